@@ -1,0 +1,75 @@
+#include "common/TestEnv.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace mmktest {
+
+namespace {
+QTemporaryDir* g_home = nullptr;
+}
+
+void InitTestHome()
+{
+    g_home = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/mmktest-XXXXXX"));
+    const QString h = g_home->path();
+    QDir().mkpath(h + QStringLiteral("/.local/share"));
+    QDir().mkpath(h + QStringLiteral("/.config"));
+    QDir().mkpath(h + QStringLiteral("/run"));
+    QFile::setPermissions(h + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("HOME", h.toUtf8());
+    qputenv("XDG_DATA_HOME", (h + QStringLiteral("/.local/share")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (h + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", (h + QStringLiteral("/run")).toUtf8());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("LC_NUMERIC", "C");
+}
+
+QString TestHome()
+{
+    return g_home ? g_home->path() : QString();
+}
+
+QString FreshDir(const QString& name)
+{
+    static int counter = 0;
+    const QString p = TestHome() + QStringLiteral("/t%1-").arg(++counter) + name;
+    QDir(p).removeRecursively();
+    QDir().mkpath(p);
+    return p;
+}
+
+RunResult Run(const QString& program, const QStringList& args, int timeoutMs)
+{
+    RunResult r;
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForStarted(10000)) {
+        r.err = p.errorString();
+        return r;
+    }
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished(5000);
+        r.err = QStringLiteral("timed out");
+        return r;
+    }
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return r;
+}
+
+RunResult Mmkcli(const QStringList& args, int timeoutMs)
+{
+    return Run(QStringLiteral(MMK_TEST_MMKCLI), args, timeoutMs);
+}
+
+bool HaveProgram(const QString& name)
+{
+    return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+} // namespace mmktest

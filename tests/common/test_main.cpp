@@ -1,0 +1,17 @@
+// main() of every test program: an isolated home, offscreen Qt, then GoogleTest.
+#include "common/TestEnv.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace mmktest {
+void InitTestHome();
+}
+
+int main(int argc, char** argv)
+{
+    mmktest::InitTestHome();
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
