@@ -53,7 +53,7 @@ struct CliEntry {
 struct CliCallRegistrar {
     CliCallRegistrar(const char* name, const char* usage, CliHandler h);
 };
-// Registers a subcommand "mmkcli NAME".
+// Registers a subcommand "mmkcli NAME"; NAME may be two words ("audio play").
 struct CliCommandRegistrar {
     CliCommandRegistrar(const char* name, const char* usage, CliHandler h);
 };

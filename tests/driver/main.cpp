@@ -38,7 +38,11 @@ int main(int argc, char** argv)
             out << e->name << ' ' << e->usage << '\n';
         return 0;
     } else {
-        entry = FindCliCommand(cmd);
+        // Two-word commands ("audio play") are registered under both words.
+        if (!args.isEmpty() && (entry = FindCliCommand(cmd + QLatin1Char(' ') + args.first())))
+            args.removeFirst();
+        else
+            entry = FindCliCommand(cmd);
         if (!entry) {
             err << "mmkcli: unknown command " << cmd << '\n';
             return usage(err);
