@@ -1,0 +1,105 @@
+#pragma once
+// One service for message boxes and task dialogs. The core asks through
+// AskQuestion / ShowMessage & co.; the program installs the widget
+// implementation (core/ui/WidgetQuestionService.h), tests and mmkcli the
+// scripted one below, whose answers are queued and whose questions are kept.
+// Without an installed service a scripted one answers every question with its
+// default button and logs it, so headless code never blocks.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <mutex>
+
+enum class TQuestionKind { Information, Warning, Error, Confirmation, None };
+
+// Standard buttons; custom buttons of a task dialog answer with their own id
+// (choose ids of 100 and above).
+enum TQuestionButton : int {
+    qbNone = 0,
+    qbOK = 1,
+    qbCancel = 2,
+    qbAbort = 3,
+    qbRetry = 4,
+    qbIgnore = 5,
+    qbYes = 6,
+    qbNo = 7,
+    qbClose = 8,
+    qbHelp = 9,
+    qbAll = 10,
+    qbYesToAll = 11,
+    qbNoToAll = 12,
+};
+// Button sets are lists, in the order shown.
+using TQuestionButtons = QList<int>;
+
+struct TQuestionCustomButton {
+    int Id = 100;
+    QString Caption;
+    QString Note; // second line of a command link; may be empty
+};
+
+struct TQuestion {
+    QString Caption = QStringLiteral("Melomark");
+    QString Instruction; // main instruction of a task dialog; may be empty
+    QString Text;
+    TQuestionKind Kind = TQuestionKind::Information;
+    TQuestionButtons Buttons{qbOK};
+    QList<TQuestionCustomButton> CustomButtons;
+    int DefaultButton = qbNone; // qbNone: the first button
+    QString VerificationText;   // check box below the buttons when not empty
+    bool VerificationChecked = false;
+    QString ExpandedText;       // details shown on request
+    QString Footer;
+};
+
+struct TQuestionAnswer {
+    int Button = qbNone;
+    bool VerificationChecked = false;
+};
+
+// The button a question answers with when nobody chooses.
+int DefaultAnswerOf(const TQuestion& q);
+// Text names of the standard buttons ("OK", "Cancel", "Yes", …) and back;
+// ButtonFromName also accepts a number. Returns qbNone for unknown names.
+QString ButtonName(int button);
+int ButtonFromName(const QString& name);
+
+class IQuestionService {
+public:
+    virtual ~IQuestionService() = default;
+    virtual TQuestionAnswer Ask(const TQuestion& question) = 0;
+};
+
+// A service whose answers come from a queue. An empty queue answers with the
+// question's default button. Every question is recorded. Thread-safe.
+class TScriptedQuestionService : public IQuestionService {
+public:
+    TQuestionAnswer Ask(const TQuestion& question) override;
+    void QueueAnswer(int button, bool verificationChecked = false);
+    // Queues answers from a list such as "Yes,No,101" (names or numbers).
+    // Returns false (queuing nothing) when an entry is unknown.
+    bool QueueAnswers(const QString& list);
+    QList<TQuestion> Asked() const;
+    int PendingAnswers() const;
+    void Clear();
+private:
+    mutable std::mutex m_lock;
+    QList<TQuestionAnswer> m_answers;
+    QList<TQuestion> m_asked;
+};
+
+// The installed service; never nullptr.
+IQuestionService& QuestionService();
+void SetQuestionService(std::shared_ptr<IQuestionService> service);
+
+// Asks and returns the button chosen.
+TQuestionAnswer AskQuestion(const TQuestion& question);
+// Message box with caption "Melomark", the given buttons and default.
+int MessageBoxQuestion(const QString& text, TQuestionKind kind, const TQuestionButtons& buttons,
+                       int defaultButton = qbNone);
+void ShowMessage(const QString& text);
+void ShowError(const QString& text);
+void ShowWarning(const QString& text);
+// Yes/No question; true for Yes.
+bool AskYesNo(const QString& text, bool defaultYes = true);

@@ -1,0 +1,7 @@
+#include "core/StartUp.h"
+
+TStartUpHooks& StartUpHooks()
+{
+    static TStartUpHooks hooks;
+    return hooks;
+}
