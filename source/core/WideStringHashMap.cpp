@@ -1,0 +1,373 @@
+#include "core/WideStringHashMap.h"
+
+#include "core/UnicodeCompare.h"
+
+#include <QChar>
+
+namespace {
+
+constexpr std::size_t kNodesPerBlock = 1024;
+
+inline quint32 ElfStep(quint32 h, quint8 b)
+{
+    h = (h << 4) + b;
+    const quint32 g = h & 0xF0000000u;
+    if (g != 0)
+        h = (h ^ (g >> 24)) & ~0xF0000000u;
+    return h;
+}
+
+// Ordinal order of the raw code units; any two different keys are different.
+int OrdinalCompare(const QString& a, const QString& b)
+{
+    const int r = QStringView(a).compare(QStringView(b), Qt::CaseSensitive);
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+} // namespace
+
+quint32 WideDataHash(const void* data, std::size_t length)
+{
+    const auto* p = static_cast<const quint8*>(data);
+    quint32 h = 0;
+    for (std::size_t i = 0; i < length; ++i)
+        h = ElfStep(h, p[i]);
+    return h;
+}
+
+quint32 WideStrHash(const QString& key)
+{
+    quint32 h = 0;
+    for (QChar c : key) {
+        const char16_t u = c.unicode();
+        h = ElfStep(h, quint8(u & 0xFF));
+        h = ElfStep(h, quint8(u >> 8));
+    }
+    return h;
+}
+
+quint32 WideTextHash(const QString& key)
+{
+    const QString upper = key.toUpper();
+    const qsizetype n = std::min(upper.size(), key.size());
+    quint32 h = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t u = upper.at(i).unicode();
+        h = ElfStep(h, quint8(u & 0xFF));
+        h = ElfStep(h, quint8(u >> 8));
+    }
+    return h;
+}
+
+// The keys are compared by code unit rather than by a locale's collation: a
+// collation may call two different keys equal (ignorable characters), which
+// would merge distinct file names, and it would make a map's layout depend on
+// the user's locale.
+quint32 TWideCaseSensitiveTraits::Hash(const QString& key) const { return WideStrHash(key); }
+int TWideCaseSensitiveTraits::Compare(const QString& a, const QString& b) const { return OrdinalCompare(a, b); }
+
+quint32 TWideCaseInsensitiveTraits::Hash(const QString& key) const { return WideTextHash(key); }
+int TWideCaseInsensitiveTraits::Compare(const QString& a, const QString& b) const { return CompareTextWideFull(a, b); }
+
+TWideStringHashMapTraits* WideCaseSensitiveTraits()
+{
+    static TWideCaseSensitiveTraits traits;
+    return &traits;
+}
+
+TWideStringHashMapTraits* WideCaseInsensitiveTraits()
+{
+    static TWideCaseInsensitiveTraits traits;
+    return &traits;
+}
+
+TWideStringHashMap::TWideStringHashMap(TWideStringHashMapTraits* traits, quint32 hashSize)
+    : m_traits(traits), m_hashSize(hashSize == 0 ? 1 : hashSize)
+{
+    if (!traits)
+        throw EMelomark(QStringLiteral("HashList must have traits"));
+    m_buckets.assign(m_hashSize, nullptr);
+}
+
+TWideStringHashMap::~TWideStringHashMap()
+{
+    Clear();
+    for (THashNode* block : m_blocks)
+        delete[] block;
+}
+
+TWideStringHashMap::THashNode* TWideStringHashMap::AllocNode()
+{
+    if (m_freeList) {
+        THashNode* n = m_freeList;
+        m_freeList = n->Left;
+        n->Left = nullptr;
+        return n;
+    }
+    if (m_blocks.empty() || m_blockUsed == kNodesPerBlock) {
+        m_blocks.push_back(new THashNode[kNodesPerBlock]);
+        m_blockUsed = 0;
+    }
+    return &m_blocks.back()[m_blockUsed++];
+}
+
+void TWideStringHashMap::FreeNode(THashNode* node)
+{
+    node->Str = QString();
+    node->Ptr = 0;
+    node->Right = nullptr;
+    node->Left = m_freeList;
+    m_freeList = node;
+}
+
+TWideStringHashMap::THashNode** TWideStringHashMap::FindNode(const QString& key) const
+{
+    THashNode** link = const_cast<THashNode**>(&m_buckets[m_traits->Hash(key) % m_hashSize]);
+    while (THashNode* n = *link) {
+        const int c = m_traits->Compare(key, n->Str);
+        if (c < 0)
+            link = &n->Left;
+        else if (c > 0)
+            link = &n->Right;
+        else
+            break;
+    }
+    return link;
+}
+
+TWideStringHashMap::THashNode* TWideStringHashMap::InsertAt(THashNode** link, const QString& key, THashValue value)
+{
+    THashNode* n = AllocNode();
+    n->Str = key;
+    n->Ptr = value;
+    n->Left = nullptr;
+    n->Right = nullptr;
+    *link = n;
+    ++m_count;
+    return n;
+}
+
+void TWideStringHashMap::DeleteAt(THashNode** link)
+{
+    THashNode* node = *link;
+    const bool usePredecessor = m_deleteWithPredecessor;
+    m_deleteWithPredecessor = !m_deleteWithPredecessor;
+    if (!usePredecessor) {
+        if (THashNode* r = node->Right) {
+            if (!r->Left) {
+                r->Left = node->Left;
+                *link = r;
+            } else {
+                THashNode* parent = r;
+                THashNode* s = r->Left;
+                while (s->Left) {
+                    parent = s;
+                    s = s->Left;
+                }
+                parent->Left = s->Right;
+                s->Left = node->Left;
+                s->Right = node->Right;
+                *link = s;
+            }
+        } else {
+            *link = node->Left;
+        }
+    } else {
+        if (THashNode* l = node->Left) {
+            if (!l->Right) {
+                l->Right = node->Right;
+                *link = l;
+            } else {
+                THashNode* parent = l;
+                THashNode* p = l->Right;
+                while (p->Right) {
+                    parent = p;
+                    p = p->Right;
+                }
+                parent->Right = p->Left;
+                p->Left = node->Left;
+                p->Right = node->Right;
+                *link = p;
+            }
+        } else {
+            *link = node->Right;
+        }
+    }
+    --m_count;
+    FreeNode(node);
+}
+
+THashValue TWideStringHashMap::GetData(const QString& key)
+{
+    THashNode* n = *FindNode(key);
+    return n ? n->Ptr : 0;
+}
+
+void TWideStringHashMap::SetData(const QString& key, THashValue value)
+{
+    THashNode** link = FindNode(key);
+    if (*link)
+        (*link)->Ptr = value;
+    else
+        InsertAt(link, key, value);
+}
+
+void TWideStringHashMap::Add(const QString& key, THashValue value)
+{
+    THashNode** link = FindNode(key);
+    if (*link)
+        throw EJclWideStringHashMapError(QStringLiteral("Duplicate hash list entry: %1").arg(key));
+    InsertAt(link, key, value);
+}
+
+THashValue TWideStringHashMap::Remove(const QString& key)
+{
+    THashNode** link = FindNode(key);
+    if (!*link)
+        throw EJclWideStringHashMapError(QStringLiteral("Tried to remove invalid node: %1").arg(key));
+    const THashValue value = (*link)->Ptr;
+    DeleteAt(link);
+    return value;
+}
+
+bool TWideStringHashMap::Has(const QString& key)
+{
+    return *FindNode(key) != nullptr;
+}
+
+bool TWideStringHashMap::Find(const QString& key, THashValue& value)
+{
+    THashNode* n = *FindNode(key);
+    if (!n)
+        return false;
+    value = n->Ptr;
+    return true;
+}
+
+// Pre-order with an explicit stack: a bucket filled in key order degenerates
+// into a long chain, which recursion could not walk safely.
+template <typename F>
+bool TWideStringHashMap::WalkBucket(THashNode* root, F& visit) const
+{
+    if (!root)
+        return true;
+    std::vector<THashNode*> stack;
+    stack.push_back(root);
+    while (!stack.empty()) {
+        THashNode* n = stack.back();
+        stack.pop_back();
+        if (!visit(n))
+            return false;
+        if (n->Right)
+            stack.push_back(n->Right);
+        if (n->Left)
+            stack.push_back(n->Left);
+    }
+    return true;
+}
+
+bool TWideStringHashMap::FindData(THashValue value, QString& key)
+{
+    bool found = false;
+    auto visit = [&](THashNode* n) {
+        if (n->Ptr == value) {
+            key = n->Str;
+            found = true;
+            return false;
+        }
+        return true;
+    };
+    for (THashNode* root : m_buckets)
+        if (!WalkBucket(root, visit))
+            break;
+    return found;
+}
+
+void TWideStringHashMap::Iterate(void* userData, TIterateFunc func) const
+{
+    if (!func)
+        return;
+    auto visit = [&](THashNode* n) { return func(userData, n->Str, n->Ptr); };
+    for (THashNode* root : m_buckets)
+        if (!WalkBucket(root, visit))
+            return;
+}
+
+void TWideStringHashMap::IterateMethod(void* userData, const TIterateMethod& method) const
+{
+    if (!method)
+        return;
+    auto visit = [&](THashNode* n) { return method(userData, n->Str, n->Ptr); };
+    for (THashNode* root : m_buckets)
+        if (!WalkBucket(root, visit))
+            return;
+}
+
+void TWideStringHashMap::Clear()
+{
+    // Post-order (left, right, node) without recursion.
+    std::vector<std::pair<THashNode*, bool>> stack;
+    for (THashNode*& root : m_buckets) {
+        if (!root)
+            continue;
+        stack.emplace_back(root, false);
+        while (!stack.empty()) {
+            auto [n, childrenDone] = stack.back();
+            stack.pop_back();
+            if (childrenDone) {
+                FreeNode(n);
+                continue;
+            }
+            stack.emplace_back(n, true);
+            if (n->Right)
+                stack.emplace_back(n->Right, false);
+            if (n->Left)
+                stack.emplace_back(n->Left, false);
+        }
+        root = nullptr;
+    }
+    m_count = 0;
+}
+
+TCaseInsensitiveWideStringHashMap::TCaseInsensitiveWideStringHashMap(quint32 hashSize)
+    : TWideStringHashMap(WideCaseSensitiveTraits(), hashSize)
+{
+}
+
+THashValue TCaseInsensitiveWideStringHashMap::GetData(const QString& key)
+{
+    return TWideStringHashMap::GetData(key.toUpper());
+}
+
+// One entry per key, under its upper-cased form: a second entry under the key as
+// given would count the key twice and hand an owned value twice to an owner
+// that frees its values by iterating.
+void TCaseInsensitiveWideStringHashMap::SetData(const QString& key, THashValue value)
+{
+    TWideStringHashMap::SetData(key.toUpper(), value);
+}
+
+void TCaseInsensitiveWideStringHashMap::Add(const QString& key, THashValue value)
+{
+    TWideStringHashMap::Add(key.toUpper(), value);
+}
+
+THashValue TCaseInsensitiveWideStringHashMap::Remove(const QString& key)
+{
+    return TWideStringHashMap::Remove(key.toUpper());
+}
+
+bool TCaseInsensitiveWideStringHashMap::Has(const QString& key)
+{
+    return TWideStringHashMap::Has(key.toUpper());
+}
+
+bool TCaseInsensitiveWideStringHashMap::Find(const QString& key, THashValue& value)
+{
+    return TWideStringHashMap::Find(key.toUpper(), value);
+}
+
+bool TCaseInsensitiveWideStringHashMap::FindData(THashValue, QString&)
+{
+    throw EJclWideStringHashMapError(QStringLiteral("FindData not supported."));
+}

@@ -1,0 +1,140 @@
+#pragma once
+// Hash maps from wide-string keys to pointer-sized values (numbers, or pointers
+// to objects that the caller owns). The maps never own their values: an owner
+// that stores object pointers frees them itself, usually by iterating before
+// Clear or destruction.
+//
+// Each bucket holds an unbalanced binary search tree. The 28-bit ELF hash spreads
+// keys well enough that, with the bucket counts the callers choose, the trees
+// stay shallow without rebalancing.
+#include "core/Errors.h"
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// A stored value: wide enough for a pointer on this platform.
+using THashValue = std::intptr_t;
+
+class EJclWideStringHashMapError : public EMelomark {
+public:
+    using EMelomark::EMelomark;
+};
+
+// Hashing and ordering of keys. Stateless; shared process-wide.
+class TWideStringHashMapTraits {
+public:
+    virtual ~TWideStringHashMapTraits() = default;
+    virtual quint32 Hash(const QString& key) const = 0;
+    // Negative, 0 or positive.
+    virtual int Compare(const QString& a, const QString& b) const = 0;
+};
+
+// Code-unit order of the keys as they are.
+class TWideCaseSensitiveTraits : public TWideStringHashMapTraits {
+public:
+    quint32 Hash(const QString& key) const override;
+    int Compare(const QString& a, const QString& b) const override;
+};
+
+// Code-unit order of the upper-cased keys.
+class TWideCaseInsensitiveTraits : public TWideStringHashMapTraits {
+public:
+    quint32 Hash(const QString& key) const override;
+    int Compare(const QString& a, const QString& b) const override;
+};
+
+// The process-wide traits objects.
+TWideStringHashMapTraits* WideCaseSensitiveTraits();
+TWideStringHashMapTraits* WideCaseInsensitiveTraits();
+
+// ELF hash (System V object files) of a byte range; at most 28 bits wide.
+quint32 WideDataHash(const void* data, std::size_t length);
+// WideDataHash of the key's UTF-16 code units, low byte first.
+quint32 WideStrHash(const QString& key);
+// WideStrHash of the upper-cased key, over as many code units as the key had.
+quint32 WideTextHash(const QString& key);
+
+class TWideStringHashMap {
+public:
+    struct THashNode {
+        QString Str;
+        THashValue Ptr = 0;
+        THashNode* Left = nullptr;
+        THashNode* Right = nullptr;
+    };
+    using TIterateFunc = bool (*)(void* userData, const QString& key, THashValue value);
+    using TIterateMethod = std::function<bool(void* userData, const QString& key, THashValue value)>;
+
+    // Throws EMelomark "HashList must have traits" without traits. A bucket count
+    // of 0 is taken as 1 (callers size maps from lists that may be empty).
+    TWideStringHashMap(TWideStringHashMapTraits* traits, quint32 hashSize);
+    virtual ~TWideStringHashMap();
+    TWideStringHashMap(const TWideStringHashMap&) = delete;
+    TWideStringHashMap& operator=(const TWideStringHashMap&) = delete;
+
+    // 0 when the key is absent (use Find or Has where 0 is a valid value).
+    virtual THashValue GetData(const QString& key);
+    virtual void SetData(const QString& key, THashValue value);
+    // Throws EJclWideStringHashMapError "Duplicate hash list entry: %s".
+    virtual void Add(const QString& key, THashValue value);
+    // Throws EJclWideStringHashMapError "Tried to remove invalid node: %s".
+    virtual THashValue Remove(const QString& key);
+    virtual bool Has(const QString& key);
+    // True and the value when present; value untouched otherwise.
+    virtual bool Find(const QString& key, THashValue& value);
+    // The first key (iteration order) holding the value.
+    virtual bool FindData(THashValue value, QString& key);
+
+    // Calls func for every entry until it answers false. Buckets in index order,
+    // each tree in pre-order (node, left, right).
+    void Iterate(void* userData, TIterateFunc func) const;
+    void IterateMethod(void* userData, const TIterateMethod& method) const;
+    // Frees every node; the buckets stay.
+    void Clear();
+
+    quint32 HashSize() const { return m_hashSize; }
+    int Count() const { return m_count; }
+    TWideStringHashMapTraits* Traits() const { return m_traits; }
+
+protected:
+    virtual THashNode* AllocNode();
+    virtual void FreeNode(THashNode* node);
+
+    // The link where the key is, or where it would be attached.
+    THashNode** FindNode(const QString& key) const;
+    THashNode* InsertAt(THashNode** link, const QString& key, THashValue value);
+    void DeleteAt(THashNode** link);
+
+private:
+    template <typename F>
+    bool WalkBucket(THashNode* root, F& visit) const;
+
+    TWideStringHashMapTraits* m_traits;
+    quint32 m_hashSize;
+    int m_count = 0;
+    bool m_deleteWithPredecessor = false;
+    std::vector<THashNode*> m_buckets;
+    // Nodes come from blocks so that a map of a million keys costs a few
+    // thousand allocations instead of a million.
+    std::vector<THashNode*> m_blocks;
+    THashNode* m_freeList = nullptr;
+    std::size_t m_blockUsed = 0;
+};
+
+// Keys compare without regard to case: every operation upper-cases the key
+// first, so the stored keys are the upper-cased forms.
+class TCaseInsensitiveWideStringHashMap : public TWideStringHashMap {
+public:
+    explicit TCaseInsensitiveWideStringHashMap(quint32 hashSize);
+
+    THashValue GetData(const QString& key) override;
+    void SetData(const QString& key, THashValue value) override;
+    void Add(const QString& key, THashValue value) override;
+    THashValue Remove(const QString& key) override;
+    bool Has(const QString& key) override;
+    bool Find(const QString& key, THashValue& value) override;
+    // Throws EJclWideStringHashMapError "FindData not supported.".
+    bool FindData(THashValue value, QString& key) override;
+};
