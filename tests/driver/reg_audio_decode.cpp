@@ -3,6 +3,7 @@
 #include "core/audio/decode/AudioStream.h"
 
 #include <QFile>
+#include <QHash>
 #include <vector>
 
 using namespace mmkaudio;
