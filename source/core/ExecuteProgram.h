@@ -1,0 +1,70 @@
+#pragma once
+// Running external programs (encoders, gain and fingerprint tools, the SQLite
+// shell, the user's tools) and waiting for them. Programs start from an
+// argument vector, never through a shell, so no text of a file name or tag can
+// change what runs.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// Message to the main window: wParam the process id, lParam 1 when the
+// process starts and -1 when the wait for it has ended.
+constexpr int WM_EXTERNALPROCESS = 1817;
+
+// Show modes a caller passes: hidden (the program's output is discarded)
+// or shown (it shares the program's terminal).
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+// Priority classes as stored in the setting Settings/ExecutePriorityClass.
+// They map to nice levels; nothing is ever started above normal priority.
+constexpr int IDLE_PRIORITY_CLASS = 0x40;
+constexpr int NORMAL_PRIORITY_CLASS = 0x20;
+constexpr int HIGH_PRIORITY_CLASS = 0x80;
+constexpr int REALTIME_PRIORITY_CLASS = 0x100;
+constexpr int BELOW_NORMAL_PRIORITY_CLASS = 0x4000;
+constexpr int ABOVE_NORMAL_PRIORITY_CLASS = 0x8000;
+// Creation flags -1: take the class from the setting.
+constexpr int EXECUTE_DEFAULT_PRIORITY = -1;
+
+constexpr quint32 INFINITE_TIMEOUT = 0xFFFFFFFFu;
+// Results besides the program's own exit code.
+constexpr int WAIT_TIMEOUT_RESULT = 258; // no exit code could be read
+constexpr int STILL_ACTIVE_RESULT = 259; // still running at the time-out
+
+// The nice level for a priority class (or creation flags holding one).
+int NiceLevelForPriorityClass(int creationFlags);
+// The priority class a default start uses (setting ExecutePriorityClass,
+// default below normal).
+int DefaultExecutePriorityClass();
+
+// Starts program with its arguments in workingFolder (the current folder when
+// empty), at the priority of creationFlags, restricted to the processors of
+// affinityMask (0: no restriction), announces it to the main window and waits
+// up to timeoutMs. Answers the exit code; the errno value (2 for a missing
+// program) when it could not start; 259 when it still runs at the time-out
+// (it is left running); 258 when it ended without a readable exit code. A
+// program that a signal ended answers 128 + the signal number. Never raises;
+// may run on any thread.
+int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int showMode = SW_HIDE,
+                   int creationFlags = EXECUTE_DEFAULT_PRIORITY, quint64 affinityMask = 0,
+                   quint32 timeoutMs = INFINITE_TIMEOUT);
+// The same for a command line, split into its arguments the way a command line
+// is quoted ("a b" is one argument, "" inside quotes one quote); no shell runs.
+int ExecuteAndWait(const QString& commandLine, const QString& workingFolder, int showMode = SW_HIDE,
+                   int creationFlags = EXECUTE_DEFAULT_PRIORITY, quint64 affinityMask = 0,
+                   quint32 timeoutMs = INFINITE_TIMEOUT);
+// The argument vector of a command line (see above).
+QStringList SplitCommandLine(const QString& commandLine);
+
+// For the main window's handling of message 1817: ends a process announced
+// to it. Acts only on a process that ExecuteAndWait started and that has not
+// been reaped yet, so a reused process id is never hit. True when signalled.
+bool TerminateExternalProcess(qintptr processId);
+// Process ids started by ExecuteAndWait that have not been reaped yet.
+QList<qintptr> RunningExternalProcesses();
+
+// Picture and executable checks that the start of programs relies on.
+bool IsImageExtension(const QString& extension);
+bool IsExecutableFile(const QString& fileName);

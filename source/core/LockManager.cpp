@@ -1,0 +1,222 @@
+#include "core/LockManager.h"
+
+#include "core/Errors.h"
+#include "core/Logging.h"
+#include "core/MkThread.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QUuid>
+
+#include <chrono>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// ---------------------------------------------------------------------------
+
+void TCriticalSection::Enter()
+{
+    const auto me = std::this_thread::get_id();
+    if (m_owner.load() == me) {
+        ++m_depth;
+        return;
+    }
+    m_mutex.lock();
+    m_owner.store(me);
+    m_depth = 1;
+}
+
+bool TCriticalSection::TryEnter()
+{
+    const auto me = std::this_thread::get_id();
+    if (m_owner.load() == me) {
+        ++m_depth;
+        return true;
+    }
+    if (!m_mutex.try_lock())
+        return false;
+    m_owner.store(me);
+    m_depth = 1;
+    return true;
+}
+
+bool TCriticalSection::Leave()
+{
+    if (m_owner.load() != std::this_thread::get_id())
+        return false;
+    if (--m_depth == 0) {
+        m_owner.store(std::thread::id());
+        m_mutex.unlock();
+    }
+    return true;
+}
+
+bool TCriticalSection::HeldByCurrentThread() const
+{
+    return m_owner.load() == std::this_thread::get_id();
+}
+
+bool TCriticalSection::IsLocked() const
+{
+    return m_owner.load() != std::thread::id();
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QString NewTicket()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+QString Stamp()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss.zzz"));
+}
+
+// Seconds with thousands separators and four decimals, as log texts show numbers.
+QString FormatSeconds(double s)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(s, 'f', 4);
+}
+
+} // namespace
+
+TLockManager::TLockManager()
+    : m_wait([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(WaitIntervalMs)); })
+{
+    m_tickets.reserve(1000);
+}
+
+TLockManager::~TLockManager()
+{
+    WriteLog("TLockManager", LOG_DEBUG, QStringLiteral("Freeing LockManager..."));
+}
+
+void TLockManager::SetWaitFunction(std::function<void(int)> wait)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_wait = wait ? std::move(wait)
+                  : std::function<void(int)>([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(WaitIntervalMs)); });
+}
+
+int TLockManager::AddHistoryLine(const QString& event, int kind, const QString& className, const QString& caller,
+                                 const QString& extra, bool withExtra)
+{
+    QStringList fields{Stamp(), QString::number(long(::syscall(SYS_gettid))), event,
+                       kind == LOCK_KIND_AG ? QStringLiteral("AG") : QString(), className, caller};
+    if (withExtra)
+        fields.append(extra);
+    const int line = ++m_lineCount;
+    std::lock_guard<std::mutex> g(m_lock);
+    m_ring[line % HistorySize] = fields.join(QLatin1Char('\t'));
+    return line;
+}
+
+void TLockManager::SetTicketLine(const QString& ticket, int line)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_tickets.insert(ticket.toUpper(), line);
+}
+
+bool TLockManager::IsTicketActive(const QString& ticket) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_tickets.contains(ticket.toUpper());
+}
+
+void TLockManager::Enter(int kind, TCriticalSection& section, QString& ticket, const QString& caller,
+                         const QString& className)
+{
+    const auto start = std::chrono::steady_clock::now();
+    ticket = NewTicket();
+    try {
+        SetTicketLine(ticket, AddHistoryLine(QStringLiteral("TRY ENTER"), kind, className, caller));
+    } catch (...) {
+    }
+
+    std::function<void(int)> wait;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        wait = m_wait;
+    }
+    int waits = 0;
+    bool entered = section.TryEnter();
+    while (!entered && waits < MaxWaits) {
+        ++waits;
+        wait(waits);
+        entered = section.TryEnter();
+    }
+
+    if (!entered) {
+        const QString dashes(22, QLatin1Char('-'));
+        const QString crlf = QStringLiteral("\r\n");
+        WriteLog("TLockManager", LOG_ERROR, className + QStringLiteral(": TIMEOUT Expired"));
+        WriteLog("TLockManager", LOG_ERROR,
+                 QStringLiteral("Active Locks:") + crlf + dashes + crlf + GetActiveLocks() + dashes);
+        WriteLog("TLockManager", LOG_ERROR, QString());
+        WriteLog("TLockManager", LOG_ERROR, QStringLiteral("History:") + crlf + dashes + crlf + GetHistory() + dashes);
+        LogActiveThreads();
+        WriteLog("TLockManager", LOG_ERROR, QString());
+        throw EMelomark(QStringLiteral("Failed to get exclusive lock for ") + className + crlf
+                        + QStringLiteral("Please restart Melomark"));
+    }
+
+    try {
+        if (waits > 0)
+            SetTicketLine(ticket, AddHistoryLine(QStringLiteral("DLY successful after %1 iterations.").arg(waits), kind,
+                                                 className, QString()));
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        SetTicketLine(ticket, AddHistoryLine(QStringLiteral("ACK ENTER"), kind, className, caller,
+                                             FormatSeconds(seconds), true));
+    } catch (...) {
+    }
+}
+
+void TLockManager::Leave(TCriticalSection& section, const QString& ticket, const QString& caller,
+                         const QString& className)
+{
+    try {
+        AddHistoryLine(QStringLiteral("REL LEAVE"), -1, className, caller);
+        bool removed;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            removed = m_tickets.remove(ticket.toUpper()) > 0;
+        }
+        if (!removed)
+            WriteLog("TLockManager", LOG_DEBUG,
+                     QStringLiteral("Could not remove ticket \"%1\" from active locks.").arg(ticket));
+    } catch (const std::exception& e) {
+        LogException("TLockManager", QStringLiteral("Error while aquiring lock"), &e);
+    }
+    if (!section.Leave())
+        WriteLog("TLockManager", LOG_ERROR,
+                 QStringLiteral("%1: %2 released a lock its thread does not hold").arg(className, caller));
+}
+
+QString TLockManager::GetActiveLocks() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    QString text;
+    for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
+        text += m_ring[it.value() % HistorySize] + QStringLiteral("\r\n");
+    return text;
+}
+
+QString TLockManager::GetHistory() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    const int count = m_lineCount.load();
+    const int first = count > HistorySize ? count - HistorySize + 1 : 1;
+    QString text;
+    for (int line = first; line <= count; ++line)
+        text += m_ring[line % HistorySize] + QStringLiteral("\r\n");
+    return text;
+}
+
+TLockManager& LockManager()
+{
+    static TLockManager instance;
+    return instance;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// Questions about the machine, the platform and the user's locale that jobs
+// and windows ask. Headless: nothing here shows a window except through the
+// question service. None of these raise unless the comment says so.
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <typeinfo>
+
+// --- Platform version ----------------------------------------------------------
+// The program's decisions that once depended on the Windows version always
+// take the modern path here: the platform answers as version 10.0.
+double GetWindowsVersion();
+// One decimal: "10.0".
+QString GetWindowsVersionString();
+bool IsWindows2000OrLater();
+bool IsWindowsXP();
+bool IsWindowsXPOrLater();
+bool IsWindowsVistaOrLater();
+bool IsWindows7OrLater();
+bool IsWindowsVersionOrLater(int major, int minor);
+bool IsWindows8OrLater();
+bool IsWine();
+bool IsTabletMode();
+// The running system for diagnostics: "Linux 6.1.0-13-amd64 (Debian GNU/Linux 12)".
+QString GetOSVersionText();
+
+// ISO 3166 country and ISO 639 language code of the user's locale ("DE", "de").
+QByteArray GetUserCountryCode();
+QByteArray GetUserLanguageCode();
+
+// The calling thread is the program's main thread (the one that runs the
+// application object, or before that the one that started the process).
+bool IsMainThread();
+// No embedded browser is built into this program: always false.
+bool UseChromium();
+
+// The tag-writing defaults of the settings, read on every call. The database
+// layer installs a reader for its own store; without one (and for anything it
+// does not know) the settings store's section "Settings" answers.
+using TSettingIntReader = std::function<int(const QString& section, const QString& name, int def)>;
+void SetDatabaseSettingReader(TSettingIntReader reader);
+int GetID3V2Format();
+int GetID3V2Encoding();
+
+// --- Processors and memory ---------------------------------------------------
+// Online processors as listed in /proc/stat; at least 1.
+int GetProcessorCount();
+// Takes n blocks of 1 MB (touching every page) and gives them back. When one
+// cannot be had, logs "Failed to aquire <k> MB RAM", releases what it has and
+// raises std::bad_alloc.
+void TryAllocateRAM(int megabytes);
+// True when the requested megabytes can be had; otherwise logs, shows the
+// message (or the standard one when empty) as an error and answers false.
+bool CheckAvailableRAM(int megabytes, const QString& message = QString());
+
+// --- Texts -----------------------------------------------------------------
+// The system's text for an errno value; "Unbekannter Fehler" (translated) for
+// 0; "Unspecified error (<code>) from system." for codes the system does not
+// know.
+QString GetOSErrorText(int errorCode);
+// Names of the classic clipboard format numbers 1..17, else "??? <number>".
+QString ClipboardFormatToText(int format);
+// Readable class name of a dynamic type ("TMerge" rather than "5TMerge").
+QString ClassNameOf(const std::type_info& type);
