@@ -73,8 +73,9 @@ public:
     qint64 GetLength() const;
     qint64 GetLengthFrames() const { return m_lengthFrames; }
     // Byte position of the next frame Read returns.
-    qint64 GetPosition() const { return m_position * BytesPerFrame(); }
-    qint64 GetPositionFrames() const { return m_position; }
+    qint64 GetPosition() const { return GetPositionFrames() * BytesPerFrame(); }
+    // Stages that change the time scale report their source's position.
+    virtual qint64 GetPositionFrames() const { return m_position; }
     // Sample-accurate seek. A position beyond the length (when known), negative
     // or not on a frame boundary after rounding down fails with error 7.
     bool SetPosition(qint64 bytes);
