@@ -1,13 +1,26 @@
 // MeloMK: the interactive program.
+#include "core/StartUp.h"
+#include "core/ui/SplashForm.h"
+#include "core/ui/WidgetQuestionService.h"
+#include "mainwindow/ui/MainForm.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("Melomark"));
-    w.resize(1024, 700);
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("MeloMK"));
+    QApplication::setOrganizationName(QStringLiteral("Trovane"));
+    QApplication::setQuitOnLastWindowClosed(true);
+
+    SetQuestionService(std::make_shared<TWidgetQuestionService>());
+    SetMainFormFactory([] { return new TMainForm(); });
+    StartUpHooks().RunMessageLoop = [] {
+        // The splash window is the first window and lives for the whole run.
+        auto splash = std::make_unique<TSplashForm>();
+        splash->show();
+        return QApplication::exec();
+    };
+    return RunStartUp();
 }

@@ -1,8 +1,12 @@
 #include "core/AppFolders.h"
+
 #include "core/Registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QUuid>
 
 namespace {
@@ -14,6 +18,12 @@ QString withSlash(QString p)
     return p;
 }
 
+bool usableFolder(const QString& path)
+{
+    const QFileInfo fi(path);
+    return fi.isDir() && fi.isWritable();
+}
+
 QString subFolder(const char* name, bool create)
 {
     const QString base = GetApplicationDataFolder();
@@ -23,6 +33,12 @@ QString subFolder(const char* name, bool create)
     if (create && !QDir().mkpath(path))
         return QString();
     return path;
+}
+
+QString standardFolder(QStandardPaths::StandardLocation where)
+{
+    const QString p = QStandardPaths::writableLocation(where);
+    return p.isEmpty() ? QString() : withSlash(p);
 }
 
 } // namespace
@@ -43,7 +59,9 @@ QString GetApplicationDataFolder()
     QString configured = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("ApplicationDataFolder"), QString());
     if (!configured.isEmpty()) {
         configured.replace(QLatin1Char('\\'), QLatin1Char('/'));
-        if (QDir().mkpath(configured) && QFileInfo(configured).isWritable())
+        if (!QFileInfo(configured).isDir())
+            QDir().mkpath(configured);
+        if (usableFolder(configured))
             return withSlash(configured);
     }
     return GetDefaultApplicationDataFolder();
@@ -55,6 +73,42 @@ QString GetFiledata2Folder() { return subFolder("Filedata2", true); }
 QString GetMetadataFolder() { return subFolder("Metadata", true); }
 QString GetMtpFolder() { return subFolder("mtp", true); }
 QString GetReportFolder() { return subFolder("report", false); }
+
+QString GetPersonalFolder()
+{
+    QString p = standardFolder(QStandardPaths::DocumentsLocation);
+    if (p.isEmpty())
+        p = GetProgramFolder();
+    if (p.isEmpty() || !QDir().mkpath(p))
+        return QString();
+    return p;
+}
+
+QString GetMyMusicFolder()
+{
+    return standardFolder(QStandardPaths::MusicLocation);
+}
+
+QString GetDesktopFolder()
+{
+    return standardFolder(QStandardPaths::DesktopLocation);
+}
+
+QString GetITunesLibraryFile()
+{
+    const QString music = GetMyMusicFolder();
+    return music.isEmpty() ? QString() : music + QStringLiteral("iTunes/iTunes Music Library.xml");
+}
+
+QString GetShellDisplayName(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    if (p == QLatin1String("/"))
+        return p;
+    return p.section(QLatin1Char('/'), -1);
+}
 
 QString GetTempFolder()
 {
@@ -70,6 +124,24 @@ QString GetProgramFolder()
 
 QString CreateTempFileName(const QString& extension, bool nameOnly)
 {
-    const QString name = QStringLiteral("~") + QUuid::createUuid().toString(QUuid::Id128).toLower() + extension;
-    return nameOnly ? name : GetTempFolder() + name;
+    QString ext = extension.trimmed();
+    if (ext.isEmpty() || ext == QLatin1String("."))
+        ext = QStringLiteral(".tmp");
+    else if (!ext.startsWith(QLatin1Char('.')))
+        ext.prepend(QLatin1Char('.'));
+    QString name;
+    int tries = 0;
+    for (;;) {
+        do {
+            name = GetTempFolder() + QLatin1Char('~') + QUuid::createUuid().toString(QUuid::Id128).toLower() + ext;
+            ++tries;
+        } while (QFileInfo::exists(name) && tries <= 10);
+        if (nameOnly)
+            return name;
+        QFile f(name);
+        if (f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return name;
+        if (tries > 10)
+            return name;
+    }
 }

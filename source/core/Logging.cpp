@@ -1,26 +1,215 @@
 #include "core/Logging.h"
+
 #include "core/AppFolders.h"
+#include "core/Errors.h"
+#include "core/ProcessStatus.h"
+#include "core/ProgramState.h"
 #include "core/Registry.h"
 
 #include <QDateTime>
 #include <QFile>
+#include <QLocale>
 #include <QMutex>
-#include <QStringList>
-#include <unistd.h>
+#include <QThread>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <mutex>
 #include <sys/syscall.h>
+#include <typeinfo>
+#include <unistd.h>
 
 namespace {
 
-QMutex g_logLock;
-QStringList g_ring;          // most recent entries, oldest first
 constexpr int kRingSize = 400;
+constexpr qint64 kRotateAbove = 2048000;
+constexpr qint64 kKeepAfterRotation = 51200;
+constexpr long long kReportInterval = 5 * 60 * 1000;
+
+QString g_ring[kRingSize];
+std::atomic<long long> g_entries{0};
+std::mutex g_ringLock; // guards the slots' QString data (not the counter)
+
+// "unknown" states: Logging negative, LogLevel 4.
+std::atomic<int> g_logging{-1};
+std::atomic<int> g_logLevel{4};
+
+QMutex g_logLock;  // serialises writes to Logfile.txt
+QMutex g_perfLock; // serialises the performance log
+int g_perfLevel = 0;
+
+std::mutex g_clockLock;
+std::function<long long()> g_reportClock;
+std::atomic<long long> g_lastReportEnd{0};
+std::atomic<bool> g_anyReport{false};
+
+std::atomic<bool> g_reportedUnwritable{false};
+
+long long reportNow()
+{
+    std::lock_guard<std::mutex> guard(g_clockLock);
+    return g_reportClock ? g_reportClock() : QDateTime::currentMSecsSinceEpoch();
+}
 
 QString buildLine(const char* sender, unsigned level, const QString& text)
 {
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss.zzz"));
-    const long tid = static_cast<long>(::syscall(SYS_gettid));
-    return stamp + QLatin1Char('\t') + QString::number(tid) + QLatin1Char('\t') + LogLevelText(level) + QLatin1Char('\t')
-        + (sender ? QString::fromLatin1(sender) : QString()) + QLatin1Char('\t') + text;
+    try {
+        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss.zzz"));
+        const long tid = static_cast<long>(::syscall(SYS_gettid));
+        QString line;
+        line.reserve(stamp.size() + text.size() + 40);
+        line += stamp;
+        line += QLatin1Char('\t');
+        line += QString::number(tid);
+        line += QLatin1Char('\t');
+        line += LogLevelText(level);
+        line += QLatin1Char('\t');
+        if (sender)
+            line += QString::fromLatin1(sender);
+        line += QLatin1Char('\t');
+        line += text;
+        return line;
+    } catch (...) {
+        return text;
+    }
+}
+
+int loggingSwitch()
+{
+    int v = g_logging.load(std::memory_order_relaxed);
+    if (v < 0) {
+        int read = 1;
+        if (!RegistryTryReadInteger(QString(), QStringLiteral("Logging"), read))
+            read = 1;
+        g_logging = read;
+        v = read;
+    }
+    return v;
+}
+
+int logLevel()
+{
+    int v = g_logLevel.load(std::memory_order_relaxed);
+    if (v == 4) {
+        int read = 1;
+        if (!RegistryTryReadInteger(QString(), QStringLiteral("LogLevel"), read))
+            read = 1;
+        g_logLevel = read;
+        v = read;
+    }
+    return v;
+}
+
+bool writeAll(QFile& f, const QByteArray& bytes)
+{
+    return f.write(bytes) == bytes.size();
+}
+
+void flushToDisk(QFile& f)
+{
+    f.flush();
+    if (f.handle() >= 0)
+        ::fdatasync(f.handle());
+}
+
+// Moves the generations up by one, copies the full file to generation 2 and
+// restarts the file with its last 51,200 bytes. Errors of single steps are
+// ignored so a locked generation never stops logging.
+bool rotate(QFile& f, const QString& fileName, bool syncToDisk)
+{
+    for (int n = 9; n >= 3; --n) {
+        const QString gen = fileName + QString::number(n);
+        const QString older = fileName + QString::number(n - 1);
+        if (QFile::exists(gen))
+            QFile::remove(gen);
+        if (QFile::exists(older))
+            QFile::rename(older, gen);
+    }
+    const QString gen2 = fileName + QLatin1Char('2');
+    if (QFile::exists(gen2))
+        QFile::remove(gen2);
+    f.flush();
+    QFile::copy(fileName, gen2);
+
+    const qint64 size = f.size();
+    qint64 start = qMax<qint64>(0, size - kKeepAfterRotation);
+    if (start % 2)
+        ++start; // keep whole UTF-16 code units
+    if (!f.seek(start))
+        return false;
+    const QByteArray tail = f.read(size - start);
+    const QString tempName = fileName + QLatin1Char('$');
+    {
+        QFile temp(tempName);
+        if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return false;
+        if (!writeAll(temp, tail))
+            return false;
+        if (syncToDisk)
+            flushToDisk(temp);
+    }
+    f.close();
+    QFile::remove(fileName);
+    if (!QFile::rename(tempName, fileName))
+        return false;
+    return f.open(QIODevice::ReadWrite);
+}
+
+bool appendOnce(const QString& fileName, const QByteArray& bytes, bool syncToDisk)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    if (f.size() > kRotateAbove && !rotate(f, fileName, syncToDisk))
+        return false;
+    if (!f.seek(f.size()))
+        return false;
+    if (!writeAll(f, bytes))
+        return false;
+    if (syncToDisk)
+        flushToDisk(f);
+    return true;
+}
+
+QString memoryLine()
+{
+    double total = -1, available = -1;
+    TProcessStatusAPI::GetPhysicalMemoryMB(total, available);
+    const QLocale en(QLocale::English);
+    return QStringLiteral("Virtual Size: %1 MB, available RAM: %2 MB")
+        .arg(en.toString(TProcessStatusAPI::GetVirtualSizeMB(), 'f', 1), en.toString(available, 'f', 1));
+}
+
+void writeReport(const char* sender, const QString& errorLine, int savedErrno)
+{
+    const int savedLogging = g_logging.load();
+    g_logging = 1;
+    bool partsWritten = false;
+    try {
+        WriteLog(sender, LOG_ERROR, FileVersionText() + QStringLiteral(", ") + ReleaseDateText(), true);
+        WriteLog(sender, LOG_ERROR, memoryLine(), true);
+        WriteLog(sender, LOG_ERROR, errorLine, true);
+        if (savedErrno != 0)
+            WriteLog(sender, LOG_ERROR,
+                     QString::number(savedErrno) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(savedErrno)), true);
+        partsWritten = true;
+        const long long now = reportNow();
+        if (!g_anyReport.load() || now - g_lastReportEnd.load() > kReportInterval) {
+            const QString rule(42, QLatin1Char('-'));
+            WriteLog(sender, LOG_ERROR,
+                     QStringLiteral("Last max. 100 messages:\r\n") + rule + QStringLiteral("\r\n") + GetRecentLogLines(100, 4) + rule
+                         + QStringLiteral("\r\n"),
+                     true);
+        }
+    } catch (...) {
+        if (!partsWritten)
+            WriteLog(sender, LOG_ERROR, QStringLiteral("Unknown fatal exception occured: ") + errorLine, true);
+    }
+    g_logging = savedLogging; // an unknown switch stays unknown
+    g_lastReportEnd = reportNow();
+    g_anyReport = true;
+    errno = savedErrno;
 }
 
 } // namespace
@@ -36,50 +225,168 @@ QString LogLevelText(unsigned level)
     }
 }
 
-void AppendToLogFile(const QString& fileName, const QString& line)
+bool AppendToLogFile(const QString& fileName, const QString& line)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    const QString withEnd = line + QStringLiteral("\r\n");
-    QByteArray bytes(reinterpret_cast<const char*>(withEnd.utf16()), withEnd.size() * 2);
-    f.write(bytes);
+    try {
+        const QString withEnd = line + QStringLiteral("\r\n");
+        QByteArray bytes;
+        bytes.resize(withEnd.size() * 2);
+        const char16_t* src = reinterpret_cast<const char16_t*>(withEnd.utf16());
+        for (qsizetype i = 0; i < withEnd.size(); ++i) {
+            bytes[2 * i] = char(src[i] & 0xFF);
+            bytes[2 * i + 1] = char(src[i] >> 8);
+        }
+        const bool syncToDisk = g_logLevel.load(std::memory_order_relaxed) == 0;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            if (appendOnce(fileName, bytes, syncToDisk))
+                return true;
+            QThread::msleep(100);
+        }
+    } catch (...) {
+    }
+    return false;
+}
+
+QString LogFileName()
+{
+    const QString folder = GetApplicationDataFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("Logfile.txt");
 }
 
 void WriteLog(const char* sender, unsigned level, const QString& text, bool force)
 {
     try {
         const QString line = buildLine(sender, level, text);
-        QMutexLocker lock(&g_logLock);
-        g_ring.append(line);
-        if (g_ring.size() > kRingSize)
-            g_ring.removeFirst();
-        const bool on = RegistryReadIntegerDefault(QString(), QStringLiteral("Logging"), 1) > 0;
-        const unsigned minLevel = static_cast<unsigned>(RegistryReadIntegerDefault(QString(), QStringLiteral("LogLevel"), 1));
-        if (!force && (!on || level < minLevel))
+        const long long n = g_entries.fetch_add(1) + 1;
+        {
+            std::lock_guard<std::mutex> guard(g_ringLock);
+            g_ring[(n - 1) % kRingSize] = line;
+        }
+        if (!force && loggingSwitch() <= 0)
             return;
-        const QString folder = GetApplicationDataFolder();
-        if (!folder.isEmpty())
-            AppendToLogFile(folder + QStringLiteral("Logfile.txt"), line);
+        if (!force && level < unsigned(logLevel()))
+            return;
+        const QString file = LogFileName();
+        bool written = false;
+        if (!file.isEmpty()) {
+            QMutexLocker guard(&g_logLock);
+            written = AppendToLogFile(file, line);
+        }
+        // A log that cannot be written is said once on stderr instead of
+        // silently vanishing; the program goes on.
+        if (!written && !g_reportedUnwritable.exchange(true))
+            fprintf(stderr, "Melomark: cannot write the log file %s; logging goes on in memory only\n",
+                    qPrintable(file.isEmpty() ? QStringLiteral("(no data folder)") : file));
     } catch (...) {
     }
 }
 
 void LogException(const char* sender, const QString& text, const std::exception* error)
 {
-    QString msg = text;
-    if (error)
-        msg += QStringLiteral(": ") + QString::fromLocal8Bit(error->what());
-    WriteLog(sender, LOG_ERROR, msg, true);
+    const int savedErrno = errno;
+    try {
+        QString line;
+        if (!error)
+            line = QStringLiteral("Unknown exception occured (") + FileVersionText() + QStringLiteral("): ") + text;
+        else if (const auto* own = dynamic_cast<const EMelomark*>(error))
+            line = text + QStringLiteral(": ") + own->message();
+        else
+            line = text + QStringLiteral(": ") + QString::fromUtf8(error->what());
+        writeReport(sender, line, savedErrno);
+    } catch (...) {
+    }
+    errno = savedErrno;
+}
+
+void LogUnknownException(const char* sender, const QString& text, const char* typeName)
+{
+    const int savedErrno = errno;
+    try {
+        writeReport(sender,
+                    QStringLiteral("Unknown exception of type ") + QString::fromLatin1(typeName ? typeName : "?")
+                        + QStringLiteral(" occured (") + FileVersionText() + QStringLiteral("): ") + text,
+                    savedErrno);
+    } catch (...) {
+    }
+    errno = savedErrno;
 }
 
 QString GetRecentLogLines(int count, int indent)
 {
-    QMutexLocker lock(&g_logLock);
-    const int n = (count < 1 || count > g_ring.size()) ? g_ring.size() : count;
-    QString out;
+    const long long n = g_entries.load();
+    long long want = count < 1 ? kRingSize : count;
+    want = qMin<long long>(want, kRingSize);
+    const long long first = qMax<long long>(1, n - want + 1);
     const QString prefix = indent > 0 ? QStringLiteral("R>") + QString(indent, QLatin1Char(' ')) : QString();
-    for (int i = g_ring.size() - n; i < g_ring.size(); ++i)
-        out += prefix + g_ring[i] + QStringLiteral("\r\n");
+    QString out;
+    std::lock_guard<std::mutex> guard(g_ringLock);
+    for (long long i = first; i <= n; ++i) {
+        out += prefix;
+        out += g_ring[(i - 1) % kRingSize];
+        out += QStringLiteral("\r\n");
+    }
     return out;
+}
+
+long long LogEntryCount()
+{
+    return g_entries.load();
+}
+
+void ReloadLogSettings()
+{
+    g_logging = -1;
+    g_logLevel = 4;
+}
+
+void SetLogReportClock(std::function<long long()> clock)
+{
+    std::lock_guard<std::mutex> guard(g_clockLock);
+    g_reportClock = std::move(clock);
+}
+
+void PerfLog(const QString& text, int step)
+{
+    try {
+        QMutexLocker guard(&g_perfLock);
+        if (step < 0)
+            g_perfLevel = qMax(0, g_perfLevel + step);
+        const QString line = QDateTime::currentDateTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss.zzz"))
+            + QStringLiteral(": ") + QString(2 * g_perfLevel, QLatin1Char(' ')) + text;
+        const QString folder = GetApplicationDataFolder();
+        if (!folder.isEmpty())
+            AppendToLogFile(folder + QStringLiteral("PerfLogfile.txt"), line);
+        if (step > 0)
+            g_perfLevel += step;
+    } catch (...) {
+    }
+}
+
+double GetPerfSeconds()
+{
+    timespec ts{};
+    if (clock_gettime(CLOCK_MONOTONIC, &ts) == 0)
+        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+TPerfStats::TPerfStats()
+{
+    Reset();
+}
+
+void TPerfStats::Reset()
+{
+    for (Counter& c : m_counters)
+        c = Counter();
+}
+
+void TPerfStats::SetCounterName(int, const QString&) {}
+void TPerfStats::StartCounter(int) {}
+void TPerfStats::StopCounter(int) {}
+void TPerfStats::WriteReport() {}
+
+QString TPerfStats::CounterName(int index) const
+{
+    return index >= 0 && index < kCounters ? m_counters[index].Name : QString();
 }

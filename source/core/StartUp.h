@@ -1,12 +1,11 @@
 #pragma once
-// The start-up routine of MeloMK. Steps that belong to later layers (the
-// database, the repair) are hooks that the program's main() sets before it
-// runs the routine, so the core needs no link to them.
+// The start-up routine of MeloMK and the command-line access it uses. Steps
+// that belong to later layers (the database, the repair, the windows) are
+// hooks that the program's main() sets before it runs the routine, so the
+// core needs no link to them.
 #include <QString>
 #include <QStringList>
 #include <functional>
-
-class QObject;
 
 struct TStartUpHooks {
     // Opens the library database; raises (any std::exception) on failure.
@@ -14,17 +13,43 @@ struct TStartUpHooks {
     // "/repair": repairs the database, the indexes and the system folders and
     // returns the exit code the program ends with.
     std::function<int()> RepairDatabase;
-    // Creates the main window (not yet shown); it registers itself as
-    // MainWindowHandle. Without this hook the start-up creates the empty
-    // TMainForm of the mainwindow library, set by that library.
-    std::function<QObject*()> CreateMainForm;
+    // Shows the splash window and runs the event loop until the program
+    // ends; returns the loop's exit code.
+    std::function<int()> RunMessageLoop;
 };
 TStartUpHooks& StartUpHooks();
 
-// Runs the start-up routine with the process arguments (argv[0] is the
-// program) and returns the exit code. Needs a QApplication to exist.
+// Runs the start-up routine with the process arguments and returns the exit
+// code. Needs the application object to exist.
 int RunStartUp();
 // The code a second instance sends for these arguments (arguments after the
-// program path): 0 without arguments, the number after "MELOMKMENUID"
-// (0 when it is not a whole number), else 702.
+// program path): 0 without arguments; with two or more whose first is
+// "MELOMKMENUID" (any case) the second read as a whole number (0 when it is
+// not one); else 702.
 int SecondInstanceCode(const QStringList& args);
+constexpr int SI_CODE_SEARCH_ARTISTS = 701;
+constexpr int SI_CODE_COMMAND_LINE = 702;
+
+// Reads one argument of a command line from position pos: skips characters
+// 1..32 and argument-starting pairs of double quotes; a double quote opens a
+// quoted part (blanks included) up to the next one or the end; quotes are
+// never part of the argument. Returns the position after it; at the end of
+// the text the argument is empty.
+int ParseNextParam(const QString& commandLine, int pos, QString& argument);
+// Every argument of a command line, by ParseNextParam.
+QStringList SplitCommandLine(const QString& commandLine);
+
+// The process's arguments. The program starts with its argv; empty arguments
+// are skipped as the Windows parser skips "" (they neither count nor end the
+// count).
+int WideParamCount();
+// Index 0 is the full path of the running executable; beyond the last
+// argument the text is empty.
+QString WideParamStr(int index);
+// Arguments 1..WideParamCount.
+QStringList WideParams();
+// Full path of the running executable.
+QString GetExeFileName();
+// Replaces the process arguments that WideParamCount/WideParamStr see
+// (arguments after the program path). For the driver and tests.
+void SetWideParams(const QStringList& args);

@@ -1,9 +1,41 @@
 // mmkcli: the test driver. Reaches the headless functions of Melomark by name,
 // on the same data folder and settings store as MeloMK.
 #include "CliRegistry.h"
+#include "core/QuestionService.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
+#include <memory>
+
+// Questions are answered from MMK_ANSWERS ("Yes,No,101"; default buttons when
+// it runs out) and, when MMK_QUESTIONS names a file, recorded there one per
+// line as "kind|caption|text".
+static std::shared_ptr<TScriptedQuestionService> installQuestionService(QTextStream& err, bool& ok)
+{
+    auto service = std::make_shared<TScriptedQuestionService>();
+    ok = service->QueueAnswers(qEnvironmentVariable("MMK_ANSWERS"));
+    if (!ok)
+        err << "mmkcli: MMK_ANSWERS holds an unknown button\n";
+    SetQuestionService(service);
+    return service;
+}
+
+static void recordQuestions(const TScriptedQuestionService& service)
+{
+    const QString file = qEnvironmentVariable("MMK_QUESTIONS");
+    if (file.isEmpty())
+        return;
+    QFile f(file);
+    if (!f.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream s(&f);
+    for (const TQuestion& q : service.Asked()) {
+        QString text = q.Instruction.isEmpty() ? q.Text : q.Instruction + QLatin1Char(' ') + q.Text;
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        s << int(q.Kind) << '|' << q.Caption << '|' << text << '\n';
+    }
+}
 
 static int usage(QTextStream& err)
 {
@@ -48,6 +80,15 @@ int main(int argc, char** argv)
             return usage(err);
         }
     }
+
+    bool answersOk = true;
+    const auto questions = installQuestionService(err, answersOk);
+    if (!answersOk)
+        return 2;
+    struct Recorder {
+        const TScriptedQuestionService& s;
+        ~Recorder() { recordQuestions(s); }
+    } recorder{*questions};
 
     CliOut o(out);
     try {

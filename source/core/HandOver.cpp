@@ -1,0 +1,94 @@
+#include "core/HandOver.h"
+
+#include "core/AppFolders.h"
+#include "core/Errors.h"
+#include "core/Logging.h"
+#include "core/StartUp.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+const char* const kSender = "THandOver";
+}
+
+QString GetParamFileName()
+{
+    const QString folder = GetApplicationDataFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("mmk.param");
+}
+
+bool SaveParamFile(const QStringList& args)
+{
+    const QString name = GetParamFileName();
+    if (name.isEmpty()) {
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("Cannot write the hand-over file: no data folder"));
+        return false;
+    }
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QString& a : args) {
+        const QString line = a + QStringLiteral("\r\n");
+        for (QChar c : line) {
+            bytes.append(char(c.unicode() & 0xFF));
+            bytes.append(char(c.unicode() >> 8));
+        }
+    }
+    // Written completely under a temporary name first, so the running
+    // instance never reads half a file.
+    QSaveFile f(name);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("Cannot write the hand-over file %1: %2").arg(name, f.errorString()));
+        return false;
+    }
+    return true;
+}
+
+void SaveParamFile()
+{
+    try {
+        SaveParamFile(WideParams());
+    } catch (...) {
+    }
+}
+
+void LoadParamFile(QStringList& lines)
+{
+    lines.clear();
+    const QString name = GetParamFileName();
+    if (name.isEmpty() || !QFile::exists(name))
+        return;
+    QFile f(name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EMelomark(QStringLiteral("Cannot read the hand-over file %1: %2").arg(name, f.errorString()));
+    QByteArray bytes = f.readAll();
+    f.close();
+    QFile::remove(name);
+    if (bytes.size() < 2 || uchar(bytes[0]) != 0xFF || uchar(bytes[1]) != 0xFE)
+        throw EMelomark(QStringLiteral("The hand-over file %1 is not UTF-16LE text (no byte-order mark); its %2 bytes are ignored")
+                            .arg(name)
+                            .arg(bytes.size()));
+    if (bytes.size() % 2) {
+        WriteLog(kSender, LOG_WARN, QStringLiteral("The hand-over file %1 ends inside a character; the last byte is ignored").arg(name));
+        bytes.chop(1);
+    }
+    QString text;
+    text.resize((bytes.size() - 2) / 2);
+    for (qsizetype i = 0; i < text.size(); ++i)
+        text[i] = QChar(char16_t(uchar(bytes[2 + 2 * i]) | (uchar(bytes[3 + 2 * i]) << 8)));
+    if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
+        WriteLog(kSender, LOG_WARN, QStringLiteral("The hand-over file %1 is truncated; its last line is taken as it stands").arg(name));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    lines = text.split(QLatin1Char('\n'));
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+}
+
+void DeleteParamFile()
+{
+    try {
+        const QString name = GetParamFileName();
+        if (!name.isEmpty() && QFile::exists(name))
+            QFile::remove(name);
+    } catch (...) {
+    }
+}

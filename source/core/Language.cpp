@@ -1,0 +1,137 @@
+#include "core/Language.h"
+
+#include "core/AppFolders.h"
+#include "core/Logging.h"
+#include "core/Registry.h"
+
+#include <QFileInfo>
+#include <QMutex>
+#include <QTranslator>
+#include <memory>
+
+namespace {
+
+QMutex g_lock;
+QString g_language;
+std::unique_ptr<QTranslator> g_translator;
+
+QString abbreviationOf(int localeId)
+{
+    switch (localeId) {
+    case 1031: return QStringLiteral("DEU");
+    case 1033: return QStringLiteral("ENU");
+    default: return QString();
+    }
+}
+
+// The catalogs use the two-letter names Qt's tools expect.
+QString twoLetter(const QString& abbreviation)
+{
+    return abbreviation.left(2).toLower();
+}
+
+} // namespace
+
+QString CurrentLanguage()
+{
+    QMutexLocker guard(&g_lock);
+    return g_language;
+}
+
+QString NormalizeLanguageCode(const QString& code)
+{
+    const QString c = code.trimmed().toUpper();
+    if (c == QLatin1String("D") || c == QLatin1String("DE") || c == QLatin1String("DEU"))
+        return QStringLiteral("DEU");
+    if (c == QLatin1String("EN") || c == QLatin1String("ENU"))
+        return QStringLiteral("ENU");
+    return QString();
+}
+
+QString LanguageModuleFileName(const QString& abbreviation)
+{
+    return GetProgramFolder() + QStringLiteral("translations/melomark_") + abbreviation.toLower() + QStringLiteral(".qm");
+}
+
+void ResetLanguageModule()
+{
+    if (g_translator) {
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(g_translator.get());
+        g_translator.reset();
+    }
+}
+
+bool LoadLanguageModule(int localeId)
+{
+    const QString abbr = abbreviationOf(localeId);
+    if (abbr.isEmpty())
+        return false;
+    for (const QString& candidate : {LanguageModuleFileName(abbr), LanguageModuleFileName(twoLetter(abbr))}) {
+        if (!QFileInfo::exists(candidate))
+            continue;
+        auto t = std::make_unique<QTranslator>();
+        if (!t->load(candidate)) {
+            WriteLog("TLanguage", LOG_ERROR, QStringLiteral("Cannot load the language catalog %1").arg(candidate));
+            continue;
+        }
+        ResetLanguageModule();
+        g_translator = std::move(t);
+        if (QCoreApplication::instance())
+            QCoreApplication::installTranslator(g_translator.get());
+        return true;
+    }
+    return false;
+}
+
+void SetLanguage(const QString& code, bool store)
+{
+    const QString normalized = NormalizeLanguageCode(code);
+    QString language;
+    if (normalized.isEmpty() || normalized == QLatin1String("DEU")) {
+        // German is built in: without a German catalog the built-in texts serve.
+        if (!LoadLanguageModule(1031))
+            ResetLanguageModule();
+        language = QStringLiteral("DEU");
+    } else {
+        if (!LoadLanguageModule(1033))
+            WriteLog("TLanguage", LOG_WARN,
+                     QStringLiteral("English catalog %1 not found; German texts are shown").arg(LanguageModuleFileName(QStringLiteral("en"))));
+        language = QStringLiteral("ENU");
+    }
+    {
+        QMutexLocker guard(&g_lock);
+        g_language = language;
+    }
+    if (store)
+        RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("Language"), language);
+}
+
+void InitLanguage()
+{
+    try {
+        const QString user =
+            NormalizeLanguageCode(RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("Language"), QString()));
+        if (!user.isEmpty()) {
+            {
+                QMutexLocker guard(&g_lock);
+                g_language = user;
+            }
+            // The Windows loader picked the module before start; here the
+            // catalog is installed now, before any window exists.
+            if (user == QLatin1String("ENU"))
+                LoadLanguageModule(1033);
+            else if (!LoadLanguageModule(1031))
+                ResetLanguageModule();
+            return;
+        }
+        SetLanguage(QStringLiteral("ENU"), false);
+    } catch (...) {
+    }
+}
+
+QString GetHelpFileName()
+{
+    return CurrentLanguage().compare(QLatin1String("ENU"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Melomark-EN.chm")
+                                                                                       : QStringLiteral("Melomark.chm");
+}

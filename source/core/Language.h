@@ -1,0 +1,34 @@
+#pragma once
+// The user-interface language. German texts are the source texts of the
+// program; English comes from the catalog "translations/melomark_en.qm"
+// beside the program. The stored choice is Settings/Language ("D", "DE",
+// "DEU" German; "EN", "ENU" English); without one the program runs in English.
+#include <QCoreApplication>
+#include <QString>
+
+// Translates a German source text of the core (context "Melomark").
+inline QString MmkTr(const char* germanText)
+{
+    return QCoreApplication::translate("Melomark", germanText);
+}
+
+// "DEU", "ENU" or empty (empty counts as German where compared).
+QString CurrentLanguage();
+// "DEU" for "D", "DE", "DEU"; "ENU" for "EN", "ENU" (any case); else empty.
+QString NormalizeLanguageCode(const QString& code);
+// Chooses the language at start-up from the stored choice.
+void InitLanguage();
+// "DEU"/"DE"/unrecognised select German, anything else English; store
+// writes the choice to Settings/Language. A restart applies it to windows
+// that exist already.
+void SetLanguage(const QString& code, bool store);
+// Loads the catalog for a Windows locale id (1031 German, 1033 English) and
+// makes it the active one; false when no catalog exists (the active one
+// stays).
+bool LoadLanguageModule(int localeId);
+// Makes no catalog active: the built-in German texts.
+void ResetLanguageModule();
+// "Melomark-EN.chm" for "ENU" (any case), else "Melomark.chm".
+QString GetHelpFileName();
+// The catalog file the program looks for, for a three-letter abbreviation.
+QString LanguageModuleFileName(const QString& abbreviation);

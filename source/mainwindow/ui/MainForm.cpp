@@ -1,0 +1,159 @@
+#include "mainwindow/ui/MainForm.h"
+
+#include "core/HandOver.h"
+#include "core/Language.h"
+#include "core/Logging.h"
+#include "core/MainMessages.h"
+#include "core/ProgramState.h"
+#include "core/Registry.h"
+#include "core/SingleInstance.h"
+#include "core/StartUp.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace {
+const char* const kSender = "TMainForm";
+}
+
+TMainForm::TMainForm(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Melomark"));
+    resize(1024, 700);
+    auto* placeholder = new QLabel(this);
+    placeholder->setAlignment(Qt::AlignCenter);
+    setCentralWidget(placeholder);
+    statusBar();
+    ShuttingDown = false;
+    RegisterMainMessageReceiver(this);
+    // Codes of second instances that started before this window existed.
+    for (int code : TSingleInstance::TakePendingCodes())
+        QCoreApplication::postEvent(this, new TSingleInstanceEvent(code));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Main form created"));
+}
+
+TMainForm::~TMainForm()
+{
+    ShuttingDown = true;
+    UnregisterMainMessageReceiver(this);
+    try {
+        // A run that ends here ended normally; the database start checks it.
+        RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("FormDestroy"), &e);
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Main form destroyed"));
+}
+
+void TMainForm::SetSplashForm(TSplashForm* splash)
+{
+    m_splash = splash;
+}
+
+void TMainForm::Initialize(TSplashForm*)
+{
+    SetStatusText(QStringLiteral("initialising..."));
+    WriteLog(kSender, LOG_INFO, QStringLiteral("Main form initialised"));
+}
+
+void TMainForm::SetStatusText(const QString& text)
+{
+    statusBar()->showMessage(text);
+    if (m_splash)
+        m_splash->SetStatusText(QLatin1Char(' ') + text + QLatin1Char(' '));
+}
+
+void TMainForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_firstShowDone) {
+        m_firstShowDone = true;
+        StartingUp = false;
+        ReorgAfterAbnormalEnd = false;
+        statusBar()->clearMessage();
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Main form shown"));
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* e)
+{
+    QMainWindow::closeEvent(e);
+    if (e->isAccepted()) {
+        ShuttingDown = true;
+        TerminateApplication();
+    }
+}
+
+void TMainForm::BringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+bool TMainForm::event(QEvent* e)
+{
+    if (IsMainMessageEvent(e)) {
+        if (IsApplicationTerminating())
+            return true;
+        const auto* m = static_cast<const TMainMessageEvent*>(e);
+        if (m->Id == WM_ACTIVATEMAINFORM) {
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Message 1811: activating the main window"));
+            BringToFront();
+        } else {
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Message %1 (%2, %3) not handled yet").arg(m->Id).arg(m->WParam).arg(m->LParam));
+        }
+        return true;
+    }
+    if (int(e->type()) == SingleInstanceMessage()) {
+        if (!IsApplicationTerminating())
+            HandleSingleInstanceCode(int(static_cast<const TSingleInstanceEvent*>(e)->LParam));
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+void TMainForm::HandleSingleInstanceCode(int code)
+{
+    WriteLog(kSender, LOG_INFO, QStringLiteral("Single-instance message received: code %1").arg(code));
+    if (StartUpHooks().OpenConnection) {
+        SetStatusText(QStringLiteral("connecting database..."));
+        try {
+            StartUpHooks().OpenConnection();
+            SetStatusText(QStringLiteral("database connected!"));
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("Reopening the database for a second instance"), &e);
+        }
+    }
+    BringToFront();
+    if (code == SI_CODE_SEARCH_ARTISTS) {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Code 701: online search of the library's artists requested"));
+    } else if (code == SI_CODE_COMMAND_LINE) {
+        QStringList args = WideParams();
+        if (!args.isEmpty()) {
+            DeleteParamFile();
+        } else {
+            try {
+                LoadParamFile(args);
+            } catch (const std::exception& e) {
+                LogException(kSender, QStringLiteral("Code 702: reading the hand-over file"), &e);
+                args.clear();
+            }
+        }
+        WriteLog(kSender, LOG_INFO,
+                 QStringLiteral("Code 702: command line of %1 argument(s): %2").arg(args.size()).arg(args.join(QStringLiteral(" | "))));
+        ExecuteCommandLine(args);
+    }
+}
+
+void TMainForm::ExecuteCommandLine(const QStringList& args)
+{
+    for (const QString& a : args)
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Command-line argument: %1").arg(a));
+}
