@@ -1,0 +1,565 @@
+#include "database/Connection.h"
+
+#include "core/AppFolders.h"
+#include "core/Logging.h"
+#include "core/SystemUtils.h"
+#include "core/UnicodeCompare.h"
+#include "database/AlbumNames.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStorageInfo>
+#include <QThread>
+
+#include <atomic>
+#include <sqlite3.h>
+
+TMP3UNIDacConnection* GlobalConnection = nullptr;
+bool SilentExecute = false;
+int TMP3UNIDacConnection::ReconnectDelayMs = 2000;
+
+namespace {
+
+std::atomic<int> g_connectionCounter{0};
+IPlayInfoHooks* g_playInfo = nullptr;
+LowSpaceWarningHandler g_lowSpaceHandler;
+FreeSpaceProvider g_freeSpace;
+std::function<double()> g_clock;
+
+const char* kSender = "TMP3UNIDacConnection";
+
+QString FromUtf16(const void* data, int bytes)
+{
+    return QString(reinterpret_cast<const QChar*>(data), bytes / 2);
+}
+
+int CollateCI(void*, int len1, const void* s1, int len2, const void* s2)
+{
+    return CompareTextWide(FromUtf16(s1, len1), FromUtf16(s2, len2));
+}
+
+int CollateCIAlb(void*, int len1, const void* s1, int len2, const void* s2)
+{
+    return CollateUnicodeCIAlb(FromUtf16(s1, len1), FromUtf16(s2, len2));
+}
+
+void CompFilenameFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc != 2 || sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const void* a = sqlite3_value_text16(argv[0]);
+    const int alen = sqlite3_value_bytes16(argv[0]);
+    const void* b = sqlite3_value_text16(argv[1]);
+    const int blen = sqlite3_value_bytes16(argv[1]);
+    if (!a || !b) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    sqlite3_result_int(ctx, CompFilename(FromUtf16(a, alen), FromUtf16(b, blen)) ? 1 : 0);
+}
+
+// Wildcard match: "*" any run, "?" one character, letters without regard to case.
+bool WildMatch(const QChar* s, int sn, const QChar* p, int pn)
+{
+    int si = 0, pi = 0, starP = -1, starS = 0;
+    while (si < sn) {
+        if (pi < pn && p[pi] == QLatin1Char('*')) {
+            starP = pi++;
+            starS = si;
+        } else if (pi < pn && (p[pi] == QLatin1Char('?') || p[pi].toUpper() == s[si].toUpper())) {
+            ++pi;
+            ++si;
+        } else if (starP >= 0) {
+            pi = starP + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < pn && p[pi] == QLatin1Char('*'))
+        ++pi;
+    return pi == pn;
+}
+
+long long FreeBytes(const QString& folder)
+{
+    if (g_freeSpace)
+        return g_freeSpace(folder);
+    QStorageInfo info(folder);
+    if (!info.isValid())
+        return -1;
+    return info.bytesAvailable();
+}
+
+} // namespace
+
+void SetPlayInfoHooks(IPlayInfoHooks* hooks) { g_playInfo = hooks; }
+IPlayInfoHooks* GetPlayInfoHooks() { return g_playInfo; }
+void SetLowSpaceWarningHandler(LowSpaceWarningHandler handler) { g_lowSpaceHandler = std::move(handler); }
+void SetFreeSpaceProvider(FreeSpaceProvider provider) { g_freeSpace = std::move(provider); }
+void SetDatabaseClock(std::function<double()> clock) { g_clock = std::move(clock); }
+
+double DatabaseNow()
+{
+    if (g_clock)
+        return g_clock();
+    const QDateTime now = QDateTime::currentDateTime();
+    const qint64 localMs = now.toMSecsSinceEpoch() + qint64(now.offsetFromUtc()) * 1000;
+    return double(localMs) / 86400000.0 + 25569.0;
+}
+
+int CollateUnicodeCI(const QString& a, const QString& b) { return CompareTextWide(a, b); }
+int CollateUnicodeCIAlb(const QString& a, const QString& b)
+{
+    return CompareTextWide(AlbumNameCollationKey(a), AlbumNameCollationKey(b));
+}
+
+bool CompFilename(const QString& fileName, const QString& pattern)
+{
+    // A semicolon is an ordinary character here, never a pattern separator.
+    QString f = fileName, p = pattern;
+    f.replace(QLatin1Char(';'), QChar(1));
+    p.replace(QLatin1Char(';'), QChar(1));
+    return WildMatch(f.constData(), int(f.size()), p.constData(), int(p.size()));
+}
+
+TMP3UNIDacConnection::TMP3UNIDacConnection()
+{
+    ConnectionID = ++g_connectionCounter;
+}
+
+TMP3UNIDacConnection::~TMP3UNIDacConnection()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+QString TMP3UNIDacConnection::ConnectionTag() const
+{
+    return QStringLiteral("%1").arg(ConnectionID, 4, 10, QLatin1Char('0'));
+}
+
+void TMP3UNIDacConnection::Open()
+{
+    if (m_db)
+        return;
+    if (Database.isEmpty())
+        throw EDatabaseError(QStringLiteral("No database file given"), SQLITE_CANTOPEN);
+    sqlite3* db = nullptr;
+    const int flags = ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    int rc = sqlite3_open_v2(Database.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        sqlite3_close(db);
+        throw EDatabaseError(QStringLiteral("SQLite error %1: %2 (%3)").arg(rc).arg(msg, Database), rc);
+    }
+    sqlite3_extended_result_codes(db, 0);
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    rc = sqlite3_create_collation_v2(db, "unicode_ci", SQLITE_UTF16, nullptr, CollateCI, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(db, "unicode_ciAlb", SQLITE_UTF16, nullptr, CollateCIAlb, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "CompFilename", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
+                                        CompFilenameFunc, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        throw EDatabaseError(QStringLiteral("SQLite error %1: %2").arg(rc).arg(msg), rc);
+    }
+    m_db = db;
+    InTransaction = false;
+    SavepointDepth = 0;
+    EnsureTransaction();
+}
+
+void TMP3UNIDacConnection::Close()
+{
+    if (!m_db)
+        return;
+    if (NestedTransactions || InTransaction) {
+        try {
+            MmkCommitTrans();
+        } catch (...) {
+        }
+    }
+    // A statement left open elsewhere must not keep the file busy.
+    sqlite3_stmt* st = nullptr;
+    while ((st = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
+        sqlite3_finalize(st);
+    sqlite3_close(m_db);
+    m_db = nullptr;
+    InTransaction = false;
+    SavepointDepth = 0;
+}
+
+int TMP3UNIDacConnection::ExecRaw(const QString& statement)
+{
+    if (!m_db)
+        throw EDatabaseError(QStringLiteral("Database is not connected"), SQLITE_MISUSE);
+    trace(statement);
+    const QByteArray utf8 = statement.toUtf8();
+    const char* tail = utf8.constData();
+    const char* end = tail + utf8.size();
+    int changes = 0;
+    while (tail && tail < end) {
+        sqlite3_stmt* st = nullptr;
+        const char* next = nullptr;
+        int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &next);
+        if (rc != SQLITE_OK)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+        tail = next;
+        if (!st)
+            continue; // blank text or a comment
+        do {
+            rc = sqlite3_step(st);
+        } while (rc == SQLITE_ROW);
+        if (rc != SQLITE_DONE) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(st);
+            throw EDatabaseError(msg, rc);
+        }
+        changes = sqlite3_changes(m_db);
+        sqlite3_finalize(st);
+    }
+    return changes;
+}
+
+void TMP3UNIDacConnection::realBegin()
+{
+    ExecRaw(QStringLiteral("BEGIN"));
+    m_changesAtBegin = sqlite3_total_changes64(m_db);
+}
+
+void TMP3UNIDacConnection::realCommit()
+{
+    if (m_db && sqlite3_get_autocommit(m_db))
+        return; // nothing open: the database has no transaction to commit
+    ExecRaw(QStringLiteral("COMMIT"));
+}
+
+void TMP3UNIDacConnection::realRollback()
+{
+    if (m_db && sqlite3_get_autocommit(m_db))
+        return;
+    ExecRaw(QStringLiteral("ROLLBACK"));
+}
+
+bool TMP3UNIDacConnection::hasPendingChanges() const
+{
+    if (!m_db)
+        return false;
+    return SavepointDepth > 0 || (InTransaction && sqlite3_total_changes64(m_db) != m_changesAtBegin);
+}
+
+void TMP3UNIDacConnection::MmkBeginTrans()
+{
+    if (!NestedTransactions)
+        return;
+    if (!InTransaction) {
+        try {
+            TryAllocateRAM(10);
+            if (!m_db)
+                throw EDatabaseError(QStringLiteral("Database is not connected"), SQLITE_MISUSE);
+            if (sqlite3_get_autocommit(m_db))
+                realBegin();
+        } catch (const std::exception& e) {
+            LogException(kSender, ConnectionTag() + QStringLiteral(": TMP3UniDACConnection.MmkBeginTrans"), &e);
+            throw;
+        }
+    }
+    InTransaction = true;
+    SavepointDepth = 0;
+    CheckDiskSpace();
+}
+
+void TMP3UNIDacConnection::MmkCommitTrans()
+{
+    CheckDiskSpace();
+    if (!NestedTransactions)
+        return;
+    struct Notify {
+        ~Notify()
+        {
+            if (g_playInfo) {
+                try {
+                    g_playInfo->ClearPending();
+                } catch (...) {
+                }
+            }
+        }
+    } notify;
+    if (SavepointDepth > 0) {
+        ExecRaw(QStringLiteral("release savepoint MMK1"));
+    }
+    SavepointDepth = 0;
+    try {
+        realCommit();
+    } catch (const std::exception& e) {
+        LogException(kSender, ConnectionTag() + QStringLiteral(": TMP3UniDACConnection.MmkCommitTrans"), &e);
+        throw;
+    }
+    InTransaction = false;
+}
+
+void TMP3UNIDacConnection::MmkRollbackTrans()
+{
+    if (!NestedTransactions)
+        return;
+    std::exception_ptr failure;
+    try {
+        if (SavepointDepth > 0)
+            ExecRaw(QStringLiteral("rollback to savepoint MMK1"));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    InTransaction = false;
+    SavepointDepth = 0;
+    try {
+        realRollback();
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (g_playInfo) {
+        // Plays recorded since the last commit must survive the rollback.
+        EnsureTransaction();
+        g_playInfo->ReplayPending();
+        MmkCommitTrans();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TMP3UNIDacConnection::EnsureTransaction()
+{
+    if (!NestedTransactions || InTransaction)
+        return;
+    if (SavepointDepth != 0) {
+        try {
+            MmkCommitTrans();
+        } catch (...) {
+        }
+    }
+    MmkBeginTrans();
+}
+
+void TMP3UNIDacConnection::BeginTrans()
+{
+    if (!NestedTransactions)
+        return;
+    EnsureTransaction();
+    ++SavepointDepth;
+    try {
+        ExecRaw(QStringLiteral("savepoint MMK%1").arg(SavepointDepth));
+    } catch (...) {
+        --SavepointDepth;
+        throw;
+    }
+    CheckDiskSpace();
+}
+
+void TMP3UNIDacConnection::CommitTrans()
+{
+    CheckDiskSpace();
+    if (!NestedTransactions)
+        return;
+    try {
+        if (SavepointDepth > 0) {
+            ExecRaw(QStringLiteral("release savepoint MMK%1").arg(SavepointDepth));
+            --SavepointDepth;
+        }
+        if (SavepointDepth == 0 && InTransaction) {
+            MmkCommitTrans();
+            MmkBeginTrans();
+        }
+    } catch (const std::exception& e) {
+        LogException(kSender, ConnectionTag() + QStringLiteral(": CommitTrans"), &e);
+        const bool noTransaction = QString::fromUtf8(e.what()).contains(QLatin1String("no transaction is active"));
+        if (noTransaction)
+            SavepointDepth = 0;
+        try {
+            EnsureTransaction();
+        } catch (...) {
+        }
+        if (!noTransaction)
+            throw;
+    }
+}
+
+void TMP3UNIDacConnection::Rollback()
+{
+    if (!NestedTransactions)
+        return;
+    try {
+        if (SavepointDepth > 0) {
+            ExecRaw(QStringLiteral("rollback to savepoint MMK%1").arg(SavepointDepth));
+            --SavepointDepth;
+        }
+        if (SavepointDepth == 0 && InTransaction) {
+            MmkRollbackTrans();
+            MmkBeginTrans();
+        }
+    } catch (const std::exception& e) {
+        LogException(kSender, ConnectionTag() + QStringLiteral(": CommitTrans"), &e);
+        // A rollback that failed leaves the caller's work in an unknown state:
+        // report it after making sure the connection is usable again.
+        if (!QString::fromUtf8(e.what()).contains(QLatin1String("no transaction is active")))
+            SavepointDepth = 0;
+        try {
+            EnsureTransaction();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+bool TMP3UNIDacConnection::Execute(const QString& statement)
+{
+    try {
+        ExecSQLWithRetry(statement);
+    } catch (const std::exception& e) {
+        if (!SilentExecute)
+            LogException(kSender, ConnectionTag() + QStringLiteral(": Execute(") + statement + QStringLiteral(")"), &e);
+        throw;
+    }
+    return true;
+}
+
+void TMP3UNIDacConnection::ExecSQLWithRetry(const QString& statement)
+{
+    try {
+        ExecRaw(statement);
+    } catch (const std::exception& e) {
+        if (!QString::fromUtf8(e.what()).toUpper().contains(QLatin1String("UNABLE ")))
+            throw;
+        // Reconnecting would end the open transaction. With work pending in it,
+        // the operation fails (after a rollback) instead of committing half of it.
+        if (hasPendingChanges()) {
+            WriteLog(kSender, LOG_ERROR, ConnectionTag() + QStringLiteral(": connection failed with pending changes, rolling back: ") + QString::fromUtf8(e.what()), true);
+            try {
+                SavepointDepth = 0;
+                InTransaction = false;
+                realRollback();
+            } catch (...) {
+            }
+            try {
+                EnsureTransaction();
+            } catch (...) {
+            }
+            throw;
+        }
+        Reconnect();
+        ExecRaw(statement);
+    }
+}
+
+void TMP3UNIDacConnection::Reconnect()
+{
+    // Nothing is pending (see ExecSQLWithRetry): drop the handle without a commit.
+    if (m_db) {
+        try {
+            InTransaction = false;
+            SavepointDepth = 0;
+            realRollback();
+        } catch (...) {
+        }
+        sqlite3_stmt* st = nullptr;
+        while ((st = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
+            sqlite3_finalize(st);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
+    if (ReconnectDelayMs > 0)
+        QThread::msleep(ReconnectDelayMs);
+    Open();
+    EnsureTransaction();
+}
+
+void TMP3UNIDacConnection::CheckDiskSpace()
+{
+    try {
+        const double now = DatabaseNow();
+        if (now - LastSpaceCheck < 0.001388888888888889)
+            return;
+        QString list;
+        double show = 0;
+        const QString dataFolder = GetApplicationDataFolder();
+        const long long freeData = FreeBytes(dataFolder);
+        const double freeDataMB = freeData < 0 ? -1 : double(freeData) / 1024 / 1024;
+        if (freeDataMB > 0 && freeDataMB < 100) {
+            list = dataFolder;
+            show = freeDataMB;
+        }
+        const QString dbFolder = QFileInfo(Database).absolutePath();
+        // On Linux two folders share a volume when their device ids match; the
+        // storage root stands in for the drive letter.
+        if (!Database.isEmpty() && QStorageInfo(dbFolder).rootPath() != QStorageInfo(dataFolder).rootPath()) {
+            const long long freeDb = FreeBytes(dbFolder);
+            const double freeDbMB = freeDb < 0 ? -1 : double(freeDb) / 1024 / 1024;
+            if (freeDbMB > 0 && freeDbMB < 100) {
+                if (list.isEmpty())
+                    show = freeDbMB;
+                else
+                    list += QStringLiteral(", ");
+                list += dbFolder;
+            }
+        }
+        if (!list.isEmpty()) {
+            ++LowSpaceWarnings;
+            if (LowSpaceWarnings <= 3) {
+                const QString text =
+                    QStringLiteral("In dem Anwendungsdaten-Verzeichnis \"%1\" ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.\n\n"
+                                   "Bitte löschen Sie nicht mehr benötigte Dateien, damit Melomark ordnungsgemäß weiterarbeiten kann.")
+                        .arg(list, QLocale().toString(show, 'f', 0));
+                if (g_lowSpaceHandler)
+                    g_lowSpaceHandler(text);
+                else
+                    WriteLog(kSender, LOG_WARN, text, true);
+            }
+        } else {
+            LowSpaceWarnings = 0;
+        }
+        LastSpaceCheck = now;
+    } catch (...) {
+        // The check never stops a transaction.
+    }
+}
+
+TMP3UNIDacConnection* TMP3UNIDacConnection::CreateThreadConnection(TMP3UNIDacConnection* source)
+{
+    auto* c = new TMP3UNIDacConnection();
+    c->LoginPrompt = false;
+    c->NestedTransactions = false;
+    if (source) {
+        c->Database = source->Database;
+        c->ProviderName = source->ProviderName;
+        c->ReadOnly = source->ReadOnly;
+    }
+    try {
+        c->Close();
+    } catch (...) {
+    }
+    return c;
+}
+
+TMP3UNIDacConnection* CreateThreadConnection(TMP3UNIDacConnection* source)
+{
+    return TMP3UNIDacConnection::CreateThreadConnection(source);
+}
+
+void FreeGlobalConnection()
+{
+    if (!GlobalConnection)
+        return;
+    try {
+        GlobalConnection->CloseDatabase();
+    } catch (...) {
+    }
+    delete GlobalConnection;
+    GlobalConnection = nullptr;
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The program's database connection: SQLite with the collations unicode_ci and
+// unicode_ciAlb, the function CompFilename, an always-open outer transaction
+// with nested levels as savepoints, and a guarded statement executor.
+#include "core/Errors.h"
+
+#include <QString>
+#include <functional>
+
+struct sqlite3;
+
+// An error reported by SQLite (or by this layer on its behalf).
+class EDatabaseError : public EMelomark {
+public:
+    EDatabaseError(const QString& message, int code) : EMelomark(message), m_code(code) {}
+    int code() const { return m_code; }
+private:
+    int m_code;
+};
+
+// What the play-history recorder offers to the connection: it forgets its kept
+// play-count updates after a real commit and re-executes them after a real
+// rollback, so plays survive a rollback.
+class IPlayInfoHooks {
+public:
+    virtual ~IPlayInfoHooks() = default;
+    virtual void ClearPending() = 0;
+    virtual void ReplayPending() = 0;
+};
+// The recorder, or nullptr. Not owned.
+void SetPlayInfoHooks(IPlayInfoHooks* hooks);
+IPlayInfoHooks* GetPlayInfoHooks();
+
+class TMP3UNIDacConnection {
+public:
+    TMP3UNIDacConnection();
+    virtual ~TMP3UNIDacConnection();
+    TMP3UNIDacConnection(const TMP3UNIDacConnection&) = delete;
+    TMP3UNIDacConnection& operator=(const TMP3UNIDacConnection&) = delete;
+
+    // Connection settings, made before Open.
+    QString Database;
+    QString ProviderName = QStringLiteral("sqlite");
+    bool LoginPrompt = false;
+    // Opens the file read-only (a file the user cannot write).
+    bool ReadOnly = false;
+    int BusyTimeoutMs = 120000;
+
+    bool NestedTransactions = true;
+    bool InTransaction = false;
+    int SavepointDepth = 0;
+    int ConnectionID = 0;
+    int LowSpaceWarnings = 0;
+    double LastSpaceCheck = 0;
+
+    // Connects and registers the collations and CompFilename, then
+    // EnsureTransaction. Raises EDatabaseError when the file cannot be opened.
+    void Open();
+    void OpenDatabase() { Open(); }
+    // Commits pending work (errors ignored) and disconnects.
+    void Close();
+    void CloseDatabase() { Close(); }
+    bool Connected() const { return m_db != nullptr; }
+    sqlite3* Handle() const { return m_db; }
+    QString ConnectionTag() const;
+
+    void MmkBeginTrans();
+    void MmkCommitTrans();
+    void MmkRollbackTrans();
+    void EnsureTransaction();
+    void BeginTrans();
+    void CommitTrans();
+    virtual void Rollback();
+    void RollbackTrans() { Rollback(); }
+    void StartTransaction() { BeginTrans(); }
+    void Commit() { CommitTrans(); }
+
+    // Runs one statement; true, or raises. Failures are logged unless
+    // SilentExecute is set.
+    bool Execute(const QString& statement);
+    void ExecSQLWithRetry(const QString& statement);
+    // Runs every statement of the text; the rows changed by the last one.
+    // No logging, no retry.
+    int ExecRaw(const QString& statement);
+    void Reconnect();
+
+    void CheckDiskSpace();
+
+    // Every statement this connection sends (also BEGIN, COMMIT, ROLLBACK),
+    // for diagnostics and tests.
+    std::function<void(const QString&)> StatementTrace;
+
+    static TMP3UNIDacConnection* CreateThreadConnection(TMP3UNIDacConnection* source);
+
+    // Milliseconds Reconnect waits before it opens again.
+    static int ReconnectDelayMs;
+
+private:
+    void realBegin();
+    void realCommit();
+    void realRollback();
+    bool hasPendingChanges() const;
+    void trace(const QString& s) { if (StatementTrace) StatementTrace(s); }
+
+    sqlite3* m_db = nullptr;
+    long long m_changesAtBegin = 0;
+};
+
+// The main connection of the program (main thread only); nullptr before
+// OpenConnection.
+extern TMP3UNIDacConnection* GlobalConnection;
+// While set, Execute does not log failures (they still raise).
+extern bool SilentExecute;
+
+TMP3UNIDacConnection* CreateThreadConnection(TMP3UNIDacConnection* source);
+// Frees the global connection after committing its pending work.
+void FreeGlobalConnection();
+
+// The comparison behind the collation unicode_ci / unicode_ciAlb, for code that
+// must sort like the database.
+int CollateUnicodeCI(const QString& a, const QString& b);
+int CollateUnicodeCIAlb(const QString& a, const QString& b);
+// CompFilename as the SQL function computes it.
+bool CompFilename(const QString& fileName, const QString& pattern);
+
+// Low disk space: the text to show the user. The default logs a warning; the
+// window layer installs a message box.
+using LowSpaceWarningHandler = std::function<void(const QString& text)>;
+void SetLowSpaceWarningHandler(LowSpaceWarningHandler handler);
+// Free bytes of the volume holding a folder, -1 when unknown. Replaceable for tests.
+using FreeSpaceProvider = std::function<long long(const QString& folder)>;
+void SetFreeSpaceProvider(FreeSpaceProvider provider);
+
+// The current time as a day number (days since 1899-12-30). Replaceable for tests.
+double DatabaseNow();
+void SetDatabaseClock(std::function<double()> clock);

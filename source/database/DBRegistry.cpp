@@ -1,0 +1,176 @@
+#include "database/DBRegistry.h"
+
+#include "core/Registry.h"
+#include "database/Query.h"
+
+namespace {
+
+enum class Kind { Bool, Int, Str };
+
+QVariant ReadValue(const QString& section, const QString& name, Kind kind, bool& found)
+{
+    found = false;
+    auto q = CreateQuery(3);
+    if (!TDBRegistry::LocateValue(*q, section, name, false))
+        return QVariant();
+    found = true;
+    switch (kind) {
+    case Kind::Bool: return QVariant(q->FieldByName(QStringLiteral("ValueBool"))->AsLargeInt() != 0);
+    case Kind::Int: return QVariant(q->FieldByName(QStringLiteral("ValueInt"))->AsInteger());
+    case Kind::Str: return QVariant(q->FieldByName(QStringLiteral("ValueStr"))->AsString());
+    }
+    return QVariant();
+}
+
+void WriteValue(const QString& section, const QString& name, const char* column, const QVariant& v)
+{
+    auto q = CreateQuery(3);
+    TDBRegistry::LocateValue(*q, section, name, true);
+    q->FieldByName(QLatin1String(column))->SetValue(v);
+    q->Post();
+}
+
+} // namespace
+
+QString TDBRegistry::NormalizeSection(const QString& section)
+{
+    QString s = section.toUpper();
+    s.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    while (s.startsWith(QLatin1Char('/')))
+        s.remove(0, 1);
+    while (s.endsWith(QLatin1Char('/')))
+        s.chop(1);
+    return s;
+}
+
+bool TDBRegistry::LocateValue(TDebugAdoQuery& query, const QString& section, const QString& name, bool forWriting)
+{
+    const QString key = NormalizeSection(section);
+    const QString value = name.toUpper();
+    query.Close();
+    query.SQL = QStringLiteral("select * from registry where regkey = ? and regname = ?");
+    query.Params = {key, value};
+    query.Open();
+    const bool exists = !query.IsEmpty();
+    if (forWriting) {
+        if (exists) {
+            query.Edit();
+        } else {
+            query.Append();
+            query.FieldByName(QStringLiteral("regkey"))->SetAsString(key);
+            query.FieldByName(QStringLiteral("regname"))->SetAsString(value);
+        }
+    }
+    return exists;
+}
+
+bool TDBRegistry::ReadBool(const QString& section, const QString& name, bool def)
+{
+    try {
+        bool found;
+        const QVariant v = ReadValue(section, name, Kind::Bool, found);
+        return found ? v.toBool() : RegistryReadBoolDefault(section, name, def);
+    } catch (...) {
+        return def;
+    }
+}
+
+int TDBRegistry::ReadInteger(const QString& section, const QString& name, int def)
+{
+    try {
+        bool found;
+        const QVariant v = ReadValue(section, name, Kind::Int, found);
+        return found ? v.toInt() : RegistryReadIntegerDefault(section, name, def);
+    } catch (...) {
+        return def;
+    }
+}
+
+QString TDBRegistry::ReadString(const QString& section, const QString& name, const QString& def)
+{
+    try {
+        bool found;
+        const QVariant v = ReadValue(section, name, Kind::Str, found);
+        return found ? v.toString() : RegistryReadStringDefault(section, name, def);
+    } catch (...) {
+        return def;
+    }
+}
+
+bool TDBRegistry::ReadDBBool(const QString& section, const QString& name, bool def)
+{
+    try {
+        bool found;
+        const QVariant v = ReadValue(section, name, Kind::Bool, found);
+        return found ? v.toBool() : def;
+    } catch (...) {
+        return def;
+    }
+}
+
+int TDBRegistry::ReadDBInteger(const QString& section, const QString& name, int def)
+{
+    try {
+        bool found;
+        const QVariant v = ReadValue(section, name, Kind::Int, found);
+        return found ? v.toInt() : def;
+    } catch (...) {
+        return def;
+    }
+}
+
+QString TDBRegistry::ReadDBString(const QString& section, const QString& name, const QString& def)
+{
+    try {
+        bool found;
+        const QVariant v = ReadValue(section, name, Kind::Str, found);
+        return found ? v.toString() : def;
+    } catch (...) {
+        return def;
+    }
+}
+
+void TDBRegistry::WriteBool(const QString& section, const QString& name, bool value)
+{
+    try {
+        RegistryWriteBoolean(section, name, value);
+    } catch (...) {
+    }
+    WriteDBBool(section, name, value);
+}
+
+void TDBRegistry::WriteInteger(const QString& section, const QString& name, int value)
+{
+    try {
+        RegistryWriteInteger(section, name, value);
+    } catch (...) {
+    }
+    WriteDBInteger(section, name, value);
+}
+
+void TDBRegistry::WriteString(const QString& section, const QString& name, const QString& value)
+{
+    try {
+        RegistryWriteString(section, name, value);
+    } catch (...) {
+    }
+    WriteDBString(section, name, value);
+}
+
+void TDBRegistry::WriteDBBool(const QString& section, const QString& name, bool value)
+{
+    WriteValue(section, name, "ValueBool", qint64(value ? 1 : 0));
+}
+
+void TDBRegistry::WriteDBInteger(const QString& section, const QString& name, int value)
+{
+    WriteValue(section, name, "ValueInt", qint64(value));
+}
+
+void TDBRegistry::WriteDBString(const QString& section, const QString& name, const QString& value)
+{
+    try {
+        WriteValue(section, name, "ValueStr", value);
+    } catch (...) {
+    }
+}

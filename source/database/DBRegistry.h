@@ -1,0 +1,29 @@
+#pragma once
+// Named values kept in the library's table registry, mirrored into the
+// settings store so that a library without a value still sees an older one.
+#include <QString>
+
+class TDebugAdoQuery;
+
+class TDBRegistry {
+public:
+    // Reads never raise; without a row the settings store answers.
+    static bool ReadBool(const QString& section, const QString& name, bool def);
+    static int ReadInteger(const QString& section, const QString& name, int def);
+    static QString ReadString(const QString& section, const QString& name, const QString& def);
+    // Reads of the database alone.
+    static bool ReadDBBool(const QString& section, const QString& name, bool def);
+    static int ReadDBInteger(const QString& section, const QString& name, int def);
+    static QString ReadDBString(const QString& section, const QString& name, const QString& def);
+    // Writes go to the settings store (its failure ignored), then the database.
+    static void WriteBool(const QString& section, const QString& name, bool value);
+    static void WriteInteger(const QString& section, const QString& name, int value);
+    static void WriteString(const QString& section, const QString& name, const QString& value);
+    static void WriteDBBool(const QString& section, const QString& name, bool value);
+    static void WriteDBInteger(const QString& section, const QString& name, int value);
+    // A failed text write is cancelled silently.
+    static void WriteDBString(const QString& section, const QString& name, const QString& value);
+    static bool LocateValue(TDebugAdoQuery& query, const QString& section, const QString& name, bool forWriting);
+    // "Settings\LastFM" -> "SETTINGS/LASTFM".
+    static QString NormalizeSection(const QString& section);
+};

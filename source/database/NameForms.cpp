@@ -1,0 +1,404 @@
+#include "database/NameForms.h"
+
+#include "core/UnicodeCompare.h"
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+thread_local QString t_likeEscapeClause;
+
+const QChar kMarker(1);
+
+QString SimpleUpper(const QString& s)
+{
+    // Per-character simple mapping: stored forms keep the length of the name.
+    QString r = s;
+    for (QChar& c : r)
+        c = c.toUpper();
+    return r;
+}
+
+bool IsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool In(QChar c, const char* set)
+{
+    for (const char* p = set; *p; ++p)
+        if (c == QLatin1Char(*p))
+            return true;
+    return false;
+}
+
+int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
+
+QString StripTrailingPairs(QString s)
+{
+    while (s.size() >= 3 && s.endsWith(QLatin1String("()")))
+        s = s.left(s.size() - 2).trimmed();
+    while (s.size() >= 3 && s.endsWith(QLatin1String("[]")))
+        s = s.left(s.size() - 2).trimmed();
+    return s;
+}
+
+QString StripLeadingDashes(QString s)
+{
+    s = s.trimmed();
+    while (s.size() > 1 && (s[0] == QLatin1Char('-') || s[0] == QLatin1Char('_')))
+        s.remove(0, 1);
+    return s;
+}
+
+bool IsWordBoundary(QChar c) { return In(c, " !()*+-.:?[]_{}~"); }
+
+} // namespace
+
+QString GetNameCI(const QString& name)
+{
+    return SimpleUpper(name).left(255).trimmed();
+}
+
+QString NormalizeForKey(const QString& name)
+{
+    QString up = SimpleUpper(name);
+    up.replace(QChar(0xDF), QLatin1String("SS"));
+    QString r;
+    r.reserve(up.size());
+    for (QChar c : up)
+        if ((c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c.unicode() > 255)
+            r += c;
+    return r;
+}
+
+QString GetNameKey(const QString& name, int mode)
+{
+    return (mode == 1 ? GetPhoneticKeyEx(name) : GetPhoneticKey(name)).left(255);
+}
+
+QString GetPhoneticKey(const QString& name)
+{
+    const QString s = NormalizeForKey(name.left(255).trimmed());
+    QString result;
+    const bool wide = !s.isEmpty() && s[0].unicode() > 255;
+    for (int i = 0; i < s.size() && result.size() < 4; ++i) {
+        const QChar c = s[i];
+        if (i > 0 && c == s[i - 1])
+            continue;
+        if (wide) {
+            result += c;
+            continue;
+        }
+        char digit = 0;
+        switch (c.toLatin1()) {
+        case 'B': case 'F': case 'P': case 'V': digit = '1'; break;
+        case 'C': case 'G': case 'J': case 'K': case 'Q': case 'S': case 'X': case 'Z': digit = '2'; break;
+        case 'D': case 'T': digit = '3'; break;
+        case 'L': digit = '4'; break;
+        case 'M': case 'N': digit = '5'; break;
+        case 'R': digit = '6'; break;
+        default: break;
+        }
+        if (!digit)
+            continue;
+        if (result.isEmpty())
+            result += c;
+        else if (!result.endsWith(QLatin1Char(digit)))
+            result += QLatin1Char(digit);
+    }
+    while (result.size() < 4)
+        result += QLatin1Char('0');
+    return result;
+}
+
+QString GetPhoneticKeyEx(const QString& name)
+{
+    const QString s = NormalizeForKey(name.left(255).trimmed());
+    if (s.isEmpty())
+        return QString();
+    QString code;
+    const int n = int(s.size());
+    int start = 0;
+    const QChar first = s[0];
+    if (In(first, "AEIJOUY")) {
+        code += QLatin1Char('0');
+        start = 1;
+    } else if (first == QLatin1Char('C')) {
+        code += (n > 1 && In(s[1], "AHKLOQRUX")) ? QLatin1Char('4') : QLatin1Char('8');
+        start = 1;
+    }
+    for (int i = start; i < n; ++i) {
+        const QChar c = s[i];
+        const bool last = i == n - 1;
+        const QChar next = last ? QChar() : s[i + 1];
+        const QChar prev = i > 0 ? s[i - 1] : QChar();
+        if (c.unicode() > 255) {
+            code += c;
+            continue;
+        }
+        switch (c.toLatin1()) {
+        case 'B': code += QLatin1Char('1'); break;
+        case 'P':
+            if (next == QLatin1Char('H')) {
+                code += QLatin1Char('3');
+                ++i;
+            } else {
+                code += QLatin1Char('1');
+            }
+            break;
+        case 'D': case 'T':
+            code += (last || In(next, "CSZ")) ? QLatin1Char('2') : QLatin1Char('8');
+            break;
+        case 'F': case 'V': case 'W': code += QLatin1Char('3'); break;
+        case 'G': case 'K': case 'Q': code += QLatin1Char('4'); break;
+        case 'C':
+            if (!last && !In(next, "AHKOQUX"))
+                code += QLatin1Char('8');
+            else
+                code += (prev == QLatin1Char('S') || prev == QLatin1Char('Z')) ? QLatin1Char('8') : QLatin1Char('4');
+            break;
+        case 'X':
+            if (!In(prev, "CKQ"))
+                code += QLatin1String("48");
+            break;
+        case 'L': code += QLatin1Char('5'); break;
+        case 'M': case 'N': code += QLatin1Char('6'); break;
+        case 'R': code += QLatin1Char('7'); break;
+        case 'S': case 'Z': code += QLatin1Char('8'); break;
+        default: break;
+        }
+    }
+    QString r;
+    for (QChar c : code)
+        if (r.isEmpty() || r.back() != c)
+            r += c;
+    return r;
+}
+
+QStringList SplitSearchValues(const QString& text)
+{
+    QStringList list;
+    if (text.size() > 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+        // Comma text: quoted entries may hold blanks and commas; "" is a quote.
+        int i = 0;
+        const int n = int(text.size());
+        while (i < n) {
+            while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char(',')))
+                ++i;
+            if (i >= n)
+                break;
+            QString item;
+            if (text[i] == QLatin1Char('"')) {
+                ++i;
+                while (i < n) {
+                    if (text[i] == QLatin1Char('"')) {
+                        if (i + 1 < n && text[i + 1] == QLatin1Char('"')) {
+                            item += QLatin1Char('"');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    item += text[i++];
+                }
+            } else {
+                while (i < n && text[i] != QLatin1Char(',') && text[i] != QLatin1Char(' '))
+                    item += text[i++];
+            }
+            list << item;
+        }
+        return list;
+    }
+    for (const QString& w : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        list << w;
+    return list;
+}
+
+QString GetNameKeyList(const QString& text, int mode)
+{
+    const QString s = text.left(255).trimmed();
+    QString r;
+    for (const QString& w : SplitSearchValues(s)) {
+        if (w.isEmpty())
+            continue;
+        const QString k = GetNameKey(w, mode);
+        if (!k.isEmpty())
+            r += k + QLatin1Char(',');
+    }
+    if (!r.isEmpty())
+        r.prepend(QLatin1Char(','));
+    return r.left(255);
+}
+
+QString BuildLikeCondition(const QString& column, const QString& text, int mode)
+{
+    const QStringList words = SplitSearchValues(text);
+    if (words.isEmpty())
+        return QString();
+    QStringList parts;
+    for (const QString& w : words)
+        parts << QStringLiteral(" (") + column + QStringLiteral(" like ") + QStringLiteral("'%,")
+                + EscapeSQLText(GetNameKey(w, mode)) + QStringLiteral(",%') ");
+    return QLatin1Char('(') + parts.join(QStringLiteral(" and ")) + QLatin1Char(')');
+}
+
+QByteArray EscapeSQLString(const QString& text, bool patternFlag, bool literalFlag)
+{
+    return EscapeSQLText(text, patternFlag, literalFlag).toUtf8();
+}
+
+QString EscapeSQLText(const QString& text, bool patternFlag, bool literalFlag)
+{
+    t_likeEscapeClause.clear();
+    QString r = text;
+    const QString before = r;
+    if (literalFlag) {
+        QString o;
+        o.reserve(r.size() + 8);
+        for (QChar c : r) {
+            if (In(c, "%_[^"))
+                o += kMarker;
+            o += c;
+        }
+        r = o;
+    } else if (patternFlag) {
+        r.replace(QLatin1String("%%"), QString(kMarker) + QLatin1Char('%'));
+        r.replace(QLatin1String("%_"), QString(kMarker) + QLatin1Char('_'));
+        r.replace(QLatin1String("["), QString(kMarker) + QLatin1Char('['));
+        r.replace(QLatin1String("^"), QString(kMarker) + QLatin1Char('^'));
+    }
+    if (r != before) {
+        r.replace(QLatin1String("'"), QLatin1String("''"));
+        r.replace(QLatin1String("!"), QLatin1String("!!"));
+        r.replace(kMarker, QLatin1Char('!'));
+        t_likeEscapeClause = QStringLiteral("  ESCAPE '!' ");
+    } else {
+        r.replace(QLatin1String("'"), QLatin1String("''"));
+    }
+    return r;
+}
+
+QString LikeEscapeClause() { return t_likeEscapeClause; }
+
+QString SQLQuoted(const QString& text)
+{
+    QString r = text;
+    r.replace(QLatin1String("'"), QLatin1String("''"));
+    return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
+QString LeadingDigits(const QString& text)
+{
+    int k = 0;
+    while (k < text.size() && IsDigit(text[k]))
+        ++k;
+    return text.left(k);
+}
+
+QString StripLeadingTrackNumber(const QString& text)
+{
+    if (text.size() < 6 || !In(text[0], "012") || !IsDigit(text[1]) || IsDigit(text[2]))
+        return text;
+    QString r = text.mid(2);
+    while (r.size() > 3 && In(r[0], " +-.:_"))
+        r.remove(0, 1);
+    return r;
+}
+
+QString FilterNameForSimilarity(const QString& name)
+{
+    QString r;
+    r.reserve(name.size());
+    for (QChar c : name) {
+        if (c.unicode() <= 255 && (In(c, " !\"&'+,-.:;?_~") || c.unicode() == 96 || c.unicode() == 180))
+            continue;
+        r += c;
+    }
+    return StripLeadingTrackNumber(r);
+}
+
+int GetNameSimilarity(const QString& a, const QString& b)
+{
+    const QString x = SimpleUpper(FilterNameForSimilarity(a)).left(500);
+    const QString y = SimpleUpper(FilterNameForSimilarity(b)).left(500);
+    if (x.isEmpty() && y.isEmpty())
+        return 100;
+    if (x.isEmpty() || y.isEmpty())
+        return 0;
+    const int n = int(x.size()), m = int(y.size());
+    std::vector<int> d(size_t(n + 1) * size_t(m + 1));
+    auto at = [&](int i, int j) -> int& { return d[size_t(i) * size_t(m + 1) + size_t(j)]; };
+    for (int i = 0; i <= n; ++i)
+        at(i, 0) = i;
+    for (int j = 0; j <= m; ++j)
+        at(0, j) = j;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= m; ++j) {
+            const int cost = x[i - 1] == y[j - 1] ? 0 : 1;
+            int v = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
+            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                v = std::min(v, at(i - 2, j - 2) + cost);
+            at(i, j) = v;
+        }
+    }
+    const int longest = std::max(n, m);
+    return RoundHalfEven(double(longest - at(n, m)) / double(longest) * 100.0);
+}
+
+int GetSimilarityThreshold(const QString& name, double factor)
+{
+    const int len = int(name.size());
+    const int base = len <= 14 ? 79 : (len <= 23 ? 82 : 85);
+    return RoundHalfEven((100 - base) * factor + base);
+}
+
+void SplitNumbers(const QString& text, QString& numbers, QString& rest)
+{
+    static const char* const kRoman[] = {"i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix", "x",
+                                         "xi", "xii", "xiii", "xiv", "xv", "xvi", "xvii", "xviii", "xix", "xx"};
+    numbers.clear();
+    rest.clear();
+    QString t = text;
+    for (const char* numeral : kRoman) {
+        const QString r = QLatin1String(numeral);
+        int from = int(t.size()) - 1;
+        while (from >= 0) {
+            const int at = int(t.lastIndexOf(r, from, Qt::CaseInsensitive));
+            if (at < 0)
+                break;
+            const int after = at + int(r.size());
+            const bool okBefore = at == 0 || IsWordBoundary(t[at - 1]);
+            const bool okAfter = after >= t.size() || IsWordBoundary(t[after]);
+            if (okBefore && okAfter) {
+                numbers += t.mid(at, r.size());
+                t.remove(at, r.size());
+            }
+            from = at - 1;
+        }
+    }
+    t = t.trimmed();
+    for (QChar c : t) {
+        if (IsDigit(c))
+            numbers += c;
+        else
+            rest += c;
+    }
+    rest = rest.trimmed();
+}
+
+int GetNumberingSimilarity(const QString& a, const QString& b)
+{
+    if (CompareTextWide(a.trimmed(), b.trimmed()) == 0)
+        return 0;
+    const QString a1 = StripLeadingTrackNumber(a.trimmed());
+    const QString b1 = StripLeadingTrackNumber(b.trimmed());
+    QString na, ra, nb, rb;
+    SplitNumbers(a1, na, ra);
+    SplitNumbers(b1, nb, rb);
+    if (na == nb)
+        return 0;
+    const QString ca = StripLeadingDashes(StripTrailingPairs(ra));
+    const QString cb = StripLeadingDashes(StripTrailingPairs(rb));
+    if (CompareTextWide(ca, a1) != 0 || CompareTextWide(cb, b1) != 0)
+        return GetNameSimilarity(ca, cb);
+    return 0;
+}

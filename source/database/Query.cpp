@@ -1,0 +1,615 @@
+#include "database/Query.h"
+
+#include "core/Logging.h"
+#include "database/Connection.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <sqlite3.h>
+
+bool OpeningDatabase = false;
+double LastAutoAnalyze = 0;
+
+namespace {
+
+std::function<double()> g_perfClock;
+const char* kSender = "TDebugAdoQuery";
+const QString kHiddenRowId = QStringLiteral("mmk__rowid");
+
+QVariant ColumnValue(sqlite3_stmt* st, int i)
+{
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_TEXT: {
+        const void* p = sqlite3_column_text16(st, i);
+        const int n = sqlite3_column_bytes16(st, i);
+        return QVariant(QString(reinterpret_cast<const QChar*>(p), n / 2));
+    }
+    case SQLITE_BLOB: {
+        const void* p = sqlite3_column_blob(st, i);
+        const int n = sqlite3_column_bytes(st, i);
+        return QVariant(QByteArray(static_cast<const char*>(p), n));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return sqlite3_bind_null(st, index);
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return sqlite3_bind_int64(st, index, v.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return sqlite3_bind_double(st, index, v.toDouble());
+    case QMetaType::QByteArray: {
+        const QByteArray b = v.toByteArray();
+        return sqlite3_bind_blob(st, index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
+    default: {
+        const QString s = v.toString();
+        return sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+EDatabaseError ErrorOf(sqlite3* db, int rc)
+{
+    return EDatabaseError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not connected"), rc);
+}
+
+// Runs one prepared statement with values; returns the rows changed.
+int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
+{
+    sqlite3* db = c->Handle();
+    if (c->StatementTrace)
+        c->StatementTrace(sql);
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+    if (rc != SQLITE_OK)
+        throw ErrorOf(db, rc);
+    for (int i = 0; i < values.size(); ++i)
+        BindValue(st, i + 1, values[i]);
+    do {
+        rc = sqlite3_step(st);
+    } while (rc == SQLITE_ROW);
+    if (rc != SQLITE_DONE) {
+        EDatabaseError e = ErrorOf(db, rc);
+        sqlite3_finalize(st);
+        throw e;
+    }
+    sqlite3_finalize(st);
+    return sqlite3_changes(db);
+}
+
+QString QuoteIdent(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+} // namespace
+
+double GetPerfSeconds()
+{
+    if (g_perfClock)
+        return g_perfClock();
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void SetPerfClock(std::function<double()> clock) { g_perfClock = std::move(clock); }
+
+// ---- TField ---------------------------------------------------------------
+
+QVariant TField::Value() const { return m_q->fieldValue(Index); }
+void TField::SetValue(const QVariant& v) { m_q->setFieldValue(Index, v); }
+
+QString TField::AsString() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull())
+        return QString();
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(v.toByteArray());
+    return v.toString();
+}
+
+int TField::AsInteger() const { return int(AsLargeInt()); }
+
+qint64 TField::AsLargeInt() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::Double)
+        return qint64(v.toDouble());
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'").arg(v.toString(), FieldName), SQLITE_MISMATCH);
+        return n;
+    }
+    return v.toLongLong();
+}
+
+double TField::AsFloat() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(v.toString(), FieldName), SQLITE_MISMATCH);
+        return d;
+    }
+    return v.toDouble();
+}
+
+bool TField::AsBoolean() const
+{
+    const QVariant v = Value();
+    if (!v.isValid() || v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        return s.toLongLong() != 0;
+    }
+    return v.toDouble() != 0;
+}
+
+// ---- TMP3UniDACQuery ------------------------------------------------------
+
+TMP3UniDACQuery::TMP3UniDACQuery(TMP3UNIDacConnection* connection)
+    : Connection(connection ? connection : GlobalConnection)
+{
+}
+
+TMP3UniDACQuery::~TMP3UniDACQuery() = default;
+
+void TMP3UniDACQuery::SetAccessMode(int mode)
+{
+    AccessMode = static_cast<unsigned char>(mode);
+    ReadOnly = mode == 1;
+}
+
+void TMP3UniDACQuery::SetActive(bool value)
+{
+    if (value == m_active)
+        return;
+    if (value)
+        InternalOpen();
+    else
+        InternalClose();
+}
+
+QString TMP3UniDACQuery::findTable() const
+{
+    // Rows can be edited when the statement selects from one plain table.
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+(?!distinct\\b).*?\\bfrom\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(?:$|where\\b|order\\b|limit\\b|group\\b|;)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(SQL);
+    if (!m.hasMatch())
+        return QString();
+    const QString rest = SQL.mid(m.capturedEnd(1));
+    if (rest.contains(QRegularExpression(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption)))
+        return QString();
+    return m.captured(1);
+}
+
+void TMP3UniDACQuery::InternalOpen()
+{
+    if (!Connection)
+        throw EDatabaseError(QStringLiteral("No database connection"), SQLITE_MISUSE);
+    if (!Connection->Connected())
+        Connection->Open();
+    sqlite3* db = Connection->Handle();
+
+    m_table.clear();
+    m_hasRowId = false;
+    QString sql = SQL;
+    if (!ReadOnly) {
+        m_table = findTable();
+        if (!m_table.isEmpty()) {
+            const int sel = int(sql.indexOf(QStringLiteral("select"), 0, Qt::CaseInsensitive));
+            sql = sql.left(sel + 6) + QStringLiteral(" _rowid_ as ") + kHiddenRowId + QLatin1Char(',') + sql.mid(sel + 6);
+            m_hasRowId = true;
+        }
+    }
+    if (Connection->StatementTrace)
+        Connection->StatementTrace(SQL);
+
+    sqlite3_stmt* st = nullptr;
+    QByteArray u = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+    if (rc != SQLITE_OK && m_hasRowId) {
+        // Not a plain table after all (a view, a sub-select): open as it stands.
+        m_hasRowId = false;
+        m_table.clear();
+        u = SQL.toUtf8();
+        rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+    }
+    if (rc != SQLITE_OK)
+        throw ErrorOf(db, rc);
+    if (!st)
+        throw EDatabaseError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
+    for (int i = 0; i < Params.size(); ++i)
+        BindValue(st, i + 1, Params[i]);
+
+    const int cols = sqlite3_column_count(st);
+    const int first = m_hasRowId ? 1 : 0;
+    m_fields.clear();
+    for (int i = first; i < cols; ++i) {
+        const void* n = sqlite3_column_name16(st, i);
+        m_fields.push_back(std::make_unique<TField>(this, i - first, QString(reinterpret_cast<const QChar*>(n))));
+    }
+    m_rows.clear();
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        Row r;
+        r.values.reserve(size_t(cols - first));
+        if (m_hasRowId)
+            r.rowid = sqlite3_column_int64(st, 0);
+        for (int i = first; i < cols; ++i)
+            r.values.push_back(ColumnValue(st, i));
+        m_rows.push_back(std::move(r));
+    }
+    if (rc != SQLITE_DONE) {
+        EDatabaseError e = ErrorOf(db, rc);
+        sqlite3_finalize(st);
+        m_rows.clear();
+        m_fields.clear();
+        throw e;
+    }
+    sqlite3_finalize(st);
+    m_active = true;
+    m_state = TDataSetState::Browse;
+    First();
+}
+
+void TMP3UniDACQuery::InternalClose()
+{
+    m_active = false;
+    m_state = TDataSetState::Inactive;
+    m_rows.clear();
+    m_fields.clear();
+    m_cur = 0;
+    m_eof = m_bof = true;
+}
+
+void TMP3UniDACQuery::First()
+{
+    m_cur = 0;
+    m_bof = true;
+    m_eof = m_rows.empty();
+}
+
+void TMP3UniDACQuery::Next()
+{
+    if (m_cur + 1 < int(m_rows.size())) {
+        ++m_cur;
+        m_bof = false;
+    } else {
+        m_eof = true;
+    }
+}
+
+void TMP3UniDACQuery::Prior()
+{
+    if (m_cur > 0) {
+        --m_cur;
+        m_eof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+void TMP3UniDACQuery::Last()
+{
+    m_cur = m_rows.empty() ? 0 : int(m_rows.size()) - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+void TMP3UniDACQuery::SetRecNo(int recNo)
+{
+    if (m_rows.empty())
+        return;
+    m_cur = std::clamp(recNo - 1, 0, int(m_rows.size()) - 1);
+    m_eof = m_bof = false;
+}
+
+TField* TMP3UniDACQuery::FindField(const QString& name)
+{
+    for (auto& f : m_fields)
+        if (f->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField* TMP3UniDACQuery::FieldByName(const QString& name)
+{
+    TField* f = FindField(name);
+    if (!f)
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name), SQLITE_ERROR);
+    return f;
+}
+
+QVariant TMP3UniDACQuery::fieldValue(int index) const
+{
+    if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
+        return m_buffer.values.at(size_t(index));
+    if (m_rows.empty())
+        return QVariant();
+    return m_rows.at(size_t(m_cur)).values.at(size_t(index));
+}
+
+void TMP3UniDACQuery::setFieldValue(int index, const QVariant& v)
+{
+    if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
+        throw EDatabaseError(QStringLiteral("Dataset not in edit or insert mode"), SQLITE_MISUSE);
+    m_buffer.values.at(size_t(index)) = v;
+    m_modified.at(size_t(index)) = true;
+}
+
+void TMP3UniDACQuery::requireEditable(const char* what) const
+{
+    if (!m_active)
+        throw EDatabaseError(QStringLiteral("%1: the query is not open").arg(QLatin1String(what)), SQLITE_MISUSE);
+    if (ReadOnly)
+        throw EDatabaseError(QStringLiteral("%1: the query is read-only").arg(QLatin1String(what)), SQLITE_READONLY);
+    if (m_table.isEmpty() || !m_hasRowId)
+        throw EDatabaseError(QStringLiteral("%1: the result of \"%2\" cannot be edited").arg(QLatin1String(what), SQL), SQLITE_READONLY);
+}
+
+void TMP3UniDACQuery::Append()
+{
+    requireEditable("Append");
+    if (m_state != TDataSetState::Browse)
+        Post();
+    m_buffer = Row();
+    m_buffer.values.assign(m_fields.size(), QVariant());
+    m_modified.assign(m_fields.size(), false);
+    m_state = TDataSetState::Insert;
+}
+
+void TMP3UniDACQuery::Edit()
+{
+    requireEditable("Edit");
+    if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
+        return;
+    if (m_rows.empty())
+        throw EDatabaseError(QStringLiteral("Edit: the result is empty"), SQLITE_MISUSE);
+    m_buffer = m_rows.at(size_t(m_cur));
+    m_modified.assign(m_fields.size(), false);
+    m_state = TDataSetState::Edit;
+}
+
+void TMP3UniDACQuery::Cancel()
+{
+    if (m_state == TDataSetState::Edit || m_state == TDataSetState::Insert)
+        m_state = TDataSetState::Browse;
+}
+
+void TMP3UniDACQuery::Post()
+{
+    InternalPost();
+}
+
+void TMP3UniDACQuery::InternalPost()
+{
+    if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
+        return;
+    QStringList cols;
+    QVariantList values;
+    for (size_t i = 0; i < m_fields.size(); ++i) {
+        if (!m_modified[i])
+            continue;
+        cols << QuoteIdent(m_fields[i]->FieldName);
+        values << m_buffer.values[i];
+    }
+    if (m_state == TDataSetState::Insert) {
+        QString sql;
+        if (cols.isEmpty()) {
+            sql = QStringLiteral("insert into %1 default values").arg(QuoteIdent(m_table));
+        } else {
+            QStringList marks;
+            for (int i = 0; i < cols.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(m_table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+        RunBound(Connection, sql, values);
+        m_buffer.rowid = sqlite3_last_insert_rowid(Connection->Handle());
+        m_rows.push_back(m_buffer);
+        m_cur = int(m_rows.size()) - 1;
+        m_eof = m_bof = false;
+    } else {
+        if (!cols.isEmpty()) {
+            QStringList sets;
+            for (const QString& c : cols)
+                sets << c + QStringLiteral("=?");
+            values << m_buffer.rowid;
+            RunBound(Connection, QStringLiteral("update %1 set %2 where _rowid_=?").arg(QuoteIdent(m_table), sets.join(QLatin1Char(','))), values);
+        }
+        m_rows.at(size_t(m_cur)) = m_buffer;
+    }
+    m_state = TDataSetState::Browse;
+}
+
+void TMP3UniDACQuery::Delete()
+{
+    requireEditable("Delete");
+    if (m_state == TDataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    m_state = TDataSetState::Browse;
+    if (m_rows.empty())
+        throw EDatabaseError(QStringLiteral("Delete: the result is empty"), SQLITE_MISUSE);
+    const bool wasLast = m_cur == int(m_rows.size()) - 1;
+    RunBound(Connection, QStringLiteral("delete from %1 where _rowid_=?").arg(QuoteIdent(m_table)), {m_rows.at(size_t(m_cur)).rowid});
+    m_rows.erase(m_rows.begin() + m_cur);
+    // Deleting from the end keeps the cursor on the new last row; elsewhere it
+    // moves to the row that followed.
+    if (wasLast || m_cur >= int(m_rows.size()))
+        m_cur = std::max(0, int(m_rows.size()) - 1);
+    m_eof = m_rows.empty();
+    m_bof = m_rows.empty();
+    if (AfterDelete)
+        AfterDelete();
+}
+
+int TMP3UniDACQuery::ExecSQL()
+{
+    if (!Connection)
+        throw EDatabaseError(QStringLiteral("No database connection"), SQLITE_MISUSE);
+    if (!Connection->Connected())
+        Connection->Open();
+    if (Params.isEmpty())
+        return Connection->ExecRaw(SQL);
+    return RunBound(Connection, SQL, Params);
+}
+
+// ---- TDebugAdoQuery --------------------------------------------------------
+
+void TDebugAdoQuery::SetActive(bool value)
+{
+    const double start = GetPerfSeconds();
+    try {
+        TMP3UniDACQuery::SetActive(value);
+        if (value && !ReadOnly && RecordCount() > 24) {
+            // All rows are in memory already; the walk keeps the behaviour of
+            // fetching everything at once explicit.
+            Last();
+            First();
+        }
+    } catch (const std::exception& e) {
+        if (!value || OpeningDatabase)
+            throw;
+        // A failing read is logged with the state of the database file; it
+        // never rolls back work that is pending on the connection.
+        const int cid = Connection ? Connection->ConnectionID : -1;
+        const QString line(61, QLatin1Char('-'));
+        WriteLog(kSender, LOG_ERROR, line, true);
+        LogException(kSender, QStringLiteral("CID: %1: Message").arg(cid), &e);
+        const QString file = Connection ? Connection->Database : QString();
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("Database-file: ") + file, true);
+        try {
+            const QFileInfo fi(file);
+            if (fi.exists())
+                WriteLog(kSender, LOG_ERROR, QStringLiteral("Filesize: %1").arg(QLocale().formattedDataSize(fi.size())), true);
+            else
+                WriteLog(kSender, LOG_ERROR, QStringLiteral("Database is NOT ACESSIBLE!"), true);
+        } catch (const std::exception& e2) {
+            LogException(kSender, QStringLiteral("Cannot access database-file"), &e2);
+        }
+        WriteLog(kSender, LOG_ERROR, SQL, true);
+        WriteLog(kSender, LOG_ERROR, line, true);
+        throw;
+    }
+    if (!value)
+        return;
+    const double elapsedMs = (GetPerfSeconds() - start) * 1000.0;
+    if (elapsedMs > 1000.0)
+        WriteLog(kSender, LOG_WARN, QStringLiteral("SetActive: %1 :\\r\\n%2").arg(QString::number(elapsedMs, 'f', 0), SQL));
+    const double now = DatabaseNow();
+    if (elapsedMs > 60000.0 && now - LastAutoAnalyze > 1.0 / 24.0 && Connection) {
+        LastAutoAnalyze = now;
+        WriteLog(kSender, LOG_INFO, QStringLiteral("SetActive took %1, performing AutoAnalyze").arg(QString::number(elapsedMs, 'f', 0)));
+        try {
+            Connection->Execute(QStringLiteral("ANALYZE"));
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("OpenConnection: Analyze"), &e);
+        }
+        try {
+            Connection->Execute(QStringLiteral("ANALYZE sqlite_master"));
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("OpenConnection: Analyze sqlite_master"), &e);
+        }
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("AutoAnalyze done."));
+    }
+}
+
+void TDebugAdoQuery::Post()
+{
+    try {
+        TMP3UniDACQuery::Post();
+    } catch (const std::exception& e) {
+        if (!SuppressPostLog) {
+            try {
+                LogException(kSender, QStringLiteral("Post changes for ") + SQL, &e);
+                for (int i = 0; i < FieldCount(); ++i) {
+                    TField* f = Fields(i);
+                    try {
+                        WriteLog(kSender, LOG_ERROR, f->FieldName + QLatin1Char('\t') + f->AsString(), true);
+                    } catch (const std::exception& e2) {
+                        LogException(kSender, QStringLiteral("Field #%1").arg(i), &e2);
+                    }
+                }
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+}
+
+std::unique_ptr<TDebugAdoQuery> CreateQuery(int mode, TMP3UNIDacConnection* connection)
+{
+    auto q = std::make_unique<TDebugAdoQuery>(connection);
+    q->SetAccessMode(mode);
+    return q;
+}
+
+int QueryCount(const QString& statement, TMP3UNIDacConnection* connection)
+{
+    auto q = CreateQuery(1, connection);
+    q->SQL = statement;
+    q->Open();
+    return q->FieldByName(QStringLiteral("anz"))->AsInteger();
+}
+
+int CountPreviewPlaylists()
+{
+    return QueryCount(QStringLiteral("select count(*) as anz from metadata where isplaylist=1 and preview=1"));
+}
+
+int CountFolders()
+{
+    return QueryCount(QStringLiteral("select count(folderid) as anz from folders where deleted = 0"));
+}
+
+int GetNumberOfTracks()
+{
+    return QueryCount(QStringLiteral("select count(trackid) as anz from title where deleted = 0 and main=1"));
+}

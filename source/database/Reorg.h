@@ -1,0 +1,34 @@
+#pragma once
+// Keeping the library in shape: reorganisation, planner statistics, the
+// repair through the SQLite shell, and switching to another library file.
+#include <QString>
+#include <functional>
+
+class TMP3UNIDacConnection;
+
+using ReorgProgress = std::function<void(int position, int maximum)>;
+void ReorgDatabase(int position, int maximum, const ReorgProgress& progress = {});
+void DeleteEmptyAlbums();
+void AnalyzeDatabase();
+void AnalyzeDatabaseAndCount();
+void ResetFingerprintData();
+// Sets flag columns that hold -1 (or another non-zero value) to 1.
+void NormalizeBooleanColumns(TMP3UNIDacConnection* connection);
+
+// Repairs the library by dumping it with the system's sqlite3 shell and
+// reading the dump into a freshly created library. The exit code the process
+// ends with: 0 success, 1 error or too many failed statements, 2 some
+// statements failed, 3 the export produced nothing; 99 while it runs.
+bool RepairDatabase(bool silent);
+int RepairExitCode();
+// The shell run by the repair: setting Settings/SQLiteShell, else "sqlite3"
+// from the PATH. Empty when none is found.
+QString SQLiteShellProgram();
+// Re-creates the indexes from the "create index" lines of SQL/UPDATE_0.lsql,
+// ignoring those that fail (tolerant) or raising on the first failure.
+int RunIndexScript(bool tolerant);
+
+// Saving and loading the settings model around a switch of the library.
+void SetSettingsPersistenceHooks(std::function<void()> save, std::function<void()> load);
+// Switches to another library file; the old one is reopened when that fails.
+bool ChangeDatabasename(const QString& newSetting);

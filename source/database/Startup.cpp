@@ -1,0 +1,40 @@
+#include "database/Startup.h"
+
+#include "core/Logging.h"
+#include "core/StartUp.h"
+#include "database/Connection.h"
+#include "database/DatabaseFile.h"
+#include "database/OpenDatabase.h"
+#include "database/Reorg.h"
+
+void DatabaseStartupOpen()
+{
+    OpenConnection();
+}
+
+int RunDatabaseRepair(bool silent)
+{
+    RepairDatabase(silent);
+    if (GlobalConnection) {
+        try {
+            RunIndexScript(true);
+        } catch (const std::exception& e) {
+            LogException("TStartup", QStringLiteral("RunIndexScript"), &e);
+        }
+        try {
+            InitDefaultFolders(true);
+            GlobalConnection->CommitTrans();
+        } catch (const std::exception& e) {
+            LogException("TStartup", QStringLiteral("InitDefaultFolders"), &e);
+        }
+    }
+    const int code = RepairExitCode();
+    FreeGlobalConnection();
+    return code;
+}
+
+void InstallDatabaseStartupHooks()
+{
+    StartUpHooks().OpenConnection = [] { DatabaseStartupOpen(); };
+    StartUpHooks().RepairDatabase = [] { return RunDatabaseRepair(false); };
+}
