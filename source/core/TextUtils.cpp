@@ -52,12 +52,18 @@ QString DayPart(qint64 days)
     return QString::number(days) + QStringLiteral(" ") + Tr("Tage") + QStringLiteral(", ");
 }
 
-// Whole days of a duration, clamped so that absurd values cannot overflow.
-qint64 WholeDays(double duration)
+// Durations as the day texts take them: not negative, and bounded so that
+// absurd values cannot overflow the arithmetic.
+double SaneDuration(double duration)
 {
     if (!std::isfinite(duration) || duration <= 0)
         return 0;
-    return qint64(std::trunc(std::min(duration, 1e9)));
+    return std::min(duration, 1e9);
+}
+
+qint64 WholeDays(double duration)
+{
+    return qint64(std::trunc(SaneDuration(duration)));
 }
 
 // The placeholder phrase alone, or followed by blanks and a number.
@@ -446,6 +452,7 @@ QByteArray FormatDuration(double duration)
 
 QByteArray FormatDurationWithDays(double duration)
 {
+    duration = SaneDuration(duration);
     const qint64 days = WholeDays(duration);
     if (days >= 1)
         return WideToAnsiString(DayPart(days)) + FormatClock(std::max(0.0, duration - double(days)), true);
@@ -454,6 +461,7 @@ QByteArray FormatDurationWithDays(double duration)
 
 QString FormatElapsedDays(double duration)
 {
+    duration = SaneDuration(duration);
     const qint64 days = WholeDays(duration);
     if (days > 7)
         return Tr(" > 1 Woche?!");
@@ -463,6 +471,7 @@ QString FormatElapsedDays(double duration)
 
 QString FormatDaysAndTime(double duration)
 {
+    duration = SaneDuration(duration);
     const qint64 days = WholeDays(duration);
     const QString time = AnsiToWideString(FormatClock(std::max(0.0, duration - double(days)), true));
     return days >= 1 ? DayPart(days) + time : time;
