@@ -357,10 +357,12 @@ bool TFileStream::SkipTo(qint64 target)
 
 bool TFileStream::SeekDecoder(qint64 targetFrame, qint64 preroll)
 {
-    const qint64 landing = qMax<qint64>(0, targetFrame - preroll);
+    // Lossy decoders need the packets before the target (for the very start:
+    // the priming packets before the origin) to produce identical samples.
+    const qint64 landing = targetFrame - preroll;
     const int64_t ts = m_originPts + av_rescale_q(landing, AVRational{1, m_info.rate}, m_tb);
     int ret;
-    if (landing == 0)
+    if (landing <= 0)
         ret = avformat_seek_file(m_fmt, m_streamIndex, INT64_MIN, ts, ts, 0);
     else
         ret = av_seek_frame(m_fmt, m_streamIndex, ts, AVSEEK_FLAG_BACKWARD);
@@ -376,12 +378,12 @@ bool TFileStream::SeekDecoder(qint64 targetFrame, qint64 preroll)
     if (r < 0)
         return false;
     if (r == 0)
-        return landing == 0;
+        return landing <= 0;
     if (m_lastPts == AV_NOPTS_VALUE)
         return false;
+    // Stamps before the origin (priming the decoder did not drop this time)
+    // give negative indices, which SkipTo drops.
     m_pendStart = FrameIndexFromPts(m_lastPts);
-    if (landing == 0 && m_pendStart != 0)
-        m_pendStart = 0; // from the start the count is exact whatever the stamps say
     m_nextIndex = m_pendStart + m_pendFrames;
     if (m_pendStart > targetFrame)
         return false;
@@ -395,7 +397,7 @@ bool TFileStream::DoSeek(qint64 frame)
     if (frame >= current && frame - current <= qint64(m_info.rate) * 2 && !m_decoderEnded)
         return SkipTo(frame);
     const qint64 preroll = m_lossless ? 0 : qMax<qint64>(m_info.rate / 2, 4096);
-    if (frame > 0 && SeekDecoder(frame, preroll))
+    if (SeekDecoder(frame, preroll))
         return true;
     // Last resort, always exact: decode from the start.
     if (!SeekDecoder(0, 0)) {
@@ -412,13 +414,14 @@ bool TFileStream::DoSeek(qint64 frame)
     return SkipTo(frame);
 }
 
+// The file was readable a moment before FFmpeg opened it, so what FFmpeg
+// fails on is its content.
 int OpenErrorCode(int averr)
 {
-    if (averr == AVERROR(ENOENT) || averr == AVERROR(EACCES) || averr == AVERROR(EIO) || averr == AVERROR(EISDIR)
-        || averr == AVERROR(EPERM))
-        return AE_FILEOPEN;
     if (averr == AVERROR(ENOMEM))
         return AE_MEMORY;
+    if (averr == AVERROR(ENOENT) || averr == AVERROR(EACCES))
+        return AE_FILEOPEN;
     return AE_FORMAT;
 }
 
