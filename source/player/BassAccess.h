@@ -132,6 +132,10 @@ public:
     static int GetEnabledBassDeviceCount();
     static QByteArray GetBassVersionString();
     static float GetFileBPM(const QString& fileName, double start, float maxBPM, float minBPM, double end);
+    // The window the immediate measurement searches in a title of that many
+    // seconds: from 30 s when it is 150 s or longer, else from the start; up
+    // to 120 s at most.
+    static void BPMWindow(int lengthSeconds, double& start, double& end);
     static bool ConvertToWav(const QString& source, const QString& target, bool header);
     // The 44-byte header for the stream's format at the file's position,
     // sizes 0; FinishWavHeader completes the sizes from the file's size.

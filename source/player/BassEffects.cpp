@@ -295,11 +295,18 @@ void TBassAccess::StartRunningBPM(int channel)
                                                     }));
 }
 
+void TBassAccess::BPMWindow(int lengthSeconds, double& start, double& end)
+{
+    start = lengthSeconds >= 150 ? 30 : 0;
+    end = std::min(lengthSeconds, 120);
+}
+
 void TBassAccess::MeasureBPMNow(int channel)
 {
-    const int length = int(std::lround(GetSongLength(channel) * 86400.0));
+    double start = 0, end = 0;
+    BPMWindow(int(std::lround(GetSongLength(channel) * 86400.0)), start, end);
     try {
-        const float bpm = GetFileBPM(ChannelFile[channel], length >= 150 ? 30 : 0, 0, 0, std::min(length, 120));
+        const float bpm = GetFileBPM(ChannelFile[channel], start, 0, 0, end);
         SetBPM(channel, bpm);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Failed to decode BPM for file ") + ChannelFile[channel], &e);

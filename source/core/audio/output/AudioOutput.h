@@ -120,10 +120,11 @@ bool OutputStreamRecentFrames(OutHandle h, float* out, int frames);
 int OutputStreamDevice(OutHandle h);
 std::shared_ptr<OutputSource> OutputStreamSource(OutHandle h);
 
-// Simulated devices for tests and machines without sound hardware: when set
-// (count > 0), they take the place of the sound server's sinks as devices
-// 1..count ("Simulated device n", driver "sim<n>"), consuming audio in real
-// time; `defaultDevice` is the default one, `disabled` lists disabled ones.
+// Simulated devices for tests: when set (count 0 or more), they take the
+// place of the sound server's sinks as devices 1..count ("Simulated device
+// n", driver "sim<n>"), consuming audio in real time; `defaultDevice` is the
+// default one, `disabled` lists disabled ones. Count 0 leaves "No sound"
+// alone; -1 returns to the real devices.
 // The environment variable MMK_AUDIO_SIMULATED_DEVICES ("count[:default]")
 // sets them at the first device query.
 void SetSimulatedOutputDevices(int count, int defaultDevice = 1, const QList<int>& disabled = {});

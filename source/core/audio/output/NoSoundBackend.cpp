@@ -71,9 +71,9 @@ public:
                 g_capture(interleaved, frames);
         }
         m_consumed += frames;
-        NoSoundReportConsumed(m_consumed);
         return true;
     }
+    void Committed() override { NoSoundReportConsumed(m_consumed); }
     int64_t LatencyFrames() override { return 0; }
     bool WantsSilence() const override { return true; }
     void Interrupt() override

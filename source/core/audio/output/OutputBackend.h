@@ -20,6 +20,9 @@ public:
     virtual int WaitForRoom(int frames) = 0;
     // Plays a mixed block; false when the device has gone.
     virtual bool Write(const float* interleaved, int frames) = 0;
+    // Called after a written block has been counted (positions agree with
+    // it from now on); a clocked device lets its clock move on here.
+    virtual void Committed() {}
     // Frames written but not heard yet.
     virtual int64_t LatencyFrames() = 0;
     // True when the backend wants silence written while no stream plays (a

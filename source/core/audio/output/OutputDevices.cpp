@@ -83,7 +83,7 @@ struct Registry {
     // short while share one query of the sound server.
     QList<BackendDevice> list;
     QElapsedTimer listAge;
-    int simulated = -1;          // -1: not decided yet (environment read once)
+    int simulated = -2;          // -2: not decided yet (environment read once); -1: off
     int simulatedDefault = 1;
     QList<int> simulatedDisabled;
 };
@@ -114,8 +114,8 @@ QList<BackendDevice> DeviceList()
     QList<int> simDisabled;
     {
         std::lock_guard<std::mutex> g(r.lock);
-        if (r.simulated < 0) {
-            r.simulated = 0;
+        if (r.simulated == -2) {
+            r.simulated = -1;
             const QByteArray env = qgetenv("MMK_AUDIO_SIMULATED_DEVICES");
             if (!env.isEmpty()) {
                 const QList<QByteArray> parts = env.split(':');
@@ -128,7 +128,7 @@ QList<BackendDevice> DeviceList()
         simDisabled = r.simulatedDisabled;
     }
     QList<BackendDevice> sinks;
-    if (simCount > 0) {
+    if (simCount >= 0) {
         for (int i = 1; i <= simCount; ++i) {
             BackendDevice d;
             d.key = "sim:" + QByteArray::number(i);
@@ -262,6 +262,11 @@ void MixLoop(std::shared_ptr<Device> d)
             break;
         if (n == 0)
             continue;
+        // Streams started while we waited for room belong to this block.
+        {
+            std::lock_guard<std::mutex> g(d->lock);
+            streams = d->streams;
+        }
         std::fill(mix.begin(), mix.begin() + n * 2, 0.0f);
         const int64_t start = d->written;
         for (auto& s : streams) {
@@ -334,6 +339,7 @@ void MixLoop(std::shared_ptr<Device> d)
             break;
         d->written += n;
         d->latency = d->backend->LatencyFrames();
+        d->backend->Committed();
     }
     if (!d->stop) {
         // The device went away under us: its streams end and it counts as
@@ -418,7 +424,7 @@ void SetSimulatedOutputDevices(int count, int defaultDevice, const QList<int>& d
 {
     auto& r = Reg();
     std::lock_guard<std::mutex> g(r.lock);
-    r.simulated = std::max(0, count);
+    r.simulated = std::max(-1, count);
     r.simulatedDefault = defaultDevice;
     r.simulatedDisabled = disabled;
     r.listAge.invalidate();
