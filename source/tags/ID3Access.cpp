@@ -1,0 +1,199 @@
+#include "tags/ID3Access.h"
+
+#include "core/Logging.h"
+#include "core/PathUtils.h"
+#include "core/ProcessStatus.h"
+#include "tags/TagSettings.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+namespace {
+const char* const kSender = "TID3Access";
+}
+
+TID3Access::TID3Access()
+{
+    AG3Access.reset(CreateSecondTagBackend(true, 0, 0));
+    TaglibAccess = std::make_unique<TID3AccessTaglib>();
+    if (AG3Access) {
+        ID3V2Format = AG3Access->ID3V2Format;
+        ID3V2Encoding = AG3Access->ID3V2Encoding;
+    } else {
+        ID3V2Format = TagSettings().ID3V2_Format;
+        ID3V2Encoding = TaglibAccess->ID3V2Encoding;
+    }
+}
+
+TID3Access::TID3Access(int format, int encoding)
+{
+    AG3Access.reset(CreateSecondTagBackend(false, format, encoding));
+    TaglibAccess = std::make_unique<TID3AccessTaglib>(format, encoding);
+    if (AG3Access) {
+        ID3V2Format = AG3Access->ID3V2Format;
+        ID3V2Encoding = AG3Access->ID3V2Encoding;
+    } else {
+        ID3V2Format = format;
+        ID3V2Encoding = TaglibAccess->ID3V2Encoding;
+    }
+}
+
+TID3Access::~TID3Access()
+{
+    AG3Access.reset();
+    TaglibAccess.reset();
+    while (LockCount > 0) {
+        const int before = LockCount;
+        unlock(QString(), this);
+        if (LockCount >= before)
+            break;
+    }
+}
+
+TID3AccessBase* TID3Access::GetAccess() const
+{
+    if (UseTaglib || !AG3Access)
+        return TaglibAccess.get();
+    return AG3Access.get();
+}
+
+void TID3Access::lock(const QString& ownerClass, const QByteArray& name, QString& ticket)
+{
+    EnterTagLock(LockCount, QStringLiteral("TID3Access.lock: ") + QString::fromUtf8(name), ownerClass, ticket);
+}
+
+void TID3Access::unlock(const QString& ticket, const QString& ownerClass)
+{
+    LeaveTagLock(LockCount, ticket, QStringLiteral("TID3Access.unlock"), ownerClass);
+}
+
+void TID3Access::ServeBySecondEngine(const QString& fileName, bool taglibOpenedIt)
+{
+    if (!AG3Access) {
+        UseTaglib = true;
+        if (!taglibOpenedIt)
+            TaglibAccess->SetFileName(fileName);
+        return;
+    }
+    UseTaglib = false;
+    TaglibAccess->SetActive(false);
+    AG3Access->SetFileName(fileName);
+}
+
+void TID3Access::SetFileName(const QString& file)
+{
+    if (!SafeFileExists(AddLongPathPrefix(file)))
+        return;
+    TProcessStatusAPI::EnsureFreeMemory(false);
+    FileName = file;
+    QString ticket;
+    lock(this, "SetFileName " + file.toUtf8(), ticket);
+    struct Unlock {
+        TID3Access* self;
+        QString& ticket;
+        ~Unlock() { self->unlock(ticket, self); }
+    } unlocker{this, ticket};
+
+    const QString ext = QLatin1Char('.') + QFileInfo(file).suffix();
+    auto isExt = [&ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
+    if (isExt(".wma") || isExt(".wav") || isExt(".wv")) {
+        ServeBySecondEngine(file, false);
+        return;
+    }
+    if (ID3V2Format != 0) {
+        UseTaglib = ID3V2Format == 3 || !isExt(".mp3");
+        if (AG3Access)
+            AG3Access->SetActive(false);
+        bool opened = false;
+        if (UseTaglib) {
+            TaglibAccess->SetFileName(file);
+            opened = true;
+            const int t = TaglibAccess->TaglibFileType;
+            UseTaglib = !(t == TAGLIB_TYPE_ASF || (t == TAGLIB_TYPE_MPEG && ID3V2Format != 3));
+        }
+        if (!UseTaglib || !TaglibAccess->Valid)
+            ServeBySecondEngine(file, opened);
+        return;
+    }
+    bool opened = false;
+    if (!isExt(".mp3")) {
+        if (AG3Access)
+            AG3Access->SetActive(false);
+        TaglibAccess->SetFileName(file);
+        opened = true;
+        const int t = TaglibAccess->TaglibFileType;
+        UseTaglib = TaglibAccess->Valid && t != TAGLIB_TYPE_MPEG && t != TAGLIB_TYPE_ASF;
+    } else {
+        UseTaglib = false;
+    }
+    if (!UseTaglib) {
+        ServeBySecondEngine(file, opened);
+        if (!AG3Access)
+            return;
+        UseTaglib = AG3Access->Valid
+            && ((AG3Access->FileFormat != TAG_FORMAT_MPEG && AG3Access->FileFormat != TAG_FORMAT_WMA) || AG3Access->IsID3V24());
+        if (UseTaglib) {
+            AG3Access->SetActive(false);
+            TaglibAccess->SetFileName(file);
+            if (!TaglibAccess->Valid)
+                ServeBySecondEngine(file, true);
+        }
+    }
+}
+
+void TID3Access::Setactive(bool value)
+{
+    try {
+        if (!value) {
+            if (AG3Access)
+                AG3Access->SetActive(false);
+            TaglibAccess->SetActive(false);
+        }
+        Active = value;
+        GetAccess()->SetActive(value);
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("Setactive(%1)").arg(value ? -1 : 0), &e);
+        Active = false;
+    }
+}
+
+void TID3Access::SetID3V2Encoding(int encoding)
+{
+    ID3V2Encoding = encoding;
+    if (AG3Access)
+        AG3Access->SetID3V2Encoding(encoding);
+    TaglibAccess->SetID3V2Encoding(encoding);
+}
+
+void TID3Access::SetID3V2Format(int format)
+{
+    ID3V2Format = format;
+    if (AG3Access)
+        AG3Access->SetID3V2Format(format);
+    TaglibAccess->SetID3V2Format(format);
+    if (format != 3)
+        UseTaglib = false;
+}
+
+bool TID3Access::IsValidGain(float gain)
+{
+    return gain >= -95.0f && gain <= 100.0f;
+}
+
+QString GetPictureTypeName(int pictureType)
+{
+    static const char* const names[21] = {
+        QT_TRANSLATE_NOOP("TID3Access", "Sonstiges"), QT_TRANSLATE_NOOP("TID3Access", "Dateisymbol"),
+        QT_TRANSLATE_NOOP("TID3Access", "Sonstiges Symbol"), QT_TRANSLATE_NOOP("TID3Access", "Cover Vorderseite"),
+        QT_TRANSLATE_NOOP("TID3Access", "Cover Rückseite"), QT_TRANSLATE_NOOP("TID3Access", "Broschüre"),
+        QT_TRANSLATE_NOOP("TID3Access", "Medien-Label"), QT_TRANSLATE_NOOP("TID3Access", "Hauptinterpret"),
+        QT_TRANSLATE_NOOP("TID3Access", "Performer"), QT_TRANSLATE_NOOP("TID3Access", "Dirigent"),
+        QT_TRANSLATE_NOOP("TID3Access", "Band"), QT_TRANSLATE_NOOP("TID3Access", "Komponist"),
+        QT_TRANSLATE_NOOP("TID3Access", "Texter"), QT_TRANSLATE_NOOP("TID3Access", "Aufnahmeort"),
+        QT_TRANSLATE_NOOP("TID3Access", "Aufnahme"), QT_TRANSLATE_NOOP("TID3Access", "Performance"),
+        QT_TRANSLATE_NOOP("TID3Access", "Video-Schnappschuss"), QT_TRANSLATE_NOOP("TID3Access", "Finish"),
+        QT_TRANSLATE_NOOP("TID3Access", "Illustration"), QT_TRANSLATE_NOOP("TID3Access", "Bandlogo"),
+        QT_TRANSLATE_NOOP("TID3Access", "Studiologo")};
+    const char* name = (pictureType >= 0 && pictureType <= 20) ? names[pictureType] : names[0];
+    return QCoreApplication::translate("TID3Access", name);
+}

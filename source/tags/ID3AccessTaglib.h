@@ -1,0 +1,73 @@
+#pragma once
+// The tag back end over TagLib: common fields through the binding's generic
+// tag calls, everything else through the per-format object of the open file.
+#include <memory>
+
+#include "tags/ID3AccessBase.h"
+#include "tags/TaglibBase.h"
+#include "tags/TaglibBinding.h"
+
+class TID3AccessTaglib : public TID3AccessBase {
+public:
+    // Reads the tag settings.
+    TID3AccessTaglib();
+    // Reads none; the ID3v2 format argument plays no part here (always 2.4).
+    TID3AccessTaglib(int format, int encoding);
+    ~TID3AccessTaglib() override;
+
+    TAudioGenie3* GenieEngine = nullptr;
+    std::unique_ptr<TTaglibBase> FormatObject;
+    TaglibPicture* TaglibPictures = nullptr;
+    QString LastError;
+    TaglibFileHandle FileHandle = nullptr;
+    TaglibTagHandle TagHandle = nullptr;
+    TaglibPropertiesHandle PropertiesHandle = nullptr;
+    float MP3GainUndo = -100;
+    int TaglibFileType = -1;
+    QString FileName;
+
+    TAudioGenie3* GetAudioGenie() override;
+    QString GetLastErrorText() override { return LastError; }
+    QByteArray GetAudioMD5() override;
+    QByteArray GetFileMD5() override;
+    void SetActive(bool value) override;
+    void SetFileName(const QString& fileName) override;
+    void SetID3V2Encoding(int code) override;
+    void SetID3V2Format(int) override {}
+    void Clear() override;
+    void RemoveComments() override;
+    void RemoveUrls() override;
+    void RemovePictures() override;
+    void ReadAudioProperties() override;
+    bool Commit(bool force) override;
+    QString GetLibraryVersion() override { return QString(); }
+    bool IsLibraryVersionOK() override { return true; }
+    int ExtractPictures(const QString& folder, QList<TPictureFile>& files) override;
+    bool AddPicture(const QString& fileName, int pictureType, const QString& description) override;
+    int GetPictureCount() override { return TaglibPictureCount; }
+    QByteArray GetPictureMD5(int index) override;
+    void DeletePicture(int index) override;
+    double GetMP3GainUndo() override { return MP3GainUndo; }
+    double GetTrackGain() override { return TrackGain; }
+    double GetAlbumGain() override { return AlbumGain; }
+    void RemoveGainTags() override;
+    bool IsID3V24() override;
+
+    // The raw pictures as last loaded (index from 0), for callers that show
+    // them; null beyond the count.
+    const TaglibPicture* Picture(int index) const;
+
+private:
+    void Init(int encoding);
+    void ResetValues();
+    bool OpenFile();
+    void CloseFile();
+    void LoadPictures();
+    void FreePictures();
+    TTaglibBase* GetFormatObject();
+    int m_id3v2Version = 0;
+};
+
+// Largest and smallest picture file AddPicture embeds.
+inline constexpr qint64 kMinPictureFileSize = 25;
+inline constexpr qint64 kMaxPictureFileSize = 7340032;

@@ -1,0 +1,1533 @@
+#include "tags/TaglibBinding.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <taglib/aifffile.h>
+#include <taglib/apefile.h>
+#include <taglib/apefooter.h>
+#include <taglib/apeitem.h>
+#include <taglib/apetag.h>
+#include <taglib/asffile.h>
+#include <taglib/asfpicture.h>
+#include <taglib/asftag.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
+#include <taglib/id3v1genres.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+#include <taglib/mpcfile.h>
+#include <taglib/mpegfile.h>
+#include <taglib/mpegheader.h>
+#include <taglib/oggflacfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/popularimeterframe.h>
+#include <taglib/speexfile.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/trueaudiofile.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
+#include <taglib/xiphcomment.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+using TagLib::ByteVector;
+using TagLib::String;
+using TagLib::StringList;
+
+struct TaglibTagImpl {
+    TaglibFileImpl* f;
+};
+struct TaglibPropertiesImpl {
+    TaglibFileImpl* f;
+};
+struct TaglibFileImpl {
+    std::unique_ptr<TagLib::File> file;
+    int type = -1;
+    TaglibTagImpl tagH{this};
+    TaglibPropertiesImpl propsH{this};
+};
+
+namespace {
+
+std::atomic<int> g_id3v2Encoding{1};
+
+String::Type Id3Encoding()
+{
+    switch (g_id3v2Encoding.load()) {
+    case 0: return String::Latin1;
+    case 2: return String::UTF16BE;
+    case 3: return String::UTF8;
+    case 4: return String::UTF16LE;
+    default: return String::UTF16;
+    }
+}
+
+String FromUtf8(const QByteArray& s)
+{
+    return String(std::string(s.constData(), size_t(s.size())), String::UTF8);
+}
+
+QByteArray ToUtf8(const String& s)
+{
+    const std::string u = s.to8Bit(true);
+    return QByteArray(u.data(), qsizetype(u.size()));
+}
+
+// RIFF INFO texts: UTF-8 when the bytes are valid UTF-8, else Latin-1;
+// written as UTF-8 so that nothing outside Latin-1 is lost.
+class InfoUtf8Handler : public TagLib::RIFF::Info::StringHandler {
+public:
+    String parse(const ByteVector& data) const override
+    {
+        const QByteArray b(data.data(), int(data.size()));
+        const QByteArray trimmed = b.left(b.indexOf('\0') < 0 ? b.size() : b.indexOf('\0'));
+        const QString asUtf8 = QString::fromUtf8(trimmed);
+        if (asUtf8.toUtf8() == trimmed)
+            return FromUtf8(trimmed);
+        return String(std::string(trimmed.constData(), size_t(trimmed.size())), String::Latin1);
+    }
+    ByteVector render(const String& s) const override { return s.data(String::UTF8); }
+};
+
+void InstallInfoHandler()
+{
+    static InfoUtf8Handler handler;
+    static bool done = false;
+    if (!done) {
+        TagLib::RIFF::Info::Tag::setStringHandler(&handler);
+        done = true;
+    }
+}
+
+int TypeFromExtension(const QString& path)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("mp3") || ext == QLatin1String("mp2") || ext == QLatin1String("mpga"))
+        return TAGLIB_TYPE_MPEG;
+    if (ext == QLatin1String("ogg") || ext == QLatin1String("oga"))
+        return TAGLIB_TYPE_VORBIS;
+    if (ext == QLatin1String("opus"))
+        return TAGLIB_TYPE_OPUS;
+    if (ext == QLatin1String("spx"))
+        return TAGLIB_TYPE_SPEEX;
+    if (ext == QLatin1String("flac"))
+        return TAGLIB_TYPE_FLAC;
+    if (ext == QLatin1String("m4a") || ext == QLatin1String("m4b") || ext == QLatin1String("m4p")
+        || ext == QLatin1String("mp4") || ext == QLatin1String("3g2") || ext == QLatin1String("m4r"))
+        return TAGLIB_TYPE_MP4;
+    if (ext == QLatin1String("wma") || ext == QLatin1String("asf") || ext == QLatin1String("wmv"))
+        return TAGLIB_TYPE_ASF;
+    if (ext == QLatin1String("ape"))
+        return TAGLIB_TYPE_APE;
+    if (ext == QLatin1String("mpc") || ext == QLatin1String("mpp") || ext == QLatin1String("mp+"))
+        return TAGLIB_TYPE_MPC;
+    if (ext == QLatin1String("wav"))
+        return TAGLIB_TYPE_WAV;
+    if (ext == QLatin1String("aif") || ext == QLatin1String("aiff") || ext == QLatin1String("aifc"))
+        return TAGLIB_TYPE_AIFF;
+    if (ext == QLatin1String("tta"))
+        return TAGLIB_TYPE_TTA;
+    if (ext == QLatin1String("wv"))
+        return TAGLIB_TYPE_WAVPACK;
+    return -1;
+}
+
+bool IsMpegSync(const unsigned char* p)
+{
+    return p[0] == 0xFF && (p[1] & 0xE0) == 0xE0 && ((p[1] >> 1) & 3) != 0 && (p[2] >> 4) != 0x0F
+        && ((p[2] >> 2) & 3) != 3;
+}
+
+// The file kind from its first bytes, so that a file with a wrong extension
+// is read as what it is; -1 when the bytes say nothing.
+int TypeFromContent(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    QByteArray head = f.read(64);
+    qint64 base = 0;
+    if (head.size() >= 10 && head.startsWith("ID3")) {
+        const auto* h = reinterpret_cast<const unsigned char*>(head.constData());
+        const qint64 size = (qint64(h[6] & 0x7F) << 21) | (qint64(h[7] & 0x7F) << 14) | (qint64(h[8] & 0x7F) << 7) | qint64(h[9] & 0x7F);
+        base = 10 + size + ((h[5] & 0x10) ? 10 : 0);
+        if (!f.seek(base))
+            return -1;
+        head = f.read(64);
+        // Some writers pad after the tag; look a little further for a frame.
+        if (head.size() >= 4 && !head.startsWith("fLaC")) {
+            const QByteArray more = head + f.read(4096);
+            for (int i = 0; i + 3 < more.size(); ++i) {
+                const auto* p = reinterpret_cast<const unsigned char*>(more.constData()) + i;
+                if (p[0] == 0)
+                    continue;
+                if (IsMpegSync(p))
+                    return TAGLIB_TYPE_MPEG;
+                break;
+            }
+        }
+    }
+    if (head.size() < 12)
+        return head.startsWith("fLaC") ? TAGLIB_TYPE_FLAC : -1;
+    const auto* p = reinterpret_cast<const unsigned char*>(head.constData());
+    if (head.startsWith("fLaC"))
+        return TAGLIB_TYPE_FLAC;
+    if (head.startsWith("OggS") && head.size() >= 28) {
+        const int segments = p[26];
+        const int start = 27 + segments;
+        const QByteArray packet = head.size() > start ? head.mid(start) : (f.seek(base + start), f.read(16));
+        if (packet.startsWith("\x01vorbis"))
+            return TAGLIB_TYPE_VORBIS;
+        if (packet.startsWith("OpusHead"))
+            return TAGLIB_TYPE_OPUS;
+        if (packet.startsWith("Speex   "))
+            return TAGLIB_TYPE_SPEEX;
+        if (packet.startsWith("\x7F" "FLAC") || packet.startsWith("fLaC"))
+            return TAGLIB_TYPE_OGGFLAC;
+        return -2;
+    }
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WAVE")
+        return TAGLIB_TYPE_WAV;
+    if (head.startsWith("FORM") && (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC"))
+        return TAGLIB_TYPE_AIFF;
+    if (head.startsWith("MAC "))
+        return TAGLIB_TYPE_APE;
+    if (head.startsWith("MPCK") || head.startsWith("MP+"))
+        return TAGLIB_TYPE_MPC;
+    if (head.startsWith("wvpk"))
+        return TAGLIB_TYPE_WAVPACK;
+    if (head.startsWith("TTA1"))
+        return TAGLIB_TYPE_TTA;
+    if (head.mid(4, 4) == "ftyp")
+        return TAGLIB_TYPE_MP4;
+    static const unsigned char asfGuid[8] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11};
+    if (std::memcmp(p, asfGuid, 8) == 0)
+        return TAGLIB_TYPE_ASF;
+    if (IsMpegSync(p))
+        return TAGLIB_TYPE_MPEG;
+    return -1;
+}
+
+TagLib::File* OpenAs(int type, const char* name)
+{
+    const auto style = TagLib::AudioProperties::Average;
+    switch (type) {
+    case TAGLIB_TYPE_APE: return new TagLib::APE::File(name, true, style);
+    case TAGLIB_TYPE_ASF: return new TagLib::ASF::File(name, true, style);
+    case TAGLIB_TYPE_FLAC: return new TagLib::FLAC::File(name, true, style);
+    case TAGLIB_TYPE_MP4: return new TagLib::MP4::File(name, true, style);
+    case TAGLIB_TYPE_MPC: return new TagLib::MPC::File(name, true, style);
+    case TAGLIB_TYPE_MPEG: return new TagLib::MPEG::File(name, true, style);
+    case TAGLIB_TYPE_OGGFLAC: return new TagLib::Ogg::FLAC::File(name, true, style);
+    case TAGLIB_TYPE_SPEEX: return new TagLib::Ogg::Speex::File(name, true, style);
+    case TAGLIB_TYPE_VORBIS: return new TagLib::Ogg::Vorbis::File(name, true, style);
+    case TAGLIB_TYPE_AIFF: return new TagLib::RIFF::AIFF::File(name, true, style);
+    case TAGLIB_TYPE_WAV: return new TagLib::RIFF::WAV::File(name, true, style);
+    case TAGLIB_TYPE_TTA: return new TagLib::TrueAudio::File(name, true, style);
+    case TAGLIB_TYPE_WAVPACK: return new TagLib::WavPack::File(name, true, style);
+    case TAGLIB_TYPE_OPUS: return new TagLib::Ogg::Opus::File(name, true, style);
+    default: return nullptr;
+    }
+}
+
+bool UsesId3v2Keys(int type)
+{
+    return type == TAGLIB_TYPE_MPEG || type == TAGLIB_TYPE_AIFF || type == TAGLIB_TYPE_TTA;
+}
+bool UsesXiphKeys(int type)
+{
+    return type == TAGLIB_TYPE_VORBIS || type == TAGLIB_TYPE_OPUS || type == TAGLIB_TYPE_SPEEX
+        || type == TAGLIB_TYPE_OGGFLAC || type == TAGLIB_TYPE_FLAC;
+}
+bool UsesApeKeys(int type)
+{
+    return type == TAGLIB_TYPE_APE || type == TAGLIB_TYPE_MPC;
+}
+
+// The ID3v2 tag that the ID3v2 calls work on; created where the file kind
+// holds one and has none yet.
+TagLib::ID3v2::Tag* Id3v2Of(TaglibFileImpl* f)
+{
+    if (!f || !f->file)
+        return nullptr;
+    switch (f->type) {
+    case TAGLIB_TYPE_MPEG: return static_cast<TagLib::MPEG::File*>(f->file.get())->ID3v2Tag(true);
+    case TAGLIB_TYPE_AIFF: return static_cast<TagLib::RIFF::AIFF::File*>(f->file.get())->tag();
+    case TAGLIB_TYPE_WAV: return static_cast<TagLib::RIFF::WAV::File*>(f->file.get())->ID3v2Tag();
+    case TAGLIB_TYPE_TTA: return static_cast<TagLib::TrueAudio::File*>(f->file.get())->ID3v2Tag(true);
+    default: return nullptr;
+    }
+}
+
+TagLib::Ogg::XiphComment* XiphOf(TaglibFileImpl* f)
+{
+    if (!f || !f->file)
+        return nullptr;
+    if (f->type == TAGLIB_TYPE_FLAC)
+        return static_cast<TagLib::FLAC::File*>(f->file.get())->xiphComment(true);
+    if (UsesXiphKeys(f->type))
+        return dynamic_cast<TagLib::Ogg::XiphComment*>(f->file->tag());
+    return nullptr;
+}
+
+TagLib::APE::Tag* ApeOf(TaglibFileImpl* f)
+{
+    if (!f || !f->file)
+        return nullptr;
+    switch (f->type) {
+    case TAGLIB_TYPE_APE: return static_cast<TagLib::APE::File*>(f->file.get())->APETag(true);
+    case TAGLIB_TYPE_MPC: return static_cast<TagLib::MPC::File*>(f->file.get())->APETag(true);
+    case TAGLIB_TYPE_WAVPACK: return static_cast<TagLib::WavPack::File*>(f->file.get())->APETag(true);
+    default: return nullptr;
+    }
+}
+
+TagLib::MP4::Tag* Mp4Of(TaglibFileImpl* f)
+{
+    return (f && f->file && f->type == TAGLIB_TYPE_MP4) ? static_cast<TagLib::MP4::File*>(f->file.get())->tag() : nullptr;
+}
+TagLib::ASF::Tag* AsfOf(TaglibFileImpl* f)
+{
+    return (f && f->file && f->type == TAGLIB_TYPE_ASF) ? static_cast<TagLib::ASF::File*>(f->file.get())->tag() : nullptr;
+}
+TagLib::RIFF::Info::Tag* InfoOf(TaglibFileImpl* f)
+{
+    return (f && f->file && f->type == TAGLIB_TYPE_WAV) ? static_cast<TagLib::RIFF::WAV::File*>(f->file.get())->InfoTag() : nullptr;
+}
+
+// The tag the common setters write to.
+TagLib::Tag* WriteTagOf(TaglibFileImpl* f)
+{
+    if (!f || !f->file)
+        return nullptr;
+    if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
+        return Id3v2Of(f);
+    if (UsesXiphKeys(f->type))
+        return XiphOf(f);
+    if (UsesApeKeys(f->type) || f->type == TAGLIB_TYPE_WAVPACK)
+        return ApeOf(f);
+    return f->file->tag();
+}
+
+enum class Common { Title, Artist, Album, Comment, Genre };
+
+String ReadCommon(TagLib::Tag* t, Common which)
+{
+    if (!t)
+        return String();
+    switch (which) {
+    case Common::Title: return t->title();
+    case Common::Artist: return t->artist();
+    case Common::Album: return t->album();
+    case Common::Comment: return t->comment();
+    case Common::Genre: return t->genre();
+    }
+    return String();
+}
+
+void WriteCommon(TagLib::Tag* t, Common which, const String& v)
+{
+    if (!t)
+        return;
+    switch (which) {
+    case Common::Title: t->setTitle(v); break;
+    case Common::Artist: t->setArtist(v); break;
+    case Common::Album: t->setAlbum(v); break;
+    case Common::Comment: t->setComment(v); break;
+    case Common::Genre: t->setGenre(v); break;
+    }
+}
+
+QByteArray GetCommon(TaglibTagHandle tag, Common which)
+{
+    if (!tag || !tag->f || !tag->f->file)
+        return QByteArray();
+    try {
+        TaglibFileImpl* f = tag->f;
+        if (f->type == TAGLIB_TYPE_WAV) {
+            String v = ReadCommon(Id3v2Of(f), which);
+            if (v.isEmpty())
+                v = ReadCommon(InfoOf(f), which);
+            return ToUtf8(v);
+        }
+        return ToUtf8(ReadCommon(f->file->tag(), which));
+    } catch (...) {
+        return QByteArray();
+    }
+}
+
+void SetCommon(TaglibTagHandle tag, Common which, const QByteArray& text)
+{
+    if (!tag || !tag->f || !tag->f->file)
+        return;
+    try {
+        const String v = FromUtf8(text);
+        WriteCommon(WriteTagOf(tag->f), which, v);
+        if (tag->f->type == TAGLIB_TYPE_WAV)
+            WriteCommon(InfoOf(tag->f), which, v);
+        if (tag->f->type == TAGLIB_TYPE_MPEG) {
+            // A tag kind that is kept on save must not keep an old value.
+            auto* mpeg = static_cast<TagLib::MPEG::File*>(tag->f->file.get());
+            if (mpeg->hasID3v1Tag())
+                WriteCommon(mpeg->ID3v1Tag(), which, v);
+        }
+    } catch (...) {
+    }
+}
+
+// ---- keys of the ID3v2 tag -------------------------------------------------
+
+String Id3FrameText(TagLib::ID3v2::Tag* t, const ByteVector& id)
+{
+    if (!t)
+        return String();
+    const auto& list = t->frameList(id);
+    return list.isEmpty() ? String() : list.front()->toString();
+}
+
+void Id3SetText(TagLib::ID3v2::Tag* t, const ByteVector& id, const String& value)
+{
+    if (!t || id.size() != 4)
+        return;
+    t->removeFrames(id);
+    if (value.isEmpty())
+        return;
+    auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, Id3Encoding());
+    frame->setText(value);
+    t->addFrame(frame);
+}
+
+TagLib::ID3v2::UserTextIdentificationFrame* UserTextFrame(TagLib::ID3v2::Tag* t, int index)
+{
+    if (!t || index < 0)
+        return nullptr;
+    const auto& list = t->frameList("TXXX");
+    if (index >= int(list.size()))
+        return nullptr;
+    auto it = list.begin();
+    std::advance(it, index);
+    return dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(*it);
+}
+
+// ---- generic fallback through the property interface ------------------------
+
+String PropertyKeyFor(const QByteArray& key)
+{
+    const String k = FromUtf8(key);
+    // ID3v2 frame ids asked of a file kind whose tag has other keys.
+    static const char* const map[][2] = {{"TRCK", "TRACKNUMBER"}, {"TPOS", "DISCNUMBER"}, {"TCMP", "COMPILATION"},
+        {"TPE3", "CONDUCTOR"}, {"TCOM", "COMPOSER"}, {"TPE4", "REMIXER"}, {"TBPM", "BPM"}, {"TDOR", "ORIGINALDATE"},
+        {"TPE2", "ALBUMARTIST"}};
+    for (const auto& m : map)
+        if (key == m[0])
+            return String(m[1]);
+    return k.upper();
+}
+
+String PropertyGet(TagLib::File* file, const QByteArray& key)
+{
+    const TagLib::PropertyMap map = file->properties();
+    const auto it = map.find(PropertyKeyFor(key));
+    return (it == map.end() || it->second.isEmpty()) ? String() : it->second.front();
+}
+
+void PropertySet(TagLib::File* file, const QByteArray& key, const String& value)
+{
+    TagLib::PropertyMap map = file->properties();
+    if (value.isEmpty())
+        map.erase(PropertyKeyFor(key));
+    else
+        map.replace(PropertyKeyFor(key), StringList(value));
+    file->setProperties(map);
+}
+
+// ---- MP4 -----------------------------------------------------------------
+
+String Mp4Key(const QByteArray& key)
+{
+    const String k = FromUtf8(key);
+    if (k.size() == 4)
+        return k;
+    return String("----:com.apple.iTunes:") + k;
+}
+
+String Mp4ItemText(const TagLib::MP4::Item& item, const String& key)
+{
+    if (!item.isValid())
+        return String();
+    if (key == "trkn" || key == "disk") {
+        const auto pair = item.toIntPair();
+        String s = String::number(pair.first);
+        if (pair.second > 0)
+            s += "/" + String::number(pair.second);
+        return s;
+    }
+    if (key == "cpil" || key == "pgap" || key == "pcst")
+        return item.toBool() ? "1" : "0";
+    if (key == "tmpo")
+        return String::number(item.toInt());
+    const StringList sl = item.toStringList();
+    if (!sl.isEmpty())
+        return sl.front();
+    return String();
+}
+
+bool ParsePair(const QString& text, int* a, int* b)
+{
+    const QStringList parts = text.trimmed().split(QLatin1Char('/'));
+    bool ok1 = false, ok2 = true;
+    *a = parts.value(0).trimmed().toInt(&ok1);
+    *b = parts.size() > 1 ? parts[1].trimmed().toInt(&ok2) : 0;
+    return ok1 && ok2;
+}
+
+// ---- ASF -----------------------------------------------------------------
+
+String AsfAttributeText(const TagLib::ASF::Attribute& a)
+{
+    switch (a.type()) {
+    case TagLib::ASF::Attribute::UnicodeType: return a.toString();
+    case TagLib::ASF::Attribute::DWordType: return String::number(int(a.toUInt()));
+    case TagLib::ASF::Attribute::QWordType: return String(std::to_string(a.toULongLong()));
+    case TagLib::ASF::Attribute::WordType: return String::number(int(a.toUShort()));
+    case TagLib::ASF::Attribute::BoolType: return a.toBool() ? "1" : "0";
+    default: return String();
+    }
+}
+
+bool IsAsfDWordKey(const String& key)
+{
+    return key == "WM/SharedUserRating" || key == "WM/BeatsPerMinute";
+}
+
+// ---- pictures ----------------------------------------------------------------
+
+QByteArray MimeFromData(const ByteVector& data)
+{
+    if (data.startsWith("\x89PNG"))
+        return "image/png";
+    if (data.size() >= 2 && uchar(data[0]) == 0xFF && uchar(data[1]) == 0xD8)
+        return "image/jpeg";
+    if (data.startsWith("GIF8"))
+        return "image/gif";
+    if (data.startsWith("BM"))
+        return "image/bmp";
+    return QByteArray();
+}
+
+struct PicData {
+    QByteArray mime;
+    ByteVector data;
+    int type = 0;
+    String description;
+};
+
+char* DupString(const QByteArray& s, bool nullWhenEmpty)
+{
+    if (s.isEmpty() && nullWhenEmpty)
+        return nullptr;
+    char* p = new char[size_t(s.size()) + 1];
+    std::memcpy(p, s.constData(), size_t(s.size()));
+    p[s.size()] = '\0';
+    return p;
+}
+
+const char* const kApeCoverNames[21] = {
+    "Other", "Png Icon", "Icon", "Front", "Back", "Leaflet", "Media", "Lead Artist", "Artist", "Conductor", "Band",
+    "Composer", "Lyricist", "Recording Location", "During Recording", "During Performance", "Video Capture",
+    "Fish", "Illustration", "Band Logotype", "Publisher Logotype"};
+
+int ApeCoverType(const String& key)
+{
+    const String upper = key.upper();
+    for (int i = 0; i < 21; ++i)
+        if (upper == (String("COVER ART (") + String(kApeCoverNames[i]).upper() + ")"))
+            return i;
+    return 0;
+}
+
+QList<PicData> ReadPictures(TaglibFileImpl* f)
+{
+    QList<PicData> out;
+    if (!f || !f->file)
+        return out;
+    if (TagLib::ID3v2::Tag* t = (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV) ? Id3v2Of(f) : nullptr) {
+        for (auto* frame : t->frameList("APIC")) {
+            auto* apic = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(frame);
+            if (!apic)
+                continue;
+            out.append({ToUtf8(apic->mimeType()), apic->picture(), int(apic->type()), apic->description()});
+        }
+        return out;
+    }
+    if (f->type == TAGLIB_TYPE_FLAC) {
+        for (auto* pic : static_cast<TagLib::FLAC::File*>(f->file.get())->pictureList())
+            out.append({ToUtf8(pic->mimeType()), pic->data(), int(pic->type()), pic->description()});
+        return out;
+    }
+    if (auto* x = XiphOf(f)) {
+        for (auto* pic : x->pictureList())
+            out.append({ToUtf8(pic->mimeType()), pic->data(), int(pic->type()), pic->description()});
+        return out;
+    }
+    if (auto* m = Mp4Of(f)) {
+        if (m->contains("covr")) {
+            for (const auto& art : m->item("covr").toCoverArtList()) {
+                QByteArray mime = art.format() == TagLib::MP4::CoverArt::PNG ? "image/png"
+                    : art.format() == TagLib::MP4::CoverArt::JPEG ? "image/jpeg"
+                    : art.format() == TagLib::MP4::CoverArt::GIF ? "image/gif"
+                    : art.format() == TagLib::MP4::CoverArt::BMP ? "image/bmp" : MimeFromData(art.data());
+                out.append({mime, art.data(), 3, String()});
+            }
+        }
+        return out;
+    }
+    if (auto* a = AsfOf(f)) {
+        const auto& map = a->attributeListMap();
+        if (map.contains("WM/Picture")) {
+            for (const auto& attr : map["WM/Picture"]) {
+                const TagLib::ASF::Picture pic = attr.toPicture();
+                if (!pic.isValid())
+                    continue;
+                out.append({ToUtf8(pic.mimeType()), pic.picture(), int(pic.type()), pic.description()});
+            }
+        }
+        return out;
+    }
+    if (auto* ape = ApeOf(f)) {
+        for (const auto& entry : ape->itemListMap()) {
+            if (!entry.first.upper().startsWith("COVER ART"))
+                continue;
+            const ByteVector raw = entry.second.binaryData();
+            const int zero = raw.find('\0');
+            if (zero < 0)
+                continue;
+            PicData p;
+            p.description = String(raw.mid(0, uint(zero)), String::UTF8);
+            p.data = raw.mid(uint(zero) + 1);
+            p.mime = MimeFromData(p.data);
+            p.type = ApeCoverType(entry.first);
+            out.append(p);
+        }
+    }
+    return out;
+}
+
+bool WritePictures(TaglibFileImpl* f, const QList<PicData>& pics)
+{
+    if (!f || !f->file)
+        return false;
+    if (TagLib::ID3v2::Tag* t = (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV) ? Id3v2Of(f) : nullptr) {
+        t->removeFrames("APIC");
+        for (const PicData& p : pics) {
+            auto* apic = new TagLib::ID3v2::AttachedPictureFrame;
+            apic->setTextEncoding(Id3Encoding());
+            apic->setMimeType(String(p.mime.constData(), String::Latin1));
+            apic->setPicture(p.data);
+            apic->setType(TagLib::ID3v2::AttachedPictureFrame::Type(qBound(0, p.type, 20)));
+            apic->setDescription(p.description);
+            t->addFrame(apic);
+        }
+        return true;
+    }
+    auto makeFlacPicture = [](const PicData& p) {
+        auto* pic = new TagLib::FLAC::Picture;
+        pic->setMimeType(String(p.mime.constData(), String::Latin1));
+        pic->setData(p.data);
+        pic->setType(TagLib::FLAC::Picture::Type(qBound(0, p.type, 20)));
+        pic->setDescription(p.description);
+        return pic;
+    };
+    if (f->type == TAGLIB_TYPE_FLAC) {
+        auto* flac = static_cast<TagLib::FLAC::File*>(f->file.get());
+        flac->removePictures();
+        for (const PicData& p : pics)
+            flac->addPicture(makeFlacPicture(p));
+        return true;
+    }
+    if (auto* x = XiphOf(f)) {
+        x->removeAllPictures();
+        for (const PicData& p : pics)
+            x->addPicture(makeFlacPicture(p));
+        return true;
+    }
+    if (auto* m = Mp4Of(f)) {
+        if (pics.isEmpty()) {
+            m->removeItem("covr");
+            return true;
+        }
+        TagLib::MP4::CoverArtList list;
+        for (const PicData& p : pics) {
+            const QByteArray mime = p.mime.toLower();
+            const auto fmt = mime.contains("png") ? TagLib::MP4::CoverArt::PNG
+                : mime.contains("gif") ? TagLib::MP4::CoverArt::GIF
+                : mime.contains("bmp") ? TagLib::MP4::CoverArt::BMP : TagLib::MP4::CoverArt::JPEG;
+            list.append(TagLib::MP4::CoverArt(fmt, p.data));
+        }
+        m->setItem("covr", TagLib::MP4::Item(list));
+        return true;
+    }
+    if (auto* a = AsfOf(f)) {
+        a->removeItem("WM/Picture");
+        for (const PicData& p : pics) {
+            TagLib::ASF::Picture pic;
+            pic.setMimeType(String(p.mime.constData(), String::Latin1));
+            pic.setPicture(p.data);
+            pic.setType(TagLib::ASF::Picture::Type(qBound(0, p.type, 20)));
+            pic.setDescription(p.description);
+            a->addAttribute("WM/Picture", TagLib::ASF::Attribute(pic));
+        }
+        return true;
+    }
+    if (auto* ape = ApeOf(f)) {
+        StringList keys;
+        for (const auto& entry : ape->itemListMap())
+            if (entry.first.upper().startsWith("COVER ART"))
+                keys.append(entry.first);
+        for (const auto& k : keys)
+            ape->removeItem(k);
+        for (const PicData& p : pics) {
+            const String key = String("COVER ART (") + kApeCoverNames[qBound(0, p.type, 20)] + ")";
+            ByteVector raw = p.description.data(String::UTF8);
+            raw.append('\0');
+            raw.append(p.data);
+            ape->setItem(key, TagLib::APE::Item(key, raw, true));
+        }
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// ---- published calls ----------------------------------------------------------
+
+TaglibFileHandle taglib_file_new_w(const QString& path)
+{
+    InstallInfoHandler();
+    int type = TypeFromContent(path);
+    if (type == -2)
+        return nullptr; // an Ogg stream of a kind we do not read
+    if (type < 0)
+        type = TypeFromExtension(path);
+    if (type < 0)
+        return nullptr;
+    const QByteArray name = QFile::encodeName(path);
+    auto impl = new TaglibFileImpl;
+    try {
+        impl->file.reset(OpenAs(type, name.constData()));
+    } catch (...) {
+        impl->file.reset();
+    }
+    if (!impl->file) {
+        delete impl;
+        return nullptr;
+    }
+    impl->type = type;
+    return impl;
+}
+
+void taglib_file_free(TaglibFileHandle file)
+{
+    delete file;
+}
+
+bool taglib_file_is_valid(TaglibFileHandle file)
+{
+    return file && file->file && file->file->isValid();
+}
+
+TaglibTagHandle taglib_file_tag(TaglibFileHandle file)
+{
+    return file && file->file ? &file->tagH : nullptr;
+}
+
+TaglibPropertiesHandle taglib_file_audioproperties(TaglibFileHandle file)
+{
+    return file && file->file && file->file->audioProperties() ? &file->propsH : nullptr;
+}
+
+int taglib_file_save(TaglibFileHandle file)
+{
+    if (!file || !file->file)
+        return 0;
+    try {
+        if (file->type == TAGLIB_TYPE_MPEG) {
+            auto* mpeg = static_cast<TagLib::MPEG::File*>(file->file.get());
+            int tags = TagLib::MPEG::File::ID3v2;
+            if (mpeg->hasID3v1Tag())
+                tags |= TagLib::MPEG::File::ID3v1;
+            if (mpeg->hasAPETag())
+                tags |= TagLib::MPEG::File::APE;
+            return mpeg->save(tags, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate) ? 1 : 0;
+        }
+        return file->file->save() ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+void taglib_set_string_management_enabled(int) {}
+void taglib_tag_free_strings() {}
+
+void taglib_id3v2_set_default_text_encoding(int encoding)
+{
+    g_id3v2Encoding = (encoding >= 0 && encoding <= 4) ? encoding : 1;
+    TagLib::ID3v2::FrameFactory::instance()->setDefaultTextEncoding(Id3Encoding());
+}
+
+QByteArray taglib_tag_title(TaglibTagHandle tag) { return GetCommon(tag, Common::Title); }
+QByteArray taglib_tag_artist(TaglibTagHandle tag) { return GetCommon(tag, Common::Artist); }
+QByteArray taglib_tag_album(TaglibTagHandle tag) { return GetCommon(tag, Common::Album); }
+QByteArray taglib_tag_comment(TaglibTagHandle tag) { return GetCommon(tag, Common::Comment); }
+QByteArray taglib_tag_genre(TaglibTagHandle tag) { return GetCommon(tag, Common::Genre); }
+void taglib_tag_set_title(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Title, t); }
+void taglib_tag_set_artist(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Artist, t); }
+void taglib_tag_set_album(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Album, t); }
+void taglib_tag_set_comment(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Comment, t); }
+void taglib_tag_set_genre(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Genre, t); }
+
+unsigned taglib_tag_year(TaglibTagHandle tag)
+{
+    if (!tag || !tag->f->file)
+        return 0;
+    unsigned y = tag->f->file->tag() ? tag->f->file->tag()->year() : 0;
+    if (y == 0 && tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
+        y = InfoOf(tag->f)->year();
+    return y;
+}
+
+unsigned taglib_tag_track(TaglibTagHandle tag)
+{
+    if (!tag || !tag->f->file)
+        return 0;
+    unsigned t = tag->f->file->tag() ? tag->f->file->tag()->track() : 0;
+    if (t == 0 && tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
+        t = InfoOf(tag->f)->track();
+    return t;
+}
+
+void taglib_tag_set_year(TaglibTagHandle tag, unsigned year)
+{
+    if (!tag || !tag->f->file)
+        return;
+    if (auto* t = WriteTagOf(tag->f))
+        t->setYear(year);
+    if (tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
+        InfoOf(tag->f)->setYear(year);
+    if (tag->f->type == TAGLIB_TYPE_MPEG) {
+        auto* mpeg = static_cast<TagLib::MPEG::File*>(tag->f->file.get());
+        if (mpeg->hasID3v1Tag())
+            mpeg->ID3v1Tag()->setYear(year);
+    }
+}
+
+void taglib_tag_set_track(TaglibTagHandle tag, unsigned track)
+{
+    if (!tag || !tag->f->file)
+        return;
+    if (auto* t = WriteTagOf(tag->f))
+        t->setTrack(track);
+}
+
+int taglib_audioproperties_length(TaglibPropertiesHandle p)
+{
+    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->lengthInSeconds() : 0;
+}
+int taglib_audioproperties_length_ms(TaglibPropertiesHandle p)
+{
+    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->lengthInMilliseconds() : 0;
+}
+int taglib_audioproperties_bitrate(TaglibPropertiesHandle p)
+{
+    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->bitrate() : 0;
+}
+int taglib_audioproperties_samplerate(TaglibPropertiesHandle p)
+{
+    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->sampleRate() : 0;
+}
+int taglib_audioproperties_channels(TaglibPropertiesHandle p)
+{
+    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->channels() : 0;
+}
+
+// ---- extensions ---------------------------------------------------------------
+
+int taglib_get_file_type(TaglibFileHandle file)
+{
+    return file ? file->type : -1;
+}
+
+int taglib_audioproperties_mpeg_isHeaderValid(TaglibPropertiesHandle p)
+{
+    if (!p || !p->f->file || p->f->type != TAGLIB_TYPE_MPEG)
+        return 0;
+    try {
+        auto* mpeg = static_cast<TagLib::MPEG::File*>(p->f->file.get());
+        const long offset = mpeg->firstFrameOffset();
+        if (offset < 0)
+            return 0;
+        const TagLib::MPEG::Header header(mpeg, offset, true);
+        return header.isValid() && header.sampleRate() > 0 ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int taglib_audioproperties_mpeg_channelmode(TaglibPropertiesHandle p)
+{
+    if (!p || !p->f->file || p->f->type != TAGLIB_TYPE_MPEG)
+        return 0;
+    auto* props = static_cast<TagLib::MPEG::Properties*>(p->f->file->audioProperties());
+    return props ? int(props->channelMode()) : 0;
+}
+
+int taglib_audioproperties_mpeg_isVBR(TaglibPropertiesHandle p)
+{
+    if (!p || !p->f->file || p->f->type != TAGLIB_TYPE_MPEG)
+        return 0;
+    try {
+        auto* mpeg = static_cast<TagLib::MPEG::File*>(p->f->file.get());
+        const long offset = mpeg->firstFrameOffset();
+        if (offset < 0)
+            return 0;
+        // A Xing or VBRI header marks a VBR stream; LAME's "Info" header is
+        // the same structure written for constant bit rates.
+        mpeg->seek(offset);
+        const ByteVector frame = mpeg->readBlock(200);
+        if (frame.find("Xing") >= 0 || frame.find("VBRI") >= 0)
+            return 1;
+        if (frame.find("Info") >= 0)
+            return 0;
+        // No header: compare the bit rates of the first frames.
+        const TagLib::MPEG::Header first(mpeg, offset, true);
+        long pos = offset;
+        int bitrate = first.bitrate();
+        for (int i = 0; i < 20 && first.isValid(); ++i) {
+            const TagLib::MPEG::Header h(mpeg, pos, false);
+            if (!h.isValid() || h.frameLength() <= 0)
+                break;
+            if (h.bitrate() != bitrate)
+                return 1;
+            pos += h.frameLength();
+        }
+        return 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+bool taglib_mpeg_audio_range(TaglibFileHandle file, qint64* offset, qint64* length)
+{
+    if (!file || !file->file || file->type != TAGLIB_TYPE_MPEG)
+        return false;
+    auto* mpeg = static_cast<TagLib::MPEG::File*>(file->file.get());
+    const long first = mpeg->firstFrameOffset();
+    if (first < 0)
+        return false;
+    qint64 end = mpeg->length();
+    if (mpeg->hasID3v1Tag())
+        end -= 128;
+    if (mpeg->hasAPETag() && mpeg->APETag() && mpeg->APETag()->footer())
+        end -= mpeg->APETag()->footer()->completeTagSize();
+    if (end < first)
+        return false;
+    *offset = first;
+    *length = end - first;
+    return true;
+}
+
+QByteArray taglib_tag_album_artist(TaglibTagHandle tag)
+{
+    if (!tag || !tag->f->file)
+        return QByteArray();
+    TaglibFileImpl* f = tag->f;
+    try {
+        if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
+            return ToUtf8(Id3FrameText(Id3v2Of(f), "TPE2"));
+        if (auto* x = XiphOf(f)) {
+            const auto& map = x->fieldListMap();
+            for (const char* k : {"ALBUMARTIST", "ALBUM ARTIST"})
+                if (map.contains(k) && !map[k].isEmpty())
+                    return ToUtf8(map[k].front());
+            return QByteArray();
+        }
+        if (auto* m = Mp4Of(f))
+            return ToUtf8(Mp4ItemText(m->item("aART"), "aART"));
+        if (auto* a = AsfOf(f)) {
+            const auto& map = a->attributeListMap();
+            return map.contains("WM/AlbumArtist") && !map["WM/AlbumArtist"].isEmpty() ? ToUtf8(map["WM/AlbumArtist"].front().toString()) : QByteArray();
+        }
+        if (auto* ape = ApeOf(f)) {
+            const auto& map = ape->itemListMap();
+            return map.contains("ALBUM ARTIST") ? ToUtf8(map["ALBUM ARTIST"].toString()) : QByteArray();
+        }
+        return ToUtf8(PropertyGet(f->file.get(), "ALBUMARTIST"));
+    } catch (...) {
+        return QByteArray();
+    }
+}
+
+void taglib_tag_set_album_artist(TaglibTagHandle tag, const QByteArray& text)
+{
+    if (!tag || !tag->f->file)
+        return;
+    TaglibFileImpl* f = tag->f;
+    const String v = FromUtf8(text);
+    try {
+        if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
+            Id3SetText(Id3v2Of(f), "TPE2", v);
+        else if (auto* x = XiphOf(f)) {
+            x->removeFields("ALBUM ARTIST");
+            if (v.isEmpty())
+                x->removeFields("ALBUMARTIST");
+            else
+                x->addField("ALBUMARTIST", v, true);
+        } else if (auto* m = Mp4Of(f)) {
+            if (v.isEmpty())
+                m->removeItem("aART");
+            else
+                m->setItem("aART", StringList(v));
+        } else if (auto* a = AsfOf(f)) {
+            if (v.isEmpty())
+                a->removeItem("WM/AlbumArtist");
+            else
+                a->setAttribute("WM/AlbumArtist", TagLib::ASF::Attribute(v));
+        } else if (auto* ape = ApeOf(f)) {
+            if (v.isEmpty())
+                ape->removeItem("ALBUM ARTIST");
+            else
+                ape->addValue("ALBUM ARTIST", v, true);
+        } else
+            PropertySet(f->file.get(), "ALBUMARTIST", v);
+    } catch (...) {
+    }
+}
+
+QByteArray taglib_tag_composer(TaglibTagHandle tag)
+{
+    if (!tag || !tag->f->file)
+        return QByteArray();
+    TaglibFileImpl* f = tag->f;
+    try {
+        if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV) {
+            String v = Id3FrameText(Id3v2Of(f), "TCOM");
+            if (v.isEmpty() && InfoOf(f))
+                v = InfoOf(f)->fieldText("IWRT");
+            return ToUtf8(v);
+        }
+        if (auto* x = XiphOf(f)) {
+            const auto& map = x->fieldListMap();
+            return map.contains("COMPOSER") && !map["COMPOSER"].isEmpty() ? ToUtf8(map["COMPOSER"].front()) : QByteArray();
+        }
+        if (auto* m = Mp4Of(f))
+            return ToUtf8(Mp4ItemText(m->item("\251wrt"), "\251wrt"));
+        if (auto* a = AsfOf(f)) {
+            const auto& map = a->attributeListMap();
+            return map.contains("WM/Composer") && !map["WM/Composer"].isEmpty() ? ToUtf8(map["WM/Composer"].front().toString()) : QByteArray();
+        }
+        if (auto* ape = ApeOf(f)) {
+            const auto& map = ape->itemListMap();
+            return map.contains("COMPOSER") ? ToUtf8(map["COMPOSER"].toString()) : QByteArray();
+        }
+        return ToUtf8(PropertyGet(f->file.get(), "COMPOSER"));
+    } catch (...) {
+        return QByteArray();
+    }
+}
+
+void taglib_tag_set_composer(TaglibTagHandle tag, const QByteArray& text)
+{
+    if (!tag || !tag->f->file)
+        return;
+    TaglibFileImpl* f = tag->f;
+    const String v = FromUtf8(text);
+    try {
+        if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
+            Id3SetText(Id3v2Of(f), "TCOM", v);
+        else if (auto* x = XiphOf(f)) {
+            if (v.isEmpty())
+                x->removeFields("COMPOSER");
+            else
+                x->addField("COMPOSER", v, true);
+        } else if (auto* m = Mp4Of(f)) {
+            if (v.isEmpty())
+                m->removeItem("\251wrt");
+            else
+                m->setItem("\251wrt", StringList(v));
+        } else if (auto* a = AsfOf(f)) {
+            if (v.isEmpty())
+                a->removeItem("WM/Composer");
+            else
+                a->setAttribute("WM/Composer", TagLib::ASF::Attribute(v));
+        } else if (auto* ape = ApeOf(f)) {
+            if (v.isEmpty())
+                ape->removeItem("COMPOSER");
+            else
+                ape->addValue("COMPOSER", v, true);
+        } else
+            PropertySet(f->file.get(), "COMPOSER", v);
+    } catch (...) {
+    }
+}
+
+int taglib_file_save_ex(TaglibFileHandle file, int tags, int stripOthers)
+{
+    if (!file || !file->file)
+        return 0;
+    if (file->type != TAGLIB_TYPE_MPEG)
+        return taglib_file_save(file);
+    try {
+        auto* mpeg = static_cast<TagLib::MPEG::File*>(file->file.get());
+        int t = 0;
+        if (tags & TAGLIB_SAVE_ID3V1)
+            t |= TagLib::MPEG::File::ID3v1;
+        if (tags & TAGLIB_SAVE_ID3V2)
+            t |= TagLib::MPEG::File::ID3v2;
+        if ((tags & TAGLIB_SAVE_ID3V1) && !mpeg->hasID3v1Tag())
+            mpeg->ID3v1Tag(true);
+        return mpeg->save(t, stripOthers ? TagLib::File::StripOthers : TagLib::File::StripNone, TagLib::ID3v2::v4,
+                   TagLib::File::Duplicate)
+            ? 1
+            : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+QByteArray taglib_tag_frame_get(TaglibTagHandle tag, const QByteArray& key)
+{
+    if (!tag || !tag->f->file || key.isEmpty())
+        return QByteArray();
+    TaglibFileImpl* f = tag->f;
+    try {
+        if (UsesId3v2Keys(f->type)) {
+            if (key.size() != 4)
+                return QByteArray();
+            return ToUtf8(Id3FrameText(Id3v2Of(f), ByteVector(key.constData(), 4)));
+        }
+        if (auto* x = XiphOf(f)) {
+            const auto& map = x->fieldListMap();
+            const String k = FromUtf8(key).upper();
+            return map.contains(k) && !map[k].isEmpty() ? ToUtf8(map[k].front()) : QByteArray();
+        }
+        if (auto* m = Mp4Of(f)) {
+            const String k = Mp4Key(key);
+            return m->contains(k) ? ToUtf8(Mp4ItemText(m->item(k), k)) : QByteArray();
+        }
+        if (auto* a = AsfOf(f)) {
+            const auto& map = a->attributeListMap();
+            const String k = FromUtf8(key);
+            return map.contains(k) && !map[k].isEmpty() ? ToUtf8(AsfAttributeText(map[k].front())) : QByteArray();
+        }
+        if (f->type == TAGLIB_TYPE_WAV) {
+            if (key.size() == 4)
+                return ToUtf8(InfoOf(f)->fieldText(ByteVector(key.constData(), 4)));
+            auto* t = Id3v2Of(f);
+            for (int i = 0; auto* frame = UserTextFrame(t, i); ++i)
+                if (frame->description().upper() == FromUtf8(key).upper())
+                    return frame->fieldList().size() > 1 ? ToUtf8(frame->fieldList()[1]) : QByteArray();
+            return QByteArray();
+        }
+        if (UsesApeKeys(f->type)) {
+            const auto& map = ApeOf(f)->itemListMap();
+            const String k = FromUtf8(key).upper();
+            return map.contains(k) ? ToUtf8(map[k].toString()) : QByteArray();
+        }
+        return ToUtf8(PropertyGet(f->file.get(), key));
+    } catch (...) {
+        return QByteArray();
+    }
+}
+
+void taglib_tag_frame_set(TaglibTagHandle tag, const QByteArray& key, const QByteArray& text)
+{
+    if (!tag || !tag->f->file || key.isEmpty())
+        return;
+    TaglibFileImpl* f = tag->f;
+    const String v = FromUtf8(text);
+    try {
+        if (UsesId3v2Keys(f->type)) {
+            if (key.size() == 4)
+                Id3SetText(Id3v2Of(f), ByteVector(key.constData(), 4), v);
+            return;
+        }
+        if (auto* x = XiphOf(f)) {
+            const String k = FromUtf8(key).upper();
+            if (v.isEmpty())
+                x->removeFields(k);
+            else
+                x->addField(k, v, true);
+            return;
+        }
+        if (auto* m = Mp4Of(f)) {
+            const String k = Mp4Key(key);
+            if (v.isEmpty()) {
+                m->removeItem(k);
+                return;
+            }
+            if (k == "trkn" || k == "disk") {
+                int a = 0, b = 0;
+                if (ParsePair(QString::fromUtf8(text), &a, &b) && a >= 0)
+                    m->setItem(k, TagLib::MP4::Item(a, b));
+                else
+                    m->removeItem(k);
+            } else if (k == "cpil") {
+                m->setItem(k, TagLib::MP4::Item(text.trimmed() == "1"));
+            } else if (k == "tmpo") {
+                m->setItem(k, TagLib::MP4::Item(text.trimmed().toInt()));
+            } else {
+                m->setItem(k, StringList(v));
+            }
+            return;
+        }
+        if (auto* a = AsfOf(f)) {
+            const String k = FromUtf8(key);
+            if (v.isEmpty()) {
+                a->removeItem(k);
+                return;
+            }
+            bool numeric = false;
+            const uint n = text.trimmed().toUInt(&numeric);
+            if (IsAsfDWordKey(k) && numeric)
+                a->setAttribute(k, TagLib::ASF::Attribute(n));
+            else
+                a->setAttribute(k, TagLib::ASF::Attribute(v));
+            return;
+        }
+        if (f->type == TAGLIB_TYPE_WAV) {
+            if (key.size() == 4) {
+                if (v.isEmpty())
+                    InfoOf(f)->removeField(ByteVector(key.constData(), 4));
+                else
+                    InfoOf(f)->setFieldText(ByteVector(key.constData(), 4), v);
+            } else {
+                taglib_id3v2_setUserText(f, key, text);
+            }
+            return;
+        }
+        if (UsesApeKeys(f->type)) {
+            const String k = FromUtf8(key).upper();
+            if (v.isEmpty())
+                ApeOf(f)->removeItem(k);
+            else
+                ApeOf(f)->addValue(k, v, true);
+            return;
+        }
+        PropertySet(f->file.get(), key, v);
+    } catch (...) {
+    }
+}
+
+void taglib_tag_frame_delete(TaglibTagHandle tag, const QByteArray& key)
+{
+    if (!tag || !tag->f->file || key.isEmpty())
+        return;
+    TaglibFileImpl* f = tag->f;
+    try {
+        if (UsesId3v2Keys(f->type)) {
+            if (key.size() == 4 && Id3v2Of(f))
+                Id3v2Of(f)->removeFrames(ByteVector(key.constData(), 4));
+            return;
+        }
+        if (f->type == TAGLIB_TYPE_WAV && key.size() == 4) {
+            InfoOf(f)->removeField(ByteVector(key.constData(), 4));
+            return;
+        }
+        if (auto* m = Mp4Of(f)) {
+            m->removeItem(Mp4Key(key));
+            return;
+        }
+        taglib_tag_frame_set(tag, key, QByteArray());
+    } catch (...) {
+    }
+}
+
+int taglib_tag_intframe_get(TaglibTagHandle tag, const QByteArray& key)
+{
+    if (!tag || !tag->f->file)
+        return 0;
+    try {
+        if (auto* m = Mp4Of(tag->f)) {
+            const String k = Mp4Key(key);
+            if (!m->contains(k))
+                return 0;
+            const TagLib::MP4::Item item = m->item(k);
+            if (k == "cpil")
+                return item.toBool() ? 1 : 0;
+            if (k == "trkn" || k == "disk")
+                return item.toIntPair().first;
+            if (k == "tmpo")
+                return item.toInt();
+            const StringList sl = item.toStringList();
+            return sl.isEmpty() ? item.toInt() : sl.front().toInt();
+        }
+        // Dates such as "1999-05-01" count by their leading number.
+        const QByteArray text = taglib_tag_frame_get(tag, key).trimmed();
+        int i = 0;
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        return text.left(i).toInt();
+    } catch (...) {
+        return 0;
+    }
+}
+
+void taglib_tag_intframe_set(TaglibTagHandle tag, const QByteArray& key, int value)
+{
+    if (!tag || !tag->f->file)
+        return;
+    try {
+        if (auto* m = Mp4Of(tag->f)) {
+            const String k = Mp4Key(key);
+            if (k == "cpil")
+                m->setItem(k, TagLib::MP4::Item(value != 0));
+            else if (k == "tmpo")
+                m->setItem(k, TagLib::MP4::Item(value));
+            else if (k == "trkn" || k == "disk")
+                m->setItem(k, TagLib::MP4::Item(value, 0));
+            else
+                m->setItem(k, StringList(String::number(value)));
+            return;
+        }
+        if (auto* a = AsfOf(tag->f)) {
+            a->setAttribute(FromUtf8(key), TagLib::ASF::Attribute(unsigned(value)));
+            return;
+        }
+        taglib_tag_frame_set(tag, key, QByteArray::number(value));
+    } catch (...) {
+    }
+}
+
+TaglibPicture* taglib_file_picture_new(TaglibFileHandle file, int* count)
+{
+    if (count)
+        *count = 0;
+    QList<PicData> pics;
+    try {
+        pics = ReadPictures(file);
+    } catch (...) {
+        return nullptr;
+    }
+    if (pics.isEmpty())
+        return nullptr;
+    auto* arr = new TaglibPicture[size_t(pics.size())];
+    for (int i = 0; i < pics.size(); ++i) {
+        const PicData& p = pics[i];
+        TaglibPicture& t = arr[i];
+        const QByteArray mime = p.mime.isEmpty() ? MimeFromData(p.data) : p.mime;
+        t.format = (mime.toLower().contains("png") || p.data.startsWith("\x89PNG")) ? 1 : 0;
+        t.size = p.data.size();
+        t.data = new unsigned char[t.size ? t.size : 1];
+        if (t.size)
+            std::memcpy(t.data, p.data.data(), t.size);
+        t.pictureType = p.type;
+        t.mimeType = DupString(p.mime, true);
+        t.description = DupString(ToUtf8(p.description), true);
+    }
+    if (count)
+        *count = int(pics.size());
+    return arr;
+}
+
+void taglib_file_picture_free(TaglibPicture* pictures, int count)
+{
+    if (!pictures)
+        return;
+    for (int i = 0; i < count; ++i) {
+        delete[] pictures[i].data;
+        delete[] pictures[i].mimeType;
+        delete[] pictures[i].description;
+    }
+    delete[] pictures;
+}
+
+int taglib_file_set_pictures(TaglibFileHandle file, const TaglibPicture* pictures, int count)
+{
+    if (!file || !file->file)
+        return 0;
+    QList<PicData> pics;
+    for (int i = 0; pictures && i < count; ++i) {
+        const TaglibPicture& t = pictures[i];
+        PicData p;
+        p.data = ByteVector(reinterpret_cast<const char*>(t.data), t.data ? t.size : 0);
+        p.mime = t.mimeType ? QByteArray(t.mimeType) : QByteArray();
+        if (p.mime.isEmpty())
+            p.mime = t.format == 1 ? "image/png" : "image/jpeg";
+        p.type = t.pictureType;
+        p.description = t.description ? String(t.description, String::UTF8) : String();
+        pics.append(p);
+    }
+    try {
+        return WritePictures(file, pics) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+int taglib_id3v2_framecount(TaglibFileHandle file, const QByteArray& frameId)
+{
+    auto* t = Id3v2Of(file);
+    if (!t || frameId.size() != 4)
+        return 0;
+    return int(t->frameList(ByteVector(frameId.constData(), 4)).size());
+}
+
+QByteArray taglib_id3v2_getUserText(TaglibFileHandle file, int index)
+{
+    auto* frame = UserTextFrame(Id3v2Of(file), index);
+    if (!frame)
+        return QByteArray();
+    const StringList fields = frame->fieldList();
+    return fields.size() > 1 ? ToUtf8(fields[1]) : QByteArray();
+}
+
+QByteArray taglib_id3v2_getUserTextDescription(TaglibFileHandle file, int index)
+{
+    auto* frame = UserTextFrame(Id3v2Of(file), index);
+    return frame ? ToUtf8(frame->description()) : QByteArray();
+}
+
+void taglib_id3v2_deleteUserText(TaglibFileHandle file, int index)
+{
+    auto* t = Id3v2Of(file);
+    if (auto* frame = UserTextFrame(t, index))
+        t->removeFrame(frame, true);
+}
+
+void taglib_id3v2_setUserText(TaglibFileHandle file, const QByteArray& description, const QByteArray& value)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return;
+    const String desc = FromUtf8(description);
+    const String v = FromUtf8(value);
+    for (int i = 0; auto* frame = UserTextFrame(t, i); ++i) {
+        if (frame->description().upper() != desc.upper())
+            continue;
+        if (v.isEmpty()) {
+            t->removeFrame(frame, true);
+        } else {
+            frame->setTextEncoding(Id3Encoding());
+            frame->setText(v);
+        }
+        return;
+    }
+    if (!v.isEmpty())
+        t->addFrame(new TagLib::ID3v2::UserTextIdentificationFrame(desc, StringList(v), Id3Encoding()));
+}
+
+QByteArray taglib_id3v2_getLyrics(TaglibFileHandle file, const QByteArray& language)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return QByteArray();
+    TagLib::ID3v2::UnsynchronizedLyricsFrame* first = nullptr;
+    for (auto* frame : t->frameList("USLT")) {
+        auto* uslt = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(frame);
+        if (!uslt)
+            continue;
+        if (!first)
+            first = uslt;
+        if (QByteArray(uslt->language().data(), int(uslt->language().size())).compare(language, Qt::CaseInsensitive) == 0)
+            return ToUtf8(uslt->text());
+    }
+    return first ? ToUtf8(first->text()) : QByteArray();
+}
+
+void taglib_id3v2_setLyrics(TaglibFileHandle file, const QByteArray& language, const QByteArray& text)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return;
+    t->removeFrames("USLT");
+    if (text.isEmpty())
+        return;
+    auto* uslt = new TagLib::ID3v2::UnsynchronizedLyricsFrame(Id3Encoding());
+    uslt->setLanguage(ByteVector(language.left(3).leftJustified(3, 'X').constData(), 3));
+    uslt->setText(FromUtf8(text));
+    t->addFrame(uslt);
+}
+
+QByteArray taglib_id3v2_getPopularimeterEmails(TaglibFileHandle file)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return QByteArray();
+    QByteArrayList owners;
+    for (auto* frame : t->frameList("POPM"))
+        if (auto* popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(frame))
+            owners.append(ToUtf8(popm->email()));
+    return owners.join('\n');
+}
+
+int taglib_id3v2_getPopularimeterRating(TaglibFileHandle file, const QByteArray& owner)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return 0;
+    const String o = FromUtf8(owner);
+    for (auto* frame : t->frameList("POPM"))
+        if (auto* popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(frame))
+            if (popm->email().upper() == o.upper())
+                return popm->rating();
+    return 0;
+}
+
+void taglib_id3v2_setPopularimeterRating(TaglibFileHandle file, const QByteArray& owner, int rating)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return;
+    const String o = FromUtf8(owner);
+    const int r = qBound(0, rating, 255);
+    for (auto* frame : t->frameList("POPM")) {
+        if (auto* popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(frame)) {
+            if (popm->email().upper() == o.upper()) {
+                popm->setRating(r);
+                return;
+            }
+        }
+    }
+    auto* popm = new TagLib::ID3v2::PopularimeterFrame;
+    popm->setEmail(o);
+    popm->setRating(r);
+    popm->setCounter(0);
+    t->addFrame(popm);
+}
+
+void taglib_id3v2_deleteAllPopularimeterRatings(TaglibFileHandle file)
+{
+    if (auto* t = Id3v2Of(file))
+        t->removeFrames("POPM");
+}
+
+int taglib_id3v2_version(TaglibFileHandle file)
+{
+    if (!file || !file->file || file->type != TAGLIB_TYPE_MPEG)
+        return 0;
+    auto* mpeg = static_cast<TagLib::MPEG::File*>(file->file.get());
+    if (!mpeg->hasID3v2Tag())
+        return 0;
+    return int(mpeg->ID3v2Tag()->header()->majorVersion());
+}
+
+QByteArray taglib_id3v1_genre_name(int index)
+{
+    if (index < 0 || index > 255)
+        return QByteArray();
+    return ToUtf8(TagLib::ID3v1::genre(index));
+}
