@@ -135,3 +135,89 @@ QString GetHelpFileName()
     return CurrentLanguage().compare(QLatin1String("ENU"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Melomark-EN.chm")
                                                                                        : QStringLiteral("Melomark.chm");
 }
+
+#include "core/Errors.h"
+#include "core/ProgramState.h"
+#include "core/QuestionService.h"
+#include "core/TextUtils.h"
+
+std::atomic<bool> NewVersionInstalled{false};
+
+namespace {
+
+// major + the minor read as a decimal fraction ("16.0.0.1584" gives 16.0;
+// minor 10 gives the same as minor 1).
+double versionNumber(const QString& text, QString* majorMinor = nullptr)
+{
+    int major = 0, minor = 0, release = 0, build = 0;
+    ParseVersion(text, major, minor, release, build);
+    if (majorMinor)
+        *majorMinor = QStringLiteral("%1.%2").arg(major).arg(minor);
+    return major + QStringLiteral("0.%1").arg(minor).toDouble();
+}
+
+} // namespace
+
+bool CheckVersionChange(const QString& runningVersion, const std::function<void()>& clearGeneralWebCache)
+{
+    const char* const sender = "TVersionCheck";
+    auto clearCache = [&] {
+        if (!clearGeneralWebCache)
+            return;
+        try {
+            clearGeneralWebCache();
+        } catch (const std::exception& e) {
+            LogException(sender, QStringLiteral("Clearing the web cache after a version change"), &e);
+        }
+    };
+    QString runningMM;
+    const double running = versionNumber(runningVersion, &runningMM);
+    const bool runningOld = running < 1.1;
+    const QString stored = RegistryReadStringDefault(QString(), QStringLiteral("VersionNumber"), QString());
+    bool proceed = true;
+    if (stored.isEmpty()) {
+        if (!runningOld)
+            clearCache();
+    } else {
+        QString storedMM;
+        const double storedNumber = versionNumber(stored, &storedMM);
+        int cmp = 0;
+        try {
+            cmp = CompareVersions(stored, runningVersion, false);
+        } catch (const std::exception& e) {
+            LogException(sender, QStringLiteral("Comparing version %1 with %2").arg(stored, runningVersion), &e);
+        }
+        if (cmp < 0) {
+            NewVersionInstalled = true;
+            WriteLog(sender, LOG_INFO, QStringLiteral("Upgraded from %1 to %2").arg(stored, runningVersion));
+            if (storedNumber < 1.1 && !runningOld)
+                clearCache();
+        } else if (cmp > 0) {
+            if (storedMM != runningMM) {
+                TQuestion q;
+                q.Kind = TQuestionKind::Warning;
+                q.Buttons = {qbYes, qbNo};
+                q.Text = MmkTr("Sie beabsichtigen, eine Version mit der Nummer %1 über eine bereits installierte Version der Nummer %2 zu installieren.")
+                             .arg(runningMM, storedMM)
+                    + QLatin1Char('\n') + MmkTr("Ein Downgrade einer Version ist mit nicht vorhersehbaren Risiken verbunden.") + QLatin1Char('\n')
+                    + MmkTr("Sind Sie sicher, dass Sie das Programm weiter ausführen möchten?");
+                proceed = AskQuestion(q).Button == qbYes;
+            }
+            if (proceed && storedNumber >= 1.1 && runningOld)
+                clearCache();
+        }
+    }
+    if (proceed) {
+        try {
+            RegistryWriteString(QString(), QStringLiteral("VersionNumber"), runningVersion);
+        } catch (const std::exception&) {
+            // Logged by the store; the run goes on.
+        }
+    }
+    return proceed;
+}
+
+bool CheckVersionChange(const std::function<void()>& clearGeneralWebCache)
+{
+    return CheckVersionChange(FileVersionText(), clearGeneralWebCache);
+}

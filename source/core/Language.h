@@ -5,6 +5,8 @@
 // "DEU" German; "EN", "ENU" English); without one the program runs in English.
 #include <QCoreApplication>
 #include <QString>
+#include <atomic>
+#include <functional>
 
 // Translates a German source text of the core (context "Melomark").
 inline QString MmkTr(const char* germanText)
@@ -32,3 +34,14 @@ void ResetLanguageModule();
 QString GetHelpFileName();
 // The catalog file the program looks for, for a three-letter abbreviation.
 QString LanguageModuleFileName(const QString& abbreviation);
+
+// Set by CheckVersionChange when the program was upgraded since the last run.
+extern std::atomic<bool> NewVersionInstalled;
+// Compares the running version with the one of the last run (program key,
+// value "VersionNumber"): sets NewVersionInstalled after an upgrade, asks
+// before running an older major.minor over a newer one (false when the user
+// declines), clears the general web cache where the cache format changed
+// (clearGeneralWebCache may be empty), and stores the running version when
+// the run continues.
+bool CheckVersionChange(const QString& runningVersion, const std::function<void()>& clearGeneralWebCache);
+bool CheckVersionChange(const std::function<void()>& clearGeneralWebCache = {});

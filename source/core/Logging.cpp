@@ -362,14 +362,6 @@ void PerfLog(const QString& text, int step)
     }
 }
 
-double GetPerfSeconds()
-{
-    timespec ts{};
-    if (clock_gettime(CLOCK_MONOTONIC, &ts) == 0)
-        return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
-    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
-}
-
 TPerfStats::TPerfStats()
 {
     Reset();

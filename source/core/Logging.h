@@ -39,8 +39,8 @@ QString LogFileName();
 // One line in "PerfLogfile.txt"; step moves the nesting level (negative steps
 // before the line, positive ones after it).
 void PerfLog(const QString& text, int step = 0);
-// Seconds from a monotonic high-resolution clock.
-double GetPerfSeconds();
+// GetPerfSeconds (seconds from a monotonic clock) is declared in
+// database/Query.h, beside the query timing that uses it.
 
 // Named timing counters of the merge engine; the measuring operations are
 // deliberately inert (the table only keeps names).

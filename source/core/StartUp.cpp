@@ -64,7 +64,7 @@ int ParseNextParam(const QString& commandLine, int pos, QString& argument)
     return pos;
 }
 
-QStringList SplitCommandLine(const QString& commandLine)
+QStringList ParseCommandLineParams(const QString& commandLine)
 {
     QStringList out;
     int pos = 0;

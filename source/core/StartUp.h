@@ -37,7 +37,7 @@ constexpr int SI_CODE_COMMAND_LINE = 702;
 // the text the argument is empty.
 int ParseNextParam(const QString& commandLine, int pos, QString& argument);
 // Every argument of a command line, by ParseNextParam.
-QStringList SplitCommandLine(const QString& commandLine);
+QStringList ParseCommandLineParams(const QString& commandLine);
 
 // The process's arguments. The program starts with its argv; empty arguments
 // are skipped as the Windows parser skips "" (they neither count nor end the

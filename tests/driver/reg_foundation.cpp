@@ -125,8 +125,8 @@ MMK_CLI_CALL("ParseNextParam", "COMMANDLINE [POSITION]", [](const QStringList& a
     o.result(static_cast<long long>(pos));
     o.out(QStringLiteral("argument"), arg);
 });
-MMK_CLI_CALL("SplitCommandLine", "COMMANDLINE", [](const QStringList& a, CliOut& o) {
-    for (const QString& s : SplitCommandLine(CliArg(a, 0, "command line")))
+MMK_CLI_CALL("ParseCommandLineParams", "COMMANDLINE", [](const QStringList& a, CliOut& o) {
+    for (const QString& s : ParseCommandLineParams(CliArg(a, 0, "command line")))
         o.item(s);
 });
 // The driver's own arguments after the name stand for the process arguments.

@@ -56,6 +56,7 @@ void TMainForm::SetSplashForm(TSplashForm* splash)
 void TMainForm::Initialize(TSplashForm*)
 {
     SetStatusText(QStringLiteral("initialising..."));
+    m_restoreLastSession = CheckVersionChange();
     WriteLog(kSender, LOG_INFO, QStringLiteral("Main form initialised"));
 }
 

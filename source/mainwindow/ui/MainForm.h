@@ -35,4 +35,6 @@ private:
 
     QPointer<TSplashForm> m_splash;
     bool m_firstShowDone = false;
+    // False when the user chose to run an older version over a newer one.
+    bool m_restoreLastSession = true;
 };
