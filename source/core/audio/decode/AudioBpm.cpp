@@ -30,7 +30,9 @@ float FoldBpmIntoRange(float bpm, const TBpmRange& range)
     // usual mistake.
     for (int i = 0; i < 8 && bpm < range.low; ++i)
         bpm *= 2;
-    for (int i = 0; i < 8 && bpm > range.high; ++i)
+    // Above the range: halve only while that stays inside the lower bound, so
+    // a range narrower than an octave keeps the doubled value.
+    for (int i = 0; i < 8 && bpm > range.high && bpm / 2 >= range.low; ++i)
         bpm /= 2;
     return bpm;
 }
