@@ -1,0 +1,345 @@
+// TWebRequest against local servers; every name is resolved by the test, so
+// no request leaves the loopback interface.
+#include "core/Registry.h"
+#include "core/WebRequest.h"
+#include "test_web_server.h"
+
+#include <gtest/gtest.h>
+
+using namespace webtest;
+
+namespace {
+
+class WebRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TWebRequest::SetHostResolver([this](const QByteArray& host, QByteArray& address) {
+            asked << host;
+            if (host == "127.0.0.1" || host == "music.test") {
+                address = "127.0.0.1";
+                return true;
+            }
+            if (host == "v6.test") {
+                address = "[::1]";
+                return true;
+            }
+            return false;
+        });
+    }
+    void TearDown() override { TWebRequest::SetHostResolver(nullptr); }
+
+    static void Prepare(TWebRequest& r, const TestHttpServer& s, const QByteArray& path, const QByteArray& query = {})
+    {
+        r.SetServerName("127.0.0.1");
+        r.SetServerPort(s.port());
+        r.SetServerFilename(path);
+        r.SetRequestString(query);
+    }
+
+    QList<QByteArray> asked;
+};
+
+} // namespace
+
+TEST_F(WebRequestTest, DefaultsAndSetters)
+{
+    TWebRequest r;
+    EXPECT_EQ(r.ServerPort(), 80);
+    EXPECT_EQ(r.AcceptTypes(), "text/*");
+    EXPECT_EQ(r.ContentTypePost(), "application/x-www-form-urlencoded");
+    EXPECT_EQ(r.MethodType(), TWebMethodType::GET);
+    EXPECT_EQ(r.ErrorCode(), OKAY);
+    r.SetProtocol(TWebProtocol::https);
+    EXPECT_EQ(r.ServerPort(), 443);
+    r.SetServerPort(0);
+    r.SetServerPort(-5);
+    EXPECT_EQ(r.ServerPort(), 443);
+    r.SetProtocol(TWebProtocol::http);
+    EXPECT_EQ(r.ServerPort(), 80);
+    r.SetServerFilename("/a");
+    r.SetServerFilename("c:/b");
+    EXPECT_EQ(r.ServerFilename(), "/a");
+
+    // A refused name leaves the old (empty) one: no network access at all.
+    r.SetServerName("server:8080");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), SERVERNAME_NOT_SPECIFIED);
+    EXPECT_EQ(r.ErrorMessage(), "SERVERNAME_NOT_SPECIFIED");
+    EXPECT_TRUE(asked.isEmpty());
+    EXPECT_EQ(WebErrorName(ERROR_NO_DNS), QStringLiteral("ERROR_NO_DNS"));
+    EXPECT_EQ(WebErrorName(ERROR_HTTPSTATUS), QStringLiteral("ERROR_HTTPSTATUS"));
+}
+
+TEST_F(WebRequestTest, GetReadsBodyAndHeaders)
+{
+    QByteArray big;
+    for (int i = 0; i < 60000; ++i)
+        big.append(char(i % 251));
+    TestHttpServer s([&](const HttpRequest& req, int fd) {
+        SendAll(fd, Response(200, req.target.startsWith("/big") ? big : "hello", "Content-Type: text/xml\r\n", "OK"));
+    });
+    TWebRequest r;
+    Prepare(r, s, "/ws/2/artist", "query=a%20b&fmt=xml");
+    r.SetUserAgent("Melomark-Test/1.0");
+    ASSERT_TRUE(r.Execute()) << r.ErrorMessage().constData();
+    EXPECT_EQ(r.ErrorCode(), OKAY);
+    EXPECT_EQ(r.ErrorMessage(), "");
+    EXPECT_EQ(r.PlainErrorCode(), "200");
+    EXPECT_EQ(r.ResponseString(), "hello");
+    EXPECT_TRUE(r.FullResponseHeader().startsWith("HTTP/1.1 200 OK\r\n"));
+    EXPECT_TRUE(r.FullResponseHeader().toLower().contains("content-type: text/xml\r\n"));
+    EXPECT_TRUE(r.FullResponseHeader().endsWith("\r\n\r\n"));
+
+    // An empty query still sends the "?"; the body is binary-safe and may
+    // span many read blocks.
+    Prepare(r, s, "/big");
+    ASSERT_TRUE(r.Execute());
+    EXPECT_EQ(r.ResponseString(), big);
+
+    const QList<HttpRequest> reqs = s.requests();
+    ASSERT_EQ(reqs.size(), 2);
+    EXPECT_EQ(reqs[0].method, "GET");
+    EXPECT_EQ(reqs[0].target, "/ws/2/artist?query=a%20b&fmt=xml");
+    EXPECT_EQ(reqs[0].header("User-Agent"), "Melomark-Test/1.0");
+    EXPECT_EQ(reqs[0].header("Accept"), "text/*");
+    EXPECT_EQ(reqs[0].header("Pragma"), "no-cache");
+    EXPECT_EQ(reqs[1].target, "/big?");
+}
+
+TEST_F(WebRequestTest, PostSendsBodyWithContentType)
+{
+    TestHttpServer s([](const HttpRequest& req, int fd) { SendAll(fd, Response(200, "got " + req.body)); });
+    TWebRequest r;
+    Prepare(r, s, "/v2/lookup", "client=abc&meta=recordings");
+    r.SetMethodType(TWebMethodType::POST);
+    ASSERT_TRUE(r.Execute());
+    EXPECT_EQ(r.ResponseString(), "got client=abc&meta=recordings");
+    const HttpRequest req = s.requests().value(0);
+    EXPECT_EQ(req.method, "POST");
+    EXPECT_EQ(req.target, "/v2/lookup");
+    EXPECT_EQ(req.header("Content-type"), "application/x-www-form-urlencoded");
+    EXPECT_TRUE(req.header("Expect").isEmpty());
+}
+
+TEST_F(WebRequestTest, StatusErrorsKeepTheBody)
+{
+    TestHttpServer s([](const HttpRequest& req, int fd) {
+        if (req.target.startsWith("/old"))
+            SendAll(fd, Response(302, "", "Location: /new\r\n"));
+        else if (req.target.startsWith("/new"))
+            SendAll(fd, Response(200, "moved here"));
+        else if (req.target.startsWith("/gone"))
+            SendAll(fd, Response(404, "<html>not found</html>"));
+        else
+            SendAll(fd, Response(204, ""));
+    });
+    struct Case { QByteArray path; QByteArray status; TWebError error; QByteArray message; QByteArray body; };
+    const Case cases[] = {
+        {"/gone", "404", ERROR_HTTPSTATUS, "ERROR_HTTPSTATUS: 404", "<html>not found</html>"},
+        {"/old", "200", OKAY, "", "moved here"},
+        {"/nothing", "204", ERROR_HTTPSTATUS, "ERROR_HTTPSTATUS: 204", ""},
+    };
+    for (const Case& c : cases) {
+        TWebRequest r;
+        Prepare(r, s, c.path);
+        EXPECT_TRUE(r.Execute()) << c.path.constData();
+        EXPECT_EQ(r.PlainErrorCode(), c.status) << c.path.constData();
+        EXPECT_EQ(r.ErrorCode(), c.error) << c.path.constData();
+        EXPECT_EQ(r.ErrorMessage(), c.message) << c.path.constData();
+        EXPECT_EQ(r.ResponseString(), c.body) << c.path.constData();
+    }
+}
+
+TEST_F(WebRequestTest, RefusedConnectionAndUnknownHost)
+{
+    TWebRequest r;
+    r.SetServerName("127.0.0.1");
+    r.SetServerPort(ClosedPort());
+    r.SetServerFilename("/x");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), SEND_REQUEST_FAILED);
+    EXPECT_TRUE(r.ErrorMessage().startsWith("SEND_REQUEST_FAILED.2: ")) << r.ErrorMessage().constData();
+    EXPECT_EQ(r.PlainErrorCode(), "");
+
+    // The old results stay when a later request fails before any answer.
+    TestHttpServer s([](const HttpRequest&, int fd) { SendAll(fd, Response(200, "kept")); });
+    Prepare(r, s, "/x");
+    ASSERT_TRUE(r.Execute());
+    r.SetServerName("no-such-host.invalid");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_NO_DNS);
+    EXPECT_TRUE(r.ErrorMessage().startsWith("SEND_REQUEST_FAILED.2: ")) << r.ErrorMessage().constData();
+    EXPECT_EQ(r.ResponseString(), "kept");
+    EXPECT_TRUE(asked.contains("no-such-host.invalid"));
+
+    // A name the resolver knows reaches the local server under that name.
+    r.SetServerName("music.test");
+    ASSERT_TRUE(r.Execute());
+    EXPECT_EQ(s.requests().last().header("Host"), "music.test:" + QByteArray::number(s.port()));
+}
+
+TEST_F(WebRequestTest, IPv6Loopback)
+{
+    TestHttpServer s([](const HttpRequest&, int fd) { SendAll(fd, Response(200, "six")); }, true);
+    if (!s.ok())
+        GTEST_SKIP() << "no IPv6 loopback here";
+    TWebRequest r;
+    r.SetServerName("v6.test");
+    r.SetServerPort(s.port());
+    r.SetServerFilename("/");
+    ASSERT_TRUE(r.Execute()) << r.ErrorMessage().constData();
+    EXPECT_EQ(r.ResponseString(), "six");
+}
+
+TEST_F(WebRequestTest, TimeOutsAndBrokenTransfers)
+{
+    TestHttpServer* self = nullptr;
+    TestHttpServer s([&](const HttpRequest& req, int fd) {
+        if (req.target.startsWith("/silent")) {
+            self->Pause(5000);
+        } else if (req.target.startsWith("/stall")) {
+            SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(3000, 'a'));
+            self->Pause(5000);
+        } else if (req.target.startsWith("/cut")) {
+            SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n" + QByteArray(3000, 'b'));
+        } else {
+            SendAll(fd, Response(200, QByteArray(5000, 'c')));
+        }
+    });
+    self = &s;
+
+    TWebRequest r;
+    r.ReceiveTimeoutMs = 1000;
+    r.TotalTimeoutMs = 1500;
+    Prepare(r, s, "/silent");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), SEND_REQUEST_FAILED);
+
+    Prepare(r, s, "/stall");
+    EXPECT_TRUE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_WHILE_READING_RESPONSE);
+    EXPECT_TRUE(r.ErrorMessage().startsWith("ERROR_WHILE_READING_RESPONSE: "));
+    EXPECT_EQ(r.ResponseString(), QByteArray(3000, 'a'));
+    EXPECT_EQ(r.PlainErrorCode(), "200");
+
+    Prepare(r, s, "/cut");
+    EXPECT_TRUE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_WHILE_READING_RESPONSE);
+    EXPECT_EQ(r.ResponseString(), QByteArray(3000, 'b'));
+
+    // A body beyond the allowed size is not kept at all.
+    r.MaxResponseSize = 1000;
+    Prepare(r, s, "/big");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_OUT_OF_MEMORY);
+    EXPECT_EQ(r.ErrorMessage(), "ERROR_OUT_OF_MEMORY");
+}
+
+TEST_F(WebRequestTest, ValuesCannotSplitTheRequest)
+{
+    TestHttpServer s([](const HttpRequest&, int fd) { SendAll(fd, Response(200, "ok")); });
+    TWebRequest r;
+    Prepare(r, s, "/a b\r\nX-Injected 1", "q=1\r\nX-Other: 2#frag");
+    r.SetUserAgent("agent\r\nX-Agent: 3");
+    ASSERT_TRUE(r.Execute()) << r.ErrorMessage().constData();
+    const HttpRequest req = s.requests().value(0);
+    EXPECT_EQ(req.target, "/a%20b%0D%0AX-Injected%201?q=1%0D%0AX-Other:%202%23frag");
+    EXPECT_TRUE(req.header("X-Injected").isEmpty());
+    EXPECT_TRUE(req.header("X-Other").isEmpty());
+    EXPECT_TRUE(req.header("X-Agent").isEmpty());
+}
+
+namespace {
+
+// A forward proxy that wants user "melo" with password "mark".
+void ProxyHandler(const HttpRequest& req, int fd)
+{
+    const QByteArray expected = "Basic " + QByteArray("melo:mark").toBase64();
+    if (req.header("Proxy-Authorization") != expected) {
+        SendAll(fd, Response(407, "auth needed", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"));
+        return;
+    }
+    SendAll(fd, Response(200, "proxied " + req.target));
+}
+
+} // namespace
+
+TEST_F(WebRequestTest, ProxyAuthentication)
+{
+    TestHttpServer proxy(ProxyHandler);
+    const QByteArray proxyAddr = "127.0.0.1:" + QByteArray::number(proxy.port());
+
+    TWebRequest r;
+    r.SetServerName("example.invalid"); // the proxy, not this side, resolves it
+    r.SetServerFilename("/x");
+    r.SetProxyServerAndPort(proxyAddr);
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_NOPROXYPASSWORD);
+    EXPECT_EQ(r.ErrorMessage(), "ERROR_NOPROXYPASSWORD");
+    EXPECT_EQ(r.PlainErrorCode(), "407");
+    EXPECT_FALSE(asked.contains("example.invalid"));
+
+    r.SetProxyUserName("melo");
+    r.SetProxyPassword("mark");
+    ASSERT_TRUE(r.Execute()) << r.ErrorMessage().constData();
+    EXPECT_EQ(r.ErrorCode(), OKAY);
+    EXPECT_EQ(r.PlainErrorCode(), "200"); // the resent request's own status
+    EXPECT_EQ(r.ResponseString(), "proxied http://example.invalid/x");
+
+    r.SetProxyPassword("wrong");
+    EXPECT_TRUE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_HTTPSTATUS);
+    EXPECT_EQ(r.ErrorMessage(), "ERROR_HTTPSTATUS: 407");
+    EXPECT_EQ(r.PlainErrorCode(), "407");
+}
+
+TEST_F(WebRequestTest, SystemProxyFromSettings)
+{
+    TestHttpServer proxy([](const HttpRequest& req, int fd) { SendAll(fd, Response(200, "via " + req.target)); });
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("ProxyMode"), 2);
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("ProxyServer"), QStringLiteral("127.0.0.1"));
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("ProxyPort"), proxy.port());
+    TWebRequest r;
+    r.SetServerName("musicbrainz.invalid");
+    r.SetServerFilename("/ws");
+    r.SetUseProxyPreconfig(true);
+    ASSERT_TRUE(r.Execute()) << r.ErrorMessage().constData();
+    EXPECT_EQ(r.ResponseString(), "via http://musicbrainz.invalid/ws");
+
+    // An explicit proxy counts only without the system's configuration;
+    // with neither, the request goes direct even when the environment names
+    // a proxy.
+    qputenv("http_proxy", "http://127.0.0.1:" + QByteArray::number(proxy.port()));
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("ProxyMode"), 0);
+    TestHttpServer direct([](const HttpRequest&, int fd) { SendAll(fd, Response(200, "direct")); });
+    Prepare(r, direct, "/d");
+    ASSERT_TRUE(r.Execute());
+    EXPECT_EQ(r.ResponseString(), "direct");
+    r.SetUseProxyPreconfig(false);
+    ASSERT_TRUE(r.Execute());
+    EXPECT_EQ(r.ResponseString(), "direct");
+}
+
+TEST(SplitURL, Cases)
+{
+    struct Case { QByteArray url, protocol, host, path, query; };
+    const Case cases[] = {
+        {"https://api.discogs.com/database/search?q=a&type=release", "https", "api.discogs.com", "/database/search", "q=a&type=release"},
+        {"http://host", "http", "host", "", ""},
+        {"http://host/", "http", "host", "/", ""},
+        {"http://server:8080/p?x", "http", "server:8080", "/p", "x"},
+        {"x:\\dir\\file", "", "x:", "/dir/file", ""},
+        {"host/path?a?b", "", "host", "/path", "a?b"},
+        {"HTTPS://H/P", "HTTPS", "H", "/P", ""},
+        {"", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        QByteArray p, h, path, q;
+        SplitURL(c.url, p, h, path, q);
+        EXPECT_EQ(p, c.protocol) << c.url.constData();
+        EXPECT_EQ(h, c.host) << c.url.constData();
+        EXPECT_EQ(path, c.path) << c.url.constData();
+        EXPECT_EQ(q, c.query) << c.url.constData();
+    }
+}
