@@ -24,8 +24,8 @@
         <translation>The program will now end.</translation>
     </message>
     <message>
-        <source>Die Verwaltung für Ihre Musiksammlung</source>
-        <translation>The manager for your music collection</translation>
+        <source>Ihre Musiksammlung im Griff</source>
+        <translation>Your music collection in hand</translation>
     </message>
     <message>
         <source>Version </source>

@@ -141,7 +141,7 @@ TSplashForm::TSplashForm(QWidget* parent)
         m_designHeight = 0;
     }
 
-    Label2Shadow->setText(MmkTr("Die Verwaltung für Ihre Musiksammlung"));
+    Label2Shadow->setText(MmkTr("Ihre Musiksammlung im Griff"));
     Label1Shadow->setText(MmkTr("Version ") + FileVersionText());
 
     if (!m_preview) {

@@ -11,7 +11,9 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 
 namespace {
@@ -23,6 +25,8 @@ TMainForm::TMainForm(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Melomark"));
     resize(1024, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     auto* placeholder = new QLabel(this);
     placeholder->setAlignment(Qt::AlignCenter);
     setCentralWidget(placeholder);
