@@ -7,7 +7,6 @@
 #include "core/TextUtils.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <cerrno>
 #include <chrono>
@@ -17,7 +16,11 @@
 #include <poll.h>
 #include <sched.h>
 #include <set>
-#include <spawn.h>
+#include <pthread.h>
+#if __has_include(<linux/close_range.h>)
+#include <linux/close_range.h>
+#endif
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -103,20 +106,112 @@ bool WaitForEnd(pid_t pid, quint32 timeoutMs)
     return done;
 }
 
-struct SpawnResources {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attr;
-    SpawnResources()
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawnattr_init(&attr);
+// The program file execvp would run for name: name itself when it holds a
+// "/", else the first executable regular file of that name on PATH. Answers
+// the errno value of the failure (ENOENT, EACCES) or 0.
+int ResolveProgram(const QByteArray& name, QByteArray& path)
+{
+    struct stat st;
+    if (name.contains('/')) {
+        path = name;
+        return 0; // execve reports what is wrong with it
     }
-    ~SpawnResources()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
+    QByteArray envPath = qgetenv("PATH");
+    if (envPath.isEmpty())
+        envPath = "/usr/local/bin:/usr/bin:/bin";
+    int err = ENOENT;
+    for (const QByteArray& dir : envPath.split(':')) {
+        const QByteArray candidate = (dir.isEmpty() ? QByteArray(".") : dir) + '/' + name;
+        if (::stat(candidate.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        if (::access(candidate.constData(), X_OK) == 0) {
+            path = candidate;
+            return 0;
+        }
+        err = EACCES;
     }
-};
+    return err;
+}
+
+// Starts the process. Everything the child does between fork and exec is
+// async-signal-safe; a failure there travels back through a close-on-exec
+// pipe, so the caller learns why the program did not start. Returns the pid,
+// or -errno.
+pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QByteArray& dir, bool hidden,
+                   int nice, const cpu_set_t* affinity)
+{
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return -errno;
+    sigset_t all, old;
+    sigfillset(&all);
+    // No signal handler of ours may run in the child before exec.
+    pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGUSR1, SIGUSR2, SIGALRM}) {
+            struct sigaction sa {};
+            sa.sa_handler = SIG_DFL;
+            ::sigaction(sig, &sa, nullptr);
+        }
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        int err = 0;
+        if (!dir.isEmpty() && ::chdir(dir.constData()) != 0)
+            err = errno;
+        if (!err && hidden) {
+            const int fd = ::open("/dev/null", O_RDWR);
+            if (fd < 0)
+                err = errno;
+            else {
+                ::dup2(fd, 0);
+                ::dup2(fd, 1);
+                ::dup2(fd, 2);
+                if (fd > 2)
+                    ::close(fd);
+            }
+        }
+        if (!err) {
+            if (nice > 0) {
+                errno = 0;
+                const int current = ::getpriority(PRIO_PROCESS, 0);
+                if (errno != 0 || current < nice)
+                    ::setpriority(PRIO_PROCESS, 0, nice);
+            }
+            if (affinity)
+                ::sched_setaffinity(0, sizeof(cpu_set_t), affinity);
+#ifdef CLOSE_RANGE_CLOEXEC
+            // Handles are not inherited: nothing of ours beyond the standard three.
+            ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
+#endif
+            ::execve(program.constData(), argv.data(), environ);
+            err = errno;
+        }
+        ssize_t unused = ::write(pipeFds[1], &err, sizeof err);
+        (void)unused;
+        ::_exit(127);
+    }
+    const int forkErr = errno;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    ::close(pipeFds[1]);
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        return -forkErr;
+    }
+    int childErr = 0;
+    ssize_t n;
+    while ((n = ::read(pipeFds[0], &childErr, sizeof childErr)) < 0 && errno == EINTR) {
+    }
+    ::close(pipeFds[0]);
+    if (n == ssize_t(sizeof childErr)) {
+        int status = 0;
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return -(childErr ? childErr : EINVAL);
+    }
+    return pid;
+}
 
 } // namespace
 
@@ -138,7 +233,33 @@ int DefaultExecutePriorityClass()
 
 QStringList SplitCommandLine(const QString& commandLine)
 {
-    return QProcess::splitCommand(commandLine);
+    QStringList args;
+    QString current;
+    bool inToken = false; // "" makes an (empty) argument too
+    bool quoted = false;
+    for (qsizetype i = 0; i < commandLine.size(); ++i) {
+        const QChar c = commandLine[i];
+        if (c == QLatin1Char('"')) {
+            if (quoted && i + 1 < commandLine.size() && commandLine[i + 1] == QLatin1Char('"')) {
+                current += c;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+            inToken = true;
+        } else if (!quoted && c.isSpace()) {
+            if (inToken)
+                args.append(current);
+            current.clear();
+            inToken = false;
+        } else {
+            current += c;
+            inToken = true;
+        }
+    }
+    if (inToken)
+        args.append(current);
+    return args;
 }
 
 int ExecuteAndWait(const QString& commandLine, const QString& workingFolder, int showMode, int creationFlags,
@@ -159,36 +280,36 @@ int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int sh
 
     std::vector<QByteArray> encoded;
     encoded.reserve(std::size_t(argv.size()));
-    for (const QString& a : argv)
+    for (const QString& a : argv) {
+        // A NUL would silently cut an argument short.
+        if (a.contains(QChar(0))) {
+            WriteLog(nullptr, LOG_ERROR, QStringLiteral("ExecuteAndWait: argument with a NUL character refused"));
+            return EINVAL;
+        }
         encoded.push_back(QFile::encodeName(a));
+    }
     std::vector<char*> cargv;
     for (QByteArray& a : encoded)
         cargv.push_back(a.data());
     cargv.push_back(nullptr);
+    if (workingFolder.contains(QChar(0)))
+        return EINVAL;
 
-    SpawnResources r;
-    const QByteArray dir = QFile::encodeName(workingFolder);
-    if (!workingFolder.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&r.actions, dir.constData());
-    if (showMode == SW_HIDE) {
-        posix_spawn_file_actions_addopen(&r.actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&r.actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&r.actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    // Handles are not inherited: nothing of ours beyond the standard three.
-    posix_spawn_file_actions_addclosefrom_np(&r.actions, 3);
-
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int s : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGUSR1, SIGUSR2})
-        sigaddset(&defaults, s);
-    posix_spawnattr_setsigmask(&r.attr, &none);
-    posix_spawnattr_setsigdefault(&r.attr, &defaults);
-    posix_spawnattr_setflags(&r.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-
+    QByteArray program;
+    int rc = ResolveProgram(encoded.front(), program);
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (int cpu = 0; cpu < 64; ++cpu)
+        if (affinityMask & (quint64(1) << cpu))
+            CPU_SET(cpu, &set);
     pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, cargv[0], &r.actions, &r.attr, cargv.data(), environ);
+    if (rc == 0) {
+        // The child lowers its own priority before exec; raising never happens.
+        pid = StartProcess(program, cargv, QFile::encodeName(workingFolder), showMode == SW_HIDE,
+                           NiceLevelForPriorityClass(flags), affinityMask ? &set : nullptr);
+        if (pid < 0)
+            rc = -pid;
+    }
     if (rc != 0) {
         WriteLog(nullptr, LOG_ERROR,
                  QStringLiteral("ExecuteAndWait: could not start \"%1\": %2 (%3)")
@@ -199,24 +320,6 @@ int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int sh
     {
         std::lock_guard<std::mutex> g(g_procLock);
         g_procs.insert(pid);
-    }
-
-    // Lowering the child's priority after the start is allowed without
-    // privileges; raising it never happens.
-    const int nice = NiceLevelForPriorityClass(flags);
-    errno = 0;
-    const int current = ::getpriority(PRIO_PROCESS, 0);
-    if (nice > 0 && !(errno == 0 && current >= nice))
-        if (::setpriority(PRIO_PROCESS, id_t(pid), nice) != 0)
-            WriteLog(nullptr, LOG_DEBUG, QStringLiteral("ExecuteAndWait: nice %1: %2").arg(nice).arg(GetOSErrorText(errno)));
-    if (affinityMask != 0) {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        for (int cpu = 0; cpu < 64; ++cpu)
-            if (affinityMask & (quint64(1) << cpu))
-                CPU_SET(cpu, &set);
-        if (::sched_setaffinity(pid, sizeof set, &set) != 0)
-            WriteLog(nullptr, LOG_DEBUG, QStringLiteral("ExecuteAndWait: affinity: %1").arg(GetOSErrorText(errno)));
     }
 
     PostMainMessage(WM_EXTERNALPROCESS, qintptr(pid), 1);

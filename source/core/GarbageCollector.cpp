@@ -38,7 +38,7 @@ void TGarbageCollector::AddItem(const void* key, std::function<void()> free, int
         ticks = 1;
     if (ticks < 0)
         ticks = 0;
-    m_items.append(Item{key, std::move(free)});
+    m_items.append(Item{key, std::move(free), m_nextSerial++});
     m_ticks.append(ticks);
 }
 
@@ -73,6 +73,22 @@ int TGarbageCollector::TicksLeft(const void* obj) const
     return -1;
 }
 
+int TGarbageCollector::IndexOfSerial(quint64 serial) const
+{
+    // Serials grow along the list, so a binary search finds the entry.
+    int lo = 0, hi = int(m_items.size()) - 1;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        if (m_items[mid].serial == serial)
+            return mid;
+        if (m_items[mid].serial < serial)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return -1;
+}
+
 void TGarbageCollector::FreeItem(int index)
 {
     if (index < 0 || index >= m_items.size())
@@ -94,9 +110,15 @@ void TGarbageCollector::TimerTick()
     if (m_timer)
         m_timer->stop();
     try {
-        for (int i = int(m_items.size()) - 1; i >= 0; --i) {
-            // A freed object may have taken others out of the queue.
-            if (i >= m_items.size())
+        // The walk covers the entries queued before this tick. Freeing one may
+        // add or remove others, so each is looked up again before it is touched.
+        QList<quint64> serials;
+        serials.reserve(m_items.size());
+        for (const Item& it : m_items)
+            serials.append(it.serial);
+        for (int s = int(serials.size()) - 1; s >= 0; --s) {
+            const int i = IndexOfSerial(serials[s]);
+            if (i < 0)
                 continue;
             if (m_ticks[i] > 0)
                 --m_ticks[i];

@@ -51,12 +51,15 @@ private:
     struct Item {
         const void* key;
         std::function<void()> free;
+        quint64 serial;
     };
+    int IndexOfSerial(quint64 serial) const;
     void AddItem(const void* key, std::function<void()> free, int delayMs);
     void WatchQObject(QObject* obj);
 
     QList<Item> m_items;
     QList<int> m_ticks;
+    quint64 m_nextSerial = 1;
     QTimer* m_timer = nullptr;
     QObject m_context; // lifetime guard of the timer and QObject watches
 };

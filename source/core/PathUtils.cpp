@@ -30,16 +30,20 @@ namespace {
 
 constexpr QChar kDelim = QLatin1Char('/');
 
+// The name as the file system takes it. A NUL would cut the name short and
+// make another file answer, so such a name becomes "", which names nothing.
 QByteArray Native(const QString& path)
 {
+    if (path.contains(QChar(0)))
+        return {};
     return QFile::encodeName(path);
 }
 
 bool StatPath(const QString& path, struct stat& st, bool follow = true)
 {
-    if (path.isEmpty())
-        return false;
     const QByteArray n = Native(path);
+    if (n.isEmpty())
+        return false;
     return (follow ? ::stat(n.constData(), &st) : ::lstat(n.constData(), &st)) == 0;
 }
 
@@ -362,7 +366,7 @@ void RemoveReadOnlyAttr(const QString& fileName)
 
 void ListAudioFiles(const QString& folder, QStringList& list)
 {
-    if (folder.isEmpty())
+    if (Native(folder).isEmpty())
         return;
     QString base = folder;
     if (!base.endsWith(kDelim))
@@ -413,6 +417,8 @@ bool JpegHeaderReadable(const QByteArray& data)
 
 bool CanLoadImageFile(const QString& fileName)
 {
+    if (Native(fileName).isEmpty())
+        return false;
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly))
         return false;

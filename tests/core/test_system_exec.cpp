@@ -1,0 +1,268 @@
+// Running external programs: exit codes, start failures, time-outs, the
+// announcements to the main window, priorities and the argument vector.
+#include "common/TestEnv.h"
+#include "core/ExecuteProgram.h"
+#include "core/MainMessages.h"
+#include "core/Registry.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <thread>
+
+using namespace mmktest;
+
+namespace {
+
+class TMessageRecorder : public QObject {
+public:
+    bool event(QEvent* e) override
+    {
+        if (IsMainMessageEvent(e)) {
+            auto* m = static_cast<TMainMessageEvent*>(e);
+            messages.append({m->Id, m->WParam, m->LParam});
+            return true;
+        }
+        return QObject::event(e);
+    }
+    struct Msg {
+        int id;
+        qintptr w, l;
+    };
+    QList<Msg> messages;
+};
+
+class Exec : public ::testing::Test {
+protected:
+    void SetUp() override { RegisterMainMessageReceiver(&recorder); }
+    void TearDown() override { UnregisterMainMessageReceiver(&recorder); }
+    QList<TMessageRecorder::Msg> Messages()
+    {
+        QCoreApplication::processEvents();
+        return recorder.messages;
+    }
+    QString ReadText(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QStringLiteral("<missing>");
+    }
+    const QString sh = QStringLiteral("/bin/sh");
+    TMessageRecorder recorder;
+};
+
+} // namespace
+
+TEST_F(Exec, ExitCodesAndAnnouncements)
+{
+    struct Case {
+        QStringList argv;
+        int result;
+    } cases[] = {
+        {{QStringLiteral("true")}, 0},
+        {{QStringLiteral("false")}, 1},
+        {{sh, QStringLiteral("-c"), QStringLiteral("exit 7")}, 7},
+        {{sh, QStringLiteral("-c"), QStringLiteral("exit 255")}, 255},
+        {{sh, QStringLiteral("-c"), QStringLiteral("kill -9 $$")}, 128 + SIGKILL},
+    };
+    for (const Case& c : cases) {
+        recorder.messages.clear();
+        EXPECT_EQ(ExecuteAndWait(c.argv, QString(), SW_HIDE, NORMAL_PRIORITY_CLASS, 0, 10000), c.result)
+            << c.argv.join(' ').toStdString();
+        const auto msgs = Messages();
+        ASSERT_EQ(msgs.size(), 2);
+        EXPECT_EQ(msgs[0].id, WM_EXTERNALPROCESS);
+        EXPECT_EQ(msgs[0].l, 1);
+        EXPECT_EQ(msgs[1].l, -1);
+        EXPECT_EQ(msgs[0].w, msgs[1].w);
+        EXPECT_GT(msgs[0].w, 0);
+    }
+}
+
+TEST_F(Exec, StartFailuresAnswerTheSystemErrorAndAnnounceNothing)
+{
+    const QString dir = FreshDir(QStringLiteral("startfail"));
+    const QString notExecutable = dir + QStringLiteral("/script.sh");
+    {
+        QFile f(notExecutable);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nexit 0\n");
+    }
+    QStringList withNul{sh};
+    withNul.append(QStringLiteral("-c") + QChar(0) + QStringLiteral("x"));
+    struct Case {
+        QStringList argv;
+        QString folder;
+        int result;
+    } cases[] = {
+        {{QStringLiteral("mmk-no-such-program-xyz")}, QString(), ENOENT},
+        {{dir + QStringLiteral("/missing")}, QString(), ENOENT},
+        {{notExecutable}, QString(), EACCES},
+        {{dir}, QString(), EACCES},
+        {{QStringLiteral("true")}, dir + QStringLiteral("/no/such/folder"), ENOENT},
+        {{}, QString(), EINVAL},
+        {{QString()}, QString(), EINVAL},
+        {withNul, QString(), EINVAL},
+    };
+    for (const Case& c : cases) {
+        recorder.messages.clear();
+        EXPECT_EQ(ExecuteAndWait(c.argv, c.folder, SW_HIDE, NORMAL_PRIORITY_CLASS, 0, 5000), c.result)
+            << c.argv.join(' ').toStdString();
+        EXPECT_TRUE(Messages().isEmpty());
+    }
+}
+
+TEST_F(Exec, TimeOutLeavesTheProgramRunning)
+{
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(ExecuteAndWait({QStringLiteral("sleep"), QStringLiteral("30")}, QString(), SW_HIDE,
+                             NORMAL_PRIORITY_CLASS, 0, 200),
+              STILL_ACTIVE_RESULT);
+    EXPECT_LT(t.elapsed(), 5000);
+    const auto msgs = Messages();
+    ASSERT_EQ(msgs.size(), 2);
+    EXPECT_EQ(msgs[1].l, -1); // the main window is told the wait has ended
+    const pid_t pid = pid_t(msgs[0].w);
+    EXPECT_EQ(::kill(pid, 0), 0) << "still running";
+    EXPECT_TRUE(RunningExternalProcesses().contains(qintptr(pid)));
+    EXPECT_TRUE(TerminateExternalProcess(pid));
+    // It is reaped once it has ended, and then no longer signalled.
+    QElapsedTimer w;
+    w.start();
+    while (RunningExternalProcesses().contains(qintptr(pid)) && w.elapsed() < 5000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(RunningExternalProcesses().contains(qintptr(pid)));
+    EXPECT_FALSE(TerminateExternalProcess(pid));
+    EXPECT_FALSE(TerminateExternalProcess(0));
+    EXPECT_FALSE(TerminateExternalProcess(-1));
+}
+
+TEST_F(Exec, ArgumentsReachTheProgramLiterally)
+{
+    const QString dir = FreshDir(QStringLiteral("args"));
+    const QString out = dir + QStringLiteral("/out.txt");
+    const QStringList tricky{QStringLiteral("a b"), QStringLiteral("\"q\""), QStringLiteral("$(echo no)"),
+                             QStringLiteral("; rm -rf x"), QStringLiteral("*"), QStringLiteral("Müller")};
+    QStringList argv{sh, QStringLiteral("-c"), QStringLiteral("printf '%s|' \"$@\" > \"$0\""), out};
+    argv += tricky;
+    EXPECT_EQ(ExecuteAndWait(argv, QString(), SW_HIDE, NORMAL_PRIORITY_CLASS, 0, 10000), 0);
+    EXPECT_EQ(ReadText(out), tricky.join(QLatin1Char('|')) + QLatin1Char('|'));
+}
+
+TEST_F(Exec, CommandLineIsSplitWithoutAShell)
+{
+    struct Case {
+        const char* line;
+        QStringList argv;
+    } cases[] = {
+        {"lame -V2 \"in file.wav\" out.mp3",
+         {QStringLiteral("lame"), QStringLiteral("-V2"), QStringLiteral("in file.wav"), QStringLiteral("out.mp3")}},
+        {"  a   b  ", {QStringLiteral("a"), QStringLiteral("b")}},
+        {"", {}},
+        {"x \"\"", {QStringLiteral("x"), QString()}},
+        {"echo $(id) | cat", {QStringLiteral("echo"), QStringLiteral("$(id)"), QStringLiteral("|"), QStringLiteral("cat")}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SplitCommandLine(QString::fromUtf8(c.line)), c.argv) << c.line;
+
+    EXPECT_EQ(ExecuteAndWait(QStringLiteral("\"/bin/sh\" -c \"exit 3\""), QString(), SW_HIDE, NORMAL_PRIORITY_CLASS, 0,
+                             10000),
+              3);
+    // Shell syntax in a command line is just text for the program.
+    EXPECT_EQ(ExecuteAndWait(QStringLiteral("false; true"), QString(), SW_HIDE, NORMAL_PRIORITY_CLASS, 0, 10000), ENOENT);
+}
+
+TEST_F(Exec, WorkingFolderAndShownOutput)
+{
+    const QString dir = FreshDir(QStringLiteral("wd"));
+    EXPECT_EQ(ExecuteAndWait({sh, QStringLiteral("-c"), QStringLiteral("pwd > here.txt")}, dir, SW_HIDE,
+                             NORMAL_PRIORITY_CLASS, 0, 10000),
+              0);
+    EXPECT_EQ(ReadText(dir + QStringLiteral("/here.txt")), dir);
+    // Hidden programs read nothing from our input.
+    EXPECT_EQ(ExecuteAndWait({sh, QStringLiteral("-c"), QStringLiteral("read x; test -z \"$x\"")}, dir, SW_HIDE,
+                             NORMAL_PRIORITY_CLASS, 0, 10000),
+              0);
+}
+
+TEST_F(Exec, PriorityClassesMapToNiceLevels)
+{
+    struct Case {
+        int flags;
+        int nice;
+    } cases[] = {
+        {IDLE_PRIORITY_CLASS, 19},       {BELOW_NORMAL_PRIORITY_CLASS, 10}, {NORMAL_PRIORITY_CLASS, 0},
+        {ABOVE_NORMAL_PRIORITY_CLASS, 0}, {HIGH_PRIORITY_CLASS, 0},         {REALTIME_PRIORITY_CLASS, 0},
+        {REALTIME_PRIORITY_CLASS | 0x10, 0}, {0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(NiceLevelForPriorityClass(c.flags), c.nice) << c.flags;
+
+    errno = 0;
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+    const QString dir = FreshDir(QStringLiteral("nice"));
+    auto childNice = [&](int flags) {
+        const QString out = dir + QStringLiteral("/n.txt");
+        QFile::remove(out);
+        EXPECT_EQ(ExecuteAndWait({sh, QStringLiteral("-c"), QStringLiteral("nice > n.txt")}, dir, SW_HIDE, flags, 0,
+                                 10000),
+                  0);
+        return ReadText(out).toInt();
+    };
+    EXPECT_EQ(childNice(IDLE_PRIORITY_CLASS), std::max(own, 19));
+    EXPECT_EQ(childNice(BELOW_NORMAL_PRIORITY_CLASS), std::max(own, 10));
+    EXPECT_EQ(childNice(REALTIME_PRIORITY_CLASS), own);
+    // The default comes from the setting, below normal when none is stored.
+    EXPECT_EQ(DefaultExecutePriorityClass(), BELOW_NORMAL_PRIORITY_CLASS);
+    EXPECT_EQ(childNice(EXECUTE_DEFAULT_PRIORITY), std::max(own, 10));
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("ExecutePriorityClass"), IDLE_PRIORITY_CLASS);
+    EXPECT_EQ(childNice(EXECUTE_DEFAULT_PRIORITY), 19);
+    RegistryDeleteValue(QStringLiteral("Settings"), QStringLiteral("ExecutePriorityClass"));
+}
+
+TEST_F(Exec, AffinityMaskRestrictsTheProcessors)
+{
+    const QString dir = FreshDir(QStringLiteral("affinity"));
+    EXPECT_EQ(ExecuteAndWait({sh, QStringLiteral("-c"), QStringLiteral("grep Cpus_allowed_list /proc/self/status > a.txt")},
+                             dir, SW_HIDE, NORMAL_PRIORITY_CLASS, 1, 10000),
+              0);
+    EXPECT_TRUE(ReadText(dir + QStringLiteral("/a.txt")).endsWith(QStringLiteral("\t0")))
+        << ReadText(dir + QStringLiteral("/a.txt")).toStdString();
+}
+
+TEST_F(Exec, RunsFromWorkerThreads)
+{
+    std::vector<std::thread> threads;
+    std::atomic<int> ok{0};
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&ok, i, this] {
+            if (ExecuteAndWait({sh, QStringLiteral("-c"), QStringLiteral("exit %1").arg(i)}, QString(), SW_HIDE,
+                               NORMAL_PRIORITY_CLASS, 0, 10000)
+                == i)
+                ++ok;
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(ok.load(), 4);
+    EXPECT_EQ(Messages().size(), 8);
+}
+
+TEST(ExecDriver, TimeOutAndMissingProgram)
+{
+    const RunResult slow = Mmkcli({QStringLiteral("call"), QStringLiteral("ExecuteAndWait"), QStringLiteral("--timeout=200"),
+                                   QStringLiteral("sleep"), QStringLiteral("5")});
+    EXPECT_EQ(slow.exitCode, 0) << slow.err.toStdString();
+    EXPECT_EQ(slow.out, QStringLiteral("259\n"));
+    const RunResult missing = Mmkcli({QStringLiteral("call"), QStringLiteral("ExecuteAndWait"),
+                                      QStringLiteral("mmk-no-such-program-xyz")});
+    EXPECT_EQ(missing.exitCode, 0) << missing.err.toStdString();
+    EXPECT_EQ(missing.out, QStringLiteral("2\n"));
+    const RunResult code = Mmkcli({QStringLiteral("call"), QStringLiteral("ExecuteAndWait"), QStringLiteral("/bin/sh"),
+                                   QStringLiteral("-c"), QStringLiteral("exit 4")});
+    EXPECT_EQ(code.out, QStringLiteral("4\n"));
+}
