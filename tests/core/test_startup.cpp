@@ -9,7 +9,9 @@
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -205,9 +207,70 @@ TEST(SingleInstance, SecondInstancesHandOverAndExitAtOnce)
     EXPECT_TRUE(waitForLog(QStringLiteral("Code 702: command line of 1 argument(s): MELOMKMENUID"), 10000));
     EXPECT_FALSE(QFile::exists(GetParamFileName())) << "the running instance deletes the file";
 
+    // A hand-over file that is not UTF-16 is reported and the program goes on.
+    writeBytes(GetParamFileName(), QByteArray("/play x.mp3\n"));
+    auto r = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("TSingleInstance.SendCode"), QStringLiteral("702")});
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("True"));
+    EXPECT_TRUE(waitForLog(QStringLiteral("is not UTF-16LE text"), 10000));
+    EXPECT_TRUE(waitForLog(QStringLiteral("Code 702: command line of 0 argument(s)"), 10000));
+    EXPECT_EQ(first.state(), QProcess::Running);
+
     first.terminate();
     if (!first.waitForFinished(5000)) {
         first.kill();
         first.waitForFinished(5000);
     }
+}
+
+namespace {
+// Starts MeloMK and waits until its event loop answers the single-instance
+// socket; returns false when it does not within the time.
+bool startAndReach(QProcess& p, int timeoutMs)
+{
+    p.start(meloMK(), {});
+    if (!p.waitForStarted(10000))
+        return false;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && p.state() == QProcess::Running) {
+        auto r = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("TSingleInstance.SendCode"), QStringLiteral("0")});
+        if (r.out.trimmed() == QStringLiteral("True"))
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+void stop(QProcess& p)
+{
+    p.terminate();
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(5000);
+    }
+}
+} // namespace
+
+TEST(StartUp, ACorruptSettingsStoreIsReportedAndTheProgramRuns)
+{
+    const QString ini = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME")) + QStringLiteral("/Trovane/MeloMK.ini");
+    QDir().mkpath(QFileInfo(ini).path());
+    const QByteArray garbage("\x00\x01[Settings\n\xff=\x00\n[[[\n", 16);
+    writeBytes(ini, garbage);
+    QProcess p;
+    ASSERT_TRUE(startAndReach(p, 20000));
+    EXPECT_TRUE(waitForLog(QStringLiteral("Main form shown"), 10000));
+    EXPECT_TRUE(logText().contains(QStringLiteral("is not a valid INI file"))) << logText().toStdString();
+    stop(p);
+    EXPECT_EQ(readBytes(ini), garbage) << "the store is left as it was";
+}
+
+TEST(StartUp, NoUsableDataFolderIsSaidOnStderrAndTheProgramRuns)
+{
+    const QString blocker = mmktest::FreshDir(QStringLiteral("nodata")) + QStringLiteral("/file");
+    writeBytes(blocker, "x");
+    qputenv("XDG_DATA_HOME", (blocker + QStringLiteral("/data")).toUtf8());
+    QProcess p;
+    ASSERT_TRUE(startAndReach(p, 20000));
+    stop(p);
+    EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QStringLiteral("cannot write the log file")));
 }
