@@ -22,7 +22,7 @@ void Put16(QByteArray& b, quint16 v) { b.append(char(v & 0xff)).append(char(v >>
 void Put32(QByteArray& b, quint32 v) { Put16(b, quint16(v & 0xffff)); Put16(b, quint16(v >> 16)); }
 
 // Bumped whenever a recipe changes, so an old set is not reused.
-const char* kFixtureVersion = "v5";
+const char* kFixtureVersion = "v6";
 
 bool Tool(const QString& program, const QStringList& args)
 {
@@ -85,6 +85,40 @@ void Generate(const QString& dir)
             click.samples[size_t(at + i)] = float(0.8 * std::sin(2 * M_PI * 1000 * i / 22050.0) * std::exp(-i / 150.0));
     }
     WriteWav(p("click120.wav"), click, 16);
+
+    // A one-note four-channel tracker module ("M.K." layout).
+    {
+        QByteArray mod = QByteArray("melomark test").leftJustified(20, '\0');
+        QByteArray sample = QByteArray("square").leftJustified(22, '\0');
+        const auto be16 = [](QByteArray& b, int v) { b.append(char(v >> 8)).append(char(v & 0xff)); };
+        be16(sample, 500); // length in words
+        sample.append(char(0)).append(char(64));
+        be16(sample, 0);
+        be16(sample, 500); // loops over the whole sample
+        mod += sample;
+        for (int i = 0; i < 30; ++i) {
+            QByteArray empty(22, '\0');
+            be16(empty, 0);
+            empty.append(char(0)).append(char(0));
+            be16(empty, 0);
+            be16(empty, 1);
+            mod += empty;
+        }
+        mod.append(char(1)).append(char(127));
+        mod += QByteArray(128, '\0');
+        mod += "M.K.";
+        QByteArray pattern(1024, '\0');
+        const int period = 428;
+        pattern[0] = char(period >> 8);
+        pattern[1] = char(period & 0xff);
+        pattern[2] = char(1 << 4); // sample 1
+        mod += pattern;
+        for (int i = 0; i < 1000; ++i)
+            mod.append(char((i / 8) % 2 ? -100 : 100));
+        QFile f(p("tone.mod"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(mod);
+    }
 
     const QString wav = p("src.wav");
     Tool(QStringLiteral("sox"), {wav, QStringLiteral("-D"), QStringLiteral("-b"), QStringLiteral("8"), p("w8.wav")});

@@ -279,3 +279,21 @@ TEST(DecodeFormats, PcmCallbackStreamsPullTheCallersSamples)
     EXPECT_FALSE(CreatePcmStream(bad));
     EXPECT_EQ(AudioLastError(), AE_ILLPARAM);
 }
+
+TEST(DecodeFormats, TrackerModulesDecodeThroughTheModulePlayer)
+{
+    const QString mod = Fixture(QStringLiteral("tone.mod"));
+    ASSERT_FALSE(mod.isEmpty());
+    TAudioStreamPtr s = OpenAudioFile(mod);
+    ASSERT_TRUE(s) << AudioLastError();
+    EXPECT_TRUE(s->Info().isModule);
+    EXPECT_FALSE(s->Info().exactLength);
+    EXPECT_GT(s->Info().declaredFrames, 0);
+    TPcm dec;
+    ASSERT_TRUE(DecodeAll(mod, dec));
+    EXPECT_GT(double(dec.frames()) / dec.rate, 5.0); // 64 rows at the default speed
+    TOpenOptions noModules;
+    noModules.allowModules = false;
+    EXPECT_FALSE(OpenAudioFile(mod, noModules));
+    EXPECT_EQ(AudioLastError(), AE_FORMAT);
+}

@@ -1,5 +1,6 @@
 // The audio layer's decoding side: decoding streams, mixer, FFT and DSP.
 #include "CliRegistry.h"
+#include "core/audio/decode/AudioDsp.h"
 #include "core/audio/decode/AudioStream.h"
 
 #include <QFile>
@@ -187,3 +188,26 @@ MMK_CLI_CALL("TAudioStream.SetPosition", "FILE BYTES", [](const QStringList& a, 
 MMK_CLI_CALL("AudioErrorName", "CODE", [](const QStringList& a, CliOut& o) {
     o.result(QString::fromLatin1(AudioErrorName(int(CliIntArg(a, 0, "code")))));
 });
+
+MMK_CLI_COMMAND("audio bpm", "FILE START MAX MIN END", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 5, "FILE START MAX MIN END");
+    const TBpmRange range = BpmSearchRange(float(CliFloatArg(a, 3, "min")), float(CliFloatArg(a, 2, "max")));
+    const float bpm = DetectFileBPM(a[0], CliFloatArg(a, 1, "start"), CliFloatArg(a, 4, "end"), range);
+    if (bpm < 0)
+        Fail(QStringLiteral("cannot measure %1").arg(a[0]));
+    o.result(QString::number(bpm, 'f', 2));
+    o.out(QStringLiteral("low"), QString::number(range.low));
+    o.out(QStringLiteral("high"), QString::number(range.high));
+});
+
+MMK_CLI_COMMAND("audio families", "", [](const QStringList&, CliOut& o) {
+    for (const TFormatFamily& f : LoadAudioFormatFamilies())
+        o.row({f.name, f.description, f.loaded ? QStringLiteral("loaded") : QStringLiteral("missing")});
+});
+
+MMK_CLI_CALL("BpmSearchRange", "MIN MAX", [](const QStringList& a, CliOut& o) {
+    const TBpmRange r = BpmSearchRange(float(CliFloatArg(a, 0, "min")), float(CliFloatArg(a, 1, "max")));
+    o.result(QStringLiteral("%1..%2").arg(r.low).arg(r.high));
+});
+
+MMK_CLI_CALL("DecoderVersionString", "", [](const QStringList&, CliOut& o) { o.result(DecoderVersionString()); });

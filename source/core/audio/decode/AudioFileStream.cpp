@@ -520,7 +520,8 @@ TAudioStreamPtr TFileStream::Open(const QString& path, const TOpenOptions& optio
     else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
         declared = av_rescale_q(fmt->duration, AV_TIME_BASE_Q, AVRational{1, rate});
     const bool estimated = fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
-    info.exactLength = declared >= 0 && !estimated && ExactCodec(codec->id, fmt->iformat->name);
+    // A module's length is its player's estimate of the song.
+    info.exactLength = declared >= 0 && !estimated && !isModule && ExactCodec(codec->id, fmt->iformat->name);
     qint64 cap = -1;
     if (codec->id == AV_CODEC_ID_OPUS && stream->codecpar->extradata_size >= 12
         && std::memcmp(stream->codecpar->extradata, "OpusHead", 8) == 0 && declared >= 0) {
