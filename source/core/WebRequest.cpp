@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include <cstring>
 #include <mutex>
 #include <new>
 
@@ -50,6 +51,18 @@ QByteArray HeaderValue(const QByteArray& s)
         if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F)
             out.append(ch);
     return out;
+}
+
+// A host name that could change what the URL means (user info, a second
+// host, a path) is not sent anywhere.
+bool IsUsableHostName(const QByteArray& host)
+{
+    for (char ch : host) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c <= 0x20 || c == 0x7F || std::strchr("@#?\\%[]<>\"'`^{}|", ch))
+            return false;
+    }
+    return true;
 }
 
 bool IsDnsError(CURLcode rc)
@@ -249,6 +262,11 @@ bool TWebRequest::Execute()
 
     if (m_serverName.isEmpty()) {
         SetError(SERVERNAME_NOT_SPECIFIED, "SERVERNAME_NOT_SPECIFIED");
+        return false;
+    }
+    if (!IsUsableHostName(m_serverName)) {
+        SetError(ERROR_OPEN_REQUEST, "ERROR_OPEN_REQUEST: invalid host name");
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("Invalid host name in a request: %1").arg(QString::fromLatin1(m_serverName)));
         return false;
     }
     CURL* c = curl_easy_init();

@@ -71,6 +71,19 @@ TEST_F(WebRequestTest, DefaultsAndSetters)
     EXPECT_EQ(WebErrorName(ERROR_HTTPSTATUS), QStringLiteral("ERROR_HTTPSTATUS"));
 }
 
+TEST_F(WebRequestTest, MalformedHostNamesAreNotSent)
+{
+    for (const char* host : {"bad host", "user@evil.test", "a#b", "x?y", "tab\there", "a\\b", "100%"}) {
+        TWebRequest r;
+        r.SetServerName(host);
+        r.SetServerFilename("/");
+        EXPECT_FALSE(r.Execute()) << host;
+        EXPECT_EQ(r.ErrorCode(), ERROR_OPEN_REQUEST) << host;
+        EXPECT_TRUE(r.ErrorMessage().startsWith("ERROR_OPEN_REQUEST: ")) << host;
+    }
+    EXPECT_TRUE(asked.isEmpty());
+}
+
 TEST_F(WebRequestTest, GetReadsBodyAndHeaders)
 {
     QByteArray big;
