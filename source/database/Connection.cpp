@@ -249,6 +249,15 @@ void TMP3UNIDacConnection::realRollback()
     ExecRaw(QStringLiteral("ROLLBACK"));
 }
 
+void TMP3UNIDacConnection::syncTransactionState()
+{
+    // After a failure the database may have ended the transaction itself.
+    if (m_db && sqlite3_get_autocommit(m_db)) {
+        InTransaction = false;
+        SavepointDepth = 0;
+    }
+}
+
 bool TMP3UNIDacConnection::hasPendingChanges() const
 {
     if (!m_db)
@@ -379,6 +388,7 @@ void TMP3UNIDacConnection::CommitTrans()
         }
     } catch (const std::exception& e) {
         LogException(kSender, ConnectionTag() + QStringLiteral(": CommitTrans"), &e);
+        syncTransactionState();
         const bool noTransaction = QString::fromUtf8(e.what()).contains(QLatin1String("no transaction is active"));
         if (noTransaction)
             SavepointDepth = 0;
@@ -410,6 +420,7 @@ void TMP3UNIDacConnection::Rollback()
         // report it after making sure the connection is usable again.
         if (!QString::fromUtf8(e.what()).contains(QLatin1String("no transaction is active")))
             SavepointDepth = 0;
+        syncTransactionState();
         try {
             EnsureTransaction();
         } catch (...) {

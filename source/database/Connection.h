@@ -100,6 +100,7 @@ private:
     void realCommit();
     void realRollback();
     bool hasPendingChanges() const;
+    void syncTransactionState();
     void trace(const QString& s) { if (StatementTrace) StatementTrace(s); }
 
     sqlite3* m_db = nullptr;
