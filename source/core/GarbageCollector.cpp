@@ -138,10 +138,10 @@ std::atomic<TGarbageCollector*> g_collector{nullptr};
 std::atomic<bool> g_finalized{false};
 } // namespace
 
-TGarbageCollector* GarbageCollector()
+TGarbageCollector* GarbageCollector(bool create)
 {
     TGarbageCollector* gc = g_collector.load();
-    if (gc || g_finalized.load())
+    if (gc || !create || g_finalized.load())
         return gc;
     auto* fresh = new TGarbageCollector(true);
     TGarbageCollector* expected = nullptr;

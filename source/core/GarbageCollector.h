@@ -65,7 +65,8 @@ private:
 };
 
 // The process-wide collector, created at first use (on the main thread, once
-// the application object exists); nullptr after FinalizeGarbageCollector.
-TGarbageCollector* GarbageCollector();
+// the application object exists) unless create is false; nullptr after
+// FinalizeGarbageCollector.
+TGarbageCollector* GarbageCollector(bool create = true);
 // Frees the process-wide collector and everything still queued in it.
 void FinalizeGarbageCollector();

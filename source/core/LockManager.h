@@ -54,6 +54,10 @@ public:
     // "Failed to get exclusive lock for <class>\r\nPlease restart Melomark"
     // when it is not obtained after MaxWaits waits; the section is then not held.
     void Enter(int kind, TCriticalSection& section, QString& ticket, const QString& caller, const QString& className);
+    void Enter(int kind, TCriticalSection& section, QString& ticket, const QString& caller, const char* className)
+    {
+        Enter(kind, section, ticket, caller, QString::fromLatin1(className));
+    }
     template <class T>
     void Enter(int kind, TCriticalSection& section, QString& ticket, const QString& caller, const T* lockingObject)
     {
@@ -61,6 +65,10 @@ public:
     }
     // Releases section in every case; an unknown ticket is only logged.
     void Leave(TCriticalSection& section, const QString& ticket, const QString& caller, const QString& className);
+    void Leave(TCriticalSection& section, const QString& ticket, const QString& caller, const char* className)
+    {
+        Leave(section, ticket, caller, QString::fromLatin1(className));
+    }
     template <class T>
     void Leave(TCriticalSection& section, const QString& ticket, const QString& caller, const T* lockingObject)
     {

@@ -65,7 +65,7 @@ TMkThread::~TMkThread()
         Registry().remove(m_key);
     }
     if (IsMainThread())
-        if (TGarbageCollector* gc = GarbageCollector())
+        if (TGarbageCollector* gc = GarbageCollector(false))
             gc->Remove(this);
     try {
         if (m_thread.joinable()) {

@@ -8,8 +8,11 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <cxxabi.h>
@@ -260,4 +263,28 @@ QString ClassNameOf(const std::type_info& type)
     if (i >= 0 && !name.contains(QLatin1Char('<')))
         name = name.mid(i + 2);
     return name;
+}
+
+bool ShellOpen(const QByteArray& fileName)
+{
+    QString target = QString::fromUtf8(fileName);
+    // A name that looks like an option must not be read as one.
+    if (target.startsWith(QLatin1Char('-')))
+        target.prepend(QStringLiteral("./"));
+    int error = 0;
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (target.isEmpty() || target.contains(QChar(0)))
+        error = EINVAL;
+    else if (opener.isEmpty())
+        error = ENOENT;
+    else {
+        errno = 0;
+        if (!QProcess::startDetached(opener, {target}))
+            error = errno ? errno : EIO;
+    }
+    if (error == 0)
+        return true;
+    WriteLog(nullptr, LOG_ERROR, QStringLiteral("ShellOpen(%1): %2").arg(target, GetOSErrorText(error)));
+    ShowError(GetOSErrorText(error) + QStringLiteral("\n\n") + target);
+    return false;
 }

@@ -143,6 +143,42 @@ TEST(System, ImageAndExecutableExtensions)
         EXPECT_EQ(IsExecutableFile(QString::fromUtf8(c.name)), c.exe) << c.name;
 }
 
+TEST(System, ShellOpenHandsTheNameToTheDesktop)
+{
+    const QString bin = FreshDir(QStringLiteral("fakebin"));
+    const QString out = bin + QStringLiteral("/opened.txt");
+    {
+        QFile f(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" >> '%1'\n").arg(out).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ':' + oldPath);
+    auto svc = std::make_shared<TScriptedQuestionService>();
+    SetQuestionService(svc);
+
+    EXPECT_TRUE(ShellOpen("https://musicbrainz.org/?a=1&b=$(id)"));
+    EXPECT_TRUE(ShellOpen("-rf"));
+    auto readOut = [&out] {
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString expected = QStringLiteral("https://musicbrainz.org/?a=1&b=$(id)|./-rf|");
+    for (int i = 0; i < 500 && readOut() != expected; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(readOut(), expected);
+    EXPECT_TRUE(svc->Asked().isEmpty());
+
+    EXPECT_FALSE(ShellOpen(QByteArray()));
+    qputenv("PATH", QFile::encodeName(FreshDir(QStringLiteral("emptybin"))));
+    EXPECT_FALSE(ShellOpen("/music/a.mp3"));
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(svc->Asked().size(), 2);
+    EXPECT_EQ(svc->Asked().last().Text, QStringLiteral("No such file or directory\n\n/music/a.mp3"));
+}
+
 // --- Power ---------------------------------------------------------------------
 
 namespace {

@@ -411,7 +411,8 @@ TEST(LockManager, EnterAndLeaveWriteTheHistory)
     QString t2;
     lm.Enter(1, cs, t2, QStringLiteral("x"), QStringLiteral("TOther"));
     EXPECT_TRUE(lm.GetActiveLocks().contains(QStringLiteral("\tACK ENTER\t\tTOther\tx\t")));
-    lm.Leave(cs, t2, QStringLiteral("x"), QStringLiteral("TOther"));
+    lm.Leave(cs, t2, QStringLiteral("x"), "TOther");
+    EXPECT_TRUE(lm.GetHistory().contains(QStringLiteral("\tREL LEAVE\t\tTOther\tx\r\n")));
 }
 
 TEST(LockManager, HistoryKeepsTheLast200Lines)
