@@ -1,10 +1,12 @@
 // MeloMK: the interactive program.
+#include "core/ProgramState.h"
 #include "core/StartUp.h"
 #include "core/ui/SplashForm.h"
 #include "core/ui/WidgetQuestionService.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -13,6 +15,8 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("MeloMK"));
     QApplication::setOrganizationName(QStringLiteral("Trovane"));
     QApplication::setQuitOnLastWindowClosed(true);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        UpdateWizardMetrics(qRound(screen->logicalDotsPerInch()));
 
     SetQuestionService(std::make_shared<TWidgetQuestionService>());
     SetMainFormFactory([] { return new TMainForm(); });

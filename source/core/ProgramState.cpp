@@ -36,6 +36,7 @@ std::atomic<bool> g_jobRunning{false};
 std::mutex g_lock; // guards the handlers and the texts below
 std::function<void(bool)> g_executionStateHandler;
 TJobCancelHandler g_jobCancelHandler;
+TMainProgressCallback g_progressCallback;
 QString g_discToken = QStringLiteral("disc");
 
 int RoundHalfAway(double v) { return int(std::lround(v)); }
@@ -109,6 +110,31 @@ bool CallJobCancelHandler(QObject* sender)
     if (!handler)
         return false;
     handler(sender);
+    return true;
+}
+
+void SetMainProgressCallback(TMainProgressCallback callback)
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    g_progressCallback = std::move(callback);
+}
+
+bool HasMainProgressCallback()
+{
+    std::lock_guard<std::mutex> guard(g_lock);
+    return bool(g_progressCallback);
+}
+
+bool CallMainProgressCallback(int position, int maximum)
+{
+    TMainProgressCallback callback;
+    {
+        std::lock_guard<std::mutex> guard(g_lock);
+        callback = g_progressCallback;
+    }
+    if (!callback)
+        return false;
+    callback(position, maximum);
     return true;
 }
 

@@ -42,6 +42,14 @@ void ClearJobCancelHandler();
 bool CallJobCancelHandler(QObject* sender);
 bool HasJobCancelHandler();
 
+// The program-wide progress display of the main window (position, maximum;
+// -1, -1 ends the display). Unset until the main window exists.
+using TMainProgressCallback = std::function<void(int position, int maximum)>;
+void SetMainProgressCallback(TMainProgressCallback callback);
+bool HasMainProgressCallback();
+// Calls the callback when one is set; false when none is.
+bool CallMainProgressCallback(int position, int maximum);
+
 // The main window object that private messages 1801..1821 go to; nullptr
 // until the main window registers itself (RegisterMainMessageReceiver in
 // core/MainMessages.h sets it).

@@ -71,6 +71,14 @@ TEST(ProgramState, FlagsHandlersAndTermination)
     EXPECT_FALSE(HasJobCancelHandler());
     EXPECT_EQ(cancelled, 1);
 
+    EXPECT_FALSE(CallMainProgressCallback(1, 2)) << "callers may report before the main window exists";
+    QList<QPair<int, int>> progress;
+    SetMainProgressCallback([&](int p, int m) { progress.append({p, m}); });
+    EXPECT_TRUE(CallMainProgressCallback(3, 10));
+    SetMainProgressCallback(nullptr);
+    EXPECT_FALSE(HasMainProgressCallback());
+    EXPECT_EQ(progress, (QList<QPair<int, int>>{{3, 10}}));
+
     EXPECT_EQ(DiscIDToken(), QStringLiteral("disc"));
     EXPECT_EQ(DiscIDTokenBlank(), QStringLiteral("disc "));
     EXPECT_EQ(FileVersionText().count(QLatin1Char('.')), 3);

@@ -12,7 +12,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QProgressBar>
+#include <QSessionManager>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -30,8 +33,16 @@ TMainForm::TMainForm(QWidget* parent)
     auto* placeholder = new QLabel(this);
     placeholder->setAlignment(Qt::AlignCenter);
     setCentralWidget(placeholder);
-    statusBar();
+    m_progress = new QProgressBar(this);
+    m_progress->setMaximumWidth(200);
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress);
     ShuttingDown = false;
+    // Progress may be reported from any thread; the bar is set on this one.
+    SetMainProgressCallback([this](int position, int maximum) {
+        QMetaObject::invokeMethod(this, [this, position, maximum] { ShowProgress(position, maximum); }, Qt::AutoConnection);
+    });
+    connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::SessionEnding, Qt::DirectConnection);
     RegisterMainMessageReceiver(this);
     // Codes of second instances that started before this window existed.
     for (int code : TSingleInstance::TakePendingCodes())
@@ -42,6 +53,7 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm()
 {
     ShuttingDown = true;
+    SetMainProgressCallback(nullptr);
     UnregisterMainMessageReceiver(this);
     try {
         // A run that ends here ended normally; the database start checks it.
@@ -89,6 +101,34 @@ void TMainForm::closeEvent(QCloseEvent* e)
     if (e->isAccepted()) {
         ShuttingDown = true;
         TerminateApplication();
+    }
+}
+
+void TMainForm::ShowProgress(int position, int maximum)
+{
+    if (position < 0 && maximum < 0) {
+        m_progress->hide();
+        return;
+    }
+    m_progress->setRange(0, qMax(0, maximum));
+    m_progress->setValue(qBound(0, position, qMax(0, maximum)));
+    m_progress->show();
+}
+
+void TMainForm::SessionEnding(QSessionManager& manager)
+{
+    if (IsApplicationTerminating() || !IsJobRunning())
+        return;
+    // A running job gets up to 3 seconds to stop before the end is refused.
+    WriteLog(kSender, LOG_INFO, QStringLiteral("The session is ending while a job runs; asking it to stop"));
+    CallJobCancelHandler(this);
+    QElapsedTimer waited;
+    waited.start();
+    while (IsJobRunning() && waited.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    if (IsJobRunning()) {
+        WriteLog(kSender, LOG_WARN, QStringLiteral("The job did not stop; the end of the session is refused"));
+        manager.cancel();
     }
 }
 

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QStringList>
 
+class QProgressBar;
+class QSessionManager;
+
 class TMainForm : public QMainWindow, public IMainFormHandOver {
     Q_OBJECT
 public:
@@ -31,9 +34,12 @@ protected:
 
 private:
     void HandleSingleInstanceCode(int code);
+    void ShowProgress(int position, int maximum);
+    void SessionEnding(QSessionManager& manager);
     void BringToFront();
 
     QPointer<TSplashForm> m_splash;
+    QProgressBar* m_progress = nullptr;
     bool m_firstShowDone = false;
     // False when the user chose to run an older version over a newer one.
     bool m_restoreLastSession = true;
