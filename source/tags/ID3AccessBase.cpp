@@ -100,6 +100,8 @@ const QString kAlbumArtistMarker = QStringLiteral("\u00FF2\u00FF");
 
 QStringList LinesOf(const QString& text)
 {
+    if (text.isEmpty())
+        return QStringList();
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));

@@ -452,7 +452,8 @@ void TID3AccessTaglib::ReadAudioProperties()
         } else {
             Bitrate = taglib_audioproperties_bitrate(PropertiesHandle);
             SampleRate = taglib_audioproperties_samplerate(PropertiesHandle);
-            Duration = taglib_audioproperties_length(PropertiesHandle) / 86400.0;
+            // Milliseconds, not whole seconds: a short file must not show 0.
+            Duration = taglib_audioproperties_length_ms(PropertiesHandle) / 1000.0 / 86400.0;
             ChannelMode = taglib_audioproperties_channels(PropertiesHandle) == 1 ? 3 : 0;
         }
     } catch (...) {
@@ -597,9 +598,18 @@ void TID3AccessTaglib::RemoveUrls()
 
 void TID3AccessTaglib::RemoveGainTags()
 {
-    if (TTaglibBase* fo = FileHandle ? GetFormatObject() : nullptr)
-        if (fo->RemoveGainTags())
-            Modified = true;
+    TTaglibBase* fo = FileHandle ? GetFormatObject() : nullptr;
+    if (!fo)
+        return;
+    if (fo->RemoveGainTags())
+        Modified = true;
+    // The gains read with the file would otherwise be written back by the
+    // next Commit and the removal would not last.
+    if (TrackGain > -100 || AlbumGain > -100)
+        Modified = true;
+    TrackGain = -100;
+    AlbumGain = -100;
+    MP3GainUndo = -100;
 }
 
 // ---- pictures ---------------------------------------------------------------------------
