@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>DatabaseFile</name>
+    <message>
+        <source>Die Datenbankdatei &quot;%1&quot; kann nicht geöffnet werden.<byte value="xd"/>
+<byte value="xd"/>
+Möchten Sie eine andere Datei auswählen?</source>
+        <translation>The database file &quot;%1&quot; cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Programm wird beendet.</source>
+        <translation>The program will now end.</translation>
+    </message>
+</context>
+<context>
     <name>Melomark</name>
     <message>
         <source>Nicht genügend Arbeitsspeicher verfügbar.</source>
@@ -47,9 +60,205 @@
         <source>Sind Sie sicher, dass Sie das Programm weiter ausführen möchten?</source>
         <translation>Are you sure you want to continue running the program?</translation>
     </message>
+</context>
+<context>
+    <name>OpenDatabase</name>
     <message>
-        <source>Keine Soundkarte gefunden, die zum Decodieren des Audiostreams verwendet werden kann.</source>
-        <translation>No sound card found that can be used to decode the audio stream.</translation>
+        <source>Datenbank-Aktualisierung, bitte warten...</source>
+        <translation>Updating the database, please wait...</translation>
+    </message>
+    <message>
+        <source>In Ihrer Datenbank sind bereits Fingerabdrücke enthalten, die mit einer alten Version von Melomark berechnet wurden.
+
+Zwischenzeitlich wurde der Dienstanbieter gewechselt, weshalb die alten Fingerabdrücke nicht mehr funktionieren.
+
+Möchten Sie die gespeicherten Fingerabdrücke jetzt löschen?</source>
+        <translation>Your database already holds fingerprints computed by an old version of Melomark.
+
+The service provider has changed since then, so the old fingerprints no longer work.
+
+Do you want to delete the stored fingerprints now?</translation>
+    </message>
+    <message>
+        <source>Sie können die Ergebnisse jederzeit über das Menü &quot;Datenbanktools &gt; Alle Ergebnisse der Musikerkennung zurücksetzen&quot; löschen.</source>
+        <translation>You can delete the results at any time with the menu &quot;Database tools &gt; Reset all music recognition results&quot;.</translation>
+    </message>
+    <message>
+        <source>Die Datenbankdatei &quot;%1&quot; ist schreibgeschützt. Sie wird nur zum Lesen geöffnet; Änderungen können nicht gespeichert werden.</source>
+        <translation>The database file &quot;%1&quot; is read-only. It is opened for reading only; changes cannot be saved.</translation>
+    </message>
+</context>
+<context>
+    <name>PathUtils</name>
+    <message>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Bitte stellen Sie sicher, dass auf die Datei zugegriffen werden kann oder wählen Sie Abbrechen, um den Vorgang abzubrechen.</source>
+        <translation>Please make sure the file can be accessed, or choose Cancel to stop.</translation>
+    </message>
+</context>
+<context>
+    <name>SchemaUpdate</name>
+    <message>
+        <source>Datenbank-Aktualisierung, bitte warten...</source>
+        <translation>Updating the database, please wait...</translation>
+    </message>
+    <message>
+        <source>Datenbank-Aktualisierung (kann etwas dauern)...</source>
+        <translation>Updating the database (this may take a while)...</translation>
+    </message>
+    <message>
+        <source>Tragbare Endgeräte</source>
+        <translation>Portable devices</translation>
+    </message>
+    <message>
+        <source>Hauptsammlung</source>
+        <translation>Main library</translation>
+    </message>
+    <message>
+        <source>Sie versuchen, eine Version mit der Datenversionsnummer von %1
+über eine bestehende Version mit der Datenversionsnummer von %2 zu installieren.
+Das Zurückstufen auf eine alte Version wird jedoch nicht unterstützt.</source>
+        <translation>You are trying to install a version with data version %1
+over an existing version with data version %2.
+Going back to an old version is not supported.</translation>
+    </message>
+    <message>
+        <source>Datenversion (%1) passt nicht zur Programmversion (%2/%3). Bitten wenden Sie sich an den Hersteller.</source>
+        <translation>The data version (%1) does not match the program version (%2/%3). Please contact the publisher.</translation>
+    </message>
+    <message>
+        <source>Update konnte nicht durchgeführt werden, das SQL-Script wurde nicht gefunden. Bitte installieren Sie das Programm neu oder wenden Sie sich an den Hersteller.</source>
+        <translation>The update could not be carried out: the SQL script was not found. Please reinstall the program or contact the publisher.</translation>
+    </message>
+</context>
+<context>
+    <name>SystemUtils</name>
+    <message>
+        <source>Nicht genügend freier Arbeitsspeicher vorhanden.<byte value="xd"/>
+Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.</source>
+        <translation>Not enough free memory available.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>TBassAccess</name>
+    <message>
+        <source>Die Datei kann nicht wiedergegeben werden. Fehlercode: %d</source>
+        <translation>The file cannot be played. Error code: %d</translation>
+    </message>
+</context>
+<context>
+    <name>TCASMiniZip</name>
+    <message>
+        <source>Preparing compress</source>
+        <translation>Preparing compress</translation>
+    </message>
+</context>
+<context>
+    <name>TID3Access</name>
+    <message>
+        <source>Sonstiges</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Dateisymbol</source>
+        <translation>File icon</translation>
+    </message>
+    <message>
+        <source>Sonstiges Symbol</source>
+        <translation>Other icon</translation>
+    </message>
+    <message>
+        <source>Cover Vorderseite</source>
+        <translation>Cover (front)</translation>
+    </message>
+    <message>
+        <source>Cover Rückseite</source>
+        <translation>Cover (back)</translation>
+    </message>
+    <message>
+        <source>Broschüre</source>
+        <translation>Leaflet</translation>
+    </message>
+    <message>
+        <source>Medien-Label</source>
+        <translation>Media label</translation>
+    </message>
+    <message>
+        <source>Hauptinterpret</source>
+        <translation>Lead artist</translation>
+    </message>
+    <message>
+        <source>Performer</source>
+        <translation>Performer</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Band</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Texter</source>
+        <translation>Lyricist</translation>
+    </message>
+    <message>
+        <source>Aufnahmeort</source>
+        <translation>Recording location</translation>
+    </message>
+    <message>
+        <source>Aufnahme</source>
+        <translation>During recording</translation>
+    </message>
+    <message>
+        <source>Performance</source>
+        <translation>During performance</translation>
+    </message>
+    <message>
+        <source>Video-Schnappschuss</source>
+        <translation>Video screen capture</translation>
+    </message>
+    <message>
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Illustration</source>
+        <translation>Illustration</translation>
+    </message>
+    <message>
+        <source>Bandlogo</source>
+        <translation>Band logo</translation>
+    </message>
+    <message>
+        <source>Studiologo</source>
+        <translation>Studio logo</translation>
+    </message>
+</context>
+<context>
+    <name>TID3AccessTaglib</name>
+    <message>
+        <source>Datei ist möglicherweise schreibgeschützt.</source>
+        <translation>The file may be write-protected.</translation>
+    </message>
+</context>
+<context>
+    <name>TMaskW</name>
+    <message>
+        <source>&apos;%1&apos; ist eine ungültige Maske für (%2)</source>
+        <translation>&apos;%1&apos; is an invalid mask for (%2)</translation>
     </message>
 </context>
 </TS>

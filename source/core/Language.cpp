@@ -197,10 +197,10 @@ bool CheckVersionChange(const QString& runningVersion, const std::function<void(
                 TQuestion q;
                 q.Kind = TQuestionKind::Warning;
                 q.Buttons = {qbYes, qbNo};
-                q.Text = MmkTr("Sie beabsichtigen, eine Version mit der Nummer %1 über eine bereits installierte Version der Nummer %2 zu installieren.")
+                q.Text = QCoreApplication::translate("Melomark", "Sie beabsichtigen, eine Version mit der Nummer %1 über eine bereits installierte Version der Nummer %2 zu installieren.")
                              .arg(runningMM, storedMM)
-                    + QLatin1Char('\n') + MmkTr("Ein Downgrade einer Version ist mit nicht vorhersehbaren Risiken verbunden.") + QLatin1Char('\n')
-                    + MmkTr("Sind Sie sicher, dass Sie das Programm weiter ausführen möchten?");
+                    + QLatin1Char('\n') + QCoreApplication::translate("Melomark", "Ein Downgrade einer Version ist mit nicht vorhersehbaren Risiken verbunden.") + QLatin1Char('\n')
+                    + QCoreApplication::translate("Melomark", "Sind Sie sicher, dass Sie das Programm weiter ausführen möchten?");
                 proceed = AskQuestion(q).Button == qbYes;
             }
             if (proceed && storedNumber >= 1.1 && runningOld)

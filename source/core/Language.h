@@ -8,7 +8,9 @@
 #include <atomic>
 #include <functional>
 
-// Translates a German source text of the core (context "Melomark").
+// Translates a German source text of the core at run time (context
+// "Melomark"). Literal texts are written as QCoreApplication::translate(
+// "Melomark", "…") so that scripts/update_translations.sh finds them.
 inline QString MmkTr(const char* germanText)
 {
     return QCoreApplication::translate("Melomark", germanText);

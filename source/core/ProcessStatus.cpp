@@ -36,11 +36,6 @@ double procFieldKB(const QString& file, const QByteArray& field)
     return -1;
 }
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Melomark", text);
-}
-
 } // namespace
 
 void TProcessStatusAPI::GetPhysicalMemoryMB(double& total, double& available)
@@ -110,13 +105,13 @@ void TProcessStatusAPI::EnsureFreeMemory(bool askUser)
         WriteLog("TProcessStatusAPI", LOG_ERROR, QStringLiteral("Supported: %1 MB").arg(mb(supported)));
         if (askUser && std::fabs(supported - virt) > 50) {
             const int answer = MessageBoxQuestion(
-                tr("Nicht genügend Arbeitsspeicher verfügbar.") + QStringLiteral("\n\n")
-                    + tr("Bitte beenden Sie nicht benötigte Anwendungen und versuchen Sie es erneut."),
+                QCoreApplication::translate("Melomark", "Nicht genügend Arbeitsspeicher verfügbar.") + QStringLiteral("\n\n")
+                    + QCoreApplication::translate("Melomark", "Bitte beenden Sie nicht benötigte Anwendungen und versuchen Sie es erneut."),
                 TQuestionKind::Error, {qbRetry, qbCancel}, qbRetry);
             if (answer == qbRetry)
                 continue;
         }
-        throw EMelomark(tr("Nicht genügend Arbeitsspeicher verfügbar."));
+        throw EMelomark(QCoreApplication::translate("Melomark", "Nicht genügend Arbeitsspeicher verfügbar."));
     }
 }
 

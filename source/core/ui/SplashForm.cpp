@@ -141,8 +141,8 @@ TSplashForm::TSplashForm(QWidget* parent)
         m_designHeight = 0;
     }
 
-    Label2Shadow->setText(MmkTr("Ihre Musiksammlung im Griff"));
-    Label1Shadow->setText(MmkTr("Version ") + FileVersionText());
+    Label2Shadow->setText(QCoreApplication::translate("Melomark", "Ihre Musiksammlung im Griff"));
+    Label1Shadow->setText(QCoreApplication::translate("Melomark", "Version ") + FileVersionText());
 
     if (!m_preview) {
         m_activationPending = true;
@@ -153,9 +153,9 @@ TSplashForm::TSplashForm(QWidget* parent)
             m_memoryCheckFailed = true;
             WriteLog(kSender, LOG_ERROR,
                      QStringLiteral("Not enough free memory at start (%1 MB available)").arg(available, 0, 'f', 1), true);
-            ShowError(MmkTr("Nicht genügend freier Arbeitsspeicher vorhanden.") + QLatin1Char('\n')
-                      + MmkTr("Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.")
-                      + QStringLiteral("\n\n") + MmkTr("Programm wird beendet."));
+            ShowError(QCoreApplication::translate("Melomark", "Nicht genügend freier Arbeitsspeicher vorhanden.") + QLatin1Char('\n')
+                      + QCoreApplication::translate("Melomark", "Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.")
+                      + QStringLiteral("\n\n") + QCoreApplication::translate("Melomark", "Programm wird beendet."));
             TerminateApplication();
         }
     }

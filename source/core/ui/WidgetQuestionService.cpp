@@ -67,7 +67,7 @@ TQuestionAnswer askHere(const TQuestion& q)
         if (sb != QMessageBox::NoButton)
             b = box.addButton(sb);
         else if (id == qbAll)
-            b = box.addButton(MmkTr("Alle"), QMessageBox::AcceptRole);
+            b = box.addButton(QCoreApplication::translate("Melomark", "Alle"), QMessageBox::AcceptRole);
         if (b)
             ids.insert(b, id);
     }
