@@ -178,7 +178,8 @@ void ReorgDatabase(int position, int maximum, const ReorgProgress& progress)
     } restore{c};
     c->MmkCommitTrans();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating puidcache..."));
-    ExecIgnoring(QStringLiteral("delete from puidcache where puid not in (select puid from title)"));
+    // Titles without a fingerprint must not make "not in" unknown for every row.
+    ExecIgnoring(QStringLiteral("delete from puidcache where puid not in (select puid from title where puid is not null)"));
     if (progress)
         progress(position + 1, maximum);
     Pump();
@@ -286,13 +287,19 @@ int RunIndexScript(bool tolerant)
         QString sql = line;
         if (sql.endsWith(QLatin1Char(';')))
             sql.chop(1);
+        // Indexes that exist already are expected in the tolerant run.
+        const bool wasSilent = SilentExecute;
+        SilentExecute = tolerant;
         try {
             GlobalConnection->Execute(sql);
             ++created;
         } catch (...) {
+            SilentExecute = wasSilent;
             if (!tolerant)
                 throw;
+            continue;
         }
+        SilentExecute = wasSilent;
     }
     GlobalConnection->CommitTrans();
     return created;
@@ -307,6 +314,15 @@ QString SQLiteShellProgram()
 }
 
 int RepairExitCode() { return g_repairExitCode; }
+
+int RepairExitCodeFor(int succeeded, int failed)
+{
+    if (failed <= 0)
+        return 0;
+    // Any statement that did not make it into the new library is a loss, so
+    // the repair is never reported as a plain success then.
+    return succeeded * 0.1 >= failed ? 2 : 1;
+}
 
 bool RepairDatabase(bool silent)
 {
@@ -374,6 +390,9 @@ bool RepairDatabase(bool silent)
             GlobalConnection->MmkBeginTrans();
             WriteLog(kSender, LOG_INFO, QStringLiteral("Opening sql..."), true);
             counts = ReadDump(dump);
+            // A dump without version rows (the table was lost) would make the
+            // reopening below take the library for an empty one.
+            CreateDatabaseVersionRow();
             GlobalConnection->CommitTrans();
             WriteLog(kSender, LOG_INFO, QStringLiteral("Reimport done. Reopening database..."));
             FreeGlobalConnection();
@@ -387,9 +406,7 @@ bool RepairDatabase(bool silent)
 
         if (counts.failed > 0) {
             WriteLog(kSender, LOG_INFO, QStringLiteral("Number of errors: %1").arg(counts.failed), true);
-            // Any statement that did not make it into the new library is a
-            // loss, so the repair is never reported as a plain success then.
-            g_repairExitCode = counts.succeeded * 0.1 >= counts.failed ? 2 : 1;
+            g_repairExitCode = RepairExitCodeFor(counts.succeeded, counts.failed);
         } else if (g_repairExitCode != 3) {
             g_repairExitCode = 0;
         }

@@ -21,6 +21,9 @@ void NormalizeBooleanColumns(TMP3UNIDacConnection* connection);
 // statements failed, 3 the export produced nothing; 99 while it runs.
 bool RepairDatabase(bool silent);
 int RepairExitCode();
+// The exit code for a dump read with these numbers of statements: 0 without
+// failures, 2 when at most a tenth failed, else 1.
+int RepairExitCodeFor(int succeeded, int failed);
 // The shell run by the repair: setting Settings/SQLiteShell, else "sqlite3"
 // from the PATH. Empty when none is found.
 QString SQLiteShellProgram();
