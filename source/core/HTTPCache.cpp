@@ -63,6 +63,11 @@ bool SameName(const QString& a, const QString& b)
 
 } // namespace
 
+bool CompareCacheItemsByDate(const TCacheListItem& a, const TCacheListItem& b)
+{
+    return a.lastAccess > b.lastAccess;
+}
+
 QString GetCacheSubfolder(const QString& cacheFolder, const QString& fileName)
 {
     QString folder = WithSlash(cacheFolder);
@@ -141,8 +146,7 @@ struct THTTPCache::ScanJob {
         setpriority(PRIO_PROCESS, 0, 5);
         try {
             ScanFolder(folder, 0);
-            std::sort(list.begin(), list.end(),
-                      [](const TCacheListItem& a, const TCacheListItem& b) { return a.lastAccess > b.lastAccess; });
+            std::stable_sort(list.begin(), list.end(), CompareCacheItemsByDate);
         } catch (const std::exception& e) {
             LogException("TGetCacheInfoThread", QStringLiteral("Exception in CacheInfo.execute"), &e);
         }

@@ -20,6 +20,9 @@ struct TCacheListItem {
     qint64 size = 0;
 };
 
+// Sort order of the entry list: latest access first.
+bool CompareCacheItemsByDate(const TCacheListItem& a, const TCacheListItem& b);
+
 // The folder of a cache file name (created on the way): the cache folder plus
 // the name's first and second character as folder levels. Empty when the
 // folder cannot be created.

@@ -307,6 +307,31 @@ TEST_F(WebRequestTest, ProxyAuthentication)
     EXPECT_EQ(r.PlainErrorCode(), "407");
 }
 
+TEST_F(WebRequestTest, ProxyTunnelAndUnknownProxy)
+{
+    // HTTPS goes through a tunnel; a proxy that refuses to open it without
+    // credentials is a 407 as well.
+    TestHttpServer proxy([](const HttpRequest& req, int fd) {
+        EXPECT_EQ(req.method, "CONNECT");
+        EXPECT_EQ(req.target, "secure.invalid:443");
+        SendAll(fd, Response(407, "", "Proxy-Authenticate: Basic realm=\"proxy\"\r\n"));
+    });
+    TWebRequest r;
+    r.SetServerName("secure.invalid");
+    r.SetProtocol(TWebProtocol::https);
+    r.SetServerFilename("/api");
+    r.SetProxyServerAndPort("127.0.0.1:" + QByteArray::number(proxy.port()));
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_NOPROXYPASSWORD);
+    EXPECT_EQ(r.PlainErrorCode(), "407");
+
+    r.SetProxyServerAndPort("proxy.invalid:3128");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_NO_DNS);
+    EXPECT_TRUE(asked.contains("proxy.invalid"));
+    EXPECT_FALSE(asked.contains("secure.invalid"));
+}
+
 TEST_F(WebRequestTest, SystemProxyFromSettings)
 {
     TestHttpServer proxy([](const HttpRequest& req, int fd) { SendAll(fd, Response(200, "via " + req.target)); });
