@@ -181,7 +181,7 @@ QString memoryLine()
         .arg(en.toString(TProcessStatusAPI::GetVirtualSizeMB(), 'f', 1), en.toString(available, 'f', 1));
 }
 
-void writeReport(const char* sender, const QString& errorLine, int savedErrno)
+void writeReport(const char* sender, const QString& text, const QString& errorLine, int savedErrno)
 {
     const int savedLogging = g_logging.load();
     g_logging = 1;
@@ -204,7 +204,7 @@ void writeReport(const char* sender, const QString& errorLine, int savedErrno)
         }
     } catch (...) {
         if (!partsWritten)
-            WriteLog(sender, LOG_ERROR, QStringLiteral("Unknown fatal exception occured: ") + errorLine, true);
+            WriteLog(sender, LOG_ERROR, QStringLiteral("Unknown fatal exception occured: ") + text, true);
     }
     g_logging = savedLogging; // an unknown switch stays unknown
     g_lastReportEnd = reportNow();
@@ -292,7 +292,7 @@ void LogException(const char* sender, const QString& text, const std::exception*
             line = text + QStringLiteral(": ") + own->message();
         else
             line = text + QStringLiteral(": ") + QString::fromUtf8(error->what());
-        writeReport(sender, line, savedErrno);
+        writeReport(sender, text, line, savedErrno);
     } catch (...) {
     }
     errno = savedErrno;
@@ -302,7 +302,7 @@ void LogUnknownException(const char* sender, const QString& text, const char* ty
 {
     const int savedErrno = errno;
     try {
-        writeReport(sender,
+        writeReport(sender, text,
                     QStringLiteral("Unknown exception of type ") + QString::fromLatin1(typeName ? typeName : "?")
                         + QStringLiteral(" occured (") + FileVersionText() + QStringLiteral("): ") + text,
                     savedErrno);

@@ -274,3 +274,14 @@ TEST(StartUp, NoUsableDataFolderIsSaidOnStderrAndTheProgramRuns)
     stop(p);
     EXPECT_TRUE(QString::fromLocal8Bit(p.readAllStandardError()).contains(QStringLiteral("cannot write the log file")));
 }
+
+TEST(StartUp, AKilledFirstInstanceLeavesNoLockBehind)
+{
+    QProcess p;
+    ASSERT_TRUE(startAndReach(p, 20000));
+    p.kill(); // no clean-up at all
+    p.waitForFinished(5000);
+    QProcess again;
+    ASSERT_TRUE(startAndReach(again, 20000)) << "the next start is the first instance again";
+    stop(again);
+}
