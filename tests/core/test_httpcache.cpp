@@ -3,6 +3,7 @@
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "core/Errors.h"
+#include "core/FastMD5.h"
 #include "core/HTTPCache.h"
 
 #include <QDir>
@@ -76,6 +77,14 @@ TEST(HTTPCache, FolderLayoutOfKeys)
     EXPECT_EQ(plain.Get(QStringLiteral("A")), "one level");
     EXPECT_EQ(plain.Get(QStringLiteral(".xml")), "no level");
     EXPECT_EQ(plain.TotalSize(), 6 + 9 + 8 + 1);
+
+    // The clients' usual key: the MD5 of the request (RFC 1321 vector) plus ".xml".
+    TFastMD5 md5;
+    md5.UpdateAnsiString("message digest");
+    const QString key = QString::fromLatin1(md5.DigestHex()) + QStringLiteral(".xml");
+    ASSERT_EQ(key, QStringLiteral("F96B697D7CB7938D525A2F31AAF161D0.xml"));
+    plain.Put(key, "answer");
+    EXPECT_EQ(ReadFile(dir + QStringLiteral("/F/9/F96B697D7CB7938D525A2F31AAF161D0.xml")), "answer");
 
     // A zipped cache keeps one archive per key, the entry named by the key.
     const QString zdir = FreshDir(QStringLiteral("layoutz"));
