@@ -11,6 +11,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <atomic>
+#include <thread>
 #include <unistd.h>
 
 using mmktest::FreshDir;
@@ -294,6 +298,50 @@ TEST(HTTPCache, FolderSwitchRestartsTheScan)
     EXPECT_EQ(Names(c), QStringList{"B1.xml"});
     EXPECT_EQ(c.TotalSize(), 2);
     EXPECT_EQ(c.CacheFolder(), b + QLatin1Char('/'));
+}
+
+TEST(HTTPCache, ThreadsShareOneCache)
+{
+    const QString dir = FreshDir(QStringLiteral("threads"));
+    THTTPCache c(dir, 1, 180, nullptr, false, true);
+    c.SetEnabled(true);
+    std::atomic<bool> stop{false};
+    std::atomic<int> errors{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < 4; ++w) {
+        workers.emplace_back([&, w]() {
+            for (int i = 0; !stop; ++i) {
+                const QString key = QStringLiteral("%1%2.xml").arg(i % 7, 0, 16).arg((i * 13 + w) % 5);
+                try {
+                    if (i % 3 == 0)
+                        c.Put(key, QByteArray(20000 + w, char('a' + w)));
+                    else if (c.Contains(key))
+                        c.Get(key);
+                    else
+                        c.Delete(key);
+                } catch (const EMelomark&) {
+                    // A key deleted by another thread between Contains and Get.
+                } catch (...) {
+                    ++errors;
+                }
+            }
+        });
+    }
+    for (int round = 0; round < 20; ++round) {
+        c.SetMaxSizeMB(round % 2);
+        c.SetMaxAgeDays(100 + round);
+        QThread::msleep(10);
+    }
+    stop = true;
+    for (auto& t : workers)
+        t.join();
+    EXPECT_EQ(errors, 0);
+    qint64 sum = 0;
+    for (const TCacheListItem& i : c.Entries()) {
+        sum += i.size;
+        EXPECT_TRUE(QFileInfo::exists(c.GetEntryPath(i.fileName))) << i.fileName.toStdString();
+    }
+    EXPECT_EQ(c.TotalSize(), sum);
 }
 
 TEST(HTTPCache, ProcessWideCaches)
