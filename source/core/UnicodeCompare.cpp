@@ -1,9 +1,12 @@
 #include "core/UnicodeCompare.h"
 
+#include "core/CaseMapping.h"
+
 #include <QChar>
 #include <QHash>
 #include <QList>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -125,6 +128,50 @@ private:
     int m_pendingLen = 0;
 };
 
+// Hash state over a stream of code units, four to a 64-bit word.
+class UnitHasher {
+public:
+    void add(char16_t u)
+    {
+        m_word |= quint64(u) << (16 * m_n);
+        if (++m_n == 4)
+            flushWord();
+        ++m_length;
+    }
+    void addWord(quint64 word)
+    {
+        m_word = word;
+        m_n = 4;
+        flushWord();
+        m_length += 4;
+    }
+    bool aligned() const { return m_n == 0; }
+    quint32 result()
+    {
+        if (m_n > 0)
+            flushWord();
+        quint64 h = m_h ^ (m_length * 0xff51afd7ed558ccdULL);
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        h *= 0xc4ceb9fe1a85ec53ULL;
+        h ^= h >> 33;
+        return quint32(h) ^ quint32(h >> 32);
+    }
+private:
+    void flushWord()
+    {
+        m_h = (m_h ^ m_word) * 0x9E3779B97F4A7C15ULL;
+        m_h ^= m_h >> 29;
+        m_word = 0;
+        m_n = 0;
+    }
+    quint64 m_h = 0x243F6A8885A308D3ULL;
+    quint64 m_word = 0;
+    quint64 m_length = 0;
+    int m_n = 0;
+};
+
 template <CaseMode mode>
 int CompareMapped(const QString& s1, const QString& s2)
 {
@@ -208,6 +255,165 @@ bool IsValidUtf8(const QByteArray& bytes, bool& multiByte)
 }
 
 } // namespace
+
+namespace {
+
+constexpr quint64 kLaneHigh = 0xFF80FF80FF80FF80ULL;
+
+// Four ASCII code units upper-cased at once (each lane below 0x80).
+inline quint64 AsciiUpper4(quint64 w)
+{
+    const quint64 atLeastA = w + 0x001F001F001F001FULL;  // bit 7 set from 'a' on
+    const quint64 aboveZ = w + 0x0005000500050005ULL;    // bit 7 set from '{' on
+    const quint64 lower = atLeastA & ~aboveZ & 0x0080008000800080ULL;
+    return w - (lower >> 2);
+}
+
+// The upper-cased code units of the code point at p (one to four); advances p.
+inline int UpperUnitsAt(const char16_t*& p, const char16_t* end, const CaseTables& t, char16_t out[4])
+{
+    const char16_t c = *p++;
+    if (c < 0x80) {
+        out[0] = (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;
+        return 1;
+    }
+    if (QChar::isHighSurrogate(c) && p != end && QChar::isLowSurrogate(*p)) {
+        const char32_t m = QChar::toUpper(QChar::surrogateToUcs4(c, *p++));
+        if (QChar::requiresSurrogates(m)) {
+            out[0] = QChar::highSurrogate(m);
+            out[1] = QChar::lowSurrogate(m);
+            return 2;
+        }
+        out[0] = char16_t(m);
+        return 1;
+    }
+    if (const quint16 idx = t.upperIndex[c]) {
+        const QString& e = t.expansions[idx - 1];
+        const int n = int(std::min<qsizetype>(e.size(), 4));
+        for (int i = 0; i < n; ++i)
+            out[i] = e.at(i).unicode();
+        return n;
+    }
+    out[0] = char16_t(QChar::toUpper(c));
+    return 1;
+}
+
+} // namespace
+
+QString UpperCaseText(const QString& s)
+{
+    const CaseTables& t = Tables();
+    // Expansions make the text at most three times longer per code unit.
+    QString out(s.size(), Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    qsizetype used = 0;
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* const end = p + s.size();
+    while (p < end) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        if (end - p >= 4 && used + 4 <= out.size()) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            if ((w & kLaneHigh) == 0) {
+                w = AsciiUpper4(w);
+                std::memcpy(o + used, &w, 8);
+                used += 4;
+                p += 4;
+                continue;
+            }
+        }
+#endif
+        char16_t units[4];
+        const int n = UpperUnitsAt(p, end, t, units);
+        if (used + n > out.size()) {
+            out.resize(std::max(out.size() * 2, used + n + 8));
+            o = reinterpret_cast<char16_t*>(out.data());
+        }
+        for (int i = 0; i < n; ++i)
+            o[used++] = units[i];
+    }
+    out.truncate(used);
+    return out;
+}
+
+quint32 HashTextRaw(const QString& s)
+{
+    UnitHasher h;
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    qsizetype n = s.size();
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    // Four code units at a time; the same words the per-unit path builds.
+    while (n >= 4) {
+        quint64 w;
+        std::memcpy(&w, p, 8);
+        h.addWord(w);
+        p += 4;
+        n -= 4;
+    }
+#endif
+    while (n-- > 0)
+        h.add(*p++);
+    return h.result();
+}
+
+quint32 HashTextUpper(const QString& s)
+{
+    const CaseTables& t = Tables();
+    UnitHasher h;
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* const end = p + s.size();
+    while (p < end) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        if (end - p >= 4 && h.aligned()) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            if ((w & kLaneHigh) == 0) {
+                h.addWord(AsciiUpper4(w));
+                p += 4;
+                continue;
+            }
+        }
+#endif
+        char16_t units[4];
+        const int n = UpperUnitsAt(p, end, t, units);
+        for (int i = 0; i < n; ++i)
+            h.add(units[i]);
+    }
+    return h.result();
+}
+
+int CompareUpperWithRaw(const QString& s, const QString& upper)
+{
+    const CaseTables& t = Tables();
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* const end = p + s.size();
+    const char16_t* q = reinterpret_cast<const char16_t*>(upper.constData());
+    const char16_t* const qEnd = q + upper.size();
+    while (p < end) {
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+        if (end - p >= 4 && qEnd - q >= 4) {
+            quint64 w, v;
+            std::memcpy(&w, p, 8);
+            std::memcpy(&v, q, 8);
+            if ((w & kLaneHigh) == 0 && AsciiUpper4(w) == v) {
+                p += 4;
+                q += 4;
+                continue;
+            }
+        }
+#endif
+        char16_t units[4];
+        const int n = UpperUnitsAt(p, end, t, units);
+        for (int i = 0; i < n; ++i) {
+            if (q == qEnd)
+                return 1;
+            if (units[i] != *q)
+                return units[i] < *q ? -1 : 1;
+            ++q;
+        }
+    }
+    return q == qEnd ? 0 : -1;
+}
 
 int CompareTextWideFull(const QString& s1, const QString& s2)
 {

@@ -1,5 +1,6 @@
 #include "core/WideStringHashMap.h"
 
+#include "core/CaseMapping.h"
 #include "core/UnicodeCompare.h"
 
 #include <QChar>
@@ -63,10 +64,16 @@ quint32 WideTextHash(const QString& key)
 // collation may call two different keys equal (ignorable characters), which
 // would merge distinct file names, and it would make a map's layout depend on
 // the user's locale.
-quint32 TWideCaseSensitiveTraits::Hash(const QString& key) const { return WideStrHash(key); }
+//
+// Buckets are chosen with a well-spread hash rather than the ELF hash: over
+// UTF-16 code units the ELF hash shifts every character's high byte (zero for
+// Latin text) through the state, and a million file paths that end alike
+// collapse into about a thousand values, which turns the bucket trees into
+// long chains.
+quint32 TWideCaseSensitiveTraits::Hash(const QString& key) const { return HashTextRaw(key); }
 int TWideCaseSensitiveTraits::Compare(const QString& a, const QString& b) const { return OrdinalCompare(a, b); }
 
-quint32 TWideCaseInsensitiveTraits::Hash(const QString& key) const { return WideTextHash(key); }
+quint32 TWideCaseInsensitiveTraits::Hash(const QString& key) const { return HashTextUpper(key); }
 int TWideCaseInsensitiveTraits::Compare(const QString& a, const QString& b) const { return CompareTextWideFull(a, b); }
 
 TWideStringHashMapTraits* WideCaseSensitiveTraits()
@@ -120,26 +127,22 @@ void TWideStringHashMap::FreeNode(THashNode* node)
     m_freeList = node;
 }
 
-TWideStringHashMap::THashNode** TWideStringHashMap::FindNode(const QString& key) const
+TWideStringHashMap::THashNode** TWideStringHashMap::BucketLink(quint32 hash) const
 {
-    THashNode** link = const_cast<THashNode**>(&m_buckets[m_traits->Hash(key) % m_hashSize]);
-    while (THashNode* n = *link) {
-        const int c = m_traits->Compare(key, n->Str);
-        if (c < 0)
-            link = &n->Left;
-        else if (c > 0)
-            link = &n->Right;
-        else
-            break;
-    }
-    return link;
+    return const_cast<THashNode**>(&m_buckets[hash % m_hashSize]);
 }
 
-TWideStringHashMap::THashNode* TWideStringHashMap::InsertAt(THashNode** link, const QString& key, THashValue value)
+TWideStringHashMap::THashNode** TWideStringHashMap::FindNode(const QString& key) const
+{
+    return FindLink(m_traits->Hash(key), [&](const QString& other) { return m_traits->Compare(key, other); });
+}
+
+TWideStringHashMap::THashNode* TWideStringHashMap::InsertAt(THashNode** link, const QString& key, quint32 hash, THashValue value)
 {
     THashNode* n = AllocNode();
     n->Str = key;
     n->Ptr = value;
+    n->Hash = hash;
     n->Left = nullptr;
     n->Right = nullptr;
     *link = n;
@@ -209,7 +212,7 @@ void TWideStringHashMap::SetData(const QString& key, THashValue value)
     if (*link)
         (*link)->Ptr = value;
     else
-        InsertAt(link, key, value);
+        InsertAt(link, key, m_traits->Hash(key), value);
 }
 
 void TWideStringHashMap::Add(const QString& key, THashValue value)
@@ -217,7 +220,7 @@ void TWideStringHashMap::Add(const QString& key, THashValue value)
     THashNode** link = FindNode(key);
     if (*link)
         throw EJclWideStringHashMapError(QStringLiteral("Duplicate hash list entry: %1").arg(key));
-    InsertAt(link, key, value);
+    InsertAt(link, key, m_traits->Hash(key), value);
 }
 
 THashValue TWideStringHashMap::Remove(const QString& key)
@@ -334,9 +337,18 @@ TCaseInsensitiveWideStringHashMap::TCaseInsensitiveWideStringHashMap(quint32 has
 {
 }
 
+// Stored keys are the upper-cased forms. A lookup hashes and compares the
+// upper-cased key as it streams, so only insertion builds the upper-cased copy;
+// the answers are those of the base map called with UpperCaseText(key).
+TWideStringHashMap::THashNode** TCaseInsensitiveWideStringHashMap::FindUpper(const QString& key, quint32 hash) const
+{
+    return FindLink(hash, [&](const QString& stored) { return CompareUpperWithRaw(key, stored); });
+}
+
 THashValue TCaseInsensitiveWideStringHashMap::GetData(const QString& key)
 {
-    return TWideStringHashMap::GetData(key.toUpper());
+    THashNode* n = *FindUpper(key, HashTextUpper(key));
+    return n ? n->Ptr : 0;
 }
 
 // One entry per key, under its upper-cased form: a second entry under the key as
@@ -344,27 +356,45 @@ THashValue TCaseInsensitiveWideStringHashMap::GetData(const QString& key)
 // that frees its values by iterating.
 void TCaseInsensitiveWideStringHashMap::SetData(const QString& key, THashValue value)
 {
-    TWideStringHashMap::SetData(key.toUpper(), value);
+    const quint32 hash = HashTextUpper(key);
+    THashNode** link = FindUpper(key, hash);
+    if (*link)
+        (*link)->Ptr = value;
+    else
+        InsertAt(link, UpperCaseText(key), hash, value);
 }
 
 void TCaseInsensitiveWideStringHashMap::Add(const QString& key, THashValue value)
 {
-    TWideStringHashMap::Add(key.toUpper(), value);
+    const quint32 hash = HashTextUpper(key);
+    THashNode** link = FindUpper(key, hash);
+    if (*link)
+        throw EJclWideStringHashMapError(QStringLiteral("Duplicate hash list entry: %1").arg(UpperCaseText(key)));
+    InsertAt(link, UpperCaseText(key), hash, value);
 }
 
 THashValue TCaseInsensitiveWideStringHashMap::Remove(const QString& key)
 {
-    return TWideStringHashMap::Remove(key.toUpper());
+    THashNode** link = FindUpper(key, HashTextUpper(key));
+    if (!*link)
+        throw EJclWideStringHashMapError(QStringLiteral("Tried to remove invalid node: %1").arg(UpperCaseText(key)));
+    const THashValue value = (*link)->Ptr;
+    DeleteAt(link);
+    return value;
 }
 
 bool TCaseInsensitiveWideStringHashMap::Has(const QString& key)
 {
-    return TWideStringHashMap::Has(key.toUpper());
+    return *FindUpper(key, HashTextUpper(key)) != nullptr;
 }
 
 bool TCaseInsensitiveWideStringHashMap::Find(const QString& key, THashValue& value)
 {
-    return TWideStringHashMap::Find(key.toUpper(), value);
+    THashNode* n = *FindUpper(key, HashTextUpper(key));
+    if (!n)
+        return false;
+    value = n->Ptr;
+    return true;
 }
 
 bool TCaseInsensitiveWideStringHashMap::FindData(THashValue, QString&)

@@ -4,9 +4,9 @@
 // that stores object pointers frees them itself, usually by iterating before
 // Clear or destruction.
 //
-// Each bucket holds an unbalanced binary search tree. The 28-bit ELF hash spreads
-// keys well enough that, with the bucket counts the callers choose, the trees
-// stay shallow without rebalancing.
+// Each bucket holds an unbalanced binary search tree. A well-spread hash keeps
+// the trees shallow at the bucket counts the callers choose, without
+// rebalancing.
 #include "core/Errors.h"
 
 #include <QString>
@@ -31,14 +31,14 @@ public:
     virtual int Compare(const QString& a, const QString& b) const = 0;
 };
 
-// Code-unit order of the keys as they are.
+// Code-unit order of the keys as they are; HashTextRaw (core/CaseMapping.h).
 class TWideCaseSensitiveTraits : public TWideStringHashMapTraits {
 public:
     quint32 Hash(const QString& key) const override;
     int Compare(const QString& a, const QString& b) const override;
 };
 
-// Code-unit order of the upper-cased keys.
+// Code-unit order of the upper-cased keys; HashTextUpper.
 class TWideCaseInsensitiveTraits : public TWideStringHashMapTraits {
 public:
     quint32 Hash(const QString& key) const override;
@@ -49,7 +49,8 @@ public:
 TWideStringHashMapTraits* WideCaseSensitiveTraits();
 TWideStringHashMapTraits* WideCaseInsensitiveTraits();
 
-// ELF hash (System V object files) of a byte range; at most 28 bits wide.
+// ELF hash (System V object files) of a byte range; at most 28 bits wide. Kept
+// for callers that need these exact values; the maps do not bucket by them.
 quint32 WideDataHash(const void* data, std::size_t length);
 // WideDataHash of the key's UTF-16 code units, low byte first.
 quint32 WideStrHash(const QString& key);
@@ -58,9 +59,14 @@ quint32 WideTextHash(const QString& key);
 
 class TWideStringHashMap {
 public:
-    struct THashNode {
+    // One cache line per node: a walk costs one memory access per level.
+    struct alignas(64) THashNode {
         QString Str;
         THashValue Ptr = 0;
+        // The traits' hash of Str. Within a bucket the tree is ordered by this
+        // hash first and by the traits' Compare among equal hashes, so a walk
+        // rarely has to read the keys' text.
+        quint32 Hash = 0;
         THashNode* Left = nullptr;
         THashNode* Right = nullptr;
     };
@@ -102,9 +108,30 @@ protected:
     virtual THashNode* AllocNode();
     virtual void FreeNode(THashNode* node);
 
+    // The root slot of the bucket of a hash.
+    THashNode** BucketLink(quint32 hash) const;
     // The link where the key is, or where it would be attached.
     THashNode** FindNode(const QString& key) const;
-    THashNode* InsertAt(THashNode** link, const QString& key, THashValue value);
+    // The link where a key with this hash is, or would be attached; compare
+    // orders the key against a node's key.
+    template <typename Cmp>
+    THashNode** FindLink(quint32 hash, Cmp compare) const
+    {
+        THashNode** link = BucketLink(hash);
+        while (THashNode* n = *link) {
+            int c = hash < n->Hash ? -1 : (hash > n->Hash ? 1 : 0);
+            if (c == 0)
+                c = compare(n->Str);
+            if (c < 0)
+                link = &n->Left;
+            else if (c > 0)
+                link = &n->Right;
+            else
+                break;
+        }
+        return link;
+    }
+    THashNode* InsertAt(THashNode** link, const QString& key, quint32 hash, THashValue value);
     void DeleteAt(THashNode** link);
 
 private:
@@ -137,4 +164,7 @@ public:
     bool Find(const QString& key, THashValue& value) override;
     // Throws EJclWideStringHashMapError "FindData not supported.".
     bool FindData(THashValue value, QString& key) override;
+
+private:
+    THashNode** FindUpper(const QString& key, quint32 hash) const;
 };

@@ -1,3 +1,4 @@
+#include "core/CaseMapping.h"
 #include "core/UnicodeCompare.h"
 
 #include <QList>
@@ -159,3 +160,33 @@ TEST(UnicodeCompare, AnsiConversionRoundTrips)
     }
 }
 
+
+TEST(UnicodeCompare, KeyCaseMappingAgreesWithQt)
+{
+    // The maps' streaming hash and comparison must agree with the upper-cased
+    // copy they store, or keys would go missing.
+    QStringList alphabet;
+    for (uint cp : U("aAbBzZ09 _-.~ßẞﬁﬀŉǰΐᾳᾼİıöÖçσςΣёЁא日𐐨𐐀").toUcs4()) {
+        const char32_t c32 = cp;
+        alphabet << QString::fromUcs4(&c32, 1);
+    }
+    QRandomGenerator rng(77);
+    for (int round = 0; round < 20000; ++round) {
+        QString a;
+        const int len = rng.bounded(14);
+        for (int i = 0; i < len; ++i)
+            a += alphabet.at(rng.bounded(int(alphabet.size())));
+        const QString upper = UpperCaseText(a);
+        ASSERT_EQ(upper, a.toUpper());
+        ASSERT_EQ(HashTextUpper(a), HashTextRaw(upper));
+        ASSERT_EQ(HashTextUpper(a.toLower()), HashTextUpper(upper.toLower()));
+        ASSERT_EQ(CompareUpperWithRaw(a, upper), 0);
+        const QString other = UpperCaseText(alphabet.at(rng.bounded(int(alphabet.size()))) + a);
+        const int expected = upper.compare(other, Qt::CaseSensitive);
+        ASSERT_EQ(CompareUpperWithRaw(a, other), expected < 0 ? -1 : (expected > 0 ? 1 : 0));
+    }
+    // Unpaired surrogates stay as they are, in the copy and in the stream.
+    const QString broken = QStringLiteral("ab") + QChar(0xDC00) + QChar(0xD800) + QStringLiteral("cd");
+    EXPECT_EQ(CompareUpperWithRaw(broken, UpperCaseText(broken)), 0);
+    EXPECT_EQ(HashTextUpper(broken), HashTextRaw(UpperCaseText(broken)));
+}

@@ -135,16 +135,20 @@ TEST(WideStringHashMap, RemovalInAnyOrderKeepsTheRestFindable)
 TEST(WideStringHashMap, IterationOrderAndStop)
 {
     TWideStringHashMap map(WideCaseSensitiveTraits(), 1);
-    // One bucket: pre-order of the tree b(a, c).
+    // One bucket: pre-order starts at the root, the first key added.
     map.Add(QStringLiteral("b"), 2);
     map.Add(QStringLiteral("a"), 1);
     map.Add(QStringLiteral("c"), 3);
     QStringList seen;
     map.IterateMethod(nullptr, [&](void*, const QString& k, THashValue) { seen << k; return true; });
-    EXPECT_EQ(seen, QStringList({"b", "a", "c"}));
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen.first(), QStringLiteral("b"));
+    seen.sort();
+    EXPECT_EQ(seen, QStringList({"a", "b", "c"}));
     seen.clear();
-    map.IterateMethod(nullptr, [&](void*, const QString& k, THashValue) { seen << k; return k != QLatin1String("a"); });
-    EXPECT_EQ(seen, QStringList({"b", "a"}));
+    int calls = 0;
+    map.IterateMethod(nullptr, [&](void*, const QString&, THashValue) { return ++calls < 2; });
+    EXPECT_EQ(calls, 2);   // stops as soon as the callback answers false
     int sum = 0;
     map.Iterate(&sum, [](void* user, const QString&, THashValue v) { *static_cast<int*>(user) += int(v); return true; });
     EXPECT_EQ(sum, 6);
