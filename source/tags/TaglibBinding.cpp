@@ -745,7 +745,13 @@ void taglib_file_free(TaglibFileHandle file)
 
 bool taglib_file_is_valid(TaglibFileHandle file)
 {
-    return file && file->file && file->file->isValid();
+    // A container that parses but holds no audio stream is not a music file.
+    // (MPEG streams get their own frame-header test from the back end.)
+    if (!file || !file->file || !file->file->isValid())
+        return false;
+    if (file->type == TAGLIB_TYPE_MPEG)
+        return true;
+    return file->file->audioProperties() && file->file->audioProperties()->sampleRate() > 0;
 }
 
 TaglibTagHandle taglib_file_tag(TaglibFileHandle file)

@@ -201,7 +201,7 @@ if tags is not None and hasattr(tags, 'getall'):
         if key.startswith('POPM'):
             put('POPM:' + frame.email, frame.rating)
         elif key.startswith('APIC'):
-            pics.append((frame.type, frame.desc, frame.mime, len(frame.data)))
+            pics.append((int(frame.type), frame.desc, frame.mime, len(frame.data)))
         elif key.startswith('USLT'):
             put('USLT', frame.text)
         elif key.startswith('COMM'):
@@ -214,6 +214,13 @@ elif tags is not None:
         if key == 'covr':
             for c in vals:
                 pics.append((3, '', 'image/png' if c.imageformat == 14 else 'image/jpeg', len(bytes(c))))
+            continue
+        if key.lower() == 'metadata_block_picture':
+            import base64
+            from mutagen.flac import Picture
+            for v in vals:
+                p = Picture(base64.b64decode(v))
+                pics.append((int(p.type), p.desc, p.mime, len(p.data)))
             continue
         if key == 'WM/Picture':
             for v in vals:
@@ -230,7 +237,7 @@ elif tags is not None:
         put(k, ';'.join(texts))
 if hasattr(f, 'pictures'):
     for p in f.pictures:
-        pics.append((p.type, p.desc, p.mime, len(p.data)))
+        pics.append((int(p.type), p.desc, p.mime, len(p.data)))
 for i, p in enumerate(pics):
     put('PIC%d' % (i + 1), '%s|%s|%s|%d' % p)
 print('\n'.join(out))

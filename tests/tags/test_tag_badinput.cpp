@@ -1,0 +1,224 @@
+// Broken, truncated, empty and mislabelled files, and a save that fails: a
+// clear error, the file unchanged, nothing lost, no crash.
+#include <gtest/gtest.h>
+
+#include "TagFixtures.h"
+#include "common/TestEnv.h"
+#include "tags/ID3Access.h"
+#include "tags/TagSettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
+
+using namespace tagtest;
+
+namespace {
+
+QString WriteBytes(const QString& file, const QByteArray& data)
+{
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+    return file;
+}
+
+// Opens, reads every field and closes; returns the back end's verdict.
+struct Outcome {
+    bool valid = false;
+    QString error;
+};
+
+Outcome OpenAndClose(const QString& file)
+{
+    Outcome o;
+    TID3Access facade;
+    QString ticket;
+    facade.lock(&facade, "badinput", ticket);
+    facade.SetFileName(file);
+    TID3AccessBase* a = facade.GetAccess();
+    o.valid = a->Valid;
+    o.error = a->GetLastErrorText();
+    (void)a->GetPictureCount();
+    QList<TPictureFile> files;
+    (void)a->ExtractPictures(QFileInfo(file).path() + QStringLiteral("/pics"), files);
+    facade.Setactive(false);
+    facade.unlock(ticket, &facade);
+    return o;
+}
+
+// Makes a file unwritable even for root; undone on destruction.
+struct Unwritable {
+    QString file;
+    bool active = false;
+    explicit Unwritable(const QString& f) : file(f)
+    {
+        if (geteuid() != 0) {
+            active = QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+        } else if (mmktest::HaveProgram(QStringLiteral("chattr"))) {
+            active = mmktest::Run(QStringLiteral("chattr"), {QStringLiteral("+i"), file}).exitCode == 0;
+        }
+    }
+    ~Unwritable()
+    {
+        if (!active)
+            return;
+        if (geteuid() == 0)
+            mmktest::Run(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
+        else
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+};
+
+} // namespace
+
+TEST(TagBadInput, EmptyAndGarbageFilesGiveClearErrors)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("garbage"));
+    struct Case { const char* name; QByteArray data; } cases[] = {
+        {"empty.mp3", QByteArray()}, {"empty.flac", QByteArray()}, {"empty.m4a", QByteArray()},
+        {"empty.ogg", QByteArray()}, {"empty.wma", QByteArray()}, {"empty.wav", QByteArray()},
+        {"text.mp3", QByteArray("this is not music at all\n").repeated(40)},
+        {"noise.flac", QByteArray(4096, '\x5A')},
+        {"fake.ogg", QByteArray("OggS") + QByteArray(200, '\0')},
+        {"fake.wav", QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16)},
+        {"unknown.xyz", QByteArray("ID3")},
+    };
+    for (const auto& c : cases) {
+        const QString file = WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.data);
+        const Outcome o = OpenAndClose(file);
+        EXPECT_FALSE(o.valid) << c.name;
+        EXPECT_FALSE(o.error.isEmpty()) << c.name;
+        if (QByteArray(c.name).endsWith(".mp3"))
+            EXPECT_EQ(o.error, QStringLiteral("File has no valid format")) << c.name;
+        EXPECT_EQ(FileBytes(file), c.data) << c.name << ": the file must stay as it was";
+    }
+}
+
+TEST(TagBadInput, TruncatedFilesNeverCrashOrChange)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("truncated"));
+    for (Kind k : {Kind::Mp3, Kind::Flac, Kind::Ogg, Kind::Opus, Kind::M4a, Kind::Wma, Kind::Wav}) {
+        const QString full = MakeFixture(k, dir, QStringLiteral("full"));
+        if (full.isEmpty())
+            GTEST_SKIP() << "fixture tools missing";
+        {
+            // A picture and texts first, so truncation cuts through tag data.
+            TID3Access facade;
+            facade.SetFileName(full);
+            TID3AccessBase* a = facade.GetAccess();
+            a->SetTitle(QStringLiteral("cut here"));
+            a->SetLyrics(QString(300, QLatin1Char('l')));
+            a->AddPicture(MakePicture(dir, QStringLiteral("p"), true, 3000), 3, QStringLiteral("d"));
+            ASSERT_TRUE(a->Commit(true)) << KindName(k).toStdString();
+        }
+        const QByteArray bytes = FileBytes(full);
+        for (int cut : {10, 100, 700, int(bytes.size() / 2), int(bytes.size() - 7)}) {
+            const QString file = WriteBytes(dir + QStringLiteral("/cut") + KindExtension(k), bytes.left(cut));
+            const Outcome o = OpenAndClose(file);
+            if (!o.valid)
+                EXPECT_FALSE(o.error.isEmpty()) << KindName(k).toStdString() << " cut at " << cut;
+            EXPECT_EQ(FileBytes(file), bytes.left(cut)) << KindName(k).toStdString() << " cut at " << cut;
+        }
+    }
+}
+
+TEST(TagBadInput, BrokenAndHugeFrames)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("frames"));
+    const QString mp3 = MakeFixture(Kind::Mp3, dir);
+    if (mp3.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    const QByteArray audio = FileBytes(mp3);
+    // An ID3v2 header that claims the largest size there is.
+    QByteArray huge("ID3\x04\x00\x00\x7F\x7F\x7F\x7F", 10);
+    huge += QByteArray("TIT2\x7F\x7F\x7F\x7F\x00\x00\x03", 11) + QByteArray(64, 'A');
+    // A frame whose size runs past the tag.
+    QByteArray broken("ID3\x03\x00\x00\x00\x00\x00\x20", 10);
+    broken += QByteArray("TPE1\x00\x10\x00\x00\x00\x00\x01", 11) + QByteArray(21, 'B');
+    // A picture frame without data.
+    QByteArray emptyPic("ID3\x03\x00\x00\x00\x00\x00\x16", 10);
+    emptyPic += QByteArray("APIC\x00\x00\x00\x0C\x00\x00\x00image/png\x00\x03", 21);
+    struct Case { const char* name; QByteArray data; } cases[] = {
+        {"huge.mp3", huge + audio}, {"broken.mp3", broken + audio}, {"emptypic.mp3", emptyPic + audio},
+        {"onlytag.mp3", huge},
+    };
+    for (const auto& c : cases) {
+        const QString file = WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.data);
+        const Outcome o = OpenAndClose(file);
+        if (!o.valid)
+            EXPECT_FALSE(o.error.isEmpty()) << c.name;
+        EXPECT_EQ(FileBytes(file), c.data) << c.name;
+    }
+}
+
+TEST(TagBadInput, WrongExtensionIsReadByContent)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("wrongext"));
+    const QString flac = MakeFixture(Kind::Flac, dir);
+    if (flac.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    const QString named = dir + QStringLiteral("/really-flac.mp3");
+    ASSERT_TRUE(QFile::copy(flac, named));
+    {
+        TID3Access facade;
+        facade.SetFileName(named);
+        TID3AccessBase* a = facade.GetAccess();
+        ASSERT_TRUE(a->Valid) << a->GetLastErrorText().toStdString();
+        EXPECT_EQ(a->FileFormat, 4);
+        a->SetTitle(QStringLiteral("still flac"));
+        ASSERT_TRUE(a->Commit(true));
+    }
+    if (mmktest::HaveProgram(QStringLiteral("metaflac")))
+        EXPECT_EQ(mmktest::Run(QStringLiteral("metaflac"), {QStringLiteral("--show-tag=TITLE"), named}).out.trimmed(),
+                  QStringLiteral("TITLE=still flac"));
+    EXPECT_TRUE(FileBytes(named).startsWith("fLaC")) << "no ID3 tag put in front of a FLAC stream";
+}
+
+TEST(TagBadInput, FailedSaveKeepsValuesAndReportsIt)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("readonly"));
+    const QString file = MakeFixture(Kind::Flac, dir);
+    if (file.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    const QByteArray before = FileBytes(file);
+    Unwritable guard(file);
+    if (!guard.active)
+        GTEST_SKIP() << "cannot make a file unwritable here";
+    TID3Access facade;
+    facade.SetFileName(file);
+    TID3AccessBase* a = facade.GetAccess();
+    ASSERT_TRUE(a->Valid);
+    a->SetTitle(QStringLiteral("not saved"));
+    a->SetRating(60);
+    EXPECT_FALSE(a->Commit(true));
+    EXPECT_EQ(a->GetLastErrorText(), QStringLiteral("Datei ist möglicherweise schreibgeschützt."));
+    EXPECT_TRUE(a->Modified) << "the change is still pending";
+    EXPECT_EQ(a->Title, QStringLiteral("not saved"));
+    EXPECT_EQ(a->Rating, 60);
+    facade.Setactive(false);
+    EXPECT_EQ(FileBytes(file), before);
+}
+
+TEST(TagBadInput, MissingFileAndNoFile)
+{
+    TID3Access facade;
+    const QString dir = mmktest::FreshDir(QStringLiteral("missing"));
+    const QString file = MakeFixture(Kind::Ogg, dir);
+    if (file.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    facade.SetFileName(file);
+    ASSERT_TRUE(facade.GetAccess()->Valid);
+    facade.SetFileName(dir + QStringLiteral("/not-there.ogg"));
+    EXPECT_EQ(facade.FileName, file) << "a missing file changes nothing";
+    EXPECT_TRUE(facade.GetAccess()->Valid);
+    facade.SetFileName(QString());
+    EXPECT_TRUE(facade.GetAccess()->Valid);
+
+    TID3AccessTaglib lone(0, 1);
+    EXPECT_FALSE(lone.Commit(true)) << "no open file";
+    lone.SetFileName(dir + QStringLiteral("/not-there.ogg"));
+    EXPECT_FALSE(lone.Valid);
+    EXPECT_EQ(lone.GetLastErrorText(), QStringLiteral("File does not exist"));
+}
