@@ -8,10 +8,33 @@
 #include <alsa/asoundlib.h>
 
 #include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
 
 namespace mmkaudio {
 
 namespace {
+
+// ALSA reports its configuration trouble on stderr; it belongs in our log.
+void AlsaMessage(const char* file, int line, const char* function, int err, const char* fmt, ...)
+{
+    char text[512];
+    va_list ap;
+    va_start(ap, fmt);
+    vsnprintf(text, sizeof text, fmt, ap);
+    va_end(ap);
+    WriteLog("TAudioOutput", LOG_DEBUG,
+             QStringLiteral("ALSA %1:%2 (%3): %4%5")
+                 .arg(QString::fromUtf8(file)).arg(line).arg(QString::fromUtf8(function), QString::fromUtf8(text),
+                      err ? QStringLiteral(": ") + QString::fromUtf8(snd_strerror(err)) : QString()));
+}
+
+void QuietAlsa()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { snd_lib_error_set_handler(AlsaMessage); });
+}
 
 class AlsaBackend : public OutputBackend {
 public:
@@ -24,6 +47,7 @@ public:
     }
     bool Open(int& code) override
     {
+        QuietAlsa();
         int err = snd_pcm_open(&m_pcm, "default", SND_PCM_STREAM_PLAYBACK, 0);
         if (err < 0) {
             m_pcm = nullptr;
@@ -79,6 +103,7 @@ private:
 
 bool AlsaDefaultUsable()
 {
+    QuietAlsa();
     snd_pcm_t* pcm = nullptr;
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
         return false;
