@@ -231,3 +231,51 @@ MMK_CLI_COMMAND("settings-store", "get|set|delete SECTION NAME [VALUE]", [](cons
         throw CliError(QStringLiteral("unknown settings-store operation: %1").arg(op), 2);
     }
 });
+
+// Further store, log, language and state functions
+MMK_CLI_CALL("RegistryDeleteValue", "SECTION NAME", [](const QStringList& a, CliOut&) {
+    CliNeedArgs(a, 2, "SECTION NAME");
+    RegistryDeleteValue(a[0], a[1]);
+});
+MMK_CLI_CALL("RegistryValueExists", "SECTION NAME", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 2, "SECTION NAME");
+    o.result(RegistryValueExists(a[0], a[1]));
+});
+MMK_CLI_CALL("RegistryValueNames", "SECTION", [](const QStringList& a, CliOut& o) {
+    for (const QString& n : RegistryValueNames(a.value(0)))
+        o.item(n);
+});
+MMK_CLI_CALL("RegistrySubKeys", "SECTION", [](const QStringList& a, CliOut& o) {
+    for (const QString& n : RegistrySubKeys(a.value(0)))
+        o.item(n);
+});
+MMK_CLI_CALL("SettingsStoreProblem", "", [](const QStringList&, CliOut& o) { o.result(SettingsStoreProblem()); });
+MMK_CLI_CALL("LogFileName", "", [](const QStringList&, CliOut& o) { o.result(LogFileName()); });
+// Entries written by this driver run only: the ring lives in each process.
+MMK_CLI_CALL("GetRecentLogLines", "COUNT INDENT", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 2, "COUNT INDENT");
+    o.stream() << GetRecentLogLines(int(CliIntArg(a, 0, "count")), int(CliIntArg(a, 1, "indent")));
+});
+MMK_CLI_CALL("TProcessStatusAPI.EnsureFreeMemory", "ASKUSER", [](const QStringList& a, CliOut&) {
+    TProcessStatusAPI::EnsureFreeMemory(a.size() > 0 && CliBoolArg(a, 0, "ask user"));
+});
+MMK_CLI_CALL("LoadLanguageModule", "LOCALEID", [](const QStringList& a, CliOut& o) {
+    o.result(LoadLanguageModule(int(CliIntArg(a, 0, "locale id"))));
+});
+MMK_CLI_CALL("LanguageModuleFileName", "ABBREVIATION", [](const QStringList& a, CliOut& o) {
+    o.result(LanguageModuleFileName(CliArg(a, 0, "abbreviation")));
+});
+MMK_CLI_CALL("CurrentLanguage", "", [](const QStringList&, CliOut& o) {
+    InitLanguage();
+    o.result(CurrentLanguage());
+});
+// Answers come from MMK_ANSWERS; prints whether the run continues.
+MMK_CLI_CALL("CheckVersionChange", "[RUNNINGVERSION]", [](const QStringList& a, CliOut& o) {
+    const bool go = a.isEmpty() ? CheckVersionChange() : CheckVersionChange(a[0], {});
+    o.result(go);
+    o.out(QStringLiteral("NewVersionInstalled"), NewVersionInstalled ? QStringLiteral("True") : QStringLiteral("False"));
+});
+MMK_CLI_CALL("IsApplicationTerminating", "", [](const QStringList&, CliOut& o) { o.result(IsApplicationTerminating()); });
+MMK_CLI_CALL("IsJobRunning", "", [](const QStringList&, CliOut& o) { o.result(IsJobRunning()); });
+MMK_CLI_CALL("DiscIDToken", "", [](const QStringList&, CliOut& o) { o.result(DiscIDToken()); });
+MMK_CLI_CALL("MaxImageSizePreview", "", [](const QStringList&, CliOut& o) { o.result(static_cast<long long>(MaxImageSizePreview())); });
