@@ -163,11 +163,14 @@ MMK_CLI_COMMAND("audio play",
     player.Play(a[0], channel, 0, gain);
     const double length = player.GetSongLength(channel) * 86400.0;
     int state = 1;
+    double position = 0;
     while (state == 1 || state == 2) {
+        position = player.GetPosition(channel) * 86400.0;
         QThread::msleep(clock == QLatin1String("fast") ? 1 : 20);
         state = channel == 0 ? player.GetState() : player.GetPrelistenState();
     }
-    const double position = player.GetPosition(channel) * 86400.0;
+    // The last position heard while the title still played.
+    position = std::max(position, player.GetPosition(channel) * 86400.0);
     player.FreeChannel(channel);
     if (capture) {
         // The last blocks consumed are in the file once the device is gone.
