@@ -150,3 +150,21 @@ TEST(Splash, ColoursAndCentring)
     EXPECT_EQ(splash.x(), (screen.left() + screen.left() + screen.width()) / 2 - splash.width() / 2);
     EXPECT_EQ(splash.y(), (screen.top() + screen.top() + screen.height()) / 2 - splash.height() / 2);
 }
+
+TEST(Splash, NoSplashKeepsTheWindowOutOfSightButStillHandsOver)
+{
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("NoSplash"), 1);
+    int created = 0;
+    SetMainFormFactory([&]() -> IMainFormHandOver* {
+        ++created;
+        return new FakeMain();
+    });
+    auto* splash = new TSplashForm();
+    splash->show();
+    EXPECT_LE(splash->height(), 1);
+    EXPECT_EQ(splash->windowOpacity(), 0.0);
+    runEvents(1800);
+    EXPECT_EQ(created, 1);
+    delete splash;
+    ResetApplicationTerminating();
+}
