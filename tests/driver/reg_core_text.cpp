@@ -2,6 +2,7 @@
 #include "CliRegistry.h"
 #include "core/FastMD5.h"
 #include "core/MaskW.h"
+#include "core/TextChannel.h"
 #include "core/TextUtils.h"
 #include "core/UnicodeCompare.h"
 #include "core/WideStringHashMap.h"
@@ -267,3 +268,16 @@ MMK_CLI_CALL("FloatToVariantOrNull", "HASVALUE VALUE", [](const QStringList& a, 
 MMK_CLI_CALL("BoolToPointer", "BOOL", [](const QStringList& a, CliOut& o) { o.result((long long)BoolToPointer(CliBoolArg(a, 0, "value"))); });
 MMK_CLI_CALL("GetAudioExtensionList", "", [](const QStringList&, CliOut& o) { o.result(GetAudioExtensionList()); });
 MMK_CLI_CALL("GetAudioFileMask", "", [](const QStringList&, CliOut& o) { o.result(GetAudioFileMask()); });
+
+// --- Text channel over a file stream ---
+MMK_CLI_CALL("TTextChannel.ReadLn", "FILE (lists the lines read through a text channel)", [](const QStringList& a, CliOut& o) {
+    QFile file(Arg(a, 0));
+    if (!file.open(QIODevice::ReadOnly))
+        throw CliError(QStringLiteral("cannot open %1: %2").arg(a[0], file.errorString()));
+    TTextChannel channel;
+    AssignStream(channel, &file);
+    channel.Reset();
+    QByteArray line;
+    while (channel.ReadLn(line))
+        o.item(FromAnsi(line));
+});
