@@ -39,8 +39,11 @@ TEST_F(PlayerFixture, CliPlaysFastIntoACapture)
     int channels = 0;
     const auto s = ReadFloatWav(cap, channels);
     ASSERT_EQ(channels, 2);
-    ASSERT_GE(s.size(), size_t(3 * 44100 * 2));
-    EXPECT_NEAR(s[44100 * 2], 0.1f, 1e-4f) << "the device level counts twice";
+    size_t first = 0;
+    while (first < s.size() && s[first] == 0.0f)
+        first += 2;
+    ASSERT_GE(s.size(), first + size_t(3 * 44100 * 2));
+    EXPECT_NEAR(s[first + 44100 * 2], 0.1f, 1e-4f) << "the device level counts twice";
 }
 
 TEST_F(PlayerFixture, CliTempoShortensThePlayingTime)

@@ -75,7 +75,9 @@ public:
     }
     void Committed() override { NoSoundReportConsumed(m_consumed); }
     int64_t LatencyFrames() override { return 0; }
-    bool WantsSilence() const override { return true; }
+    // As fast as possible means idle while nothing plays: silence would only
+    // burn a processor and push the title back in a capture.
+    bool WantsSilence() const override { return OutputClockMode() != TOutputClockMode::Fast; }
     void Interrupt() override
     {
         m_stop = true;
