@@ -5,6 +5,8 @@
 #include "core/Errors.h"
 #include "core/HandOver.h"
 #include "core/Logging.h"
+#include "core/ProgramState.h"
+#include "core/QuestionService.h"
 #include "core/StartUp.h"
 
 #include <QDeadlineTimer>
@@ -284,4 +286,38 @@ TEST(StartUp, AKilledFirstInstanceLeavesNoLockBehind)
     QProcess again;
     ASSERT_TRUE(startAndReach(again, 20000)) << "the next start is the first instance again";
     stop(again);
+}
+
+TEST(StartUp, DatabaseFailureEndsBeforeAnyWindowUnlessRepairing)
+{
+    auto questions = std::make_shared<TScriptedQuestionService>();
+    SetQuestionService(questions);
+    int loops = 0, repairs = 0;
+    TStartUpHooks& hooks = StartUpHooks();
+    hooks.OpenConnection = [] { throw std::runtime_error("database is locked"); };
+    hooks.RunMessageLoop = [&] { ++loops; return 0; };
+    hooks.RepairDatabase = [&] { ++repairs; return 3; };
+
+    SetWideParams({});
+    EXPECT_EQ(RunStartUp(), 0);
+    EXPECT_EQ(loops, 0) << "no window after a failed open";
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_EQ(questions->Asked()[0].Text, QStringLiteral("database is locked"));
+    EXPECT_EQ(questions->Asked()[0].Kind, TQuestionKind::Error);
+    EXPECT_EQ(questions->Asked()[0].Caption, QStringLiteral("Melomark"));
+    EXPECT_TRUE(IsApplicationTerminating());
+    ResetApplicationTerminating();
+
+    SetWideParams({QStringLiteral("/REPAIR")});
+    EXPECT_EQ(RunStartUp(), 3) << "the repair's exit code";
+    EXPECT_EQ(repairs, 1);
+    EXPECT_EQ(loops, 0);
+    EXPECT_EQ(questions->Asked().size(), 1) << "the open error is ignored with /repair";
+
+    hooks.OpenConnection = nullptr;
+    SetWideParams({});
+    EXPECT_EQ(RunStartUp(), 0);
+    EXPECT_EQ(loops, 1);
+    hooks = TStartUpHooks();
+    SetQuestionService(nullptr);
 }
