@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 
 namespace mmktest {
 
@@ -25,6 +26,17 @@ void InitTestHome()
     qputenv("XDG_RUNTIME_DIR", (h + QStringLiteral("/run")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("LC_NUMERIC", "C");
+}
+
+void CleanupTestHome()
+{
+    // MMK_KEEP_TEST_HOME=1 keeps the folder for a look after a failure.
+    if (g_home && qEnvironmentVariableIntValue("MMK_KEEP_TEST_HOME") != 0) {
+        g_home->setAutoRemove(false);
+        fprintf(stderr, "test home kept: %s\n", qPrintable(g_home->path()));
+    }
+    delete g_home;
+    g_home = nullptr;
 }
 
 QString TestHome()

@@ -6,6 +6,7 @@
 
 namespace mmktest {
 void InitTestHome();
+void CleanupTestHome();
 }
 
 int main(int argc, char** argv)
@@ -13,5 +14,7 @@ int main(int argc, char** argv)
     mmktest::InitTestHome();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    mmktest::CleanupTestHome();
+    return result;
 }
