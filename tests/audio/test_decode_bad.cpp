@@ -62,6 +62,10 @@ TEST(DecodeBadInput, RefusalsCarryTheDecidedCodes)
     const QString dir = mmktest::FreshDir(QStringLiteral("bad"));
     QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c489"
                                          "0000000d4944415478da63f8ffff3f0005fe02fea7d6a4ac0000000049454e44ae426082");
+    // A WAV whose format tag names no codec FFmpeg knows.
+    QByteArray noCodec = QByteArray::fromHex("524946460000000057415645666d74201000000077770200"
+                                             "44ac000010b1020004001000646174610010000000");
+    noCodec += QByteArray(4096, '\0');
     struct TCase { QString path; int code; };
     const TCase cases[] = {
         {dir + QStringLiteral("/missing.mp3"), AE_FILEOPEN},
@@ -73,6 +77,7 @@ TEST(DecodeBadInput, RefusalsCarryTheDecidedCodes)
         {WriteBytes(dir, QStringLiteral("text.flac"), QByteArray("fLaC is how it starts, but no more.\n").repeated(50)), AE_FORMAT},
         {WriteBytes(dir, QStringLiteral("picture.mp3"), png), AE_FORMAT},
         {WriteBytes(dir, QStringLiteral("picture.flac"), png), AE_FORMAT},
+        {WriteBytes(dir, QStringLiteral("nocodec.wav"), noCodec), AE_CODEC},
         {dir, AE_FILEOPEN}, // a folder
         {QStringLiteral("/dev/null"), AE_FILEOPEN},
         {QString(), AE_FILEOPEN},

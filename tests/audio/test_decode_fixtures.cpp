@@ -22,7 +22,7 @@ void Put16(QByteArray& b, quint16 v) { b.append(char(v & 0xff)).append(char(v >>
 void Put32(QByteArray& b, quint32 v) { Put16(b, quint16(v & 0xffff)); Put16(b, quint16(v >> 16)); }
 
 // Bumped whenever a recipe changes, so an old set is not reused.
-const char* kFixtureVersion = "v6";
+const char* kFixtureVersion = "v7";
 
 bool Tool(const QString& program, const QStringList& args)
 {
@@ -137,6 +137,16 @@ void Generate(const QString& dir)
     // Without noise substitution: its random noise differs between decodes.
     ff(wav, {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-aac_pns"), QStringLiteral("0")}, "aac.m4a");
     ff(wav, {QStringLiteral("-c:a"), QStringLiteral("alac")}, "alac.m4a");
+    // iTunes style: no edit list, priming and length in the iTunSMPB tag (1024, 88200).
+    ff(wav, {QStringLiteral("-c:a"), QStringLiteral("aac"), QStringLiteral("-aac_pns"), QStringLiteral("0"),
+             QStringLiteral("-use_editlist"), QStringLiteral("0")}, "itunes.m4a");
+    if (!Tool(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral("-c"),
+               QStringLiteral("import sys\nfrom mutagen.mp4 import MP4, MP4FreeForm\nm = MP4(sys.argv[1])\n"
+                              "m['----:com.apple.iTunes:iTunSMPB'] = [MP4FreeForm(b' 00000000 00000400 00000000 "
+                              "0000000000015888 00000000 00000000')]\nm.save()\n"),
+               p("itunes.m4a")}))
+        QFile::remove(p("itunes.m4a"));
     ff(wav, {QStringLiteral("-c:a"), QStringLiteral("wavpack")}, "wv.wv");
     ff(wav, {QStringLiteral("-c:a"), QStringLiteral("tta")}, "tta.tta");
     ff(wav, {QStringLiteral("-c:a"), QStringLiteral("wmav2")}, "wma.wma");
@@ -300,6 +310,11 @@ QString FixtureDir()
         Generate(tmp);
         QFile(tmp + QStringLiteral("/complete")).open(QIODevice::WriteOnly);
         QDir().rename(tmp, target);
+        // Sets of older recipes are of no further use.
+        const QStringList old = QDir(base).entryList({QStringLiteral("audio-decode-v*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& name : old)
+            if (base + QLatin1Char('/') + name != target)
+                QDir(base + QLatin1Char('/') + name).removeRecursively();
     }
     lock.unlock();
     dir = target;

@@ -31,7 +31,7 @@ TEST(DecodeFormats, ExactFormatsDeclareTheDecodedLengthOfTheirSource)
         {"wv.wv", "src.wav", 44100, 2},       {"tta.tta", "src.wav", 44100, 2},
         {"mono22.wav", "mono22.wav", 22050, 1}, {"ch6_lr.wav", "ch6_lr.wav", 44100, 6},
         {"ch6.flac", "ch6_lr.wav", 44100, 6}, {"r8k.wav", "r8k.wav", 8000, 1},
-        {"r192k.wav", "r192k.wav", 192000, 2},
+        {"r192k.wav", "r192k.wav", 192000, 2}, {"itunes.m4a", "src.wav", 44100, 2},
     };
     for (const TLengthCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -134,7 +134,7 @@ TEST(DecodeFormats, LossyFormatsLineUpWithTheirSource)
 {
     TPcm src;
     ASSERT_TRUE(ReadWav(Fixture(QStringLiteral("src.wav")), src));
-    for (const char* f : {"lame.mp3", "vorbis.ogg", "aac.m4a"}) {
+    for (const char* f : {"lame.mp3", "vorbis.ogg", "aac.m4a", "itunes.m4a"}) {
         SCOPED_TRACE(f);
         TPcm dec;
         ASSERT_TRUE(DecodeAll(Fixture(QLatin1String(f)), dec));
@@ -173,7 +173,8 @@ TEST(DecodeFormats, SeeksLandOnTheExactFrame)
     const TCase cases[] = {
         {"src.wav", 0}, {"flac16.flac", 0}, {"flac24.flac", 0}, {"wv.wv", 0}, {"tta.tta", 0},
         {"alac.m4a", 0}, {"src.aiff", 0}, {"mono22.wav", 0},
-        {"lame.mp3", 1e-4f}, {"vorbis.ogg", 1e-4f}, {"aac.m4a", 1e-4f}, {"opus.opus", 1e-3f},
+        {"lame.mp3", 1e-4f}, {"vorbis.ogg", 1e-4f}, {"aac.m4a", 1e-4f}, {"itunes.m4a", 1e-4f},
+        {"opus.opus", 1e-3f},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);

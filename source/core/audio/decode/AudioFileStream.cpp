@@ -136,6 +136,23 @@ bool ReadMp3GaplessInfo(const QString& path, qint64& frames, int& samplesPerFram
     return frames > 0;
 }
 
+// The iTunSMPB tag: " 00000000 DELAY PADDING TOTAL …" in hexadecimal.
+bool ReadITunesGapless(AVFormatContext* fmt, AVStream* stream, qint64& delay, qint64& total)
+{
+    const AVDictionaryEntry* e = av_dict_get(fmt->metadata, "iTunSMPB", nullptr, 0);
+    if (!e)
+        e = av_dict_get(stream->metadata, "iTunSMPB", nullptr, 0);
+    if (!e || !e->value)
+        return false;
+    const QStringList f = QString::fromLatin1(e->value).simplified().split(QLatin1Char(' '));
+    if (f.size() < 4)
+        return false;
+    bool ok1 = false, ok2 = false;
+    delay = f[1].toLongLong(&ok1, 16);
+    total = f[3].toLongLong(&ok2, 16);
+    return ok1 && ok2 && delay >= 0 && delay < 1 << 20 && total > 0;
+}
+
 bool LosslessCodec(AVCodecID id)
 {
     const AVCodecDescriptor* d = avcodec_descriptor_get(id);
@@ -520,6 +537,7 @@ TAudioStreamPtr TFileStream::Open(const QString& path, const TOpenOptions& optio
     else if (fmt->duration != AV_NOPTS_VALUE && fmt->duration > 0)
         declared = av_rescale_q(fmt->duration, AV_TIME_BASE_Q, AVRational{1, rate});
     const bool estimated = fmt->duration_estimation_method == AVFMT_DURATION_FROM_BITRATE;
+    qint64 delay = 0, total = 0;
     // A module's length is its player's estimate of the song.
     info.exactLength = declared >= 0 && !estimated && !isModule && ExactCodec(codec->id, fmt->iformat->name);
     qint64 cap = -1;
@@ -530,11 +548,21 @@ TAudioStreamPtr TFileStream::Open(const QString& path, const TOpenOptions& optio
         declared = qMax<qint64>(0, declared - (e[10] | (e[11] << 8)));
     } else if (codec->id == AV_CODEC_ID_MP3) {
         qint64 mpFrames = 0;
-        int spf = 0, delay = 0, padding = 0;
-        if (ReadMp3GaplessInfo(path, mpFrames, spf, delay, padding)) {
-            declared = qMax<qint64>(0, mpFrames * spf - delay - padding);
+        int spf = 0, encDelay = 0, padding = 0;
+        if (ReadMp3GaplessInfo(path, mpFrames, spf, encDelay, padding)) {
+            declared = qMax<qint64>(0, mpFrames * spf - encDelay - padding);
             info.exactLength = true;
         }
+    } else if (codec->id == AV_CODEC_ID_AAC && std::strstr(fmt->iformat->name, "mp4")
+               && ReadITunesGapless(fmt, stream, delay, total) && declared >= total + delay) {
+        // iTunes records priming and padding in a tag instead of an edit list.
+        // The demuxer may drop the priming (its start time tells) but keeps
+        // the padding; what it leaves is dropped here.
+        if (stream->start_time != AV_NOPTS_VALUE && stream->start_time > 0)
+            delay = qMax<qint64>(0, delay - av_rescale_q(stream->start_time, stream->time_base, AVRational{1, rate}));
+        declared = total;
+        cap = total;
+        info.exactLength = true;
     } else if (info.exactLength && std::strstr(fmt->iformat->name, "mp4")) {
         // The edit list gives the length; the decoder would add the last
         // packet's padding.
@@ -564,6 +592,13 @@ TAudioStreamPtr TFileStream::Open(const QString& path, const TOpenOptions& optio
         WriteLog("TAudioStream", LOG_DEBUG, QStringLiteral("No audio decoded from %1").arg(path));
         SetAudioLastError(AE_FORMAT);
         return nullptr;
+    }
+    if (cap >= 0 && delay > 0) {
+        // Frame 0 lies `delay` frames after the first decoded one.
+        s->m_originPts += av_rescale_q(delay, AVRational{1, rate}, s->m_tb);
+        s->m_pendStart -= delay;
+        s->m_nextIndex -= delay;
+        s->SkipTo(0);
     }
     s->m_lengthFrames = declared;
     s->m_cap = cap;
