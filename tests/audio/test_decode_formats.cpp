@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <cmath>
+#include <thread>
 
 using namespace mmkaudio;
 using namespace decodetest;
@@ -297,4 +298,33 @@ TEST(DecodeFormats, TrackerModulesDecodeThroughTheModulePlayer)
     noModules.allowModules = false;
     EXPECT_FALSE(OpenAudioFile(mod, noModules));
     EXPECT_EQ(AudioLastError(), AE_FORMAT);
+}
+
+TEST(DecodeFormats, StreamsDecodeInParallelThreads)
+{
+    const char* files[] = {"flac16.flac", "lame.mp3", "vorbis.ogg", "aac.m4a"};
+    std::vector<TPcm> serial(4), parallel(4);
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(DecodeAll(Fixture(QLatin1String(files[i])), serial[size_t(i)]));
+    std::vector<std::thread> threads;
+    std::vector<int> codes(4, -99);
+    for (int i = 0; i < 4; ++i)
+        threads.emplace_back([&, i] {
+            // Each thread keeps its own last error.
+            SetAudioLastError(100 + i);
+            TPcm p;
+            DecodeAll(Fixture(QLatin1String(files[i])), p);
+            std::vector<float> fft(1024);
+            TAudioStreamPtr s = OpenAudioFile(Fixture(QLatin1String(files[i])));
+            while (s && s->GetFFT(fft.data(), 2048, false) > 0) {
+            }
+            codes[size_t(i)] = AudioLastError();
+            parallel[size_t(i)] = std::move(p);
+        });
+    for (auto& t : threads)
+        t.join();
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(parallel[size_t(i)].samples, serial[size_t(i)].samples) << files[i];
+        EXPECT_EQ(codes[size_t(i)], AE_ENDED);
+    }
 }

@@ -201,6 +201,7 @@ private:
     int64_t m_lastPts = AV_NOPTS_VALUE; // stamp of the frame decoded last
     bool m_lossless = false;
     qint64 m_cap = -1;                 // frames after which the stream ends, -1 none
+    int m_packetsBeforeFirst = 0;
     QString m_path;
 };
 
@@ -323,6 +324,11 @@ int TFileStream::DecodeNext()
         if (m_pkt->stream_index != m_streamIndex) {
             av_packet_unref(m_pkt);
             continue;
+        }
+        // Opening gives up when the first packets decode to nothing.
+        if (m_originPts == AV_NOPTS_VALUE && ++m_packetsBeforeFirst > 512) {
+            av_packet_unref(m_pkt);
+            return 0;
         }
         ret = avcodec_send_packet(m_dec, m_pkt);
         av_packet_unref(m_pkt);
