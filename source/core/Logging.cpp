@@ -45,6 +45,7 @@ std::atomic<long long> g_lastReportEnd{0};
 std::atomic<bool> g_anyReport{false};
 
 std::atomic<bool> g_reportedUnwritable{false};
+std::atomic<bool> g_logFailing{false};
 
 long long reportNow()
 {
@@ -225,7 +226,8 @@ QString LogLevelText(unsigned level)
     }
 }
 
-bool AppendToLogFile(const QString& fileName, const QString& line)
+namespace {
+bool appendWithTries(const QString& fileName, const QString& line, int tries)
 {
     try {
         const QString withEnd = line + QStringLiteral("\r\n");
@@ -237,14 +239,21 @@ bool AppendToLogFile(const QString& fileName, const QString& line)
             bytes[2 * i + 1] = char(src[i] >> 8);
         }
         const bool syncToDisk = g_logLevel.load(std::memory_order_relaxed) == 0;
-        for (int attempt = 1; attempt <= 3; ++attempt) {
+        for (int attempt = 1; attempt <= tries; ++attempt) {
             if (appendOnce(fileName, bytes, syncToDisk))
                 return true;
-            QThread::msleep(100);
+            if (attempt < tries)
+                QThread::msleep(100);
         }
     } catch (...) {
     }
     return false;
+}
+} // namespace
+
+bool AppendToLogFile(const QString& fileName, const QString& line)
+{
+    return appendWithTries(fileName, line, 3);
 }
 
 QString LogFileName()
@@ -270,7 +279,11 @@ void WriteLog(const char* sender, unsigned level, const QString& text, bool forc
         bool written = false;
         if (!file.isEmpty()) {
             QMutexLocker guard(&g_logLock);
-            written = AppendToLogFile(file, line);
+            // Retries help against a short lock by another program. Once the
+            // file has failed for good, every entry would stall its thread
+            // for 300 ms: then one try is made until a write succeeds again.
+            written = appendWithTries(file, line, g_logFailing.load() ? 1 : 3);
+            g_logFailing = !written;
         }
         // A log that cannot be written is said once on stderr instead of
         // silently vanishing; the program goes on.

@@ -7,6 +7,7 @@
 #include "core/Registry.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -207,4 +208,21 @@ TEST(Logging, DriverLogsThroughTheSameFile)
     auto r = mmktest::Mmkcli({QStringLiteral("log"), QStringLiteral("2"), QStringLiteral("from"), QStringLiteral("driver")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(logText().contains(QStringLiteral("\tWARN\t\tfrom driver\r\n")));
+}
+
+TEST(Logging, ALogThatCannotBeWrittenDoesNotStallEveryEntry)
+{
+    // A folder in place of the log file: every write fails.
+    QDir().mkpath(LogFileName());
+    QElapsedTimer t;
+    t.start();
+    WriteLog(nullptr, LOG_ERROR, QStringLiteral("first"));
+    EXPECT_GE(t.elapsed(), 190) << "three tries, 100 ms apart";
+    t.restart();
+    for (int i = 0; i < 5; ++i)
+        WriteLog(nullptr, LOG_ERROR, QStringLiteral("next"));
+    EXPECT_LT(t.elapsed(), 150);
+    QDir(LogFileName()).removeRecursively();
+    WriteLog(nullptr, LOG_ERROR, QStringLiteral("written again"));
+    EXPECT_TRUE(logText().contains(QStringLiteral("written again")));
 }
