@@ -44,6 +44,8 @@ public:
     virtual int64_t LengthBytes() const = 0;
     // Moves to a byte position; false (with a code) when it cannot.
     virtual bool SeekBytes(int64_t bytes, int& code) = 0;
+    // Conversions are called while another thread pulls: they must depend
+    // only on the source's fixed format.
     virtual double BytesToSeconds(int64_t bytes) const = 0;
     virtual int64_t SecondsToBytes(double seconds) const = 0;
 };

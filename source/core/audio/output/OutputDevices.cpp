@@ -43,6 +43,7 @@ struct Stream {
     std::atomic<int> state{ACTIVE_STOPPED}; // ACTIVE_STOPPED, ACTIVE_PLAYING or ACTIVE_PAUSED
     std::atomic<bool> stalled{false};
     std::atomic<bool> freed{false};
+    std::atomic<int64_t> length{-1};        // kept here so that polls never wait for a read
 
     std::mutex volLock;
     float volume = 1.0f;
@@ -285,6 +286,7 @@ void MixLoop(std::shared_ptr<Device> d)
                 }
                 got = std::max(0, s->source->Pull(buf.data(), n));
                 after = s->source->PositionBytes();
+                s->length = s->source->LengthBytes();
                 ended = got < n && s->source->Ended();
             }
             s->stalled = (got < n && !ended);
@@ -566,6 +568,7 @@ OutHandle CreateOutputStream(std::shared_ptr<OutputSource> source, unsigned flag
     s->source = std::move(source);
     s->flags = flags;
     s->checkpoints.emplace_back(d->written.load(), s->source->PositionBytes());
+    s->length = s->source->LengthBytes();
     auto& r = Reg();
     {
         std::lock_guard<std::mutex> g(r.lock);
@@ -743,6 +746,7 @@ bool OutputStreamSetPosition(OutHandle h, int64_t bytes)
     std::lock_guard<std::mutex> g(s->pullLock);
     if (!s->source->SeekBytes(bytes, code))
         return Fail(code ? code : AE_POSITION);
+    s->length = s->source->LengthBytes();
     std::lock_guard<std::mutex> pg(s->posLock);
     s->checkpoints.clear();
     s->checkpoints.emplace_back(d ? d->written.load() : 0, s->source->PositionBytes());
@@ -755,8 +759,7 @@ int64_t OutputStreamLength(OutHandle h)
     auto s = FindStream(h);
     if (!s)
         return -1;
-    std::lock_guard<std::mutex> g(s->pullLock);
-    const int64_t len = s->source->LengthBytes();
+    const int64_t len = s->length;
     if (len < 0)
         SetAudioLastError(AE_NODATA);
     return len;
@@ -771,7 +774,6 @@ double OutputStreamBytesToSeconds(OutHandle h, int64_t bytes)
         SetAudioLastError(AE_ILLPARAM);
         return -1;
     }
-    std::lock_guard<std::mutex> g(s->pullLock);
     return s->source->BytesToSeconds(bytes);
 }
 
@@ -784,7 +786,6 @@ int64_t OutputStreamSecondsToBytes(OutHandle h, double seconds)
         SetAudioLastError(AE_ILLPARAM);
         return -1;
     }
-    std::lock_guard<std::mutex> g(s->pullLock);
     return s->source->SecondsToBytes(seconds);
 }
 
