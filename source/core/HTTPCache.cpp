@@ -153,7 +153,7 @@ struct THTTPCache::ScanJob {
     }
 };
 
-THTTPCache::THTTPCache(const QString& folder, int maxSizeMB, int maxAgeDays, QRecursiveMutex* lock, bool unlimited, bool zipped)
+THTTPCache::THTTPCache(const QString& folder, int maxSizeMB, int maxAgeDays, std::recursive_mutex* lock, bool unlimited, bool zipped)
     : m_lock(lock ? lock : &m_ownLock), m_unlimited(unlimited), m_zipped(zipped)
 {
     m_maxAgeDays = maxAgeDays;
@@ -180,13 +180,13 @@ QString THTTPCache::FileNameOfKey(const QString& key) const
 
 QString THTTPCache::CacheFolder() const
 {
-    QMutexLocker lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     return m_folder;
 }
 
 QList<TCacheListItem> THTTPCache::Entries() const
 {
-    QMutexLocker lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     return m_entries;
 }
 
@@ -233,7 +233,7 @@ void THTTPCache::Put(const QString& key, const QByteArray& data)
     if (!IsValidKey(key))
         Raise(QStringLiteral("Refused cache key \"%1\"").arg(key));
     const QString fileName = FileNameOfKey(key);
-    QMutexLocker lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     const QString path = GetEntryPath(fileName);
     if (path.isEmpty())
         Raise(QStringLiteral("Could not create the cache folder for %1 in %2").arg(fileName, m_folder));
@@ -276,7 +276,7 @@ QByteArray THTTPCache::Get(const QString& key)
     if (!IsValidKey(key))
         Raise(QStringLiteral("Refused cache key \"%1\"").arg(key));
     const QString fileName = FileNameOfKey(key);
-    QMutexLocker lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     const QString path = GetEntryPath(fileName);
     QByteArray result;
     qint64 size = 0;
@@ -322,7 +322,7 @@ void THTTPCache::Delete(const QString& key)
     if (!IsValidKey(key))
         return;
     const QString fileName = FileNameOfKey(key);
-    QMutexLocker lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     RemoveListEntry(fileName);
     const QString path = GetEntryPath(fileName);
     if (!path.isEmpty() && QFileInfo(path).isFile() && !QFile::remove(path))
@@ -333,7 +333,7 @@ void THTTPCache::RemoveListEntry(const QString& fileName)
 {
     if (m_unlimited)
         return;
-    QMutexLocker lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     for (qsizetype i = 0; i < m_entries.size(); ++i) {
         if (SameName(m_entries[i].fileName, fileName)) {
             m_totalSize -= m_entries[i].size;
@@ -347,7 +347,7 @@ bool THTTPCache::DeleteEntry(qsizetype index)
 {
     if (m_unlimited)
         return true;
-    QMutexLocker lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     if (index < 0 || index >= m_entries.size())
         return false;
     const TCacheListItem item = m_entries[index];
@@ -366,7 +366,7 @@ void THTTPCache::Purge()
 {
     if (m_unlimited)
         return;
-    QMutexLocker lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     if (m_totalSize < 0)
         return;
     const QDateTime limit = QDateTime::currentDateTime().addSecs(-qint64(m_maxAgeDays) * 86400);
@@ -424,7 +424,7 @@ void THTTPCache::StartScan()
 {
     auto job = std::make_shared<ScanJob>();
     {
-        QMutexLocker lock(m_lock);
+        std::lock_guard<std::recursive_mutex> lock(*m_lock);
         job->folder = m_folder;
         job->oldest = QDateTime::currentDateTime().addSecs(-qint64(m_maxAgeDays) * 86400);
         job->withList = !m_unlimited;
@@ -440,7 +440,7 @@ void THTTPCache::StartScan()
 
 void THTTPCache::ScanThreadTerminated(int generation, QList<TCacheListItem>&& list, qint64 total, bool cancelled)
 {
-    QMutexLocker lock(m_lock);
+    std::lock_guard<std::recursive_mutex> lock(*m_lock);
     // A scan of an older folder, or one overtaken by Clear, changes nothing.
     if (generation != m_generation)
         return;
@@ -460,7 +460,7 @@ void THTTPCache::SetCacheFolder(const QString& folder)
 {
     const QString f = WithSlash(folder);
     {
-        QMutexLocker lock(m_lock);
+        std::lock_guard<std::recursive_mutex> lock(*m_lock);
         // Folder names are compared exactly: two folders that differ in case
         // are different folders here.
         if (f == m_folder)
@@ -470,7 +470,7 @@ void THTTPCache::SetCacheFolder(const QString& folder)
     if (IsApplicationTerminating())
         return;
     {
-        QMutexLocker lock(m_lock);
+        std::lock_guard<std::recursive_mutex> lock(*m_lock);
         m_entries.clear();
         m_totalSize = -1;
         m_folder = f;
@@ -508,7 +508,7 @@ void THTTPCache::Clear()
     if (IsApplicationTerminating())
         return;
     try {
-        QMutexLocker lock(m_lock);
+        std::lock_guard<std::recursive_mutex> lock(*m_lock);
         ++m_generation; // whatever the stopped scan would report is stale
         if (m_unlimited) {
             ClearUnlimited();
@@ -540,7 +540,7 @@ void THTTPCache::ClearUnlimited()
 namespace {
 
 struct ProcessCaches {
-    QRecursiveMutex locks[4];
+    std::recursive_mutex locks[4];
     std::unique_ptr<THTTPCache> caches[4];
 };
 std::mutex g_cachesMutex;

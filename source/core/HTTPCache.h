@@ -6,7 +6,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
-#include <QRecursiveMutex>
 #include <QString>
 
 #include <atomic>
@@ -33,7 +32,7 @@ class THTTPCache {
 public:
     // lock: shared with the creator (may be nullptr: the cache has its own).
     // Starts the first scan; the cache stays disabled until SetEnabled.
-    THTTPCache(const QString& folder, int maxSizeMB, int maxAgeDays, QRecursiveMutex* lock, bool unlimited, bool zipped);
+    THTTPCache(const QString& folder, int maxSizeMB, int maxAgeDays, std::recursive_mutex* lock, bool unlimited, bool zipped);
     ~THTTPCache();
     THTTPCache(const THTTPCache&) = delete;
     THTTPCache& operator=(const THTTPCache&) = delete;
@@ -90,8 +89,8 @@ private:
     std::atomic<qint64> m_totalSize{-1};
     QList<TCacheListItem> m_entries;
     std::atomic<int> m_maxAgeDays{0};
-    QRecursiveMutex m_ownLock;
-    QRecursiveMutex* m_lock;
+    mutable std::recursive_mutex m_ownLock;
+    std::recursive_mutex* m_lock;
     std::atomic<qint64> m_maxSize{0};
     bool m_unlimited;
     bool m_zipped;
