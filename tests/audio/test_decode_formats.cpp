@@ -175,7 +175,8 @@ TEST(DecodeFormats, SeeksLandOnTheExactFrame)
         {"src.wav", 0}, {"flac16.flac", 0}, {"flac24.flac", 0}, {"wv.wv", 0}, {"tta.tta", 0},
         {"alac.m4a", 0}, {"src.aiff", 0}, {"mono22.wav", 0},
         {"lame.mp3", 1e-4f}, {"vorbis.ogg", 1e-4f}, {"aac.m4a", 1e-4f}, {"itunes.m4a", 1e-4f},
-        {"opus.opus", 1e-3f},
+        {"opus.opus", 1e-3f}, {"notag.mp3", 1e-4f}, {"wma.wma", 1e-4f}, {"w8.wav", 0}, {"wf.wav", 0},
+        {"ch6.flac", 0}, {"r192k.wav", 0}, {"r8k.wav", 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.file);
@@ -183,18 +184,19 @@ TEST(DecodeFormats, SeeksLandOnTheExactFrame)
         TPcm full;
         ASSERT_TRUE(DecodeAll(path, full));
         const qint64 len = full.frames();
-        for (qint64 at : {qint64(0), len / 2 + 17, len - full.rate, len - 1}) {
+        for (qint64 at : {qint64(0), len / 2 + 17, qMax<qint64>(0, len - full.rate), len - 1}) {
             SCOPED_TRACE(at);
             CheckSeek(path, full, at, c.tolerance);
         }
-        // Past the end: refused with code 7, position unchanged.
+        // Past the (declared) end: refused with code 7, position unchanged.
         TAudioStreamPtr s = OpenAudioFile(path);
         ASSERT_TRUE(s);
-        EXPECT_FALSE(s->SetPosition((len + 1) * s->BytesPerFrame()));
+        const qint64 declared = s->GetLengthFrames();
+        EXPECT_FALSE(s->SetPosition((declared + 1) * s->BytesPerFrame()));
         EXPECT_EQ(AudioLastError(), AE_POSITION);
         EXPECT_EQ(s->GetPositionFrames(), 0);
         // Exactly at the end: allowed, and the next read reports the end.
-        ASSERT_TRUE(s->SetPosition(len * s->BytesPerFrame()));
+        ASSERT_TRUE(s->SetPosition(declared * s->BytesPerFrame()));
         float one[16];
         EXPECT_EQ(s->Read(one, sizeof(one)), 0);
         EXPECT_EQ(AudioLastError(), AE_ENDED);
