@@ -1,5 +1,6 @@
 #include "mainwindow/ui/MainForm.h"
 
+#include "core/ExecuteProgram.h"
 #include "core/HandOver.h"
 #include "core/Language.h"
 #include "core/Logging.h"
@@ -53,6 +54,7 @@ TMainForm::TMainForm(QWidget* parent)
 TMainForm::~TMainForm()
 {
     ShuttingDown = true;
+    StopExternalPrograms();
     SetMainProgressCallback(nullptr);
     UnregisterMainMessageReceiver(this);
     try {
@@ -104,6 +106,14 @@ void TMainForm::closeEvent(QCloseEvent* e)
     }
 }
 
+void TMainForm::StopExternalPrograms()
+{
+    for (qintptr pid : std::as_const(m_externalProcesses))
+        if (TerminateExternalProcess(pid))
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Stopped external program %1").arg(pid));
+    m_externalProcesses.clear();
+}
+
 void TMainForm::ShowProgress(int position, int maximum)
 {
     if (position < 0 && maximum < 0) {
@@ -151,6 +161,11 @@ bool TMainForm::event(QEvent* e)
         if (m->Id == WM_ACTIVATEMAINFORM) {
             WriteLog(kSender, LOG_INFO, QStringLiteral("Message 1811: activating the main window"));
             BringToFront();
+        } else if (m->Id == WM_EXTERNALPROCESS) {
+            if (m->LParam == 1 && !m_externalProcesses.contains(m->WParam))
+                m_externalProcesses.append(m->WParam);
+            else if (m->LParam == -1)
+                m_externalProcesses.removeAll(m->WParam);
         } else {
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("Message %1 (%2, %3) not handled yet").arg(m->Id).arg(m->WParam).arg(m->LParam));
         }
