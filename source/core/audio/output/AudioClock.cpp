@@ -25,8 +25,8 @@ struct ClockState {
 };
 ClockState& Clock()
 {
-    static ClockState s;
-    return s;
+    static ClockState* s = new ClockState; // outlives the mixing threads at exit
+    return *s;
 }
 } // namespace
 

@@ -13,8 +13,9 @@
 namespace mmkaudio {
 
 namespace {
-std::mutex g_captureLock;
-CaptureFunction g_capture;
+// Outlive the mixing threads at program exit.
+std::mutex& g_captureLock = *new std::mutex;
+CaptureFunction& g_capture = *new CaptureFunction;
 
 class NoSoundBackend : public OutputBackend {
 public:

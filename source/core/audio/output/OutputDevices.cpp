@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -88,10 +89,18 @@ struct Registry {
     int simulatedDefault = 1;
     QList<int> simulatedDisabled;
 };
+// Never destroyed: mixing threads may still run while the program exits; the
+// exit handler below stops them first.
 Registry& Reg()
 {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
+}
+
+void RegisterExitHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { std::atexit([] { FreeAllOutputDevices(); }); });
 }
 
 thread_local QByteArray t_current;
@@ -474,6 +483,7 @@ bool InitOutputDevice(int device)
     int code = AE_UNKNOWN;
     if (!d->backend->Open(code))
         return Fail(code);
+    RegisterExitHandler();
     {
         std::lock_guard<std::mutex> g(r.lock);
         r.devices[dev.key] = d;
