@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 
 #include <QDir>
+#include <QImage>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -294,13 +295,19 @@ TEST_F(PlayerFixture, UnplayableFilesRaiseWithTheirCodeAndKeepTheOutput)
         t.open(QIODevice::WriteOnly);
         t.write(QByteArray("just some words, no audio at all\n").repeated(200));
     }
+    const QString picture = m_dir + QStringLiteral("/picture.mp3");
+    {
+        QImage img(64, 48, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(picture, "PNG"));
+    }
     const QString fifo = m_dir + QStringLiteral("/pipe.mp3");
     ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
     struct Case {
         QString file;
         int code;
-    } cases[] = {{m_dir + QStringLiteral("/missing.mp3"), 2}, {empty, 41}, {random, 41}, {text, 41}, {fifo, 2}};
+    } cases[] = {{m_dir + QStringLiteral("/missing.mp3"), 2}, {empty, 41}, {random, 41}, {text, 41}, {picture, 41}, {fifo, 2}};
     for (const auto& c : cases) {
         P().Play(good, 0, 0, -100);
         Step(100);
@@ -322,4 +329,15 @@ TEST_F(PlayerFixture, UnplayableFilesRaiseWithTheirCodeAndKeepTheOutput)
     }
     EXPECT_TRUE(ptest::LogHas(QStringLiteral("Channel could not be opened.2: Can't open the file (Code: 2), filename: ")));
     EXPECT_TRUE(ptest::LogHas(QStringLiteral("Windows-Error: ")));
+}
+
+TEST_F(PlayerFixture, ATruncatedFilePlaysWhatIsThere)
+{
+    const QString f = Wav(QStringLiteral("cut.wav"), 2.0, ptest::Constant(0.5f));
+    QFile file(f);
+    ASSERT_TRUE(file.resize(44 + 44100 * 8 / 2)); // half a second of the two declared
+    P().Play(f, 0, 0, -100);
+    const double t = ptest::StepUntil(5000, 100, [&] { return P().GetState() == 3; });
+    EXPECT_LE(t, 2100);
+    P().Stop(0);
 }
