@@ -60,6 +60,14 @@ void LoadParamFile(QStringList& lines)
     QFile f(name);
     if (!f.open(QIODevice::ReadOnly))
         throw EMelomark(QStringLiteral("Cannot read the hand-over file %1: %2").arg(name, f.errorString()));
+    // A command line is small; anything this large is not ours.
+    constexpr qint64 kMaxSize = 16 * 1024 * 1024;
+    if (f.size() > kMaxSize) {
+        const qint64 size = f.size();
+        f.close();
+        QFile::remove(name);
+        throw EMelomark(QStringLiteral("The hand-over file %1 is too large (%2 bytes); ignored").arg(name).arg(size));
+    }
     QByteArray bytes = f.readAll();
     f.close();
     QFile::remove(name);
