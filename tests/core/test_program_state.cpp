@@ -31,7 +31,7 @@ public:
 
 } // namespace
 
-TEST(ProgramState, WizardMetricsRoundAsSpecified)
+TEST(ProgramState, WizardMetricsScaleWithTheScreenDensity)
 {
     const struct {
         int ppi, width, height, bar, offset;
