@@ -5,6 +5,8 @@
 #include "core/Errors.h"
 
 #include <QDir>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -340,4 +342,22 @@ TEST_F(PlayerFixture, ATruncatedFilePlaysWhatIsThere)
     const double t = ptest::StepUntil(5000, 100, [&] { return P().GetState() == 3; });
     EXPECT_LE(t, 2100);
     P().Stop(0);
+}
+
+TEST_F(PlayerFixture, InRealTimeTheDelayedStopRunsOnTheEventLoop)
+{
+    mmkaudio::SetOutputClockMode(mmkaudio::TOutputClockMode::Real);
+    const QString f = Wav(QStringLiteral("a.wav"), 5.0, ptest::Constant(0.5f));
+    P().SetFading(true);
+    P().SetStopFadeDuration(100);
+    P().Play(f, 0, 0, -100);
+    const TBassHandle h = P().GetChannel();
+    P().Stop(0);
+    EXPECT_EQ(mmkaudio::OutputStreamActive(h), mmkaudio::ACTIVE_PLAYING) << "fading out";
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(mmkaudio::OutputStreamActive(h), mmkaudio::ACTIVE_STOPPED);
+    EXPECT_EQ(mmkaudio::AudioLastError(), mmkaudio::AE_HANDLE) << "stopped and freed by the timer";
 }
