@@ -8,9 +8,27 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <atomic>
+#include <chrono>
+
 namespace {
+
 const char* const kSender = "TID3Access";
+
+// The memory check reads /proc; once a second is enough to notice a machine
+// running short while thousands of files are opened one after the other.
+void CheckFreeMemory()
+{
+    static std::atomic<qint64> lastPassed{-1000000};
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now - lastPassed.load() < 1000)
+        return;
+    TProcessStatusAPI::EnsureFreeMemory(false);
+    lastPassed = now;
 }
+
+} // namespace
 
 TID3Access::TID3Access()
 {
@@ -84,7 +102,7 @@ void TID3Access::SetFileName(const QString& file)
 {
     if (!SafeFileExists(AddLongPathPrefix(file)))
         return;
-    TProcessStatusAPI::EnsureFreeMemory(false);
+    CheckFreeMemory();
     FileName = file;
     QString ticket;
     lock(this, "SetFileName " + file.toUtf8(), ticket);

@@ -231,9 +231,19 @@ void SplitArtists(const QString& artist, const QString& album, const QString& al
 
 // ---- the shared lock ------------------------------------------------------------
 
+// A thread that already holds TagLock cannot wait for it, so nested levels
+// skip the lock manager's bookkeeping (its history ring and time-out watch):
+// reading a folder nests two levels per file under the scan's own lock.
+static const QString kNestedTicket = QStringLiteral("NESTED");
+
 void EnterTagLock(int& lockCount, const QString& label, const QString& ownerClass, QString& ticket)
 {
-    LockManager().Enter(LOCK_KIND_AG, TagLock, ticket, label, ownerClass);
+    if (TagLock.HeldByCurrentThread()) {
+        TagLock.Enter();
+        ticket = kNestedTicket;
+    } else {
+        LockManager().Enter(LOCK_KIND_AG, TagLock, ticket, label, ownerClass);
+    }
     if (TagLockDepth.load() > 0) {
         ++lockCount;
         ++TagLockDepth;
@@ -249,7 +259,10 @@ void LeaveTagLock(int& lockCount, const QString& ticket, const QString& label, c
         TagLockDepth = 0;
     if (--lockCount < 0)
         lockCount = 0;
-    LockManager().Leave(TagLock, ticket, label, ownerClass);
+    if (ticket == kNestedTicket && TagLock.HeldByCurrentThread())
+        TagLock.Leave();
+    else
+        LockManager().Leave(TagLock, ticket, label, ownerClass);
 }
 
 // ---- TID3AccessBase ---------------------------------------------------------------

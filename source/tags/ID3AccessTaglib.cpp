@@ -3,9 +3,11 @@
 #include "core/FastMD5.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/TextUtils.h"
 #include "tags/TagSettings.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -458,9 +460,11 @@ void TID3AccessTaglib::ReadAudioProperties()
         }
     } catch (...) {
     }
-    const qint64 size = GetFileSize64(FileName);
-    FileSize = size > 0 || QFileInfo(FileName).size() == 0 ? size : -1;
-    FileDate = GetFileDateTimeSafe(FileName);
+    FileSize = taglib_file_length(FileHandle);
+    // The local-time conversion of QFileInfo reuses Qt's cached zone data,
+    // which matters when a folder of thousands of files is read.
+    const QDateTime modified = QFileInfo(FileName).lastModified();
+    FileDate = modified.isValid() ? DateTimeToDayNumber(modified) : 0;
 }
 
 void TID3AccessTaglib::SetActive(bool value)

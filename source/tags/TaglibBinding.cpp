@@ -28,6 +28,7 @@
 #include <taglib/opusfile.h>
 #include <taglib/popularimeterframe.h>
 #include <taglib/speexfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tpropertymap.h>
 #include <taglib/trueaudiofile.h>
@@ -52,8 +53,11 @@ struct TaglibPropertiesImpl {
     TaglibFileImpl* f;
 };
 struct TaglibFileImpl {
+    // Declared first so that it outlives the file object that reads from it.
+    std::unique_ptr<TagLib::FileStream> stream;
     std::unique_ptr<TagLib::File> file;
     int type = -1;
+    long firstFrame = -2; // MPEG: offset of the first frame, -2 before it was looked for
     TaglibTagImpl tagH{this};
     TaglibPropertiesImpl propsH{this};
 };
@@ -75,6 +79,15 @@ String::Type Id3Encoding()
 
 String FromUtf8(const QByteArray& s)
 {
+    // Keys are plain ASCII nearly always; that path skips the UTF-8 decoder.
+    bool ascii = true;
+    for (const char c : s)
+        if (uchar(c) >= 0x80 || c == 0) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return String(s.constData(), String::Latin1);
     return String(std::string(s.constData(), size_t(s.size())), String::UTF8);
 }
 
@@ -150,33 +163,29 @@ bool IsMpegSync(const unsigned char* p)
 }
 
 // The file kind from its first bytes, so that a file with a wrong extension
-// is read as what it is; -1 when the bytes say nothing.
-int TypeFromContent(const QString& path)
+// is read as what it is; -1 when the bytes say nothing, -2 for an Ogg stream
+// of a kind we do not read.
+int TypeFromContent(TagLib::IOStream* f)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    QByteArray head = f.read(64);
-    qint64 base = 0;
+    auto read = [f](long offset, unsigned long length) {
+        f->seek(offset, TagLib::IOStream::Beginning);
+        const ByteVector v = f->readBlock(length);
+        return QByteArray(v.data(), int(v.size()));
+    };
+    QByteArray head = read(0, 64);
+    long base = 0;
     if (head.size() >= 10 && head.startsWith("ID3")) {
         const auto* h = reinterpret_cast<const unsigned char*>(head.constData());
-        const qint64 size = (qint64(h[6] & 0x7F) << 21) | (qint64(h[7] & 0x7F) << 14) | (qint64(h[8] & 0x7F) << 7) | qint64(h[9] & 0x7F);
+        const long size = (long(h[6] & 0x7F) << 21) | (long(h[7] & 0x7F) << 14) | (long(h[8] & 0x7F) << 7) | long(h[9] & 0x7F);
         base = 10 + size + ((h[5] & 0x10) ? 10 : 0);
-        if (!f.seek(base))
-            return -1;
-        head = f.read(64);
-        // Some writers pad after the tag; look a little further for a frame.
-        if (head.size() >= 4 && !head.startsWith("fLaC")) {
-            const QByteArray more = head + f.read(4096);
-            for (int i = 0; i + 3 < more.size(); ++i) {
-                const auto* p = reinterpret_cast<const unsigned char*>(more.constData()) + i;
-                if (p[0] == 0)
-                    continue;
-                if (IsMpegSync(p))
-                    return TAGLIB_TYPE_MPEG;
-                break;
-            }
-        }
+        head = read(base, 16);
+        // After an ID3v2 tag: FLAC or MPEG frames; anything else (padding
+        // included) leaves the choice to the extension.
+        if (head.startsWith("fLaC"))
+            return TAGLIB_TYPE_FLAC;
+        if (head.size() >= 4 && IsMpegSync(reinterpret_cast<const unsigned char*>(head.constData())))
+            return TAGLIB_TYPE_MPEG;
+        return -1;
     }
     if (head.size() < 12)
         return head.startsWith("fLaC") ? TAGLIB_TYPE_FLAC : -1;
@@ -186,7 +195,7 @@ int TypeFromContent(const QString& path)
     if (head.startsWith("OggS") && head.size() >= 28) {
         const int segments = p[26];
         const int start = 27 + segments;
-        const QByteArray packet = head.size() > start ? head.mid(start) : (f.seek(base + start), f.read(16));
+        const QByteArray packet = head.size() > start + 8 ? head.mid(start) : read(base + start, 16);
         if (packet.startsWith("\x01vorbis"))
             return TAGLIB_TYPE_VORBIS;
         if (packet.startsWith("OpusHead"))
@@ -219,26 +228,35 @@ int TypeFromContent(const QString& path)
     return -1;
 }
 
-TagLib::File* OpenAs(int type, const char* name)
+TagLib::File* OpenAs(int type, TagLib::IOStream* stream)
 {
     const auto style = TagLib::AudioProperties::Average;
+    auto* frames = TagLib::ID3v2::FrameFactory::instance();
     switch (type) {
-    case TAGLIB_TYPE_APE: return new TagLib::APE::File(name, true, style);
-    case TAGLIB_TYPE_ASF: return new TagLib::ASF::File(name, true, style);
-    case TAGLIB_TYPE_FLAC: return new TagLib::FLAC::File(name, true, style);
-    case TAGLIB_TYPE_MP4: return new TagLib::MP4::File(name, true, style);
-    case TAGLIB_TYPE_MPC: return new TagLib::MPC::File(name, true, style);
-    case TAGLIB_TYPE_MPEG: return new TagLib::MPEG::File(name, true, style);
-    case TAGLIB_TYPE_OGGFLAC: return new TagLib::Ogg::FLAC::File(name, true, style);
-    case TAGLIB_TYPE_SPEEX: return new TagLib::Ogg::Speex::File(name, true, style);
-    case TAGLIB_TYPE_VORBIS: return new TagLib::Ogg::Vorbis::File(name, true, style);
-    case TAGLIB_TYPE_AIFF: return new TagLib::RIFF::AIFF::File(name, true, style);
-    case TAGLIB_TYPE_WAV: return new TagLib::RIFF::WAV::File(name, true, style);
-    case TAGLIB_TYPE_TTA: return new TagLib::TrueAudio::File(name, true, style);
-    case TAGLIB_TYPE_WAVPACK: return new TagLib::WavPack::File(name, true, style);
-    case TAGLIB_TYPE_OPUS: return new TagLib::Ogg::Opus::File(name, true, style);
+    case TAGLIB_TYPE_APE: return new TagLib::APE::File(stream, true, style);
+    case TAGLIB_TYPE_ASF: return new TagLib::ASF::File(stream, true, style);
+    case TAGLIB_TYPE_FLAC: return new TagLib::FLAC::File(stream, frames, true, style);
+    case TAGLIB_TYPE_MP4: return new TagLib::MP4::File(stream, true, style);
+    case TAGLIB_TYPE_MPC: return new TagLib::MPC::File(stream, true, style);
+    case TAGLIB_TYPE_MPEG: return new TagLib::MPEG::File(stream, frames, true, style);
+    case TAGLIB_TYPE_OGGFLAC: return new TagLib::Ogg::FLAC::File(stream, true, style);
+    case TAGLIB_TYPE_SPEEX: return new TagLib::Ogg::Speex::File(stream, true, style);
+    case TAGLIB_TYPE_VORBIS: return new TagLib::Ogg::Vorbis::File(stream, true, style);
+    case TAGLIB_TYPE_AIFF: return new TagLib::RIFF::AIFF::File(stream, true, style);
+    case TAGLIB_TYPE_WAV: return new TagLib::RIFF::WAV::File(stream, true, style);
+    case TAGLIB_TYPE_TTA: return new TagLib::TrueAudio::File(stream, true, style);
+    case TAGLIB_TYPE_WAVPACK: return new TagLib::WavPack::File(stream, true, style);
+    case TAGLIB_TYPE_OPUS: return new TagLib::Ogg::Opus::File(stream, true, style);
     default: return nullptr;
     }
+}
+
+// MPEG::File looks for the first frame anew on every call.
+long FirstFrameOffset(TaglibFileImpl* f)
+{
+    if (f->firstFrame == -2)
+        f->firstFrame = static_cast<TagLib::MPEG::File*>(f->file.get())->firstFrameOffset();
+    return f->firstFrame;
 }
 
 bool UsesId3v2Keys(int type)
@@ -713,29 +731,59 @@ bool WritePictures(TaglibFileImpl* f, const QList<PicData>& pics)
 
 // ---- published calls ----------------------------------------------------------
 
+namespace {
+
+// Whether TagLib made sense of the stream as the kind it was opened as.
+bool LooksValid(TaglibFileImpl* impl)
+{
+    if (!impl->file || !impl->file->isValid())
+        return false;
+    if (impl->type != TAGLIB_TYPE_MPEG)
+        return impl->file->audioProperties() && impl->file->audioProperties()->sampleRate() > 0;
+    return taglib_audioproperties_mpeg_isHeaderValid(&impl->propsH) != 0;
+}
+
+} // namespace
+
 TaglibFileHandle taglib_file_new_w(const QString& path)
 {
     InstallInfoHandler();
-    int type = TypeFromContent(path);
-    if (type == -2)
-        return nullptr; // an Ogg stream of a kind we do not read
-    if (type < 0)
-        type = TypeFromExtension(path);
-    if (type < 0)
-        return nullptr;
     const QByteArray name = QFile::encodeName(path);
-    auto impl = new TaglibFileImpl;
+    auto impl = std::make_unique<TaglibFileImpl>();
     try {
-        impl->file.reset(OpenAs(type, name.constData()));
-    } catch (...) {
+        // One open stream serves every attempt.
+        impl->stream = std::make_unique<TagLib::FileStream>(name.constData());
+        if (!impl->stream->isOpen())
+            return nullptr;
+        // The extension names the kind almost always; the content decides
+        // only when that reading fails (a file with a wrong extension).
+        const int byExtension = TypeFromExtension(path);
+        if (byExtension >= 0) {
+            impl->file.reset(OpenAs(byExtension, impl->stream.get()));
+            impl->type = byExtension;
+            if (LooksValid(impl.get()))
+                return impl.release();
+        }
+        const int byContent = TypeFromContent(impl->stream.get());
+        if (byContent < 0 || byContent == byExtension)
+            return impl->file ? impl.release() : nullptr;
         impl->file.reset();
-    }
-    if (!impl->file) {
-        delete impl;
+        impl->stream->clear();
+        impl->stream->seek(0);
+        impl->firstFrame = -2;
+        impl->file.reset(OpenAs(byContent, impl->stream.get()));
+        impl->type = byContent;
+        if (!impl->file)
+            return nullptr;
+    } catch (...) {
         return nullptr;
     }
-    impl->type = type;
-    return impl;
+    return impl.release();
+}
+
+qint64 taglib_file_length(TaglibFileHandle file)
+{
+    return file && file->stream ? qint64(file->stream->length()) : -1;
 }
 
 void taglib_file_free(TaglibFileHandle file)
@@ -881,7 +929,7 @@ int taglib_audioproperties_mpeg_isHeaderValid(TaglibPropertiesHandle p)
         return 0;
     try {
         auto* mpeg = static_cast<TagLib::MPEG::File*>(p->f->file.get());
-        const long offset = mpeg->firstFrameOffset();
+        const long offset = FirstFrameOffset(p->f);
         if (offset < 0)
             return 0;
         const TagLib::MPEG::Header header(mpeg, offset, true);
@@ -905,7 +953,7 @@ int taglib_audioproperties_mpeg_isVBR(TaglibPropertiesHandle p)
         return 0;
     try {
         auto* mpeg = static_cast<TagLib::MPEG::File*>(p->f->file.get());
-        const long offset = mpeg->firstFrameOffset();
+        const long offset = FirstFrameOffset(p->f);
         if (offset < 0)
             return 0;
         // A Xing or VBRI header marks a VBR stream; LAME's "Info" header is
@@ -939,7 +987,7 @@ bool taglib_mpeg_audio_range(TaglibFileHandle file, qint64* offset, qint64* leng
     if (!file || !file->file || file->type != TAGLIB_TYPE_MPEG)
         return false;
     auto* mpeg = static_cast<TagLib::MPEG::File*>(file->file.get());
-    const long first = mpeg->firstFrameOffset();
+    const long first = FirstFrameOffset(file);
     if (first < 0)
         return false;
     qint64 end = mpeg->length();
@@ -1125,17 +1173,19 @@ QByteArray taglib_tag_frame_get(TaglibTagHandle tag, const QByteArray& key)
         }
         if (auto* x = XiphOf(f)) {
             const auto& map = x->fieldListMap();
-            const String k = FromUtf8(key).upper();
-            return map.contains(k) && !map[k].isEmpty() ? ToUtf8(map[k].front()) : QByteArray();
+            const auto it = map.find(FromUtf8(key).upper());
+            return it != map.end() && !it->second.isEmpty() ? ToUtf8(it->second.front()) : QByteArray();
         }
         if (auto* m = Mp4Of(f)) {
             const String k = Mp4Key(key);
-            return m->contains(k) ? ToUtf8(Mp4ItemText(m->item(k), k)) : QByteArray();
+            const auto& map = m->itemMap();
+            const auto it = map.find(k);
+            return it != map.end() ? ToUtf8(Mp4ItemText(it->second, k)) : QByteArray();
         }
         if (auto* a = AsfOf(f)) {
             const auto& map = a->attributeListMap();
-            const String k = FromUtf8(key);
-            return map.contains(k) && !map[k].isEmpty() ? ToUtf8(AsfAttributeText(map[k].front())) : QByteArray();
+            const auto it = map.find(FromUtf8(key));
+            return it != map.end() && !it->second.isEmpty() ? ToUtf8(AsfAttributeText(it->second.front())) : QByteArray();
         }
         if (f->type == TAGLIB_TYPE_WAV) {
             if (key.size() == 4)

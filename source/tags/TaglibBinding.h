@@ -84,6 +84,8 @@ int taglib_audioproperties_channels(TaglibPropertiesHandle props);
 
 // Extensions.
 int taglib_get_file_type(TaglibFileHandle file);
+// Size of the open file in bytes; -1 without one.
+qint64 taglib_file_length(TaglibFileHandle file);
 int taglib_audioproperties_mpeg_isHeaderValid(TaglibPropertiesHandle props);
 // MPEG audio details: 1 when the stream has a Xing/VBRI header or changing
 // bit rates; channel mode 0 stereo, 1 joint stereo, 2 dual channel, 3 mono.

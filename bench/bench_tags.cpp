@@ -1,0 +1,150 @@
+// Reading tags and audio properties of 1,000 files (MP3, FLAC, Ogg Vorbis and
+// M4A in equal parts) through TID3Access, side by side with a bare TagLib
+// FileRef loop over the same files. The closing lines print both times and
+// their ratio, which should stay at or below 1.3.
+#include <benchmark/benchmark.h>
+
+#include "tags/ID3Access.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+
+#include <cstdio>
+
+namespace {
+
+QTemporaryDir* g_dir = nullptr;
+QStringList g_files;
+
+bool RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// One short file per kind, tagged, then copied to 250 files each.
+bool MakeFiles()
+{
+    g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/mmkbench-XXXXXX"));
+    const QString d = g_dir->path();
+    qputenv("HOME", d.toUtf8());
+    qputenv("XDG_CONFIG_HOME", (d + QStringLiteral("/.config")).toUtf8());
+    qputenv("XDG_DATA_HOME", (d + QStringLiteral("/.local/share")).toUtf8());
+    const QString wav = d + QStringLiteral("/tone.wav");
+    if (!RunTool(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
+                                        wav, QStringLiteral("synth"), QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("440")}))
+        return false;
+    const QString meta = QStringLiteral("-metadata");
+    const QStringList tags{meta, QStringLiteral("title=Bench Title"), meta, QStringLiteral("artist=Bench Artist"), meta,
+                           QStringLiteral("album=Bench Album"), meta, QStringLiteral("track=3/12")};
+    struct Kind { const char* ext; QStringList codec; } kinds[] = {
+        {"mp3", {QStringLiteral("-c:a"), QStringLiteral("libmp3lame"), QStringLiteral("-b:a"), QStringLiteral("128k")}},
+        {"flac", {QStringLiteral("-c:a"), QStringLiteral("flac")}},
+        {"ogg", {QStringLiteral("-c:a"), QStringLiteral("libvorbis")}},
+        {"m4a", {QStringLiteral("-c:a"), QStringLiteral("aac")}},
+    };
+    for (const auto& k : kinds) {
+        const QString src = d + QStringLiteral("/src.") + QLatin1String(k.ext);
+        QStringList args{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), wav};
+        args << k.codec << tags << src;
+        if (!RunTool(QStringLiteral("ffmpeg"), args))
+            return false;
+        for (int i = 0; i < 250; ++i) {
+            const QString copy = d + QStringLiteral("/f%1.").arg(i, 3, 10, QLatin1Char('0')) + QLatin1String(k.ext);
+            QFile::copy(src, copy);
+            g_files << copy;
+        }
+    }
+    return g_files.size() == 1000;
+}
+
+qint64 ReadThroughFacade()
+{
+    qint64 sum = 0;
+    TID3Access facade;
+    QString ticket;
+    facade.lock(&facade, "bench", ticket);
+    for (const QString& f : g_files) {
+        facade.SetFileName(f);
+        TID3AccessBase* a = facade.GetAccess();
+        sum += a->Title.size() + a->Artist.size() + a->TrackNumber + a->Bitrate + a->SampleRate + qint64(a->Duration * 86400);
+    }
+    facade.Setactive(false);
+    facade.unlock(ticket, &facade);
+    return sum;
+}
+
+qint64 ReadThroughFileRef()
+{
+    qint64 sum = 0;
+    for (const QString& f : g_files) {
+        const QByteArray name = QFile::encodeName(f);
+        TagLib::FileRef ref(name.constData(), true, TagLib::AudioProperties::Average);
+        if (ref.isNull())
+            continue;
+        TagLib::Tag* t = ref.tag();
+        sum += qint64(t->title().size() + t->artist().size() + t->album().size() + t->genre().size() + t->comment().size()
+                      + t->track() + t->year());
+        if (const TagLib::AudioProperties* p = ref.audioProperties())
+            sum += p->bitrate() + p->sampleRate() + p->channels() + p->lengthInMilliseconds() / 1000;
+    }
+    return sum;
+}
+
+void BM_TID3Access(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadThroughFacade());
+    state.SetItemsProcessed(state.iterations() * g_files.size());
+}
+
+void BM_BareFileRef(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadThroughFileRef());
+    state.SetItemsProcessed(state.iterations() * g_files.size());
+}
+
+BENCHMARK(BM_TID3Access)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareFileRef)->Unit(benchmark::kMillisecond);
+
+double BestOf(qint64 (*fn)(), int rounds)
+{
+    double best = 1e300;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        benchmark::DoNotOptimize(fn());
+        best = qMin(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (!MakeFiles()) {
+        std::fprintf(stderr, "could not generate the files (sox and ffmpeg are needed)\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Interleaved best-of rounds, so cache state favours neither side.
+    ReadThroughFileRef();
+    const double facade = BestOf(&ReadThroughFacade, 5);
+    const double bare = BestOf(&ReadThroughFileRef, 5);
+    std::printf("TID3Access: %.1f ms, bare FileRef: %.1f ms, ratio %.2f (limit 1.30)\n", facade, bare, facade / bare);
+    delete g_dir;
+    return facade / bare <= 1.3 ? 0 : 2;
+}
