@@ -4,7 +4,7 @@
 
 namespace {
 
-TTaglibKeys Id3Keys()
+TTaglibKeys MakeId3Keys()
 {
     TTaglibKeys k;
     k.track = "TRCK";
@@ -15,6 +15,12 @@ TTaglibKeys Id3Keys()
     k.remix = "TPE4";
     k.bpm = "TBPM";
     k.origYear = "TDOR";
+    return k;
+}
+
+const TTaglibKeys& Id3Keys()
+{
+    static const TTaglibKeys k = MakeId3Keys();
     return k;
 }
 

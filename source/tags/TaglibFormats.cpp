@@ -15,7 +15,7 @@ TTaglibBase* Make(int type, const QString& fileName, TaglibTagHandle tag, Taglib
     return new T(type, fileName, tag, file);
 }
 
-TTaglibKeys XiphKeys(const QByteArray& origYear)
+TTaglibKeys MakeXiphKeys(const QByteArray& origYear)
 {
     TTaglibKeys k;
     k.track = "TRACKNUMBER";
@@ -39,7 +39,7 @@ TTaglibKeys XiphKeys(const QByteArray& origYear)
     return k;
 }
 
-TTaglibKeys ApeKeys()
+TTaglibKeys MakeApeKeys()
 {
     TTaglibKeys k;
     k.track = "TRACK";
@@ -58,7 +58,7 @@ TTaglibKeys ApeKeys()
     return k;
 }
 
-TTaglibKeys WavKeys()
+TTaglibKeys MakeWavKeys()
 {
     TTaglibKeys k;
     k.track = "ITRK";
@@ -76,7 +76,7 @@ TTaglibKeys WavKeys()
     return k;
 }
 
-TTaglibKeys Mp4Keys()
+TTaglibKeys MakeMp4Keys()
 {
     TTaglibKeys k;
     k.track = "trkn";
@@ -94,7 +94,7 @@ TTaglibKeys Mp4Keys()
     return k;
 }
 
-TTaglibKeys AsfKeys()
+TTaglibKeys MakeAsfKeys()
 {
     TTaglibKeys k;
     k.track = "WM/TrackNumber";
@@ -111,6 +111,14 @@ TTaglibKeys AsfKeys()
     k.albumGain = "REPLAYGAIN_ALBUM_GAIN";
     return k;
 }
+
+// Built once: a format object is made for every file that is opened.
+const TTaglibKeys& ApeKeys() { static const TTaglibKeys k = MakeApeKeys(); return k; }
+const TTaglibKeys& WavKeys() { static const TTaglibKeys k = MakeWavKeys(); return k; }
+const TTaglibKeys& Mp4Keys() { static const TTaglibKeys k = MakeMp4Keys(); return k; }
+const TTaglibKeys& AsfKeys() { static const TTaglibKeys k = MakeAsfKeys(); return k; }
+const TTaglibKeys& OggKeys() { static const TTaglibKeys k = MakeXiphKeys("ORIGINALDATE"); return k; }
+const TTaglibKeys& FlacKeys() { static const TTaglibKeys k = MakeXiphKeys("ORIGYEAR"); return k; }
 
 } // namespace
 
@@ -281,7 +289,7 @@ TTaglibWAV::TTaglibWAV(int type, const QString& fileName, TaglibTagHandle tag, T
 // ---- Ogg and FLAC -------------------------------------------------------------------------
 
 TTaglibOGG::TTaglibOGG(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
-    : TTaglibKeyed(type, fileName, tag, file, XiphKeys("ORIGINALDATE"))
+    : TTaglibKeyed(type, fileName, tag, file, OggKeys())
 {
 }
 
@@ -332,7 +340,7 @@ bool TTaglibOGG::RemoveGainTags()
 }
 
 TTaglibFlac::TTaglibFlac(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
-    : TTaglibOGG(type, fileName, tag, file, XiphKeys("ORIGYEAR"))
+    : TTaglibOGG(type, fileName, tag, file, FlacKeys())
 {
 }
 

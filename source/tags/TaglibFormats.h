@@ -62,7 +62,7 @@ public:
 protected:
     QByteArray TextOrMemory(const QByteArray& key, const QByteArray& memory);
     void WriteTextOrMemory(const QByteArray& key, QByteArray& memory, const QByteArray& value);
-    TTaglibKeys m_keys;
+    const TTaglibKeys& m_keys; // one static table per format
 };
 
 class TTaglibAPE : public TTaglibKeyed {
