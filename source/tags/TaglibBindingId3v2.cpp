@@ -1,0 +1,162 @@
+#include "tags/TaglibBindingInternal.h"
+
+// The ID3v2 calls: frame counts, user texts, lyrics and popularimeters.
+using TagLib::ByteVector;
+using TagLib::String;
+using TagLib::StringList;
+using namespace tagbinding;
+
+int taglib_id3v2_framecount(TaglibFileHandle file, const QByteArray& frameId)
+{
+    auto* t = Id3v2Of(file);
+    if (!t || frameId.size() != 4)
+        return 0;
+    return int(t->frameList(ByteVector(frameId.constData(), 4)).size());
+}
+
+QByteArray taglib_id3v2_getUserText(TaglibFileHandle file, int index)
+{
+    auto* frame = UserTextFrame(Id3v2Of(file), index);
+    if (!frame)
+        return QByteArray();
+    const StringList fields = frame->fieldList();
+    return fields.size() > 1 ? ToUtf8(fields[1]) : QByteArray();
+}
+
+QByteArray taglib_id3v2_getUserTextDescription(TaglibFileHandle file, int index)
+{
+    auto* frame = UserTextFrame(Id3v2Of(file), index);
+    return frame ? ToUtf8(frame->description()) : QByteArray();
+}
+
+void taglib_id3v2_deleteUserText(TaglibFileHandle file, int index)
+{
+    auto* t = Id3v2Of(file);
+    if (auto* frame = UserTextFrame(t, index))
+        t->removeFrame(frame, true);
+}
+
+void taglib_id3v2_setUserText(TaglibFileHandle file, const QByteArray& description, const QByteArray& value)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return;
+    const String desc = FromUtf8(description);
+    const String v = FromUtf8(value);
+    for (int i = 0; auto* frame = UserTextFrame(t, i); ++i) {
+        if (frame->description().upper() != desc.upper())
+            continue;
+        if (v.isEmpty()) {
+            t->removeFrame(frame, true);
+        } else {
+            frame->setTextEncoding(Id3Encoding());
+            frame->setText(v);
+        }
+        return;
+    }
+    if (!v.isEmpty())
+        t->addFrame(new TagLib::ID3v2::UserTextIdentificationFrame(desc, StringList(v), Id3Encoding()));
+}
+
+QByteArray taglib_id3v2_getLyrics(TaglibFileHandle file, const QByteArray& language)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return QByteArray();
+    TagLib::ID3v2::UnsynchronizedLyricsFrame* first = nullptr;
+    for (auto* frame : t->frameList("USLT")) {
+        auto* uslt = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(frame);
+        if (!uslt)
+            continue;
+        if (!first)
+            first = uslt;
+        if (QByteArray(uslt->language().data(), int(uslt->language().size())).compare(language, Qt::CaseInsensitive) == 0)
+            return ToUtf8(uslt->text());
+    }
+    return first ? ToUtf8(first->text()) : QByteArray();
+}
+
+void taglib_id3v2_setLyrics(TaglibFileHandle file, const QByteArray& language, const QByteArray& text)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return;
+    t->removeFrames("USLT");
+    if (text.isEmpty())
+        return;
+    auto* uslt = new TagLib::ID3v2::UnsynchronizedLyricsFrame(Id3Encoding());
+    uslt->setLanguage(ByteVector(language.left(3).leftJustified(3, 'X').constData(), 3));
+    uslt->setText(FromUtf8(text));
+    t->addFrame(uslt);
+}
+
+QByteArray taglib_id3v2_getPopularimeterEmails(TaglibFileHandle file)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return QByteArray();
+    QByteArrayList owners;
+    for (auto* frame : t->frameList("POPM"))
+        if (auto* popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(frame))
+            owners.append(ToUtf8(popm->email()));
+    return owners.join('\n');
+}
+
+int taglib_id3v2_getPopularimeterRating(TaglibFileHandle file, const QByteArray& owner)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return 0;
+    const String o = FromUtf8(owner);
+    for (auto* frame : t->frameList("POPM"))
+        if (auto* popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(frame))
+            if (popm->email().upper() == o.upper())
+                return popm->rating();
+    return 0;
+}
+
+void taglib_id3v2_setPopularimeterRating(TaglibFileHandle file, const QByteArray& owner, int rating)
+{
+    auto* t = Id3v2Of(file);
+    if (!t)
+        return;
+    const String o = FromUtf8(owner);
+    const int r = qBound(0, rating, 255);
+    for (auto* frame : t->frameList("POPM")) {
+        if (auto* popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(frame)) {
+            if (popm->email().upper() == o.upper()) {
+                popm->setRating(r);
+                return;
+            }
+        }
+    }
+    auto* popm = new TagLib::ID3v2::PopularimeterFrame;
+    popm->setEmail(o);
+    popm->setRating(r);
+    popm->setCounter(0);
+    t->addFrame(popm);
+}
+
+void taglib_id3v2_deleteAllPopularimeterRatings(TaglibFileHandle file)
+{
+    if (auto* t = Id3v2Of(file))
+        t->removeFrames("POPM");
+}
+
+int taglib_id3v2_version(TaglibFileHandle file)
+{
+    if (!file || !file->file || file->type != TAGLIB_TYPE_MPEG)
+        return 0;
+    auto* mpeg = static_cast<TagLib::MPEG::File*>(file->file.get());
+    if (!mpeg->hasID3v2Tag())
+        return 0;
+    return int(mpeg->ID3v2Tag()->header()->majorVersion());
+}
+
+QByteArray taglib_id3v1_genre_name(int index)
+{
+    if (index < 0 || index > 255)
+        return QByteArray();
+    return ToUtf8(TagLib::ID3v1::genre(index));
+}
+

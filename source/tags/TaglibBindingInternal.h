@@ -1,0 +1,80 @@
+#pragma once
+// What the parts of the TagLib binding share: the objects behind the handles
+// and the helpers that find each file kind's tags. Only the binding's own
+// files include this.
+
+#include <taglib/aifffile.h>
+#include <taglib/apefile.h>
+#include <taglib/apefooter.h>
+#include <taglib/apeitem.h>
+#include <taglib/apetag.h>
+#include <taglib/asffile.h>
+#include <taglib/asfpicture.h>
+#include <taglib/asftag.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/flacfile.h>
+#include <taglib/flacpicture.h>
+#include <taglib/id3v1genres.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2framefactory.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+#include <taglib/mpcfile.h>
+#include <taglib/mpegfile.h>
+#include <taglib/mpegheader.h>
+#include <taglib/oggflacfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/popularimeterframe.h>
+#include <taglib/speexfile.h>
+#include <taglib/tfilestream.h>
+#include <taglib/textidentificationframe.h>
+#include <taglib/tpropertymap.h>
+#include <taglib/trueaudiofile.h>
+#include <taglib/unsynchronizedlyricsframe.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/wavpackfile.h>
+#include <taglib/xiphcomment.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+
+#include "tags/TaglibBinding.h"
+
+struct TaglibTagImpl {
+    TaglibFileImpl* f;
+};
+struct TaglibPropertiesImpl {
+    TaglibFileImpl* f;
+};
+struct TaglibFileImpl {
+    // Declared first so that it outlives the file object that reads from it.
+    std::unique_ptr<TagLib::FileStream> stream;
+    std::unique_ptr<TagLib::File> file;
+    int type = -1;
+    long firstFrame = -2; // MPEG: offset of the first frame, -2 before it was looked for
+    TaglibTagImpl tagH{this};
+    TaglibPropertiesImpl propsH{this};
+};
+
+namespace tagbinding {
+
+TagLib::String::Type Id3Encoding();
+TagLib::String FromUtf8(const QByteArray& s);
+QByteArray ToUtf8(const TagLib::String& s);
+long FirstFrameOffset(TaglibFileImpl* f);
+bool UsesId3v2Keys(int type);
+bool UsesXiphKeys(int type);
+bool UsesApeKeys(int type);
+TagLib::ID3v2::Tag* Id3v2Of(TaglibFileImpl* f);
+TagLib::Ogg::XiphComment* XiphOf(TaglibFileImpl* f);
+TagLib::APE::Tag* ApeOf(TaglibFileImpl* f);
+TagLib::MP4::Tag* Mp4Of(TaglibFileImpl* f);
+TagLib::ASF::Tag* AsfOf(TaglibFileImpl* f);
+TagLib::RIFF::Info::Tag* InfoOf(TaglibFileImpl* f);
+TagLib::ID3v2::UserTextIdentificationFrame* UserTextFrame(TagLib::ID3v2::Tag* t, int index);
+
+} // namespace tagbinding
