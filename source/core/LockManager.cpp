@@ -217,6 +217,8 @@ QString TLockManager::GetHistory() const
 
 TLockManager& LockManager()
 {
-    static TLockManager instance;
-    return instance;
+    // Never destroyed: tag back ends may still lock while static objects of
+    // the log and the settings store are already gone at the process's end.
+    static TLockManager* instance = new TLockManager;
+    return *instance;
 }

@@ -102,5 +102,5 @@ private:
     std::function<void(int)> m_wait;
 };
 
-// The process-wide lock manager.
+// The process-wide lock manager (lives until the process ends).
 TLockManager& LockManager();

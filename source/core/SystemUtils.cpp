@@ -110,7 +110,8 @@ QByteArray GetUserCountryCode()
 {
     const QString name = QLocale::system().name(); // "de_DE"
     const int i = name.indexOf(QLatin1Char('_'));
-    return i < 0 ? QByteArray() : name.mid(i + 1).toLatin1();
+    // The C locale stands for the default English one.
+    return i < 0 ? QByteArrayLiteral("US") : name.mid(i + 1).toLatin1();
 }
 
 QByteArray GetUserLanguageCode()
