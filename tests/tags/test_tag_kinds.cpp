@@ -1,0 +1,95 @@
+// Format codes of the less common kinds, defaults of missing items, and the
+// MPEG save with the ID3v1 choice.
+#include <gtest/gtest.h>
+
+#include "TagFixtures.h"
+#include "common/TestEnv.h"
+#include "tags/ID3Access.h"
+#include "tags/TagSettings.h"
+
+using namespace tagtest;
+
+TEST(TagKinds, FormatCodesOfOtherKinds)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("kinds"));
+    const QString wav = MakeFixture(Kind::Wav, dir);
+    if (wav.isEmpty() || !mmktest::HaveProgram(QStringLiteral("sox")))
+        GTEST_SKIP() << "fixture tools missing";
+    const QString aiff = dir + QStringLiteral("/t.aiff");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {wav, aiff}).exitCode, 0);
+    const QString oggFlac = dir + QStringLiteral("/t.oga");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("flac"), {QStringLiteral("-s"), QStringLiteral("--ogg"), wav, QStringLiteral("-o"), oggFlac}).exitCode, 0);
+    const QString tta = dir + QStringLiteral("/t.tta");
+    const QString wv = dir + QStringLiteral("/t.wv");
+    mmktest::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), wav, tta});
+    mmktest::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-i"), wav, wv});
+    struct Case { QString file; int format; } cases[] = {{aiff, 0}, {oggFlac, 0}, {wav, 5}, {tta, 10}, {wv, 11}};
+    for (const auto& c : cases) {
+        if (!QFileInfo::exists(c.file))
+            continue;
+        TID3Access facade;
+        facade.SetFileName(c.file);
+        TID3AccessBase* a = facade.GetAccess();
+        EXPECT_TRUE(a->Valid) << c.file.toStdString() << ": " << a->GetLastErrorText().toStdString();
+        EXPECT_EQ(a->FileFormat, c.format) << c.file.toStdString();
+        a->SetTitle(QStringLiteral("written"));
+        a->SetRating(60);
+        EXPECT_TRUE(a->Commit(true)) << c.file.toStdString();
+        EXPECT_EQ(a->Title, QStringLiteral("written")) << c.file.toStdString();
+    }
+}
+
+TEST(TagKinds, MissingItemsGiveTheirDefaults)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("defaults"));
+    const QString flac = MakeFixture(Kind::Flac, dir);
+    const QString mp3 = MakeFixture(Kind::Mp3Id3v23, dir);
+    if (flac.isEmpty() || mp3.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    TID3Access facade;
+    facade.SetFileName(flac);
+    TID3AccessBase* a = facade.GetAccess();
+    EXPECT_EQ(a->DiscNumber, 1) << "a FLAC file without DISCNUMBER is disc 1";
+    EXPECT_EQ(a->Rating, 0);
+    EXPECT_FLOAT_EQ(float(a->GetTrackGain()), -100.0f);
+    EXPECT_EQ(a->BPM, 0);
+    facade.SetFileName(mp3);
+    a = facade.GetAccess();
+    EXPECT_EQ(a->Title, QStringLiteral("Start")) << "an ID3v2.3 tag is read";
+    EXPECT_EQ(a->OrigYear, -1);
+    EXPECT_EQ(a->Rating, 0);
+    EXPECT_FALSE(a->IsVBR);
+    EXPECT_EQ(a->ChannelMode, 3);
+    EXPECT_GT(a->Bitrate, 0);
+}
+
+TEST(TagKinds, SaveWithIdv1AndGainLimits)
+{
+    if (!HaveMutagen())
+        GTEST_SKIP() << "mutagen missing";
+    const QString dir = mmktest::FreshDir(QStringLiteral("idv1"));
+    const QString mp3 = MakeFixture(Kind::Mp3, dir);
+    if (mp3.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    TTagSettings s;
+    s.SaveID3V1 = true;
+    SetTagSettings(s);
+    {
+        TID3Access facade;
+        facade.SetFileName(mp3);
+        TID3AccessBase* a = facade.GetAccess();
+        a->SetTitle(QStringLiteral("Both tags"));
+        a->SetTrackGain(-99.5f);
+        a->SetAlbumGain(-100.0f);
+        ASSERT_TRUE(a->Commit(true));
+    }
+    SetTagSettings(TTagSettings());
+    const auto t = MutagenTags(mp3);
+    EXPECT_EQ(t.value(QStringLiteral("HASID3V1")), QStringLiteral("1"));
+    EXPECT_EQ(t.value(QStringLiteral("TIT2")), QStringLiteral("Both tags"));
+    EXPECT_EQ(t.value(QStringLiteral("TXXX:REPLAYGAIN_TRACK_GAIN")), QStringLiteral("-99.500000"));
+    EXPECT_FALSE(t.contains(QStringLiteral("TXXX:REPLAYGAIN_ALBUM_GAIN"))) << "a gain of -100 means none and is never written";
+    const QByteArray bytes = FileBytes(mp3);
+    EXPECT_EQ(bytes.right(128).left(3), QByteArray("TAG"));
+    EXPECT_TRUE(bytes.right(128).mid(3, 30).startsWith("Both tags"));
+}
