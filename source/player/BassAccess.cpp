@@ -214,10 +214,12 @@ void TBassAccess::SetDeviceID2(int id)
 void TBassAccess::InitDevice(int channel, int id)
 {
     int& current = DeviceOf(channel);
-    if (id == current)
+    OutputDeviceInfo info;
+    // A device that went away (its sound server ended) is initialised anew
+    // even when it is the one asked for.
+    if (id == current && (current < 0 || (GetOutputDeviceInfo(current, info) && info.initialized)))
         return;
     const int device = (id == -1) ? DefaultDevice : id;
-    OutputDeviceInfo info;
     if (!GetOutputDeviceInfo(device, info)) {
         Log(LOG_ERROR, QStringLiteral("Failed to get device info for id %1, %2").arg(device).arg(ErrText(AudioLastError())));
     } else if (info.initialized) {

@@ -2,6 +2,7 @@
 // recorded from their monitors. Skipped when pulseaudio cannot start here.
 #include "common/TestEnv.h"
 #include "core/Errors.h"
+#include "core/Registry.h"
 #include "core/audio/output/AudioClock.h"
 #include "core/audio/output/AudioOutput.h"
 #include "player/BassAccess.h"
@@ -253,7 +254,8 @@ TEST_F(PulseOutput, AServerThatDiesEndsItsStreamsWithoutHanging)
 {
     const QString tone = m_dir + QStringLiteral("/tone.wav");
     WriteToneWav(tone, 1000, 0.5f, 10);
-    P().SetDeviceID1(1);
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AudioDeviceID1"), 1);
+    ASSERT_EQ(P().GetDeviceID1(), 1);
     P().Play(tone, 0, 0, -100);
     ASSERT_TRUE(WaitUntilHeard(P(), 0, 0.2));
     EXPECT_EQ(P().GetState(), 1);
@@ -273,10 +275,12 @@ TEST_F(PulseOutput, AServerThatDiesEndsItsStreamsWithoutHanging)
     } catch (const EMelomark& e) {
         EXPECT_TRUE(e.message().startsWith(QStringLiteral("Die Datei kann nicht wiedergegeben werden. Fehlercode: ")));
     }
-    // Re-initialising audio finds only "No sound" now and plays there.
-    m_player.reset();
+    // Re-initialising audio, even with the lost device stored, finds only
+    // "No sound" now and plays there.
     QThread::msleep(300);
+    P().InitDevicesFromSettings();
     EXPECT_EQ(P().GetDeviceID1(), 0);
+    EXPECT_TRUE(AudioDeviceReady[0]);
     P().Play(tone, 0, 0, -100);
     EXPECT_EQ(P().GetState(), 1);
 }
