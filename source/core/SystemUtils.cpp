@@ -150,6 +150,16 @@ int GetID3V2Encoding()
     return ReadSettingInt(QStringLiteral("ID3V2_Encoding"), 1);
 }
 
+QString GetFormStorageName(const QString& formName)
+{
+    int i = int(formName.size());
+    while (i > 0 && formName[i - 1].isDigit() && formName[i - 1].unicode() < 128)
+        --i;
+    if (i < int(formName.size()) && i > 0 && formName[i - 1] == QLatin1Char('_'))
+        return formName.left(i - 1);
+    return formName;
+}
+
 // ---------------------------------------------------------------------------
 
 int GetProcessorCount()

@@ -44,6 +44,10 @@ void SetDatabaseSettingReader(TSettingIntReader reader);
 int GetID3V2Format();
 int GetID3V2Encoding();
 
+// The placement-storage path of a form: its name without a trailing "_"
+// followed by digits, so the copies TracksForm_2, TracksForm_3 share TracksForm.
+QString GetFormStorageName(const QString& formName);
+
 // --- Processors and memory ---------------------------------------------------
 // Online processors as listed in /proc/stat; at least 1.
 int GetProcessorCount();

@@ -38,6 +38,18 @@ TEST(System, PlatformAnswersAsAModernVersion)
     EXPECT_TRUE(GetOSVersionText().startsWith(QStringLiteral("Linux")));
 }
 
+TEST(System, FormStorageNames)
+{
+    struct Case {
+        const char* form;
+        const char* storage;
+    } cases[] = {{"TracksForm_2", "TracksForm"}, {"TracksForm2", "TracksForm2"}, {"TracksForm_12", "TracksForm"},
+                 {"TracksForm_", "TracksForm_"}, {"TracksForm_2a", "TracksForm_2a"}, {"_3", ""},
+                 {"", ""},                       {"A_1_2", "A_1"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(GetFormStorageName(QString::fromUtf8(c.form)), QString::fromUtf8(c.storage)) << c.form;
+}
+
 TEST(System, IsMainThreadOnlyOnTheApplicationThread)
 {
     EXPECT_TRUE(IsMainThread());

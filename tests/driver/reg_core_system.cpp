@@ -118,6 +118,7 @@ MMK_CLI_CALL("IsMainThread", "", [](const QStringList&, CliOut& o) { o.result(Is
 MMK_CLI_CALL("UseChromium", "", [](const QStringList&, CliOut& o) { o.result(UseChromium()); });
 MMK_CLI_CALL("GetID3V2Format", "", [](const QStringList&, CliOut& o) { o.result((long long)GetID3V2Format()); });
 MMK_CLI_CALL("GetID3V2Encoding", "", [](const QStringList&, CliOut& o) { o.result((long long)GetID3V2Encoding()); });
+MMK_CLI_CALL("GetFormStorageName", "FORMNAME", [](const QStringList& a, CliOut& o) { o.result(GetFormStorageName(CliArg(a, 0, "form name"))); });
 MMK_CLI_CALL("GetProcessorCount", "", [](const QStringList&, CliOut& o) { o.result((long long)GetProcessorCount()); });
 MMK_CLI_CALL("TryAllocateRAM", "MEGABYTES", [](const QStringList& a, CliOut&) {
     const long long mb = CliIntArg(a, 0, "megabytes");
