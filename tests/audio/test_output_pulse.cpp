@@ -197,6 +197,19 @@ TEST_F(PulseOutput, ListsNoSoundAndBothSinks)
     EXPECT_EQ(TBassAccess::GetEnabledBassDeviceCount(), 2);
     EXPECT_EQ(P().DefaultDevice, 1);
     EXPECT_EQ(P().GetDeviceID1(), 1);
+
+    // A device plugged in later is seen by the next count.
+    const auto load = mmktest::Run(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
+                                                            QStringLiteral("sink_name=third")});
+    ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
+    QThread::msleep(300);
+    EXPECT_EQ(TBassAccess::GetBassDeviceCount(), 3);
+    TBassDeviceInfo info;
+    ASSERT_TRUE(P().GetDeviceInfo(3, info));
+    EXPECT_EQ(info.Driver, QByteArray("third"));
+    EXPECT_FALSE(info.Initialized);
+    EXPECT_TRUE(P().GetDeviceInfo(1, info));
+    EXPECT_TRUE(info.Initialized);
 }
 
 TEST_F(PulseOutput, PlaysAtTheExpectedLevelOnItsSinkAndPausesQuickly)
