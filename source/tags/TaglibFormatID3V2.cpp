@@ -62,8 +62,9 @@ void TTaglibID3V2::SetUserText(const QByteArray& description, const QString& val
 
 void TTaglibID3V2::SetOrchestra(const QString& v)
 {
-    if (!v.isEmpty())
-        SetUserText("ORCHESTRA", v);
+    // An empty text removes the frame: a cleared orchestra must not come back
+    // from the file on the next read.
+    SetUserText("ORCHESTRA", v);
 }
 
 QString TTaglibID3V2::GetLyrics()

@@ -93,3 +93,35 @@ TEST(TagKinds, SaveWithIdv1AndGainLimits)
     EXPECT_EQ(bytes.right(128).left(3), QByteArray("TAG"));
     EXPECT_TRUE(bytes.right(128).mid(3, 30).startsWith("Both tags"));
 }
+
+TEST(TagKinds, ClearedTextsLeaveTheFile)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("cleared"));
+    for (Kind k : {Kind::Mp3, Kind::Flac, Kind::M4a, Kind::Wma}) {
+        const QString file = MakeFixture(k, dir);
+        if (file.isEmpty())
+            GTEST_SKIP() << "fixture tools missing";
+        {
+            TID3Access facade;
+            facade.SetFileName(file);
+            TID3AccessBase* a = facade.GetAccess();
+            a->SetOrchestra(QStringLiteral("O"));
+            a->SetConductor(QStringLiteral("C"));
+            a->SetLyrics(QStringLiteral("L"));
+            a->SetComposer(QStringLiteral("W"));
+            ASSERT_TRUE(a->Commit(true));
+            a->SetOrchestra(QString());
+            a->SetConductor(QString());
+            a->SetLyrics(QString());
+            a->SetComposer(QString());
+            ASSERT_TRUE(a->Commit(true));
+        }
+        TID3Access facade;
+        facade.SetFileName(file);
+        TID3AccessBase* a = facade.GetAccess();
+        EXPECT_TRUE(a->Orchestra.isEmpty()) << KindName(k).toStdString();
+        EXPECT_TRUE(a->Conductor.isEmpty()) << KindName(k).toStdString();
+        EXPECT_TRUE(a->Lyrics.isEmpty()) << KindName(k).toStdString();
+        EXPECT_TRUE(a->Composer.isEmpty()) << KindName(k).toStdString();
+    }
+}
