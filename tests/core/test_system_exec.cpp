@@ -142,6 +142,19 @@ TEST_F(Exec, TimeOutLeavesTheProgramRunning)
     EXPECT_FALSE(TerminateExternalProcess(-1));
 }
 
+TEST_F(Exec, UnreadableExitCodeIsNotASuccess)
+{
+    // With SIGCHLD ignored the kernel reaps children itself, so no exit code
+    // can be read; that must not pass for a clean exit.
+    struct sigaction ignore {}, old {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &old), 0);
+    const int result = ExecuteAndWait({QStringLiteral("true")}, QString(), SW_HIDE, NORMAL_PRIORITY_CLASS, 0, 10000);
+    ::sigaction(SIGCHLD, &old, nullptr);
+    EXPECT_EQ(result, WAIT_TIMEOUT_RESULT);
+    EXPECT_EQ(Messages().size(), 2);
+}
+
 TEST_F(Exec, ArgumentsReachTheProgramLiterally)
 {
     const QString dir = FreshDir(QStringLiteral("args"));
