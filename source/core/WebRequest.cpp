@@ -240,6 +240,11 @@ bool TWebRequest::Perform(Transfer& t, bool withProxyCredentials)
         SetError(ERROR_NO_DNS, prefix + text);
         return false;
     }
+    if (rc == CURLE_WEIRD_SERVER_REPLY || (rc == CURLE_UNSUPPORTED_PROTOCOL && !t.headersDone)) {
+        // Whatever answered did not speak HTTP: there is no status to read.
+        SetError(ERROR_HTTPQUERYINFO, "ERROR_HTTPQUERYINFO: " + text);
+        return false;
+    }
     if (rc == CURLE_URL_MALFORMAT || rc == CURLE_UNSUPPORTED_PROTOCOL) {
         SetError(ERROR_OPEN_REQUEST, "ERROR_OPEN_REQUEST: " + text);
         return false;

@@ -164,6 +164,27 @@ TEST_F(WebRequestTest, StatusErrorsKeepTheBody)
     }
 }
 
+TEST_F(WebRequestTest, NonHttpAnswersAndForeignRedirects)
+{
+    TestHttpServer s([](const HttpRequest& req, int fd) {
+        if (req.target.startsWith("/garbage"))
+            SendAll(fd, "this is no HTTP answer\r\n\r\n");
+        else
+            SendAll(fd, Response(302, "", "Location: file:///etc/passwd\r\n"));
+    });
+    TWebRequest r;
+    Prepare(r, s, "/garbage");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_HTTPQUERYINFO);
+    EXPECT_TRUE(r.ErrorMessage().startsWith("ERROR_HTTPQUERYINFO: ")) << r.ErrorMessage().constData();
+
+    // Redirects lead to HTTP and HTTPS only.
+    Prepare(r, s, "/to-file");
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), ERROR_OPEN_REQUEST) << r.ErrorMessage().constData();
+    EXPECT_TRUE(r.ResponseString().isEmpty());
+}
+
 TEST_F(WebRequestTest, RefusedConnectionAndUnknownHost)
 {
     TWebRequest r;
