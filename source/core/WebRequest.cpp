@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/ProxyDetection.h"
 
+#include <QFile>
 #include <QMutex>
 
 #include <curl/curl.h>
@@ -333,6 +334,10 @@ bool TWebRequest::Execute()
         opt(curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L));
         opt(curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(qMax(1, (ReceiveTimeoutMs + 999) / 1000))));
     }
+    opt(curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
+    opt(curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));
+    if (!CAFile.isEmpty())
+        opt(curl_easy_setopt(c, CURLOPT_CAINFO, QFile::encodeName(CAFile).constData()));
     if (!m_userAgent.isEmpty())
         opt(curl_easy_setopt(c, CURLOPT_USERAGENT, HeaderValue(m_userAgent).constData()));
     if (!m_username.isEmpty() || !m_password.isEmpty()) {

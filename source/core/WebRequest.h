@@ -86,6 +86,9 @@ public:
     int ConnectTimeoutMs = 30000;
     int ReceiveTimeoutMs = 60000;
     int TotalTimeoutMs = 600000;
+    // Certificates (PEM file) trusted instead of the system's; empty: the
+    // system's. Servers are always verified.
+    QString CAFile;
     // A body beyond this ends the request with ERROR_OUT_OF_MEMORY.
     qint64 MaxResponseSize = qint64(512) * 1024 * 1024;
 

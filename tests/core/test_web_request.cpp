@@ -1,9 +1,11 @@
 // TWebRequest against local servers; every name is resolved by the test, so
 // no request leaves the loopback interface.
+#include "common/TestEnv.h"
 #include "core/Registry.h"
 #include "core/WebRequest.h"
 #include "test_web_server.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
 
 using namespace webtest;
@@ -16,7 +18,7 @@ protected:
     {
         TWebRequest::SetHostResolver([this](const QByteArray& host, QByteArray& address) {
             asked << host;
-            if (host == "127.0.0.1" || host == "music.test") {
+            if (host == "127.0.0.1" || host == "music.test" || host == "secure.test") {
                 address = "127.0.0.1";
                 return true;
             }
@@ -401,4 +403,79 @@ TEST(SplitURL, Cases)
         EXPECT_EQ(path, c.path) << c.url.constData();
         EXPECT_EQ(q, c.query) << c.url.constData();
     }
+}
+
+namespace {
+
+// A one-shot HTTPS server (Python's ssl over a certificate made here) that
+// answers every request with "secure " and the path.
+struct TlsServer {
+    QProcess process;
+    int port = 0;
+    QString cert;
+    bool Start(const QString& dir)
+    {
+        cert = dir + QStringLiteral("/cert.pem");
+        const QString key = dir + QStringLiteral("/key.pem");
+        const auto gen = mmktest::Run(QStringLiteral("openssl"),
+                                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                                       QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), cert, QStringLiteral("-days"), QStringLiteral("2"),
+                                       QStringLiteral("-subj"), QStringLiteral("/CN=secure.test"), QStringLiteral("-addext"),
+                                       QStringLiteral("subjectAltName=DNS:secure.test")});
+        if (gen.exitCode != 0)
+            return false;
+        const QString script = QStringLiteral(
+            "import socket,ssl,sys\n"
+            "ctx=ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)\n"
+            "ctx.load_cert_chain(sys.argv[1],sys.argv[2])\n"
+            "s=socket.socket();s.bind(('127.0.0.1',0));s.listen(4);s.settimeout(20)\n"
+            "print(s.getsockname()[1],flush=True)\n"
+            "while True:\n"
+            "  try: c,_=s.accept()\n"
+            "  except Exception: break\n"
+            "  try:\n"
+            "    t=ctx.wrap_socket(c,server_side=True)\n"
+            "    d=b''\n"
+            "    while b'\\r\\n\\r\\n' not in d: d+=t.recv(4096)\n"
+            "    p=d.split(b' ')[1]\n"
+            "    b=b'secure '+p\n"
+            "    t.sendall(b'HTTP/1.1 200 OK\\r\\nContent-Length: %d\\r\\nConnection: close\\r\\n\\r\\n'%len(b)+b)\n"
+            "    t.close()\n"
+            "  except Exception: c.close()\n");
+        process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, cert, key});
+        if (!process.waitForReadyRead(10000))
+            return false;
+        port = process.readLine().trimmed().toInt();
+        return port > 0;
+    }
+    ~TlsServer()
+    {
+        process.kill();
+        process.waitForFinished(2000);
+    }
+};
+
+} // namespace
+
+TEST_F(WebRequestTest, HttpsVerifiesTheServer)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("openssl")))
+        GTEST_SKIP() << "openssl is needed to make a certificate";
+    TlsServer server;
+    ASSERT_TRUE(server.Start(mmktest::FreshDir(QStringLiteral("tls"))));
+    TWebRequest r;
+    r.SetServerName("secure.test");
+    r.SetProtocol(TWebProtocol::https);
+    r.SetServerPort(server.port);
+    r.SetServerFilename("/api");
+    // A certificate nobody vouches for is refused.
+    EXPECT_FALSE(r.Execute());
+    EXPECT_EQ(r.ErrorCode(), SEND_REQUEST_FAILED);
+    EXPECT_TRUE(r.ErrorMessage().contains("certificate")) << r.ErrorMessage().constData();
+
+    r.CAFile = server.cert;
+    ASSERT_TRUE(r.Execute()) << r.ErrorMessage().constData();
+    EXPECT_EQ(r.ErrorCode(), OKAY);
+    EXPECT_EQ(r.ResponseString(), "secure /api?");
 }

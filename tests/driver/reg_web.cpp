@@ -82,10 +82,10 @@ void PrintEntries(THTTPCache* c, CliOut& o)
 MMK_CLI_COMMAND("http",
                 "GET|POST URL [BODY] [--proxy HOST:PORT] [--system-proxy] [--proxy-user U] [--proxy-password P] "
                 "[--user-agent UA] [--accept TYPE] [--content-type TYPE] [--timeout MS] [--connect-timeout MS] "
-                "[--max-size BYTES] [--resolve HOST=ADDR]... [--output FILE] [--headers]",
+                "[--max-size BYTES] [--cafile PEM] [--resolve HOST=ADDR]... [--output FILE] [--headers]",
                 [](const QStringList& args, CliOut& o) {
     const Options opt(args, {"proxy", "proxy-user", "proxy-password", "user-agent", "accept", "content-type", "timeout",
-                             "connect-timeout", "max-size", "resolve", "output"});
+                             "connect-timeout", "max-size", "resolve", "output", "cafile"});
     CliNeedArgs(opt.positional, 2, "GET|POST URL [BODY]");
     const QString method = opt.positional[0].toUpper();
     if (method != QLatin1String("GET") && method != QLatin1String("POST"))
@@ -145,6 +145,7 @@ MMK_CLI_COMMAND("http",
     }
     if (opt.values.contains(QStringLiteral("connect-timeout")))
         r.ConnectTimeoutMs = opt.value(QStringLiteral("connect-timeout")).toInt();
+    r.CAFile = opt.value(QStringLiteral("cafile"));
     if (opt.values.contains(QStringLiteral("max-size")))
         r.MaxResponseSize = opt.value(QStringLiteral("max-size")).toLongLong();
 
