@@ -278,4 +278,13 @@ TEST(ExecDriver, TimeOutAndMissingProgram)
     const RunResult code = Mmkcli({QStringLiteral("call"), QStringLiteral("ExecuteAndWait"), QStringLiteral("/bin/sh"),
                                    QStringLiteral("-c"), QStringLiteral("exit 4")});
     EXPECT_EQ(code.out, QStringLiteral("4\n"));
+    // The function's own six arguments: command line, folder, show, flags, affinity, time-out.
+    const RunResult six = Mmkcli({QStringLiteral("call"), QStringLiteral("ExecuteAndWait"), QStringLiteral("sleep 5"),
+                                  QString(), QStringLiteral("0"), QStringLiteral("-1"), QStringLiteral("0"),
+                                  QStringLiteral("200")});
+    EXPECT_EQ(six.out, QStringLiteral("259\n")) << six.err.toStdString();
+    const RunResult bad = Mmkcli({QStringLiteral("call"), QStringLiteral("ExecuteAndWait"), QStringLiteral("--timeout=soon"),
+                                  QStringLiteral("true")});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("timeout")));
 }

@@ -140,15 +140,14 @@ MMK_CLI_CALL("ClipboardFormatToText", "FORMAT", [](const QStringList& a, CliOut&
 
 // --- External programs ----------------------------------------------------------
 
-// ExecuteAndWait PROGRAM [ARGS…] with the options --dir=FOLDER, --show=N,
-// --flags=N, --affinity=N and --timeout=MS before the program.
-MMK_CLI_CALL("ExecuteAndWait", "[--dir=D] [--show=N] [--flags=N] [--affinity=N] [--timeout=MS] PROGRAM [ARGS…]",
+// Two forms:
+//   ExecuteAndWait [--dir=D] [--show=N] [--flags=N] [--affinity=N] [--timeout=MS] PROGRAM [ARGS…]
+//   ExecuteAndWait "COMMAND LINE" FOLDER SHOW FLAGS AFFINITY TIMEOUT   (the six arguments of the function;
+//                                                                     TIMEOUT may be "infinite")
+MMK_CLI_CALL("ExecuteAndWait",
+             "[--dir=D] [--show=N] [--flags=N] [--affinity=N] [--timeout=MS] PROGRAM [ARGS…] | "
+             "\"COMMANDLINE\" FOLDER SHOW FLAGS AFFINITY TIMEOUT",
              [](const QStringList& a, CliOut& o) {
-                 QString dir;
-                 int show = SW_HIDE, flags = EXECUTE_DEFAULT_PRIORITY;
-                 quint64 affinity = 0;
-                 quint32 timeout = INFINITE_TIMEOUT;
-                 int i = 0;
                  auto number = [](const QString& v, const char* what) {
                      bool ok = false;
                      const qlonglong n = v.toLongLong(&ok);
@@ -156,6 +155,24 @@ MMK_CLI_CALL("ExecuteAndWait", "[--dir=D] [--show=N] [--flags=N] [--affinity=N] 
                          throw CliError(QStringLiteral("%1 must be a whole number: %2").arg(QLatin1String(what), v));
                      return n;
                  };
+                 auto isNumber = [](const QString& v) {
+                     bool ok = false;
+                     v.toLongLong(&ok);
+                     return ok;
+                 };
+                 if (a.size() == 6 && !a[0].startsWith(QLatin1String("--")) && isNumber(a[2]) && isNumber(a[3])
+                     && isNumber(a[4]) && (isNumber(a[5]) || a[5] == QLatin1String("infinite"))) {
+                     const quint32 timeout =
+                         a[5] == QLatin1String("infinite") ? INFINITE_TIMEOUT : quint32(number(a[5], "timeout"));
+                     o.result((long long)ExecuteAndWait(a[0], a[1], int(number(a[2], "show")), int(number(a[3], "flags")),
+                                                        quint64(number(a[4], "affinity")), timeout));
+                     return;
+                 }
+                 QString dir;
+                 int show = SW_HIDE, flags = EXECUTE_DEFAULT_PRIORITY;
+                 quint64 affinity = 0;
+                 quint32 timeout = INFINITE_TIMEOUT;
+                 int i = 0;
                  for (; i < a.size() && a[i].startsWith(QLatin1String("--")); ++i) {
                      const QString opt = a[i];
                      const QString v = opt.section(QLatin1Char('='), 1);
