@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sched.h>
 #include <sys/resource.h>
 #include <thread>
 
@@ -240,11 +241,19 @@ TEST_F(Exec, PriorityClassesMapToNiceLevels)
 
 TEST_F(Exec, AffinityMaskRestrictsTheProcessors)
 {
+    // The first processor this test may use (containers may not offer CPU 0).
+    cpu_set_t own;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof own, &own), 0);
+    int cpu = 0;
+    while (cpu < 64 && !CPU_ISSET(cpu, &own))
+        ++cpu;
+    if (cpu >= 64)
+        GTEST_SKIP() << "no processor below 64 available";
     const QString dir = FreshDir(QStringLiteral("affinity"));
     EXPECT_EQ(ExecuteAndWait({sh, QStringLiteral("-c"), QStringLiteral("grep Cpus_allowed_list /proc/self/status > a.txt")},
-                             dir, SW_HIDE, NORMAL_PRIORITY_CLASS, 1, 10000),
+                             dir, SW_HIDE, NORMAL_PRIORITY_CLASS, quint64(1) << cpu, 10000),
               0);
-    EXPECT_TRUE(ReadText(dir + QStringLiteral("/a.txt")).endsWith(QStringLiteral("\t0")))
+    EXPECT_TRUE(ReadText(dir + QStringLiteral("/a.txt")).endsWith(QStringLiteral("\t%1").arg(cpu)))
         << ReadText(dir + QStringLiteral("/a.txt")).toStdString();
 }
 
