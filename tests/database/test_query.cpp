@@ -2,6 +2,8 @@
 
 #include "common/TestEnv.h"
 
+#include <QThread>
+
 using namespace dbtest;
 
 namespace {
@@ -163,4 +165,69 @@ TEST_F(QueryFixture, FailedPostLogsEveryField)
     const QString log = RecentLog();
     EXPECT_TRUE(log.contains(QStringLiteral("Post changes for select * from item where 1 = 0")));
     EXPECT_TRUE(log.contains(QStringLiteral("name\tn1")));
+}
+
+#include "database/ThreadQuery.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+namespace {
+
+// Lets synchronised calls of workers run until cond holds (or 10 s passed).
+template <typename F>
+bool PumpUntil(F cond)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond() && t.elapsed() < 10000) {
+        TMkThread::CheckSynchronize();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return cond();
+}
+
+} // namespace
+
+TEST(DBThreadQuery, HandsTheOpenResultToTheMainThread)
+{
+    ASSERT_TRUE(OpenConnection());
+    GlobalConnection->Execute(QStringLiteral("insert into sampler values ('%various%')"));
+    GlobalConnection->Execute(QStringLiteral("insert into sampler values ('%hits%')"));
+    GlobalConnection->CommitTrans();
+    int rows = -2;
+    QStringList texts;
+    bool onMainThread = false;
+    TDBThreadQuery* first = TDBThreadQuery::Create(QStringLiteral("select FilterText from sampler order by FilterText"), [&](TDBThreadQuery* t) {
+        onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
+        rows = t->RowCount;
+        for (auto* q = t->Query(); !q->Eof(); q->Next())
+            texts << q->Fields(0)->AsString();
+    });
+    ASSERT_TRUE(PumpUntil([&] { return rows != -2; }));
+    EXPECT_TRUE(onMainThread);
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("%hits%"), QStringLiteral("%various%")}));
+
+    int failedRows = -2;
+    TDBThreadQuery* second = TDBThreadQuery::Create(QStringLiteral("select * from nosuchtable"), [&](TDBThreadQuery* t) { failedRows = t->RowCount; });
+    ASSERT_TRUE(PumpUntil([&] { return failedRows != -2; }));
+    EXPECT_EQ(failedRows, -1);
+    // Both hand themselves to the garbage collector through the main thread.
+    EXPECT_TRUE(PumpUntil([&] { return first->Finished() && second->Finished(); }));
+    FreeGlobalConnection();
+}
+
+TEST(DBThreadQuery, TerminatedThreadDoesNotCallItsHandler)
+{
+    ASSERT_TRUE(OpenConnection());
+    GlobalConnection->CommitTrans();
+    bool called = false;
+    TDBThreadQuery* t = TDBThreadQuery::Create(QStringLiteral("select count(*) from folders"), [&](TDBThreadQuery*) { called = true; });
+    t->Terminate(); // the window that wanted the result was closed
+    // A self-freeing thread stays with the garbage collector for a few
+    // seconds after its end, so its state can still be read here.
+    EXPECT_TRUE(PumpUntil([&] { return t->Finished(); }));
+    EXPECT_FALSE(called);
+    FreeGlobalConnection();
 }
