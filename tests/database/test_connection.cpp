@@ -312,3 +312,34 @@ TEST(Collations, CompFilenameTable)
     for (const Case& c : cases)
         EXPECT_EQ(CompFilename(QString::fromUtf8(c.file), QString::fromUtf8(c.pattern)), c.match) << c.file << " ~ " << c.pattern;
 }
+
+TEST(Connection, UnableErrorReconnectsOnceWhenNothingIsPending)
+{
+    TraceConnection t(mmktest::FreshDir(QStringLiteral("unable")) + QStringLiteral("/a.db3"));
+    TMP3UNIDacConnection::ReconnectDelayMs = 0;
+    const QString attach = QStringLiteral("attach '%1/no/such/folder/x.db' as x").arg(mmktest::TestHome());
+    t.statements.clear();
+    EXPECT_THROW(t.c.Execute(attach), EDatabaseError);
+    EXPECT_EQ(t.statements.count(attach), 2); // tried, reconnected, tried once more
+    EXPECT_TRUE(t.c.Connected());
+    EXPECT_TRUE(t.c.InTransaction);
+    t.c.Execute(QStringLiteral("insert into t values (1)"));
+    t.c.CommitTrans();
+    EXPECT_EQ(t.Count(), 1);
+}
+
+TEST(Connection, UnableErrorWithPendingWorkRollsBackInsteadOfCommitting)
+{
+    TraceConnection t(mmktest::FreshDir(QStringLiteral("unablepending")) + QStringLiteral("/a.db3"));
+    TMP3UNIDacConnection::ReconnectDelayMs = 0;
+    const QString attach = QStringLiteral("attach '%1/no/such/folder/x.db' as x").arg(mmktest::TestHome());
+    t.c.BeginTrans();
+    t.c.Execute(QStringLiteral("insert into t values (1)"));
+    t.statements.clear();
+    EXPECT_THROW(t.c.Execute(attach), EDatabaseError);
+    EXPECT_EQ(t.statements.count(attach), 1);
+    EXPECT_FALSE(t.statements.contains(QStringLiteral("COMMIT")));
+    EXPECT_EQ(t.c.SavepointDepth, 0);
+    EXPECT_TRUE(t.c.InTransaction);
+    EXPECT_EQ(t.Count(), 0);
+}

@@ -225,3 +225,18 @@ TEST(DBRegistry, SectionsAndNamesIgnoreCaseAndFallBackToTheSettingsStore)
     EXPECT_THROW(TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("Closed"), 3), std::exception);
     EXPECT_EQ(RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("Closed"), 0), 3);
 }
+
+TEST(Driver, SqlCommandCreatesTheLibraryAndPrintsRows)
+{
+    const mmktest::RunResult r = mmktest::Mmkcli({QStringLiteral("sql"), QStringLiteral("select VersionNbr from version; select folderid, foldername, sortorder from folders order by folderid")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("48\n1|Alben|1000000\n2|Compilations|2000000\n3|Papierkorb|3000000\n4|Nicht vertaggt|4000000\n"));
+    const mmktest::RunResult tag = mmktest::Mmkcli({QStringLiteral("sql"), QStringLiteral("select tagid, tagname from tags")});
+    EXPECT_EQ(tag.out, QStringLiteral("1| Hauptsammlung\n"));
+    const mmktest::RunResult bad = mmktest::Mmkcli({QStringLiteral("sql"), QStringLiteral("select * from nosuchtable")});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("no such table: nosuchtable")));
+    EXPECT_EQ(bad.err.count(QLatin1Char('\n')), 1);
+    const mmktest::RunResult key = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("AlbumNameCollationKey"), QStringLiteral("Best Of CD 2")});
+    EXPECT_EQ(key.out, QStringLiteral("Best Of (disc 002)\n"));
+}
