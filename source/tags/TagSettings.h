@@ -2,8 +2,9 @@
 // The settings the tag back ends work by, read once and kept, so that opening
 // thousands of files does not read the settings store thousands of times.
 // ReloadTagSettings picks up changed values (after the settings dialog saved,
-// or in tests). The database layer may install readers for its own store;
-// without them the settings store's section "Settings" answers.
+// or in tests). Values come from the library's table registry while the
+// library is open (read on the main thread), else from the settings store's
+// section "Settings"; installed readers replace both.
 #include <QString>
 #include <QStringList>
 
