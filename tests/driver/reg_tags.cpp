@@ -3,6 +3,8 @@
 #include "CliRegistry.h"
 
 #include "core/Errors.h"
+#include "database/Connection.h"
+#include "database/OpenDatabase.h"
 #include "tags/ID3Access.h"
 #include "tags/ID3AccessTaglib.h"
 #include "tags/MP3List.h"
@@ -419,9 +421,20 @@ MMK_CLI_CALL("TMP3Item.SetGenreID", "INDEX", [](const QStringList& a, CliOut& o)
     o.result(item.GenreName);
 });
 MMK_CLI_CALL("TMP3Item.CreateFromTrackID", "TRACKID", [](const QStringList& a, CliOut& o) {
+    const int trackID = int(CliIntArg(a, 0, "track id"));
+    // The library of the data folder, opened for this call only.
+    const bool opened = !GlobalConnection && OpenConnection();
+    struct Close {
+        bool opened;
+        ~Close()
+        {
+            if (opened)
+                FreeGlobalConnection();
+        }
+    } closer{opened};
     std::unique_ptr<TMP3Item> item;
     try {
-        item.reset(TMP3Item::CreateFromTrackID(int(CliIntArg(a, 0, "track id"))));
+        item.reset(TMP3Item::CreateFromTrackID(trackID));
     } catch (const EMelomark& e) {
         throw CliError(e.message());
     }
