@@ -29,7 +29,7 @@ constexpr int kTitles = 100000;
 constexpr int kLookups = 10000;
 
 QString ArtistName(int i) { return QStringLiteral("Artist Nümber %1 of the Night").arg(i); }
-QString AlbumName(int i) { return QStringLiteral("Greatest Hits Vol. %1 (Disc %2)").arg(i / 2).arg(i % 2 + 1); }
+QString AlbumName(int i) { return QStringLiteral("Greatest Hits Vol. %1 (Disc %2)").arg(i / 2 + 1).arg(i % 2 + 1); }
 QString TitleName(int i) { return QStringLiteral("%1 - Song Title Ärger %2").arg(i % 20 + 1, 2, 10, QLatin1Char('0')).arg(i); }
 
 void Bind(sqlite3_stmt* st, int index, const QString& s)
@@ -160,7 +160,7 @@ void BM_AlbumLookups_unicode_ciAlb(benchmark::State& state)
 {
     // "Vol. 7 (Disc 2)" is looked up as "VOL. 007 CD2": equal under unicode_ciAlb.
     Lookups(state, QStringLiteral("select albumid from album where AlbumNameCI = ? collate unicode_ciAlb and main = 1 and deleted = 0"),
-            [](int i) { return QStringLiteral("GREATEST HITS VOL. %1 CD%2").arg(i / 2, 3, 10, QLatin1Char('0')).arg(i % 2 + 1); }, kAlbums);
+            [](int i) { return QStringLiteral("GREATEST HITS VOL. %1 CD%2").arg(i / 2 + 1, 3, 10, QLatin1Char('0')).arg(i % 2 + 1); }, kAlbums);
 }
 BENCHMARK(BM_AlbumLookups_unicode_ciAlb)->Unit(benchmark::kMillisecond);
 
