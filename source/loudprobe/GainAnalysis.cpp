@@ -173,48 +173,83 @@ void TGainAnalysis::TChannelFilter::Reset()
     std::fill(butter.begin(), butter.begin() + kButterOrder, 0.0);
 }
 
-void TGainAnalysis::TChannelFilter::Run(const TFilterCoefficients& c, const double* samples, std::size_t frames)
+namespace {
+
+// One sample through both stages. `x` and `y` point at the current input and
+// the current Yule-Walk output slot with ten older values before them, `z`
+// at the high-pass output slot with two before it. The term of the newest
+// output is added last: the other terms do not wait for it, which keeps the
+// feedback chain to one multiply and one add per sample.
+inline double FilterOne(const TFilterCoefficients& c, const double* x, double* y, double* z)
 {
-    double* x = in.data() + kYuleOrder;
-    double* y = yule.data() + kYuleOrder;
-    double* z = butter.data() + kButterOrder;
-    std::copy(samples, samples + frames, x);
-    for (std::size_t i = 0; i < frames; ++i) {
-        double v = kAntiDenormal + x[i] * c.yuleB[0];
-        for (std::size_t k = 1; k <= kYuleOrder; ++k)
-            v += x[i - k] * c.yuleB[k] - y[i - k] * c.yuleA[k];
-        y[i] = v;
-    }
-    for (std::size_t i = 0; i < frames; ++i) {
-        z[i] = kAntiDenormal + y[i] * c.butterB[0] + y[i - 1] * c.butterB[1] + y[i - 2] * c.butterB[2]
-               - z[i - 1] * c.butterA[1] - z[i - 2] * c.butterA[2];
-    }
+    const double* b = c.yuleB;
+    const double* a = c.yuleA;
+    const double feedForward = x[0] * b[0] + x[-1] * b[1] + x[-2] * b[2] + x[-3] * b[3] + x[-4] * b[4] + x[-5] * b[5]
+                               + x[-6] * b[6] + x[-7] * b[7] + x[-8] * b[8] + x[-9] * b[9] + x[-10] * b[10];
+    const double olderFeedback = y[-2] * a[2] + y[-3] * a[3] + y[-4] * a[4] + y[-5] * a[5] + y[-6] * a[6] + y[-7] * a[7]
+                                 + y[-8] * a[8] + y[-9] * a[9] + y[-10] * a[10];
+    const double v = kAntiDenormal + feedForward - olderFeedback - y[-1] * a[1];
+    y[0] = v;
+    const double w = kAntiDenormal + v * c.butterB[0] + y[-1] * c.butterB[1] + y[-2] * c.butterB[2] - z[-2] * c.butterA[2]
+                     - z[-1] * c.butterA[1];
+    z[0] = w;
+    return w;
+}
+
+} // namespace
+
+void TGainAnalysis::TChannelFilter::Load(const double* samples, std::size_t frames)
+{
+    std::copy(samples, samples + frames, in.begin() + kYuleOrder);
+}
+
+void TGainAnalysis::TChannelFilter::Keep(std::size_t frames)
+{
     // The chunk's tail becomes the next chunk's history.
-    std::copy(x + frames - kYuleOrder, x + frames, in.begin());
-    std::copy(y + frames - kYuleOrder, y + frames, yule.begin());
-    std::copy(z + frames - kButterOrder, z + frames, butter.begin());
+    std::copy(in.begin() + long(frames), in.begin() + long(frames + kYuleOrder), in.begin());
+    std::copy(yule.begin() + long(frames), yule.begin() + long(frames + kYuleOrder), yule.begin());
+    std::copy(butter.begin() + long(frames), butter.begin() + long(frames + kButterOrder), butter.begin());
 }
 
 bool TGainAnalysis::AnalyzeSamples(const double* left, const double* right, std::size_t frames, int channels)
 {
     if (!m_coef || (frames > 0 && !left) || (channels != 1 && channels != 2) || (channels == 2 && frames > 0 && !right))
         return false;
+    const TFilterCoefficients& c = *m_coef;
     std::size_t done = 0;
     while (done < frames) {
         const std::size_t n = std::min(kChunk, frames - done);
-        m_left.Run(*m_coef, left + done, n);
-        if (channels == 2)
-            m_right.Run(*m_coef, right + done, n);
-        const double* l = m_left.butter.data() + kButterOrder;
-        const double* r = m_right.butter.data() + kButterOrder;
-        for (std::size_t i = 0; i < n; ++i) {
-            const double sl = l[i] * l[i];
-            m_sumLeft += sl;
-            // A single channel counts as both.
-            m_sumRight += channels == 2 ? r[i] * r[i] : sl;
-            if (++m_framesInBlock == m_blockFrames)
-                FinishBlock();
+        m_left.Load(left + done, n);
+        const double* xl = m_left.in.data() + kYuleOrder;
+        double* yl = m_left.yule.data() + kYuleOrder;
+        double* zl = m_left.butter.data() + kButterOrder;
+        if (channels == 2) {
+            // Both channels in one pass: two independent feedback chains
+            // keep the processor busy while each waits for its last output.
+            m_right.Load(right + done, n);
+            const double* xr = m_right.in.data() + kYuleOrder;
+            double* yr = m_right.yule.data() + kYuleOrder;
+            double* zr = m_right.butter.data() + kButterOrder;
+            for (std::size_t i = 0; i < n; ++i) {
+                const double l = FilterOne(c, xl + i, yl + i, zl + i);
+                const double r = FilterOne(c, xr + i, yr + i, zr + i);
+                m_sumLeft += l * l;
+                m_sumRight += r * r;
+                if (++m_framesInBlock == m_blockFrames)
+                    FinishBlock();
+            }
+            m_right.Keep(n);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) {
+                const double l = FilterOne(c, xl + i, yl + i, zl + i);
+                // A single channel counts as both.
+                m_sumLeft += l * l;
+                m_sumRight += l * l;
+                if (++m_framesInBlock == m_blockFrames)
+                    FinishBlock();
+            }
         }
+        m_left.Keep(n);
         done += n;
     }
     return true;

@@ -59,9 +59,10 @@ private:
         std::vector<double> in, yule, butter;
         TChannelFilter();
         void Reset();
-        // Filters `frames` samples (at most kChunk) taken every `stride`
-        // values from `samples`; the result lies in butter[2 .. 2 + frames).
-        void Run(const TFilterCoefficients& c, const double* samples, std::size_t frames);
+        // Puts up to kChunk samples behind the history.
+        void Load(const double* samples, std::size_t frames);
+        // Moves the last values of a chunk of `frames` into the history.
+        void Keep(std::size_t frames);
     };
     static constexpr std::size_t kChunk = 2048;
 
