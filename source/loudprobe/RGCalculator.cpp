@@ -88,17 +88,20 @@ void TRGCalculator::Commit(const QString& path, double gain, const TGainHistogra
 {
     for (std::size_t i = 0; i < title.size() && i < m_albumHistogram.size(); ++i)
         m_albumHistogram[i] += title[i];
-    if (!HasGain(gain)) {
-        // Too short for a single 50-ms block: no gain, and no entry, so the
+    QString gainText;
+    if (HasGain(gain)) {
+        m_console.Write(QLatin1Char(' ') + FormatGain(gain, m_locale) + QLatin1Char('\n'));
+        m_results.insert(path, gain);
+        gainText = FormatGainPlain(gain);
+    } else {
+        // Too short for a single 50-ms block: no gain and no entry, so the
         // result line carries "?" (an earlier gain of the same path goes too,
         // as its second analysis replaces the first).
-        m_results.remove(path);
         m_console.Write(QStringLiteral(" ?\n"));
-        return;
+        m_results.remove(path);
+        gainText = QStringLiteral("?");
     }
-    m_console.Write(QLatin1Char(' ') + FormatGain(gain, m_locale) + QLatin1Char('\n'));
-    m_results.insert(path, gain);
-    const QString line = path + QLatin1Char('\t') + FormatGainPlain(gain) + QStringLiteral("\r\n");
+    const QString line = path + QLatin1Char('\t') + gainText + QStringLiteral("\r\n");
     QByteArray bytes;
     bytes.reserve(line.size() * 2);
     for (QChar c : line) {

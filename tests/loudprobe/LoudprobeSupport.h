@@ -21,6 +21,8 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
+#include <chrono>
 
 namespace lptest {
 
@@ -149,6 +151,7 @@ struct TFakeFile {
     double amplitude = 0.5;
     int failCode = 0;
     bool hold = false; // blocks its first read until Release()
+    int delayMs = 0;   // sleeps before every read
 };
 
 class TFakeDecoder : public loudprobe::TScanDecoder {
@@ -179,6 +182,8 @@ public:
         src.pull = [this, f, total, pos](float* out, qint64 count) -> qint64 {
             if (f.hold)
                 WaitForRelease();
+            if (f.delayMs > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(f.delayMs));
             const qint64 n = std::min(count, total - *pos);
             for (qint64 i = 0; i < n; ++i) {
                 const double t = double(*pos + i) / f.rate;

@@ -255,9 +255,10 @@ TEST(LoudprobeRoutine, ProgressFileHoldsTheFinishedFiles)
     const QString dir = mmktest::FreshDir(QStringLiteral("progress"));
     lptest::TFakeFile held = Tone(0.5);
     held.hold = true;
-    auto d = Album({{"a.flac", Tone(0.5)}, {"b.flac", Tone(0.25)}, {"c.flac", held}});
-    const QStringList f = lptest::Touch(dir, {"a.flac", "b.flac", "c.flac"});
-    const QString list = lptest::WriteList(dir, f);
+    auto d = Album({{"a.flac", Tone(0.5)}, {"b.flac", Tone(0.25)}, {"c.flac", held}, {"s.flac", Tone(0.5, 0.01)}});
+    const QStringList f = lptest::Touch(dir, {"a.flac", "b.flac", "c.flac", "s.flac"});
+    // A file without a gain has a "?" line in the progress form too.
+    const QString list = lptest::WriteList(dir, {f[0], f[1], f[3], f[2]});
     const QString result = dir + "/r.txt";
     TRun r;
     // German numbers on the console and in the result; the progress form
@@ -268,7 +269,8 @@ TEST(LoudprobeRoutine, ProgressFileHoldsTheFinishedFiles)
     while (!d->IsHolding() && t.elapsed() < 20000)
         QThread::msleep(5);
     ASSERT_TRUE(d->IsHolding());
-    const QString expected = f[0] + "\t" + G(lptest::SineGain(0.5)) + "\r\n" + f[1] + "\t" + G(lptest::SineGain(0.25)) + "\r\n";
+    const QString expected = f[0] + "\t" + G(lptest::SineGain(0.5)) + "\r\n" + f[1] + "\t" + G(lptest::SineGain(0.25)) + "\r\n"
+                             + f[3] + "\t?\r\n";
     const QByteArray progress = lptest::ReadBytes(result);
     QByteArray utf16;
     for (QChar c : expected) {
@@ -379,4 +381,26 @@ TEST(LoudprobeRoutine, DecoderScalesAndCleansSamples)
     EXPECT_NEAR(double(frames), 44100.0, 50.0);
     ASSERT_FALSE(got.empty());
     EXPECT_NEAR(got[got.size() / 2].first, 0.25 * 32767, 1.0);
+}
+
+// Dots while a file decodes: at most one per 0.5 s, none for a quick file;
+// in parallel runs only for the file whose line is open.
+TEST(LoudprobeRoutine, ProgressDotsAreSpacedByHalfASecond)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("dots"));
+    lptest::TFakeFile slow = Tone(0.5, 1.0);
+    slow.delayMs = 30; // 45 reads of 1,000 frames: about 1.4 s
+    auto d = Album({{"slow.flac", slow}, {"quick.flac", Tone(0.5, 1.0)}});
+    const QStringList f = lptest::Touch(dir, {"slow.flac", "quick.flac"});
+    for (int threads : {1, 2}) {
+        const TRun r = RunWith(d, {lptest::WriteList(dir, f), dir + "/r.txt"}, threads);
+        ASSERT_EQ(r.exitCode, 0);
+        const QStringList lines = r.console.split('\n');
+        ASSERT_GE(lines.size(), 3);
+        EXPECT_TRUE(lines[1].startsWith("slow.flac..")) << lines[1].toStdString();
+        const int dots = int(lines[1].count('.')) - int(QStringLiteral("slow.flac...").count('.')) - 1; // the gain's own point
+        EXPECT_GE(dots, 1) << lines[1].toStdString();
+        EXPECT_LE(dots, 3) << lines[1].toStdString();
+        EXPECT_EQ(lines[2], "quick.flac... " + G(lptest::SineGain(0.5))) << threads;
+    }
 }
