@@ -240,3 +240,41 @@ TEST(Driver, SqlCommandCreatesTheLibraryAndPrintsRows)
     const mmktest::RunResult key = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("AlbumNameCollationKey"), QStringLiteral("Best Of CD 2")});
     EXPECT_EQ(key.out, QStringLiteral("Best Of (disc 002)\n"));
 }
+
+TEST(OpenConnection, OldFingerprintsAreOfferedForDeletionUntilAnswered)
+{
+    CreateLibrary();
+    RawExec(LibraryPath(), QStringLiteral("insert into title (trackid, trackname, puid, puidstate, main) values (1, 'A', 'P1', 1, 1);"
+                                          "insert into puidcache (puid) values ('P1');"
+                                          "delete from registry where regname = 'PUIDUPDATECHECKED';"));
+    RegistryDeleteValue(QStringLiteral("Settings"), QStringLiteral("PuidUpdateChecked")); // as a library from an older program
+    auto service = std::make_shared<TScriptedQuestionService>();
+    SetQuestionService(service);
+    service->QueueAnswer(qbCancel);
+    ASSERT_TRUE(OpenConnection());
+    FreeGlobalConnection();
+    EXPECT_EQ(service->Asked().size(), 1);
+    service->QueueAnswer(qbYes);
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(service->Asked().size(), 2);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where puid is not null or puidstate is not null")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from puidcache")), QStringLiteral("0"));
+    FreeGlobalConnection();
+    ASSERT_TRUE(OpenConnection()); // answered: never asked again
+    EXPECT_EQ(service->Asked().size(), 2);
+    FreeGlobalConnection();
+}
+
+TEST(OpenConnection, LibraryWithoutThe1228MarkIsReindexedOnce)
+{
+    CreateLibrary();
+    RawExec(LibraryPath(), QStringLiteral("delete from registry where regname = 'UPDATE1228'"));
+    RegistryDeleteValue(QStringLiteral("Settings"), QStringLiteral("update1228"));
+    ASSERT_TRUE(OpenConnection());
+    FreeGlobalConnection();
+    EXPECT_EQ(RecentLog().count(QStringLiteral("Reindexing for versionupdate 1228")), 1);
+    EXPECT_TRUE(RecentLog().contains(QStringLiteral("Reindexing USERCATALOG-table")));
+    ASSERT_TRUE(OpenConnection());
+    FreeGlobalConnection();
+    EXPECT_EQ(RecentLog().count(QStringLiteral("Reindexing for versionupdate 1228")), 1);
+}

@@ -247,3 +247,21 @@ MMK_CLI_CALL("TDBRegistry.WriteString", "SECTION NAME VALUE", [](const QStringLi
     Library lib;
     TDBRegistry::WriteString(CliArg(a, 0, "section"), CliArg(a, 1, "name"), CliArg(a, 2, "value"));
 });
+
+#include "database/ThreadedDBTools.h"
+
+MMK_CLI_COMMAND("db tool", "statistics|reorganize|reorganize-full", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 1, "statistics|reorganize|reorganize-full");
+    TDBToolKind kind;
+    if (a[0] == QLatin1String("statistics"))
+        kind = TDBToolKind::UpdateStatistics;
+    else if (a[0] == QLatin1String("reorganize"))
+        kind = TDBToolKind::Reorganize;
+    else if (a[0] == QLatin1String("reorganize-full"))
+        kind = TDBToolKind::ReorganizeFull;
+    else
+        throw CliError(QStringLiteral("unknown tool: ") + a[0], 2);
+    Library lib;
+    if (!RunThreadedDBTool(kind, [&o](const QString& s) { o.item(s); }))
+        throw CliError(QStringLiteral("the database tool failed (see the log)"));
+});
