@@ -70,8 +70,8 @@ enum class CaseMode { None, Upper, Fold };
 template <CaseMode mode>
 class MappedCursor {
 public:
-    MappedCursor(const QString& s, const CaseTables* t)
-        : m_p(s.constData()), m_end(s.constData() + s.size()), m_t(t) {}
+    MappedCursor(QStringView s, const CaseTables* t)
+        : m_p(s.data()), m_end(s.data() + s.size()), m_t(t) {}
 
     bool atEnd() const { return m_pendingLen == m_pendingPos && m_p == m_end; }
 
@@ -173,7 +173,7 @@ private:
 };
 
 template <CaseMode mode>
-int CompareMapped(const QString& s1, const QString& s2)
+int CompareMapped(QStringView s1, QStringView s2)
 {
     if (s1.isEmpty())
         return s2.isEmpty() ? 0 : -1;
@@ -300,14 +300,19 @@ inline int UpperUnitsAt(const char16_t*& p, const char16_t* end, const CaseTable
 
 } // namespace
 
-QString UpperCaseText(const QString& s)
+int CompareUpperBoth(QStringView a, QStringView b)
+{
+    return CompareMapped<CaseMode::Upper>(a, b);
+}
+
+QString UpperCaseText(QStringView s)
 {
     const CaseTables& t = Tables();
     // Expansions make the text at most three times longer per code unit.
     QString out(s.size(), Qt::Uninitialized);
     char16_t* o = reinterpret_cast<char16_t*>(out.data());
     qsizetype used = 0;
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.data());
     const char16_t* const end = p + s.size();
     while (p < end) {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
@@ -336,10 +341,10 @@ QString UpperCaseText(const QString& s)
     return out;
 }
 
-quint32 HashTextRaw(const QString& s)
+quint32 HashTextRaw(QStringView s)
 {
     UnitHasher h;
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.data());
     qsizetype n = s.size();
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     // Four code units at a time; the same words the per-unit path builds.
@@ -356,11 +361,11 @@ quint32 HashTextRaw(const QString& s)
     return h.result();
 }
 
-quint32 HashTextUpper(const QString& s)
+quint32 HashTextUpper(QStringView s)
 {
     const CaseTables& t = Tables();
     UnitHasher h;
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.data());
     const char16_t* const end = p + s.size();
     while (p < end) {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
@@ -382,12 +387,12 @@ quint32 HashTextUpper(const QString& s)
     return h.result();
 }
 
-int CompareUpperWithRaw(const QString& s, const QString& upper)
+int CompareUpperWithRaw(QStringView s, QStringView upper)
 {
     const CaseTables& t = Tables();
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.data());
     const char16_t* const end = p + s.size();
-    const char16_t* q = reinterpret_cast<const char16_t*>(upper.constData());
+    const char16_t* q = reinterpret_cast<const char16_t*>(upper.data());
     const char16_t* const qEnd = q + upper.size();
     while (p < end) {
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN

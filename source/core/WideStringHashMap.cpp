@@ -4,10 +4,12 @@
 #include "core/UnicodeCompare.h"
 
 #include <QChar>
+#include <cstring>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
-
-constexpr std::size_t kNodesPerBlock = 1024;
 
 inline quint32 ElfStep(quint32 h, quint8 b)
 {
@@ -19,9 +21,9 @@ inline quint32 ElfStep(quint32 h, quint8 b)
 }
 
 // Ordinal order of the raw code units; any two different keys are different.
-int OrdinalCompare(const QString& a, const QString& b)
+int OrdinalCompare(QStringView a, QStringView b)
 {
-    const int r = QStringView(a).compare(QStringView(b), Qt::CaseSensitive);
+    const int r = a.compare(b, Qt::CaseSensitive);
     return r < 0 ? -1 : (r > 0 ? 1 : 0);
 }
 
@@ -70,11 +72,16 @@ quint32 WideTextHash(const QString& key)
 // Latin text) through the state, and a million file paths that end alike
 // collapse into about a thousand values, which turns the bucket trees into
 // long chains.
-quint32 TWideCaseSensitiveTraits::Hash(const QString& key) const { return HashTextRaw(key); }
-int TWideCaseSensitiveTraits::Compare(const QString& a, const QString& b) const { return OrdinalCompare(a, b); }
+quint32 TWideCaseSensitiveTraits::Hash(QStringView key) const { return HashTextRaw(key); }
+int TWideCaseSensitiveTraits::Compare(QStringView a, QStringView b) const { return OrdinalCompare(a, b); }
 
-quint32 TWideCaseInsensitiveTraits::Hash(const QString& key) const { return HashTextUpper(key); }
-int TWideCaseInsensitiveTraits::Compare(const QString& a, const QString& b) const { return CompareTextWideFull(a, b); }
+quint32 TWideCaseInsensitiveTraits::Hash(QStringView key) const { return HashTextUpper(key); }
+// Both sides upper-cased as they stream: the order of UpperCaseText(a) against
+// UpperCaseText(b), which is CompareTextWideFull's.
+int TWideCaseInsensitiveTraits::Compare(QStringView a, QStringView b) const
+{
+    return CompareUpperBoth(a, b);
+}
 
 TWideStringHashMapTraits* WideCaseSensitiveTraits()
 {
@@ -93,54 +100,103 @@ TWideStringHashMap::TWideStringHashMap(TWideStringHashMapTraits* traits, quint32
 {
     if (!traits)
         throw EMelomark(QStringLiteral("HashList must have traits"));
-    m_buckets.assign(m_hashSize, nullptr);
+    // Small maps stay in cache anyway and keep exactly the buckets asked for.
+    m_bucketCount = std::size_t(m_hashSize) * (m_hashSize >= kSpreadFrom ? kBucketSpread : 1);
+    m_buckets = static_cast<THashNode**>(std::calloc(m_bucketCount, sizeof(THashNode*)));
+    if (!m_buckets)
+        throw std::bad_alloc();
 }
 
 TWideStringHashMap::~TWideStringHashMap()
 {
     Clear();
-    for (THashNode* block : m_blocks)
-        delete[] block;
+    std::free(m_buckets);
 }
 
-TWideStringHashMap::THashNode* TWideStringHashMap::AllocNode()
+// Nodes come from chunks owned by the map: a million keys cost a few dozen
+// allocations, neighbours in insertion order stay neighbours in memory, and
+// the large chunks are backed by huge pages where the system allows, which
+// spares a page-table walk on most random node visits. Freed nodes wait in
+// free lists by size for the next key of that size; Clear returns everything.
+std::size_t TWideStringHashMap::NodeBytes(qsizetype length)
 {
-    if (m_freeList) {
-        THashNode* n = m_freeList;
-        m_freeList = n->Left;
-        n->Left = nullptr;
-        return n;
+    const std::size_t raw = sizeof(THashNode) + std::size_t(length) * sizeof(char16_t);
+    return (raw + kNodeGranule - 1) / kNodeGranule * kNodeGranule;
+}
+
+TWideStringHashMap::THashNode* TWideStringHashMap::AllocNode(qsizetype length)
+{
+    const std::size_t bytes = NodeBytes(length);
+    const std::size_t cls = bytes / kNodeGranule;
+    void* raw = nullptr;
+    if (cls < m_freeNodes.size() && m_freeNodes[cls]) {
+        THashNode* n = m_freeNodes[cls];
+        m_freeNodes[cls] = n->Left;
+        raw = n;
+    } else {
+        if (m_chunks.empty() || m_chunkUsed + bytes > m_chunks.back().size) {
+            const std::size_t size = std::max(m_nextChunkSize, bytes);
+            m_chunks.push_back(AllocChunk(size));
+            m_chunkUsed = 0;
+            m_nextChunkSize = std::min(m_nextChunkSize * 2, kLargeChunk);
+        }
+        raw = m_chunks.back().data + m_chunkUsed;
+        m_chunkUsed += bytes;
     }
-    if (m_blocks.empty() || m_blockUsed == kNodesPerBlock) {
-        m_blocks.push_back(new THashNode[kNodesPerBlock]);
-        m_blockUsed = 0;
-    }
-    return &m_blocks.back()[m_blockUsed++];
+    return new (raw) THashNode{0, nullptr, nullptr, 0, qint32(length)};
 }
 
 void TWideStringHashMap::FreeNode(THashNode* node)
 {
-    node->Str = QString();
-    node->Ptr = 0;
-    node->Right = nullptr;
-    node->Left = m_freeList;
-    m_freeList = node;
+    const std::size_t cls = NodeBytes(node->Length) / kNodeGranule;
+    if (cls >= m_freeNodes.size())
+        m_freeNodes.resize(cls + 1, nullptr);
+    node->~THashNode();
+    node->Left = m_freeNodes[cls];
+    m_freeNodes[cls] = node;
+}
+
+TWideStringHashMap::TChunk TWideStringHashMap::AllocChunk(std::size_t size)
+{
+    if (size >= kLargeChunk) {
+        size = (size + kLargeChunk - 1) / kLargeChunk * kLargeChunk;
+        void* p = std::aligned_alloc(kLargeChunk, size);
+        if (!p)
+            throw std::bad_alloc();
+        madvise(p, size, MADV_HUGEPAGE);
+        return {static_cast<char*>(p), size};
+    }
+    void* p = std::malloc(size);
+    if (!p)
+        throw std::bad_alloc();
+    return {static_cast<char*>(p), size};
+}
+
+void TWideStringHashMap::ReleaseChunks()
+{
+    for (const TChunk& c : m_chunks)
+        std::free(c.data);
+    m_chunks.clear();
+    m_freeNodes.clear();
+    m_chunkUsed = 0;
+    m_nextChunkSize = kFirstChunk;
 }
 
 TWideStringHashMap::THashNode** TWideStringHashMap::BucketLink(quint32 hash) const
 {
-    return const_cast<THashNode**>(&m_buckets[hash % m_hashSize]);
+    return &m_buckets[hash % m_bucketCount];
 }
 
-TWideStringHashMap::THashNode** TWideStringHashMap::FindNode(const QString& key) const
+TWideStringHashMap::THashNode** TWideStringHashMap::FindNode(QStringView key) const
 {
-    return FindLink(m_traits->Hash(key), [&](const QString& other) { return m_traits->Compare(key, other); });
+    return FindLink(m_traits->Hash(key), [&](QStringView other) { return m_traits->Compare(key, other); });
 }
 
-TWideStringHashMap::THashNode* TWideStringHashMap::InsertAt(THashNode** link, const QString& key, quint32 hash, THashValue value)
+TWideStringHashMap::THashNode* TWideStringHashMap::InsertAt(THashNode** link, QStringView key, quint32 hash, THashValue value)
 {
-    THashNode* n = AllocNode();
-    n->Str = key;
+    THashNode* n = AllocNode(key.size());
+    std::memcpy(n->Chars(), key.data(), std::size_t(key.size()) * sizeof(char16_t));
+    n->Length = qint32(key.size());
     n->Ptr = value;
     n->Hash = hash;
     n->Left = nullptr;
@@ -274,14 +330,14 @@ bool TWideStringHashMap::FindData(THashValue value, QString& key)
     bool found = false;
     auto visit = [&](THashNode* n) {
         if (n->Ptr == value) {
-            key = n->Str;
+            key = n->Key().toString();
             found = true;
             return false;
         }
         return true;
     };
-    for (THashNode* root : m_buckets)
-        if (!WalkBucket(root, visit))
+    for (std::size_t b = 0; b < m_bucketCount; ++b)
+        if (!WalkBucket(m_buckets[b], visit))
             break;
     return found;
 }
@@ -290,9 +346,9 @@ void TWideStringHashMap::Iterate(void* userData, TIterateFunc func) const
 {
     if (!func)
         return;
-    auto visit = [&](THashNode* n) { return func(userData, n->Str, n->Ptr); };
-    for (THashNode* root : m_buckets)
-        if (!WalkBucket(root, visit))
+    auto visit = [&](THashNode* n) { return func(userData, n->Key().toString(), n->Ptr); };
+    for (std::size_t b = 0; b < m_bucketCount; ++b)
+        if (!WalkBucket(m_buckets[b], visit))
             return;
 }
 
@@ -300,9 +356,9 @@ void TWideStringHashMap::IterateMethod(void* userData, const TIterateMethod& met
 {
     if (!method)
         return;
-    auto visit = [&](THashNode* n) { return method(userData, n->Str, n->Ptr); };
-    for (THashNode* root : m_buckets)
-        if (!WalkBucket(root, visit))
+    auto visit = [&](THashNode* n) { return method(userData, n->Key().toString(), n->Ptr); };
+    for (std::size_t b = 0; b < m_bucketCount; ++b)
+        if (!WalkBucket(m_buckets[b], visit))
             return;
 }
 
@@ -310,7 +366,8 @@ void TWideStringHashMap::Clear()
 {
     // Post-order (left, right, node) without recursion.
     std::vector<std::pair<THashNode*, bool>> stack;
-    for (THashNode*& root : m_buckets) {
+    for (std::size_t b = 0; b < m_bucketCount && m_count > 0; ++b) {
+        THashNode*& root = m_buckets[b];
         if (!root)
             continue;
         stack.emplace_back(root, false);
@@ -330,6 +387,7 @@ void TWideStringHashMap::Clear()
         root = nullptr;
     }
     m_count = 0;
+    ReleaseChunks();
 }
 
 TCaseInsensitiveWideStringHashMap::TCaseInsensitiveWideStringHashMap(quint32 hashSize)
@@ -342,7 +400,7 @@ TCaseInsensitiveWideStringHashMap::TCaseInsensitiveWideStringHashMap(quint32 has
 // the answers are those of the base map called with UpperCaseText(key).
 TWideStringHashMap::THashNode** TCaseInsensitiveWideStringHashMap::FindUpper(const QString& key, quint32 hash) const
 {
-    return FindLink(hash, [&](const QString& stored) { return CompareUpperWithRaw(key, stored); });
+    return FindLink(hash, [&](QStringView stored) { return CompareUpperWithRaw(key, stored); });
 }
 
 THashValue TCaseInsensitiveWideStringHashMap::GetData(const QString& key)

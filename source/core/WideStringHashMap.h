@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -26,23 +27,23 @@ public:
 class TWideStringHashMapTraits {
 public:
     virtual ~TWideStringHashMapTraits() = default;
-    virtual quint32 Hash(const QString& key) const = 0;
+    virtual quint32 Hash(QStringView key) const = 0;
     // Negative, 0 or positive.
-    virtual int Compare(const QString& a, const QString& b) const = 0;
+    virtual int Compare(QStringView a, QStringView b) const = 0;
 };
 
 // Code-unit order of the keys as they are; HashTextRaw (core/CaseMapping.h).
 class TWideCaseSensitiveTraits : public TWideStringHashMapTraits {
 public:
-    quint32 Hash(const QString& key) const override;
-    int Compare(const QString& a, const QString& b) const override;
+    quint32 Hash(QStringView key) const override;
+    int Compare(QStringView a, QStringView b) const override;
 };
 
 // Code-unit order of the upper-cased keys; HashTextUpper.
 class TWideCaseInsensitiveTraits : public TWideStringHashMapTraits {
 public:
-    quint32 Hash(const QString& key) const override;
-    int Compare(const QString& a, const QString& b) const override;
+    quint32 Hash(QStringView key) const override;
+    int Compare(QStringView a, QStringView b) const override;
 };
 
 // The process-wide traits objects.
@@ -59,17 +60,22 @@ quint32 WideTextHash(const QString& key);
 
 class TWideStringHashMap {
 public:
-    // One cache line per node: a walk costs one memory access per level.
-    struct alignas(64) THashNode {
-        QString Str;
-        THashValue Ptr = 0;
-        // The traits' hash of Str. Within a bucket the tree is ordered by this
-        // hash first and by the traits' Compare among equal hashes, so a walk
-        // rarely has to read the keys' text.
-        quint32 Hash = 0;
-        THashNode* Left = nullptr;
-        THashNode* Right = nullptr;
+    // A node and its key's code units share one allocation: a lookup that
+    // reaches its node finds the text it must compare right behind it.
+    struct THashNode {
+        THashValue Ptr;
+        THashNode* Left;
+        THashNode* Right;
+        // The traits' hash of the key. Within a bucket the tree is ordered by
+        // this hash first and by the traits' Compare among equal hashes, so a
+        // walk rarely has to read the keys' text.
+        quint32 Hash;
+        qint32 Length;
+        const char16_t* Chars() const { return reinterpret_cast<const char16_t*>(this + 1); }
+        char16_t* Chars() { return reinterpret_cast<char16_t*>(this + 1); }
+        QStringView Key() const { return QStringView(Chars(), Length); }
     };
+    // The key passed to a callback is a copy; it may be kept.
     using TIterateFunc = bool (*)(void* userData, const QString& key, THashValue value);
     using TIterateMethod = std::function<bool(void* userData, const QString& key, THashValue value)>;
 
@@ -94,7 +100,8 @@ public:
     virtual bool FindData(THashValue value, QString& key);
 
     // Calls func for every entry until it answers false. Buckets in index order,
-    // each tree in pre-order (node, left, right).
+    // each tree in pre-order (node, left, right). The map must not change
+    // during the walk.
     void Iterate(void* userData, TIterateFunc func) const;
     void IterateMethod(void* userData, const TIterateMethod& method) const;
     // Frees every node; the buckets stay.
@@ -105,13 +112,14 @@ public:
     TWideStringHashMapTraits* Traits() const { return m_traits; }
 
 protected:
-    virtual THashNode* AllocNode();
+    // A node with room for a key of length code units.
+    virtual THashNode* AllocNode(qsizetype length);
     virtual void FreeNode(THashNode* node);
 
     // The root slot of the bucket of a hash.
     THashNode** BucketLink(quint32 hash) const;
     // The link where the key is, or where it would be attached.
-    THashNode** FindNode(const QString& key) const;
+    THashNode** FindNode(QStringView key) const;
     // The link where a key with this hash is, or would be attached; compare
     // orders the key against a node's key.
     template <typename Cmp>
@@ -121,7 +129,7 @@ protected:
         while (THashNode* n = *link) {
             int c = hash < n->Hash ? -1 : (hash > n->Hash ? 1 : 0);
             if (c == 0)
-                c = compare(n->Str);
+                c = compare(n->Key());
             if (c < 0)
                 link = &n->Left;
             else if (c > 0)
@@ -131,23 +139,40 @@ protected:
         }
         return link;
     }
-    THashNode* InsertAt(THashNode** link, const QString& key, quint32 hash, THashValue value);
+    THashNode* InsertAt(THashNode** link, QStringView key, quint32 hash, THashValue value);
     void DeleteAt(THashNode** link);
 
 private:
+    struct TChunk {
+        char* data;
+        std::size_t size;
+    };
+    // More tree roots than the bucket count asked for: shallower trees, and so
+    // fewer scattered node visits per lookup, for 8 more bytes per bucket.
+    static constexpr std::size_t kBucketSpread = 8;
+    static constexpr quint32 kSpreadFrom = 1024;
+    static constexpr std::size_t kNodeGranule = 16;
+    static constexpr std::size_t kFirstChunk = 4096;
+    static constexpr std::size_t kLargeChunk = std::size_t(2) << 20;
+
     template <typename F>
     bool WalkBucket(THashNode* root, F& visit) const;
+    static std::size_t NodeBytes(qsizetype length);
+    static TChunk AllocChunk(std::size_t size);
+    void ReleaseChunks();
 
     TWideStringHashMapTraits* m_traits;
     quint32 m_hashSize;
     int m_count = 0;
     bool m_deleteWithPredecessor = false;
-    std::vector<THashNode*> m_buckets;
-    // Nodes come from blocks so that a map of a million keys costs a few
-    // thousand allocations instead of a million.
-    std::vector<THashNode*> m_blocks;
-    THashNode* m_freeList = nullptr;
-    std::size_t m_blockUsed = 0;
+    // Zeroed by calloc: large arrays come straight from fresh pages, so the
+    // roots of buckets that stay empty cost no memory.
+    THashNode** m_buckets = nullptr;
+    std::size_t m_bucketCount = 0;
+    std::vector<TChunk> m_chunks;
+    std::size_t m_chunkUsed = 0;
+    std::size_t m_nextChunkSize = kFirstChunk;
+    std::vector<THashNode*> m_freeNodes;  // by size class, linked through Left
 };
 
 // Keys compare without regard to case: every operation upper-cases the key
