@@ -30,6 +30,7 @@ TEST(OpenConnection, NewDataFolderGetsAVersion48Library)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from stopwords where rectype = 1 and (title = 'Artist' or title glob 'Artist[0-9]*' or title glob 'Artist [0-9]*')")),
               QStringLiteral("63"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from stopwords where rectype = 11")), QStringLiteral("35"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from stopwords")), QStringLiteral("1220"));
     EXPECT_EQ(Scalar(QStringLiteral("select tags.tagname || '|' || taggroups.groupname from tags, grouprel, taggroups "
                                     "where tags.tagid = 1 and grouprel.tagid = 1 and taggroups.groupid = grouprel.groupid")),
               QString::fromUtf8(" Hauptsammlung|Tragbare Endgeräte"));
