@@ -583,14 +583,14 @@ THTTPCacheConfig ReadHTTPCacheConfig()
 void ConfigureHTTPCaches(const THTTPCacheConfig& config)
 {
     const QString root = ResolveHTTPCacheFolder(config.cacheFolder);
-    struct Spec {
+    struct CacheSetup {
         QString folder;
         bool zipped, unlimited;
         int age, sizeMB;
         bool enabled;
     };
     const int big = std::max(config.cacheSize, 400);
-    const Spec specs[4] = {
+    const CacheSetup setups[4] = {
         {root, false, false, config.expireOffset, config.cacheSize, config.useCache},
         {root + QStringLiteral("AMS/"), true, false, config.amsExpireOffset, big, config.useAcoustIdCache},
         {root + QStringLiteral("YT/"), true, false, config.ytExpireOffset, big, true},
@@ -599,7 +599,7 @@ void ConfigureHTTPCaches(const THTTPCacheConfig& config)
     std::lock_guard<std::mutex> g(g_cachesMutex);
     ProcessCaches& pc = Caches();
     for (int i = 0; i < 4; ++i) {
-        const Spec& s = specs[i];
+        const CacheSetup& s = setups[i];
         if (!pc.caches[i]) {
             pc.caches[i] = std::make_unique<THTTPCache>(s.folder, s.sizeMB, s.age, &pc.locks[i], s.unlimited, s.zipped);
         } else {
