@@ -2,10 +2,12 @@
 
 #include "core/AppFolders.h"
 #include "core/Logging.h"
+#include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/UnicodeCompare.h"
 #include "database/AlbumNames.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
@@ -527,10 +529,12 @@ void TMP3UNIDacConnection::CheckDiskSpace()
                     QStringLiteral("In dem Anwendungsdaten-Verzeichnis \"%1\" ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.\n\n"
                                    "Bitte löschen Sie nicht mehr benötigte Dateien, damit Melomark ordnungsgemäß weiterarbeiten kann.")
                         .arg(list, QLocale().toString(show, 'f', 0));
+                WriteLog(kSender, LOG_WARN, text, true);
                 if (g_lowSpaceHandler)
                     g_lowSpaceHandler(text);
-                else
-                    WriteLog(kSender, LOG_WARN, text, true);
+                else if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+                    ShowWarning(text); // message boxes belong to the main thread; workers only log
+
             }
         } else {
             LowSpaceWarnings = 0;

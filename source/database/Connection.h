@@ -124,8 +124,8 @@ int CollateUnicodeCIAlb(const QString& a, const QString& b);
 // CompFilename as the SQL function computes it.
 bool CompFilename(const QString& fileName, const QString& pattern);
 
-// Low disk space: the text to show the user. The default logs a warning; the
-// window layer installs a message box.
+// Low disk space: the text to show the user. Without a handler the warning
+// goes to the question service (main thread only; it is always logged).
 using LowSpaceWarningHandler = std::function<void(const QString& text)>;
 void SetLowSpaceWarningHandler(LowSpaceWarningHandler handler);
 // Free bytes of the volume holding a folder, -1 when unknown. Replaceable for tests.
