@@ -1,0 +1,178 @@
+#include "core/ui/FormStorage.h"
+
+#include "core/Logging.h"
+#include "core/Registry.h"
+#include "core/SystemUtils.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+const QString kLeft = QStringLiteral("Left");
+const QString kTop = QStringLiteral("Top");
+const QString kWidth = QStringLiteral("Width");
+const QString kHeight = QStringLiteral("Height");
+const QString kState = QStringLiteral("WindowState");
+} // namespace
+
+TFormStorage::TFormStorage(QWidget* form) : m_form(form) {}
+
+QString TFormStorage::Section() const
+{
+    return QStringLiteral("Storage/") + GetFormStorageName(m_form ? m_form->objectName() : QString());
+}
+
+void TFormStorage::SavePlacement()
+{
+    if (!m_form || !Active)
+        return;
+    const QString s = Section();
+    // A maximised or minimised window keeps its normal bounds for the next run.
+    const QRect g = (m_form->isMaximized() || m_form->isMinimized()) && m_form->normalGeometry().isValid()
+                        ? m_form->normalGeometry()
+                        : m_form->geometry();
+    RegistryWriteInteger(s, kLeft, g.left());
+    RegistryWriteInteger(s, kTop, g.top());
+    RegistryWriteInteger(s, kWidth, g.width());
+    RegistryWriteInteger(s, kHeight, g.height());
+    RegistryWriteInteger(s, kState, m_form->isMaximized() ? 2 : (m_form->isMinimized() ? 1 : 0));
+}
+
+bool TFormStorage::RestorePlacement()
+{
+    if (!m_form || !Active)
+        return false;
+    const QString s = Section();
+    if (!RegistryValueExists(s, kWidth) || !RegistryValueExists(s, kHeight))
+        return false;
+    const QRect r(RegistryReadIntegerDefault(s, kLeft, 0), RegistryReadIntegerDefault(s, kTop, 0),
+                  RegistryReadIntegerDefault(s, kWidth, 0), RegistryReadIntegerDefault(s, kHeight, 0));
+    const int state = RegistryReadIntegerDefault(s, kState, 0);
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect area = primary ? primary->availableGeometry() : QRect(0, 0, 1024, 768);
+    const bool sizeUsable = r.width() > 0 && r.height() > 0 && r.width() <= 4 * qMax(area.width(), 1) &&
+                            r.height() <= 4 * qMax(area.height(), 1);
+    if (!sizeUsable || !IsRectOnSomeScreen(r)) {
+        WriteLog("TFormStorage", LOG_WARN,
+                 QStringLiteral("Stored placement of %1 (%2, %3, %4 x %5) lies off every screen; window centred")
+                     .arg(m_form->objectName())
+                     .arg(r.left())
+                     .arg(r.top())
+                     .arg(r.width())
+                     .arg(r.height()));
+        QRect g = m_form->geometry();
+        g.moveCenter(area.center());
+        m_form->move(g.topLeft());
+        return false;
+    }
+    const QSize minS = m_form->minimumSize(), maxS = m_form->maximumSize();
+    m_form->setGeometry(r.left(), r.top(), qBound(minS.width(), r.width(), maxS.width()),
+                        qBound(minS.height(), r.height(), maxS.height()));
+    if (state == 2)
+        m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
+    return true;
+}
+
+TFormStorage* CreateFormStorage(QWidget* form)
+{
+    return new TFormStorage(form);
+}
+
+int GetMonitorIndexAt(int x, int y)
+{
+    const auto screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i)
+        if (screens[i]->geometry().contains(x, y))
+            return i;
+    return 0;
+}
+
+bool IsRectOnSomeScreen(const QRect& r)
+{
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->geometry().intersected(r);
+        if (common.width() >= 48 && common.height() >= 24)
+            return true;
+    }
+    return false;
+}
+
+void SetFormInputEnabled(QWidget* form, bool enable, QList<QPointer<QObject>>& stateObjects, QList<int>& state,
+                         QWidget* keep)
+{
+    if (!form)
+        return;
+    auto elements = [&]() {
+        QList<QObject*> out;
+        if (auto* bar = form->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+            for (QAction* a : bar->actions())
+                out << a;
+        for (QObject* o : form->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && !w->isWindow() && !qobject_cast<QMenuBar*>(w))
+                out << w;
+        for (QAction* a : form->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+            out << a;
+        return out;
+    };
+    auto isEnabled = [](QObject* o) {
+        if (auto* w = qobject_cast<QWidget*>(o))
+            return w->isEnabledTo(w->parentWidget());
+        if (auto* a = qobject_cast<QAction*>(o))
+            return a->isEnabled();
+        return true;
+    };
+    auto setEnabled = [](QObject* o, bool on) {
+        if (auto* w = qobject_cast<QWidget*>(o))
+            w->setEnabled(on);
+        else if (auto* a = qobject_cast<QAction*>(o))
+            a->setEnabled(on);
+    };
+    auto enableChain = [&](QWidget* w) {
+        for (QWidget* p = w; p && p != form; p = p->parentWidget())
+            p->setEnabled(true);
+    };
+    if (!enable) {
+        if (keep) {
+            enableChain(keep);
+            keep->show();
+            keep->setFocus();
+        }
+        stateObjects.clear();
+        state.clear();
+        stateObjects << QPointer<QObject>(form->focusWidget());
+        state << 0;
+        for (QObject* o : elements()) {
+            try {
+                const bool on = isEnabled(o);
+                stateObjects << QPointer<QObject>(o);
+                state << (on ? -1 : 0);
+                bool isKeep = (o == keep);
+                if (!isKeep && keep)
+                    if (auto* w = qobject_cast<QWidget*>(o); w && w->isAncestorOf(keep))
+                        isKeep = true;
+                if (!isKeep)
+                    setEnabled(o, false);
+            } catch (...) {
+            }
+        }
+        if (keep)
+            enableChain(keep);
+        return;
+    }
+    QPointer<QObject> active = stateObjects.isEmpty() ? nullptr : stateObjects.first();
+    if (stateObjects.isEmpty()) {
+        for (QObject* o : elements())
+            setEnabled(o, true);
+    } else {
+        for (int i = 1; i < stateObjects.size() && i < state.size(); ++i) {
+            if (stateObjects[i])
+                setEnabled(stateObjects[i], state[i] != 0);
+        }
+    }
+    if (auto* w = qobject_cast<QWidget*>(active.data()); w && w->isVisible())
+        w->setFocus();
+    stateObjects.clear();
+    state.clear();
+}

@@ -1,0 +1,216 @@
+#include "core/ui/RootForm.h"
+
+#include "core/Logging.h"
+#include "core/ProgramState.h"
+#include "core/ui/FormStorage.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+bool g_readOnlyMode = false;
+}
+
+void TRootForm::SetReadOnlyMode(bool on)
+{
+    g_readOnlyMode = on;
+}
+
+bool TRootForm::ReadOnlyMode()
+{
+    return g_readOnlyMode;
+}
+
+TRootForm::TRootForm(QWidget* parent, const QString& name) : QDialog(parent)
+{
+    if (!name.isEmpty())
+        setObjectName(name);
+    // Designed at 96 dpi with a font height of 11 pixels ("Tahoma 8").
+    QFont f = font();
+    f.setPixelSize(11);
+    setFont(f);
+    SetFormPixelsPerInch(this, 96);
+}
+
+TRootForm::~TRootForm()
+{
+    WriteLog(metaObject()->className(), LOG_DEBUG, QStringLiteral("RootForm.FormDestroy"));
+    if (m_created && !m_placementSaved) {
+        try {
+            if (m_placement)
+                m_placement->SavePlacement();
+        } catch (const std::exception& e) {
+            LogException(metaObject()->className(), QStringLiteral("RootForm.FormDestroy()"), &e);
+        }
+        m_placementSaved = true;
+    }
+}
+
+void TRootForm::CreateForm()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    FormCreate();
+}
+
+void TRootForm::FormCreate()
+{
+    WriteLog(metaObject()->className(), LOG_DEBUG, QStringLiteral("FormCreate"));
+    try {
+        QFont f = font();
+        f.setFamily(FontNameMenu());
+        setFont(f);
+    } catch (...) {
+    }
+    setWindowTitle(QStringLiteral("Melomark"));
+    m_placement.reset(CreateFormStorage(this));
+    ConvertToWideControls();
+    ScaleForm(this, ScreenPixelsPerInch, 96, GetHeaderPanel());
+    if (ReadOnlyMode())
+        ApplyWriteProtection(this);
+    m_placementSaved = false;
+    m_firstShow = true;
+}
+
+void TRootForm::FormShow()
+{
+    if (m_firstShow) {
+        m_firstShow = false;
+        try {
+            TScalingGuard guard;
+            if (m_placement && m_placement->RestorePlacement()) {
+                // The stored bounds were taken on a screen of some density; a
+                // screen of another one scales the form once more.
+                const int monitor = GetMonitorDpiAt(x() + 4, y() + 4);
+                const int formPpi = GetFormPixelsPerInch(this);
+                if (monitor != formPpi) {
+                    const int fs = FontSizeMenu();
+                    const QRect target(x(), y(), MulDiv(width(), monitor, formPpi), MulDiv(height(), monitor, formPpi));
+                    ApplyFormScaling(this, MulDiv(monitor, fs, 8), MulDiv(formPpi, fs, 8), target, GetHeaderPanel(),
+                                     monitor, formPpi);
+                }
+            }
+        } catch (const std::exception& e) {
+            LogException(metaObject()->className(), QStringLiteral("RestoreFormPlacement failed"), &e);
+        }
+    }
+    m_placementSaved = false;
+}
+
+void TRootForm::SavePlacementNow(const char* context)
+{
+    try {
+        if (m_placement)
+            m_placement->SavePlacement();
+        m_placementSaved = true;
+    } catch (const std::exception& e) {
+        LogException(metaObject()->className(), QString::fromLatin1(context), &e);
+    }
+}
+
+void TRootForm::FormClose()
+{
+    SavePlacementNow("RootForm.FormClose()");
+}
+
+void TRootForm::showEvent(QShowEvent* event)
+{
+    if (!m_created)
+        CreateForm();
+    if (!event->spontaneous())
+        FormShow();
+    QDialog::showEvent(event);
+}
+
+void TRootForm::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+void TRootForm::done(int result)
+{
+    // Accept and reject hide the dialog without a close event.
+    if (isVisible())
+        FormClose();
+    QDialog::done(result);
+}
+
+bool TRootForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::ScreenChangeInternal) {
+        if (!ScalingInProgress && windowHandle() && windowHandle()->screen()) {
+            const int dpi = qRound(windowHandle()->screen()->logicalDotsPerInchX());
+            ScaleFormOnDpiChange(this, dpi, QRect());
+        }
+    }
+    return QDialog::event(event);
+}
+
+void TRootForm::ApplyWriteProtection(QWidget* container)
+{
+    if (!container)
+        return;
+    for (QObject* o : container->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w || w->isWindow())
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->setReadOnly(true);
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            m->setReadOnly(true);
+        else if (auto* t = qobject_cast<QTextEdit*>(w))
+            t->setReadOnly(true);
+        else if (qobject_cast<QComboBox*>(w) || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w))
+            w->setEnabled(false);
+        else if (qobject_cast<QAbstractButton*>(w)) {
+            const QString n = w->objectName();
+            if (n.compare(QLatin1String("btnOk"), Qt::CaseInsensitive) == 0 ||
+                n.compare(QLatin1String("btnApply"), Qt::CaseInsensitive) == 0)
+                w->setEnabled(false);
+        }
+        ApplyWriteProtection(w);
+    }
+}
+
+// --- TBaseForm -----------------------------------------------------------------
+
+TBaseForm::TBaseForm(QWidget* parent, const QString& name) : TRootForm(parent, name)
+{
+    // A window of its own (own task-bar entry), minimised and restored alone.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+}
+
+void TBaseForm::FormCreate()
+{
+    TRootForm::FormCreate();
+    m_baseFirstShow = true;
+    m_firstActivation = true;
+}
+
+void TBaseForm::FormShow()
+{
+    TRootForm::FormShow();
+    m_baseFirstShow = false;
+}
+
+void TBaseForm::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_firstActivation = false;
+    TRootForm::changeEvent(event);
+}

@@ -1,0 +1,209 @@
+// The base forms: designed sizes and header at two densities and font sizes,
+// the compact layout, placement storage, read-only mode and anchors.
+#include "test_ui_support.h"
+
+#include "core/ProgramState.h"
+#include "core/Registry.h"
+#include "core/ui/DialogBaseForm.h"
+#include "core/ui/FormStorage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <gtest/gtest.h>
+
+using namespace uitest;
+
+namespace {
+
+struct TDensityCase {
+    int ppi;
+    int fontSize;
+    QSize client;
+    int header;
+    QSize button;
+};
+
+} // namespace
+
+TEST(UiForms, DialogSizesFollowDensityAndFontSize)
+{
+    // Status bars follow the density alone in the design; here the whole form
+    // scales by density × FontSizeMenu / 8.
+    const TDensityCase cases[] = {
+        {96, 8, QSize(444, 371), 68, QSize(81, 25)},
+        {144, 8, QSize(666, 557), 102, QSize(122, 38)},
+        {96, 10, QSize(555, 464), 85, QSize(101, 31)},
+    };
+    for (const auto& c : cases) {
+        ScreenPixelsPerInch = c.ppi;
+        RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSizeMenu"), c.fontSize);
+        auto* form = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("SizeDialog"));
+        EXPECT_EQ(form->size(), c.client) << c.ppi << " dpi, size " << c.fontSize;
+        EXPECT_EQ(form->Header.PanelHeaderOuter->height(), c.header) << c.ppi;
+        EXPECT_EQ(form->btnOK->size(), c.button) << c.ppi;
+        EXPECT_EQ(GetFormPixelsPerInch(form), c.ppi);
+        // Right and bottom anchored buttons keep their distance to the corner.
+        EXPECT_NEAR(form->width() - form->btnCancel->geometry().right(), MulDiv(9, c.ppi * c.fontSize, 96 * 8), 2)
+            << c.ppi << "/" << c.fontSize;
+        form->resize(form->width() + 40, form->height() + 30);
+        EXPECT_NEAR(form->width() - form->btnCancel->geometry().right(), MulDiv(9, c.ppi * c.fontSize, 96 * 8), 2);
+        EXPECT_EQ(form->Header.PanelHeaderOuter->width(), form->width());
+        delete form;
+    }
+    ScreenPixelsPerInch = 96;
+}
+
+TEST(UiForms, DialogWithStatusBarHasTheSameHeader)
+{
+    ScreenPixelsPerInch = 144;
+    auto* form = CreateMmkForm<TDialogBaseWithStatusbarForm>(nullptr, QStringLiteral("StatusDialog"));
+    EXPECT_EQ(form->Header.PanelHeaderOuter->height(), 102);
+    EXPECT_EQ(form->size(), QSize(666, 557));
+    EXPECT_EQ(form->StatusBar1->mapTo(form, QPoint(0, form->StatusBar1->height())).y(), form->height());
+    EXPECT_EQ(form->GetHeaderPanel(), form->Header.pnlDialogParent);
+    delete form;
+}
+
+TEST(UiForms, CaptionAndHeaderImage)
+{
+    auto* form = new TDialogBaseForm(nullptr, QStringLiteral("CaptionDialog"));
+    form->lblDialog->setText(QStringLiteral("Titel bearbeiten"));
+    form->CreateForm();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Melomark - Titel bearbeiten"));
+    EXPECT_EQ(form->imgPanel->size(), QSize(48, 48));
+    EXPECT_EQ(form->imgPanel->geometry().right() + 1, form->Header.pnlDialog->width() - 8);
+    EXPECT_EQ(form->imgPanel->y(), form->lblDialog->y());
+    // A picture number without a file: a sane header and a logged warning.
+    form->SetDialogImage(987654);
+    EXPECT_EQ(form->DialogImageIndex(), 987654);
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Icon 987654 not found")));
+    delete form;
+}
+
+TEST(UiForms, HiddenHeaderShrinksTheDialogAndItsMinimum)
+{
+    RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("HideDialogHeader"), true);
+    auto* form = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("CompactDialog"));
+    EXPECT_EQ(form->height(), 371 - 68);
+    EXPECT_EQ(form->minimumHeight(), 250 - 68);
+    EXPECT_FALSE(form->Header.pnlDialogParent->isVisibleTo(form));
+    // The buttons stay at the bottom edge.
+    EXPECT_EQ(form->height() - form->btnOK->geometry().bottom(), 371 - (371 - 8 - 4 - 1));
+    delete form;
+}
+
+TEST(UiForms, DoubleClickOnTheHeaderImageGivesTheCompactLayoutOnce)
+{
+    RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("HideDialogHeader"), false);
+    auto* form = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("DblClickDialog"));
+    form->ShowCompactLayout();
+    EXPECT_EQ(form->height(), 371 - 68);
+    EXPECT_FALSE(HideDialogHeader()) << "the stored setting keeps its value";
+    EXPECT_FALSE(RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("HideDialogHeader"), true));
+    delete form;
+}
+
+TEST(UiForms, PlacementIsSavedAndRestoredUnderTheSharedName)
+{
+    auto* form = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("PlacedDialog_2"));
+    form->show();
+    form->setGeometry(120, 90, 500, 420);
+    form->close();
+    EXPECT_TRUE(form->PlacementSaved());
+    delete form;
+    EXPECT_EQ(RegistryReadIntegerDefault(QStringLiteral("Storage/PlacedDialog"), QStringLiteral("Width"), 0), 500);
+
+    auto* again = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("PlacedDialog"));
+    again->show();
+    EXPECT_EQ(again->geometry(), QRect(120, 90, 500, 420));
+    // Shown a second time: the placement is not restored again.
+    again->hide();
+    again->setGeometry(130, 100, 480, 400);
+    again->show();
+    EXPECT_EQ(again->geometry(), QRect(130, 100, 480, 400));
+    delete again;
+}
+
+TEST(UiForms, PlacementOffEveryScreenIsNotUsed)
+{
+    struct Case {
+        int left, top, width, height;
+    } cases[] = {{50000, 40000, 444, 371}, {-9000, 10, 444, 371}, {10, 10, 0, 371}, {10, 10, -5, -5},
+                 {10, 10, 900000, 371}};
+    for (const Case& c : cases) {
+        const QString s = QStringLiteral("Storage/Wandering");
+        RegistryWriteInteger(s, QStringLiteral("Left"), c.left);
+        RegistryWriteInteger(s, QStringLiteral("Top"), c.top);
+        RegistryWriteInteger(s, QStringLiteral("Width"), c.width);
+        RegistryWriteInteger(s, QStringLiteral("Height"), c.height);
+        auto* form = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("Wandering"));
+        form->show();
+        EXPECT_EQ(form->size(), QSize(444, 371)) << c.left << "," << c.top << " " << c.width;
+        EXPECT_TRUE(IsRectOnSomeScreen(form->geometry())) << c.left << "," << c.top;
+        delete form;
+    }
+    EXPECT_TRUE(LogText().contains(QStringLiteral("Stored placement of Wandering")));
+}
+
+TEST(UiForms, ReadOnlyModeProtectsNewDialogs)
+{
+    TRootForm::SetReadOnlyMode(true);
+    auto* form = new TDialogBaseForm(nullptr, QStringLiteral("ProtectedDialog"));
+    auto* edit = new QLineEdit(form);
+    auto* check = new QCheckBox(form);
+    auto* combo = new QComboBox(form);
+    auto* radio = new QRadioButton(form);
+    auto* apply = new QPushButton(form);
+    apply->setObjectName(QStringLiteral("BTNAPPLY"));
+    auto* help = new QPushButton(form);
+    help->setObjectName(QStringLiteral("btnHelp"));
+    auto* inner = new QFrame(form);
+    auto* innerEdit = new QLineEdit(inner);
+    form->CreateForm();
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_TRUE(innerEdit->isReadOnly());
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(combo->isEnabled());
+    EXPECT_FALSE(radio->isEnabled());
+    EXPECT_FALSE(apply->isEnabled());
+    EXPECT_FALSE(form->btnOK->isEnabled());
+    EXPECT_TRUE(form->btnCancel->isEnabled());
+    EXPECT_TRUE(help->isEnabled());
+    delete form;
+    TRootForm::SetReadOnlyMode(false);
+    auto* open = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("OpenDialog"));
+    EXPECT_TRUE(open->btnOK->isEnabled());
+    delete open;
+}
+
+TEST(UiForms, FormInputIsDisabledAndBroughtBack)
+{
+    auto* form = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("InertDialog"));
+    auto* was = new QLineEdit(form);
+    was->setEnabled(false);
+    auto* stop = new QPushButton(form);
+    QList<QPointer<QObject>> objects;
+    QList<int> state;
+    SetFormInputEnabled(form, false, objects, state, stop);
+    EXPECT_FALSE(form->btnOK->isEnabled());
+    EXPECT_TRUE(stop->isEnabled());
+    SetFormInputEnabled(form, true, objects, state);
+    EXPECT_TRUE(form->btnOK->isEnabled());
+    EXPECT_FALSE(was->isEnabled()) << "a control disabled before stays disabled";
+    delete form;
+}
+
+TEST(UiForms, MonitorIndexOfAPointOutsideEveryScreenIsZero)
+{
+    EXPECT_EQ(GetMonitorIndexAt(-100000, -100000), 0);
+    const QRect g = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(GetMonitorIndexAt(g.center().x(), g.center().y()), 0);
+}
