@@ -2,6 +2,7 @@
 // Shared helpers of the scanner's tests: running the program, an injected
 // decoder that plays generated signals, list files and result parsing.
 #include "common/TestEnv.h"
+#include "core/Logging.h"
 #include "core/audio/decode/AudioStream.h"
 #include "loudprobe/BassRG.h"
 #include "loudprobe/GainAnalysis.h"
@@ -72,8 +73,11 @@ inline QString Tool(const QString& program, const QStringList& args, QString* ou
     const mmktest::RunResult r = mmktest::Run(program, args, timeoutMs);
     if (out)
         *out = r.out;
-    if (r.exitCode != 0)
-        return QStringLiteral("%1 %2 failed (%3): %4").arg(program, args.join(u' ')).arg(r.exitCode).arg(r.err);
+    if (r.exitCode != 0) {
+        const QString error = QStringLiteral("%1 %2 failed (%3): %4").arg(program, args.join(u' ')).arg(r.exitCode).arg(r.err);
+        WriteLog("loudprobe test", LOG_ERROR, error);
+        return error;
+    }
     return QString();
 }
 
