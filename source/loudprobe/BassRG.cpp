@@ -4,6 +4,13 @@
 
 #include <cmath>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/avutil.h>
+#include <libswresample/swresample.h>
+}
+
 namespace loudprobe {
 
 using namespace mmkaudio;
@@ -12,7 +19,12 @@ TScanDecoder::~TScanDecoder() = default;
 
 bool TScanDecoder::VersionMatches()
 {
-    return DecoderRuntimeMajor() == DecoderBuildMajor();
+    // A major version of FFmpeg's libraries other than the one built against
+    // changes their binary interface.
+    return DecoderRuntimeMajor() == DecoderBuildMajor()
+           && AV_VERSION_MAJOR(avformat_version()) == LIBAVFORMAT_VERSION_MAJOR
+           && AV_VERSION_MAJOR(avutil_version()) == LIBAVUTIL_VERSION_MAJOR
+           && AV_VERSION_MAJOR(swresample_version()) == LIBSWRESAMPLE_VERSION_MAJOR;
 }
 
 bool TScanDecoder::Init()

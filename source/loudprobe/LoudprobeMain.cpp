@@ -76,6 +76,22 @@ bool DeleteOldResult(const QString& path)
     return ::lstat(native.constData(), &st) != 0;
 }
 
+// True when the result path names the same file as one of the entries: the
+// old result is deleted before the analysis, and that would delete the
+// user's audio file.
+bool ResultIsAnEntry(const QString& resultPath, const QStringList& files)
+{
+    struct stat result {};
+    if (::stat(NativePath(resultPath).constData(), &result) != 0)
+        return false;
+    for (const QString& f : files) {
+        struct stat st {};
+        if (::stat(NativePath(f).constData(), &st) == 0 && st.st_dev == result.st_dev && st.st_ino == result.st_ino)
+            return true;
+    }
+    return false;
+}
+
 QByteArray ReadWholeFile(const QString& path)
 {
     QFile f(path);
@@ -153,7 +169,7 @@ int RunLoudprobe(const QStringList& args, TConsole& console, const TLoudprobeOpt
         }
 
         // 4. An old result must go before anything is analysed.
-        if (!DeleteOldResult(resultPath)) {
+        if (ResultIsAnEntry(resultPath, files) || !DeleteOldResult(resultPath)) {
             console.Write(QStringLiteral("ERROR: cannot delete %1\n").arg(resultPath));
             return EXIT_CANNOT_DELETE;
         }

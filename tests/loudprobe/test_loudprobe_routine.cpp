@@ -205,6 +205,16 @@ TEST(LoudprobeRoutine, UndeletableResultsAreLeftAloneAndNothingIsAnalysed)
     ASSERT_EQ(::stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 
+    // A result path that names one of the album's files would delete it.
+    const TRun same = RunWith(d, {list, dir + "/a.flac"});
+    EXPECT_EQ(same.exitCode, 2);
+    EXPECT_EQ(same.console, "ERROR: cannot delete " + dir + "/a.flac\n");
+    EXPECT_EQ(lptest::ReadBytes(dir + "/a.flac"), QByteArray("x"));
+    QFile::link(dir + "/a.flac", dir + "/alias.flac");
+    EXPECT_EQ(RunWith(d, {list, dir + "/alias.flac"}).exitCode, 2);
+    EXPECT_TRUE(QFileInfo::exists(dir + "/a.flac"));
+    EXPECT_TRUE(d->Opened().isEmpty());
+
     // An old regular result goes, and so does a link (not its target).
     lptest::WriteBytes(dir + "/old.txt", "old");
     lptest::WriteBytes(dir + "/target.txt", "target");
