@@ -109,11 +109,20 @@ QStringList ToFlac(const QStringList& wavs)
 TEST(LoudprobeReference, FlacAlbumsAgreeWithMetaflac)
 {
     NEED_TOOLS("sox", "flac", "metaflac");
-    for (int bits : {16, 24}) {
-        const QString dir = mmktest::FreshDir(QStringLiteral("flac%1").arg(bits));
-        const QStringList flacs = ToFlac(PinkAlbum(dir, "wav", 15, 44100, 2, bits));
-        ExpectNear(ProbeGains(dir, flacs), MetaflacGains(dir, flacs), 0.05, bits == 16 ? "16-bit" : "24-bit");
+    const QString dir = mmktest::FreshDir(QStringLiteral("flac16"));
+    const QStringList wavs = PinkAlbum(dir, "wav", 15);
+    const QStringList flacs = ToFlac(wavs);
+    ExpectNear(ProbeGains(dir, flacs), MetaflacGains(dir, flacs), 0.05, "16-bit");
+
+    // The same album in 24 bits (metaflac takes no album of mixed resolutions).
+    const QString dir24 = mmktest::FreshDir(QStringLiteral("flac24"));
+    QStringList wavs24;
+    for (const QString& w : wavs) {
+        wavs24 << dir24 + "/" + QFileInfo(w).fileName();
+        ASSERT_EQ(Tool("sox", {w, "-b", "24", wavs24.last()}), QString());
     }
+    const QStringList flacs24 = ToFlac(wavs24);
+    ExpectNear(ProbeGains(dir24, flacs24), MetaflacGains(dir24, flacs24), 0.05, "24-bit");
 }
 
 TEST(LoudprobeReference, OggAlbumAgreesWithVorbisgain)
