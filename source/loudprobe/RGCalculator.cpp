@@ -9,6 +9,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace loudprobe {
@@ -223,8 +224,17 @@ void TRGCalculator::RunParallel(const QStringList& filenames, int workers)
 
     std::vector<std::thread> threads;
     threads.reserve(size_t(workers));
-    for (int i = 0; i < workers; ++i)
-        threads.emplace_back(worker);
+    for (int i = 0; i < workers; ++i) {
+        try {
+            threads.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break; // the system gives no more threads: fewer workers do it
+        }
+    }
+    if (threads.empty()) {
+        RunSequential(filenames);
+        return;
+    }
     auto finish = [&] {
         {
             std::lock_guard<std::mutex> lock(mutex);
