@@ -151,7 +151,6 @@ void TWideStringHashMap::FreeNode(THashNode* node)
     const std::size_t cls = NodeBytes(node->Length) / kNodeGranule;
     if (cls >= m_freeNodes.size())
         m_freeNodes.resize(cls + 1, nullptr);
-    node->~THashNode();
     node->Left = m_freeNodes[cls];
     m_freeNodes[cls] = node;
 }

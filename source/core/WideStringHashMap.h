@@ -13,6 +13,7 @@
 #include <QStringView>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 // A stored value: wide enough for a pointer on this platform.
@@ -75,6 +76,7 @@ public:
         char16_t* Chars() { return reinterpret_cast<char16_t*>(this + 1); }
         QStringView Key() const { return QStringView(Chars(), Length); }
     };
+    static_assert(std::is_trivially_destructible_v<THashNode>, "nodes are released with their chunks");
     // The key passed to a callback is a copy; it may be kept.
     using TIterateFunc = bool (*)(void* userData, const QString& key, THashValue value);
     using TIterateMethod = std::function<bool(void* userData, const QString& key, THashValue value)>;
