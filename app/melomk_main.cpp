@@ -3,6 +3,7 @@
 #include "core/StartUp.h"
 #include "core/ui/SplashForm.h"
 #include "core/ui/WidgetQuestionService.h"
+#include "database/Startup.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <QApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
         UpdateWizardMetrics(qRound(screen->logicalDotsPerInch()));
 
     SetQuestionService(std::make_shared<TWidgetQuestionService>());
+    InstallDatabaseStartupHooks();
     SetMainFormFactory([] { return new TMainForm(); });
     StartUpHooks().RunMessageLoop = [] {
         // The splash window is the first window and lives for the whole run.
