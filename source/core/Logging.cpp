@@ -1,5 +1,7 @@
 #include "core/Logging.h"
 
+#include <QElapsedTimer>
+
 #include "core/AppFolders.h"
 #include "core/Errors.h"
 #include "core/ProcessStatus.h"
@@ -394,4 +396,23 @@ void TPerfStats::WriteReport() {}
 QString TPerfStats::CounterName(int index) const
 {
     return index >= 0 && index < kCounters ? m_counters[index].Name : QString();
+}
+
+namespace {
+std::function<double()> g_perfClock;
+}
+
+double GetPerfSeconds()
+{
+    if (g_perfClock)
+        return g_perfClock();
+    static QElapsedTimer timer;
+    if (!timer.isValid())
+        timer.start();
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+void SetPerfClock(std::function<double()> clock)
+{
+    g_perfClock = std::move(clock);
 }

@@ -39,8 +39,9 @@ QString LogFileName();
 // One line in "PerfLogfile.txt"; step moves the nesting level (negative steps
 // before the line, positive ones after it).
 void PerfLog(const QString& text, int step = 0);
-// GetPerfSeconds (seconds from a monotonic clock) is declared in
-// database/Query.h, beside the query timing that uses it.
+// Seconds of a monotonic clock; the clock is replaceable for tests.
+double GetPerfSeconds();
+void SetPerfClock(std::function<double()> clock);
 
 // Named timing counters of the merge engine; the measuring operations are
 // deliberately inert (the table only keeps names).

@@ -17,7 +17,6 @@ double LastAutoAnalyze = 0;
 
 namespace {
 
-std::function<double()> g_perfClock;
 const char* kSender = "TDebugAdoQuery";
 const QString kHiddenRowId = QStringLiteral("mmk__rowid");
 
@@ -112,17 +111,6 @@ QString QuoteIdent(const QString& name)
 
 } // namespace
 
-double GetPerfSeconds()
-{
-    if (g_perfClock)
-        return g_perfClock();
-    static QElapsedTimer timer;
-    if (!timer.isValid())
-        timer.start();
-    return double(timer.nsecsElapsed()) / 1e9;
-}
-
-void SetPerfClock(std::function<double()> clock) { g_perfClock = std::move(clock); }
 
 // ---- TField ---------------------------------------------------------------
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Logging.h" // GetPerfSeconds, SetPerfClock
 // Query objects: every statement that reads rows, or edits rows through a
 // result set, goes through TDebugAdoQuery from CreateQuery. Mode 1 is
 // read-only; modes 2 and 3 can append, edit, post and delete rows of the one
@@ -146,9 +147,6 @@ std::unique_ptr<TDebugAdoQuery> CreateQuery(int mode, TMP3UNIDacConnection* conn
 // expected then and are not logged.
 extern bool OpeningDatabase;
 
-// Seconds of a monotonic clock; replaceable for tests.
-double GetPerfSeconds();
-void SetPerfClock(std::function<double()> clock);
 // When the last automatic ANALYZE ran (day number; 0 = never).
 extern double LastAutoAnalyze;
 
