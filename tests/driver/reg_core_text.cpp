@@ -1,5 +1,6 @@
 // Text and Unicode helpers, hash maps, file masks and MD5.
 #include "CliRegistry.h"
+#include "core/CaseMapping.h"
 #include "core/FastMD5.h"
 #include "core/MaskW.h"
 #include "core/TextChannel.h"
@@ -8,6 +9,7 @@
 #include "core/WideStringHashMap.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QFile>
 #include <memory>
 
@@ -281,3 +283,18 @@ MMK_CLI_CALL("TTextChannel.ReadLn", "FILE (lists the lines read through a text c
     while (channel.ReadLn(line))
         o.item(FromAnsi(line));
 });
+
+// --- Day numbers and 8-bit texts ---
+MMK_CLI_CALL("DateTimeToDayNumber", "YYYY-MM-DDTHH:MM:SS[.zzz]", [](const QStringList& a, CliOut& o) {
+    const QDateTime dt = QDateTime::fromString(Arg(a, 0), Qt::ISODateWithMs);
+    if (!dt.isValid())
+        throw CliError(QStringLiteral("not a date and time: %1").arg(a[0]), 2);
+    o.result(QString::number(DateTimeToDayNumber(dt), 'g', 17));
+});
+MMK_CLI_CALL("DayNumberToDateTime", "DAY", [](const QStringList& a, CliOut& o) {
+    o.result(DayNumberToDateTime(CliFloatArg(a, 0, "day")).toString(Qt::ISODateWithMs));
+});
+MMK_CLI_CALL("AnsiToWideString", "HEXBYTES", [](const QStringList& a, CliOut& o) {
+    o.result(AnsiToWideString(QByteArray::fromHex(OptArg(a, 0).toLatin1())));
+});
+MMK_CLI_CALL("UpperCaseText", "TEXT", [](const QStringList& a, CliOut& o) { o.result(UpperCaseText(OptArg(a, 0))); });
