@@ -241,6 +241,10 @@ TSettings::TSettings()
     m_blackMap = std::make_unique<TCaseInsensitiveWideStringHashMap>(100);
     m_whiteMap = std::make_unique<TCaseInsensitiveWideStringHashMap>(100);
     SetSimilarityFactor(1.0);
+    // Every member starts at its default, so a model whose library failed to
+    // open still holds sane values.
+    for (const KeyDesc& k : Keys())
+        SetMember(*this, k, DefaultOf(*this, k));
     MenuStyle = 13;
     MusicBrainzURL = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("MusicBrainzURL"),
                                                FindKey(QStringLiteral("MusicBrainzURL"))->def.toString());
