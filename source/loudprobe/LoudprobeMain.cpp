@@ -213,6 +213,9 @@ int RunLoudprobe(const QStringList& args, TConsole& console, const TLoudprobeOpt
 
 int LoudprobeMain(int argc, char** argv)
 {
+    // The console belongs to the scanner's own lines; Qt's diagnostics have
+    // no log file to go to here.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QStringList args;
     for (int i = 1; i < argc; ++i)
         args << QFile::decodeName(argv[i]);
