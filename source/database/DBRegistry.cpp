@@ -1,5 +1,6 @@
 #include "database/DBRegistry.h"
 
+#include "core/Logging.h"
 #include "core/Registry.h"
 #include "database/Query.h"
 
@@ -171,6 +172,8 @@ void TDBRegistry::WriteDBString(const QString& section, const QString& name, con
 {
     try {
         WriteValue(section, name, "ValueStr", value);
-    } catch (...) {
+    } catch (const std::exception& e) {
+        // Callers go on without the value; the log keeps the loss visible.
+        LogException("TDBRegistry", QStringLiteral("WriteDBString(%1, %2) failed").arg(section, name), &e);
     }
 }

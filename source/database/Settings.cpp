@@ -15,6 +15,7 @@
 #include "database/DatabaseFile.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
+#include "database/Reorg.h"
 #include "database/RowLookup.h"
 
 #include <QCoreApplication>
@@ -257,6 +258,17 @@ TSettings::TSettings()
             if (g_settings)
                 g_settings->ApplyThreadExecutionState(running);
         });
+        // A switch to another library keeps the settings of the old one and
+        // reads those of the new one.
+        SetSettingsPersistenceHooks(
+            [] {
+                if (g_settings)
+                    g_settings->Save();
+            },
+            [] {
+                if (g_settings)
+                    g_settings->Load();
+            });
     }
     try {
         if (!GlobalConnection)
@@ -281,6 +293,7 @@ TSettings::~TSettings()
     if (g_settings == this) {
         g_settings = nullptr;
         SetThreadExecutionStateHandler({});
+        SetSettingsPersistenceHooks({}, {});
     }
 }
 

@@ -456,3 +456,24 @@ MMK_CLI_CALL("TTimeEstimater.FormatTimeSpan", "ELAPSED TOTAL", [](const QStringL
 MMK_CLI_CALL("TFilenameCache.NormalizeName", "FILENAME", [](const QStringList& a, CliOut& o) {
     o.result(TFilenameCache::NormalizeName(CliArg(a, 0, "file name")));
 });
+MMK_CLI_CALL("TSettings.GetNameMatchMode", "", [](const QStringList&, CliOut& o) { o.result((long long)TSettings::GetNameMatchMode()); });
+MMK_CLI_CALL("TSettings.SetFileTypePrioList", "TEXT", [](const QStringList& a, CliOut& o) {
+    Model m;
+    m.s.SetFileTypePrioList(a.value(0));
+    for (const QString& e : m.s.FileTypePrio)
+        o.item(e);
+});
+MMK_CLI_CALL("TSettings.SetCountryWhitelist", "TEXT COUNTRY", [](const QStringList& a, CliOut& o) {
+    Model m;
+    m.s.UseCountryWhiteList = true;
+    m.s.SetCountryWhitelist(a.value(0));
+    o.result(m.s.CountryWhitelisted(a.value(1)));
+    o.out(QStringLiteral("UseCountryWhiteList"), m.s.UseCountryWhiteList ? QStringLiteral("True") : QStringLiteral("False"));
+});
+MMK_CLI_CALL("TSettings.SetPreset", "PRESET", [](const QStringList& a, CliOut& o) {
+    Model m;
+    m.s.SetPreset(Int(a, 0, "preset"));
+    o.result(m.s.Caption);
+    m.s.Save();
+});
+MMK_CLI_CALL("DefaultRatingOwner", "", [](const QStringList&, CliOut& o) { o.result(DefaultRatingOwner()); });
