@@ -1,8 +1,10 @@
 #include "tags/ID3Access.h"
+#include "tags/ID3AccessAG3.h"
 
-// The only place that knows which second engine exists. Until one is built
-// the facade's choice table sends its files to the TagLib back end.
-TID3AccessBase* CreateSecondTagBackend(bool /*readSettings*/, int /*format*/, int /*encoding*/)
+// The only place that knows which second engine exists.
+TID3AccessBase* CreateSecondTagBackend(bool readSettings, int format, int encoding)
 {
-    return nullptr;
+    if (readSettings)
+        return new TID3AccessAG3();
+    return new TID3AccessAG3(format, encoding);
 }

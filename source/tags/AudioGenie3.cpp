@@ -1,0 +1,564 @@
+#include "tags/AudioGenie3Internal.h"
+
+#include "core/FastMD5.h"
+#include "core/Logging.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+using namespace ag3;
+
+namespace {
+
+const char* const kSender = "TAudioGenie3";
+
+enum : int {
+    kErrNone = 0,
+    kErrNoFile = 1,
+    kErrUnknownFormat = 2,
+    kErrInvalidFile = 3,
+    kErrSave = 4,
+    kErrNotAnalysed = 5,
+    kErrWrongFamily = 6,
+    kErrPicture = 7,
+};
+
+QString LowerExt(const QString& path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+// Format by the file's first bytes (after a leading ID3v2 tag); 0 when the
+// content names none, -1 for content that is not audio this engine knows.
+int SniffFormat(const QString& path, bool& hadId3)
+{
+    hadId3 = false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    QByteArray head = f.read(64);
+    qint64 start = 0;
+    if (head.size() >= 10 && head.startsWith("ID3")) {
+        const auto b = reinterpret_cast<const unsigned char*>(head.constData());
+        const qint64 size = (qint64(b[6] & 0x7f) << 21) | (qint64(b[7] & 0x7f) << 14) | (qint64(b[8] & 0x7f) << 7) | qint64(b[9] & 0x7f);
+        start = 10 + size + ((b[5] & 0x10) ? 10 : 0);
+        hadId3 = true;
+        if (!f.seek(start))
+            return 0;
+        head = f.read(64);
+    }
+    if (head.size() < 4)
+        return 0;
+    const auto u = reinterpret_cast<const unsigned char*>(head.constData());
+    if (head.startsWith("fLaC"))
+        return 4;
+    if (head.startsWith("OggS")) {
+        if (head.contains("\x01vorbis"))
+            return 6;
+        if (head.contains("OpusHead"))
+            return 12;
+        if (head.contains("Speex   "))
+            return 13;
+        return 7;
+    }
+    if (head.startsWith("RIFF") && head.mid(8, 4) == "WAVE")
+        return 5;
+    if (head.mid(4, 4) == "ftyp")
+        return 9;
+    static const unsigned char asfGuid[8] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11};
+    if (head.size() >= 8 && std::memcmp(u, asfGuid, 8) == 0)
+        return 2;
+    if (head.startsWith("MAC "))
+        return 3;
+    if (head.startsWith("TTA1"))
+        return 10;
+    if (head.startsWith("wvpk"))
+        return 11;
+    if (head.startsWith("FORM") && (head.mid(8, 4) == "AIFF" || head.mid(8, 4) == "AIFC"))
+        return 7;
+    if (head.startsWith("MPCK") || head.startsWith("MP+"))
+        return 7;
+    if (u[0] == 0xFF && (u[1] & 0xE0) == 0xE0) {
+        const int layer = (u[1] >> 1) & 3;
+        return layer == 0 ? 8 : 1;
+    }
+    return hadId3 ? 1 : 0;
+}
+
+} // namespace
+
+namespace ag3 {
+
+void SetFramesEncoding(TagLib::ID3v2::Tag* tag, TagLib::String::Type encoding)
+{
+    if (!tag)
+        return;
+    for (auto* frame : tag->frameList()) {
+        if (auto* t = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(frame))
+            t->setTextEncoding(encoding);
+        else if (auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(frame))
+            c->setTextEncoding(encoding);
+        else if (auto* l = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(frame))
+            l->setTextEncoding(encoding);
+        else if (auto* p = dynamic_cast<TagLib::ID3v2::AttachedPictureFrame*>(frame))
+            p->setTextEncoding(encoding);
+        else if (auto* w = dynamic_cast<TagLib::ID3v2::UserUrlLinkFrame*>(frame))
+            w->setTextEncoding(encoding);
+    }
+}
+
+TagLib::ID3v2::Version SaveVersion(int formatMode, int fileMajorVersion)
+{
+    // ID3v2.2 is read but never written: a tag asked for in 2.2 is written as
+    // 2.3, the oldest version a current reader expects.
+    switch (formatMode) {
+    case 0: return fileMajorVersion >= 4 ? TagLib::ID3v2::v4 : TagLib::ID3v2::v3;
+    case 3: return TagLib::ID3v2::v4;
+    default: return TagLib::ID3v2::v3;
+    }
+}
+
+TagLib::ByteVector FrameId(const QByteArray& id, int majorVersion)
+{
+    if (majorVersion <= 3) {
+        if (id == "TYER")
+            return TagLib::ByteVector("TDRC");
+        if (id == "TORY")
+            return TagLib::ByteVector("TDOR");
+    }
+    return B(id);
+}
+
+TagLib::String Language(const QString& language)
+{
+    QString l = language.toLower();
+    if (l == QLatin1String("en"))
+        l = QStringLiteral("eng");
+    while (l.size() < 3)
+        l += QLatin1Char(' ');
+    if (language == QLatin1String("XXX"))
+        l = language;
+    return TagLib::String(l.left(3).toLatin1().constData(), TagLib::String::Latin1);
+}
+
+} // namespace ag3
+
+TAudioGenie3::TAudioGenie3()
+    : d(std::make_unique<Impl>())
+{
+}
+
+TAudioGenie3::~TAudioGenie3() = default;
+
+QString TAudioGenie3::GetAudioGenieVersionW()
+{
+    return QStringLiteral("2.0.3.0");
+}
+
+QByteArray TAudioGenie3::GetMD5ValueFromFileW(const QString& fileName)
+{
+    return FileMD5Hex(fileName).toLatin1();
+}
+
+void TAudioGenie3::SetError(int number, const QString& text)
+{
+    m_errorNumber = number;
+    m_errorText = text;
+    if (number != kErrNone)
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("%1 (%2)").arg(text, m_fileName));
+}
+
+bool TAudioGenie3::Ready(int format)
+{
+    // TagLib's objects of a file it could not parse may lack their tags.
+    if (!d->f() || !d->f()->isValid()) {
+        // A failed analysis keeps its own error for the caller to report.
+        if (m_errorNumber == kErrNone)
+            SetError(kErrNotAnalysed, QStringLiteral("No file analysed"));
+        return false;
+    }
+    if (format != 0 && format != m_format) {
+        SetError(kErrWrongFamily, QStringLiteral("The call does not fit the file's format"));
+        return false;
+    }
+    return true;
+}
+
+void TAudioGenie3::Close()
+{
+    d->file.reset();
+    d->ref = TagLib::FileRef();
+    d->mpeg = nullptr;
+    d->asf = nullptr;
+    d->ogg = nullptr;
+    d->flac = nullptr;
+    d->mp4 = nullptr;
+    d->wav = nullptr;
+    d->aiff = nullptr;
+    d->audioMD5.clear();
+    m_format = 0;
+}
+
+int TAudioGenie3::AUDIOAnalyzeFileW(const QString& fileName)
+{
+    Close();
+    m_fileName = fileName;
+    SetError(kErrNone, QString());
+    const QFileInfo fi(fileName);
+    if (!fi.isFile()) {
+        SetError(kErrNoFile, QStringLiteral("File not found"));
+        return 0;
+    }
+    if (fi.size() == 0) {
+        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+        return 0;
+    }
+    bool hadId3 = false;
+    int format = SniffFormat(fileName, hadId3);
+    if (format == 0) {
+        const QString ext = LowerExt(fileName);
+        if (ext == QLatin1String("mp3") || ext == QLatin1String("mp2"))
+            format = 1;
+        else {
+            SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
+            return 0;
+        }
+    }
+    const TagLib::FileName path = Path(fileName);
+    try {
+        switch (format) {
+        case 1:
+        case 8: d->file.reset(d->mpeg = new TagLib::MPEG::File(path, TagLib::ID3v2::FrameFactory::instance(), true)); break;
+        case 2: d->file.reset(d->asf = new TagLib::ASF::File(path)); break;
+        case 3: d->file.reset(new TagLib::APE::File(path)); break;
+        case 4: d->file.reset(d->flac = new TagLib::FLAC::File(path, TagLib::ID3v2::FrameFactory::instance())); break;
+        case 5: d->file.reset(d->wav = new TagLib::RIFF::WAV::File(path)); break;
+        case 6: d->file.reset(d->ogg = new TagLib::Ogg::Vorbis::File(path)); break;
+        case 9: d->file.reset(d->mp4 = new TagLib::MP4::File(path)); break;
+        case 10: d->file.reset(new TagLib::TrueAudio::File(path)); break;
+        case 11: d->file.reset(new TagLib::WavPack::File(path)); break;
+        case 12:
+        case 13:
+        case 7: {
+            QByteArray head;
+            QFile f(fileName);
+            if (f.open(QIODevice::ReadOnly))
+                head = f.read(12);
+            if (head.startsWith("FORM"))
+                d->file.reset(d->aiff = new TagLib::RIFF::AIFF::File(path));
+            else
+                d->ref = TagLib::FileRef(path);
+            break;
+        }
+        default: break;
+        }
+    } catch (const std::exception& e) {
+        Close();
+        SetError(kErrInvalidFile, QStringLiteral("Cannot read the file: %1").arg(QString::fromLocal8Bit(e.what())));
+        return 0;
+    }
+    m_format = format;
+    if (!AUDIOIsValidFormatW())
+        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+    return format;
+}
+
+bool TAudioGenie3::AUDIOIsValidFormatW() const
+{
+    TagLib::File* f = d->f();
+    if (m_format <= 0 || !f || !f->isValid())
+        return false;
+    // Tags without audio (a text file named .mp3, a header cut short) are no
+    // audio file.
+    if (d->mpeg && d->mpeg->firstFrameOffset() < 0)
+        return false;
+    const TagLib::AudioProperties* p = f->audioProperties();
+    return p && (p->sampleRate() > 0 || p->lengthInMilliseconds() > 0);
+}
+
+// ---- generic fields --------------------------------------------------------------------
+
+namespace {
+
+QString PropertyText(TagLib::File* f, const char* key)
+{
+    const TagLib::PropertyMap pm = f->properties();
+    const auto it = pm.find(key);
+    if (it == pm.end() || it->second.isEmpty())
+        return QString();
+    return Q(it->second.front());
+}
+
+void SetProperty(TagLib::File* f, const char* key, const QString& value)
+{
+    TagLib::PropertyMap pm = f->properties();
+    if (value.isEmpty())
+        pm.erase(key);
+    else
+        pm.replace(key, TagLib::StringList(T(value)));
+    f->setProperties(pm);
+}
+
+} // namespace
+
+QString TAudioGenie3::AUDIOGetArtistW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->artist()) : QString(); }
+QString TAudioGenie3::AUDIOGetAlbumW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->album()) : QString(); }
+QString TAudioGenie3::AUDIOGetTitleW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->title()) : QString(); }
+QString TAudioGenie3::AUDIOGetTrackW() { return Ready(0) ? PropertyText(d->f(), "TRACKNUMBER") : QString(); }
+QString TAudioGenie3::AUDIOGetYearW() { return Ready(0) ? PropertyText(d->f(), "DATE") : QString(); }
+QString TAudioGenie3::AUDIOGetGenreW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->genre()) : QString(); }
+QString TAudioGenie3::AUDIOGetCommentW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->comment()) : QString(); }
+
+void TAudioGenie3::AUDIOSetArtistW(const QString& v)
+{
+    if (Ready(0) && d->f()->tag())
+        d->f()->tag()->setArtist(T(v));
+}
+void TAudioGenie3::AUDIOSetAlbumW(const QString& v)
+{
+    if (Ready(0) && d->f()->tag())
+        d->f()->tag()->setAlbum(T(v));
+}
+void TAudioGenie3::AUDIOSetTitleW(const QString& v)
+{
+    if (Ready(0) && d->f()->tag())
+        d->f()->tag()->setTitle(T(v));
+}
+void TAudioGenie3::AUDIOSetYearW(const QString& v)
+{
+    if (Ready(0))
+        SetProperty(d->f(), "DATE", v);
+}
+void TAudioGenie3::AUDIOSetTrackW(const QString& v)
+{
+    if (Ready(0))
+        SetProperty(d->f(), "TRACKNUMBER", v);
+}
+void TAudioGenie3::AUDIOSetGenreW(const QString& v)
+{
+    if (Ready(0) && d->f()->tag())
+        d->f()->tag()->setGenre(T(v));
+}
+void TAudioGenie3::AUDIOSetCommentW(const QString& v)
+{
+    if (Ready(0) && d->f()->tag())
+        d->f()->tag()->setComment(T(v));
+}
+
+bool TAudioGenie3::SaveFile(TagLib::File* file, const char* what)
+{
+    if (!file) {
+        SetError(kErrNotAnalysed, QStringLiteral("No file analysed"));
+        return false;
+    }
+    if (file->readOnly()) {
+        SetError(kErrSave, QStringLiteral("The file is read-only"));
+        return false;
+    }
+    bool ok = false;
+    try {
+        ok = file->save();
+    } catch (const std::exception& e) {
+        WriteLog(kSender, LOG_WARN, QStringLiteral("%1 failed for \"%2\": %3").arg(QLatin1String(what), m_fileName, QString::fromLocal8Bit(e.what())));
+    }
+    if (!ok)
+        SetError(kErrSave, QStringLiteral("Saving the tags failed"));
+    d->audioMD5.clear();
+    return ok;
+}
+
+bool TAudioGenie3::AUDIOSaveChangesW()
+{
+    if (!Ready(0))
+        return false;
+    if (d->mpeg)
+        return ID3V2SaveChangesW();
+    return SaveFile(d->f(), "AUDIOSaveChanges");
+}
+
+// ---- audio properties --------------------------------------------------------------------
+
+qint64 TAudioGenie3::AUDIOGetFileSizeW() const
+{
+    const QFileInfo fi(m_fileName);
+    return fi.exists() ? fi.size() : -1;
+}
+
+int TAudioGenie3::AUDIOGetBitrateW()
+{
+    if (!Ready(0) || !d->f()->audioProperties())
+        return 0;
+    return d->f()->audioProperties()->bitrate();
+}
+
+int TAudioGenie3::AUDIOGetSampleRateW()
+{
+    if (!Ready(0) || !d->f()->audioProperties())
+        return 0;
+    return d->f()->audioProperties()->sampleRate();
+}
+
+double TAudioGenie3::AUDIOGetDurationW()
+{
+    if (!Ready(0) || !d->f()->audioProperties())
+        return 0;
+    return d->f()->audioProperties()->lengthInMilliseconds() / 1000.0;
+}
+
+int TAudioGenie3::AUDIOGetChannelsW()
+{
+    if (!Ready(0) || !d->f()->audioProperties())
+        return 0;
+    return d->f()->audioProperties()->channels();
+}
+
+QString TAudioGenie3::AUDIOGetChannelModeW()
+{
+    if (!Ready(0) || !d->f()->audioProperties())
+        return QString();
+    if (d->mpeg && d->mpeg->audioProperties()) {
+        switch (d->mpeg->audioProperties()->channelMode()) {
+        case TagLib::MPEG::Header::Stereo: return QStringLiteral("Stereo");
+        case TagLib::MPEG::Header::JointStereo: return QStringLiteral("Joint Stereo");
+        case TagLib::MPEG::Header::DualChannel: return QStringLiteral("Dual Channel");
+        case TagLib::MPEG::Header::SingleChannel: return QStringLiteral("Mono");
+        }
+    }
+    const int ch = d->f()->audioProperties()->channels();
+    return ch == 1 ? QStringLiteral("Mono") : ch == 2 ? QStringLiteral("Stereo") : QStringLiteral("%1 Channels").arg(ch);
+}
+
+bool TAudioGenie3::MPEGIsVBRW()
+{
+    // The first frame carries the encoder's header: "Xing" and "VBRI" mark a
+    // variable bit rate, "Info" (or none) a constant one.
+    if (!Ready(0) || !d->mpeg)
+        return false;
+    const qint64 first = d->mpeg->firstFrameOffset();
+    if (first < 0)
+        return false;
+    QFile f(m_fileName);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(first))
+        return false;
+    const QByteArray frame = f.read(200);
+    return frame.contains("Xing") || frame.contains("VBRI");
+}
+
+QByteArray TAudioGenie3::AUDIOGetMD5ValueW()
+{
+    if (!Ready(0))
+        return QByteArray();
+    if (d->audioMD5.isEmpty())
+        d->audioMD5 = AudioDataMD5Hex(m_fileName);
+    return d->audioMD5;
+}
+
+// ---- ID3v1 -------------------------------------------------------------------------------
+
+bool TAudioGenie3::ID3V1ExistsW()
+{
+    return Ready(0) && d->mpeg && d->mpeg->hasID3v1Tag();
+}
+
+QString TAudioGenie3::ID3V1GetArtistW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->artist()) : QString(); }
+QString TAudioGenie3::ID3V1GetAlbumW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->album()) : QString(); }
+QString TAudioGenie3::ID3V1GetTitleW() { return ID3V1ExistsW() ? Q(d->mpeg->ID3v1Tag()->title()) : QString(); }
+
+QString TAudioGenie3::ID3V1GetYearW()
+{
+    if (!ID3V1ExistsW())
+        return QString();
+    const unsigned y = d->mpeg->ID3v1Tag()->year();
+    return y ? QString::number(y) : QString();
+}
+
+QString TAudioGenie3::ID3V1GetTrackW()
+{
+    if (!ID3V1ExistsW())
+        return QString();
+    const unsigned t = d->mpeg->ID3v1Tag()->track();
+    return t ? QString::number(t) : QString();
+}
+
+int TAudioGenie3::ID3V1GetGenreIDW()
+{
+    if (!ID3V1ExistsW())
+        return 255;
+    return int(d->mpeg->ID3v1Tag()->genreNumber());
+}
+
+// ---- APE -------------------------------------------------------------------------------
+
+QString TAudioGenie3::APEGetUserItemW(const QString& name)
+{
+    if (!Ready(0))
+        return QString();
+    TagLib::APE::Tag* ape = nullptr;
+    if (d->mpeg)
+        ape = d->mpeg->APETag(false);
+    if (!ape)
+        return QString();
+    const auto& items = ape->itemListMap();
+    const auto it = items.find(T(name).upper());
+    if (it == items.end())
+        return QString();
+    return Q(it->second.toString());
+}
+
+// ---- Lyrics3 v2 ---------------------------------------------------------------------------
+
+namespace {
+
+// The LYR field of a Lyrics3 v2 block that ends right before the ID3v1 tag
+// (or at the end of the file); empty when there is none.
+QString ReadLyrics3(const QString& fileName, bool& exists)
+{
+    exists = false;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    qint64 end = f.size();
+    if (end >= 128 && f.seek(end - 128) && f.read(3) == "TAG")
+        end -= 128;
+    if (end < 15 || !f.seek(end - 15))
+        return QString();
+    const QByteArray trailer = f.read(15);
+    if (trailer.mid(6) != "LYRICS200")
+        return QString();
+    bool ok = false;
+    const qint64 size = trailer.left(6).toLongLong(&ok);
+    if (!ok || size < 11 || size > end - 15 || size > 10 * 1024 * 1024 || !f.seek(end - 15 - size))
+        return QString();
+    const QByteArray block = f.read(size);
+    if (!block.startsWith("LYRICSBEGIN"))
+        return QString();
+    exists = true;
+    qint64 pos = 11;
+    while (pos + 8 <= block.size()) {
+        const QByteArray id = block.mid(pos, 3);
+        const qint64 len = block.mid(pos + 3, 5).toLongLong(&ok);
+        if (!ok || len < 0 || pos + 8 + len > block.size())
+            break;
+        if (id == "LYR")
+            return QString::fromLatin1(block.mid(pos + 8, len)).replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+        pos += 8 + len;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool TAudioGenie3::LYRICSExistsW()
+{
+    bool exists = false;
+    if (Ready(0))
+        ReadLyrics3(m_fileName, exists);
+    return exists;
+}
+
+QString TAudioGenie3::LYRICSGetLyricsW()
+{
+    bool exists = false;
+    return Ready(0) ? ReadLyrics3(m_fileName, exists) : QString();
+}

@@ -1,0 +1,827 @@
+// The second back end: Commit, the writers per tag kind, the direct MPEG
+// rewrite ReSave, and the removal operations.
+#include "tags/ID3AccessAG3.h"
+
+#include "core/Errors.h"
+#include "core/Logging.h"
+#include "core/TextUtils.h"
+#include "core/UnicodeCompare.h"
+#include "tags/AudioGenie3Internal.h"
+#include "tags/TagSettings.h"
+
+#include <QFile>
+
+#include <functional>
+
+using namespace ag3;
+
+namespace {
+
+const char* const kSender = "TID3AccessAG3";
+// The popularimeter owner of the engine path of the MPEG writer.
+const char* const kEngineOwner = "MeloMK";
+
+// Lines of a comma text: a doubled quote is dropped, a single one toggles the
+// quoted state and is kept, a comma outside quotes ends a line.
+QStringList CommaTextToLines(const QString& text)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    QString line;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                ++i;
+                continue;
+            }
+            quoted = !quoted;
+            line += c;
+        } else if (c == QLatin1Char(',') && !quoted) {
+            lines << line;
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    lines << line;
+    return lines;
+}
+
+QString GetArtistSeparator(const QString& def)
+{
+    const TTagSettings& s = TagSettings();
+    if (!s.UseUserdefinedSeparator || s.ID3ArtistSeparator.isEmpty())
+        return def;
+    return s.ID3ArtistSeparator.size() == 1 ? s.ID3ArtistSeparator : QLatin1Char(' ') + s.ID3ArtistSeparator + QLatin1Char(' ');
+}
+
+bool IsDecimalNumber(const QString& text)
+{
+    bool ok = false;
+    text.trimmed().toDouble(&ok);
+    return ok && !text.trimmed().isEmpty();
+}
+
+QString GainText(double gain)
+{
+    return QString::number(gain, 'f', 6);
+}
+
+// Writes value unless both the stored item and the value are empty, so that
+// an absent item is never created empty.
+void Presence(const std::function<QString()>& get, const std::function<void(const QString&)>& set, const QString& value)
+{
+    if (!get().isEmpty() || !value.isEmpty())
+        set(value);
+}
+
+bool StartsWithAny(const QString& s, std::initializer_list<const char*> prefixes)
+{
+    for (const char* p : prefixes)
+        if (s.startsWith(QLatin1String(p), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+} // namespace
+
+QString TID3AccessAG3::ArtistText(const QString& defaultSeparator, bool withAttributes, bool generic) const
+{
+    QStringList names = CommaTextToLines(MoreArtists);
+    for (QString& n : names)
+        n = UnquoteString(n);
+    const QStringList attributes = CommaTextToLines(MoreArtistsAttributes);
+    QString first = Artist;
+    if (Artist.isEmpty() && !names.isEmpty())
+        first = names.first();
+    QString joined = Artist;
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        if (SameTextWide(name, Artist)) {
+            first = name;
+            continue;
+        }
+        QString sep = GetArtistSeparator(defaultSeparator);
+        if (withAttributes && i < attributes.size() && !attributes[i].isEmpty()) {
+            const QString a = UnquoteString(attributes[i]).trimmed();
+            sep = a.size() > 1 ? QLatin1Char(' ') + a + QLatin1Char(' ') : a;
+        }
+        joined = joined.isEmpty() ? name : joined + sep + name;
+    }
+    if (generic || (withAttributes && TagSettings().UsePerformerSortOrder))
+        return first + MoreArtistsCaption;
+    return joined;
+}
+
+// ---- Commit -----------------------------------------------------------------------------
+
+bool TID3AccessAG3::Commit(bool force)
+{
+    QString ticket;
+    lock(this, "commit", ticket);
+    struct Unlock {
+        TID3AccessAG3* self;
+        QString& ticket;
+        ~Unlock() { self->unlock(ticket, self); }
+    } unlocker{this, ticket};
+
+    if (Genre.isEmpty() && GenreID >= 0 && GenreID != 255)
+        SetGenre(GenreNameOf(GenreID));
+    bool result = true;
+    if (force || Modified) {
+        try {
+            switch (TagKind) {
+            case AG3_KIND_ID3V2: result = CommitMp3(); break;
+            case AG3_KIND_WMA: result = CommitWMA(); break;
+            case AG3_KIND_OGG: result = CommitOgg(); break;
+            case AG3_KIND_MP4: result = CommitMp4(); break;
+            case AG3_KIND_FLAC: result = CommitFlac(); break;
+            case AG3_KIND_AUDIO: result = CommitAudio(); break;
+            default: break;
+            }
+        } catch (const std::exception&) {
+            result = false;
+        }
+    }
+    if (!result) {
+        WriteLog(kSender, LOG_WARN, QStringLiteral("Error committing ID-Tags: ") + GetLastErrorText() + QStringLiteral(" [") + AudioFileName + QLatin1Char(']'));
+        // The values were not written: they stay pending so that nothing the
+        // caller set is silently lost.
+        Modified = true;
+        return false;
+    }
+    Modified = false;
+    return true;
+}
+
+// ---- MPEG ---------------------------------------------------------------------------------
+
+bool TID3AccessAG3::CommitMp3()
+{
+    if (ID3V2Encoding == 3 && ID3V2Format != 3)
+        throw EMelomark(QStringLiteral("Invalid format for UTF8-Encoding"));
+    TAudioGenie3* e = GetAudioGenie();
+    try {
+        const QString current = e->ID3V2GetVersionW();
+        const QString target = ID3V2Format == 0 ? current : ID3V2Format == 1 ? QStringLiteral("2.2") : QStringLiteral("2.3");
+        if (current != target && ID3V2Format != 1)
+            e->ID3V2SaveChangesW();
+        if (ReSave())
+            return true;
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Processing file in legacy mode..."));
+        LegacyMp3Write();
+        const bool ok = e->ID3V2SaveChangesW();
+        if (ok && e->ID3V2GetFrameCountW("APIC") > 0)
+            ReSave();
+        return ok;
+    } catch (const std::exception& ex) {
+        LogException(kSender, QStringLiteral("CommitMp3"), &ex);
+        throw;
+    }
+}
+
+void TID3AccessAG3::LegacyMp3Write()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    const TTagSettings& s = TagSettings();
+    for (int i = e->ID3V2GetFrameCountW("USLT"); i >= 1; --i)
+        if (e->ID3V2GetLyricLanguageW(i) == QLatin1String("XXX"))
+            e->ID3V2DeleteSelectedFrameW("USLT", i);
+    e->ID3V2AddLyricW(QStringLiteral("XXX"), QString(), Lyrics);
+    e->ID3V2SetTextFrameW("TPE1", ArtistText(QStringLiteral("/"), true, false));
+    e->ID3V2AddUserTextW(QStringLiteral("ORCHESTRA"), Orchestra);
+    Presence([e] { return e->ID3V2GetTextFrameW("TPE3"); }, [e](const QString& v) { e->ID3V2SetTextFrameW("TPE3", v); }, Conductor);
+    Presence([e] { return e->ID3V2GetTextFrameW("TCOM"); }, [e](const QString& v) { e->ID3V2SetTextFrameW("TCOM", v); }, Composer);
+    e->ID3V2SetTextFrameW("TPE4", RemixArtist);
+    e->ID3V2SetTextFrameW("TALB", Album);
+    e->ID3V2SetTextFrameW("TIT2", Title);
+    e->ID3V2SetTextFrameW("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    e->ID3V2SetGenreW(Genre);
+    if (Year >= 0) {
+        try { e->ID3V2SetTextFrameW("TDRC", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) {}
+        try { e->ID3V2SetTextFrameW("TYER", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) {}
+    }
+    if (OrigYear > 0) {
+        try { e->ID3V2SetTextFrameW("TORY", IntToZeroPaddedStr(OrigYear, 4)); } catch (const std::exception&) {}
+    }
+    e->ID3V2SetTextFrameW("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+    if (BPM > 0)
+        e->ID3V2SetTextFrameW("TBPM", QString::number(BPM));
+    e->ID3V2SetTextFrameW("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    e->ID3V2SetTextFrameW("TPE2", AlbumArtist);
+    while (e->ID3V2GetFrameCountW("COMM") > 0)
+        if (!e->ID3V2DeleteSelectedFrameW("COMM", 1))
+            break;
+    if (!Comment.isEmpty())
+        e->ID3V2AddCommentW(QStringLiteral("EN"), QStringLiteral("Melomark"), Comment);
+    if (s.ApplyMusicbrainzIDs) {
+        const std::pair<const char*, QByteArray*> ids[] = {
+            {"MusicBrainz Artist Id", &MBArtistID}, {"MusicBrainz Album Id", &MBAlbumID},
+            {"MusicBrainz AlbumType", &MBAlbumType}, {"MusicBrainz Release Track Id", &MBReleaseTrackID},
+            {"Acoustid Id", &AcoustID}};
+        for (const auto& [desc, value] : ids)
+            if (!value->isEmpty())
+                e->ID3V2AddUserTextW(QString::fromLatin1(desc), QString::fromLocal8Bit(*value));
+    }
+    if (qMax(0, Rating) != qMax(0, ReadRating))
+        e->ID3V2AddPopularimeterW(QString::fromLatin1(kEngineOwner), RatingToPopularimeter(Rating), ReadPlayCounter);
+}
+
+bool TID3AccessAG3::ReSave()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    const TTagSettings& s = TagSettings();
+    const QString path = AudioFileName;
+
+    // What ReSave takes from the engine: the pictures and the gains.
+    QList<TAG3Picture> pictures;
+    const int pictureCount = e->ID3V2GetFrameCountW("APIC");
+    for (int i = 1; i <= pictureCount; ++i) {
+        TAG3Picture p;
+        p.Data = e->ID3V2GetPictureArrayW(i);
+        p.Mime = e->ID3V2GetPictureMimeW(i);
+        p.Type = e->ID3V2GetPictureTypeW(i);
+        p.Description = e->ID3V2GetPictureRawDescriptionW(i);
+        pictures << p;
+    }
+    const double trackGain = GetTrackGain();
+    const double albumGain = GetAlbumGain();
+    const bool hadId3v1 = e->ID3V1ExistsW();
+    e->Close();
+    // The engine always ends on the file as written.
+    struct Reanalyse {
+        TAudioGenie3* e;
+        QString path;
+        ~Reanalyse() { e->AUDIOAnalyzeFileW(path); }
+    } reanalyse{e, path};
+
+    try {
+        if (hadId3v1) {
+            for (int round = 0; round < 10; ++round) {
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Removing ID3V1 frames for %1...").arg(path));
+                QFile f(path);
+                if (!f.open(QIODevice::ReadWrite) || f.size() < 128 || !f.seek(f.size() - 128))
+                    break;
+                if (f.read(3) != "TAG")
+                    break;
+                if (!f.resize(f.size() - 128))
+                    break;
+            }
+        }
+
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Opening file-stream %1...").arg(path));
+        int result = 0;
+        {
+            QFile f(path);
+            QByteArray head;
+            if (f.open(QIODevice::ReadOnly))
+                head = f.read(10);
+            if (head.startsWith("ID3") && (head.size() < 4 || quint8(head[3]) < 2 || quint8(head[3]) > 4))
+                result = 3; // a tag version this writer does not know
+            else if (!head.startsWith("ID3"))
+                result = 9;
+        }
+        std::unique_ptr<TagLib::MPEG::File> file;
+        if (result != 3) {
+            file = std::make_unique<TagLib::MPEG::File>(Path(path), TagLib::ID3v2::FrameFactory::instance(), false);
+            if (!file->isValid() || file->readOnly())
+                result = 3;
+        }
+        if (result != 0 && result != 9) {
+            WriteLog(kSender, LOG_INFO, QStringLiteral("!!! Errorcode from Mp3FileUtils: %1").arg(result), true);
+            return false;
+        }
+        TagLib::ID3v2::Tag* tag = file->ID3v2Tag(true);
+        const int major = file->hasID3v2Tag() && tag->header() ? int(tag->header()->majorVersion()) : (ID3V2Format == 3 ? 4 : 3);
+        const TagLib::String::Type encoding = Id3Encoding(ID3V2Encoding);
+        auto setText = [&](const char* id, const QString& value) {
+            tag->removeFrames(id);
+            if (value.isEmpty())
+                return;
+            auto* f = new TagLib::ID3v2::TextIdentificationFrame(id, encoding);
+            f->setText(T(value));
+            tag->addFrame(f);
+        };
+        auto setUserText = [&](const QString& description, const QString& value) {
+            for (auto* f : TagLib::ID3v2::FrameList(tag->frameListMap()["TXXX"])) {
+                auto* u = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(f);
+                if (u && Q(u->description()).compare(description, Qt::CaseInsensitive) == 0)
+                    tag->removeFrame(u, true);
+            }
+            if (!value.isEmpty())
+                tag->addFrame(new TagLib::ID3v2::UserTextIdentificationFrame(T(description), TagLib::StringList(T(value)), encoding));
+        };
+
+        // Pictures: every one the engine holds, whatever its size, so that a
+        // rewrite never loses a picture.
+        tag->removeFrames("APIC");
+        int placeholder = 0;
+        for (const TAG3Picture& p : pictures) {
+            ++placeholder;
+            auto* f = new TagLib::ID3v2::AttachedPictureFrame();
+            f->setTextEncoding(encoding);
+            f->setMimeType(T(p.Mime));
+            f->setType(TagLib::ID3v2::AttachedPictureFrame::Type(qBound(0, p.Type, 20)));
+            QString desc = p.Description;
+            // ID3v2 allows one picture per description: later pictures without
+            // one get a numbered placeholder.
+            if (desc.isEmpty() && placeholder > 1)
+                desc = QLatin1Char('#') + IntToZeroPaddedStr(placeholder, 3);
+            f->setDescription(T(desc));
+            f->setPicture(B(p.Data));
+            tag->addFrame(f);
+        }
+        PictureCountCache = int(tag->frameListMap()["APIC"].size());
+
+        setText("TPE1", ArtistText(QStringLiteral("/"), true, false));
+        setText("TPE2", AlbumArtist);
+        for (auto* f : TagLib::ID3v2::FrameList(tag->frameListMap()["USLT"])) {
+            auto* l = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(f);
+            if (l && QB(l->language()) == "XXX" && l->description().isEmpty())
+                tag->removeFrame(l, true);
+        }
+        if (!Lyrics.isEmpty()) {
+            auto* l = new TagLib::ID3v2::UnsynchronizedLyricsFrame(encoding);
+            l->setLanguage("XXX");
+            l->setText(T(Lyrics));
+            tag->addFrame(l);
+        }
+        setText("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+        setText("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+        if (BPM > 0)
+            setText("TBPM", QString::number(BPM));
+        setText("TCON", Genre);
+        // TagLib keeps the year frames under their ID3v2.4 names and writes
+        // TYER/TORY for older versions itself.
+        const bool dropYear = Year < 0 || (Year == 0 && SupressZeroValues);
+        setText("TDRC", dropYear ? QString() : QString::number(Year));
+        const bool dropOrig = OrigYear < 0 || (OrigYear == 0 && SupressZeroValues);
+        setText("TDOR", dropOrig ? QString() : QString::number(OrigYear));
+        setText("TIT2", Title);
+        setText("TALB", Album);
+        setText("TPE4", RemixArtist);
+        setUserText(QStringLiteral("ORCHESTRA"), Orchestra);
+        setText("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+        setText("TPE3", Conductor);
+        setText("TCOM", Composer);
+
+        if (s.RatingsRemoveOther) {
+            for (auto* f : TagLib::ID3v2::FrameList(tag->frameListMap()["POPM"])) {
+                auto* p = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(f);
+                bool listed = false;
+                for (const QString& owner : s.RatingsOut) {
+                    const QString email = owner == QLatin1String(kPopmNoOwner) ? QString() : owner;
+                    listed = listed || (p && Q(p->email()) == email);
+                }
+                // Play counters of the listed owners survive; the rest goes.
+                if (!listed)
+                    tag->removeFrame(f, true);
+            }
+        }
+        const int popm = RatingToPopularimeter(Rating);
+        for (const QString& owner : s.RatingsOut) {
+            const QString email = owner == QLatin1String(kPopmNoOwner) ? QString() : owner;
+            TagLib::ID3v2::PopularimeterFrame* existing = nullptr;
+            for (auto* f : tag->frameListMap()["POPM"]) {
+                auto* p = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(f);
+                if (p && Q(p->email()) == email) {
+                    existing = p;
+                    break;
+                }
+            }
+            const int stored = existing ? existing->rating() : 0;
+            if (stored == popm)
+                continue;
+            if (!existing) {
+                existing = new TagLib::ID3v2::PopularimeterFrame();
+                existing->setEmail(T(email));
+                tag->addFrame(existing);
+            }
+            existing->setRating(popm);
+        }
+
+        GainTagsRemoved = false;
+        setUserText(QStringLiteral("REPLAYGAIN_TRACK_GAIN"), trackGain >= -99 ? GainText(trackGain) : QString());
+        setUserText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN"), albumGain >= -99 ? GainText(albumGain) : QString());
+
+        if (s.ApplyMusicbrainzIDs) {
+            const std::pair<const char*, QByteArray*> ids[] = {
+                {"MusicBrainz Artist Id", &MBArtistID}, {"MusicBrainz Album Id", &MBAlbumID},
+                {"MusicBrainz AlbumType", &MBAlbumType}, {"MusicBrainz Release Track Id", &MBReleaseTrackID},
+                {"Acoustid Id", &AcoustID}};
+            for (const auto& [desc, value] : ids)
+                if (!value->isEmpty())
+                    setUserText(QString::fromLatin1(desc), QString::fromLocal8Bit(*value));
+        }
+
+        // Comments: the system's own block stays in the file; every other
+        // comment gives way to the one comment of the values.
+        for (auto* f : TagLib::ID3v2::FrameList(tag->frameListMap()["COMM"])) {
+            auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(f);
+            if (!c || !HasMeloMKBlock(Q(c->text())))
+                tag->removeFrame(f, true);
+        }
+        if (!Comment.isEmpty()) {
+            auto* c = new TagLib::ID3v2::CommentsFrame(encoding);
+            c->setLanguage("eng");
+            c->setText(T(Comment));
+            tag->addFrame(c);
+        }
+        SetFramesEncoding(tag, encoding);
+        PrepareFramesForSave(tag);
+
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Saving changes to file..."));
+        int tags = TagLib::MPEG::File::ID3v2;
+        if (file->hasAPETag())
+            tags |= TagLib::MPEG::File::APE;
+        if (file->hasID3v1Tag())
+            tags |= TagLib::MPEG::File::ID3v1;
+        return file->save(tags, TagLib::File::StripNone, SaveVersion(ID3V2Format, major), TagLib::File::DoNotDuplicate);
+    } catch (const std::exception& ex) {
+        LogException(kSender, QStringLiteral("ReSave for ") + path, &ex);
+        throw;
+    }
+}
+
+void TID3AccessAG3::PrepareFramesForSave(TagLib::ID3v2::Tag* tag)
+{
+    using namespace TagLib::ID3v2;
+    static const char* const latin1Ids[] = {"TCMP", "TPOS", "TLEN", "TBPM", "TORY", "TDLY", "TRCK", "UFID", "TYER", "TDRC", "TDOR"};
+    const FrameList all = tag->frameList();
+    for (auto it = all.end(); it != all.begin();) {
+        Frame* frame = *--it;
+        if (dynamic_cast<UnknownFrame*>(frame)) // compressed or encrypted beyond reading
+            continue;
+        const QByteArray id = QB(frame->frameID());
+        auto* text = dynamic_cast<TextIdentificationFrame*>(frame);
+        for (const char* l : latin1Ids)
+            if (id == l && text)
+                text->setTextEncoding(TagLib::String::Latin1);
+        if (id == "COMM" || id == "USLT") {
+            QString value;
+            if (auto* c = dynamic_cast<CommentsFrame*>(frame))
+                value = Q(c->text());
+            else if (auto* u = dynamic_cast<UnsynchronizedLyricsFrame*>(frame))
+                value = Q(u->text());
+            if ((CommentsRemoved && !HasMeloMKBlock(value)) || value.isEmpty()) {
+                tag->removeFrame(frame, true);
+                continue;
+            }
+        } else if (auto* user = dynamic_cast<UserTextIdentificationFrame*>(frame)) {
+            const QString desc = Q(user->description());
+            const TagLib::StringList fields = user->fieldList();
+            const QString value = fields.size() > 1 ? Q(fields[1]) : QString();
+            bool drop = false;
+            if (StartsWithAny(desc, {"replaygain_", "mp3gain_", "acoustid", "musicbrainz"})) {
+                user->setTextEncoding(TagLib::String::Latin1);
+                bool whole = false;
+                const int n = value.trimmed().toInt(&whole);
+                drop = GainTagsRemoved || (whole && n < -99);
+            } else {
+                drop = CommentsRemoved;
+                if (IsDecimalNumber(value))
+                    user->setTextEncoding(TagLib::String::Latin1);
+            }
+            if (drop || value.isEmpty()) {
+                tag->removeFrame(frame, true);
+                continue;
+            }
+        } else if (text && id != "TXXX") {
+            if (IsDecimalNumber(Q(text->toString())))
+                text->setTextEncoding(TagLib::String::Latin1);
+        }
+        if (CommentsRemoved && (id == "TENC" || id == "TSSE" || id == "TDEN" || id == "TCOP" || id == "UFID" || id == "TOWN")) {
+            tag->removeFrame(frame, true);
+            continue;
+        }
+        if (id.startsWith('W')) {
+            if (UrlsRemoved)
+                tag->removeFrame(frame, true);
+            else if (auto* w = dynamic_cast<UserUrlLinkFrame*>(frame))
+                w->setTextEncoding(TagLib::String::Latin1);
+        }
+    }
+}
+
+// ---- the other formats ------------------------------------------------------------------
+
+bool TID3AccessAG3::CommitWMA()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    auto set = [e](const char* name, const QString& v) { e->WMASetUserItemW(QString::fromLatin1(name), v); };
+    auto get = [e](const char* name) { return e->WMAGetUserItemW(QString::fromLatin1(name)); };
+    set("WM/Author", ArtistText(QStringLiteral("\\\\"), false, false));
+    set("WM/AlbumArtist", AlbumArtist);
+    set("WM/AlbumTitle", Album);
+    set("WM/Title", Title);
+    if (Year >= 0)
+        set("WM/Year", Year > 0 ? QString::number(Year) : QString());
+    set("WM/TrackNumber", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    set("WM/Genre", Genre);
+    set("WM/Lyrics", Lyrics);
+    set("WM/PartOfSet", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+    for (const auto& [name, value] : {std::pair<const char*, QString>{"WM/ORCHESTRA", Orchestra}, {"WM/Conductor", Conductor},
+                                      {"WM/Composer", Composer}, {"WM/MIXARTIST", RemixArtist}})
+        Presence([&, n = name] { return get(n); }, [&, n = name](const QString& v) { set(n, v); }, value);
+    const QString stored = get("WM/Description");
+    if (!stored.isEmpty() || !Comment.isEmpty())
+        set("WM/Description", Comment.trimmed().isEmpty() ? stored : Comment);
+    if (!get("WM/BEATSPERMINUTE").isEmpty() || BPM > 0)
+        set("WM/BEATSPERMINUTE", QString::number(BPM));
+    set("ITUNESCOMPILATION", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    const int r = qMax(0, Rating);
+    try { set("SDB/Rating", QString::number(r)); } catch (const std::exception&) {}
+    try { set("WM/SharedUserRating", RatingToWmaSharedRating(r)); } catch (const std::exception& ex) { LogException(kSender, QStringLiteral("CommitWMA"), &ex); }
+    try { set("WM/ProviderRating", QString::number(r)); } catch (const std::exception&) {}
+    return e->WMASaveChangesW();
+}
+
+namespace {
+
+void WriteIds(TID3AccessAG3* self, const std::function<void(const QString&, const QString&)>& set)
+{
+    if (!TagSettings().ApplyMusicbrainzIDs)
+        return;
+    const std::pair<const char*, QByteArray*> ids[] = {
+        {"MUSICBRAINZ_ARTISTID", &self->MBArtistID}, {"MUSICBRAINZ_ALBUMID", &self->MBAlbumID},
+        {"MUSICBRAINZ_ALBUMTYPE", &self->MBAlbumType}, {"MUSICBRAINZ_RELEASETRACKID", &self->MBReleaseTrackID},
+        {"ACOUSTID_ID", &self->AcoustID}};
+    for (const auto& [name, value] : ids)
+        if (!value->isEmpty())
+            set(QString::fromLatin1(name), QString::fromLocal8Bit(*value));
+}
+
+} // namespace
+
+bool TID3AccessAG3::CommitOgg()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    auto get = [e](const QString& n) { return e->OGGGetUserItemW(n); };
+    auto set = [e](const QString& n, const QString& v) { e->OGGSetUserItemW(n, v); };
+    e->OGGSetArtistW(ArtistText(QStringLiteral(";"), false, false));
+    e->OGGSetAlbumW(Album);
+    e->OGGSetTitleW(Title);
+    e->OGGSetTrackW(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    set(QStringLiteral("ALBUMARTIST"), AlbumArtist);
+    set(QStringLiteral("LYRICS"), Lyrics);
+    set(QStringLiteral("DISCNUMBER"), DiscCount > 1 ? QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)) : QString::number(DiscNumber));
+    set(QStringLiteral("DISCCOUNT"), QString::number(DiscCount));
+    if (Year >= 0)
+        e->OGGSetDateW(Year > 0 ? QString::number(Year) : QString());
+    e->OGGSetGenreW(Genre);
+    e->OGGSetCommentW(Comment);
+    set(QStringLiteral("ITUNESCOMPILATION"), Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    for (const auto& [name, value] : {std::pair<QString, QString>{QStringLiteral("COMPOSER"), Composer}, {QStringLiteral("CONDUCTOR"), Conductor},
+                                      {QStringLiteral("ORCHESTRA"), Orchestra}, {QStringLiteral("MIXARTIST"), RemixArtist}})
+        Presence([&, n = name] { return get(n); }, [&, n = name](const QString& v) { set(n, v); }, value);
+    if (!get(QStringLiteral("BPM")).isEmpty() || BPM > 0)
+        set(QStringLiteral("BPM"), QString::number(BPM));
+    if (OrigYear > 0)
+        set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
+    WriteIds(this, set);
+    try { set(QStringLiteral("RATING"), QString::number(qMax(0, Rating))); } catch (const std::exception&) {}
+    return e->OGGSaveChangesW();
+}
+
+bool TID3AccessAG3::CommitFlac()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    auto get = [e](const QString& n) { return e->FLACGetUserItemW(n); };
+    auto set = [e](const QString& n, const QString& v) { e->FLACSetUserItemW(n, v); };
+    set(QStringLiteral("ARTIST"), ArtistText(QStringLiteral(";"), false, false));
+    set(QStringLiteral("LYRICS"), Lyrics);
+    set(QStringLiteral("ALBUMARTIST"), AlbumArtist);
+    set(QStringLiteral("ALBUM"), Album);
+    set(QStringLiteral("TITLE"), Title);
+    set(QStringLiteral("TRACKNUMBER"), QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    set(QStringLiteral("DISCNUMBER"), QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+    set(QStringLiteral("DATE"), Year > 0 ? QString::number(Year) : QString());
+    set(QStringLiteral("GENRE"), Genre);
+    set(QStringLiteral("COMMENT"), Comment);
+    if (OrigYear > 0)
+        set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
+    for (const auto& [name, value] : {std::pair<QString, QString>{QStringLiteral("COMPOSER"), Composer}, {QStringLiteral("CONDUCTOR"), Conductor},
+                                      {QStringLiteral("ORCHESTRA"), Orchestra}, {QStringLiteral("MIXARTIST"), RemixArtist}})
+        Presence([&, n = name] { return get(n); }, [&, n = name](const QString& v) { set(n, v); }, value);
+    if (!get(QStringLiteral("BPM")).isEmpty() || BPM > 0)
+        set(QStringLiteral("BPM"), QString::number(BPM));
+    WriteIds(this, set);
+    const int r = qMax(0, Rating);
+    // Half stars as stars with one decimal, whole stars on the 0..100 scale.
+    set(QStringLiteral("RATING"), (r % 20) != 0 ? QString::number(r / 20.0, 'f', 1) : QString::number(r));
+    return e->FLACSaveChangesW();
+}
+
+bool TID3AccessAG3::CommitMp4()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    const QString c = QString::fromLatin1("\xA9");
+    auto set = [e](const QString& atom, const QString& v) { e->MP4SetTextFrameW(atom, v); };
+    auto get = [e](const QString& atom) { return e->MP4GetTextFrameW(atom); };
+    set(c + QStringLiteral("ART"), ArtistText(QStringLiteral("/"), false, false));
+    set(c + QStringLiteral("lyr"), Lyrics);
+    set(QStringLiteral("aART"), AlbumArtist);
+    set(c + QStringLiteral("day"), QString::number(Year));
+    set(QStringLiteral("cpil"), Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    set(c + QStringLiteral("alb"), Album);
+    set(c + QStringLiteral("nam"), Title);
+    e->MP4SetGenreW(Genre);
+    e->MP4SetTrackW(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    set(c + QStringLiteral("cmt"), Comment);
+    try { set(QStringLiteral("rate"), QString::number(qMax(0, Rating))); } catch (const std::exception&) {}
+    set(QStringLiteral("disk"), QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+    if (BPM > 0)
+        set(QStringLiteral("tmpo"), QString::number(BPM));
+    for (const auto& [atom, value] : {std::pair<QString, QString>{c + QStringLiteral("orc"), Orchestra}, {c + QStringLiteral("wrt"), Composer},
+                                      {c + QStringLiteral("dir"), Conductor}})
+        Presence([&, a = atom] { return get(a); }, [&, a = atom](const QString& v) { set(a, v); }, value);
+    Presence([e] { return e->MP4GetiTuneFrameW(QStringLiteral("MIXARTIST")); },
+             [e](const QString& v) { e->MP4SetiTuneFrameW(QStringLiteral("MIXARTIST"), v); }, RemixArtist);
+    return e->MP4SaveChangesW();
+}
+
+bool TID3AccessAG3::CommitAudio()
+{
+    QString ticket;
+    EnterTagLock(LockCount, QStringLiteral("CommitAudio"), ClassNameOf(typeid(*this)), ticket);
+    struct Leave {
+        TID3AccessAG3* self;
+        QString& ticket;
+        ~Leave() { LeaveTagLock(self->LockCount, ticket, QStringLiteral("CommitAudio"), ClassNameOf(typeid(*self))); }
+    } leave{this, ticket};
+    TAudioGenie3* e = GetAudioGenie();
+    e->AUDIOSetArtistW(ArtistText(QString(), false, true));
+    e->AUDIOSetAlbumW(Album);
+    e->AUDIOSetTitleW(Title);
+    if (Year >= 0)
+        e->AUDIOSetYearW(Year > 0 ? QString::number(Year) : QString());
+    e->AUDIOSetTrackW(TrackNumber > 0 ? QString::number(TrackNumber) : QString());
+    if (TrackCount > 0 && IncludeTrackCount && TrackNumber > 0)
+        e->AUDIOSetTrackW(e->AUDIOGetTrackW() + QLatin1Char('/') + QString::number(TrackCount));
+    e->AUDIOSetGenreW(Genre);
+    e->AUDIOSetCommentW(Comment);
+    bool answer = e->AUDIOSaveChangesW();
+    if (answer && FileFormat == TAG_FORMAT_WAV && qMax(0, Rating) != qMax(0, ReadRating))
+        answer = CommitWavInfo();
+    return answer;
+}
+
+bool TID3AccessAG3::CommitWavInfo()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    try { e->WAVSetTextFrameW("IRTD", QString::number(qMax(0, Rating))); } catch (const std::exception&) {}
+    for (const auto& [id, value] : {std::pair<QByteArray, QString>{"IDIR", Conductor}, {"IWRT", Composer}, {"IORC", Orchestra}}) {
+        try {
+            Presence([e, i = id] { return e->WAVGetTextFrameW(i); }, [e, i = id](const QString& v) { e->WAVSetTextFrameW(i, v); }, value);
+        } catch (const std::exception&) {
+        }
+    }
+    return e->WAVSaveChangesW();
+}
+
+// ---- removal operations ---------------------------------------------------------------------
+
+void TID3AccessAG3::DeleteAllFrames(const QByteArray& id)
+{
+    TAudioGenie3* e = GetAudioGenie();
+    if (e->ID3V2GetFrameCountW(id) > 0)
+        Modified = true;
+    e->ID3V2DeleteAllFramesW(id);
+}
+
+void TID3AccessAG3::KeepTechnicalUserTexts()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    const int n = e->ID3V2GetFrameCountW("TXXX");
+    QList<std::pair<QString, QString>> kept;
+    for (int i = n; i >= 1; --i) {
+        const QString desc = e->ID3V2GetUserTextDescriptionW(i);
+        if (StartsWithAny(desc, {"replaygain_", "mp3gain_", "ACOUSTID", "musicbrainz"}))
+            kept << std::pair{desc, e->ID3V2GetUserTextW(i)};
+    }
+    if (kept.size() == n)
+        return;
+    Modified = true;
+    e->ID3V2DeleteAllFramesW("TXXX");
+    for (const auto& [desc, text] : kept)
+        e->ID3V2AddUserTextW(desc, text);
+}
+
+void TID3AccessAG3::RemoveComments()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    CommentsRemoved = true;
+    Comment.clear();
+    auto stripItem = [this](const QString& stored, const std::function<void(const QString&)>& set) {
+        const QString kept = ExtractMeloMKBlock(stored);
+        if (kept != stored) {
+            Modified = true;
+            set(kept);
+        }
+    };
+    switch (FileFormat) {
+    case TAG_FORMAT_MPEG:
+    case TAG_FORMAT_OTHER: {
+        const int n = e->ID3V2GetFrameCountW("COMM");
+        if (n > 0)
+            Modified = true;
+        QString kept, keptFlag;
+        for (int i = 1; i <= n; ++i) {
+            const QString block = ExtractMeloMKBlock(e->ID3V2GetCommentW(i));
+            if (!block.isEmpty())
+                kept = block;
+            if (e->ID3V2GetCommentDescriptionW(i).compare(QLatin1String("ITUNESCOMPILATION"), Qt::CaseInsensitive) == 0)
+                keptFlag = e->ID3V2GetCommentW(i);
+        }
+        DeleteAllFrames("COMM");
+        DeleteAllFrames("TEXT");
+        KeepTechnicalUserTexts();
+        for (const char* id : {"TENC", "TCOP", "TSSE", "TOWN"})
+            DeleteAllFrames(id);
+        if (!kept.isEmpty())
+            e->ID3V2AddCommentW(QStringLiteral("EN"), QStringLiteral("MeloMK"), kept);
+        if (!keptFlag.isEmpty())
+            e->ID3V2AddCommentW(QStringLiteral("EN"), QStringLiteral("ITUNESCOMPILATION"), keptFlag);
+        break;
+    }
+    case TAG_FORMAT_WMA:
+        stripItem(e->WMAGetUserItemW(QStringLiteral("WM/Description")), [e](const QString& v) { e->WMASetUserItemW(QStringLiteral("WM/Description"), v); });
+        break;
+    case TAG_FORMAT_FLAC:
+        stripItem(e->FLACGetUserItemW(QStringLiteral("COMMENT")), [e](const QString& v) { e->FLACSetUserItemW(QStringLiteral("COMMENT"), v); });
+        break;
+    case TAG_FORMAT_OGG:
+        stripItem(e->OGGGetCommentW(), [e](const QString& v) { e->OGGSetCommentW(v); });
+        break;
+    case TAG_FORMAT_MP4:
+        stripItem(e->MP4GetTextFrameW(QString::fromLatin1("\xA9") + QStringLiteral("cmt")),
+                  [e](const QString& v) { e->MP4SetTextFrameW(QString::fromLatin1("\xA9") + QStringLiteral("cmt"), v); });
+        break;
+    default: break;
+    }
+}
+
+void TID3AccessAG3::RemoveUrls()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    UrlsRemoved = true;
+    switch (FileFormat) {
+    case TAG_FORMAT_MPEG:
+    case TAG_FORMAT_OTHER:
+        for (const char* id : {"WCOM", "WCOP", "WOAR", "WOAF", "WOAS", "WORS", "WPAY", "WPUB", "WXXX"})
+            DeleteAllFrames(id);
+        break;
+    case TAG_FORMAT_WMA:
+        for (const char* name : {"WM/PromotionURL", "WM/UserWebURL", "WM/AuthorURL"}) {
+            if (!e->WMAGetUserItemW(QString::fromLatin1(name)).isEmpty())
+                Modified = true;
+            e->WMASetUserItemW(QString::fromLatin1(name), QString());
+        }
+        break;
+    case TAG_FORMAT_MP4: {
+        const QString url = QString::fromLatin1("\xA9") + QStringLiteral("url");
+        if (!e->MP4GetTextFrameW(url).isEmpty()) {
+            Modified = true;
+            e->MP4SetTextFrameW(url, QString());
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void TID3AccessAG3::RemovePictures()
+{
+    TAudioGenie3* e = GetAudioGenie();
+    PictureCountCache = -1;
+    switch (FileFormat) {
+    case TAG_FORMAT_MPEG:
+        if (e->ID3V2GetFrameCountW("APIC") > 0)
+            Modified = true;
+        e->ID3V2DeleteAllFramesW("APIC");
+        break;
+    case TAG_FORMAT_WMA:
+        for (int i = e->WMAGetPictureCountW(); i >= 1; --i) {
+            Modified = true;
+            e->WMADeletePictureW(i);
+        }
+        break;
+    case TAG_FORMAT_FLAC:
+        if (e->FLACGetPictureCountW() >= 1) {
+            e->FLACDeletePicturesW();
+            Modified = true;
+        }
+        break;
+    case TAG_FORMAT_OTHER:
+    case TAG_FORMAT_MP4:
+        if (e->MP4GetPictureCountW() >= 1) {
+            Modified = true;
+            e->MP4DeletePicturesW();
+        }
+        break;
+    default: break;
+    }
+}
