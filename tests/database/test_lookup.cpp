@@ -423,3 +423,94 @@ TEST_F(Lookup, AlbumPictureLosesItsTrailingNumber)
         ++album;
     }
 }
+
+TEST_F(Lookup, AlbumLookupsCompareByTheAlbumCollationKey)
+{
+    const int artist = GetArtistID(QStringLiteral("A"), 1, true, false);
+    const int album = GetAlbumID(QStringLiteral("Best Of (CD 1)"), artist, 1, QString(), 1, false, true, false, 1, 1);
+    SetActiveSimilarityFactor(0);
+    // Another spelling of the same disc is the same album, another disc is not.
+    EXPECT_EQ(GetAlbumID(QStringLiteral("Best Of Disc1"), artist, 1, QString(), 1, false, false, false, 1, 1), album);
+    EXPECT_EQ(GetAlbumID(QStringLiteral("Best Of (CD 2)"), artist, 1, QString(), 1, false, false, false, 1, 1), -1);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from album")), QStringLiteral("1"));
+}
+
+TEST_F(Lookup, ExactSecondaryAlbumRowCountsATitleOnTheCommittedMainRow)
+{
+    GlobalConnection->Execute(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, trackcount, main, preview, albumartist) "
+                                             "values (8, 3, 1, 'Hits', 'HITS', 0, 1, 0, '')"));
+    GlobalConnection->Execute(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, trackcount, main, preview) "
+                                             "values (8, 3, 1, 'The Hits', 'THE HITS', 0, 0, 0)"));
+    EXPECT_EQ(GetAlbumID(QStringLiteral("the hits"), 3, 1, QStringLiteral("Band"), 1, false, true, true, 1, 1), 8);
+    EXPECT_EQ(Column(QStringLiteral("select AlbumName||'|'||main||'|'||preview||'|'||deleted||'|'||trackcount||'|'||ifnull(albumartist,'') from album order by row_id")),
+              (QStringList{QStringLiteral("Hits|1|1|0|1|Band"), QStringLiteral("The Hits|0|0|0|0|"), QStringLiteral("Hits|1|0|1|0|")}));
+    // The main row found exactly: the count only grows to 1.
+    EXPECT_EQ(GetAlbumID(QStringLiteral("Hits"), 3, 1, QStringLiteral("Other"), 1, false, true, true, 1, 1), 8);
+    EXPECT_EQ(Scalar(QStringLiteral("select trackcount||'|'||albumartist from album where main = 1 and deleted = 0")), QStringLiteral("1|Band"));
+}
+
+TEST_F(Lookup, PlayOrderFollowsFoldersArtistsAndTrackNumbers)
+{
+    const char* rows[] = {
+        "insert into artist (artistid, ArtistName, ArtistNameCI) values (1, 'Zed', 'ZED')",
+        "insert into artist (artistid, ArtistName, ArtistNameCI) values (2, 'Abe', 'ABE')",
+        "insert into album (albumid, artistid, folderid, AlbumNameCI) values (10, 1, 1, 'Z1')",
+        "insert into album (albumid, artistid, folderid, AlbumNameCI) values (11, 2, 1, 'A1')",
+        "insert into album (albumid, artistid, folderid, AlbumNameCI, sampler) values (12, -1, 2, 'COMP', 1)",
+        "insert into title (trackid, artistid, albumid, TrackNameCI, tracknumber) values (100, 1, 10, 'B', 2)",
+        "insert into title (trackid, artistid, albumid, TrackNameCI, tracknumber) values (101, 1, 10, 'A', 1)",
+        "insert into title (trackid, artistid, albumid, TrackNameCI, tracknumber) values (102, 2, 11, 'C', 1)",
+        "insert into title (trackid, artistid, albumid, TrackNameCI, tracknumber) values (103, 1, 12, 'D', 1)",
+        "insert into title (trackid, artistid, albumid, TrackNameCI, tracknumber, deleted) values (104, 1, 12, 'E', 2, 1)",
+    };
+    for (const char* r : rows)
+        GlobalConnection->Execute(QString::fromUtf8(r));
+    QList<int> ids;
+    LoadLibraryPlayOrder(QString(), ids, GlobalConnection);
+    EXPECT_EQ(ids, (QList<int>{102, 101, 100, 103}));
+    LoadLibraryPlayOrder(QStringLiteral("TrackName"), ids, GlobalConnection);
+    EXPECT_EQ(ids, (QList<int>{102, 101, 100, 103}));
+    EXPECT_THROW(LoadLibraryPlayOrder(QStringLiteral("tracknumber; drop table title"), ids, GlobalConnection), EMelomark);
+
+    int artist = -1;
+    EXPECT_TRUE(SelectAlbumArtist(artist, 10));
+    EXPECT_EQ(artist, 1);
+    GlobalConnection->Execute(QStringLiteral("update title set albumid = 10 where trackid = 102"));
+    EXPECT_FALSE(SelectAlbumArtist(artist, 10)); // several artists and nobody to ask
+    SetAlbumArtistChooser([](const TIdStringList& artists) { return artists.IndexOf(QStringLiteral("abe")); });
+    EXPECT_TRUE(SelectAlbumArtist(artist, 10));
+    EXPECT_EQ(artist, 2);
+    SetAlbumArtistChooser({});
+}
+
+TEST_F(Lookup, PicturesAndMetadataByFileName)
+{
+    const char* rows[] = {
+        "insert into metadata (dataid, datatype, albumid, filename, main, deleted) values (1, 2, 5, '/m/cover.jpg', 1, 0)",
+        "insert into metadata (dataid, datatype, albumid, filename, main, deleted) values (2, 2, 5, '/m/back.jpg', 1, 0)",
+        "insert into metadata (dataid, datatype, albumid, sourcefilename, main, deleted) values (3, 3, 5, '/m/info.txt', 1, 0)",
+        "insert into metadata (dataid, datatype, albumid, filename, main, deleted) values (4, 1, 5, '/M/COVER.JPG', 0, 1)",
+    };
+    for (const char* r : rows)
+        GlobalConnection->Execute(QString::fromUtf8(r));
+    int n = 0;
+    EXPECT_EQ(GetMetaDataIDByFileName(QStringLiteral("/m/Cover.jpg"), n, false), 1);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(GetMetaDataIDByFileName(QStringLiteral("/m/info.txt"), n, false), -1);
+    EXPECT_EQ(GetMetaDataIDByFileName(QStringLiteral("/m/info.txt"), n, true), 3);
+    int t1 = 0, t2 = 0, other = 0;
+    EXPECT_EQ(CountMetaDataByFileName(QStringLiteral("/m/cover.jpg"), true, t1, t2, other), 2);
+    EXPECT_EQ(t1, 1);
+    EXPECT_EQ(t2, 1);
+    EXPECT_EQ(CountMetaDataByFileName(QStringLiteral("/m/cover.jpg"), false, t1, t2, other), 1);
+    EXPECT_EQ(t1, 0);
+
+    const qint64 back = Scalar(QStringLiteral("select row_id from metadata where dataid = 2")).toLongLong();
+    SetMainAlbumPicture(5, back);
+    EXPECT_EQ(Column(QStringLiteral("select dataid||'|'||main from metadata where datatype = 2 order by dataid")),
+              (QStringList{QStringLiteral("1|0"), QStringLiteral("2|1")}));
+    EXPECT_THROW(SetMainAlbumPicture(5, 999), EMelomark);
+
+    DeleteMetaDataByFileName(QStringLiteral("/m/COVER.jpg"));
+    EXPECT_EQ(Scalar(QStringLiteral("select group_concat(dataid) from metadata")), QStringLiteral("2,3"));
+}
