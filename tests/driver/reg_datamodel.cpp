@@ -477,3 +477,24 @@ MMK_CLI_CALL("TSettings.SetPreset", "PRESET", [](const QStringList& a, CliOut& o
     m.s.Save();
 });
 MMK_CLI_CALL("DefaultRatingOwner", "", [](const QStringList&, CliOut& o) { o.result(DefaultRatingOwner()); });
+MMK_CLI_CALL("GetArtistMBID", "ARTISTID", [](const QStringList& a, CliOut& o) {
+    Library lib;
+    QString v;
+    GetArtistMBID(Int(a, 0, "artist id"), v);
+    o.result(v);
+});
+MMK_CLI_CALL("GetArtistNameAndMBName", "ARTISTID", [](const QStringList& a, CliOut& o) {
+    Library lib;
+    QString mb, name;
+    GetArtistNameAndMBName(Int(a, 0, "artist id"), &mb, name);
+    o.out(QStringLiteral("mbname"), mb);
+    o.out(QStringLiteral("name"), name);
+});
+MMK_CLI_CALL("GetAlbumArtistNameAndID", "ALBUMID", [](const QStringList& a, CliOut& o) {
+    Library lib;
+    int id = -1;
+    QString name;
+    GetAlbumArtistNameAndID(Int(a, 0, "album id"), id, name);
+    o.out(QStringLiteral("artistid"), QString::number(id));
+    o.out(QStringLiteral("name"), name);
+});
