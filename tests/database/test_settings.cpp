@@ -384,3 +384,14 @@ TEST(DBRegistry, RowsKeepEachKindAndReadEmptyColumnsAsEmpty)
     EXPECT_EQ(RegistryReadIntegerDefault(S, QStringLiteral("Closed"), 0), 3);
     EXPECT_EQ(TDBRegistry::ReadInteger(S, QStringLiteral("Closed"), 8), 8);
 }
+
+TEST_F(SettingsTest, LookupsFollowTheStoredSoundexFactor)
+{
+    const int id = GetArtistID(QStringLiteral("Night Owls"), 1, true, false);
+    for (const auto& [stored, expected] : std::vector<std::pair<int, int>>{{99, -1}, {0, id}, {40, id}, {50, -1}}) {
+        StoreInt(QStringLiteral("SoundexFactor"), stored);
+        auto s = Load();
+        EXPECT_DOUBLE_EQ(TSettings::SimilarityFactor(), stored / 100.0);
+        EXPECT_EQ(GetArtistID(QStringLiteral("Nigth Owls"), TSettings::GetNameMatchMode(), false, false), expected) << stored;
+    }
+}
