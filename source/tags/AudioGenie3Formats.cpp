@@ -171,23 +171,29 @@ String AtomName(const QString& atom)
     return String(atom.toLatin1().constData(), String::Latin1);
 }
 
-QString ItemText(const MP4::Item& item)
+// The item's value as text. TagLib keeps the value in a union, so the atom
+// name decides which member holds it.
+QString ItemText(const QString& atom, const MP4::Item& item)
 {
     if (!item.isValid())
         return QString();
-    const StringList sl = item.toStringList();
-    if (!sl.isEmpty())
-        return Q(sl.front());
-    const MP4::Item::IntPair p = item.toIntPair();
-    if (p.first || p.second)
+    if (atom == QLatin1String("trkn") || atom == QLatin1String("disk")) {
+        const MP4::Item::IntPair p = item.toIntPair();
         return p.second ? QStringLiteral("%1/%2").arg(p.first).arg(p.second) : QString::number(p.first);
-    if (item.toInt())
+    }
+    if (atom == QLatin1String("cpil") || atom == QLatin1String("pgap") || atom == QLatin1String("pcst") || atom == QLatin1String("hdvd"))
+        return item.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    if (atom == QLatin1String("tmpo") || atom == QLatin1String("\xA9mvi") || atom == QLatin1String("\xA9mvc"))
         return QString::number(item.toInt());
-    if (item.toBool())
-        return QStringLiteral("1");
-    if (item.toByte())
+    if (atom == QLatin1String("stik") || atom == QLatin1String("rtng") || atom == QLatin1String("akID") || atom == QLatin1String("shwm"))
         return QString::number(item.toByte());
-    return QStringLiteral("0");
+    if (atom == QLatin1String("tvsn") || atom == QLatin1String("tves") || atom == QLatin1String("cnID") || atom == QLatin1String("sfID")
+        || atom == QLatin1String("atID") || atom == QLatin1String("geID") || atom == QLatin1String("cmID"))
+        return QString::number(item.toUInt());
+    if (atom == QLatin1String("plID"))
+        return QString::number(item.toLongLong());
+    const StringList sl = item.toStringList();
+    return sl.isEmpty() ? QString() : Q(sl.front());
 }
 
 MP4::Item::IntPair PairOf(const QString& text)
@@ -209,7 +215,7 @@ QString TAudioGenie3::MP4GetTextFrameW(const QString& atom)
     const String key = AtomName(atom);
     if (!tag || !tag->contains(key))
         return QString();
-    return ItemText(tag->item(key));
+    return ItemText(atom, tag->item(key));
 }
 
 void TAudioGenie3::MP4SetTextFrameW(const QString& atom, const QString& value)
