@@ -1,0 +1,89 @@
+#pragma once
+// File-system decisions of moves, renames, copies and deletes: when a folder
+// counts as empty (and which side files may go to make it so), removing empty
+// folder trees, free numbered file names, file identity, copying with a cancel
+// flag, the write probe, and bringing the letter case of folders in line.
+//
+// Nothing here follows a symbolic link into another tree: a link counts as a
+// file, is never recursed into, and is deleted as a link. Failures answer
+// false (or a random digest) and are logged; only AdjustPathCase lets an
+// exception of its path splitting through, and only CheckWriteAccess talks to
+// the user.
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+// The folder settings file: section "MeloMK", value "KeepFolder".
+inline constexpr const char* kFolderSettingsFile = "Melomk.ini";
+// The write probe left for the blink of an eye in a folder being tested.
+inline constexpr const char* kWriteProbeFile = "~melomk.ini";
+
+// True when the folder lists nothing, and also when it cannot be listed.
+bool IsFolderEmpty(const QString& folder);
+// The folder exists and holds at least one real subfolder.
+bool HasSubfolders(const QString& folder);
+// KeepFolder is missing, empty, "0", "n", "no" or "nein" (ignoring case);
+// false when the file cannot be read.
+bool IniAllowsFolderRemoval(const QString& iniFile);
+// Nothing in the folder counts (see the side files); with cleanUp the side
+// files of an empty folder are deleted. countSubfolders: a subfolder counts.
+bool CheckFolderEmpty(const QString& folder, bool countSubfolders, bool cleanUp);
+
+// Folders that RemoveEmptyFolder never removes and never climbs above when no
+// library root is given: the data-model layer installs the library folders.
+// "/" and the home folder are always protected.
+void SetProtectedFoldersHook(std::function<QStringList()> hook);
+
+// Removes the folder when it holds nothing but side files and empty
+// subfolders. With removeParents, emptied parents follow, up to (never
+// including) libraryRoot, a protected folder or "/". A folder that does not
+// exist answers true.
+bool RemoveEmptyFolder(const QString& folder, bool removeParents, const QString& libraryRoot = QString());
+// Deletes every file of the folder, with recurse also every subfolder; the
+// folder itself stays.
+bool EmptyDirectory(const QString& folder, bool recurse, bool stopAtFirstError);
+// The trimmed path is absolute; true when the folder exists or was created.
+bool EnsureFolder(const QString& path);
+// No system-folder mark exists here: true.
+bool ClearSystemFolderAttribute(const QString& folder);
+
+// The errno of the latest CopyFileWithProgress (0 after a success).
+extern int LastCopyFileError;
+// Copies through a temporary file in the target folder that is renamed into
+// place, so a failed or cancelled copy never leaves a half target. cancel,
+// when set during the copy, stops it.
+bool CopyFileWithProgress(const QString& source, const QString& target, bool failIfExists,
+                          const std::atomic<bool>* cancel = nullptr);
+
+// 32 upper-case hex digits of the MD5 of at most the first 20,971,520 bytes;
+// for an unreadable file 32 lower-case hex digits of a new random GUID.
+QString GetFileMD5(const QString& fileName);
+// Both files are readable, the source is not empty and they are equal in
+// full size and full content.
+bool SameFileContent(const QString& source, const QString& candidate);
+
+// A name no entry of the folder has: the wanted name, or its base with a
+// counter of at least `digits` digits. An existing file is never deleted:
+// when the wanted name (or a numbered candidate) already holds a copy equal
+// to sourceFile, that name is answered and *identical is set. Answers "" when
+// no counter is left.
+QString GetUniqueFilename(const QString& wantedName, int digits, const QString& sourceFile = QString(),
+                          bool* identical = nullptr);
+
+// Writes and deletes "~melomk.ini" in the folder; a failure shows one error
+// box and answers false.
+bool CheckWriteAccess(const QString& folder);
+
+// "/music/a/b" → ["/music", "a", "b"]: the first component keeps the root with
+// the first folder name.
+QStringList SplitPathParts(const QString& path);
+// Components 0 to n, each followed by "/".
+QString JoinPathParts(const QStringList& parts, int n);
+// Components 0 to n-1 of a, then component n of b, each followed by "/".
+QString JoinPathPartsMixed(const QStringList& a, const QStringList& b, int n);
+// Renames the folders of currentPath whose names differ from wantedPath's
+// only in letter case, deepest first. Paths of different depth or names that
+// differ in more than case change nothing and answer true; a rename never
+// replaces another existing entry.
+bool AdjustPathCase(const QString& currentPath, const QString& wantedPath);

@@ -1,0 +1,297 @@
+// The file-name template engine: placeholders, template functions, nesting,
+// validation, shortening and the hooks of the data-model layer.
+#include "common/TestEnv.h"
+#include "core/FilenameTemplate.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TCase {
+    const char* templ;
+    std::function<void(TFormatFilenameParams&)> values;
+    const char* expected;
+};
+
+TFormatFilenameParams Params(const QString& templ)
+{
+    TFormatFilenameParams p;
+    p.Template = templ;
+    return p;
+}
+
+void ExpectCases(const std::vector<TCase>& cases)
+{
+    for (const TCase& c : cases) {
+        TFormatFilenameParams p = Params(QString::fromUtf8(c.templ));
+        if (c.values)
+            c.values(p);
+        EXPECT_EQ(FormatFilename(p), QString::fromUtf8(c.expected)) << "template " << c.templ;
+    }
+}
+
+// Hooks back to the defaults after each test that changes them.
+struct HookReset {
+    ~HookReset() { SetFilenameTemplateHooks(TFilenameTemplateHooks()); }
+};
+
+} // namespace
+
+TEST(FilenameTemplate, PlaceholdersAndWidths)
+{
+    ExpectCases({
+        {"%artist% - %TITLE%", [](auto& p) { p.Artist = "AC/DC"; p.Title = "Who? Me"; }, "AC DC - Who Me"},
+        {"%Track#%", [](auto& p) { p.TrackNumber = 7; p.TrackCount = 12; }, "07"},
+        {"%Track#%", [](auto& p) { p.TrackNumber = 7; p.TrackCount = 9; }, "7"},
+        {"%Track#%", [](auto& p) { p.TrackNumber = 7; p.TrackCount = 1200; }, "0007"},
+        {"%Track#%", [](auto& p) { p.TrackNumber = 7; p.TrackCount = 100; }, "007"},
+        {"x%Track#%%Track%", [](auto& p) { p.TrackNumber = -1; p.TrackCount = 12; }, "x"},
+        {"%DiscNumber.%%Track#%", [](auto& p) { p.DiscNumber = 1; p.DiscCount = 1; p.TrackNumber = 3; p.TrackCount = 12; }, "03"},
+        {"%DiscNumber.%%Track#%", [](auto& p) { p.DiscNumber = 2; p.DiscCount = 2; p.TrackNumber = 3; p.TrackCount = 12; }, "2.03"},
+        {"%DiscNumber-%%Track#%", [](auto& p) { p.DiscNumber = 2; p.DiscCount = 0; p.TrackNumber = 3; p.TrackCount = 12; }, "2-03"},
+        {"%DiscNumber%-%DiscCount%", [](auto& p) { p.DiscNumber = 3; p.DiscCount = 12; }, "03-12"},
+        {"%DiscNumber%-%DiscCount%", [](auto& p) { p.DiscNumber = 3; p.DiscCount = 10; }, "3-10"},
+        {"%DiscNumber%-%DiscCount%", [](auto& p) { p.DiscNumber = 3; p.DiscCount = 11; }, "03-11"},
+        {"%Sequence% %Sequenz%", [](auto& p) { p.Sequence = 7; }, "007 007"},
+        {"%Interpret% %Titel% %Jahr% %Komponist%", [](auto& p) { p.Artist = "A"; p.Title = "T"; p.Year = "1999"; p.Composer = "C"; }, "A T 1999 C"},
+        {"%Albumartist%", [](auto& p) { p.Artist = "Solo"; }, "Solo"},
+        {"%Albuminterpret%", [](auto& p) { p.Artist = "Solo"; p.AlbumArtist = "Band"; }, "Band"},
+        {"%Complete%|%Reviewed%", [](auto& p) { p.Complete = true; p.Reviewed = true; }, "vollständig OK"},
+        {"%Komplett%x%Geprüft%", nullptr, "x"},
+        {"%Bitrate%-%KorrigierteBitrate%", [](auto& p) { p.Bitrate = 320; p.CorrectedBitrate = 128; }, "320-128"},
+        {"%ArtistMBID% %AlbumDGID%", [](auto& p) { p.ArtistMBID = "ab-12"; p.AlbumDGID = "77"; }, "ab-12 77"},
+        {"%TrackCount%", [](auto& p) { p.TrackCount = 0; }, "_"},
+        {"%Title%.", [](auto& p) { p.Title = "Intro"; }, "Intro"},
+        // Twelve occurrences for the doubled placeholders, six for the others.
+        {"%Genre%%Genre%%Genre%%Genre%%Genre%%Genre%%Genre%", [](auto& p) { p.Genre = "g"; }, "ggggggg"},
+        {"%Year%%Year%%Year%%Year%%Year%%Year%%Year%", [](auto& p) { p.Year = "y"; }, "yyyyyy%Year%"},
+        {"%Unknown% & 100%", nullptr, "%Unknown% & 100%"},
+    });
+}
+
+TEST(FilenameTemplate, UnknownAlbumIsEmptiedByTheSetting)
+{
+    HookReset reset;
+    ExpectCases({{"[%Album%]", [](auto& p) { p.Album = "Unknown"; }, "[]"},
+                 {"[%Album%]", [](auto& p) { p.Album = "Blue"; }, "[Blue]"}});
+    TFilenameTemplateHooks hooks;
+    hooks.Settings = [] { TFilenameSettings s; s.UnknownAlbumHandling = false; return s; };
+    SetFilenameTemplateHooks(hooks);
+    ExpectCases({{"[%Album%]", [](auto& p) { p.Album = "Unknown"; }, "[Unknown]"}});
+}
+
+TEST(FilenameTemplate, Functions)
+{
+    ExpectCases({
+        {"$NVL(%Album%,Unknown)", nullptr, "Unknown"},
+        {"$NVL(%Album%,Unknown)", [](auto& p) { p.Album = "Blue"; }, "_"},
+        {"$NNVL(%Album%,has album)", [](auto& p) { p.Album = "Blue"; }, "has album"},
+        {"$NVLI(%Track%,none)", [](auto& p) { p.TrackNumber = 0; }, "none"},
+        {"$NNVLI(%Track%,\"some, one\")", [](auto& p) { p.TrackNumber = 4; }, "some, one"},
+        {"$IFEQUALS(%Genre%,Jazz,J,X)", [](auto& p) { p.Genre = "jazz"; }, "X"},
+        {"$IFIDENTICAL(%Genre%,Jazz,J,X)", [](auto& p) { p.Genre = "jazz"; }, "J"},
+        {"$IFEQUALS(a,a,yes)", nullptr, "yes"},
+        {"$IFEQUALS(a,b)", nullptr, "_"},
+        {"$IFEMPTY(%Album%,none,%Album%)", [](auto& p) { p.Album = "Blue"; }, "Blue"},
+        {"$IFEMPTY(%Album%,none)", nullptr, "none"},
+        {"$IFEMPTY(,\"a \"\"b\"\"\")", nullptr, "a 'b'"},
+        {"$IFEMPTYI(0,zero,other)", nullptr, "zero"},
+        {"$IFEMPTY(0,zero,other)", nullptr, "other"},
+        {"$TOLASTFIRST(Mary Ann Quill)", nullptr, "Quill, Mary Ann"},
+        {"$TOFIRSTLAST(Quill, Mary Ann)", nullptr, "Mary Ann Quill"},
+        {"$TOLASTFIRST(Zephyr)", nullptr, "Zephyr"},
+        {"$FIRSTNAME(Quill, Mary Ann)", nullptr, "Mary Ann"},
+        {"$LASTNAME(Zephyr)", nullptr, "_"},
+        {"$SUBSTR(Abcdef,2,3)", nullptr, "bcd"},
+        {"$SUBSTR(Abcdef,2)", nullptr, "Ab"},
+        {"$SUBSTR(Abcdef,0,0)", nullptr, "A"},
+        {"$LEFT(Abcdef,2)", nullptr, "Ab"},
+        {"$RIGHT(Abc,5)", nullptr, "Abc"},
+        {"$RIGHT(Abcdef,2)", nullptr, "ef"},
+        {"$LEFT(Abc,x)", nullptr, "Abc,x"},
+        {"$NUM(7,3)", nullptr, "007"},
+        {"$NUM(-5,3)", nullptr, "0-5"},
+        {"$NUM(4)", nullptr, "0000"},
+        {"$num(%track%,2)", [](auto& p) { p.TrackNumber = 3; }, "03"},
+        {"$UCASE($LEFT(abc,2))", nullptr, "AB"},
+        {"$LCASE(ÄÖÜ)", nullptr, "äöü"},
+        {"$UCASE(a(b)c)d", nullptr, "A(B)Cd"},
+        // Unknown functions and plain dollars are text.
+        {"$FOO(x) costs $5", nullptr, "$FOO(x) costs $5"},
+    });
+}
+
+TEST(FilenameTemplate, BadTemplatesGiveAValidName)
+{
+    ExpectCases({
+        // Without its closing parenthesis the call takes the rest of the text.
+        {"$UCASE(abc", nullptr, "ABC"},
+        {"x $LEFT(", nullptr, "x"},
+        {"$IFEMPTY(((", nullptr, "_"},
+        {"$NVL(\"", nullptr, "_"},
+        {"$SUBSTR(abc,99999999999999999999,5)", nullptr, "_"},
+        {"$NUM(1,999999999)", nullptr, QString(255, u'0').append(u'1').right(255).toUtf8().constData()},
+    });
+    // Values never make a path: separators and control characters go.
+    TFormatFilenameParams p = Params(QStringLiteral("%Artist%/%Title%"));
+    p.Artist = QStringLiteral("../../etc");
+    p.Title = QString::fromUtf8("pass\x01wd\n\t..");
+    const QString name = FormatFilename(p);
+    EXPECT_FALSE(name.contains(u'/'));
+    for (QChar c : name)
+        EXPECT_GE(c.unicode(), 32);
+    EXPECT_EQ(name, QStringLiteral(".. .. etc passwd"));
+}
+
+TEST(FilenameTemplate, MakeValidFilenameAndPath)
+{
+    struct {
+        const char* in;
+        bool allowEmpty;
+        const char* out;
+    } cases[] = {
+        {"a\"b*c?d|e<f>g:h", false, "a'bcd e[f]g -h"},
+        {"  name.  . ", false, "name"},
+        {"..", false, "_"},
+        {".", true, ""},
+        {"", false, "_"},
+        {"\x01\x1f", true, ""},
+        {".hidden", false, ".hidden"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeValidFilename(QString::fromUtf8(c.in), false, c.allowEmpty), QString::fromUtf8(c.out)) << c.in;
+    EXPECT_EQ(MakeValidFilename(QStringLiteral("Ωmega Café"), true, false), QStringLiteral("mega Café"));
+
+    EXPECT_EQ(MakeValidPath(QStringLiteral("Artist\\Album"), false), QStringLiteral("Artist/Album/"));
+    EXPECT_EQ(MakeValidPath(QStringLiteral("/abs//x/../y\nz"), false), QStringLiteral("abs/x/y/z/"));
+    EXPECT_EQ(MakeValidPath(QStringLiteral("C:\\Music"), false), QStringLiteral("C -/Music/"));
+    EXPECT_EQ(MakeValidPath(QString(), false), QString());
+}
+
+TEST(FilenameTemplate, HelperFunctions)
+{
+    EXPECT_EQ(ReplacePlaceholder(QStringLiteral("%a%"), QStringLiteral("%A%"), QStringLiteral("x%a%")),
+              QStringLiteral("xxxxxx%a%"));
+    EXPECT_EQ(ReplaceFirstText(QStringLiteral("aXbx"), QStringLiteral("x"), QStringLiteral("-")), QStringLiteral("a-bx"));
+    QString first, last;
+    SplitPersonName(QStringLiteral(",Solo"), first, last);
+    EXPECT_EQ(first, QStringLiteral(",Solo"));
+    EXPECT_EQ(last, QString());
+    SplitPersonName(QStringLiteral(" Ludwig van Beethoven "), first, last);
+    EXPECT_EQ(first, QStringLiteral("Ludwig van"));
+    EXPECT_EQ(last, QStringLiteral("Beethoven"));
+    bool complete = false;
+    EXPECT_EQ(ReadTemplateInt(QStringLiteral(" 0x1F"), &complete), 31);
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(ReadTemplateInt(QStringLiteral("$ff"), &complete), 255);
+    EXPECT_EQ(ReadTemplateInt(QStringLiteral("12ab"), &complete), 12);
+    EXPECT_FALSE(complete);
+    EXPECT_EQ(ReadTemplateInt(QStringLiteral("abc"), &complete), 0);
+    EXPECT_FALSE(complete);
+    QString args = QStringLiteral("a, \"b,c\" , d ");
+    bool found = false;
+    QString lastArg;
+    SplitLastCommaArg(args, found, lastArg);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(lastArg, QStringLiteral("d"));
+    SplitLastCommaArg(args, found, lastArg);
+    EXPECT_EQ(lastArg, QStringLiteral("\"b,c\""));
+    EXPECT_EQ(args, QStringLiteral("a"));
+    EXPECT_EQ(MakeFormatFilenameParams(QStringLiteral("t"), 1, {}, {}, {}, {}, 1, 2, 3, 4, 5, {}, {}, {}, {}, {}, {}, {}, 6,
+                                       7, 8, false, false, {}, {}, {}, {}, true, false)
+                  .Complete,
+              true);
+}
+
+TEST(FilenameTemplate, TagsAndFeaturedArtistsThroughHooks)
+{
+    HookReset reset;
+    // Without a track the first tag placeholder goes and the second keeps its signs.
+    ExpectCases({{"%Tags% %Tags%", nullptr, "%Tags%"}, {"%Title%%Feat %", [](auto& p) { p.Title = "T"; }, "T"}});
+
+    TFilenameTemplateHooks hooks;
+    hooks.Settings = [] { TFilenameSettings s; s.TagSeparatorFilename = QStringLiteral("+"); return s; };
+    hooks.TagsOfTrack = [](int trackId, int group) {
+        EXPECT_EQ(trackId, 5);
+        return group == 1 ? QStringList{QStringLiteral("Main")} : QStringList{QStringLiteral("Rock"), QStringLiteral("Live")};
+    };
+    hooks.AdditionalArtistsText = [](int) { return QStringLiteral(" feat. B, C "); };
+    hooks.ResolveAlbumArtist = [](const QString&, const QString&, const QString&, const QString&) {
+        return QStringLiteral("Various Artists");
+    };
+    SetFilenameTemplateHooks(hooks);
+    ExpectCases({
+        {"%Tags% [%Libraries%]", [](auto& p) { p.TrackID = 5; }, "Rock+Live [Main]"},
+        {"%Artist%%Feat %", [](auto& p) { p.TrackID = 5; p.Artist = "A"; }, "A feat. B, C"},
+        {"%Artists% - %Feat%", [](auto& p) { p.TrackID = 5; p.Artist = "A"; }, "A feat. B, C -  feat. B, C"},
+        {"%Artist%%Featuring%", [](auto& p) { p.TrackID = 5; p.Artist = "A"; }, "Afeat. B, C"},
+        {"%Albumartist%", [](auto& p) { p.TrackID = 5; p.Artist = "A"; p.ResolveAlbumArtist = true; }, "Various Artists"},
+    });
+    // An artist named like the placeholder cannot make the engine spin.
+    hooks.AdditionalArtistsText = [](int) { return QStringLiteral("%Feat%"); };
+    SetFilenameTemplateHooks(hooks);
+    TFormatFilenameParams p = Params(QStringLiteral("%Feat%"));
+    p.TrackID = 5;
+    EXPECT_FALSE(FormatFilename(p).isEmpty());
+}
+
+TEST(FilenameTemplate, ShorteningCutsTheLongestValue)
+{
+    HookReset reset;
+    TFilenameTemplateHooks hooks;
+    hooks.Settings = [] { TFilenameSettings s; s.MaxFilenameLen = 20; return s; };
+    SetFilenameTemplateHooks(hooks);
+
+    TFormatFilenameParams p = Params(QStringLiteral("%Artist% - %Album%"));
+    p.Album = QStringLiteral("X");
+    p.Artist = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0");  // 27 characters
+    const QString name = FormatFilename(p);
+    EXPECT_LE(name.size(), 20);
+    EXPECT_EQ(name, QStringLiteral("ABCDEFGHIJKLMNOP - X"));
+
+    // The reserved folder part counts; a long comment is cut first.
+    p.Template = QStringLiteral("%Title% %Comment%");
+    p.Title = QStringLiteral("Title");
+    p.Comment = QString(40, u'c');
+    p.ReservedLength = 4;
+    EXPECT_EQ(FormatFilename(p), QStringLiteral("Title cccccccccc"));
+
+    // Names of 1,000 characters: the values are cut until the name fits.
+    p.Template = QStringLiteral("%Artist% - %Album% - %Title%");
+    p.ReservedLength = 0;
+    p.Artist = QString(1000, u'a');
+    p.Album = QString(1000, u'b');
+    p.Title = QString(1000, u'c');
+    p.Comment.clear();
+    const QString cut = FormatFilename(p);
+    EXPECT_LE(cut.size(), 20);
+    EXPECT_FALSE(cut.contains(u'/'));
+
+    // Literal text that cannot be cut comes back too long instead of looping.
+    p.Template = QString(300, u'L');
+    EXPECT_EQ(FormatFilename(p), QString(300, u'L'));
+}
+
+TEST(FilenameTemplate, RenderCommandUsesTheDefaultMask)
+{
+    const auto r = mmktest::Mmkcli({QStringLiteral("render"), QString(), QStringLiteral("Artist=Quill"),
+                                    QStringLiteral("Album=Blue"), QStringLiteral("Title=Intro"),
+                                    QStringLiteral("TrackNumber=3"), QStringLiteral("TrackCount=12"),
+                                    QStringLiteral("DiscNumber=2"), QStringLiteral("DiscCount=2")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("Quill - Blue - [2.03] - Intro"));
+
+    const auto one = mmktest::Mmkcli({QStringLiteral("render"), QString(), QStringLiteral("Artist=Quill"),
+                                      QStringLiteral("Album=Blue"), QStringLiteral("Title=Intro"),
+                                      QStringLiteral("TrackNumber=3"), QStringLiteral("DiscNumber=1"),
+                                      QStringLiteral("DiscCount=1")});
+    EXPECT_EQ(one.out.trimmed(), QStringLiteral("Quill - Blue - [03] - Intro"));
+
+    const auto bad = mmktest::Mmkcli({QStringLiteral("render"), QStringLiteral("%Title%"), QStringLiteral("Nonsense=1")});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("Nonsense"))) << bad.err.toStdString();
+
+    const auto call = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("MakeValidFilename"),
+                                       QStringLiteral("a:b"), QStringLiteral("false"), QStringLiteral("false")});
+    EXPECT_EQ(call.out.trimmed(), QStringLiteral("a -b"));
+}
