@@ -122,7 +122,7 @@ void TAudioGenie3::ID3V2AddCommentW(const QString& language, const QString& desc
     if (!tag)
         return;
     // One comment per description: a second one would be ambiguous to readers.
-    for (auto* f : ID3v2::FrameList(tag->frameListMap()["COMM"])) {
+    for (auto* f : Frames(tag->frameListMap()["COMM"])) {
         auto* c = dynamic_cast<ID3v2::CommentsFrame*>(f);
         if (c && Q(c->description()).compare(description, Qt::CaseInsensitive) == 0)
             tag->removeFrame(c, true);
@@ -159,7 +159,7 @@ void TAudioGenie3::ID3V2AddUserTextW(const QString& description, const QString& 
     ID3v2::Tag* tag = Ready(0) ? d->id3(true) : nullptr;
     if (!tag)
         return;
-    for (auto* f : ID3v2::FrameList(tag->frameListMap()["TXXX"])) {
+    for (auto* f : Frames(tag->frameListMap()["TXXX"])) {
         auto* u = dynamic_cast<ID3v2::UserTextIdentificationFrame*>(f);
         if (u && Q(u->description()).compare(description, Qt::CaseInsensitive) == 0)
             tag->removeFrame(u, true);
@@ -217,7 +217,7 @@ void TAudioGenie3::ID3V2AddPopularimeterW(const QString& owner, int rating, int 
     ID3v2::Tag* tag = Ready(0) ? d->id3(true) : nullptr;
     if (!tag)
         return;
-    for (auto* f : ID3v2::FrameList(tag->frameListMap()["POPM"])) {
+    for (auto* f : Frames(tag->frameListMap()["POPM"])) {
         auto* p = dynamic_cast<ID3v2::PopularimeterFrame*>(f);
         if (p && Q(p->email()) == owner)
             tag->removeFrame(p, true);

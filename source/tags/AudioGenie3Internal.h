@@ -31,6 +31,8 @@
 
 #include <QFile>
 
+#include <vector>
+
 struct TAudioGenie3::Impl {
     std::unique_ptr<TagLib::File> file;
     TagLib::FileRef ref; // formats without a class of their own here
@@ -105,5 +107,12 @@ TagLib::ID3v2::Version SaveVersion(int formatMode, int fileMajorVersion);
 // under their ID3v2.4 names.
 TagLib::ByteVector FrameId(const QByteArray& id, int majorVersion);
 TagLib::String Language(const QString& language);
+
+// A plain copy of a frame list to iterate while frames are removed: a copy of
+// TagLib's list would share its storage, and with it the ownership of frames.
+inline std::vector<TagLib::ID3v2::Frame*> Frames(const TagLib::ID3v2::FrameList& list)
+{
+    return std::vector<TagLib::ID3v2::Frame*>(list.begin(), list.end());
+}
 
 } // namespace ag3

@@ -306,7 +306,7 @@ bool TID3AccessAG3::ReSave()
             tag->addFrame(f);
         };
         auto setUserText = [&](const QString& description, const QString& value) {
-            for (auto* f : TagLib::ID3v2::FrameList(tag->frameListMap()["TXXX"])) {
+            for (auto* f : Frames(tag->frameListMap()["TXXX"])) {
                 auto* u = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(f);
                 if (u && Q(u->description()).compare(description, Qt::CaseInsensitive) == 0)
                     tag->removeFrame(u, true);
@@ -338,7 +338,7 @@ bool TID3AccessAG3::ReSave()
 
         setText("TPE1", ArtistText(QStringLiteral("/"), true, false));
         setText("TPE2", AlbumArtist);
-        for (auto* f : TagLib::ID3v2::FrameList(tag->frameListMap()["USLT"])) {
+        for (auto* f : Frames(tag->frameListMap()["USLT"])) {
             auto* l = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(f);
             if (l && QB(l->language()) == "XXX" && l->description().isEmpty())
                 tag->removeFrame(l, true);
@@ -369,7 +369,7 @@ bool TID3AccessAG3::ReSave()
         setText("TCOM", Composer);
 
         if (s.RatingsRemoveOther) {
-            for (auto* f : TagLib::ID3v2::FrameList(tag->frameListMap()["POPM"])) {
+            for (auto* f : Frames(tag->frameListMap()["POPM"])) {
                 auto* p = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(f);
                 bool listed = false;
                 for (const QString& owner : s.RatingsOut) {
@@ -419,7 +419,7 @@ bool TID3AccessAG3::ReSave()
 
         // Comments: the system's own block stays in the file; every other
         // comment gives way to the one comment of the values.
-        for (auto* f : TagLib::ID3v2::FrameList(tag->frameListMap()["COMM"])) {
+        for (auto* f : Frames(tag->frameListMap()["COMM"])) {
             auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(f);
             if (!c || !HasMeloMKBlock(Q(c->text())))
                 tag->removeFrame(f, true);
@@ -450,9 +450,9 @@ void TID3AccessAG3::PrepareFramesForSave(TagLib::ID3v2::Tag* tag)
 {
     using namespace TagLib::ID3v2;
     static const char* const latin1Ids[] = {"TCMP", "TPOS", "TLEN", "TBPM", "TORY", "TDLY", "TRCK", "UFID", "TYER", "TDRC", "TDOR"};
-    const FrameList all = tag->frameList();
-    for (auto it = all.end(); it != all.begin();) {
-        Frame* frame = *--it;
+    const std::vector<Frame*> all = Frames(tag->frameList());
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        Frame* frame = *it;
         if (dynamic_cast<UnknownFrame*>(frame)) // compressed or encrypted beyond reading
             continue;
         const QByteArray id = QB(frame->frameID());
