@@ -1,6 +1,8 @@
 #include "tags/ID3AccessTaglib.h"
 
 #include "core/FastMD5.h"
+#include "core/FilenameTemplate.h"
+#include "core/FolderCleanup.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
@@ -39,66 +41,6 @@ int FileFormatOf(int taglibType)
 QString Utf8(const QByteArray& b)
 {
     return QString::fromUtf8(b);
-}
-
-// File-name rules for extracted pictures: no control characters, no "*" or
-// "?", path and drive separators made harmless, no trailing dots.
-QString SafeNamePart(const QString& text, bool allowEmpty)
-{
-    QString r;
-    for (const QChar c : text) {
-        if (c.unicode() < 32 || c == QLatin1Char('*') || c == QLatin1Char('?'))
-            continue;
-        if (c == QLatin1Char('"'))
-            r += QLatin1Char('\'');
-        else if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('|'))
-            r += QLatin1Char(' ');
-        else if (c == QLatin1Char(':'))
-            r += QLatin1String(" -");
-        else if (c == QLatin1Char('<'))
-            r += QLatin1Char('[');
-        else if (c == QLatin1Char('>'))
-            r += QLatin1Char(']');
-        else
-            r += c;
-    }
-    r = r.trimmed();
-    while (r.endsWith(QLatin1Char('.')))
-        r.chop(1);
-    r = r.trimmed();
-    if (!allowEmpty) {
-        if (r.isEmpty() || r == QLatin1String("."))
-            r = QStringLiteral("_");
-        else if (r == QLatin1String(".."))
-            r = QStringLiteral("__");
-    }
-    return r;
-}
-
-// A name no existing file has: the number at the end of the base name is
-// counted up (1 when there is none), written with at least `digits` digits.
-QString UniqueFileName(const QString& fileName, int digits)
-{
-    if (!QFileInfo::exists(fileName))
-        return fileName;
-    const QFileInfo fi(fileName);
-    const QString folder = fi.path();
-    const QString ext = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
-    QString base = fi.fileName();
-    base.chop(ext.size());
-    int digitStart = int(base.size());
-    while (digitStart > 0 && base[digitStart - 1].isDigit() && base[digitStart - 1].unicode() < 128)
-        --digitStart;
-    const QString stem = base.left(digitStart);
-    qint64 number = digitStart < base.size() ? base.mid(digitStart).toLongLong() : 0;
-    for (int tries = 0; tries < 100000; ++tries) {
-        ++number;
-        const QString candidate = folder + QLatin1Char('/') + stem
-            + QString::number(number).rightJustified(digits, QLatin1Char('0')) + ext;
-        if (!QFileInfo::exists(candidate))
-            return candidate;
-    }
-    return fileName;
 }
 
 QString PictureTypeFileName(int type)
@@ -771,15 +713,15 @@ int TID3AccessTaglib::ExtractPictures(const QString& folderIn, QList<TPictureFil
                 ext = ext.left(10);
                 if (ext.compare(QLatin1String("jpeg"), Qt::CaseInsensitive) == 0)
                     ext = QStringLiteral("jpg");
-                ext = SafeNamePart(ext, false);
+                ext = MakeValidFilename(ext, false, false);
                 QString name = folder + PictureTypeFileName(p.pictureType) + QLatin1Char('[')
                     + QString::number(p.pictureType).rightJustified(2, QLatin1Char('0')) + QStringLiteral("]_")
                     + QString::number(i).rightJustified(2, QLatin1Char('0'));
-                const QString safeDescription = SafeNamePart(description, true);
+                const QString safeDescription = MakeValidFilename(description, false, true);
                 if (!safeDescription.isEmpty())
                     name += QLatin1Char('_') + safeDescription;
                 name += QLatin1Char('.') + ext;
-                target = UniqueFileName(name, 2);
+                target = GetUniqueFilename(name, 2);
                 QFile out(target);
                 if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)
                     || out.write(reinterpret_cast<const char*>(p.data), p.size) != qint64(p.size) || !out.flush()) {
