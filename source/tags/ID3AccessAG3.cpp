@@ -790,6 +790,9 @@ void TID3AccessAG3::ReadMP4Atoms()
     Orchestra = e->MP4GetTextFrameW(c + QStringLiteral("orc"));
     Conductor = e->MP4GetTextFrameW(c + QStringLiteral("dir"));
     RemixArtist = e->MP4GetiTuneFrameW(QStringLiteral("MIXARTIST"));
+    // The TagLib back end keeps the remix artist in the atom "rmix".
+    if (RemixArtist.isEmpty())
+        RemixArtist = e->MP4GetTextFrameW(QStringLiteral("rmix"));
     Comment = RemoveMeloMKBlock(e->MP4GetTextFrameW(c + QStringLiteral("cmt")));
     int bpm = 0;
     SetBPM(TagStrToInt(e->MP4GetTextFrameW(QStringLiteral("tmpo")), bpm) ? bpm : 0);
