@@ -19,6 +19,9 @@ constexpr int kMaxWorkingLength = 100000;
 // Rounds of one function over a text; every round consumes one call, so a
 // real template never comes near this.
 constexpr int kMaxFunctionRounds = 10000;
+// The file systems here limit one name to 255 bytes of UTF-8, whatever the
+// setting allows in characters.
+constexpr qint64 kMaxNameBytes = 255;
 
 std::mutex g_hookLock;
 TFilenameTemplateHooks g_hooks;
@@ -803,9 +806,13 @@ QString FormatFilename(const TFormatFilenameParams& params)
         const QString album = WorkingAlbum(p, settings);
         const QString albumArtist = WorkingAlbumArtist(p, hooks);
         name = RenderOnce(p, album, albumArtist);
-        if (name.size() <= allowed)
+        const qint64 charExcess = name.size() - allowed;
+        const qint64 byteExcess = name.toUtf8().size() - kMaxNameBytes;
+        if (charExcess <= 0 && byteExcess <= 0)
             return name;
-        int m = int(qMin<qint64>(name.size() - allowed, 20));
+        // A character takes at most three bytes per UTF-16 unit; further rounds
+        // cut more when the estimate was short.
+        int m = int(qMin<qint64>(qMax(charExcess, (byteExcess + 2) / 3), 20));
         const int la = int(p.Artist.size()), lb = int(album.size()), lt = int(p.Title.size());
         bool cut = false;
         for (int attempt = 0; attempt < 2 && !cut; ++attempt) {
@@ -828,7 +835,7 @@ QString FormatFilename(const TFormatFilenameParams& params)
         if (!cut)
             break;
     }
-    WriteLog(kSender, LOG_WARN, QStringLiteral("File name \"%1\" is longer than %2 characters and cannot be shortened further")
+    WriteLog(kSender, LOG_WARN, QStringLiteral("File name \"%1\" is longer than %2 characters (or 255 bytes) and cannot be shortened further")
                                     .arg(name).arg(allowed));
     return name;
 }

@@ -88,8 +88,10 @@ TFilenameSettings CurrentFilenameSettings();
 // --- The engine ----------------------------------------------------------------
 
 // One valid name (never a path: separators in the template or the values do
-// not survive). Never raises; a name that cannot be shortened enough comes
-// back too long and is logged.
+// not survive). A name longer than MaxFilenameLen minus ReservedLength
+// characters, or longer than the 255 bytes of UTF-8 a file system takes, is
+// shortened by cutting its values. Never raises; a name that cannot be
+// shortened enough comes back too long and is logged.
 QString FormatFilename(const TFormatFilenameParams& params);
 
 // Characters 0-31, "*" and "?" removed; '"' → "'"; "/", "\", "|" → blank;

@@ -267,6 +267,17 @@ TEST(FilenameTemplate, ShorteningCutsTheLongestValue)
     EXPECT_LE(cut.size(), 20);
     EXPECT_FALSE(cut.contains(u'/'));
 
+    // The file system counts bytes: 200 CJK characters are 600 bytes of UTF-8.
+    SetFilenameTemplateHooks(TFilenameTemplateHooks());
+    p.Template = QStringLiteral("%Artist% - %Title%");
+    p.Artist = QStringLiteral("Band");
+    p.Album.clear();
+    p.Title = QString(200, QChar(0x4E00));
+    const QString wide = FormatFilename(p);
+    EXPECT_LE(wide.toUtf8().size(), 255);
+    EXPECT_GE(wide.toUtf8().size(), 230);
+    EXPECT_TRUE(wide.startsWith(QStringLiteral("Band - ")));
+
     // Literal text that cannot be cut comes back too long instead of looping.
     p.Template = QString(300, u'L');
     EXPECT_EQ(FormatFilename(p), QString(300, u'L'));
