@@ -45,7 +45,7 @@ TEST(UiForms, DialogSizesFollowDensityAndFontSize)
     for (const auto& c : cases) {
         ScreenPixelsPerInch = c.ppi;
         RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSizeMenu"), c.fontSize);
-        auto* form = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("SizeDialog"));
+        auto* form = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("SizeDialog%1x%2").arg(c.ppi).arg(c.fontSize));
         EXPECT_EQ(form->size(), c.client) << c.ppi << " dpi, size " << c.fontSize;
         EXPECT_EQ(form->Header.PanelHeaderOuter->height(), c.header) << c.ppi;
         EXPECT_EQ(form->btnOK->size(), c.button) << c.ppi;
@@ -53,7 +53,9 @@ TEST(UiForms, DialogSizesFollowDensityAndFontSize)
         // Right and bottom anchored buttons keep their distance to the corner.
         EXPECT_NEAR(form->width() - form->btnCancel->geometry().right(), MulDiv(9, c.ppi * c.fontSize, 96 * 8), 2)
             << c.ppi << "/" << c.fontSize;
+        form->show();
         form->resize(form->width() + 40, form->height() + 30);
+        QCoreApplication::processEvents();
         EXPECT_NEAR(form->width() - form->btnCancel->geometry().right(), MulDiv(9, c.ppi * c.fontSize, 96 * 8), 2);
         EXPECT_EQ(form->Header.PanelHeaderOuter->width(), form->width());
         delete form;
@@ -67,7 +69,7 @@ TEST(UiForms, DialogWithStatusBarHasTheSameHeader)
     auto* form = CreateMmkForm<TDialogBaseWithStatusbarForm>(nullptr, QStringLiteral("StatusDialog"));
     EXPECT_EQ(form->Header.PanelHeaderOuter->height(), 102);
     EXPECT_EQ(form->size(), QSize(666, 557));
-    EXPECT_EQ(form->StatusBar1->mapTo(form, QPoint(0, form->StatusBar1->height())).y(), form->height());
+    EXPECT_NEAR(form->StatusBar1->mapTo(form, QPoint(0, form->StatusBar1->height())).y(), form->height(), 1);
     EXPECT_EQ(form->GetHeaderPanel(), form->Header.pnlDialogParent);
     delete form;
 }

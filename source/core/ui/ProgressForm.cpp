@@ -239,8 +239,13 @@ void TProgressForm::Timer1Timer()
         if (m_starting) {
             lRemaining->setText(QStringLiteral("---"));
             m_startPosition = ProgressBar1->value() < 0 ? 0 : ProgressBar1->value();
-            if (elapsed > 1.0 / 86400.0)
+            if (elapsed > 1.0 / 86400.0) {
+                // Progress counts from here: what was estimated before is void.
                 m_starting = false;
+                m_remaining = -1;
+                m_lastUpdate = -1;
+                m_estimater->Reset();
+            }
             return;
         }
         double remaining = -1;
