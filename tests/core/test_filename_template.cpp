@@ -143,6 +143,32 @@ TEST(FilenameTemplate, BadTemplatesGiveAValidName)
     EXPECT_EQ(name, QStringLiteral(".. .. etc passwd"));
 }
 
+TEST(FilenameTemplate, RandomTemplatesNeverBreakTheName)
+{
+    // Pieces of calls in every order: unbalanced, nested and quoted.
+    const QStringList pieces{QStringLiteral("$NUM("), QStringLiteral("$NVL("), QStringLiteral("$IFEQUALS("),
+                             QStringLiteral("$SUBSTR("), QStringLiteral("$UCASE("), QStringLiteral("$LEFT("),
+                             QStringLiteral("$TOLASTFIRST("), QStringLiteral("$IFEMPTYI("), QStringLiteral(")"),
+                             QStringLiteral("("), QStringLiteral(","), QStringLiteral("\""), QStringLiteral("%Artist%"),
+                             QStringLiteral("%Feat%"), QStringLiteral("$"), QStringLiteral("%"), QStringLiteral("ab"),
+                             QStringLiteral("/"), QStringLiteral("9"), QStringLiteral(" ")};
+    quint32 seed = 12345;
+    auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return seed >> 8; };
+    for (int round = 0; round < 3000; ++round) {
+        QString templ;
+        const int count = int(next() % 14);
+        for (int i = 0; i < count; ++i)
+            templ += pieces[int(next() % pieces.size())];
+        TFormatFilenameParams p = Params(templ);
+        p.Artist = QStringLiteral("A/$NVL(,x)");
+        const QString name = FormatFilename(p);
+        ASSERT_FALSE(name.isEmpty()) << templ.toStdString();
+        ASSERT_FALSE(name.contains(u'/')) << templ.toStdString();
+        ASSERT_LE(name.size(), 255) << templ.toStdString();
+        ASSERT_NE(name, QStringLiteral(".."));
+    }
+}
+
 TEST(FilenameTemplate, MakeValidFilenameAndPath)
 {
     struct {
