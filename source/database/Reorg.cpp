@@ -251,60 +251,6 @@ void ResetFingerprintData()
     c->EnsureTransaction();
 }
 
-void NormalizeBooleanColumns(TMP3UNIDacConnection* connection)
-{
-    static const char* const kColumns[][2] = {
-        {"title", "main"}, {"title", "deleted"}, {"title", "preview"}, {"title", "isvbr"}, {"title", "md5sumaccepted"},
-        {"title", "puidaccepted"}, {"title", "fpchk"}, {"title", "hasReplayGain"}, {"title", "hasMP3Gain"},
-        {"title", "resolved"}, {"title", "IsProtected"}, {"title", "commitfailed"}, {"title", "deletedmanually"},
-        {"title", "DND"}, {"album", "main"}, {"album", "deleted"}, {"album", "preview"}, {"album", "sampler"},
-        {"album", "complete"}, {"album", "reviewed"}, {"album", "ambiguous"}, {"artist", "main"},
-        {"artist", "deleted"}, {"artist", "preview"}, {"artist", "ForceDefaultGenre"},
-        {"artist", "ForceDefaultGenreSampler"}, {"artist", "reviewed"}, {"artist", "ambiguous"},
-        {"folders", "deleted"}, {"folders", "preview"}, {"folders", "SamplerFolder"}, {"folders", "Subcategories"},
-        {"folders", "IncludeArtist"}, {"folders", "IncludeAlbum"}, {"folders", "UseGenre"}, {"folders", "Userdefined"},
-        {"metadata", "main"}, {"metadata", "deleted"}, {"metadata", "preview"}, {"metadata", "isDuplicate"},
-        {"metadata", "isPlaylist"}};
-    for (const auto& c : kColumns)
-        connection->Execute(QStringLiteral("update %1 set %2 = 1 where %2 <> 0 and %2 <> 1").arg(QLatin1String(c[0]), QLatin1String(c[1])));
-}
-
-int RunIndexScript(bool tolerant)
-{
-    const QString path = UpdateScriptFolder() + QStringLiteral("UPDATE_0.lsql");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        WriteLog(kSender, LOG_ERROR, QStringLiteral("Index script \"%1\" was not found").arg(path), true);
-        if (tolerant)
-            return 0;
-        throw EMelomark(QStringLiteral("Index script \"%1\" was not found").arg(path));
-    }
-    int created = 0;
-    while (!f.atEnd()) {
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
-        if (!line.startsWith(QLatin1String("create index ")) && !line.startsWith(QLatin1String("create unique index ")))
-            continue;
-        QString sql = line;
-        if (sql.endsWith(QLatin1Char(';')))
-            sql.chop(1);
-        // Indexes that exist already are expected in the tolerant run.
-        const bool wasSilent = SilentExecute;
-        SilentExecute = tolerant;
-        try {
-            GlobalConnection->Execute(sql);
-            ++created;
-        } catch (...) {
-            SilentExecute = wasSilent;
-            if (!tolerant)
-                throw;
-            continue;
-        }
-        SilentExecute = wasSilent;
-    }
-    GlobalConnection->CommitTrans();
-    return created;
-}
-
 QString SQLiteShellProgram()
 {
     const QString configured = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("SQLiteShell"), QString()).trimmed();

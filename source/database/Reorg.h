@@ -12,8 +12,6 @@ void DeleteEmptyAlbums();
 void AnalyzeDatabase();
 void AnalyzeDatabaseAndCount();
 void ResetFingerprintData();
-// Sets flag columns that hold -1 (or another non-zero value) to 1.
-void NormalizeBooleanColumns(TMP3UNIDacConnection* connection);
 
 // Repairs the library by dumping it with the system's sqlite3 shell and
 // reading the dump into a freshly created library. The exit code the process
@@ -27,9 +25,6 @@ int RepairExitCodeFor(int succeeded, int failed);
 // The shell run by the repair: setting Settings/SQLiteShell, else "sqlite3"
 // from the PATH. Empty when none is found.
 QString SQLiteShellProgram();
-// Re-creates the indexes from the "create index" lines of SQL/UPDATE_0.lsql,
-// ignoring those that fail (tolerant) or raising on the first failure.
-int RunIndexScript(bool tolerant);
 
 // Saving and loading the settings model around a switch of the library.
 void SetSettingsPersistenceHooks(std::function<void()> save, std::function<void()> load);

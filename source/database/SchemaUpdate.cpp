@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/Registry.h"
 #include "database/Connection.h"
+#include "database/ConsistencyCheck.h"
 #include "database/DatabaseFile.h"
 #include "database/NameForms.h"
 #include "database/OpenDatabase.h"
@@ -184,7 +185,7 @@ void RunDataStep(TMP3UNIDacConnection* c, int version)
         c->Execute(QStringLiteral("update artist set ForceDefaultGenre=0,ForceDefaultGenreSampler=0 where DefaultGenre is null or DefaultGenre = ''"));
         break;
     case 39:
-        NormalizeBooleanColumns(c);
+        TConsistencyCheck::CheckBooleanFields(c);
         break;
     default:
         break;

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/StartUp.h"
+#include "database/ConsistencyCheck.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/OpenDatabase.h"
@@ -14,10 +15,11 @@ void DatabaseStartupOpen()
 
 int RunDatabaseRepair(bool silent)
 {
-    RepairDatabase(silent);
-    if (GlobalConnection) {
+    // A repair that failed has put the original library back; it stays as it was.
+    const bool repaired = RepairDatabase(silent);
+    if (GlobalConnection && repaired) {
         try {
-            RunIndexScript(true);
+            TConsistencyCheck::RunIndexScript(true);
         } catch (const std::exception& e) {
             LogException("TStartup", QStringLiteral("RunIndexScript"), &e);
         }
