@@ -1,0 +1,210 @@
+// The spectrum painter's pixels and peaks, the drag data of files, caption
+// helpers, repeatable actions and version information.
+#include "test_ui_support.h"
+
+#include "core/AppFolders.h"
+#include "core/DragData.h"
+#include "core/MenuCaption.h"
+#include "core/MmkActions.h"
+#include "core/ProgramState.h"
+#include "core/VersionInfo.h"
+#include "core/ui/Spectrum.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QUrl>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+std::vector<float> frameWith(std::initializer_list<std::pair<int, float>> bins)
+{
+    std::vector<float> f(4096, 0.0f);
+    for (auto [i, v] : bins)
+        f[i] = v;
+    return f;
+}
+} // namespace
+
+TEST(UiSpectrum, BarsOfAKnownFrame)
+{
+    TSpectrum s(600, 100);
+    // Band 1 spans bins 0..1 (30 to about 37 Hz), band 2 starts at bin 3.
+    auto frame = frameWith({{1, 1.5f}, {3, 0.5f}});
+    QImage target(600, 100, QImage::Format_RGB32);
+    target.fill(Qt::blue);
+    QPainter p(&target);
+    s.DrawSpectrum(&p, frame.data(), 4096, 1.0f, 0, 0);
+    p.end();
+    EXPECT_EQ(s.BarWidth(), 20);
+    // Band 1: a full bar, 18 pixels wide, red at the top and green below.
+    const QColor top = target.pixelColor(5, 1), bottom = target.pixelColor(5, 97);
+    EXPECT_GT(top.red(), 200);
+    EXPECT_LT(top.green(), 30);
+    EXPECT_LT(bottom.red(), 10);
+    EXPECT_GT(bottom.green(), 100);
+    EXPECT_EQ(target.pixelColor(17, 50), target.pixelColor(5, 50));
+    // The 2-pixel gap stays background.
+    EXPECT_EQ(target.pixelColor(18, 50), QColor(Qt::black));
+    EXPECT_EQ(target.pixelColor(19, 50), QColor(Qt::black));
+    // Band 2: half height; its peak marker (yellow) on top of the bar.
+    EXPECT_EQ(target.pixelColor(25, 30), QColor(Qt::black));
+    EXPECT_NE(target.pixelColor(25, 70), QColor(Qt::black));
+    EXPECT_EQ(target.pixelColor(25, 50), QColor(255, 255, 0));
+    // Band 3 got nothing.
+    EXPECT_EQ(target.pixelColor(45, 95), QColor(Qt::black));
+}
+
+TEST(UiSpectrum, PeaksHoldForTwentyFramesThenFall)
+{
+    TSpectrum s(600, 100);
+    auto loud = frameWith({{0, 1.0f}});
+    auto silent = frameWith({});
+    s.DrawSpectrum(nullptr, loud.data(), 4096, 1, 0, 0);
+    EXPECT_EQ(s.BandPeak(1), 100);
+    for (int i = 0; i < 20; ++i)
+        s.DrawSpectrum(nullptr, silent.data(), 4096, 1, 0, 0);
+    EXPECT_EQ(s.BandPeak(1), 100);
+    s.DrawSpectrum(nullptr, silent.data(), 4096, 1, 0, 0);
+    EXPECT_EQ(s.BandPeak(1), 98);
+    s.DrawSpectrum(nullptr, silent.data(), 4096, 1, 0, 0);
+    EXPECT_EQ(s.BandPeak(1), 96);
+}
+
+TEST(UiSpectrum, FeedsBetweenFramesKeepTheLoudestValue)
+{
+    TSpectrum s(300, 50);
+    auto a = frameWith({{0, 0.2f}});
+    auto b = frameWith({{0, 0.8f}});
+    auto c = frameWith({{0, std::numeric_limits<float>::quiet_NaN()}});
+    s.UpdatePeaks(b.data(), 4096);
+    s.UpdatePeaks(c.data(), 4096);
+    s.DrawSpectrum(nullptr, a.data(), 4096, 1, 0, 0);
+    EXPECT_EQ(s.BandPeak(1), 40);
+    // Negative magnitudes draw nothing.
+    auto neg = frameWith({{40, -3.0f}});
+    s.DrawSpectrum(nullptr, neg.data(), 4096, 1, 0, 0);
+    EXPECT_EQ(s.DrawImage().pixelColor(100, 49), QColor(Qt::black));
+}
+
+TEST(UiSpectrum, GradientNeedsTwoColours)
+{
+    QImage img(10, 10, QImage::Format_RGB32);
+    QPainter p(&img);
+    EXPECT_THROW(DrawGradient(p, QRect(0, 0, 10, 10), false, 0, {Qt::red}), std::exception);
+}
+
+TEST(UiSpectrum, InstalledAsThePlayersPainter)
+{
+    InstallSpectrumPainter();
+    auto painter = CreateSpectrumPainter(200, 40);
+    ASSERT_NE(dynamic_cast<TSpectrum*>(painter.get()), nullptr);
+    EXPECT_EQ(painter->BandCount(), 30);
+}
+
+TEST(UiDragData, TwoFilesAsUriList)
+{
+    const QStringList files{QStringLiteral("/music/Ärzte/01 Schrei nach Liebe.mp3"), QStringLiteral("/music/b c.flac")};
+    TMP3DataObject data(files);
+    EXPECT_TRUE(data.hasFormat(QStringLiteral("text/uri-list")));
+    EXPECT_EQ(FileDragFormatData(files, QStringLiteral("text/uri-list")),
+              QByteArray("file:///music/%C3%84rzte/01%20Schrei%20nach%20Liebe.mp3\r\nfile:///music/b%20c.flac\r\n"));
+    EXPECT_EQ(data.urls().size(), 2);
+    EXPECT_EQ(FilesFromDropData(&data), files);
+    EXPECT_EQ(data.text(), files.join(QLatin1Char('\n')));
+    EXPECT_TRUE(data.data(QStringLiteral("x-special/gnome-copied-files")).startsWith("copy\nfile:///music/"));
+    TMP3DataObject empty;
+    EXPECT_TRUE(empty.formats().isEmpty());
+    EXPECT_FALSE(empty.hasUrls());
+}
+
+TEST(UiCaptions, HintsAccelerantsAndNames)
+{
+    struct Case {
+        const char* text;
+        const char* caption;
+        const char* hint;
+    } cases[] = {{"Play (Ctrl+P)", "Play", "Ctrl+P"},
+                 {"Play (now", "Play (now", ""},
+                 {"(Ctrl+P)", "(Ctrl+P)", ""},
+                 {"Export (CSV) (F9)", "Export", "CSV) (F9"},
+                 {"", "", ""}};
+    for (const Case& c : cases) {
+        QString caption, hint;
+        SplitCaption(QString::fromUtf8(c.text), caption, hint);
+        EXPECT_EQ(caption, QString::fromUtf8(c.caption)) << c.text;
+        EXPECT_EQ(hint, QString::fromUtf8(c.hint)) << c.text;
+    }
+    EXPECT_EQ(StripMenuAmpersands(QStringLiteral("&Play && Pause")), QStringLiteral("Play & Pause"));
+    EXPECT_EQ(ActionCaptionWithoutHint(QStringLiteral("Als erledigt markieren (F6)")),
+              QStringLiteral("Als erledigt markieren"));
+    EXPECT_EQ(ActionCaptionWithoutHint(QStringLiteral("(F6)")), QStringLiteral("(F6)"));
+    EXPECT_EQ(ActionCaptionWithoutHint(QStringLiteral("Ohne Klammer")), QStringLiteral("Ohne Klammer"));
+    EXPECT_EQ(StripToAlphanumeric(QStringLiteral("Lyrics & Info")), QStringLiteral("LyricsInfo"));
+}
+
+TEST(UiActions, SameAsAndCaptions)
+{
+    const QList<QPair<QString, int>> tags{{QStringLiteral("rock"), 5}, {QStringLiteral("live"), 7}};
+    TMmkTagAction add1(TMmkTagAction::Add, {}, tags), add2(TMmkTagAction::Add, {}, tags), set(TMmkTagAction::Set, {}, tags);
+    EXPECT_EQ(add1.GetCaption(), QStringLiteral("Schlagworte hinzufügen: \"live rock\""));
+    EXPECT_TRUE(add1.IsSameAs(&add2));
+    EXPECT_FALSE(add1.IsSameAs(&set));
+    TMmkTagAction all(TMmkTagAction::RemoveAll, {}, {});
+    EXPECT_EQ(all.GetCaption(), QStringLiteral("Alle Schlagworte entfernen."));
+
+    int lookups = 0;
+    TMmkActionLookups l;
+    l.AlbumName = [&](int) {
+        ++lookups;
+        return QStringLiteral("Blue Train");
+    };
+    l.FolderName = [&](int) { return QStringLiteral("Jazz"); };
+    SetMmkActionLookups(l);
+    TMmkSendToAction album(TMmkSendToAction::ToAlbum, {}, 12, -1, 3);
+    EXPECT_EQ(album.GetCaption(), QStringLiteral("Verschieben in Album: Blue Train [Jazz]"));
+    album.GetCaption();
+    EXPECT_EQ(lookups, 1) << "the name is looked up once";
+    SetMmkActionLookups({});
+
+    TMmkPlayExternalAction ext(QStringLiteral("&VLC && Co"), 4, {});
+    EXPECT_EQ(ext.GetCaption(), QStringLiteral("VLC & Co"));
+    TMmkPlaylistAction pl(QStringLiteral("/home/u/lists/party.m3u"), {});
+    EXPECT_EQ(pl.GetCaption(), QStringLiteral("Hinzufügen zu Playliste: party.m3u (/home/u/lists/)"));
+}
+
+TEST(UiActions, KeeperRunsTheCallbackAndDropsRepeats)
+{
+    int calls = 0;
+    QObject view;
+    TMmkLastAction keeper;
+    auto cb = [&](TMmkAction* a) {
+        ++calls;
+        EXPECT_EQ(a->View(), &view);
+        EXPECT_EQ(a->FromTree(), 1);
+    };
+    EXPECT_TRUE(keeper.Offer(new TMmkModifyTagAction(cb)));
+    EXPECT_FALSE(keeper.Offer(new TMmkModifyTagAction(cb)));
+    EXPECT_EQ(keeper.StatusText(), QStringLiteral("F4: Feldübergreifende Änderung wiederholen"));
+    EXPECT_TRUE(keeper.ExecuteOn(&view, true));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(keeper.Offer(new TMmkSendToDirectoryAction(QStringLiteral("/export"), cb, 2)));
+    EXPECT_EQ(keeper.StatusText(), QStringLiteral("F4: Exportiere in Verzeichnis: /export"));
+}
+
+TEST(UiVersionInfo, OwnBuildAndForeignFiles)
+{
+    TVersionInfo self(QCoreApplication::applicationFilePath());
+    EXPECT_EQ(self.GetVersionText(), FileVersionText());
+    EXPECT_EQ(self.ProductName, QStringLiteral("Melomark"));
+    TVersionInfo other(QStringLiteral("/bin/sh"));
+    EXPECT_TRUE(other.GetVersionText().isEmpty());
+    EXPECT_TRUE(other.CompanyName.isEmpty());
+    EXPECT_TRUE(GetVersionInfoString(QStringLiteral("/no/such/file"), QStringLiteral("FileVersion")).isEmpty());
+    quint32 ms = 0, ls = 0;
+    ASSERT_TRUE(ParseVersionWords(QStringLiteral("1.2.3.4"), ms, ls));
+    EXPECT_EQ(ms, 0x00010002u);
+    EXPECT_EQ(ls, 0x00030004u);
+    EXPECT_FALSE(ParseVersionWords(QStringLiteral("1.2.3"), ms, ls));
+}
