@@ -421,3 +421,23 @@ TEST_F(Consistency, CancelStopsAfterTheStepAndStillWritesTheReport)
     EXPECT_EQ(LinesStarting(c, QStringLiteral("File does not exist: ")).size(), 1);
     EXPECT_TRUE(QFile::exists(TConsistencyCheck::ReportFileName()));
 }
+
+TEST(ConsistencyDriver, CommandRunsTheCheckOnTheLibraryOfTheDataFolder)
+{
+    ASSERT_TRUE(OpenConnection());
+    AddTitle(1, QStringLiteral("/m/1.mp3"), 7, 1);
+    Exec(QStringLiteral("insert into moreartists (trackid, artistid) values (-1, 3)"));
+    GlobalConnection->CommitTrans();
+    FreeGlobalConnection();
+    const mmktest::RunResult r = mmktest::Mmkcli({QStringLiteral("consistency-check")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("+++ artist 7 was recreated using identifier \"{"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("consistencycheck for moreartists: 1 record(s) fixed.")));
+    // The repairs were kept.
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from artist where artistid = 7")), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from moreartists")), QStringLiteral("0"));
+    FreeGlobalConnection();
+    const mmktest::RunResult again = mmktest::Mmkcli({QStringLiteral("consistency-check")});
+    EXPECT_TRUE(again.out.contains(QStringLiteral("consistencycheck for moreartists: No problems detected.")));
+}

@@ -2,7 +2,10 @@
 // commit cycle, tag texts, filter expressions and assignments.
 #include "TagTestUtil.h"
 
+#include "core/MainMessages.h"
 #include "core/QuestionService.h"
+
+#include <QCoreApplication>
 
 using namespace dbtest;
 using namespace tagtest;
@@ -403,4 +406,52 @@ TEST_F(Tags, ListsOfTitlesAndStatistics)
     QList<QPair<int, int>> albums;
     TTagSupport::GetAlbumCountsOfTag(2, albums);
     EXPECT_EQ(albums, (QList<QPair<int, int>>{{10, 2}}));
+}
+
+namespace {
+class MessageReceiver : public QObject {
+public:
+    QList<std::tuple<int, qintptr, qintptr>> got;
+    bool event(QEvent* e) override
+    {
+        if (IsMainMessageEvent(e)) {
+            const auto* m = static_cast<const TMainMessageEvent*>(e);
+            got.append({m->Id, m->WParam, m->LParam});
+            return true;
+        }
+        return QObject::event(e);
+    }
+    int take()
+    {
+        QCoreApplication::sendPostedEvents(this);
+        const int n = int(got.size());
+        for (const auto& g : got)
+            EXPECT_EQ(g, std::make_tuple(1806, qintptr(1), qintptr(0)));
+        got.clear();
+        return n;
+    }
+};
+} // namespace
+
+TEST_F(Tags, ChangesAreAnnouncedToTheMainWindow)
+{
+    MessageReceiver r;
+    RegisterMainMessageReceiver(&r);
+    TTagSupport::GetTagID(QStringLiteral("rock"), true, false);
+    EXPECT_EQ(r.take(), 1);
+    TTagSupport::GetTagID(QStringLiteral("rock"), true, false);
+    TTagSupport::CreateTagWithID(9, QStringLiteral("restored"));
+    EXPECT_EQ(r.take(), 0);
+    TTagSupport::AddTagToTrack(1, 1);
+    EXPECT_EQ(r.take(), 1);
+    TTagSupport::AddTagToTrack(1, 1);
+    TTagSupport::RemoveTagFromTrack(2, 1);
+    EXPECT_EQ(r.take(), 0);
+    TTagSupport::RemoveTagFromTrack(1, 1);
+    EXPECT_EQ(r.take(), 1);
+    TTagSupport::AddTagToGroup(1, 1);
+    EXPECT_EQ(r.take(), 1);
+    TTagSupport::AddTagToGroup(1, 1);
+    EXPECT_EQ(r.take(), 0);
+    UnregisterMainMessageReceiver(&r);
 }
