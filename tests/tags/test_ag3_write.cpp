@@ -6,6 +6,7 @@
 #include "test_ag3_util.h"
 
 #include "core/FastMD5.h"
+#include "core/Logging.h"
 
 #include <QFileInfo>
 
@@ -407,4 +408,32 @@ TEST_F(Ag3Write, GainsOfOtherFormatsAndRemoval)
     const QMap<QString, QString> t = MutagenTags(f);
     EXPECT_FALSE(t.contains(QStringLiteral("TXXX:REPLAYGAIN_TRACK_GAIN")));
     EXPECT_FALSE(t.contains(QStringLiteral("TXXX:REPLAYGAIN_ALBUM_GAIN")));
+}
+
+TEST_F(Ag3Write, UnknownTagVersionFallsBackToTheEnginePath)
+{
+    const QString mp3 = MakeFixture(Kind::Mp3, dir);
+    if (mp3.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    QByteArray audio = FileBytes(mp3);
+    if (audio.startsWith("ID3")) {
+        const auto* b = reinterpret_cast<const unsigned char*>(audio.constData());
+        audio = audio.mid(10 + ((b[6] << 21) | (b[7] << 14) | (b[8] << 7) | b[9]));
+    }
+    const QString f = dir + QStringLiteral("/future.mp3");
+    {
+        QFile out(f);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("ID3\x07\x00\x00\x00\x00\x00\x15", 10) + QByteArray("TIT2\x00\x00\x00\x0B\x00\x00\x00", 11)
+                  + QByteArray("future tag") + audio);
+    }
+    // Format mode 0 keeps the file's version, so no conversion runs first.
+    auto a = Open(f, 0, 1);
+    ASSERT_TRUE(a->Valid);
+    a->SetTitle(QStringLiteral("Legacy"));
+    ASSERT_TRUE(a->Commit(true));
+    a.reset();
+    EXPECT_TRUE(GetRecentLogLines(0, 0).contains(QLatin1String("Processing file in legacy mode..."))) << "the direct rewrite gave way";
+    EXPECT_EQ(MutagenTags(f).value(QStringLiteral("TIT2")), QStringLiteral("Legacy"));
+    EXPECT_EQ(AudioDataMD5Hex(f), AudioDataMD5Hex(mp3)) << "the audio is untouched";
 }
