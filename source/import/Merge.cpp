@@ -1,0 +1,365 @@
+// The engine object: defaults from the settings, option setters, the text
+// treatment of the current-file values and the bulk caches of an import run.
+#include "import/Merge.h"
+
+#include "core/Logging.h"
+#include "core/MainMessages.h"
+#include "core/ProcessStatus.h"
+#include "core/ProgramState.h"
+#include "core/Registry.h"
+#include "core/TextUtils.h"
+#include "core/UnicodeCompare.h"
+#include "database/Query.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+#include "database/TitleCase.h"
+#include "tags/ID3Access.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The settings model the engine takes its defaults from: the program's, or a
+// model of our own when the caller has none (tools and tests).
+TSettings* EngineSettings()
+{
+    if (TSettings* s = GlobalSettings())
+        return s;
+    static std::unique_ptr<TSettings> own;
+    if (!own)
+        own = std::make_unique<TSettings>();
+    return GlobalSettings() ? GlobalSettings() : own.get();
+}
+
+bool IsFolderSampler(int folderId)
+{
+    try {
+        return IsSamplerFolder(folderId);
+    } catch (const std::exception&) {
+        // Unknown folders are ordinary ones; the import reports the folder itself.
+        return false;
+    }
+}
+
+// Trims blanks and control characters at both ends.
+QString TrimControls(const QString& s)
+{
+    int b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
+} // namespace
+
+void TMergeFileValues::ResetFileValues(const QString& fileType)
+{
+    *this = TMergeFileValues();
+    FID3FileType = fileType;
+}
+
+TMerge::TMerge()
+{
+    TSettings* s = EngineSettings();
+    if (s) {
+        AutoDetectFolder = s->AutoDetectFolder;
+        AllowDuplicatesInDifferentFolders = s->AllowDuplicatesInDifferentFolders;
+        CheckCompleteAlbums = !s->AddTracksToCompletedAlbums;
+        ExtendedQualityCheck = s->ExtendedQualityCheck;
+        VerifyBitrate = s->VerifyBitrate ? 1 : 0;
+        CreateDupsOnDurationDiff = s->CreateDupsOnDurationDiff;
+        CreateDupsOnYearDiff = s->CreateDupsOnYearDiff;
+        CreateDupsOnRemixDiff = s->CreateDupsOnRemixDiff;
+        CreateDupsOnMD5Diff = s->CreateDupsOnMD5Diff;
+        CreateDupsOnPUIDDiff = s->CreateDupsOnPUIDDiff;
+        CalcMD5 = s->CalcMD5;
+        MD5Check = s->CalcMD5Audio;
+        ExtractPictures = s->ExtractPictures;
+        SaveTags = s->SaveTags;
+        StatusBackup = s->StatusBackup;
+        UseAnsiEncodingForFilename = s->UseAnsiEncodingForFilename;
+        ConvertAlbumToDiscNumber = s->ConvertAlbumToDiscNumber;
+        const int multi = s->UseSubfolderForMultiDiscAlbum;
+        UseSubfolderForMultiDiscAlbum = multi == 2 ? 1 : (multi == 3 ? 2 : 0);
+        MaskAlbum = s->MaskAlbum;
+        MaskAlbumSampler = s->MaskAlbumSampler;
+        MaskArtist = s->MaskArtist;
+    }
+    UnknownArtistText = QStringLiteral("Unbekannter Interpret");
+    UnknownAlbumText = QStringLiteral("Unbekanntes Album");
+    m_titleCase = std::make_unique<TTitleCase>();
+    m_artistMBIDCache = std::make_unique<TWideStringHashMap>(WideCaseSensitiveTraits(), 5000);
+    m_albumMBIDCache = std::make_unique<TWideStringHashMap>(WideCaseSensitiveTraits(), 10000);
+    m_artistStopwords = std::make_unique<TCaseInsensitiveWideStringHashMap>(2000);
+    m_albumStopwords = std::make_unique<TCaseInsensitiveWideStringHashMap>(2000);
+    SetEasyCompareMode(false);
+    try {
+        LoadStopwords();
+    } catch (const std::exception& e) {
+        // An engine without stop words still imports; the look-ups only get slower.
+        LogException("TMerge.Create", QStringLiteral("LoadStopwords"), &e);
+    }
+}
+
+TMerge::~TMerge()
+{
+    freeBulkMaps();
+}
+
+int TMerge::NameKeyMode()
+{
+    return TSettings::GetNameMatchMode();
+}
+
+void TMerge::SetIncrementalTagBackup(bool v)
+{
+    RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("IncrementalTagBackup"), v);
+}
+
+void TMerge::SetImportTargetFolder(int folderId)
+{
+    TargetFolder = folderId;
+    TargetFolderIsSampler = IsFolderSampler(folderId);
+}
+
+void TMerge::SetSamplerFolder(int folderId)
+{
+    SamplerFolder = folderId;
+    SamplerFolderIsSampler = IsFolderSampler(folderId);
+}
+
+void TMerge::SetUntaggedFolder(int folderId)
+{
+    UntaggedFolder = folderId;
+    UntaggedFolderIsSampler = IsFolderSampler(folderId);
+}
+
+void TMerge::SetEasyCompareMode(bool v)
+{
+    EasyCompareMode = v;
+    DuplicatesToTrash = false;
+}
+
+void TMerge::SetMD5Check(bool v)
+{
+    MD5Check = v;
+    if (v)
+        CalcMD5 = true;
+}
+
+void TMerge::SetUseLib(int libraryId)
+{
+    if (libraryId < 0)
+        return;
+    try {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select TagName from tags where TagID = ? and deleted = 0");
+        q->Params = {libraryId};
+        q->Open();
+        if (q->Eof())
+            throw EMelomark(QStringLiteral("library %1 not found").arg(libraryId));
+        UserTags.append(q->Fields(0)->AsString());
+        Library = libraryId;
+    } catch (const std::exception& e) {
+        LogException("SetUseLib", QString::number(libraryId), &e);
+    }
+}
+
+void TMerge::SetUserTags(const QString& text)
+{
+    UserTags.clear();
+    // Names are separated by blanks or commas; a name in double quotes keeps
+    // its blanks.
+    QString cur;
+    bool quoted = false;
+    auto flush = [&] {
+        const QString t = cur.trimmed();
+        if (!t.isEmpty() && !UserTags.contains(t, Qt::CaseInsensitive))
+            UserTags.append(t);
+        cur.clear();
+    };
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char(',')))
+            flush();
+        else
+            cur += c;
+    }
+    flush();
+}
+
+void TMerge::freeBulkMaps()
+{
+    if (m_albumFactsCache) {
+        m_albumFactsCache->IterateMethod(nullptr, [](void*, const QString&, THashValue v) {
+            delete reinterpret_cast<TFIDAlbumData*>(v);
+            return true;
+        });
+    }
+    m_artistCache.reset();
+    m_albumCache.reset();
+    m_albumFactsCache.reset();
+    m_genreIndex.reset();
+    m_forceGenre.reset();
+    m_forceGenreSampler.reset();
+    m_genreList.clear();
+}
+
+void TMerge::SetBulkMode(bool on)
+{
+    if (on == UseImportCaches)
+        return;
+    SetPathCache(UseImportCaches);
+    if (!on) {
+        freeBulkMaps();
+    } else {
+        double total = -1, available = -1;
+        TProcessStatusAPI::GetPhysicalMemoryMB(total, available);
+        m_batchSize = available > 200 ? 100000 : (available > 100 ? 50000 : 20000);
+        WriteLog("TMerge", LOG_INFO,
+                 QStringLiteral("Allocating map with %1 items, available RAM=%2 MB")
+                     .arg(m_batchSize)
+                     .arg(qint64(available < 0 ? 0 : available)));
+        const quint32 n = quint32(m_batchSize);
+        m_artistCache = std::make_unique<TCaseInsensitiveWideStringHashMap>(n);
+        m_albumCache = std::make_unique<TCaseInsensitiveWideStringHashMap>(n);
+        m_albumFactsCache = std::make_unique<TWideStringHashMap>(WideCaseSensitiveTraits(), n);
+        m_genreIndex = std::make_unique<TCaseInsensitiveWideStringHashMap>(n);
+        m_forceGenre = std::make_unique<TCaseInsensitiveWideStringHashMap>(n);
+        m_forceGenreSampler = std::make_unique<TCaseInsensitiveWideStringHashMap>(n);
+        m_genreList.reserve(50000);
+    }
+    ClearNameLists();
+    m_artistKeys.clear();
+    m_albumKeys.clear();
+    m_albumFactKeys.clear();
+    UseImportCaches = on;
+}
+
+void TMerge::SetPathCache(bool on)
+{
+    if (!on) {
+        m_pathCache.reset();
+        return;
+    }
+    if (!m_pathCache)
+        m_pathCache = std::make_unique<TCaseInsensitiveWideStringHashMap>(quint32(qMax(2 * m_batchSize, 10000)));
+}
+
+void TMerge::SetNamingCacheEnabled(bool on)
+{
+    UseNamingCache = on;
+    if (!on)
+        m_namingCache.reset();
+    else if (!m_namingCache)
+        m_namingCache = std::make_unique<TCaseInsensitiveWideStringHashMap>(quint32(qMax(2 * m_batchSize, 10000)));
+}
+
+void TMerge::SetUseSamplerFolderCache(bool on)
+{
+    if (on != UseSamplerFolderCache)
+        m_samplerFolderCache.reset();
+    if (on && !m_samplerFolderCache)
+        m_samplerFolderCache = std::make_unique<TWideStringHashMap>(WideCaseSensitiveTraits(), 1000);
+    UseSamplerFolderCache = on;
+}
+
+void TMerge::SetModified(bool v)
+{
+    const bool was = Modified;
+    Modified = v;
+    if (v && !was && NotifyEnabled)
+        PostMainMessage(1808, 1, 0);
+}
+
+void TMerge::SetCommittedFileName(int trackId, const QString& fileName)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("update title set filename = ? where trackid = ? and main=1 and preview = 0");
+    q->Params = {fileName, trackId};
+    q->ExecSQL();
+}
+
+void TMerge::NotifyMainForm() const
+{
+    if (MainWindowHandle())
+        PostMainMessage(1806, 1, 0);
+}
+
+void TMerge::PostLibraryChanged()
+{
+    PostMainMessage(1806, 0, 0);
+}
+
+// ---- text treatment ------------------------------------------------------------
+
+QString TMerge::ConvertCase(const QString& text) const
+{
+    bool apply;
+    switch (CaseConvertExecMode) {
+    case 1:
+        apply = text == text.toLower();
+        break;
+    case 2:
+        apply = text == text.toUpper();
+        break;
+    case 3:
+        apply = text == text.toLower() || text == text.toUpper();
+        break;
+    default:
+        apply = true;
+    }
+    if (!apply || CaseConvertMode < 1 || CaseConvertMode > 5)
+        return text;
+    const QString t = DecodeUTF8IfValid(text);
+    switch (CaseConvertMode) {
+    case 1:
+        return t.toLower();
+    case 2:
+        return t.toUpper();
+    case 3: {
+        QString r = t.toLower();
+        if (!r.isEmpty())
+            r[0] = r.at(0).toUpper();
+        return r;
+    }
+    case 4:
+        return m_titleCase->Convert(t, 1);
+    default:
+        return m_titleCase->Convert(t, 0);
+    }
+}
+
+QString TMerge::TreatText(const QString& text, bool convertCase, int scope) const
+{
+    QString t = TrimControls(text);
+    if (convertCase)
+        t = ConvertCase(t);
+    // The auto-correct rules (scope bits) come with the rule editor's shared
+    // search manager; without rules the text stays as it is.
+    Q_UNUSED(scope);
+    return t;
+}
+
+void TMerge::SetFID3Title(const QString& v) { FID3Title = TreatText(v, true, 8); }
+void TMerge::SetFileArtist(const QString& v) { FID3Artist = TreatText(v, true, 2); }
+void TMerge::SetFileAlbumArtist(const QString& v) { FID3AlbumArtist = TreatText(v, true, 2); }
+void TMerge::SetFileAlbum(const QString& v) { FID3Album = TreatText(v, true, 4); }
+void TMerge::SetFileMoreArtists(const QString& v) { FID3MoreArtists = TreatText(v, true, 2); }
+void TMerge::SetFileRemixArtist(const QString& v) { FID3RemixArtist = TreatText(v, true, 2); }
+void TMerge::SetFileComposer(const QString& v) { FID3Composer = TreatText(v, true, 16); }
+void TMerge::SetFileOrchestra(const QString& v) { FID3Orchestra = TreatText(v, true, 32); }
+void TMerge::SetFileConductor(const QString& v) { FID3Conductor = TreatText(v, true, 64); }
+void TMerge::SetFileComment(const QString& v) { FID3Comment = TreatText(v, false, 128); }
+void TMerge::SetFileGenre(const QString& v) { FID3Genre = TreatText(v, true, 256); }
+void TMerge::SetFileLyrics(const QString& v) { FID3Lyrics = TreatText(v, true, 0); }
+
+TID3Access& TMerge::TagAccess()
+{
+    if (!m_tags)
+        m_tags = std::make_unique<TID3Access>();
+    return *m_tags;
+}

@@ -1,0 +1,302 @@
+// The merge engine: every TMerge operation as "mmkcli call TMerge.OP
+// [--set NAME=VALUE…] ARG…" (one operation on a new engine over the library
+// of the data folder, committed, rolled back when it fails), and
+// "mmkcli rollback".
+#include "CliRegistry.h"
+#include "core/Registry.h"
+#include "database/Connection.h"
+#include "database/OpenDatabase.h"
+#include "database/Query.h"
+#include "import/Merge.h"
+
+#include <QMap>
+
+namespace {
+
+struct Library {
+    Library() { OpenConnection(); }
+    ~Library()
+    {
+        try {
+            if (GlobalConnection)
+                GlobalConnection->CommitTrans();
+        } catch (...) {
+        }
+        FreeGlobalConnection();
+        try {
+            RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
+        } catch (...) {
+        }
+    }
+};
+
+QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
+
+bool ToBool(const QString& name, const QString& v)
+{
+    const QString l = v.toLower();
+    if (l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("-1") || l == QLatin1String("on"))
+        return true;
+    if (l == QLatin1String("0") || l == QLatin1String("false") || l == QLatin1String("off"))
+        return false;
+    throw CliError(QStringLiteral("%1: not a Boolean: %2").arg(name, v));
+}
+
+int ToInt(const QString& name, const QString& v)
+{
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok)
+        throw CliError(QStringLiteral("%1: not a number: %2").arg(name, v));
+    return n;
+}
+
+// Engine options by name, for --set.
+void SetOption(TMerge& m, const QString& name, const QString& v)
+{
+#define MMK_B(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = ToBool(QStringLiteral(#opt), x); }}
+#define MMK_I(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = ToInt(QStringLiteral(#opt), x); }}
+#define MMK_S(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = x; }}
+    static const QMap<QString, std::function<void(TMerge&, const QString&)>> kSetters = {
+        MMK_B(AutoDetectFolder), MMK_B(AllowDuplicatesInDifferentFolders), MMK_B(NoSamplerDetection),
+        MMK_B(SamplerDetectionByTagOnly), MMK_B(CheckCompleteAlbums), MMK_B(DuplicatesToTrash),
+        MMK_B(NeverOverwriteExistingTitles), MMK_B(AlwaysOverwriteExistingTitles), MMK_B(ExtendedQualityCheck),
+        MMK_I(VerifyBitrate), MMK_B(CreateDupsOnDurationDiff), MMK_B(CreateDupsOnYearDiff),
+        MMK_B(CreateDupsOnRemixDiff), MMK_B(CreateDupsOnMD5Diff), MMK_B(CreateDupsOnPUIDDiff), MMK_B(CalcMD5),
+        MMK_I(NoTagMode), MMK_I(FileImportMode), MMK_I(CaseConvertMode), MMK_I(CaseConvertExecMode),
+        MMK_S(ForcedArtist), MMK_S(ForcedAlbum), MMK_S(ForcedTitle), MMK_S(FolderArtistFallback),
+        MMK_S(FolderAlbumFallback), MMK_B(ReuseKnownFileAssignment), MMK_B(KeepFileInPlace),
+        MMK_B(UpdateAlbumTrackCounts), MMK_S(UnknownArtistText), MMK_S(UnknownAlbumText), MMK_B(DNDMode),
+        MMK_B(NotifyEnabled), MMK_B(MoveFiles), MMK_B(RenameFiles), MMK_B(DeleteDuplicates),
+        MMK_B(DeleteSourceFiles), MMK_S(MaskAlbum), MMK_S(MaskArtist), MMK_S(FileMask), MMK_S(FileMaskWithAlbum),
+        MMK_S(CommitTargetFolder), MMK_B(InFileLoop), MMK_I(Library),
+        {QStringLiteral("EasyCompareMode"), [](TMerge& e, const QString& x) { e.SetEasyCompareMode(ToBool(QStringLiteral("EasyCompareMode"), x)); }},
+        {QStringLiteral("MD5Check"), [](TMerge& e, const QString& x) { e.SetMD5Check(ToBool(QStringLiteral("MD5Check"), x)); }},
+        {QStringLiteral("TargetFolder"), [](TMerge& e, const QString& x) { e.SetImportTargetFolder(ToInt(QStringLiteral("TargetFolder"), x)); }},
+        {QStringLiteral("SamplerFolder"), [](TMerge& e, const QString& x) { e.SetSamplerFolder(ToInt(QStringLiteral("SamplerFolder"), x)); }},
+        {QStringLiteral("UntaggedFolder"), [](TMerge& e, const QString& x) { e.SetUntaggedFolder(ToInt(QStringLiteral("UntaggedFolder"), x)); }},
+        {QStringLiteral("UserTags"), [](TMerge& e, const QString& x) { e.SetUserTags(x); }},
+        {QStringLiteral("ImportTime"), [](TMerge& e, const QString& x) { e.ImportTime = x.toDouble(); }},
+        {QStringLiteral("UseImportCaches"), [](TMerge& e, const QString& x) { e.SetBulkMode(ToBool(QStringLiteral("UseImportCaches"), x)); }},
+    };
+#undef MMK_B
+#undef MMK_I
+#undef MMK_S
+    const auto it = kSetters.find(name);
+    if (it == kSetters.end())
+        throw CliError(QStringLiteral("unknown engine option %1").arg(name));
+    it.value()(m, v);
+}
+
+// Splits off the leading "--set NAME=VALUE" pairs.
+QList<QPair<QString, QString>> TakeSets(QStringList& a)
+{
+    QList<QPair<QString, QString>> sets;
+    while (a.size() >= 2 && a.first() == QLatin1String("--set")) {
+        const QString nv = a.at(1);
+        a.remove(0, 2);
+        const int eq = int(nv.indexOf(QLatin1Char('=')));
+        if (eq <= 0)
+            throw CliError(QStringLiteral("--set needs NAME=VALUE, got %1").arg(nv));
+        sets.append({nv.left(eq), nv.mid(eq + 1)});
+    }
+    return sets;
+}
+
+using EngineOp = std::function<void(TMerge&, const QStringList&, CliOut&)>;
+
+// One operation on a new engine inside its own savepoint: released when it
+// succeeds, rolled back when it fails.
+void RunEngineOp(QStringList args, CliOut& o, const EngineOp& op)
+{
+    const auto sets = TakeSets(args);
+    Library lib;
+    TMerge m;
+    for (const auto& s : sets)
+        SetOption(m, s.first, s.second);
+    GlobalConnection->BeginTrans();
+    try {
+        op(m, args, o);
+        GlobalConnection->CommitTrans();
+    } catch (...) {
+        try {
+            GlobalConnection->Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// Operations that need no library.
+void RunPure(QStringList args, CliOut& o, const std::function<void(const QStringList&, CliOut&)>& op)
+{
+    TakeSets(args);
+    op(args, o);
+}
+
+#define MMK_ENGINE_OP(name, usage, ...)                                                                        \
+    MMK_CLI_CALL("TMerge." name, "[--set NAME=VALUE…] " usage, [](const QStringList& args, CliOut& out) {       \
+        RunEngineOp(args, out, [](TMerge & m, const QStringList& a, CliOut& o) __VA_ARGS__);                    \
+    })
+#define MMK_PURE_OP(name, usage, ...)                                                                           \
+    MMK_CLI_CALL("TMerge." name, usage, [](const QStringList& args, CliOut& out) {                               \
+        RunPure(args, out, [](const QStringList& a, CliOut& o) __VA_ARGS__);                                     \
+    })
+
+// ---- name keys and disc parts ---------------------------------------------------
+MMK_PURE_OP("AlbumNameCollationKey", "NAME", { o.result(TMerge::AlbumNameCollationKey(CliArg(a, 0, "NAME"))); });
+MMK_PURE_OP("GetAlbumNameWithoutDisc", "NAME", { o.result(TMerge::GetAlbumNameWithoutDisc(CliArg(a, 0, "NAME"))); });
+MMK_PURE_OP("GetDiscSuffix", "NAME UNDERSCORES", { o.result(TMerge::GetDiscSuffix(CliArg(a, 0, "NAME"), CliBoolArg(a, 1, "UNDERSCORES"))); });
+MMK_PURE_OP("FindDiscPartStart", "TEXT UNDERSCORES", { o.result((long long)TMerge::FindDiscPartStart(CliArg(a, 0, "TEXT"), CliBoolArg(a, 1, "UNDERSCORES"))); });
+MMK_PURE_OP("GetDiscPartStart", "TEXT UNDERSCORES", { o.result((long long)TMerge::GetDiscPartStart(CliArg(a, 0, "TEXT"), CliBoolArg(a, 1, "UNDERSCORES"))); });
+MMK_PURE_OP("GetDiscSubtitle", "DISCPART", { o.result(TMerge::GetDiscSubtitle(CliArg(a, 0, "DISCPART"))); });
+MMK_PURE_OP("GetColonSuffix", "NAME", { o.result(TMerge::GetColonSuffix(CliArg(a, 0, "NAME"))); });
+MMK_PURE_OP("ParseDiscNumberText", "DISCPART", { o.result((long long)TMerge::ParseDiscNumberText(CliArg(a, 0, "DISCPART"))); });
+MMK_PURE_OP("GetDiscNumberFromText", "DISCPART", { o.result((long long)TMerge::GetDiscNumberFromText(CliArg(a, 0, "DISCPART"))); });
+MMK_PURE_OP("GetDiscCountFromText", "DISCPART", { o.result((long long)TMerge::GetDiscCountFromText(CliArg(a, 0, "DISCPART"))); });
+MMK_PURE_OP("IsDiscToken", "TEXT", { o.result(TMerge::IsDiscToken(CliArg(a, 0, "TEXT"))); });
+MMK_PURE_OP("FirstLine", "TEXT", { o.result(TMerge::FirstLine(CliArg(a, 0, "TEXT"))); });
+MMK_PURE_OP("StripOuterBrackets", "TEXT", { o.result(TMerge::StripOuterBrackets(CliArg(a, 0, "TEXT"))); });
+MMK_PURE_OP("StripSeparators", "TEXT", { o.result(TMerge::StripSeparators(CliArg(a, 0, "TEXT"))); });
+MMK_PURE_OP("RemoveNumberSeparators", "TEXT", { o.result(TMerge::RemoveNumberSeparators(CliArg(a, 0, "TEXT"))); });
+MMK_PURE_OP("TrackNumberFromFileName", "FILE", { o.result((long long)TMerge::TrackNumberFromFileName(CliArg(a, 0, "FILE"))); });
+MMK_PURE_OP("DurationWeight", "SECONDS", { o.result((long long)TMerge::DurationWeight(CliFloatArg(a, 0, "SECONDS") / 86400.0)); });
+MMK_PURE_OP("GetPictureDescriptionFromFileName", "FILE", { o.result(TMerge::GetPictureDescriptionFromFileName(CliArg(a, 0, "FILE"))); });
+MMK_PURE_OP("GetPictureTypeFromFileName", "FILE DEFAULT", { o.result((long long)TMerge::GetPictureTypeFromFileName(CliArg(a, 0, "FILE"), int(CliIntArg(a, 1, "DEFAULT")))); });
+MMK_PURE_OP("NeedsFilenameCache", "COMMITTED UNCOMMITTED", { o.result(TMerge::NeedsFilenameCache(int(CliIntArg(a, 0, "COMMITTED")), int(CliIntArg(a, 1, "UNCOMMITTED")))); });
+
+// ---- operations that read settings or the library -----------------------------
+MMK_ENGINE_OP("RebuildAlbumNameWithDisc", "NAME NUMBER COUNT", {
+    o.result(TMerge::RebuildAlbumNameWithDisc(CliArg(a, 0, "NAME"), int(CliIntArg(a, 1, "NUMBER")), int(CliIntArg(a, 2, "COUNT"))));
+});
+MMK_ENGINE_OP("PreferByDuration", "MODE EXISTINGSECONDS NEWSECONDS", {
+    o.result(TMerge::PreferByDuration(int(CliIntArg(a, 0, "MODE")), CliFloatArg(a, 1, "EXISTINGSECONDS") / 86400.0,
+                                      CliFloatArg(a, 2, "NEWSECONDS") / 86400.0));
+});
+MMK_ENGINE_OP("ResolveAlbumArtistCompilation", "ALBUM ARTIST COMMENT COMPOSER", {
+    QString r;
+    TMerge::ResolveAlbumArtistCompilation(CliArg(a, 0, "ALBUM"), CliArg(a, 1, "ARTIST"), r, CliArg(a, 2, "COMMENT"), CliArg(a, 3, "COMPOSER"));
+    o.result(r);
+});
+MMK_ENGINE_OP("ResolveAlbumArtistAlbum", "ALBUM ARTIST COMMENT COMPOSER", {
+    QString r;
+    TMerge::ResolveAlbumArtistAlbum(CliArg(a, 0, "ALBUM"), CliArg(a, 1, "ARTIST"), r, CliArg(a, 2, "COMMENT"), CliArg(a, 3, "COMPOSER"));
+    o.result(r);
+});
+MMK_ENGINE_OP("ConvertCase", "TEXT", { o.result(m.ConvertCase(CliArg(a, 0, "TEXT"))); });
+MMK_ENGINE_OP("ClearLibrary", "", { m.ClearLibrary(); });
+MMK_ENGINE_OP("ClearFolders", "ALL", { m.ClearFolders(CliBoolArg(a, 0, "ALL")); });
+MMK_ENGINE_OP("ClearMetadata", "", { m.ClearMetadata(); });
+MMK_ENGINE_OP("ClearTitles", "", { m.ClearTitles(); });
+MMK_ENGINE_OP("InsertTitleRow", "ARTISTID ALBUMID TITLE", {
+    o.result((long long)TMerge::InsertTitleRow(int(CliIntArg(a, 0, "ARTISTID")), int(CliIntArg(a, 1, "ALBUMID")), CliArg(a, 2, "TITLE")));
+});
+MMK_ENGINE_OP("IsAlbumComplete", "ALBUMID", { o.result(TMerge::IsAlbumComplete(int(CliIntArg(a, 0, "ALBUMID")), false, nullptr)); });
+MMK_ENGINE_OP("ResetAlbumComplete", "ALBUMID", { TMerge::ResetAlbumComplete(int(CliIntArg(a, 0, "ALBUMID"))); });
+MMK_ENGINE_OP("ArtistForcesDefaultGenre", "ARTISTID", { o.result(m.ArtistForcesDefaultGenre(int(CliIntArg(a, 0, "ARTISTID")))); });
+MMK_ENGINE_OP("ArtistForcesDefaultGenreForSampler", "ARTISTID", { o.result(m.ArtistForcesDefaultGenreForSampler(int(CliIntArg(a, 0, "ARTISTID")))); });
+MMK_ENGINE_OP("UpdateArtistMBID", "ARTISTID MBID", { m.UpdateArtistMBID(int(CliIntArg(a, 0, "ARTISTID")), CliArg(a, 1, "MBID").toLatin1()); });
+MMK_ENGINE_OP("UpdateAlbumMBID", "ALBUMID MBID", { m.UpdateAlbumMBID(int(CliIntArg(a, 0, "ALBUMID")), CliArg(a, 1, "MBID").toLatin1()); });
+MMK_ENGINE_OP("LoadStopwords", "", {
+    m.LoadStopwords();
+    o.out(QStringLiteral("artist"), QString::number(m.ArtistStopwords()->Count()));
+    o.out(QStringLiteral("album"), QString::number(m.AlbumStopwords()->Count()));
+});
+MMK_ENGINE_OP("GetDNDValue", "", { o.result(m.GetDNDValue().isNull() ? QStringLiteral("Null") : m.GetDNDValue().toString()); });
+MMK_ENGINE_OP("AlbumExists", "NAME ARTISTID ALBUMARTIST", {
+    o.result(TMerge::AlbumExists(CliArg(a, 0, "NAME"), int(CliIntArg(a, 1, "ARTISTID")), a.value(2)));
+});
+MMK_ENGINE_OP("GetTitleProperty", "TRACKID COLUMN", {
+    QVariant v;
+    TMerge::GetTitleProperty(int(CliIntArg(a, 0, "TRACKID")), CliArg(a, 1, "COLUMN"), v);
+    o.result(v.toString());
+});
+MMK_ENGINE_OP("GetTitleSizeMB", "TRACKID", { o.result(QString::number(TMerge::GetTitleSizeMB(int(CliIntArg(a, 0, "TRACKID"))), 'f', 6)); });
+MMK_ENGINE_OP("GetTitleDuration", "TRACKID", { o.result(QString::number(TMerge::GetTitleDuration(int(CliIntArg(a, 0, "TRACKID"))), 'g', 12)); });
+MMK_ENGINE_OP("CountTitlesByFileName", "PATH", { o.result((long long)TMerge::CountTitlesByFileName(CliArg(a, 0, "PATH"))); });
+MMK_ENGINE_OP("GetCommitFailedCount", "", { o.result((long long)TMerge::GetCommitFailedCount()); });
+MMK_ENGINE_OP("GetFolderPath", "FOLDERID", { o.result(TMerge::GetFolderPath(int(CliIntArg(a, 0, "FOLDERID")))); });
+MMK_ENGINE_OP("GetLibraryFolderPath", "FOLDERID", { o.result(m.GetLibraryFolderPath(int(CliIntArg(a, 0, "FOLDERID")))); });
+MMK_ENGINE_OP("GetMD5Sum", "PATH FORCE", { o.result(m.GetMD5Sum(CliArg(a, 0, "PATH"), CliBoolArg(a, 1, "FORCE"))); });
+MMK_ENGINE_OP("GetAlbumFileFolder", "ALBUMID", { o.result(TMerge::GetAlbumFileFolder(int(CliIntArg(a, 0, "ALBUMID")))); });
+MMK_ENGINE_OP("GetStatsBackupFolder", "", { o.result(TMerge::GetStatsBackupFolder()); });
+MMK_ENGINE_OP("GetTagMarkerFileName", "", { o.result(TMerge::GetTagMarkerFileName()); });
+MMK_ENGINE_OP("GetTagMarkerPath", "", { o.result(TMerge::GetTagMarkerPath()); });
+MMK_ENGINE_OP("GetIncrementalTagBackup", "", { o.result(TMerge::GetIncrementalTagBackup()); });
+MMK_ENGINE_OP("SetIncrementalTagBackup", "VALUE", { TMerge::SetIncrementalTagBackup(CliBoolArg(a, 0, "VALUE")); });
+MMK_ENGINE_OP("GetFullySelectedAlbums", "TRACKIDS", { o.result(TMerge::GetFullySelectedAlbums(CliArg(a, 0, "TRACKIDS"))); });
+MMK_ENGINE_OP("MasksUseTags", "", { o.result(m.MasksUseTags()); });
+MMK_ENGINE_OP("RollbackPreview", "", { m.RollbackPreview(); });
+MMK_ENGINE_OP("SetCommittedFileName", "TRACKID FILE", { TMerge::SetCommittedFileName(int(CliIntArg(a, 0, "TRACKID")), CliArg(a, 1, "FILE")); });
+MMK_ENGINE_OP("SetCommittedTitleFileName", "TRACKID FILE", { TMerge::SetCommittedTitleFileName(int(CliIntArg(a, 0, "TRACKID")), CliArg(a, 1, "FILE")); });
+MMK_ENGINE_OP("UpdateMD5SumByFileName", "FILE MD5", { TMerge::UpdateMD5SumByFileName(CliArg(a, 0, "FILE"), CliArg(a, 1, "MD5")); });
+MMK_ENGINE_OP("LogImportRun", "SOURCEFOLDER", { m.LogImportRun(a.value(0)); });
+MMK_ENGINE_OP("LogImportOptions", "", { m.LogImportOptions(); });
+MMK_ENGINE_OP("GetDuplicatesToTrash", "", { o.result(m.GetDuplicatesToTrash()); });
+MMK_ENGINE_OP("FindArtistCached", "NAME CREATE", {
+    o.result((long long)m.FindArtistCached(CliArg(a, 0, "NAME"), TMerge::NameKeyMode(), CliBoolArg(a, 1, "CREATE"), false));
+});
+MMK_ENGINE_OP("FindAlbumCached", "NAME ARTISTID FOLDERID COMPILATION CREATE", {
+    o.result((long long)m.FindAlbumCached(CliArg(a, 0, "NAME"), QString(), CliBoolArg(a, 4, "CREATE"), false, 0, 0,
+                                          CliBoolArg(a, 3, "COMPILATION"), TMerge::NameKeyMode(),
+                                          int(CliIntArg(a, 2, "FOLDERID")), QVariant(int(CliIntArg(a, 1, "ARTISTID")))));
+});
+MMK_ENGINE_OP("GetArtistDefaultGenre", "ARTISTID", {
+    QString g;
+    bool f = false, fs = false;
+    TMerge::GetArtistDefaultGenre(int(CliIntArg(a, 0, "ARTISTID")), g, f, fs);
+    o.result(g);
+    o.out(QStringLiteral("ForceDefaultGenre"), B(f));
+    o.out(QStringLiteral("ForceDefaultGenreSampler"), B(fs));
+});
+MMK_ENGINE_OP("GetArtistDefaultGenreCached", "ARTISTID", {
+    QString g;
+    m.GetArtistDefaultGenreCached(int(CliIntArg(a, 0, "ARTISTID")), g);
+    o.result(g);
+});
+MMK_ENGINE_OP("GetArtistLibraryIDCached", "ARTISTID", { o.result((long long)m.GetArtistLibraryIDCached(int(CliIntArg(a, 0, "ARTISTID")))); });
+MMK_ENGINE_OP("ReadFileTags", "FILE", {
+    const bool ok = m.ReadFileTags(CliArg(a, 0, "FILE"));
+    o.result(ok);
+    o.out(QStringLiteral("FID3Artist"), m.FID3Artist);
+    o.out(QStringLiteral("FID3Album"), m.FID3Album);
+    o.out(QStringLiteral("FID3Title"), m.FID3Title);
+    o.out(QStringLiteral("FID3TrackNumber"), QString::number(m.FID3TrackNumber));
+    o.out(QStringLiteral("FID3DiscNumber"), QString::number(m.FID3DiscNumber));
+    o.out(QStringLiteral("FID3DiscCount"), QString::number(m.FID3DiscCount));
+    o.out(QStringLiteral("FID3Year"), QString::number(m.FID3Year));
+    o.out(QStringLiteral("FID3Genre"), m.FID3Genre);
+    o.out(QStringLiteral("FID3GenreID"), QString::number(m.FID3GenreID));
+    o.out(QStringLiteral("FID3Bitrate"), QString::number(m.FID3Bitrate));
+    o.out(QStringLiteral("FID3SampleRate"), QString::number(m.FID3SampleRate));
+    o.out(QStringLiteral("FID3ChannelMode"), QString::number(m.FID3ChannelMode));
+    o.out(QStringLiteral("FID3Rating"), QString::number(m.FID3Rating));
+    o.out(QStringLiteral("FID3OrigYear"), QString::number(m.FID3OrigYear));
+    o.out(QStringLiteral("FID3FileType"), m.FID3FileType);
+    o.out(QStringLiteral("FID3Duration"), QString::number(m.FID3Duration * 86400.0, 'f', 3));
+});
+MMK_ENGINE_OP("IsBetterFile", "FILE TRACKID", {
+    m.ReadFileTags(CliArg(a, 0, "FILE"));
+    auto q = CreateQuery(2);
+    q->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted = 0").arg(CliIntArg(a, 1, "TRACKID"));
+    q->Open();
+    if (q->Eof())
+        throw CliError(QStringLiteral("no title %1").arg(a.at(1)));
+    o.result(m.IsBetterFile(a.at(0), q.get()));
+});
+MMK_ENGINE_OP("IsBetterFileChecked", "FILE TRACKID", {
+    m.ReadFileTags(CliArg(a, 0, "FILE"));
+    auto q = CreateQuery(2);
+    q->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted = 0").arg(CliIntArg(a, 1, "TRACKID"));
+    q->Open();
+    if (q->Eof())
+        throw CliError(QStringLiteral("no title %1").arg(a.at(1)));
+    o.result(m.IsBetterFileChecked(a.at(0), q.get()));
+    o.out(QStringLiteral("FileQualityCode"), QString::number(m.FileQualityCode));
+});
+
+MMK_CLI_COMMAND("rollback", "", [](const QStringList& a, CliOut& o) {
+    RunEngineOp(a, o, [](TMerge& m, const QStringList&, CliOut&) { m.RollbackPreview(); });
+});
+
+} // namespace
