@@ -285,7 +285,10 @@ int TConsistencyCheck::RunIndexScript(bool tolerant)
             WriteLog(kSender, LOG_ERROR, QStringLiteral("Error executing line: ") + line);
         }
     }
-    c->CommitTrans();
+    // Index changes are kept at once; inside a caller's unit of work they
+    // stay with that unit.
+    if (c->SavepointDepth == 0)
+        c->CommitTrans();
     AnalyzeDatabase();
     return executed;
 }

@@ -375,3 +375,75 @@ MMK_CC_STEP(CheckMoreArtists);
 MMK_CC_STEP(FixTags);
 MMK_CC_STEP(CheckArtists);
 MMK_CC_STEP(CheckArtistsOfNormalAlbums);
+
+MMK_CLI_CALL("TTagSupport.GetTagsOfTrack", "TRACKID INCLUDEDELETED LIBRARIES USERTAGS INCLUDEPREVIEW", [](const QStringList& a, CliOut& o) {
+    Library lib;
+    TTagList l;
+    TTagSupport::GetTagsOfTrack(Int(a, 0, "track id"), Flag(a, 1, "includeDeleted"), l, Flag(a, 2, "libraries"),
+                                Flag(a, 3, "userTags"), Flag(a, 4, "includePreview"));
+    PrintTags(l, o);
+});
+MMK_CLI_CALL("TTagSupport.GetLibrariesOfTrack", "TRACKID INCLUDEDELETED INCLUDEPREVIEW", [](const QStringList& a, CliOut& o) {
+    Library lib;
+    TTagList l;
+    TTagSupport::GetLibrariesOfTrack(Int(a, 0, "track id"), Flag(a, 1, "includeDeleted"), l, Flag(a, 2, "includePreview"));
+    PrintTags(l, o);
+});
+MMK_CLI_CALL("TTagSupport.GetUserTagsOfTracks", "TRACKIDS INCLUDEDELETED INCLUDEPREVIEW", [](const QStringList& a, CliOut& o) {
+    Library lib;
+    TTagList l;
+    TTagSupport::GetUserTagsOfTracks(TrackArg(a, 0), Flag(a, 1, "includeDeleted"), l, Flag(a, 2, "includePreview"));
+    PrintTags(l, o);
+});
+MMK_CLI_CALL("TTagSupport.AddTagsToTrack", "TRACKID NAME|#ID…", [](const QStringList& a, CliOut&) {
+    Library lib;
+    TTagList l = TagArgs(a, 1);
+    TTagSupport::AddTagsToTrack(Int(a, 0, "track id"), l);
+});
+MMK_CLI_CALL("TTagSupport.GetTagIDCondition", "#ID…", [](const QStringList& a, CliOut& o) {
+    o.result(TTagSupport::GetTagIDCondition(TagArgs(a, 0)));
+});
+MMK_CLI_CALL("TTagSupport.TagIDsToText", "#ID…", [](const QStringList& a, CliOut& o) {
+    o.result(TTagSupport::TagIDsToText(TagArgs(a, 0)));
+});
+MMK_CLI_CALL("TTagSupport.ListHasTagID", "TAGID #ID…", [](const QStringList& a, CliOut& o) {
+    o.result(TTagSupport::ListHasTagID(Int(a, 0, "tag id"), TagArgs(a, 1)));
+});
+MMK_CLI_CALL("TTagSupport.TagIdReference", "TAGID", [](const QStringList& a, CliOut& o) {
+    o.result(TTagSupport::TagIdReference(Int(a, 0, "tag id")));
+});
+MMK_CLI_CALL("TTagSupport.ReportProgress", "POSITION MAXIMUM TOP BASE", [](const QStringList& a, CliOut& o) {
+    double last = -1000;
+    TTagSupport::ReportProgress(CliIntArg(a, 0, "position"), CliIntArg(a, 1, "maximum"), last,
+                                [&](int p, int m) { o.row({QString::number(p), QString::number(m)}); }, Int(a, 2, "top"),
+                                Int(a, 3, "base"));
+});
+MMK_CLI_CALL("GetIncrementalTagBackup", "", [](const QStringList&, CliOut& o) { o.result(GetIncrementalTagBackup()); });
+MMK_CLI_CALL("TConsistencyCheck.GetSingleArtistOfAlbum", "ALBUMID", [](const QStringList& a, CliOut& o) {
+    Library lib;
+    o.result(qint64(TConsistencyCheck::GetSingleArtistOfAlbum(Int(a, 0, "album id"))));
+});
+MMK_CLI_CALL("TConsistencyCheck.CountTitlesOfAlbum", "ALBUMID", [](const QStringList& a, CliOut& o) {
+    Library lib;
+    o.result(qint64(TConsistencyCheck::CountTitlesOfAlbum(Int(a, 0, "album id"))));
+});
+MMK_CLI_CALL("TConsistencyCheck.CheckFolderParents", "", [](const QStringList&, CliOut& o) {
+    Library lib;
+    TConsistencyCheck check;
+    check.CheckFolderParents();
+    for (const QString& line : check.ReportLines())
+        o.item(line);
+});
+MMK_CLI_CALL("TConsistencyCheck.CheckUniqueIDs", "TABLE IDCOLUMN", [](const QStringList& a, CliOut& o) {
+    const QString table = CliArg(a, 0, "table"), column = CliArg(a, 1, "id column");
+    // Table and column names go into the statement text: only the checked ones.
+    if (!QStringList{QStringLiteral("Artist"), QStringLiteral("Album"), QStringLiteral("Title")}.contains(table, Qt::CaseInsensitive)
+        || !QStringList{QStringLiteral("ArtistID"), QStringLiteral("AlbumID"), QStringLiteral("TrackID")}.contains(column, Qt::CaseInsensitive))
+        throw CliError(QStringLiteral("table must be Artist, Album or Title and the column ArtistID, AlbumID or TrackID"));
+    Library lib;
+    TConsistencyCheck check;
+    check.CheckUniqueIDs(table, column);
+    for (const QString& line : check.ReportLines())
+        o.item(line);
+});
+MMK_CLI_CALL("TConsistencyCheck.NewGuidText", "", [](const QStringList&, CliOut& o) { o.result(TConsistencyCheck::NewGuidText()); });
