@@ -437,3 +437,25 @@ TEST_F(Ag3Write, UnknownTagVersionFallsBackToTheEnginePath)
     EXPECT_EQ(MutagenTags(f).value(QStringLiteral("TIT2")), QStringLiteral("Legacy"));
     EXPECT_EQ(AudioDataMD5Hex(f), AudioDataMD5Hex(mp3)) << "the audio is untouched";
 }
+
+TEST_F(Ag3Write, PicturesOutsideTheLimitsSurviveARewrite)
+{
+    const QString f = MakeFixture(Kind::Mp3Id3v23, dir);
+    if (f.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    // A ten-byte picture, smaller than any the back end would add itself.
+    Mutagen(QStringLiteral("from mutagen.id3 import ID3, APIC, PCNT\nt = ID3(sys.argv[1])\n"
+                           "t.add(APIC(encoding=0, mime='image/png', type=3, desc='tiny', data=b'0123456789'))\n"
+                           "t.add(PCNT(count=42))\nt.save(sys.argv[1], v2_version=3)\n"),
+            f);
+    auto a = Open(f, 2, 1);
+    a->SetTitle(QStringLiteral("rewritten"));
+    ASSERT_TRUE(a->Commit(true));
+    EXPECT_EQ(a->GetPictureCount(), 1);
+    a.reset();
+    const QMap<QString, QString> t = MutagenTags(f);
+    EXPECT_EQ(t.value(QStringLiteral("PIC1")), QStringLiteral("3|tiny|image/png|10"));
+    EXPECT_EQ(t.value(QStringLiteral("TIT2")), QStringLiteral("rewritten"));
+    EXPECT_EQ(Mutagen(QStringLiteral("from mutagen.id3 import ID3\nprint(ID3(sys.argv[1]).getall('PCNT')[0].count)\n"), f), QStringLiteral("42"))
+        << "the play counter frame survives";
+}
