@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "database/Connection.h"
 #include "database/NameForms.h"
@@ -44,6 +45,8 @@ void PumpMessages()
 } // namespace
 
 TConsistencyCheck::TConsistencyCheck() { m_report.reserve(1000); }
+
+bool TConsistencyCheck::Cancelled() const { return m_cancelled || IsApplicationTerminating(); }
 
 QString TConsistencyCheck::NewGuidText() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper(); }
 
@@ -174,10 +177,10 @@ void TConsistencyCheck::Execute()
     WriteLog(kSender, LOG_INFO, QStringLiteral("Consistencycheck: Reindex started."));
     runStep(-1, QStringLiteral("Reindex"), "Reindex", [] { Reindex(); });
     WriteLog(kSender, LOG_INFO, QStringLiteral("Consistencycheck: Reindex done."));
-    if (!m_cancelled) {
+    if (!Cancelled()) {
         for (int i = 0; i < steps.size(); ++i) {
             runStep(i, QLatin1String(steps[i].name), steps[i].log, steps[i].run);
-            if (i != 22 && m_cancelled)
+            if (i != 22 && Cancelled())
                 break;
         }
     }
@@ -345,16 +348,25 @@ int TConsistencyCheck::CheckPreviewAlbums()
         const QString artist = groups->Fields(0)->AsString();
         const QString name = EscapeSQLText(groups->Fields(1)->AsString());
         const QString folder = groups->Fields(2)->AsString();
-        const QString guid = NewGuidText();
         statements << QStringLiteral(" delete from album where  artistid = ") + artist + QStringLiteral(" and albumname = '")
                 + name + QStringLiteral("' ") + QStringLiteral(" and folderid = ") + folder
                 + QStringLiteral(" and main = 0  and deleted = 0 ");
-        auto rows = OpenQuery(1, QStringLiteral("select * from album where  albumname = '") + name
-                                     + QStringLiteral("'  and artistid = ") + artist + QStringLiteral(" and folderid = ")
-                                     + folder + QStringLiteral(" and main = 1  and deleted = 0  and preview = 1"));
-        for (; !rows->Eof(); rows->Next())
-            statements << QStringLiteral("update album set albumname = '") + name + QLatin1Char('-') + EscapeSQLText(guid)
+        const QString where = QStringLiteral(" albumname = '") + name + QStringLiteral("'  and artistid = ") + artist
+            + QStringLiteral(" and folderid = ") + folder + QStringLiteral(" and main = 1  and deleted = 0 ");
+        // Renaming every preview row to one new name would leave them
+        // duplicates of each other: one keeps the name unless a committed
+        // row holds it, the others get a name of their own.
+        bool nameTaken = QueryCount(QStringLiteral("select count(*) as anz from album where ") + where
+                                    + QStringLiteral(" and preview = 0")) > 0;
+        auto rows = OpenQuery(1, QStringLiteral("select * from album where ") + where + QStringLiteral(" and preview = 1"));
+        for (; !rows->Eof(); rows->Next()) {
+            if (!nameTaken) {
+                nameTaken = true;
+                continue;
+            }
+            statements << QStringLiteral("update album set albumname = '") + name + QLatin1Char('-') + EscapeSQLText(NewGuidText())
                     + QStringLiteral("' where row_id = ") + rows->FieldByName(QStringLiteral("row_id"))->AsString();
+        }
     }
     if (statements.isEmpty())
         WriteLog(kSender, LOG_INFO, QStringLiteral("ConsistencyCheck.CheckPreviewAlbums: No errors detected."));

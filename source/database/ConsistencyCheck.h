@@ -39,7 +39,8 @@ public:
     void SetOnProgress(TProgress progress) { m_progress = std::move(progress); }
     void SetOnStatus(TStatus status) { m_status = std::move(status); }
     void Cancel() { m_cancelled = true; }
-    bool Cancelled() const { return m_cancelled; }
+    // Also true while the program ends.
+    bool Cancelled() const;
 
     // The whole run.
     void Execute();

@@ -303,7 +303,7 @@ void TConsistencyCheck::checkTitleFiles(bool preview)
                 ++errors;
             }
             progress(++done, count);
-            if (m_cancelled)
+            if (Cancelled())
                 return;
         }
         if (q->RecordCount() < kTitlePage)
@@ -343,7 +343,7 @@ void TConsistencyCheck::CheckDeleted()
             ++n;
         }
         progress(++done, rows);
-        if (m_cancelled)
+        if (Cancelled())
             break;
     }
     if (n > 0)
@@ -392,15 +392,15 @@ void TConsistencyCheck::CheckUnique()
     m_duplicateTotal = 0;
     m_uniqueHeaderWritten = false;
     section(QStringLiteral("consistencycheck for duplicate records"));
-    if (!m_cancelled) {
+    if (!Cancelled()) {
         CheckUniqueIDs(QStringLiteral("Artist"), QStringLiteral("ArtistID"));
         CheckDuplicatePreviewRows(QStringLiteral("Artist"), QStringLiteral("ArtistID"), QStringLiteral("ArtistNameCI"));
     }
-    if (!m_cancelled) {
+    if (!Cancelled()) {
         CheckUniqueIDs(QStringLiteral("Album"), QStringLiteral("AlbumID"));
         CheckDuplicatePreviewRows(QStringLiteral("Album"), QStringLiteral("AlbumID"), QStringLiteral("AlbumNameCI"));
     }
-    if (!m_cancelled)
+    if (!Cancelled())
         CheckUniqueIDs(QStringLiteral("Title"), QStringLiteral("TrackID"));
     AddReportLine(QStringLiteral("Check done, %1 error(s) found.").arg(m_duplicateTotal));
     AddReportLine(QString());
@@ -456,7 +456,7 @@ void TConsistencyCheck::CheckUniqueIDs(const QString& table, const QString& idCo
         }
         AddReportLine(QString());
         progress(++done, n);
-        if (m_cancelled)
+        if (Cancelled())
             break;
     }
     if (fixed > 0)
@@ -606,7 +606,7 @@ void TConsistencyCheck::CheckMetadata()
             ++n;
         }
         progress(++done, rows);
-        if (m_cancelled)
+        if (Cancelled())
             return;
     }
     AddReportLine(QStringLiteral("cleanup orphanded albumdata..."));

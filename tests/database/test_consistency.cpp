@@ -441,3 +441,90 @@ TEST(ConsistencyDriver, CommandRunsTheCheckOnTheLibraryOfTheDataFolder)
     const mmktest::RunResult again = mmktest::Mmkcli({QStringLiteral("consistency-check")});
     EXPECT_TRUE(again.out.contains(QStringLiteral("consistencycheck for moreartists: No problems detected.")));
 }
+
+TEST_F(Consistency, DuplicateAlbumRowsAndPreviewDuplicates)
+{
+    AddAlbum(1, QStringLiteral("Dup"), 1, 1, 0, 1);
+    AddAlbum(1, QStringLiteral("Dup"), 1, 1, 0, 1);
+    AddAlbum(2, QStringLiteral("Sec"), 1, 1, 0, 0, 0);
+    AddAlbum(2, QStringLiteral("Sec"), 1, 1, 0, 0, 0);
+    AddAlbum(3, QStringLiteral("Fine"), 1, 1);
+    AddAlbum(7, QStringLiteral("Kept"), 1, 1);
+    AddAlbum(7, QStringLiteral("Kept"), 1, 1, 0, 1);
+    EXPECT_EQ(TConsistencyCheck::CheckPreviewAlbums(), 5);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from album where albumid = 2")), QStringLiteral("0"));
+    const QStringList renamed = Column(QStringLiteral("select AlbumName from album where albumid = 1 order by row_id"));
+    ASSERT_EQ(renamed.size(), 2);
+    EXPECT_EQ(renamed[0], QStringLiteral("Dup"));
+    EXPECT_TRUE(renamed[1].startsWith(QStringLiteral("Dup-{")));
+    EXPECT_EQ(Column(QStringLiteral("select preview || ':' || substr(AlbumName, 1, 6) from album where albumid = 7 order by row_id")),
+              (QStringList{"0:Kept", "1:Kept-{"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select AlbumName from album where albumid = 3")), QStringLiteral("Fine"));
+    EXPECT_EQ(TConsistencyCheck::CheckPreviewAlbums(), 0);
+
+    // Rows of one id and one name that are not the main row are dropped.
+    AddArtist(4, QStringLiteral("Name"));
+    AddArtist(4, QStringLiteral("Name"), 1, 0);
+    TConsistencyCheck c;
+    c.CheckDuplicatePreviewRows(QStringLiteral("Artist"), QStringLiteral("ArtistID"), QStringLiteral("ArtistNameCI"));
+    EXPECT_EQ(Column(QStringLiteral("select main from artist where artistid = 4")), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(HasLine(c, QStringLiteral("Duplicate preview records in table Artist: 1")));
+}
+
+TEST_F(Consistency, PreviewDuplicateOfACommittedAlbumIsMergedIntoIt)
+{
+    AddArtist(1, QStringLiteral("Band"));
+    AddAlbum(5, QStringLiteral("Same"), 1, 1);
+    AddAlbum(6, QStringLiteral("Same"), 1, 1, 0, 1);
+    AddTitle(1, QStringLiteral("/m/1.mp3"), 1, 6);
+    TConsistencyCheck c;
+    c.FixDuplicateAlbums();
+    EXPECT_EQ(Scalar(QStringLiteral("select albumid from title")), QStringLiteral("5"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from album where albumid = 6 and deleted = 0")), QStringLiteral("0"));
+    EXPECT_TRUE(HasLine(c, QStringLiteral("Fixing album \"Same\" in folder ")));
+}
+
+TEST_F(Consistency, MetadataFilesAndOrphans)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("meta"));
+    QFile(dir + QStringLiteral("/cover.jpg")).open(QIODevice::WriteOnly);
+    AddAlbum(1, QStringLiteral("Live"), 1, 1);
+    Exec(QStringLiteral("insert into metadata (dataid, datatype, albumid, filename, main, deleted, preview) values (1, 2, 1, '/nope/a.jpg', 1, 0, 0)"));
+    Exec(QStringLiteral("insert into metadata (dataid, datatype, albumid, filename, sourcefilename, main, deleted, preview) values "
+                        "(2, 2, 1, '', %1, 1, 0, 1)").arg(SQLQuoted(dir + QStringLiteral("/cover.jpg"))));
+    Exec(QStringLiteral("insert into metadata (dataid, datatype, albumid, filename, main, deleted, preview) values (3, 2, 99, %1, 1, 0, 0)")
+             .arg(SQLQuoted(dir + QStringLiteral("/cover.jpg"))));
+    Exec(QStringLiteral("insert into metadata (dataid, datatype, artistid, filename, main, deleted, preview) values (4, 1, 98, %1, 1, 0, 0)")
+             .arg(SQLQuoted(dir + QStringLiteral("/cover.jpg"))));
+    TConsistencyCheck c;
+    c.CheckMetadata();
+    EXPECT_EQ(LinesStarting(c, QStringLiteral("File does not exist: ")), QStringList{QStringLiteral("File does not exist: /nope/a.jpg")});
+    EXPECT_FALSE(HasLine(c, QStringLiteral("Preview-File does not exist")));
+    EXPECT_EQ(Column(QStringLiteral("select dataid || ':' || deleted from metadata order by dataid")), (QStringList{"1:0", "2:0", "3:1", "4:1"}));
+}
+
+TEST_F(Consistency, FolderDuplicatesAndPreviewState)
+{
+    AddFolder(10, QStringLiteral("Twice"), 0);
+    AddFolder(10, QStringLiteral("Twice"), 0);
+    AddFolder(11, QStringLiteral("Renamed"), 0);
+    Exec(QStringLiteral("insert into folders (folderid, foldername, parentfolderid, deleted, preview) values (11, 'Old name', 0, 1, 0)"));
+    TConsistencyCheck c;
+    c.CheckFolders();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from folders where folderid = 10 and deleted = 0")), QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("select preview from folders where folderid = 11 and deleted = 0")), QStringLiteral("1"));
+    EXPECT_TRUE(HasLine(c, QStringLiteral("Deleted duplicate for folder 10")));
+    EXPECT_TRUE(HasLine(c, QStringLiteral("Corrected preview-state for folder 11")));
+}
+
+TEST_F(Consistency, CompleteOrIdentifiedAlbumsCountAsReviewed)
+{
+    AddAlbum(1, QStringLiteral("Complete"), 1, 1);
+    AddAlbum(2, QStringLiteral("Identified"), 1, 1);
+    AddAlbum(3, QStringLiteral("Neither"), 1, 1);
+    Exec(QStringLiteral("update album set complete = 1 where albumid = 1"));
+    Exec(QStringLiteral("update album set mbid = 'x' where albumid = 2"));
+    Exec(QStringLiteral("update album set mbid = '' where albumid = 3"));
+    TConsistencyCheck::CheckReviewed();
+    EXPECT_EQ(Column(QStringLiteral("select reviewed from album order by albumid")), (QStringList{"1", "1", "0"}));
+}
