@@ -561,6 +561,11 @@ QString TTagSupport::BuildTagFilter(const QString& tableName, bool includePrevie
     };
     QString out, id;
     for (QChar ch : expression) {
+        // A canonical expression holds ids, operators, parentheses and the
+        // separators typed between names, nothing else; any other character
+        // (a quote, a letter, "=" or ";") would change what the statement does.
+        if (!QStringLiteral("-0123456789+,~() /\t").contains(ch))
+            throw EMelomark(QStringLiteral("Invalid character \"%1\" in tag expression \"%2\"").arg(ch).arg(expression));
         if (ch == QLatin1Char('-') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))) {
             id += ch;
             continue;

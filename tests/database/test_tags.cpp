@@ -253,6 +253,9 @@ TEST_F(Tags, BuildTagFilterSelectsTheTitles)
     const QString sub = QStringLiteral(" (title.trackid in  (     select tagx.trackid from tagrel tagx      where tagx.tagid = %1         and tagx.deleted = 0  ) ) ");
     EXPECT_EQ(f, sub.arg(5) + QStringLiteral(" OR ") + sub.arg(7));
     EXPECT_EQ(TTagSupport::BuildTagFilter(QStringLiteral("title"), true, QString(), false), QString());
+    // Only canonical expressions reach the statement.
+    for (const char* bad : {"5) or (1=1", "5; drop table title", "'5'", "rock"})
+        EXPECT_THROW(TTagSupport::BuildTagFilter(QStringLiteral("title"), true, QString::fromLatin1(bad), false), EMelomark) << bad;
     EXPECT_TRUE(TTagSupport::BuildTagFilter(QString(), false, QStringLiteral("5"), true).startsWith(QStringLiteral(" (trackid in")));
     EXPECT_TRUE(TTagSupport::BuildTagFilter(QString(), false, QStringLiteral("5"), true).contains(QStringLiteral("and tagx.preview = 0")));
 
