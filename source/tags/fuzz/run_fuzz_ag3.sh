@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz target of the second tag back end with clang and libFuzzer in
 # its own build folder, seeds it with small generated MP3, FLAC and WMA files
-# and runs it for a
-# bounded time (FUZZ_SECONDS, default 60). Exit status non-zero on a crash.
+# and runs it for a bounded time (FUZZ_SECONDS, default 60). Exit status non-zero on a crash.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../../.." && pwd)"
 build="${FUZZ_BUILD_DIR:-$root/build-fuzz}"
