@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Errors.h"
 #include "core/WideStringHashMap.h"
 
 class TID3Access;
@@ -28,6 +29,12 @@ class TTitleCase;
 class TTimeEstimater;
 class TDebugAdoQuery;
 class TMP3UniDACQuery;
+
+// A file to import does not exist.
+class EFileNotFoundException : public EMelomark {
+public:
+    using EMelomark::EMelomark;
+};
 
 // An album-facts cache entry: where an artist's album of a name lives.
 struct TFIDAlbumData {
@@ -402,6 +409,30 @@ public:
     static int TrackNumberFromFileName(const QString& path);
     // The album name with a disc part for disc > 0 (" (disc N)").
     static QString RebuildAlbumNameWithDisc(const QString& album, int discNumber, int discCount);
+
+    // ---- importing one file (MergeImport.cpp, MergeProcess.cpp) -----------------
+    // True when the file's tags were read and it went on to ProcessFile or
+    // the untagged handling. Files that are no music go to otherFiles (may
+    // be null). Raises EFileNotFoundException for a missing file.
+    bool ImportFile(const QString& file, QStringList* otherFiles, bool forceImport);
+    // False when the file duplicates a title that stays.
+    bool ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
+                     const QString& orgFN, bool sampler, bool samplerDetection);
+    // False when an MD5 twin in the folder was found.
+    bool AddTitleRow(int trackId, int refId, const QString& existingFile, bool deleted, const QVariant& imported,
+                     bool report, bool noCallbacks, int frequency, const QString& iTunesId, const QString& iTunesRef,
+                     QString title, QString albumName, QString artistName, int albumId, int artistId, int folderId,
+                     const QString& file);
+    void WriteAdditionalArtists(int trackId);
+    bool CheckFileReadable(const QString& path);
+    bool IsSamplerAlbumName(const QString& name);
+    bool FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId);
+    void GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title);
+    void TakeAssignmentByFileName(const QString& file);
+    // The artist's library (libid) as a user tag of the title.
+    void AddTitleToArtistLibrary(int trackId, int artistId);
+    // Attaches existing user tags by name; unknown names are logged.
+    void AddUserTagsToTrack(int trackId, const QStringList& tags);
 
     // ---- utilities and import-run log (4.206) -----------------------------------
     void LogImportRun(const QString& sourceFolder);

@@ -7,7 +7,10 @@
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
+#include "database/Settings.h"
 #include "import/Merge.h"
+
+#include <QFileInfo>
 
 #include <QMap>
 
@@ -293,6 +296,81 @@ MMK_ENGINE_OP("IsBetterFileChecked", "FILE TRACKID", {
         throw CliError(QStringLiteral("no title %1").arg(a.at(1)));
     o.result(m.IsBetterFileChecked(a.at(0), q.get()));
     o.out(QStringLiteral("FileQualityCode"), QString::number(m.FileQualityCode));
+});
+
+// The engine of an import run, configured from the settings as the import
+// wizard does it.
+void ConfigureFromSettings(TMerge& m)
+{
+    TSettings* s = GlobalSettings();
+    if (!s)
+        return;
+    m.CommitTargetFolder = s->TargetDir;
+    m.IgnoreReadOnlyFlag = s->IgnoreReadOnlyFlag;
+    m.CaseConvertMode = s->CaseConvertMode;
+    m.CaseConvertExecMode = s->CaseConvertExecMode;
+    m.CalcMD5 = s->CalcMD5;
+    m.SetMD5Check(s->CalcMD5Audio);
+    m.SetEasyCompareMode(s->DeltaMode);
+    m.SetExtractPictures(s->ExtractPictures);
+    if (!s->UnknownAlbum.isEmpty())
+        m.SetUnknownAlbumText(s->UnknownAlbum);
+    if (!s->UnknownArtist.isEmpty())
+        m.SetUnknownArtistText(s->UnknownArtist);
+    m.DeleteSourceFiles = s->DeleteSourceFiles;
+    m.SetNeverOverwriteExistingTitles(s->NeverOverwrite);
+    m.AlwaysOverwriteExistingTitles = s->AlwaysOverwrite;
+    m.NoTagMode = s->NoTagMode;
+    m.SetExtendedQualityCheck(s->ExtendedQualityCheck);
+    m.SetCreateDupsOnYearDiff(s->CreateDupsOnYearDiff);
+    m.SetCreateDupsOnDurationDiff(s->CreateDupsOnDurationDiff);
+    m.SetCreateDupsOnMD5Diff(s->CreateDupsOnMD5Diff);
+    m.SetCreateDupsOnPUIDDiff(s->CreateDupsOnPUIDDiff);
+    m.AutoDetectFolder = s->AutoDetectFolder;
+    m.AllowDuplicatesInDifferentFolders = s->AllowDuplicatesInDifferentFolders;
+    m.SetImportTargetFolder(s->AlbumFolderID);
+    m.SetSamplerFolder(s->SamplerAlbumFolderID);
+    m.SetUntaggedFolder(s->UntaggedFolderID);
+}
+
+MMK_CLI_COMMAND("import", "[NAME=VALUE…] FILE…", [](const QStringList& a, CliOut& o) {
+    Library lib;
+    TMerge m;
+    ConfigureFromSettings(m);
+    int i = 0;
+    for (; i < a.size(); ++i) {
+        const int eq = int(a.at(i).indexOf(QLatin1Char('=')));
+        if (eq <= 0 || a.at(i).contains(QLatin1Char('/')))
+            break;
+        SetOption(m, a.at(i).left(eq), a.at(i).mid(eq + 1));
+    }
+    if (i >= a.size())
+        throw CliError(QStringLiteral("usage: mmkcli import [NAME=VALUE…] FILE…"));
+    m.SetImportTime(DatabaseNow());
+    m.OnTitleImported = [&o](const QString& artist, const QString& album, const QString& title, const QString& file) {
+        o.row({QStringLiteral("imported"), file, artist, album, title});
+    };
+    m.OnFileImported = [&o](const QString& file, const QString& existing) { o.row({QStringLiteral("present"), file, existing}); };
+    m.OnDuplicateFile = [&o](const QString& existing, const QString& file, bool) { o.row({QStringLiteral("replaced"), file, existing}); };
+    m.OnNotImported = [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("refused"), file, reason}); };
+    m.OnImportError = [&o](const QString& file, const QString& text) { o.row({QStringLiteral("error"), file, text}); };
+    m.OnUnknownFormat = [&o](const QString& file) { o.row({QStringLiteral("unknown"), file}); };
+    m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
+    for (; i < a.size(); ++i) {
+        const QString file = QFileInfo(a.at(i)).absoluteFilePath();
+        // Each file in a savepoint of its own: a failing file leaves no row.
+        GlobalConnection->BeginTrans();
+        try {
+            m.ImportFile(file, nullptr, false);
+            GlobalConnection->CommitTrans();
+        } catch (const std::exception& e) {
+            try {
+                GlobalConnection->Rollback();
+            } catch (...) {
+            }
+            o.row({QStringLiteral("error"), file, QString::fromUtf8(e.what()).simplified()});
+        }
+    }
 });
 
 MMK_CLI_COMMAND("rollback", "", [](const QStringList& a, CliOut& o) {

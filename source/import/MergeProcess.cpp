@@ -1,0 +1,604 @@
+// ImportFile and ProcessFile: the road of one file from its tags to a preview
+// title row, a replaced title or a duplicate recorded in the trash folder.
+#include "import/Merge.h"
+
+#include "core/Logging.h"
+#include "core/TextUtils.h"
+#include "core/WebEncoding.h"
+#include "database/Connection.h"
+#include "database/DatabaseFile.h"
+#include "database/NameForms.h"
+#include "database/Query.h"
+#include "database/RowLookup.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+#include "tags/ID3Access.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kTrashFolder = 3;
+constexpr double kSecondsPerDay = 86400.0;
+
+bool IsFolderSamplerSafe(int folderId)
+{
+    try {
+        return IsSamplerFolder(folderId);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool IsMD5Text(const QString& s)
+{
+    static const QRegularExpression kHex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    return kHex.match(s).hasMatch();
+}
+
+QString RowFile(TMP3UniDACQuery& q)
+{
+    QString f = q.FieldByName(QStringLiteral("filename"))->AsString();
+    if (f.isEmpty())
+        f = q.FieldByName(QStringLiteral("sourcefilename"))->AsString();
+    return f;
+}
+
+// Deactivates the tag access when a file's import ends, however it ends.
+struct TagRelease {
+    TMerge& m;
+    ~TagRelease()
+    {
+        m.FITunesRef.clear();
+        m.FITunesID.clear();
+        m.FileMD5.clear();
+        try {
+            m.TagAccess().Setactive(false);
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
+bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
+{
+    TSettings* s = GlobalSettings();
+    const bool importPlaylists = !s || s->ImportPlaylists;
+    const bool playlist = IsPlaylistFile(file);
+    if (playlist && !importPlaylists)
+        return false;
+    if (!UseImportCaches && !QFileInfo::exists(file))
+        throw EFileNotFoundException(QStringLiteral("Die angegebene Datei \"%1\" existiert nicht.").arg(file));
+    FileQualityCode = 0;
+    LastTitleID = -1;
+    LastTitleRowID = -1;
+    FileMD5.clear();
+    if (OnFile)
+        OnFile(file);
+    TagRelease release{*this};
+    if (!CheckFileReadable(file)) {
+        WriteLog("TMerge", LOG_WARN, QStringLiteral("Cannot access file \"%1\"").arg(file));
+        if (OnImportError)
+            OnImportError(file, LastImportError);
+        else if (OnUnknownFormat)
+            OnUnknownFormat(file);
+        return false;
+    }
+    auto otherFile = [&] {
+        if ((FileImportMode != 1 && !playlist) || (importPlaylists && playlist) || IsSCNFile(file)) {
+            if (OnUnknownFormat)
+                OnUnknownFormat(file);
+            if (otherFiles)
+                otherFiles->append(file);
+        }
+    };
+    if (!IsAudioFile(file)) {
+        otherFile();
+        return false;
+    }
+    TakeAssignmentByFileName(file);
+    if (CalcMD5)
+        FileMD5 = GetMD5Sum(file, false);
+    if (!FileMD5.isEmpty() && !forceImport) {
+        int foundId = -1;
+        for (int folder : {TargetFolder, SamplerFolder}) {
+            auto q = CreateQuery(1);
+            TTrackByMD5 hit;
+            if (FindTrackByMD5(*q, FileMD5, folder, hit)) {
+                foundId = hit.TrackID;
+                break;
+            }
+        }
+        if (foundId != -1) {
+            auto row = CreateQuery(1);
+            row->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted = 0").arg(foundId);
+            row->Open();
+            if (!row->Eof()) {
+                const QString foundFile = RowFile(*row);
+                const double foundImported = row->FieldByName(QStringLiteral("imported"))->AsFloat();
+                const int foundArtist = row->FieldByName(QStringLiteral("artistid"))->AsInteger();
+                const int foundAlbum = row->FieldByName(QStringLiteral("albumid"))->AsInteger();
+                const int foundPics = row->FieldByName(QStringLiteral("piccount"))->AsInteger();
+                const QString foundITunesId = row->FieldByName(QStringLiteral("iTunesID"))->AsString();
+                const QString foundITunesRef = row->FieldByName(QStringLiteral("iTunesRef"))->AsString();
+                const QString md5 = FileMD5;
+                LoadTitleRow(*row, true, false, true);
+                FileMD5 = md5;
+                if (AlwaysOverwriteExistingTitles) {
+                    GlobalConnection->Execute(
+                        QStringLiteral("update title set deleted = 1, resolved = 0 where trackid = %1 and main=1 and deleted = 0").arg(foundId));
+                } else {
+                    if (EasyCompareMode) {
+                        AddUserTagsToTrack(foundId, UserTags);
+                        if (OnFileImported)
+                            OnFileImported(file, foundFile);
+                    } else {
+                        const QString title = FID3Title, album = FID3Album, artist = FID3Artist;
+                        if (ReadFileTags(file)) {
+                            FileMD5 = md5;
+                            AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, FITunesID, FITunesRef,
+                                        FID3Title, FID3Album, FID3Artist, -1, -1, kTrashFolder, file);
+                        } else {
+                            FID3PictureCount = foundPics;
+                            AddTitleRow(foundId, -1, foundFile, true, foundImported, true, false, -1, foundITunesId,
+                                        foundITunesRef, title, album, artist, foundAlbum, foundArtist, kTrashFolder, file);
+                        }
+                    }
+                    AddTitleToArtistLibrary(foundId, foundArtist);
+                    return false;
+                }
+            }
+        }
+    }
+    const QString md5 = FileMD5;
+    if (!ReadFileTags(file)) {
+        WriteLog("TMerge", LOG_WARN, QStringLiteral("cannot read id3 info for ") + file);
+        otherFile();
+        return false;
+    }
+    FileMD5 = md5;
+    // A file whose header promises far more audio than it holds was cut off:
+    // as a title it would play a fraction and pass for the whole song.
+    const double expectedBytes = double(FID3Bitrate) * 1000.0 / 8.0 * FID3Duration * kSecondsPerDay;
+    if (FID3Duration <= 0 || (FID3Bitrate > 0 && FID3FileSize > 0 && double(FID3FileSize) < expectedBytes / 2)) {
+        LastImportError = FID3Duration <= 0 ? QStringLiteral("The file holds no audio")
+                                            : QStringLiteral("The file is truncated (%1 of about %2 bytes)")
+                                                  .arg(FID3FileSize)
+                                                  .arg(qint64(expectedBytes));
+        WriteLog("TMerge", LOG_WARN, LastImportError + QStringLiteral(": ") + file);
+        if (OnImportError)
+            OnImportError(file, LastImportError);
+        else if (OnUnknownFormat)
+            OnUnknownFormat(file);
+        return false;
+    }
+    // Completing the names.
+    if (FID3Album.isEmpty())
+        SetFileAlbum(UnknownAlbumText);
+    OrgTagArtist = FID3Artist;
+    OrgTagAlbum = FID3Album;
+    OrgTagMoreArtists = FID3MoreArtists;
+    if (RenameFiles) {
+        if (FID3Artist.compare(UnknownArtistText, Qt::CaseInsensitive) == 0 || m_artistStopwords->Has(FID3Artist))
+            FID3Artist.clear();
+        if (m_albumStopwords->Has(FID3Album) && FID3Album.compare(UnknownAlbumText, Qt::CaseInsensitive) != 0)
+            FID3Album.clear();
+    }
+    if (!ForcedArtist.isEmpty())
+        SetFileArtist(ForcedArtist);
+    if (!ForcedMoreArtists.isEmpty())
+        SetFileMoreArtists(ForcedMoreArtists);
+    if (!ForcedArtistSeparators.isEmpty())
+        SetFileArtistSeparators(ForcedArtistSeparators);
+    if (!ForcedAlbum.isEmpty())
+        SetFileAlbum(ForcedAlbum);
+    if (!ForcedTitle.isEmpty())
+        SetFID3Title(ForcedTitle);
+    if (!FolderArtistFallback.isEmpty() && (FID3Artist.isEmpty() || FID3Artist == UnknownArtistText))
+        SetFileArtist(FolderArtistFallback);
+    if (!FolderAlbumFallback.isEmpty() && (FID3Album.isEmpty() || FID3Album == UnknownAlbumText))
+        SetFileAlbum(FolderAlbumFallback);
+    bool artistGuessed = false;
+    if (FID3Artist.isEmpty() || FID3Album.isEmpty() || FID3Album == UnknownAlbumText) {
+        QString ga, gb, gt;
+        GuessTagsFromFileName(file, ga, gb, gt);
+        auto unmark = [](QString v) { return v.startsWith(QLatin1Char('*')) ? v.mid(1) : v; };
+        const bool artistSure = ga.startsWith(QLatin1Char('*'));
+        ga = unmark(ga);
+        gb = unmark(gb);
+        gt = unmark(gt);
+        if (!GuessTagsFromPath && !artistSure)
+            ga.clear();
+        if (!ga.isEmpty() && (!FID3Title.isEmpty() || !gt.isEmpty())) {
+            if (FID3Artist.isEmpty()) {
+                SetFileArtist(ga);
+                artistGuessed = true;
+            }
+            if ((FID3Album.isEmpty() || FID3Album == UnknownAlbumText) && !gb.isEmpty())
+                SetFileAlbum(gb);
+            if (FID3Title.isEmpty())
+                SetFID3Title(gt);
+        } else {
+            if (FID3Artist.isEmpty())
+                SetFileArtist(ga.trimmed());
+            if (FID3Artist == UnknownArtistText)
+                FID3Artist.clear();
+            if (FID3Title.isEmpty())
+                SetFID3Title(gt.trimmed());
+        }
+    }
+    if (FID3Album.isEmpty())
+        SetFileAlbum(UnknownAlbumText);
+    FID3Album = RebuildAlbumNameWithDisc(FID3Album, FID3DiscNumber, FID3DiscCount);
+    if (FID3Title.isEmpty())
+        SetFID3Title(QFileInfo(file).completeBaseName().trimmed());
+    if (FID3Artist.isEmpty() || artistGuessed) {
+        if (NoTagMode == 1) {
+            const bool added = AddTitleRow(-1, -1, QString(), false, QVariant(), false, true, -1, FITunesID, FITunesRef,
+                                           FID3Title, FID3Album, FID3Artist, -1, -1, UntaggedFolder, file);
+            if (!added)
+                return true;
+        }
+        if (OnNoTagInfo)
+            OnNoTagInfo(file);
+    } else {
+        ProcessFile(file, TargetFolder, QString(), forceImport, -1, QString(), false, true);
+    }
+    return true;
+}
+
+bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
+                         const QString& orgFN, bool sampler, bool samplerDetection)
+{
+    Q_UNUSED(puid); // acoustic ids are not measured yet
+    TSettings* s = GlobalSettings();
+    FileQualityCode = 0;
+    ExistingCutoffFrequency = NewCutoffFrequency = -1;
+    LastTitleID = useTrack;
+    ReplacedTitle = false;
+    bool result = true;
+    const int mode = NameKeyMode();
+    const QString albumArtist = s && s->ImportAlbumArtist ? FID3AlbumArtist : QString();
+
+    if (ForcedArtistID != -1) {
+        CurrentArtistID = ForcedArtistID;
+        ForcedArtistID = -1;
+    } else {
+        CurrentArtistID = FindArtistCached(FID3Artist, mode, true, false);
+    }
+    bool c = sampler || IsFolderSamplerSafe(folderId);
+    if (ForcedAlbumID != -1) {
+        try {
+            c = c || IsSamplerAlbum(ForcedAlbumID, false);
+        } catch (const std::exception&) {
+        }
+    }
+    const bool detectionAllowed = (!NoSamplerDetection && !SamplerDetectionByTagOnly) || (SamplerDetectionByTagOnly && FID3Compilation);
+    int target = folderId;
+    bool folderKnown = false;
+    if (samplerDetection && detectionAllowed && ForcedAlbumID == -1) {
+        int f = folderId, a = -1;
+        bool found = false;
+        if (AutoDetectFolder)
+            found = FindAlbumByName(CurrentArtistID, FID3Album, f, a);
+        if (!found) {
+            a = FindAlbumCached(FID3Album, albumArtist, false, false, 0, 0, false, mode, folderId, CurrentArtistID);
+            found = a != -1;
+            f = folderId;
+        }
+        if (found) {
+            ForcedAlbumID = a;
+            target = f;
+            folderKnown = true;
+            c = false;
+        } else {
+            c = c || FID3Compilation || IsSamplerAlbumName(FID3Album);
+        }
+    }
+    IsCompilationFile = c;
+    if (!folderKnown) {
+        if (c && detectionAllowed) {
+            if (IsFolderSamplerSafe(folderId)) {
+                target = folderId;
+            } else {
+                target = SamplerFolder;
+                c = IsFolderSamplerSafe(SamplerFolder);
+            }
+        } else {
+            target = folderId;
+            c = c && IsFolderSamplerSafe(folderId);
+        }
+    }
+    if (ForcedAlbumID != -1) {
+        CurrentAlbumID = ForcedAlbumID;
+        ForcedAlbumID = -1;
+    } else {
+        int f = target, a = -1;
+        if (AutoDetectFolder && FindOrCreateAlbum(CurrentArtistID, FID3Album, f, a)) {
+            target = f;
+            CurrentAlbumID = a;
+        } else {
+            c = c && IsFolderSamplerSafe(target);
+            CurrentAlbumID = FindAlbumCached(FID3Album, albumArtist, true, false, FID3DiscNumber, FID3DiscCount, c, mode,
+                                             target, CurrentArtistID);
+        }
+    }
+    if (CurrentArtistID != -1) {
+        QString genre;
+        GetArtistDefaultGenreCached(CurrentArtistID, genre);
+        if (!genre.isEmpty()) {
+            if (FID3Genre.isEmpty())
+                FID3Genre = genre;
+            else if (ArtistForcesDefaultGenre(CurrentArtistID) && (!c || ArtistForcesDefaultGenreForSampler(CurrentArtistID)))
+                FID3Genre = genre;
+        }
+    }
+    if (!s || s->ReadMusicbrainzIDs) {
+        UpdateArtistMBID(CurrentArtistID, FID3MBArtistID);
+        UpdateAlbumMBID(CurrentAlbumID, FID3MBAlbumID);
+    }
+
+    // The duplicate search.
+    QString cond;
+    const bool oneTrack = s && s->OnlyOneTrackPerArtist;
+    if (oneTrack && s->OnlyOneTrackPerArtistIgnoreSampler)
+        cond = QStringLiteral(" and artistid = %1").arg(CurrentArtistID);
+    else if (!oneTrack || c)
+        cond = QStringLiteral(" and (artistid = %1 and AlbumID = %2) ").arg(CurrentArtistID).arg(CurrentAlbumID);
+    else
+        cond = QStringLiteral(" and artistid = %1 and albumid in (   select albumid      from album     where artistid=%1 "
+                              "     and deleted=0       and folderid= %2)")
+                   .arg(CurrentArtistID)
+                   .arg(target);
+    if (s && s->ConsiderTracknumber)
+        cond += QStringLiteral(" and (tracknumber = %1) ").arg(FID3TrackNumber);
+    if (CreateDupsOnYearDiff)
+        cond += QStringLiteral(" and (ID3Year = %1) ").arg(FID3Year);
+    if (CreateDupsOnRemixDiff) {
+        const QString pattern = EscapeSQLText(FID3RemixArtist, false, true);
+        cond += QStringLiteral(" and (RemixArtist like '%1'%2) ").arg(pattern, LikeEscapeClause());
+    }
+    if (CreateDupsOnDurationDiff) {
+        const double d = std::round(FID3Duration * kSecondsPerDay / 10.0) * 10.0 / kSecondsPerDay;
+        const double lo = qMax(0.0, d - 15 / kSecondsPerDay), hi = d + 15 / kSecondsPerDay;
+        cond += QStringLiteral(" and (duration between %1 and %2) ").arg(QString::number(lo, 'f', 8), QString::number(hi, 'f', 8));
+    }
+    auto found = CreateQuery(2);
+    int k = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
+                         QStringLiteral("TrackNameKey"), mode, cond);
+    {
+        const double savedFactor = GetActiveSimilarityFactor();
+        bool skipSteps = false;
+        if (EasyCompareMode && k != LocateNotFound && !IsBetterFile(file, found.get()))
+            skipSteps = true;
+        if (!skipSteps && k != LocateNotFound && CreateDupsOnMD5Diff) {
+            if (FileMD5.isEmpty())
+                FileMD5 = GetMD5Sum(file, true);
+            QString existingMD5 = found->FieldByName(QStringLiteral("md5sum"))->AsString();
+            const QString existingFile = RowFile(*found);
+            if (existingMD5.isEmpty() && QFileInfo::exists(existingFile))
+                existingMD5 = GetMD5Sum(existingFile, true);
+            if (existingMD5.compare(FileMD5, Qt::CaseInsensitive) != 0 && !CreateDupsOnPUIDDiff && IsMD5Text(FileMD5)) {
+                if (GetActiveSimilarityFactor() != 1.0) {
+                    SetActiveSimilarityFactor(1.0);
+                    k = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
+                                     QStringLiteral("TrackNameKey"), mode, cond);
+                }
+                if (k != LocateNotFound) {
+                    cond += QStringLiteral(" and  (MD5Sum = '%1') ").arg(FileMD5);
+                    k = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
+                                     QStringLiteral("TrackNameKey"), mode, cond);
+                }
+            }
+        }
+        SetActiveSimilarityFactor(savedFactor);
+    }
+
+    const int l = k;
+    bool rowFollows = false;
+    int trackId = -1;
+    bool newMain = k == LocateNotFound;
+    bool replace = false;
+    QString existingFile;
+    QVariant existingImported;
+    bool existingPreview = false;
+    int existingId = -1;
+    if (l == LocateNotFound) {
+        if (!forceImport && CheckCompleteAlbums && s && !s->AddTracksToCompletedAlbums &&
+            IsAlbumComplete(CurrentAlbumID, UseNamingCache, m_namingCache.get())) {
+            if (OnNotImported)
+                OnNotImported(file, QStringLiteral("Das Album ist bereits als vollständig markiert."));
+            if (!EasyCompareMode)
+                AddTitleRow(-1, -1, QString(), UseImportCaches, QVariant(), false, true, NewCutoffFrequency, FITunesID,
+                            FITunesRef, FID3Title, FID3Album, FID3Artist, CurrentAlbumID, CurrentArtistID, kTrashFolder, file);
+            result = false;
+        } else {
+            rowFollows = true;
+        }
+    } else {
+        if (found->FieldByName(QStringLiteral("main"))->AsInteger() == 0) {
+            const int id = found->FieldByName(QStringLiteral("trackid"))->AsInteger();
+            found->Close();
+            found->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted = 0").arg(id);
+            found->Params.clear();
+            found->Open();
+        }
+        if (found->Eof()) {
+            k = LocateNotFound;
+            rowFollows = true;
+            newMain = true;
+        } else {
+            existingFile = RowFile(*found);
+            existingImported = found->FieldByName(QStringLiteral("imported"))->Value();
+            existingPreview = found->FieldByName(QStringLiteral("preview"))->AsInteger() != 0;
+            existingId = found->FieldByName(QStringLiteral("trackid"))->AsInteger();
+            if (!forceImport)
+                replace = IsBetterFileChecked(file, found.get());
+            if (forceImport || replace) {
+                if (found->FieldByName(QStringLiteral("IsProtected"))->AsInteger() == 0) {
+                    trackId = useTrack != -1 ? useTrack : existingId;
+                    newMain = found->FieldByName(QStringLiteral("main"))->AsInteger() != 0;
+                    ReplacedTitle = true;
+                    if (GetDuplicatesToTrash() && existingFile != file) {
+                        const TMergeFileValues mine = SaveFileValues();
+                        LoadTitleRow(*found, true, false, true);
+                        const TMergeFileValues theirs = SaveFileValues();
+                        RestoreFileValues(mine);
+                        auto fill = [](auto& a, const auto& b, const auto& empty) {
+                            if (a == empty)
+                                a = b;
+                        };
+                        fill(FID3Lyrics, theirs.FID3Lyrics, QString());
+                        fill(FID3Conductor, theirs.FID3Conductor, QString());
+                        fill(FID3BPM, theirs.FID3BPM, 0);
+                        fill(FID3Orchestra, theirs.FID3Orchestra, QString());
+                        fill(FID3Composer, theirs.FID3Composer, QString());
+                        fill(FID3RemixArtist, theirs.FID3RemixArtist, QString());
+                        fill(FID3Genre, theirs.FID3Genre, QString());
+                        fill(FID3Rating, theirs.FID3Rating, -1);
+                        fill(FID3Year, theirs.FID3Year, 0);
+                        fill(FID3OrigYear, theirs.FID3OrigYear, -1);
+                        fill(FID3TrackNumber, theirs.FID3TrackNumber, 0);
+                        fill(FID3TrackCount, theirs.FID3TrackCount, 0);
+                    } else {
+                        const TMergeFileValues mine = SaveFileValues();
+                        LoadTitleRow(*found, true, true, true);
+                        // The library's names stay; the ids already decided stay too.
+                        FID3FileType = mine.FID3FileType;
+                        FileMD5 = mine.FileMD5;
+                    }
+                    // The existing row is retired.
+                    const qint64 rowId = QueryCount(QStringLiteral("select row_id as anz from title where trackid = %1 and "
+                                                                   "main=1 and deleted = 0 order by row_id limit 1")
+                                                        .arg(existingId));
+                    const bool preview = existingPreview;
+                    if (FITunesID.isEmpty())
+                        FITunesID = found->FieldByName(QStringLiteral("iTunesID"))->AsString();
+                    if (FITunesRef.isEmpty())
+                        FITunesRef = found->FieldByName(QStringLiteral("iTunesRef"))->AsString();
+                    if (preview && existingFile.compare(file, Qt::CaseInsensitive) == 0)
+                        GlobalConnection->Execute(QStringLiteral("delete from title where row_id = %1").arg(rowId));
+                    else
+                        GlobalConnection->Execute(QStringLiteral("update title set trackid = %1, deleted = 1 where row_id = %2")
+                                                      .arg(trackId)
+                                                      .arg(rowId));
+                    rowFollows = true;
+                }
+            }
+            if (!rowFollows) {
+                result = false;
+                trackId = existingId;
+                if (!EasyCompareMode) {
+                    AddTitleRow(UseImportCaches ? existingId : -1, existingId, existingFile, UseImportCaches,
+                                existingImported, true, false, NewCutoffFrequency, FITunesID, FITunesRef, FID3Title,
+                                FID3Album, FID3Artist, CurrentAlbumID, CurrentArtistID, kTrashFolder, file);
+                    ReplacedTitle = true;
+                } else if (OnFileImported) {
+                    OnFileImported(file, existingFile);
+                }
+            }
+        }
+    }
+
+    if (rowFollows) {
+        if (trackId == -1)
+            trackId = useTrack != -1 ? useTrack : GetNewTrackID();
+        const double now = DatabaseNow();
+        double imported = ImportTime, replaced = ImportTime;
+        if (existingImported.isValid() && !existingImported.isNull() && existingImported.toDouble() != 0) {
+            imported = existingImported.toDouble();
+            replaced = UseImportCaches ? ImportTime : now;
+        }
+        const double changed = UseImportCaches ? ImportTime : now;
+        bool isMain = newMain || k == LocateNotFound;
+        if (k == 1)
+            isMain = QueryCount(QStringLiteral("select count(*) as anz from title where trackid = %1 and main=1 and deleted = 0").arg(trackId)) == 0;
+        auto q = CreateQuery(2);
+        q->SQL = QStringLiteral("select * from title where 1 = 0");
+        q->Open();
+        q->Append();
+        auto set = [&](const char* col, const QVariant& v) { q->FieldByName(QLatin1String(col))->SetValue(v); };
+        set("trackid", trackId);
+        set("artistid", CurrentArtistID);
+        set("albumid", CurrentAlbumID);
+        set("tracknumber", FID3TrackNumber);
+        set("ID3Year", FID3Year);
+        set("ID3OrigYear", FID3OrigYear);
+        set("filetype", FID3FileType);
+        set("TrackName", FID3Title);
+        set("TrackNameCI", GetNameCI(FID3Title));
+        set("TrackNameKey", GetNameKey(FID3Title, mode));
+        set("TrackNameKeyEx", GetNameKeyList(FID3Title, mode));
+        set("duration", FID3Duration);
+        set("albumgain", double(FID3AlbumGain));
+        set("trackgain", double(FID3TrackGain));
+        set("hasMP3Gain", FID3MP3GainUndo != -100 ? 1 : 0);
+        set("hasReplayGain", TID3Access::IsValidGain(FID3TrackGain) ? 1 : 0);
+        set("bitrate", FID3Bitrate);
+        set("isvbr", FID3IsVBR ? 1 : 0);
+        set("samplerate", FID3SampleRate);
+        set("channelmode", FID3ChannelMode);
+        set("filesize", FID3FileSize);
+        set("FileDate", FID3FileDate);
+        if (!s || s->ReadMusicbrainzIDs)
+            set("puid", QString::fromLatin1(FID3AcoustID));
+        if (NewCutoffFrequency > 0) {
+            set("frequency", NewCutoffFrequency);
+            set("estimatedbitrate", qMin(FID3Bitrate, int(std::lround(NewCutoffFrequency / 40.0))));
+        }
+        set("imported", imported);
+        set("replaced", replaced);
+        set("changed", changed);
+        set("rating", FID3Rating);
+        set("genreid", FID3GenreID);
+        set("genre", FID3Genre);
+        set("orchestra", FID3Orchestra);
+        set("composer", FID3Composer);
+        set("conductor", FID3Conductor);
+        set("bpm", FID3BPM);
+        set("remixartist", FID3RemixArtist);
+        set("lyrics", FID3Lyrics);
+        set("comment", FID3Comment);
+        set("filename", orgFN.isEmpty() && KeepFileInPlace ? file : orgFN);
+        set("sourcefilename", file);
+        set("preview", 1);
+        set("IsProtected", 0);
+        set("commitfailed", 0);
+        set("resolved", 0);
+        set("DND", GetDNDValue());
+        set("md5sum", FileMD5);
+        set("iTunesID", FITunesID);
+        set("piccount", FID3PictureCount);
+        set("lastplayed", LastPlayed);
+        set("playcount", PlayCount);
+        set("iTunesRef", QString::fromLatin1(HashStringHex(file.toUpper())));
+        set("main", isMain ? 1 : 0);
+        set("deleted", 0);
+        q->Post();
+        LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
+        if (l == LocateNotFound || replace || forceImport) {
+            if (replace || (forceImport && l != LocateNotFound)) {
+                if (OnDuplicateFile)
+                    OnDuplicateFile(existingFile, file, existingPreview);
+            } else if (OnTitleImported) {
+                OnTitleImported(FID3Artist, FID3Album, FID3Title, file);
+            }
+        } else if (OnFileImported) {
+            OnFileImported(file, existingFile);
+        }
+        WriteAdditionalArtists(trackId);
+        SetModified(true);
+        if (!UseImportCaches && UpdateAlbumTrackCounts)
+            UpdateAlbumTrackCount(CurrentAlbumID, -1, -1);
+    }
+    if (!UserTags.isEmpty() && trackId != -1)
+        AddUserTagsToTrack(trackId, UserTags);
+    LastTitleID = trackId;
+    AddTitleToArtistLibrary(trackId, CurrentArtistID);
+    TitleTagsOfUseTrack.clear();
+    return result;
+}
