@@ -5,6 +5,7 @@
 #include "database/ConsistencyCheck.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
+#include "database/FilenameHooks.h"
 #include "database/OpenDatabase.h"
 #include "database/Reorg.h"
 
@@ -38,5 +39,6 @@ int RunDatabaseRepair(bool silent)
 void InstallDatabaseStartupHooks()
 {
     StartUpHooks().OpenConnection = [] { DatabaseStartupOpen(); };
+    InstallFilenameTemplateHooks();
     StartUpHooks().RepairDatabase = [] { return RunDatabaseRepair(false); };
 }
