@@ -250,6 +250,11 @@ void TMerge::GuessTagsFromFileName(const QString& path, QString& artist, QString
         title = parts.last();
     if (album.isEmpty() && parts.size() >= 3)
         album = parts.at(parts.size() - 2);
+    // "Artist - Title" inside a folder: the folder names the album.
+    if (album.isEmpty() && parts.size() == 2) {
+        const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')));
+        album = FileNamePart(folder).trimmed();
+    }
 }
 
 void TMerge::TakeAssignmentByFileName(const QString& file)
