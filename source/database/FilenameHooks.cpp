@@ -2,6 +2,8 @@
 
 #include "core/FilenameTemplate.h"
 #include "core/Logging.h"
+#include "core/TextUtils.h"
+#include "database/AlbumNames.h"
 #include "database/AdditionalArtists.h"
 #include "database/Connection.h"
 #include "database/Settings.h"
@@ -46,4 +48,12 @@ void InstallFilenameTemplateHooks()
         }
     };
     SetFilenameTemplateHooks(hooks);
+}
+
+void InstallAlbumBaseNameHook()
+{
+    SetAlbumNameWithoutDiscHook([](const QString& name) {
+        const TSettings* settings = GlobalSettings();
+        return settings && settings->MultiDiscMode != 0 ? GetAlbumNameWithoutDisc(name) : name;
+    });
 }

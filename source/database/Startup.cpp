@@ -40,5 +40,6 @@ void InstallDatabaseStartupHooks()
 {
     StartUpHooks().OpenConnection = [] { DatabaseStartupOpen(); };
     InstallFilenameTemplateHooks();
+    InstallAlbumBaseNameHook();
     StartUpHooks().RepairDatabase = [] { return RunDatabaseRepair(false); };
 }

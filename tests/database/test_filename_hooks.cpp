@@ -2,6 +2,8 @@
 #include "TagTestUtil.h"
 
 #include "core/FilenameTemplate.h"
+#include "core/TextUtils.h"
+#include "database/Settings.h"
 #include "database/FilenameHooks.h"
 
 #include <gtest/gtest.h>
@@ -49,4 +51,19 @@ TEST_F(FilenameHooks, TagPlaceholdersComeFromTheLibrary)
     FreeGlobalConnection();
     p.TrackID = 5;
     EXPECT_EQ(FormatFilename(p), QStringLiteral("Song ()"));
+}
+
+TEST_F(FilenameHooks, AlbumBaseNameDropsTheDiscPartOnlyWithSubfolders)
+{
+    InstallAlbumBaseNameHook();
+    TSettings settings;
+    settings.Load();
+    settings.MultiDiscMode = 0;
+    const QString plain = GetAlbumBaseName(QStringLiteral("Best Of CD 2"));
+    settings.MultiDiscMode = 1;
+    const QString withSubfolders = GetAlbumBaseName(QStringLiteral("Best Of CD 2"));
+    ASSERT_EQ(GlobalSettings(), &settings);
+    EXPECT_EQ(plain, QStringLiteral("Best Of CD"));
+    EXPECT_EQ(withSubfolders, QStringLiteral("Best Of"));
+    SetAlbumNameWithoutDiscHook({});
 }
