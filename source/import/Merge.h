@@ -424,6 +424,8 @@ public:
                      QString title, QString albumName, QString artistName, int albumId, int artistId, int folderId,
                      const QString& file);
     void WriteAdditionalArtists(int trackId);
+    // Lyrics, people, genre, rating, years and numbers that a lacks are taken from b.
+    static void CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b);
     bool CheckFileReadable(const QString& path);
     bool IsSamplerAlbumName(const QString& name);
     bool FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId);

@@ -467,8 +467,6 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
     if (!UseImportCaches && UpdateAlbumTrackCounts)
         UpdateAlbumTrackCount(albumId, -1, -1);
     LastTitleID = trackId;
-    CurrentArtistID = artistId;
-    CurrentAlbumID = albumId;
     return result;
 }
 

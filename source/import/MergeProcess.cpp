@@ -64,6 +64,26 @@ struct TagRelease {
 
 } // namespace
 
+void TMerge::CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
+{
+    auto fill = [](auto& x, const auto& y, const auto& empty) {
+        if (x == empty)
+            x = y;
+    };
+    fill(a.FID3Lyrics, b.FID3Lyrics, QString());
+    fill(a.FID3Conductor, b.FID3Conductor, QString());
+    fill(a.FID3BPM, b.FID3BPM, 0);
+    fill(a.FID3Orchestra, b.FID3Orchestra, QString());
+    fill(a.FID3Composer, b.FID3Composer, QString());
+    fill(a.FID3RemixArtist, b.FID3RemixArtist, QString());
+    fill(a.FID3Genre, b.FID3Genre, QString());
+    fill(a.FID3Rating, b.FID3Rating, -1);
+    fill(a.FID3Year, b.FID3Year, 0);
+    fill(a.FID3OrigYear, b.FID3OrigYear, -1);
+    fill(a.FID3TrackNumber, b.FID3TrackNumber, 0);
+    fill(a.FID3TrackCount, b.FID3TrackCount, 0);
+}
+
 bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
 {
     TSettings* s = GlobalSettings();
@@ -444,26 +464,23 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
                     newMain = found->FieldByName(QStringLiteral("main"))->AsInteger() != 0;
                     ReplacedTitle = true;
                     if (GetDuplicatesToTrash() && existingFile != file) {
-                        const TMergeFileValues mine = SaveFileValues();
+                        // The new file takes the title's place; the old file is
+                        // kept in the trash, and each side completes the other.
+                        TMergeFileValues mine = SaveFileValues();
                         LoadTitleRow(*found, true, false, true);
-                        const TMergeFileValues theirs = SaveFileValues();
+                        TMergeFileValues theirs = SaveFileValues();
+                        CompleteEmptyValues(mine, theirs);
+                        CompleteEmptyValues(theirs, mine);
+                        RestoreFileValues(theirs);
+                        GlobalConnection->Execute(QStringLiteral("update title set trackid = %1 where trackid=%2  and "
+                                                                 "preview=1 and deleted=1")
+                                                      .arg(trackId)
+                                                      .arg(existingId));
+                        AddTitleRow(UseImportCaches ? trackId : -1, trackId, file, UseImportCaches, QVariant(),
+                                    UseImportCaches, !UseImportCaches, ExistingCutoffFrequency, theirs.FITunesID,
+                                    theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, CurrentAlbumID,
+                                    CurrentArtistID, kTrashFolder, existingFile);
                         RestoreFileValues(mine);
-                        auto fill = [](auto& a, const auto& b, const auto& empty) {
-                            if (a == empty)
-                                a = b;
-                        };
-                        fill(FID3Lyrics, theirs.FID3Lyrics, QString());
-                        fill(FID3Conductor, theirs.FID3Conductor, QString());
-                        fill(FID3BPM, theirs.FID3BPM, 0);
-                        fill(FID3Orchestra, theirs.FID3Orchestra, QString());
-                        fill(FID3Composer, theirs.FID3Composer, QString());
-                        fill(FID3RemixArtist, theirs.FID3RemixArtist, QString());
-                        fill(FID3Genre, theirs.FID3Genre, QString());
-                        fill(FID3Rating, theirs.FID3Rating, -1);
-                        fill(FID3Year, theirs.FID3Year, 0);
-                        fill(FID3OrigYear, theirs.FID3OrigYear, -1);
-                        fill(FID3TrackNumber, theirs.FID3TrackNumber, 0);
-                        fill(FID3TrackCount, theirs.FID3TrackCount, 0);
                     } else {
                         const TMergeFileValues mine = SaveFileValues();
                         LoadTitleRow(*found, true, true, true);

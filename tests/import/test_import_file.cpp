@@ -147,6 +147,50 @@ TEST_F(ImportTest, BetterCopyReplacesTheTitleUnlessItIsProtected)
     EXPECT_EQ(Scalar(QStringLiteral("select sourcefilename from title where trackid = 1 and deleted = 0")), high);
 }
 
+TEST_F(ImportTest, InTrashModeTheOldFileGoesToTheTrashAndLendsItsValues)
+{
+    QStringList lowTags = Tags("Anna Berg", "Best Of", "Song 1", 1);
+    lowTags << "--tv" << "TCOM=Composer X";
+    const QString low = Mp3(QStringLiteral("low.mp3"), lowTags, 128);
+    ASSERT_TRUE(m->ImportFile(low, nullptr, false));
+    m->SetDuplicatesToTrash(true);
+    const QString high = Mp3(QStringLiteral("high.mp3"), Tags("Anna Berg", "Best Of", "Song 1", 1), 320);
+    ASSERT_TRUE(m->ImportFile(high, nullptr, false));
+    EXPECT_EQ(Column(QStringLiteral("select t.trackid, t.deleted, t.composer, a.folderid from title t join album a on "
+                                    "a.albumid = t.albumid where t.sourcefilename = '%1'").arg(high)),
+              QStringList{"1|0|Composer X|1"});
+    EXPECT_EQ(Column(QStringLiteral("select t.refid, t.deleted, a.folderid from title t join album a on a.albumid = t.albumid "
+                                    "where t.sourcefilename = '%1' and a.folderid = 3").arg(low)),
+              QStringList{"1|0|3"});
+}
+
+TEST_F(ImportTest, DuplicateSearchUsesADurationWindowOfFifteenSeconds)
+{
+    QStringList statements;
+    GlobalConnection->StatementTrace = [&](const QString& s) { statements << s; };
+    m->SetFileArtist(QStringLiteral("A"));
+    m->SetFileAlbum(QStringLiteral("B"));
+    m->SetFID3Title(QStringLiteral("T"));
+    m->FID3Duration = 200.4 / 86400.0;
+    m->ProcessFile(dir + QStringLiteral("/x.mp3"), 1, QString(), false, -1, QString(), false, true);
+    GlobalConnection->StatementTrace = nullptr;
+    const QString expected = QStringLiteral("(duration between %1 and %2)")
+                                 .arg(QString::number(185 / 86400.0, 'f', 8), QString::number(215 / 86400.0, 'f', 8));
+    EXPECT_TRUE(statements.filter(expected).size() >= 1) << statements.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ImportTest, UseLibAddsTheLibraryOncePerCall)
+{
+    GlobalConnection->Execute(QStringLiteral("insert into tags (TagID, TagName, deleted) values (3, 'Vinyl', 0)"));
+    m->SetUseLib(3);
+    EXPECT_EQ(m->Library, 3);
+    EXPECT_EQ(m->UserTags, QStringList{"Vinyl"});
+    m->SetUseLib(-1);
+    EXPECT_EQ(m->UserTags, QStringList{"Vinyl"});
+    ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("s1.mp3"), Tags("Anna Berg", "Best Of", "Song 1", 1)), nullptr, false));
+    EXPECT_EQ(Column(QStringLiteral("select trackid, tagid, preview from tagrel")), QStringList{"1|3|1"});
+}
+
 TEST_F(ImportTest, UntaggedFilesFollowNoTagMode)
 {
     struct Case {
