@@ -3,6 +3,7 @@
 #include "import/Merge.h"
 
 #include "core/Logging.h"
+#include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/WebEncoding.h"
 #include "database/Connection.h"
@@ -91,8 +92,15 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
     const bool playlist = IsPlaylistFile(file);
     if (playlist && !importPlaylists)
         return false;
-    if (!UseImportCaches && !QFileInfo::exists(file))
-        throw EFileNotFoundException(QStringLiteral("Die angegebene Datei \"%1\" existiert nicht.").arg(file));
+    if (!UseImportCaches && !QFileInfo::exists(file)) {
+        const QString text = QStringLiteral("Die angegebene Datei \"%1\" existiert nicht.").arg(file);
+        // The user may bring the file back (a drive plugged in again) and retry.
+        while (MessageBoxQuestion(text, TQuestionKind::Warning, {qbRetry, qbCancel}, qbCancel) == qbRetry)
+            if (QFileInfo::exists(file))
+                break;
+        if (!QFileInfo::exists(file))
+            throw EFileNotFoundException(text);
+    }
     FileQualityCode = 0;
     LastTitleID = -1;
     LastTitleRowID = -1;

@@ -4,6 +4,7 @@
 // by sox and lame at test time.
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
+#include "core/QuestionService.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
@@ -248,7 +249,28 @@ TEST_F(ImportTest, BadInputLeavesNoRow)
         EXPECT_FALSE(m->ImportFile(f, &others, false)) << c.name;
         EXPECT_EQ(events, QStringList{QLatin1String(c.event)}) << c.name;
     }
+    auto questions = std::make_shared<TScriptedQuestionService>();
+    SetQuestionService(questions);
     EXPECT_THROW(m->ImportFile(dir + QStringLiteral("/missing.mp3"), nullptr, false), EFileNotFoundException);
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_EQ(questions->Asked().first().Buttons, (TQuestionButtons{qbRetry, qbCancel}));
+    // Retry after the file came back imports it.
+    struct BringBack : IQuestionService {
+        QString from, to;
+        TQuestionAnswer Ask(const TQuestion&) override
+        {
+            QFile::rename(from, to);
+            return {qbRetry, false};
+        }
+    };
+    auto back = std::make_shared<BringBack>();
+    const QString late = dir + QStringLiteral("/late.mp3");
+    back->from = good;
+    back->to = late;
+    SetQuestionService(back);
+    EXPECT_TRUE(m->ImportFile(late, nullptr, false));
+    EXPECT_FALSE(QFileInfo::exists(good));
+    GlobalConnection->Execute(QStringLiteral("delete from title where sourcefilename = '%1'").arg(late));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("0"));
 }
 
