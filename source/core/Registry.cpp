@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QSettings>
@@ -38,6 +39,12 @@ QSettings& store()
         h.s->sync();
     }
     return *h.s;
+}
+
+// The store holds service keys and passwords: only its owner may read it.
+void restrictToOwner(const QSettings& s)
+{
+    QFile::setPermissions(s.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString problemOf(QSettings& s)
@@ -176,6 +183,7 @@ void writeValue(const char* op, const QString& section, const QString& name, con
         failWrite(what + problem);
     s.setValue(resolveKey(s, section, name), value);
     s.sync();
+    restrictToOwner(s);
     if (s.status() != QSettings::NoError)
         failWrite(what + QStringLiteral("cannot write %1").arg(s.fileName()));
 }

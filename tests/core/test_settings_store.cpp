@@ -55,6 +55,15 @@ TEST(SettingsStore, ReadsDefaultsAndWrittenValues)
     EXPECT_EQ(RegistryReadStringDefault("Settings/Sub", "Name", "gone"), QString("gone"));
 }
 
+TEST(SettingsStore, OnlyItsOwnerMayReadTheStore)
+{
+    // Service keys live in the store, so other users must not read it.
+    RegistryWriteString("Settings", "AmazonSecretKey", "s3cret");
+    const QFile::Permissions p = QFile::permissions(SettingsStoreFileName());
+    EXPECT_TRUE(p & QFileDevice::ReadOwner);
+    EXPECT_FALSE(p & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
 TEST(SettingsStore, OnlyAValueOfAnotherKindIsLogged)
 {
     RegistryWriteString("Settings", "Word", "abc");
