@@ -427,6 +427,8 @@ public:
     // Lyrics, people, genre, rating, years and numbers that a lacks are taken from b.
     static void CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b);
     bool CheckFileReadable(const QString& path);
+    // The file name passes the settings' import masks and none of the except masks.
+    static bool PassesImportFileMasks(const QString& path);
     bool IsSamplerAlbumName(const QString& name);
     bool FindOrCreateAlbum(int artistId, const QString& name, int& folderId, int& albumId);
     void GuessTagsFromFileName(const QString& path, QString& artist, QString& album, QString& title);

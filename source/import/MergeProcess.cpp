@@ -3,6 +3,7 @@
 #include "import/Merge.h"
 
 #include "core/Logging.h"
+#include "core/MaskW.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/WebEncoding.h"
@@ -85,12 +86,26 @@ void TMerge::CompleteEmptyValues(TMergeFileValues& a, const TMergeFileValues& b)
     fill(a.FID3TrackCount, b.FID3TrackCount, 0);
 }
 
+bool TMerge::PassesImportFileMasks(const QString& path)
+{
+    TSettings* s = GlobalSettings();
+    if (!s)
+        return true;
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    bool result = true;
+    if (!s->ImportFileMask.trimmed().isEmpty())
+        result = MatchesAnyMask(s->ImportFileMask, name);
+    if (result && !s->ExceptImportFileMask.trimmed().isEmpty())
+        result = !MatchesAnyMask(s->ExceptImportFileMask, name);
+    return result;
+}
+
 bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool forceImport)
 {
     TSettings* s = GlobalSettings();
     const bool importPlaylists = !s || s->ImportPlaylists;
     const bool playlist = IsPlaylistFile(file);
-    if (playlist && !importPlaylists)
+    if ((playlist && !importPlaylists) || (FileImportMode == 2 && !PassesImportFileMasks(file)))
         return false;
     if (!UseImportCaches && !QFileInfo::exists(file)) {
         const QString text = QStringLiteral("Die angegebene Datei \"%1\" existiert nicht.").arg(file);

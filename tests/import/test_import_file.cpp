@@ -4,6 +4,7 @@
 // by sox and lame at test time.
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
+#include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
@@ -274,6 +275,22 @@ TEST_F(ImportTest, BadInputLeavesNoRow)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("0"));
 }
 
+TEST_F(ImportTest, ImportMasksFilterInModeTwo)
+{
+    GlobalSettings()->ImportFileMask = QStringLiteral("*.mp3");
+    GlobalSettings()->ExceptImportFileMask = QStringLiteral("*demo*");
+    struct Case {
+        const char* name;
+        bool passes;
+    } cases[] = {{"a.mp3", true}, {"a.flac", false}, {"my demo.mp3", false}, {"/x/demo/b.mp3", true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TMerge::PassesImportFileMasks(QLatin1String(c.name)), c.passes) << c.name;
+    m->FileImportMode = 2;
+    EXPECT_FALSE(m->ImportFile(Mp3(QStringLiteral("my demo.mp3"), Tags("A", "B", "C", 1)), nullptr, false));
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_TRUE(m->ImportFile(Mp3(QStringLiteral("a.mp3"), Tags("A", "B", "C", 1)), nullptr, false));
+}
+
 TEST_F(ImportTest, NamesReachTheLibraryVerbatim)
 {
     const QString names[] = {QStringLiteral("O'Brien"), QStringLiteral("'); drop table title; --"), QStringLiteral("100%_Pure")};
@@ -296,6 +313,20 @@ TEST_F(ImportTest, RollbackPreviewUndoesAnImport)
     m->RollbackPreview();
     for (const char* t : {"title", "album", "artist"})
         EXPECT_EQ(Scalar(QStringLiteral("select count(*) from %1 where preview = 1").arg(QLatin1String(t))), QStringLiteral("0")) << t;
+}
+
+TEST(ImportRunLog, ListsTheOptionsOfTheRun)
+{
+    ASSERT_TRUE(OpenConnection());
+    TMerge m;
+    m.CalcMD5 = true;
+    m.SetUserTags(QStringLiteral("Rock Jazz"));
+    m.LogImportRun(QStringLiteral("/music/in"));
+    const QString log = GetRecentLogLines(60, 0);
+    for (const char* line : {"Import-run initiated", "Source-Folder               : /music/in",
+                             "Calc MD5                    : -1", "UserTags                    : Jazz Rock",
+                             "TargetFolder                : 1", "UntaggedFolder              : 4"})
+        EXPECT_TRUE(log.contains(QLatin1String(line))) << line;
 }
 
 TEST(GuessTags, FromPathParts)
