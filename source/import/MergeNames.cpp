@@ -14,6 +14,7 @@
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/Settings.h"
+#include "tags/AudioGenie3.h"
 #include "tags/ID3Access.h"
 
 #include <QDir>
@@ -242,6 +243,11 @@ QString TMerge::GetMD5Sum(const QString& path, bool force)
         // files at one place the same.
         if (size >= LargeFileLimit)
             return LargeFileMD5(path);
+        // The audio data alone, so that a copy with other tags is the same
+        // file; what no decoder accepts is identified by its whole content.
+        const QByteArray audio = AudioDataMD5Hex(path);
+        if (!audio.isEmpty())
+            return QString::fromLatin1(audio);
         TFastMD5 md5;
         return QString::fromLatin1(md5.FileDigestHex(path));
     } catch (const std::exception& e) {

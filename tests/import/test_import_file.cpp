@@ -126,6 +126,19 @@ TEST_F(ImportTest, IdenticalCopyIsPresentAndRecordedAsDeletedTwinInTheTrash)
                                     "where t.sourcefilename = ?").replace(QLatin1String("?"), QStringLiteral("'%1'").arg(b))),
               QStringList{"1|1|3"});
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where deleted = 0")), QStringLiteral("1"));
+
+    // Only the audio counts: a copy with another title tag is the same file.
+    const QString c = dir + QStringLiteral("/retagged.mp3");
+    ASSERT_TRUE(QFile::copy(a, c));
+    const auto r = mmktest::Run(QStringLiteral("/usr/bin/python3"),
+                                {"-c", "import sys\nfrom mutagen.id3 import ID3, TIT2\nt = ID3(sys.argv[1])\n"
+                                       "t.add(TIT2(encoding=3, text='Other'))\nt.save()",
+                                 c});
+    if (r.exitCode != 0)
+        GTEST_SKIP() << "mutagen missing: " << r.err.toStdString();
+    EXPECT_EQ(m->GetMD5Sum(c, true), m->GetMD5Sum(a, true));
+    EXPECT_FALSE(m->ImportFile(c, nullptr, false));
+    EXPECT_EQ(events.last(), QStringLiteral("present|retagged.mp3|s1.mp3"));
 }
 
 TEST_F(ImportTest, BetterCopyReplacesTheTitleUnlessItIsProtected)
