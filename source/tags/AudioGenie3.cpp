@@ -449,8 +449,13 @@ QByteArray TAudioGenie3::AUDIOGetMD5ValueW()
 {
     if (!Ready(0))
         return QByteArray();
-    if (d->audioMD5.isEmpty())
+    if (d->audioMD5.isEmpty()) {
         d->audioMD5 = AudioDataMD5Hex(m_fileName);
+        // A checksum is stored with the title; an empty one would match
+        // every other unreadable file. The TagLib back end falls back the same way.
+        if (d->audioMD5.isEmpty())
+            d->audioMD5 = GetMD5ValueFromFileW(m_fileName);
+    }
     return d->audioMD5;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
+#include "tags/AudioGenie3.h"
 #include "tags/TagSettings.h"
 
 #include <QCoreApplication>
@@ -244,6 +245,7 @@ void TID3AccessTaglib::CloseFile()
     FileHandle = nullptr;
     TagHandle = nullptr;
     PropertiesHandle = nullptr;
+    delete GenieEngine;
     GenieEngine = nullptr;
     FormatObject.reset();
     Active = false;
@@ -747,7 +749,10 @@ int TID3AccessTaglib::ExtractPictures(const QString& folderIn, QList<TPictureFil
 
 TAudioGenie3* TID3AccessTaglib::GetAudioGenie()
 {
-    // The second engine does not exist in this build.
+    if (!GenieEngine) {
+        GenieEngine = new TAudioGenie3;
+        GenieEngine->AUDIOAnalyzeFileW(FileName);
+    }
     return GenieEngine;
 }
 
@@ -755,20 +760,20 @@ QByteArray TID3AccessTaglib::GetAudioMD5()
 {
     CloseFile();
     try {
-        // MPEG: the frames between leading and trailing tags, so that a tag
-        // change keeps the checksum.
-        TaglibFileHandle h = taglib_file_new_w(FileName);
-        qint64 offset = 0, length = 0;
-        const bool ranged = h && taglib_file_is_valid(h) && taglib_mpeg_audio_range(h, &offset, &length);
-        taglib_file_free(h);
-        if (ranged) {
-            QFile f(FileName);
-            if (f.open(QIODevice::ReadOnly) && f.seek(offset)) {
-                TFastMD5 md5;
-                md5.UpdateStream(f, length);
-                return md5.DigestHex();
-            }
+        // Stored checksums must not depend on which back end read the file:
+        // the second back end gives AudioDataMD5Hex for every file its engine
+        // accepts, and so does this one. Files the engine does not accept get
+        // the checksum of their whole content.
+        TAudioGenie3 engine;
+        engine.AUDIOAnalyzeFileW(FileName);
+        if (engine.AUDIOIsValidFormatW()) {
+            engine.Close();
+            const QByteArray md5 = AudioDataMD5Hex(FileName);
+            if (!md5.isEmpty())
+                return md5;
+            WriteLog(kSender, LOG_WARN, QStringLiteral("Audio checksum of \"%1\" falls back to the file's: the audio data could not be read").arg(FileName));
         }
+        return TAudioGenie3::GetMD5ValueFromFileW(FileName);
     } catch (const std::exception& e) {
         WriteLog(kSender, LOG_WARN, QStringLiteral("Audio checksum of \"%1\" falls back to the file's: %2").arg(FileName, QString::fromLocal8Bit(e.what())));
     }

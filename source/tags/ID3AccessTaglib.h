@@ -15,6 +15,7 @@ public:
     TID3AccessTaglib(int format, int encoding);
     ~TID3AccessTaglib() override;
 
+    // Made by GetAudioGenie for the open file, freed by CloseFile.
     TAudioGenie3* GenieEngine = nullptr;
     std::unique_ptr<TTaglibBase> FormatObject;
     TaglibPicture* TaglibPictures = nullptr;

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <unistd.h>
 
@@ -27,6 +28,7 @@ QString WriteBytes(const QString& file, const QByteArray& data)
 // Opens, reads every field and closes; returns the back end's verdict.
 struct Outcome {
     bool valid = false;
+    bool taglib = false; // which back end the facade left serving the file
     QString error;
 };
 
@@ -39,6 +41,7 @@ Outcome OpenAndClose(const QString& file)
     facade.SetFileName(file);
     TID3AccessBase* a = facade.GetAccess();
     o.valid = a->Valid;
+    o.taglib = a == facade.TaglibAccess.get();
     o.error = a->GetLastErrorText();
     (void)a->GetPictureCount();
     QList<TPictureFile> files;
@@ -90,8 +93,20 @@ TEST(TagBadInput, EmptyAndGarbageFilesGiveClearErrors)
         const Outcome o = OpenAndClose(file);
         EXPECT_FALSE(o.valid) << c.name;
         EXPECT_FALSE(o.error.isEmpty()) << c.name;
-        if (QByteArray(c.name).endsWith(".mp3"))
-            EXPECT_EQ(o.error, QStringLiteral("File has no valid format")) << c.name;
+        if (QByteArray(c.name).endsWith(".mp3")) {
+            // Each back end words the failure its own way: TagLib's text
+            // alone, the second engine's text with its error number.
+            if (o.taglib)
+                EXPECT_EQ(o.error, QStringLiteral("File has no valid format")) << c.name;
+            else
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^File has no valid format \\(Error-Code: -?\\d+\\)$")).match(o.error).hasMatch())
+                    << c.name << ": " << o.error.toStdString();
+            TID3AccessTaglib taglib(0, 1);
+            taglib.SetFileName(file);
+            EXPECT_FALSE(taglib.Valid) << c.name;
+            EXPECT_EQ(taglib.GetLastErrorText(), QStringLiteral("File has no valid format")) << c.name;
+            taglib.SetActive(false);
+        }
         EXPECT_EQ(FileBytes(file), c.data) << c.name << ": the file must stay as it was";
     }
 }

@@ -43,6 +43,14 @@ TEST(TagFacade, EveryFileReachesAWorkingBackEnd)
     facade.SetID3V2Format(2);
     EXPECT_FALSE(facade.UseTaglib);
     EXPECT_EQ(facade.ID3V2Format, 2);
+    // The switch opens nothing: the second back end, which never saw the
+    // file, is handed out and says it holds no valid file, so callers that
+    // test Valid read nothing stale. Opening the file again serves it.
+    EXPECT_EQ(facade.GetAccess(), facade.AG3Access.get());
+    EXPECT_FALSE(facade.GetAccess()->Valid);
+    EXPECT_TRUE(facade.GetAccess()->Title.isEmpty());
+    facade.SetFileName(flac);
+    EXPECT_TRUE(facade.UseTaglib) << "a FLAC file goes to TagLib in every format mode";
     EXPECT_TRUE(facade.GetAccess()->Valid);
 }
 

@@ -44,13 +44,17 @@ QString AudioDigest(const QString& file)
     return r.exitCode == 0 ? r.out.trimmed() : QString();
 }
 
+// These round trips check the TagLib back end's keys per format. The facade
+// hands WMA, WAV and most MP3 files to the second back end, which has its own
+// keys and round-trip tests (test_ag3_*), so the TagLib back end is used here
+// directly.
 void WriteAll(const QString& file)
 {
-    TID3Access facade;
+    TID3AccessTaglib access;
     QString ticket;
-    facade.lock(&facade, "test", ticket);
-    facade.SetFileName(file);
-    TID3AccessBase* a = facade.GetAccess();
+    access.lock(&access, "test", ticket);
+    access.SetFileName(file);
+    TID3AccessBase* a = &access;
     ASSERT_TRUE(a->Valid) << a->GetLastErrorText().toStdString();
     a->SetTitle(QStringLiteral("Tïtle ✓"));
     a->SetArtist(QStringLiteral("Anna Berg"));
@@ -83,8 +87,8 @@ void WriteAll(const QString& file)
     EXPECT_TRUE(a->Modified);
     EXPECT_TRUE(a->Commit(true)) << a->GetLastErrorText().toStdString();
     EXPECT_FALSE(a->Modified);
-    facade.Setactive(false);
-    facade.unlock(ticket, &facade);
+    access.SetActive(false);
+    access.unlock(ticket, &access);
 }
 
 class TagFormats : public ::testing::TestWithParam<Kind> {};
@@ -106,9 +110,9 @@ TEST_P(TagFormats, EveryFieldRoundTrips)
     EXPECT_EQ(AudioDigest(file), audioBefore) << "a tag write must not touch the audio";
 
     const Expect e = ExpectFor(kind);
-    TID3Access facade;
-    facade.SetFileName(file);
-    TID3AccessBase* a = facade.GetAccess();
+    TID3AccessTaglib access;
+    access.SetFileName(file);
+    TID3AccessBase* a = &access;
     ASSERT_TRUE(a->Valid) << a->GetLastErrorText().toStdString();
     EXPECT_EQ(a->Title, QStringLiteral("Tïtle ✓"));
     EXPECT_EQ(a->Artist, QStringLiteral("Anna Berg"));

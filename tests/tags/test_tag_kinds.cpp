@@ -53,14 +53,22 @@ TEST(TagKinds, MissingItemsGiveTheirDefaults)
     EXPECT_EQ(a->Rating, 0);
     EXPECT_FLOAT_EQ(float(a->GetTrackGain()), -100.0f);
     EXPECT_EQ(a->BPM, 0);
-    facade.SetFileName(mp3);
-    a = facade.GetAccess();
-    EXPECT_EQ(a->Title, QStringLiteral("Start")) << "an ID3v2.3 tag is read";
-    EXPECT_EQ(a->OrigYear, -1);
-    EXPECT_EQ(a->Rating, 0);
-    EXPECT_FALSE(a->IsVBR);
-    EXPECT_EQ(a->ChannelMode, 3);
-    EXPECT_GT(a->Bitrate, 0);
+    // An MP3 without a popularimeter: each back end has its own "no rating".
+    // The second back end (which serves ID3v2.3 files in format mode 0) gives
+    // -1, none read; TagLib (format mode 3) gives 0.
+    struct { int format; bool taglib; int rating; } modes[] = {{0, false, -1}, {3, true, 0}};
+    for (const auto& m : modes) {
+        TID3Access f(m.format, 1);
+        f.SetFileName(mp3);
+        a = f.GetAccess();
+        ASSERT_EQ(a == f.TaglibAccess.get(), m.taglib) << "format " << m.format;
+        EXPECT_EQ(a->Title, QStringLiteral("Start")) << "an ID3v2.3 tag is read; format " << m.format;
+        EXPECT_EQ(a->OrigYear, -1) << "format " << m.format;
+        EXPECT_EQ(a->Rating, m.rating) << "format " << m.format;
+        EXPECT_FALSE(a->IsVBR) << "format " << m.format;
+        EXPECT_EQ(a->ChannelMode, 3) << "format " << m.format;
+        EXPECT_GT(a->Bitrate, 0) << "format " << m.format;
+    }
 }
 
 TEST(TagKinds, SaveWithIdv1AndGainLimits)

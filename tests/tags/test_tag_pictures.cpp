@@ -40,10 +40,13 @@ TEST_P(TagPictures, AddDeleteAndReadBack)
     SetTagSettings(TTagSettings());
     const QString png = MakePicture(dir, QStringLiteral("cover"), true);
     const QString jpg = MakePicture(dir, QStringLiteral("back"), false);
+    // The TagLib back end's pictures in every format it serves; the facade
+    // would give WMA and WAV to the second back end, which keeps no pictures
+    // in WAV files and has its own tests.
     {
-        TID3Access facade;
-        facade.SetFileName(file);
-        TID3AccessBase* a = facade.GetAccess();
+        TID3AccessTaglib access;
+        access.SetFileName(file);
+        TID3AccessBase* a = &access;
         ASSERT_TRUE(a->Valid);
         EXPECT_EQ(a->GetPictureCount(), 0);
         a->Modified = false;
@@ -53,9 +56,9 @@ TEST_P(TagPictures, AddDeleteAndReadBack)
         EXPECT_EQ(a->GetPictureCount(), 2);
         ASSERT_TRUE(a->Commit(true));
     }
-    TID3Access facade;
-    facade.SetFileName(file);
-    TID3AccessBase* a = facade.GetAccess();
+    TID3AccessTaglib access;
+    access.SetFileName(file);
+    TID3AccessBase* a = &access;
     ASSERT_EQ(a->GetPictureCount(), 2);
     TFastMD5 md5;
     const QByteArray pngMD5 = md5.FileDigestHex(png);
