@@ -12,6 +12,7 @@
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
+#include "database/TagSupport.h"
 #include "database/TitleCase.h"
 #include "tags/ID3Access.h"
 
@@ -154,13 +155,10 @@ void TMerge::SetUseLib(int libraryId)
     if (libraryId < 0)
         return;
     try {
-        auto q = CreateQuery(1);
-        q->SQL = QStringLiteral("select TagName from tags where TagID = ? and deleted = 0");
-        q->Params = {libraryId};
-        q->Open();
-        if (q->Eof())
+        const QString name = TTagSupport::GetTagName(libraryId);
+        if (name.isEmpty())
             throw EMelomark(QStringLiteral("library %1 not found").arg(libraryId));
-        UserTags.append(q->Fields(0)->AsString());
+        UserTags.append(name);
         Library = libraryId;
     } catch (const std::exception& e) {
         LogException("SetUseLib", QString::number(libraryId), &e);
@@ -169,26 +167,12 @@ void TMerge::SetUseLib(int libraryId)
 
 void TMerge::SetUserTags(const QString& text)
 {
+    TTagList list;
+    TTagSupport::ParseTagNames(text, list);
     UserTags.clear();
-    // Names are separated by blanks or commas; a name in double quotes keeps
-    // its blanks.
-    QString cur;
-    bool quoted = false;
-    auto flush = [&] {
-        const QString t = cur.trimmed();
-        if (!t.isEmpty() && !UserTags.contains(t, Qt::CaseInsensitive))
-            UserTags.append(t);
-        cur.clear();
-    };
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (!quoted && (c == QLatin1Char(' ') || c == QLatin1Char(',')))
-            flush();
-        else
-            cur += c;
-    }
-    flush();
+    for (const TTagEntry& e : std::as_const(list))
+        if (!e.Name.isEmpty() && !UserTags.contains(e.Name, Qt::CaseInsensitive))
+            UserTags.append(e.Name);
 }
 
 void TMerge::freeBulkMaps()

@@ -11,6 +11,7 @@
 #include "database/RowLookup.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
+#include "database/TagSupport.h"
 #include "tags/ID3Access.h"
 #include "tags/ID3AccessTaglib.h"
 
@@ -430,8 +431,10 @@ QString TMerge::RebuildAlbumNameWithDisc(const QString& album, int number, int c
 void TMerge::LogImportRun(const QString& sourceFolder)
 {
     auto b = [](bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); };
-    QStringList tags = UserTags;
-    tags.sort(Qt::CaseInsensitive);
+    TTagList tagList;
+    for (const QString& t : UserTags)
+        tagList.append({t, 0});
+    const QString tags = TTagSupport::TagNamesToText(tagList);
     const QList<QPair<const char*, QString>> lines = {
         {"-------------------------------------------------------------", QString()},
         {"Import-run initiated", QString()},
@@ -453,7 +456,7 @@ void TMerge::LogImportRun(const QString& sourceFolder)
         {"ImportPlaylists             : ", b(GlobalSettings() && GlobalSettings()->ImportPlaylists)},
         {"Soundexfactor               : ", QString::number(GetActiveSimilarityFactor(), 'f', 2)},
         {"EasyCompareMode             : ", b(EasyCompareMode)},
-        {"UserTags                    : ", tags.join(QLatin1Char(' '))},
+        {"UserTags                    : ", tags},
         {"Library                     : ", QString::number(Library)},
         {"TargetFolder                : ", QString::number(TargetFolder)},
         {"SamplerFolder               : ", QString::number(SamplerFolder)},

@@ -17,6 +17,7 @@
 #include "database/RowLookup.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
+#include "database/TagSupport.h"
 #include "tags/ID3Access.h"
 
 #include <QFile>
@@ -292,24 +293,13 @@ void TMerge::AddTitleToArtistLibrary(int trackId, int artistId)
 
 void TMerge::AddUserTagsToTrack(int trackId, const QStringList& tags)
 {
-    for (const QString& name : tags) {
-        auto q = CreateQuery(1);
-        q->SQL = QStringLiteral("select TagID from tags where TagName = ? collate unicode_ci and deleted = 0");
-        q->Params = {name};
-        q->Open();
-        if (q->Eof()) {
-            // Tags are created by the tag editor; an import only attaches them.
-            WriteLog("TMerge", LOG_WARN, QStringLiteral("User tag \"%1\" does not exist; not given to track %2").arg(name).arg(trackId));
-            continue;
-        }
-        const int tagId = q->Fields(0)->AsInteger();
-        if (QueryCount(QStringLiteral("select count(*) as anz from tagrel where trackid = %1 and tagid = %2 and deleted = 0")
-                           .arg(trackId)
-                           .arg(tagId)) == 0)
-            GlobalConnection->Execute(QStringLiteral("insert into tagrel (trackid, tagid, preview, deleted) values (%1, %2, 1, 0)")
-                                          .arg(trackId)
-                                          .arg(tagId));
-    }
+    if (trackId < 0 || tags.isEmpty())
+        return;
+    TTagList list;
+    for (const QString& name : tags)
+        list.append({name, 0});
+    TTagSupport::GetTagIDs(list, true);
+    TTagSupport::AddTagsToTrack(trackId, list);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "core/AppFolders.h"
 #include "core/FastMD5.h"
+#include "core/FilenameTemplate.h"
 #include "core/Logging.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
@@ -14,6 +15,7 @@
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/Settings.h"
+#include "database/TagSupport.h"
 #include "tags/AudioGenie3.h"
 #include "tags/ID3Access.h"
 
@@ -180,9 +182,8 @@ QString TMerge::GetFolderPath(int folderId)
         auto q = OpenRead(QStringLiteral("select * from folders where folderid = %1 and deleted = 0").arg(id));
         if (q->Eof())
             return id == folderId ? QString() : path;
-        // On this system only "/" and NUL cannot stand in a folder name.
-        QString part = q->FieldByName(QStringLiteral("foldername"))->AsString();
-        part.replace(QLatin1Char('/'), QLatin1Char('_')).remove(QChar(0));
+        const QString part = MakeValidFilename(q->FieldByName(QStringLiteral("foldername"))->AsString(),
+                                               s && s->UseAnsiEncodingForFilename, false);
         path = part.left(maxLen) + QLatin1Char('/') + path;
         id = q->FieldByName(QStringLiteral("parentfolderid"))->AsInteger();
         if (id == 0)
@@ -390,11 +391,8 @@ void TMerge::RollbackPreview()
         throw EMelomark(QStringLiteral("The library is not open"));
     std::exception_ptr failure;
     try {
-        // The user-tag rows follow the previews of their titles through the
-        // preview and deleted flags of tagrel and tags.
+        TTagSupport::Rollback();
         static const char* const kSteps[] = {
-            "delete from tagrel where preview=1",         "delete from tags where preview=1",
-            "update tagrel set deleted = 0 where deleted=1", "update tags set deleted = 0 where deleted=1",
             "delete from artist where preview=1",         "delete from album where preview=1",
             "delete from folders where preview=1",        "delete from MetaData where preview=1",
             "delete from title where preview=1",          "delete from MoreArtists where preview=1",

@@ -4,6 +4,7 @@
 #include "import/Merge.h"
 
 #include "core/Logging.h"
+#include "database/ConsistencyCheck.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/NameForms.h"
@@ -36,6 +37,7 @@ void TMerge::ClearLibrary()
         Exec(QStringLiteral("delete from ") + QLatin1String(t));
     // The next ids are read from the (now empty) tables again.
     ResetIdCounters();
+    TConsistencyCheck::CheckTagGroups();
 }
 
 void TMerge::ClearFolders(bool all)

@@ -11,6 +11,7 @@
 #include "database/Query.h"
 #include "database/RowLookup.h"
 #include "database/Settings.h"
+#include "database/TagSupport.h"
 #include "import/Merge.h"
 
 #include <QDir>
@@ -196,7 +197,7 @@ TEST_F(ImportTest, DuplicateSearchUsesADurationWindowOfFifteenSeconds)
 
 TEST_F(ImportTest, UseLibAddsTheLibraryOncePerCall)
 {
-    GlobalConnection->Execute(QStringLiteral("insert into tags (TagID, TagName, deleted) values (3, 'Vinyl', 0)"));
+    TTagSupport::CreateTagWithID(3, QStringLiteral("Vinyl"));
     m->SetUseLib(3);
     EXPECT_EQ(m->Library, 3);
     EXPECT_EQ(m->UserTags, QStringList{"Vinyl"});

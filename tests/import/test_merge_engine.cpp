@@ -130,8 +130,8 @@ TEST_F(Engine, OptionSettersKeepTheirSideEffects)
     m->InFileLoop = true;
     EXPECT_FALSE(m->GetDuplicatesToTrash()) << "a file loop reads the option as off";
 
-    m->SetUserTags(QStringLiteral("Rock, \"Best of\" Jazz rock"));
-    EXPECT_EQ(m->UserTags, (QStringList{"Rock", "Best of", "Jazz"}));
+    m->SetUserTags(QStringLiteral("Rock, Live Jazz rock"));
+    EXPECT_EQ(m->UserTags, (QStringList{"Jazz", "Live", "Rock"}));
     const QStringList before = m->UserTags;
     m->SetUseLib(-1);
     EXPECT_EQ(m->UserTags, before);
@@ -493,7 +493,7 @@ TEST_F(Engine, TitleFactsAndFolderPaths)
 
     Exec(QStringLiteral("insert into folders (folderid, parentfolderid, foldername) values (20, 1, 'AC/DC'), (21, 20, 'Live')"));
     const QString p = TMerge::GetFolderPath(21);
-    EXPECT_TRUE(p.endsWith(QStringLiteral("AC_DC/Live/"))) << p.toStdString();
+    EXPECT_TRUE(p.endsWith(QStringLiteral("AC DC/Live/"))) << p.toStdString();
     EXPECT_EQ(TMerge::GetFolderPath(999), QString());
     m->CommitTargetFolder = QStringLiteral("/music");
     EXPECT_EQ(m->GetLibraryFolderPath(999), QStringLiteral("/music/"));
