@@ -402,7 +402,9 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
             }
         }
     }
-    if ((deletedFromStart || !haveMD5) && report && !noCallbacks && OnFileImported && !existingFile.isEmpty())
+    // Without a twin the file is still a duplicate of the existing title:
+    // it is reported, never recorded silently.
+    if ((deletedFromStart || !haveMD5 || result) && report && !noCallbacks && OnFileImported && !existingFile.isEmpty())
         OnFileImported(file, existingFile);
     if (artistName.trimmed().isEmpty())
         artistName = UnknownArtistText;

@@ -160,6 +160,12 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
             auto row = CreateQuery(1);
             row->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted = 0").arg(foundId);
             row->Open();
+            if (!row->Eof() && RowFile(*row) == file) {
+                // This very file is in the library already.
+                if (OnFileImported)
+                    OnFileImported(file, file);
+                return false;
+            }
             if (!row->Eof()) {
                 const QString foundFile = RowFile(*row);
                 const double foundImported = row->FieldByName(QStringLiteral("imported"))->AsFloat();
@@ -479,6 +485,15 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
             existingImported = found->FieldByName(QStringLiteral("imported"))->Value();
             existingPreview = found->FieldByName(QStringLiteral("preview"))->AsInteger() != 0;
             existingId = found->FieldByName(QStringLiteral("trackid"))->AsInteger();
+            if (existingFile == file) {
+                // The library holds this very file already: a record of it
+                // in the trash would let a commit delete the title's file.
+                if (OnFileImported)
+                    OnFileImported(file, existingFile);
+                LastTitleID = existingId;
+                TitleTagsOfUseTrack.clear();
+                return false;
+            }
             if (!forceImport)
                 replace = IsBetterFileChecked(file, found.get());
             if (forceImport || replace) {
@@ -512,9 +527,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
                         FileMD5 = mine.FileMD5;
                     }
                     // The existing row is retired.
-                    const qint64 rowId = QueryCount(QStringLiteral("select row_id as anz from title where trackid = %1 and "
-                                                                   "main=1 and deleted = 0 order by row_id limit 1")
-                                                        .arg(existingId));
+                    const qint64 rowId = found->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
                     const bool preview = existingPreview;
                     if (FITunesID.isEmpty())
                         FITunesID = found->FieldByName(QStringLiteral("iTunesID"))->AsString();

@@ -142,6 +142,34 @@ TEST_F(ImportTest, IdenticalCopyIsPresentAndRecordedAsDeletedTwinInTheTrash)
     EXPECT_EQ(events.last(), QStringLiteral("present|retagged.mp3|s1.mp3"));
 }
 
+TEST_F(ImportTest, ImportingTheSameFileAgainOnlyReportsIt)
+{
+    const QString f = Mp3(QStringLiteral("s1.mp3"), Tags("Anna Berg", "Best Of", "Song 1", 1));
+    for (bool md5 : {false, true}) {
+        m->CalcMD5 = md5;
+        ASSERT_TRUE(m->ImportFile(f, nullptr, false) || md5);
+        events.clear();
+        m->ImportFile(f, nullptr, false);
+        EXPECT_EQ(events, QStringList{"present|s1.mp3|s1.mp3"}) << md5;
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("1")) << "no record of it in the trash";
+        GlobalConnection->Execute(QStringLiteral("update title set md5sum = '%1'").arg(m->GetMD5Sum(f, true)));
+    }
+}
+
+TEST_F(ImportTest, SameQualityDuplicateIsReportedAndKeptInTheTrash)
+{
+    m->CalcMD5 = true;
+    const QString a = Mp3(QStringLiteral("a/s1.mp3"), Tags("Anna Berg", "Best Of", "Song 1", 1));
+    ASSERT_TRUE(m->ImportFile(a, nullptr, false));
+    const QString b = Mp3(QStringLiteral("b/s1.mp3"), Tags("Anna Berg", "Best Of", "Song 1", 1), 128, 4, 660);
+    events.clear();
+    EXPECT_TRUE(m->ImportFile(b, nullptr, false));
+    EXPECT_EQ(events, QStringList{"present|s1.mp3|s1.mp3"});
+    EXPECT_EQ(Column(QStringLiteral("select t.refid, t.deleted, a.folderid from title t join album a on a.albumid = t.albumid "
+                                    "where t.sourcefilename = '%1'").arg(b)),
+              QStringList{"1|0|3"});
+}
+
 TEST_F(ImportTest, BetterCopyReplacesTheTitleUnlessItIsProtected)
 {
     const QString low = Mp3(QStringLiteral("low.mp3"), Tags("Anna Berg", "Best Of", "Song 1", 1), 128);
