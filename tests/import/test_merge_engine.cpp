@@ -583,6 +583,59 @@ TEST_F(Engine, TaggedFileWithoutTrackNumberTakesItFromItsName)
     EXPECT_GT(m->FID3Duration * kDay, 0.5);
 }
 
+TEST_F(Engine, FileTypeComesFromTheFormatNotOnlyFromTheExtension)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("ffmpeg")))
+        GTEST_SKIP() << "ffmpeg missing";
+    const QString dir = mmktest::FreshDir(QStringLiteral("types"));
+    struct Case {
+        const char* name;
+        const char* codec;
+        const char* format;
+        const char* type;
+    } cases[] = {
+        {"a.flac", "flac", "flac", "flac"},
+        {"b.ogg", "libvorbis", "ogg", "ogg"},
+        {"c.m4a", "aac", "mp4", "mp4"},
+        {"d.mp3", "libmp3lame", "mp3", "mp3"},
+        {"e.MP3", "libmp3lame", "mp3", "mp3"},
+        {"flac-named.ogg", "flac", "flac", "flac"},
+    };
+    for (const Case& c : cases) {
+        const QString f = dir + QLatin1Char('/') + QLatin1String(c.name);
+        const auto r = mmktest::Run(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-f", "lavfi", "-i", "sine=duration=1",
+                                                               "-c:a", c.codec, "-f", c.format, "-metadata", "artist=X", f});
+        ASSERT_EQ(r.exitCode, 0) << c.name << r.err.toStdString();
+        ASSERT_TRUE(m->ReadFileTags(f)) << c.name;
+        EXPECT_EQ(m->FID3FileType, QLatin1String(c.type)) << c.name;
+        EXPECT_EQ(m->FID3Artist, QStringLiteral("X")) << c.name;
+    }
+}
+
+TEST_F(Engine, SmallRowHelpers)
+{
+    Exec(QStringLiteral("insert into album (albumid, AlbumName, complete, reviewed, main, deleted) values (5, 'A', 1, 1, 1, 0)"));
+    TMerge::ResetAlbumComplete(5);
+    EXPECT_EQ(Scalar(QStringLiteral("select complete || reviewed from album where albumid = 5")), QStringLiteral("00"));
+    Exec(QStringLiteral("insert into title (trackid, TrackName, filename, sourcefilename, preview, main) values "
+                        "(1, 'a', '/m/O''Brien.mp3', '', 0, 1), (1, 'a', '', '/in/x.mp3', 1, 1), (2, 'b', '', '/M/o''brien.MP3', 1, 1)"));
+    TMerge::UpdateMD5SumByFileName(QStringLiteral("/m/O'Brien.mp3"), QStringLiteral("ABC"));
+    EXPECT_EQ(Column(QStringLiteral("select trackid || md5sum from title where md5sum is not null order by row_id")),
+              (QStringList{"1ABC", "2ABC"}));
+    TMerge::SetCommittedFileName(1, QStringLiteral("/new/'); drop table title; --.mp3"));
+    EXPECT_EQ(Column(QStringLiteral("select filename from title where trackid = 1 order by row_id")),
+              (QStringList{"/new/'); drop table title; --.mp3", ""}))
+        << "only the committed row";
+    Exec(QStringLiteral("insert into MetaData (DataID, FileName) values (1, 'x')"));
+    int status = 0;
+    m->OnStatus = [&](const QString&) { ++status; };
+    m->ClearTitles();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from MetaData")), QStringLiteral("0"));
+    EXPECT_EQ(Scalar(QStringLiteral("select trackcount from album where albumid = 5")), QStringLiteral("0"));
+    EXPECT_EQ(status, 2);
+}
+
 TEST_F(Engine, BatchCachesForgetWhatARolledBackPassAdded)
 {
     m->SetBulkMode(true);
