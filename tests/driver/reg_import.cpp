@@ -3,6 +3,7 @@
 // of the data folder, committed, rolled back when it fails), and
 // "mmkcli rollback".
 #include "CliRegistry.h"
+#include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
@@ -91,6 +92,66 @@ void SetOption(TMerge& m, const QString& name, const QString& v)
     it.value()(m, v);
 }
 
+// Questions of the engine: each is printed as "question|TEXT|BUTTONS"; an
+// "--answer N" of the command line presses button N (from 0, in the order
+// shown), otherwise the driver's own service answers.
+class CliQuestions : public IQuestionService {
+public:
+    CliQuestions(CliOut& o, QList<int> answers) : m_o(o), m_answers(std::move(answers)), m_prev(&QuestionService()) {}
+    ~CliQuestions() override = default;
+    TQuestionAnswer Ask(const TQuestion& q) override
+    {
+        QStringList buttons;
+        for (int b : q.Buttons)
+            buttons << ButtonName(b);
+        for (const TQuestionCustomButton& c : q.CustomButtons)
+            buttons << c.Caption;
+        QString text = q.Instruction.isEmpty() ? q.Text : q.Instruction + QLatin1Char(' ') + q.Text;
+        m_o.row({QStringLiteral("question"), text.simplified(), buttons.join(QLatin1Char(','))});
+        if (m_answers.isEmpty())
+            return m_prev->Ask(q);
+        const int n = m_answers.takeFirst();
+        if (n >= 0 && n < q.Buttons.size())
+            return {q.Buttons.at(n), q.VerificationChecked};
+        if (n >= q.Buttons.size() && n - q.Buttons.size() < q.CustomButtons.size())
+            return {q.CustomButtons.at(n - q.Buttons.size()).Id, q.VerificationChecked};
+        throw CliError(QStringLiteral("--answer %1: the question has %2 buttons").arg(n).arg(buttons.size()));
+    }
+    IQuestionService* previous() const { return m_prev; }
+
+private:
+    CliOut& m_o;
+    QList<int> m_answers;
+    IQuestionService* m_prev;
+};
+
+// Installs CliQuestions for one command and puts the driver's service back.
+struct QuestionScope {
+    IQuestionService* prev;
+    QuestionScope(CliOut& o, const QList<int>& answers)
+    {
+        auto q = std::make_shared<CliQuestions>(o, answers);
+        prev = q->previous();
+        SetQuestionService(q);
+    }
+    ~QuestionScope() { SetQuestionService(std::shared_ptr<IQuestionService>(prev, [](IQuestionService*) {})); }
+};
+
+// Takes every "--answer N" out of the arguments.
+QList<int> TakeAnswers(QStringList& a)
+{
+    QList<int> answers;
+    for (int i = 0; i + 1 < a.size();) {
+        if (a.at(i) == QLatin1String("--answer")) {
+            answers << ToInt(QStringLiteral("--answer"), a.at(i + 1));
+            a.remove(i, 2);
+        } else {
+            ++i;
+        }
+    }
+    return answers;
+}
+
 // Splits off the leading "--set NAME=VALUE" pairs.
 QList<QPair<QString, QString>> TakeSets(QStringList& a)
 {
@@ -112,6 +173,7 @@ using EngineOp = std::function<void(TMerge&, const QStringList&, CliOut&)>;
 // succeeds, rolled back when it fails.
 void RunEngineOp(QStringList args, CliOut& o, const EngineOp& op)
 {
+    QuestionScope questions(o, TakeAnswers(args));
     const auto sets = TakeSets(args);
     Library lib;
     TMerge m;
@@ -333,7 +395,9 @@ void ConfigureFromSettings(TMerge& m)
     m.SetUntaggedFolder(s->UntaggedFolderID);
 }
 
-MMK_CLI_COMMAND("import", "[NAME=VALUE…] FILE…", [](const QStringList& a, CliOut& o) {
+MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE…", [](const QStringList& args, CliOut& o) {
+    QStringList a = args;
+    QuestionScope questions(o, TakeAnswers(a));
     Library lib;
     TMerge m;
     ConfigureFromSettings(m);

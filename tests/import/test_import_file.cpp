@@ -412,6 +412,10 @@ TEST(Driver, CallRunsOneOperationAndRollbackRestores)
     EXPECT_EQ(set.out.trimmed(), QStringLiteral("True"));
     const auto loop = mmktest::Mmkcli({"call", "TMerge.GetDuplicatesToTrash", "--set", "DuplicatesToTrash=1", "--set", "InFileLoop=1"});
     EXPECT_EQ(loop.out.trimmed(), QStringLiteral("False"));
+    const auto missing = mmktest::Mmkcli({"import", "--answer", "1", "/nowhere/x.mp3"});
+    EXPECT_EQ(missing.out,
+              QStringLiteral("question|Die angegebene Datei \"/nowhere/x.mp3\" existiert nicht.|Retry,Cancel\n"
+                             "error|/nowhere/x.mp3|Die angegebene Datei \"/nowhere/x.mp3\" existiert nicht.\n"));
     ASSERT_EQ(mmktest::Mmkcli({"rollback"}).exitCode, 0);
     EXPECT_EQ(mmktest::Mmkcli({"sql", "select count(*) from title"}).out.trimmed(), QStringLiteral("0"));
 }
