@@ -404,6 +404,8 @@ void TMerge::RollbackPreview()
         for (const char* step : kSteps) {
             c->Execute(QLatin1String(step));
             c->CommitTrans();
+            if (OnIntermediateCommit)
+                OnIntermediateCommit();
         }
         c->Execute(QStringLiteral("update PlaylistInfo set deleted = 0 where deleted=1"));
         c->Execute(QStringLiteral("update metadata set main = 0 where isPlaylist=1 and main=1"));

@@ -340,6 +340,37 @@ MMK_ENGINE_OP("ReadFileTags", "FILE", {
     o.out(QStringLiteral("FID3FileType"), m.FID3FileType);
     o.out(QStringLiteral("FID3Duration"), QString::number(m.FID3Duration * 86400.0, 'f', 3));
 });
+MMK_ENGINE_OP("ImportFile", "FILE [FORCE]", {
+    const bool r = m.ImportFile(QFileInfo(CliArg(a, 0, "FILE")).absoluteFilePath(), nullptr, a.size() > 1 && CliBoolArg(a, 1, "FORCE"));
+    o.result(r);
+    o.out(QStringLiteral("LastTitleID"), QString::number(m.LastTitleID));
+    o.out(QStringLiteral("ReplacedTitle"), B(m.ReplacedTitle));
+});
+MMK_ENGINE_OP("GuessTagsFromFileName", "PATH", {
+    QString artist, album, title;
+    m.GuessTagsFromFileName(CliArg(a, 0, "PATH"), artist, album, title);
+    o.out(QStringLiteral("artist"), artist);
+    o.out(QStringLiteral("album"), album);
+    o.out(QStringLiteral("title"), title);
+});
+MMK_ENGINE_OP("CheckFileReadable", "PATH", {
+    o.result(m.CheckFileReadable(CliArg(a, 0, "PATH")));
+    o.out(QStringLiteral("LastImportError"), m.LastImportError);
+});
+MMK_ENGINE_OP("IsSamplerAlbumName", "NAME", { o.result(m.IsSamplerAlbumName(CliArg(a, 0, "NAME"))); });
+MMK_ENGINE_OP("PassesImportFileMasks", "PATH", { o.result(TMerge::PassesImportFileMasks(CliArg(a, 0, "PATH"))); });
+MMK_ENGINE_OP("FindOrCreateAlbum", "ARTISTID NAME", {
+    int folder = 0, album = -1;
+    o.result(m.FindOrCreateAlbum(int(CliIntArg(a, 0, "ARTISTID")), CliArg(a, 1, "NAME"), folder, album));
+    o.out(QStringLiteral("folder"), QString::number(folder));
+    o.out(QStringLiteral("album"), QString::number(album));
+});
+MMK_ENGINE_OP("TakeAssignmentByFileName", "FILE", {
+    m.ReuseKnownFileAssignment = true;
+    m.TakeAssignmentByFileName(CliArg(a, 0, "FILE"));
+    o.out(QStringLiteral("ForcedArtistID"), QString::number(m.ForcedArtistID));
+    o.out(QStringLiteral("ForcedAlbumID"), QString::number(m.ForcedAlbumID));
+});
 MMK_ENGINE_OP("IsBetterFile", "FILE TRACKID", {
     m.ReadFileTags(CliArg(a, 0, "FILE"));
     auto q = CreateQuery(2);
