@@ -6,10 +6,12 @@
 #include "tags/TagSettings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include <atomic>
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -26,6 +28,27 @@ void CheckFreeMemory()
         return;
     TProcessStatusAPI::EnsureFreeMemory(false);
     lastPassed = now;
+}
+
+// An ID3v2.4 tag followed directly by an MPEG frame: the second engine takes
+// such a file for MPEG audio, so its reading could only hand it on to TagLib.
+bool StartsWithId3v24AndMpegFrame(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = f.read(10);
+    if (head.size() < 10 || !head.startsWith("ID3") || head.at(3) != 4)
+        return false;
+    const auto b = reinterpret_cast<const unsigned char*>(head.constData());
+    const qint64 size = (qint64(b[6] & 0x7f) << 21) | (qint64(b[7] & 0x7f) << 14) | (qint64(b[8] & 0x7f) << 7) | qint64(b[9] & 0x7f);
+    if (!f.seek(10 + size + ((b[5] & 0x10) ? 10 : 0)))
+        return false;
+    const QByteArray frame = f.read(8);
+    if (frame.size() < 8 || frame.mid(4, 4) == "ftyp")
+        return false;
+    const auto u = reinterpret_cast<const unsigned char*>(frame.constData());
+    return u[0] == 0xFF && (u[1] & 0xE0) == 0xE0 && ((u[1] >> 1) & 3) != 0;
 }
 
 } // namespace
@@ -98,12 +121,32 @@ void TID3Access::ServeBySecondEngine(const QString& fileName, bool taglibOpenedI
     AG3Access->SetFileName(fileName);
 }
 
+// In format mode 0 an MPEG file with an ID3v2.4 tag ends with TagLib after
+// the second back end has read it in full; TagLib alone tells the same when
+// it finds such a file, which halves the work of reading an MP3 library.
+// Anything else TagLib finds takes the full way.
+bool TID3Access::ServeId3v24ByTaglib(const QString& fileName)
+{
+    if (!AG3Access || !StartsWithId3v24AndMpegFrame(fileName))
+        return false;
+    AG3Access->SetActive(false);
+    TaglibAccess->SetFileName(fileName);
+    if (!TaglibAccess->Valid || TaglibAccess->TaglibFileType != TAGLIB_TYPE_MPEG || !TaglibAccess->IsID3V24())
+        return false;
+    // No values of an earlier file stay behind in the back end not chosen.
+    AG3Access->Clear();
+    UseTaglib = true;
+    m_secondEngineUnread = fileName;
+    return true;
+}
+
 void TID3Access::SetFileName(const QString& file)
 {
     if (!SafeFileExists(AddLongPathPrefix(file)))
         return;
     CheckFreeMemory();
     FileName = file;
+    m_secondEngineUnread.clear();
     QString ticket;
     lock(this, "SetFileName " + file.toUtf8(), ticket);
     struct Unlock {
@@ -141,6 +184,8 @@ void TID3Access::SetFileName(const QString& file)
         opened = true;
         const int t = TaglibAccess->TaglibFileType;
         UseTaglib = TaglibAccess->Valid && t != TAGLIB_TYPE_MPEG && t != TAGLIB_TYPE_ASF;
+    } else if (ServeId3v24ByTaglib(file)) {
+        return;
     } else {
         UseTaglib = false;
     }
@@ -185,6 +230,13 @@ void TID3Access::SetID3V2Encoding(int encoding)
 
 void TID3Access::SetID3V2Format(int format)
 {
+    if (format != 3 && AG3Access && !m_secondEngineUnread.isEmpty()) {
+        // The second back end is handed out from now on and holds the file
+        // it would have read before TagLib got it.
+        const QString file = std::exchange(m_secondEngineUnread, QString());
+        AG3Access->SetFileName(file);
+        AG3Access->SetActive(false);
+    }
     ID3V2Format = format;
     if (AG3Access)
         AG3Access->SetID3V2Format(format);

@@ -53,6 +53,10 @@ public:
 
 private:
     void ServeBySecondEngine(const QString& fileName, bool taglibOpenedIt);
+    bool ServeId3v24ByTaglib(const QString& fileName);
+    // A file handed to TagLib without the second back end reading it first;
+    // that back end reads it when a format change hands it out.
+    QString m_secondEngineUnread;
 };
 
 // "Sonstiges", "Cover Vorderseite", … for ID3v2 picture types 0..20.
