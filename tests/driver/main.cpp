@@ -57,9 +57,19 @@ int main(int argc, char** argv)
     const QString cmd = args.takeFirst();
     const CliEntry* entry = nullptr;
     if (cmd == QLatin1String("call")) {
+        // Options may stand before the name ("call --set A=1 TMerge.OP …"); they
+        // are handed on after it. "--name value" takes the next word along.
+        QStringList options;
+        while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+            const QString option = args.takeFirst();
+            options << option;
+            if (!option.contains(QLatin1Char('=')) && !args.isEmpty())
+                options << args.takeFirst();
+        }
         if (args.isEmpty())
             return usage(err);
         const QString name = args.takeFirst();
+        args = options + args;
         entry = FindCliCall(name);
         if (!entry) {
             err << "mmkcli: no function named " << name << '\n';

@@ -412,6 +412,9 @@ TEST(Driver, CallRunsOneOperationAndRollbackRestores)
     EXPECT_EQ(set.out.trimmed(), QStringLiteral("True"));
     const auto loop = mmktest::Mmkcli({"call", "TMerge.GetDuplicatesToTrash", "--set", "DuplicatesToTrash=1", "--set", "InFileLoop=1"});
     EXPECT_EQ(loop.out.trimmed(), QStringLiteral("False"));
+    // The options may also stand before the operation's name.
+    const auto before = mmktest::Mmkcli({"call", "--set", "DuplicatesToTrash=1", "TMerge.GetDuplicatesToTrash"});
+    EXPECT_EQ(before.out.trimmed(), QStringLiteral("True")) << before.err.toStdString();
     const auto missing = mmktest::Mmkcli({"import", "--answer", "1", "/nowhere/x.mp3"});
     EXPECT_EQ(missing.out,
               QStringLiteral("question|Die angegebene Datei \"/nowhere/x.mp3\" existiert nicht.|Retry,Cancel\n"
