@@ -1,5 +1,6 @@
 // The library database: statements, name forms and keys, album-name rules,
 // counts, reorganisation and repair.
+#include "CliLibrary.h"
 #include "CliRegistry.h"
 #include "core/Registry.h"
 #include "database/AlbumNames.h"
@@ -18,24 +19,7 @@
 
 namespace {
 
-// Opens the library of the data folder for one driver command and closes it
-// as a normal end of the program would.
-struct Library {
-    Library() { OpenConnection(); }
-    ~Library()
-    {
-        try {
-            if (GlobalConnection)
-                GlobalConnection->CommitTrans();
-        } catch (...) {
-        }
-        FreeGlobalConnection();
-        try {
-            RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
-        } catch (...) {
-        }
-    }
-};
+using Library = CliLibrary;
 
 QString CellText(sqlite3_stmt* st, int i)
 {

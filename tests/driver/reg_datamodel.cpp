@@ -1,6 +1,7 @@
 // The data model: settings, the database registry store, row lookups and id
 // allocation, lists, additional artists, single-row queries, title case and
 // the time estimator.
+#include "CliLibrary.h"
 #include "CliRegistry.h"
 #include "core/Registry.h"
 #include "database/AdditionalArtists.h"
@@ -21,24 +22,10 @@ namespace {
 
 // Opens the library for one command, with the similarity factor the settings
 // model would use, and closes it as a normal end of the program would.
-struct Library {
+struct Library : CliLibrary {
     Library()
     {
-        OpenConnection();
         SetActiveSimilarityFactor(TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("SoundexFactor"), 0) / 100.0);
-    }
-    ~Library()
-    {
-        try {
-            if (GlobalConnection)
-                GlobalConnection->CommitTrans();
-        } catch (...) {
-        }
-        FreeGlobalConnection();
-        try {
-            RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
-        } catch (...) {
-        }
     }
 };
 

@@ -2,6 +2,7 @@
 // [--set NAME=VALUE…] ARG…" (one operation on a new engine over the library
 // of the data folder, committed, rolled back when it fails), and
 // "mmkcli rollback".
+#include "CliLibrary.h"
 #include "CliRegistry.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -17,22 +18,7 @@
 
 namespace {
 
-struct Library {
-    Library() { OpenConnection(); }
-    ~Library()
-    {
-        try {
-            if (GlobalConnection)
-                GlobalConnection->CommitTrans();
-        } catch (...) {
-        }
-        FreeGlobalConnection();
-        try {
-            RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
-        } catch (...) {
-        }
-    }
-};
+using Library = CliLibrary;
 
 QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 

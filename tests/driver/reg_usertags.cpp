@@ -1,5 +1,6 @@
 // User tags and libraries, tag texts and filters, tag backup files and the
 // consistency check.
+#include "CliLibrary.h"
 #include "CliRegistry.h"
 #include "core/AppFolders.h"
 #include "core/Registry.h"
@@ -12,24 +13,7 @@
 
 namespace {
 
-// Opens the library of the data folder for one command and closes it as a
-// normal end of the program would, keeping what the command changed.
-struct Library {
-    Library() { OpenConnection(); }
-    ~Library()
-    {
-        try {
-            if (GlobalConnection)
-                GlobalConnection->CommitTrans();
-        } catch (...) {
-        }
-        FreeGlobalConnection();
-        try {
-            RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
-        } catch (...) {
-        }
-    }
-};
+using Library = CliLibrary;
 
 int Int(const QStringList& a, int i, const char* what) { return int(CliIntArg(a, i, what)); }
 bool Flag(const QStringList& a, int i, const char* what) { return CliBoolArg(a, i, what); }
