@@ -2,6 +2,42 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="de">
 <context>
+    <name>AdditionalArtists</name>
+    <message>
+        <source>feat.</source>
+        <translation>feat.</translation>
+    </message>
+    <message>
+        <source>vs.</source>
+        <translation>vs.</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>and</translation>
+    </message>
+    <message>
+        <source>und</source>
+        <translation>and</translation>
+    </message>
+    <message>
+        <source>&amp;</source>
+        <translation>&amp;</translation>
+    </message>
+    <message>
+        <source>feat.</source>
+        <comment>second spelling</comment>
+        <translation>feat.</translation>
+    </message>
+    <message>
+        <source>featuring</source>
+        <translation>featuring</translation>
+    </message>
+    <message>
+        <source>ft.</source>
+        <translation>ft.</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseFile</name>
     <message>
         <source>Die Datenbankdatei &quot;%1&quot; kann nicht geöffnet werden.<byte value="xd"/>
@@ -60,6 +96,22 @@ Möchten Sie eine andere Datei auswählen?</source>
         <source>Sind Sie sicher, dass Sie das Programm weiter ausführen möchten?</source>
         <translation>Are you sure you want to continue running the program?</translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>vollständig</source>
+        <translation>complete</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>File &quot;%1&quot; could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Prüfung des Schreibzugriffs für den Zielpfad ist fehlgeschlagen.</source>
+        <translation>The write-access check of the target path failed.</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -97,6 +149,13 @@ Do you want to delete the stored fingerprints now?</translation>
     <message>
         <source>Bitte stellen Sie sicher, dass auf die Datei zugegriffen werden kann oder wählen Sie Abbrechen, um den Vorgang abzubrechen.</source>
         <translation>Please make sure the file can be accessed, or choose Cancel to stop.</translation>
+    </message>
+</context>
+<context>
+    <name>RowLookup</name>
+    <message>
+        <source>Ein Ordner mit diesem Namen existiert bereits.</source>
+        <translation>A folder with this name already exists.</translation>
     </message>
 </context>
 <context>
@@ -158,6 +217,21 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     <message>
         <source>Preparing compress</source>
         <translation>Preparing compress</translation>
+    </message>
+</context>
+<context>
+    <name>TConsistencyCheck</name>
+    <message>
+        <source>Alben werden aktualisiert...</source>
+        <translation>Updating albums...</translation>
+    </message>
+    <message>
+        <source>Titelanzahl der Alben wird aktualisiert...</source>
+        <translation>Updating the track counts of the albums...</translation>
+    </message>
+    <message>
+        <source>Tragbare Endgeräte</source>
+        <translation>Portable devices</translation>
     </message>
 </context>
 <context>
@@ -255,10 +329,66 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TMP3UNIDacConnection</name>
+    <message>
+        <source>In dem Anwendungsdaten-Verzeichnis &quot;%1&quot; ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.
+
+Bitte löschen Sie nicht mehr benötigte Dateien, damit Melomark ordnungsgemäß weiterarbeiten kann.</source>
+        <translation>The application data folder &quot;%1&quot; has very little free space left (%2 MB).
+
+Please delete files you no longer need so that Melomark can keep working properly.</translation>
+    </message>
+</context>
+<context>
     <name>TMaskW</name>
     <message>
         <source>&apos;%1&apos; ist eine ungültige Maske für (%2)</source>
         <translation>&apos;%1&apos; is an invalid mask for (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>TMerge</name>
+    <message>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Das Album ist bereits als vollständig markiert.</source>
+        <translation>The album is already marked as complete.</translation>
+    </message>
+</context>
+<context>
+    <name>TTagSupport</name>
+    <message>
+        <source>Das gewählte Verzeichnis enthält keine Daten, die rückgesichert werden können.</source>
+        <translation>The chosen folder holds no data that can be restored.</translation>
+    </message>
+    <message>
+        <source>Hauptsammlung</source>
+        <translation>Main library</translation>
+    </message>
+    <message>
+        <source>Ungültiger Schlagwort-Bezeichner. Ein Schlagwort-Bezeichern darf keine Leerzeichen, Anführungszeichen, Kommas, +, /, ~ oder % enthalten.</source>
+        <translation>Invalid tag name. A tag name must not contain blanks, quotation marks, commas, +, /, ~ or %.</translation>
+    </message>
+    <message>
+        <source>Durch das Umbenennen müsse %1 Zuordnungen geändert werden. Dies kann einige Zeit in Anspruch nehmen. Möchten Sie die Änderungen durchführen?</source>
+        <translation>Renaming changes %1 assignments. This may take some time. Do you want to make the changes?</translation>
+    </message>
+</context>
+<context>
+    <name>ThreadedDBTools</name>
+    <message>
+        <source>Datenbankstatistiken werden aktualisiert...</source>
+        <translation>Updating the database statistics...</translation>
+    </message>
+    <message>
+        <source>Reorganisiere Datenbank...</source>
+        <translation>Reorganising the database...</translation>
+    </message>
+    <message>
+        <source>Reorganisiere Datenbank (Schritt %1 von %2)...</source>
+        <translation>Reorganising the database (step %1 of %2)...</translation>
     </message>
 </context>
 </TS>

@@ -526,8 +526,9 @@ void TMP3UNIDacConnection::CheckDiskSpace()
             ++LowSpaceWarnings;
             if (LowSpaceWarnings <= 3) {
                 const QString text =
-                    QStringLiteral("In dem Anwendungsdaten-Verzeichnis \"%1\" ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.\n\n"
-                                   "Bitte löschen Sie nicht mehr benötigte Dateien, damit Melomark ordnungsgemäß weiterarbeiten kann.")
+                    QCoreApplication::translate("TMP3UNIDacConnection",
+                                                "In dem Anwendungsdaten-Verzeichnis \"%1\" ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.\n\n"
+                                                "Bitte löschen Sie nicht mehr benötigte Dateien, damit Melomark ordnungsgemäß weiterarbeiten kann.")
                         .arg(list, QLocale().toString(show, 'f', 0));
                 WriteLog(kSender, LOG_WARN, text, true);
                 if (g_lowSpaceHandler)

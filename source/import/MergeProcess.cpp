@@ -16,6 +16,7 @@
 #include "database/Settings.h"
 #include "tags/ID3Access.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -108,7 +109,7 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
     if ((playlist && !importPlaylists) || (FileImportMode == 2 && !PassesImportFileMasks(file)))
         return false;
     if (!UseImportCaches && !QFileInfo::exists(file)) {
-        const QString text = QStringLiteral("Die angegebene Datei \"%1\" existiert nicht.").arg(file);
+        const QString text = QCoreApplication::translate("TMerge", "Die angegebene Datei \"%1\" existiert nicht.").arg(file);
         // The user may bring the file back (a drive plugged in again) and retry.
         while (MessageBoxQuestion(text, TQuestionKind::Warning, {qbRetry, qbCancel}, qbCancel) == qbRetry)
             if (QFileInfo::exists(file))
@@ -460,7 +461,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         if (!forceImport && CheckCompleteAlbums && s && !s->AddTracksToCompletedAlbums &&
             IsAlbumComplete(CurrentAlbumID, UseNamingCache, m_namingCache.get())) {
             if (OnNotImported)
-                OnNotImported(file, QStringLiteral("Das Album ist bereits als vollständig markiert."));
+                OnNotImported(file, QCoreApplication::translate("TMerge", "Das Album ist bereits als vollständig markiert."));
             if (!EasyCompareMode)
                 AddTitleRow(-1, -1, QString(), UseImportCaches, QVariant(), false, true, NewCutoffFrequency, FITunesID,
                             FITunesRef, FID3Title, FID3Album, FID3Artist, CurrentAlbumID, CurrentArtistID, kTrashFolder, file);
