@@ -297,11 +297,11 @@ void TID3AccessAG3::SetFileName(const QString& name)
     GainTagsRemoved = UrlsRemoved = CommentsRemoved = false;
     PictureCountCache = -1;
     QString ticket;
-    EnterTagLock(LockCount, QStringLiteral("SetFilename ") + name, ClassNameOf(typeid(*this)), ticket);
+    EnterTagLock(LockCount, QStringLiteral("SetFilename ") + name, TagOwnerClassName(typeid(*this)), ticket);
     struct Leave {
         TID3AccessAG3* self;
         QString& ticket;
-        ~Leave() { LeaveTagLock(self->LockCount, ticket, QStringLiteral("SetFilename"), ClassNameOf(typeid(*self))); }
+        ~Leave() { LeaveTagLock(self->LockCount, ticket, QStringLiteral("SetFilename"), TagOwnerClassName(typeid(*self))); }
     } leave{this, ticket};
 
     ReadRating = ReadDiscNumber = ReadDiscCount = -1;

@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <typeindex>
+#include <unordered_map>
 
 TCriticalSection TagLock;
 std::atomic<int> TagLockDepth{0};
@@ -230,6 +232,15 @@ void SplitArtists(const QString& artist, const QString& album, const QString& al
 }
 
 // ---- the shared lock ------------------------------------------------------------
+
+const QString& TagOwnerClassName(const std::type_info& type)
+{
+    thread_local std::unordered_map<std::type_index, QString> names;
+    auto it = names.find(std::type_index(type));
+    if (it == names.end())
+        it = names.emplace(std::type_index(type), ClassNameOf(type)).first;
+    return it->second;
+}
 
 // A thread that already holds TagLock cannot wait for it, so nested levels
 // skip the lock manager's bookkeeping (its history ring and time-out watch):

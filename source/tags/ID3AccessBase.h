@@ -60,6 +60,10 @@ QString TagCommaText(const QStringList& items);
 void SplitArtists(const QString& artist, const QString& album, const QString& albumArtist, QString& attributes,
                   QString& moreArtists, QString& mainArtist);
 
+// ClassNameOf for the tag lock's owner texts, demangled once per class and
+// thread: every file read takes the lock at two levels.
+const QString& TagOwnerClassName(const std::type_info& type);
+
 class TID3AccessBase {
 public:
     TID3AccessBase();
@@ -213,12 +217,12 @@ public:
     template <class T>
     void lock(const T* owner, const QByteArray& name, QString& ticket)
     {
-        lock(owner ? ClassNameOf(typeid(*owner)) : QString(), name, ticket);
+        lock(owner ? TagOwnerClassName(typeid(*owner)) : QString(), name, ticket);
     }
     template <class T>
     void unlock(const QString& ticket, const T* owner)
     {
-        unlock(ticket, owner ? ClassNameOf(typeid(*owner)) : QString());
+        unlock(ticket, owner ? TagOwnerClassName(typeid(*owner)) : QString());
     }
 
 protected:
