@@ -36,6 +36,16 @@ String FromUtf8(const QByteArray& s)
     return String(std::string(s.constData(), size_t(s.size())), String::UTF8);
 }
 
+// FromUtf8(key).upper(); the keys of the per-format fields are upper-case
+// ASCII already, and reading a file looks up a dozen of them.
+static String UpperKey(const QByteArray& key)
+{
+    for (const char c : key)
+        if (uchar(c) >= 0x80 || c == 0 || (c >= 'a' && c <= 'z'))
+            return FromUtf8(key).upper();
+    return String(key.constData(), String::Latin1);
+}
+
 QByteArray ToUtf8(const String& s)
 {
     const std::string u = s.to8Bit(true);
@@ -922,7 +932,7 @@ QByteArray taglib_tag_frame_get(TaglibTagHandle tag, const QByteArray& key)
         }
         if (auto* x = XiphOf(f)) {
             const auto& map = x->fieldListMap();
-            const auto it = map.find(FromUtf8(key).upper());
+            const auto it = map.find(UpperKey(key));
             return it != map.end() && !it->second.isEmpty() ? ToUtf8(it->second.front()) : QByteArray();
         }
         if (auto* m = Mp4Of(f)) {
@@ -947,7 +957,7 @@ QByteArray taglib_tag_frame_get(TaglibTagHandle tag, const QByteArray& key)
         }
         if (UsesApeKeys(f->type)) {
             const auto& map = ApeOf(f)->itemListMap();
-            const String k = FromUtf8(key).upper();
+            const String k = UpperKey(key);
             return map.contains(k) ? ToUtf8(map[k].toString()) : QByteArray();
         }
         return ToUtf8(PropertyGet(f->file.get(), key));
