@@ -114,10 +114,7 @@ int TMerge::NameKeyMode()
     return TSettings::GetNameMatchMode();
 }
 
-void TMerge::SetIncrementalTagBackup(bool v)
-{
-    RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("IncrementalTagBackup"), v);
-}
+void TMerge::SetIncrementalTagBackup(bool v) { ::SetIncrementalTagBackup(v); }
 
 void TMerge::SetImportTargetFolder(int folderId)
 {

@@ -448,6 +448,32 @@ public:
     void ClearNameLists();
     static bool NeedsFilenameCache(int committedTitles, int uncommittedTitles);
 
+    // ---- renames and reassignments (MergeRename*.cpp, MergeAlbumRename.cpp) ----
+    // Sentinels: -1 keeps an id or number, an empty text keeps a value, a
+    // text of the single character U+0000 clears genre or year.
+    int RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
+                    const QString& genre, const QString& year, int rating);
+    int ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumName,
+                      const QString& artistName, bool sampler, bool updateTrackCounts);
+    void ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId);
+    void MoveMoreArtistsToTrack(int oldTrackId, int newTrackId);
+    void ReassignMoreArtists(int oldArtistId, int newArtistId);
+    static void ResetAlbumCompletion(int albumId);
+    void RenameAlbum(const QVariant& artistId, int albumId, int folderId, const QString& newName, bool compilation,
+                     bool resetOnline, bool forcePreview, bool markReviewed);
+    void ReassignAlbum(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
+                       bool oldCompilation, bool newCompilation);
+    void MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
+                                bool oldCompilation, bool newCompilation);
+    void RenameArtist(int artistId, int folderId, const QString& newName, bool resetOnline);
+    void ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderId);
+    static void DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition,
+                                    int folderId, const QString& ciName);
+    static void CopyAlbumToPreview(int albumId);
+    static void ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition = QString());
+    static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString());
+    int ResultArtistID = -1;
+
     // Bulk caches, exposed for diagnostics and tests (null while off).
     TWideStringHashMap* ArtistCache() const { return m_artistCache.get(); }
     TWideStringHashMap* AlbumCache() const { return m_albumCache.get(); }

@@ -320,18 +320,10 @@ QString TMerge::GetStatsBackupFolder()
     return dir;
 }
 
-QString TMerge::GetTagMarkerFileName()
-{
-    // A folder whose leading dot hides it.
-    const QString dir = TargetDirWithSlash() + QStringLiteral(".Melomk.tag");
-    QDir().mkpath(dir);
-    return dir;
-}
+// The tag service owns the backup folder and its setting.
+QString TMerge::GetTagMarkerFileName() { return ::GetTagMarkerFileName(); }
 
-bool TMerge::GetIncrementalTagBackup()
-{
-    return RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("IncrementalTagBackup"), true);
-}
+bool TMerge::GetIncrementalTagBackup() { return ::GetIncrementalTagBackup(); }
 
 QList<int>& TMerge::GetAlbumsWithNewFiles()
 {

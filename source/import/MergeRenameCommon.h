@@ -1,0 +1,27 @@
+#pragma once
+// Small row helpers shared by the rename and reassignment operations.
+#include <QString>
+
+class TDebugAdoQuery;
+
+namespace mergerename {
+
+// Retires the current row: a preview row is deleted; a committed row is marked
+// deleted (titles also resolved, optionally with a change time) with a quiet
+// post, and deleted when that post fails.
+void RetireRow(TDebugAdoQuery& q, bool isTitle, double changed = -1);
+
+// Appends to dst a copy of the current row of src (every column but the row
+// number); dst must be open on the same table. Leaves dst in insert state.
+void AppendCopy(TDebugAdoQuery& src, TDebugAdoQuery& dst);
+
+// Restores a saved value when the scope ends, also on exceptions.
+template <typename T>
+struct Restore {
+    T& ref;
+    T saved;
+    explicit Restore(T& r) : ref(r), saved(r) {}
+    ~Restore() { ref = saved; }
+};
+
+} // namespace mergerename

@@ -1,0 +1,487 @@
+// Renaming and reassigning titles: the old row is retired and the file goes
+// through the row writer again, keeping its title id.
+#include "import/Merge.h"
+#include "import/MergeRenameCommon.h"
+
+#include "core/Logging.h"
+#include "database/Connection.h"
+#include "database/DatabaseFile.h"
+#include "database/LibraryLists.h"
+#include "database/NameForms.h"
+#include "database/Query.h"
+#include "database/RowLookup.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+#include "database/TagSupport.h"
+
+using namespace mergerename;
+
+namespace mergerename {
+
+void RetireRow(TDebugAdoQuery& q, bool isTitle, double changed)
+{
+    if (q.FieldByName(QStringLiteral("preview"))->AsInteger() != 0) {
+        q.Delete();
+        return;
+    }
+    q.Edit();
+    q.FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
+    if (isTitle) {
+        q.FieldByName(QStringLiteral("resolved"))->SetAsInteger(1);
+        if (changed >= 0)
+            q.FieldByName(QStringLiteral("changed"))->SetAsFloat(changed);
+    }
+    const bool quiet = q.SuppressPostLog;
+    q.SuppressPostLog = true;
+    try {
+        q.Post();
+    } catch (const std::exception& e) {
+        q.SuppressPostLog = quiet;
+        LogException("TMerge", QStringLiteral("RetireRow"), &e);
+        q.Cancel();
+        q.Delete();
+        return;
+    }
+    q.SuppressPostLog = quiet;
+}
+
+void AppendCopy(TDebugAdoQuery& src, TDebugAdoQuery& dst)
+{
+    dst.Append();
+    CopyFieldValues(src, dst);
+}
+
+} // namespace mergerename
+
+namespace {
+
+const QString kNull = QString(QChar(0));
+
+QString RowPath(TMP3UniDACQuery& q)
+{
+    const QString f = q.FieldByName(QStringLiteral("FileName"))->AsString();
+    return f.isEmpty() ? q.FieldByName(QStringLiteral("SourceFileName"))->AsString() : f;
+}
+
+struct SimilarityScope {
+    double factor = GetActiveSimilarityFactor();
+    bool addToCompleted = false;
+    SimilarityScope()
+    {
+        SetActiveSimilarityFactor(1.0);
+        if (TSettings* s = GlobalSettings()) {
+            addToCompleted = s->AddTracksToCompletedAlbums;
+            s->AddTracksToCompletedAlbums = true;
+        }
+    }
+    ~SimilarityScope()
+    {
+        SetActiveSimilarityFactor(factor);
+        if (TSettings* s = GlobalSettings())
+            s->AddTracksToCompletedAlbums = addToCompleted;
+    }
+};
+
+QStringList TagNamesOfTrack(int trackId)
+{
+    TTagList tags;
+    TTagSupport::GetTagsOfTrack(trackId, false, tags, true, true, true);
+    QStringList names;
+    for (const TTagEntry& t : tags)
+        names << t.Name;
+    return names;
+}
+
+} // namespace
+
+void TMerge::ResetAlbumCompletion(int albumId)
+{
+    auto q = CreateQuery(2);
+    q->SQL = QStringLiteral(" select * from album  where albumid = %1   and main=1    and deleted = 0").arg(albumId);
+    q->Open();
+    if (q->IsEmpty())
+        return;
+    if (q->FieldByName(QStringLiteral("reviewed"))->AsBoolean() || q->FieldByName(QStringLiteral("complete"))->AsBoolean()) {
+        q->Edit();
+        q->FieldByName(QStringLiteral("reviewed"))->SetAsInteger(0);
+        q->FieldByName(QStringLiteral("complete"))->SetAsInteger(0);
+        q->Post();
+    }
+}
+
+void TMerge::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select * from moreartists   where TrackID = %1 and deleted = 0").arg(oldTrackId);
+    q->Open();
+    const int n = q->RecordCount();
+    auto add = CreateQuery(2);
+    add->SQL = QStringLiteral("select * from moreartists where 1=0");
+    add->Open();
+    int sort = n;
+    for (q->First(); !q->Eof(); q->Next()) {
+        add->Append();
+        add->FieldByName(QStringLiteral("ArtistID"))->SetValue(q->FieldByName(QStringLiteral("ArtistID"))->Value());
+        add->FieldByName(QStringLiteral("Attrib"))->SetValue(q->FieldByName(QStringLiteral("Attrib"))->Value());
+        add->FieldByName(QStringLiteral("TrackID"))->SetAsInteger(newTrackId);
+        add->FieldByName(QStringLiteral("SortID"))->SetAsInteger(++sort);
+        add->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
+        add->FieldByName(QStringLiteral("deleted"))->SetAsInteger(0);
+        add->Post();
+    }
+    GlobalConnection->Execute(QStringLiteral("Update moreartists set deleted = 1 where preview = 0 and TrackID = %1").arg(oldTrackId));
+    GlobalConnection->Execute(QStringLiteral("delete from moreartists where preview=1 and TrackID = %1").arg(oldTrackId));
+}
+
+void TMerge::ReassignMoreArtists(int oldArtistId, int newArtistId)
+{
+    FileMD5.clear();
+    auto q = CreateQuery(2);
+    q->SQL = QStringLiteral("select * from moreartists where deleted = 0 and artistid = %1").arg(oldArtistId);
+    q->Open();
+    auto add = CreateQuery(2);
+    add->SQL = QStringLiteral("select * from moreartists where 1=0");
+    add->Open();
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (q->FieldByName(QStringLiteral("preview"))->AsInteger() != 0) {
+            q->Edit();
+            q->FieldByName(QStringLiteral("artistid"))->SetAsInteger(newArtistId);
+            q->Post();
+            continue;
+        }
+        AppendCopy(*q, *add);
+        add->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
+        q->Edit();
+        q->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
+        q->Post();
+        const int trackId = q->FieldByName(QStringLiteral("TrackID"))->AsInteger();
+        auto t = CreateQuery(2);
+        t->SQL = QStringLiteral(" Select *  from title  where main=1    and deleted = 0    and trackid = %1").arg(trackId);
+        t->Open();
+        if (!t->IsEmpty() && t->FieldByName(QStringLiteral("preview"))->AsInteger() == 0) {
+            auto tc = CreateQuery(2);
+            tc->SQL = QStringLiteral("select * from title where 1=0");
+            tc->Open();
+            AppendCopy(*t, *tc);
+            tc->FieldByName(QStringLiteral("SourceFilename"))->SetAsString(RowPath(*t));
+            tc->FieldByName(QStringLiteral("Filename"))->SetAsString(t->FieldByName(QStringLiteral("FileName"))->AsString());
+            tc->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
+            tc->Post();
+            t->Edit();
+            t->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
+            t->FieldByName(QStringLiteral("resolved"))->SetAsInteger(1);
+            t->Post();
+        }
+        add->FieldByName(QStringLiteral("ArtistID"))->SetAsInteger(newArtistId);
+        add->Post();
+    }
+}
+
+int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int trackNumber, int genreId,
+                        const QString& genre, const QString& year, int rating)
+{
+    const QString newName = TreatText(trackName, false, 8);
+    SimilarityScope similarity;
+    WriteLog("TMerge", LOG_INFO,
+             QStringLiteral("RenameTitle(%1, %2, %3, %4, %5, %6, %7)")
+                 .arg(trackId).arg(folderId).arg(newName).arg(trackNumber).arg(genreId).arg(genre, year),
+             false);
+    FileMD5.clear();
+    DuplicatesToTrash = true;
+    ImportTime = DatabaseNow();
+    int result = -1;
+
+    auto q = CreateQuery(2);
+    q->SQL = QStringLiteral(" select *  from title  where        trackid=%1   and main=1    and deleted = 0").arg(trackId);
+    q->Open();
+    if (q->IsEmpty())
+        return -1;
+
+    LoadTitleRow(*q, true, false, true);
+    auto f = [&](const char* n) { return q->FieldByName(QLatin1String(n)); };
+    const QString oldName = f("trackname")->AsString();
+    const int oldArtistId = f("artistid")->AsInteger();
+    const int oldAlbumId = f("albumid")->AsInteger();
+    const QVariant quality = f("quality")->Value(), puid = f("puid")->Value(), puidState = f("puidstate")->Value(),
+                   fpchk = f("fpchk")->Value(), isProtected = f("isprotected")->Value(), iTunesRef = f("iTunesRef")->Value(),
+                   iTunesId = f("iTunesID")->Value(), picCount = f("picCount")->Value(), frequency = f("frequency")->Value(),
+                   estimated = f("estimatedbitrate")->Value(), lastPlayed = f("lastPlayed")->Value(),
+                   playCount = f("playCount")->Value();
+    if (!f("imported")->IsNull())
+        ImportTime = f("imported")->AsFloat();
+
+    DeleteSecondaryRows(QStringLiteral("Title"), QStringLiteral("TrackNameCI"),
+                        QStringLiteral(" and albumid = %1").arg(oldAlbumId), -1, GetNameCI(newName));
+
+    const bool same = oldName == newName && GetFolderIDOfAlbum(oldAlbumId) == folderId
+        && (trackNumber == -1 || trackNumber == f("tracknumber")->AsInteger())
+        && (genreId == -1 || genreId == f("genreid")->AsInteger())
+        && (genre.isEmpty() || genre == f("genre")->AsString())
+        && (year.isEmpty() || year == f("ID3Year")->AsString()) && (rating == -1 || rating == f("rating")->AsInteger());
+    if (same)
+        return trackId;
+
+    SetFID3Title(newName);
+    if (trackNumber != -1)
+        FID3TrackNumber = trackNumber;
+    if (genre == kNull)
+        FID3Genre.clear();
+    else if (!genre.isEmpty())
+        SetFileGenre(genre);
+    if (year == kNull) {
+        FID3Year = 0;
+    } else if (!year.isEmpty()) {
+        bool ok = false;
+        const int y = year.trimmed().toInt(&ok);
+        if (ok && y > 0)
+            FID3Year = y;
+    }
+    if (rating >= 0)
+        FID3Rating = rating;
+    if (genreId != -1)
+        FID3GenreID = genreId;
+
+    const QString path = RowPath(*q);
+    const bool neverCommitted = f("preview")->AsInteger() != 0 && f("FileName")->AsString().isEmpty();
+    const QStringList savedTags = UserTags;
+    UserTags = TagNamesOfTrack(trackId);
+    struct TagRestore {
+        QStringList& list;
+        QStringList saved;
+        ~TagRestore() { list = saved; }
+    } tagRestore{UserTags, savedTags};
+
+    RetireRow(*q, true);
+    const bool wrote = ProcessFile(path, folderId, puid.toString(), false, trackId, QString(), false, false);
+    UserTags = savedTags;
+    if (ReplacedTitle)
+        UpdateAlbumTrackCount(oldAlbumId, oldArtistId, -1);
+
+    if (wrote && LastTitleID != -1) {
+        auto n = CreateQuery(2);
+        n->SQL = QStringLiteral("select * from title where trackid=%1 and main=1 and deleted = 0").arg(LastTitleID);
+        n->Open();
+        if (n->IsEmpty()) {
+            WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameTrack: New track (id=%1 not found").arg(LastTitleID), true);
+        } else {
+            if (n->RecordCount() > 1)
+                WriteLog("TMerge", LOG_INFO,
+                         QStringLiteral("RenameTrack: New track (id=%1 multiple (%2)").arg(LastTitleID).arg(n->RecordCount()), true);
+            n->First();
+            n->Edit();
+            auto g = [&](const char* c) { return n->FieldByName(QLatin1String(c)); };
+            g("trackid")->SetAsInteger(trackId);
+            if (!neverCommitted)
+                g("Filename")->SetAsString(path);
+            g("quality")->SetValue(quality);
+            g("puid")->SetValue(puid);
+            g("puidstate")->SetValue(puidState);
+            g("fpchk")->SetValue(fpchk);
+            g("isprotected")->SetValue(isProtected);
+            g("iTunesRef")->SetValue(iTunesRef);
+            g("iTunesID")->SetValue(iTunesId);
+            g("picCount")->SetValue(picCount);
+            g("frequency")->SetValue(frequency);
+            g("estimatedbitrate")->SetValue(estimated);
+            g("lastPlayed")->SetValue(lastPlayed);
+            g("playCount")->SetValue(playCount);
+            n->Post();
+        }
+        LastTitleID = trackId;
+    }
+    result = LastTitleID;
+    NotifyMainForm();
+    return result;
+}
+
+int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, bool forceImport, const QString& albumNameIn,
+                          const QString& artistNameIn, bool sampler, bool updateTrackCounts)
+{
+    const QString albumNameArg = albumNameIn.trimmed(), artistNameArg = artistNameIn.trimmed();
+    auto tf = [](bool b) { return b ? QStringLiteral("True") : QStringLiteral("False"); };
+    WriteLog("TMerge", LOG_INFO,
+             QStringLiteral("ReassignTitle(%1, %2, %3, %4, %5, %6, %7, %8, %9)")
+                 .arg(trackId).arg(albumId).arg(folderId).arg(artistId)
+                 .arg(tf(forceImport), albumNameArg, artistNameArg, tf(sampler), tf(updateTrackCounts)),
+             false);
+    FileMD5.clear();
+    DuplicatesToTrash = true;
+    ImportTime = DatabaseNow();
+    Restore<bool> protection(CheckCompleteAlbums);
+    struct ITunesClear {
+        TMerge* m;
+        ~ITunesClear() { m->FITunesID.clear(); m->FITunesRef.clear(); }
+    } itunes{this};
+
+    QString albumName = albumNameArg;
+    if (albumName.isEmpty())
+        GetAlbumNameAndSampler(albumId, sampler, albumName);
+    QString artistName = artistNameArg;
+    int resolvedArtistId = artistId;
+    if (artistName.isEmpty()) {
+        if (artistId != -1)
+            GetArtistName(artistId, artistName);
+        else if (sampler)
+            GetTrackArtistNameAndID(trackId, resolvedArtistId, artistName);
+        else
+            GetAlbumArtistNameAndID(albumId, resolvedArtistId, artistName);
+    }
+
+    auto q = CreateQuery(2);
+    q->SQL = QStringLiteral("select *  from title  where trackid=%1 and main=1 and deleted = 0").arg(trackId);
+    q->Open();
+    if (q->IsEmpty()) {
+        WriteLog("TMerge", LOG_INFO, QStringLiteral("ReassignTitle: Track with ID %1 not found. Skipping.").arg(trackId), true);
+        return -1;
+    }
+    if (q->RecordCount() > 1)
+        throw EMelomark(QStringLiteral("Invalid trackcount for trackid %1 (%2)").arg(trackId).arg(q->RecordCount()));
+    auto f = [&](const char* n) { return q->FieldByName(QLatin1String(n)); };
+    const int oldArtistId = f("artistid")->AsInteger();
+    const int oldAlbumId = f("albumid")->AsInteger();
+    if (oldArtistId == artistId && oldAlbumId == albumId && GetFolderIDOfAlbum(oldAlbumId) == folderId) {
+        if (f("preview")->AsInteger() == 0) {
+            auto c = CreateQuery(2);
+            c->SQL = QStringLiteral("select * from title where 1=0");
+            c->Open();
+            AppendCopy(*q, *c);
+            c->FieldByName(QStringLiteral("SourceFilename"))->SetAsString(RowPath(*q));
+            c->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
+            c->Post();
+            RetireRow(*q, true, DatabaseNow());
+        }
+        return trackId;
+    }
+
+    LoadTitleRow(*q, false, false, false);
+    SetFileAlbum(albumName);
+    SetFileArtist(artistName);
+    const QVariant puid = f("puid")->Value(), puidState = f("puidstate")->Value(), fpchk = f("fpchk")->Value(),
+                   quality = f("quality")->Value(), isProtected = f("isprotected")->Value(),
+                   picCount = f("picCount")->Value(), frequency = f("frequency")->Value(),
+                   estimated = f("estimatedbitrate")->Value(), lastPlayed = f("lastPlayed")->Value();
+    const int playCount = f("playCount")->AsInteger();
+    FITunesRef = f("iTunesRef")->AsString();
+    FITunesID = f("iTunesID")->AsString();
+    if (!f("imported")->IsNull() && f("imported")->AsFloat() != 0)
+        ImportTime = f("imported")->AsFloat();
+
+    const bool albumChanges = oldAlbumId != albumId;
+    if (!albumChanges) {
+        CheckCompleteAlbums = false;
+    } else {
+        CopyAlbumArtistIfMissing(oldAlbumId, albumId);
+        ResetAlbumCompletion(oldAlbumId);
+    }
+    const QString path = RowPath(*q);
+    const bool wasPreview = f("preview")->AsInteger() != 0;
+    const QString previous = wasPreview ? f("FileName")->AsString() : path;
+    RetireRow(*q, true, DatabaseNow());
+
+    ForcedArtistID = artistId;
+    ForcedAlbumID = albumId;
+    const bool wrote = ProcessFile(path, folderId, puid.toString(), forceImport, trackId, previous, sampler, false);
+    ForcedArtistID = -1;
+    ForcedAlbumID = -1;
+    CheckCompleteAlbums = protection.saved;
+
+    if (albumChanges) {
+        ResetAlbumCompletion(oldAlbumId);
+        if (updateTrackCounts)
+            UpdateAlbumTrackCount(oldAlbumId, -1, -1);
+    } else if (!wrote) {
+        ResetAlbumCompletion(oldAlbumId);
+    }
+
+    if (wrote) {
+        QStringList parts;
+        if (!puid.isNull() && !puid.toString().isEmpty())
+            parts << QStringLiteral(" puid=%1,  puidstate=%2").arg(SQLQuoted(puid.toString())).arg(puidState.toInt());
+        if (!fpchk.isNull())
+            parts << (fpchk.toInt() ? QStringLiteral(" fpchk=1") : QStringLiteral(" fpchk=0"));
+        if (!quality.isNull())
+            parts << QStringLiteral(" quality=%1").arg(quality.toInt());
+        if (!isProtected.isNull())
+            parts << (isProtected.toInt() ? QStringLiteral(" isprotected=1") : QStringLiteral(" isprotected=0"));
+        if (!FITunesRef.isEmpty())
+            parts << QStringLiteral(" iTunesRef=%1 ").arg(SQLQuoted(FITunesRef));
+        if (!FITunesID.isEmpty())
+            parts << QStringLiteral(" iTunesID=%1 ").arg(SQLQuoted(FITunesID));
+        if (!picCount.isNull())
+            parts << QStringLiteral(" picCount=%1 ").arg(picCount.toInt());
+        if (!frequency.isNull())
+            parts << QStringLiteral(" frequency=%1 ").arg(frequency.toInt());
+        if (!estimated.isNull())
+            parts << QStringLiteral(" estimatedbitrate=%1 ").arg(estimated.toInt());
+        parts << QStringLiteral(" playcount=%1 ").arg(playCount);
+        parts << QStringLiteral(" lastPlayed=%1 ")
+                     .arg(lastPlayed.isNull() ? QStringLiteral("NULL") : QString::number(lastPlayed.toDouble(), 'f', 6));
+        GlobalConnection->Execute(QStringLiteral(" update title  set %1 where trackid=%2   and deleted = 0 and main=1")
+                                      .arg(parts.join(QLatin1Char(',')))
+                                      .arg(LastTitleID));
+    }
+    const int result = LastTitleID;
+    const int newArtistId = artistId != -1 ? artistId : resolvedArtistId;
+    if (updateTrackCounts)
+        UpdateAlbumTrackCount(albumId, -1, -1);
+
+    // Secondary rows follow the main row.
+    auto s = CreateQuery(2);
+    s->SQL = QStringLiteral("select * from title where trackid = %1 and main = 0 and deleted = 0").arg(trackId);
+    s->Open();
+    auto sc = CreateQuery(2);
+    sc->SQL = QStringLiteral("select * from title where 1=0");
+    sc->Open();
+    const double now = DatabaseNow();
+    for (s->First(); !s->Eof(); s->Next()) {
+        if (s->FieldByName(QStringLiteral("preview"))->AsInteger() != 0) {
+            s->Edit();
+        } else {
+            AppendCopy(*s, *sc);
+            sc->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
+            sc->FieldByName(QStringLiteral("trackid"))->SetAsInteger(result);
+            sc->FieldByName(QStringLiteral("artistid"))->SetAsInteger(newArtistId);
+            sc->FieldByName(QStringLiteral("albumid"))->SetAsInteger(albumId);
+            sc->FieldByName(QStringLiteral("changed"))->SetAsFloat(now);
+            sc->Post();
+            s->Edit();
+            s->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
+            s->FieldByName(QStringLiteral("resolved"))->SetAsInteger(1);
+            s->Post();
+            continue;
+        }
+        s->FieldByName(QStringLiteral("trackid"))->SetAsInteger(result);
+        s->FieldByName(QStringLiteral("artistid"))->SetAsInteger(newArtistId);
+        s->FieldByName(QStringLiteral("albumid"))->SetAsInteger(albumId);
+        s->FieldByName(QStringLiteral("changed"))->SetAsFloat(now);
+        s->Post();
+    }
+
+    if (result != trackId && result != -1) {
+        TTagSupport::MoveTagsToTrack(trackId, result);
+        auto p = CreateQuery(2);
+        p->SQL = QStringLiteral("select * from PlaylistInfo where trackid = %1 and deleted = 0").arg(trackId);
+        p->Open();
+        auto pc = CreateQuery(2);
+        pc->SQL = QStringLiteral("select * from PlaylistInfo where 1=0");
+        pc->Open();
+        for (p->First(); !p->Eof(); p->Next()) {
+            if (p->FieldByName(QStringLiteral("preview"))->AsInteger() != 0) {
+                p->Edit();
+                p->FieldByName(QStringLiteral("trackid"))->SetAsInteger(result);
+                p->Post();
+            } else {
+                AppendCopy(*p, *pc);
+                pc->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
+                pc->FieldByName(QStringLiteral("trackid"))->SetAsInteger(result);
+                pc->Post();
+                p->Edit();
+                p->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
+                p->Post();
+            }
+        }
+        MoveMoreArtistsToTrack(trackId, result);
+    }
+    NotifyMainForm();
+    return result;
+}

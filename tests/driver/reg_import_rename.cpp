@@ -1,0 +1,126 @@
+// Renames and reassignments of the merge engine as "mmkcli call
+// [--set NAME=VALUE…] TMerge.OP ARG…": one operation on a new engine over the
+// library of the data folder, committed, rolled back when it fails. Ids print
+// as numbers; an ARTISTID of "-" passes no artist to RenameAlbum.
+#include "CliLibrary.h"
+#include "CliRegistry.h"
+#include "database/Connection.h"
+#include "import/Merge.h"
+#include "import/MergeServices.h"
+
+#include <QMap>
+
+namespace {
+
+bool Flag(const QString& name, const QString& v)
+{
+    const QString l = v.toLower();
+    if (l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("-1"))
+        return true;
+    if (l == QLatin1String("0") || l == QLatin1String("false"))
+        return false;
+    throw CliError(QStringLiteral("%1: not a Boolean: %2").arg(name, v));
+}
+
+void SetRenameOption(TMerge& m, const QString& name, const QString& v)
+{
+    static const QMap<QString, std::function<void(TMerge&, bool)>> kFlags = {
+        {QStringLiteral("UpdateAlbumTrackCounts"), [](TMerge& e, bool b) { e.UpdateAlbumTrackCounts = b; }},
+        {QStringLiteral("CheckCompleteAlbums"), [](TMerge& e, bool b) { e.CheckCompleteAlbums = b; }},
+        {QStringLiteral("DuplicatesToTrash"), [](TMerge& e, bool b) { e.DuplicatesToTrash = b; }},
+        {QStringLiteral("KeepFileInPlace"), [](TMerge& e, bool b) { e.KeepFileInPlace = b; }},
+    };
+    const auto it = kFlags.find(name);
+    if (it == kFlags.end())
+        throw CliError(QStringLiteral("--set: unknown option %1").arg(name));
+    it.value()(m, Flag(name, v));
+}
+
+using Op = std::function<void(TMerge&, const QStringList&, CliOut&)>;
+
+void RunRenameOp(QStringList a, CliOut& o, const Op& op)
+{
+    QList<QPair<QString, QString>> sets;
+    while (a.size() >= 2 && a.first() == QLatin1String("--set")) {
+        const QString nv = a.at(1);
+        a.remove(0, 2);
+        const int eq = int(nv.indexOf(QLatin1Char('=')));
+        if (eq <= 0)
+            throw CliError(QStringLiteral("--set needs NAME=VALUE, got %1").arg(nv));
+        sets.append({nv.left(eq), nv.mid(eq + 1)});
+    }
+    CliLibrary lib;
+    InstallMergeServices();
+    TMerge m;
+    for (const auto& s : sets)
+        SetRenameOption(m, s.first, s.second);
+    GlobalConnection->BeginTrans();
+    try {
+        op(m, a, o);
+        GlobalConnection->CommitTrans();
+    } catch (...) {
+        try {
+            GlobalConnection->Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+int I(const QStringList& a, int i, const char* what) { return int(CliIntArg(a, i, what)); }
+
+#define MMK_RENAME_OP(name, usage, ...)                                                                      \
+    MMK_CLI_CALL("TMerge." name, "[--set NAME=VALUE…] " usage, [](const QStringList& args, CliOut& out) {     \
+        RunRenameOp(args, out, [](TMerge & m, const QStringList& a, CliOut& o) __VA_ARGS__);                   \
+    })
+
+MMK_RENAME_OP("RenameTitle", "TRACKID FOLDERID NAME TRACKNUMBER GENREID GENRE YEAR RATING", {
+    // "\0" on the command line stands for the text that clears genre or year.
+    auto sentinel = [](const QString& s) { return s == QLatin1String("\\0") ? QString(QChar(0)) : s; };
+    o.result((long long)m.RenameTitle(I(a, 0, "TRACKID"), I(a, 1, "FOLDERID"), CliArg(a, 2, "NAME"), I(a, 3, "TRACKNUMBER"),
+                                      I(a, 4, "GENREID"), sentinel(CliArg(a, 5, "GENRE")), sentinel(CliArg(a, 6, "YEAR")),
+                                      I(a, 7, "RATING")));
+});
+MMK_RENAME_OP("ReassignTitle", "TRACKID ALBUMID FOLDERID ARTISTID FORCEIMPORT ALBUMNAME ARTISTNAME SAMPLER UPDATETRACKCOUNTS", {
+    o.result((long long)m.ReassignTitle(I(a, 0, "TRACKID"), I(a, 1, "ALBUMID"), I(a, 2, "FOLDERID"), I(a, 3, "ARTISTID"),
+                                        CliBoolArg(a, 4, "FORCEIMPORT"), CliArg(a, 5, "ALBUMNAME"), CliArg(a, 6, "ARTISTNAME"),
+                                        CliBoolArg(a, 7, "SAMPLER"), CliBoolArg(a, 8, "UPDATETRACKCOUNTS")));
+});
+MMK_RENAME_OP("RenameAlbum", "ARTISTID ALBUMID FOLDERID NAME COMPILATION RESETONLINE FORCEPREVIEW MARKREVIEWED", {
+    const QString artist = CliArg(a, 0, "ARTISTID");
+    m.RenameAlbum(artist == QLatin1String("-") ? QVariant() : QVariant(I(a, 0, "ARTISTID")), I(a, 1, "ALBUMID"),
+                  I(a, 2, "FOLDERID"), CliArg(a, 3, "NAME"), CliBoolArg(a, 4, "COMPILATION"), CliBoolArg(a, 5, "RESETONLINE"),
+                  CliBoolArg(a, 6, "FORCEPREVIEW"), CliBoolArg(a, 7, "MARKREVIEWED"));
+    o.result((long long)m.ResultAlbumID);
+});
+MMK_RENAME_OP("ReassignAlbum", "OLDARTISTID ALBUMID NEWARTISTID NEWALBUMID NEWFOLDERID OLDCOMPILATION NEWCOMPILATION", {
+    m.ReassignAlbum(I(a, 0, "OLDARTISTID"), I(a, 1, "ALBUMID"), I(a, 2, "NEWARTISTID"), I(a, 3, "NEWALBUMID"),
+                    I(a, 4, "NEWFOLDERID"), CliBoolArg(a, 5, "OLDCOMPILATION"), CliBoolArg(a, 6, "NEWCOMPILATION"));
+    o.result((long long)m.ResultAlbumID);
+});
+MMK_RENAME_OP("MoveSecondaryAlbumRows", "OLDARTISTID ALBUMID NEWARTISTID NEWALBUMID NEWFOLDERID OLDCOMPILATION NEWCOMPILATION", {
+    m.MoveSecondaryAlbumRows(I(a, 0, "OLDARTISTID"), I(a, 1, "ALBUMID"), I(a, 2, "NEWARTISTID"), I(a, 3, "NEWALBUMID"),
+                             I(a, 4, "NEWFOLDERID"), CliBoolArg(a, 5, "OLDCOMPILATION"), CliBoolArg(a, 6, "NEWCOMPILATION"));
+});
+MMK_RENAME_OP("RenameArtist", "ARTISTID FOLDERID NAME RESETONLINE", {
+    m.RenameArtist(I(a, 0, "ARTISTID"), I(a, 1, "FOLDERID"), CliArg(a, 2, "NAME"), CliBoolArg(a, 3, "RESETONLINE"));
+    o.result((long long)m.ResultArtistID);
+});
+MMK_RENAME_OP("ReassignArtist", "OLDARTISTID NEWARTISTID SOURCEFOLDERID TARGETFOLDERID", {
+    m.ReassignArtist(I(a, 0, "OLDARTISTID"), I(a, 1, "NEWARTISTID"), I(a, 2, "SOURCEFOLDERID"), I(a, 3, "TARGETFOLDERID"));
+});
+MMK_RENAME_OP("ReassignArtistOrAlbum", "ARTISTID ALBUMID SOURCEFOLDERID TARGETFOLDERID", {
+    m.ReassignArtistOrAlbum(I(a, 0, "ARTISTID"), I(a, 1, "ALBUMID"), I(a, 2, "SOURCEFOLDERID"), I(a, 3, "TARGETFOLDERID"));
+});
+MMK_RENAME_OP("MoveMoreArtistsToTrack", "OLDTRACKID NEWTRACKID", { m.MoveMoreArtistsToTrack(I(a, 0, "OLDTRACKID"), I(a, 1, "NEWTRACKID")); });
+MMK_RENAME_OP("ReassignMoreArtists", "OLDARTISTID NEWARTISTID", { m.ReassignMoreArtists(I(a, 0, "OLDARTISTID"), I(a, 1, "NEWARTISTID")); });
+MMK_RENAME_OP("ResetAlbumCompletion", "ALBUMID", { TMerge::ResetAlbumCompletion(I(a, 0, "ALBUMID")); });
+MMK_RENAME_OP("CopyAlbumToPreview", "ALBUMID", { TMerge::CopyAlbumToPreview(I(a, 0, "ALBUMID")); });
+MMK_RENAME_OP("ChangeAlbumMetaData", "OLDALBUMID NEWALBUMID", {
+    TMerge::ChangeAlbumMetaData(I(a, 0, "OLDALBUMID"), I(a, 1, "NEWALBUMID"));
+});
+MMK_RENAME_OP("ChangeArtistMetaData", "OLDARTISTID NEWARTISTID", {
+    TMerge::ChangeArtistMetaData(I(a, 0, "OLDARTISTID"), I(a, 1, "NEWARTISTID"));
+});
+
+} // namespace

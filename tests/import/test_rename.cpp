@@ -1,0 +1,267 @@
+// Renames and reassignments of titles, albums and artists over committed
+// rows: the old rows are retired, preview rows take their place, and a
+// rollback brings back names, ids and flags. Fixtures are MP3 files made by
+// sox and lame at test time.
+#include "common/TestEnv.h"
+#include "database/Connection.h"
+#include "database/MergeServices.h"
+#include "database/OpenDatabase.h"
+#include "database/Query.h"
+#include "database/RowLookup.h"
+#include "import/Merge.h"
+#include "import/MergeServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+QStringList Column(const QString& sql)
+{
+    auto q = CreateQuery(1);
+    q->SQL = sql;
+    q->Open();
+    QStringList r;
+    for (; !q->Eof(); q->Next()) {
+        QStringList fields;
+        for (int i = 0; i < q->FieldCount(); ++i)
+            fields << q->Fields(i)->AsString();
+        r << fields.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+QString Scalar(const QString& sql)
+{
+    const QStringList c = Column(sql);
+    return c.isEmpty() ? QString() : c.first();
+}
+
+struct RenameTest : ::testing::Test {
+    void SetUp() override
+    {
+        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
+            GTEST_SKIP() << "sox or lame missing";
+        ASSERT_TRUE(OpenConnection());
+        SetActiveSimilarityFactor(1.0);
+        dir = mmktest::FreshDir(QStringLiteral("music"));
+        m = std::make_unique<TMerge>();
+        m->SetImportTime(DatabaseNow());
+    }
+
+    QString Mp3(const QString& name, const QString& artist, const QString& album, const QString& title, int track, int freq)
+    {
+        const QString wav = dir + QStringLiteral("/%1.wav").arg(freq);
+        if (!QFileInfo::exists(wav)) {
+            const auto r = mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "2", "sine",
+                                                                QString::number(freq)});
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        }
+        const QString out = dir + QLatin1Char('/') + name;
+        const auto r = mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "64", "--ta", artist, "--tl", album, "--tt", title,
+                                                             "--tn", QString::number(track), wav, out});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return out;
+    }
+
+    void Import(const QString& artist, const QString& album, const QString& title, int track)
+    {
+        const QString f = Mp3(QStringLiteral("%1-%2-%3.mp3").arg(artist, album, title).replace(QLatin1Char(' '), QLatin1Char('_')),
+                              artist, album, title, track, 300 + 37 * ++n);
+        ASSERT_TRUE(m->ImportFile(f, nullptr, false));
+    }
+
+    // What a commit leaves: every row committed, files at their place.
+    static void CommitAll()
+    {
+        for (const char* t : {"artist", "album", "MoreArtists", "PlaylistInfo", "MetaData"})
+            GlobalConnection->Execute(QStringLiteral("update %1 set preview = 0").arg(QLatin1String(t)));
+        GlobalConnection->Execute(QStringLiteral("update title set preview = 0, filename = sourcefilename"));
+    }
+
+    static int Id(const QString& sql) { return Scalar(sql).toInt(); }
+
+    QString dir;
+    int n = 0;
+    std::unique_ptr<TMerge> m;
+};
+
+TEST_F(RenameTest, RenamingACommittedTitleRetiresTheRowAndKeepsIdPathAndStatistics)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    GlobalConnection->Execute(QStringLiteral("update title set playCount = 7, puid = 'p-1', fpchk = 1"));
+    const int id = Id(QStringLiteral("select trackid from title"));
+    const QString path = Scalar(QStringLiteral("select filename from title"));
+    EXPECT_EQ(m->RenameTitle(id, 1, QStringLiteral("  New Song "), -1, -1, QString(), QString(), -1), id);
+    EXPECT_EQ(Column(QStringLiteral("select trackid, TrackName, deleted, resolved, preview, playCount, puid, fpchk from title "
+                                    "order by preview")),
+              (QStringList{QStringLiteral("%1|Song|1|1|0|7|p-1|1").arg(id), QStringLiteral("%1|New Song|0|0|1|7|p-1|1").arg(id)}));
+    EXPECT_EQ(Scalar(QStringLiteral("select filename from title where preview = 1")), path);
+
+    m->RollbackPreview();
+    EXPECT_EQ(Column(QStringLiteral("select trackid, TrackName, deleted, preview from title")),
+              QStringList{QStringLiteral("%1|Song|0|0").arg(id)});
+}
+
+TEST_F(RenameTest, RenameTitleSentinelsAndNoChange)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    GlobalConnection->Execute(QStringLiteral("update title set genre = 'Rock', ID3Year = 1999"));
+    const int id = Id(QStringLiteral("select trackid from title"));
+    const QString nul(QChar(0));
+    struct Case {
+        const char* name;
+        QString genre, year;
+        const char* expect;
+    };
+    const Case cases[] = {
+        {"Song", QString(), QString(), "Song|Rock|1999"},          // no change at all
+        {"song", QString(), QString(), "song|Rock|1999"},          // case only is a change
+        {"song", QStringLiteral("Jazz"), QStringLiteral("abc"), "song|Jazz|1999"}, // a year that is no number keeps it
+        {"song", QString(), QStringLiteral("0"), "song|Jazz|1999"}, // "0" keeps it
+        {"song", nul, nul, "song||0"},                              // U+0000 clears both
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(m->RenameTitle(id, 1, QLatin1String(c.name), -1, -1, c.genre, c.year, -1), id) << c.expect;
+        EXPECT_EQ(Column(QStringLiteral("select TrackName, genre, ifnull(ID3Year, 0) from title where main = 1 and deleted = 0")),
+                  QStringList{QLatin1String(c.expect)})
+            << c.expect;
+        // A title never committed keeps an empty file name and one row.
+        EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("1"));
+        EXPECT_EQ(Scalar(QStringLiteral("select filename from title")), QString());
+    }
+    EXPECT_EQ(m->RenameTitle(id + 100, 1, QStringLiteral("x"), -1, -1, QString(), QString(), -1), -1);
+}
+
+TEST_F(RenameTest, ReassignCommittedTitleToAnotherAlbum)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    Import("Anna Berg", "Other", "Tune", 1);
+    CommitAll();
+    const int from = Id(QStringLiteral("select albumid from album where AlbumName = 'Best Of'"));
+    const int to = Id(QStringLiteral("select albumid from album where AlbumName = 'Other'"));
+    const int artist = Id(QStringLiteral("select artistid from artist"));
+    GlobalConnection->Execute(QStringLiteral("update album set complete = 1, reviewed = 1, AlbumArtist = 'AB' where albumid = %1").arg(from));
+    const int id = Id(QStringLiteral("select trackid from title where TrackName = 'Song'"));
+    EXPECT_EQ(m->ReassignTitle(id, to, 1, artist, false, QString(), QString(), false, true), id);
+    EXPECT_EQ(Column(QStringLiteral("select albumid, deleted, resolved, preview, changed is not null from title where trackid = %1 "
+                                    "order by preview").arg(id)),
+              (QStringList{QStringLiteral("%1|1|1|0|1").arg(from), QStringLiteral("%1|0|0|1|1").arg(to)}));
+    EXPECT_EQ(Scalar(QStringLiteral("select complete || '|' || reviewed from album where albumid = %1 and main = 1 and deleted = 0").arg(from)),
+              QStringLiteral("0|0"));
+    EXPECT_EQ(Scalar(QStringLiteral("select AlbumArtist from album where albumid = %1").arg(to)), QStringLiteral("AB"));
+    EXPECT_EQ(Scalar(QStringLiteral("select trackcount from album where albumid = %1 and main = 1 and deleted = 0").arg(to)), QStringLiteral("2"));
+
+    // Nothing to move: only a preview copy of the committed row.
+    const int tune = Id(QStringLiteral("select trackid from title where TrackName = 'Tune'"));
+    EXPECT_EQ(m->ReassignTitle(tune, to, 1, artist, false, QString(), QString(), false, false), tune);
+    EXPECT_EQ(Column(QStringLiteral("select albumid, deleted, preview from title where trackid = %1 order by preview").arg(tune)),
+              (QStringList{QStringLiteral("%1|1|0").arg(to), QStringLiteral("%1|0|1").arg(to)}));
+
+    m->RollbackPreview();
+    EXPECT_EQ(Column(QStringLiteral("select trackid, albumid, deleted, preview from title order by trackid")),
+              (QStringList{QStringLiteral("%1|%2|0|0").arg(id).arg(from), QStringLiteral("%1|%2|0|0").arg(tune).arg(to)}));
+}
+
+TEST_F(RenameTest, MoreArtistsMoveToANewTitleIdRenumbered)
+{
+    GlobalConnection->Execute(QStringLiteral("insert into moreartists (TrackID, ArtistID, SortID, Attrib, preview, deleted) values "
+                                             "(5, 11, 1, 0, 0, 0), (5, 12, 2, 1, 1, 0)"));
+    m->MoveMoreArtistsToTrack(5, 6);
+    EXPECT_EQ(Column(QStringLiteral("select TrackID, ArtistID, SortID, Attrib, preview, deleted from moreartists order by TrackID, SortID")),
+              (QStringList{"5|11|1|0|0|1", "6|11|3|0|1|0", "6|12|4|1|1|0"}));
+}
+
+TEST_F(RenameTest, RenameAlbumKeepsTheOldNameAsSecondaryRow)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    const int album = Id(QStringLiteral("select albumid from album"));
+    const int artist = Id(QStringLiteral("select artistid from artist"));
+    m->RenameAlbum(artist, album, 1, QStringLiteral("Greatest"), false, true, false, false);
+    EXPECT_EQ(m->ResultAlbumID, album);
+    EXPECT_EQ(Column(QStringLiteral("select AlbumName, main, preview, deleted from album order by preview, main")),
+              (QStringList{"Best Of|1|0|1", "Best Of|0|1|0", "Greatest|1|1|0"}));
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted from title order by preview")), (QStringList{"0|1", "1|0"}));
+
+    m->RollbackPreview();
+    EXPECT_EQ(Column(QStringLiteral("select AlbumName, main, preview, deleted from album")), QStringList{"Best Of|1|0|0"});
+}
+
+TEST_F(RenameTest, RenameAlbumOntoASiblingMergesIt)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    Import("Anna Berg", "Other", "Tune", 2);
+    CommitAll();
+    const int from = Id(QStringLiteral("select albumid from album where AlbumName = 'Best Of'"));
+    const int to = Id(QStringLiteral("select albumid from album where AlbumName = 'Other'"));
+    const int artist = Id(QStringLiteral("select artistid from artist"));
+    m->RenameAlbum(artist, from, 1, QStringLiteral("Other"), false, true, false, false);
+    EXPECT_EQ(m->ResultAlbumID, to);
+    EXPECT_EQ(Column(QStringLiteral("select TrackName, albumid from title where main = 1 and deleted = 0 order by TrackName")),
+              (QStringList{QStringLiteral("Song|%1").arg(to), QStringLiteral("Tune|%1").arg(to)}));
+    // The merged album's name lives on as a secondary row of the target.
+    EXPECT_EQ(Column(QStringLiteral("select AlbumName, main from album where albumid = %1 and deleted = 0 order by main").arg(to)),
+              (QStringList{"Best Of|0", "Other|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from album where albumid = %1 and deleted = 0").arg(from)), QStringLiteral("0"));
+
+    m->RollbackPreview();
+    EXPECT_EQ(Column(QStringLiteral("select AlbumName, albumid, main from album order by AlbumName")),
+              (QStringList{QStringLiteral("Best Of|%1|1").arg(from), QStringLiteral("Other|%1|1").arg(to)}));
+    EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where TrackName = 'Song'")), QString::number(from));
+}
+
+TEST_F(RenameTest, RenameArtistOntoAnotherArtistMergesIt)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    Import("Bert Cole", "Live", "Tune", 1);
+    CommitAll();
+    const int anna = Id(QStringLiteral("select artistid from artist where ArtistName = 'Anna Berg'"));
+    const int bert = Id(QStringLiteral("select artistid from artist where ArtistName = 'Bert Cole'"));
+    m->RenameArtist(anna, -1, QStringLiteral("Bert Cole"), true);
+    EXPECT_EQ(m->ResultArtistID, bert);
+    EXPECT_EQ(Column(QStringLiteral("select TrackName, artistid from title where main = 1 and deleted = 0 order by TrackName")),
+              (QStringList{QStringLiteral("Song|%1").arg(bert), QStringLiteral("Tune|%1").arg(bert)}));
+    EXPECT_EQ(Column(QStringLiteral("select ArtistName, main from artist where artistid = %1 and deleted = 0 order by main").arg(bert)),
+              (QStringList{"Anna Berg|0", "Bert Cole|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from artist where artistid = %1 and deleted = 0").arg(anna)), QStringLiteral("0"));
+
+    m->RollbackPreview();
+    EXPECT_EQ(Column(QStringLiteral("select ArtistName, artistid from artist order by ArtistName")),
+              (QStringList{QStringLiteral("Anna Berg|%1").arg(anna), QStringLiteral("Bert Cole|%1").arg(bert)}));
+    EXPECT_EQ(Scalar(QStringLiteral("select artistid from title where TrackName = 'Song'")), QString::number(anna));
+}
+
+TEST_F(RenameTest, RenameArtistKeepsOldNameAndVerbatimNames)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    const int anna = Id(QStringLiteral("select artistid from artist"));
+    m->RenameArtist(anna, -1, QStringLiteral("O'Brien"), false);
+    EXPECT_EQ(Column(QStringLiteral("select ArtistName, main, preview from artist where deleted = 0 order by main")),
+              (QStringList{"Anna Berg|0|1", "O'Brien|1|1"}));
+    EXPECT_EQ(Column(QStringLiteral("select preview from title where deleted = 0")), QStringList{"1"});
+}
+
+TEST_F(RenameTest, InstalledServicesRenameThroughTheEngine)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    InstallMergeServices();
+    ASSERT_NE(MergeServices(), nullptr);
+    const int album = Id(QStringLiteral("select albumid from album"));
+    const int artist = Id(QStringLiteral("select artistid from artist"));
+    MergeRenameAlbum(artist, album, false, false, true, false, QStringLiteral("100%_Pure"), 1);
+    EXPECT_EQ(Column(QStringLiteral("select AlbumName, main, preview, deleted from album order by preview, main")),
+              (QStringList{"Best Of|1|0|1", "Best Of|0|1|0", "100%_Pure|1|1|0"}));
+    MergeRenameArtist(artist, -1, true, QStringLiteral("'); drop table title; --"));
+    EXPECT_EQ(Scalar(QStringLiteral("select ArtistName from artist where main = 1 and deleted = 0")),
+              QStringLiteral("'); drop table title; --"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where deleted = 0")), QStringLiteral("1"));
+}
+
+} // namespace
