@@ -17,15 +17,19 @@ namespace {
 QString iconFile(int index)
 {
     const QString base = ProgramIconFolder() + QLatin1Char('/') + QString::number(index);
-    for (const char* ext : {".svg", ".png"})
+    for (const char* ext : {".png", ".svg"})
         if (QFileInfo::exists(base + QLatin1String(ext)))
             return base + QLatin1String(ext);
     return QString();
 }
 
+// Every picture of a list has the list's size: smaller pictures are scaled up.
 QPixmap pixmapOf(const QIcon& icon, int size)
 {
-    return icon.pixmap(QSize(size, size));
+    QPixmap p = icon.pixmap(QSize(size, size));
+    if (!p.isNull() && (p.width() != size || p.height() != size))
+        p = p.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return p;
 }
 
 } // namespace
@@ -76,18 +80,22 @@ int LoadProgramIcons(TImageList& l16, TImageList& lLarge, TImageList& l32, TImag
         l32 = TImageList(32);
         l48 = TImageList(48);
     }
-    int n = 0;
-    for (;; ++n) {
-        const QString file = iconFile(n);
-        if (file.isEmpty())
-            break;
-        const QIcon icon(file);
-        l16.Images << pixmapOf(icon, l16.Size);
-        lLarge.Images << pixmapOf(icon, lLarge.Size);
-        l32.Images << pixmapOf(icon, l32.Size);
-        l48.Images << pixmapOf(icon, l48.Size);
+    // Icons are numbered; a number without a file keeps its place empty so
+    // that every later icon stays at its own index.
+    int highest = -1;
+    for (const QString& f : QDir(ProgramIconFolder()).entryList({QStringLiteral("*.png"), QStringLiteral("*.svg")}, QDir::Files)) {
+        bool ok = false;
+        const int n = QFileInfo(f).completeBaseName().toInt(&ok);
+        if (ok && n >= 0 && n < 100000)
+            highest = std::max(highest, n);
     }
-    return n;
+    for (int n = 0; n <= highest; ++n) {
+        const QString file = iconFile(n);
+        const QIcon icon = file.isEmpty() ? QIcon() : QIcon(file);
+        for (TImageList* l : {&l16, &lLarge, &l32, &l48})
+            l->Images << (icon.isNull() ? QPixmap() : pixmapOf(icon, l->Size));
+    }
+    return highest + 1;
 }
 
 void AddIconFromFile(const QString& file, TImageList& a, TImageList& b, TImageList& c, TImageList& d)
@@ -96,12 +104,12 @@ void AddIconFromFile(const QString& file, TImageList& a, TImageList& b, TImageLi
     if (!reader.canRead())
         throw EMelomark(QStringLiteral("\"%1\" is no picture that can be read (%2)").arg(file, reader.errorString()));
     QIcon icon(file);
-    const QPixmap small = icon.pixmap(16, 16);
+    const QPixmap small = pixmapOf(icon, 16);
     if (small.isNull())
         throw EMelomark(QStringLiteral("Icon does not provide resolution 16x16"));
     a.Images << small;
     for (TImageList* l : {&b, &c, &d})
-        l->Images << icon.pixmap(l->Size, l->Size);
+        l->Images << pixmapOf(icon, l->Size);
 }
 
 int LoadUserIcons(TImageList& l16, TImageList& l22, TImageList& l32, TImageList& l48)

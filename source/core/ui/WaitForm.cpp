@@ -39,8 +39,16 @@ void TIntThread::executeInternal()
     } catch (const std::exception& e) {
         LogException("TIntThread", QStringLiteral("execute"), &e);
     }
-    if (IsApplicationTerminating())
-        OnTerminate = nullptr;
+    // The completion runs on the main thread while this thread still exists,
+    // so the window's owner can wait for the thread and free it at once.
+    try {
+        Synchronize([this] {
+            if (OnDone)
+                OnDone(this);
+        });
+    } catch (const std::exception& e) {
+        LogException("TIntThread", QStringLiteral("ThreadDone"), &e);
+    }
 }
 
 TWaitForm::TWaitForm(QWidget* parent, const TWaitFormOptions& options) : QDialog(parent)
@@ -86,11 +94,11 @@ void TWaitForm::Execute(QWidget* parent, const QString& statusText, const std::f
     form->LabelStatus->setText(statusText);
     QPointer<TWaitForm> guard(form);
     auto* thread = new TIntThread(form, work);
-    thread->FreeOnTerminate = true;
-    thread->OnTerminate = [guard, done](TMkThread* sender) {
+    thread->OnDone = [guard, done](TIntThread* sender) {
         try {
-            if (done)
-                done(static_cast<TIntThread*>(sender));
+            // A program that is ending wants no results any more.
+            if (done && !IsApplicationTerminating())
+                done(sender);
         } catch (const std::exception& e) {
             LogException("TWaitForm", QStringLiteral("ThreadDone"), &e);
         }
@@ -102,6 +110,8 @@ void TWaitForm::Execute(QWidget* parent, const QString& statusText, const std::f
     QApplication::setOverrideCursor(Qt::BusyCursor);
     form->exec();
     QApplication::restoreOverrideCursor();
+    // The thread has handed over; it ends right after.
+    thread->Free();
     // Closing the window frees it.
     if (guard)
         delete guard.data();

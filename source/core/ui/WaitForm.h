@@ -17,6 +17,8 @@ class TIntThread : public TMkThread {
 public:
     using TWork = std::function<void(TIntThread*)>;
     TIntThread(TWaitForm* form, TWork work);
+    // Runs on the main thread once the work is over.
+    std::function<void(TIntThread*)> OnDone;
     // Set by the work procedure before ShowStatus.
     void SetStatus(const QString& text);
     QString Status() const;
