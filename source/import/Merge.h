@@ -474,6 +474,44 @@ public:
     static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString());
     int ResultArtistID = -1;
 
+    // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
+    int MaxFilesPerSampler = 10001;
+    int MinFilesPerSampler = 3;
+    int MinArtistsPerSampler = 2;
+    int RecalcStatsThreshold = 100;
+    int ImportedFileCount = 0;
+    int HandledFileCount = 0;
+    int TotalFileCount = 0;
+    int ExpectedFileCount = 0;
+    double CountingTime = 0;
+    // File-list mode: per entry the title it became or matched (-1 none).
+    QList<int> ScanResultTitleIDs;
+    // Folders joined by ";"; exceptions propagate after the closing steps.
+    void ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId, int targetFolderId);
+    void BeginImport(int totalFiles);
+    // Entries are full paths, each with its target folder id (0 keeps TargetFolder).
+    void ImportFileList(const QList<QPair<QString, int>>& files, const QStringList* iTunesIds = nullptr);
+    void InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folder, const QStringList* iTunesIds,
+                            const QList<QPair<QString, int>>* fileList, bool recurse);
+    int CountFiles(const QString& folders, bool recurse);
+    int CountFolderFiles(const QString& folder, bool recurse);
+    bool ScanFileExists(const QString& path);
+    void ResetTimers(bool clearCountingTime);
+    bool IsSamplerFolderCached(int folderId);
+    // Names a scan neither counts nor imports (settings files, thumbnails, backups).
+    static bool IsScanSkippedName(const QString& name);
+    // "folder.ini" of the folder asks to skip it.
+    static bool FolderIniSkips(const QString& folder);
+    // Sorted file names of a folder; subfolder names go to subfolders.
+    QStringList ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors);
+    // False when the walk entered this folder (device and inode) before.
+    bool EnterScanFolderOnce(const QString& folder);
+    void ReadScanLimits(int minFilesDefault);
+    void PrepareScanRun();
+    void RunReorgCheck();
+    QSet<QPair<quint64, quint64>> m_scanVisited;
+    bool m_recalcStats = false;
+
     // Bulk caches, exposed for diagnostics and tests (null while off).
     TWideStringHashMap* ArtistCache() const { return m_artistCache.get(); }
     TWideStringHashMap* AlbumCache() const { return m_albumCache.get(); }

@@ -1,0 +1,686 @@
+// Folder scan and import batches: the walk over folders or a list of files,
+// one savepoint per folder pass, compilations recognised across a folder and
+// the run's statistics.
+#include "import/Merge.h"
+
+#include "core/Logging.h"
+#include "core/PathUtils.h"
+#include "core/Registry.h"
+#include "database/Connection.h"
+#include "database/DBRegistry.h"
+#include "database/DatabaseFile.h"
+#include "database/Query.h"
+#include "database/Reorg.h"
+#include "database/RowQueries.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <cmath>
+
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+const QString kImportSection = QStringLiteral("Settings\\Import");
+
+double NowDays()
+{
+    return double(QDateTime::currentMSecsSinceEpoch()) / 86400000.0;
+}
+
+QString WithDelimiter(const QString& folder)
+{
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+// Decodes a folder settings file: UTF-16 with a byte-order mark, UTF-8 when
+// the bytes are valid UTF-8, else Windows-1252.
+QString DecodeIniText(const QByteArray& raw)
+{
+    if (raw.startsWith("\xFF\xFE") || raw.startsWith("\xFE\xFF")) {
+        QStringDecoder d(raw.startsWith("\xFF\xFE") ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        return d.decode(raw.mid(2));
+    }
+    QByteArray body = raw.startsWith("\xEF\xBB\xBF") ? raw.mid(3) : raw;
+    QStringDecoder utf8(QStringConverter::Utf8);
+    const QString s = utf8.decode(body);
+    if (!utf8.hasError())
+        return s;
+    QStringDecoder cp(QStringLiteral("windows-1252").toLatin1().constData());
+    if (cp.isValid())
+        return cp.decode(body);
+    return QString::fromLatin1(body);
+}
+
+// The value of one key of one section of an ini text; names ignore case.
+QString IniValue(const QString& text, const QString& section, const QString& key, const QString& def)
+{
+    bool inSection = false;
+    for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+            continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            inSection = line.mid(1, line.size() - 2).trimmed().compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection)
+            continue;
+        const int eq = int(line.indexOf(QLatin1Char('=')));
+        if (eq > 0 && line.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1).trimmed();
+    }
+    return def;
+}
+
+// One album of a folder pass.
+struct TScanAlbumStat {
+    QString Album;
+    QString OrgAlbum;
+    QStringList Artists;      // sorted, distinct
+    QStringList OrgArtists;   // distinct, in order of appearance
+    QSet<int> ArtistIDs;
+    int Files = 0;
+    bool Compilation = false;
+};
+
+// The engine's process priority is lowered for a scan only when it can be
+// raised again afterwards: without RLIMIT_NICE headroom Linux refuses that.
+struct TScanPriority {
+    bool changed = false;
+    int old = 0;
+    void lower(int priorityClass)
+    {
+        errno = 0;
+        old = getpriority(PRIO_PROCESS, 0);
+        if (errno != 0)
+            return;
+        // The below-normal class and the idle class of the settings.
+        const int wanted = priorityClass == 64 ? 19 : (priorityClass == 16384 ? 5 : old);
+        if (wanted <= old)
+            return;
+        struct rlimit rl {};
+        const bool canRestore = getrlimit(RLIMIT_NICE, &rl) == 0 &&
+                                (rl.rlim_cur == RLIM_INFINITY || 20 - int(rl.rlim_cur) <= old);
+        if (!canRestore) {
+            WriteLog("TMerge", LOG_INFO,
+                     QStringLiteral("Scan priority kept at %1: the system would not allow it back afterwards").arg(old));
+            return;
+        }
+        if (setpriority(PRIO_PROCESS, 0, wanted) == 0)
+            changed = true;
+    }
+    void restore()
+    {
+        if (changed && setpriority(PRIO_PROCESS, 0, old) != 0)
+            WriteLog("TMerge", LOG_WARN, QStringLiteral("Scan priority could not be restored: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        changed = false;
+    }
+};
+
+void OuterCommit()
+{
+    if (!GlobalConnection)
+        return;
+    try {
+        GlobalConnection->MmkCommitTrans();
+        GlobalConnection->EnsureTransaction();
+    } catch (const std::exception& e) {
+        WriteLog("TMerge", LOG_WARN, QStringLiteral("Commit between folders failed: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+template <typename F>
+void Quietly(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+bool TMerge::IsScanSkippedName(const QString& name)
+{
+    static const QStringList kSkipped = {QStringLiteral("melomk.inf"), QStringLiteral("melomk.ini"),
+                                         QStringLiteral("desktop.ini"), QStringLiteral("thumbs.db")};
+    return kSkipped.contains(name.toLower()) || name.endsWith(QStringLiteral(".bak"), Qt::CaseInsensitive);
+}
+
+bool TMerge::ScanFileExists(const QString& path)
+{
+    return QFileInfo::exists(path);
+}
+
+void TMerge::ResetTimers(bool clearCountingTime)
+{
+    if (clearCountingTime)
+        CountingTime = 0;
+    JobStartTime = NowDays();
+}
+
+bool TMerge::IsSamplerFolderCached(int folderId)
+{
+    if (!UseSamplerFolderCache || !m_samplerFolderCache)
+        return IsSamplerFolder(folderId);
+    THashValue v = 0;
+    const QString key = QString::number(folderId);
+    if (m_samplerFolderCache->Find(key, v))
+        return v != 0;
+    const bool r = IsSamplerFolder(folderId);
+    m_samplerFolderCache->Add(key, r ? 1 : 0);
+    return r;
+}
+
+bool TMerge::FolderIniSkips(const QString& folder)
+{
+    const QString ini = WithDelimiter(folder) + QStringLiteral("folder.ini");
+    QFile f(ini);
+    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+        return false;
+    const QString v = IniValue(DecodeIniText(f.read(65536)), QStringLiteral("Melomark"), QStringLiteral("SkipFolder"),
+                               QStringLiteral("false"));
+    bool ok = false;
+    const long long n = v.toLongLong(&ok);
+    return v.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0 || (ok && n != 0);
+}
+
+QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
+{
+    QStringList files;
+    const QByteArray native = QFile::encodeName(folder);
+    DIR* d = ::opendir(native.constData());
+    if (!d) {
+        const QString err = QString::fromLocal8Bit(std::strerror(errno));
+        WriteLog("TMerge", LOG_ERROR, QStringLiteral("Cannot list folder \"%1\": %2").arg(folder, err));
+        if (reportErrors && OnImportError)
+            Quietly([&] { OnImportError(folder, err); });
+        return files;
+    }
+    while (dirent* e = ::readdir(d)) {
+        const QString name = QFile::decodeName(e->d_name);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        const QString full = WithDelimiter(folder) + name;
+        struct stat st {};
+        if (::stat(QFile::encodeName(full).constData(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (subfolders)
+                subfolders->append(name);
+        } else {
+            files.append(name);
+        }
+    }
+    ::closedir(d);
+    files.sort();
+    if (subfolders) {
+        subfolders->sort();
+        subfolders->removeDuplicates();
+    }
+    return files;
+}
+
+bool TMerge::EnterScanFolderOnce(const QString& folder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return true;
+    const QPair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
+    if (m_scanVisited.contains(id)) {
+        WriteLog("TMerge", LOG_INFO, QStringLiteral("Folder reached a second time, passed over: ") + folder);
+        return false;
+    }
+    m_scanVisited.insert(id);
+    return true;
+}
+
+int TMerge::CountFolderFiles(const QString& folder, bool recurse)
+{
+    if (OnFolder)
+        Quietly([&] { OnFolder(folder); });
+    if (!EnterScanFolderOnce(folder))
+        return 0;
+    QStringList subs;
+    const QStringList files = ListScanFolder(folder, &subs, false);
+    int n = 0;
+    for (const QString& f : files) {
+        if (AbortFlag)
+            return n;
+        if (!IsScanSkippedName(f))
+            ++n;
+    }
+    if (recurse)
+        for (const QString& s : subs) {
+            if (AbortFlag)
+                return n;
+            n += CountFolderFiles(WithDelimiter(folder) + s, true);
+        }
+    return n;
+}
+
+int TMerge::CountFiles(const QString& folders, bool recurse)
+{
+    int n = 0;
+    m_scanVisited.clear();
+    for (const QString& f : QString(folders).replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        if (!f.isEmpty() && QFileInfo(f).isDir())
+            n += CountFolderFiles(f, recurse);
+    }
+    m_scanVisited.clear();
+    return n;
+}
+
+void TMerge::ReadScanLimits(int minFilesDefault)
+{
+    MaxFilesPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MaxFilesPerSamplerV5"), 10001);
+    MinFilesPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MinFilesPerSampler"), minFilesDefault);
+    MinArtistsPerSampler = RegistryReadIntegerDefault(kImportSection, QStringLiteral("MinArtistsPerSampler"), 2);
+}
+
+void TMerge::PrepareScanRun()
+{
+    AbortFlag = 0;
+    if (!m_artistStopwords || m_artistStopwords->Count() == 0)
+        LoadStopwords();
+    SetDuplicatesToTrash(false);
+    SetImportTime(NowDays());
+    int tracks = 0;
+    Quietly([&] { tracks = GetNumberOfTracks(); });
+    if (tracks < 1000) {
+        Quietly([] { TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0); });
+        Quietly([] { TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0); });
+    }
+    const int analyzed = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
+    RecalcStatsThreshold = std::min(5000, std::max(100, int(std::lround(std::min(tracks, analyzed) * 0.1))));
+}
+
+void TMerge::BeginImport(int totalFiles)
+{
+    PrepareScanRun();
+    ReadScanLimits(2);
+    SetUseSamplerFolderCache(true);
+    SetUseImportCaches(true);
+    OuterCommit();
+    ImportedFileCount = 0;
+    HandledFileCount = 0;
+    TotalFileCount = totalFiles;
+    ExpectedFileCount = totalFiles;
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
+    ResetTimers(true);
+}
+
+void TMerge::ImportFileList(const QList<QPair<QString, int>>& files, const QStringList* iTunesIds)
+{
+    if (files.isEmpty())
+        return;
+    const bool wasInLoop = InFileLoop;
+    InFileLoop = true;
+    try {
+        InternalScanFolder(nullptr, QFileInfo(files.first().first).absolutePath(), iTunesIds, &files, false);
+    } catch (...) {
+        InFileLoop = wasInLoop;
+        throw;
+    }
+    InFileLoop = wasInLoop;
+}
+
+void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId,
+                        int targetFolderId)
+{
+    WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Now scanning ") + folders + QStringLiteral("..."));
+    const bool oldCheckComplete = CheckCompleteAlbums;
+    TScanPriority priority;
+    auto closing = [&] {
+        PortableDeviceMode = false;
+        Quietly([&] { SetUseImportCaches(false); });
+        CheckCompleteAlbums = oldCheckComplete;
+        InFileLoop = false;
+        m_scanVisited.clear();
+    };
+    try {
+        CheckCompleteAlbums = true;
+        PrepareScanRun();
+        LoadStopwords();
+        SetImportTargetFolder(targetFolderId);
+        SetSamplerFolder(samplerFolderId);
+        SetUntaggedFolder(untaggedFolderId);
+        if (IsSamplerFolderCached(TargetFolder) && samplerFolderId == 2)
+            SetSamplerFolder(TargetFolder);
+        ReadScanLimits(3);
+        const int priorityClass = RegistryReadIntegerDefault(kImportSection, QStringLiteral("ScanPriorityClass"), 16384);
+        if (CommitTargetFolder.isEmpty())
+            throw EMelomark(QStringLiteral("Target folder not defined"));
+        LogImportRun(folders);
+        SetUseSamplerFolderCache(true);
+        SetUseImportCaches(true);
+        priority.lower(priorityClass);
+        OuterCommit();
+        ImportedFileCount = 0;
+        HandledFileCount = 0;
+        if (OnStatus)
+            OnStatus(QCoreApplication::translate("TMerge", "Verfügbare Dateien werden ermittelt, bitte warten..."));
+        ResetTimers(true);
+        const double countStart = JobStartTime;
+        TotalFileCount = CountFiles(folders, recurse);
+        if (OnFileCount)
+            OnFileCount(TotalFileCount);
+        ExpectedFileCount = TotalFileCount;
+        if (OnStatus)
+            OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
+        CountingTime = NowDays() - countStart;
+        ResetTimers(false);
+        InFileLoop = true;
+        m_scanVisited.clear();
+        for (QString f : QString(folders).replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+            f = f.trimmed();
+            if (AbortFlag)
+                break;
+            if (f.isEmpty() || !AllFoldersExist(f))
+                continue;
+            InternalScanFolder(nullptr, f, nullptr, nullptr, recurse);
+        }
+        InFileLoop = false;
+        OuterCommit();
+        if (OnFolder)
+            Quietly([&] { OnFolder(QString()); });
+        if (OnFile)
+            Quietly([&] { OnFile(QString()); });
+        RunReorgCheck();
+        try {
+            if (OnStatus)
+                OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+            UpdateAlbumTrackCount(-1, -1, -1);
+        } catch (const std::exception& e) {
+            WriteLog("TMerge", LOG_WARN, QStringLiteral("Album recount after the scan failed: ") + QString::fromUtf8(e.what()));
+        }
+        OuterCommit();
+        if (OnStatus)
+            OnStatus(QString());
+        SetUseSamplerFolderCache(false);
+        priority.restore();
+    } catch (...) {
+        priority.restore();
+        closing();
+        throw;
+    }
+    closing();
+}
+
+void TMerge::RunReorgCheck()
+{
+    try {
+        const int n = GetNumberOfTracks();
+        const int r = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0);
+        const int a = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
+        if (n > r * 1.2 || std::abs(n - a) > n * 0.1) {
+            WriteLog("TMerge", LOG_INFO, QStringLiteral("Reorg required because %1 > %2 * 20%").arg(n).arg(r));
+            if (OnStatus)
+                OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+            if (!DNDMode) {
+                OuterCommit();
+                AnalyzeDatabaseAndCount();
+                TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), n);
+            }
+        }
+    } catch (const std::exception& e) {
+        WriteLog("TMerge", LOG_WARN, QStringLiteral("Reorganisation check ended: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
+                                const QStringList* iTunesIds, const QList<QPair<QString, int>>* fileList, bool recurse)
+{
+    const QString folder = WithDelimiter(folderIn);
+    if (!fileList && !PortableDeviceMode) {
+        bool skip = false;
+        Quietly([&] { skip = FolderIniSkips(folder); });
+        if (skip) {
+            WriteLog("TMerge", LOG_INFO, QStringLiteral("Skipping folder: ") + folder + QStringLiteral("!"));
+            return;
+        }
+        if (!EnterScanFolderOnce(folder))
+            return;
+    }
+    WriteLog("TMerge", LOG_DEBUG, QStringLiteral("InternalScanFolder(") + folder + QStringLiteral("...)"));
+    ScanResultTitleIDs.clear();
+    OuterCommit();
+    int lastPass = 2;
+    if (OnFolder)
+        Quietly([&] { OnFolder(folder); });
+    FolderArtistFallback.clear();
+    FolderAlbumFallback.clear();
+
+    QMap<QString, TScanAlbumStat> albums;
+    QMap<QString, int> newArtists, newAlbums, matchedArtists, matchedAlbums;
+    QStringList sideFiles, subfolders;
+    QList<QPair<QString, int>> childResults;
+    QString lastFile;
+    const bool autoDetection = !NoSamplerDetection && !SamplerDetectionByTagOnly;
+
+    if (OnBeginTrans)
+        Quietly([&] { OnBeginTrans(this); });
+    GlobalConnection->BeginTrans();
+    try {
+        for (int pass = 1;; ++pass) {
+            albums.clear();
+            newArtists.clear();
+            newAlbums.clear();
+            matchedArtists.clear();
+            matchedAlbums.clear();
+            sideFiles.clear();
+            subfolders.clear();
+            // A pass that is rolled back leaves no titles behind: its ids go too.
+            ScanResultTitleIDs.clear();
+            bool anotherPass = false;
+            int passFiles = 0;
+
+            // The entries of this pass: full paths with their target folder.
+            QList<QPair<QString, int>> entries;
+            if (fileList) {
+                entries = *fileList;
+            } else {
+                for (const QString& name : ListScanFolder(folder, &subfolders, pass == 1))
+                    entries.append({folder + name, 0});
+                subfolders.removeIf([&](const QString& s) {
+                    if (s.compare(QLatin1String(".Melomk.tag"), Qt::CaseInsensitive) == 0)
+                        return true;
+                    return UseFolderInfoFiles && (ScanFileExists(folder + s + QStringLiteral("/Melomk.ini")) ||
+                                                  ScanFileExists(folder + s + QStringLiteral("/Melomk.inf")));
+                });
+            }
+            for (int i = 0; i < entries.size(); ++i) {
+                QCoreApplication::processEvents();
+                if (AbortFlag)
+                    break;
+                const QString path = entries.at(i).first;
+                const QString name = QFileInfo(path).fileName();
+                const int savedTarget = TargetFolder;
+                if (entries.at(i).second != 0)
+                    TargetFolder = entries.at(i).second;
+                bool result = false;
+                int newArtist = -1, newAlbum = -1;
+                if (!IsScanSkippedName(name)) {
+                    lastFile = path;
+                    FITunesID.clear();
+                    FITunesRef.clear();
+                    if (iTunesIds && i < iTunesIds->size())
+                        FITunesID = iTunesIds->at(i);
+                    const int sideBefore = int(sideFiles.size());
+                    CurrentArtistID = -1;
+                    CurrentAlbumID = -1;
+                    IsCompilationFile = false;
+                    try {
+                        result = ImportFile(path, &sideFiles, false);
+                        if (result) {
+                            newArtist = CurrentArtistID;
+                            newAlbum = CurrentAlbumID;
+                        }
+                    } catch (const std::exception& e) {
+                        LogException("TMerge", QStringLiteral("Error in InternalScanFolder.ImportFile(\"%1\")").arg(path), &e);
+                        result = false;
+                        if (OnImportError)
+                            Quietly([&] {
+                                OnImportError(path, QCoreApplication::translate("TMerge", "Unbekannter Fehler") +
+                                                        QStringLiteral(": ") + QString::fromUtf8(e.what()));
+                            });
+                    }
+                    const QString artistKey = FID3Artist.toUpper(), albumKey = FID3Album.toUpper();
+                    if (newArtist != -1)
+                        newArtists.insert(artistKey, newArtist);
+                    if (newAlbum != -1)
+                        newAlbums.insert(albumKey, newAlbum);
+                    if (result && sideFiles.size() == sideBefore && newArtist != -1 && newAlbum != -1) {
+                        auto it = albums.find(albumKey);
+                        if (it == albums.end()) {
+                            it = albums.insert(albumKey, TScanAlbumStat());
+                            it->Compilation = IsCompilationFile;
+                        } else if (pass == 1) {
+                            if (autoDetection && it->Compilation != IsCompilationFile)
+                                anotherPass = true;
+                            it->Compilation = it->Compilation && IsCompilationFile;
+                        } else {
+                            it->Compilation = it->Compilation || IsCompilationFile;
+                        }
+                        it->Album = FID3Album;
+                        it->OrgAlbum = OrgTagAlbum;
+                        it->ArtistIDs.insert(newArtist);
+                        ++it->Files;
+                        if (!it->OrgArtists.contains(OrgTagArtist))
+                            it->OrgArtists.append(OrgTagArtist);
+                        if (!it->Artists.contains(FID3Artist)) {
+                            it->Artists.append(FID3Artist);
+                            it->Artists.sort();
+                        }
+                    }
+                    ++ImportedFileCount;
+                    ++HandledFileCount;
+                    ++passFiles;
+                    if (ImportedFileCount > RecalcStatsThreshold) {
+                        WriteLog("TMerge", LOG_INFO,
+                                 QStringLiteral("Setting recalcstats -> true because %1 > %2").arg(ImportedFileCount).arg(RecalcStatsThreshold));
+                        m_recalcStats = true;
+                        RecalcStatsThreshold = RecalcStatsThreshold >= 5000
+                                                   ? RecalcStatsThreshold + std::max(int(std::lround(RecalcStatsThreshold * 0.2)), 5000)
+                                                   : RecalcStatsThreshold * 2;
+                    }
+                    if (OnTimeUpdate) {
+                        const double elapsed = NowDays() - JobStartTime;
+                        const double share = double(HandledFileCount) / std::max(1, ExpectedFileCount);
+                        Quietly([&] { OnTimeUpdate(elapsed, share > 0 ? elapsed / share - elapsed : 0); });
+                    }
+                    if (OnProgress)
+                        OnProgress(ImportedFileCount, TotalFileCount);
+                }
+                TargetFolder = savedTarget;
+                if (fileList)
+                    ScanResultTitleIDs.append(LastTitleID != -1 ? LastTitleID : int(LastTitleRowID));
+            }
+
+            auto isCandidate = [&](const QString& key, const TScanAlbumStat& a) {
+                return !a.Compilation && a.ArtistIDs.size() >= MinArtistsPerSampler && a.Files >= MinFilesPerSampler &&
+                       a.Files <= MaxFilesPerSampler && !(m_albumStopwords && m_albumStopwords->Has(key));
+            };
+            if (autoDetection && pass < lastPass && !AbortFlag)
+                for (auto it = albums.cbegin(); it != albums.cend(); ++it)
+                    if (isCandidate(it.key(), it.value()))
+                        anotherPass = true;
+
+            if (anotherPass) {
+                DropBatchCacheKeys();
+                if (OnRollbackTrans)
+                    Quietly([&] { OnRollbackTrans(this); });
+                GlobalConnection->Rollback();
+                ExpectedFileCount += passFiles;
+                ImportedFileCount -= passFiles;
+                if (!AbortFlag) {
+                    for (auto it = albums.cbegin(); it != albums.cend(); ++it) {
+                        if (!isCandidate(it.key(), it.value()))
+                            continue;
+                        try {
+                            auto q = CreateQuery(1);
+                            q->SQL = QStringLiteral("insert into sampler (FilterText) values (?)");
+                            q->Params = {it.key()};
+                            q->ExecSQL();
+                        } catch (const std::exception& e) {
+                            WriteLog("TMerge", LOG_WARN, QStringLiteral("Compilation name not stored: ") + QString::fromUtf8(e.what()));
+                        }
+                    }
+                }
+                if (OnBeginTrans)
+                    Quietly([&] { OnBeginTrans(this); });
+                GlobalConnection->BeginTrans();
+                if (pass < lastPass && !AbortFlag)
+                    continue;
+                // Aborted after the rollback: the folder ends without its files.
+            }
+            ForgetBatchCacheKeys();
+            if (OnCommitTrans)
+                Quietly([&] { OnCommitTrans(this); });
+            GlobalConnection->CommitTrans();
+            break;
+        }
+    } catch (const std::exception& e) {
+        LogException("TMerge", QStringLiteral("Error in InternalScanFolder"), &e);
+        DropBatchCacheKeys();
+        if (OnRollbackTrans)
+            Quietly([&] { OnRollbackTrans(this); });
+        Quietly([] { GlobalConnection->Rollback(); });
+        if (OnImportError)
+            Quietly([&] {
+                OnImportError(lastFile, QCoreApplication::translate("TMerge", "Unbekannter Fehler") + QStringLiteral(": ") +
+                                            QString::fromUtf8(e.what()));
+            });
+        FolderArtistFallback.clear();
+        FolderAlbumFallback.clear();
+        throw;
+    }
+    if (m_recalcStats) {
+        m_recalcStats = false;
+        WriteLog("TMerge", LOG_INFO, QStringLiteral("Reorg required because RecalcStats = true"));
+        if (OnStatus)
+            OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+        OuterCommit();
+        Quietly([] { AnalyzeDatabaseAndCount(); });
+        if (OnStatus)
+            OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
+    }
+    if (!AbortFlag) {
+        if (newArtists.isEmpty())
+            newArtists = matchedArtists;
+        if (parentResults)
+            for (auto it = newArtists.cbegin(); it != newArtists.cend(); ++it)
+                parentResults->append({it.key(), it.value()});
+        OuterCommit();
+        if (recurse && !fileList) {
+            for (const QString& s : subfolders) {
+                if (AbortFlag)
+                    break;
+                InternalScanFolder(&childResults, folder + s, nullptr, nullptr, true);
+            }
+            if (parentResults)
+                parentResults->append(childResults);
+        }
+        // Side files are not attached to albums yet: they leave the count.
+        if (OnUnknownCountCorrection)
+            for (qsizetype k = 0; k < sideFiles.size(); ++k)
+                OnUnknownCountCorrection(1);
+    }
+    OuterCommit();
+    FolderArtistFallback.clear();
+    FolderAlbumFallback.clear();
+}

@@ -1,0 +1,164 @@
+// Folder scans and import batches of the merge engine:
+//   mmkcli scan [NAME=VALUE…] FOLDER…   (folders may also be joined by ";")
+//   mmkcli scan [NAME=VALUE…] --list FILE   (lines "PATH" or "PATH|FOLDERID")
+// Prints the lines of "mmkcli import" plus folder|, count|, pass| lines and a
+// closing summary|total=N|imported=N|expected=N.
+#include "CliLibrary.h"
+#include "CliRegistry.h"
+#include "database/Connection.h"
+#include "database/Settings.h"
+#include "import/Merge.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+bool ScanBool(const QString& name, const QString& v)
+{
+    const QString l = v.toLower();
+    if (l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("on"))
+        return true;
+    if (l == QLatin1String("0") || l == QLatin1String("false") || l == QLatin1String("off"))
+        return false;
+    throw CliError(QStringLiteral("%1: not a Boolean: %2").arg(name, v));
+}
+
+int ScanInt(const QString& name, const QString& v)
+{
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    if (!ok)
+        throw CliError(QStringLiteral("%1: not a number: %2").arg(name, v));
+    return n;
+}
+
+struct ScanRun {
+    bool recurse = true;
+    int minFiles = -1;
+    QString list;
+    QStringList folders;
+};
+
+void ConfigureScanEngine(TMerge& m)
+{
+    TSettings* s = GlobalSettings();
+    if (!s)
+        return;
+    m.CommitTargetFolder = s->TargetDir;
+    m.CalcMD5 = s->CalcMD5;
+    if (!s->UnknownAlbum.isEmpty())
+        m.SetUnknownAlbumText(s->UnknownAlbum);
+    if (!s->UnknownArtist.isEmpty())
+        m.SetUnknownArtistText(s->UnknownArtist);
+    m.NoTagMode = s->NoTagMode;
+    m.SetImportTargetFolder(s->AlbumFolderID);
+    m.SetSamplerFolder(s->SamplerAlbumFolderID);
+    m.SetUntaggedFolder(s->UntaggedFolderID);
+}
+
+void ApplyScanOption(TMerge& m, ScanRun& r, const QString& name, const QString& v)
+{
+    if (name == QLatin1String("Recurse"))
+        r.recurse = ScanBool(name, v);
+    else if (name == QLatin1String("NoSamplerDetection"))
+        m.NoSamplerDetection = ScanBool(name, v);
+    else if (name == QLatin1String("SamplerDetectionByTagOnly"))
+        m.SamplerDetectionByTagOnly = ScanBool(name, v);
+    else if (name == QLatin1String("CalcMD5"))
+        m.CalcMD5 = ScanBool(name, v);
+    else if (name == QLatin1String("NoTagMode"))
+        m.NoTagMode = ScanInt(name, v);
+    else if (name == QLatin1String("UseFolderInfoFiles"))
+        m.UseFolderInfoFiles = ScanBool(name, v);
+    else if (name == QLatin1String("CommitTargetFolder"))
+        m.CommitTargetFolder = v;
+    else if (name == QLatin1String("MinFilesPerSampler"))
+        r.minFiles = ScanInt(name, v);
+    else
+        throw CliError(QStringLiteral("unknown scan option %1").arg(name));
+}
+
+MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE", [](const QStringList& args, CliOut& o) {
+    CliLibrary lib;
+    TMerge m;
+    ConfigureScanEngine(m);
+    ScanRun r;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--list")) {
+            if (i + 1 >= args.size())
+                throw CliError(QStringLiteral("--list needs a file"));
+            r.list = args.at(++i);
+            continue;
+        }
+        const int eq = int(a.indexOf(QLatin1Char('=')));
+        if (eq > 0 && !a.contains(QLatin1Char('/')))
+            ApplyScanOption(m, r, a.left(eq), a.mid(eq + 1));
+        else
+            r.folders << a;
+    }
+    if (r.folders.isEmpty() == r.list.isEmpty())
+        throw CliError(QStringLiteral("usage: mmkcli scan [NAME=VALUE…] FOLDER… | --list FILE"));
+
+    m.OnTitleImported = [&o](const QString& artist, const QString& album, const QString& title, const QString& file) {
+        o.row({QStringLiteral("imported"), file, artist, album, title});
+    };
+    m.OnFileImported = [&o](const QString& file, const QString& existing) { o.row({QStringLiteral("present"), file, existing}); };
+    m.OnDuplicateFile = [&o](const QString& existing, const QString& file, bool) { o.row({QStringLiteral("replaced"), file, existing}); };
+    m.OnNotImported = [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("refused"), file, reason}); };
+    m.OnImportError = [&o](const QString& file, const QString& text) { o.row({QStringLiteral("error"), file, text.simplified()}); };
+    m.OnUnknownFormat = [&o](const QString& file) { o.row({QStringLiteral("unknown"), file}); };
+    m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
+    m.OnBeginTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("begin")}); };
+    m.OnCommitTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("commit")}); };
+    m.OnRollbackTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("rollback")}); };
+    m.OnFileCount = [&o](int n) { o.row({QStringLiteral("count"), QString::number(n)}); };
+    bool counting = true;
+    m.OnFolder = [&o, &counting](const QString& folder) {
+        if (!counting && !folder.isEmpty())
+            o.row({QStringLiteral("folder"), folder});
+    };
+    m.OnStatus = [&counting](const QString& text) {
+        // Folders reported while counting are not yet scanned.
+        if (text.startsWith(QLatin1String("Dateien werden")) || text.startsWith(QLatin1String("Files are")))
+            counting = false;
+    };
+
+    if (!r.list.isEmpty()) {
+        QFile f(r.list);
+        if (!f.open(QIODevice::ReadOnly))
+            throw CliError(QStringLiteral("cannot read %1: %2").arg(r.list, f.errorString()));
+        QList<QPair<QString, int>> entries;
+        for (const QByteArray& raw : f.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw).trimmed();
+            if (line.isEmpty())
+                continue;
+            const int bar = int(line.lastIndexOf(QLatin1Char('|')));
+            bool ok = false;
+            const int folderId = bar > 0 ? line.mid(bar + 1).toInt(&ok) : 0;
+            const QString path = QFileInfo(ok ? line.left(bar) : line).absoluteFilePath();
+            // A file that has gone is passed over; the batch goes on.
+            if (!QFileInfo(path).isFile()) {
+                o.row({QStringLiteral("missing"), path});
+                continue;
+            }
+            entries.append({path, ok ? folderId : 0});
+        }
+        counting = false;
+        m.BeginImport(int(entries.size()));
+        if (r.minFiles >= 0)
+            m.MinFilesPerSampler = r.minFiles;
+        m.ImportFileList(entries);
+    } else {
+        QStringList folders;
+        for (const QString& f : r.folders)
+            for (const QString& part : f.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+                folders << QFileInfo(part).absoluteFilePath();
+        m.ScanFolder(folders.join(QLatin1Char(';')), r.recurse, m.UntaggedFolder, m.SamplerFolder, m.TargetFolder);
+    }
+    o.row({QStringLiteral("summary"), QStringLiteral("total=%1").arg(m.TotalFileCount),
+           QStringLiteral("imported=%1").arg(m.ImportedFileCount), QStringLiteral("expected=%1").arg(m.ExpectedFileCount)});
+});
+
+} // namespace

@@ -1,0 +1,268 @@
+// Folder scans and import batches: folder passes with their savepoints,
+// compilations recognised across a folder, files and folders the scan passes
+// over, link loops, unreadable folders and file lists. Fixtures are short
+// MP3 files made by sox and lame at test time.
+#include "common/TestEnv.h"
+#include "database/Connection.h"
+#include "database/OpenDatabase.h"
+#include "database/Query.h"
+#include "database/RowLookup.h"
+#include "database/TagSupport.h"
+#include "import/Merge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+// Names distinct enough that no name-matching mode takes two for one artist.
+const QStringList kSingers = {"Anna Berg", "Carl Dorn", "Eva Frost", "Gus Hale"};
+
+QStringList Column(const QString& sql)
+{
+    auto q = CreateQuery(1);
+    q->SQL = sql;
+    q->Open();
+    QStringList r;
+    for (; !q->Eof(); q->Next()) {
+        QStringList fields;
+        for (int i = 0; i < q->FieldCount(); ++i)
+            fields << q->Fields(i)->AsString();
+        r << fields.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+struct ScanTest : ::testing::Test {
+    void SetUp() override
+    {
+        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
+            GTEST_SKIP() << "sox or lame missing";
+        ASSERT_TRUE(OpenConnection());
+        SetActiveSimilarityFactor(1.0);
+        dir = mmktest::FreshDir(QStringLiteral("music"));
+        m = std::make_unique<TMerge>();
+        m->CommitTargetFolder = mmktest::FreshDir(QStringLiteral("library"));
+        m->SetUnknownArtistText(QStringLiteral("Unknown Artist"));
+        m->SetUnknownAlbumText(QStringLiteral("Unknown Album"));
+        m->OnBeginTrans = [this](TMerge*) { events << QStringLiteral("pass|begin"); };
+        m->OnCommitTrans = [this](TMerge*) { events << QStringLiteral("pass|commit"); };
+        m->OnRollbackTrans = [this](TMerge*) { events << QStringLiteral("pass|rollback"); };
+        m->OnImportError = [this](const QString& f, const QString&) { events << QStringLiteral("error|") + f; };
+        m->OnNoTagInfo = [this](const QString& f) { events << QStringLiteral("notag|") + f; };
+        m->OnUnknownFormat = [this](const QString& f) { events << QStringLiteral("unknown|") + f; };
+        m->OnTitleImported = [this](const QString&, const QString&, const QString&, const QString& f) {
+            events << QStringLiteral("imported|") + f;
+        };
+    }
+
+    QString Mp3(const QString& name, const QString& artist, const QString& album, const QString& title)
+    {
+        const QString wav = dir + QStringLiteral("/.tone.wav");
+        if (!QFileInfo::exists(wav)) {
+            const auto r = mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"});
+            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        }
+        const QString out = dir + QLatin1Char('/') + name;
+        QDir().mkpath(QFileInfo(out).path());
+        const auto r = mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "64", "--ta", artist, "--tl", album, "--tt", title, wav, out});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return out;
+    }
+    void Write(const QString& name, const QByteArray& data)
+    {
+        QDir().mkpath(QFileInfo(dir + QLatin1Char('/') + name).path());
+        QFile f(dir + QLatin1Char('/') + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+    void Scan(const QString& folders, bool recurse = true)
+    {
+        QFile::remove(dir + QStringLiteral("/.tone.wav"));
+        m->ScanFolder(folders, recurse, 4, 2, 1);
+    }
+    int Count(const QString& pass) const { return int(events.count(pass)); }
+
+    QString dir;
+    QStringList events;
+    std::unique_ptr<TMerge> m;
+};
+
+TEST_F(ScanTest, AlbumFoldersEachCommitOnePassAndCountEveryFile)
+{
+    for (int a = 1; a <= 3; ++a)
+        for (int t = 1; t <= 2; ++t)
+            Mp3(QStringLiteral("Artist %1/Album %1/%2.mp3").arg(a).arg(t), QStringLiteral("Band %1").arg(a),
+                QStringLiteral("Album %1").arg(a), QStringLiteral("Song %1").arg(t));
+    
+
+    Scan(dir);
+    EXPECT_EQ(m->TotalFileCount, 6);
+    EXPECT_EQ(m->ImportedFileCount, 6);
+    EXPECT_EQ(m->ExpectedFileCount, 6);
+    EXPECT_EQ(Count(QStringLiteral("pass|rollback")), 0);
+    EXPECT_EQ(Count(QStringLiteral("pass|begin")), Count(QStringLiteral("pass|commit")));
+    EXPECT_EQ(events.filter(QStringLiteral("imported|")).size(), 6) << events.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from title where main=1 and deleted=0")), QStringList{"6"});
+    EXPECT_EQ(Column(QStringLiteral("select AlbumName, trackcount from album order by AlbumName")),
+              (QStringList{"Album 1|2", "Album 2|2", "Album 3|2"}));
+
+    // Not recursing takes only the files directly in the folder.
+    events.clear();
+    Mp3(QStringLiteral("Loose.mp3"), QStringLiteral("Solo"), QStringLiteral("Single"), QStringLiteral("Loose"));
+    Scan(dir, false);
+    EXPECT_EQ(m->TotalFileCount, 1);
+}
+
+TEST_F(ScanTest, OneAlbumOfManyArtistsIsImportedAgainAsCompilation)
+{
+    for (int i = 1; i <= 4; ++i)
+        Mp3(QStringLiteral("Hits/%1.mp3").arg(i), kSingers.at(i - 1), QStringLiteral("Summer Hits"),
+            QStringLiteral("Song %1").arg(i));
+    Scan(dir + QStringLiteral("/Hits"));
+    EXPECT_EQ(Count(QStringLiteral("pass|rollback")), 1) << events.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(m->ImportedFileCount, 4);
+    EXPECT_EQ(m->ExpectedFileCount, 8);
+    EXPECT_EQ(Column(QStringLiteral("select FilterText from sampler")), QStringList{"SUMMER HITS"});
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from title where main=1 and deleted=0")), QStringList{"4"});
+    EXPECT_EQ(Column(QStringLiteral("select count(distinct t.albumid), min(a.folderid), max(a.folderid) from title t join album a on a.albumid = t.albumid where t.main=1 and t.deleted=0")),
+              QStringList{"1|2|2"});
+}
+
+TEST_F(ScanTest, TwoFilesAreACompilationOnlyInABatch)
+{
+    const QString a = Mp3(QStringLiteral("Duo/1.mp3"), kSingers.at(0), QStringLiteral("Pair"), QStringLiteral("A"));
+    const QString b = Mp3(QStringLiteral("Duo/2.mp3"), kSingers.at(1), QStringLiteral("Pair"), QStringLiteral("B"));
+    Scan(dir + QStringLiteral("/Duo"));
+    EXPECT_EQ(Count(QStringLiteral("pass|rollback")), 0);
+    EXPECT_TRUE(Column(QStringLiteral("select FilterText from sampler")).isEmpty());
+
+    m->RollbackPreview();
+    events.clear();
+    m->BeginImport(2);
+    EXPECT_EQ(m->MinFilesPerSampler, 2);
+    m->ImportFileList({{a, 0}, {b, 0}});
+    EXPECT_EQ(Count(QStringLiteral("pass|rollback")), 1);
+    EXPECT_EQ(m->ScanResultTitleIDs.size(), 2);
+    EXPECT_EQ(Column(QStringLiteral("select FilterText from sampler")), QStringList{"PAIR"});
+}
+
+TEST_F(ScanTest, NoCompilationPassWhenDetectionIsOff)
+{
+    for (int i = 1; i <= 3; ++i)
+        Mp3(QStringLiteral("Mix/%1.mp3").arg(i), kSingers.at(i - 1), QStringLiteral("Mix"), QStringLiteral("S%1").arg(i));
+    m->NoSamplerDetection = true;
+    Scan(dir + QStringLiteral("/Mix"));
+    EXPECT_EQ(Count(QStringLiteral("pass|rollback")), 0);
+    EXPECT_EQ(m->ExpectedFileCount, 3);
+}
+
+TEST_F(ScanTest, FolderIniAndHousekeepingFilesArePassedOver)
+{
+    struct Case {
+        const char* folder;
+        QByteArray ini;
+        bool skipped;
+    };
+    const QList<Case> cases = {
+        {"one", "[Melomark]\nSkipFolder=1\n", true},
+        {"true", "[melomark]\r\nskipfolder = TRUE\r\n", true},
+        {"false", "[Melomark]\nSkipFolder=false\n", false},
+        {"other", "[Other]\nSkipFolder=1\n", false},
+        // UTF-16 with byte-order mark.
+        {"wide", QByteArray("\xFF\xFE", 2) + QByteArray::fromRawData(reinterpret_cast<const char*>(u"[Melomark]\nSkipFolder=1\n"), 48), true},
+    };
+    for (const Case& c : cases) {
+        Write(QStringLiteral("%1/folder.ini").arg(c.folder), c.ini);
+        Mp3(QStringLiteral("%1/a.mp3").arg(c.folder), QStringLiteral("Band %1").arg(c.folder), QStringLiteral("Album"), QStringLiteral("T"));
+        Mp3(QStringLiteral("%1/sub/b.mp3").arg(c.folder), QStringLiteral("Band %1").arg(c.folder), QStringLiteral("Album"), QStringLiteral("U"));
+    }
+    for (const char* name : {"thumbs.db", "Thumbs.DB", "a.BAK", "b.bak", "Melomk.ini", "desktop.ini", "melomk.inf"})
+        Write(QStringLiteral("false/") + QLatin1String(name), "x");
+    Scan(dir);
+    for (const Case& c : cases) {
+        const QString n = Column(QStringLiteral("select count(*) from title t join artist a on a.artistid = t.artistid "
+                                                "where a.ArtistName = 'Band %1'").arg(c.folder)).value(0);
+        EXPECT_EQ(n, c.skipped ? "0" : "2") << c.folder;
+    }
+    // Counting ignores folder.ini but not the files it skips: 5 ini + 10 audio.
+    EXPECT_EQ(m->TotalFileCount, 15);
+    EXPECT_EQ(m->ImportedFileCount, 6);   // 4 audio and 2 ini files of the folders entered
+}
+
+TEST_F(ScanTest, LinkLoopEndsAndUnreadableFolderIsOneError)
+{
+    Mp3(QStringLiteral("top/a.mp3"), QStringLiteral("Loop"), QStringLiteral("Around"), QStringLiteral("A"));
+    ASSERT_EQ(::symlink("..", QFile::encodeName(dir + QStringLiteral("/top/back")).constData()), 0);
+    Mp3(QStringLiteral("locked/b.mp3"), QStringLiteral("Lock"), QStringLiteral("Box"), QStringLiteral("B"));
+    const bool canLock = ::geteuid() != 0;
+    if (canLock)
+        ::chmod(QFile::encodeName(dir + QStringLiteral("/locked")).constData(), 0);
+    Scan(dir);
+    if (canLock)
+        ::chmod(QFile::encodeName(dir + QStringLiteral("/locked")).constData(), 0755);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from title t join artist a on a.artistid = t.artistid where a.ArtistName = 'Loop'")),
+              QStringList{"1"});
+    if (canLock)
+        EXPECT_EQ(events.filter(QStringLiteral("error|")), QStringList{QStringLiteral("error|") + dir + QStringLiteral("/locked/")});
+}
+
+TEST_F(ScanTest, MissingCommitTargetIsRefusedBeforeAnything)
+{
+    Mp3(QStringLiteral("x/a.mp3"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"));
+    m->CommitTargetFolder.clear();
+    EXPECT_THROW(Scan(dir), EMelomark);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from title")), QStringList{"0"});
+}
+
+} // namespace
+
+namespace {
+
+TEST(ScanCli, FolderScanAndListBatchPrintTheirPassesAndSummary)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
+        GTEST_SKIP() << "sox or lame missing";
+    const QString dir = mmktest::FreshDir(QStringLiteral("cli"));
+    const QString wav = dir + QStringLiteral("/tone.wav");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "330"}).exitCode, 0);
+    QStringList files;
+    for (int i = 0; i < 2; ++i) {
+        files << dir + QStringLiteral("/Pair/%1.mp3").arg(i + 1);
+        QDir().mkpath(dir + QStringLiteral("/Pair"));
+        ASSERT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "64", "--ta", kSingers.at(i), "--tl", "Duets", "--tt",
+                                                        QStringLiteral("Song %1").arg(i), wav, files.last()})
+                      .exitCode,
+                  0);
+    }
+    QFile::remove(wav);
+    auto r = mmktest::Mmkcli({QStringLiteral("scan"), dir + QStringLiteral("/Pair")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(count|folder|pass|summary)\\|"))),
+              (QStringList{"count|2", "folder|" + dir + "/Pair/", "pass|begin", "pass|commit", "summary|total=2|imported=2|expected=2"}));
+
+    // The same files as a batch: two are enough for a compilation there; a
+    // file that has gone is reported and passed over.
+    ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("TMerge.RollbackPreview")}).exitCode, 0);
+    QFile list(dir + QStringLiteral("/list.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write((files.at(0) + "\n" + dir + "/gone.mp3\n" + files.at(1) + "|2\n").toUtf8());
+    list.close();
+    r = mmktest::Mmkcli({QStringLiteral("scan"), QStringLiteral("--list"), list.fileName()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(missing|pass|summary)\\|"))),
+              (QStringList{"missing|" + dir + "/gone.mp3", "pass|begin", "pass|rollback", "pass|begin", "pass|commit",
+                           "summary|total=2|imported=2|expected=4"}));
+}
+
+} // namespace
