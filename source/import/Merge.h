@@ -473,6 +473,12 @@ public:
     static void ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition = QString());
     static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString());
     int ResultArtistID = -1;
+    // Rating from stars (0..5, 20 per star); true when the row changed.
+    static bool SetRating(int trackId, double stars);
+    void ApplyArtistDefaultGenre(int artistId, int albumId);
+    static int DiscNumberIfMultiDisc(int discNumber, int discCount) { return discCount < 2 ? 0 : discNumber; }
+    // kind 0 artist ids, 1 album ids: keeps the ids that own metadata rows.
+    static void KeepIdsWithMetadata(int kind, QStringList& ids);
 
     // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
     int MaxFilesPerSampler = 10001;
@@ -489,8 +495,17 @@ public:
     // Folders joined by ";"; exceptions propagate after the closing steps.
     void ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId, int targetFolderId);
     void BeginImport(int totalFiles);
-    // Entries are full paths, each with its target folder id (0 keeps TargetFolder).
-    void ImportFileList(const QList<QPair<QString, int>>& files, const QStringList* iTunesIds = nullptr);
+    // Entries are full paths, each with its target folder id (0 keeps the target).
+    void ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
+                        int untaggedFolderId, const QStringList* iTunesIds = nullptr);
+    // Closes a batch: reorganisation check, album recount, caches off.
+    void CheckReorg();
+    // Bytes the commit of the previews needs on disk (may be negative).
+    qint64 GetCommitSpaceNeeded();
+    // The file system of a path: that of its nearest existing folder (-1 empty).
+    static qint64 FileSystemOf(const QString& path);
+    // Column "filename" or "sourcefilename".
+    void RecheckMD5Sums(const QString& column);
     void InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folder, const QStringList* iTunesIds,
                             const QList<QPair<QString, int>>* fileList, bool recurse);
     int CountFiles(const QString& folders, bool recurse);

@@ -124,3 +124,19 @@ MMK_RENAME_OP("ChangeArtistMetaData", "OLDARTISTID NEWARTISTID", {
 });
 
 } // namespace
+
+namespace {
+
+MMK_RENAME_OP("SetRating", "TRACKID STARS", { o.result(TMerge::SetRating(I(a, 0, "TRACKID"), CliFloatArg(a, 1, "STARS"))); });
+MMK_RENAME_OP("ApplyArtistDefaultGenre", "ARTISTID ALBUMID", { m.ApplyArtistDefaultGenre(I(a, 0, "ARTISTID"), I(a, 1, "ALBUMID")); });
+MMK_CLI_CALL("TMerge.DiscNumberIfMultiDisc", "NUMBER COUNT", [](const QStringList& a, CliOut& o) {
+    o.result((long long)TMerge::DiscNumberIfMultiDisc(I(a, 0, "NUMBER"), I(a, 1, "COUNT")));
+});
+MMK_RENAME_OP("KeepIdsWithMetadata", "KIND ID…", {
+    QStringList ids = a.mid(1);
+    TMerge::KeepIdsWithMetadata(I(a, 0, "KIND"), ids);
+    for (const QString& id : ids)
+        o.item(id);
+});
+
+} // namespace

@@ -265,3 +265,61 @@ TEST_F(RenameTest, InstalledServicesRenameThroughTheEngine)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenameTest, SetRatingRoundsHalvesToEvenAndRetiresTheCommittedRow)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    GlobalConnection->Execute(QStringLiteral("update title set rating = 40"));
+    const int id = Id(QStringLiteral("select trackid from title"));
+    struct Case {
+        double stars;
+        bool changed;
+        const char* rating;
+    };
+    const Case cases[] = {{3.5, true, "70"}, {3.5, false, "70"}, {0.125, true, "2"}, {-1, true, "0"}, {7, true, "100"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(TMerge::SetRating(id, c.stars), c.changed) << c.stars;
+        EXPECT_EQ(Scalar(QStringLiteral("select rating from title where main = 1 and deleted = 0")), QLatin1String(c.rating)) << c.stars;
+    }
+    // The first edit kept the committed state in a retired copy; later ones edit the preview.
+    EXPECT_EQ(Column(QStringLiteral("select rating, preview, deleted, resolved from title order by deleted")),
+              (QStringList{"100|1|0|0", "40|0|1|1"}));
+    EXPECT_FALSE(TMerge::SetRating(id + 1, 2));
+}
+
+TEST_F(RenameTest, ArtistDefaultGenreFillsEmptyGenresOrForcesIt)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    Import("Anna Berg", "Best Of", "Tune", 2);
+    CommitAll();
+    const int artist = Id(QStringLiteral("select artistid from artist"));
+    GlobalConnection->Execute(QStringLiteral("update title set genre = 'Jazz' where TrackName = 'Tune'"));
+    GlobalConnection->Execute(QStringLiteral("update title set genre = '' where TrackName = 'Song'"));
+    GlobalConnection->Execute(QStringLiteral("update artist set defaultGenre = 'Folk', forceDefaultGenre = 0"));
+    m->ApplyArtistDefaultGenre(artist, -1);
+    EXPECT_EQ(Column(QStringLiteral("select TrackName, genre, preview from title where deleted = 0 order by TrackName")),
+              (QStringList{"Song|Folk|1", "Tune|Jazz|0"}));
+    GlobalConnection->Execute(QStringLiteral("update artist set forceDefaultGenre = 1"));
+    m->ApplyArtistDefaultGenre(artist, -1);
+    EXPECT_EQ(Column(QStringLiteral("select TrackName, genre, preview from title where deleted = 0 order by TrackName")),
+              (QStringList{"Song|Folk|1", "Tune|Folk|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where deleted = 1 and preview = 0")), QStringLiteral("2"));
+}
+
+TEST_F(RenameTest, KeepIdsWithMetadataAndDiscNumbers)
+{
+    GlobalConnection->Execute(QStringLiteral("insert into MetaData (DataID, DataType, ArtistID, AlbumID, deleted) values "
+                                             "(1, 1, 5, null, 0), (2, 2, null, 7, 0), (3, 2, null, 8, 1)"));
+    QStringList artists{"4", "5", "6"}, albums{"7", "8"};
+    TMerge::KeepIdsWithMetadata(0, artists);
+    TMerge::KeepIdsWithMetadata(1, albums);
+    EXPECT_EQ(artists, QStringList{"5"});
+    EXPECT_EQ(albums, QStringList{"7"});
+    EXPECT_EQ(TMerge::DiscNumberIfMultiDisc(3, 1), 0);
+    EXPECT_EQ(TMerge::DiscNumberIfMultiDisc(3, 2), 3);
+}
+
+} // namespace
