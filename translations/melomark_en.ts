@@ -112,6 +112,156 @@ Möchten Sie eine andere Datei auswählen?</source>
         <source>Prüfung des Schreibzugriffs für den Zielpfad ist fehlgeschlagen.</source>
         <translation>The write-access check of the target path failed.</translation>
     </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Abbre&amp;chen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>&lt; Zurück</source>
+        <translation>&lt; Back</translation>
+    </message>
+    <message>
+        <source>Weiter &gt;</source>
+        <translation>Next &gt;</translation>
+    </message>
+    <message>
+        <source>Fertigstellen</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Willkommen</source>
+        <translation>Welcome</translation>
+    </message>
+    <message>
+        <source>Der Assistent ist noch nicht vollständig ausgeführt.&#xd;
+Sind Sie sicher, dass Sie den Assistenten jetzt abbrechen möchten?</source>
+        <translation>The wizard has not finished yet.&#xd;
+Are you sure you want to cancel the wizard now?</translation>
+    </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Nach Beendigung: </source>
+        <translation>When finished: </translation>
+    </message>
+    <message>
+        <source> &gt; 1 Tag</source>
+        <translation> &gt; 1 day</translation>
+    </message>
+    <message>
+        <source>Es müssen mindestens zwei Farben angegeben werden.</source>
+        <translation>At least two colours must be given.</translation>
+    </message>
+    <message>
+        <source>Schlagworte hinzufügen: </source>
+        <translation>Add tags: </translation>
+    </message>
+    <message>
+        <source>Schlagworte entfernen: </source>
+        <translation>Remove tags: </translation>
+    </message>
+    <message>
+        <source>Schlagworte setzen: </source>
+        <translation>Set tags: </translation>
+    </message>
+    <message>
+        <source>Alle Schlagworte entfernen.</source>
+        <translation>Remove all tags.</translation>
+    </message>
+    <message>
+        <source>Hinzufügen zu Playliste: </source>
+        <translation>Add to playlist: </translation>
+    </message>
+    <message>
+        <source>Verschieben in Ordner: </source>
+        <translation>Move to folder: </translation>
+    </message>
+    <message>
+        <source>Verschieben zu Interpret: </source>
+        <translation>Move to artist: </translation>
+    </message>
+    <message>
+        <source>Verschieben in Album: </source>
+        <translation>Move to album: </translation>
+    </message>
+    <message>
+        <source>Hinzufügen zu Bibliothek: </source>
+        <translation>Add to library: </translation>
+    </message>
+    <message>
+        <source>Entfernen aus Bibliothek: </source>
+        <translation>Remove from library: </translation>
+    </message>
+    <message>
+        <source>Feldübergreifende Änderung wiederholen</source>
+        <translation>Repeat cross-field modification</translation>
+    </message>
+    <message>
+        <source>Exportiere in Verzeichnis: </source>
+        <translation>Export to folder: </translation>
+    </message>
+    <message>
+        <source>Interpret und Album bearbeiten</source>
+        <translation>Edit artist and album</translation>
+    </message>
+    <message>
+        <source>Ändern Sie ggf. Namen des Interpreten oder des Albums.</source>
+        <translation>Change the name of the artist or the album if needed.</translation>
+    </message>
+    <message>
+        <source>Titel, Interpret und Album bearbeiten</source>
+        <translation>Edit title, artist and album</translation>
+    </message>
+    <message>
+        <source>Ändern Sie den Titel und ggf. Namen des Interpreten oder des Albums.</source>
+        <translation>Change the title and, if needed, the name of the artist or the album.</translation>
+    </message>
+    <message>
+        <source>Interpret nicht ändern</source>
+        <translation>Keep artist</translation>
+    </message>
+    <message>
+        <source>Album nicht ändern</source>
+        <translation>Keep album</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
