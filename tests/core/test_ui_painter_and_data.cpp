@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/VersionInfo.h"
 #include "core/ui/Spectrum.h"
+#include "common/TestEnv.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -207,4 +208,17 @@ TEST(UiVersionInfo, OwnBuildAndForeignFiles)
     EXPECT_EQ(ms, 0x00010002u);
     EXPECT_EQ(ls, 0x00030004u);
     EXPECT_FALSE(ParseVersionWords(QStringLiteral("1.2.3"), ms, ls));
+}
+
+TEST(UiDriver, CaptionAndDragDataCalls)
+{
+    auto r = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("SplitCaption"), QStringLiteral("Play (Ctrl+P)")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("caption=Play\nhint=Ctrl+P\n"));
+    r = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("FileDragFormatData"), QStringLiteral("text/uri-list"),
+                         QStringLiteral("/m/a b.mp3"), QStringLiteral("/m/c.flac")});
+    EXPECT_EQ(r.out, QStringLiteral("file:///m/a%20b.mp3\r\nfile:///m/c.flac\r\n\n"));
+    r = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("TMmkTagAction.GetCaption"), QStringLiteral("7")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_FALSE(r.err.isEmpty());
 }
