@@ -479,6 +479,13 @@ public:
     static int DiscNumberIfMultiDisc(int discNumber, int discCount) { return discCount < 2 ? 0 : discNumber; }
     // kind 0 artist ids, 1 album ids: keeps the ids that own metadata rows.
     static void KeepIdsWithMetadata(int kind, QStringList& ids);
+    // Library folders: the settings file of one folder and the sort order.
+    void WriteFolderInfo(int folderId);
+    static void UpdateFolderSortOrder();
+    static void UpdateFolderSortOrderFromParent();
+    static void CompactFolderSortOrder();
+    static void DeleteSecondaryAlbums(int folderId);
+    static void DeleteSecondaryArtists();
 
     // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
     int MaxFilesPerSampler = 10001;

@@ -46,10 +46,7 @@ public:
     {
         WriteLog("TMerge", LOG_DEBUG, QStringLiteral("NormalizeDiscNumbers: nothing to do"));
     }
-    void UpdateFolderSortOrderFromParent() override
-    {
-        WriteLog("TMerge", LOG_DEBUG, QStringLiteral("UpdateFolderSortOrderFromParent: nothing to do"));
-    }
+    void UpdateFolderSortOrderFromParent() override { TMerge::UpdateFolderSortOrderFromParent(); }
 };
 
 } // namespace

@@ -140,3 +140,14 @@ MMK_RENAME_OP("KeepIdsWithMetadata", "KIND ID…", {
 });
 
 } // namespace
+
+namespace {
+
+MMK_RENAME_OP("WriteFolderInfo", "FOLDERID", { m.WriteFolderInfo(I(a, 0, "FOLDERID")); });
+MMK_RENAME_OP("UpdateFolderSortOrder", "", { TMerge::UpdateFolderSortOrder(); });
+MMK_RENAME_OP("UpdateFolderSortOrderFromParent", "", { TMerge::UpdateFolderSortOrderFromParent(); });
+MMK_RENAME_OP("CompactFolderSortOrder", "", { TMerge::CompactFolderSortOrder(); });
+MMK_RENAME_OP("DeleteSecondaryAlbums", "FOLDERID", { TMerge::DeleteSecondaryAlbums(I(a, 0, "FOLDERID")); });
+MMK_RENAME_OP("DeleteSecondaryArtists", "", { TMerge::DeleteSecondaryArtists(); });
+
+} // namespace

@@ -323,3 +323,94 @@ TEST_F(RenameTest, KeepIdsWithMetadataAndDiscNumbers)
 }
 
 } // namespace
+
+namespace {
+
+struct FolderTest : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenConnection());
+        m = std::make_unique<TMerge>();
+    }
+    static void Folder(int id, int parent, const char* name, int a, int b, int c)
+    {
+        GlobalConnection->Execute(QStringLiteral("insert into folders (folderid, parentfolderid, foldername, sortorder, deleted, preview) "
+                                                 "values (%1, %2, '%3', %4, 0, 0)")
+                                      .arg(id).arg(parent).arg(QLatin1String(name)).arg(EncodeOrder(a, b, c)));
+    }
+    static int EncodeOrder(int a, int b, int c) { return a * 1000000 + b * 1000 + c; }
+    static QString Order(int id) { return Scalar(QStringLiteral("select sortorder from folders where folderid = %1").arg(id)); }
+    std::unique_ptr<TMerge> m;
+};
+
+TEST_F(FolderTest, SortOrderAlphabeticalUnderTheParentAndDeepFoldersShareTheirParentsNumber)
+{
+    GlobalConnection->Execute(QStringLiteral("delete from folders"));
+    Folder(10, 0, "A", 1, 0, 0);
+    Folder(11, 10, "C", 1, 1, 0);
+    Folder(12, 10, "B", 1, 2, 0);
+    Folder(13, 12, "D", 1, 2, 1);
+    Folder(14, 13, "E", 1, 2, 1);
+    TMerge::UpdateFolderSortOrder();
+    EXPECT_EQ(Order(10), QString::number(EncodeOrder(1, 0, 0)));
+    EXPECT_EQ(Order(12), QString::number(EncodeOrder(1, 1, 0))) << "B before C";
+    EXPECT_EQ(Order(11), QString::number(EncodeOrder(1, 2, 0)));
+    EXPECT_EQ(Order(13), QString::number(EncodeOrder(1, 1, 1)));
+    EXPECT_EQ(Order(14), Order(13)) << "a fourth level shares its parent's number";
+}
+
+TEST_F(FolderTest, CompactRemovesGaps)
+{
+    GlobalConnection->Execute(QStringLiteral("delete from folders"));
+    Folder(1, 0, "a", 1, 0, 0);
+    Folder(2, 0, "b", 5, 0, 0);
+    Folder(3, 2, "c", 5, 3, 0);
+    Folder(4, 3, "d", 5, 3, 7);
+    TMerge::CompactFolderSortOrder();
+    EXPECT_EQ(Column(QStringLiteral("select sortorder from folders order by folderid")),
+              (QStringList{QString::number(EncodeOrder(1, 0, 0)), QString::number(EncodeOrder(2, 0, 0)),
+                           QString::number(EncodeOrder(2, 1, 0)), QString::number(EncodeOrder(2, 1, 1))}));
+}
+
+TEST_F(FolderTest, SecondaryTitleRowsOfOneAlbumAreRetired)
+{
+    GlobalConnection->Execute(QStringLiteral(
+        "insert into title (trackid, albumid, TrackName, TrackNameCI, main, preview, deleted, resolved) values "
+        "(1, 7, 'Song', 'SONG', 1, 0, 0, 0), (2, 7, 'song', 'SONG', 0, 1, 0, 0), (3, 7, 'SONG', 'SONG', 0, 0, 0, 0), "
+        "(4, 8, 'Song', 'SONG', 0, 0, 0, 0)"));
+    TMerge::DeleteSecondaryRows(QStringLiteral("title"), QStringLiteral("TrackNameCI"), QStringLiteral(" and albumid = 7"), -1,
+                                QStringLiteral("SONG"));
+    EXPECT_EQ(Column(QStringLiteral("select trackid, deleted, resolved from title order by trackid")),
+              (QStringList{"1|0|0", "3|1|1", "4|0|0"}));
+}
+
+TEST_F(FolderTest, FolderFileIsUtf16ReadOnlyAndReplacesTheOldName)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("lib"));
+    m->CommitTargetFolder = dir;
+    GlobalConnection->Execute(QStringLiteral("delete from folders"));
+    Folder(20, 0, "Rock", 1, 0, 0);
+    const QString path = m->GetLibraryFolderPath(20);
+    QDir().mkpath(path);
+    QFile old(path + QStringLiteral("/Melomk.inf"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.close();
+    m->WriteFolderInfo(20);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("/Melomk.inf")));
+    const QString ini = path + QStringLiteral("/Melomk.ini");
+    ASSERT_TRUE(QFileInfo::exists(ini));
+    EXPECT_FALSE(QFile::permissions(ini) & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    ASSERT_TRUE(bytes.startsWith(QByteArray("\xFF\xFE", 2)));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("[MeloMK]\r\nFolderName=Rock\r\nUseGenre=0\r\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\r\nFolderID=20\r\n")));
+    // Written again over the read-only file.
+    m->WriteFolderInfo(20);
+    EXPECT_TRUE(QFileInfo::exists(ini));
+    EXPECT_THROW(m->WriteFolderInfo(99), EMelomark);
+}
+
+} // namespace
