@@ -158,7 +158,7 @@ TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent)
     lProgressInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cSuspend = new QCheckBox(this);
     cSuspend->setObjectName(QStringLiteral("cSuspend"));
-    cSuspend->setGeometry(24, 96, 264, 17);
+    cSuspend->setGeometry(24, 96, 284, 17);
     btCancel = new QPushButton(MmkTr("Abbre&chen"), this);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     btCancel->setGeometry(112, 117, 88, 25);
