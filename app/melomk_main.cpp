@@ -2,6 +2,7 @@
 #include "core/ProgramState.h"
 #include "core/StartUp.h"
 #include "core/ui/SplashForm.h"
+#include "core/ui/Spectrum.h"
 #include "core/ui/WidgetQuestionService.h"
 #include "database/Startup.h"
 #include "mainwindow/ui/MainForm.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
 
     SetQuestionService(std::make_shared<TWidgetQuestionService>());
     InstallDatabaseStartupHooks();
+    InstallSpectrumPainter();
     SetMainFormFactory([] { return new TMainForm(); });
     StartUpHooks().RunMessageLoop = [] {
         // The splash window is the first window and lives for the whole run.
