@@ -469,7 +469,8 @@ public:
     void ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderId);
     static void DeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition,
                                     int folderId, const QString& ciName);
-    static void CopyAlbumToPreview(int albumId);
+    // 1 when the album row or a title row got a preview copy.
+    static int CopyAlbumToPreview(int albumId);
     static void ChangeAlbumMetaData(int oldAlbumId, int newAlbumId, const QString& condition = QString());
     static void ChangeArtistMetaData(int oldArtistId, int newArtistId, const QString& condition = QString());
     int ResultArtistID = -1;
@@ -486,6 +487,19 @@ public:
     static void CompactFolderSortOrder();
     static void DeleteSecondaryAlbums(int folderId);
     static void DeleteSecondaryArtists();
+    // Preview copies, MusicBrainz ids, metadata marking and restores (MergePreview.cpp).
+    int SetAllSamplersToPreview();
+    void MarkMetadataForCommit(int dataId, bool includePlaylists, bool force, bool onlyPlaylists);
+    int setMBInfo(int albumId, const QString& mbArtistName, const QString& mbAlbumName, const QByteArray& artistMBID,
+                  const QByteArray& albumMBID, const QString& albumType);
+    static void UpdateAlbumArtist(int albumId, const QString& albumArtist);
+    void UndeleteTitle(int trackId, bool updateAlbumCount);
+    void UndeleteAlbum();
+    void UndeleteArtist();
+    static void UndeleteFailedData();
+    static void SetMD5SumOfFile(const QString& fileName, const QByteArray& md5);
+    static void NotifyNoPendingChanges();
+    static QString IfThenText(bool flag, const QString& whenClear, const QString& whenSet) { return flag ? whenSet : whenClear; }
 
     // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
     int MaxFilesPerSampler = 10001;

@@ -106,22 +106,6 @@ void TMerge::DeleteSecondaryRows(const QString& table, const QString& ciColumn, 
     MergeDeleteSecondaryRows(table, ciColumn, extraCondition, folderId, ciName);
 }
 
-void TMerge::CopyAlbumToPreview(int albumId)
-{
-    auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("select * from album where albumid = %1 and main=1 and deleted=0 and preview=0").arg(albumId);
-    q->Open();
-    if (q->IsEmpty())
-        return;
-    auto c = CreateQuery(2);
-    c->SQL = QStringLiteral("select * from album where 1=0");
-    c->Open();
-    AppendCopy(*q, *c);
-    c->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
-    c->Post();
-    RetireRow(*q, false);
-}
-
 void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, const QString& newNameIn, bool compilation,
                          bool resetOnline, bool forcePreview, bool markReviewed)
 {

@@ -115,7 +115,7 @@ MMK_RENAME_OP("ReassignArtistOrAlbum", "ARTISTID ALBUMID SOURCEFOLDERID TARGETFO
 MMK_RENAME_OP("MoveMoreArtistsToTrack", "OLDTRACKID NEWTRACKID", { m.MoveMoreArtistsToTrack(I(a, 0, "OLDTRACKID"), I(a, 1, "NEWTRACKID")); });
 MMK_RENAME_OP("ReassignMoreArtists", "OLDARTISTID NEWARTISTID", { m.ReassignMoreArtists(I(a, 0, "OLDARTISTID"), I(a, 1, "NEWARTISTID")); });
 MMK_RENAME_OP("ResetAlbumCompletion", "ALBUMID", { TMerge::ResetAlbumCompletion(I(a, 0, "ALBUMID")); });
-MMK_RENAME_OP("CopyAlbumToPreview", "ALBUMID", { TMerge::CopyAlbumToPreview(I(a, 0, "ALBUMID")); });
+MMK_RENAME_OP("CopyAlbumToPreview", "ALBUMID", { o.result((long long)TMerge::CopyAlbumToPreview(I(a, 0, "ALBUMID"))); });
 MMK_RENAME_OP("ChangeAlbumMetaData", "OLDALBUMID NEWALBUMID", {
     TMerge::ChangeAlbumMetaData(I(a, 0, "OLDALBUMID"), I(a, 1, "NEWALBUMID"));
 });

@@ -414,3 +414,80 @@ TEST_F(FolderTest, FolderFileIsUtf16ReadOnlyAndReplacesTheOldName)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenameTest, CopyAlbumToPreviewCopiesOnceAndKeepsTheCommittedState)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    const int album = Id(QStringLiteral("select albumid from album"));
+    const int artist = Id(QStringLiteral("select artistid from artist"));
+    GlobalConnection->Execute(QStringLiteral("insert into MetaData (DataID, DataType, ArtistID, AlbumID, filename, preview, deleted) "
+                                             "values (1, 2, null, %1, '/x/cover.jpg', 0, 0), (2, 1, %2, null, '/x/artist.jpg', 0, 0)")
+                                  .arg(album).arg(artist));
+    EXPECT_EQ(TMerge::CopyAlbumToPreview(album), 1);
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted from album order by deleted")), (QStringList{"1|0", "0|1"}));
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted, resolved, sourcefilename = filename from title order by deleted")),
+              (QStringList{"1|0|0|1", "0|1|1|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from MetaData where preview = 1")), QStringLiteral("2"));
+    EXPECT_EQ(TMerge::CopyAlbumToPreview(album), 0) << "nothing committed is left";
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("2"));
+
+    m->RollbackPreview();
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted from album")), QStringList{"0|0"});
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted from title")), QStringList{"0|0"});
+}
+
+TEST_F(RenameTest, PreviewAlbumCopiesOnlyItsTitlesAndAlbumFiles)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    GlobalConnection->Execute(QStringLiteral("update title set preview = 0, filename = sourcefilename"));
+    const int album = Id(QStringLiteral("select albumid from album"));
+    const int artist = Id(QStringLiteral("select artistid from artist"));
+    GlobalConnection->Execute(QStringLiteral("insert into MetaData (DataID, DataType, ArtistID, AlbumID, filename, preview, deleted) "
+                                             "values (1, 2, null, %1, '/x/cover.jpg', 0, 0), (2, 1, %2, null, '/x/artist.jpg', 0, 0)")
+                                  .arg(album).arg(artist));
+    EXPECT_EQ(TMerge::CopyAlbumToPreview(album), 1);
+    EXPECT_EQ(Column(QStringLiteral("select DataID, preview from MetaData where deleted = 0 order by DataID")), (QStringList{"1|1", "2|0"}));
+}
+
+TEST_F(RenameTest, MarkMetadataSkipsCompanionFilesUnlessForcedAndMusicBrainzIds)
+{
+    GlobalConnection->Execute(QStringLiteral("insert into MetaData (DataID, DataType, filename, sourcefilename, isPlaylist, preview, deleted) values "
+                                             "(1, 3, '/x/a.Scn', '', 0, 0, 0), (2, 3, '', '/x/b.m3u', 1, 0, 0), (3, 3, '/x/c.jpg', '', 0, 0, 0)"));
+    m->MarkMetadataForCommit(-1, true, false, false);
+    EXPECT_EQ(Column(QStringLiteral("select DataID, preview, sourcefilename from MetaData where deleted = 0 order by DataID")),
+              (QStringList{"1|0|", "2|1|/x/b.m3u", "3|1|/x/c.jpg"}));
+    m->MarkMetadataForCommit(-1, true, true, false);
+    EXPECT_EQ(Scalar(QStringLiteral("select preview from MetaData where DataID = 1 and deleted = 0")), QStringLiteral("1"));
+    EXPECT_THROW(m->MarkMetadataForCommit(99, true, false, false), EMelomark);
+
+    Import("Anna Berg", "Best Of", "Song", 1);
+    const int album = Id(QStringLiteral("select albumid from album"));
+    GlobalConnection->Execute(QStringLiteral("update artist set mbid = 'a-1', mbArtistName = 'Anna', ambiguous = 1"));
+    EXPECT_EQ(m->setMBInfo(album, QStringLiteral("Anna"), QStringLiteral("Best"), "a-1", "b-1", QStringLiteral("Album")), album);
+    EXPECT_EQ(Scalar(QStringLiteral("select mbid || '|' || mbAlbumName || '|' || mbtype from album")), QStringLiteral("b-1|Best|Album"));
+    EXPECT_EQ(Scalar(QStringLiteral("select mbid || '|' || ambiguous from artist")), QStringLiteral("a-1|0"));
+}
+
+TEST_F(RenameTest, UndeleteTitleNeedsASoftDeletedTitle)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    const int id = Id(QStringLiteral("select trackid from title"));
+    try {
+        m->UndeleteTitle(id, true);
+        FAIL() << "no error";
+    } catch (const EMelomark& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("track not found (0)"));
+    }
+    CommitAll();
+    GlobalConnection->Execute(QStringLiteral("update title set deleted = 1"));
+    m->UndeleteTitle(id, true);
+    // The file comes back as a new import under its artist and album.
+    EXPECT_EQ(Column(QStringLiteral("select TrackName, preview, albumid = (select albumid from title where trackid = %1) from title "
+                                    "where deleted = 0").arg(id)),
+              QStringList{"Song|1|1"});
+}
+
+} // namespace
