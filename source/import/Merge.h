@@ -527,6 +527,13 @@ public:
     static qint64 FileSystemOf(const QString& path);
     // Column "filename" or "sourcefilename".
     void RecheckMD5Sums(const QString& column);
+    // Albums of several discs (MergeMultiDisc.cpp): names and numbers in step.
+    void NormalizeDiscNumbers(bool onlyPreview);
+    void ApplyDiscIDToken(const QString& newToken);
+    void DetectMultiDiscAlbums();
+    // Joins the discs of album name into one album (artist -1: compilation).
+    void JoinMultiDiscAlbum(int folderId, int artistId, const QString& name, bool recount, bool sequential,
+                            const std::function<void(int position, int count)>& progress = {});
     void InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folder, const QStringList* iTunesIds,
                             const QList<QPair<QString, int>>* fileList, bool recurse);
     int CountFiles(const QString& folders, bool recurse);

@@ -324,21 +324,6 @@ void TMerge::BeginImport(int totalFiles)
     ResetTimers(true);
 }
 
-void TMerge::ImportFileList(const QList<QPair<QString, int>>& files, const QStringList* iTunesIds)
-{
-    if (files.isEmpty())
-        return;
-    const bool wasInLoop = InFileLoop;
-    InFileLoop = true;
-    try {
-        InternalScanFolder(nullptr, QFileInfo(files.first().first).absolutePath(), iTunesIds, &files, false);
-    } catch (...) {
-        InFileLoop = wasInLoop;
-        throw;
-    }
-    InFileLoop = wasInLoop;
-}
-
 void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolderId, int samplerFolderId,
                         int targetFolderId)
 {
@@ -403,6 +388,9 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
         RunReorgCheck();
         try {
             if (OnStatus)
+                OnStatus(QCoreApplication::translate("TMerge", "Titelanzahl der Alben wird aktualisiert..."));
+            NormalizeDiscNumbers(true);
+            if (OnStatus)
                 OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
             UpdateAlbumTrackCount(-1, -1, -1);
         } catch (const std::exception& e) {
@@ -419,27 +407,6 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
         throw;
     }
     closing();
-}
-
-void TMerge::RunReorgCheck()
-{
-    try {
-        const int n = GetNumberOfTracks();
-        const int r = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0);
-        const int a = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
-        if (n > r * 1.2 || std::abs(n - a) > n * 0.1) {
-            WriteLog("TMerge", LOG_INFO, QStringLiteral("Reorg required because %1 > %2 * 20%").arg(n).arg(r));
-            if (OnStatus)
-                OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-            if (!DNDMode) {
-                OuterCommit();
-                AnalyzeDatabaseAndCount();
-                TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), n);
-            }
-        }
-    } catch (const std::exception& e) {
-        WriteLog("TMerge", LOG_WARN, QStringLiteral("Reorganisation check ended: ") + QString::fromUtf8(e.what()));
-    }
 }
 
 void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,

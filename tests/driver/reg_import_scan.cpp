@@ -149,7 +149,8 @@ MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE
         m.BeginImport(int(entries.size()));
         if (r.minFiles >= 0)
             m.MinFilesPerSampler = r.minFiles;
-        m.ImportFileList(entries);
+        m.ImportFileList(entries, m.TargetFolder, m.SamplerFolder, m.UntaggedFolder);
+        m.CheckReorg();
     } else {
         QStringList folders;
         for (const QString& f : r.folders)
@@ -160,5 +161,25 @@ MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE
     o.row({QStringLiteral("summary"), QStringLiteral("total=%1").arg(m.TotalFileCount),
            QStringLiteral("imported=%1").arg(m.ImportedFileCount), QStringLiteral("expected=%1").arg(m.ExpectedFileCount)});
 });
+
+// Batch and disc operations on a new engine; the library keeps what they did.
+#define MMK_SCAN_OP(name, usage, ...)                                                                  \
+    MMK_CLI_CALL("TMerge." name, usage, [](const QStringList& a, CliOut& o) {                          \
+        CliLibrary lib;                                                                                 \
+        TMerge m;                                                                                       \
+        ConfigureScanEngine(m);                                                                         \
+        (void)a;                                                                                        \
+        (void)o;                                                                                        \
+        __VA_ARGS__                                                                                     \
+    })
+
+MMK_SCAN_OP("NormalizeDiscNumbers", "ONLYPREVIEW", { m.NormalizeDiscNumbers(CliBoolArg(a, 0, "ONLYPREVIEW")); });
+MMK_SCAN_OP("ApplyDiscIDToken", "TOKEN", { m.ApplyDiscIDToken(CliArg(a, 0, "TOKEN")); });
+MMK_SCAN_OP("DetectMultiDiscAlbums", "", { m.DetectMultiDiscAlbums(); });
+MMK_SCAN_OP("GetCommitSpaceNeeded", "", { o.result((long long)m.GetCommitSpaceNeeded()); });
+MMK_SCAN_OP("RecheckMD5Sums", "COLUMN", { m.RecheckMD5Sums(CliArg(a, 0, "COLUMN")); });
+MMK_SCAN_OP("CountFiles", "FOLDERS RECURSE", { o.result((long long)m.CountFiles(CliArg(a, 0, "FOLDERS"), CliBoolArg(a, 1, "RECURSE"))); });
+MMK_SCAN_OP("IsScanSkippedName", "NAME", { o.result(TMerge::IsScanSkippedName(CliArg(a, 0, "NAME"))); });
+MMK_SCAN_OP("FolderIniSkips", "FOLDER", { o.result(TMerge::FolderIniSkips(CliArg(a, 0, "FOLDER"))); });
 
 } // namespace

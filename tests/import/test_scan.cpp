@@ -4,6 +4,7 @@
 // MP3 files made by sox and lame at test time.
 #include "common/TestEnv.h"
 #include "database/Connection.h"
+#include "database/DBRegistry.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
 #include "database/RowLookup.h"
@@ -149,7 +150,7 @@ TEST_F(ScanTest, TwoFilesAreACompilationOnlyInABatch)
     events.clear();
     m->BeginImport(2);
     EXPECT_EQ(m->MinFilesPerSampler, 2);
-    m->ImportFileList({{a, 0}, {b, 0}});
+    m->ImportFileList({{a, 0}, {b, 0}}, 1, 2, 4);
     EXPECT_EQ(Count(QStringLiteral("pass|rollback")), 1);
     EXPECT_EQ(m->ScanResultTitleIDs.size(), 2);
     EXPECT_EQ(Column(QStringLiteral("select FilterText from sampler")), QStringList{"PAIR"});
@@ -263,6 +264,143 @@ TEST(ScanCli, FolderScanAndListBatchPrintTheirPassesAndSummary)
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(missing|pass|summary)\\|"))),
               (QStringList{"missing|" + dir + "/gone.mp3", "pass|begin", "pass|rollback", "pass|begin", "pass|commit",
                            "summary|total=2|imported=2|expected=4"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanTest, ClosingABatchReorganisesAGrownLibraryAndSwitchesTheCachesOff)
+{
+    const QString a = Mp3(QStringLiteral("b/1.mp3"), kSingers.at(0), QStringLiteral("Alone"), QStringLiteral("One"));
+    m->BeginImport(1);
+    m->ImportFileList({{a, 0}}, 1, 2, 4);
+    EXPECT_TRUE(m->UseImportCaches);
+    m->CheckReorg();
+    EXPECT_FALSE(m->UseImportCaches);
+    // Never reorganised (0) and now one title: both values follow the library.
+    EXPECT_EQ(TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), -1), 1);
+    EXPECT_EQ(TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), -1), 1);
+}
+
+TEST_F(ScanTest, SpaceNeededCountsWholeBlocksOfFilesThatChangeFileSystem)
+{
+    const QString local = dir + QStringLiteral("/x.mp3");
+    const QString other = QStringLiteral("/dev/shm/melomark-space-test/x.mp3");
+    if (TMerge::FileSystemOf(local) == TMerge::FileSystemOf(QStringLiteral("/dev/shm")))
+        GTEST_SKIP() << "no second file system";
+    GlobalConnection->Execute(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, main, deleted, preview, filename, "
+                                             "sourcefilename, filesize) values (901, 1, 1, 'x', 1, 0, 1, '%1', '%2', 5000)")
+                                  .arg(other, local));
+    GlobalConnection->Execute(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, main, deleted, preview, filename, "
+                                             "sourcefilename, filesize) values (902, 1, 1, 'y', 1, 0, 1, '%1', '%1', 5000)")
+                                  .arg(local));
+    m->MoveFiles = true;
+    m->DeleteSourceFiles = false;
+    EXPECT_EQ(m->GetCommitSpaceNeeded(), 8192);
+}
+
+TEST_F(ScanTest, RecheckOfMD5SumsTakesOnlyFileNameColumns)
+{
+    EXPECT_THROW(m->RecheckMD5Sums(QStringLiteral("filename from title; drop table title --")), EMelomark);
+    EXPECT_NO_THROW(m->RecheckMD5Sums(QStringLiteral("sourcefilename")));
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from title")), QStringList{"0"});
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanTest, DiscsOfOneAlbumGetDiscPartsAndTheTokenCanChange)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("ffmpeg")))
+        GTEST_SKIP() << "ffmpeg missing";
+    const QString wav = dir + QStringLiteral("/.tone.wav");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "550"}).exitCode, 0);
+    QDir().mkpath(dir + QStringLiteral("/Live"));
+    for (int d = 1; d <= 2; ++d) {
+        const auto r = mmktest::Run(QStringLiteral("ffmpeg"),
+                                    {"-loglevel", "error", "-i", wav, "-b:a", "64k", "-metadata", "artist=Anna Berg", "-metadata",
+                                     "album=Live", "-metadata", QStringLiteral("title=Part %1").arg(d), "-metadata",
+                                     QStringLiteral("disc=%1/2").arg(d), dir + QStringLiteral("/Live/%1.mp3").arg(d)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    Scan(dir + QStringLiteral("/Live"));
+    EXPECT_EQ(Column(QStringLiteral("select AlbumName, discnumber, disccount from album where main=1 and deleted=0 order by AlbumName")),
+              (QStringList{"Live (disc 1)|1|2", "Live (disc 2)|2|2"}));
+
+    m->ApplyDiscIDToken(QStringLiteral("CD"));
+    EXPECT_EQ(Column(QStringLiteral("select AlbumName from album where main=1 and deleted=0 order by AlbumName")),
+              (QStringList{"Live (CD 1)", "Live (CD 2)"}));
+    m->ApplyDiscIDToken(QStringLiteral("disc"));
+}
+
+TEST_F(ScanTest, DiscNumbersOfAGroupAreMadeConsistent)
+{
+    struct Row {
+        const char* name;
+        int number, count;
+    };
+    struct Case {
+        QList<Row> rows;
+        QStringList expected;
+    };
+    const QList<Case> cases = {
+        {{{"Live (disc 1)", 1, 2}, {"Live (disc 2)", 2, 2}}, {"Live (disc 1)|1|2", "Live (disc 2)|2|2"}},
+        {{{"Live (disc 1)", 1, 1}, {"Live (disc 2)", 2, 1}}, {"Live (disc 1)|1|2", "Live (disc 2)|2|2"}},
+        {{{"Live (disc 2)", 3, 3}}, {"Live (disc 2)|2|2"}},
+        {{{"Live (disc 1)", 1, 1}}, {"Live|1|1"}},
+        {{{"Live", 1, 1}, {"Live (disc 2)", 2, 2}}, {"Live (disc 1)|1|2", "Live (disc 2)|2|2"}},
+        {{{"Live (disc 1)", 1, 3}, {"Live (disc 3: Encore)", 3, 1}}, {"Live (disc 1)|1|3", "Live (disc 3: Encore)|3|3"}},
+        {{{"Live (CD 2)", 5, 7}}, {"Live (CD 2)|1|1"}},
+    };
+    const QString artist = Column(QStringLiteral("select ifnull(max(artistid), 0) + 1 from artist")).value(0);
+    GlobalConnection->Execute(QStringLiteral("insert into artist (artistid, ArtistName, main, deleted) values (%1, 'Nora', 1, 0)").arg(artist));
+    for (const Case& c : cases) {
+        GlobalConnection->Execute(QStringLiteral("delete from album"));
+        int id = 500;
+        for (const Row& r : c.rows)
+            GlobalConnection->Execute(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, discnumber, disccount, "
+                                                     "main, deleted, preview) values (%1, %2, 1, '%3', upper('%3'), %4, %5, 1, 0, 1)")
+                                          .arg(id++)
+                                          .arg(artist)
+                                          .arg(QLatin1String(r.name))
+                                          .arg(r.number)
+                                          .arg(r.count));
+        m->NormalizeDiscNumbers(true);
+        EXPECT_EQ(Column(QStringLiteral("select AlbumName, discnumber, disccount from album where main=1 and deleted=0 "
+                                        "order by AlbumName")),
+                  c.expected)
+            << c.rows.first().name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanTest, JoinedDiscsBecomeOneAlbumNumberedThrough)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("ffmpeg")))
+        GTEST_SKIP() << "ffmpeg missing";
+    const QString wav = dir + QStringLiteral("/.tone.wav");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "660"}).exitCode, 0);
+    QDir().mkpath(dir + QStringLiteral("/Best"));
+    for (int d = 1; d <= 2; ++d)
+        for (int t = 1; t <= 2; ++t) {
+            const auto r = mmktest::Run(QStringLiteral("ffmpeg"),
+                                        {"-loglevel", "error", "-i", wav, "-b:a", "64k", "-metadata", "artist=Eva Frost", "-metadata",
+                                         "album=Best Of", "-metadata", QStringLiteral("title=D%1 T%2").arg(d).arg(t), "-metadata",
+                                         QStringLiteral("track=%1").arg(t), "-metadata", QStringLiteral("disc=%1/2").arg(d),
+                                         dir + QStringLiteral("/Best/%1-%2.mp3").arg(d).arg(t)});
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        }
+    Scan(dir + QStringLiteral("/Best"));
+    const int artist = Column(QStringLiteral("select artistid from artist where ArtistName = 'Eva Frost'")).value(0).toInt();
+    m->JoinMultiDiscAlbum(1, artist, QStringLiteral("Best Of (disc 1)"), true, false);
+    EXPECT_EQ(Column(QStringLiteral("select a.AlbumName, t.tracknumber, t.TrackName from title t join album a on a.albumid = t.albumid "
+                                    "where t.main=1 and t.deleted=0 and a.main=1 and a.deleted=0 order by t.tracknumber")),
+              (QStringList{"Best Of|1|D1 T1", "Best Of|2|D1 T2", "Best Of|3|D2 T1", "Best Of|4|D2 T2"}));
 }
 
 } // namespace

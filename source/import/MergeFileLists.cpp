@@ -1,0 +1,205 @@
+// File lists of a batch, closing a batch with its reorganisation check, the
+// commit's space estimate and the MD5 re-check of files named twice.
+#include "import/Merge.h"
+
+#include "core/Logging.h"
+#include "database/Connection.h"
+#include "database/DBRegistry.h"
+#include "database/DatabaseFile.h"
+#include "database/Query.h"
+#include "database/Reorg.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+namespace {
+
+template <typename F>
+void Quietly(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+void TMerge::ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
+                            int untaggedFolderId, const QStringList* iTunesIds)
+{
+    if (files.isEmpty())
+        return;
+    SetImportTargetFolder(targetFolderId);
+    SetSamplerFolder(samplerFolderId);
+    SetUntaggedFolder(untaggedFolderId);
+    if (IsSamplerFolderCached(TargetFolder) && samplerFolderId == 2)
+        SetSamplerFolder(TargetFolder);
+    // Every entry keeps its own path, so a list may span folders; the scan
+    // folder is only the first file's.
+    const QString scanFolder = QFileInfo(files.first().first).absolutePath() + QLatin1Char('/');
+    InFileLoop = true;
+    try {
+        InternalScanFolder(nullptr, scanFolder, iTunesIds, &files, false);
+    } catch (...) {
+        InFileLoop = false;
+        throw;
+    }
+    InFileLoop = false;
+}
+
+void TMerge::CheckReorg()
+{
+    if (OnFolder)
+        Quietly([&] { OnFolder(QString()); });
+    if (OnFile)
+        Quietly([&] { OnFile(QString()); });
+    Quietly([] {
+        GlobalConnection->MmkCommitTrans();
+        GlobalConnection->EnsureTransaction();
+    });
+    try {
+        if (OnStatus)
+            OnStatus(QCoreApplication::translate("TMerge", "Titelanzahl der Alben wird aktualisiert..."));
+        try {
+            NormalizeDiscNumbers(true);
+        } catch (const std::exception& e) {
+            WriteLog("TMerge", LOG_WARN, QStringLiteral("Disc numbers of the batch not normalised: ") + QString::fromUtf8(e.what()));
+        }
+        RunReorgCheck();
+        if (OnStatus)
+            OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+        Quietly([] { UpdateAlbumTrackCount(-1, -1, -1); });
+        Quietly([] {
+            GlobalConnection->MmkCommitTrans();
+            GlobalConnection->EnsureTransaction();
+        });
+        if (OnStatus)
+            OnStatus(QString());
+        SetUseSamplerFolderCache(false);
+    } catch (...) {
+        Quietly([&] { SetUseImportCaches(false); });
+        throw;
+    }
+    Quietly([&] { SetUseImportCaches(false); });
+}
+
+void TMerge::RunReorgCheck()
+{
+    try {
+        const int n = GetNumberOfTracks();
+        const int r = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0);
+        if (n > r * 1.2) {
+            WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Reorg required because %1 > %2 * 20%").arg(n).arg(r));
+            if (OnStatus)
+                OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+            if (!DNDMode)
+                ReorgDatabase(0, 0);
+        }
+        const int a = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
+        if (std::abs(n - a) > n * 0.1) {
+            WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Reorg required because %1 > %2 * 10%").arg(n).arg(a));
+            if (OnStatus)
+                OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+            AnalyzeDatabaseAndCount();
+        }
+    } catch (const std::exception& e) {
+        WriteLog("TMerge", LOG_WARN, QStringLiteral("Reorganisation check ended: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+qint64 TMerge::FileSystemOf(const QString& path)
+{
+    if (path.isEmpty())
+        return -1;
+    // The nearest folder that exists decides: a target is usually not there yet.
+    QString p = QFileInfo(path).absoluteFilePath();
+    for (int guard = 0; guard < 4096 && !p.isEmpty(); ++guard) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(p).constData(), &st) == 0)
+            return qint64(st.st_dev);
+        const QString up = QFileInfo(p).path();
+        if (up == p)
+            break;
+        p = up;
+    }
+    return -2;
+}
+
+qint64 TMerge::GetCommitSpaceNeeded()
+{
+    qint64 total = 0;
+    const qint64 targetFs = FileSystemOf(CommitTargetFolder);
+    for (const char* table : {"title", "MetaData"}) {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select filename, sourcefilename, filesize from %1 where preview=1 and deleted=0%2")
+                     .arg(QLatin1String(table), QLatin1String(qstrcmp(table, "title") == 0 ? " and main=1" : ""));
+        try {
+            q->Open();
+            const int count = q->RecordCount();
+            for (int i = 0; !q->Eof(); q->Next(), ++i) {
+                if (OnProgress)
+                    OnProgress(i, count);
+                const qint64 sourceFs = FileSystemOf(q->Fields(1)->AsString());
+                const qint64 fileFs = FileSystemOf(q->Fields(0)->AsString());
+                const bool copied = (DeleteSourceFiles && sourceFs != targetFs) || (!DeleteSourceFiles && MoveFiles);
+                if (copied && sourceFs != fileFs) {
+                    const qint64 size = q->Fields(2)->AsLargeInt();
+                    total += (std::max<qint64>(size, 0) + 4095) / 4096 * 4096;
+                }
+            }
+        } catch (...) {
+            if (OnProgress)
+                OnProgress(-1, -1);
+            throw;
+        }
+        if (OnProgress)
+            OnProgress(-1, -1);
+    }
+    for (const char* table : {"title", "MetaData"}) {
+        Quietly([&] {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral("select sum(filesize/1024) as fs from %1 where preview=0 and deleted=1%2")
+                         .arg(QLatin1String(table), QLatin1String(qstrcmp(table, "title") == 0 ? " and main=1" : ""));
+            q->Open();
+            if (!q->Eof())
+                total -= 1024 * q->Fields(0)->AsLargeInt();
+        });
+    }
+    return total;
+}
+
+void TMerge::RecheckMD5Sums(const QString& column)
+{
+    // The column is part of the statement: only the two file-name columns.
+    const QString c = column.trimmed().toLower();
+    if (c != QLatin1String("filename") && c != QLatin1String("sourcefilename"))
+        throw EMelomark(QStringLiteral("RecheckMD5Sums: not a file-name column: ") + column);
+    WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Checking MD5Sums based on ") + c);
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Überprüfe MD5-Prüfsummen"));
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select %1 from title where main=1 and deleted=0 and md5sum is not null and md5sum <> '' "
+                            "and %1 is not null and %1 <> '' group by %1 collate unicode_ci having count(distinct md5sum) > 1")
+                 .arg(c);
+    q->Open();
+    QStringList names;
+    for (; !q->Eof(); q->Next())
+        names << q->Fields(0)->AsString();
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& file = names.at(i);
+        if (QFileInfo(file).isFile()) {
+            try {
+                UpdateMD5SumByFileName(file, GetMD5Sum(file, true));
+            } catch (const std::exception& e) {
+                LogException("TMerge", QStringLiteral("Error updating md5sum for \"%1\"").arg(file), &e);
+            }
+        }
+        if (OnProgress)
+            Quietly([&] { OnProgress(i, int(names.size())); });
+    }
+}
