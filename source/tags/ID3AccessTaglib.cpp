@@ -39,11 +39,6 @@ int FileFormatOf(int taglibType)
     }
 }
 
-QString Utf8(const QByteArray& b)
-{
-    return QString::fromUtf8(b);
-}
-
 QString PictureTypeFileName(int type)
 {
     switch (type) {
@@ -331,13 +326,13 @@ void TID3AccessTaglib::SetFileName(const QString& fileName)
         m_id3v2Version = taglib_id3v2_version(FileHandle);
     }
 
-    Artist = Utf8(taglib_tag_artist(TagHandle));
-    AlbumArtist = Utf8(taglib_tag_album_artist(TagHandle));
-    Album = Utf8(taglib_tag_album(TagHandle));
-    Title = Utf8(taglib_tag_title(TagHandle));
-    Genre = Utf8(taglib_tag_genre(TagHandle));
-    Comment = Utf8(taglib_tag_comment(TagHandle));
-    Composer = Utf8(taglib_tag_composer(TagHandle));
+    Artist = taglib_tag_artist_w(TagHandle);
+    AlbumArtist = taglib_tag_album_artist_w(TagHandle);
+    Album = taglib_tag_album_w(TagHandle);
+    Title = taglib_tag_title_w(TagHandle);
+    Genre = taglib_tag_genre_w(TagHandle);
+    Comment = taglib_tag_comment_w(TagHandle);
+    Composer = taglib_tag_composer_w(TagHandle);
     TrackNumber = int(taglib_tag_track(TagHandle));
     Year = int(taglib_tag_year(TagHandle));
 

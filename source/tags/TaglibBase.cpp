@@ -38,7 +38,7 @@ bool TTaglibBase::RemoveComments()
 
 QString TTaglibBase::GetFrame(const QByteArray& key)
 {
-    return QString::fromUtf8(taglib_tag_frame_get(TagHandle, key));
+    return taglib_tag_frame_get_w(TagHandle, key);
 }
 
 void TTaglibBase::SetFrame(const QByteArray& key, const QString& value)

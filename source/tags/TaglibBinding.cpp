@@ -46,6 +46,17 @@ static String UpperKey(const QByteArray& key)
     return String(key.constData(), String::Latin1);
 }
 
+// TagLib keeps its texts as wide characters (UCS-4 here), so a QString is
+// built from them directly rather than through a UTF-8 copy.
+QString ToQString(const String& s)
+{
+    // An empty text comes out exactly as the UTF-8 path made it.
+    static const QString empty = QString::fromUtf8(QByteArray(""));
+    if (s.isEmpty())
+        return empty;
+    return QString::fromWCharArray(s.toCWString(), qsizetype(s.size()));
+}
+
 QByteArray ToUtf8(const String& s)
 {
     const std::string u = s.to8Bit(true);
@@ -322,21 +333,21 @@ void WriteCommon(TagLib::Tag* t, Common which, const String& v)
     }
 }
 
-QByteArray GetCommon(TaglibTagHandle tag, Common which)
+String GetCommon(TaglibTagHandle tag, Common which)
 {
     if (!tag || !tag->f || !tag->f->file)
-        return QByteArray();
+        return String();
     try {
         TaglibFileImpl* f = tag->f;
         if (f->type == TAGLIB_TYPE_WAV) {
             String v = ReadCommon(Id3v2Of(f), which);
             if (v.isEmpty())
                 v = ReadCommon(InfoOf(f), which);
-            return ToUtf8(v);
+            return (v);
         }
-        return ToUtf8(ReadCommon(f->file->tag(), which));
+        return (ReadCommon(f->file->tag(), which));
     } catch (...) {
-        return QByteArray();
+        return String();
     }
 }
 
@@ -600,11 +611,16 @@ void taglib_id3v2_set_default_text_encoding(int encoding)
     TagLib::ID3v2::FrameFactory::instance()->setDefaultTextEncoding(Id3Encoding());
 }
 
-QByteArray taglib_tag_title(TaglibTagHandle tag) { return GetCommon(tag, Common::Title); }
-QByteArray taglib_tag_artist(TaglibTagHandle tag) { return GetCommon(tag, Common::Artist); }
-QByteArray taglib_tag_album(TaglibTagHandle tag) { return GetCommon(tag, Common::Album); }
-QByteArray taglib_tag_comment(TaglibTagHandle tag) { return GetCommon(tag, Common::Comment); }
-QByteArray taglib_tag_genre(TaglibTagHandle tag) { return GetCommon(tag, Common::Genre); }
+QByteArray taglib_tag_title(TaglibTagHandle tag) { return ToUtf8(GetCommon(tag, Common::Title)); }
+QByteArray taglib_tag_artist(TaglibTagHandle tag) { return ToUtf8(GetCommon(tag, Common::Artist)); }
+QByteArray taglib_tag_album(TaglibTagHandle tag) { return ToUtf8(GetCommon(tag, Common::Album)); }
+QByteArray taglib_tag_comment(TaglibTagHandle tag) { return ToUtf8(GetCommon(tag, Common::Comment)); }
+QByteArray taglib_tag_genre(TaglibTagHandle tag) { return ToUtf8(GetCommon(tag, Common::Genre)); }
+QString taglib_tag_title_w(TaglibTagHandle tag) { return ToQString(GetCommon(tag, Common::Title)); }
+QString taglib_tag_artist_w(TaglibTagHandle tag) { return ToQString(GetCommon(tag, Common::Artist)); }
+QString taglib_tag_album_w(TaglibTagHandle tag) { return ToQString(GetCommon(tag, Common::Album)); }
+QString taglib_tag_comment_w(TaglibTagHandle tag) { return ToQString(GetCommon(tag, Common::Comment)); }
+QString taglib_tag_genre_w(TaglibTagHandle tag) { return ToQString(GetCommon(tag, Common::Genre)); }
 void taglib_tag_set_title(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Title, t); }
 void taglib_tag_set_artist(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Artist, t); }
 void taglib_tag_set_album(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Album, t); }
@@ -761,34 +777,38 @@ bool taglib_mpeg_audio_range(TaglibFileHandle file, qint64* offset, qint64* leng
     return true;
 }
 
-QByteArray taglib_tag_album_artist(TaglibTagHandle tag)
+static String AlbumArtistText(TaglibTagHandle tag);
+QByteArray taglib_tag_album_artist(TaglibTagHandle tag) { return ToUtf8(AlbumArtistText(tag)); }
+QString taglib_tag_album_artist_w(TaglibTagHandle tag) { return ToQString(AlbumArtistText(tag)); }
+
+static String AlbumArtistText(TaglibTagHandle tag)
 {
     if (!tag || !tag->f->file)
-        return QByteArray();
+        return String();
     TaglibFileImpl* f = tag->f;
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
-            return ToUtf8(Id3FrameText(Id3v2Of(f), "TPE2"));
+            return (Id3FrameText(Id3v2Of(f), "TPE2"));
         if (auto* x = XiphOf(f)) {
             const auto& map = x->fieldListMap();
             for (const char* k : {"ALBUMARTIST", "ALBUM ARTIST"})
                 if (map.contains(k) && !map[k].isEmpty())
-                    return ToUtf8(map[k].front());
-            return QByteArray();
+                    return (map[k].front());
+            return String();
         }
         if (auto* m = Mp4Of(f))
-            return ToUtf8(Mp4ItemText(m->item("aART"), "aART"));
+            return (Mp4ItemText(m->item("aART"), "aART"));
         if (auto* a = AsfOf(f)) {
             const auto& map = a->attributeListMap();
-            return map.contains("WM/AlbumArtist") && !map["WM/AlbumArtist"].isEmpty() ? ToUtf8(map["WM/AlbumArtist"].front().toString()) : QByteArray();
+            return map.contains("WM/AlbumArtist") && !map["WM/AlbumArtist"].isEmpty() ? (map["WM/AlbumArtist"].front().toString()) : String();
         }
         if (auto* ape = ApeOf(f)) {
             const auto& map = ape->itemListMap();
-            return map.contains("ALBUM ARTIST") ? ToUtf8(map["ALBUM ARTIST"].toString()) : QByteArray();
+            return map.contains("ALBUM ARTIST") ? (map["ALBUM ARTIST"].toString()) : String();
         }
-        return ToUtf8(PropertyGet(f->file.get(), "ALBUMARTIST"));
+        return (PropertyGet(f->file.get(), "ALBUMARTIST"));
     } catch (...) {
-        return QByteArray();
+        return String();
     }
 }
 
@@ -828,35 +848,39 @@ void taglib_tag_set_album_artist(TaglibTagHandle tag, const QByteArray& text)
     }
 }
 
-QByteArray taglib_tag_composer(TaglibTagHandle tag)
+static String ComposerText(TaglibTagHandle tag);
+QByteArray taglib_tag_composer(TaglibTagHandle tag) { return ToUtf8(ComposerText(tag)); }
+QString taglib_tag_composer_w(TaglibTagHandle tag) { return ToQString(ComposerText(tag)); }
+
+static String ComposerText(TaglibTagHandle tag)
 {
     if (!tag || !tag->f->file)
-        return QByteArray();
+        return String();
     TaglibFileImpl* f = tag->f;
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV) {
             String v = Id3FrameText(Id3v2Of(f), "TCOM");
             if (v.isEmpty() && InfoOf(f))
                 v = InfoOf(f)->fieldText("IWRT");
-            return ToUtf8(v);
+            return (v);
         }
         if (auto* x = XiphOf(f)) {
             const auto& map = x->fieldListMap();
-            return map.contains("COMPOSER") && !map["COMPOSER"].isEmpty() ? ToUtf8(map["COMPOSER"].front()) : QByteArray();
+            return map.contains("COMPOSER") && !map["COMPOSER"].isEmpty() ? (map["COMPOSER"].front()) : String();
         }
         if (auto* m = Mp4Of(f))
-            return ToUtf8(Mp4ItemText(m->item("\251wrt"), "\251wrt"));
+            return (Mp4ItemText(m->item("\251wrt"), "\251wrt"));
         if (auto* a = AsfOf(f)) {
             const auto& map = a->attributeListMap();
-            return map.contains("WM/Composer") && !map["WM/Composer"].isEmpty() ? ToUtf8(map["WM/Composer"].front().toString()) : QByteArray();
+            return map.contains("WM/Composer") && !map["WM/Composer"].isEmpty() ? (map["WM/Composer"].front().toString()) : String();
         }
         if (auto* ape = ApeOf(f)) {
             const auto& map = ape->itemListMap();
-            return map.contains("COMPOSER") ? ToUtf8(map["COMPOSER"].toString()) : QByteArray();
+            return map.contains("COMPOSER") ? (map["COMPOSER"].toString()) : String();
         }
-        return ToUtf8(PropertyGet(f->file.get(), "COMPOSER"));
+        return (PropertyGet(f->file.get(), "COMPOSER"));
     } catch (...) {
-        return QByteArray();
+        return String();
     }
 }
 
@@ -919,50 +943,54 @@ int taglib_file_save_ex(TaglibFileHandle file, int tags, int stripOthers)
     }
 }
 
-QByteArray taglib_tag_frame_get(TaglibTagHandle tag, const QByteArray& key)
+static String FrameText(TaglibTagHandle tag, const QByteArray& key);
+QByteArray taglib_tag_frame_get(TaglibTagHandle tag, const QByteArray& key) { return ToUtf8(FrameText(tag, key)); }
+QString taglib_tag_frame_get_w(TaglibTagHandle tag, const QByteArray& key) { return ToQString(FrameText(tag, key)); }
+
+static String FrameText(TaglibTagHandle tag, const QByteArray& key)
 {
     if (!tag || !tag->f->file || key.isEmpty())
-        return QByteArray();
+        return String();
     TaglibFileImpl* f = tag->f;
     try {
         if (UsesId3v2Keys(f->type)) {
             if (key.size() != 4)
-                return QByteArray();
-            return ToUtf8(Id3FrameText(Id3v2Of(f), ByteVector(key.constData(), 4)));
+                return String();
+            return (Id3FrameText(Id3v2Of(f), ByteVector(key.constData(), 4)));
         }
         if (auto* x = XiphOf(f)) {
             const auto& map = x->fieldListMap();
             const auto it = map.find(UpperKey(key));
-            return it != map.end() && !it->second.isEmpty() ? ToUtf8(it->second.front()) : QByteArray();
+            return it != map.end() && !it->second.isEmpty() ? (it->second.front()) : String();
         }
         if (auto* m = Mp4Of(f)) {
             const String k = Mp4Key(key);
             const auto& map = m->itemMap();
             const auto it = map.find(k);
-            return it != map.end() ? ToUtf8(Mp4ItemText(it->second, k)) : QByteArray();
+            return it != map.end() ? (Mp4ItemText(it->second, k)) : String();
         }
         if (auto* a = AsfOf(f)) {
             const auto& map = a->attributeListMap();
             const auto it = map.find(FromUtf8(key));
-            return it != map.end() && !it->second.isEmpty() ? ToUtf8(AsfAttributeText(it->second.front())) : QByteArray();
+            return it != map.end() && !it->second.isEmpty() ? (AsfAttributeText(it->second.front())) : String();
         }
         if (f->type == TAGLIB_TYPE_WAV) {
             if (key.size() == 4)
-                return ToUtf8(InfoOf(f)->fieldText(ByteVector(key.constData(), 4)));
+                return (InfoOf(f)->fieldText(ByteVector(key.constData(), 4)));
             auto* t = Id3v2Of(f);
             for (int i = 0; auto* frame = UserTextFrame(t, i); ++i)
                 if (frame->description().upper() == FromUtf8(key).upper())
-                    return frame->fieldList().size() > 1 ? ToUtf8(frame->fieldList()[1]) : QByteArray();
-            return QByteArray();
+                    return frame->fieldList().size() > 1 ? (frame->fieldList()[1]) : String();
+            return String();
         }
         if (UsesApeKeys(f->type)) {
             const auto& map = ApeOf(f)->itemListMap();
             const String k = UpperKey(key);
-            return map.contains(k) ? ToUtf8(map[k].toString()) : QByteArray();
+            return map.contains(k) ? (map[k].toString()) : String();
         }
-        return ToUtf8(PropertyGet(f->file.get(), key));
+        return (PropertyGet(f->file.get(), key));
     } catch (...) {
-        return QByteArray();
+        return String();
     }
 }
 

@@ -68,6 +68,15 @@ QByteArray taglib_tag_comment(TaglibTagHandle tag);
 QByteArray taglib_tag_genre(TaglibTagHandle tag);
 unsigned taglib_tag_year(TaglibTagHandle tag);
 unsigned taglib_tag_track(TaglibTagHandle tag);
+// The same texts as QString, without the UTF-8 copy in between.
+QString taglib_tag_title_w(TaglibTagHandle tag);
+QString taglib_tag_artist_w(TaglibTagHandle tag);
+QString taglib_tag_album_w(TaglibTagHandle tag);
+QString taglib_tag_comment_w(TaglibTagHandle tag);
+QString taglib_tag_genre_w(TaglibTagHandle tag);
+QString taglib_tag_album_artist_w(TaglibTagHandle tag);
+QString taglib_tag_composer_w(TaglibTagHandle tag);
+QString taglib_tag_frame_get_w(TaglibTagHandle tag, const QByteArray& key);
 void taglib_tag_set_title(TaglibTagHandle tag, const QByteArray& text);
 void taglib_tag_set_artist(TaglibTagHandle tag, const QByteArray& text);
 void taglib_tag_set_album(TaglibTagHandle tag, const QByteArray& text);

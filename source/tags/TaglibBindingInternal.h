@@ -65,6 +65,7 @@ namespace tagbinding {
 TagLib::String::Type Id3Encoding();
 TagLib::String FromUtf8(const QByteArray& s);
 QByteArray ToUtf8(const TagLib::String& s);
+QString ToQString(const TagLib::String& s);
 long FirstFrameOffset(TaglibFileImpl* f);
 bool UsesId3v2Keys(int type);
 bool UsesXiphKeys(int type);
