@@ -151,3 +151,27 @@ MMK_RENAME_OP("DeleteSecondaryAlbums", "FOLDERID", { TMerge::DeleteSecondaryAlbu
 MMK_RENAME_OP("DeleteSecondaryArtists", "", { TMerge::DeleteSecondaryArtists(); });
 
 } // namespace
+
+namespace {
+
+MMK_RENAME_OP("SetAllSamplersToPreview", "", { o.result((long long)m.SetAllSamplersToPreview()); });
+MMK_RENAME_OP("MarkMetadataForCommit", "DATAID INCLUDEPLAYLISTS FORCE ONLYPLAYLISTS", {
+    m.MarkMetadataForCommit(I(a, 0, "DATAID"), CliBoolArg(a, 1, "INCLUDEPLAYLISTS"), CliBoolArg(a, 2, "FORCE"),
+                            CliBoolArg(a, 3, "ONLYPLAYLISTS"));
+});
+MMK_RENAME_OP("setMBInfo", "ALBUMID MBARTISTNAME MBALBUMNAME ARTISTMBID ALBUMMBID ALBUMTYPE", {
+    o.result((long long)m.setMBInfo(I(a, 0, "ALBUMID"), CliArg(a, 1, "MBARTISTNAME"), CliArg(a, 2, "MBALBUMNAME"),
+                                    CliArg(a, 3, "ARTISTMBID").toLatin1(), CliArg(a, 4, "ALBUMMBID").toLatin1(),
+                                    CliArg(a, 5, "ALBUMTYPE")));
+});
+MMK_RENAME_OP("UpdateAlbumArtist", "ALBUMID TEXT", { TMerge::UpdateAlbumArtist(I(a, 0, "ALBUMID"), CliArg(a, 1, "TEXT")); });
+MMK_RENAME_OP("UndeleteTitle", "TRACKID UPDATEALBUMCOUNT", { m.UndeleteTitle(I(a, 0, "TRACKID"), CliBoolArg(a, 1, "UPDATEALBUMCOUNT")); });
+MMK_RENAME_OP("UndeleteAlbum", "", { m.UndeleteAlbum(); });
+MMK_RENAME_OP("UndeleteArtist", "", { m.UndeleteArtist(); });
+MMK_RENAME_OP("UndeleteFailedData", "", { TMerge::UndeleteFailedData(); });
+MMK_RENAME_OP("SetMD5SumOfFile", "FILE MD5", { TMerge::SetMD5SumOfFile(CliArg(a, 0, "FILE"), CliArg(a, 1, "MD5").toLatin1()); });
+MMK_CLI_CALL("TMerge.IfThenText", "FLAG WHENCLEAR WHENSET", [](const QStringList& a, CliOut& o) {
+    o.result(TMerge::IfThenText(CliBoolArg(a, 0, "FLAG"), CliArg(a, 1, "WHENCLEAR"), CliArg(a, 2, "WHENSET")));
+});
+
+} // namespace
