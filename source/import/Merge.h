@@ -500,6 +500,14 @@ public:
     static void SetMD5SumOfFile(const QString& fileName, const QByteArray& md5);
     static void NotifyNoPendingChanges();
     static QString IfThenText(bool flag, const QString& whenClear, const QString& whenSet) { return flag ? whenSet : whenClear; }
+    // Title property changes (MergeTitleProps.cpp): committed rows become previews.
+    void SetTitleProperty(int trackId, const QString& column, const QVariant& value, QVariant& stored);
+    void SetTitleProperties(int trackId, const QStringList& names, const QStringList& values, qint64 rowId, bool forceEdit);
+    static void CopyTitleToPreview(int trackId);
+    static bool HasSecondaryRow(const QString& table, const QString& column, const QString& name, int folderId,
+                                const QString& condition);
+    static bool StartsWithDiscIDToken(const QString& text);
+    void SetCommitTargetFolder(const QString& path);
 
     // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
     int MaxFilesPerSampler = 10001;

@@ -175,3 +175,31 @@ MMK_CLI_CALL("TMerge.IfThenText", "FLAG WHENCLEAR WHENSET", [](const QStringList
 });
 
 } // namespace
+
+namespace {
+
+MMK_RENAME_OP("SetTitleProperty", "TRACKID COLUMN VALUE", {
+    QVariant stored;
+    m.SetTitleProperty(I(a, 0, "TRACKID"), CliArg(a, 1, "COLUMN"), CliArg(a, 2, "VALUE"), stored);
+    o.result(stored.toString());
+});
+MMK_RENAME_OP("SetTitleProperties", "TRACKID ROWID FORCE NAME=VALUE…", {
+    QStringList names, values;
+    for (const QString& nv : a.mid(3)) {
+        const int eq = int(nv.indexOf(QLatin1Char('=')));
+        if (eq <= 0)
+            throw CliError(QStringLiteral("NAME=VALUE expected, got %1").arg(nv));
+        names << nv.left(eq);
+        values << nv.mid(eq + 1);
+    }
+    m.SetTitleProperties(I(a, 0, "TRACKID"), names, values, CliIntArg(a, 1, "ROWID"), CliBoolArg(a, 2, "FORCE"));
+});
+MMK_RENAME_OP("CopyTitleToPreview", "TRACKID", { TMerge::CopyTitleToPreview(I(a, 0, "TRACKID")); });
+MMK_RENAME_OP("HasSecondaryRow", "TABLE COLUMN NAME FOLDERID", {
+    o.result(TMerge::HasSecondaryRow(CliArg(a, 0, "TABLE"), CliArg(a, 1, "COLUMN"), CliArg(a, 2, "NAME"), I(a, 3, "FOLDERID"), QString()));
+});
+MMK_CLI_CALL("TMerge.StartsWithDiscIDToken", "TEXT", [](const QStringList& a, CliOut& o) {
+    o.result(TMerge::StartsWithDiscIDToken(CliArg(a, 0, "TEXT")));
+});
+
+} // namespace

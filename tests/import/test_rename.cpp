@@ -491,3 +491,52 @@ TEST_F(RenameTest, UndeleteTitleNeedsASoftDeletedTitle)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenameTest, TitlePropertiesOfACommittedTitleBecomeAPreview)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    GlobalConnection->Execute(QStringLiteral("update title set genre = 'Rock', changed = null"));
+    const int id = Id(QStringLiteral("select trackid from title"));
+    QVariant stored;
+    m->SetTitleProperty(id, QStringLiteral("genre"), QStringLiteral("Rock"), stored);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("1")) << "same value, nothing written";
+    m->SetTitleProperty(id, QStringLiteral("genre"), QStringLiteral("  Jazz "), stored);
+    EXPECT_EQ(stored.toString(), QStringLiteral("Jazz"));
+    EXPECT_EQ(Column(QStringLiteral("select genre, preview, deleted, resolved, changed is not null, sourcefilename = filename from title "
+                                    "order by deleted")),
+              (QStringList{"Jazz|1|0|0|1|1", "Rock|0|1|1|0|1"}));
+    // Preview rows are edited in place; a given change time stays.
+    m->SetTitleProperties(id, {QStringLiteral("Composer"), QStringLiteral("changed")}, {QStringLiteral(" Bach "), QStringLiteral("12")}, -1, false);
+    EXPECT_EQ(Column(QStringLiteral("select Composer, changed from title where deleted = 0")), QStringList{"Bach|12"});
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("2"));
+    EXPECT_ANY_THROW(m->SetTitleProperty(id, QStringLiteral("no_such_column"), 1, stored));
+
+    m->RollbackPreview();
+    EXPECT_EQ(Column(QStringLiteral("select genre, preview, deleted from title")), QStringList{"Rock|0|0"});
+}
+
+TEST_F(RenameTest, CopyTitleToPreviewAndSecondaryRowLookups)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    const int id = Id(QStringLiteral("select trackid from title"));
+    TMerge::CopyTitleToPreview(id);
+    TMerge::CopyTitleToPreview(id);
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted from title order by deleted")), (QStringList{"1|0", "0|1"}));
+
+    GlobalConnection->Execute(QStringLiteral("insert into album (albumid, AlbumName, AlbumNameCI, folderid, main, preview, deleted) "
+                                             "values (50, 'O''Brien', 'O''BRIEN', 4, 0, 1, 0)"));
+    EXPECT_TRUE(TMerge::HasSecondaryRow(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), QStringLiteral("O'BRIEN"), 4, QString()));
+    EXPECT_FALSE(TMerge::HasSecondaryRow(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), QStringLiteral("O'BRIEN"), 5, QString()));
+    EXPECT_THROW(TMerge::HasSecondaryRow(QStringLiteral("Album; drop table title"), QStringLiteral("x"), QStringLiteral("y"), -1, QString()),
+                 EMelomark);
+    EXPECT_TRUE(TMerge::StartsWithDiscIDToken(QStringLiteral("Disc 2")));
+    EXPECT_FALSE(TMerge::StartsWithDiscIDToken(QStringLiteral("Discotheque")));
+    m->SetCommitTargetFolder(QStringLiteral("/music"));
+    EXPECT_EQ(m->CommitTargetFolder, QStringLiteral("/music/"));
+}
+
+} // namespace
