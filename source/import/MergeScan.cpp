@@ -12,6 +12,7 @@
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/RowQueries.h"
+#include "database/Settings.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -463,8 +464,19 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
             } else {
                 for (const QString& name : ListScanFolder(folder, &subfolders, pass == 1))
                     entries.append({folder + name, 0});
+                // Album metadata kept in a subfolder counts as files of this folder.
+                TSettings* settings = GlobalSettings();
+                const QString metaName = settings && settings->AlbumMetadataInSubfolder ? settings->AlbumMetadataSubfolderName.trimmed()
+                                                                                         : QString();
+                if (!metaName.isEmpty())
+                    for (const QString& sub : std::as_const(subfolders))
+                        if (sub.compare(metaName, Qt::CaseInsensitive) == 0)
+                            for (const QString& name : ListScanFolder(folder + sub, nullptr, pass == 1))
+                                entries.append({folder + sub + QLatin1Char('/') + name, 0});
                 subfolders.removeIf([&](const QString& s) {
                     if (s.compare(QLatin1String(".Melomk.tag"), Qt::CaseInsensitive) == 0)
+                        return true;
+                    if (!metaName.isEmpty() && s.compare(metaName, Qt::CaseInsensitive) == 0)
                         return true;
                     return UseFolderInfoFiles && (ScanFileExists(folder + s + QStringLiteral("/Melomk.ini")) ||
                                                   ScanFileExists(folder + s + QStringLiteral("/Melomk.inf")));

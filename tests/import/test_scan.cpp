@@ -8,6 +8,7 @@
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
 #include "database/RowLookup.h"
+#include "database/Settings.h"
 #include "database/TagSupport.h"
 #include "import/Merge.h"
 
@@ -401,6 +402,27 @@ TEST_F(ScanTest, JoinedDiscsBecomeOneAlbumNumberedThrough)
     EXPECT_EQ(Column(QStringLiteral("select a.AlbumName, t.tracknumber, t.TrackName from title t join album a on a.albumid = t.albumid "
                                     "where t.main=1 and t.deleted=0 and a.main=1 and a.deleted=0 order by t.tracknumber")),
               (QStringList{"Best Of|1|D1 T1", "Best Of|2|D1 T2", "Best Of|3|D2 T1", "Best Of|4|D2 T2"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanTest, AlbumMetadataSubfolderBelongsToItsAlbumFolder)
+{
+    TSettings* s = GlobalSettings();
+    ASSERT_NE(s, nullptr);
+    s->AlbumMetadataInSubfolder = true;
+    s->AlbumMetadataSubfolderName = QStringLiteral("Extras");
+    Mp3(QStringLiteral("Album/1.mp3"), kSingers.at(2), QStringLiteral("Northern"), QStringLiteral("One"));
+    Mp3(QStringLiteral("Album/extras/2.mp3"), kSingers.at(2), QStringLiteral("Northern"), QStringLiteral("Two"));
+    QStringList folders;
+    m->OnFolder = [&folders](const QString& f) { folders << f; };
+    Scan(dir + QStringLiteral("/Album"));
+    // Counting visits it; the walk does not enter it on its own.
+    EXPECT_EQ(folders.filter(QStringLiteral("xtras/")), QStringList());
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from title where main=1 and deleted=0")), QStringList{"2"});
+    EXPECT_EQ(m->ImportedFileCount, 2);
 }
 
 } // namespace
