@@ -340,16 +340,8 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
     const int oldArtistId = f("artistid")->AsInteger();
     const int oldAlbumId = f("albumid")->AsInteger();
     if (oldArtistId == artistId && oldAlbumId == albumId && GetFolderIDOfAlbum(oldAlbumId) == folderId) {
-        if (f("preview")->AsInteger() == 0) {
-            auto c = CreateQuery(2);
-            c->SQL = QStringLiteral("select * from title where 1=0");
-            c->Open();
-            AppendCopy(*q, *c);
-            c->FieldByName(QStringLiteral("SourceFilename"))->SetAsString(RowPath(*q));
-            c->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
-            c->Post();
-            RetireRow(*q, true, DatabaseNow());
-        }
+        q->Close();
+        CopyTitleToPreview(trackId);
         return trackId;
     }
 

@@ -44,7 +44,8 @@ public:
     }
     void NormalizeDiscNumbers() override
     {
-        WriteLog("TMerge", LOG_DEBUG, QStringLiteral("NormalizeDiscNumbers: nothing to do"));
+        TMerge m;
+        m.NormalizeDiscNumbers(false);
     }
     void UpdateFolderSortOrderFromParent() override { TMerge::UpdateFolderSortOrderFromParent(); }
 };
