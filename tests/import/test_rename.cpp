@@ -540,3 +540,56 @@ TEST_F(RenameTest, CopyTitleToPreviewAndSecondaryRowLookups)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenameTest, RenameTitleRemovesCollidingSecondaryRowsOfItsAlbumOnly)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    const int id = Id(QStringLiteral("select trackid from title"));
+    const int album = Id(QStringLiteral("select albumid from title"));
+    GlobalConnection->Execute(QStringLiteral("insert into title (trackid, albumid, TrackName, TrackNameCI, main, preview, deleted) values "
+                                             "(%1, %2, 'song', 'SONG', 0, 1, 0), (%1, %3, 'Song', 'SONG', 0, 1, 0)")
+                                  .arg(id).arg(album).arg(album + 1));
+    EXPECT_EQ(m->RenameTitle(id, 1, QStringLiteral("Song"), -1, -1, QString(), QString(), -1), id);
+    EXPECT_EQ(Column(QStringLiteral("select albumid, main from title order by main")),
+              (QStringList{QStringLiteral("%1|0").arg(album + 1), QStringLiteral("%1|1").arg(album)}));
+}
+
+TEST_F(RenameTest, AlbumMovesToAnotherFolderWithItsTitles)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    Import("Anna Berg", "Best Of", "Tune", 2);
+    CommitAll();
+    GlobalConnection->Execute(QStringLiteral("insert into folders (folderid, parentfolderid, foldername, deleted, preview) values (30, 0, 'Jazz', 0, 0)"));
+    const int album = Id(QStringLiteral("select albumid from album"));
+    const int artist = Id(QStringLiteral("select artistid from artist"));
+    m->ReassignArtistOrAlbum(artist, album, 1, 30);
+    EXPECT_EQ(m->ResultAlbumID, album);
+    EXPECT_EQ(Column(QStringLiteral("select folderid, main, preview from album where deleted = 0")), QStringList{"30|1|1"});
+    EXPECT_EQ(Column(QStringLiteral("select TrackName, albumid, preview from title where main = 1 and deleted = 0 order by TrackName")),
+              (QStringList{QStringLiteral("Song|%1|1").arg(album), QStringLiteral("Tune|%1|1").arg(album)}));
+    EXPECT_EQ(Scalar(QStringLiteral("select trackcount from album where deleted = 0")), QStringLiteral("2"));
+
+    m->RollbackPreview();
+    EXPECT_EQ(Column(QStringLiteral("select folderid, preview from album")), QStringList{"1|0"});
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("2"));
+}
+
+TEST_F(RenameTest, ArtistTitlesOnACompilationFollowTheMerge)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    Import("Bert Cole", "Live", "Tune", 1);
+    CommitAll();
+    const int anna = Id(QStringLiteral("select artistid from artist where ArtistName = 'Anna Berg'"));
+    const int bert = Id(QStringLiteral("select artistid from artist where ArtistName = 'Bert Cole'"));
+    const int album = Id(QStringLiteral("select albumid from album where AlbumName = 'Best Of'"));
+    GlobalConnection->Execute(QStringLiteral("update album set sampler = 1, artistid = -1 where albumid = %1").arg(album));
+    m->ReassignArtist(anna, bert, -1, -1);
+    EXPECT_EQ(Column(QStringLiteral("select TrackName, artistid, albumid from title where main = 1 and deleted = 0 order by TrackName")),
+              (QStringList{QStringLiteral("Song|%1|%2").arg(bert).arg(album), QStringLiteral("Tune|%1|%2").arg(bert)
+                                                                                    .arg(Id(QStringLiteral("select albumid from album where AlbumName = 'Live'")))}));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from artist where artistid = %1 and deleted = 0").arg(anna)), QStringLiteral("0"));
+}
+
+} // namespace
