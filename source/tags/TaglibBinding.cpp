@@ -1,6 +1,7 @@
 #include "tags/TaglibBindingInternal.h"
 
 #include <QFile>
+#include <QHash>
 #include <QFileInfo>
 
 using TagLib::ByteVector;
@@ -38,12 +39,37 @@ String FromUtf8(const QByteArray& s)
 
 // FromUtf8(key).upper(); the keys of the per-format fields are upper-case
 // ASCII already, and reading a file looks up a dozen of them.
-static String UpperKey(const QByteArray& key)
+static String MakeUpperKey(const QByteArray& key)
 {
     for (const char c : key)
         if (uchar(c) >= 0x80 || c == 0 || (c >= 'a' && c <= 'z'))
             return FromUtf8(key).upper();
     return String(key.constData(), String::Latin1);
+}
+
+// The keys asked for come from a small fixed set, and building TagLib's wide
+// string for one costs more than the map look-up it serves; each thread keeps
+// the ones it has built. The bound only guards against callers that invent
+// keys without end.
+enum class KeyKind { Upper, Mp4 };
+
+static String CachedKey(KeyKind kind, const QByteArray& key, String (*make)(const QByteArray&))
+{
+    thread_local QHash<QByteArray, String> cache[2];
+    QHash<QByteArray, String>& c = cache[int(kind)];
+    const auto it = c.constFind(key);
+    if (it != c.constEnd())
+        return it.value();
+    if (c.size() >= 1024)
+        c.clear();
+    const String k = make(key);
+    c.insert(key, k);
+    return k;
+}
+
+static String UpperKey(const QByteArray& key)
+{
+    return CachedKey(KeyKind::Upper, key, &MakeUpperKey);
 }
 
 // TagLib keeps its texts as wide characters (UCS-4 here), so a QString is
@@ -438,12 +464,17 @@ void PropertySet(TagLib::File* file, const QByteArray& key, const String& value)
 
 // ---- MP4 -----------------------------------------------------------------
 
-String Mp4Key(const QByteArray& key)
+static String MakeMp4Key(const QByteArray& key)
 {
     const String k = FromUtf8(key);
     if (k.size() == 4)
         return k;
     return String("----:com.apple.iTunes:") + k;
+}
+
+String Mp4Key(const QByteArray& key)
+{
+    return CachedKey(KeyKind::Mp4, key, &MakeMp4Key);
 }
 
 String Mp4ItemText(const TagLib::MP4::Item& item, const String& key)
