@@ -410,7 +410,7 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
                      .arg(lastPlayed.isNull() ? QStringLiteral("NULL") : QString::number(lastPlayed.toDouble(), 'f', 6));
         GlobalConnection->Execute(QStringLiteral(" update title  set %1 where trackid=%2   and deleted = 0 and main=1")
                                       .arg(parts.join(QLatin1Char(',')))
-                                      .arg(LastTitleID));
+                                      .arg(trackId));
     }
     const int result = LastTitleID;
     const int newArtistId = artistId != -1 ? artistId : resolvedArtistId;

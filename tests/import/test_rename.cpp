@@ -593,3 +593,17 @@ TEST_F(RenameTest, ArtistTitlesOnACompilationFollowTheMerge)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenameTest, AlbumFilesMoveToTheTargetUnlessItHasTheSameContent)
+{
+    GlobalConnection->Execute(QStringLiteral(
+        "insert into MetaData (DataID, DataType, AlbumID, filename, sourcefilename, md5sum, preview, deleted) values "
+        "(1, 2, 7, '/a/cover.jpg', '', 'm1', 0, 0), (2, 2, 7, '', '/a/back.jpg', 'm2', 1, 0), (3, 2, 8, '/b/front.jpg', '', 'm1', 0, 0)"));
+    TMerge::ChangeAlbumMetaData(7, 8);
+    EXPECT_EQ(Column(QStringLiteral("select DataID, AlbumID, preview, deleted, filename, sourcefilename from MetaData order by DataID, deleted")),
+              (QStringList{"1|7|0|1|/a/cover.jpg|", "2|8|1|0||/a/back.jpg", "3|8|0|0|/b/front.jpg|"}));
+}
+
+} // namespace
