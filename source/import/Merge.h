@@ -535,6 +535,10 @@ public:
     static qint64 FileSystemOf(const QString& path);
     // Column "filename" or "sourcefilename".
     void RecheckMD5Sums(const QString& column);
+    // Asks before an artist is renamed in a folder; true: rename.
+    static bool ConfirmArtistRename(int artistId, int folderId);
+    // Committed play lists of changed titles become previews (-1 none, -2 all).
+    static void MarkChangedPlaylists(int folderId);
     // Albums of several discs (MergeMultiDisc.cpp): names and numbers in step.
     void NormalizeDiscNumbers(bool onlyPreview);
     void ApplyDiscIDToken(const QString& newToken);

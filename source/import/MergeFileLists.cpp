@@ -3,16 +3,21 @@
 #include "import/Merge.h"
 
 #include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "core/Registry.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
 #include "database/Reorg.h"
+#include "database/RowQueries.h"
+#include "import/MergeRenameCommon.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 
 #include <sys/stat.h>
 
@@ -202,4 +207,107 @@ void TMerge::RecheckMD5Sums(const QString& column)
         if (OnProgress)
             Quietly([&] { OnProgress(i, int(names.size())); });
     }
+}
+
+bool TMerge::ConfirmArtistRename(int artistId, int folderId)
+{
+    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("SuppressDeleteArtistDialog"), false))
+        return true;
+    QString name;
+    GetArtistName(artistId, name);
+    auto count = [](const QString& sql) {
+        auto q = CreateQuery(1);
+        q->SQL = sql;
+        q->Open();
+        return q->Eof() ? 0 : q->Fields(0)->AsInteger();
+    };
+    const QLocale locale;
+    const int albums = count(QStringLiteral("select count(*) as anz from album where artistid=%1 and main=1 and deleted = 0").arg(artistId));
+    bool ask = false;
+    QString text;
+    if (albums <= 0) {
+        text = QCoreApplication::translate("TMerge", "Durch das Umbenennen des Interpreten \"%1\" werden alle ihm zugeordneten Titel "
+                                                     "ebenfalls umbenannt.").arg(name);
+    } else {
+        text = QCoreApplication::translate("TMerge", "Durch das Umbenennen des Interpreten \"%1\" werden alle ihm hier zugeordneten "
+                                                     "Alben (%2 Stück) ebenfalls verschoben.")
+                   .arg(name, locale.toString(albums));
+        ask = true;
+    }
+    // Titles of this artist in other folders of each kind.
+    auto otherFolders = [&](int samplerFolder) {
+        return count(QStringLiteral("select count(*) from title t, album a, folders f where t.artistid = %1 and t.main=1 "
+                                    "and t.deleted = 0 and a.albumid = t.albumid and a.main=1 and a.deleted = 0 "
+                                    "and f.folderid = a.folderid and f.deleted = 0 and f.SamplerFolder = %2 and f.folderid <> %3")
+                         .arg(artistId)
+                         .arg(samplerFolder)
+                         .arg(folderId));
+    };
+    const int elsewhere = otherFolders(0);
+    if (elsewhere > 0) {
+        text += QStringLiteral("\r\n") + QCoreApplication::translate("TMerge", "Dies betrifft auch Titel aus anderen Ordnern (%1 Titel)!")
+                                              .arg(locale.toString(elsewhere));
+        ask = true;
+    }
+    const int compilations = otherFolders(1);
+    if (compilations > 0) {
+        text += QStringLiteral("\r\n") +
+                QCoreApplication::translate("TMerge", "Titel aus Compilations, die diesem Interpreten zugeordnet sind, werden auch "
+                                                      "angepasst (%1 Titel).")
+                    .arg(locale.toString(compilations));
+        ask = true;
+    }
+    if (!ask)
+        return true;
+    text += QStringLiteral("\r\n\r\n") + QCoreApplication::translate("TMerge", "Möchten Sie den Interpreten umbenennen?");
+    TQuestion q;
+    q.Instruction = QCoreApplication::translate("TMerge", "Umbenennen bestätigen");
+    q.Text = text;
+    q.Kind = TQuestionKind::Confirmation;
+    q.Buttons = {qbYes, qbNo};
+    q.VerificationText = QCoreApplication::translate("TMerge", "Diesen Dialog zukünftig nicht mehr anzeigen");
+    const TQuestionAnswer a = QuestionService().Ask(q);
+    if (a.VerificationChecked)
+        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("SuppressDeleteArtistDialog"), true);
+    return a.Button == qbYes;
+}
+
+void TMerge::MarkChangedPlaylists(int folderId)
+{
+    WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Checking changed playlists..."));
+    QString cond = QStringLiteral("select distinct p.DataID from PlaylistInfo p, title t where p.deleted = 0 and t.trackid = p.trackid "
+                                  "and t.main=1 and t.deleted = 0 and t.preview = 1");
+    if (folderId == -2)
+        cond = QStringLiteral("select distinct DataID from PlaylistInfo where deleted = 0");
+    else if (folderId != -1)
+        cond += QStringLiteral(" union select distinct p.DataID from PlaylistInfo p, title t, album a where p.deleted = 0 "
+                               "and t.trackid = p.trackid and t.main=1 and t.deleted = 0 and a.albumid = t.albumid "
+                               "and a.main=1 and a.deleted = 0 and a.folderid = %1")
+                    .arg(folderId);
+    auto ids = CreateQuery(1);
+    ids->SQL = cond;
+    ids->Open();
+    QList<int> lists;
+    for (; !ids->Eof(); ids->Next())
+        lists << ids->Fields(0)->AsInteger();
+    for (int id : lists) {
+        auto q = CreateQuery(2);
+        q->SQL = QStringLiteral("select * from MetaData where DataID = %1 and deleted = 0 and preview = 0").arg(id);
+        q->Open();
+        if (q->Eof())
+            continue;
+        auto c = CreateQuery(2);
+        c->SQL = QStringLiteral("select * from MetaData where 1=0");
+        c->Open();
+        mergerename::AppendCopy(*q, *c);
+        const QString file = q->FieldByName(QStringLiteral("FileName"))->AsString();
+        c->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
+        c->FieldByName(QStringLiteral("deleted"))->SetAsInteger(0);
+        c->FieldByName(QStringLiteral("SourceFilename"))
+            ->SetAsString(file.isEmpty() ? q->FieldByName(QStringLiteral("SourceFileName"))->AsString() : file);
+        c->FieldByName(QStringLiteral("Filename"))->SetAsString(file);
+        c->Post();
+        mergerename::RetireRow(*q, false);
+    }
+    WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Check changed playlists done."));
 }

@@ -3,6 +3,7 @@
 // over, link loops, unreadable folders and file lists. Fixtures are short
 // MP3 files made by sox and lame at test time.
 #include "common/TestEnv.h"
+#include "core/QuestionService.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "database/OpenDatabase.h"
@@ -423,6 +424,57 @@ TEST_F(ScanTest, AlbumMetadataSubfolderBelongsToItsAlbumFolder)
     EXPECT_EQ(folders.filter(QStringLiteral("xtras/")), QStringList());
     EXPECT_EQ(Column(QStringLiteral("select count(*) from title where main=1 and deleted=0")), QStringList{"2"});
     EXPECT_EQ(m->ImportedFileCount, 2);
+}
+
+} // namespace
+
+namespace {
+
+struct RecordingQuestions : IQuestionService {
+    QStringList asked;
+    int answer = qbNo;
+    bool tick = false;
+    TQuestionAnswer Ask(const TQuestion& q) override
+    {
+        asked << q.Text;
+        return {answer, tick};
+    }
+};
+
+TEST_F(ScanTest, RenamingAnArtistAsksOnlyWhenAlbumsOrOtherFoldersAreConcerned)
+{
+    auto questions = std::make_shared<RecordingQuestions>();
+    SetQuestionService(questions);
+    GlobalConnection->Execute(QStringLiteral("insert into artist (artistid, ArtistName, main, deleted) values (700, 'Lone', 1, 0)"));
+    EXPECT_TRUE(TMerge::ConfirmArtistRename(700, 1));
+    EXPECT_TRUE(questions->asked.isEmpty());
+
+    Mp3(QStringLiteral("r/1.mp3"), kSingers.at(3), QStringLiteral("Harbour"), QStringLiteral("One"));
+    Scan(dir + QStringLiteral("/r"));
+    const int artist = Column(QStringLiteral("select artistid from artist where ArtistName = 'Gus Hale'")).value(0).toInt();
+    EXPECT_FALSE(TMerge::ConfirmArtistRename(artist, 1));
+    ASSERT_EQ(questions->asked.size(), 1);
+    EXPECT_TRUE(questions->asked.first().contains(QStringLiteral("Gus Hale")));
+    questions->answer = qbYes;
+    questions->tick = true;
+    EXPECT_TRUE(TMerge::ConfirmArtistRename(artist, 1));
+    // Ticked: not asked again.
+    EXPECT_TRUE(TMerge::ConfirmArtistRename(artist, 1));
+    EXPECT_EQ(questions->asked.size(), 2);
+}
+
+TEST_F(ScanTest, PlayListsOfChangedTitlesBecomePreviews)
+{
+    GlobalConnection->Execute(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, main, deleted, preview) "
+                                             "values (800, 1, 1, 'x', 1, 0, 1)"));
+    GlobalConnection->Execute(QStringLiteral("insert into MetaData (DataID, DataType, filename, sourcefilename, isPlaylist, main, "
+                                             "deleted, preview) values (90, 3, '/lib/a.m3u', '/src/a.m3u', 1, 1, 0, 0)"));
+    GlobalConnection->Execute(QStringLiteral("insert into MetaData (DataID, DataType, filename, sourcefilename, isPlaylist, main, "
+                                             "deleted, preview) values (91, 3, '/lib/b.m3u', '/src/b.m3u', 1, 1, 0, 0)"));
+    GlobalConnection->Execute(QStringLiteral("insert into PlaylistInfo (DataID, TrackID) values (90, 800)"));
+    TMerge::MarkChangedPlaylists(-1);
+    EXPECT_EQ(Column(QStringLiteral("select DataID, filename, sourcefilename, preview, deleted from MetaData order by DataID, row_id")),
+              (QStringList{"90|/lib/a.m3u|/src/a.m3u|0|1", "90|/lib/a.m3u|/lib/a.m3u|1|0", "91|/lib/b.m3u|/src/b.m3u|0|0"}));
 }
 
 } // namespace
