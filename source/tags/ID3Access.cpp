@@ -142,7 +142,8 @@ bool TID3Access::ServeId3v24ByTaglib(const QString& fileName)
 
 void TID3Access::SetFileName(const QString& file)
 {
-    if (!SafeFileExists(AddLongPathPrefix(file)))
+    const QString checked = AddLongPathPrefix(file);
+    if (!SafeFileExists(checked))
         return;
     CheckFreeMemory();
     FileName = file;
@@ -152,8 +153,14 @@ void TID3Access::SetFileName(const QString& file)
     struct Unlock {
         TID3Access* self;
         QString& ticket;
-        ~Unlock() { self->unlock(ticket, self); }
+        ~Unlock()
+        {
+            self->TaglibAccess->ExistingFile.clear();
+            self->unlock(ticket, self);
+        }
     } unlocker{this, ticket};
+    // The check above holds for the TagLib back end's open below.
+    TaglibAccess->ExistingFile = checked;
 
     const QString ext = QLatin1Char('.') + QFileInfo(file).suffix();
     auto isExt = [&ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };

@@ -196,7 +196,7 @@ void TID3AccessTaglib::ResetValues()
 
 bool TID3AccessTaglib::OpenFile()
 {
-    if (!SafeFileExists(FileName)) {
+    if ((ExistingFile.isEmpty() || FileName != ExistingFile) && !SafeFileExists(FileName)) {
         LastError = QStringLiteral("File does not exist");
         return false;
     }

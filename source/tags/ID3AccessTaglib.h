@@ -58,6 +58,11 @@ public:
     // them; null beyond the count.
     const TaglibPicture* Picture(int index) const;
 
+    // A caller that has just found this path to be an existing regular file
+    // names it here, so that opening it does not ask the file system again.
+    // Cleared by the caller once its own read is done.
+    QString ExistingFile;
+
 private:
     void Init(int encoding);
     void ResetValues();
