@@ -508,6 +508,10 @@ public:
                                 const QString& condition);
     static bool StartsWithDiscIDToken(const QString& text);
     void SetCommitTargetFolder(const QString& path);
+    // Registers a side file (1 artist, 2 album, 3 neither); the new DataID, or
+    // -1 when the file was registered already or is too large.
+    int AppendPlaylistToMetadata(int dataType, const QVariant& artistId, const QVariant& albumId, const QString& path,
+                                 bool registerCopy, bool deleted, bool duplicate, bool committed);
 
     // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
     int MaxFilesPerSampler = 10001;

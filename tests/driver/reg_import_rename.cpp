@@ -203,3 +203,15 @@ MMK_CLI_CALL("TMerge.StartsWithDiscIDToken", "TEXT", [](const QStringList& a, Cl
 });
 
 } // namespace
+
+namespace {
+
+MMK_RENAME_OP("AppendPlaylistToMetadata", "TYPE ARTISTID ALBUMID FILE REGISTERCOPY DELETED DUPLICATE COMMITTED", {
+    // "-" passes no id.
+    auto id = [&](int i, const char* what) { return CliArg(a, i, what) == QLatin1String("-") ? QVariant() : QVariant(I(a, i, what)); };
+    o.result((long long)m.AppendPlaylistToMetadata(I(a, 0, "TYPE"), id(1, "ARTISTID"), id(2, "ALBUMID"), CliArg(a, 3, "FILE"),
+                                                   CliBoolArg(a, 4, "REGISTERCOPY"), CliBoolArg(a, 5, "DELETED"),
+                                                   CliBoolArg(a, 6, "DUPLICATE"), CliBoolArg(a, 7, "COMMITTED")));
+});
+
+} // namespace

@@ -607,3 +607,32 @@ TEST_F(RenameTest, AlbumFilesMoveToTheTargetUnlessItHasTheSameContent)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenameTest, SideFilesAreRegisteredOncePerContent)
+{
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile f(dir + QLatin1Char('/') + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    };
+    const QString a = write(QStringLiteral("cover.jpg"), "picture bytes");
+    const QString b = write(QStringLiteral("100%_O'Brien.jpg"), "picture bytes");
+    const QString list = write(QStringLiteral("best.m3u"), "#EXTM3U\n");
+    const int first = m->AppendPlaylistToMetadata(2, QVariant(), 7, a, true, false, false, false);
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(m->AppendPlaylistToMetadata(2, QVariant(), 7, a, true, false, false, false), -1) << "same file again";
+    EXPECT_EQ(m->AppendPlaylistToMetadata(2, QVariant(), 7, b, true, false, false, false), -1) << "same content elsewhere";
+    EXPECT_EQ(Column(QStringLiteral("select DataID, sourcefilename, deleted, preview, main from MetaData order by deleted")),
+              (QStringList{QStringLiteral("%1|%2|0|1|1").arg(first).arg(a), QStringLiteral("%1|%2|1|1|0").arg(first).arg(b)}));
+    const int pl = m->AppendPlaylistToMetadata(3, QVariant(), QVariant(), list, true, false, false, false);
+    EXPECT_GT(pl, first);
+    EXPECT_EQ(Scalar(QStringLiteral("select isPlaylist || '|' || ifnull(md5sum, '') from MetaData where DataID = %1").arg(pl)), QStringLiteral("1|"));
+    // A play list is found wherever it is registered; it takes the album given.
+    EXPECT_EQ(m->AppendPlaylistToMetadata(2, QVariant(), 9, list, true, false, false, false), -1);
+    EXPECT_EQ(Scalar(QStringLiteral("select AlbumID from MetaData where DataID = %1").arg(pl)), QStringLiteral("9"));
+}
+
+} // namespace
