@@ -539,6 +539,15 @@ public:
     static qint64 FileSystemOf(const QString& path);
     // Column "filename" or "sourcefilename".
     void RecheckMD5Sums(const QString& column);
+    // Portable devices of the scan, folder-backed (MergeDevices.cpp).
+    static QString PortableDeviceRoot();
+    static QStringList PortableDevices();
+    static bool IsPortableDevicePath(const QString& path);
+    // The local file of a device path; empty when it leaves the device tree.
+    static QString DeviceLocalPath(const QString& devicePath);
+    QString ScanLocalPath(const QString& path) const;
+    void OpenPortableDevice(const QString& deviceFolder, QString& localRoot);
+    bool ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport);
     // Asks before an artist is renamed in a folder; true: rename.
     static bool ConfirmArtistRename(int artistId, int folderId);
     // Committed play lists of changed titles become previews (-1 none, -2 all).

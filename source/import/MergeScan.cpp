@@ -5,6 +5,7 @@
 
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
@@ -163,7 +164,7 @@ bool TMerge::IsScanSkippedName(const QString& name)
 
 bool TMerge::ScanFileExists(const QString& path)
 {
-    return QFileInfo::exists(path);
+    return QFileInfo::exists(ScanLocalPath(path));
 }
 
 void TMerge::ResetTimers(bool clearCountingTime)
@@ -202,7 +203,8 @@ bool TMerge::FolderIniSkips(const QString& folder)
 QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolders, bool reportErrors)
 {
     QStringList files;
-    const QByteArray native = QFile::encodeName(folder);
+    const QString local = ScanLocalPath(folder);
+    const QByteArray native = QFile::encodeName(local);
     DIR* d = ::opendir(native.constData());
     if (!d) {
         const QString err = QString::fromLocal8Bit(std::strerror(errno));
@@ -215,7 +217,7 @@ QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolder
         const QString name = QFile::decodeName(e->d_name);
         if (name == QLatin1String(".") || name == QLatin1String(".."))
             continue;
-        const QString full = WithDelimiter(folder) + name;
+        const QString full = WithDelimiter(local) + name;
         struct stat st {};
         if (::stat(QFile::encodeName(full).constData(), &st) != 0)
             continue;
@@ -238,7 +240,7 @@ QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolder
 bool TMerge::EnterScanFolderOnce(const QString& folder)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(ScanLocalPath(folder)).constData(), &st) != 0)
         return true;
     const QPair<quint64, quint64> id{quint64(st.st_dev), quint64(st.st_ino)};
     if (m_scanVisited.contains(id)) {
@@ -278,7 +280,7 @@ int TMerge::CountFiles(const QString& folders, bool recurse)
     int n = 0;
     m_scanVisited.clear();
     for (const QString& f : QString(folders).replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
-        if (!f.isEmpty() && QFileInfo(f).isDir())
+        if (!f.isEmpty() && QFileInfo(ScanLocalPath(f)).isDir())
             n += CountFolderFiles(f, recurse);
     }
     m_scanVisited.clear();
@@ -338,6 +340,18 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
         InFileLoop = false;
         m_scanVisited.clear();
     };
+    QString scanFolders = folders;
+    if (IsPortableDevicePath(folders)) {
+        WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Using WPD"));
+        try {
+            OpenPortableDevice(folders, scanFolders);
+        } catch (const std::exception& e) {
+            WriteLog("TMerge", LOG_ERROR, QString::fromUtf8(e.what()));
+            MessageBoxQuestion(QString::fromUtf8(e.what()), TQuestionKind::Error, {qbOK}, qbOK);
+            closing();
+            return;
+        }
+    }
     try {
         CheckCompleteAlbums = true;
         PrepareScanRun();
@@ -351,7 +365,7 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
         const int priorityClass = RegistryReadIntegerDefault(kImportSection, QStringLiteral("ScanPriorityClass"), 16384);
         if (CommitTargetFolder.isEmpty())
             throw EMelomark(QStringLiteral("Target folder not defined"));
-        LogImportRun(folders);
+        LogImportRun(scanFolders);
         SetUseSamplerFolderCache(true);
         SetUseImportCaches(true);
         priority.lower(priorityClass);
@@ -362,7 +376,7 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
             OnStatus(QCoreApplication::translate("TMerge", "Verfügbare Dateien werden ermittelt, bitte warten..."));
         ResetTimers(true);
         const double countStart = JobStartTime;
-        TotalFileCount = CountFiles(folders, recurse);
+        TotalFileCount = CountFiles(scanFolders, recurse);
         if (OnFileCount)
             OnFileCount(TotalFileCount);
         ExpectedFileCount = TotalFileCount;
@@ -372,11 +386,11 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
         ResetTimers(false);
         InFileLoop = true;
         m_scanVisited.clear();
-        for (QString f : QString(folders).replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
+        for (QString f : QString(scanFolders).replace(QLatin1Char(';'), QLatin1Char('\n')).split(QLatin1Char('\n'))) {
             f = f.trimmed();
             if (AbortFlag)
                 break;
-            if (f.isEmpty() || !AllFoldersExist(f))
+            if (f.isEmpty() || (PortableDeviceMode ? !QFileInfo(ScanLocalPath(f)).isDir() : !AllFoldersExist(f)))
                 continue;
             InternalScanFolder(nullptr, f, nullptr, nullptr, recurse);
         }
@@ -504,7 +518,8 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
                     CurrentAlbumID = -1;
                     IsCompilationFile = false;
                     try {
-                        result = ImportFile(path, &sideFiles, false);
+                        result = PortableDeviceMode ? ImportFromPortableDevice(path, &sideFiles, false)
+                                                    : ImportFile(path, &sideFiles, false);
                         if (result) {
                             newArtist = CurrentArtistID;
                             newAlbum = CurrentAlbumID;

@@ -155,7 +155,7 @@ MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE
         QStringList folders;
         for (const QString& f : r.folders)
             for (const QString& part : f.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                folders << QFileInfo(part).absoluteFilePath();
+                folders << (TMerge::IsPortableDevicePath(part) ? part : QFileInfo(part).absoluteFilePath());
         m.ScanFolder(folders.join(QLatin1Char(';')), r.recurse, m.UntaggedFolder, m.SamplerFolder, m.TargetFolder);
     }
     o.row({QStringLiteral("summary"), QStringLiteral("total=%1").arg(m.TotalFileCount),

@@ -3,6 +3,7 @@
 // over, link loops, unreadable folders and file lists. Fixtures are short
 // MP3 files made by sox and lame at test time.
 #include "common/TestEnv.h"
+#include "core/AppFolders.h"
 #include "core/QuestionService.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
@@ -475,6 +476,36 @@ TEST_F(ScanTest, PlayListsOfChangedTitlesBecomePreviews)
     TMerge::MarkChangedPlaylists(-1);
     EXPECT_EQ(Column(QStringLiteral("select DataID, filename, sourcefilename, preview, deleted from MetaData order by DataID, row_id")),
               (QStringList{"90|/lib/a.m3u|/src/a.m3u|0|1", "90|/lib/a.m3u|/lib/a.m3u|1|0", "91|/lib/b.m3u|/src/b.m3u|0|0"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ScanTest, DeviceFolderIsImportedThroughLocalCopies)
+{
+    auto questions = std::make_shared<RecordingQuestions>();
+    SetQuestionService(questions);
+    const QString device = GetApplicationDataFolder() + QStringLiteral("devices/Phone/");
+    Mp3(QStringLiteral("src/1.mp3"), kSingers.at(1), QStringLiteral("Pocket"), QStringLiteral("One"));
+    QDir().mkpath(device + QStringLiteral("Music/Pocket"));
+    ASSERT_TRUE(QFile::copy(dir + QStringLiteral("/src/1.mp3"), device + QStringLiteral("Music/Pocket/1.mp3")));
+    EXPECT_TRUE(TMerge::IsPortableDevicePath(QStringLiteral("Phone/Music")));
+    EXPECT_FALSE(TMerge::IsPortableDevicePath(QStringLiteral("Tablet/Music")));
+    EXPECT_FALSE(TMerge::IsPortableDevicePath(device));
+    EXPECT_EQ(TMerge::DeviceLocalPath(QStringLiteral("Phone/../../x")), QString());
+
+    Scan(QStringLiteral("Phone/Music"));
+    EXPECT_FALSE(m->PortableDeviceMode);
+    EXPECT_EQ(m->ImportedFileCount, 1);
+    const QStringList files = Column(QStringLiteral("select sourcefilename from title where main=1 and deleted=0"));
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files.first().startsWith(GetMtpFolder())) << files.first().toStdString();
+    EXPECT_TRUE(QFileInfo::exists(device + QStringLiteral("Music/Pocket/1.mp3")));
+
+    // A folder the device does not have: one message, no exception.
+    Scan(QStringLiteral("Phone/Videos"));
+    EXPECT_EQ(questions->asked.size(), 1);
 }
 
 } // namespace
