@@ -194,13 +194,46 @@ void CollectArtistParts(const QString& artist, const QString& album, const QStri
         SplitArtistsAtSeparator(QStringLiteral("/"), parts, album, albumArtist, seps);
 }
 
+// True when none of the splits of CollectArtistParts can apply, so that the
+// artist comes back as the only part; most artists of a library are such.
+bool NothingToSplit(const QString& artist, const TTagSettings& s)
+{
+    for (const QChar c : artist) {
+        const char16_t u = c.unicode();
+        if (u == '\r' || u == '\n' || u == '/' || u == '\\' || u == ';' || u == '|')
+            return false;
+    }
+    const QString upperArtist = artist.toUpper();
+    if (s.UseUserdefinedSeparator && !s.ID3ArtistSeparator.isEmpty()) {
+        const QString userSep = s.ID3ArtistSeparator.size() == 1
+            ? s.ID3ArtistSeparator
+            : QLatin1Char(' ') + s.ID3ArtistSeparator + QLatin1Char(' ');
+        if (upperArtist.contains(userSep.toUpper()))
+            return false;
+    }
+    if (!s.UsePerformerSortOrder)
+        for (const char* p : {"FEATURING", " FEAT.", " FT.", " VS ", " VS."})
+            if (upperArtist.contains(QLatin1String(p)))
+                return false;
+    return true;
+}
+
 } // namespace
 
 void SplitArtists(const QString& artist, const QString& album, const QString& albumArtist, QString& attributes,
                   QString& moreArtists, QString& mainArtist)
 {
-    if (!TagSettings().AllowAutoSplitArtist) {
+    const TTagSettings& settings = TagSettings();
+    if (!settings.AllowAutoSplitArtist) {
         mainArtist = artist;
+        moreArtists.clear();
+        attributes.clear();
+        return;
+    }
+    if (NothingToSplit(artist, settings)) {
+        // An empty artist leaves the main artist as it was.
+        if (!artist.isEmpty())
+            mainArtist = artist;
         moreArtists.clear();
         attributes.clear();
         return;
