@@ -512,6 +512,10 @@ public:
     // -1 when the file was registered already or is too large.
     int AppendPlaylistToMetadata(int dataType, const QVariant& artistId, const QVariant& albumId, const QString& path,
                                  bool registerCopy, bool deleted, bool duplicate, bool committed);
+    // "A feat. B" at separator " feat.": the titles go to A, B becomes their
+    // additional artist with the joining text. condition: SQL of the caller.
+    void SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
+                                const QString& condition);
 
     // ---- Folder scan and import batches (MergeScan.cpp) --------------------------
     int MaxFilesPerSampler = 10001;

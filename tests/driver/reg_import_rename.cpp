@@ -215,3 +215,12 @@ MMK_RENAME_OP("AppendPlaylistToMetadata", "TYPE ARTISTID ALBUMID FILE REGISTERCO
 });
 
 } // namespace
+
+namespace {
+
+MMK_RENAME_OP("SplitArtistAtSeparator", "ARTISTID ARTISTTEXT SEPARATOR JOININGTEXT", {
+    m.SplitArtistAtSeparator(I(a, 0, "ARTISTID"), CliArg(a, 1, "ARTISTTEXT"), CliArg(a, 2, "SEPARATOR"), CliArg(a, 3, "JOININGTEXT"),
+                             QString());
+});
+
+} // namespace

@@ -636,3 +636,27 @@ TEST_F(RenameTest, SideFilesAreRegisteredOncePerContent)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenameTest, SplitArtistAtSeparatorMakesTheRestAnAdditionalArtist)
+{
+    Import("Anna Berg with Bert Cole", "Best Of", "Song", 1);
+    CommitAll();
+    const int combined = Id(QStringLiteral("select artistid from title"));
+    const int id = Id(QStringLiteral("select trackid from title"));
+    m->SplitArtistAtSeparator(combined, QStringLiteral("Anna Berg with Bert Cole"), QStringLiteral(" WITH "), QStringLiteral(" with "), QString());
+    const int anna = Id(QStringLiteral("select artistid from artist where ArtistName = 'Anna Berg' and deleted = 0"));
+    const int bert = Id(QStringLiteral("select artistid from artist where ArtistName = 'Bert Cole' and deleted = 0"));
+    ASSERT_GT(anna, 0);
+    ASSERT_GT(bert, 0);
+    EXPECT_EQ(Column(QStringLiteral("select trackid, artistid, preview from title where main = 1 and deleted = 0")),
+              QStringList{QStringLiteral("%1|%2|1").arg(id).arg(anna)});
+    EXPECT_EQ(Column(QStringLiteral("select ArtistID, Attrib from moreartists where deleted = 0 and TrackID = %1").arg(id)),
+              QStringList{QStringLiteral("%1| with").arg(bert)});
+    EXPECT_EQ(Scalar(QStringLiteral("select a.AlbumName from album a, title t where t.main = 1 and t.deleted = 0 and a.albumid = t.albumid "
+                                    "and a.main = 1 and a.deleted = 0 and a.artistid = %1").arg(anna)),
+              QStringLiteral("Best Of"));
+}
+
+} // namespace
