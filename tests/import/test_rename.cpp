@@ -660,3 +660,20 @@ TEST_F(RenameTest, SplitArtistAtSeparatorMakesTheRestAnAdditionalArtist)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RenameTest, ReassignMoreArtistsGivesTheTitleAPreviewCopy)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    const int id = Id(QStringLiteral("select trackid from title"));
+    GlobalConnection->Execute(QStringLiteral("insert into moreartists (TrackID, ArtistID, SortID, Attrib, preview, deleted) values "
+                                             "(%1, 11, 1, ' feat.', 0, 0), (99, 11, 1, '', 1, 0)").arg(id));
+    m->ReassignMoreArtists(11, 12);
+    EXPECT_EQ(Column(QStringLiteral("select TrackID, ArtistID, Attrib, preview, deleted from moreartists order by TrackID, deleted")),
+              (QStringList{QStringLiteral("%1|12| feat.|1|0").arg(id), QStringLiteral("%1|11| feat.|0|1").arg(id), "99|12||1|0"}));
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted, resolved from title order by deleted")), (QStringList{"1|0|0", "0|1|1"}));
+}
+
+} // namespace
