@@ -13,6 +13,8 @@
 #include <chrono>
 #include <utility>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* const kSender = "TID3Access";
@@ -49,6 +51,20 @@ bool StartsWithId3v24AndMpegFrame(const QString& fileName)
         return false;
     const auto u = reinterpret_cast<const unsigned char*>(frame.constData());
     return u[0] == 0xFF && (u[1] & 0xE0) == 0xE0 && ((u[1] >> 1) & 3) != 0;
+}
+
+// SafeFileExists, keeping the modification time that its look-up brings
+// along, so that the TagLib back end need not ask for it again.
+bool RegularFileWithTime(const QString& path, qint64& modifiedMs)
+{
+    if (path.trimmed().isEmpty() || path.contains(QChar(0)))
+        return false;
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (native.isEmpty() || ::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return true;
 }
 
 } // namespace
@@ -143,7 +159,8 @@ bool TID3Access::ServeId3v24ByTaglib(const QString& fileName)
 void TID3Access::SetFileName(const QString& file)
 {
     const QString checked = AddLongPathPrefix(file);
-    if (!SafeFileExists(checked))
+    qint64 modifiedMs = -1;
+    if (!RegularFileWithTime(checked, modifiedMs))
         return;
     CheckFreeMemory();
     FileName = file;
@@ -161,6 +178,7 @@ void TID3Access::SetFileName(const QString& file)
     } unlocker{this, ticket};
     // The check above holds for the TagLib back end's open below.
     TaglibAccess->ExistingFile = checked;
+    TaglibAccess->ExistingFileModified = modifiedMs;
 
     const QString ext = QLatin1Char('.') + QFileInfo(file).suffix();
     auto isExt = [&ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };

@@ -402,7 +402,9 @@ void TID3AccessTaglib::ReadAudioProperties()
     FileSize = taglib_file_length(FileHandle);
     // The local-time conversion of QFileInfo reuses Qt's cached zone data,
     // which matters when a folder of thousands of files is read.
-    const QDateTime modified = QFileInfo(FileName).lastModified();
+    const QDateTime modified = (ExistingFileModified >= 0 && !ExistingFile.isEmpty() && FileName == ExistingFile)
+        ? QDateTime::fromMSecsSinceEpoch(ExistingFileModified, Qt::UTC).toLocalTime()
+        : QFileInfo(FileName).lastModified();
     FileDate = modified.isValid() ? DateTimeToDayNumber(modified) : 0;
 }
 

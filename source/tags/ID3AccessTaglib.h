@@ -62,6 +62,8 @@ public:
     // names it here, so that opening it does not ask the file system again.
     // Cleared by the caller once its own read is done.
     QString ExistingFile;
+    // Its modification time as found then (ms since the epoch, UTC).
+    qint64 ExistingFileModified = -1;
 
 private:
     void Init(int encoding);
