@@ -102,6 +102,14 @@ TEST_F(SelectArtist, FormTextsAndFilling)
     list.Add(QStringLiteral("Abe"), 2);
     form->FillArtists(list);
     EXPECT_EQ(ComboTexts(form->cbArtist), (QStringList{QStringLiteral("Abe=2")}));
+    // From a query, read from its first row whatever row it stands on.
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select artistname, artistid from artist where deleted = 0 order by artistid desc");
+    q->Open();
+    q->Next();
+    form->FillArtists(*q);
+    EXPECT_EQ(ComboTexts(form->cbArtist), (QStringList{QStringLiteral("Cleo=3"), QStringLiteral("Abe=2"), QStringLiteral("Zed=1")}));
+    EXPECT_EQ(form->SelectedArtistId(), 3);
     delete form;
 }
 

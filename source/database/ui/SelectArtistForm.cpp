@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/ui/SmallControls.h"
 #include "database/LibraryLists.h"
+#include "database/Query.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -50,6 +51,15 @@ void TSelectArtistForm::FillArtists(const TIdStringList& artists)
     for (const auto& a : artists.Items())
         cbArtist->addItem(a.Text, a.Id);
     cbArtist->setCurrentIndex(cbArtist->count() > 0 ? 0 : -1);
+}
+
+void TSelectArtistForm::FillArtists(TDebugAdoQuery& query)
+{
+    TIdStringList artists;
+    for (query.First(); !query.Eof(); query.Next())
+        artists.Add(query.FieldByName(QStringLiteral("Artistname"))->AsString(),
+                    query.FieldByName(QStringLiteral("Artistid"))->AsInteger());
+    FillArtists(artists);
 }
 
 int TSelectArtistForm::SelectedArtistId() const

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QPushButton;
+class TDebugAdoQuery;
 class TIdStringList;
 class TZQTNTAutosizeCombobox;
 
@@ -15,6 +16,9 @@ public:
 
     // The artists (name and id) to choose from; the first one selected.
     void FillArtists(const TIdStringList& artists);
+    // The same from every row of an open query with the columns Artistname
+    // and Artistid (read from its first row on).
+    void FillArtists(TDebugAdoQuery& query);
     // The id of the selected entry, or -1 when none is selected.
     int SelectedArtistId() const;
     // Offers every artist of the library, keeping the shown name selected
