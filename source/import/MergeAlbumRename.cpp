@@ -4,6 +4,8 @@
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
 
+#include <QCoreApplication>
+
 #include "core/Logging.h"
 #include "core/TextUtils.h"
 #include "database/Connection.h"
@@ -228,7 +230,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     }
 
     if (OnStatus)
-        OnStatus(QStringLiteral("Renaming album \"%1\"...").arg(oldName));
+        OnStatus(QCoreApplication::translate("TMerge", "Album \"%1\" wird umbenannt...").arg(oldName));
     CopyTitlesToPreview(compilation ? QStringLiteral("Select * from title where albumid=%1 and main=1 and deleted = 0 and preview = 0").arg(albumId)
                                     : QStringLiteral("Select * from title where artistid = %1 and main=1 and albumid=%2 and deleted = 0 and preview = 0")
                                           .arg(artistId).arg(albumId),
@@ -324,7 +326,7 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
     const QString name = f("albumname").toString();
     const QString albumArtist = f("albumartist").toString();
     if (OnStatus)
-        OnStatus(QStringLiteral("Moving %1...").arg(name));
+        OnStatus(QCoreApplication::translate("TMerge", "Verschiebe %1...").arg(name));
     const bool carry = newAlbumId == -1;
     const int curFolder = f("FolderID").toInt();
     const int newFolderId = newFolderIdIn == -1 ? curFolder : newFolderIdIn;
@@ -436,6 +438,8 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
         SetAlbumArtistIfMissing(newAlbumId, albumArtist);
     if (!recount.contains(newAlbumId))
         recount << newAlbumId;
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
     if (recount.size() <= 20) {
         for (int a : recount)
             UpdateAlbumTrackCount(a, -1, -1);
@@ -563,7 +567,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
         }
     }
     if (OnStatus)
-        OnStatus(QStringLiteral("Renaming artist \"%1\"...").arg(oldName));
+        OnStatus(QCoreApplication::translate("TMerge", "Interpret \"%1\" wird umbenannt...").arg(oldName));
     CopyTitlesToPreview(QStringLiteral("Select * from title where main=1 and artistid = %1 and deleted = 0 and preview = 0").arg(artistId), *this);
     ReassignMoreArtists(artistId, artistId);
     ChangeArtistMetaData(artistId, artistId);
@@ -709,8 +713,12 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     QList<int> own;
     for (; !ids->Eof(); ids->Next())
         own << ids->Fields(0)->AsInteger();
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
     for (int id : own)
         UpdateAlbumTrackCount(id, -1, -1);
+    if (OnStatus)
+        OnStatus(QString());
     if (oldArtistId != newArtistId) {
         ChangeArtistMetaData(oldArtistId, newArtistId);
         ReassignMoreArtists(oldArtistId, newArtistId);

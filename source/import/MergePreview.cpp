@@ -15,6 +15,7 @@
 #include "database/Query.h"
 #include "database/RowQueries.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -254,7 +255,7 @@ void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
         ok = false;
     }
     if (!ok)
-        ShowError(QStringLiteral("The file to restore could not be found!"));
+        ShowError(QCoreApplication::translate("TMerge", "Die wiederherzustellende Datei konnte nicht gefunden werden!"));
     if (updateAlbumCount)
         UpdateAlbumTrackCount(albumId, -1, -1);
 }
