@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -506,6 +507,55 @@ TEST_F(ScanTest, DeviceFolderIsImportedThroughLocalCopies)
     // A folder the device does not have: one message, no exception.
     Scan(QStringLiteral("Phone/Videos"));
     EXPECT_EQ(questions->asked.size(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Run as an ordinary user (setpriv when the tests run as root), so that a
+// folder without permissions really cannot be read.
+TEST(ScanCli, UnreadableFolderIsOneErrorAndTheRestIsImported)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
+        GTEST_SKIP() << "sox or lame missing";
+    const bool root = ::geteuid() == 0;
+    if (root && !mmktest::HaveProgram(QStringLiteral("setpriv")))
+        GTEST_SKIP() << "setpriv missing";
+    QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/mmkscan-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
+    const QString d = tmp.path();
+    ::chmod(QFile::encodeName(d).constData(), 0777);
+    const QString wav = d + QStringLiteral("/tone.wav");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+    for (const char* sub : {"music/open", "music/locked", "home"}) {
+        QDir().mkpath(d + QLatin1Char('/') + QLatin1String(sub));
+    }
+    for (const char* sub : {"music", "music/open", "music/locked", "home"})
+        ::chmod(QFile::encodeName(d + QLatin1Char('/') + QLatin1String(sub)).constData(), 0777);
+    ASSERT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "--ta", "Anna Berg", "--tl", "Open", "--tt", "One", wav,
+                                                    d + QStringLiteral("/music/open/1.mp3")}).exitCode, 0);
+    ASSERT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "--ta", "Carl Dorn", "--tl", "Shut", "--tt", "Two", wav,
+                                                    d + QStringLiteral("/music/locked/2.mp3")}).exitCode, 0);
+    for (const char* f : {"music/open/1.mp3", "music/locked/2.mp3"})
+        ::chmod(QFile::encodeName(d + QLatin1Char('/') + QLatin1String(f)).constData(), 0644);
+    ::chmod(QFile::encodeName(d + QStringLiteral("/music/locked")).constData(), 0);
+    const QString home = d + QStringLiteral("/home");
+    QStringList args;
+    if (root)
+        args << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
+             << QStringLiteral("--clear-groups");
+    args << QStringLiteral("env") << QStringLiteral("HOME=") + home << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/data")
+         << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config")
+         << QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/run") << QStringLiteral(MMK_TEST_MMKCLI)
+         << QStringLiteral("scan") << d + QStringLiteral("/music");
+    const auto r = mmktest::Run(args.takeFirst(), args);
+    ::chmod(QFile::encodeName(d + QStringLiteral("/music/locked")).constData(), 0755);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^error\\|"))).size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(lines.filter(QRegularExpression(QStringLiteral("^error\\|"))).value(0).contains(QStringLiteral("/music/locked")));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^imported\\|"))).size(), 1);
 }
 
 } // namespace
