@@ -5,6 +5,8 @@
 #include "core/ui/Spectrum.h"
 #include "core/ui/WidgetQuestionService.h"
 #include "database/Startup.h"
+#include "database/ui/DatabaseWindowHooks.h"
+#include "import/MergeServices.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     SetQuestionService(std::make_shared<TWidgetQuestionService>());
     InstallDatabaseStartupHooks();
     InstallSpectrumPainter();
+    InstallDatabaseWindowHooks();
+    InstallMergeServices();
     SetMainFormFactory([] { return new TMainForm(); });
     StartUpHooks().RunMessageLoop = [] {
         // The splash window is the first window and lives for the whole run.

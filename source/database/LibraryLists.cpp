@@ -302,8 +302,8 @@ bool SelectAlbumArtist(int& artistId, int albumId)
         return false;
     }
     const int chosen = Chooser()(artists);
-    if (chosen < 0 || chosen >= artists.Count())
+    if (chosen < 0)
         return false;
-    artistId = artists.Id(chosen);
+    artistId = chosen;
     return true;
 }

@@ -60,7 +60,8 @@ void LoadLibraryPlayOrder(const QString& titleSortColumn, QList<int>& ids, TMP3U
 void CopyFieldValues(TDebugAdoQuery& source, TDebugAdoQuery& destination);
 
 // The chooser that asks which of several artists an album belongs to: gets the
-// artists (name and id) and answers the chosen index, or -1 when cancelled.
+// artists (name and id) and answers the chosen artist's id, or -1 when
+// cancelled. The id may be one of all artists the user chose to see.
 using TAlbumArtistChooser = std::function<int(const TIdStringList& artists)>;
 void SetAlbumArtistChooser(TAlbumArtistChooser chooser);
 // True with the artist; false when cancelled (or no chooser is installed and

@@ -477,7 +477,7 @@ TEST_F(Lookup, PlayOrderFollowsFoldersArtistsAndTrackNumbers)
     EXPECT_EQ(artist, 1);
     GlobalConnection->Execute(QStringLiteral("update title set albumid = 10 where trackid = 102"));
     EXPECT_FALSE(SelectAlbumArtist(artist, 10)); // several artists and nobody to ask
-    SetAlbumArtistChooser([](const TIdStringList& artists) { return artists.IndexOf(QStringLiteral("abe")); });
+    SetAlbumArtistChooser([](const TIdStringList& artists) { return artists.Id(artists.IndexOf(QStringLiteral("abe"))); });
     EXPECT_TRUE(SelectAlbumArtist(artist, 10));
     EXPECT_EQ(artist, 2);
     SetAlbumArtistChooser({});

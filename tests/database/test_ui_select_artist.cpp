@@ -169,16 +169,23 @@ TEST_F(SelectArtist, CancelAndEmptyChoiceAnswerFalse)
     });
     EXPECT_FALSE(SelectAlbumArtist(artist, 10));
     EXPECT_EQ(artist, 5);
-    // An artist offered only by "show all" cannot be handed back: nothing is
-    // chosen, and the log says why.
-    OnChooser([](TSelectArtistForm* f) {
+}
+
+TEST_F(SelectArtist, ArtistChosenAfterShowAllIsAnswered)
+{
+    // "Alle anzeigen" offers every artist; the one picked there is the answer.
+    int artist = 5;
+    QString cleo;
+    OnChooser([&](TSelectArtistForm* f) {
         f->btShowAll->click();
-        f->cbArtist->setCurrentIndex(f->cbArtist->findText(QStringLiteral("Cleo")));
+        const int i = f->cbArtist->findText(QStringLiteral("Cleo"));
+        cleo = QString::number(f->cbArtist->itemData(i).toInt());
+        f->cbArtist->setCurrentIndex(i);
         f->accept();
     });
-    EXPECT_FALSE(SelectAlbumArtist(artist, 10));
-    EXPECT_EQ(artist, 5);
-    EXPECT_TRUE(RecentLog().contains(QStringLiteral("none of the album's artists"))) << RecentLog().toStdString();
+    EXPECT_TRUE(SelectAlbumArtist(artist, 10));
+    EXPECT_EQ(QString::number(artist), cleo);
+    EXPECT_NE(artist, 5);
 }
 
 namespace {

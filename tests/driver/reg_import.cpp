@@ -4,6 +4,7 @@
 // "mmkcli rollback".
 #include "CliLibrary.h"
 #include "CliRegistry.h"
+#include "import/MergeServices.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "database/Connection.h"
@@ -18,7 +19,10 @@
 
 namespace {
 
-using Library = CliLibrary;
+// The engine serves the renames that look-ups start, as in the program.
+struct Library : CliLibrary {
+    Library() { InstallMergeServices(); }
+};
 
 QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 

@@ -93,19 +93,8 @@ int ChooseAlbumArtist(const TIdStringList& artists)
     const bool ok = form->exec() == QDialog::Accepted;
     int chosen = -1;
     if (form) {
-        const int id = ok ? form->SelectedArtistId() : -1;
-        if (id >= 0) {
-            for (int i = 0; i < artists.Count() && chosen < 0; ++i)
-                if (artists.Id(i) == id)
-                    chosen = i;
-            // The answer is a position in the album's own artists: one picked
-            // after "show all" beyond them cannot be handed back.
-            if (chosen < 0)
-                WriteLog("TSelectArtistForm", LOG_WARN,
-                         QStringLiteral("The chosen artist %1 (%2) is none of the album's artists; nothing is moved")
-                             .arg(form->cbArtist->currentText())
-                             .arg(id));
-        }
+        if (ok)
+            chosen = form->SelectedArtistId();
         delete form;
     }
     return chosen;
