@@ -552,6 +552,10 @@ public:
     QString ScanLocalPath(const QString& path) const;
     void OpenPortableDevice(const QString& deviceFolder, QString& localRoot);
     bool ImportFromPortableDevice(const QString& deviceFile, QStringList* otherFiles, bool forceImport);
+    // Splits artists whose names hold the separator (MergeArtistSplit.cpp);
+    // the conditions are SQL of the caller (" and preview=1").
+    void SplitArtistsBySeparator(const QString& separator, const QString& artistCondition, const QString& titleCondition);
+    void ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition);
     // Asks before an artist is renamed in a folder; true: rename.
     static bool ConfirmArtistRename(int artistId, int folderId);
     // Committed play lists of changed titles become previews (-1 none, -2 all).

@@ -559,3 +559,29 @@ TEST(ScanCli, UnreadableFolderIsOneErrorAndTheRestIsImported)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScanTest, CombinedArtistsAreSplitAndSeparatorsMatchLiterally)
+{
+    Mp3(QStringLiteral("f/1.mp3"), QStringLiteral("Anna Berg feat. Carl Dorn"), QStringLiteral("Guests"), QStringLiteral("Duet"));
+    Mp3(QStringLiteral("f/2.mp3"), QStringLiteral("Eva Frost"), QStringLiteral("Guests"), QStringLiteral("Solo"));
+    Scan(dir + QStringLiteral("/f"));
+    // A wildcard as separator is a character like any other: no artist holds it.
+    const QString before = Column(QStringLiteral("select group_concat(artistid) from title where main=1 and deleted=0")).value(0);
+    const QStringList moreBefore = Column(QStringLiteral("select * from moreartists"));
+    m->SplitArtistsBySeparator(QStringLiteral("%"), QString(), QString());
+    m->SplitArtistsBySeparator(QStringLiteral("_"), QString(), QString());
+    EXPECT_EQ(Column(QStringLiteral("select group_concat(artistid) from title where main=1 and deleted=0")).value(0), before);
+    EXPECT_EQ(Column(QStringLiteral("select * from moreartists")), moreBefore);
+
+    m->SplitArtistsBySeparator(QStringLiteral(" feat."), QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
+    EXPECT_EQ(Column(QStringLiteral("select t.TrackName, a.ArtistName from title t join artist a on a.artistid = t.artistid "
+                                    "where t.main=1 and t.deleted=0 order by t.TrackName")),
+              (QStringList{"Duet|Anna Berg", "Solo|Eva Frost"}));
+    EXPECT_EQ(Column(QStringLiteral("select distinct a.ArtistName from moreartists m join artist a on a.artistid = m.artistid "
+                                    "where m.deleted = 0")),
+              QStringList{"Carl Dorn"});
+}
+
+} // namespace
