@@ -5,6 +5,7 @@
 
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/TextUtils.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "database/Connection.h"
@@ -676,10 +677,22 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
             if (parentResults)
                 parentResults->append(childResults);
         }
-        // Side files are not attached to albums yet: they leave the count.
-        if (OnUnknownCountCorrection)
-            for (qsizetype k = 0; k < sideFiles.size(); ++k)
+        // Side files of a folder without albums: play lists (and in a file
+        // list every file) are registered as files of neither; the rest
+        // leaves the count. Pictures beside albums wait for their attachment.
+        const bool withoutAlbums = newAlbums.isEmpty() && childResults.isEmpty();
+        for (const QString& f : std::as_const(sideFiles)) {
+            if (withoutAlbums && (fileList || IsPlaylistFile(f))) {
+                try {
+                    AppendPlaylistToMetadata(3, QVariant(), QVariant(), f, true, false, false, false);
+                } catch (const std::exception& e) {
+                    LogException("TMerge", QStringLiteral("Side file not registered: ") + f, &e);
+                }
+            } else if (OnUnknownCountCorrection) {
                 OnUnknownCountCorrection(1);
+            }
+        }
+        OuterCommit();
     }
     OuterCommit();
     FolderArtistFallback.clear();

@@ -585,3 +585,20 @@ TEST_F(ScanTest, CombinedArtistsAreSplitAndSeparatorsMatchLiterally)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ScanTest, PlayListOfAFolderWithoutAlbumsIsAFileOfNeither)
+{
+    Write(QStringLiteral("lists/mix.m3u"), "#EXTM3U\n/music/a.mp3\n");
+    Write(QStringLiteral("lists/notes.txt"), "text");
+    int corrections = 0;
+    m->OnUnknownCountCorrection = [&corrections](int n) { corrections += n; };
+    Scan(dir + QStringLiteral("/lists"));
+    EXPECT_EQ(Column(QStringLiteral("select DataType, ifnull(artistid, 'null'), ifnull(albumid, 'null'), preview, deleted "
+                                    "from MetaData where sourcefilename like '%mix.m3u'")),
+              QStringList{"3|null|null|1|0"});
+    EXPECT_EQ(corrections, 1);
+}
+
+} // namespace
