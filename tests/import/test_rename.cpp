@@ -2,6 +2,7 @@
 // rows: the old rows are retired, preview rows take their place, and a
 // rollback brings back names, ids and flags. Fixtures are MP3 files made by
 // sox and lame at test time.
+#include "ImportTestUtil.h"
 #include "common/TestEnv.h"
 #include "database/Connection.h"
 #include "database/MergeServices.h"
@@ -15,30 +16,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
-QStringList Column(const QString& sql)
-{
-    auto q = CreateQuery(1);
-    q->SQL = sql;
-    q->Open();
-    QStringList r;
-    for (; !q->Eof(); q->Next()) {
-        QStringList fields;
-        for (int i = 0; i < q->FieldCount(); ++i)
-            fields << q->Fields(i)->AsString();
-        r << fields.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
-QString Scalar(const QString& sql)
-{
-    const QStringList c = Column(sql);
-    return c.isEmpty() ? QString() : c.first();
-}
+using importtest::Column;
+using importtest::Scalar;
 
 struct RenameTest : ::testing::Test {
     void SetUp() override

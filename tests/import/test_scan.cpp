@@ -2,6 +2,7 @@
 // compilations recognised across a folder, files and folders the scan passes
 // over, link loops, unreadable folders and file lists. Fixtures are short
 // MP3 files made by sox and lame at test time.
+#include "ImportTestUtil.h"
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "core/QuestionService.h"
@@ -24,27 +25,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
 // Names distinct enough that no name-matching mode takes two for one artist.
 const QStringList kSingers = {"Anna Berg", "Carl Dorn", "Eva Frost", "Gus Hale"};
 
-QStringList Column(const QString& sql)
-{
-    auto q = CreateQuery(1);
-    q->SQL = sql;
-    q->Open();
-    QStringList r;
-    for (; !q->Eof(); q->Next()) {
-        QStringList fields;
-        for (int i = 0; i < q->FieldCount(); ++i)
-            fields << q->Fields(i)->AsString();
-        r << fields.join(QLatin1Char('|'));
-    }
-    return r;
-}
+using importtest::Column;
 
 struct ScanTest : ::testing::Test {
     void SetUp() override
