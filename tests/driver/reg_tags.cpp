@@ -1,6 +1,7 @@
 // Tag access: reading and writing the tags of a file, its pictures, and the
 // parsers and formatters of the tag interface.
 #include "CliRegistry.h"
+#include "CliText.h"
 
 #include "core/Errors.h"
 #include "database/Connection.h"
@@ -16,29 +17,8 @@
 
 namespace {
 
-QString Escape(const QString& s)
-{
-    QString r = s;
-    r.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    r.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    r.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    r.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return r;
-}
-
-QString Unescape(const QString& s)
-{
-    QString r;
-    for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
-            const QChar n = s[++i];
-            r += n == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : n == QLatin1Char('r') ? QChar(QLatin1Char('\r')) : n;
-        } else {
-            r += s[i];
-        }
-    }
-    return r;
-}
+using clitext::Escape;
+using clitext::Unescape;
 
 QString Bool(bool b)
 {

@@ -2,6 +2,7 @@
 // it directly (not through the facade's choice), its tables, pictures, gains
 // and checksums, and which back end the facade chooses.
 #include "CliRegistry.h"
+#include "CliText.h"
 
 #include "tags/AudioGenie3.h"
 #include "tags/ID3Access.h"
@@ -11,28 +12,8 @@
 
 namespace {
 
-QString Esc(const QString& s)
-{
-    QString r = s;
-    r.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    r.replace(QLatin1String("\r\n"), QLatin1String("\\n"));
-    r.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    return r;
-}
-
-QString Unesc(const QString& s)
-{
-    QString r;
-    for (int i = 0; i < s.size(); ++i) {
-        if (s[i] == QLatin1Char('\\') && i + 1 < s.size()) {
-            const QChar n = s[++i];
-            r += n == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : n;
-        } else {
-            r += s[i];
-        }
-    }
-    return r;
-}
+using clitext::Escape;
+using clitext::Unescape;
 
 int Int(const QString& name, const QString& v)
 {
@@ -77,7 +58,7 @@ struct AG3File {
 
 void Print(TID3AccessAG3* a, CliOut& o)
 {
-    auto s = [&o](const char* n, const QString& v) { o.out(QString::fromLatin1(n), Esc(v)); };
+    auto s = [&o](const char* n, const QString& v) { o.out(QString::fromLatin1(n), Escape(v)); };
     auto i = [&o](const char* n, double v) { o.out(QString::fromLatin1(n), QString::number(v)); };
     i("FileFormat", a->FileFormat);
     i("TagKind", a->TagKind);
@@ -121,7 +102,7 @@ void Print(TID3AccessAG3* a, CliOut& o)
 
 void Apply(TID3AccessAG3* a, const QString& name, const QString& raw)
 {
-    const QString v = Unesc(raw);
+    const QString v = Unescape(raw);
     const QString n = name.toLower();
     if (n == QLatin1String("title")) a->SetTitle(v);
     else if (n == QLatin1String("artist")) a->SetArtist(v);
