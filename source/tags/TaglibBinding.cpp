@@ -526,6 +526,26 @@ bool IsAsfDWordKey(const String& key)
     return key == "WM/SharedUserRating" || key == "WM/BeatsPerMinute";
 }
 
+
+// The first value of a key, or the empty text, in each kind of tag map.
+String AsfFirstText(TagLib::ASF::Tag* a, const char* key)
+{
+    const auto& map = a->attributeListMap();
+    return map.contains(key) && !map[key].isEmpty() ? map[key].front().toString() : String();
+}
+
+String ApeItemText(TagLib::APE::Tag* ape, const char* key)
+{
+    const auto& map = ape->itemListMap();
+    return map.contains(key) ? map[key].toString() : String();
+}
+
+String XiphFirstText(TagLib::Ogg::XiphComment* x, const char* key)
+{
+    const auto& map = x->fieldListMap();
+    return map.contains(key) && !map[key].isEmpty() ? map[key].front() : String();
+}
+
 } // namespace tagbinding
 
 using namespace tagbinding;
@@ -829,14 +849,10 @@ static String AlbumArtistText(TaglibTagHandle tag)
         }
         if (auto* m = Mp4Of(f))
             return (Mp4ItemText(m->item("aART"), "aART"));
-        if (auto* a = AsfOf(f)) {
-            const auto& map = a->attributeListMap();
-            return map.contains("WM/AlbumArtist") && !map["WM/AlbumArtist"].isEmpty() ? (map["WM/AlbumArtist"].front().toString()) : String();
-        }
-        if (auto* ape = ApeOf(f)) {
-            const auto& map = ape->itemListMap();
-            return map.contains("ALBUM ARTIST") ? (map["ALBUM ARTIST"].toString()) : String();
-        }
+        if (auto* a = AsfOf(f))
+            return AsfFirstText(a, "WM/AlbumArtist");
+        if (auto* ape = ApeOf(f))
+            return ApeItemText(ape, "ALBUM ARTIST");
         return (PropertyGet(f->file.get(), "ALBUMARTIST"));
     } catch (...) {
         return String();
@@ -895,20 +911,14 @@ static String ComposerText(TaglibTagHandle tag)
                 v = InfoOf(f)->fieldText("IWRT");
             return (v);
         }
-        if (auto* x = XiphOf(f)) {
-            const auto& map = x->fieldListMap();
-            return map.contains("COMPOSER") && !map["COMPOSER"].isEmpty() ? (map["COMPOSER"].front()) : String();
-        }
+        if (auto* x = XiphOf(f))
+            return XiphFirstText(x, "COMPOSER");
         if (auto* m = Mp4Of(f))
             return (Mp4ItemText(m->item("\251wrt"), "\251wrt"));
-        if (auto* a = AsfOf(f)) {
-            const auto& map = a->attributeListMap();
-            return map.contains("WM/Composer") && !map["WM/Composer"].isEmpty() ? (map["WM/Composer"].front().toString()) : String();
-        }
-        if (auto* ape = ApeOf(f)) {
-            const auto& map = ape->itemListMap();
-            return map.contains("COMPOSER") ? (map["COMPOSER"].toString()) : String();
-        }
+        if (auto* a = AsfOf(f))
+            return AsfFirstText(a, "WM/Composer");
+        if (auto* ape = ApeOf(f))
+            return ApeItemText(ape, "COMPOSER");
         return (PropertyGet(f->file.get(), "COMPOSER"));
     } catch (...) {
         return String();
