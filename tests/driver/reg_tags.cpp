@@ -1,6 +1,7 @@
 // Tag access: reading and writing the tags of a file, its pictures, and the
 // parsers and formatters of the tag interface.
 #include "CliRegistry.h"
+#include "CliTagValues.h"
 #include "CliText.h"
 
 #include "core/Errors.h"
@@ -18,7 +19,6 @@
 namespace {
 
 using clitext::Escape;
-using clitext::Unescape;
 
 QString Bool(bool b)
 {
@@ -111,64 +111,6 @@ void ReadTags(const QStringList& a, CliOut& o)
     PrintTags(f.facade, f.access, o);
 }
 
-int IntValue(const QString& name, const QString& v)
-{
-    bool ok = false;
-    const int n = v.trimmed().toInt(&ok);
-    if (!ok)
-        throw CliError(QStringLiteral("%1: not a whole number: %2").arg(name, v), 2);
-    return n;
-}
-
-float FloatValue(const QString& name, const QString& v)
-{
-    bool ok = false;
-    const float n = v.trimmed().toFloat(&ok);
-    if (!ok)
-        throw CliError(QStringLiteral("%1: not a number: %2").arg(name, v), 2);
-    return n;
-}
-
-void ApplyValue(TID3AccessBase* a, const QString& name, const QString& raw)
-{
-    const QString v = Unescape(raw);
-    const QString n = name.toLower();
-    if (n == QLatin1String("title")) a->SetTitle(v);
-    else if (n == QLatin1String("artist")) a->SetArtist(v);
-    else if (n == QLatin1String("album")) a->SetAlbum(v);
-    else if (n == QLatin1String("albumartist")) a->SetAlbumArtist(v);
-    else if (n == QLatin1String("genre")) a->SetGenre(v);
-    else if (n == QLatin1String("comment")) a->SetComment(v);
-    else if (n == QLatin1String("composer")) a->SetComposer(v);
-    else if (n == QLatin1String("conductor")) a->SetConductor(v);
-    else if (n == QLatin1String("orchestra")) a->SetOrchestra(v);
-    else if (n == QLatin1String("remixartist")) a->SetRemixArtist(v);
-    else if (n == QLatin1String("lyrics")) a->SetLyrics(v);
-    else if (n == QLatin1String("moreartists")) a->SetMoreArtists(v);
-    else if (n == QLatin1String("moreartistsattributes")) { a->MoreArtistsAttributes = v; a->Modified = true; }
-    else if (n == QLatin1String("moreartistscaption")) a->SetMoreArtistsCaption(v);
-    else if (n == QLatin1String("year")) a->SetYear(IntValue(name, v));
-    else if (n == QLatin1String("origyear")) a->SetOrigYear(IntValue(name, v));
-    else if (n == QLatin1String("tracknumber")) a->SetTrackNumber(IntValue(name, v));
-    else if (n == QLatin1String("trackcount")) { a->TrackCount = IntValue(name, v); a->Modified = true; }
-    else if (n == QLatin1String("discnumber")) a->SetDiscNumber(IntValue(name, v));
-    else if (n == QLatin1String("disccount")) a->SetDiscCount(IntValue(name, v));
-    else if (n == QLatin1String("compilation")) a->SetCompilation(IntValue(name, v) != 0);
-    else if (n == QLatin1String("rating")) a->SetRating(IntValue(name, v));
-    else if (n == QLatin1String("bpm")) a->SetBPM(IntValue(name, v));
-    else if (n == QLatin1String("trackgain")) a->SetTrackGain(FloatValue(name, v));
-    else if (n == QLatin1String("albumgain")) a->SetAlbumGain(FloatValue(name, v));
-    else if (n == QLatin1String("mbartistid")) { a->MBArtistID = v.toUtf8(); a->Modified = true; }
-    else if (n == QLatin1String("mbalbumid")) { a->MBAlbumID = v.toUtf8(); a->Modified = true; }
-    else if (n == QLatin1String("mbreleasetrackid")) { a->MBReleaseTrackID = v.toUtf8(); a->Modified = true; }
-    else if (n == QLatin1String("mbalbumtype")) { a->MBAlbumType = v.toUtf8(); a->Modified = true; }
-    else if (n == QLatin1String("acoustid")) { a->AcoustID = v.toUtf8(); a->Modified = true; }
-    else if (n == QLatin1String("removecomments")) a->RemoveComments();
-    else if (n == QLatin1String("removeurls")) a->RemoveUrls();
-    else if (n == QLatin1String("removegaintags")) a->RemoveGainTags();
-    else if (n == QLatin1String("removepictures")) a->RemovePictures();
-    else throw CliError(QStringLiteral("unknown tag field: %1").arg(name), 2);
-}
 
 void WriteTags(const QStringList& a, CliOut& o)
 {
@@ -178,7 +120,7 @@ void WriteTags(const QStringList& a, CliOut& o)
         const qsizetype eq = a[i].indexOf(QLatin1Char('='));
         if (eq <= 0)
             throw CliError(QStringLiteral("expected NAME=VALUE: %1").arg(a[i]), 2);
-        ApplyValue(f.access, a[i].left(eq), a[i].mid(eq + 1));
+        ApplyTagValue(f.access, a[i].left(eq), a[i].mid(eq + 1));
     }
     f.Commit();
     o.result(QStringLiteral("OK"));

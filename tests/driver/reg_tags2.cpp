@@ -2,6 +2,7 @@
 // it directly (not through the facade's choice), its tables, pictures, gains
 // and checksums, and which back end the facade chooses.
 #include "CliRegistry.h"
+#include "CliTagValues.h"
 #include "CliText.h"
 
 #include "tags/AudioGenie3.h"
@@ -13,16 +14,7 @@
 namespace {
 
 using clitext::Escape;
-using clitext::Unescape;
 
-int Int(const QString& name, const QString& v)
-{
-    bool ok = false;
-    const int n = v.trimmed().toInt(&ok);
-    if (!ok)
-        throw CliError(QStringLiteral("%1: not a whole number: %2").arg(name, v), 2);
-    return n;
-}
 
 // The back end on one file, under the tag lock, with fixed ID3v2 format mode
 // and encoding (defaults 0 and 1) or the stored settings ("settings").
@@ -37,8 +29,8 @@ struct AG3File {
         if (args.value(firstOption) == QLatin1String("settings"))
             a = std::make_unique<TID3AccessAG3>();
         else
-            a = std::make_unique<TID3AccessAG3>(args.size() > firstOption ? Int(QStringLiteral("FORMAT"), args[firstOption]) : 0,
-                                                args.size() > firstOption + 1 ? Int(QStringLiteral("ENCODING"), args[firstOption + 1]) : 1);
+            a = std::make_unique<TID3AccessAG3>(args.size() > firstOption ? CliIntValue(QStringLiteral("FORMAT"), args[firstOption]) : 0,
+                                                args.size() > firstOption + 1 ? CliIntValue(QStringLiteral("ENCODING"), args[firstOption + 1]) : 1);
         a->lock(a.get(), "mmkcli", ticket);
         a->SetFileName(args[0]);
         if (!a->Valid) {
@@ -100,42 +92,6 @@ void Print(TID3AccessAG3* a, CliOut& o)
     s("ID3V2Version", a->GetAudioGenie()->ID3V2GetVersionW());
 }
 
-void Apply(TID3AccessAG3* a, const QString& name, const QString& raw)
-{
-    const QString v = Unescape(raw);
-    const QString n = name.toLower();
-    if (n == QLatin1String("title")) a->SetTitle(v);
-    else if (n == QLatin1String("artist")) a->SetArtist(v);
-    else if (n == QLatin1String("album")) a->SetAlbum(v);
-    else if (n == QLatin1String("albumartist")) a->SetAlbumArtist(v);
-    else if (n == QLatin1String("genre")) a->SetGenre(v);
-    else if (n == QLatin1String("comment")) a->SetComment(v);
-    else if (n == QLatin1String("composer")) a->SetComposer(v);
-    else if (n == QLatin1String("conductor")) a->SetConductor(v);
-    else if (n == QLatin1String("orchestra")) a->SetOrchestra(v);
-    else if (n == QLatin1String("remixartist")) a->SetRemixArtist(v);
-    else if (n == QLatin1String("lyrics")) a->SetLyrics(v);
-    else if (n == QLatin1String("moreartists")) a->SetMoreArtists(v);
-    else if (n == QLatin1String("moreartistsattributes")) { a->MoreArtistsAttributes = v; a->Modified = true; }
-    else if (n == QLatin1String("year")) a->SetYear(Int(name, v));
-    else if (n == QLatin1String("origyear")) a->SetOrigYear(Int(name, v));
-    else if (n == QLatin1String("tracknumber")) a->SetTrackNumber(Int(name, v));
-    else if (n == QLatin1String("trackcount")) { a->TrackCount = Int(name, v); a->Modified = true; }
-    else if (n == QLatin1String("discnumber")) a->SetDiscNumber(Int(name, v));
-    else if (n == QLatin1String("disccount")) a->SetDiscCount(Int(name, v));
-    else if (n == QLatin1String("compilation")) a->SetCompilation(Int(name, v) != 0);
-    else if (n == QLatin1String("rating")) a->SetRating(Int(name, v));
-    else if (n == QLatin1String("bpm")) a->SetBPM(Int(name, v));
-    else if (n == QLatin1String("trackgain")) a->SetTrackGain(v.toFloat());
-    else if (n == QLatin1String("albumgain")) a->SetAlbumGain(v.toFloat());
-    else if (n == QLatin1String("mbartistid")) { a->MBArtistID = v.toLocal8Bit(); a->Modified = true; }
-    else if (n == QLatin1String("acoustid")) { a->AcoustID = v.toLocal8Bit(); a->Modified = true; }
-    else if (n == QLatin1String("removecomments")) a->RemoveComments();
-    else if (n == QLatin1String("removeurls")) a->RemoveUrls();
-    else if (n == QLatin1String("removegaintags")) a->RemoveGainTags();
-    else if (n == QLatin1String("removepictures")) a->RemovePictures();
-    else throw CliError(QStringLiteral("unknown tag field: %1").arg(name), 2);
-}
 
 } // namespace
 
@@ -162,7 +118,7 @@ MMK_CLI_CALL("TID3AccessAG3.WriteTags", "FILE [format=N] [encoding=N] NAME=VALUE
         const qsizetype eq = a[i].indexOf(QLatin1Char('='));
         if (eq <= 0)
             throw CliError(QStringLiteral("expected NAME=VALUE: %1").arg(a[i]), 2);
-        Apply(f.a.get(), a[i].left(eq), a[i].mid(eq + 1));
+        ApplyTagValue(f.a.get(), a[i].left(eq), a[i].mid(eq + 1));
     }
     if (!f.a->Commit(true))
         throw CliError(QStringLiteral("%1: %2").arg(a[0], f.a->GetLastErrorText()));
@@ -181,7 +137,7 @@ MMK_CLI_CALL("TID3AccessAG3.ExtractPictures", "FILE FOLDER", [](const QStringLis
 MMK_CLI_CALL("TID3AccessAG3.AddPicture", "FILE PICTURE TYPE DESCRIPTION", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 4, "FILE PICTURE TYPE DESCRIPTION");
     AG3File f({a[0]}, 1);
-    const bool ok = f.a->AddPicture(a[1], Int(QStringLiteral("TYPE"), a[2]), a[3]);
+    const bool ok = f.a->AddPicture(a[1], CliIntValue(QStringLiteral("TYPE"), a[2]), a[3]);
     if (ok && !f.a->Commit(true))
         throw CliError(QStringLiteral("%1: %2").arg(a[0], f.a->GetLastErrorText()));
     o.result(ok);
@@ -190,14 +146,14 @@ MMK_CLI_CALL("TID3AccessAG3.AddPicture", "FILE PICTURE TYPE DESCRIPTION", [](con
 MMK_CLI_CALL("TID3AccessAG3.DeletePicture", "FILE INDEX", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 2, "FILE INDEX");
     AG3File f({a[0]}, 1);
-    f.a->DeletePicture(Int(QStringLiteral("INDEX"), a[1]));
+    f.a->DeletePicture(CliIntValue(QStringLiteral("INDEX"), a[1]));
     o.result(f.a->Commit(true));
 });
 
 MMK_CLI_CALL("TID3AccessAG3.GetPictureMD5", "FILE INDEX", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 2, "FILE INDEX");
     AG3File f({a[0]}, 1);
-    o.result(QString::fromLatin1(f.a->GetPictureMD5(Int(QStringLiteral("INDEX"), a[1]))));
+    o.result(QString::fromLatin1(f.a->GetPictureMD5(CliIntValue(QStringLiteral("INDEX"), a[1]))));
 });
 
 MMK_CLI_CALL("TID3AccessAG3.GetAudioMD5", "FILE", [](const QStringList& a, CliOut& o) {
@@ -229,7 +185,7 @@ MMK_CLI_CALL("TAudioGenie3.AUDIOAnalyzeFileW", "FILE", [](const QStringList& a, 
 // Which back end the facade gives the file to in an ID3v2 format mode.
 MMK_CLI_CALL("TID3Access.ChosenBackend", "FILE FORMAT", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 2, "FILE FORMAT");
-    TID3Access facade(Int(QStringLiteral("FORMAT"), a[1]), 1);
+    TID3Access facade(CliIntValue(QStringLiteral("FORMAT"), a[1]), 1);
     QString ticket;
     facade.lock(&facade, "mmkcli", ticket);
     facade.SetFileName(a[0]);
@@ -242,19 +198,19 @@ MMK_CLI_CALL("TID3Access.ChosenBackend", "FILE FORMAT", [](const QStringList& a,
 
 MMK_CLI_CALL("TID3AccessAG3.PopularimeterToRating", "BYTE", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "BYTE");
-    o.result(static_cast<long long>(TID3AccessAG3::PopularimeterToRating(Int(QStringLiteral("BYTE"), a[0]))));
+    o.result(static_cast<long long>(TID3AccessAG3::PopularimeterToRating(CliIntValue(QStringLiteral("BYTE"), a[0]))));
 });
 MMK_CLI_CALL("TID3AccessAG3.RatingToPopularimeter", "RATING", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "RATING");
-    o.result(static_cast<long long>(TID3AccessAG3::RatingToPopularimeter(Int(QStringLiteral("RATING"), a[0]))));
+    o.result(static_cast<long long>(TID3AccessAG3::RatingToPopularimeter(CliIntValue(QStringLiteral("RATING"), a[0]))));
 });
 MMK_CLI_CALL("TID3AccessAG3.WmaSharedRatingToRating", "VALUE", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "VALUE");
-    o.result(static_cast<long long>(TID3AccessAG3::WmaSharedRatingToRating(Int(QStringLiteral("VALUE"), a[0]))));
+    o.result(static_cast<long long>(TID3AccessAG3::WmaSharedRatingToRating(CliIntValue(QStringLiteral("VALUE"), a[0]))));
 });
 MMK_CLI_CALL("TID3AccessAG3.RatingToWmaSharedRating", "RATING", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "RATING");
-    o.result(TID3AccessAG3::RatingToWmaSharedRating(Int(QStringLiteral("RATING"), a[0])));
+    o.result(TID3AccessAG3::RatingToWmaSharedRating(CliIntValue(QStringLiteral("RATING"), a[0])));
 });
 MMK_CLI_CALL("TID3AccessAG3.GenreIDOf", "NAME", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "NAME");
@@ -262,7 +218,7 @@ MMK_CLI_CALL("TID3AccessAG3.GenreIDOf", "NAME", [](const QStringList& a, CliOut&
 });
 MMK_CLI_CALL("TID3AccessAG3.GenreNameOf", "ID", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "ID");
-    o.result(TID3AccessAG3::GenreNameOf(Int(QStringLiteral("ID"), a[0])));
+    o.result(TID3AccessAG3::GenreNameOf(CliIntValue(QStringLiteral("ID"), a[0])));
 });
 MMK_CLI_CALL("TID3AccessAG3.IsLibraryVersionOK", "VERSION", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "VERSION");
@@ -270,5 +226,5 @@ MMK_CLI_CALL("TID3AccessAG3.IsLibraryVersionOK", "VERSION", [](const QStringList
 });
 MMK_CLI_CALL("GetPictureTypeIdent", "TYPE", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "TYPE");
-    o.result(GetPictureTypeIdent(Int(QStringLiteral("TYPE"), a[0])));
+    o.result(GetPictureTypeIdent(CliIntValue(QStringLiteral("TYPE"), a[0])));
 });
