@@ -588,6 +588,18 @@ public:
     QSet<QPair<quint64, quint64>> m_scanVisited;
     bool m_recalcStats = false;
 
+    // ---- Engine batch helpers: timer, search manager, PUID twins (MergeBatch.cpp) ----
+
+    // ---- Side files and unknown-artist pass of the scan (MergeSideFiles.cpp) ----
+
+    // ---- Deleting and purging rows (MergeDelete*.cpp) -------------------------------
+
+    // ---- Folder moves, relocation, checksums, compilation search (MergeMaint*.cpp) ----
+
+    // ---- Target paths, naming masks, folder info files (MergeTargets*.cpp) ---------
+
+    // ---- Commit of previews and metadata files (MergeCommit*.cpp) ------------------
+
     // Bulk caches, exposed for diagnostics and tests (null while off).
     TWideStringHashMap* ArtistCache() const { return m_artistCache.get(); }
     TWideStringHashMap* AlbumCache() const { return m_albumCache.get(); }
