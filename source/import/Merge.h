@@ -591,14 +591,250 @@ public:
     // ---- Engine batch helpers: timer, search manager, PUID twins (MergeBatch.cpp) ----
 
     // ---- Side files and unknown-artist pass of the scan (MergeSideFiles.cpp) ----
+    // Registers a folder's side files as files of its albums (data type 2),
+    // of its one artist (1) or of neither (3); true when one was registered.
+    // perArtist: the artists came from subfolders, so a file without a
+    // single artist belongs to neither.
+    bool AttachFolderFiles(const QStringList& files, const QList<QPair<QString, int>>& artists,
+                           const QList<QPair<QString, int>>& albums, bool perArtist);
+    // The folder-wide artist and album for a folder's files without them;
+    // artistUnknown / albumUnknown come in as the folder's flags.
+    bool CheckUnknownArtistAlbum(const class TAlbumStatList& stats, QString& artist, bool& artistUnknown, bool& albumUnknown,
+                                 QString& album);
+    // Artists and albums of library titles under the file's folder (or its parent).
+    static void ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, int>>& artists,
+                                         QList<QPair<QString, int>>& albums);
 
     // ---- Deleting and purging rows (MergeDelete*.cpp) -------------------------------
+    // The caller's keyboard state when it asks (bit 1 Shift, bit 2 Ctrl): a
+    // held key answers the delete questions without showing them.
+    int DeleteKeyState = 0;
+    // 0 delete (files go at the next commit), 1 remove from the library only, 2 cancel.
+    int AskDeleteMode(QObject* owner, int count);
+    // 0 go on and delete (also after the titles were moved to the trash), 2 cancel.
+    int ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bool updateTrackCounts);
+    // As above; 3 when only the artist's empty albums were deleted.
+    int ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, bool updateTrackCounts);
+    // 0 delete, 1 move the titles to the trash and delete, 2 cancel, 3 only the empty albums.
+    int AskAlbumDeleteTask(QObject* owner, bool moveAllowed, const QStringList& details, int titleCount);
+    int AskAlbumDeleteForm(QObject* owner, bool moveAllowed, const QStringList& details, int titleCount);
+    int AskArtistDeleteTask(QObject* owner, bool moveAllowed, const QStringList& details, int emptyAlbums, int albums,
+                            int titles);
+    int AskArtistDeleteForm(QObject* owner, bool moveAllowed, const QStringList& details, int emptyAlbums, int albums,
+                            int titles);
+    void DeleteTitle(int trackId, bool updateTrackCounts);
+    void DeleteAlbum(int albumId);
+    void DeleteArtist(int artistId, bool updateTrackCounts);
+    void DeleteFolderAlbums(int folderId);
+    void PurgeAlbum(int albumId);
+    void PurgeArtist(int artistId);
+    void PurgeFolder(int folderId);
+    void RemoveDuplicateMoreArtists();
+    static void DeleteMetadataByFileName(const QString& fileName);
+    // condition: SQL of the caller; list (may be null) gets the chosen files or the failures.
+    void DeleteMetadataFiles(bool images, bool playlists, bool otherFiles, const QString& condition, QStringList* list,
+                             bool listOnly, bool keepFiles);
+    // Relocation of moved files by their MD5 sums and row clean-ups (MergeRelocate*.cpp).
+    void RelocateFolder(const QString& folder, bool flag);
+    bool RelocateFile(const QString& path, const QString& altPath, int attempt);
+    bool RelocateWithoutID3v1(const QString& path, const QString& altPath, int attempt);
+    void DeleteFailedTitles();
+    void DeleteTitleImmediate(int trackId, bool updateTrackCount);
+    // Ids are -1 for any.
+    static void DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId);
+    void RemoveLyrics(int artistId, int albumId, int trackId, int folderId);
+    void FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force);
+    static void UpdateTitleFileSize(const QString& fileName, qint64 size);
+    // The sums a relocation of one file has tried, so that a copy without
+    // ID3v1 that hashes the same is not matched twice.
+    QStringList m_relocateSums;
+
 
     // ---- Folder moves, relocation, checksums, compilation search (MergeMaint*.cpp) ----
+    // Moves the albums of a folder (albumIds: comma list; empty = all) into
+    // another folder as previews, then recounts both folders' albums.
+    void ReassignFolder(int sourceFolderId, int targetFolderId, const QString& albumIds = QString());
+    // The id of the folder that carries the name afterwards: this one, or the
+    // sibling (same parent, name equal but for ASCII case) it was merged into.
+    int RenameFolder(int folderId, const QString& newName, bool forcePreview);
+    // mode -1 before the target, 0 as its last subfolder, 1 after it.
+    void MoveFolder(int folderId, int targetFolderId, int mode);
+    // The library's tag id, or -1 when nothing was done. Draws with
+    // RandomSeed when it is not 0, else with a seed from the clock.
+    int CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
+                            bool clear);
+    quint64 RandomSeed = 0;
+    // failedPaths may be null.
+    void RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
+                   QStringList* failedPaths);
+    // Normal albums whose names repeat (or name a compilation too); the
+    // caller owns the list.
+    std::unique_ptr<class TAutoSearchSamplerDetailList> FindDuplicateAlbumNames(int minCount, int minLength,
+                                                                               int maxTracks, int folderId);
+    void ApplySamplerSearchResults(int targetFolderId, class TAutoSearchSamplerDetailList& results);
 
     // ---- Target paths, naming masks, folder info files (MergeTargets*.cpp) ---------
+    // Everything the target path of one title depends on.
+    struct TFilenameParams {
+        int FolderID = -1;
+        int TrackID = -1;
+        QString ArtistName, AlbumName, AlbumArtist, TrackName;
+        bool UseGenre = false, SubCategories = false, IncludeArtist = false, IncludeAlbum = false;
+        bool Sampler = false;
+        int TrackNumber = 0, TrackCount = 0, Counter = 0, DiscNumber = 0, DiscCount = 0;
+        int Bitrate = 0, EstimatedBitrate = 0;
+        QString Genre, Year, Conductor, Composer, Orchestra, RemixArtist, Comment;
+        QString ArtistMBID, AlbumMBID, ArtistDGID, AlbumDGID;
+        bool Reviewed = false, Complete = false;
+        // The current path; empty for a title that has no file yet.
+        QString FileName;
+        QString FileExt;
+        QString OverrideMask;
+        QString MaskPath;
+    };
+    // The folder part of a target path below the library folder.
+    struct TTitlePathParams {
+        int TrackID = -1;
+        QString ArtistName, AlbumName, AlbumArtist, Genre, Year, Conductor, Composer, Orchestra, Comment, RemixArtist;
+        QString AlbumMask, ArtistMask;
+        int DiscNumber = 0, DiscCount = 0;
+        bool UseGenre = false, IncludeArtist = false, IncludeAlbum = false, SubCategories = false;
+        bool AnsiNames = false;
+        bool Sampler = false;
+        int MultiDiscMode = 0;
+        QString UnknownArtistText;
+        QString MaskPath;
+        bool Complete = false, Reviewed = false;
+        QByteArray ArtistMBID, ArtistDGID, AlbumMBID, AlbumDGID;
+    };
+    static TFilenameParams FillFilenameParams(
+        int folderId, int trackId, const QString& artistName, const QString& albumName, const QString& albumArtist,
+        const QString& trackName, bool useGenre, bool subCategories, bool includeArtist, bool includeAlbum,
+        bool sampler, int trackNumber, int trackCount, int counter, int discNumber, int discCount, int bitrate,
+        int estimatedBitrate, const QString& genre, const QString& year, const QString& conductor,
+        const QString& composer, const QString& orchestra, const QString& remixArtist, const QString& comment,
+        const QString& artistMBID, const QString& albumMBID, const QString& artistDGID, const QString& albumDGID,
+        bool reviewed, bool complete, const QString& fileName, const QString& fileExt, const QString& overrideMask,
+        const QString& maskPath);
+    static TTitlePathParams FillTitlePathParams(
+        int trackId, const QString& artistName, const QString& albumName, const QString& albumArtist,
+        const QString& genre, const QString& year, const QString& conductor, const QString& composer,
+        const QString& orchestra, const QString& comment, const QString& remixArtist, const QString& albumMask,
+        const QString& artistMask, int discNumber, int discCount, bool useGenre, bool includeArtist,
+        bool includeAlbum, bool subCategories, bool ansiNames, bool sampler, int multiDiscMode,
+        const QString& unknownArtistText, const QString& maskPath, bool complete, bool reviewed,
+        const QByteArray& artistMBID, const QByteArray& artistDGID, const QByteArray& albumMBID,
+        const QByteArray& albumDGID);
+    // The full target path of a title; every folder and file name fits 255
+    // bytes of UTF-8.
+    QString BuildTargetFileName(const TFilenameParams& p);
+    // The folder part below the library folder, ending with "/" (or empty).
+    // The cache only saves work; the result is the same without it.
+    QString ExpandNamingMask(const TTitlePathParams& p, bool useCache = false, TWideStringHashMap* cache = nullptr);
+    void ExpandAlbumMask(const QString& albumName, const QString& albumMask, const QString& artist,
+                         TWideStringHashMap* cache, const QByteArray& albumDGID, const QByteArray& albumMBID,
+                         bool reviewed, bool complete, bool ansiNames, bool includeAlbum, int discCount,
+                         int discNumber, int trackId, const QString& year, const QString& genre,
+                         const QString& albumArtist, QString& folderText, QString& validAlbumName);
+    // Cuts the base name so the path fits maxLength; at least 5 characters of
+    // it stay, folder and extension stay whole.
+    static QString TruncateFileName(const QString& path, int maxLength);
+    // The target, or a free numbered name when a file there belongs to
+    // another title or to no title at all.
+    QString GetUniqueTargetFileName(int folderId, const QString& target, const QString& currentPath, int trackId);
+    // Longest target path a commit or rename tries (longer ones fail with ENAMETOOLONG).
+    static constexpr int MaxTargetPathLength = 2000;
+    static bool IsTargetPathTooLong(const QString& path) { return path.size() > MaxTargetPathLength; }
+    // The folder settings files of the root and every library folder; true
+    // when all were written or NoFolderInfo is on.
+    bool WriteAllFolderInfo();
+    // What the last WriteAllFolderInfo could not write (empty: nothing failed).
+    QString FolderInfoErrors;
+    void LogCommitSettings();
+    // Appends a row to table logfile (real UTF-8 texts).
+    void AddCommitLogRow(int logType, const QString& fileName, const QString& message,
+                         const QString& fileName2 = QString());
+    // Moves committed files to the paths the rules give now; the rows follow.
+    void RenameCommittedFiles(int& renamedCount, int& failedCount, const QString& failureListFile,
+                              const QString& extraCondition);
+    static void UpdateTitleFileName(const QString& oldPath, const QString& newPath, bool ignoreCase);
+    static void UpdateMetadataFileName(const QString& oldPath, const QString& newPath, bool ignoreCase);
+    // Fills cache (created when null, else emptied) with the paths of titles.
+    void CacheFilenames(std::shared_ptr<class TFilenameCache>& cache, bool includeDeleted, bool iTunes, bool allRows,
+                        int progressOffset, int progressScale, int libraryTagId);
+    // The engine's file-name cache; null unless a caller sets or fills it.
+    std::shared_ptr<TFilenameCache> FilenameCache;
+
 
     // ---- Commit of previews and metadata files (MergeCommit*.cpp) ------------------
+    // The commit run: every preview title's file goes to its target path and
+    // gets the row's values in its tag, deleted titles lose their files, and
+    // the rows are finalised. Raises when a phase fails; what was committed
+    // before stays committed.
+    void CommitPreview();
+    // A title committed (placed, tagged and posted) by the run: its path.
+    std::function<void(const QString& target)> OnTitleCommitted;
+    // Titles the last run committed and titles it left with commitfailed = 1.
+    int CommittedTitleCount = 0;
+    int FailedTitleCount = 0;
+    // Commits the preview metadata rows and removes the deleted ones.
+    void CommitMetadata();
+    // Pictures (4.114): embeds album and artist pictures and the extracted
+    // files into the open file of the tag facade; true when one was added.
+    bool CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStringList* extractedFiles);
+    void IntegratePicsforCommittedFiles();
+    // Scales a picture to fit (or converts it to JPEG); the path of the result.
+    static QString ResizePicture(const QString& fileName, int maxWidth, int maxHeight, const QString& targetName,
+                                 bool forceJpeg);
+    // The embedded pictures of the title's deleted twin row, as files in Filedata2.
+    void ExtractDeletedTwinPictures(int trackId, QStringList& files);
+    // After a failed move: true when the source is gone and the target holds it.
+    bool VerifyMoveRemovedSource(const QString& source, const QString& target);
+    // Copies a picture next to an album and registers it; false for a duplicate.
+    bool ImportMetaData(const QString& source, int artistId, int albumId, const QString& mask, bool libraryPath);
+    // The target of a ".scn" companion: built like the file of its title.
+    QString GetSCNTargetFileName(qint64 metadataRowId, int dataType, int albumId, const QString& fileName,
+                                 const QString& defaultTarget, const QString& artistName, const QString& albumName);
+    // Deletes a file (true also when it is missing, with last error ENOENT).
+    bool DeleteTrackFile(const QString& path);
+    // "" for 0, else " (code:system text)".
+    static QString FormatOSError(int code);
+    // errno of the engine's last file operation (0 on success).
+    int LastFileError = 0;
+    static void DeleteMetadataFileNow(const QString& fileName);
+    void intDeleteMetadataIDImmediate(const QString& dataId);
+    // Callbacks over the engine's maps; each answers true (go on).
+    bool DeleteIntegratedMetaItem(const QString& key);
+    bool RemoveEmptyFolderItem(const QString& key);
+    // Metadata ids whose pictures are now embedded (deleted at the end of a run).
+    QStringList IntegratedMetadataIDs;
+    // The interrupted run's journal: settles every entry and deletes it.
+    void SettleCommitJournal();
+    static QString CommitJournalFileName();
+    // Placed-path bookkeeping of one run (case-insensitive keys).
+    QSet<QString> CommittedPaths;
+    QStringList CommitSourceFolders;
+    QSet<QString> SpellingAdjustedFolders;
+    QStringList ExtractedPictures;
+    QStringList DeletedTwinPictures;
+    QString SelectionAlbums;
+    QString CommitTempPicFolder;
+    // Steps of the run (MergeCommit*.cpp only).
+    struct TCommitRunState;
+    void commitFilePhase(TCommitRunState& st);
+    void commitTitle(TMP3UniDACQuery& row, TCommitRunState& st);
+    bool commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QString& target, bool inPlace,
+                         bool& picturesChanged, int& pictureCount);
+    void commitDeletedFiles(TCommitRunState& st);
+    void commitEmptyFolders(TCommitRunState& st);
+    void commitFinalise(TCommitRunState& st);
+    void commitDurable();
+    bool commitCopyFile(const QString& source, const QString& target);
+    bool commitMoveFile(const QString& source, const QString& target);
+    bool commitRenameFile(const QString& source, const QString& target);
+    void commitAdjustFolderSpelling(const QString& folder);
+    void commitJournalAppend(qint64 rowId, const QString& current, const QString& target);
+    void addSourceFolder(const QString& path);
 
     // Bulk caches, exposed for diagnostics and tests (null while off).
     TWideStringHashMap* ArtistCache() const { return m_artistCache.get(); }
