@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QScreen>
 #include <QFrame>
+#include <QStatusBar>
 #include <cmath>
 
 bool ScalingInProgress = false;
@@ -239,7 +240,7 @@ int HideControlAndShrinkForm(QWidget* form, QWidget* control)
 }
 
 void ApplyFormScaling(QWidget* form, int mEff, int d, const std::optional<QRect>& rect, QWidget* header,
-                      int newDensity, int /*formDensity*/)
+                      int newDensity, int formDensity)
 {
     if (!form)
         return;
@@ -263,6 +264,17 @@ void ApplyFormScaling(QWidget* form, int mEff, int d, const std::optional<QRect>
         c.w->setMinimumSize(0, 0);
         c.w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     }
+    // Status-bar panels follow the density alone: their design widths are
+    // taken before the form's pass scales them with the font size as well.
+    struct TPanelWidth {
+        QPointer<QWidget> w;
+        int min, max, width;
+    };
+    QList<TPanelWidth> panels;
+    for (QWidget* w : all)
+        if (qobject_cast<QStatusBar*>(w->parentWidget()))
+            panels.append({w, w->minimumWidth(), w->maximumWidth(), w->width()});
+    const int controlsOld = formDensity > 0 ? formDensity : d;
     g_anchorsSuspended = true;
     int removed = 0;
     try {
@@ -289,6 +301,8 @@ void ApplyFormScaling(QWidget* form, int mEff, int d, const std::optional<QRect>
                 ff.setPointSizeF(ff.pointSizeF() * mEff / d);
             ff.setFamily(FontNameMenu());
             form->setFont(ff);
+            SetFormPixelsPerInch(form, newDensity);
+            ScaleMenusAndControls(form, newDensity, controlsOld);
         }
     } catch (const std::exception& e) {
         LogException("ApplyFormScaling", form->objectName(), &e);
@@ -307,6 +321,16 @@ void ApplyFormScaling(QWidget* form, int mEff, int d, const std::optional<QRect>
         }
         c.w->setMinimumSize(sc(c.min.width()), minH);
         c.w->setMaximumSize(sc(c.max.width()), maxH);
+    }
+    if (mEff != d && d > 0 && newDensity > 0 && controlsOld > 0) {
+        auto sd = [&](int v) { return v >= QWIDGETSIZE_MAX ? QWIDGETSIZE_MAX : MulDiv(v, newDensity, controlsOld); };
+        for (const auto& p : panels) {
+            if (!p.w)
+                continue;
+            p.w->setMinimumWidth(sd(p.min));
+            p.w->setMaximumWidth(sd(p.max));
+            p.w->resize(sd(p.width), p.w->height());
+        }
     }
     QRect target;
     const int newW = (mEff != d && d > 0) ? scaleValue(oldBounds.width(), mEff, d) : oldBounds.width();

@@ -64,3 +64,44 @@ void ScaleFormOnDpiChange(QWidget* form, int newDensity, const QRect& suggested)
 // Hides the control, moves the form's direct children below it up, shrinks a
 // panel parent and the form; returns the height removed (≤ 0: nothing done).
 int HideControlAndShrinkForm(QWidget* form, QWidget* control);
+
+class QAbstractButton;
+class QFontMetrics;
+class QLabel;
+class QToolBar;
+class TFormStorage;
+
+// The parts of a form that do not follow the dialog font size: status-bar
+// panels, tree columns and rows, toolbar icons. Run inside every scaling with
+// the plain densities (newDensity, the form's old density).
+void ScaleMenusAndControls(QWidget* form, int newDensity, int oldDensity);
+void ScaleControls(QWidget* form, QWidget* container, int newDensity, int oldDensity);
+// A toolbar of the program's icons: its design icon size is kept in its "Tag"
+// property (taken from its icon size the first time), and its icons become
+// the program's size nearest below design size × density ÷ 96 (16, 22 or 24,
+// 32, 48), so that scaling twice never grows it twice.
+void ScaleToolBar(QToolBar* toolBar, int density);
+// The program's icon of that number in the size that fits the button (by the
+// smaller side of its contents: 53 and above 48, 37 to 52 32, 27 to 36 the
+// large size, else 16). A missing icon leaves the button as it was.
+void LoadButtonGlyph(QAbstractButton* button, int index);
+// The same for a picture label: above 48 the 48-pixel icon, 32 to 48 the
+// 32-pixel one, 22 to 31 the large size, else 16.
+void LoadIconIntoImage(QLabel* image, int index);
+// The program icon size for a side length, by the rules of LoadButtonGlyph.
+int ButtonGlyphSize(int side);
+int ImageIconSize(int side);
+// True when the control takes its font from its parents all the way up.
+bool UsesParentFont(const QWidget* control);
+// Name and point size of the desktop's general font (the default of the
+// dialog font settings).
+void GetIconTitleFont(QString& name, int& size);
+// Height of a menu item: the proposed height, or the height of "Wydg" plus 4
+// when that is larger.
+struct TPopupMenuHelper {
+    static int MeasureItem(int proposedHeight, const QFontMetrics& metrics);
+};
+// Restores the stored placement; a screen of another density than the
+// form's scales the form once more (size × screen ÷ form density, dialog
+// font size included). Density changes meanwhile are ignored.
+bool RestoreFormPlacementScaled(QWidget* form, TFormStorage* placement, QWidget* header);

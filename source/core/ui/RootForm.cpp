@@ -86,19 +86,7 @@ void TRootForm::FormShow()
     if (m_firstShow) {
         m_firstShow = false;
         try {
-            TScalingGuard guard;
-            if (m_placement && m_placement->RestorePlacement()) {
-                // The stored bounds were taken on a screen of some density; a
-                // screen of another one scales the form once more.
-                const int monitor = GetMonitorDpiAt(x() + 4, y() + 4);
-                const int formPpi = GetFormPixelsPerInch(this);
-                if (monitor != formPpi) {
-                    const int fs = FontSizeMenu();
-                    const QRect target(x(), y(), MulDiv(width(), monitor, formPpi), MulDiv(height(), monitor, formPpi));
-                    ApplyFormScaling(this, MulDiv(monitor, fs, 8), MulDiv(formPpi, fs, 8), target, GetHeaderPanel(),
-                                     monitor, formPpi);
-                }
-            }
+            RestoreFormPlacementScaled(this, m_placement.get(), GetHeaderPanel());
         } catch (const std::exception& e) {
             LogException(metaObject()->className(), QStringLiteral("RestoreFormPlacement failed"), &e);
         }

@@ -342,3 +342,67 @@ void TAutoArragnePanel::Arrange(int width)
         x += l + it->ExtraWidth;
     }
 }
+
+// --- TMkJvxSlider --------------------------------------------------------------
+
+TMkJvxSlider::TMkJvxSlider(Qt::Orientation o, QWidget* parent) : QSlider(o, parent)
+{
+    setPageStep(0);
+}
+
+int TMkJvxSlider::ValueAt(const QPoint& p) const
+{
+    const int usable = contentsRect().width() - 18;
+    if (usable <= 0)
+        return value();
+    const double v = double(p.x() - 6) / usable * maximum();
+    return std::clamp(int(v), minimum(), maximum());
+}
+
+void TMkJvxSlider::mousePressEvent(QMouseEvent* event)
+{
+    if (TMkTrackBar::UseMediaplayerScrollbar && event->button() == Qt::LeftButton) {
+        const int v = ValueAt(event->position().toPoint());
+        if (v != value())
+            setValue(v);
+    }
+    QSlider::mousePressEvent(event);
+}
+
+// --- TMP3ToolBar ---------------------------------------------------------------
+
+TMP3ToolBar::TMP3ToolBar(QWidget* parent) : QToolBar(parent)
+{
+}
+
+void TMP3ToolBar::TakeOverToolBar(QToolBar*& toolBar)
+{
+    if (!toolBar || toolBar == this)
+        return;
+    QToolBar* old = toolBar;
+    QWidget* parent = old->parentWidget();
+    const bool shown = !old->isHidden();
+    setIconSize(old->iconSize());
+    setToolButtonStyle(old->toolButtonStyle());
+    setOrientation(old->orientation());
+    setToolTip(old->toolTip());
+    setProperty("Tag", old->property("Tag"));
+    if (parent != parentWidget())
+        setParent(parent);
+    if (parent && parent->layout())
+        delete parent->layout()->replaceWidget(old, this);
+    setGeometry(old->geometry());
+    SetAnchors(this, GetAnchors(old));
+    // Actions owned by the old toolbar would go with it.
+    const QList<QAction*> actions = old->actions();
+    for (QAction* a : actions) {
+        old->removeAction(a);
+        if (a->parent() == old)
+            a->setParent(this);
+        addAction(a);
+    }
+    old->setParent(nullptr);
+    delete old;
+    toolBar = nullptr;
+    setHidden(!shown);
+}

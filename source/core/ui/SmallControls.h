@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSlider>
 #include <QStringList>
+#include <QToolBar>
 #include <functional>
 #include <memory>
 
@@ -77,6 +78,28 @@ public:
     int ValueAt(const QPoint& p) const;
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+};
+
+// A slider with the jump of the media player's seek bar: a click puts the
+// value at truncate((x − 6) ÷ (client width − 18) × maximum) and the drag
+// goes on from there (while UseMediaplayerScrollbar is on).
+class TMkJvxSlider : public QSlider {
+    Q_OBJECT
+public:
+    explicit TMkJvxSlider(Qt::Orientation o = Qt::Horizontal, QWidget* parent = nullptr);
+    int ValueAt(const QPoint& p) const;
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+};
+
+// The program's toolbar.
+class TMP3ToolBar : public QToolBar {
+    Q_OBJECT
+public:
+    explicit TMP3ToolBar(QWidget* parent = nullptr);
+    // Takes the place, settings, actions and widgets of another toolbar, frees
+    // it and clears the variable.
+    void TakeOverToolBar(QToolBar*& toolBar);
 };
 
 // One group of the quick-search bar.

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 bool nameInUse(const QString& name, const QWidget* self)
@@ -116,6 +117,7 @@ TUndockedPagecontrolItemForm* TPagecontrolUndockManager::UndockPage(QWidget* she
     m_pages->removeTab(index);
     window->PageControl1->addTab(sheet, item.Caption);
     window->PageControl1->setCurrentWidget(sheet);
+    SetUndockButtonsVisible(sheet, false);
     window->show();
     item.Window = window;
     m_items << item;
@@ -141,6 +143,7 @@ void TPagecontrolUndockManager::DockBack(TUndockedPagecontrolItemForm* window)
             }
             const int at = item.PageControl->insertTab(place, item.Sheet, item.Caption);
             item.PageControl->setTabVisible(at, !isVideoSheet(item.Sheet) || UseChromium());
+            SetUndockButtonsVisible(item.Sheet, true);
             if (m_pageChanged)
                 m_pageChanged(item.PageControl->currentWidget());
         }
@@ -190,4 +193,21 @@ void TPagecontrolUndockManager::MinimizeAll()
     for (const auto& item : m_items)
         if (item.Window)
             item.Window->showMinimized();
+}
+
+int TPagecontrolUndockManager::SetUndockButtonsVisible(QWidget* container, bool visible)
+{
+    if (!container)
+        return 0;
+    int changed = 0;
+    for (QToolButton* b : container->findChildren<QToolButton*>()) {
+        QAction* a = b->defaultAction();
+        if (!a || a->objectName().compare(QLatin1String("acUndock"), Qt::CaseInsensitive) != 0)
+            continue;
+        if (b->isHidden() == visible) {
+            b->setVisible(visible);
+            ++changed;
+        }
+    }
+    return changed;
 }

@@ -38,6 +38,9 @@ public:
     QList<QWidget*> GetUndockedSheets() const;
     void MinimizeAll();
     TUndockedPagecontrolItemForm* WindowOf(QWidget* sheet) const;
+    // Shows or hides every tool button inside the container whose action is
+    // named "acUndock" (any case); returns how many it changed.
+    static int SetUndockButtonsVisible(QWidget* container, bool visible);
 private:
     struct TUndockedPageItem {
         QPointer<QTabWidget> PageControl;

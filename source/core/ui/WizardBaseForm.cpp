@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/ui/IconSets.h"
+#include "core/ui/WizardPictures.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -17,6 +18,8 @@
 namespace {
 
 constexpr int kClientWidth = 573, kClientHeight = 404, kRouteWidth = 150, kBarHeight = 41;
+// The route map's page lines start below its picture.
+constexpr int kRouteItemOffset = 125, kRouteItemHeight = 25;
 
 int sheetTag(const QWidget* w)
 {
@@ -61,6 +64,7 @@ TWizardBaseForm::TWizardBaseForm(QWidget* parent, const QString& title, const QS
     Image1 = new QLabel(Panel1);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, kRouteWidth, 120);
+    Image1->setPixmap(PaintWizardSidePicture(kRouteWidth, 120));
     Panel2 = new QFrame(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     Panel2->setGeometry(kRouteWidth, 0, kClientWidth - kRouteWidth, kClientHeight);
@@ -161,10 +165,12 @@ void TWizardBaseForm::BuildWizard()
     const int ppi = GetFormPixelsPerInch(this);
     Wizard1 = new QWidget(this);
     Wizard1->setObjectName(QStringLiteral("Wizard1"));
-    WizardRoute1 = new QListWidget(Wizard1);
+    auto* route = new TWizardRouteMap(Wizard1);
+    WizardRoute1 = route;
     WizardRoute1->setObjectName(QStringLiteral("WizardRoute1"));
-    WizardRoute1->setFrameShape(QFrame::NoFrame);
     WizardRoute1->setFont(font());
+    route->SetItemOffset(MulDiv(kRouteItemOffset, ppi, 96));
+    route->SetPicture(Image1->pixmap());
     WizardPages = new QStackedWidget(Wizard1);
     WizardPages->setObjectName(QStringLiteral("WizardPages"));
     auto button = [&](const char* n, const QString& text) {
@@ -198,6 +204,7 @@ void TWizardBaseForm::BuildWizard()
     SetAnchors(Wizard1, akAll);
     for (int i = 0; i < m_sheets.size(); ++i)
         buildWizardPage(i, m_sheets[i]);
+    route->SetItemHeight(MulDiv(kRouteItemHeight, ppi, 96));
     Panel1->hide();
     Panel2->hide();
     layoutButtonBar();
@@ -290,6 +297,7 @@ void TWizardBaseForm::buildWizardPage(int index, QWidget* sheet)
     m_captions << caption;
     WizardPages->addWidget(page);
     auto* item = new QListWidgetItem(caption, WizardRoute1);
+    item->setSizeHint(QSize(0, MulDiv(kRouteItemHeight, ppi, 96)));
     if (sheetTag(sheet) == -1)
         item->setFlags(item->flags() & ~Qt::ItemIsSelectable);
 
@@ -334,6 +342,10 @@ void TWizardBaseForm::ScaleWizard()
     Wizard1->setFont(font());
     WizardRoute1->setFont(font());
     const int ppi = GetFormPixelsPerInch(this);
+    if (auto* route = RouteMap()) {
+        route->SetItemOffset(MulDiv(kRouteItemOffset, ppi, 96));
+        route->SetItemHeight(MulDiv(kRouteItemHeight, ppi, 96));
+    }
     const int headerHeight = MulDiv(70, ppi, 96);
     for (int i = 0; i < m_pages.size(); ++i) {
         m_pages[i]->setFont(font());
@@ -391,21 +403,35 @@ void TWizardBaseForm::SetDialogImage(int index)
 {
     m_dialogImage = index;
     const QPixmap p = LoadProgramIconPixmap(index, 48);
+    if (!p.isNull())
+        SetHeaderImage(p);
+    setWindowIcon(ExtractProgramIcon(index));
+}
+
+void TWizardBaseForm::SetHeaderImage(const QPixmap& picture)
+{
+    if (picture.isNull())
+        return;
+    const int ppi = GetFormPixelsPerInch(this);
+    const int side = MulDiv(48, ppi, 96);
+    const QPixmap p = picture.width() == side ? picture : picture.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     for (QFrame* header : m_headers) {
-        if (p.isNull())
-            break;
         auto* img = header->findChild<QLabel*>(QStringLiteral("HeaderImage"));
         if (!img) {
             img = new QLabel(header);
             img->setObjectName(QStringLiteral("HeaderImage"));
-            img->resize(48, 48);
         }
+        img->resize(p.size());
         img->setPixmap(p);
-        const int ppi = GetFormPixelsPerInch(this);
-        img->move(header->width() - MulDiv(8, ppi, 96) - 48, header->height() / 2 - 24);
+        img->move(header->width() - MulDiv(8, ppi, 96) - img->width(), header->height() / 2 - img->height() / 2);
+        SetAnchors(img, akTop | akRight);
         img->show();
     }
-    setWindowIcon(ExtractProgramIcon(index));
+}
+
+TWizardRouteMap* TWizardBaseForm::RouteMap() const
+{
+    return qobject_cast<TWizardRouteMap*>(WizardRoute1);
 }
 
 QString TWizardBaseForm::PageCaption(int index) const

@@ -21,6 +21,7 @@ class QPushButton;
 class QStackedWidget;
 
 class TWizardPage;
+class TWizardRouteMap;
 
 class TWizardBaseForm : public TRootForm {
     Q_OBJECT
@@ -58,6 +59,10 @@ public:
     QWidget* GetNextPage() const;
     void SetActivePage(int index);
     void SetDialogImage(int index);
+    // A picture of the descendant's own for every page header (48 × 48 at 96
+    // dpi, at the header's right edge).
+    void SetHeaderImage(const QPixmap& picture);
+    TWizardRouteMap* RouteMap() const;
 
     // What the tests and the route map read of a page.
     QString PageCaption(int index) const;

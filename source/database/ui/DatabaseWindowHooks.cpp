@@ -2,6 +2,8 @@
 
 #include "core/Logging.h"
 #include "core/ui/EditDialogs.h"
+#include "core/ui/TreeHelpers.h"
+#include "database/Settings.h"
 #include "database/LibraryLists.h"
 #include "database/ui/ProgressEstimaterInstall.h"
 #include "database/ui/SelectArtistForm.h"
@@ -24,8 +26,26 @@ void InstallEditDialogFolderList()
     };
 }
 
+void InstallTreeSettingsReader()
+{
+    SetTreeSettingsReader([] {
+        TTreeSettings t;
+        // Before the model exists (and in tools without one) the settings
+        // store's values serve.
+        if (TSettings* s = GlobalSettings()) {
+            t.FontSize = s->FontSize;
+            t.NodeHeightFactor = s->NodeHeightFactor;
+            t.SelectionRectangleForListView = s->SelectionRectangleForListView;
+        } else {
+            t = ReadStoreTreeSettings();
+        }
+        return t;
+    });
+}
+
 void InstallDatabaseWindowHooks()
 {
+    InstallTreeSettingsReader();
     InstallProgressEstimater();
     InstallSelectArtistChooser();
     InstallEditDialogFolderList();

@@ -4,6 +4,9 @@
 
 // The folder box of the small edit dialogs lists the library's folders.
 void InstallEditDialogFolderList();
+// Trees read their font size, row-height factor and drag option from the
+// settings model.
+void InstallTreeSettingsReader();
 // Every hook of the database's windows: the progress window's estimator, the
 // artist chooser and the edit dialogs' folder list.
 void InstallDatabaseWindowHooks();
