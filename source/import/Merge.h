@@ -589,6 +589,45 @@ public:
     bool m_recalcStats = false;
 
     // ---- Engine batch helpers: timer, search manager, PUID twins (MergeBatch.cpp) ----
+    // Reports elapsed and remaining time through OnTimeUpdate, at most once a
+    // second; fraction is the share of the run done (0..1, negative: unknown).
+    void CalcTimer(double fraction);
+    // The clock of CalcTimer in days on JobStartTime's scale (tests step it;
+    // unset: the system time).
+    std::function<double()> TimerClock;
+    // The process-wide auto-correct rules, created and loaded on first use.
+    static class TSearchManager& GetSearchManager();
+    // An acoustic id (fingerprint) of a file with the measuring state.
+    struct TAcousticId {
+        QString Puid;
+        QVariant State;
+    };
+    // Measures a file's acoustic id; false: not measured. The analysis tools
+    // install it; until then nothing is measured.
+    using TAcousticIdProvider = std::function<bool(const QString& file, TAcousticId& result)>;
+    static void SetAcousticIdProvider(TAcousticIdProvider provider);
+    static bool CalcFilePuid(const QString& file, TAcousticId& result);
+    // Steps of ProcessFile's duplicate search over its found rows: each may
+    // narrow the condition and search again (k and found change). CheckDupMD5
+    // is true when both files have the same content.
+    bool CheckDupMD5(const QString& file, TDebugAdoQuery& found, QString& condition, int& k, int keyMode);
+    void CheckDupPuid(const QString& file, const QString& puid, TDebugAdoQuery& found, QString& condition, int& k,
+                      int keyMode);
+    // The acoustic id that CheckDupPuid measured for the current file; the
+    // row writer stores it (state null: none measured).
+    QString StepPuid;
+    QVariant StepPuidState;
+    // Whether a content type read from a file ("wav", "flac", ...) fits the
+    // extension of its name; unknown types and extensions always fit.
+    static bool FileTypeFitsExtension(const QString& fileType, const QString& extension);
+
+private:
+    std::shared_ptr<TTimeEstimater> m_timerEstimator;
+    double m_timerRunStart = -1;
+    double m_timerLastSample = 0;
+    double m_timerLastReport = 0;
+
+public:
 
     // ---- Side files and unknown-artist pass of the scan (MergeSideFiles.cpp) ----
     // Registers a folder's side files as files of its albums (data type 2),
@@ -764,6 +803,13 @@ public:
                         int progressOffset, int progressScale, int libraryTagId);
     // The engine's file-name cache; null unless a caller sets or fills it.
     std::shared_ptr<TFilenameCache> FilenameCache;
+    // "…/a.???" for "…/a.flac": a key that stands for the path under any
+    // extension; the path's own "*", "?" and "[" are escaped as "[*]", "[?]", "[[]".
+    static QString ExtensionPatternKey(const QString& path);
+    // The target path the commit gives a title now (its preview row, else its
+    // committed row), as the commit fills the parameters; empty when the title
+    // is unknown.
+    QString TargetFileNameOfTrack(int trackId);
 
 
     // ---- Commit of previews and metadata files (MergeCommit*.cpp) ------------------
