@@ -15,6 +15,7 @@
 #include "database/Reorg.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
+#include "database/TimeEstimater.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -87,17 +88,6 @@ QString IniValue(const QString& text, const QString& section, const QString& key
     }
     return def;
 }
-
-// One album of a folder pass.
-struct TScanAlbumStat {
-    QString Album;
-    QString OrgAlbum;
-    QStringList Artists;      // sorted, distinct
-    QStringList OrgArtists;   // distinct, in order of appearance
-    QSet<int> ArtistIDs;
-    int Files = 0;
-    bool Compilation = false;
-};
 
 // The engine's process priority is lowered for a scan only when it can be
 // raised again afterwards: without RLIMIT_NICE headroom Linux refuses that.
@@ -455,7 +445,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
     FolderArtistFallback.clear();
     FolderAlbumFallback.clear();
 
-    QMap<QString, TScanAlbumStat> albums;
+    TAlbumStatList albums;
     QMap<QString, int> newArtists, newAlbums, matchedArtists, matchedAlbums;
     QStringList sideFiles, subfolders;
     QList<QPair<QString, int>> childResults;
@@ -467,7 +457,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
     GlobalConnection->BeginTrans();
     try {
         for (int pass = 1;; ++pass) {
-            albums.clear();
+            albums.Clear();
             newArtists.clear();
             newAlbums.clear();
             matchedArtists.clear();
@@ -478,6 +468,8 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
             ScanResultTitleIDs.clear();
             bool anotherPass = false;
             int passFiles = 0;
+            // An imported audio file got no album id / no artist id.
+            bool noAlbum = false, noArtist = false;
 
             // The entries of this pass: full paths with their target folder.
             QList<QPair<QString, int>> entries;
@@ -546,28 +538,31 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
                         newArtists.insert(artistKey, newArtist);
                     if (newAlbum != -1)
                         newAlbums.insert(albumKey, newAlbum);
+                    if (result && sideFiles.size() == sideBefore) {
+                        noAlbum = noAlbum || newAlbum == -1;
+                        noArtist = noArtist || newArtist == -1;
+                    }
                     if (result && sideFiles.size() == sideBefore && newArtist != -1 && newAlbum != -1) {
-                        auto it = albums.find(albumKey);
-                        if (it == albums.end()) {
-                            it = albums.insert(albumKey, TScanAlbumStat());
-                            it->Compilation = IsCompilationFile;
+                        TAlbumStatItem* item = albums.FindOrAdd(albumKey);
+                        if (item->FileCount == 0) {
+                            item->Flag = IsCompilationFile;
                         } else if (pass == 1) {
-                            if (autoDetection && it->Compilation != IsCompilationFile)
+                            if (autoDetection && item->Flag != IsCompilationFile)
                                 anotherPass = true;
-                            it->Compilation = it->Compilation && IsCompilationFile;
+                            item->Flag = item->Flag && IsCompilationFile;
                         } else {
-                            it->Compilation = it->Compilation || IsCompilationFile;
+                            item->Flag = item->Flag || IsCompilationFile;
                         }
-                        it->Album = FID3Album;
-                        it->OrgAlbum = OrgTagAlbum;
-                        it->ArtistIDs.insert(newArtist);
-                        ++it->Files;
-                        if (!it->OrgArtists.contains(OrgTagArtist))
-                            it->OrgArtists.append(OrgTagArtist);
-                        if (!it->Artists.contains(FID3Artist)) {
-                            it->Artists.append(FID3Artist);
-                            it->Artists.sort();
+                        item->SetAlbumName(FID3Album);
+                        item->SetTagAlbum(OrgTagAlbum);
+                        item->AddArtistId(newArtist);
+                        ++item->FileCount;
+                        int tagIndex = int(item->TagArtists.indexOf(OrgTagArtist));
+                        if (tagIndex < 0) {
+                            item->TagArtists.append(OrgTagArtist);
+                            tagIndex = int(item->TagArtists.size()) - 1;
                         }
+                        item->AddArtist(FID3Artist, tagIndex);
                     }
                     ++ImportedFileCount;
                     ++HandledFileCount;
@@ -593,14 +588,39 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
                     ScanResultTitleIDs.append(LastTitleID != -1 ? LastTitleID : int(LastTitleRowID));
             }
 
-            auto isCandidate = [&](const QString& key, const TScanAlbumStat& a) {
-                return !a.Compilation && a.ArtistIDs.size() >= MinArtistsPerSampler && a.Files >= MinFilesPerSampler &&
-                       a.Files <= MaxFilesPerSampler && !(m_albumStopwords && m_albumStopwords->Has(key));
+            auto isCandidate = [&](const TAlbumStatItem* a) {
+                return !a->Flag && a->ArtistIds.size() >= MinArtistsPerSampler && a->FileCount >= MinFilesPerSampler &&
+                       a->FileCount <= MaxFilesPerSampler && !(m_albumStopwords && m_albumStopwords->Has(a->Key));
             };
             if (autoDetection && pass < lastPass && !AbortFlag)
-                for (auto it = albums.cbegin(); it != albums.cend(); ++it)
-                    if (isCandidate(it.key(), it.value()))
+                for (int k = 0; k < albums.Count(); ++k)
+                    if (isCandidate(albums.GetItem(k)))
                         anotherPass = true;
+
+            // Files without artist or album take the folder's one artist and
+            // album in a further pass.
+            bool unknownRemedy = false;
+            if (pass == 1) {
+                QString artist, album;
+                try {
+                    unknownRemedy = CheckUnknownArtistAlbum(albums, artist, noArtist, noAlbum, album);
+                } catch (const std::exception& e) {
+                    LogException("TMerge", QStringLiteral("Error in CheckUnknownArtistAlbum"), &e);
+                    unknownRemedy = false;
+                }
+                if (unknownRemedy && !AbortFlag) {
+                    WriteLog("TMerge", LOG_INFO,
+                             QStringLiteral("Folder %1: files without artist or album become \"%2\" / \"%3\"").arg(folder, artist, album));
+                    FolderArtistFallback = artist;
+                    FolderAlbumFallback = album;
+                    anotherPass = true;
+                    ++lastPass;
+                } else {
+                    unknownRemedy = false;
+                    FolderArtistFallback.clear();
+                    FolderAlbumFallback.clear();
+                }
+            }
 
             if (anotherPass) {
                 DropBatchCacheKeys();
@@ -609,14 +629,14 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
                 GlobalConnection->Rollback();
                 ExpectedFileCount += passFiles;
                 ImportedFileCount -= passFiles;
-                if (!AbortFlag) {
-                    for (auto it = albums.cbegin(); it != albums.cend(); ++it) {
-                        if (!isCandidate(it.key(), it.value()))
+                if (!AbortFlag && !unknownRemedy) {
+                    for (int k = 0; k < albums.Count(); ++k) {
+                        if (!isCandidate(albums.GetItem(k)))
                             continue;
                         try {
                             auto q = CreateQuery(1);
                             q->SQL = QStringLiteral("insert into sampler (FilterText) values (?)");
-                            q->Params = {it.key()};
+                            q->Params = {albums.GetItem(k)->Key};
                             q->ExecSQL();
                         } catch (const std::exception& e) {
                             WriteLog("TMerge", LOG_WARN, QStringLiteral("Compilation name not stored: ") + QString::fromUtf8(e.what()));
@@ -664,6 +684,17 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
     if (!AbortFlag) {
         if (newArtists.isEmpty())
             newArtists = matchedArtists;
+        if (newAlbums.isEmpty())
+            newAlbums = matchedAlbums;
+        auto asList = [](const QMap<QString, int>& m) {
+            QList<QPair<QString, int>> l;
+            for (auto it = m.cbegin(); it != m.cend(); ++it)
+                l.append({it.key(), it.value()});
+            return l;
+        };
+        const QList<QPair<QString, int>> albumList = asList(newAlbums);
+        if (!sideFiles.isEmpty() && AttachFolderFiles(sideFiles, asList(newArtists), albumList, false))
+            sideFiles.clear();
         if (parentResults)
             for (auto it = newArtists.cbegin(); it != newArtists.cend(); ++it)
                 parentResults->append({it.key(), it.value()});
@@ -677,19 +708,36 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
             if (parentResults)
                 parentResults->append(childResults);
         }
-        // Side files of a folder without albums: play lists (and in a file
-        // list every file) are registered as files of neither; the rest
-        // leaves the count. Pictures beside albums wait for their attachment.
-        const bool withoutAlbums = newAlbums.isEmpty() && childResults.isEmpty();
-        for (const QString& f : std::as_const(sideFiles)) {
-            if (withoutAlbums && (fileList || IsPlaylistFile(f))) {
+        if (!sideFiles.isEmpty() && !AbortFlag) {
+            // The artists found below, once each by name.
+            QMap<QString, int> children;
+            for (const auto& c : std::as_const(childResults))
+                if (!children.contains(c.first))
+                    children.insert(c.first, c.second);
+            QList<QPair<QString, int>> childList = asList(children), belowAlbums = albumList;
+            if (fileList && childList.isEmpty() && belowAlbums.isEmpty()) {
                 try {
-                    AppendPlaylistToMetadata(3, QVariant(), QVariant(), f, true, false, false, false);
+                    ArtistsAlbumsUnderFolder(sideFiles.first(), childList, belowAlbums);
                 } catch (const std::exception& e) {
-                    LogException("TMerge", QStringLiteral("Side file not registered: ") + f, &e);
+                    LogException("TMerge", QStringLiteral("ArtistsAlbumsUnderFolder"), &e);
                 }
-            } else if (OnUnknownCountCorrection) {
-                OnUnknownCountCorrection(1);
+            }
+            if (!childList.isEmpty() || !belowAlbums.isEmpty()) {
+                AttachFolderFiles(sideFiles, childList, belowAlbums, true);
+            } else {
+                // Play lists (and in a file list every file) of a folder
+                // without albums are files of neither; the rest leaves the count.
+                for (const QString& f : std::as_const(sideFiles)) {
+                    if (fileList || IsPlaylistFile(f)) {
+                        try {
+                            AppendPlaylistToMetadata(3, QVariant(), QVariant(), f, true, false, false, false);
+                        } catch (const std::exception& e) {
+                            LogException("TMerge", QStringLiteral("Side file not registered: ") + f, &e);
+                        }
+                    } else if (OnUnknownCountCorrection) {
+                        OnUnknownCountCorrection(1);
+                    }
+                }
             }
         }
         OuterCommit();

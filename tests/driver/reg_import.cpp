@@ -4,6 +4,7 @@
 // "mmkcli rollback".
 #include "CliLibrary.h"
 #include "CliRegistry.h"
+#include "CliScan.h"
 #include "import/MergeServices.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -416,10 +417,15 @@ void ConfigureFromSettings(TMerge& m)
     m.SetUntaggedFolder(s->UntaggedFolderID);
 }
 
-MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE…", [](const QStringList& args, CliOut& o) {
+MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE… | FOLDER… | --list FILE", [](const QStringList& args, CliOut& o) {
     QStringList a = args;
     QuestionScope questions(o, TakeAnswers(a));
     Library lib;
+    // Folders and file lists are imported as batches, folder by folder.
+    if (IsFolderScanCall(a)) {
+        RunFolderScan(a, o, ConfigureFromSettings, SetOption);
+        return;
+    }
     TMerge m;
     ConfigureFromSettings(m);
     int i = 0;

@@ -1,13 +1,16 @@
-// Folder scans and import batches of the merge engine:
-//   mmkcli scan [NAME=VALUE…] FOLDER…   (folders may also be joined by ";")
-//   mmkcli scan [NAME=VALUE…] --list FILE   (lines "PATH" or "PATH|FOLDERID")
-// Prints the lines of "mmkcli import" plus folder|, count|, pass| lines and a
-// closing summary|total=N|imported=N|expected=N.
+// Folder scans and import batches of the merge engine, reached through
+//   mmkcli import [NAME=VALUE…] FOLDER…   (folders may also be joined by ";")
+//   mmkcli import [NAME=VALUE…] --list FILE   (lines "PATH" or "PATH|FOLDERID")
+// and the older name "mmkcli scan". Prints the lines of the per-file import
+// plus folder|, count|, pass| lines and a closing
+// summary|total=N|imported=N|expected=N.
 #include "CliLibrary.h"
 #include "CliRegistry.h"
 #include "database/Connection.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
+#include "import/MergeServices.h"
+#include "CliScan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -57,10 +60,22 @@ void ConfigureScanEngine(TMerge& m)
     m.SetUntaggedFolder(s->UntaggedFolderID);
 }
 
-void ApplyScanOption(TMerge& m, ScanRun& r, const QString& name, const QString& v)
+// Options of the run itself; false for an engine option.
+bool ApplyRunOption(ScanRun& r, const QString& name, const QString& v)
 {
     if (name == QLatin1String("Recurse"))
         r.recurse = ScanBool(name, v);
+    else if (name == QLatin1String("MinFilesPerSampler"))
+        r.minFiles = ScanInt(name, v);
+    else
+        return false;
+    return true;
+}
+
+void ApplyScanOption(TMerge& m, const QString& name, const QString& v)
+{
+    if (false) {
+    }
     else if (name == QLatin1String("NoSamplerDetection"))
         m.NoSamplerDetection = ScanBool(name, v);
     else if (name == QLatin1String("SamplerDetectionByTagOnly"))
@@ -73,16 +88,35 @@ void ApplyScanOption(TMerge& m, ScanRun& r, const QString& name, const QString& 
         m.UseFolderInfoFiles = ScanBool(name, v);
     else if (name == QLatin1String("CommitTargetFolder"))
         m.CommitTargetFolder = v;
-    else if (name == QLatin1String("MinFilesPerSampler"))
-        r.minFiles = ScanInt(name, v);
     else
         throw CliError(QStringLiteral("unknown scan option %1").arg(name));
 }
 
-MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE", [](const QStringList& args, CliOut& o) {
-    CliLibrary lib;
+} // namespace
+
+bool IsFolderScanCall(const QStringList& args)
+{
+    for (const QString& a : args) {
+        if (a == QLatin1String("--list"))
+            return true;
+        const int eq = int(a.indexOf(QLatin1Char('=')));
+        if (eq > 0 && !a.contains(QLatin1Char('/')))
+            continue;
+        for (const QString& part : a.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (TMerge::IsPortableDevicePath(part) || QFileInfo(part).isDir())
+                return true;
+    }
+    return false;
+}
+
+void RunFolderScan(const QStringList& args, CliOut& o, const std::function<void(TMerge&)>& configure,
+                   const std::function<void(TMerge&, const QString&, const QString&)>& setOption)
+{
     TMerge m;
-    ConfigureScanEngine(m);
+    if (configure)
+        configure(m);
+    else
+        ConfigureScanEngine(m);
     ScanRun r;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -93,13 +127,22 @@ MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE
             continue;
         }
         const int eq = int(a.indexOf(QLatin1Char('=')));
-        if (eq > 0 && !a.contains(QLatin1Char('/')))
-            ApplyScanOption(m, r, a.left(eq), a.mid(eq + 1));
-        else
+        if (eq > 0 && !a.contains(QLatin1Char('/'))) {
+            const QString name = a.left(eq), value = a.mid(eq + 1);
+            if (ApplyRunOption(r, name, value))
+                continue;
+            if (name == QLatin1String("UseFolderInfoFiles"))
+                m.UseFolderInfoFiles = ScanBool(name, value);
+            else if (setOption)
+                setOption(m, name, value);
+            else
+                ApplyScanOption(m, name, value);
+        } else {
             r.folders << a;
+        }
     }
     if (r.folders.isEmpty() == r.list.isEmpty())
-        throw CliError(QStringLiteral("usage: mmkcli scan [NAME=VALUE…] FOLDER… | --list FILE"));
+        throw CliError(QStringLiteral("usage: mmkcli import [NAME=VALUE…] FOLDER… | --list FILE"));
 
     m.OnTitleImported = [&o](const QString& artist, const QString& album, const QString& title, const QString& file) {
         o.row({QStringLiteral("imported"), file, artist, album, title});
@@ -160,6 +203,14 @@ MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE
     }
     o.row({QStringLiteral("summary"), QStringLiteral("total=%1").arg(m.TotalFileCount),
            QStringLiteral("imported=%1").arg(m.ImportedFileCount), QStringLiteral("expected=%1").arg(m.ExpectedFileCount)});
+}
+
+namespace {
+
+MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE", [](const QStringList& args, CliOut& o) {
+    CliLibrary lib;
+    InstallMergeServices();
+    RunFolderScan(args, o, {}, {});
 });
 
 // Batch and disc operations on a new engine; the library keeps what they did.
