@@ -810,6 +810,10 @@ public:
     // committed row), as the commit fills the parameters; empty when the title
     // is unknown.
     QString TargetFileNameOfTrack(int trackId);
+    // The options the target path depends on, taken from the settings as the
+    // commit wizard takes them (TargetDir, MaskStandard, MaskSampler, the
+    // folder masks, MoveFilesOnCommit, RenameFilesOnCommit, …).
+    void LoadTargetPathSettings();
 
 
     // ---- Commit of previews and metadata files (MergeCommit*.cpp) ------------------

@@ -1,0 +1,631 @@
+// The commit run: preparation, the file phase in batches, files of deleted
+// titles, empty folders, backups and the finalisation of the rows. Each
+// title is made durable as soon as it is done, so a run that stops half-way
+// leaves a library that the next run completes.
+#include "import/MergeCommitRun.h"
+
+#include "core/AppFolders.h"
+#include "core/FolderCleanup.h"
+#include "core/Logging.h"
+#include "core/MainMessages.h"
+#include "core/PathUtils.h"
+#include "core/ProcessStatus.h"
+#include "core/ProgramState.h"
+#include "core/QuestionService.h"
+#include "core/Registry.h"
+#include "core/SystemUtils.h"
+#include "database/ConsistencyCheck.h"
+#include "database/Connection.h"
+#include "database/DBRegistry.h"
+#include "database/DatabaseFile.h"
+#include "database/Query.h"
+#include "database/Reorg.h"
+#include "database/Settings.h"
+#include "database/TagSupport.h"
+#include "tags/ID3Access.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kSender = "TMerge";
+
+template <class F>
+void Quietly(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// Logs an exception under the guard's text and raises it again.
+template <class F>
+void Guarded(const QString& text, F&& f)
+{
+    try {
+        f();
+    } catch (const std::exception& e) {
+        LogException(kSender, text, &e);
+        throw;
+    }
+}
+
+void Exec(const QString& sql)
+{
+    GlobalConnection->Execute(sql);
+}
+
+// Only a list of decimal ids may reach the statements.
+QString CleanIdList(const QString& text)
+{
+    QStringList ids;
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 v = part.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw EMelomark(QStringLiteral("Invalid track id '%1'").arg(part.trimmed()));
+        ids << QString::number(v);
+    }
+    return ids.isEmpty() ? QStringLiteral("-1") : ids.join(QLatin1Char(','));
+}
+
+} // namespace
+
+using namespace mmkcommit;
+
+void TMerge::commitDurable()
+{
+    // Release the run's level (a real commit when it is the outermost) and
+    // open it again for what follows.
+    GlobalConnection->CommitTrans();
+    GlobalConnection->BeginTrans();
+    if (OnIntermediateCommit)
+        Quietly([&] { OnIntermediateCommit(); });
+}
+
+void TMerge::CommitPreview()
+{
+    TCommitRunState st;
+    auto status = [this](const QString& text) {
+        if (OnStatus)
+            OnStatus(text);
+    };
+    auto progress = [this](int pos, int max) {
+        if (OnProgress)
+            Quietly([&] { OnProgress(pos, max); });
+    };
+    // 1. Set-up.
+    SelectionAlbums.clear();
+    RunAlbumList.clear();
+    RunAlbumList.reserve(1000);
+    CommittedTitleCount = 0;
+    FailedTitleCount = 0;
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Testing free RAM"));
+    TryAllocateRAM(50);
+    if (CommitSelectionOnly)
+        CommitSelection = CleanIdList(CommitSelection);
+    SetJobRunning(true);
+    SetNamingCacheEnabled(true);
+    bool completed = false;
+    bool earlyEnd = false;
+    bool locked = false;
+    bool raised = false;
+    TID3Access& tags = TagAccess();
+    try {
+        st.NTotal = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and deleted=0"));
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Total Track count: %1").arg(st.NTotal));
+        if (CommitSelectionOnly)
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Tracks to commmit: ") + CommitSelection);
+        const quint32 allTypes = (1u << 21) - 1;
+        if (PictureTypeSet == 0 || (PictureTypeSet & allTypes) == allTypes)
+            ValidPictureTypesOnly = false;
+        LogCommitSettings();
+        FilenameCache.reset();
+        Quietly([&] { tags.Setactive(false); });
+        tags.lock(this, "CommitPreview", st.TagLockTicket);
+        locked = true;
+        CommittedPaths.clear();
+        CommitSourceFolders.clear();
+        SpellingAdjustedFolders.clear();
+        ExtractedPictures.clear();
+        IntegratedMetadataIDs.clear();
+        // What an interrupted run left: settled and made durable first.
+        SettleCommitJournal();
+        GlobalConnection->CommitTrans();
+        GlobalConnection->BeginTrans();
+        try {
+            // 2. Album normalisation.
+            status(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("UpdateAlbumCount..."));
+            {
+                auto saved = OnStatus;
+                OnStatus = nullptr;
+                struct Restore {
+                    TMerge* m;
+                    std::function<void(const QString&)> s;
+                    ~Restore() { m->OnStatus = s; }
+                } restore{this, saved};
+                Guarded(QStringLiteral("Commit.UpdateAlbumCount"), [&] { NormalizeDiscNumbers(true); });
+            }
+            // 3. The commit log table.
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("initializing logfiles..."));
+            Guarded(QStringLiteral("Commit-Error initializing logfile"), [&] { Exec(QStringLiteral("delete from logfile")); });
+            commitDurable();
+            // 4. Preparatory phases.
+            if (IntegratePics != 0) {
+                status(QCoreApplication::translate("TMerge", "Bilddaten werden übernommen..."));
+                Guarded(QStringLiteral("Commit-Error IntegratePicsforCommittedFiles"), [&] { IntegratePicsforCommittedFiles(); });
+                commitDurable();
+            }
+            st.NPrev = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and (preview=1 or deleted=1)"));
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Number of preview tracks: %1").arg(st.NPrev));
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Number of total tracks: %1").arg(st.NTotal));
+            if (st.NPrev > 1000) {
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Reorg required because #tracks > 1000"));
+                status(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating index status..."));
+                AnalyzeDatabaseAndCount();
+                st.StatisticsFresh = true;
+            }
+            status(QCoreApplication::translate("TMerge", "Prüfe Playlisten..."));
+            if (!AbortFlag)
+                Guarded(QStringLiteral("Commit-Error CheckChangedPlaylists"), [&] { MarkChangedPlaylists(-2); });
+            commitDurable();
+            TSettings* s = CommitSettings();
+            const bool noFolderInfo = s && s->NoFolderInfo;
+            Guarded(QStringLiteral("Commit-Error SaveTags"), [&] {
+                if (SaveTags && GetIncrementalTagBackup() && !noFolderInfo) {
+                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Tag backup..."));
+                    TTagSupport::GetUncommittedTagIDs(st.SavedTagIDs);
+                    if (st.SavedTagIDs.isEmpty())
+                        SaveTags = false;
+                    else
+                        SetIncrementalTagBackup(false);
+                } else {
+                    SetIncrementalTagBackup(false);
+                }
+            });
+            commitDurable();
+            status(QCoreApplication::translate("TMerge", "Schlagworte werden übernommen..."));
+            if (MasksUseTags() && !AbortFlag) {
+                status(QCoreApplication::translate("TMerge", "Musikdateien umbenennen..."));
+                int renamed = 0, failed = 0;
+                RenameCommittedFiles(renamed, failed, QString(),
+                                     QStringLiteral(" and trackid in (    select trackid from tagrel  where deleted = 0 "
+                                                    "and (preview = 1 or tagid in (select tagid from tags where preview = 1 "
+                                                    "and deleted = 0)))"));
+            }
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing tags..."));
+            if (!AbortFlag)
+                Guarded(QStringLiteral("Commit-Error TTagSupport.commit"), [&] { TTagSupport::CommitTags(); });
+            commitDurable();
+            status(QCoreApplication::translate("TMerge", "Bilder und Playlisten werden übernommen..."));
+            if (!AbortFlag)
+                Guarded(QStringLiteral("Commit-Error CommitMetadata"), [&] { CommitMetadata(); });
+            commitDurable();
+            if (OnFile)
+                Quietly([&] { OnFile(QString()); });
+            if (AbortFlag) {
+                earlyEnd = true;
+            } else {
+                // 5. File phase set-up.
+                status(QCoreApplication::translate("TMerge", "Vorbereitung..."));
+                AbortFlag = 0;
+                CommitTempPicFolder = GetFiledataFolder() + QStringLiteral("Commit/");
+                QDir().mkpath(CommitTempPicFolder);
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Resetting commitfailed flag..."));
+                Exec(QStringLiteral("update title set commitfailed = 0 where commitfailed=1"));
+                commitDurable();
+                if (CommitSelectionOnly) {
+                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only selected tracks"));
+                    SelectionAlbums = GetFullySelectedAlbums(CommitSelection);
+                    st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1 "
+                                                          "   and deleted = 0    and trackid in (") + CommitSelection + QLatin1Char(')'));
+                } else if (OnlyProcessReviewedAlbums) {
+                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only reviewed albums"));
+                    st.NFiles = QueryCount(QStringLiteral(
+                        " select count(*) as anz  from title, album  where title.main=1    and title.preview=1 "
+                        "   and title.deleted = 0    and album.albumid = title.albumid    and album.main=1 "
+                        "   and album.deleted= 0    and album.reviewed=1"));
+                } else {
+                    st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1    and deleted = 0 "));
+                }
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Files to commit: %1").arg(st.NFiles));
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("TempPicPath: ") + CommitTempPicFolder);
+                status(QCoreApplication::translate("TMerge", "Musik-Dateien werden übernommen..."));
+                // 6-7. Titles.
+                commitFilePhase(st);
+                // 9-11.
+                if (!AbortFlag)
+                    commitDeletedFiles(st);
+                commitEmptyFolders(st);
+                if (!AbortFlag && SaveTags && !noFolderInfo) {
+                    status(QCoreApplication::translate("TMerge", "Schlagworte/Bibliotheken werden gesichert..."));
+                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Backing up tags..."));
+                    try {
+                        TTagList list;
+                        for (int id : st.SavedTagIDs)
+                            list.append(TTagEntry{QString(), id});
+                        TTagSupport::ExportTaggedFiles(GetTagMarkerFileName(), &list, nullptr, OnProgress);
+                    } catch (const std::exception& e) {
+                        LogException(kSender, QStringLiteral("CommitPreview.BackupTags"), &e);
+                        Quietly([&] {
+                            AddCommitLogRow(106, QString(), TextTagBackupFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+                        });
+                    }
+                    SetIncrementalTagBackup(true);
+                    status(QCoreApplication::translate("TMerge", "Vorbereitung..."));
+                    commitDurable();
+                    progress(-1, -1);
+                }
+                // 12. Final steps.
+                if (!AbortFlag)
+                    commitFinalise(st);
+                // 13. End of the work part.
+                PostLibraryChanged();
+                status(QString());
+                if (MoveFiles) {
+                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating folderinfo..."));
+                    try {
+                        WriteAllFolderInfo();
+                    } catch (const std::exception& e) {
+                        LogException(kSender, QStringLiteral("Commit-Error WriteAllFolderInfos"), &e);
+                        Quietly([&] { ShowError(QString::fromUtf8(e.what())); });
+                    }
+                }
+                completed = true;
+            }
+            GlobalConnection->MmkCommitTrans();
+            GlobalConnection->EnsureTransaction();
+        } catch (...) {
+            WriteLog(kSender, LOG_WARN, QStringLiteral("rollback enforced."));
+            Quietly([&] { GlobalConnection->RollbackTrans(); });
+            throw;
+        }
+    } catch (...) {
+        raised = true;
+        // 14. Clean-up, then the exception goes to the caller.
+        Quietly([&] { GlobalConnection->CommitTrans(); });
+        Quietly([&] { EmptyDirectory(CommitTempPicFolder, false, false); });
+        Quietly([&] { tags.Setactive(false); });
+        if (locked)
+            Quietly([&] { tags.unlock(st.TagLockTicket, this); });
+        SetJobRunning(false);
+        SetNamingCacheEnabled(false);
+        throw;
+    }
+    // 14. Clean-up.
+    try {
+        GlobalConnection->CommitTrans();
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("Error committing transaction"), &e);
+    }
+    // Every placement of this run is in the rows now.
+    if (!raised)
+        QFile::remove(CommitJournalFileName());
+    auto cleanup = [&](const QString& folder, const char* caption, bool recurse) {
+        try {
+            if (!QFileInfo(folder).isDir())
+                return;
+            EmptyDirectory(folder, recurse, false);
+            QDir().rmdir(folder);
+        } catch (const std::exception& e) {
+            LogException(kSender, QString::fromLatin1(caption), &e);
+        }
+    };
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("cleanup directory: ") + GetMtpFolder());
+    cleanup(GetMtpFolder(), "Cleanup wpd", true);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup temp picture folder: ") + CommitTempPicFolder);
+    if (!CommitTempPicFolder.isEmpty())
+        cleanup(CommitTempPicFolder, "Cleanup pic1", false);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup temp cover folder: ") + GetFiledata2Folder());
+    cleanup(GetFiledata2Folder(), "Cleanup pic2", false);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup id3access..."));
+    Quietly([&] { tags.Setactive(false); });
+    if (locked)
+        Quietly([&] { tags.unlock(st.TagLockTicket, this); });
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup caches..."));
+    CommittedPaths.clear();
+    FilenameCache.reset();
+    SetJobRunning(false);
+    SetNamingCacheEnabled(false);
+    if (completed && !earlyEnd)
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
+}
+
+void TMerge::commitFilePhase(TCommitRunState& st)
+{
+    const QString limit = QStringLiteral(" limit 200000");
+    QString sql;
+    if (CommitSelectionOnly)
+        sql = QStringLiteral(" select *  from title  where main=1    and preview=1    and deleted = 0    and commitfailed = 0 "
+                             "   and trackid in (") + CommitSelection + QStringLiteral(") order by artistid, albumid") + limit;
+    else if (OnlyProcessReviewedAlbums)
+        sql = QStringLiteral(" select title.*  from title, album  where title.main=1    and title.preview=1 "
+                             "   and title.deleted = 0    and title.commitfailed = 0    and album.albumid = title.albumid "
+                             "   and album.main=1    and album.deleted= 0    and album.reviewed=1 order by artistid, albumid") + limit;
+    else
+        sql = QStringLiteral(" select *  from title  where main=1    and preview=1    and deleted = 0    and commitfailed = 0 "
+                             " order by artistid, albumid") + limit;
+    int rows = 0;
+    do {
+        TProcessStatusAPI::EnsureFreeMemory(true);
+        auto q = CreateQuery(2);
+        q->SQL = sql;
+        q->Open();
+        rows = q->RecordCount();
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Reading %1 of %2 record(s)").arg(rows).arg(st.NFiles));
+        for (; !q->Eof() && !AbortFlag; q->Next()) {
+            const QString orgName = q->FieldByName(QStringLiteral("filename"))->AsString();
+            try {
+                commitTitle(*q, st);
+            } catch (const std::exception& e) {
+                LogException(kSender, QStringLiteral("Error committing file"), &e);
+                WriteLog(kSender, LOG_WARN, QStringLiteral("OrgFilename: ") + orgName, true);
+                Quietly([&] {
+                    AddCommitLogRow(101, orgName, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+                });
+                try {
+                    if (q->State() != TDataSetState::Browse)
+                        q->Cancel();
+                    q->Edit();
+                    q->FieldByName(QStringLiteral("commitfailed"))->SetValue(1);
+                    q->Post();
+                    ++FailedTitleCount;
+                } catch (const std::exception& e2) {
+                    LogException(kSender, QStringLiteral("Error updating commitfailed: "), &e2);
+                    throw;
+                }
+            }
+            ++st.Done;
+            if (OnProgress)
+                Quietly([&] { OnProgress(st.Done, st.NFiles); });
+            commitDurable();
+        }
+        commitDurable();
+    } while (rows > 199999 && !AbortFlag);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing files done."));
+    if (!st.LastProcessedFile.isEmpty())
+        addSourceFolder(st.LastProcessedFile);
+    Quietly([&] { TagAccess().Setactive(false); });
+    if (OnFile)
+        Quietly([&] { OnFile(QString()); });
+}
+
+void TMerge::commitDeletedFiles(TCommitRunState& st)
+{
+    Exec(QStringLiteral("update metadata set main = 0 where isPlaylist=1 and main = 1"));
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Überprüfe geänderte Dateien..."));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Checking for deleted files..."));
+    const int nDel = QueryCount(QStringLiteral(" select count(*) as anz  from title  where deleted=1    and main=1 "));
+    if (nDel > 1000 && !st.StatisticsFresh)
+        AnalyzeDatabaseAndCount();
+    int offset = 0, k = 0, rows = 0;
+    do {
+        TProcessStatusAPI::EnsureFreeMemory(true);
+        auto q = CreateQuery(2);
+        q->SQL = QStringLiteral(" select row_id, trackid, refid, filename, sourcefilename, trackname, commitfailed, preview, "
+                                "deleted, deletedmanually  from title  where deleted=1    and main=1  LIMIT %1,200000")
+                     .arg(offset);
+        q->Open();
+        rows = q->RecordCount();
+        offset += 200000;
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Files to delete: %1/%2").arg(rows).arg(nDel));
+        for (; !q->Eof() && !AbortFlag; q->Next()) {
+            ++k;
+            QString path = q->FieldByName(QStringLiteral("filename"))->AsString();
+            if (path.isEmpty() && (DeleteSourceFiles || (!MoveFiles && DeleteDuplicates)))
+                path = q->FieldByName(QStringLiteral("sourcefilename"))->AsString();
+            const bool preview = q->FieldByName(QStringLiteral("preview"))->AsBoolean();
+            const bool manually = q->FieldByName(QStringLiteral("deletedmanually"))->AsBoolean();
+            if (CommittedPaths.contains(PathKey(path)) || (!DeleteDuplicates && preview && !manually)) {
+                if (k % 500 == 0 && OnProgress)
+                    Quietly([&] { OnProgress(k, nDel); });
+                continue;
+            }
+            if (OnProgress)
+                Quietly([&] { OnProgress(k, nDel); });
+            const QString trackName = q->FieldByName(QStringLiteral("trackname"))->AsString();
+            if (!path.isEmpty() && FileThere(path)) {
+                if (OnFile)
+                    Quietly([&] { OnFile(path); });
+                if (CountTitlesByFileName(path) == 0) {
+                    if (DeleteTrackFile(path)) {
+                        if (manually) {
+                            const int trackId = q->FieldByName(QStringLiteral("trackid"))->AsInteger();
+                            Quietly([&] { DeleteMetadataFileNow(RemoveFileExt(path) + QStringLiteral(".scn")); });
+                            Quietly([&] { TTagSupport::DeleteTagsOfTrack(trackId); });
+                        }
+                    } else {
+                        AddCommitLogRow(103, path, TextDeleteFailed() + FormatOSError(LastFileError));
+                        q->Edit();
+                        q->FieldByName(QStringLiteral("commitfailed"))->SetValue(1);
+                        q->Post();
+                        WriteLog(kSender, LOG_DEBUG, trackName + QStringLiteral(" (fn=") + path + QStringLiteral(") could not be deleted!"));
+                    }
+                    addSourceFolder(path);
+                } else {
+                    WriteLog(kSender, LOG_DEBUG, trackName + QStringLiteral(" (fn=") + path + QStringLiteral(") not deleted because still in database"));
+                }
+            }
+            commitDurable();
+        }
+    } while (rows > 199999 && !AbortFlag);
+}
+
+void TMerge::commitEmptyFolders(TCommitRunState& st)
+{
+    Q_UNUSED(st);
+    if (OnFile)
+        Quietly([&] { OnFile(QString()); });
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleaning up folders..."));
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Leere Unterverzeichnisse aufräumen..."));
+    QStringList folders = CommitSourceFolders;
+    std::sort(folders.begin(), folders.end());
+    folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+    QString root = CommitTargetFolder;
+    if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    const int count = int(folders.size());
+    for (int i = count - 1; i >= 0; --i) {
+        const QString& f = folders.at(i);
+        // Inside the library the emptied parents follow up to its root;
+        // outside it only the emptied folder itself goes.
+        if (!root.isEmpty() && IsPathInFolder(f, root) && f.compare(root, Qt::CaseInsensitive) != 0)
+            RemoveEmptyFolder(f, true, root);
+        else if (root.isEmpty() || f.compare(root, Qt::CaseInsensitive) != 0)
+            RemoveEmptyFolder(f, false, f);
+        if (i % 5 == 0 && OnProgress)
+            Quietly([&] { OnProgress(count - i, count); });
+        if (AbortFlag)
+            break;
+    }
+}
+
+void TMerge::commitFinalise(TCommitRunState& st)
+{
+    int k = 1;
+    auto step = [&] {
+        if (OnProgress)
+            Quietly([&] { OnProgress(k, 20); });
+    };
+    step();
+    if (StatusBackup) {
+        // The status files belong to library maintenance; nothing is written
+        // while that subsystem is not part of the program.
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Statusbackup"));
+        commitDurable();
+    }
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Abschließende Schritte werden ausgeführt..."));
+    // Pictures now embedded leave the library with their rows.
+    for (const QString& id : IntegratedMetadataIDs)
+        DeleteIntegratedMetaItem(id);
+    IntegratedMetadataIDs.clear();
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("UndeleteFailedData"));
+    k = 2;
+    step();
+    UndeleteFailedData();
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("commit"));
+    commitDurable();
+    k = 3;
+    QString scopeA, scopeB, scopeT, scopeM2;
+    if (CommitSelectionOnly) {
+        const QString albums = SelectionAlbums.isEmpty() ? QStringLiteral("-1") : SelectionAlbums;
+        scopeA = scopeT = QStringLiteral(" and albumid in (") + albums + QLatin1Char(')');
+        scopeM2 = QStringLiteral(" and albumid in (") + albums + QStringLiteral(") ");
+    } else if (OnlyProcessReviewedAlbums) {
+        scopeA = QStringLiteral(" and reviewed=1 ");
+        scopeT = QStringLiteral(" and albumid in (select albumid from album where reviewed=1) ");
+        scopeM2 = QStringLiteral(" and albumid in (select albumid from album where reviewed=1) ");
+    }
+    if (OnlyProcessReviewedAlbums)
+        scopeB = QStringLiteral(" and reviewed=1 ");
+    else if (CommitSelectionOnly)
+        scopeB = QStringLiteral(" and albumid in (") + (SelectionAlbums.isEmpty() ? QStringLiteral("-1") : SelectionAlbums) + QLatin1Char(')');
+    auto table = [&](const QString& name, const QString& del, const QString& upd) {
+        if (!del.isEmpty()) {
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("finalize %1 (1)").arg(name));
+            Exec(del);
+        }
+        if (!upd.isEmpty()) {
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("finalize %1 (2)").arg(name));
+            Exec(upd);
+        }
+        ++k;
+        step();
+        commitDurable();
+    };
+    table(QStringLiteral("artist"), QStringLiteral("delete from artist where deleted=1"),
+          QStringLiteral("update artist set preview = 0 where preview=1"));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("finalize album (1)"));
+    Exec(QStringLiteral("delete from album where deleted=1") + scopeA);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("finalize album (2)"));
+    const QString albumUpdate = QStringLiteral("update album set preview=0 where preview=1") + scopeB;
+    try {
+        Exec(albumUpdate);
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("update album set preview=0 where preview=1 #1 "), &e);
+        Exec(QStringLiteral("delete from album where deleted=-1") + scopeA);
+        try {
+            Exec(albumUpdate);
+        } catch (const std::exception& e2) {
+            LogException(kSender, QStringLiteral("update album set preview=0 where preview=1 #2"), &e2);
+            TConsistencyCheck::CheckPreviewAlbums();
+            Exec(albumUpdate);
+        }
+    }
+    ++k;
+    step();
+    commitDurable();
+    table(QStringLiteral("title"),
+          QStringLiteral("delete from title  where deleted=1    and trackid not in (select trackid from title where commitfailed=1)") + scopeT,
+          QStringLiteral("update title   set preview = 0  where preview=1   and trackid not in (select trackid from title where commitfailed=1)") + scopeT);
+    table(QStringLiteral("moreartist"), QStringLiteral("delete from MoreArtists where deleted=1"),
+          QStringLiteral("update MoreArtists set preview = 0 where preview=1"));
+    table(QStringLiteral("playlistinfo"), QStringLiteral("delete from PlaylistInfo where deleted=1"),
+          QStringLiteral("update PlaylistInfo set preview = 0 where preview=1"));
+    if (CommitSelectionOnly || OnlyProcessReviewedAlbums) {
+        table(QStringLiteral("metadata"),
+              QStringLiteral("delete from Metadata where deleted=1  and ((DataType = 1) or (DataType = 3))"),
+              QStringLiteral("update Metadata set preview = 0 where preview=1 and (filename is not null) and (filename <> '') "
+                             "and ((DataType = 1) or (DataType = 3))"));
+        table(QStringLiteral("metadata"), QStringLiteral("delete from Metadata where deleted=1 and (DataType = 2)") + scopeM2,
+              QStringLiteral("update Metadata set preview = 0 where preview=1 and (filename is not null) and (filename <> '') "
+                             "and (DataType = 2)") + scopeM2);
+    } else {
+        table(QStringLiteral("metadata"), QStringLiteral("delete from Metadata where deleted=1"),
+              QStringLiteral("update Metadata set preview = 0 where preview=1 and (filename is not null) and (filename <> '')"));
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("update sourcefilename"));
+    Exec(QStringLiteral(" update title  set sourcefilename = null  where sourcefilename is not null    and sourcefilename <> '' "
+                        "  and trackid not in (select trackid from title where commitfailed=1)") + scopeT);
+    commitDurable();
+    table(QStringLiteral("folders"), QStringLiteral("delete from folders where deleted=1"),
+          QStringLiteral("update folders set preview = 0"));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup temp dir"));
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Temporäre Verzeichnisse aufräumen..."));
+    const QString filedata = GetFiledataFolder();
+    EmptyDirectory(filedata, true, false);
+    RemoveEmptyFolder(filedata, false, filedata);
+    // Statistics and reorganisation.
+    const int lastReorg = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0);
+    const int nowTracks = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and deleted=0"));
+    if (st.NFiles > 1000 || nowTracks > lastReorg * 1.05) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Reorg required because %1 > 1000 or #tracks > %2 * 5%").arg(st.NFiles).arg(lastReorg));
+        if (OnStatus)
+            OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+        if (!DNDMode && (st.NFiles > 5000 || nowTracks > lastReorg * 1.2)) {
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("reorg"));
+            commitDurable();
+            ReorgDatabase(0, 0, OnProgress ? ReorgProgress([this](int p, int m) { Quietly([&] { OnProgress(p, m); }); }) : ReorgProgress());
+            // The reorganisation commits everything: the run's level opens again.
+            if (GlobalConnection->SavepointDepth == 0)
+                GlobalConnection->BeginTrans();
+        }
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("compute index"));
+        AnalyzeDatabaseAndCount();
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Update trackcount"));
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+    UpdateAlbumTrackCount(-1, -1, -1);
+    commitDurable();
+    if (OnProgress)
+        Quietly([&] { OnProgress(-1, -1); });
+    if (CreateDupsOnMD5Diff || CalcMD5 || MD5Check) {
+        RecheckMD5Sums(QStringLiteral("filename"));
+        commitDurable();
+        if (OnProgress)
+            Quietly([&] { OnProgress(-1, -1); });
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("cleaning up..."));
+}

@@ -1,0 +1,496 @@
+// File operations of the commit run: copies that land whole or not at all,
+// moves that never replace a file, deletes, the error texts, and the journal
+// that lets the next run finish what an interrupted one began.
+#include "import/MergeCommitRun.h"
+
+#include "core/AppFolders.h"
+#include "core/FolderCleanup.h"
+#include "core/Logging.h"
+#include "core/PathUtils.h"
+#include "core/Registry.h"
+#include "core/SystemUtils.h"
+#include "database/Connection.h"
+#include "database/Query.h"
+#include "database/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kSender = "TMerge";
+
+QByteArray Enc(const QString& p) { return QFile::encodeName(p); }
+
+// Journal fields may hold "|" and line breaks; these three are escaped.
+QString EscapeJournal(QString s)
+{
+    s.replace(QLatin1Char('%'), QLatin1String("%25"));
+    s.replace(QLatin1Char('|'), QLatin1String("%7C"));
+    s.replace(QLatin1Char('\n'), QLatin1String("%0A"));
+    s.replace(QLatin1Char('\r'), QLatin1String("%0D"));
+    return s;
+}
+
+QString UnescapeJournal(QString s)
+{
+    s.replace(QLatin1String("%0D"), QLatin1String("\r"));
+    s.replace(QLatin1String("%0A"), QLatin1String("\n"));
+    s.replace(QLatin1String("%7C"), QLatin1String("|"));
+    s.replace(QLatin1String("%25"), QLatin1String("%"));
+    return s;
+}
+
+// A title row names the path as its file or its source.
+bool Named(const QString& path)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select count(*) as anz from title where filename = ? collate unicode_ci "
+                            "or sourcefilename = ? collate unicode_ci");
+    q->Params = {path, path};
+    q->Open();
+    return !q->Eof() && q->Fields(0)->AsInteger() > 0;
+}
+
+} // namespace
+
+namespace mmkcommit {
+
+QString MissingFileText(const QString& path)
+{
+    return QCoreApplication::translate("TMerge", "Die angegebene Datei \"%s\" existiert nicht.").replace(QLatin1String("%s"), path);
+}
+
+TSettings* CommitSettings()
+{
+    if (TSettings* s = GlobalSettings())
+        return s;
+    static std::unique_ptr<TSettings> own;
+    if (!own)
+        own = std::make_unique<TSettings>();
+    return GlobalSettings() ? GlobalSettings() : own.get();
+}
+
+bool FileThere(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    struct stat st;
+    return ::stat(Enc(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+QString FolderOf(const QString& path)
+{
+    const int slash = int(path.lastIndexOf(QLatin1Char('/')));
+    return slash < 0 ? QString() : path.left(slash + 1);
+}
+
+bool IsReadOnlyFile(const QString& path)
+{
+    struct stat st;
+    if (::stat(Enc(path).constData(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0;
+}
+
+bool SetReadOnlyFile(const QString& path, bool readOnly)
+{
+    struct stat st;
+    if (::stat(Enc(path).constData(), &st) != 0)
+        return false;
+    mode_t m = st.st_mode & 07777;
+    m = readOnly ? (m & ~mode_t(S_IWUSR | S_IWGRP | S_IWOTH)) : (m | S_IWUSR);
+    return ::chmod(Enc(path).constData(), m) == 0;
+}
+
+int MakeFolders(const QString& folder)
+{
+    QString f = folder;
+    while (f.size() > 1 && f.endsWith(QLatin1Char('/')))
+        f.chop(1);
+    if (f.isEmpty())
+        return ENOENT;
+    struct stat st;
+    if (::stat(Enc(f).constData(), &st) == 0)
+        return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+    const QString parent = f.left(int(f.lastIndexOf(QLatin1Char('/'))));
+    if (!parent.isEmpty() && parent != f) {
+        if (const int e = MakeFolders(parent))
+            return e;
+    }
+    if (::mkdir(Enc(f).constData(), 0777) != 0 && errno != EEXIST)
+        return errno;
+    return 0;
+}
+
+QString CopyTempName(const QString& target)
+{
+    const QString folder = FolderOf(target);
+    QString name = target.mid(folder.size());
+    // The temporary name must fit 255 bytes like the final one.
+    while (name.toUtf8().size() > 200)
+        name.chop(1);
+    return folder + QLatin1Char('.') + name + QStringLiteral(".mmk-part");
+}
+
+int RenameNoReplace(const QString& source, const QString& target)
+{
+    const QByteArray s = Enc(source), t = Enc(target);
+    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return errno;
+    // File systems without RENAME_NOREPLACE: a hard link fails when the name is taken.
+    if (::link(s.constData(), t.constData()) == 0) {
+        ::unlink(s.constData());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return EEXIST;
+    struct stat st;
+    if (::lstat(t.constData(), &st) == 0)
+        return EEXIST;
+    return ::rename(s.constData(), t.constData()) == 0 ? 0 : errno;
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    struct stat sa, sb;
+    if (::stat(Enc(a).constData(), &sa) != 0 || ::stat(Enc(b).constData(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void SyncFolderOf(const QString& path)
+{
+    const int fd = ::open(Enc(FolderOf(path).isEmpty() ? QStringLiteral(".") : FolderOf(path)).constData(),
+                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag)
+{
+    const int in = ::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat sst;
+    if (::fstat(in, &sst) != 0 || !S_ISREG(sst.st_mode)) {
+        const int e = errno ? errno : EINVAL;
+        ::close(in);
+        return e;
+    }
+    struct stat tst;
+    if (::lstat(Enc(target).constData(), &tst) == 0) {
+        ::close(in);
+        return EEXIST;
+    }
+    const QString temp = CopyTempName(target);
+    const QByteArray tempName = Enc(temp);
+    // A temporary file of this name is a leftover of an interrupted copy.
+    ::unlink(tempName.constData());
+    const int out = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int err = 0;
+    static constexpr size_t kChunk = 1 << 20;
+    std::unique_ptr<char[]> buffer(new char[kChunk]);
+    for (;;) {
+        if (abortFlag && *abortFlag) {
+            err = ECANCELED;
+            break;
+        }
+        const ssize_t got = ::read(in, buffer.get(), kChunk);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got && !err;) {
+            const ssize_t w = ::write(out, buffer.get() + done, size_t(got - done));
+            if (w < 0) {
+                if (errno != EINTR)
+                    err = errno;
+                continue;
+            }
+            done += w;
+        }
+        if (err)
+            break;
+    }
+    if (!err) {
+        ::fchmod(out, sst.st_mode & 07777);
+        const struct timespec times[2] = {sst.st_atim, sst.st_mtim};
+        ::futimens(out, times);
+        if (::fsync(out) != 0)
+            err = errno;
+    }
+    if (::close(out) != 0 && !err)
+        err = errno;
+    ::close(in);
+    if (!err)
+        err = RenameNoReplace(temp, target);
+    if (err)
+        ::unlink(tempName.constData());
+    else
+        SyncFolderOf(target);
+    return err;
+}
+
+} // namespace mmkcommit
+
+using namespace mmkcommit;
+
+QString TMerge::FormatOSError(int code)
+{
+    if (code == 0)
+        return QString();
+    QString text = GetOSErrorText(code).trimmed();
+    while (text.endsWith(QLatin1Char('\r')) || text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    return QStringLiteral(" (%1:%2)").arg(code).arg(text);
+}
+
+bool TMerge::DeleteTrackFile(const QString& path)
+{
+    LastFileError = 0;
+    struct stat st;
+    if (path.isEmpty() || ::lstat(Enc(path).constData(), &st) != 0) {
+        LastFileError = ENOENT;
+        return true;
+    }
+    if (IgnoreReadOnlyFlag && IsReadOnlyFile(path))
+        SetReadOnlyFile(path, false);
+    if (::unlink(Enc(path).constData()) != 0) {
+        LastFileError = errno;
+        return false;
+    }
+    return true;
+}
+
+bool TMerge::VerifyMoveRemovedSource(const QString& source, const QString& target)
+{
+    const int moveError = LastFileError;
+    // The source may go only when the target holds all of it.
+    struct stat ss, ts;
+    if (::stat(Enc(target).constData(), &ts) != 0)
+        return false;
+    const bool sourceThere = ::stat(Enc(source).constData(), &ss) == 0;
+    if (sourceThere && ss.st_size != ts.st_size)
+        return false;
+    if (sourceThere && !IgnoreReadOnlyFlag && IsReadOnlyFile(source)) {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("File %1 is marked as ReadOnly and cannot be moved").arg(source), true);
+        return false;
+    }
+    const int maxRounds = ::access(Enc(FolderOf(source)).constData(), W_OK) == 0 ? 8 : 3;
+    int rounds = 0;
+    bool gone = !sourceThere;
+    while (!gone && rounds < maxRounds) {
+        ++rounds;
+        QThread::msleep(20);
+        if (FileThere(source))
+            ::unlink(Enc(source).constData());
+        gone = !FileThere(source);
+    }
+    if (gone) {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("###Initial Movefile failed: ") + GetOSErrorText(moveError));
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Successfully moved correctly after %1ms!").arg(rounds * 20));
+        LastFileError = 0;
+        return true;
+    }
+    WriteLog(kSender, LOG_INFO, QStringLiteral("###Movefile failed: ") + GetOSErrorText(moveError));
+    WriteLog(kSender, LOG_INFO, QStringLiteral("The original file still exists after %1ms.").arg(rounds * 20));
+    return false;
+}
+
+bool TMerge::commitCopyFile(const QString& source, const QString& target)
+{
+    if (!FileThere(source))
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Attempt to copy a nonexisting file: ") + source);
+    LastFileError = SafeCopyFile(source, target, &AbortFlag);
+    if (LastFileError == 0) {
+        CommittedPaths.insert(PathKey(target));
+        return true;
+    }
+    if (AbortFlag) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Copy cancelled by user"));
+    } else {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("++ COPY FAILED %1 (%2) failifexist: -1 OrgExists: %3")
+                                        .arg(GetOSErrorText(LastFileError))
+                                        .arg(LastFileError)
+                                        .arg(FileThere(source) ? QStringLiteral("-1") : QStringLiteral("0")));
+        WriteLog(kSender, LOG_DEBUG, source + QStringLiteral(" -> ") + target);
+    }
+    return false;
+}
+
+bool TMerge::commitMoveFile(const QString& source, const QString& target)
+{
+    if (target.isEmpty()) {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Trying to move \"%1\" to an empty location!!").arg(source));
+        LastFileError = EINVAL;
+        return false;
+    }
+    if (!FileThere(source)) {
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("MOVE: ") + source + QStringLiteral(" does not exist."));
+        LastFileError = ENOENT;
+        return false;
+    }
+    LastFileError = RenameNoReplace(source, target);
+    if (LastFileError == EXDEV) {
+        // Across file systems: a whole copy first, the source goes only then.
+        LastFileError = SafeCopyFile(source, target, &AbortFlag);
+        if (LastFileError == 0) {
+            struct stat ss, ts;
+            const bool sameSize = ::stat(Enc(source).constData(), &ss) == 0
+                && ::stat(Enc(target).constData(), &ts) == 0 && ss.st_size == ts.st_size;
+            if (!sameSize || !DeleteTrackFile(source)) {
+                // The copy is complete; the source stays and is protected.
+                WriteLog(kSender, LOG_INFO, QStringLiteral("++ MOVE: source kept ") + source);
+                CommittedPaths.insert(PathKey(source));
+            }
+            LastFileError = 0;
+        }
+    } else if (LastFileError == 0) {
+        SyncFolderOf(target);
+    }
+    if (LastFileError != 0 && LastFileError != EEXIST
+        && RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("EnhancedMoveCheck"), false)
+        && VerifyMoveRemovedSource(source, target))
+        LastFileError = 0;
+    if (LastFileError == 0) {
+        CommittedPaths.insert(PathKey(target));
+        return true;
+    }
+    WriteLog(kSender, LOG_INFO, QStringLiteral("++ MOVE FAILED ") + GetOSErrorText(LastFileError));
+    return false;
+}
+
+bool TMerge::commitRenameFile(const QString& source, const QString& target)
+{
+    // A case-only rename on a case-folding file system finds "itself" at the target.
+    if (SameFile(source, target))
+        LastFileError = ::rename(Enc(source).constData(), Enc(target).constData()) == 0 ? 0 : errno;
+    else
+        LastFileError = RenameNoReplace(source, target);
+    if (LastFileError != 0)
+        return false;
+    SyncFolderOf(target);
+    CommittedPaths.insert(PathKey(target));
+    return true;
+}
+
+void TMerge::commitAdjustFolderSpelling(const QString& folder)
+{
+    const QString key = PathKey(folder);
+    if (SpellingAdjustedFolders.contains(key))
+        return;
+    SpellingAdjustedFolders.insert(key);
+    // Names differing only in letter case are different folders here: the
+    // target folder is used exactly as spelled, nothing is renamed.
+}
+
+void TMerge::addSourceFolder(const QString& path)
+{
+    const QString folder = FolderOf(path);
+    if (folder.isEmpty())
+        return;
+    for (const QString& f : CommitSourceFolders)
+        if (f.compare(folder, Qt::CaseInsensitive) == 0)
+            return;
+    CommitSourceFolders << folder;
+}
+
+bool TMerge::RemoveEmptyFolderItem(const QString& key)
+{
+    RemoveEmptyFolder(key, true, CommitTargetFolder);
+    return true;
+}
+
+// ---- journal -------------------------------------------------------------------
+
+QString TMerge::CommitJournalFileName()
+{
+    return GetApplicationDataFolder() + QStringLiteral("commit.journal");
+}
+
+void TMerge::commitJournalAppend(qint64 rowId, const QString& current, const QString& target)
+{
+    const QByteArray line = (QString::number(rowId) + QLatin1Char('|') + EscapeJournal(current) + QLatin1Char('|')
+                             + EscapeJournal(target) + QLatin1Char('\n'))
+                                .toUtf8();
+    const QByteArray name = Enc(CommitJournalFileName());
+    const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int e = errno;
+        throw EMelomark(QStringLiteral("Cannot write the commit journal %1: %2")
+                            .arg(CommitJournalFileName(), GetOSErrorText(e)));
+    }
+    const ssize_t w = ::write(fd, line.constData(), size_t(line.size()));
+    const int e = w == ssize_t(line.size()) ? 0 : (w < 0 ? errno : ENOSPC);
+    ::fsync(fd);
+    ::close(fd);
+    if (e)
+        throw EMelomark(QStringLiteral("Cannot write the commit journal %1: %2").arg(CommitJournalFileName(), GetOSErrorText(e)));
+}
+
+void TMerge::SettleCommitJournal()
+{
+    const QString name = CommitJournalFileName();
+    QFile f(name);
+    if (!f.exists())
+        return;
+    if (!f.open(QIODevice::ReadOnly)) {
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("Cannot read the commit journal ") + name);
+        return;
+    }
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    f.close();
+    WriteLog(kSender, LOG_INFO, QStringLiteral("Settling the commit journal of an interrupted run (%1 entries)").arg(lines.size() - 1));
+    for (const QByteArray& raw : lines) {
+        const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('|'));
+        if (parts.size() != 3)
+            continue;
+        bool ok = false;
+        const qint64 rowId = parts.at(0).toLongLong(&ok);
+        const QString current = UnescapeJournal(parts.at(1));
+        const QString target = UnescapeJournal(parts.at(2));
+        if (!ok || target.isEmpty())
+            continue;
+        ::unlink(Enc(CopyTempName(target)).constData());
+        if (!FileThere(target))
+            continue;
+        if (Named(target))
+            continue; // the row was posted: the entry is complete
+        if (!FileThere(current)) {
+            // The move happened, the row did not follow: it follows now and
+            // the next pass writes the tags in place.
+            auto q = CreateQuery(2);
+            q->SQL = QStringLiteral("update title set filename = ? where row_id = ?");
+            q->Params = {target, rowId};
+            q->ExecSQL();
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Journal: row %1 takes %2").arg(rowId).arg(target));
+        } else if (!SameFile(current, target)) {
+            // An unfinished copy: the source is still whole, the copy goes.
+            if (::unlink(Enc(target).constData()) == 0)
+                WriteLog(kSender, LOG_INFO, QStringLiteral("Journal: unfinished copy removed ") + target);
+        }
+    }
+    QFile::remove(name);
+}

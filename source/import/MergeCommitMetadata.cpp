@@ -1,0 +1,585 @@
+// Metadata files of the commit: album, artist and library files placed next
+// to their music, ".scn" companions named after their titles, pictures
+// imported next to an album, and the removal of deleted metadata rows with
+// their files.
+#include "import/MergeCommitRun.h"
+
+#include "core/FastMD5.h"
+#include "core/FolderCleanup.h"
+#include "core/Logging.h"
+#include "core/PathUtils.h"
+#include "core/ProcessStatus.h"
+#include "core/SystemUtils.h"
+#include "core/TextUtils.h"
+#include "database/Connection.h"
+#include "database/FilenameCache.h"
+#include "database/Query.h"
+#include "database/RowLookup.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+const char* const kSender = "TMerge";
+
+template <class F>
+void Quietly(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+QString Str(TMP3UniDACQuery& q, const char* name)
+{
+    TField* f = q.FindField(QString::fromLatin1(name));
+    return f ? f->AsString() : QString();
+}
+
+int Int(TMP3UniDACQuery& q, const char* name, int def = 0)
+{
+    TField* f = q.FindField(QString::fromLatin1(name));
+    return f && !f->IsNull() ? f->AsInteger() : def;
+}
+
+std::unique_ptr<TDebugAdoQuery> Read(const QString& sql, const QVariantList& params = {})
+{
+    auto q = CreateQuery(1);
+    q->SQL = sql;
+    q->Params = params;
+    q->Open();
+    return q;
+}
+
+void Run(const QString& sql, const QVariantList& params = {})
+{
+    auto q = CreateQuery(2);
+    q->SQL = sql;
+    q->Params = params;
+    q->ExecSQL();
+}
+
+// Undeleted metadata rows that name the path as file or source.
+int MetadataUsers(const QString& path)
+{
+    auto q = Read(QStringLiteral("select count(*) as anz  from metadata  where (    (sourcefilename = ? collate unicode_ci) "
+                                 "         or (filename = ? collate unicode_ci))   and (deleted = 0) "),
+                  {path, path});
+    return q->Eof() ? 0 : q->Fields(0)->AsInteger();
+}
+
+QString Extension(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    return dot <= 0 ? QString() : name.mid(dot);
+}
+
+QString BaseName(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    return dot <= 0 ? name : name.left(dot);
+}
+
+QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+// A path's own "*", "?" and "[" match only themselves in a file-name mask.
+QString EscapeMask(const QString& text)
+{
+    QString r;
+    for (const QChar c : text) {
+        if (c == u'*' || c == u'?' || c == u'[')
+            r += u'[' + QString(c) + u']';
+        else
+            r += c;
+    }
+    return r;
+}
+
+} // namespace
+
+using namespace mmkcommit;
+
+void TMerge::CommitMetadata()
+{
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata..."));
+    QSet<QString> handled;
+    QStringList queued;
+    QStringList cleanupFolders;
+    TAlbumCache albumCache;
+    const int total = QueryCount(QStringLiteral("select count(*) as anz from MetaData where datatype = 1 and preview=1 and deleted = 0"))
+        + QueryCount(QStringLiteral("select count(*) as anz from MetaData where deleted=1"));
+    int done = 0, sinceCommit = 0, maximum = total;
+    TSettings* s = CommitSettings();
+    const bool inSubfolder = s && s->AlbumMetadataInSubfolder && !s->AlbumMetadataSubfolderName.isEmpty();
+    auto tick = [&] {
+        TProcessStatusAPI::EnsureFreeMemory(true);
+        ++done;
+        if (OnProgress)
+            Quietly([&] { OnProgress(done, maximum); });
+        if (++sinceCommit > 1000) {
+            GlobalConnection->CommitTrans();
+            GlobalConnection->BeginTrans();
+            sinceCommit = 0;
+        }
+    };
+    auto report = [&](int type, const QString& file, const QString& message, const QString& file2) {
+        Quietly([&] { AddCommitLogRow(type, file, message, file2); });
+    };
+    auto addFolder = [&](const QString& path) {
+        const QString f = FolderOf(path);
+        if (!f.isEmpty() && !cleanupFolders.contains(f, Qt::CaseInsensitive))
+            cleanupFolders << f;
+    };
+    // Places one file: moved (own or DeleteSourceFiles) or copied; true when it is at target.
+    auto place = [&](const QString& source, const QString& target, bool hasCommitted, bool shared) {
+        bool ok = false;
+        if (hasCommitted || DeleteSourceFiles) {
+            if (shared) {
+                queued << source;
+            } else if (source.compare(target, Qt::CaseInsensitive) != 0) {
+                ok = commitMoveFile(source, target);
+                if (ok)
+                    addFolder(source);
+                else
+                    report(105, source, TextMoveFailed() + FormatOSError(LastFileError), target);
+            } else {
+                ok = true;
+            }
+        }
+        if (!ok) {
+            if (FileThere(source)) {
+                ok = commitCopyFile(source, target);
+            } else {
+                LastFileError = ENOENT;
+                WriteLog(kSender, LOG_WARN, MissingFileText(source));
+            }
+            if (!ok && !AbortFlag)
+                report(101, source, TextCopyFailed() + FormatOSError(LastFileError), target);
+        }
+        return ok;
+    };
+
+    // 3. Album files.
+    QString sql = QStringLiteral(
+        " select MetaData.*,    folders.foldername, folders.useGenre, folders.folderid, folders.includeartist, "
+        "folders.subcategories, folders.includeAlbum, folders.OverrideMask, folders.MaskPath, folders.Userdefined, "
+        "   album.trackcount, album.sampler, album.discnumber, album.disccount, album.mbid, album.dgid, album.reviewed, "
+        "album.complete  from MetaData, album, folders  where      MetaData.DataType = 2         and MetaData.preview=1 "
+        "and MetaData.deleted = 0         and album.albumid = MetaData.albumid         and album.main=1 and album.deleted = 0 "
+        "        and folders.folderid = album.folderid         and folders.deleted = 0");
+    if (CommitSelectionOnly)
+        sql += QStringLiteral(" and album.albumid in (") + (SelectionAlbums.isEmpty() ? QStringLiteral("-1") : SelectionAlbums) + QLatin1Char(')');
+    else if (OnlyProcessReviewedAlbums)
+        sql += QStringLiteral(" and album.reviewed = 1");
+    auto albums = Read(sql);
+    maximum += albums->RecordCount();
+    for (; !albums->Eof() && !AbortFlag; albums->Next()) {
+        tick();
+        const qint64 rowId = albums->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
+        const QString source = Str(*albums, "sourcefilename");
+        if (OnFile)
+            Quietly([&] { OnFile(NameOf(source)); });
+        try {
+            const bool duplicateRow = Int(*albums, "isDuplicate") != 0;
+            if (!FileThere(source) && !duplicateRow) {
+                Run(QStringLiteral(" update metadata  set deleted = 1 where row_id = %1").arg(rowId));
+                report(101, source, TextFileGone(), QString());
+                continue;
+            }
+            const int albumId = Int(*albums, "albumid", -1);
+            bool sampler = false;
+            QString albumName, albumArtist, artistName;
+            GetAlbumNameAndSampler(albumId, sampler, albumName);
+            GetAlbumArtist(albumId, albumArtist);
+            if (!sampler) {
+                int artistId = -1;
+                GetAlbumArtistNameAndID(albumId, artistId, artistName);
+            }
+            bool hasCommitted = !Str(*albums, "filename").trimmed().isEmpty();
+            bool duplicate = duplicateRow;
+            if (ConvertAlbumToDiscNumber)
+                albumName = GetAlbumNameWithoutDisc(albumName);
+            else
+                duplicate = false;
+            bool shared = false;
+            if (MetadataUsers(source) > 1) {
+                hasCommitted = false;
+                shared = true;
+            }
+            QString target = source;
+            if (MoveFiles) {
+                const TFilenameParams p = FillFilenameParams(
+                    Int(*albums, "folderid"), -1, artistName, albumName, albumArtist, BaseName(source),
+                    Int(*albums, "useGenre") != 0, Int(*albums, "subcategories") != 0, Int(*albums, "includeartist") != 0,
+                    Int(*albums, "includeAlbum", 1) != 0, sampler, -1, Int(*albums, "trackcount"), 0,
+                    Int(*albums, "discnumber"), Int(*albums, "disccount"), 0, 0, albumCache.GetAlbumGenre(albumId),
+                    albumCache.GetAlbumYear(albumId), QString(), QString(), QString(), QString(), QString(), QString(),
+                    Str(*albums, "mbid"), QString(), Str(*albums, "dgid"), Int(*albums, "reviewed") != 0,
+                    Int(*albums, "complete") != 0, source, Extension(source), Str(*albums, "OverrideMask"),
+                    Int(*albums, "Userdefined") != 0 ? Str(*albums, "MaskPath") : QString());
+                QString folder = FolderOf(BuildTargetFileName(p));
+                if (inSubfolder)
+                    folder += s->AlbumMetadataSubfolderName + QLatin1Char('/');
+                target = folder + NameOf(source);
+            } else {
+                hasCommitted = false;
+            }
+            if (const int err = MakeFolders(FolderOf(target)))
+                throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
+            bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
+            if (!rowDone && ConvertAlbumToDiscNumber && !duplicate) {
+                auto twins = CreateQuery(2);
+                twins->SQL = QStringLiteral("select *   from metadata  where   (filename = ? collate unicode_ci)   and md5sum = ? "
+                                            "  and (deleted = 0) ");
+                twins->Params = {target, Str(*albums, "md5sum")};
+                twins->Open();
+                for (; !twins->Eof(); twins->Next()) {
+                    duplicate = true;
+                    twins->Edit();
+                    twins->FieldByName(QStringLiteral("isDuplicate"))->SetValue(1);
+                    twins->Post();
+                }
+            }
+            if (!rowDone && duplicate) {
+                if (FileThere(target)) {
+                    rowDone = true;
+                    if (DeleteSourceFiles)
+                        queued << source;
+                }
+            }
+            if (!rowDone && MoveFiles) {
+                bool identical = false;
+                target = GetUniqueFilename(target, 1, source, &identical);
+                rowDone = identical || target.compare(source, Qt::CaseInsensitive) == 0;
+            }
+            if (!rowDone && IsSCNFile(target)) {
+                target = GetSCNTargetFileName(rowId, Int(*albums, "DataType"), albumId, source, target, artistName, albumName);
+                MakeFolders(FolderOf(target));
+                rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
+            }
+            const bool playlist = IsPlaylistFile(source);
+            if (!rowDone)
+                rowDone = place(source, target, hasCommitted, shared);
+            if (rowDone) {
+                Run(QStringLiteral("update metadata   set sourcefilename='',   filename = ?,   preview=0, deleted=0 %1 where row_id = %2")
+                        .arg(playlist ? QStringLiteral(",main=1") : QString())
+                        .arg(rowId),
+                    {target});
+                handled.insert(PathKey(target));
+            } else {
+                handled.insert(PathKey(source));
+            }
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("CommitMetadata"), &e);
+            report(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
+        }
+    }
+    albums.reset();
+
+    // 4. Artist and library files.
+    auto others = Read(QStringLiteral("select * from MetaData where  ((DataType = 1) or (DataType = 3))  and preview=1 and deleted = 0"));
+    for (; !others->Eof() && !AbortFlag; others->Next()) {
+        tick();
+        const qint64 rowId = others->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
+        const QString source = Str(*others, "sourcefilename");
+        if (OnFile)
+            Quietly([&] { OnFile(source); });
+        try {
+            if (!FileThere(source)) {
+                Run(QStringLiteral("update metadata set deleted = 1 where row_id = %1").arg(rowId));
+                report(101, source, TextFileGone(), QString());
+                continue;
+            }
+            const int dataType = Int(*others, "DataType");
+            const int artistId = Int(*others, "artistid", -1);
+            bool hasCommitted = !Str(*others, "filename").trimmed().isEmpty();
+            QString target = source;
+            if (MoveFiles && dataType != 3) {
+                QString folder;
+                if (artistId != -1) {
+                    auto f = Read(QStringLiteral("select folders.folderid, folders.IncludeArtist, folders.Subcategories from folders, album "
+                                                 "where album.artistid = %1 and album.main=1 and album.deleted=0 and album.sampler=0 "
+                                                 "and folders.folderid = album.folderid and folders.deleted=0 "
+                                                 "order by folders.SamplerFolder, folders.sortorder limit 1")
+                                      .arg(artistId));
+                    if (!f->Eof()) {
+                        auto f1 = Read(QStringLiteral("select fo.OverrideMask, fo.MaskPath, fo.Userdefined from folders fo where folderid = 1 and deleted=0"));
+                        QString artistName;
+                        GetArtistName(artistId, artistName);
+                        const TFilenameParams p = FillFilenameParams(
+                            Int(*f, "folderid"), -1, artistName, QString(), QString(), BaseName(source), false,
+                            Int(*f, "Subcategories") != 0, Int(*f, "IncludeArtist") != 0, false, false, -1, 0, 0, 0, 0, 0, 0,
+                            albumCache.GetArtistGenre(artistId), albumCache.GetArtistYear(artistId), QString(), QString(),
+                            QString(), QString(), QString(), QString(), QString(), QString(), QString(), false, false, source,
+                            Extension(source), f1->Eof() ? QString() : Str(*f1, "OverrideMask"),
+                            !f1->Eof() && Int(*f1, "Userdefined") != 0 ? Str(*f1, "MaskPath") : QString());
+                        folder = FolderOf(BuildTargetFileName(p));
+                    }
+                }
+                if (folder.isEmpty()) {
+                    folder = GetLibraryFolderPath(TargetFolder);
+                    if (!folder.endsWith(QLatin1Char('/')))
+                        folder += QLatin1Char('/');
+                }
+                target = folder + NameOf(source);
+            } else {
+                hasCommitted = false;
+            }
+            if (const int err = MakeFolders(FolderOf(target)))
+                throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
+            if (target.size() > MaxTargetPathLength) {
+                report(101, source, TextCopyFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), target);
+                continue;
+            }
+            bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
+            if (!rowDone && MoveFiles && dataType == 1) {
+                bool identical = false;
+                target = GetUniqueFilename(target, 1, source, &identical);
+                rowDone = identical;
+            }
+            const bool shared = MetadataUsers(source) > 1;
+            const bool playlist = IsPlaylistFile(source);
+            if (!rowDone)
+                rowDone = place(source, target, hasCommitted && !shared, shared);
+            if (rowDone) {
+                Run(QStringLiteral("update metadata   set sourcefilename='',   filename = ?,   preview=0, deleted=0 %1 where row_id = %2")
+                        .arg(playlist ? QStringLiteral(",main=1") : QString())
+                        .arg(rowId),
+                    {target});
+                handled.insert(PathKey(target));
+            } else {
+                handled.insert(PathKey(source));
+            }
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("CommitMetadata"), &e);
+            report(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
+        }
+    }
+    others.reset();
+
+    // 5. Queued source files go once no row names them any more.
+    queued.removeDuplicates();
+    for (const QString& file : queued) {
+        if (MetadataUsers(file) > 0 || CountTitlesByFileName(file) > 0 || handled.contains(PathKey(file)))
+            continue;
+        if (DeleteTrackFile(file))
+            addFolder(file);
+        else
+            report(105, file, TextMoveFailed() + QLatin1Char(' ') + GetOSErrorText(LastFileError), QString());
+    }
+
+    // 6. Deleted rows.
+    auto deleted = Read(QStringLiteral("select * from MetaData where deleted=1"));
+    for (; !deleted->Eof() && !AbortFlag; deleted->Next()) {
+        tick();
+        const qint64 rowId = deleted->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
+        const QString file = Str(*deleted, "filename");
+        const QString path = file.isEmpty() ? Str(*deleted, "sourcefilename") : file;
+        if (OnFile)
+            Quietly([&] { OnFile(path); });
+        try {
+            // A file that a live row still names stays, duplicate or not.
+            const bool referenced = !path.isEmpty() && (MetadataUsers(path) > 0 || CountTitlesByFileName(path) > 0);
+            if (!path.isEmpty() && !handled.contains(PathKey(path)) && (!file.isEmpty() || DeleteSourceFiles) && !referenced) {
+                DeleteTrackFile(path);
+                addFolder(path);
+            }
+            Run(QStringLiteral("delete from metadata where row_id = %1").arg(rowId));
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("CommitMetadata"), &e);
+        }
+    }
+    deleted.reset();
+
+    // 7.
+    GlobalConnection->CommitTrans();
+    GlobalConnection->BeginTrans();
+    QString root = CommitTargetFolder;
+    if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    for (const QString& f : cleanupFolders) {
+        if (!root.isEmpty() && IsPathInFolder(f, root))
+            RemoveEmptyFolder(f, true, root);
+        else
+            RemoveEmptyFolder(f, false, f);
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata done."));
+}
+
+QString TMerge::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int albumId, const QString& fileName,
+                                     const QString& defaultTarget, const QString& artistName, const QString& albumName)
+{
+    const QString pattern = EscapeMask(RemoveFileExt(fileName)) + QStringLiteral(".???");
+    QString sql = QStringLiteral(
+        "select    title.*,    album.trackcount, album.discnumber, album.disccount, album.albumname,    album.albumid, "
+        "album.sampler,album.albumartist,album.mbid as album_mbid, album.dgid as album_dgid, album.complete, album.reviewed,   "
+        "folders.folderid, folders.useGenre, folders.SubCategories, folders.IncludeArtist,    folders.IncludeAlbum, "
+        "folders.OverrideMask,    folders.Userdefined, folders.maskPath    from title, album, folders    where ");
+    if (albumId != -1)
+        sql += QStringLiteral("  (title.albumid = %1) AND ").arg(albumId);
+    sql += QStringLiteral("      (title.deleted = 0)      and (title.preview=1)      and (title.main=1)      and (album.main=1) "
+                          "     and (album.deleted = 0)      and (album.albumid = title.albumid) "
+                          "     and (folders.folderid = album.folderid)      and (folders.deleted = 0) "
+                          "     and (CompFilename(title.sourcefilename, ?) <> 0) ");
+    auto q = Read(sql, {pattern});
+    if (q->Eof())
+        return defaultTarget;
+    QString artist = artistName;
+    if (artist.isEmpty())
+        GetArtistName(Int(*q, "artistid", -1), artist);
+    QString album = albumName.isEmpty() ? Str(*q, "albumname") : albumName;
+    if (albumName.isEmpty() && ConvertAlbumToDiscNumber)
+        album = GetAlbumNameWithoutDisc(album);
+    if (dataType == 3 || dataType == 1)
+        Run(QStringLiteral("update metadata set DataType = 2, artistid = %1, albumid = %2 where row_id = %3")
+                .arg(Int(*q, "artistid", -1))
+                .arg(Int(*q, "albumid", -1))
+                .arg(metadataRowId));
+    const int year = Int(*q, "ID3Year");
+    const TFilenameParams p = FillFilenameParams(
+        Int(*q, "folderid"), Int(*q, "trackid"), artist, album, Str(*q, "albumartist"), Str(*q, "TrackName"),
+        Int(*q, "useGenre") != 0, Int(*q, "SubCategories") != 0, Int(*q, "IncludeArtist") != 0,
+        Int(*q, "IncludeAlbum", 1) != 0, Int(*q, "sampler") != 0, Int(*q, "tracknumber"), Int(*q, "trackcount"), 0,
+        Int(*q, "discnumber"), Int(*q, "disccount"), Int(*q, "bitrate"), Int(*q, "estimatedbitrate"), Str(*q, "genre"),
+        year > 0 ? QString::number(year) : QString(), Str(*q, "conductor"), Str(*q, "composer"), Str(*q, "orchestra"),
+        Str(*q, "remixartist"), Str(*q, "comment"), QString(), Str(*q, "album_mbid"), QString(), Str(*q, "album_dgid"),
+        Int(*q, "reviewed") != 0, Int(*q, "complete") != 0, fileName, QStringLiteral(".scn"), Str(*q, "OverrideMask"),
+        Int(*q, "Userdefined") != 0 ? Str(*q, "maskPath") : QString());
+    return BuildTargetFileName(p);
+}
+
+bool TMerge::ImportMetaData(const QString& source, int artistId, int albumId, const QString& mask, bool libraryPath)
+{
+    try {
+        QString md5;
+        if (GetFileSize64(source) < 104857600)
+            Quietly([&] { md5 = QString::fromLatin1(TFastMD5().FileDigestHex(source)); });
+        bool result = true;
+        if (!md5.isEmpty()) {
+            auto d = Read(QStringLiteral(" select *   from MetaData  where md5sum = ? and albumid = %1 and datatype = 2 and deleted = 0 ")
+                              .arg(albumId),
+                          {md5});
+            result = d->Eof();
+        }
+        auto a = Read(QStringLiteral("select album.*, folders.useGenre, folders.SubCategories, folders.IncludeArtist, "
+                                     "folders.includeAlbum, folders.OverrideMask, folders.MaskPath, folders.Userdefined  "
+                                     "from album, folders   where albumid = %1   and album.main=1 and album.deleted = 0 and "
+                                     "folders.folderid = album.folderid and folders.deleted = 0")
+                          .arg(albumId));
+        if (a->RecordCount() != 1)
+            throw EMelomark(QStringLiteral("album not found (MergeMain)"));
+        QString albumName = Str(*a, "AlbumName");
+        if (ConvertAlbumToDiscNumber)
+            albumName = GetAlbumNameWithoutDisc(albumName);
+        QString artistName;
+        GetArtistName(artistId, artistName);
+        const QString genre = GetMostFrequentAlbumGenre(albumId);
+        const TFilenameParams p = FillFilenameParams(
+            Int(*a, "folderid"), -1, artistName, albumName, Str(*a, "albumartist"), albumName, Int(*a, "useGenre") != 0,
+            Int(*a, "SubCategories") != 0, Int(*a, "IncludeArtist") != 0, Int(*a, "includeAlbum", 1) != 0,
+            Int(*a, "sampler") != 0, -1, -1, -1, -1, -1, 0, 0, genre, QString(), QString(), QString(), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(), false, false, source, Extension(source),
+            mask.isEmpty() ? Str(*a, "OverrideMask") : mask, Int(*a, "Userdefined") != 0 ? Str(*a, "MaskPath") : QString());
+        QString target = BuildTargetFileName(p);
+        if (!libraryPath) {
+            QString root = CommitTargetFolder;
+            if (!root.endsWith(QLatin1Char('/')))
+                root += QLatin1Char('/');
+            target = root + NameOf(target);
+        }
+        const QString albumFolder = GetAlbumFileFolder(albumId);
+        if (!albumFolder.isEmpty())
+            target = (albumFolder.endsWith(QLatin1Char('/')) ? albumFolder : albumFolder + QLatin1Char('/')) + NameOf(target);
+        MakeFolders(FolderOf(target));
+        target = GetUniqueFilename(target, 1, source);
+        try {
+            if (target.size() > MaxTargetPathLength) {
+                WriteLog(kSender, LOG_INFO, QStringLiteral("Cannot copy \"%1\" to \"%2\":  %3").arg(source, target, GetOSErrorText(ENAMETOOLONG)));
+                return result;
+            }
+            if (const int err = MakeFolders(FolderOf(target)))
+                throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
+            const int err = SafeCopyFile(source, target, &AbortFlag);
+            if (err == 0) {
+                const qint64 size = GetFileSize64(target);
+                if (size >= 0 && size <= 0x7fffffff) {
+                    Run(QStringLiteral("insert into MetaData (DataID, DataType, albumid, artistid, filename, sourcefilename, "
+                                       "preview, md5sum, deleted, filesize) values (?, 2, ?, ?, ?, ?, 1, ?, ?, ?)"),
+                        {GetNewDataID(), albumId, artistId, target, target, md5, result ? 0 : 1, size});
+                    NotifyMainForm();
+                }
+            } else if (!AbortFlag) {
+                WriteLog(kSender, LOG_INFO, QStringLiteral("CopyFile(\"%1\", \"%2\") failed: %3").arg(source, target, GetOSErrorText(err)));
+            }
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("ImportMetaData"), &e);
+        }
+        return result;
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("Exception in ImportMetadata"), &e);
+        const QString dashes = QStringLiteral("-------------------------------------------------------------");
+        WriteLog(kSender, LOG_ERROR, dashes);
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("Filename  : \"%1\"").arg(source));
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("ArtistID  : \"%1\"").arg(artistId));
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("AlbumID   : \"%1\"").arg(albumId));
+        WriteLog(kSender, LOG_ERROR, dashes);
+        throw;
+    }
+}
+
+void TMerge::DeleteMetadataFileNow(const QString& fileName)
+{
+    auto q = Read(QStringLiteral("select row_id from metadata where filename = ? collate unicode_ci"), {fileName});
+    for (; !q->Eof(); q->Next()) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Trying to delete (2): ") + fileName);
+        if (FileThere(fileName) && !QFile::remove(fileName))
+            continue;
+        Run(QStringLiteral("delete from metadata where row_id = %1").arg(q->Fields(0)->AsLargeInt()));
+    }
+}
+
+void TMerge::intDeleteMetadataIDImmediate(const QString& dataId)
+{
+    try {
+        bool ok = false;
+        const qint64 id = dataId.trimmed().toLongLong(&ok);
+        if (!ok)
+            throw EMelomark(QStringLiteral("Invalid data id '%1'").arg(dataId));
+        auto q = Read(QStringLiteral("select * from metadata where dataid = %1").arg(id));
+        for (; !q->Eof(); q->Next()) {
+            const QString file = Str(*q, "filename");
+            const QString name = file.isEmpty() ? Str(*q, "sourcefilename") : file;
+            if (IgnoreReadOnlyFlag && FileThere(name))
+                SetReadOnlyFile(name, false);
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Trying to delete (3): ") + name);
+            // A file a title or another live row still names stays.
+            bool named = CountTitlesByFileName(name) > 0;
+            if (!named) {
+                auto other = Read(QStringLiteral("select count(*) as anz from metadata where deleted = 0 and dataid <> %1 and "
+                                                 "(filename = ? collate unicode_ci or sourcefilename = ? collate unicode_ci)")
+                                      .arg(id),
+                                  {name, name});
+                named = !other->Eof() && other->Fields(0)->AsInteger() > 0;
+            }
+            if (!named && FileThere(name) && !DeleteTrackFile(name))
+                continue;
+            Run(QStringLiteral("delete from metadata where row_id = %1").arg(q->FieldByName(QStringLiteral("row_id"))->AsLargeInt()));
+        }
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("intDeleteMetadataIDImmediate"), &e);
+    }
+}
+
+bool TMerge::DeleteIntegratedMetaItem(const QString& key)
+{
+    intDeleteMetadataIDImmediate(key);
+    return true;
+}

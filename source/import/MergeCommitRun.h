@@ -1,0 +1,82 @@
+#pragma once
+// Shared pieces of the commit run (MergeCommit*.cpp): the run's state, the
+// file-system helpers and the texts of its log rows.
+#include "import/Merge.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+class TSettings;
+
+namespace mmkcommit {
+
+// Message texts of the commit log rows (German source texts, translated).
+inline QString TextCopyFailed() { return QCoreApplication::translate("TMerge", "Fehler: Datei konnte nicht kopiert werden."); }
+inline QString TextFolderFailed() { return QCoreApplication::translate("TMerge", "Fehler: Ordner konnte nicht angelegt werden."); }
+inline QString TextDeleteFailed() { return QCoreApplication::translate("TMerge", "Fehler: Datei konnte nicht gelöscht werden."); }
+inline QString TextTagsFailed() { return QCoreApplication::translate("TMerge", "Fehler: ID-Tags konnten nicht gesetzt werden."); }
+inline QString TextRenameFailed() { return QCoreApplication::translate("TMerge", "Hinweis: Datei konnte nicht umbenannt werden."); }
+inline QString TextMoveFailed() { return QCoreApplication::translate("TMerge", "Warnung: Datei konnte nicht verschoben werden."); }
+inline QString TextFileGone() { return QCoreApplication::translate("TMerge", "Fehler: Datei konnte nicht mehr gefunden werden."); }
+inline QString TextTagBackupFailed() { return QCoreApplication::translate("TMerge", "Fehler beim Sichern von Schlagworten/Bibiotheken"); }
+// "Die angegebene Datei "%s" existiert nicht." with the path.
+QString MissingFileText(const QString& path);
+
+// The settings model of the program, or one of our own for tools and tests.
+TSettings* CommitSettings();
+
+// A regular file (or link to one) exists at exactly this path.
+bool FileThere(const QString& path);
+// Case-insensitive key of a path for the run's sets.
+inline QString PathKey(const QString& path) { return path.toUpper(); }
+// The folder of a path with a trailing "/".
+QString FolderOf(const QString& path);
+// The owner may not write the file.
+bool IsReadOnlyFile(const QString& path);
+// Gives or takes the owner's write permission; false when it cannot.
+bool SetReadOnlyFile(const QString& path, bool readOnly);
+// Creates the folder with its parents; errno of the failure, 0 on success.
+int MakeFolders(const QString& folder);
+// The temporary name a copy to target is written under before it is renamed.
+QString CopyTempName(const QString& target);
+// Copies source to a temporary name beside target, syncs it and renames it
+// into place without replacing anything. errno of the failure, 0 on success;
+// the temporary file never stays. abortFlag (may be null) cancels.
+int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag);
+// rename(2) that never replaces an existing entry; errno or 0.
+int RenameNoReplace(const QString& source, const QString& target);
+// Both paths name the same file (same device and inode).
+bool SameFile(const QString& a, const QString& b);
+// Writes the folder entry of a file to disk.
+void SyncFolderOf(const QString& path);
+
+} // namespace mmkcommit
+
+// State of one commit run (step counters, the current artist and album rows).
+struct TMerge::TCommitRunState {
+    int NTotal = 0;
+    int NPrev = 0;
+    int NFiles = 0;
+    int Counter = 0;
+    int Done = 0;
+    bool StatisticsFresh = false;
+    bool Aborted = false;
+    int LastArtistID = -2;
+    int LastAlbumID = -2;
+    // Artist row.
+    QString ArtistName;
+    QString ArtistMBID, ArtistDGID;
+    // Album row joined with its folder.
+    bool AlbumFound = false;
+    int FolderID = -1;
+    QString AlbumName, AlbumArtist, AlbumMBID, AlbumMBType, AlbumDGID;
+    bool Complete = false, Reviewed = false, Sampler = false;
+    int DiscNumber = 0, DiscCount = 0, TrackCount = 0;
+    bool SubCategories = false, UseGenre = false, IncludeArtist = false, IncludeAlbum = true;
+    QString OverrideMask, MaskPath;
+    // Names of the title being committed.
+    QString TagAlbumName;
+    QString LastProcessedFile;
+    QList<int> SavedTagIDs;
+    QString TagLockTicket;
+};

@@ -1,0 +1,473 @@
+// One title of the commit run: where its file belongs, getting it there
+// (in place, renamed, moved or copied), writing its tag and posting its row.
+#include "import/MergeCommitRun.h"
+
+#include "core/FolderCleanup.h"
+#include "core/Logging.h"
+#include "core/PathUtils.h"
+#include "core/ProcessStatus.h"
+#include "database/AdditionalArtists.h"
+#include "database/Connection.h"
+#include "database/Query.h"
+#include "database/Settings.h"
+#include "tags/ID3Access.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+
+namespace {
+
+const char* const kSender = "TMerge";
+
+template <class F>
+void Quietly(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+QString Str(TMP3UniDACQuery& q, const char* name)
+{
+    TField* f = q.FindField(QString::fromLatin1(name));
+    return f ? f->AsString() : QString();
+}
+
+int Int(TMP3UniDACQuery& q, const char* name, int def = 0)
+{
+    TField* f = q.FindField(QString::fromLatin1(name));
+    return f && !f->IsNull() ? f->AsInteger() : def;
+}
+
+double Float(TMP3UniDACQuery& q, const char* name, double def)
+{
+    TField* f = q.FindField(QString::fromLatin1(name));
+    return f && !f->IsNull() ? f->AsFloat() : def;
+}
+
+void Set(TMP3UniDACQuery& q, const char* name, const QVariant& v)
+{
+    if (TField* f = q.FindField(QString::fromLatin1(name)))
+        f->SetValue(v);
+}
+
+QString Extension(const QString& path)
+{
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+    return dot <= 0 ? QString() : name.mid(dot);
+}
+
+} // namespace
+
+using namespace mmkcommit;
+
+void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
+{
+    if (!ExtractedPictures.isEmpty()) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleaning temp dir ") + CommitTempPicFolder);
+        EmptyDirectory(CommitTempPicFolder, false, false);
+        ExtractedPictures.clear();
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
+    }
+    const int artistId = Int(row, "artistid", -1);
+    const int albumId = Int(row, "albumid", -1);
+    const QString md5 = Str(row, "md5sum");
+    bool newGroup = false;
+    if (artistId != st.LastArtistID) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving artist %1").arg(artistId));
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral(" select *  from artist  where artistid = %1   and main=1    and deleted = 0").arg(artistId);
+        q->Open();
+        st.ArtistName = q->Eof() ? QString() : Str(*q, "ArtistName");
+        st.ArtistMBID = q->Eof() ? QString() : Str(*q, "mbid");
+        st.ArtistDGID = q->Eof() ? QString() : Str(*q, "dgid");
+        st.LastArtistID = artistId;
+        newGroup = true;
+    }
+    if (albumId != st.LastAlbumID) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving album %1").arg(albumId));
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral(
+                     " select album.*, folders.SamplerFolder, folders.Subcategories, folders.UseGenre, "
+                     "folders.IncludeArtist, folders.IncludeAlbum, folders.OverrideMask, folders.Userdefined, "
+                     "folders.MaskPath  from album, folders  where album.albumid = %1    and album.main=1 "
+                     "   and album.deleted = 0    and folders.deleted = 0    and folders.folderid = album.folderid")
+                     .arg(albumId);
+        q->Open();
+        st.AlbumFound = !q->Eof();
+        st.FolderID = Int(*q, "folderid", TargetFolder);
+        st.AlbumName = Str(*q, "AlbumName");
+        st.AlbumArtist = Str(*q, "albumartist");
+        st.AlbumMBID = Str(*q, "mbid");
+        st.AlbumMBType = Str(*q, "mbtype");
+        st.AlbumDGID = Str(*q, "dgid");
+        st.Complete = Int(*q, "complete") != 0;
+        st.Reviewed = Int(*q, "reviewed") != 0;
+        st.Sampler = Int(*q, "sampler") != 0;
+        st.DiscNumber = Int(*q, "discnumber");
+        st.DiscCount = Int(*q, "disccount");
+        st.TrackCount = Int(*q, "trackcount");
+        st.SubCategories = Int(*q, "Subcategories") != 0;
+        st.UseGenre = Int(*q, "UseGenre") != 0;
+        st.IncludeArtist = Int(*q, "IncludeArtist") != 0;
+        st.IncludeAlbum = Int(*q, "IncludeAlbum", 1) != 0;
+        st.OverrideMask = Str(*q, "OverrideMask");
+        st.MaskPath = Int(*q, "Userdefined") != 0 ? Str(*q, "MaskPath") : QString();
+        st.LastAlbumID = albumId;
+        newGroup = true;
+    }
+    const int trackId = Int(row, "trackid", -1);
+    const qint64 rowId = row.FindField(QStringLiteral("row_id")) ? row.FieldByName(QStringLiteral("row_id"))->AsLargeInt() : -1;
+    const QString fileName = Str(row, "filename");
+    const QString sourceFileName = Str(row, "sourcefilename");
+    RunAlbumList.append({albumId, fileName.isEmpty() ? -1 : 0});
+    DeletedTwinPictures.clear();
+    if (Int(row, "piccount") == 0 && IntegratePics != 0) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("tryextractdeletedpics..."));
+        Quietly([&] { ExtractDeletedTwinPictures(trackId, DeletedTwinPictures); });
+    }
+    if (newGroup && !fileName.isEmpty())
+        addSourceFolder(fileName);
+    const QString current = fileName.isEmpty() ? sourceFileName : fileName;
+    const QString ext = Extension(current);
+    const QString artistName = st.ArtistName.isEmpty() ? UnknownArtistText : st.ArtistName;
+    const QString albumName = st.AlbumName.isEmpty() ? UnknownAlbumText : st.AlbumName;
+    st.LastProcessedFile = current;
+
+    auto markFailed = [&] {
+        row.Edit();
+        Set(row, "commitfailed", 1);
+        row.Post();
+        ++FailedTitleCount;
+    };
+
+    if (!FileThere(current)) {
+        WriteLog(kSender, LOG_ERROR, current + QStringLiteral(" does not exist"));
+        markFailed();
+        if (!current.isEmpty())
+            AddCommitLogRow(101, QString(), TextCopyFailed() + QLatin1Char(' ') + MissingFileText(current), current);
+        return;
+    }
+
+    // Album names for the tag and for the path.
+    QString pathAlbumName = albumName;
+    st.TagAlbumName = albumName;
+    const QString discPart = GetDiscSuffix(albumName, false);
+    if (!discPart.isEmpty() && IsDiscToken(discPart)) {
+        st.TagAlbumName = GetAlbumNameWithoutDisc(albumName) + GetDiscSubtitle(discPart);
+        if (ConvertAlbumToDiscNumber)
+            pathAlbumName = GetAlbumNameWithoutDisc(albumName);
+    }
+    TSettings* s = CommitSettings();
+    if (s && s->UnknownAlbumHandling && !UnknownAlbumText.isEmpty()
+        && albumName.compare(UnknownAlbumText, Qt::CaseInsensitive) == 0)
+        st.TagAlbumName.clear();
+
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Creating filename..."));
+    const int year = Int(row, "ID3Year");
+    const TFilenameParams params = FillFilenameParams(
+        st.FolderID, trackId, artistName, pathAlbumName, st.AlbumArtist, Str(row, "TrackName"), st.UseGenre,
+        st.SubCategories, st.IncludeArtist, st.IncludeAlbum, st.Sampler, Int(row, "tracknumber"), st.TrackCount,
+        ++st.Counter, st.DiscNumber, st.DiscCount, Int(row, "bitrate"), Int(row, "estimatedbitrate"),
+        Str(row, "genre"), year > 0 ? QString::number(year) : QString(), Str(row, "conductor"), Str(row, "composer"),
+        Str(row, "orchestra"), Str(row, "remixartist"), Str(row, "comment"), st.ArtistMBID, st.AlbumMBID,
+        st.ArtistDGID, st.AlbumDGID, st.Reviewed, st.Complete, current, ext, st.OverrideMask, st.MaskPath);
+    QString target = BuildTargetFileName(params);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Result: ") + target);
+    if (OnFile)
+        Quietly([&] { OnFile(target); });
+    commitAdjustFolderSpelling(FolderOf(target));
+
+    if (IsTargetPathTooLong(target)) {
+        WriteLog(kSender, LOG_ERROR, target + QStringLiteral(" exceeds max length"));
+        markFailed();
+        AddCommitLogRow(105, target, TextRenameFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), current);
+        return;
+    }
+    if (target.compare(fileName, Qt::CaseInsensitive) != 0)
+        target = GetUniqueTargetFileName(st.FolderID, target, current, trackId);
+
+    bool tagsWritten = true, picturesChanged = false, placed = false;
+    int pictureCount = Int(row, "piccount");
+
+    if (!fileName.isEmpty() && target.compare(fileName, Qt::CaseInsensitive) == 0 && FileThere(fileName)) {
+        // 7A: the file already is the target, maybe spelled differently.
+        bool inPlace = true;
+        const QString wanted = target;
+        if (fileName != target) {
+            inPlace = commitRenameFile(fileName, target);
+            if (!inPlace) {
+                const QString alt = FolderOf(fileName) + target.mid(FolderOf(target).size());
+                if (alt != fileName && commitRenameFile(fileName, alt)) {
+                    target = alt;
+                    inPlace = true;
+                } else if (alt == fileName) {
+                    target = fileName;
+                    inPlace = true;
+                }
+            }
+            if (!inPlace) {
+                AddCommitLogRow(105, wanted, TextRenameFailed() + FormatOSError(LastFileError), fileName);
+                target = fileName;
+            }
+        }
+        // A failed rename commits the title under its old name.
+        placed = true;
+        CommittedPaths.insert(PathKey(target));
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Applying ID Tags..."));
+        tagsWritten = commitWriteTags(row, st, target, true, picturesChanged, pictureCount);
+    } else {
+        // 7B: the file must be moved, copied or renamed to the target.
+        const QString targetFolder = FolderOf(target);
+        if (const int err = MakeFolders(targetFolder)) {
+            LastFileError = err;
+            WriteLog(kSender, LOG_ERROR, QStringLiteral("Could not create folder for ") + target);
+            AddCommitLogRow(102, targetFolder, TextFolderFailed() + FormatOSError(err));
+        } else {
+            bool currentReadOnly = false;
+            if (IgnoreReadOnlyFlag && IsReadOnlyFile(current)) {
+                currentReadOnly = true;
+                SetReadOnlyFile(current, false);
+            }
+            commitJournalAppend(rowId, current, target);
+            if (!fileName.isEmpty() && FileThere(fileName)) {
+                if (fileName.compare(target, Qt::CaseInsensitive) == 0) {
+                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Case sensitiveness has changed.2"));
+                    placed = commitRenameFile(fileName, target);
+                    if (!placed)
+                        AddCommitLogRow(105, fileName, TextRenameFailed() + FormatOSError(LastFileError), target);
+                } else {
+                    placed = commitMoveFile(fileName, target);
+                    if (!placed) {
+                        AddCommitLogRow(105, fileName, TextMoveFailed() + FormatOSError(LastFileError), target);
+                        WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + fileName + QStringLiteral(" -> ") + target);
+                    }
+                }
+                if (placed) {
+                    addSourceFolder(fileName);
+                } else if (FileThere(fileName) && fileName.compare(target, Qt::CaseInsensitive) != 0) {
+                    placed = commitCopyFile(fileName, target);
+                }
+                if (!placed)
+                    CommittedPaths.insert(PathKey(fileName));
+            } else if (sourceFileName.compare(target, Qt::CaseInsensitive) != 0) {
+                if (DeleteSourceFiles) {
+                    const int users = CountTitlesByFileName(sourceFileName);
+                    placed = users < 2 ? commitMoveFile(sourceFileName, target) : commitCopyFile(sourceFileName, target);
+                    if (placed) {
+                        addSourceFolder(sourceFileName);
+                    } else {
+                        AddCommitLogRow(105, sourceFileName, TextMoveFailed() + FormatOSError(LastFileError), target);
+                        WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + sourceFileName + QStringLiteral(" -> ") + target);
+                    }
+                }
+                if (!placed) {
+                    if (FileThere(sourceFileName)) {
+                        placed = commitCopyFile(sourceFileName, target);
+                    } else {
+                        LastFileError = ENOENT;
+                        WriteLog(kSender, LOG_INFO, MissingFileText(sourceFileName));
+                    }
+                }
+                if (!placed)
+                    CommittedPaths.insert(PathKey(sourceFileName));
+            } else {
+                placed = sourceFileName == target || commitRenameFile(sourceFileName, target);
+                if (!placed)
+                    AddCommitLogRow(105, sourceFileName, TextRenameFailed() + FormatOSError(LastFileError), target);
+            }
+            if (IgnoreReadOnlyFlag && currentReadOnly && FileThere(current))
+                SetReadOnlyFile(current, true);
+            if (placed) {
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Setting ID Tags.2 ") + target);
+                tagsWritten = commitWriteTags(row, st, target, false, picturesChanged, pictureCount);
+            }
+        }
+        if (!placed) {
+            const int err = LastFileError;
+            AddCommitLogRow(101, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
+            if (OnCommitFileError)
+                Quietly([&] {
+                    OnCommitFileError(albumName, artistName, Str(row, "TrackName"), target, QStringLiteral("ErrorCode = %1").arg(err));
+                });
+        }
+    }
+
+    row.Edit();
+    if (placed) {
+        Set(row, "filename", target);
+        if (tagsWritten) {
+            Set(row, "sourcefilename", QString());
+        } else {
+            SetCommittedTitleFileName(trackId, target);
+            Set(row, "sourcefilename", target);
+        }
+        Set(row, "preview", tagsWritten ? 0 : 1);
+        Set(row, "commitfailed", tagsWritten ? 0 : 1);
+        if (CalcMD5 && (md5.isEmpty() || (!MD5Check && picturesChanged)))
+            Quietly([&] { Set(row, "md5sum", GetMD5Sum(target, true)); });
+        Set(row, "piccount", pictureCount);
+        Set(row, "filesize", GetFileSize64(target));
+        if (DNDMode)
+            Set(row, "DND", 1);
+        else
+            Set(row, "DND", QVariant());
+    } else {
+        Set(row, "commitfailed", 1);
+    }
+    if (RemoveComments)
+        Set(row, "comment", QString());
+    try {
+        row.Post();
+    } catch (...) {
+        Quietly([&] { row.Cancel(); });
+        throw;
+    }
+    if (placed && tagsWritten) {
+        ++CommittedTitleCount;
+        if (OnTitleCommitted)
+            OnTitleCommitted(target);
+    } else {
+        ++FailedTitleCount;
+    }
+}
+
+bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QString& target, bool inPlace,
+                             bool& picturesChanged, int& pictureCount)
+{
+    bool tagsWritten = true;
+    const bool wasReadOnly = IsReadOnlyFile(target);
+    if (IgnoreReadOnlyFlag && wasReadOnly)
+        SetReadOnlyFile(target, false);
+    TID3Access& tags = TagAccess();
+    try {
+        tags.SetFileName(target);
+        Quietly([&] { tags.Setactive(true); });
+        TID3AccessBase* a = tags.GetAccess();
+        if (!a || !a->Valid) {
+            // Nothing this system can tag: the file is placed as it is.
+            WriteLog(kSender, LOG_INFO, QStringLiteral("No tag written (unknown format): ") + target);
+        } else {
+            const QString artistName = st.ArtistName.isEmpty() ? UnknownArtistText : st.ArtistName;
+            Quietly([&] { a->SetArtist(artistName); });
+            Quietly([&] { a->SetAlbum(st.TagAlbumName); });
+            Quietly([&] { a->SetTitle(Str(row, "TrackName")); });
+            Quietly([&] { a->SetGenre(Str(row, "genre")); });
+            Quietly([&] { a->SetGenreID(Int(row, "genreid", 255)); });
+            Quietly([&] { a->SetTrackNumber(Int(row, "tracknumber")); });
+            Quietly([&] { a->SetDiscNumber(st.DiscNumber); });
+            Quietly([&] { a->SetDiscCount(st.DiscCount); });
+            Quietly([&] { a->SetYear(Int(row, "ID3Year")); });
+            Quietly([&] { a->SetOrigYear(Int(row, "ID3OrigYear", -1)); });
+            Quietly([&] { a->SetRating(Int(row, "rating", -1)); });
+            Quietly([&] { a->SetCompilation(st.Sampler); });
+            Quietly([&] { a->SetBPM(Int(row, "bpm")); });
+            Quietly([&] { a->SetConductor(Str(row, "conductor")); });
+            Quietly([&] { a->SetRemixArtist(Str(row, "remixartist")); });
+            Quietly([&] { a->SetLyrics(Str(row, "lyrics")); });
+            Quietly([&] { a->SetComposer(Str(row, "composer")); });
+            Quietly([&] { a->SetOrchestra(Str(row, "orchestra")); });
+            Quietly([&] { a->SetComment(Str(row, "comment")); });
+            a->MBArtistID = st.ArtistMBID.toLatin1();
+            a->MBAlbumID = st.AlbumMBID.toLatin1();
+            a->MBAlbumType = st.AlbumMBType.toLatin1();
+            a->AcoustID = Str(row, "puid").toLatin1();
+            // Files committed in place and placed files alike get the gains.
+            const double trackGain = Float(row, "trackgain", -100);
+            const double albumGain = Float(row, "albumgain", -100);
+            Quietly([&] {
+                if (trackGain > -90)
+                    a->SetTrackGain(float(trackGain));
+                else
+                    a->RemoveGainTags();
+            });
+            if (albumGain > -90)
+                Quietly([&] { a->SetAlbumGain(float(albumGain)); });
+            if (st.TrackCount >= a->TrackNumber)
+                a->TrackCount = st.TrackCount;
+            QString albumArtist = st.AlbumArtist;
+            if (albumArtist.isEmpty()) {
+                if (st.Sampler)
+                    ResolveAlbumArtistCompilation(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
+                else
+                    ResolveAlbumArtistAlbum(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
+            }
+            Quietly([&] { a->SetAlbumArtist(albumArtist); });
+            try {
+                TAdditionalArtistList list(Int(row, "trackid", -1));
+                LoadAdditionalArtists(list.TrackID, list, 4);
+                if (list.Count() == 0) {
+                    a->SetMoreArtistsStorage(QString());
+                    a->SetMoreArtistsCaption(QString());
+                    a->SetMoreArtists(QString());
+                    a->MoreArtistsAttributes.clear();
+                } else {
+                    a->SetMoreArtistsStorage(list.GetStorageText());
+                    a->SetMoreArtistsCaption(list.GetCaption());
+                    a->SetMoreArtists(list.GetNamesCommaText());
+                    a->MoreArtistsAttributes = list.GetAttributesCommaText();
+                }
+            } catch (const std::exception& e) {
+                LogException(kSender, QStringLiteral("Unexpected error in WriteMoreArtists"), &e);
+            }
+            if (RemoveComments)
+                Quietly([&] { a->RemoveComments(); });
+            if (RemoveUrls)
+                Quietly([&] { a->RemoveUrls(); });
+            if (RemovePics || (inPlace && ValidPictureTypesOnly)) {
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("processing images..."));
+                if (IntegratePics != 0) {
+                    QList<TPictureFile> files;
+                    a->ExtractPictures(CommitTempPicFolder, files);
+                    for (const TPictureFile& f : files)
+                        ExtractedPictures << f.FileName;
+                }
+                a->RemovePictures();
+            }
+            ExtractedPictures << DeletedTwinPictures;
+            picturesChanged = a->Modified;
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("doIntegratePictures().1"));
+            try {
+                if (CheckIntegrateDuplicateFiles(st.LastArtistID, st.LastAlbumID, &ExtractedPictures))
+                    picturesChanged = true;
+            } catch (const std::exception& e) {
+                LogException(kSender, QStringLiteral("doIntegratePictures() failed for ") + target, &e);
+            }
+            // A tag write rewrites the file: without room for a second copy it
+            // could lose the file, so it does not start.
+            const qint64 size = GetFileSize64(target);
+            const qint64 free = GetDiskFreeBytes(FolderOf(target));
+            if (free < size) {
+                LastFileError = ENOSPC;
+                tagsWritten = false;
+                WriteLog(kSender, LOG_INFO, QStringLiteral("No room for the tag write of ") + target);
+                AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(ENOSPC));
+            } else {
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing id tags.2..."));
+                tagsWritten = a->Commit(true);
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
+                if (!tagsWritten) {
+                    const QString last = a->GetLastErrorText();
+                    WriteLog(kSender, LOG_INFO, QStringLiteral("failed committing id tags.1: ") + last);
+                    AddCommitLogRow(104, target, TextTagsFailed() + (last.isEmpty() ? QString() : QLatin1Char(' ') + last));
+                }
+            }
+            pictureCount = a->GetPictureCount();
+        }
+        Quietly([&] { tags.Setactive(false); });
+    } catch (const std::exception& e) {
+        AddCommitLogRow(104, target, TextTagsFailed());
+        tagsWritten = false;
+        LogException(kSender, QStringLiteral("ApplyID3Tags"), &e);
+        Quietly([&] { tags.Setactive(false); });
+    }
+    // A moved file keeps the attributes it had; a file tagged in place gets
+    // its read-only mark back.
+    if (IgnoreReadOnlyFlag && wasReadOnly)
+        SetReadOnlyFile(target, true);
+    return tagsWritten;
+}
