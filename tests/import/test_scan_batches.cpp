@@ -330,7 +330,7 @@ TEST(ScanBatches, FullDataFolderIsAClearErrorAndKeepsFinishedFolders)
         GTEST_SKIP() << "mounting a small file system needs root";
     const QString root = mmktest::FreshDir(QStringLiteral("full"));
     const QString data = mmktest::FreshDir(QStringLiteral("fulldata"));
-    if (::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=1200k") != 0)
+    if (::mount("tmpfs", QFile::encodeName(data).constData(), "tmpfs", 0, "size=560k") != 0)
         GTEST_SKIP() << "tmpfs cannot be mounted here";
     struct Unmount {
         QString path;
@@ -340,7 +340,7 @@ TEST(ScanBatches, FullDataFolderIsAClearErrorAndKeepsFinishedFolders)
         Fixtures fx(root);
         // Long names make the rows big, so the small file system fills.
         const QString pad(180, QLatin1Char('x'));
-        for (int f = 0; f < 40; ++f)
+        for (int f = 0; f < 24; ++f)
             for (int t = 1; t <= 6; ++t)
                 fx.Make(QStringLiteral("F%1/%2 %3.mp3").arg(f, 2, 10, QLatin1Char('0')).arg(t).arg(pad),
                         kArtists.at(f % 12) + QString::number(f), QStringLiteral("Album %1 ").arg(f) + pad,
@@ -361,10 +361,15 @@ TEST(ScanBatches, FullDataFolderIsAClearErrorAndKeepsFinishedFolders)
                 r.err.contains(QStringLiteral("space"), Qt::CaseInsensitive) ||
                 r.out.contains(QStringLiteral("space"), Qt::CaseInsensitive))
         << r.err.toStdString() << r.out.right(500).toStdString();
+    EXPECT_NE(r.exitCode, 0);
+    // The folders finished before keep all their six titles; the folder
+    // that met the full disk keeps none.
     const auto titles = withData({QStringLiteral("sql"), QStringLiteral("select count(*) from title where main=1 and deleted=0")});
-    const auto commits = int(r.out.count(QStringLiteral("pass|commit")));
-    // Each committed folder holds its six titles.
-    EXPECT_GE(titles.out.trimmed().toInt(), 6 * std::max(0, commits - 1)) << r.out.right(500).toStdString();
+    EXPECT_GE(titles.out.trimmed().toInt(), 6) << r.out.right(500).toStdString();
+    const auto partial = withData({QStringLiteral("sql"),
+                                   QStringLiteral("select count(*) from (select rtrim(sourcefilename, replace(sourcefilename, '/', '')) as f "
+                                                  "from title where main=1 and deleted=0 group by f having count(*) <> 6)")});
+    EXPECT_EQ(partial.out.trimmed(), QStringLiteral("0"));
 }
 
 } // namespace
@@ -505,6 +510,93 @@ TEST_F(SideFileTest, ArtistsAndAlbumsUnderAFolderOrItsParent)
     // Wildcards of a folder name match only themselves.
     TMerge::ArtistsAlbumsUnderFolder(QStringLiteral("/musi?/Anna Berg/Early/x.jpg"), artists, albums);
     EXPECT_TRUE(artists.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Scans on the test's own engine, with the passes recorded.
+struct ScanEdgeTest : ::testing::Test {
+    void SetUp() override
+    {
+        if (!HaveEncoders({"sox", "lame"}))
+            GTEST_SKIP() << "an encoder is missing";
+        ASSERT_TRUE(OpenConnection());
+        SetActiveSimilarityFactor(1.0);
+        root = mmktest::FreshDir(QStringLiteral("edge"));
+        fx = std::make_unique<Fixtures>(root);
+        m.CommitTargetFolder = mmktest::FreshDir(QStringLiteral("target"));
+        m.SetUnknownArtistText(QStringLiteral("Unknown Artist"));
+        m.SetUnknownAlbumText(QStringLiteral("Unknown Album"));
+        m.OnBeginTrans = [this](TMerge*) { passes << QStringLiteral("begin"); };
+        m.OnCommitTrans = [this](TMerge*) { passes << QStringLiteral("commit"); };
+        m.OnRollbackTrans = [this](TMerge*) { passes << QStringLiteral("rollback"); };
+    }
+    void Scan(const QString& sub)
+    {
+        QFile::remove(fx->wav);
+        m.ScanFolder(root + QLatin1Char('/') + sub, true, 4, 2, 1);
+    }
+    QString root;
+    std::unique_ptr<Fixtures> fx;
+    QStringList passes;
+    TMerge m;
+};
+
+TEST_F(ScanEdgeTest, AbortKeepsTheFilesSoFarWithoutCompilationRows)
+{
+    for (int i = 0; i < 6; ++i)
+        fx->Make(QStringLiteral("Hits/%1.mp3").arg(i + 1), kArtists.at(i), QStringLiteral("Party Hits"), QStringLiteral("Hit %1").arg(i), i + 1);
+    int seen = 0;
+    m.OnTitleImported = [&](const QString&, const QString&, const QString&, const QString&) {
+        if (++seen == 2)
+            m.Abort();
+    };
+    Scan(QStringLiteral("Hits"));
+    EXPECT_EQ(passes, (QStringList{"begin", "commit"}));
+    EXPECT_EQ(Column(QStringLiteral("select count(*), min(preview) from title where main=1 and deleted=0")), QStringList{"2|1"});
+    EXPECT_TRUE(Column(QStringLiteral("select * from sampler")).isEmpty());
+}
+
+TEST_F(ScanEdgeTest, AlbumStopWordIsNeverACompilation)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("insert into stopwords (rectype, title) values (2, ?)");
+    q->Params = {QStringLiteral("Greatest Hits")};
+    q->ExecSQL();
+    for (int i = 0; i < 4; ++i)
+        fx->Make(QStringLiteral("Best/%1.mp3").arg(i + 1), kArtists.at(i), QStringLiteral("Greatest Hits"), QStringLiteral("Song %1").arg(i), i + 1);
+    // Stop words would otherwise be dropped from the album before the scan sees it.
+    m.RenameFiles = false;
+    Scan(QStringLiteral("Best"));
+    EXPECT_EQ(passes, (QStringList{"begin", "commit"}));
+    EXPECT_TRUE(Column(QStringLiteral("select * from sampler")).isEmpty());
+}
+
+TEST_F(ScanEdgeTest, DifferingCompilationResultsOfOneAlbumCauseASecondPass)
+{
+    // One artist only, so no compilation candidate: the marks alone decide.
+    const QString marked = fx->Make(QStringLiteral("Mixed/1.mp3"), kArtists.at(0), QStringLiteral("Split"), QStringLiteral("A"), 1,
+                                    QString());
+    fx->Make(QStringLiteral("Mixed/2.mp3"), kArtists.at(0), QStringLiteral("Split"), QStringLiteral("B"), 2);
+    const auto tag = mmktest::Run(QStringLiteral("/usr/bin/python3"),
+                                  {"-c", "import sys; from mutagen.id3 import ID3, TCMP; t = ID3(sys.argv[1]); "
+                                         "t.add(TCMP(encoding=3, text=['1'])); t.save()",
+                                   marked});
+    if (tag.exitCode != 0)
+        GTEST_SKIP() << "mutagen missing: " << tag.err.toStdString();
+    Scan(QStringLiteral("Mixed"));
+    EXPECT_EQ(passes, (QStringList{"begin", "rollback", "begin", "commit"}));
+    EXPECT_EQ(m.ExpectedFileCount, 4);
+    EXPECT_EQ(m.ImportedFileCount, 2);
+
+    // Without automatic detection the folder is imported once.
+    passes.clear();
+    m.RollbackPreview();
+    m.SamplerDetectionByTagOnly = true;
+    Scan(QStringLiteral("Mixed"));
+    EXPECT_EQ(passes, (QStringList{"begin", "commit"}));
 }
 
 } // namespace
