@@ -620,6 +620,9 @@ public:
     // Whether a content type read from a file ("wav", "flac", ...) fits the
     // extension of its name; unknown types and extensions always fit.
     static bool FileTypeFitsExtension(const QString& fileType, const QString& extension);
+    // A line "path: error" in "invalid.txt" of the report folder (created
+    // when missing), which the import wizard offers to show.
+    static void AppendInvalidFile(const QString& path, const QString& error);
 
 private:
     std::shared_ptr<TTimeEstimater> m_timerEstimator;

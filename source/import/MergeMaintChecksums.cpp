@@ -1,0 +1,222 @@
+// Library maintenance over many titles: recomputing the stored checksums and
+// filling a library with titles drawn at random.
+#include "import/Merge.h"
+
+#include <QCoreApplication>
+
+#include "core/Errors.h"
+#include "core/ExecuteProgram.h"
+#include "core/Logging.h"
+#include "core/PathUtils.h"
+#include "core/ProgramState.h"
+#include "core/Registry.h"
+#include "database/Connection.h"
+#include "database/Query.h"
+#include "database/TagSupport.h"
+
+#include <sys/resource.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <random>
+
+namespace {
+
+// A long run lowers the process priority only when it can raise it again
+// afterwards: without RLIMIT_NICE headroom Linux refuses the way back.
+class TLoweredPriority {
+public:
+    explicit TLoweredPriority(int priorityClass)
+    {
+        errno = 0;
+        m_old = getpriority(PRIO_PROCESS, 0);
+        if (errno != 0)
+            return;
+        const int wanted = qMax(m_old, NiceLevelForPriorityClass(priorityClass));
+        if (wanted <= m_old)
+            return;
+        struct rlimit rl {};
+        const bool canRestore = getrlimit(RLIMIT_NICE, &rl) == 0 && (rl.rlim_cur == RLIM_INFINITY || 20 - int(rl.rlim_cur) <= m_old);
+        if (!canRestore) {
+            WriteLog("TMerge", LOG_INFO,
+                     QStringLiteral("Priority kept at %1: the system would not allow it back afterwards").arg(m_old));
+            return;
+        }
+        m_changed = setpriority(PRIO_PROCESS, 0, wanted) == 0;
+    }
+    ~TLoweredPriority()
+    {
+        if (m_changed && setpriority(PRIO_PROCESS, 0, m_old) != 0)
+            WriteLog("TMerge", LOG_WARN, QStringLiteral("Priority could not be restored: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    TLoweredPriority(const TLoweredPriority&) = delete;
+    TLoweredPriority& operator=(const TLoweredPriority&) = delete;
+
+private:
+    int m_old = 0;
+    bool m_changed = false;
+};
+
+struct TJobMark {
+    TJobMark() { SetJobRunning(true); }
+    ~TJobMark() { SetJobRunning(false); }
+};
+
+constexpr int kBatchRows = 200000;
+
+void IntermediateCommit(TMerge& m)
+{
+    GlobalConnection->CommitTrans();
+    if (m.OnIntermediateCommit)
+        m.OnIntermediateCommit();
+}
+
+} // namespace
+
+void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int position, int count)>& progress, int& failed,
+                       QStringList* failedPaths)
+{
+    TLoweredPriority priority(RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("ExecutePriorityClass"),
+                                                         BELOW_NORMAL_PRIORITY_CLASS));
+    TJobMark job;
+    AbortFlag = 0;
+    computed = 0;
+    failed = 0;
+    CalcMD5 = true;
+    SetMD5Check(true);
+    const QString condition = all ? QString() : QStringLiteral(" and ((md5sum = '') or (md5sum is null))");
+    const int total = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and deleted = 0 ") + condition);
+    WriteLog("TMerge", LOG_INFO, QStringLiteral("RecalcMD5: %1 title(s)").arg(total), false);
+
+    auto update = CreateQuery(1);
+    update->SQL = QStringLiteral("update title set md5sum = ? where row_id = ?");
+    int writes = 0;
+    bool committed = false;
+    int i = 0;
+    // Batches walk by row number: rows whose checksum cannot be computed
+    // keep matching the condition and must not be read again.
+    qint64 lastRowId = -1;
+    const QString missingMark = QStringLiteral("x");
+    for (;;) {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral(" select row_id, trackid, main, deleted, filename, sourcefilename, md5sum  from title  where main=1 "
+                                "   and deleted = 0 ")
+                 + condition + QStringLiteral(" and row_id > %1 order by row_id limit %2").arg(lastRowId).arg(kBatchRows);
+        q->Open();
+        const int rows = q->RecordCount();
+        for (; !q->Eof() && AbortFlag == 0; q->Next()) {
+            ++i;
+            if (progress)
+                progress(i, total);
+            const qint64 rowId = q->Fields(0)->AsLargeInt();
+            lastRowId = rowId;
+            QString path = q->Fields(4)->AsString();
+            if (path.isEmpty())
+                path = q->Fields(5)->AsString();
+            QString md5;
+            if (SafeFileExists(path)) {
+                md5 = GetMD5Sum(path, true);
+                if (!md5.isEmpty()) {
+                    ++computed;
+                } else {
+                    ++failed;
+                    if (failedPaths)
+                        failedPaths->append(path);
+                }
+            } else {
+                if (failedPaths)
+                    failedPaths->append(QCoreApplication::translate("TMerge", "Die angegebene Datei \"%1\" existiert nicht.").arg(path));
+                ++failed;
+                md5 = missingMark;
+            }
+            if (md5.isEmpty() || md5 == q->Fields(6)->AsString())
+                continue;
+            update->Params = {md5, rowId};
+            update->ExecSQL();
+            if (++writes % 500 == 0) {
+                IntermediateCommit(*this);
+                committed = true;
+            }
+        }
+        if (rows < kBatchRows || AbortFlag != 0)
+            break;
+    }
+    GlobalConnection->Execute(QStringLiteral("update title set md5sum = null where md5sum = 'x'"));
+    if (committed)
+        IntermediateCommit(*this);
+    WriteLog("TMerge", LOG_INFO, QStringLiteral("RecalcMD5 done: %1 computed, %2 failed").arg(computed).arg(failed), false);
+}
+
+int TMerge::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMinutes, int maxMB, const QString& name,
+                                bool clear)
+{
+    AbortFlag = 0;
+    const quint64 seed = RandomSeed != 0 ? RandomSeed
+                                         : quint64(std::chrono::system_clock::now().time_since_epoch().count());
+    std::mt19937_64 random(seed);
+    QList<int> pool = titleIds;
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty()) {
+        WriteLog("TMerge", LOG_ERROR, QStringLiteral("CreateRandomLibrary: the library needs a name"), false);
+        return -1;
+    }
+    const QString libraryName = TTagSupport::SystemNamePrefix() + trimmed;
+    WriteLog("TMerge", LOG_INFO,
+             QStringLiteral("CreateRandomLibrary(%1 id(s), %2, %3 min, %4 MB, %5, %6)")
+                 .arg(titleIds.size()).arg(count).arg(maxMinutes).arg(maxMB).arg(libraryName).arg(clear ? -1 : 0),
+             false);
+    int existing = -1;
+    try {
+        existing = TTagSupport::GetTagID(libraryName, false, true);
+    } catch (const EMelomark&) {
+        existing = -1;
+    }
+    if (existing != -1) {
+        if (!clear)
+            return -1;
+        TTagSupport::DeleteTag(existing);
+    }
+    const int tagId = TTagSupport::GetTagID(libraryName, true, true);
+    TTagSupport::AddTagToGroup(tagId, 1);
+
+    double sizeTotal = 0, durationTotal = 0;
+    int failures = 0, added = 0;
+    int toDraw = count > 0 ? count : int(pool.size());
+    const double maxDays = maxMinutes / 1440.0;
+    const double oneSecond = 1.0 / 86400.0;
+    while (toDraw > 0 && !pool.isEmpty() && AbortFlag == 0 && !(maxMB > 0 && sizeTotal >= maxMB)) {
+        if (OnProgress)
+            OnProgress(added, toDraw);
+        if (toDraw % 100 == 0)
+            IntermediateCommit(*this);
+        const int index = int(std::uniform_int_distribution<qsizetype>(0, pool.size() - 1)(random));
+        const int trackId = pool.at(index);
+        double size = 0, duration = 0;
+        bool fits = true;
+        if (maxMB > 0) {
+            size = GetTitleSizeMB(trackId);
+            fits = sizeTotal + size <= maxMB;
+        }
+        if (fits && maxMinutes > 0) {
+            duration = GetTitleDuration(trackId);
+            fits = durationTotal + duration + oneSecond <= maxDays;
+        }
+        if (!fits) {
+            if (++failures > 50)
+                break;
+            continue;
+        }
+        sizeTotal += size;
+        durationTotal += duration;
+        TTagSupport::AddTagToTrack(trackId, tagId);
+        pool.removeAt(index);
+        ++added;
+        --toDraw;
+    }
+    IntermediateCommit(*this);
+    if (OnProgress)
+        OnProgress(-1, -1);
+    WriteLog("TMerge", LOG_INFO, QStringLiteral("CreateRandomLibrary: %1 title(s) added to %2").arg(added).arg(tagId), false);
+    return tagId;
+}
