@@ -255,15 +255,6 @@ void ApplyFormScaling(QWidget* form, int mEff, int d, const std::optional<QRect>
     const QRect oldBounds = form->geometry();
     QList<QWidget*> all;
     collectWidgets(form, all);
-    QList<TSavedConstraints> constraints;
-    constraints.append({form, form->minimumSize(), form->maximumSize()});
-    for (QWidget* w : all)
-        constraints.append({w, w->minimumSize(), w->maximumSize()});
-    // Constraints would stop the resize below; they come back scaled.
-    for (const auto& c : constraints) {
-        c.w->setMinimumSize(0, 0);
-        c.w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    }
     // Status-bar panels follow the density alone: their design widths are
     // taken before the form's pass scales them with the font size as well.
     struct TPanelWidth {
@@ -274,6 +265,15 @@ void ApplyFormScaling(QWidget* form, int mEff, int d, const std::optional<QRect>
     for (QWidget* w : all)
         if (qobject_cast<QStatusBar*>(w->parentWidget()))
             panels.append({w, w->minimumWidth(), w->maximumWidth(), w->width()});
+    QList<TSavedConstraints> constraints;
+    constraints.append({form, form->minimumSize(), form->maximumSize()});
+    for (QWidget* w : all)
+        constraints.append({w, w->minimumSize(), w->maximumSize()});
+    // Constraints would stop the resize below; they come back scaled.
+    for (const auto& c : constraints) {
+        c.w->setMinimumSize(0, 0);
+        c.w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     const int controlsOld = formDensity > 0 ? formDensity : d;
     g_anchorsSuspended = true;
     int removed = 0;

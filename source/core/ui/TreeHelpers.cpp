@@ -321,7 +321,7 @@ void ScaleVirtualTree(QWidget* form, QTreeView* tree, int newDensity, int oldDen
         }
         if (newDensity > 0 && oldDensity > 0 && newDensity != oldDensity)
             for (int c = 0; c < header->count(); ++c)
-                header->resizeSection(c, MulDiv(header->sectionSize(c), newDensity, oldDensity));
+                SetSectionWidth(header, c, MulDiv(SectionWidth(header, c), newDensity, oldDensity));
         SetTreeNodeHeights(tree);
     } catch (const std::exception& e) {
         LogException("ScaleVirtualTree", tree->objectName(), &e);

@@ -18,11 +18,11 @@ struct THeaderState {
     int minimumSection = -1;
 };
 
-THeaderState takeState(const QHeaderView* h)
+THeaderState takeState(QHeaderView* h)
 {
     THeaderState s;
     for (int c = 0; c < h->count(); ++c) {
-        s.sizes << h->sectionSize(c);
+        s.sizes << SectionWidth(h, c);
         s.hidden << h->isSectionHidden(c);
         s.visual << h->visualIndex(c);
     }
@@ -47,6 +47,7 @@ void giveState(QHeaderView* h, const THeaderState& s)
     h->setMinimumSectionSize(s.minimumSection);
     const int n = qMin(h->count(), int(s.sizes.size()));
     for (int c = 0; c < n; ++c) {
+        h->setSectionHidden(c, false);
         h->resizeSection(c, s.sizes[c]);
         h->setSectionHidden(c, s.hidden[c]);
     }
@@ -78,6 +79,30 @@ public:
 };
 
 } // namespace
+
+int SectionWidth(QHeaderView* header, int section)
+{
+    if (!header->isSectionHidden(section))
+        return header->sectionSize(section);
+    // Qt answers 0 for a hidden section but keeps its width for the next show.
+    const QSignalBlocker block(header);
+    header->showSection(section);
+    const int w = header->sectionSize(section);
+    header->hideSection(section);
+    return w;
+}
+
+void SetSectionWidth(QHeaderView* header, int section, int width)
+{
+    if (!header->isSectionHidden(section)) {
+        header->resizeSection(section, width);
+        return;
+    }
+    const QSignalBlocker block(header);
+    header->showSection(section);
+    header->resizeSection(section, width);
+    header->hideSection(section);
+}
 
 TTreeHeader::TTreeHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
 {
@@ -119,6 +144,8 @@ TMP3VirtualStringTree::TMP3VirtualStringTree(QWidget* parent) : QTreeView(parent
 {
     setHeader(new TTreeHeader(this));
     header()->setStretchLastSection(false);
+    // Columns fitted to short texts may be narrower than the style's minimum.
+    header()->setMinimumSectionSize(5);
     setItemDelegate(new TCopyMarkDelegate(this));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);

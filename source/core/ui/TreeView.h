@@ -21,6 +21,10 @@ private:
     int m_height = 0;
 };
 
+// The width of a section, also of a hidden one (kept for its next show).
+int SectionWidth(QHeaderView* header, int section);
+void SetSectionWidth(QHeaderView* header, int section, int width);
+
 // The tree's header as a TTreeHeader; a plain header is exchanged, keeping
 // its section widths, order, hidden sections and options.
 TTreeHeader* EnsureTreeHeader(QTreeView* tree);
