@@ -35,6 +35,8 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString kImportSection = QStringLiteral("Settings\\Import");
@@ -123,14 +125,27 @@ struct TScanPriority {
     }
 };
 
+// The connection's change count right after the last commit between
+// folders: a commit with nothing written since is passed over, because
+// opening the next transaction costs a memory probe each time.
+sqlite3* g_outerHandle = nullptr;
+long long g_outerChanges = -1;
+
 void OuterCommit()
 {
     if (!GlobalConnection)
         return;
+    sqlite3* h = GlobalConnection->Handle();
+    if (h && h == g_outerHandle && GlobalConnection->InTransaction && GlobalConnection->SavepointDepth == 0 &&
+        sqlite3_total_changes64(h) == g_outerChanges)
+        return;
     try {
         GlobalConnection->MmkCommitTrans();
         GlobalConnection->EnsureTransaction();
+        g_outerHandle = GlobalConnection->Handle();
+        g_outerChanges = g_outerHandle ? sqlite3_total_changes64(g_outerHandle) : -1;
     } catch (const std::exception& e) {
+        g_outerHandle = nullptr;
         WriteLog("TMerge", LOG_WARN, QStringLiteral("Commit between folders failed: ") + QString::fromUtf8(e.what()));
     }
 }
