@@ -302,3 +302,26 @@ QString TMerge::TargetFileNameOfTrack(int trackId)
         userDefined ? a("MaskPath")->AsString() : QString());
     return BuildTargetFileName(p);
 }
+
+void TMerge::LoadTargetPathSettings()
+{
+    TSettings* s = GlobalSettings();
+    if (!s)
+        return;
+    CommitTargetFolder = s->TargetDir;
+    FileMask = s->MaskStandard;
+    FileMaskWithAlbum = s->MaskSampler;
+    MaskArtist = s->MaskArtist;
+    MaskAlbum = s->MaskAlbum;
+    MaskAlbumSampler = s->MaskAlbumSampler;
+    MoveFiles = s->MoveFilesOnCommit;
+    RenameFiles = s->RenameFilesOnCommit;
+    UseAnsiEncodingForFilename = s->UseAnsiEncodingForFilename;
+    ConvertAlbumToDiscNumber = s->ConvertAlbumToDiscNumber;
+    const int multi = s->UseSubfolderForMultiDiscAlbum;
+    UseSubfolderForMultiDiscAlbum = multi == 2 ? 1 : (multi == 3 ? 2 : 0);
+    if (!s->UnknownArtist.isEmpty())
+        UnknownArtistText = s->UnknownArtist;
+    if (!s->UnknownAlbum.isEmpty())
+        UnknownAlbumText = s->UnknownAlbum;
+}
