@@ -14,6 +14,7 @@
 #include "database/Settings.h"
 #include "database/TagSupport.h"
 #include "database/TitleCase.h"
+#include "import/SearchManager.h"
 #include "tags/ID3Access.h"
 
 #include <QFileInfo>
@@ -319,9 +320,8 @@ QString TMerge::TreatText(const QString& text, bool convertCase, int scope) cons
     QString t = TrimControls(text);
     if (convertCase)
         t = ConvertCase(t);
-    // The auto-correct rules (scope bits) come with the rule editor's shared
-    // search manager; without rules the text stays as it is.
-    Q_UNUSED(scope);
+    if (scope != 0)
+        t = GetSearchManager().Apply(t, scope);
     return t;
 }
 

@@ -12,6 +12,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
+#include "import/SearchManager.h"
 #include "tags/ID3Access.h"
 #include "tags/ID3AccessTaglib.h"
 
@@ -474,9 +475,7 @@ void TMerge::LogImportRun(const QString& sourceFolder)
 
 void TMerge::ReloadSearchItems()
 {
-    // The auto-correct rules arrive with the rule editor; there is nothing
-    // to reload until then.
-    WriteLog("TMerge", LOG_DEBUG, QStringLiteral("ReloadSearchItems: no auto-correct rules"));
+    GetSearchManager().Reload();
 }
 
 QString TMerge::StripOuterBrackets(const QString& text)

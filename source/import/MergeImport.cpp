@@ -72,7 +72,7 @@ bool TMerge::CheckFileReadable(const QString& path)
         return true;
     LastImportError = f.errorString().isEmpty() ? QStringLiteral("?") : f.errorString();
     WriteLog("TMerge", LOG_ERROR, QStringLiteral("Error accessing \"%1\": %2").arg(path, LastImportError));
-    AppendToLogFile(GetReportFolder() + QStringLiteral("invalid.txt"), path + QStringLiteral(": ") + LastImportError);
+    AppendInvalidFile(path, LastImportError);
     return false;
 }
 

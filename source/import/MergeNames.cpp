@@ -390,7 +390,11 @@ void TMerge::RollbackPreview()
             "delete from title where preview=1",          "delete from MoreArtists where preview=1",
             "delete from PlaylistInfo where preview=1",   "update artist set deleted = 0 where deleted=1",
             "update album set deleted = 0 where deleted=1", "update folders set deleted = 0 where deleted=1",
-            "update MetaData set deleted = 0 where deleted=1", "update title set deleted = 0 where deleted=1",
+            "update MetaData set deleted = 0 where deleted=1", 
+            // A retired or deleted title row was also marked decided (and,
+            // when the user deleted it, deleted by hand); restored, it is a
+            // current row again, as it was before the change.
+            "update title set deleted = 0, deletedmanually = 0, resolved = 0 where deleted=1",
             "update MoreArtists set deleted = 0 where deleted=1",
         };
         for (const char* step : kSteps) {

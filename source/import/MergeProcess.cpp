@@ -36,12 +36,6 @@ bool IsFolderSamplerSafe(int folderId)
     }
 }
 
-bool IsMD5Text(const QString& s)
-{
-    static const QRegularExpression kHex(QStringLiteral("^[0-9A-Fa-f]{32}$"));
-    return kHex.match(s).hasMatch();
-}
-
 QString RowFile(TMP3UniDACQuery& q)
 {
     QString f = q.FieldByName(QStringLiteral("filename"))->AsString();
@@ -211,6 +205,21 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
         return false;
     }
     FileMD5 = md5;
+    // A file whose content is of another format than its name says (a WAV
+    // file named ".mp3") would pass for what it is not: its bit rate would
+    // win every quality comparison and a commit would keep the wrong name.
+    const QString ext = QFileInfo(file).suffix();
+    if (!FileTypeFitsExtension(FID3FileType, ext)) {
+        LastImportError = QCoreApplication::translate("TMerge", "Der Inhalt der Datei ist vom Typ \"%1\", ihre Endung aber \".%2\".")
+                              .arg(FID3FileType, ext);
+        WriteLog("TMerge", LOG_WARN, QStringLiteral("Content of type %1 does not fit the name: %2").arg(FID3FileType, file));
+        AppendInvalidFile(file, LastImportError);
+        if (OnImportError)
+            OnImportError(file, LastImportError);
+        else if (OnUnknownFormat)
+            OnUnknownFormat(file);
+        return false;
+    }
     // A file whose header promises far more audio than it holds was cut off:
     // as a title it would play a fraction and pass for the whole song.
     const double expectedBytes = double(FID3Bitrate) * 1000.0 / 8.0 * FID3Duration * kSecondsPerDay;
@@ -304,7 +313,8 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
 bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
                          const QString& orgFN, bool sampler, bool samplerDetection)
 {
-    Q_UNUSED(puid); // acoustic ids are not measured yet
+    StepPuid.clear();
+    StepPuidState = QVariant();
     TSettings* s = GlobalSettings();
     FileQualityCode = 0;
     ExistingCutoffFrequency = NewCutoffFrequency = -1;
@@ -425,25 +435,15 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         bool skipSteps = false;
         if (EasyCompareMode && k != LocateNotFound && !IsBetterFile(file, found.get()))
             skipSteps = true;
-        if (!skipSteps && k != LocateNotFound && CreateDupsOnMD5Diff) {
-            if (FileMD5.isEmpty())
-                FileMD5 = GetMD5Sum(file, true);
-            QString existingMD5 = found->FieldByName(QStringLiteral("md5sum"))->AsString();
-            const QString existingFile = RowFile(*found);
-            if (existingMD5.isEmpty() && QFileInfo::exists(existingFile))
-                existingMD5 = GetMD5Sum(existingFile, true);
-            if (existingMD5.compare(FileMD5, Qt::CaseInsensitive) != 0 && !CreateDupsOnPUIDDiff && IsMD5Text(FileMD5)) {
-                if (GetActiveSimilarityFactor() != 1.0) {
-                    SetActiveSimilarityFactor(1.0);
-                    k = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
-                                     QStringLiteral("TrackNameKey"), mode, cond);
-                }
-                if (k != LocateNotFound) {
-                    cond += QStringLiteral(" and  (MD5Sum = '%1') ").arg(FileMD5);
-                    k = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
-                                     QStringLiteral("TrackNameKey"), mode, cond);
-                }
-            }
+        bool identical = false;
+        try {
+            if (!skipSteps && k != LocateNotFound && CreateDupsOnMD5Diff)
+                identical = CheckDupMD5(file, *found, cond, k, mode);
+            if (!skipSteps && k != LocateNotFound && !identical && CreateDupsOnPUIDDiff)
+                CheckDupPuid(file, puid, *found, cond, k, mode);
+        } catch (...) {
+            SetActiveSimilarityFactor(savedFactor);
+            throw;
         }
         SetActiveSimilarityFactor(savedFactor);
     }
@@ -600,6 +600,12 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         set("FileDate", FID3FileDate);
         if (!s || s->ReadMusicbrainzIDs)
             set("puid", QString::fromLatin1(FID3AcoustID));
+        if (!StepPuid.isEmpty()) {
+            set("puid", StepPuid);
+            set("puidstate", StepPuidState);
+            if (StepPuidState.isValid() && !StepPuidState.isNull())
+                set("fpchk", 1);
+        }
         if (NewCutoffFrequency > 0) {
             set("frequency", NewCutoffFrequency);
             set("estimatedbitrate", qMin(FID3Bitrate, int(std::lround(NewCutoffFrequency / 40.0))));

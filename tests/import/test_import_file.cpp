@@ -253,6 +253,12 @@ TEST_F(ImportTest, BadInputLeavesNoRow)
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
+    const QByteArray wave = [&] {
+        QFile f(dir + QStringLiteral("/4s440.wav"));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    ASSERT_TRUE(wave.startsWith("RIFF"));
     struct Case {
         const char* name;
         QByteArray content;
@@ -262,6 +268,9 @@ TEST_F(ImportTest, BadInputLeavesNoRow)
         {"trunc.mp3", bytes.left(3000), "error|trunc.mp3"},
         {"text.mp3", QByteArray("this is a text file, not music\n"), "unknown|text.mp3"},
         {"cover.jpg", QByteArray("\xff\xd8\xff\xe0 not really", 14), "unknown|cover.jpg"},
+        // Audio of another format than the name says.
+        {"wave.mp3", wave, "error|wave.mp3"},
+        {"mpeg.flac", bytes, "error|mpeg.flac"},
     };
     for (const Case& c : cases) {
         const QString f = dir + QLatin1Char('/') + QLatin1String(c.name);

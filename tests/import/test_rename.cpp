@@ -85,8 +85,9 @@ TEST_F(RenameTest, RenamingACommittedTitleRetiresTheRowAndKeepsIdPathAndStatisti
     EXPECT_EQ(Scalar(QStringLiteral("select filename from title where preview = 1")), path);
 
     m->RollbackPreview();
-    EXPECT_EQ(Column(QStringLiteral("select trackid, TrackName, deleted, preview from title")),
-              QStringList{QStringLiteral("%1|Song|0|0").arg(id)});
+    // The restored row is current again: neither deleted nor decided.
+    EXPECT_EQ(Column(QStringLiteral("select trackid, TrackName, deleted, preview, resolved, deletedmanually from title")),
+              QStringList{QStringLiteral("%1|Song|0|0|0|0").arg(id)});
 }
 
 TEST_F(RenameTest, RenameTitleSentinelsAndNoChange)
