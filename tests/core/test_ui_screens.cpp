@@ -8,9 +8,11 @@
 #include "core/ui/ProgressForm.h"
 #include "core/ui/SmallControls.h"
 #include "core/ui/WizardBaseForm.h"
+#include "core/ui/WizardPictures.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <gtest/gtest.h>
@@ -50,14 +52,19 @@ TEST(UiScreens, SampleWindows)
     if (dir.isEmpty())
         GTEST_SKIP() << "MMK_UI_SCREENSHOT_DIR not set";
     for (const char* lang : {"de", "en"}) {
-        if (QLatin1String(lang) == QLatin1String("en"))
+        const bool english = QLatin1String(lang) == QLatin1String("en");
+        if (english)
             ASSERT_TRUE(LoadLanguageModule(1033));
+        // Numbers follow the language in use (German 1.234, English 1,234).
+        QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                    : QLocale(QLocale::German, QLocale::Germany));
         auto* dialog = CreateMmkForm<TEditTitleNrArtistAlbumForm>();
         dialog->sTitle->setText(QStringLiteral("So What"));
         dialog->sArtist->setCurrentText(QStringLiteral("Miles Davis"));
         dialog->sAlbum->setCurrentText(QStringLiteral("Kind of Blue"));
         save(dialog, dir, QStringLiteral("dialog_%1.png").arg(QLatin1String(lang)));
         auto* wizard = CreateMmkForm<TShowcaseWizard>();
+        wizard->SetHeaderImage(PaintWizardHeaderPicture(48));
         wizard->SetActivePage(1);
         save(wizard, dir, QStringLiteral("wizard_%1.png").arg(QLatin1String(lang)));
         auto* progress = new TProgressForm();

@@ -4,9 +4,12 @@
 
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "core/ui/FormScaling.h"
 #include "core/ui/WizardBaseForm.h"
+#include "core/ui/WizardPictures.h"
 
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -179,4 +182,76 @@ TEST(UiWizard, CloseAsksOnlyWhenOptionsChangedOrAJobRuns)
     EXPECT_EQ(service->Asked().size(), 2) << "read-only: nothing to lose, no question";
     delete ro;
     TRootForm::SetReadOnlyMode(false);
+}
+
+TEST(UiWizard, RouteMapShowsThePictureAboveThePageLines)
+{
+    for (const int ppi : {96, 144}) {
+        ScreenPixelsPerInch = ppi;
+        auto* w = CreateMmkForm<TSampleWizard>(QList<int>{-2, 0, 0}, QStringLiteral("RouteWizard%1").arg(ppi));
+        w->show();
+        QCoreApplication::processEvents();
+        TWizardRouteMap* route = w->RouteMap();
+        ASSERT_TRUE(route);
+        EXPECT_FALSE(route->Picture().isNull());
+        EXPECT_EQ(route->ItemOffset(), MulDiv(125, ppi, 96));
+        EXPECT_EQ(route->ItemHeight(), MulDiv(25, ppi, 96));
+        // The first page line starts at the offset; the picture fills the
+        // space above it from the left edge.
+        const QRect first = route->visualItemRect(route->item(0));
+        EXPECT_EQ(route->viewport()->mapTo(route, first.topLeft()).y(), route->ItemOffset()) << ppi;
+        EXPECT_EQ(first.height(), route->ItemHeight());
+        EXPECT_EQ(route->item(0)->text(), QStringLiteral("Willkommen"));
+        const QLabel* picture = route->PictureLabel();
+        EXPECT_EQ(picture->geometry().top(), 0);
+        EXPECT_LE(picture->pixmap().height(), route->ItemOffset());
+        EXPECT_GT(picture->pixmap().width(), route->width() / 2);
+        // The active page is drawn bold.
+        EXPECT_TRUE(route->item(0)->font().bold());
+        w->SetActivePage(1);
+        EXPECT_FALSE(route->item(0)->font().bold());
+        EXPECT_TRUE(route->item(1)->font().bold());
+        delete w;
+    }
+    ScreenPixelsPerInch = 96;
+}
+
+TEST(UiWizard, PicturesAreDrawnInCode)
+{
+    // The side picture: a dark blue ground at the top, the record's label in
+    // warm orange near the lower right.
+    const QImage side = PaintWizardSidePicture(150, 120).toImage();
+    ASSERT_EQ(side.size(), QSize(150, 120));
+    const QColor top = side.pixelColor(2, 2);
+    EXPECT_GT(top.blue(), top.red() + 40);
+    const QColor label = side.pixelColor(int(150 * 0.8) - int(120 * 0.62 * 0.15), int(120 * 0.9));
+    EXPECT_GT(label.red(), label.blue() + 60);
+    // The header picture: transparent corners, an opaque disc.
+    for (const int size : {48, 72}) {
+        const QImage head = PaintWizardHeaderPicture(size).toImage();
+        ASSERT_EQ(head.size(), QSize(size, size));
+        EXPECT_EQ(head.pixelColor(0, size - 1).alpha(), 0);
+        EXPECT_EQ(head.pixelColor(int(size * 0.45 + size * 0.3), int(size * 0.55)).alpha(), 255);
+    }
+}
+
+TEST(UiWizard, HeaderImageSitsAtTheRightOfEveryPageHeader)
+{
+    for (const int ppi : {96, 144}) {
+        ScreenPixelsPerInch = ppi;
+        auto* w = CreateMmkForm<TSampleWizard>(QList<int>{0, 0}, QStringLiteral("HeaderWizard%1").arg(ppi));
+        w->SetHeaderImage(PaintWizardHeaderPicture(48));
+        for (int i = 0; i < 2; ++i) {
+            QWidget* page = w->WizardPageWidget(i);
+            ASSERT_TRUE(page);
+            auto* img = page->findChild<QLabel*>(QStringLiteral("HeaderImage"));
+            ASSERT_TRUE(img) << i;
+            const int side = MulDiv(48, ppi, 96);
+            EXPECT_EQ(img->size(), QSize(side, side));
+            EXPECT_EQ(img->parentWidget()->width() - img->geometry().right() - 1, MulDiv(8, ppi, 96));
+            EXPECT_EQ(img->geometry().center().y(), img->parentWidget()->height() / 2 - (side % 2 == 0 ? 1 : 0));
+        }
+        delete w;
+    }
+    ScreenPixelsPerInch = 96;
 }

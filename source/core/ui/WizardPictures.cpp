@@ -20,7 +20,7 @@ QPixmap PaintWizardSidePicture(int width, int height)
 
     // A record, partly outside the picture at the lower right.
     const double r = height * 0.62;
-    const QPointF c(width * 0.78, height * 0.86);
+    const QPointF c(width * 0.8, height * 0.9);
     QRadialGradient vinyl(c, r);
     vinyl.setColorAt(0, QColor(0x30, 0x30, 0x36));
     vinyl.setColorAt(1, QColor(0x0c, 0x0c, 0x10));
@@ -58,8 +58,8 @@ QPixmap PaintWizardSidePicture(int width, int height)
         p.drawPath(flag);
     };
     const double s = height * 0.075;
-    note(width * 0.16, height * 0.62, s);
-    note(width * 0.34, height * 0.52, s * 0.8);
+    note(width * 0.12, height * 0.66, s);
+    note(width * 0.28, height * 0.5, s * 0.8);
 
     QFont f(QStringLiteral("Sans Serif"));
     f.setPixelSize(qMax(8, int(height * 0.13)));
@@ -125,13 +125,18 @@ TWizardRouteMap::TWizardRouteMap(QWidget* parent) : QListWidget(parent)
     m_label->setObjectName(QStringLiteral("RoutePicture"));
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        for (int i = 0; i < count(); ++i) {
-            QFont f = font();
-            f.setBold(i == row);
-            item(i)->setFont(f);
-        }
-    });
+}
+
+void TWizardRouteMap::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListWidget::currentChanged(current, previous);
+    // The wizard moves the current line with the list's signals blocked: the
+    // bold line follows here, where the selection model reports the change.
+    for (int i = 0; i < count(); ++i) {
+        QFont f = font();
+        f.setBold(i == current.row());
+        item(i)->setFont(f);
+    }
 }
 
 void TWizardRouteMap::SetPicture(const QPixmap& picture)
@@ -143,15 +148,21 @@ void TWizardRouteMap::SetPicture(const QPixmap& picture)
 void TWizardRouteMap::SetItemOffset(int offset)
 {
     m_offset = qMax(0, offset);
-    setViewportMargins(0, m_offset, 0, 0);
+    // The page lines keep a little distance from the window's left edge.
+    setViewportMargins(qMax(2, m_offset / 16), m_offset, 0, 0);
     placePicture();
 }
 
 void TWizardRouteMap::SetItemHeight(int height)
 {
     m_itemHeight = qMax(1, height);
-    for (int i = 0; i < count(); ++i)
+    for (int i = 0; i < count(); ++i) {
         item(i)->setSizeHint(QSize(0, m_itemHeight));
+        // The wizard sets the height after a change of its font.
+        QFont f = font();
+        f.setBold(i == currentRow());
+        item(i)->setFont(f);
+    }
     doItemsLayout();
 }
 

@@ -28,6 +28,7 @@ public:
     QLabel* PictureLabel() const { return m_label; }
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 private:
     void placePicture();
     QPixmap m_picture;
