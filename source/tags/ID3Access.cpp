@@ -13,7 +13,9 @@
 #include <chrono>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,37 +36,49 @@ void CheckFreeMemory()
 
 // An ID3v2.4 tag followed directly by an MPEG frame: the second engine takes
 // such a file for MPEG audio, so its reading could only hand it on to TagLib.
-bool StartsWithId3v24AndMpegFrame(const QString& fileName)
+bool StartsWithId3v24AndMpegFrame(int fd)
 {
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
+    unsigned char b[10];
+    if (fd < 0 || ::pread(fd, b, sizeof b, 0) != ssize_t(sizeof b))
         return false;
-    const QByteArray head = f.read(10);
-    if (head.size() < 10 || !head.startsWith("ID3") || head.at(3) != 4)
+    if (b[0] != 'I' || b[1] != 'D' || b[2] != '3' || b[3] != 4)
         return false;
-    const auto b = reinterpret_cast<const unsigned char*>(head.constData());
     const qint64 size = (qint64(b[6] & 0x7f) << 21) | (qint64(b[7] & 0x7f) << 14) | (qint64(b[8] & 0x7f) << 7) | qint64(b[9] & 0x7f);
-    if (!f.seek(10 + size + ((b[5] & 0x10) ? 10 : 0)))
+    unsigned char u[8];
+    if (::pread(fd, u, sizeof u, off_t(10 + size + ((b[5] & 0x10) ? 10 : 0))) != ssize_t(sizeof u))
         return false;
-    const QByteArray frame = f.read(8);
-    if (frame.size() < 8 || frame.mid(4, 4) == "ftyp")
+    if (u[4] == 'f' && u[5] == 't' && u[6] == 'y' && u[7] == 'p')
         return false;
-    const auto u = reinterpret_cast<const unsigned char*>(frame.constData());
     return u[0] == 0xFF && (u[1] & 0xE0) == 0xE0 && ((u[1] >> 1) & 3) != 0;
 }
 
-// SafeFileExists, keeping the modification time that its look-up brings
-// along, so that the TagLib back end need not ask for it again.
-bool RegularFileWithTime(const QString& path, qint64& modifiedMs)
+// Whether path names an existing regular file, opened at once for the
+// TagLib back end (read-write where allowed), so that neither the check
+// below nor TagLib asks the file system for the path again. A file that
+// exists but cannot be opened answers true with no descriptor; it takes its
+// usual way through the back ends, which report why it cannot be read.
+bool OpenExistingFile(const QString& path, int& fd)
 {
+    fd = -1;
     if (path.trimmed().isEmpty() || path.contains(QChar(0)))
         return false;
     const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    if (native.isEmpty() || ::stat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (native.isEmpty())
         return false;
-    modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-    return true;
+    // A FIFO must not hold the caller; regular files ignore O_NONBLOCK.
+    int f = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (f < 0 && errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG)
+        f = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st;
+    if (f >= 0) {
+        if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
+            fd = f;
+            return true;
+        }
+        ::close(f);
+        return false;
+    }
+    return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 } // namespace
@@ -141,9 +155,9 @@ void TID3Access::ServeBySecondEngine(const QString& fileName, bool taglibOpenedI
 // the second back end has read it in full; TagLib alone tells the same when
 // it finds such a file, which halves the work of reading an MP3 library.
 // Anything else TagLib finds takes the full way.
-bool TID3Access::ServeId3v24ByTaglib(const QString& fileName)
+bool TID3Access::ServeId3v24ByTaglib(const QString& fileName, int fd)
 {
-    if (!AG3Access || !StartsWithId3v24AndMpegFrame(fileName))
+    if (!AG3Access || !StartsWithId3v24AndMpegFrame(fd))
         return false;
     AG3Access->SetActive(false);
     TaglibAccess->SetFileName(fileName);
@@ -159,9 +173,18 @@ bool TID3Access::ServeId3v24ByTaglib(const QString& fileName)
 void TID3Access::SetFileName(const QString& file)
 {
     const QString checked = AddLongPathPrefix(file);
-    qint64 modifiedMs = -1;
-    if (!RegularFileWithTime(checked, modifiedMs))
+    int fd = -1;
+    if (!OpenExistingFile(checked, fd))
         return;
+    // Until the TagLib back end holds it.
+    struct CloseUnused {
+        int& fd;
+        ~CloseUnused()
+        {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } closer{fd};
     CheckFreeMemory();
     FileName = file;
     m_secondEngineUnread.clear();
@@ -172,13 +195,14 @@ void TID3Access::SetFileName(const QString& file)
         QString& ticket;
         ~Unlock()
         {
-            self->TaglibAccess->ExistingFile.clear();
+            self->TaglibAccess->ReleaseExistingFile();
             self->unlock(ticket, self);
         }
     } unlocker{this, ticket};
-    // The check above holds for the TagLib back end's open below.
-    TaglibAccess->ExistingFile = checked;
-    TaglibAccess->ExistingFileModified = modifiedMs;
+    // The check above holds for the TagLib back end's open below; an MP3
+    // file is first looked at through the same descriptor.
+    const int peek = fd;
+    TaglibAccess->HandOverExistingFile(checked, std::exchange(fd, -1));
 
     const QString ext = QLatin1Char('.') + QFileInfo(file).suffix();
     auto isExt = [&ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
@@ -209,7 +233,7 @@ void TID3Access::SetFileName(const QString& file)
         opened = true;
         const int t = TaglibAccess->TaglibFileType;
         UseTaglib = TaglibAccess->Valid && t != TAGLIB_TYPE_MPEG && t != TAGLIB_TYPE_ASF;
-    } else if (ServeId3v24ByTaglib(file)) {
+    } else if (ServeId3v24ByTaglib(file, peek)) {
         return;
     } else {
         UseTaglib = false;

@@ -53,7 +53,7 @@ public:
 
 private:
     void ServeBySecondEngine(const QString& fileName, bool taglibOpenedIt);
-    bool ServeId3v24ByTaglib(const QString& fileName);
+    bool ServeId3v24ByTaglib(const QString& fileName, int fd);
     // A file handed to TagLib without the second back end reading it first;
     // that back end reads it when a format change hands it out.
     QString m_secondEngineUnread;

@@ -16,6 +16,11 @@
 #include <QFileInfo>
 
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <utility>
+
+#include <unistd.h>
 
 namespace {
 
@@ -87,6 +92,43 @@ void CopyPictureRecord(const TaglibPicture& src, TaglibPicture& dst)
     dst.description[d] = '\0';
 }
 
+// The day number of a file time (ms since the epoch, UTC) in local time, as
+// DateTimeToDayNumber gives it for the local date-time. Qt's conversion has
+// the C library look at the time-zone files on every call; reading a folder
+// of thousands of files needs that only when TZ changed in between.
+double LocalDayNumber(qint64 ms)
+{
+    static std::mutex zoneMutex;
+    static QByteArray zoneSeen;
+    static bool zoneSet = false;
+    time_t seconds = time_t(ms / 1000);
+    qint64 rest = ms % 1000;
+    if (rest < 0) {
+        --seconds;
+        rest += 1000;
+    }
+    struct tm local {};
+    {
+        const std::lock_guard<std::mutex> guard(zoneMutex);
+        const QByteArray zone = qgetenv("TZ");
+        if (!zoneSet || zone != zoneSeen || zone.isNull() != zoneSeen.isNull()) {
+            ::tzset();
+            zoneSeen = zone;
+            zoneSet = true;
+        }
+        if (!::localtime_r(&seconds, &local))
+            return 0;
+    }
+    static const qint64 dayZero = QDate(1899, 12, 30).toJulianDay();
+    const QDate date(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    if (!date.isValid())
+        return 0;
+    const qint64 days = date.toJulianDay() - dayZero;
+    const qint64 msOfDay = (qint64(local.tm_hour) * 3600 + local.tm_min * 60 + qMin(local.tm_sec, 59)) * 1000 + rest;
+    const double frac = double(msOfDay) / 86400000.0;
+    return days >= 0 ? double(days) + frac : double(days) - frac;
+}
+
 void FreeCopies(TaglibPicture* arr, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -139,6 +181,7 @@ TID3AccessTaglib::~TID3AccessTaglib()
     PictureDescriptions.clear();
     SetActive(false);
     CloseFile();
+    ReleaseExistingFile();
 }
 
 void TID3AccessTaglib::SetID3V2Encoding(int code)
@@ -196,12 +239,14 @@ void TID3AccessTaglib::ResetValues()
 
 bool TID3AccessTaglib::OpenFile()
 {
-    if ((ExistingFile.isEmpty() || FileName != ExistingFile) && !SafeFileExists(FileName)) {
+    const bool handedOver = !m_existingFile.isEmpty() && FileName == m_existingFile;
+    if (!handedOver && !SafeFileExists(FileName)) {
         LastError = QStringLiteral("File does not exist");
         return false;
     }
     try {
-        FileHandle = taglib_file_new_w(FileName);
+        FileHandle = (handedOver && m_existingFd >= 0) ? taglib_file_new_fd(std::exchange(m_existingFd, -1), FileName)
+                                                       : taglib_file_new_w(FileName);
         Active = true;
         if (FileHandle && taglib_file_is_valid(FileHandle)) {
             PropertiesHandle = taglib_file_audioproperties(FileHandle);
@@ -326,6 +371,17 @@ void TID3AccessTaglib::SetFileName(const QString& fileName)
         m_id3v2Version = taglib_id3v2_version(FileHandle);
     }
 
+    // Every key read below comes from one pass over the tag.
+    taglib_tag_read_index(TagHandle, true);
+    struct DropIndex {
+        TID3AccessTaglib* self;
+        ~DropIndex()
+        {
+            if (self->TagHandle)
+                taglib_tag_read_index(self->TagHandle, false);
+        }
+    } dropIndex{this};
+
     Artist = taglib_tag_artist_w(TagHandle);
     AlbumArtist = taglib_tag_album_artist_w(TagHandle);
     Album = taglib_tag_album_w(TagHandle);
@@ -399,13 +455,31 @@ void TID3AccessTaglib::ReadAudioProperties()
         }
     } catch (...) {
     }
-    FileSize = taglib_file_length(FileHandle);
-    // The local-time conversion of QFileInfo reuses Qt's cached zone data,
-    // which matters when a folder of thousands of files is read.
-    const QDateTime modified = (ExistingFileModified >= 0 && !ExistingFile.isEmpty() && FileName == ExistingFile)
-        ? QDateTime::fromMSecsSinceEpoch(ExistingFileModified, Qt::UTC).toLocalTime()
-        : QFileInfo(FileName).lastModified();
-    FileDate = modified.isValid() ? DateTimeToDayNumber(modified) : 0;
+    qint64 size = -1;
+    qint64 modifiedMs = -1;
+    if (taglib_file_stat(FileHandle, &size, &modifiedMs)) {
+        FileDate = LocalDayNumber(modifiedMs);
+    } else {
+        size = taglib_file_length(FileHandle);
+        const QDateTime modified = QFileInfo(FileName).lastModified();
+        FileDate = modified.isValid() ? DateTimeToDayNumber(modified) : 0;
+    }
+    FileSize = int(size);
+}
+
+void TID3AccessTaglib::HandOverExistingFile(const QString& path, int fd)
+{
+    ReleaseExistingFile();
+    m_existingFile = path;
+    m_existingFd = fd;
+}
+
+void TID3AccessTaglib::ReleaseExistingFile()
+{
+    if (m_existingFd >= 0)
+        ::close(m_existingFd);
+    m_existingFd = -1;
+    m_existingFile.clear();
 }
 
 void TID3AccessTaglib::SetActive(bool value)

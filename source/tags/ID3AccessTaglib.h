@@ -59,11 +59,12 @@ public:
     const TaglibPicture* Picture(int index) const;
 
     // A caller that has just found this path to be an existing regular file
-    // names it here, so that opening it does not ask the file system again.
-    // Cleared by the caller once its own read is done.
-    QString ExistingFile;
-    // Its modification time as found then (ms since the epoch, UTC).
-    qint64 ExistingFileModified = -1;
+    // and opened it hands the descriptor over here, so that opening the file
+    // asks the file system neither for the path nor for the file again. The
+    // next open of exactly that path takes it; ReleaseExistingFile closes it
+    // when no open did and forgets the path.
+    void HandOverExistingFile(const QString& path, int fd);
+    void ReleaseExistingFile();
 
 private:
     void Init(int encoding);
@@ -74,6 +75,8 @@ private:
     void FreePictures();
     TTaglibBase* GetFormatObject();
     int m_id3v2Version = 0;
+    QString m_existingFile;
+    int m_existingFd = -1;
 };
 
 // Largest and smallest picture file AddPicture embeds.

@@ -4,6 +4,10 @@
 #include <QHash>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using TagLib::ByteVector;
 using TagLib::String;
 using TagLib::StringList;
@@ -80,7 +84,32 @@ QString ToQString(const String& s)
     static const QString empty = QString::fromUtf8(QByteArray(""));
     if (s.isEmpty())
         return empty;
-    return QString::fromWCharArray(s.toCWString(), qsizetype(s.size()));
+    const wchar_t* w = s.toCWString();
+    const qsizetype n = qsizetype(s.size());
+    // Characters of the basic plane are copied as they are; anything else
+    // (pairs to build, invalid code points) takes Qt's conversion.
+    QString out(n, Qt::Uninitialized);
+    char16_t* d = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const auto c = static_cast<quint32>(w[i]);
+        if (c >= 0xD800 && (c < 0xE000 || c > 0xFFFF))
+            return QString::fromWCharArray(w, n);
+        d[i] = char16_t(c);
+    }
+    return out;
+}
+
+// A text that is not there: one shared empty string instead of a new one.
+const String& EmptyString()
+{
+    static const String empty;
+    return empty;
+}
+
+quint32 Id4(const char* id)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(id);
+    return (quint32(u[0]) << 24) | (quint32(u[1]) << 16) | (quint32(u[2]) << 8) | quint32(u[3]);
 }
 
 QByteArray ToUtf8(const String& s)
@@ -381,6 +410,7 @@ void SetCommon(TaglibTagHandle tag, Common which, const QByteArray& text)
 {
     if (!tag || !tag->f || !tag->f->file)
         return;
+    DropReadIndex(tag->f);
     try {
         const String v = FromUtf8(text);
         WriteCommon(WriteTagOf(tag->f), which, v);
@@ -398,12 +428,25 @@ void SetCommon(TaglibTagHandle tag, Common which, const QByteArray& text)
 
 // ---- keys of the ID3v2 tag -------------------------------------------------
 
-String Id3FrameText(TagLib::ID3v2::Tag* t, const ByteVector& id)
+const TagLib::ID3v2::FrameList& Id3FrameList(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, const char* id)
 {
+    static const TagLib::ID3v2::FrameList none;
     if (!t)
-        return String();
-    const auto& list = t->frameList(id);
-    return list.isEmpty() ? String() : list.front()->toString();
+        return none;
+    if (f && f->indexed && f->index.id3Tag == t) {
+        const quint32 key = Id4(id);
+        for (const auto& e : f->index.id3)
+            if (e.first == key)
+                return *e.second;
+        return none;
+    }
+    return t->frameList(ByteVector(id, 4));
+}
+
+String Id3FrameText(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, const char* id)
+{
+    const auto& list = Id3FrameList(f, t, id);
+    return list.isEmpty() ? EmptyString() : list.front()->toString();
 }
 
 void Id3SetText(TagLib::ID3v2::Tag* t, const ByteVector& id, const String& value)
@@ -418,11 +461,11 @@ void Id3SetText(TagLib::ID3v2::Tag* t, const ByteVector& id, const String& value
     t->addFrame(frame);
 }
 
-TagLib::ID3v2::UserTextIdentificationFrame* UserTextFrame(TagLib::ID3v2::Tag* t, int index)
+TagLib::ID3v2::UserTextIdentificationFrame* UserTextFrame(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, int index)
 {
     if (!t || index < 0)
         return nullptr;
-    const auto& list = t->frameList("TXXX");
+    const auto& list = Id3FrameList(f, t, "TXXX");
     if (index >= int(list.size()))
         return nullptr;
     auto it = list.begin();
@@ -540,10 +583,39 @@ String ApeItemText(TagLib::APE::Tag* ape, const char* key)
     return map.contains(key) ? map[key].toString() : String();
 }
 
-String XiphFirstText(TagLib::Ogg::XiphComment* x, const char* key)
+// The values of a Vorbis comment field (its upper-case name), null when
+// there is no such field.
+const StringList* XiphField(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x, const String& upperKey)
 {
+    if (f->indexed && f->index.xiphTag == x) {
+        for (const auto& e : f->index.xiph)
+            if (*e.first == upperKey)
+                return e.second;
+        return nullptr;
+    }
     const auto& map = x->fieldListMap();
-    return map.contains(key) && !map[key].isEmpty() ? map[key].front() : String();
+    const auto it = map.find(upperKey);
+    return it == map.end() ? nullptr : &it->second;
+}
+
+String XiphFirst(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x, const String& upperKey)
+{
+    const StringList* l = XiphField(f, x, upperKey);
+    return l && !l->isEmpty() ? l->front() : EmptyString();
+}
+
+// An MP4 item by its atom name, null when there is none.
+const TagLib::MP4::Item* Mp4Item(TaglibFileImpl* f, TagLib::MP4::Tag* m, const String& key)
+{
+    if (f->indexed && f->index.mp4Tag == m) {
+        for (const auto& e : f->index.mp4)
+            if (*e.first == key)
+                return e.second;
+        return nullptr;
+    }
+    const auto& map = m->itemMap();
+    const auto it = map.find(key);
+    return it == map.end() ? nullptr : &it->second;
 }
 
 } // namespace tagbinding
@@ -568,14 +640,35 @@ bool LooksValid(TaglibFileImpl* impl)
 
 TaglibFileHandle taglib_file_new_w(const QString& path)
 {
-    InstallInfoHandler();
     const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return nullptr;
+    // As TagLib's own file stream does: read-write where allowed, else read-only.
+    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    return taglib_file_new_fd(fd, path);
+}
+
+TaglibFileHandle taglib_file_new_fd(int fd, const QString& path)
+{
+    if (fd < 0)
+        return nullptr;
+    InstallInfoHandler();
     auto impl = std::make_unique<TaglibFileImpl>();
     try {
-        // One open stream serves every attempt.
-        impl->stream = std::make_unique<TagLib::FileStream>(name.constData());
-        if (!impl->stream->isOpen())
+        // One open stream serves every attempt. Asking for write access on a
+        // read-only descriptor would only fail first.
+        const int mode = ::fcntl(fd, F_GETFL);
+        const bool readOnly = mode < 0 || (mode & O_ACCMODE) == O_RDONLY;
+        impl->stream = std::make_unique<TagLib::FileStream>(fd, readOnly);
+        if (!impl->stream->isOpen()) {
+            ::close(fd);
             return nullptr;
+        }
+        impl->fd = fd;
         // The extension names the kind almost always; the content decides
         // only when that reading fails (a file with a wrong extension).
         const int byExtension = TypeFromExtension(path);
@@ -592,6 +685,7 @@ TaglibFileHandle taglib_file_new_w(const QString& path)
         impl->stream->clear();
         impl->stream->seek(0);
         impl->firstFrame = -2;
+        impl->headerValid = -1;
         impl->file.reset(OpenAs(byContent, impl->stream.get()));
         impl->type = byContent;
         if (!impl->file)
@@ -604,11 +698,29 @@ TaglibFileHandle taglib_file_new_w(const QString& path)
 
 qint64 taglib_file_length(TaglibFileHandle file)
 {
-    return file && file->stream ? qint64(file->stream->length()) : -1;
+    if (!file || !file->stream)
+        return -1;
+    qint64 size = -1;
+    if (taglib_file_stat(file, &size, nullptr))
+        return size;
+    return qint64(file->stream->length());
+}
+
+bool taglib_file_stat(TaglibFileHandle file, qint64* size, qint64* modifiedMs)
+{
+    struct stat st;
+    if (!file || file->fd < 0 || ::fstat(file->fd, &st) != 0)
+        return false;
+    if (size)
+        *size = qint64(st.st_size);
+    if (modifiedMs)
+        *modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return true;
 }
 
 void taglib_file_free(TaglibFileHandle file)
 {
+    DropReadIndex(file);
     delete file;
 }
 
@@ -637,6 +749,10 @@ int taglib_file_save(TaglibFileHandle file)
 {
     if (!file || !file->file)
         return 0;
+    // A rewritten tag moves the audio frames.
+    DropReadIndex(file);
+    file->firstFrame = -2;
+    file->headerValid = -1;
     try {
         if (file->type == TAGLIB_TYPE_MPEG) {
             auto* mpeg = static_cast<TagLib::MPEG::File*>(file->file.get());
@@ -702,6 +818,7 @@ void taglib_tag_set_year(TaglibTagHandle tag, unsigned year)
 {
     if (!tag || !tag->f->file)
         return;
+    DropReadIndex(tag->f);
     if (auto* t = WriteTagOf(tag->f))
         t->setYear(year);
     if (tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
@@ -717,6 +834,7 @@ void taglib_tag_set_track(TaglibTagHandle tag, unsigned track)
 {
     if (!tag || !tag->f->file)
         return;
+    DropReadIndex(tag->f);
     if (auto* t = WriteTagOf(tag->f))
         t->setTrack(track);
 }
@@ -744,6 +862,41 @@ int taglib_audioproperties_channels(TaglibPropertiesHandle p)
 
 // ---- extensions ---------------------------------------------------------------
 
+void taglib_tag_read_index(TaglibTagHandle tag, bool build)
+{
+    if (!tag || !tag->f)
+        return;
+    TaglibFileImpl* f = tag->f;
+    DropReadIndex(f);
+    if (!build || !f->file)
+        return;
+    try {
+        TaglibReadIndex& ix = f->index;
+        if (UsesId3v2Keys(f->type)) {
+            TagLib::ID3v2::Tag* t = Id3v2Of(f);
+            if (!t)
+                return;
+            for (const auto& e : t->frameListMap())
+                if (e.first.size() == 4)
+                    ix.id3.append({Id4(e.first.data()), &e.second});
+            ix.id3Tag = t;
+        } else if (TagLib::Ogg::XiphComment* x = XiphOf(f)) {
+            for (const auto& e : x->fieldListMap())
+                ix.xiph.append({&e.first, &e.second});
+            ix.xiphTag = x;
+        } else if (TagLib::MP4::Tag* m = Mp4Of(f)) {
+            for (const auto& e : m->itemMap())
+                ix.mp4.append({&e.first, &e.second});
+            ix.mp4Tag = m;
+        } else {
+            return;
+        }
+        f->indexed = true;
+    } catch (...) {
+        DropReadIndex(f);
+    }
+}
+
 int taglib_get_file_type(TaglibFileHandle file)
 {
     return file ? file->type : -1;
@@ -753,13 +906,16 @@ int taglib_audioproperties_mpeg_isHeaderValid(TaglibPropertiesHandle p)
 {
     if (!p || !p->f->file || p->f->type != TAGLIB_TYPE_MPEG)
         return 0;
+    // Opening the file asks already; the answer holds while it stays open.
+    if (p->f->headerValid >= 0)
+        return p->f->headerValid;
     try {
         auto* mpeg = static_cast<TagLib::MPEG::File*>(p->f->file.get());
         const long offset = FirstFrameOffset(p->f);
         if (offset < 0)
-            return 0;
+            return p->f->headerValid = 0;
         const TagLib::MPEG::Header header(mpeg, offset, true);
-        return header.isValid() && header.sampleRate() > 0 ? 1 : 0;
+        return p->f->headerValid = (header.isValid() && header.sampleRate() > 0 ? 1 : 0);
     } catch (...) {
         return 0;
     }
@@ -839,16 +995,19 @@ static String AlbumArtistText(TaglibTagHandle tag)
     TaglibFileImpl* f = tag->f;
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
-            return (Id3FrameText(Id3v2Of(f), "TPE2"));
+            return Id3FrameText(f, Id3v2Of(f), "TPE2");
         if (auto* x = XiphOf(f)) {
-            const auto& map = x->fieldListMap();
-            for (const char* k : {"ALBUMARTIST", "ALBUM ARTIST"})
-                if (map.contains(k) && !map[k].isEmpty())
-                    return (map[k].front());
-            return String();
+            static const String keys[] = {String("ALBUMARTIST"), String("ALBUM ARTIST")};
+            for (const String& k : keys)
+                if (const StringList* l = XiphField(f, x, k); l && !l->isEmpty())
+                    return l->front();
+            return EmptyString();
         }
-        if (auto* m = Mp4Of(f))
-            return (Mp4ItemText(m->item("aART"), "aART"));
+        if (auto* m = Mp4Of(f)) {
+            static const String key("aART");
+            const TagLib::MP4::Item* item = Mp4Item(f, m, key);
+            return item ? Mp4ItemText(*item, key) : EmptyString();
+        }
         if (auto* a = AsfOf(f))
             return AsfFirstText(a, "WM/AlbumArtist");
         if (auto* ape = ApeOf(f))
@@ -864,6 +1023,7 @@ void taglib_tag_set_album_artist(TaglibTagHandle tag, const QByteArray& text)
     if (!tag || !tag->f->file)
         return;
     TaglibFileImpl* f = tag->f;
+    DropReadIndex(f);
     const String v = FromUtf8(text);
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
@@ -906,15 +1066,20 @@ static String ComposerText(TaglibTagHandle tag)
     TaglibFileImpl* f = tag->f;
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV) {
-            String v = Id3FrameText(Id3v2Of(f), "TCOM");
+            String v = Id3FrameText(f, Id3v2Of(f), "TCOM");
             if (v.isEmpty() && InfoOf(f))
                 v = InfoOf(f)->fieldText("IWRT");
             return (v);
         }
-        if (auto* x = XiphOf(f))
-            return XiphFirstText(x, "COMPOSER");
-        if (auto* m = Mp4Of(f))
-            return (Mp4ItemText(m->item("\251wrt"), "\251wrt"));
+        if (auto* x = XiphOf(f)) {
+            static const String key("COMPOSER");
+            return XiphFirst(f, x, key);
+        }
+        if (auto* m = Mp4Of(f)) {
+            static const String key("\251wrt", String::Latin1);
+            const TagLib::MP4::Item* item = Mp4Item(f, m, key);
+            return item ? Mp4ItemText(*item, key) : EmptyString();
+        }
         if (auto* a = AsfOf(f))
             return AsfFirstText(a, "WM/Composer");
         if (auto* ape = ApeOf(f))
@@ -930,6 +1095,7 @@ void taglib_tag_set_composer(TaglibTagHandle tag, const QByteArray& text)
     if (!tag || !tag->f->file)
         return;
     TaglibFileImpl* f = tag->f;
+    DropReadIndex(f);
     const String v = FromUtf8(text);
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
@@ -966,6 +1132,9 @@ int taglib_file_save_ex(TaglibFileHandle file, int tags, int stripOthers)
         return 0;
     if (file->type != TAGLIB_TYPE_MPEG)
         return taglib_file_save(file);
+    DropReadIndex(file);
+    file->firstFrame = -2;
+    file->headerValid = -1;
     try {
         auto* mpeg = static_cast<TagLib::MPEG::File*>(file->file.get());
         int t = 0;
@@ -997,18 +1166,14 @@ static String FrameText(TaglibTagHandle tag, const QByteArray& key)
         if (UsesId3v2Keys(f->type)) {
             if (key.size() != 4)
                 return String();
-            return (Id3FrameText(Id3v2Of(f), ByteVector(key.constData(), 4)));
+            return Id3FrameText(f, Id3v2Of(f), key.constData());
         }
-        if (auto* x = XiphOf(f)) {
-            const auto& map = x->fieldListMap();
-            const auto it = map.find(UpperKey(key));
-            return it != map.end() && !it->second.isEmpty() ? (it->second.front()) : String();
-        }
+        if (auto* x = XiphOf(f))
+            return XiphFirst(f, x, UpperKey(key));
         if (auto* m = Mp4Of(f)) {
             const String k = Mp4Key(key);
-            const auto& map = m->itemMap();
-            const auto it = map.find(k);
-            return it != map.end() ? (Mp4ItemText(it->second, k)) : String();
+            const TagLib::MP4::Item* item = Mp4Item(f, m, k);
+            return item ? Mp4ItemText(*item, k) : EmptyString();
         }
         if (auto* a = AsfOf(f)) {
             const auto& map = a->attributeListMap();
@@ -1019,7 +1184,7 @@ static String FrameText(TaglibTagHandle tag, const QByteArray& key)
             if (key.size() == 4)
                 return (InfoOf(f)->fieldText(ByteVector(key.constData(), 4)));
             auto* t = Id3v2Of(f);
-            for (int i = 0; auto* frame = UserTextFrame(t, i); ++i)
+            for (int i = 0; auto* frame = UserTextFrame(f, t, i); ++i)
                 if (frame->description().upper() == FromUtf8(key).upper())
                     return frame->fieldList().size() > 1 ? (frame->fieldList()[1]) : String();
             return String();
@@ -1040,6 +1205,7 @@ void taglib_tag_frame_set(TaglibTagHandle tag, const QByteArray& key, const QByt
     if (!tag || !tag->f->file || key.isEmpty())
         return;
     TaglibFileImpl* f = tag->f;
+    DropReadIndex(f);
     const String v = FromUtf8(text);
     try {
         if (UsesId3v2Keys(f->type)) {
@@ -1119,6 +1285,7 @@ void taglib_tag_frame_delete(TaglibTagHandle tag, const QByteArray& key)
     if (!tag || !tag->f->file || key.isEmpty())
         return;
     TaglibFileImpl* f = tag->f;
+    DropReadIndex(f);
     try {
         if (UsesId3v2Keys(f->type)) {
             if (key.size() == 4 && Id3v2Of(f))
@@ -1145,9 +1312,10 @@ int taglib_tag_intframe_get(TaglibTagHandle tag, const QByteArray& key)
     try {
         if (auto* m = Mp4Of(tag->f)) {
             const String k = Mp4Key(key);
-            if (!m->contains(k))
+            const TagLib::MP4::Item* found = Mp4Item(tag->f, m, k);
+            if (!found)
                 return 0;
-            const TagLib::MP4::Item item = m->item(k);
+            const TagLib::MP4::Item& item = *found;
             if (k == "cpil")
                 return item.toBool() ? 1 : 0;
             if (k == "trkn" || k == "disk")
@@ -1174,6 +1342,7 @@ void taglib_tag_intframe_set(TaglibTagHandle tag, const QByteArray& key, int val
 {
     if (!tag || !tag->f->file)
         return;
+    DropReadIndex(tag->f);
     try {
         if (auto* m = Mp4Of(tag->f)) {
             const String k = Mp4Key(key);

@@ -49,6 +49,9 @@ struct TaglibPicture {
 
 // Published calls.
 TaglibFileHandle taglib_file_new_w(const QString& path);
+// The same over a descriptor the caller opened on path (read-write where it
+// could); the handle takes it over and closes it, also when it answers null.
+TaglibFileHandle taglib_file_new_fd(int fd, const QString& path);
 void taglib_file_free(TaglibFileHandle file);
 bool taglib_file_is_valid(TaglibFileHandle file);
 TaglibTagHandle taglib_file_tag(TaglibFileHandle file);
@@ -93,8 +96,15 @@ int taglib_audioproperties_channels(TaglibPropertiesHandle props);
 
 // Extensions.
 int taglib_get_file_type(TaglibFileHandle file);
+// Gathers the keys of the file's tag in one pass (true) so that the reads
+// that follow find them without a look-up each, or forgets them (false).
+// Any call that changes the tag forgets them too.
+void taglib_tag_read_index(TaglibTagHandle tag, bool build);
 // Size of the open file in bytes; -1 without one.
 qint64 taglib_file_length(TaglibFileHandle file);
+// Size and last-write time (ms since the epoch, UTC) of the open file, from
+// the descriptor it was opened on; false without one.
+bool taglib_file_stat(TaglibFileHandle file, qint64* size, qint64* modifiedMs);
 int taglib_audioproperties_mpeg_isHeaderValid(TaglibPropertiesHandle props);
 // MPEG audio details: 1 when the stream has a Xing/VBRI header or changing
 // bit rates; channel mode 0 stereo, 1 joint stereo, 2 dual channel, 3 mono.

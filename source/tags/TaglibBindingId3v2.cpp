@@ -11,12 +11,12 @@ int taglib_id3v2_framecount(TaglibFileHandle file, const QByteArray& frameId)
     auto* t = Id3v2Of(file);
     if (!t || frameId.size() != 4)
         return 0;
-    return int(t->frameList(ByteVector(frameId.constData(), 4)).size());
+    return int(Id3FrameList(file, t, frameId.constData()).size());
 }
 
 QByteArray taglib_id3v2_getUserText(TaglibFileHandle file, int index)
 {
-    auto* frame = UserTextFrame(Id3v2Of(file), index);
+    auto* frame = UserTextFrame(file, Id3v2Of(file), index);
     if (!frame)
         return QByteArray();
     const StringList fields = frame->fieldList();
@@ -25,25 +25,27 @@ QByteArray taglib_id3v2_getUserText(TaglibFileHandle file, int index)
 
 QByteArray taglib_id3v2_getUserTextDescription(TaglibFileHandle file, int index)
 {
-    auto* frame = UserTextFrame(Id3v2Of(file), index);
+    auto* frame = UserTextFrame(file, Id3v2Of(file), index);
     return frame ? ToUtf8(frame->description()) : QByteArray();
 }
 
 void taglib_id3v2_deleteUserText(TaglibFileHandle file, int index)
 {
+    DropReadIndex(file);
     auto* t = Id3v2Of(file);
-    if (auto* frame = UserTextFrame(t, index))
+    if (auto* frame = UserTextFrame(file, t, index))
         t->removeFrame(frame, true);
 }
 
 void taglib_id3v2_setUserText(TaglibFileHandle file, const QByteArray& description, const QByteArray& value)
 {
+    DropReadIndex(file);
     auto* t = Id3v2Of(file);
     if (!t)
         return;
     const String desc = FromUtf8(description);
     const String v = FromUtf8(value);
-    for (int i = 0; auto* frame = UserTextFrame(t, i); ++i) {
+    for (int i = 0; auto* frame = UserTextFrame(file, t, i); ++i) {
         if (frame->description().upper() != desc.upper())
             continue;
         if (v.isEmpty()) {
@@ -64,7 +66,7 @@ QByteArray taglib_id3v2_getLyrics(TaglibFileHandle file, const QByteArray& langu
     if (!t)
         return QByteArray();
     TagLib::ID3v2::UnsynchronizedLyricsFrame* first = nullptr;
-    for (auto* frame : t->frameList("USLT")) {
+    for (auto* frame : Id3FrameList(file, t, "USLT")) {
         auto* uslt = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(frame);
         if (!uslt)
             continue;
@@ -78,6 +80,7 @@ QByteArray taglib_id3v2_getLyrics(TaglibFileHandle file, const QByteArray& langu
 
 void taglib_id3v2_setLyrics(TaglibFileHandle file, const QByteArray& language, const QByteArray& text)
 {
+    DropReadIndex(file);
     auto* t = Id3v2Of(file);
     if (!t)
         return;
@@ -96,7 +99,7 @@ QByteArray taglib_id3v2_getPopularimeterEmails(TaglibFileHandle file)
     if (!t)
         return QByteArray();
     QByteArrayList owners;
-    for (auto* frame : t->frameList("POPM"))
+    for (auto* frame : Id3FrameList(file, t, "POPM"))
         if (auto* popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(frame))
             owners.append(ToUtf8(popm->email()));
     return owners.join('\n');
@@ -108,7 +111,7 @@ int taglib_id3v2_getPopularimeterRating(TaglibFileHandle file, const QByteArray&
     if (!t)
         return 0;
     const String o = FromUtf8(owner);
-    for (auto* frame : t->frameList("POPM"))
+    for (auto* frame : Id3FrameList(file, t, "POPM"))
         if (auto* popm = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(frame))
             if (popm->email().upper() == o.upper())
                 return popm->rating();
@@ -117,6 +120,7 @@ int taglib_id3v2_getPopularimeterRating(TaglibFileHandle file, const QByteArray&
 
 void taglib_id3v2_setPopularimeterRating(TaglibFileHandle file, const QByteArray& owner, int rating)
 {
+    DropReadIndex(file);
     auto* t = Id3v2Of(file);
     if (!t)
         return;
@@ -139,6 +143,7 @@ void taglib_id3v2_setPopularimeterRating(TaglibFileHandle file, const QByteArray
 
 void taglib_id3v2_deleteAllPopularimeterRatings(TaglibFileHandle file)
 {
+    DropReadIndex(file);
     if (auto* t = Id3v2Of(file))
         t->removeFrames("POPM");
 }

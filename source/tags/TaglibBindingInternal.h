@@ -38,11 +38,37 @@
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
 
+#include <QVarLengthArray>
+
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "tags/TaglibBinding.h"
+
+// The tag maps of an open file, gathered in one pass over each, so that the
+// two dozen keys read after opening are found without a look-up each in
+// TagLib's maps (nor the empty entries such look-ups leave behind). It
+// points into those maps and lives only while nothing changes them: every
+// writing call drops it.
+struct TaglibReadIndex {
+    TagLib::ID3v2::Tag* id3Tag = nullptr;
+    TagLib::Ogg::XiphComment* xiphTag = nullptr;
+    TagLib::MP4::Tag* mp4Tag = nullptr;
+    QVarLengthArray<std::pair<quint32, const TagLib::ID3v2::FrameList*>, 24> id3;
+    QVarLengthArray<std::pair<const TagLib::String*, const TagLib::StringList*>, 24> xiph;
+    QVarLengthArray<std::pair<const TagLib::String*, const TagLib::MP4::Item*>, 24> mp4;
+    void clear()
+    {
+        id3Tag = nullptr;
+        xiphTag = nullptr;
+        mp4Tag = nullptr;
+        id3.clear();
+        xiph.clear();
+        mp4.clear();
+    }
+};
 
 struct TaglibTagImpl {
     TaglibFileImpl* f;
@@ -56,6 +82,10 @@ struct TaglibFileImpl {
     std::unique_ptr<TagLib::File> file;
     int type = -1;
     long firstFrame = -2; // MPEG: offset of the first frame, -2 before it was looked for
+    int headerValid = -1; // MPEG: the first frame's header test, -1 before it ran
+    int fd = -1;          // the descriptor under the stream (the stream closes it)
+    bool indexed = false; // index below is built and current
+    TaglibReadIndex index;
     TaglibTagImpl tagH{this};
     TaglibPropertiesImpl propsH{this};
 };
@@ -66,6 +96,7 @@ TagLib::String::Type Id3Encoding();
 TagLib::String FromUtf8(const QByteArray& s);
 QByteArray ToUtf8(const TagLib::String& s);
 QString ToQString(const TagLib::String& s);
+const TagLib::String& EmptyString();
 long FirstFrameOffset(TaglibFileImpl* f);
 bool UsesId3v2Keys(int type);
 bool UsesXiphKeys(int type);
@@ -76,6 +107,17 @@ TagLib::APE::Tag* ApeOf(TaglibFileImpl* f);
 TagLib::MP4::Tag* Mp4Of(TaglibFileImpl* f);
 TagLib::ASF::Tag* AsfOf(TaglibFileImpl* f);
 TagLib::RIFF::Info::Tag* InfoOf(TaglibFileImpl* f);
-TagLib::ID3v2::UserTextIdentificationFrame* UserTextFrame(TagLib::ID3v2::Tag* t, int index);
+TagLib::ID3v2::UserTextIdentificationFrame* UserTextFrame(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, int index);
+// The frames of one four-character id: from the read index while it is
+// current, else from the tag (an empty list when there are none).
+const TagLib::ID3v2::FrameList& Id3FrameList(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, const char* id);
+// Writing calls drop the read index before they change a tag.
+inline void DropReadIndex(TaglibFileImpl* f)
+{
+    if (f && f->indexed) {
+        f->indexed = false;
+        f->index.clear();
+    }
+}
 
 } // namespace tagbinding

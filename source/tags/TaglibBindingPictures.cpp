@@ -255,6 +255,7 @@ int taglib_file_set_pictures(TaglibFileHandle file, const TaglibPicture* picture
 {
     if (!file || !file->file)
         return 0;
+    DropReadIndex(file);
     QList<PicData> pics;
     for (int i = 0; pictures && i < count; ++i) {
         const TaglibPicture& t = pictures[i];
