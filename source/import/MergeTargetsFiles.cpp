@@ -143,7 +143,12 @@ QString TMerge::GetUniqueTargetFileName(int folderId, const QString& target, con
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("GetUniqueTargetFileName, owner of ") + target, &e);
     }
-    const QString free = GetUniqueFilename(target, 1);
+    // A numbered name the title already carries is its own; a numbered file
+    // that merely holds the same bytes is someone else's and stays.
+    bool identical = false;
+    QString free = currentPath.isEmpty() ? GetUniqueFilename(target, 1) : GetUniqueFilename(target, 1, currentPath, &identical);
+    if (identical)
+        free = GetUniqueFilename(target, 1);
     WriteLog(kSender, LOG_DEBUG,
              QStringLiteral("GetUniqueTargetFileName: %1 is taken (owner %2, %3 title(s), track %4, folder %5), using %6")
                  .arg(target)

@@ -350,6 +350,9 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
                 err = EEXIST;
             }
         }
+        // The title already carries the free name its target led to.
+        if (err == 0 && target == current)
+            continue;
         if (err == 0)
             err = MoveNoReplace(current, target);
         if (err != 0) {
