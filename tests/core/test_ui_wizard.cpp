@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
+#include "core/ui/HelpTopics.h"
 #include "core/ui/WizardBaseForm.h"
 #include "core/ui/WizardPictures.h"
 
@@ -254,4 +255,32 @@ TEST(UiWizard, HeaderImageSitsAtTheRightOfEveryPageHeader)
         delete w;
     }
     ScreenPixelsPerInch = 96;
+}
+
+TEST(UiWizard, HelpFollowsThePageAndFallsBackToTheWizardsKeyword)
+{
+    QStringList asked;
+    SetHelpHandler([&](const QString& keyword) {
+        asked << keyword;
+        return true;
+    });
+    auto* w = new TSampleWizard(QList<int>{0, 0});
+    w->setProperty("HelpKeyword", QStringLiteral("import.htm"));
+    w->NewSheet(QStringLiteral("Extra"))->setProperty("HelpKeyword", QStringLiteral("import_extra.htm"));
+    w->CreateForm();
+    EXPECT_EQ(w->property("HelpKeyword").toString(), QStringLiteral("import.htm"));
+    w->SetActivePage(2);
+    EXPECT_EQ(w->property("HelpKeyword").toString(), QStringLiteral("import_extra.htm"));
+    w->WizHelp->click();
+    w->SetActivePage(0);
+    w->WizHelp->click();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("import_extra.htm"), QStringLiteral("import.htm")}));
+    SetHelpHandler({});
+    // Without a shipped page the program says so in the log and goes on.
+    EXPECT_FALSE(w->ShowHelp());
+    EXPECT_TRUE(uitest::LogText().contains(QStringLiteral("No help page for \"import.htm\"")));
+    delete w;
+    // A keyword names a page, never a path.
+    EXPECT_TRUE(HelpTopicFile(QStringLiteral("../../etc/passwd")).endsWith(QStringLiteral("/help/passwd")));
+    EXPECT_EQ(HelpTopicFile(QStringLiteral("..")), QString());
 }

@@ -63,3 +63,25 @@ int ConvertToOwnerDrawMenuBar(QMenuBar* bar)
 {
     return bar ? convertActions(bar->actions()) : 0;
 }
+
+int ConvertToOwnerDrawMainMenu(QWidget* /*form*/, QMenuBar* bar)
+{
+    return ConvertToOwnerDrawMenuBar(bar);
+}
+
+int ConvertToOwnerDrawPopupMenu(QWidget* /*form*/, QMenu* menu)
+{
+    return ConvertToOwnerDrawMenu(menu);
+}
+
+void SetMenuUpdating(QAction* item, bool updating)
+{
+    if (!item)
+        return;
+    for (QObject* o : item->associatedObjects())
+        if (auto* w = qobject_cast<QWidget*>(o); w && (qobject_cast<QMenu*>(w) || qobject_cast<QMenuBar*>(w))) {
+            w->setUpdatesEnabled(!updating);
+            if (!updating)
+                w->update();
+        }
+}

@@ -6,6 +6,7 @@
 
 class QMenu;
 class QMenuBar;
+class QWidget;
 
 class TMmkMenuItem : public QAction {
     Q_OBJECT
@@ -29,3 +30,11 @@ QString MenuItemHint(const QAction* item);
 // it has none of its own. Returns the number of items with a hint.
 int ConvertToOwnerDrawMenu(QMenu* menu);
 int ConvertToOwnerDrawMenuBar(QMenuBar* bar);
+
+// The form's menu bar and pop-up menus converted in place (the form is the
+// owner of the menus; kept for the callers' symmetry with other forms).
+int ConvertToOwnerDrawMainMenu(QWidget* form, QMenuBar* bar);
+int ConvertToOwnerDrawPopupMenu(QWidget* form, QMenu* menu);
+// Suspends (true) or resumes (false) the repainting of the menus that hold the
+// item, around bulk changes.
+void SetMenuUpdating(QAction* item, bool updating);

@@ -3,6 +3,7 @@
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/ui/HelpTopics.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/WizardPictures.h"
 
@@ -95,6 +96,7 @@ TWizardBaseForm::TWizardBaseForm(QWidget* parent, const QString& title, const QS
     btDone = button("btDone", MmkTr("Fertigstellen"), 262);
     btDone->setEnabled(false);
     btCancel = button("btCancel", MmkTr("Abbrechen"), 342);
+    connect(btHelp, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(btForward, &QPushButton::clicked, this, [this] { classicForward(); });
     connect(btBackward, &QPushButton::clicked, this, [this] { classicBackward(); });
     connect(btDone, &QPushButton::clicked, this, [this] { DoneClick(); });
@@ -144,6 +146,8 @@ void TWizardBaseForm::SetDataChanged(bool on)
 void TWizardBaseForm::FormCreate()
 {
     TRootForm::FormCreate();
+    if (!property("DefaultHelpKeyword").isValid())
+        setProperty("DefaultHelpKeyword", property("HelpKeyword").toString());
     if (UseWizardLayout())
         BuildWizard();
     m_jobRunning = false;
@@ -184,6 +188,7 @@ void TWizardBaseForm::BuildWizard()
     WizFinish = button("WizFinish", MmkTr("Fertigstellen"));
     WizCancel = button("WizCancel", MmkTr("Abbrechen"));
     WizNext->setDefault(true);
+    connect(WizHelp, &QPushButton::clicked, this, [this] { ShowHelp(); });
     connect(WizNext, &QPushButton::clicked, this, [this] { NextClick(); });
     connect(WizBack, &QPushButton::clicked, this, [this] { BackClick(); });
     connect(WizFinish, &QPushButton::clicked, this, [this] { FinishClick(); });
@@ -383,8 +388,7 @@ void TWizardBaseForm::SetActivePage(int index)
     WizardPages->setCurrentIndex(index);
     const QSignalBlocker block(WizardRoute1);
     WizardRoute1->setCurrentRow(index);
-    const QString keyword = m_sheets[index]->property("HelpKeyword").toString();
-    setProperty("HelpKeyword", keyword.isEmpty() ? property("DefaultHelpKeyword") : QVariant(keyword));
+    UpdateHelpKeyword();
     updateButtons();
 }
 
@@ -576,4 +580,16 @@ void TWizardBaseForm::classicBackward()
     btBackward->setEnabled(i > 0);
     btForward->setEnabled(true);
     btDone->setEnabled(m_alwaysAllowDone);
+}
+
+void TWizardBaseForm::UpdateHelpKeyword()
+{
+    const int i = GetActivePageIndex();
+    const QString keyword = i >= 0 && i < m_sheets.size() ? m_sheets[i]->property("HelpKeyword").toString() : QString();
+    setProperty("HelpKeyword", keyword.isEmpty() ? property("DefaultHelpKeyword").toString() : keyword);
+}
+
+bool TWizardBaseForm::ShowHelp()
+{
+    return ShowHelpTopic(property("HelpKeyword").toString());
 }

@@ -59,6 +59,11 @@ public:
     QWidget* GetNextPage() const;
     void SetActivePage(int index);
     void SetDialogImage(int index);
+    // The form's help keyword ("HelpKeyword" property) becomes the active
+    // sheet's, or the wizard's own when the sheet has none.
+    void UpdateHelpKeyword();
+    // Opens the help topic of the form's help keyword.
+    bool ShowHelp();
     // A picture of the descendant's own for every page header (48 × 48 at 96
     // dpi, at the header's right edge).
     void SetHeaderImage(const QPixmap& picture);
