@@ -10,6 +10,7 @@
 #include "core/PathUtils.h"
 #include "core/ProgramState.h"
 #include "core/Registry.h"
+#include "tags/ID3Access.h"
 #include "database/Connection.h"
 #include "database/Query.h"
 #include "database/TagSupport.h"
@@ -20,6 +21,10 @@
 #include <chrono>
 #include <cstring>
 #include <random>
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -65,6 +70,56 @@ struct TJobMark {
 
 constexpr int kBatchRows = 200000;
 
+// One title's file and its checksum.
+struct TChecksumJob {
+    qint64 rowId = 0;
+    QString path;
+    QString oldSum;
+    bool done = false;
+    bool exists = false;
+    QString sum;
+};
+
+// Checksums are computed a chunk at a time on a few threads: decoding the
+// audio data of a file costs several times what reading it does, so one
+// thread would leave the disk idle. Counting, writing and progress stay in
+// row order on the calling thread.
+constexpr size_t kChunkRows = 256;
+
+void ComputeChecksum(TMerge& m, TChecksumJob& job)
+{
+    if (job.done)
+        return;
+    job.done = true;
+    job.exists = SafeFileExists(job.path);
+    if (job.exists)
+        job.sum = m.GetMD5Sum(job.path, true);
+}
+
+// The file the engine's tag access has open is done on the calling thread:
+// its reader may answer from that open file.
+void ComputeChecksums(TMerge& m, std::vector<TChecksumJob>& jobs, size_t from, size_t to, const QString& openFile)
+{
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads = std::min<size_t>({size_t(hardware), 4, to - from});
+    std::atomic<size_t> next{from};
+    auto work = [&] {
+        for (size_t k = next++; k < to; k = next++) {
+            if (!openFile.isEmpty() && jobs[k].path == openFile)
+                continue;
+            ComputeChecksum(m, jobs[k]);
+        }
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t)
+        pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool)
+        t.join();
+    for (size_t k = from; k < to; ++k)
+        ComputeChecksum(m, jobs[k]);
+}
+
 void IntermediateCommit(TMerge& m)
 {
     GlobalConnection->CommitTrans();
@@ -98,6 +153,7 @@ void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int pos
     // keep matching the condition and must not be read again.
     qint64 lastRowId = -1;
     const QString missingMark = QStringLiteral("x");
+    bool first = true;
     for (;;) {
         auto q = CreateQuery(1);
         q->SQL = QStringLiteral(" select row_id, trackid, main, deleted, filename, sourcefilename, md5sum  from title  where main=1 "
@@ -105,38 +161,56 @@ void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int pos
                  + condition + QStringLiteral(" and row_id > %1 order by row_id limit %2").arg(lastRowId).arg(kBatchRows);
         q->Open();
         const int rows = q->RecordCount();
-        for (; !q->Eof() && AbortFlag == 0; q->Next()) {
-            ++i;
-            if (progress)
-                progress(i, total);
-            const qint64 rowId = q->Fields(0)->AsLargeInt();
-            lastRowId = rowId;
-            QString path = q->Fields(4)->AsString();
-            if (path.isEmpty())
-                path = q->Fields(5)->AsString();
-            QString md5;
-            if (SafeFileExists(path)) {
-                md5 = GetMD5Sum(path, true);
-                if (!md5.isEmpty()) {
-                    ++computed;
-                } else {
-                    ++failed;
-                    if (failedPaths)
-                        failedPaths->append(path);
-                }
-            } else {
-                if (failedPaths)
-                    failedPaths->append(QCoreApplication::translate("TMerge", "Die angegebene Datei \"%1\" existiert nicht.").arg(path));
-                ++failed;
-                md5 = missingMark;
+        std::vector<TChecksumJob> jobs;
+        jobs.reserve(size_t(rows));
+        for (; !q->Eof(); q->Next()) {
+            TChecksumJob job;
+            job.rowId = q->Fields(0)->AsLargeInt();
+            job.path = q->Fields(4)->AsString();
+            if (job.path.isEmpty())
+                job.path = q->Fields(5)->AsString();
+            job.oldSum = q->Fields(6)->AsString();
+            jobs.push_back(std::move(job));
+        }
+        q->Close();
+        for (size_t from = 0; from < jobs.size() && AbortFlag == 0; from += kChunkRows) {
+            const size_t to = std::min(jobs.size(), from + kChunkRows);
+            // The first file of the run is done here, so that one-time set-ups
+            // of the readers never race.
+            if (first) {
+                ComputeChecksum(*this, jobs[from]);
+                first = false;
             }
-            if (md5.isEmpty() || md5 == q->Fields(6)->AsString())
-                continue;
-            update->Params = {md5, rowId};
-            update->ExecSQL();
-            if (++writes % 500 == 0) {
-                IntermediateCommit(*this);
-                committed = true;
+            ComputeChecksums(*this, jobs, from, to, m_tags && !m_tags->FileName.isEmpty() ? m_tags->FileName : QString());
+            for (size_t k = from; k < to && AbortFlag == 0; ++k) {
+                TChecksumJob& job = jobs[k];
+                ++i;
+                if (progress)
+                    progress(i, total);
+                lastRowId = job.rowId;
+                QString md5 = job.sum;
+                if (job.exists) {
+                    if (!md5.isEmpty()) {
+                        ++computed;
+                    } else {
+                        ++failed;
+                        if (failedPaths)
+                            failedPaths->append(job.path);
+                    }
+                } else {
+                    if (failedPaths)
+                        failedPaths->append(QCoreApplication::translate("TMerge", "Die angegebene Datei \"%1\" existiert nicht.").arg(job.path));
+                    ++failed;
+                    md5 = missingMark;
+                }
+                if (md5.isEmpty() || md5 == job.oldSum)
+                    continue;
+                update->Params = {md5, job.rowId};
+                update->ExecSQL();
+                if (++writes % 500 == 0) {
+                    IntermediateCommit(*this);
+                    committed = true;
+                }
             }
         }
         if (rows < kBatchRows || AbortFlag != 0)
