@@ -67,9 +67,12 @@ if /usr/bin/python3 -c 'import mutagen' 2>/dev/null; then
 import sys, os
 from mutagen.easyid3 import EasyID3
 d = sys.argv[1]
+# Names far apart, so that no name matching takes two for one artist.
+names = ["Anna Berg", "Carl Dorn", "Eva Frost", "Gus Hale", "Ida Jung", "Kai Lind",
+         "Mia Nord", "Olaf Pohl", "Quinn Ross", "Sara Tell", "Udo Voss", "Wanda Xu"]
 for i, name in enumerate(sorted(os.listdir(d))):
     t = EasyID3(os.path.join(d, name))
-    t["artist"] = "Sampler Artist %d" % i
+    t["artist"] = names[i]
     t["album"] = "Summer Hits"
     t.save()
 EOF

@@ -197,8 +197,17 @@ void RunFolderScan(const QStringList& args, CliOut& o, const std::function<void(
     } else {
         QStringList folders;
         for (const QString& f : r.folders)
-            for (const QString& part : f.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-                folders << (TMerge::IsPortableDevicePath(part) ? part : QFileInfo(part).absoluteFilePath());
+            for (const QString& part : f.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                if (TMerge::IsPortableDevicePath(part)) {
+                    folders << part;
+                    continue;
+                }
+                const QString path = QFileInfo(part).absoluteFilePath();
+                // The scan passes over a folder that is not there; say so.
+                if (!QFileInfo(path).isDir())
+                    o.row({QStringLiteral("missing"), path});
+                folders << path;
+            }
         m.ScanFolder(folders.join(QLatin1Char(';')), r.recurse, m.UntaggedFolder, m.SamplerFolder, m.TargetFolder);
     }
     o.row({QStringLiteral("summary"), QStringLiteral("total=%1").arg(m.TotalFileCount),

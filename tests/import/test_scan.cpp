@@ -236,7 +236,7 @@ TEST(ScanCli, FolderScanAndListBatchPrintTheirPassesAndSummary)
                   0);
     }
     QFile::remove(wav);
-    auto r = mmktest::Mmkcli({QStringLiteral("scan"), dir + QStringLiteral("/Pair")});
+    auto r = mmktest::Mmkcli({QStringLiteral("import"), dir + QStringLiteral("/Pair")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(count|folder|pass|summary)\\|"))),
@@ -249,7 +249,7 @@ TEST(ScanCli, FolderScanAndListBatchPrintTheirPassesAndSummary)
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.write((files.at(0) + "\n" + dir + "/gone.mp3\n" + files.at(1) + "|2\n").toUtf8());
     list.close();
-    r = mmktest::Mmkcli({QStringLiteral("scan"), QStringLiteral("--list"), list.fileName()});
+    r = mmktest::Mmkcli({QStringLiteral("import"), QStringLiteral("--list"), list.fileName()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^(missing|pass|summary)\\|"))),
@@ -535,7 +535,7 @@ TEST(ScanCli, UnreadableFolderIsOneErrorAndTheRestIsImported)
     args << QStringLiteral("env") << QStringLiteral("HOME=") + home << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/data")
          << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config")
          << QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/run") << QStringLiteral(MMK_TEST_MMKCLI)
-         << QStringLiteral("scan") << d + QStringLiteral("/music");
+         << QStringLiteral("import") << d + QStringLiteral("/music");
     const auto r = mmktest::Run(args.takeFirst(), args);
     ::chmod(QFile::encodeName(d + QStringLiteral("/music/locked")).constData(), 0755);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();

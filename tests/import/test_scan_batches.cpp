@@ -169,8 +169,9 @@ TEST(ScanBatches, TwelveArtistsOfOneAlbumBecomeOneCompilation)
     EXPECT_EQ(Sql(QStringLiteral("select count(*), count(distinct t.albumid), min(a.folderid), max(a.folderid), min(a.sampler) "
                                  "from title t join album a on a.albumid = t.albumid where t.main=1 and t.deleted=0")),
               QStringLiteral("12|1|2|2|1"));
-    // Scanned once more, the compilation is known: no second pass.
-    const auto again = mmktest::Mmkcli({QStringLiteral("import"), root});
+    // Scanned once more (through the older command name), the compilation is
+    // known: no second pass.
+    const auto again = mmktest::Mmkcli({QStringLiteral("scan"), root});
     ASSERT_EQ(again.exitCode, 0) << again.err.toStdString();
     EXPECT_EQ(Lines(again, QStringLiteral("pass")).count(QStringLiteral("pass|rollback")), 0) << again.out.toStdString();
 }
@@ -265,10 +266,14 @@ TEST(ScanBatches, ListBatchSkipsMissingFilesAndFindsCompilationsOfTwo)
         files << fx.Make(QStringLiteral("b/2.mp3"), kArtists.at(1), QStringLiteral("Pair"), QStringLiteral("Two"), 2);
     }
     // Two files of one album by two artists: a folder scan keeps them apart.
-    auto r = mmktest::Mmkcli({QStringLiteral("import"), root + QStringLiteral("/a;") + root + QStringLiteral("/b")});
+    // A folder of the list that is not there is reported and passed over.
+    auto r = mmktest::Mmkcli({QStringLiteral("import"), root + QStringLiteral("/a;") + root + QStringLiteral("/gone;") + root +
+                                                            QStringLiteral("/b")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Lines(r, QStringLiteral("pass")).count(QStringLiteral("pass|rollback")), 0);
-    EXPECT_EQ(Lines(r, QStringLiteral("folder")), (QStringList{"folder|" + root + "/a/", "folder|" + root + "/b/"}));
+    EXPECT_EQ(Lines(r, QStringLiteral("folder|missing")),
+              (QStringList{"missing|" + root + "/gone", "folder|" + root + "/a/", "folder|" + root + "/b/"}));
+    EXPECT_EQ(Lines(r, QStringLiteral("summary")), QStringList{"summary|total=2|imported=2|expected=2"});
     ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("rollback")}).exitCode, 0);
 
     QFile list(root + QStringLiteral("/list.txt"));
