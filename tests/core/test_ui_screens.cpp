@@ -1,6 +1,9 @@
 // Pictures of a sample dialog, a wizard page and the progress window in
 // German and English, for a look by eye. Runs only when MMK_UI_SCREENSHOT_DIR
-// names a folder; the pictures are not kept in the repository.
+// names a folder; the pictures are not kept in the repository. Under a real X
+// server (Xvfb) with its fonts:
+//   MMK_UI_SCREENSHOT_DIR=/tmp/shots xvfb-run -a bin/test_core -platform xcb \
+//       --gtest_filter=UiScreens.*
 #include "test_ui_support.h"
 
 #include "core/Language.h"

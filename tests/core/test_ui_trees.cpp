@@ -275,17 +275,19 @@ TEST(UiTrees, ScaleVirtualTreeScalesColumnsByDensityAndHeaderByRowHeight)
     setFactor(1.0);
     RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSize"), 16);
     ScaleVirtualTree(&form, tree, 144, 96);
-    // The header was exchanged for one whose height the program sets; the
-    // sections kept their widths (scaled) and their hidden state.
-    auto* header = qobject_cast<TTreeHeader*>(tree->header());
-    ASSERT_TRUE(header);
+    // The sections keep their hidden state; their widths (also the hidden
+    // one's) follow the density.
+    QHeaderView* header = tree->header();
     EXPECT_EQ(header->sectionSize(0), 150);
     EXPECT_EQ(SectionWidth(header, 1), 77);
     EXPECT_TRUE(header->isSectionHidden(1));
     // Tree size 16 in a form of size 8 (11 px): 22 px.
     EXPECT_EQ(tree->font().pixelSize(), 22);
-    EXPECT_EQ(header->HeaderHeight(), GetTreeRowHeight(tree));
-    EXPECT_EQ(header->sizeHint().height(), GetTreeRowHeight(tree));
+    EXPECT_EQ(header->height(), GetTreeRowHeight(tree));
+    form.show();
+    QCoreApplication::processEvents();
+    // The rows start below the header.
+    EXPECT_EQ(tree->viewport()->geometry().top(), header->geometry().bottom() + 1);
     EXPECT_EQ(DefaultNodeHeight(tree), GetTreeRowHeight(tree));
     EXPECT_EQ(tree->iconSize().height(), GetImageListForControl(tree));
     RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSize"), 9);

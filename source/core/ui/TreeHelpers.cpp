@@ -310,10 +310,10 @@ void ScaleVirtualTree(QWidget* form, QTreeView* tree, int newDensity, int oldDen
         const bool pixels = ref->font().pixelSize() > 0;
         setFontSize(f, ScaleFontSizeToForm(GetTreeSettings().FontSize, ref), pixels);
         tree->setFont(f);
-        TTreeHeader* header = EnsureTreeHeader(tree);
+        QHeaderView* header = tree->header();
         header->setFont(f);
         SetDefaultNodeHeight(tree, GetTreeRowHeight(tree));
-        header->SetHeaderHeight(GetTreeHeaderHeight(tree));
+        SetTreeHeaderHeight(tree, GetTreeHeaderHeight(tree));
         const int icon = tree->iconSize().height();
         if (icon <= 0 || icon == 16 || icon == 22 || icon == 24 || icon == 32 || icon == 48) {
             const int s = GetImageListForControl(tree);

@@ -1,39 +1,22 @@
 #pragma once
-// The program's tree class: a QTreeView whose header height follows the
-// user's row height, that hands file lists to other programs (drag and
-// clipboard) and marks the rows it copied.
+// The program's tree class: a QTreeView that hands file lists to other
+// programs (drag and clipboard) and marks the rows it copied.
 #include <QHeaderView>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTreeView>
 
-// A header whose height is set by the tree's scaling rather than by the
-// style (0: the style's height).
-class TTreeHeader : public QHeaderView {
-    Q_OBJECT
-public:
-    explicit TTreeHeader(QWidget* parent = nullptr);
-    void SetHeaderHeight(int height);
-    int HeaderHeight() const { return m_height; }
-    QSize sizeHint() const override;
-private:
-    int m_height = 0;
-};
-
 // The width of a section, also of a hidden one (kept for its next show).
 int SectionWidth(QHeaderView* header, int section);
 void SetSectionWidth(QHeaderView* header, int section, int width);
-
-// The tree's header as a TTreeHeader; a plain header is exchanged, keeping
-// its section widths, order, hidden sections and options.
-TTreeHeader* EnsureTreeHeader(QTreeView* tree);
+// Gives the tree's header a fixed height (the tree lays out its rows below it).
+void SetTreeHeaderHeight(QTreeView* tree, int height);
 
 class TMP3VirtualStringTree : public QTreeView {
     Q_OBJECT
 public:
     explicit TMP3VirtualStringTree(QWidget* parent = nullptr);
-    TTreeHeader* Header() const;
     // Only when rows are selected: the files go to the clipboard and the
     // selected rows are marked as copied (drawn dimmed) until the marks are
     // cleared. True when the clipboard took them.
