@@ -7,6 +7,8 @@
 #include "test_ui_support.h"
 
 #include "core/Language.h"
+#include "core/ProgramState.h"
+#include "core/Registry.h"
 #include "core/ui/EditDialogs.h"
 #include "core/ui/ProgressForm.h"
 #include "core/ui/SmallControls.h"
@@ -54,28 +56,37 @@ TEST(UiScreens, SampleWindows)
     const QString dir = qEnvironmentVariable("MMK_UI_SCREENSHOT_DIR");
     if (dir.isEmpty())
         GTEST_SKIP() << "MMK_UI_SCREENSHOT_DIR not set";
-    for (const char* lang : {"de", "en"}) {
-        const bool english = QLatin1String(lang) == QLatin1String("en");
+    const struct {
+        const char* lang;
+        int ppi;
+    } shots[] = {{"de", 96}, {"de", 144}, {"en", 96}};
+    for (const auto& shot : shots) {
+        const bool english = QLatin1String(shot.lang) == QLatin1String("en");
         if (english)
             ASSERT_TRUE(LoadLanguageModule(1033));
         // Numbers follow the language in use (German 1.234, English 1,234).
         QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedStates)
                                     : QLocale(QLocale::German, QLocale::Germany));
+        // A stored placement would scale the windows back to this screen.
+        RegistryDeleteKey(QStringLiteral("Storage"));
+        ScreenPixelsPerInch = shot.ppi;
+        const QString suffix = QString::fromLatin1(shot.lang) + (shot.ppi == 96 ? QString() : QStringLiteral("_%1").arg(shot.ppi));
         auto* dialog = CreateMmkForm<TEditTitleNrArtistAlbumForm>();
         dialog->sTitle->setText(QStringLiteral("So What"));
         dialog->sArtist->setCurrentText(QStringLiteral("Miles Davis"));
         dialog->sAlbum->setCurrentText(QStringLiteral("Kind of Blue"));
-        save(dialog, dir, QStringLiteral("dialog_%1.png").arg(QLatin1String(lang)));
+        save(dialog, dir, QStringLiteral("dialog_%1.png").arg(suffix));
         auto* wizard = CreateMmkForm<TShowcaseWizard>();
         wizard->SetHeaderImage(PaintWizardHeaderPicture(48));
         wizard->SetActivePage(1);
-        save(wizard, dir, QStringLiteral("wizard_%1.png").arg(QLatin1String(lang)));
+        save(wizard, dir, QStringLiteral("wizard_%1.png").arg(suffix));
         auto* progress = new TProgressForm();
         progress->SetProgress(1234, 5000);
-        save(progress, dir, QStringLiteral("progress_%1.png").arg(QLatin1String(lang)));
+        save(progress, dir, QStringLiteral("progress_%1.png").arg(suffix));
         progress->SetCanClose(true);
         delete progress;
         delete wizard;
         delete dialog;
     }
+    ScreenPixelsPerInch = 96;
 }

@@ -150,10 +150,11 @@ TProgressForm::TProgressForm(QWidget* parent) : QDialog(parent)
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setRange(0, 0);
     ProgressBar1->setMaximum(0);
-    Label1 = label(this, "Label1", MmkTr("Verstrichen:"), QRect(24, 48, 70, 15));
-    lElapsed = label(this, "lElapsed", QStringLiteral("00:00:00"), QRect(96, 48, 84, 15));
-    Label2 = label(this, "Label2", MmkTr("Restzeit:"), QRect(24, 67, 70, 15));
-    lRemaining = label(this, "lRemaining", QStringLiteral("00:00:00"), QRect(96, 67, 120, 15));
+    // The captions get room for wider fonts than the designed one.
+    Label1 = label(this, "Label1", MmkTr("Verstrichen:"), QRect(24, 48, 76, 15));
+    lElapsed = label(this, "lElapsed", QStringLiteral("00:00:00"), QRect(102, 48, 80, 15));
+    Label2 = label(this, "Label2", MmkTr("Restzeit:"), QRect(24, 67, 76, 15));
+    lRemaining = label(this, "lRemaining", QStringLiteral("00:00:00"), QRect(102, 67, 120, 15));
     lProgressInfo = label(this, "lProgressInfo", QString(), QRect(184, 48, 97, 15));
     lProgressInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cSuspend = new QCheckBox(this);
