@@ -481,7 +481,7 @@ void TMerge::commitEmptyFolders(TCommitRunState& st)
         if (!root.isEmpty() && IsPathInFolder(f, root) && f.compare(root, Qt::CaseInsensitive) != 0)
             RemoveEmptyFolder(f, true, root);
         else if (root.isEmpty() || f.compare(root, Qt::CaseInsensitive) != 0)
-            RemoveEmptyFolder(f, false, f);
+            RemoveEmptyFolder(f, false, QString());
         if (i % 5 == 0 && OnProgress)
             Quietly([&] { OnProgress(count - i, count); });
         if (AbortFlag)
@@ -595,7 +595,7 @@ void TMerge::commitFinalise(TCommitRunState& st)
         OnStatus(QCoreApplication::translate("TMerge", "Temporäre Verzeichnisse aufräumen..."));
     const QString filedata = GetFiledataFolder();
     EmptyDirectory(filedata, true, false);
-    RemoveEmptyFolder(filedata, false, filedata);
+    RemoveEmptyFolder(filedata, false, QString());
     // Statistics and reorganisation.
     const int lastReorg = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0);
     const int nowTracks = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and deleted=0"));

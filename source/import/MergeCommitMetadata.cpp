@@ -409,7 +409,7 @@ void TMerge::CommitMetadata()
         if (!root.isEmpty() && IsPathInFolder(f, root))
             RemoveEmptyFolder(f, true, root);
         else
-            RemoveEmptyFolder(f, false, f);
+            RemoveEmptyFolder(f, false, QString());
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata done."));
 }
