@@ -134,6 +134,37 @@ TEST(UiForms, PlacementIsSavedAndRestoredUnderTheSharedName)
     delete again;
 }
 
+TEST(UiForms, PlacementOnAScreenOfAnotherDensityScalesTheFormOnce)
+{
+    const int monitor = GetMonitorDpiAt(60, 60);
+    if (monitor == 144)
+        GTEST_SKIP() << "the screen has the density of the stored form";
+    // A form made for 144 dpi, its placement stored at that size.
+    ScreenPixelsPerInch = 144;
+    auto* form = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("DenseDialog"));
+    form->show();
+    form->setGeometry(40, 40, 666, 557);
+    form->close();
+    delete form;
+
+    // The next one comes up on this screen: scaled once to its density, at the
+    // stored position; density changes meanwhile are ignored.
+    auto* again = CreateMmkForm<TDialogBaseForm>(nullptr, QStringLiteral("DenseDialog"));
+    EXPECT_EQ(GetFormPixelsPerInch(again), 144);
+    again->show();
+    EXPECT_FALSE(ScalingInProgress);
+    EXPECT_EQ(GetFormPixelsPerInch(again), monitor);
+    EXPECT_EQ(again->geometry(), QRect(40, 40, MulDiv(666, monitor, 144), MulDiv(557, monitor, 144)));
+    EXPECT_EQ(again->Header.PanelHeaderOuter->height(), MulDiv(102, monitor, 144));
+    {
+        TScalingGuard busy;
+        ScaleFormOnDpiChange(again, 192, QRect(40, 40, 900, 700));
+        EXPECT_EQ(GetFormPixelsPerInch(again), monitor);
+    }
+    delete again;
+    ScreenPixelsPerInch = 96;
+}
+
 TEST(UiForms, PlacementOffEveryScreenIsNotUsed)
 {
     struct Case {

@@ -179,8 +179,10 @@ bool RestoreFormPlacementScaled(QWidget* form, TFormStorage* placement, QWidget*
     const int formPpi = GetFormPixelsPerInch(form);
     if (monitor != formPpi && formPpi > 0) {
         const int fs = FontSizeMenu();
-        const QRect target(form->x(), form->y(), MulDiv(form->width(), monitor, formPpi),
-                           MulDiv(form->height(), monitor, formPpi));
+        // geometry() is the client area, as the placement stores it; x() and
+        // y() would be the frame's corner.
+        const QRect g = form->geometry();
+        const QRect target(g.x(), g.y(), MulDiv(g.width(), monitor, formPpi), MulDiv(g.height(), monitor, formPpi));
         ApplyFormScaling(form, MulDiv(monitor, fs, 8), MulDiv(formPpi, fs, 8), target, header, monitor, formPpi);
     }
     return true;
