@@ -214,8 +214,8 @@ void TMerge::CacheFilenames(std::shared_ptr<TFilenameCache>& cache, bool include
                 cache->AddEx(q->Fields(7)->AsString(), trackId, false, rating, folderId);
             }
         }
-        if (GlobalConnection)
-            GlobalConnection->CommitTrans();
+        // Reading writes nothing, so nothing is committed between batches: a
+        // commit here would release the caller's savepoint under its feet.
         if (rows < kBatch || AbortFlag != 0)
             break;
     }
@@ -386,7 +386,10 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
             out.commit();
         }
     }
+    // Inside the library the clean-up climbs up to its root; elsewhere only
+    // the emptied folder itself goes: its parents are the user's.
+    const QString root = CommitTargetFolder.endsWith(QLatin1Char('/')) ? CommitTargetFolder : CommitTargetFolder + QLatin1Char('/');
     for (const QString& folder : leftFolders)
-        RemoveEmptyFolder(folder, true, CommitTargetFolder);
+        RemoveEmptyFolder(folder, folder.startsWith(root), CommitTargetFolder);
     WriteLog(kSender, LOG_INFO, QStringLiteral("Renaming committed files done."));
 }

@@ -105,14 +105,27 @@ TEST_F(TargetFilesTest, RenamingCommittedFilesMovesThemAndTheRowsFollow)
     const QString scn = lib + QStringLiteral("/Alben/Anna/Best Of/Anna - Best Of - [01] - Song.scn");
     EXPECT_EQ(ReadAll(scn), QByteArray("scan"));
     EXPECT_EQ(Scalar(QStringLiteral("select filename from metadata where DataID = 1")), scn);
-    // The emptied source folder is gone; the library root stays.
+    // The emptied source folder is gone, not its parent outside the library.
     EXPECT_FALSE(QFileInfo::exists(src + QStringLiteral("/in")));
+    EXPECT_TRUE(QFileInfo::exists(src));
     EXPECT_TRUE(QFileInfo::exists(lib));
 
     // A second run finds everything in place.
     m->RenameCommittedFiles(renamed, failed, QString(), QString());
     EXPECT_EQ(renamed, 0);
     EXPECT_EQ(failed, 0);
+}
+
+TEST_F(TargetFilesTest, FoldersEmptiedInsideTheLibraryGoUpToItsRoot)
+{
+    const QString old = lib + QStringLiteral("/Alben/Old Artist/Old Album/x.mp3");
+    const int id = AddTitle(QStringLiteral("Anna"), QStringLiteral("Best Of"), QStringLiteral("Song"), 1, old);
+    int renamed = 0, failed = 0;
+    m->RenameCommittedFiles(renamed, failed, QString(), QString());
+    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(FileOf(id), lib + QStringLiteral("/Alben/Anna/Best Of/Anna - Best Of - [01] - Song.mp3"));
+    EXPECT_FALSE(QFileInfo::exists(lib + QStringLiteral("/Alben/Old Artist")));
+    EXPECT_TRUE(QFileInfo::exists(lib + QStringLiteral("/Alben/Anna")));
 }
 
 TEST_F(TargetFilesTest, RenamingObeysTheMoveAndRenameSwitches)
