@@ -3,6 +3,7 @@
 // with mv, and folders and files the user may not read or delete (run as an
 // ordinary user through setpriv when the tests run as root).
 #include "common/TestEnv.h"
+#include "core/Logging.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,7 @@ TEST(EditsCli, AlbumOfElevenTitlesToTheTrashAndCommittedOnce)
         GTEST_SKIP() << "sox or lame missing";
     const QString dir = mmktest::FreshDir(QStringLiteral("elf"));
     for (int i = 1; i <= 11; ++i)
-        Mp3(dir, QStringLiteral("src/%1.mp3").arg(i), QStringLiteral("Elf"), QStringLiteral("Song %1").arg(i, 2, 10, QLatin1Char('0')),
+        Mp3(dir, QStringLiteral("src/%1.mp3").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Elf"), QStringLiteral("Song %1").arg(i, 2, 10, QLatin1Char('0')),
             300 + 37 * i);
     Cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("UnknownAlbum"), QStringLiteral("Ohne Album")});
     Cli({QStringLiteral("import"), dir + QStringLiteral("/src")});
@@ -127,7 +128,7 @@ TEST(EditsCli, RelocateFolderAfterMv)
               QStringLiteral("Relocated"));
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where sourcefilename = '%1' or filename = '%1'").arg(stranger)), QStringLiteral("0"));
     // The log (UTF-16) names the file that matched nothing.
-    QFile log(QDir(mmktest::TestHome()).filePath(QStringLiteral("data/MeloMK/Logfile.txt")));
+    QFile log(LogFileName());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << log.fileName().toStdString();
     const QByteArray bytes = log.readAll();
     const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
