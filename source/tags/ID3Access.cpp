@@ -130,7 +130,8 @@ TID3AccessBase* TID3Access::GetAccess() const
 
 void TID3Access::lock(const QString& ownerClass, const QByteArray& name, QString& ticket)
 {
-    EnterTagLock(LockCount, QStringLiteral("TID3Access.lock: ") + QString::fromUtf8(name), ownerClass, ticket);
+    EnterTagLock(LockCount, TagLockHeldByCurrentThread() ? QString() : QStringLiteral("TID3Access.lock: ") + QString::fromUtf8(name),
+                 ownerClass, ticket);
 }
 
 void TID3Access::unlock(const QString& ticket, const QString& ownerClass)
@@ -189,7 +190,7 @@ void TID3Access::SetFileName(const QString& file)
     FileName = file;
     m_secondEngineUnread.clear();
     QString ticket;
-    lock(this, "SetFileName " + file.toUtf8(), ticket);
+    lock(this, TagLockHeldByCurrentThread() ? QByteArray() : "SetFileName " + file.toUtf8(), ticket);
     struct Unlock {
         TID3Access* self;
         QString& ticket;
@@ -204,8 +205,11 @@ void TID3Access::SetFileName(const QString& file)
     const int peek = fd;
     TaglibAccess->HandOverExistingFile(checked, std::exchange(fd, -1));
 
-    const QString ext = QLatin1Char('.') + QFileInfo(file).suffix();
-    auto isExt = [&ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
+    // The extension with its dot: what follows the last dot of the name.
+    const QStringView name = QStringView(file).mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QStringView ext = dot < 0 ? QStringView() : name.mid(dot);
+    auto isExt = [ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
     if (isExt(".wma") || isExt(".wav") || isExt(".wv")) {
         ServeBySecondEngine(file, false);
         return;

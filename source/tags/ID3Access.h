@@ -37,12 +37,12 @@ public:
     template <class T>
     void lock(const T* owner, const QByteArray& name, QString& ticket)
     {
-        lock(owner ? TagOwnerClassName(typeid(*owner)) : QString(), name, ticket);
+        lock(owner && !TagLockHeldByCurrentThread() ? TagOwnerClassName(typeid(*owner)) : QString(), name, ticket);
     }
     template <class T>
     void unlock(const QString& ticket, const T* owner)
     {
-        unlock(ticket, owner ? TagOwnerClassName(typeid(*owner)) : QString());
+        unlock(ticket, owner && !IsNestedTagTicket(ticket) ? TagOwnerClassName(typeid(*owner)) : QString());
     }
     void Setactive(bool value);
     // A missing file changes nothing; too little memory raises before the lock.

@@ -196,12 +196,62 @@ void CollectArtistParts(const QString& artist, const QString& album, const QStri
 
 // True when none of the splits of CollectArtistParts can apply, so that the
 // artist comes back as the only part; most artists of a library are such.
+// Whether the upper-case form of an ASCII text holds an upper-case ASCII
+// pattern; the same answer as upper-casing the text first.
+bool AsciiUpperContains(const QString& text, QLatin1String pattern)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = pattern.size();
+    const QChar* t = text.constData();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        qsizetype j = 0;
+        for (; j < m; ++j) {
+            char16_t u = t[i + j].unicode();
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - 32);
+            if (u != char16_t(uchar(pattern.data()[j])))
+                break;
+        }
+        if (j == m)
+            return true;
+    }
+    return false;
+}
+
+bool IsAscii(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
 bool NothingToSplit(const QString& artist, const TTagSettings& s)
 {
+    bool ascii = true;
     for (const QChar c : artist) {
         const char16_t u = c.unicode();
         if (u == '\r' || u == '\n' || u == '/' || u == '\\' || u == ';' || u == '|')
             return false;
+        if (u >= 0x80)
+            ascii = false;
+    }
+    // Most artists are plain ASCII: no upper-case copy for them (beyond
+    // ASCII, upper-casing may change a text's letters and length).
+    if (ascii && (!s.UseUserdefinedSeparator || s.ID3ArtistSeparator.isEmpty() || IsAscii(s.ID3ArtistSeparator))) {
+        if (s.UseUserdefinedSeparator && !s.ID3ArtistSeparator.isEmpty()) {
+            const QString userSep = s.ID3ArtistSeparator.size() == 1
+                ? s.ID3ArtistSeparator
+                : QLatin1Char(' ') + s.ID3ArtistSeparator + QLatin1Char(' ');
+            const QByteArray upperSep = userSep.toUpper().toLatin1();
+            if (AsciiUpperContains(artist, QLatin1String(upperSep)))
+                return false;
+        }
+        if (!s.UsePerformerSortOrder)
+            for (const char* p : {"FEATURING", " FEAT.", " FT.", " VS ", " VS."})
+                if (AsciiUpperContains(artist, QLatin1String(p)))
+                    return false;
+        return true;
     }
     const QString upperArtist = artist.toUpper();
     if (s.UseUserdefinedSeparator && !s.ID3ArtistSeparator.isEmpty()) {
@@ -280,6 +330,16 @@ const QString& TagOwnerClassName(const std::type_info& type)
 // reading a folder nests two levels per file under the scan's own lock.
 static const QString kNestedTicket = QStringLiteral("NESTED");
 
+bool TagLockHeldByCurrentThread()
+{
+    return TagLock.HeldByCurrentThread();
+}
+
+bool IsNestedTagTicket(const QString& ticket)
+{
+    return ticket == kNestedTicket;
+}
+
 void EnterTagLock(int& lockCount, const QString& label, const QString& ownerClass, QString& ticket)
 {
     if (TagLock.HeldByCurrentThread()) {
@@ -325,7 +385,8 @@ TID3AccessBase::~TID3AccessBase()
 
 void TID3AccessBase::lock(const QString& ownerClass, const QByteArray& name, QString& ticket)
 {
-    EnterTagLock(LockCount, QStringLiteral("ID3AccessBase.lock: ") + QString::fromUtf8(name), ownerClass, ticket);
+    EnterTagLock(LockCount, TagLockHeldByCurrentThread() ? QString() : QStringLiteral("ID3AccessBase.lock: ") + QString::fromUtf8(name),
+                 ownerClass, ticket);
 }
 
 void TID3AccessBase::unlock(const QString& ticket, const QString& ownerClass)

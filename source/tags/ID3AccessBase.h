@@ -63,6 +63,10 @@ void SplitArtists(const QString& artist, const QString& album, const QString& al
 // ClassNameOf for the tag lock's owner texts, demangled once per class and
 // thread: every file read takes the lock at two levels.
 const QString& TagOwnerClassName(const std::type_info& type);
+// Nested levels (a thread entering TagLock again) neither record nor log
+// anything: their label and owner need not be built.
+bool TagLockHeldByCurrentThread();
+bool IsNestedTagTicket(const QString& ticket);
 
 class TID3AccessBase {
 public:
@@ -214,15 +218,17 @@ public:
     // ---- the shared tag lock ---------------------------------------------------
     void lock(const QString& ownerClass, const QByteArray& name, QString& ticket);
     void unlock(const QString& ticket, const QString& ownerClass);
+    // The owner's class name is wanted only where the lock manager records
+    // the level, not for the nested levels of a thread that holds the lock.
     template <class T>
     void lock(const T* owner, const QByteArray& name, QString& ticket)
     {
-        lock(owner ? TagOwnerClassName(typeid(*owner)) : QString(), name, ticket);
+        lock(owner && !TagLockHeldByCurrentThread() ? TagOwnerClassName(typeid(*owner)) : QString(), name, ticket);
     }
     template <class T>
     void unlock(const QString& ticket, const T* owner)
     {
-        unlock(ticket, owner ? TagOwnerClassName(typeid(*owner)) : QString());
+        unlock(ticket, owner && !IsNestedTagTicket(ticket) ? TagOwnerClassName(typeid(*owner)) : QString());
     }
 
 protected:

@@ -67,10 +67,43 @@ int TTaglibBase::StrToIntSafe(const QString& text)
     return TagStrToInt(text, v) ? v : 0;
 }
 
+// "7", "07" or "3/12": what nearly every tag holds, read without building
+// the filtered copy below. False for anything else, which takes the full way.
+static bool ParsePlainNumberPair(const QString& text, int& number, int& count)
+{
+    const qsizetype n = text.size();
+    const QChar* c = text.constData();
+    qsizetype i = 0;
+    int parts[2] = {0, 0};
+    int part = 0;
+    int digits = 0;
+    for (; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= u'0' && u <= u'9') {
+            // Nine digits always fit; longer numbers take the full way.
+            if (++digits > 9)
+                return false;
+            parts[part] = parts[part] * 10 + int(u - u'0');
+        } else if (u == u'/' && part == 0 && digits > 0) {
+            part = 1;
+            digits = 0;
+        } else {
+            return false;
+        }
+    }
+    if (part == 0 && digits == 0)
+        return false;
+    number = parts[0];
+    count = part == 1 && digits > 0 ? parts[1] : 0;
+    return true;
+}
+
 void TTaglibBase::ParseNumberPair(const QString& text, int& number, int& count)
 {
     number = 0;
     count = 0;
+    if (ParsePlainNumberPair(text, number, count))
+        return;
     QString s;
     for (const QChar c : text.trimmed())
         if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(' ') || c == QLatin1Char('-')
