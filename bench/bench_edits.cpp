@@ -71,6 +71,7 @@ void ImportCorpusOnce()
     m.SetUnknownArtistText(QStringLiteral("Unknown Artist"));
     m.SetUnknownAlbumText(QStringLiteral("Unknown Album"));
     m.CalcMD5 = true;
+    m.CommitTargetFolder = g_dir->path() + QStringLiteral("/library");
     m.ScanFolder(g_corpus, true, 4, 2, 1);
     Exec(QStringLiteral("update title set preview = 0, filename = sourcefilename, sourcefilename = ''"));
     for (const char* t : {"artist", "album", "MetaData", "MoreArtists", "tagrel"})
