@@ -1,0 +1,207 @@
+// Pieces of the commit run through the driver: the journal an interrupted
+// run leaves, error texts and deletes, pictures scaled to JPEG, metadata
+// files whose source vanished or is shared, and a source two titles share.
+#include "ImportTestUtil.h"
+#include "common/TestEnv.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+QByteArray Content(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+struct CommitPartsTest : ::testing::Test {
+    void SetUp() override
+    {
+        src = mmktest::FreshDir(QStringLiteral("src"));
+        lib = mmktest::FreshDir(QStringLiteral("lib"));
+    }
+    void NeedTools(const QStringList& tools)
+    {
+        for (const QString& t : tools)
+            if (!mmktest::HaveProgram(t))
+                GTEST_SKIP() << t.toStdString() << " missing";
+    }
+    QString Ok(const QStringList& args)
+    {
+        const auto r = mmktest::Mmkcli(args);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString() << r.out.toStdString();
+        return r.out.trimmed();
+    }
+    QString Mp3(const QString& name, const QString& title, int track)
+    {
+        const QString wav = mmktest::TestHome() + QStringLiteral("/tone.wav");
+        if (!QFileInfo::exists(wav))
+            EXPECT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+        const QString out = src + QLatin1Char('/') + name;
+        EXPECT_EQ(mmktest::Run("lame", {"--quiet", "-b", "64", "--ta", "Anna Berg", "--tl", "Parts", "--tt", title, "--tn",
+                                        QString::number(track), wav, out})
+                      .exitCode,
+                  0);
+        return out;
+    }
+    QString One(const QString& sql)
+    {
+        const QStringList l = Lines(Ok({"sql", sql}));
+        return l.isEmpty() ? QString() : l.first();
+    }
+    void WriteJournal(const QString& line)
+    {
+        QFile f(Ok({"call", "TMerge.CommitJournalFileName"}));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
+        f.write(line.toUtf8() + '\n');
+    }
+    QString Picture(const QString& name, int w, int h)
+    {
+        const QString out = src + QLatin1Char('/') + name;
+        const auto r = mmktest::Run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", QStringLiteral("color=c=red:s=%1x%2").arg(w).arg(h),
+                                               "-frames:v", "1", out});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return out;
+    }
+    QString Size(const QString& picture)
+    {
+        return mmktest::Run("ffprobe", {"-v", "error", "-show_entries", "stream=width,height,codec_name", "-of", "csv=p=0", picture})
+            .out.trimmed();
+    }
+
+    QString src, lib;
+};
+
+TEST_F(CommitPartsTest, AJournalledMoveWithoutItsRowIsFinishedByTheNextRun)
+{
+    NeedTools({"sox", "lame"});
+    const QString file = Mp3("a.mp3", "Journey", 1);
+    Ok({"import", file});
+    Ok({"settings", "set", "TargetDir", lib});
+    const QString target = Ok({"target", "1"});
+    const QString rowId = One("select row_id from title where trackid=1 and main=1");
+    // The interrupted run had moved the file but not yet posted its row.
+    QDir().mkpath(QFileInfo(target).path());
+    ASSERT_TRUE(QFile::rename(file, target));
+    WriteJournal(rowId + "|" + file + "|" + target);
+    const auto r = mmktest::Mmkcli({"commit"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(One("select filename || '|' || preview from title where trackid=1 and main=1"), target + "|0");
+    EXPECT_TRUE(QFileInfo::exists(target));
+    EXPECT_FALSE(QFileInfo::exists(Ok({"call", "TMerge.CommitJournalFileName"})));
+}
+
+TEST_F(CommitPartsTest, AJournalledUnfinishedCopyIsRemovedAndMadeAgain)
+{
+    NeedTools({"sox", "lame"});
+    const QString file = Mp3("a.mp3", "Copied", 1);
+    const QByteArray original = Content(file);
+    Ok({"import", file});
+    Ok({"settings", "set", "TargetDir", lib});
+    const QString target = Ok({"target", "1"});
+    const QString rowId = One("select row_id from title where trackid=1 and main=1");
+    QDir().mkpath(QFileInfo(target).path());
+    // A copy that landed and one still under its temporary name.
+    ASSERT_TRUE(QFile::copy(file, target));
+    const QString part = QFileInfo(target).path() + "/." + QFileInfo(target).fileName() + ".mmk-part";
+    ASSERT_TRUE(QFile::copy(file, part));
+    WriteJournal(rowId + "|" + file + "|" + target);
+    const auto r = mmktest::Mmkcli({"commit"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_EQ(One("select filename from title where trackid=1 and main=1"), target);
+    EXPECT_FALSE(QFileInfo::exists(part));
+    QStringList mp3s;
+    for (QDirIterator it(lib, {"*.mp3"}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        mp3s << it.next();
+    EXPECT_EQ(mp3s, QStringList{target});
+    EXPECT_EQ(Content(file), original);
+}
+
+TEST_F(CommitPartsTest, ErrorTextsAndDeletes)
+{
+    EXPECT_EQ(Ok({"call", "TMerge.FormatOSError", "0"}), "");
+    const QString five = Ok({"call", "TMerge.FormatOSError", "5"});
+    EXPECT_TRUE(five.startsWith(" (5:") || five.startsWith("(5:")) << five.toStdString();
+    EXPECT_TRUE(five.endsWith(")"));
+    EXPECT_EQ(Ok({"call", "TMerge.DeleteTrackFile", src + "/none.mp3"}), "True\nLastFileError=2");
+    const QString f = src + "/x.mp3";
+    QFile(f).open(QIODevice::WriteOnly);
+    EXPECT_EQ(Ok({"call", "TMerge.DeleteTrackFile", f}), "True\nLastFileError=0");
+    EXPECT_FALSE(QFileInfo::exists(f));
+}
+
+TEST_F(CommitPartsTest, PicturesAreScaledOrConvertedToJpeg)
+{
+    NeedTools({"ffmpeg", "ffprobe"});
+    const QString small = Picture("small.jpg", 500, 500);
+    EXPECT_EQ(Ok({"call", "TMerge.ResizePicture", small, "1024", "1024", "", "0"}), small);
+    const QString bmp = Picture("small.bmp", 500, 500);
+    const QString fromBmp = Ok({"call", "TMerge.ResizePicture", bmp, "1024", "1024", src + "/out1.jpg", "0"});
+    EXPECT_EQ(fromBmp, src + "/out1.jpg");
+    EXPECT_EQ(Size(fromBmp), "mjpeg,500,500");
+    const QString big = Picture("big.jpg", 3000, 2000);
+    const QString scaled = Ok({"call", "TMerge.ResizePicture", big, "1024", "1024", src + "/out2.jpg", "0"});
+    EXPECT_EQ(Size(scaled), "mjpeg,1024,683");
+    EXPECT_EQ(Size(big), "mjpeg,3000,2000") << "the source stays";
+}
+
+TEST_F(CommitPartsTest, AMetadataFileWhoseSourceVanishedIsMarkedAndReported)
+{
+    NeedTools({"sox", "lame"});
+    Ok({"import", Mp3("a.mp3", "Pictured", 1)});
+    Ok({"settings", "set", "TargetDir", lib});
+    const QString cover = src + "/cover.jpg";
+    Ok({"sql", QStringLiteral("insert into metadata (DataID, DataType, artistid, albumid, filename, sourcefilename, preview, deleted) "
+                              "values (900, 2, 1, 1, '', '%1', 1, 0)")
+                   .arg(cover)});
+    const auto r = mmktest::Mmkcli({"commit"});
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("log|101|" + cover + "||Fehler: Datei konnte nicht mehr gefunden werden.")) << r.out.toStdString();
+    // The next run removes the row.
+    EXPECT_EQ(mmktest::Mmkcli({"commit"}).exitCode, 0);
+    EXPECT_EQ(One("select count(*) from metadata where DataID=900"), "0");
+}
+
+TEST_F(CommitPartsTest, AnAlbumPictureIsPlacedNextToItsMusic)
+{
+    NeedTools({"sox", "lame", "ffmpeg"});
+    Ok({"import", Mp3("a.mp3", "Pictured", 1)});
+    Ok({"settings", "set", "TargetDir", lib});
+    const QString cover = Picture("cover.jpg", 50, 50);
+    Ok({"sql", QStringLiteral("insert into metadata (DataID, DataType, artistid, albumid, filename, sourcefilename, preview, deleted) "
+                              "values (901, 2, 1, 1, '', '%1', 1, 0)")
+                   .arg(cover)});
+    ASSERT_EQ(mmktest::Mmkcli({"commit"}).exitCode, 0);
+    const QString music = One("select filename from title where trackid=1 and main=1");
+    const QString placed = One("select filename || '|' || preview || '|' || coalesce(sourcefilename, '') from metadata where DataID=901");
+    EXPECT_EQ(placed, QFileInfo(music).path() + "/cover.jpg|0|");
+    EXPECT_TRUE(QFileInfo::exists(QFileInfo(music).path() + "/cover.jpg"));
+    EXPECT_TRUE(QFileInfo::exists(cover)) << "copied, the source stays";
+}
+
+TEST_F(CommitPartsTest, ASourceTwoTitlesShareIsCopiedForTheFirstAndMovedForTheLast)
+{
+    NeedTools({"sox", "lame"});
+    const QString file = Mp3("a.mp3", "Twice", 1);
+    Ok({"import", file});
+    // A second title of the same source file.
+    Ok({"sql", "insert into title (trackid, artistid, albumid, TrackName, tracknumber, sourcefilename, main, deleted, preview) "
+               "select 2, artistid, albumid, 'Twice Again', 2, sourcefilename, 1, 0, 1 from title where trackid=1"});
+    Ok({"settings", "set", "TargetDir", lib});
+    const auto r = mmktest::Mmkcli({"commit", "DeleteSourceFiles=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QString one = One("select filename from title where trackid=1 and main=1");
+    const QString two = One("select filename from title where trackid=2 and main=1");
+    EXPECT_NE(one, two);
+    EXPECT_TRUE(QFileInfo::exists(one));
+    EXPECT_TRUE(QFileInfo::exists(two));
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+} // namespace
