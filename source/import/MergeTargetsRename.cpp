@@ -321,9 +321,16 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
         if (target == current)
             continue;
         const qint64 rowId = f("row_id")->AsLargeInt();
+        const QString folder = FolderOf(current);
+        if (!leftFolderKeys.contains(folder)) {
+            leftFolderKeys.insert(folder);
+            leftFolders << folder;
+        }
         if (target.compare(current, Qt::CaseInsensitive) == 0) {
             // Only the letter case differs: the file takes the new spelling and,
-            // since names here are exact, the row follows it.
+            // since names here are exact, the row follows it. Folders that
+            // differ in case are different folders here.
+            QDir().mkpath(FolderOf(target));
             const int err = RenameCase(current, target);
             if (err == 0) {
                 ++renamedCount;
@@ -333,11 +340,6 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
                 failures << current + QStringLiteral(" --> ") + target + OSErrorSuffix(err);
             }
             continue;
-        }
-        const QString folder = FolderOf(current);
-        if (!leftFolderKeys.contains(folder)) {
-            leftFolderKeys.insert(folder);
-            leftFolders << folder;
         }
         int err = 0;
         if (!QDir().mkpath(FolderOf(target)))

@@ -128,6 +128,24 @@ TEST_F(TargetFilesTest, FoldersEmptiedInsideTheLibraryGoUpToItsRoot)
     EXPECT_TRUE(QFileInfo::exists(lib + QStringLiteral("/Alben/Anna")));
 }
 
+TEST_F(TargetFilesTest, RenamingTakesTheCallersConditionAndNewLetterCase)
+{
+    const QString oldA = lib + QStringLiteral("/Alben/anna/best of/anna - best of - [01] - song.mp3");
+    const int a = AddTitle(QStringLiteral("Anna"), QStringLiteral("Best Of"), QStringLiteral("Song"), 1, oldA);
+    const QString oldB = src + QStringLiteral("/b.mp3");
+    const int b = AddTitle(QStringLiteral("Ben"), QStringLiteral("Live"), QStringLiteral("Intro"), 2, oldB);
+    int renamed = 0, failed = 0;
+    m->RenameCommittedFiles(renamed, failed, QString(), QStringLiteral(" and trackid = %1").arg(a));
+    EXPECT_EQ(renamed, 1);
+    EXPECT_EQ(failed, 0);
+    const QString newA = lib + QStringLiteral("/Alben/Anna/Best Of/Anna - Best Of - [01] - Song.mp3");
+    EXPECT_EQ(FileOf(a), newA);
+    EXPECT_EQ(ReadAll(newA), oldA.toUtf8());
+    EXPECT_FALSE(QFileInfo::exists(lib + QStringLiteral("/Alben/anna")));
+    EXPECT_EQ(FileOf(b), oldB);
+    EXPECT_TRUE(QFileInfo::exists(oldB));
+}
+
 TEST_F(TargetFilesTest, RenamingObeysTheMoveAndRenameSwitches)
 {
     const QString old = src + QStringLiteral("/keep/x.mp3");
@@ -177,7 +195,7 @@ TEST_F(TargetFilesTest, FolderSettingsFilesMirrorTheFolderRows)
     EXPECT_TRUE(m->FolderInfoErrors.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(lib + QStringLiteral("/Melomk.inf")));
     EXPECT_EQ(IniText(lib + QStringLiteral("/Melomk.ini")), QStringLiteral("[MeloMK]\r\nKeepFolder=1\r\nBaseFolder=-1\r\n"));
-    EXPECT_FALSE(QFileInfo(lib + QStringLiteral("/Melomk.ini")).isWritable() && geteuid() != 0);
+    EXPECT_FALSE(QFile::permissions(lib + QStringLiteral("/Melomk.ini")) & QFileDevice::WriteOwner);
 
     const QString albums = IniText(lib + QStringLiteral("/Alben/Melomk.ini"));
     for (const char* line : {"[MeloMK]", "FolderName=Alben", "UseGenre=0", "IncludeArtist=-1", "IncludeAlbum=-1", "Subcategories=0",
