@@ -298,7 +298,7 @@ QString TMerge::TargetFileNameOfTrack(int trackId)
         haveAlbum && a("sampler")->AsBoolean(), f("tracknumber")->AsInteger(),
         haveAlbum ? a("trackcount")->AsInteger() : 0, 1, haveAlbum ? a("discnumber")->AsInteger() : 0,
         haveAlbum ? a("disccount")->AsInteger() : 0, f("bitrate")->AsInteger(), f("estimatedbitrate")->AsInteger(),
-        f("genre")->AsString(), f("ID3Year")->IsNull() ? QString() : QString::number(f("ID3Year")->AsInteger()),
+        f("genre")->AsString(), f("ID3Year")->AsInteger() > 0 ? QString::number(f("ID3Year")->AsInteger()) : QString(),
         f("conductor")->AsString(), f("composer")->AsString(), f("orchestra")->AsString(),
         f("remixartist")->AsString(), f("comment")->AsString(), ar->Eof() ? QString() : ar->Fields(1)->AsString(),
         haveAlbum ? a("mbid")->AsString() : QString(), ar->Eof() ? QString() : ar->Fields(2)->AsString(),

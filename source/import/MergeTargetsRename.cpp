@@ -301,7 +301,7 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
             f("IncludeArtist")->AsBoolean(), f("IncludeAlbum")->AsBoolean(), f("sampler")->AsBoolean(),
             f("tracknumber")->AsInteger(), f("trackcount")->AsInteger(), row + 1, f("discnumber")->AsInteger(),
             f("disccount")->AsInteger(), f("bitrate")->AsInteger(), f("estimatedbitrate")->AsInteger(),
-            f("genre")->AsString(), f("ID3Year")->IsNull() ? QString() : QString::number(f("ID3Year")->AsInteger()),
+            f("genre")->AsString(), f("ID3Year")->AsInteger() > 0 ? QString::number(f("ID3Year")->AsInteger()) : QString(),
             f("conductor")->AsString(), f("composer")->AsString(), f("orchestra")->AsString(),
             f("remixartist")->AsString(), f("comment")->AsString(), f("artistmbid")->AsString(),
             f("albummbid")->AsString(), f("artistdgid")->AsString(), f("albumdgid")->AsString(),
