@@ -15,6 +15,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QStatusBar>
 #include <gtest/gtest.h>
@@ -239,4 +243,34 @@ TEST(UiForms, MonitorIndexOfAPointOutsideEveryScreenIsZero)
     EXPECT_EQ(GetMonitorIndexAt(-100000, -100000), 0);
     const QRect g = QGuiApplication::primaryScreen()->geometry();
     EXPECT_EQ(GetMonitorIndexAt(g.center().x(), g.center().y()), 0);
+}
+
+TEST(UiForms, ToolWindowScrollAreasScrollByWholeNotches)
+{
+    auto* form = CreateMmkForm<TBaseForm>(nullptr, QStringLiteral("WheelTool"));
+    form->resize(300, 200);
+    auto* area = new QScrollArea(form);
+    area->setGeometry(0, 0, 300, 200);
+    auto* content = new QWidget;
+    content->resize(280, 3000);
+    auto* edit = new QLineEdit(content);
+    edit->setGeometry(10, 10, 200, 21);
+    area->setWidget(content);
+    form->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = area->verticalScrollBar();
+    bar->setValue(1000);
+    auto wheel = [&](QWidget* over, int delta) {
+        QWheelEvent e(QPointF(20, 20), over->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(over, &e);
+    };
+    wheel(area->viewport(), 119);
+    EXPECT_EQ(bar->value(), 1000);
+    wheel(area->viewport(), 240);
+    EXPECT_EQ(bar->value(), 1000 - 2 * bar->singleStep());
+    // Over a control inside the area the area scrolls too.
+    wheel(edit, -120);
+    EXPECT_EQ(bar->value(), 1000 - bar->singleStep());
+    delete form;
 }

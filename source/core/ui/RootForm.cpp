@@ -5,6 +5,12 @@
 #include "core/ui/FormStorage.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -176,8 +182,50 @@ void TRootForm::ApplyWriteProtection(QWidget* container)
 
 // --- TBaseForm -----------------------------------------------------------------
 
+namespace {
+
+// Tool windows scroll their scroll areas by whole wheel notches (a delta
+// below 120 scrolls nothing); lists and trees keep their own wheel handling,
+// which already scrolls the one under the mouse rather than the focused one.
+class TToolWindowWheel : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel)
+            return false;
+        auto* target = qobject_cast<QWidget*>(watched);
+        if (!target || !qobject_cast<TBaseForm*>(target->window()))
+            return false;
+        for (QWidget* w = target; w && !w->isWindow(); w = w->parentWidget()) {
+            if (qobject_cast<QAbstractItemView*>(w))
+                return false;
+            if (auto* area = qobject_cast<QScrollArea*>(w)) {
+                auto* wheel = static_cast<QWheelEvent*>(event);
+                const int notches = wheel->angleDelta().y() / 120;
+                QScrollBar* bar = area->verticalScrollBar();
+                bar->setValue(bar->value() - notches * bar->singleStep());
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+void installToolWindowWheel()
+{
+    static QPointer<TToolWindowWheel> filter;
+    if (!filter && qApp) {
+        filter = new TToolWindowWheel(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+} // namespace
+
 TBaseForm::TBaseForm(QWidget* parent, const QString& name) : TRootForm(parent, name)
 {
+    installToolWindowWheel();
     // A window of its own (own task-bar entry), minimised and restored alone.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
                    Qt::WindowCloseButtonHint);
