@@ -182,6 +182,27 @@ MMK_TARGET_OP("FillFilenameParams", "FIELD=VALUE…", {
     o.out(QStringLiteral("FileName"), p.FileName);
     o.out(QStringLiteral("FileExt"), p.FileExt);
 });
+MMK_TARGET_OP("FillTitlePathParams", "FIELD=VALUE…", {
+    const TMerge::TTitlePathParams p = TitlePathParams(a);
+    o.out(QStringLiteral("TrackID"), QString::number(p.TrackID));
+    o.out(QStringLiteral("ArtistName"), p.ArtistName);
+    o.out(QStringLiteral("AlbumName"), p.AlbumName);
+    o.out(QStringLiteral("AlbumMask"), p.AlbumMask);
+    o.out(QStringLiteral("ArtistMask"), p.ArtistMask);
+    o.out(QStringLiteral("MultiDiscMode"), QString::number(p.MultiDiscMode));
+    o.out(QStringLiteral("MaskPath"), p.MaskPath);
+});
+MMK_TARGET_OP("LoadTargetPathSettings", "", {
+    m.LoadTargetPathSettings();
+    o.out(QStringLiteral("CommitTargetFolder"), m.CommitTargetFolder);
+    o.out(QStringLiteral("FileMask"), m.FileMask);
+    o.out(QStringLiteral("FileMaskWithAlbum"), m.FileMaskWithAlbum);
+    o.out(QStringLiteral("MaskArtist"), m.MaskArtist);
+    o.out(QStringLiteral("MaskAlbum"), m.MaskAlbum);
+    o.out(QStringLiteral("MaskAlbumSampler"), m.MaskAlbumSampler);
+    o.out(QStringLiteral("MoveFiles"), m.MoveFiles ? QStringLiteral("True") : QStringLiteral("False"));
+    o.out(QStringLiteral("RenameFiles"), m.RenameFiles ? QStringLiteral("True") : QStringLiteral("False"));
+});
 MMK_TARGET_OP("ExpandAlbumMask",
               "ALBUM MASK ARTIST ALBUMDGID ALBUMMBID REVIEWED COMPLETE ANSI INCLUDEALBUM DISCCOUNT DISCNUMBER TRACKID "
               "YEAR GENRE ALBUMARTIST",
