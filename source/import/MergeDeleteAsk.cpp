@@ -142,6 +142,28 @@ void MoveRowToTrash(TMerge& m, TMP3UniDACQuery& row, const QString& albumName, c
                   row.FieldByName(QStringLiteral("TrackName"))->AsString(), albumName, artistName, -1, -1, kTrashFolder, file);
 }
 
+// Ends a move to the trash, also when it failed: progress off, counts
+// (when asked) and the unsaved-changes mark, which the move set on its own.
+struct AfterMove {
+    TMerge& m;
+    bool updateCounts;
+    ~AfterMove()
+    {
+        try {
+            if (m.OnProgress)
+                m.OnProgress(-1, -1);
+            if (updateCounts) {
+                if (m.OnStatus)
+                    m.OnStatus(Tr("Alben aktualisieren..."));
+                UpdateAlbumTrackCount(-1, -1, -1);
+            }
+        } catch (const std::exception& e) {
+            LogException("TMerge", QStringLiteral("MoveRowToTrash"), &e);
+        }
+        m.Modified = false;
+    }
+};
+
 } // namespace
 
 int TMerge::AskDeleteMode(QObject* owner, int count)
@@ -327,25 +349,6 @@ int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bo
 
     const QString album = UnknownAlbumSetting(*this);
     const int count = titles->RecordCount();
-    struct AfterMove {
-        TMerge& m;
-        bool updateCounts;
-        ~AfterMove()
-        {
-            try {
-                if (m.OnProgress)
-                    m.OnProgress(-1, -1);
-                if (updateCounts) {
-                    if (m.OnStatus)
-                        m.OnStatus(Tr("Alben aktualisieren..."));
-                    UpdateAlbumTrackCount(-1, -1, -1);
-                }
-            } catch (const std::exception& e) {
-                LogException("TMerge", QStringLiteral("ConfirmAlbumDelete"), &e);
-            }
-            m.Modified = false;
-        }
-    };
     {
         AfterMove after{*this, updateTrackCounts};
         int lastArtist = -2;
@@ -409,7 +412,8 @@ int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, 
         int lastAlbum = -2;
         QString album;
         int n = 0;
-        try {
+        {
+            AfterMove after{*this, updateTrackCounts};
             for (titles->First(); !titles->Eof(); titles->Next()) {
                 const int albumId = titles->FieldByName(QStringLiteral("albumid"))->AsInteger();
                 if (albumId != lastAlbum) {
@@ -428,19 +432,7 @@ int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, 
                     OnProgress(++n, count);
                 MoveRowToTrash(*this, *titles, album, artist);
             }
-        } catch (...) {
-            if (OnProgress)
-                OnProgress(-1, -1);
-            throw;
         }
-        if (OnProgress)
-            OnProgress(-1, -1);
-        if (updateTrackCounts) {
-            if (OnStatus)
-                OnStatus(Tr("Alben aktualisieren..."));
-            UpdateAlbumTrackCount(-1, -1, -1);
-        }
-        Modified = false;
         answer = 0;
     } else if (answer == 3) {
         for (int albumId : albumIds) {
