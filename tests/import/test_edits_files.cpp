@@ -379,3 +379,32 @@ TEST_F(MetadataFiles, DeleteByFileNameOnlyForRegisteredFiles)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MetadataFiles, CancelledRunKeepsWhatItDidCommitted)
+{
+    for (int i = 1; i <= 4; ++i) {
+        const QString f = dir + QStringLiteral("/m/%1.jpg").arg(i);
+        WriteFile(f, "x");
+        Register(i, f, 0);
+    }
+    int commits = 0;
+    m->OnIntermediateCommit = [&] { ++commits; };
+    m->OnProgress = [&](int position, int) {
+        if (position == 2)
+            m->Abort();
+    };
+    QStringList listed;
+    m->DeleteMetadataFiles(true, false, false, QString(), &listed, false, false);
+    EXPECT_EQ(commits, 2);
+    EXPECT_EQ(Column(QStringLiteral("select DataID from MetaData order by DataID")), (QStringList{"3", "4"}));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/m/2.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/m/3.jpg")));
+    // What was committed stays when the caller rolls back.
+    GlobalConnection->MmkRollbackTrans();
+    GlobalConnection->EnsureTransaction();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from MetaData")), QStringLiteral("2"));
+}
+
+} // namespace
