@@ -274,3 +274,22 @@ TEST(UiForms, ToolWindowScrollAreasScrollByWholeNotches)
     EXPECT_EQ(bar->value(), 1000 - bar->singleStep());
     delete form;
 }
+
+TEST(UiForms, NoScaleDialogKeepsItsDesignAndStoresNothing)
+{
+    ScreenPixelsPerInch = 144;
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSizeMenu"), 10);
+    auto* about = new TDialogBaseNoScaleForm(nullptr, QStringLiteral("AboutBox"));
+    about->lblDialog->setText(QStringLiteral("Über Melomark"));
+    about->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(about->size(), QSize(444, 371));
+    EXPECT_EQ(about->Header.PanelHeaderOuter->height(), DialogHeaderHeight);
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("Melomark - Über Melomark"));
+    EXPECT_EQ(about->width() - about->imgPanel->mapTo(about, QPoint(about->imgPanel->width(), 0)).x(), 8);
+    about->close();
+    delete about;
+    EXPECT_TRUE(RegistrySubKeys(QStringLiteral("Storage")).filter(QStringLiteral("AboutBox")).isEmpty());
+    ScreenPixelsPerInch = 96;
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSizeMenu"), 8);
+}

@@ -255,3 +255,40 @@ void TDialogBaseWithStatusbarForm::SetDialogImage(int index)
     m_dialogImage = index;
     setDialogImage(this, Header, index);
 }
+
+// --- TDialogBaseNoScaleForm ----------------------------------------------------
+
+TDialogBaseNoScaleForm::TDialogBaseNoScaleForm(QWidget* parent, const QString& name) : QDialog(parent)
+{
+    setObjectName(name.isEmpty() ? QStringLiteral("DialogBaseNoScaleForm") : name);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Melomark"));
+    resize(444, 371);
+    setMinimumSize(250, 250);
+    buildHeader(this, Header, 444);
+    bvlBottom = bevelLine(this, "bvlBottom", QRect(0, 371 - 45, 444, 45));
+    SetAnchors(bvlBottom, akLeft | akRight | akBottom);
+    btnOK = dialogButton(this, "btnOK", MmkTr("&OK"), QRect(444 - 8 - 81 - 8 - 81, 371 - 8 - 25 - 4, 81, 25));
+    btnOK->setDefault(true);
+    btnCancel = dialogButton(this, "btnCancel", MmkTr("Abbre&chen"), QRect(444 - 8 - 81, 371 - 8 - 25 - 4, 81, 25));
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TDialogBaseNoScaleForm::AlignHeaderImage()
+{
+    alignHeaderImage(this, Header);
+}
+
+void TDialogBaseNoScaleForm::SetDialogImage(int index)
+{
+    setDialogImage(this, Header, index);
+}
+
+void TDialogBaseNoScaleForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!lblDialog->text().isEmpty() && windowTitle() == QLatin1String("Melomark"))
+        setWindowTitle(QStringLiteral("Melomark - ") + lblDialog->text());
+    AlignHeaderImage();
+}

@@ -83,5 +83,26 @@ protected:
     int m_dialogImage = -1;
 };
 
+// The look of TDialogBaseForm (header, OK, Cancel) for windows outside the
+// form framework (the about box): no stored placement, no scaling, no
+// read-only mode.
+class TDialogBaseNoScaleForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TDialogBaseNoScaleForm(QWidget* parent = nullptr, const QString& name = QString());
+    void AlignHeaderImage();
+    void SetDialogImage(int index);
+
+    TDialogHeader Header;
+    QLabel*& lblDialog = Header.lblDialog;
+    QLabel*& lblDialogDescription = Header.lblDialogDescription;
+    QLabel*& imgPanel = Header.imgPanel;
+    QFrame* bvlBottom = nullptr;
+    QPushButton* btnOK = nullptr;
+    QPushButton* btnCancel = nullptr;
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
 // Header height of both dialog bases at 96 dpi.
 constexpr int DialogHeaderHeight = 68;
