@@ -623,6 +623,29 @@ public:
     // A line "path: error" in "invalid.txt" of the report folder (created
     // when missing), which the import wizard offers to show.
     static void AppendInvalidFile(const QString& path, const QString& error);
+    // The embedded pictures of the file open in the tag access become album
+    // pictures of the album (files under "Filedata/ARTIST/ALBUM/").
+    void ExtractFilePictures(int artistId, int albumId);
+    // Names the pieces give the same operations.
+    void LoadFileValuesFromRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFileProperties, bool takeAlbum)
+    {
+        LoadTitleRow(row, takeArtist, skipFileProperties, takeAlbum);
+    }
+    void SetFileTitle(const QString& v) { SetFID3Title(v); }
+    void SplitOneArtist(int artistId, const QString& artistText, const QString& separator, const QString& attribute,
+                        const QString& titleCondition)
+    {
+        SplitArtistAtSeparator(artistId, artistText, separator, attribute, titleCondition);
+    }
+    void SetOnBeginTrans(std::function<void(TMerge*)> f) { OnBeginTrans = std::move(f); }
+    void SetOnCommitTrans(std::function<void(TMerge*)> f) { OnCommitTrans = std::move(f); }
+    void SetOnRollbackTrans(std::function<void(TMerge*)> f) { OnRollbackTrans = std::move(f); }
+    void SetOnFileImported(std::function<void(const QString&, const QString&)> f) { OnFileImported = std::move(f); }
+    void SetOnDuplicateFile(std::function<void(const QString&, const QString&, bool)> f) { OnDuplicateFile = std::move(f); }
+    void SetOnNoTagInfo(std::function<void(const QString&)> f) { OnNoTagInfo = std::move(f); }
+    void SetOnUnknownFormat(std::function<void(const QString&)> f) { OnUnknownFormat = std::move(f); }
+    void SetOnFileCount(std::function<void(int)> f) { OnFileCount = std::move(f); }
+    void SetOnUnknownCountCorrection(std::function<void(int)> f) { OnUnknownCountCorrection = std::move(f); }
 
 private:
     std::shared_ptr<TTimeEstimater> m_timerEstimator;
@@ -881,7 +904,12 @@ public:
     void commitDeletedFiles(TCommitRunState& st);
     void commitEmptyFolders(TCommitRunState& st);
     void commitFinalise(TCommitRunState& st);
-    void commitDurable();
+    // Releases the run's level; a real commit at the latest after
+    // CommitDurableEvery titles or a second (force: now).
+    void commitDurable(bool force = true);
+    int CommitDurableEvery = 50;
+    int m_uncommittedTitles = 0;
+    qint64 m_lastDurableMs = 0;
     bool commitCopyFile(const QString& source, const QString& target);
     bool commitMoveFile(const QString& source, const QString& target);
     bool commitRenameFile(const QString& source, const QString& target);

@@ -5,16 +5,20 @@
 #include "import/SearchManager.h"
 
 #include "core/AppFolders.h"
+#include "core/FilenameTemplate.h"
 #include "core/Logging.h"
 #include "database/Connection.h"
 #include "database/NameForms.h"
 #include "database/Query.h"
 #include "database/RowLookup.h"
 #include "database/TimeEstimater.h"
+#include "tags/ID3Access.h"
+#include "tags/ID3AccessBase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -327,6 +331,35 @@ void TMerge::CheckDupPuid(const QString& file, const QString& puid, TDebugAdoQue
 }
 
 // ---- content and name --------------------------------------------------------------
+
+void TMerge::ExtractFilePictures(int artistId, int albumId)
+{
+    if (albumId == -1)
+        return;
+    try {
+        TID3Access& tags = TagAccess();
+        TID3AccessBase* a = tags.GetAccess();
+        if (!a || !a->Valid || tags.FileName.isEmpty())
+            return;
+        const bool ansi = UseAnsiEncodingForFilename;
+        const QString folder = GetFiledataFolder() + MakeValidFilename(FID3Artist, ansi, false) + QLatin1Char('/') +
+                               MakeValidFilename(FID3Album, ansi, false) + QLatin1Char('/');
+        if (!QDir().mkpath(folder)) {
+            WriteLog("TMerge", LOG_WARN, QStringLiteral("ExtractFilePictures: cannot create %1").arg(folder));
+            return;
+        }
+        QList<TPictureFile> files;
+        a->ExtractPictures(folder, files);
+        for (const TPictureFile& p : files) {
+            // A picture the album has already (same content) is not kept twice.
+            if (AppendPlaylistToMetadata(2, artistId, albumId, p.FileName, false, false, false, false) == -1)
+                QFile::remove(p.FileName);
+        }
+    } catch (const std::exception& e) {
+        // The title is imported all the same; only its pictures are missing.
+        LogException("TMerge", QStringLiteral("ExtractFilePictures(%1, %2)").arg(artistId).arg(albumId), &e);
+    }
+}
 
 void TMerge::AppendInvalidFile(const QString& path, const QString& error)
 {

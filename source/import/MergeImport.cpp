@@ -372,6 +372,10 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
                          QString title, QString albumName, QString artistName, int albumId, int artistId, int folderId,
                          const QString& file)
 {
+    // Only the file open in the tag access can give its pictures: a retired
+    // title's file recorded here has none to give.
+    if (ExtractPictures && TagAccess().FileName == file)
+        ExtractFilePictures(artistId, albumId);
     bool result = true;
     const bool deletedFromStart = deleted;
     bool haveMD5 = false;

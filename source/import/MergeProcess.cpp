@@ -27,15 +27,6 @@ namespace {
 constexpr int kTrashFolder = 3;
 constexpr double kSecondsPerDay = 86400.0;
 
-bool IsFolderSamplerSafe(int folderId)
-{
-    try {
-        return IsSamplerFolder(folderId);
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 QString RowFile(TMP3UniDACQuery& q)
 {
     QString f = q.FieldByName(QStringLiteral("filename"))->AsString();
@@ -330,6 +321,14 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
     } else {
         CurrentArtistID = FindArtistCached(FID3Artist, mode, true, false);
     }
+    // Through the run's folder cache: every file of a batch asks the same.
+    auto IsFolderSamplerSafe = [this](int id) {
+        try {
+            return IsSamplerFolderCached(id);
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
     bool c = sampler || IsFolderSamplerSafe(folderId);
     if (ForcedAlbumID != -1) {
         try {
@@ -640,6 +639,8 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         set("deleted", 0);
         q->Post();
         LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
+        if (ExtractPictures && TagAccess().FileName == file)
+            ExtractFilePictures(CurrentArtistID, CurrentAlbumID);
         if (l == LocateNotFound || replace || forceImport) {
             if (replace || (forceImport && l != LocateNotFound)) {
                 if (OnDuplicateFile)

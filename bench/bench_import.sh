@@ -1,0 +1,112 @@
+#!/bin/bash
+# File-by-file import of the benchmark corpus (scripts/make_corpus.sh: 1,000
+# files, four formats) into a fresh library with MD5 off, beside a bare
+# TagLib read loop over the same files and "beet import -A -C -q" into a fresh
+# beets library. Prints wall time and peak memory of each, and the ratio of
+# beets' time to ours.
+#
+#   bench/bench_import.sh BUILD_DIR [CORPUS_DIR]
+#
+# BUILD_DIR must hold bin/mmkcli and, for the TagLib loop and the engine runs,
+# bin/bench_import_taglib and bin/bench_import (configure with
+# -DMMK_BUILD_BENCH=ON). The corpus is only read. Everything
+# else happens below a temporary folder: neither the real home nor a real
+# beets configuration is touched.
+set -euo pipefail
+
+build=${1:?usage: bench_import.sh BUILD_DIR [CORPUS_DIR]}
+corpus=${2:-/work/corpus}
+mmkcli=$build/bin/mmkcli
+taglibloop=$build/bin/bench_import_taglib
+[ -x "$mmkcli" ] || { echo "bench_import.sh: no $mmkcli" >&2; exit 1; }
+[ -d "$corpus" ] || { echo "bench_import.sh: no corpus folder $corpus (scripts/make_corpus.sh makes one)" >&2; exit 1; }
+[ -x /usr/bin/time ] || { echo "bench_import.sh: /usr/bin/time is missing" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/mmkimportbench.XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+find "$corpus" -type f \( -name '*.mp3' -o -name '*.flac' -o -name '*.ogg' -o -name '*.m4a' \) | sort >"$work/files.txt"
+count=$(wc -l <"$work/files.txt")
+echo "files: $count in $corpus"
+
+# One run: label, then the command. Prints "label|seconds|peak KiB" and keeps
+# the seconds in $work/LABEL.secs.
+measure() {
+    local label=$1
+    shift
+    if ! /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >"$work/$label.out" 2>"$work/$label.err"; then
+        echo "$label failed:" >&2
+        tail -5 "$work/$label.err" >&2
+        return 1
+    fi
+    local secs kib
+    read -r secs kib <"$work/time.txt"
+    echo "$secs" >"$work/$label.secs"
+    echo "$label|${secs}s|${kib} KiB"
+}
+
+fresh_home() {
+    rm -rf "$work/home"
+    mkdir -p "$work/home/data" "$work/home/config" "$work/home/run"
+    chmod 700 "$work/home/run"
+    export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/home/run
+    export QT_QPA_PLATFORM=offscreen
+}
+
+if [ -x "$taglibloop" ]; then
+    measure taglib-loop "$taglibloop" "$work/files.txt"
+    cat "$work/taglib-loop.out"
+else
+    echo "taglib-loop|skipped (build with -DMMK_BUILD_BENCH=ON for $taglibloop)"
+fi
+
+# Our import: every file through ImportFile, one command for all of them
+# (the library is opened once per command).
+fresh_home
+mapfile -t files <"$work/files.txt"
+measure mmkcli-import "$mmkcli" import CalcMD5=0 "${files[@]}"
+imported=$(grep -c '^imported|' "$work/mmkcli-import.out" || true)
+echo "mmkcli-import: $imported imported, $(grep -vc '^imported|' "$work/mmkcli-import.out" || true) other lines"
+titles=$("$mmkcli" sql "select count(*) from title where deleted = 0")
+echo "mmkcli-import: $titles title rows"
+
+# The same file-by-file import with the run in one transaction (each file
+# still in a savepoint of its own), without and with the bulk caches of an
+# import run: what the engine costs apart from a disk commit per file.
+importer=$build/bin/bench_import
+if [ -x "$importer" ]; then
+    fresh_home
+    measure engine-batch "$importer" "$work/files.txt"
+    cat "$work/engine-batch.out"
+    fresh_home
+    measure engine-batch-caches "$importer" "$work/files.txt" --caches
+    cat "$work/engine-batch-caches.out"
+fi
+
+# beets, when installed (Debian package "beets"): its own configuration and
+# library below the work folder, no tagger, no copying.
+if command -v beet >/dev/null; then
+    fresh_home
+    export BEETSDIR=$work/beets
+    mkdir -p "$BEETSDIR" "$work/beets-music"
+    cat >"$BEETSDIR/config.yaml" <<EOF
+directory: $work/beets-music
+library: $work/beets/library.db
+plugins: []
+import:
+    write: no
+    copy: no
+    move: no
+    log: $work/beets/import.log
+EOF
+    measure beets-import beet import -A -C -q "$corpus"
+    echo "beets-import: $(beet ls | wc -l) items"
+    theirs=$(cat "$work/beets-import.secs")
+    for label in mmkcli-import engine-batch engine-batch-caches; do
+        [ -f "$work/$label.secs" ] || continue
+        awk -v a="$theirs" -v b="$(cat "$work/$label.secs")" -v l="$label" \
+            'BEGIN { if (b > 0) printf "beets/%s|%.1fx\n", l, a / b }'
+    done
+else
+    echo "beets-import|skipped (apt-get install beets)"
+fi
