@@ -18,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <string>
 #include <utility>
 
 #include <unistd.h>
@@ -99,8 +100,9 @@ void CopyPictureRecord(const TaglibPicture& src, TaglibPicture& dst)
 double LocalDayNumber(qint64 ms)
 {
     static std::mutex zoneMutex;
-    static QByteArray zoneSeen;
+    static std::string zoneSeen;
     static bool zoneSet = false;
+    static bool zoneWasSet = false;
     time_t seconds = time_t(ms / 1000);
     qint64 rest = ms % 1000;
     if (rest < 0) {
@@ -110,10 +112,11 @@ double LocalDayNumber(qint64 ms)
     struct tm local {};
     {
         const std::lock_guard<std::mutex> guard(zoneMutex);
-        const QByteArray zone = qgetenv("TZ");
-        if (!zoneSet || zone != zoneSeen || zone.isNull() != zoneSeen.isNull()) {
+        const char* zone = ::getenv("TZ");
+        if (!zoneSet || (zone != nullptr) != zoneWasSet || (zone && zoneSeen != zone)) {
             ::tzset();
-            zoneSeen = zone;
+            zoneWasSet = zone != nullptr;
+            zoneSeen = zone ? zone : "";
             zoneSet = true;
         }
         if (!::localtime_r(&seconds, &local))

@@ -146,33 +146,49 @@ void InstallInfoHandler()
 
 int TypeFromExtension(const QString& path)
 {
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (ext == QLatin1String("mp3") || ext == QLatin1String("mp2") || ext == QLatin1String("mpga"))
+    // The part of the file name after its last dot, lower-cased; anything
+    // beyond ASCII names none of the kinds below.
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || name.size() - dot - 1 > 8)
+        return -1;
+    char buf[9];
+    qsizetype n = 0;
+    for (const QChar c : name.mid(dot + 1)) {
+        char16_t u = c.unicode();
+        if (u >= 0x80)
+            return -1;
+        if (u >= u'A' && u <= u'Z')
+            u = char16_t(u + 32);
+        buf[n++] = char(u);
+    }
+    buf[n] = '\0';
+    const auto is = [&buf](const char* e) { return std::strcmp(buf, e) == 0; };
+    if (is("mp3") || is("mp2") || is("mpga"))
         return TAGLIB_TYPE_MPEG;
-    if (ext == QLatin1String("ogg") || ext == QLatin1String("oga"))
+    if (is("ogg") || is("oga"))
         return TAGLIB_TYPE_VORBIS;
-    if (ext == QLatin1String("opus"))
+    if (is("opus"))
         return TAGLIB_TYPE_OPUS;
-    if (ext == QLatin1String("spx"))
+    if (is("spx"))
         return TAGLIB_TYPE_SPEEX;
-    if (ext == QLatin1String("flac"))
+    if (is("flac"))
         return TAGLIB_TYPE_FLAC;
-    if (ext == QLatin1String("m4a") || ext == QLatin1String("m4b") || ext == QLatin1String("m4p")
-        || ext == QLatin1String("mp4") || ext == QLatin1String("3g2") || ext == QLatin1String("m4r"))
+    if (is("m4a") || is("m4b") || is("m4p") || is("mp4") || is("3g2") || is("m4r"))
         return TAGLIB_TYPE_MP4;
-    if (ext == QLatin1String("wma") || ext == QLatin1String("asf") || ext == QLatin1String("wmv"))
+    if (is("wma") || is("asf") || is("wmv"))
         return TAGLIB_TYPE_ASF;
-    if (ext == QLatin1String("ape"))
+    if (is("ape"))
         return TAGLIB_TYPE_APE;
-    if (ext == QLatin1String("mpc") || ext == QLatin1String("mpp") || ext == QLatin1String("mp+"))
+    if (is("mpc") || is("mpp") || is("mp+"))
         return TAGLIB_TYPE_MPC;
-    if (ext == QLatin1String("wav"))
+    if (is("wav"))
         return TAGLIB_TYPE_WAV;
-    if (ext == QLatin1String("aif") || ext == QLatin1String("aiff") || ext == QLatin1String("aifc"))
+    if (is("aif") || is("aiff") || is("aifc"))
         return TAGLIB_TYPE_AIFF;
-    if (ext == QLatin1String("tta"))
+    if (is("tta"))
         return TAGLIB_TYPE_TTA;
-    if (ext == QLatin1String("wv"))
+    if (is("wv"))
         return TAGLIB_TYPE_WAVPACK;
     return -1;
 }
@@ -388,6 +404,19 @@ void WriteCommon(TagLib::Tag* t, Common which, const String& v)
     }
 }
 
+// The tag that a file's combined tag answers from first whenever it holds
+// a value there (MPEG: ID3v2 before APE and ID3v1; FLAC: the Vorbis comment
+// before ID3v2 and ID3v1); null where the file's tag is a single one. Asking
+// it alone spares the combined tag's second evaluation of each value.
+TagLib::Tag* LeadingTagOf(TaglibFileImpl* f)
+{
+    switch (f->type) {
+    case TAGLIB_TYPE_MPEG: return static_cast<TagLib::MPEG::File*>(f->file.get())->ID3v2Tag();
+    case TAGLIB_TYPE_FLAC: return static_cast<TagLib::FLAC::File*>(f->file.get())->xiphComment();
+    default: return nullptr;
+    }
+}
+
 String GetCommon(TaglibTagHandle tag, Common which)
 {
     if (!tag || !tag->f || !tag->f->file)
@@ -399,6 +428,11 @@ String GetCommon(TaglibTagHandle tag, Common which)
             if (v.isEmpty())
                 v = ReadCommon(InfoOf(f), which);
             return (v);
+        }
+        if (TagLib::Tag* lead = LeadingTagOf(f)) {
+            String v = ReadCommon(lead, which);
+            if (!v.isEmpty())
+                return v;
         }
         return (ReadCommon(f->file->tag(), which));
     } catch (...) {
@@ -435,9 +469,9 @@ const TagLib::ID3v2::FrameList& Id3FrameList(TaglibFileImpl* f, TagLib::ID3v2::T
         return none;
     if (f && f->indexed && f->index.id3Tag == t) {
         const quint32 key = Id4(id);
-        for (const auto& e : f->index.id3)
-            if (e.first == key)
-                return *e.second;
+        for (const auto& e : f->index.entries)
+            if (e.id == key)
+                return *static_cast<const TagLib::ID3v2::FrameList*>(e.value);
         return none;
     }
     return t->frameList(ByteVector(id, 4));
@@ -588,9 +622,9 @@ String ApeItemText(TagLib::APE::Tag* ape, const char* key)
 const StringList* XiphField(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x, const String& upperKey)
 {
     if (f->indexed && f->index.xiphTag == x) {
-        for (const auto& e : f->index.xiph)
-            if (*e.first == upperKey)
-                return e.second;
+        for (const auto& e : f->index.entries)
+            if (*e.name == upperKey)
+                return static_cast<const StringList*>(e.value);
         return nullptr;
     }
     const auto& map = x->fieldListMap();
@@ -608,9 +642,9 @@ String XiphFirst(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x, const String& u
 const TagLib::MP4::Item* Mp4Item(TaglibFileImpl* f, TagLib::MP4::Tag* m, const String& key)
 {
     if (f->indexed && f->index.mp4Tag == m) {
-        for (const auto& e : f->index.mp4)
-            if (*e.first == key)
-                return e.second;
+        for (const auto& e : f->index.entries)
+            if (*e.name == key)
+                return static_cast<const TagLib::MP4::Item*>(e.value);
         return nullptr;
     }
     const auto& map = m->itemMap();
@@ -798,7 +832,10 @@ unsigned taglib_tag_year(TaglibTagHandle tag)
 {
     if (!tag || !tag->f->file)
         return 0;
-    unsigned y = tag->f->file->tag() ? tag->f->file->tag()->year() : 0;
+    TagLib::Tag* lead = LeadingTagOf(tag->f);
+    unsigned y = lead ? lead->year() : 0;
+    if (y == 0)
+        y = tag->f->file->tag() ? tag->f->file->tag()->year() : 0;
     if (y == 0 && tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
         y = InfoOf(tag->f)->year();
     return y;
@@ -808,7 +845,10 @@ unsigned taglib_tag_track(TaglibTagHandle tag)
 {
     if (!tag || !tag->f->file)
         return 0;
-    unsigned t = tag->f->file->tag() ? tag->f->file->tag()->track() : 0;
+    TagLib::Tag* lead = LeadingTagOf(tag->f);
+    unsigned t = lead ? lead->track() : 0;
+    if (t == 0)
+        t = tag->f->file->tag() ? tag->f->file->tag()->track() : 0;
     if (t == 0 && tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
         t = InfoOf(tag->f)->track();
     return t;
@@ -878,15 +918,15 @@ void taglib_tag_read_index(TaglibTagHandle tag, bool build)
                 return;
             for (const auto& e : t->frameListMap())
                 if (e.first.size() == 4)
-                    ix.id3.append({Id4(e.first.data()), &e.second});
+                    ix.entries.append({Id4(e.first.data()), nullptr, &e.second});
             ix.id3Tag = t;
         } else if (TagLib::Ogg::XiphComment* x = XiphOf(f)) {
             for (const auto& e : x->fieldListMap())
-                ix.xiph.append({&e.first, &e.second});
+                ix.entries.append({0, &e.first, &e.second});
             ix.xiphTag = x;
         } else if (TagLib::MP4::Tag* m = Mp4Of(f)) {
             for (const auto& e : m->itemMap())
-                ix.mp4.append({&e.first, &e.second});
+                ix.entries.append({0, &e.first, &e.second});
             ix.mp4Tag = m;
         } else {
             return;
@@ -942,9 +982,12 @@ int taglib_audioproperties_mpeg_isVBR(TaglibPropertiesHandle p)
         // the same structure written for constant bit rates.
         mpeg->seek(offset);
         const ByteVector frame = mpeg->readBlock(200);
-        if (frame.find("Xing") >= 0 || frame.find("VBRI") >= 0)
+        const auto holds = [&frame](const char* marker) {
+            return frame.size() >= 4 && ::memmem(frame.data(), frame.size(), marker, 4) != nullptr;
+        };
+        if (holds("Xing") || holds("VBRI"))
             return 1;
-        if (frame.find("Info") >= 0)
+        if (holds("Info"))
             return 0;
         // No header: compare the bit rates of the first frames.
         const TagLib::MPEG::Header first(mpeg, offset, true);

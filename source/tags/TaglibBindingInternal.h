@@ -56,17 +56,22 @@ struct TaglibReadIndex {
     TagLib::ID3v2::Tag* id3Tag = nullptr;
     TagLib::Ogg::XiphComment* xiphTag = nullptr;
     TagLib::MP4::Tag* mp4Tag = nullptr;
-    QVarLengthArray<std::pair<quint32, const TagLib::ID3v2::FrameList*>, 24> id3;
-    QVarLengthArray<std::pair<const TagLib::String*, const TagLib::StringList*>, 24> xiph;
-    QVarLengthArray<std::pair<const TagLib::String*, const TagLib::MP4::Item*>, 24> mp4;
+    // One tag kind at a time: an ID3v2 frame list by its four-character id,
+    // a Vorbis comment field list or an MP4 item by its name.
+    struct Entry {
+        quint32 id;
+        const TagLib::String* name;
+        const void* value;
+    };
+    // Kept small: the file object that holds it is made for every file, and
+    // an allocation of a kilobyte or more makes the allocator tidy up first.
+    QVarLengthArray<Entry, 16> entries;
     void clear()
     {
         id3Tag = nullptr;
         xiphTag = nullptr;
         mp4Tag = nullptr;
-        id3.clear();
-        xiph.clear();
-        mp4.clear();
+        entries.clear();
     }
 };
 
