@@ -108,3 +108,19 @@ int TMP3VirtualStringTree::StartFileDrag(const QStringList& files)
 {
     return ::StartFileDrag(this, files);
 }
+
+void TMP3VirtualStringTree::startDrag(Qt::DropActions supportedActions)
+{
+    if (!SelectedFiles) {
+        QTreeView::startDrag(supportedActions);
+        return;
+    }
+    QStringList files;
+    try {
+        files = SelectedFiles(selectionModel() ? selectionModel()->selectedRows() : QModelIndexList());
+    } catch (const std::exception& e) {
+        LogException(metaObject()->className(), QStringLiteral("Listing the files of a drag failed"), &e);
+        return;
+    }
+    StartFileDrag(files);
+}

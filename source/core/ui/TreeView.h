@@ -6,6 +6,7 @@
 #include <QPersistentModelIndex>
 #include <QStringList>
 #include <QTreeView>
+#include <functional>
 
 // The width of a section, also of a hidden one (kept for its next show).
 int SectionWidth(QHeaderView* header, int section);
@@ -26,6 +27,12 @@ public:
     void ClearCopyMarks();
     // Starts a copy drag of the files (Qt::IgnoreAction without files).
     int StartFileDrag(const QStringList& files);
+    // The owner's paths of the selected rows: a drag out of the tree hands
+    // these files to the drop target. Without it the model's own drag data
+    // is used.
+    std::function<QStringList(const QModelIndexList& selectedRows)> SelectedFiles;
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
 private:
     QList<QPersistentModelIndex> m_copied;
     bool m_copyPending = false;

@@ -208,7 +208,7 @@ void TWizardBaseForm::BuildWizard()
     Wizard1->setGeometry(0, 0, width(), height());
     SetAnchors(Wizard1, akAll);
     for (int i = 0; i < m_sheets.size(); ++i)
-        buildWizardPage(i, m_sheets[i]);
+        BuildWizardPage(i, m_sheets[i]);
     route->SetItemHeight(MulDiv(kRouteItemHeight, ppi, 96));
     Panel1->hide();
     Panel2->hide();
@@ -217,7 +217,7 @@ void TWizardBaseForm::BuildWizard()
         SetActivePage(0);
 }
 
-void TWizardBaseForm::buildWizardPage(int index, QWidget* sheet)
+void TWizardBaseForm::BuildWizardPage(int index, QWidget* sheet)
 {
     const int ppi = GetFormPixelsPerInch(this);
     const int headerHeight = MulDiv(70, ppi, 96);

@@ -114,6 +114,10 @@ protected:
     bool FormCloseQuery() override;
     void reject() override;
     virtual void BuildWizard();
+    // One page of the wizard from a design sheet: header (title, subtitle,
+    // picture), the sheet's controls below it, the route-map line and the
+    // page's button states.
+    void BuildWizardPage(int index, QWidget* sheet);
     // The job of the wizard; the base marks the wizard finished and closes it.
     virtual void DoneClick();
     void ScaleWizard();
@@ -122,7 +126,6 @@ private:
     struct TPageState {
         bool back = true, next = true, finish = true;
     };
-    void buildWizardPage(int index, QWidget* sheet);
     void updateButtons();
     void layoutButtonBar();
     void classicForward();
