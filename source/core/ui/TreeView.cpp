@@ -67,6 +67,9 @@ TMP3VirtualStringTree::TMP3VirtualStringTree(QWidget* parent) : QTreeView(parent
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformRowHeights(true);
+    // Rows the model marks as draggable go out as files (SelectedFiles).
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
 }
 
 bool TMP3VirtualStringTree::CopyFilesToClipboard(const QStringList& files)
