@@ -189,10 +189,14 @@ TEST(UiTrees, FitTreeColumnsWidensToContentAndHeaders)
     EXPECT_EQ(tree.header()->sectionSize(1),
               QFontMetrics(tree.header()->font()).horizontalAdvance(QStringLiteral("Ein sehr langer Spaltenkopf")) +
                   margin + 4);
-    // A column wider than its content stays as it is.
+    // A column wider than its content stays as it is; a hidden one keeps the
+    // width it will show with.
     tree.header()->resizeSection(0, 500);
-    FitTreeColumns(&tree, false, false);
+    tree.header()->resizeSection(1, 33);
+    tree.header()->hideSection(1);
+    FitTreeColumns(&tree, true, true);
     EXPECT_EQ(tree.header()->sectionSize(0), 500);
+    EXPECT_EQ(SectionWidth(tree.header(), 1), 33);
 }
 
 TEST(UiTrees, FitTreeColumnsShrinksToTheWindow)

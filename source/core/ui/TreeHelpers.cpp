@@ -175,56 +175,61 @@ void FitTreeColumns(QTreeView* tree, bool shrinkToWindow, bool includeHeaders)
     if (!tree || !tree->model())
         return;
     QHeaderView* h = tree->header();
-    const int n = tree->model()->columnCount(tree->rootIndex());
+    // Hidden columns keep the width they will have when shown again.
+    QList<int> cols;
+    for (int c = 0; c < tree->model()->columnCount(tree->rootIndex()); ++c)
+        if (!h->isSectionHidden(c))
+            cols << c;
+    const int n = int(cols.size());
     const int margin = TreeMargin(tree);
     QList<int> avg(n), maxW(n), headerW(n, 0);
-    for (int c = 0; c < n; ++c) {
+    for (int i = 0; i < n; ++i) {
         int mn = 0, mx = 0;
-        avg[c] = GetColumnTextWidths(tree, c, &mn, &mx);
-        maxW[c] = mx;
-        if (h->sectionSize(c) < mx)
-            h->resizeSection(c, mx);
+        avg[i] = GetColumnTextWidths(tree, cols[i], &mn, &mx);
+        maxW[i] = mx;
+        if (h->sectionSize(cols[i]) < mx)
+            h->resizeSection(cols[i], mx);
     }
     if (includeHeaders) {
-        for (int c = 0; c < n; ++c) {
-            headerW[c] = headerTextWidth(tree, c);
-            if (h->sectionSize(c) < headerW[c])
-                h->resizeSection(c, headerW[c]);
-            avg[c] = headerW[c];
-            maxW[c] = qMax(maxW[c], headerW[c]);
+        for (int i = 0; i < n; ++i) {
+            headerW[i] = headerTextWidth(tree, cols[i]);
+            if (h->sectionSize(cols[i]) < headerW[i])
+                h->resizeSection(cols[i], headerW[i]);
+            avg[i] = headerW[i];
+            maxW[i] = qMax(maxW[i], headerW[i]);
         }
     }
     if (shrinkToWindow) {
         const int client = tree->viewport()->width();
         int total = 2 * margin;
-        for (int c = 0; c < n; ++c)
-            total += h->sectionSize(c);
+        for (int i = 0; i < n; ++i)
+            total += h->sectionSize(cols[i]);
         if (client < total) {
-            for (int c = 0; c < n; ++c)
-                h->resizeSection(c, qMax(0, avg[c]));
+            for (int i = 0; i < n; ++i)
+                h->resizeSection(cols[i], qMax(0, avg[i]));
             double adjustable = 0, fixed = 0, factor = 0;
             auto sums = [&] {
                 adjustable = fixed = 0;
-                for (int c = 0; c < n; ++c) {
-                    const int w = h->sectionSize(c);
-                    (std::abs(w - maxW[c]) > 1 ? adjustable : fixed) += w + margin + 2;
+                for (int i = 0; i < n; ++i) {
+                    const int w = h->sectionSize(cols[i]);
+                    (std::abs(w - maxW[i]) > 1 ? adjustable : fixed) += w + margin + 2;
                 }
                 factor = (client - fixed) / qMax(1.0, adjustable);
             };
             sums();
             int passes = 0;
             while (adjustable > 0 && factor != 0 && std::abs(factor - 1) > 0.02 && passes < 10) {
-                for (int c = 0; c < n; ++c)
-                    h->resizeSection(c, qMax(0, qMin(maxW[c], int(h->sectionSize(c) * factor))));
+                for (int i = 0; i < n; ++i)
+                    h->resizeSection(cols[i], qMax(0, qMin(maxW[i], int(h->sectionSize(cols[i]) * factor))));
                 sums();
                 ++passes;
             }
         }
     }
     if (includeHeaders)
-        for (int c = 0; c < n; ++c)
-            if (h->sectionSize(c) < headerW[c])
-                h->resizeSection(c, headerW[c]);
+        for (int i = 0; i < n; ++i)
+            if (h->sectionSize(cols[i]) < headerW[i])
+                h->resizeSection(cols[i], headerW[i]);
 }
 
 void AutoSizeTreeColumns(QTreeView* tree, bool includeHeaders)
@@ -238,11 +243,12 @@ void AutoSizeTreeColumns(QTreeView* tree, bool includeHeaders)
         QHeaderView* h = tree->header();
         const int n = tree->model()->columnCount(tree->rootIndex());
         for (int c = 0; c < n; ++c)
-            h->resizeSection(c, 5);
+            if (!h->isSectionHidden(c))
+                h->resizeSection(c, 5);
         FitTreeColumns(tree, false, includeHeaders);
         const int cap = tree->width() * 3 / 4;
         for (int c = 0; c < n; ++c)
-            if (h->sectionSize(c) > cap)
+            if (!h->isSectionHidden(c) && h->sectionSize(c) > cap)
                 h->resizeSection(c, cap);
     } catch (const std::exception& e) {
         LogException("AutoSizeTreeColumns", tree->objectName(), &e);
