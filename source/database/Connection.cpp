@@ -273,7 +273,15 @@ void TMP3UNIDacConnection::MmkBeginTrans()
         return;
     if (!InTransaction) {
         try {
-            TryAllocateRAM(10);
+            // The memory probe touches 10 MB; a scan opens a transaction per
+            // folder, so a successful probe stands for one second.
+            static std::atomic<qint64> lastProbeMs{0};
+            const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+            const qint64 last = lastProbeMs.load();
+            if (last == 0 || nowMs - last >= 1000 || nowMs < last) {
+                TryAllocateRAM(10);
+                lastProbeMs.store(nowMs);
+            }
             if (!m_db)
                 throw EDatabaseError(QStringLiteral("Database is not connected"), SQLITE_MISUSE);
             if (sqlite3_get_autocommit(m_db))
