@@ -6,6 +6,7 @@
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "database/Connection.h"
+#include "database/NameForms.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
 #include "database/RowLookup.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <tuple>
 
 namespace {
 
@@ -342,6 +345,171 @@ TEST_F(Merge3Test, RollbackRestoresRetiredAndDeletedTitlesAsCurrentRows)
     EXPECT_EQ(Column(QStringLiteral("select trackid, TrackName, rating, deleted, deletedmanually, resolved, preview from title "
                                     "order by trackid")),
               before);
+}
+
+// Every row a rename or reassignment of committed rows touches comes back as
+// it was: names, ids, flags, files and counts.
+TEST_F(Merge3Test, RollbackUndoesEachRenameOfCommittedRowsCompletely)
+{
+    struct Ids {
+        int anna, bert, bestOf, sibling, other, song1;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(TMerge&, const Ids&)> op;
+        const char* changed; // a query whose answer the operation changes
+    } cases[] = {
+        {"RenameTitle", [](TMerge& m, const Ids& i) { m.RenameTitle(i.song1, 1, QStringLiteral("New Song"), -1, -1, QString(), QString(), -1); },
+         "select TrackName from title where deleted = 0 order by TrackName"},
+        {"RenameAlbum onto a sibling",
+         [](TMerge& m, const Ids& i) { m.RenameAlbum(i.anna, i.bestOf, 1, QStringLiteral("Sibling"), false, true, false, false); },
+         "select albumid from title where deleted = 0 order by TrackName"},
+        {"RenameArtist onto another", [](TMerge& m, const Ids& i) { m.RenameArtist(i.anna, -1, QStringLiteral("Bert"), true); },
+         "select artistid from title where deleted = 0 order by TrackName"},
+        {"ReassignTitle",
+         [](TMerge& m, const Ids& i) {
+             m.ReassignTitle(i.song1, i.other, 1, i.bert, false, QStringLiteral("Other"), QStringLiteral("Bert"), false, true);
+         },
+         "select albumid from title where deleted = 0 order by TrackName"},
+    };
+    const QStringList snapshotSql = {
+        "select trackid, artistid, albumid, TrackName, tracknumber, deleted, deletedmanually, resolved, preview, main, filename, "
+        "sourcefilename, refid from title order by trackid, TrackName",
+        "select albumid, artistid, folderid, AlbumName, main, deleted, preview, trackcount from album order by albumid, AlbumName",
+        "select artistid, ArtistName, main, deleted, preview from artist order by artistid, ArtistName",
+    };
+    auto snapshot = [&] {
+        QStringList all;
+        for (const QString& q : snapshotSql)
+            all << Column(q) << QStringLiteral("--");
+        return all;
+    };
+    int n = 0;
+    for (const auto& t : {std::make_tuple("Anna", "Best Of", "Song 1"), std::make_tuple("Anna", "Best Of", "Song 2"),
+                          std::make_tuple("Anna", "Sibling", "Song 3"), std::make_tuple("Bert", "Other", "Song 4")}) {
+        ++n;
+        ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("s%1.mp3").arg(n),
+                                      Tags(std::get<0>(t), std::get<1>(t), std::get<2>(t), n), 300 + 50 * n),
+                                  nullptr, false));
+    }
+    for (const char* table : {"artist", "album"})
+        GlobalConnection->Execute(QStringLiteral("update %1 set preview = 0").arg(QLatin1String(table)));
+    GlobalConnection->Execute(QStringLiteral("update title set preview = 0, filename = sourcefilename"));
+    const auto id = [](const char* sql) { return Scalar(QLatin1String(sql)).toInt(); };
+    const Ids ids{id("select artistid from artist where ArtistName = 'Anna'"), id("select artistid from artist where ArtistName = 'Bert'"),
+                  id("select albumid from album where AlbumName = 'Best Of'"), id("select albumid from album where AlbumName = 'Sibling'"),
+                  id("select albumid from album where AlbumName = 'Other'"), id("select trackid from title where TrackName = 'Song 1'")};
+    const QStringList before = snapshot();
+    for (const Case& c : cases) {
+        const QStringList was = Column(QLatin1String(c.changed));
+        TMerge engine;
+        engine.SetImportTime(DatabaseNow());
+        c.op(engine, ids);
+        EXPECT_NE(Column(QLatin1String(c.changed)), was) << c.name << ": the operation changed nothing";
+        engine.RollbackPreview();
+        EXPECT_EQ(snapshot(), before) << c.name;
+    }
+}
+
+// Album renames: what becomes a secondary name row and what keeps the album.
+TEST_F(Merge3Test, AlbumRenameEdgeCases)
+{
+    struct Case {
+        const char* album;   // the committed album
+        const char* newName;
+        bool forcePreview;
+        bool sameId;         // the album keeps its id
+        const char* rows;    // its undeleted rows afterwards: name|main|preview, by main then name
+        const char* mbid;    // its mbid afterwards (the reset flag is on)
+    } cases[] = {
+        // Another case is a rename of the same album; the old name is no other
+        // name and the online identity stays.
+        {"Best Of", "best of", false, true, "best of|1|1", "MB-1"},
+        // The very same text changes nothing, unless a preview is asked for.
+        {"Best Of", "Best Of", false, true, "Best Of|1|0", "MB-1"},
+        {"Best Of", "Best Of", true, true, "Best Of|1|1", "MB-1"},
+        // Only the padding of the disc number: no secondary row, identity kept.
+        {"Live (disc 2)", "Live (disc 02)", false, true, "Live (disc 02)|1|1", "MB-1"},
+        // A placeholder name is not worth keeping as another name.
+        {"New Album", "Real Name", false, true, "Real Name|1|1", ""},
+        // A real rename keeps the old name as a secondary row.
+        {"Best Of", "Greatest", false, true, "Best Of|0|1;Greatest|1|1", ""},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        GlobalConnection->Execute(QStringLiteral("delete from title"));
+        GlobalConnection->Execute(QStringLiteral("delete from album"));
+        GlobalConnection->Execute(QStringLiteral("delete from artist"));
+        ++n;
+        ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("r%1.mp3").arg(n), Tags("Anna", "Seed", "Song")), nullptr, false)) << c.album;
+        for (const char* table : {"artist", "album"})
+            GlobalConnection->Execute(QStringLiteral("update %1 set preview = 0").arg(QLatin1String(table)));
+        GlobalConnection->Execute(QStringLiteral("update title set preview = 0, filename = sourcefilename"));
+        GlobalConnection->Execute(QStringLiteral("update album set mbid = 'MB-1'"));
+        // The import would have taken a placeholder for no name at all.
+        GlobalConnection->Execute(QStringLiteral("update album set AlbumName = %1, AlbumNameCI = %2")
+                                      .arg(SQLQuoted(QLatin1String(c.album)), SQLQuoted(QString::fromLatin1(c.album).toUpper())));
+        const int album = Scalar(QStringLiteral("select albumid from album")).toInt();
+        const int artist = Scalar(QStringLiteral("select artistid from artist")).toInt();
+        TMerge e;
+        e.SetImportTime(DatabaseNow());
+        e.RenameAlbum(artist, album, 1, QLatin1String(c.newName), false, true, c.forcePreview, false);
+        const QString what = QStringLiteral("%1 -> %2").arg(QLatin1String(c.album), QLatin1String(c.newName));
+        if (c.sameId)
+            EXPECT_EQ(e.ResultAlbumID == -1 ? album : e.ResultAlbumID, album) << what.toStdString();
+        EXPECT_EQ(Column(QStringLiteral("select AlbumName, main, preview from album where albumid = %1 and deleted = 0 "
+                                        "order by main, AlbumName").arg(album)).join(QLatin1Char(';')),
+                  QLatin1String(c.rows))
+            << what.toStdString();
+        EXPECT_EQ(Scalar(QStringLiteral("select ifnull(mbid, '') from album where albumid = %1 and main = 1 and deleted = 0").arg(album)),
+                  QLatin1String(c.mbid))
+            << what.toStdString();
+    }
+}
+
+TEST_F(Merge3Test, AlbumReassignEdgeCases)
+{
+    const QStringList files = {Mp3(QStringLiteral("a1.mp3"), Tags("Anna", "Best Of", "Song 1"), 300),
+                               Mp3(QStringLiteral("b1.mp3"), Tags("Bert", "Hits", "Song 2"), 400)};
+    for (const QString& f : files)
+        ASSERT_TRUE(m->ImportFile(f, nullptr, false));
+    for (const char* table : {"artist", "album"})
+        GlobalConnection->Execute(QStringLiteral("update %1 set preview = 0").arg(QLatin1String(table)));
+    GlobalConnection->Execute(QStringLiteral("update title set preview = 0, filename = sourcefilename"));
+    const auto id = [](const char* sql) { return Scalar(QLatin1String(sql)).toInt(); };
+    const int anna = id("select artistid from artist where ArtistName = 'Anna'");
+    const int bert = id("select artistid from artist where ArtistName = 'Bert'");
+    const int bestOf = id("select albumid from album where AlbumName = 'Best Of'");
+    const auto all = [] {
+        return Column(QStringLiteral("select albumid, artistid, folderid, AlbumName, main, deleted, preview from album order by 1, 4, 5")) +
+               Column(QStringLiteral("select trackid, albumid, artistid, deleted, preview from title order by 1, 2, 4"));
+    };
+
+    // All targets equal to the source: nothing is written.
+    const QStringList before = all();
+    m->ReassignAlbum(anna, bestOf, anna, bestOf, 1, false, false);
+    EXPECT_EQ(all(), before);
+
+    // A normal album needs an artist.
+    EXPECT_THROW(
+        {
+            try {
+                m->ReassignAlbum(-1, bestOf, -1, -1, 1, true, false);
+            } catch (const std::exception& e) {
+                EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QLatin1String("ArtistID must not be null for non-sampler albums")), -1)
+                    << e.what();
+                throw;
+            }
+        },
+        std::exception);
+    EXPECT_EQ(all(), before);
+
+    // No album of that name at the target: the album moves with its own id.
+    m->ReassignAlbum(anna, bestOf, bert, -1, 1, false, false);
+    EXPECT_EQ(m->ResultAlbumID, bestOf);
+    EXPECT_EQ(Scalar(QStringLiteral("select artistid from album where albumid = %1 and main = 1 and deleted = 0").arg(bestOf)),
+              QString::number(bert));
+    EXPECT_EQ(Scalar(QStringLiteral("select artistid from title where deleted = 0 and TrackName = 'Song 1'")), QString::number(bert));
 }
 
 } // namespace
