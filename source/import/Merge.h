@@ -909,6 +909,8 @@ public:
     void commitDurable(bool force = true);
     int CommitDurableEvery = 50;
     int m_uncommittedTitles = 0;
+    // Folders whose new entries reach the disk before the next real commit.
+    QSet<QString> FoldersToSync;
     qint64 m_lastDurableMs = 0;
     bool commitCopyFile(const QString& source, const QString& target);
     bool commitMoveFile(const QString& source, const QString& target);

@@ -24,6 +24,7 @@
 #include "database/TagSupport.h"
 #include "tags/ID3Access.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -78,10 +79,19 @@ QString CleanIdList(const QString& text)
 
 using namespace mmkcommit;
 
-void TMerge::commitDurable()
+void TMerge::commitDurable(bool force)
 {
-    // Release the run's level (a real commit when it is the outermost) and
-    // open it again for what follows.
+    // Each title's row is final once it is released; the files it placed are
+    // in the journal, so a real commit may wait for a few titles.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (!force && ++m_uncommittedTitles < CommitDurableEvery && now - m_lastDurableMs < 1000)
+        return;
+    m_uncommittedTitles = 0;
+    m_lastDurableMs = now;
+    // The rows may name the placed files only once their names are on disk.
+    for (const QString& folder : std::as_const(FoldersToSync))
+        SyncFolder(folder);
+    FoldersToSync.clear();
     GlobalConnection->CommitTrans();
     GlobalConnection->BeginTrans();
     if (OnIntermediateCommit)
@@ -280,6 +290,9 @@ void TMerge::CommitPreview()
                 }
                 completed = true;
             }
+            for (const QString& folder : std::as_const(FoldersToSync))
+                SyncFolder(folder);
+            FoldersToSync.clear();
             GlobalConnection->MmkCommitTrans();
             GlobalConnection->EnsureTransaction();
         } catch (...) {
@@ -385,7 +398,7 @@ void TMerge::commitFilePhase(TCommitRunState& st)
             ++st.Done;
             if (OnProgress)
                 Quietly([&] { OnProgress(st.Done, st.NFiles); });
-            commitDurable();
+            commitDurable(false);
         }
         commitDurable();
     } while (rows > 199999 && !AbortFlag);
@@ -454,8 +467,9 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
                     WriteLog(kSender, LOG_DEBUG, trackName + QStringLiteral(" (fn=") + path + QStringLiteral(") not deleted because still in database"));
                 }
             }
-            commitDurable();
+            commitDurable(false);
         }
+        commitDurable();
     } while (rows > 199999 && !AbortFlag);
 }
 

@@ -169,17 +169,16 @@ bool SameFile(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void SyncFolderOf(const QString& path)
+void SyncFolder(const QString& folder)
 {
-    const int fd = ::open(Enc(FolderOf(path).isEmpty() ? QStringLiteral(".") : FolderOf(path)).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(Enc(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
 }
 
-int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag)
+int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag, bool syncFolder)
 {
     const int in = ::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -248,7 +247,7 @@ int SafeCopyFile(const QString& source, const QString& target, const int* abortF
         err = RenameNoReplace(temp, target);
     if (err)
         ::unlink(tempName.constData());
-    else
+    else if (syncFolder)
         SyncFolderOf(target);
     return err;
 }
@@ -323,8 +322,9 @@ bool TMerge::commitCopyFile(const QString& source, const QString& target)
 {
     if (!FileThere(source))
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Attempt to copy a nonexisting file: ") + source);
-    LastFileError = SafeCopyFile(source, target, &AbortFlag);
+    LastFileError = SafeCopyFile(source, target, &AbortFlag, false);
     if (LastFileError == 0) {
+        FoldersToSync.insert(FolderOf(target));
         CommittedPaths.insert(PathKey(target));
         return true;
     }
@@ -355,8 +355,9 @@ bool TMerge::commitMoveFile(const QString& source, const QString& target)
     LastFileError = RenameNoReplace(source, target);
     if (LastFileError == EXDEV) {
         // Across file systems: a whole copy first, the source goes only then.
-        LastFileError = SafeCopyFile(source, target, &AbortFlag);
+        LastFileError = SafeCopyFile(source, target, &AbortFlag, false);
         if (LastFileError == 0) {
+            FoldersToSync.insert(FolderOf(target));
             struct stat ss, ts;
             const bool sameSize = ::stat(Enc(source).constData(), &ss) == 0
                 && ::stat(Enc(target).constData(), &ts) == 0 && ss.st_size == ts.st_size;
@@ -368,7 +369,8 @@ bool TMerge::commitMoveFile(const QString& source, const QString& target)
             LastFileError = 0;
         }
     } else if (LastFileError == 0) {
-        SyncFolderOf(target);
+        FoldersToSync.insert(FolderOf(target));
+        FoldersToSync.insert(FolderOf(source));
     }
     if (LastFileError != 0 && LastFileError != EEXIST
         && RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("EnhancedMoveCheck"), false)
@@ -391,7 +393,7 @@ bool TMerge::commitRenameFile(const QString& source, const QString& target)
         LastFileError = RenameNoReplace(source, target);
     if (LastFileError != 0)
         return false;
-    SyncFolderOf(target);
+    FoldersToSync.insert(FolderOf(target));
     CommittedPaths.insert(PathKey(target));
     return true;
 }

@@ -90,17 +90,12 @@ QString BaseName(const QString& path)
 
 QString NameOf(const QString& path) { return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1); }
 
-// A path's own "*", "?" and "[" match only themselves in a file-name mask.
-QString EscapeMask(const QString& text)
+// The mask of CompFilename reads "*" and "?" as wildcards: a candidate must
+// also match literally (the file's own name plus a 3-character extension).
+bool LiteralCompanion(const QString& candidate, const QString& baseWithoutExt)
 {
-    QString r;
-    for (const QChar c : text) {
-        if (c == u'*' || c == u'?' || c == u'[')
-            r += u'[' + QString(c) + u']';
-        else
-            r += c;
-    }
-    return r;
+    return candidate.size() == baseWithoutExt.size() + 4 && candidate.at(baseWithoutExt.size()) == QLatin1Char('.')
+        && candidate.left(baseWithoutExt.size()).compare(baseWithoutExt, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -417,7 +412,8 @@ void TMerge::CommitMetadata()
 QString TMerge::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int albumId, const QString& fileName,
                                      const QString& defaultTarget, const QString& artistName, const QString& albumName)
 {
-    const QString pattern = EscapeMask(RemoveFileExt(fileName)) + QStringLiteral(".???");
+    const QString base = RemoveFileExt(fileName);
+    const QString pattern = base + QStringLiteral(".???");
     QString sql = QStringLiteral(
         "select    title.*,    album.trackcount, album.discnumber, album.disccount, album.albumname,    album.albumid, "
         "album.sampler,album.albumartist,album.mbid as album_mbid, album.dgid as album_dgid, album.complete, album.reviewed,   "
@@ -430,6 +426,8 @@ QString TMerge::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int alb
                           "     and (folders.folderid = album.folderid)      and (folders.deleted = 0) "
                           "     and (CompFilename(title.sourcefilename, ?) <> 0) ");
     auto q = Read(sql, {pattern});
+    while (!q->Eof() && !LiteralCompanion(Str(*q, "sourcefilename"), base))
+        q->Next();
     if (q->Eof())
         return defaultTarget;
     QString artist = artistName;

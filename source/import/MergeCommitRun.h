@@ -41,14 +41,16 @@ int MakeFolders(const QString& folder);
 QString CopyTempName(const QString& target);
 // Copies source to a temporary name beside target, syncs it and renames it
 // into place without replacing anything. errno of the failure, 0 on success;
-// the temporary file never stays. abortFlag (may be null) cancels.
-int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag);
+// the temporary file never stays. abortFlag (may be null) cancels. Without
+// syncFolder the caller writes the folder entry to disk (SyncFolderOf).
+int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag, bool syncFolder = true);
 // rename(2) that never replaces an existing entry; errno or 0.
 int RenameNoReplace(const QString& source, const QString& target);
 // Both paths name the same file (same device and inode).
 bool SameFile(const QString& a, const QString& b);
-// Writes the folder entry of a file to disk.
-void SyncFolderOf(const QString& path);
+// Writes the folder's entries (or those of a file's folder) to disk.
+void SyncFolder(const QString& folder);
+inline void SyncFolderOf(const QString& path) { SyncFolder(FolderOf(path)); }
 
 } // namespace mmkcommit
 
