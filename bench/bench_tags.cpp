@@ -1,7 +1,8 @@
 // Reading tags and audio properties of 1,000 files (MP3, FLAC, Ogg Vorbis and
 // M4A in equal parts) through TID3Access, side by side with a bare TagLib
-// FileRef loop over the same files. The closing lines print both times and
-// their ratio, which should stay at or below 1.3.
+// FileRef loop over the same files. The closing lines print the medians of
+// both times over interleaved rounds and their ratio, which should stay at
+// or below 1.3.
 #include <benchmark/benchmark.h>
 
 #include "tags/ID3Access.h"
@@ -16,7 +17,9 @@
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -116,16 +119,34 @@ void BM_BareFileRef(benchmark::State& state)
 BENCHMARK(BM_TID3Access)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareFileRef)->Unit(benchmark::kMillisecond);
 
-double BestOf(qint64 (*fn)(), int rounds)
+// Milliseconds of CPU time this thread spent in fn (system time included,
+// so opening and reading the files counts), and of wall time.
+struct Times {
+    double cpu = 0;
+    double wall = 0;
+};
+
+double ThreadCpuMs()
 {
-    double best = 1e300;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        benchmark::DoNotOptimize(fn());
-        best = qMin(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+Times Measure(qint64 (*fn)())
+{
+    QElapsedTimer wall;
+    const double cpu0 = ThreadCpuMs();
+    wall.start();
+    benchmark::DoNotOptimize(fn());
+    return {ThreadCpuMs() - cpu0, double(wall.nsecsElapsed()) / 1e6};
+}
+
+double Median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
 } // namespace
@@ -140,11 +161,33 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // Interleaved best-of rounds, so cache state favours neither side.
+    // Interleaved rounds, the order switching each round, so that neither
+    // side profits from what the other left in the caches; the medians of
+    // thread CPU time decide, as the machine may be busy with other work.
     ReadThroughFileRef();
-    const double facade = BestOf(&ReadThroughFacade, 5);
-    const double bare = BestOf(&ReadThroughFileRef, 5);
-    std::printf("TID3Access: %.1f ms, bare FileRef: %.1f ms, ratio %.2f (limit 1.30)\n", facade, bare, facade / bare);
+    ReadThroughFacade();
+    constexpr int kRounds = 9;
+    QList<double> facadeCpu, bareCpu, facadeWall, bareWall;
+    for (int i = 0; i < kRounds; ++i) {
+        Times f, b;
+        if (i % 2 == 0) {
+            f = Measure(&ReadThroughFacade);
+            b = Measure(&ReadThroughFileRef);
+        } else {
+            b = Measure(&ReadThroughFileRef);
+            f = Measure(&ReadThroughFacade);
+        }
+        facadeCpu << f.cpu;
+        facadeWall << f.wall;
+        bareCpu << b.cpu;
+        bareWall << b.wall;
+    }
+    const double facade = Median(facadeCpu);
+    const double bare = Median(bareCpu);
+    std::printf("median of %d rounds, CPU time: TID3Access %.1f ms, bare FileRef %.1f ms, ratio %.2f (limit 1.30)\n", kRounds,
+                facade, bare, facade / bare);
+    std::printf("median of %d rounds, wall time: TID3Access %.1f ms, bare FileRef %.1f ms, ratio %.2f\n", kRounds,
+                Median(facadeWall), Median(bareWall), Median(facadeWall) / Median(bareWall));
     delete g_dir;
     return facade / bare <= 1.3 ? 0 : 2;
 }

@@ -111,6 +111,9 @@ TEST(TagParsers, ParseNumberPair)
     struct Case { const char* text; int number; int count; } cases[] = {
         {"", 0, 0}, {"/", 0, 0}, {"abc", 0, 0}, {"07", 7, 0}, {"3-4", 3, 4}, {"2 / 9", 2, 0}, {"3/12", 3, 12},
         {"3 of 12", 3, 12}, {"1.5", 0, 0}, {"12/", 12, 0}, {"4:7", 4, 7},
+        // Plain digits read directly, and where that reading hands over.
+        {"1234567890", 1234567890, 0}, {"99999999999", 0, 0}, {"5//6", 5, 0}, {"/5", 0, 0}, {" 4/8 ", 4, 8},
+        {"3/0012", 3, 12}, {"0x10", 10, 0},
     };
     for (const auto& c : cases) {
         int n = -1, k = -1;
