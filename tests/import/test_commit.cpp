@@ -127,6 +127,27 @@ struct CommitTest : ::testing::Test {
         return One(QStringLiteral("select filename from title where trackid=%1 and main=1 and deleted=0").arg(trackId));
     }
 
+    // count copies of seed with their own titles (4 albums), retagged by mutagen.
+    QStringList Many(const QString& seed, int count)
+    {
+        const QString script = "import sys, shutil\nfrom mutagen.easyid3 import EasyID3\nseed, folder, n = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
+                               "for i in range(1, n + 1):\n"
+                               "    p = '%s/m%03d.mp3' % (folder, i)\n"
+                               "    shutil.copy(seed, p)\n"
+                               "    t = EasyID3(p)\n"
+                               "    t['title'] = 'Song %03d' % i\n"
+                               "    t['tracknumber'] = str(i)\n"
+                               "    t['album'] = 'Many %d' % (i // 50)\n"
+                               "    t.save()\n";
+        const QString many = mmktest::FreshDir("many");
+        const auto r = mmktest::Run("/usr/bin/python3", {"-c", script, seed, many, QString::number(count)});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QStringList files;
+        for (int i = 1; i <= count; ++i)
+            files << many + QStringLiteral("/m%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+        return files;
+    }
+
     QString src, lib;
     QStringList asUser;
 };
@@ -295,20 +316,7 @@ TEST_F(CommitTest, AnUnrelatedFileAtTheTargetIsLeftAlone)
 TEST_F(CommitTest, AKilledRunIsCompletedByTheNextOne)
 {
     const QString seed = Mp3("seed.mp3", "Anna Berg", "Many", "Seed", 1);
-    QStringList files;
-    QString script = "import sys, shutil\nfrom mutagen.easyid3 import EasyID3\nseed, folder = sys.argv[1], sys.argv[2]\n"
-                     "for i in range(1, 201):\n"
-                     "    p = '%s/m%03d.mp3' % (folder, i)\n"
-                     "    shutil.copy(seed, p)\n"
-                     "    t = EasyID3(p)\n"
-                     "    t['title'] = 'Song %03d' % i\n"
-                     "    t['tracknumber'] = str(i)\n"
-                     "    t['album'] = 'Many %d' % (i // 50)\n"
-                     "    t.save()\n";
-    const QString many = mmktest::FreshDir("many");
-    ASSERT_EQ(mmktest::Run("/usr/bin/python3", {"-c", script, seed, many}).exitCode, 0);
-    for (int i = 1; i <= 200; ++i)
-        files << many + QStringLiteral("/m%1.mp3").arg(i, 3, 10, QLatin1Char('0'));
+    const QStringList files = Many(seed, 200);
     Import(files);
     SetTarget(lib);
 
@@ -352,6 +360,30 @@ TEST_F(CommitTest, AKilledRunIsCompletedByTheNextOne)
         EXPECT_EQ(tags.value("title"), QStringLiteral("Song %1").arg(id, 3, 10, QLatin1Char('0')));
         EXPECT_EQ(tags.value("artist"), "Anna Berg");
     }
+}
+
+TEST_F(CommitTest, ASourceRemovedDuringTheRunFailsOnlyItsTitle)
+{
+    const QStringList files = Many(Mp3("seed.mp3", "Anna Berg", "Many", "Seed", 1), 120);
+    Import(files);
+    SetTarget(lib);
+    QProcess p;
+    p.start(QStringLiteral(MMK_TEST_MMKCLI), {"commit"});
+    ASSERT_TRUE(p.waitForStarted());
+    QByteArray out;
+    while (!out.contains("file|") && p.state() == QProcess::Running) {
+        p.waitForReadyRead(50);
+        out += p.readAllStandardOutput();
+    }
+    const bool removed = QFile::remove(files.last());
+    p.waitForFinished(120000);
+    out += p.readAllStandardOutput();
+    ASSERT_TRUE(removed);
+    if (p.exitCode() == 0 && !out.contains("log|101|"))
+        GTEST_SKIP() << "the run took the last file before it was removed";
+    EXPECT_EQ(p.exitCode(), 2);
+    EXPECT_TRUE(out.contains(("log|101||" + files.last() + "|Fehler: Datei konnte nicht kopiert werden.").toUtf8())) << out.constData();
+    EXPECT_TRUE(out.contains("summary|committed=119|failed=1")) << out.constData();
 }
 
 // Root only: a small tmpfs as the library.

@@ -205,3 +205,32 @@ TEST_F(CommitPartsTest, ASourceTwoTitlesShareIsCopiedForTheFirstAndMovedForTheLa
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommitPartsTest, TheAlbumPictureIsEmbeddedOnceAsFrontCover)
+{
+    NeedTools({"sox", "lame", "ffmpeg"});
+    Ok({"import", Mp3("a.mp3", "Framed", 1)});
+    Ok({"settings", "set", "TargetDir", lib});
+    const QString cover = Picture("front.jpg", 40, 40);
+    Ok({"sql", QStringLiteral("insert into metadata (DataID, DataType, artistid, albumid, filename, sourcefilename, preview, deleted, main) "
+                              "values (903, 2, 1, 1, '', '%1', 1, 0, 1)")
+                   .arg(cover)});
+    auto pictures = [&](const QString& file) {
+        return mmktest::Run("/usr/bin/python3", {"-c", "import sys, mutagen\nf = mutagen.File(sys.argv[1])\n"
+                                                       "print(','.join(str(int(f.tags[k].type)) for k in f.tags.keys() if k.startswith('APIC')))\n",
+                                                 file})
+            .out.trimmed();
+    };
+    ASSERT_EQ(mmktest::Mmkcli({"commit", "IntegratePics=1"}).exitCode, 0);
+    const QString music = One("select filename from title where trackid=1 and main=1");
+    EXPECT_EQ(pictures(music), "3");
+    EXPECT_EQ(One("select piccount from title where trackid=1 and main=1"), "1");
+    // Committed again: the same content is not embedded a second time.
+    Ok({"call", "TMerge.SetTitleProperty", "1", "genre", "Pop"});
+    ASSERT_EQ(mmktest::Mmkcli({"commit", "IntegratePics=1"}).exitCode, 0);
+    EXPECT_EQ(pictures(music), "3");
+}
+
+} // namespace
