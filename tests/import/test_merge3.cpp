@@ -512,4 +512,23 @@ TEST_F(Merge3Test, AlbumReassignEdgeCases)
     EXPECT_EQ(Scalar(QStringLiteral("select artistid from title where deleted = 0 and TrackName = 'Song 1'")), QString::number(bert));
 }
 
+TEST(Merge3Driver, TimerTypeCheckAndRulesThroughTheDriver)
+{
+    auto r = mmktest::Mmkcli({"call", "TMerge.CalcTimer", "0.1@1", "0.2@2", "0.3@2.5", "0.4@3", "0.5@4", "0.6@5", "0.7@6",
+                              "0.8@7", "0.9@8"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 8) << r.out.toStdString(); // 2.5 s is within a second of the report at 2 s
+    EXPECT_EQ(lines.first(), QStringLiteral("1|1|-1"));
+    EXPECT_TRUE(lines.last().startsWith(QLatin1String("8|8|"))) << lines.last().toStdString();
+    EXPECT_NE(lines.last(), QStringLiteral("8|8|-1")) << "seven samples give an estimate";
+
+    r = mmktest::Mmkcli({"call", "TMerge.FileTypeFitsExtension", "wav", "mp3"});
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("False"));
+    r = mmktest::Mmkcli({"call", "TSearchManager.Apply", "  best of ", "4"});
+    EXPECT_EQ(r.out, QStringLiteral("  best of \nrules=0\n")) << "no rules: the text as given";
+    r = mmktest::Mmkcli({"call", "TMerge.CalcTimer", "half@1"});
+    EXPECT_NE(r.exitCode, 0);
+}
+
 } // namespace
