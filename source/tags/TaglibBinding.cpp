@@ -404,16 +404,33 @@ void WriteCommon(TagLib::Tag* t, Common which, const String& v)
     }
 }
 
-// The tag that a file's combined tag answers from first whenever it holds
-// a value there (MPEG: ID3v2 before APE and ID3v1; FLAC: the Vorbis comment
-// before ID3v2 and ID3v1); null where the file's tag is a single one. Asking
-// it alone spares the combined tag's second evaluation of each value.
-TagLib::Tag* LeadingTagOf(TaglibFileImpl* f)
+// The tags that a file's combined tag consults, in its order (MPEG: ID3v2,
+// APE, ID3v1; FLAC: Vorbis comment, ID3v2, ID3v1), those present only;
+// false where the file's tag is a single one. Asking them one by one gives
+// the combined tag's answer without its second evaluation of each value.
+bool TagsInUnionOrder(TaglibFileImpl* f, TagLib::Tag* (&tags)[3], int& count)
 {
+    count = 0;
+    auto add = [&](TagLib::Tag* t) {
+        if (t)
+            tags[count++] = t;
+    };
     switch (f->type) {
-    case TAGLIB_TYPE_MPEG: return static_cast<TagLib::MPEG::File*>(f->file.get())->ID3v2Tag();
-    case TAGLIB_TYPE_FLAC: return static_cast<TagLib::FLAC::File*>(f->file.get())->xiphComment();
-    default: return nullptr;
+    case TAGLIB_TYPE_MPEG: {
+        auto* mpeg = static_cast<TagLib::MPEG::File*>(f->file.get());
+        add(mpeg->ID3v2Tag());
+        add(mpeg->APETag());
+        add(mpeg->ID3v1Tag());
+        return true;
+    }
+    case TAGLIB_TYPE_FLAC: {
+        auto* flac = static_cast<TagLib::FLAC::File*>(f->file.get());
+        add(flac->xiphComment());
+        add(flac->ID3v2Tag());
+        add(flac->ID3v1Tag());
+        return true;
+    }
+    default: return false;
     }
 }
 
@@ -429,10 +446,15 @@ String GetCommon(TaglibTagHandle tag, Common which)
                 v = ReadCommon(InfoOf(f), which);
             return (v);
         }
-        if (TagLib::Tag* lead = LeadingTagOf(f)) {
-            String v = ReadCommon(lead, which);
-            if (!v.isEmpty())
-                return v;
+        TagLib::Tag* tags[3];
+        int count = 0;
+        if (TagsInUnionOrder(f, tags, count)) {
+            for (int i = 0; i < count; ++i) {
+                String v = ReadCommon(tags[i], which);
+                if (!v.isEmpty())
+                    return v;
+            }
+            return EmptyString();
         }
         return (ReadCommon(f->file->tag(), which));
     } catch (...) {
@@ -832,10 +854,15 @@ unsigned taglib_tag_year(TaglibTagHandle tag)
 {
     if (!tag || !tag->f->file)
         return 0;
-    TagLib::Tag* lead = LeadingTagOf(tag->f);
-    unsigned y = lead ? lead->year() : 0;
-    if (y == 0)
+    unsigned y = 0;
+    TagLib::Tag* tags[3];
+    int count = 0;
+    if (TagsInUnionOrder(tag->f, tags, count)) {
+        for (int i = 0; i < count && y == 0; ++i)
+            y = tags[i]->year();
+    } else {
         y = tag->f->file->tag() ? tag->f->file->tag()->year() : 0;
+    }
     if (y == 0 && tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
         y = InfoOf(tag->f)->year();
     return y;
@@ -845,10 +872,15 @@ unsigned taglib_tag_track(TaglibTagHandle tag)
 {
     if (!tag || !tag->f->file)
         return 0;
-    TagLib::Tag* lead = LeadingTagOf(tag->f);
-    unsigned t = lead ? lead->track() : 0;
-    if (t == 0)
+    unsigned t = 0;
+    TagLib::Tag* tags[3];
+    int count = 0;
+    if (TagsInUnionOrder(tag->f, tags, count)) {
+        for (int i = 0; i < count && t == 0; ++i)
+            t = tags[i]->track();
+    } else {
         t = tag->f->file->tag() ? tag->f->file->tag()->track() : 0;
+    }
     if (t == 0 && tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
         t = InfoOf(tag->f)->track();
     return t;

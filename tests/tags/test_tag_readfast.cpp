@@ -70,7 +70,8 @@ TEST(TagReadFast, ValuesMissingInTheLeadingTagComeFromTheOthers)
     const QString dir = mmktest::FreshDir(QStringLiteral("readfast"));
     const QString mp3 = MakeFixture(Kind::Mp3, dir, QStringLiteral("both"));
     const QString flac = MakeFixture(Kind::Flac, dir, QStringLiteral("both"));
-    if (mp3.isEmpty() || flac.isEmpty())
+    const QString ape = MakeFixture(Kind::Mp3Ape, dir, QStringLiteral("ape"));
+    if (mp3.isEmpty() || flac.isEmpty() || ape.isEmpty())
         GTEST_SKIP() << "fixture tools missing";
 
     // ID3v2.4 with title and album only, then an ID3v1 tag with every value.
@@ -89,9 +90,18 @@ TEST(TagReadFast, ValuesMissingInTheLeadingTagComeFromTheOthers)
                           "t.save(sys.argv[1], v2_version=4)\n"),
            {flac});
 
+    // An APE tag with a title only, then an ID3v1 tag with every value.
+    Python(QStringLiteral("import sys\nfrom mutagen.apev2 import APEv2\n"
+                          "t = APEv2(sys.argv[1])\nfor k in list(t.keys()):\n    del t[k]\nt['Title'] = 'Ape Title'\nt.save(sys.argv[1])\n"
+                          "def f(s, n): return s.encode('latin-1').ljust(n, b'\\0')\n"
+                          "v1 = b'TAG' + f('V1 Title', 30) + f('V1 Artist', 30) + f('V1 Album', 30) + b'1999' + f('', 28) + b'\\0' + bytes([3, 255])\n"
+                          "open(sys.argv[1], 'ab').write(v1)\n"),
+           {ape});
+
     const Common wantMp3{QStringLiteral("V2 Title"), QStringLiteral("V1 Artist"), QStringLiteral("V2 Album"), 2001, 5};
     const Common wantFlac{QStringLiteral("Vorbis Title"), QStringLiteral("Id3 Artist"), QString(), 1987, 9};
-    struct Case { QString file; Common want; } cases[] = {{mp3, wantMp3}, {flac, wantFlac}};
+    const Common wantApe{QStringLiteral("Ape Title"), QStringLiteral("V1 Artist"), QStringLiteral("V1 Album"), 1999, 3};
+    struct Case { QString file; Common want; bool viaFacade; } cases[] = {{mp3, wantMp3, true}, {flac, wantFlac, true}, {ape, wantApe, false}};
     for (const Case& c : cases) {
         const std::string what = QFileInfo(c.file).fileName().toStdString();
         const Common combined = CombinedTag(c.file);
@@ -103,6 +113,9 @@ TEST(TagReadFast, ValuesMissingInTheLeadingTagComeFromTheOthers)
         direct.SetFileName(c.file);
         ExpectValues(direct, c.want, what + " (back end)");
 
+        // Without an ID3v2.4 tag an MP3 file goes to the second back end.
+        if (!c.viaFacade)
+            continue;
         TID3Access facade(0, 1);
         facade.SetFileName(c.file);
         ASSERT_EQ(facade.GetAccess(), facade.TaglibAccess.get()) << what;
