@@ -2,11 +2,20 @@
 // calls it: "mmkcli call TMerge.OP ARGS" on the library of the data folder.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
+#include "database/Connection.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
+
+// The driver needs the library to itself: a connection of this process
+// (left by another test of the same run) would hold its write lock.
+void ReleaseOwnConnection()
+{
+    if (GlobalConnection)
+        FreeGlobalConnection();
+}
 
 QString Sql(const QString& statement)
 {
@@ -30,6 +39,7 @@ QString Tables()
 // album 100 of artist 1 with two committed titles in Modern.
 void Library()
 {
+    ReleaseOwnConnection();
     Sql(QStringLiteral("delete from title; delete from album; delete from artist; delete from folders where folderid > 4"));
     Sql(QStringLiteral("insert into folders (folderid, parentfolderid, foldername, sortorder) values (5, 0, 'Rock', 5000000), "
                        "(6, 5, 'Classic', 5001000), (7, 6, 'Live', 5001001), (8, 5, 'Modern', 5002000), (9, 0, 'Jazz', 6000000)"));
@@ -82,6 +92,7 @@ TEST(MaintCli, RecalcMD5MarksMissingFilesAndMatchesGetMD5Sum)
         f.write(QByteArray(1000 + i, char('a' + i)));
     }
     const QString gone = dir + QStringLiteral("/gone.mp3");
+    ReleaseOwnConnection();
     Sql(QStringLiteral("delete from title"));
     Sql(QStringLiteral("insert into title (trackid, albumid, filename, md5sum, main, deleted, preview) values (1, 1, '%1', 'OLD', 1, 0, 0), "
                        "(2, 1, '%2', null, 1, 0, 0), (3, 1, '%3', '', 1, 0, 0), (4, 1, '%4', 'OLD', 1, 0, 0)")
