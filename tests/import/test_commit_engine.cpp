@@ -1,0 +1,142 @@
+// The commit run in-process: stopping it before and during the file phase,
+// duplicates the import replaced, and a title whose name changes only in
+// letter case.
+#include "ImportTestUtil.h"
+#include "common/TestEnv.h"
+#include "database/Connection.h"
+#include "database/OpenDatabase.h"
+#include "database/RowLookup.h"
+#include "import/Merge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using importtest::Column;
+using importtest::Scalar;
+
+struct CommitEngineTest : ::testing::Test {
+    void SetUp() override
+    {
+        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
+            GTEST_SKIP() << "sox or lame missing";
+        ASSERT_TRUE(OpenConnection());
+        SetActiveSimilarityFactor(1.0);
+        dir = mmktest::FreshDir(QStringLiteral("music"));
+        lib = mmktest::FreshDir(QStringLiteral("library"));
+        m = NewEngine();
+    }
+    std::unique_ptr<TMerge> NewEngine()
+    {
+        auto e = std::make_unique<TMerge>();
+        e->CommitTargetFolder = lib;
+        e->SetUnknownArtistText(QStringLiteral("Unknown Artist"));
+        e->SetUnknownAlbumText(QStringLiteral("Unknown Album"));
+        e->SaveTags = false;
+        return e;
+    }
+    QString Mp3(const QString& name, const QString& title, int track)
+    {
+        const QString wav = mmktest::TestHome() + QStringLiteral("/tone.wav");
+        if (!QFileInfo::exists(wav))
+            EXPECT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+        const QString out = dir + QLatin1Char('/') + name;
+        EXPECT_EQ(mmktest::Run("lame", {"--quiet", "-b", "64", "--ta", "Anna Berg", "--tl", "Engine", "--tt", title, "--tn",
+                                        QString::number(track), wav, out})
+                      .exitCode,
+                  0);
+        return out;
+    }
+    void Import(const QStringList& files)
+    {
+        for (const QString& f : files)
+            ASSERT_TRUE(m->ImportFile(f, nullptr, false)) << f.toStdString();
+        GlobalConnection->CommitTrans();
+    }
+
+    QString dir, lib;
+    std::unique_ptr<TMerge> m;
+};
+
+TEST_F(CommitEngineTest, AnAbortBeforeTheFilePhaseCommitsNothing)
+{
+    Import({Mp3("a.mp3", "One", 1), Mp3("b.mp3", "Two", 2)});
+    auto e = NewEngine();
+    TMerge* raw = e.get();
+    e->OnStatus = [raw](const QString& s) {
+        if (s.startsWith(QStringLiteral("Prüfe Playlisten")))
+            raw->Abort();
+    };
+    e->CommitPreview();
+    EXPECT_EQ(e->CommittedTitleCount, 0);
+    EXPECT_EQ(Scalar("select count(*) from title where preview=1"), "2");
+    EXPECT_TRUE(QDir(lib).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+TEST_F(CommitEngineTest, AnAbortDuringTheFilePhaseKeepsWhatWasCommitted)
+{
+    Import({Mp3("a.mp3", "One", 1), Mp3("b.mp3", "Two", 2), Mp3("c.mp3", "Three", 3)});
+    auto e = NewEngine();
+    TMerge* raw = e.get();
+    e->OnTitleCommitted = [raw](const QString&) { raw->Abort(); };
+    e->CommitPreview();
+    EXPECT_EQ(e->CommittedTitleCount, 1);
+    EXPECT_EQ(Scalar("select count(*) from title where preview=0 and main=1"), "1");
+    EXPECT_EQ(Scalar("select count(*) from title where preview=1 and main=1"), "2");
+    // The folder settings files are still written.
+    EXPECT_TRUE(QFileInfo::exists(lib + QStringLiteral("/Melomk.ini")));
+    // The next run completes the rest.
+    auto next = NewEngine();
+    next->CommitPreview();
+    EXPECT_EQ(next->CommittedTitleCount, 2);
+    EXPECT_EQ(Scalar("select count(*) from title where preview=1"), "0");
+}
+
+TEST_F(CommitEngineTest, ReplacedDuplicatesKeepTheirFilesWithoutDeleteDuplicates)
+{
+    Import({Mp3("a.mp3", "One", 1)});
+    m->CommitPreview();
+    const QString dup = Mp3("dup.mp3", "One Again", 1);
+    // A duplicate the import replaced: a deleted preview row not deleted by the user.
+    GlobalConnection->Execute(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, filename, main, deleted, preview, deletedmanually) "
+                                             "select trackid, artistid, albumid, 'One', '%1', 1, 1, 1, 0 from title where trackid=1")
+                                  .arg(dup));
+    GlobalConnection->CommitTrans();
+    auto keep = NewEngine();
+    keep->DeleteDuplicates = false;
+    keep->CommitPreview();
+    EXPECT_TRUE(QFileInfo::exists(dup));
+    // Deleted by the user, the file goes in either case.
+    GlobalConnection->Execute(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, filename, main, deleted, preview, deletedmanually) "
+                                             "select 99, artistid, albumid, 'Gone', '%1', 1, 1, 1, 1 from title where trackid=1")
+                                  .arg(dup));
+    GlobalConnection->CommitTrans();
+    auto del = NewEngine();
+    del->DeleteDuplicates = false;
+    del->CommitPreview();
+    EXPECT_FALSE(QFileInfo::exists(dup));
+}
+
+TEST_F(CommitEngineTest, ALetterCaseChangeRenamesTheFileInPlace)
+{
+    Import({Mp3("a.mp3", "quiet song", 1)});
+    m->CommitPreview();
+    const QString before = Scalar("select filename from title where trackid=1 and main=1");
+    ASSERT_TRUE(before.contains(QStringLiteral("quiet song")));
+    QVariant stored;
+    m->SetTitleProperty(1, QStringLiteral("TrackName"), QStringLiteral("Quiet Song"), stored);
+    GlobalConnection->CommitTrans();
+    auto e = NewEngine();
+    e->CommitPreview();
+    const QString after = Scalar("select filename from title where trackid=1 and main=1");
+    EXPECT_TRUE(after.contains(QStringLiteral("Quiet Song"))) << after.toStdString();
+    EXPECT_EQ(after.compare(before, Qt::CaseInsensitive), 0);
+    EXPECT_TRUE(QFileInfo::exists(after));
+    EXPECT_FALSE(QFileInfo::exists(before));
+    EXPECT_EQ(Scalar("select count(*) from logfile where logtype between 101 and 105"), "0");
+}
+
+} // namespace
