@@ -63,9 +63,11 @@ private:
     bool m_changed = false;
 };
 
+// A job that was running before (the caller's own) stays marked afterwards.
 struct TJobMark {
+    bool before = IsJobRunning();
     TJobMark() { SetJobRunning(true); }
-    ~TJobMark() { SetJobRunning(false); }
+    ~TJobMark() { SetJobRunning(before); }
 };
 
 constexpr int kBatchRows = 200000;
