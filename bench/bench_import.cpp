@@ -48,8 +48,11 @@ int main(int argc, char** argv)
     {
         TMerge m;
         m.CalcMD5 = args.contains(QStringLiteral("--md5"));
-        if (args.contains(QStringLiteral("--caches")))
+        // What an import run switches on.
+        if (args.contains(QStringLiteral("--caches"))) {
             m.SetBulkMode(true);
+            m.SetUseSamplerFolderCache(true);
+        }
         m.SetImportTime(DatabaseNow());
         m.OnTitleImported = [&](const QString&, const QString&, const QString&, const QString&) { ++imported; };
         m.OnFileImported = [&](const QString&, const QString&) { ++other; };

@@ -647,7 +647,14 @@ public:
     void SetOnFileCount(std::function<void(int)> f) { OnFileCount = std::move(f); }
     void SetOnUnknownCountCorrection(std::function<void(int)> f) { OnUnknownCountCorrection = std::move(f); }
 
+    // The engine's open query for appending title rows; opened once and
+    // renewed now and then, so that each imported file spares the opening.
+    TDebugAdoQuery& TitleAppendQuery();
+
 private:
+    std::shared_ptr<TDebugAdoQuery> m_titleAppend;
+    const void* m_titleAppendConnection = nullptr;
+    int m_titleAppendPosts = 0;
     std::shared_ptr<TTimeEstimater> m_timerEstimator;
     double m_timerRunStart = -1;
     double m_timerLastSample = 0;

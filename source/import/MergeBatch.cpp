@@ -330,6 +330,28 @@ void TMerge::CheckDupPuid(const QString& file, const QString& puid, TDebugAdoQue
     }
 }
 
+// ---- title rows -------------------------------------------------------------------
+
+TDebugAdoQuery& TMerge::TitleAppendQuery()
+{
+    // Every posted row stays in the query's memory: a fresh query now and
+    // then keeps a long run small. A query of a connection that was opened
+    // again, or one left in the middle of an append, is not used again.
+    constexpr int kRenewAfter = 256;
+    if (!m_titleAppend || m_titleAppendConnection != GlobalConnection || m_titleAppendPosts >= kRenewAfter ||
+        m_titleAppend->State() != TDataSetState::Browse) {
+        m_titleAppend.reset();
+        auto q = CreateQuery(2);
+        q->SQL = QStringLiteral("select * from title where 1 = 0");
+        q->Open();
+        m_titleAppend = std::move(q);
+        m_titleAppendConnection = GlobalConnection;
+        m_titleAppendPosts = 0;
+    }
+    ++m_titleAppendPosts;
+    return *m_titleAppend;
+}
+
 // ---- content and name --------------------------------------------------------------
 
 void TMerge::ExtractFilePictures(int artistId, int albumId)

@@ -570,9 +570,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         bool isMain = newMain || k == LocateNotFound;
         if (k == 1)
             isMain = QueryCount(QStringLiteral("select count(*) as anz from title where trackid = %1 and main=1 and deleted = 0").arg(trackId)) == 0;
-        auto q = CreateQuery(2);
-        q->SQL = QStringLiteral("select * from title where 1 = 0");
-        q->Open();
+        TDebugAdoQuery* q = &TitleAppendQuery();
         q->Append();
         auto set = [&](const char* col, const QVariant& v) { q->FieldByName(QLatin1String(col))->SetValue(v); };
         set("trackid", trackId);
