@@ -88,6 +88,16 @@ struct TChecksumJob {
 // row order on the calling thread.
 constexpr size_t kChunkRows = 256;
 
+// MPEG files go through the tag library, whose one-time set-up should
+// happen on the calling thread too.
+bool LooksLikeMpeg(const QString& path)
+{
+    for (const char* ext : {".mp3", ".mp2", ".mpga", ".aac"})
+        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 void ComputeChecksum(TMerge& m, TChecksumJob& job)
 {
     if (job.done)
@@ -181,6 +191,11 @@ void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int pos
             // of the readers never race.
             if (first) {
                 ComputeChecksum(*this, jobs[from]);
+                for (size_t k = from; k < to; ++k)
+                    if (LooksLikeMpeg(jobs[k].path)) {
+                        ComputeChecksum(*this, jobs[k]);
+                        break;
+                    }
                 first = false;
             }
             ComputeChecksums(*this, jobs, from, to, m_tags && !m_tags->FileName.isEmpty() ? m_tags->FileName : QString());

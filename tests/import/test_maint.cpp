@@ -223,4 +223,25 @@ TEST_F(MaintFolderTest, AlbumsBecomePreviewsOnlyWhenTheParentChanges)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from album where preview = 1")), QStringLiteral("0"));
 }
 
+TEST_F(MaintFolderTest, LargeReassignmentsCommitInBetweenAndReportOverAllAlbums)
+{
+    Tree();
+    for (int a = 0; a < 501; ++a)
+        Album(1000 + a, 1 + a % 2, 5, QStringLiteral("Album %1").arg(a), 1);
+    int commits = 0, calls = 0, last = 0, maximum = 0;
+    m->OnIntermediateCommit = [&] { ++commits; };
+    m->OnProgress = [&](int p, int n) {
+        ++calls;
+        last = p;
+        if (p >= 0)
+            maximum = n;
+    };
+    m->ReassignFolder(5, 9);
+    EXPECT_EQ(commits, 2); // after 500 albums and once at the end
+    EXPECT_EQ(last, -1);
+    EXPECT_EQ(maximum, 501);
+    EXPECT_EQ(calls, 502); // one per album and the closing (-1, -1): the album moves report nothing of their own
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from album where folderid = 9 and main = 1 and deleted = 0")), 501);
+}
+
 } // namespace
