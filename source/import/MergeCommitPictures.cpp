@@ -23,6 +23,12 @@
 #include <cstdio>
 #include <jpeglib.h>
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+}
+
 namespace {
 
 const char* const kSender = "TMerge";
@@ -119,6 +125,84 @@ bool LoadBmp(const QByteArray& d, TRgbImage& img)
     return true;
 }
 
+// Pictures of other formats (PNG, GIF, WebP, TIFF…) through FFmpeg's image
+// decoders; the common 8- and 16-bit pixel formats are taken.
+bool LoadWithFfmpeg(const QString& path, TRgbImage& img)
+{
+    AVFormatContext* fmt = nullptr;
+    if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+        return false;
+    bool ok = false;
+    AVCodecContext* ctx = nullptr;
+    AVPacket* pkt = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    do {
+        if (avformat_find_stream_info(fmt, nullptr) < 0)
+            break;
+        const int si = av_find_best_stream(fmt, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+        if (si < 0)
+            break;
+        const AVCodec* codec = avcodec_find_decoder(fmt->streams[si]->codecpar->codec_id);
+        if (!codec || !(ctx = avcodec_alloc_context3(codec)))
+            break;
+        if (avcodec_parameters_to_context(ctx, fmt->streams[si]->codecpar) < 0 || avcodec_open2(ctx, codec, nullptr) < 0)
+            break;
+        bool got = false;
+        while (!got && av_read_frame(fmt, pkt) >= 0) {
+            if (pkt->stream_index == si && avcodec_send_packet(ctx, pkt) >= 0)
+                got = avcodec_receive_frame(ctx, frame) >= 0;
+            av_packet_unref(pkt);
+        }
+        if (!got) {
+            avcodec_send_packet(ctx, nullptr);
+            got = avcodec_receive_frame(ctx, frame) >= 0;
+        }
+        if (!got || frame->width <= 0 || frame->height <= 0 || qint64(frame->width) * frame->height > 64LL * 1024 * 1024)
+            break;
+        img.Width = frame->width;
+        img.Height = frame->height;
+        img.Pixels.assign(size_t(img.Width) * size_t(img.Height) * 3, 0);
+        const auto f = AVPixelFormat(frame->format);
+        ok = true;
+        for (int y = 0; y < img.Height && ok; ++y) {
+            const uint8_t* row = frame->data[0] + qint64(y) * frame->linesize[0];
+            unsigned char* out = img.Pixels.data() + size_t(y) * size_t(img.Width) * 3;
+            for (int x = 0; x < img.Width; ++x) {
+                unsigned char* o = out + x * 3;
+                switch (f) {
+                case AV_PIX_FMT_RGB24: o[0] = row[x * 3]; o[1] = row[x * 3 + 1]; o[2] = row[x * 3 + 2]; break;
+                case AV_PIX_FMT_BGR24: o[0] = row[x * 3 + 2]; o[1] = row[x * 3 + 1]; o[2] = row[x * 3]; break;
+                case AV_PIX_FMT_RGBA: o[0] = row[x * 4]; o[1] = row[x * 4 + 1]; o[2] = row[x * 4 + 2]; break;
+                case AV_PIX_FMT_BGRA: o[0] = row[x * 4 + 2]; o[1] = row[x * 4 + 1]; o[2] = row[x * 4]; break;
+                case AV_PIX_FMT_ARGB: o[0] = row[x * 4 + 1]; o[1] = row[x * 4 + 2]; o[2] = row[x * 4 + 3]; break;
+                case AV_PIX_FMT_GRAY8: o[0] = o[1] = o[2] = row[x]; break;
+                case AV_PIX_FMT_YA8: o[0] = o[1] = o[2] = row[x * 2]; break;
+                case AV_PIX_FMT_RGB48BE: o[0] = row[x * 6]; o[1] = row[x * 6 + 2]; o[2] = row[x * 6 + 4]; break;
+                case AV_PIX_FMT_RGBA64BE: o[0] = row[x * 8]; o[1] = row[x * 8 + 2]; o[2] = row[x * 8 + 4]; break;
+                case AV_PIX_FMT_GRAY16BE: o[0] = o[1] = o[2] = row[x * 2]; break;
+                case AV_PIX_FMT_PAL8: {
+                    const uint32_t c = reinterpret_cast<const uint32_t*>(frame->data[1])[row[x]];
+                    o[0] = uint8_t(c >> 16);
+                    o[1] = uint8_t(c >> 8);
+                    o[2] = uint8_t(c);
+                    break;
+                }
+                default:
+                    ok = false;
+                    break;
+                }
+                if (!ok)
+                    break;
+            }
+        }
+    } while (false);
+    av_frame_free(&frame);
+    av_packet_free(&pkt);
+    avcodec_free_context(&ctx);
+    avformat_close_input(&fmt);
+    return ok;
+}
+
 // Box filter down to the size (never up).
 TRgbImage Scale(const TRgbImage& src, int width, int height)
 {
@@ -204,7 +288,7 @@ QString TMerge::ResizePicture(const QString& fileName, int maxWidth, int maxHeig
     in.close();
     TRgbImage img;
     const QString ext = LowerExt(fileName);
-    const bool loaded = LoadJpeg(data, img) || LoadBmp(data, img);
+    const bool loaded = LoadJpeg(data, img) || LoadBmp(data, img) || LoadWithFfmpeg(fileName, img);
     const int limitW = std::min(std::max(maxWidth, 1), 2048);
     const int limitH = std::min(std::max(maxHeight, 1), 2048);
     bool needsWork = ext == QLatin1String(".bmp");

@@ -149,6 +149,12 @@ TEST_F(CommitPartsTest, PicturesAreScaledOrConvertedToJpeg)
     const QString scaled = Ok({"call", "TMerge.ResizePicture", big, "1024", "1024", src + "/out2.jpg", "0"});
     EXPECT_EQ(Size(scaled), "mjpeg,1024,683");
     EXPECT_EQ(Size(big), "mjpeg,3000,2000") << "the source stays";
+    // Other formats: converted when JPEG is forced, else kept.
+    const QString png = Picture("folder.png", 300, 200);
+    EXPECT_EQ(Ok({"call", "TMerge.ResizePicture", png, "1024", "1024", "", "0"}), png);
+    const QString converted = Ok({"call", "TMerge.ResizePicture", png, "1024", "1024", src + "/out3.jpg", "1"});
+    EXPECT_EQ(Size(converted), "mjpeg,300,200");
+    EXPECT_EQ(Size(png), "png,300,200");
 }
 
 TEST_F(CommitPartsTest, AMetadataFileWhoseSourceVanishedIsMarkedAndReported)
