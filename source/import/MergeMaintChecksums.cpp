@@ -3,6 +3,7 @@
 #include "import/Merge.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include "core/Errors.h"
 #include "core/ExecuteProgram.h"
@@ -246,7 +247,33 @@ int TMerge::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMi
     const quint64 seed = RandomSeed != 0 ? RandomSeed
                                          : quint64(std::chrono::system_clock::now().time_since_epoch().count());
     std::mt19937_64 random(seed);
-    QList<int> pool = titleIds;
+    // Only current titles can join a library: an id without one would leave
+    // a relation to nothing.
+    QSet<int> current;
+    {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select distinct trackid from title where main = 1 and deleted = 0");
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            current.insert(q->Fields(0)->AsInteger());
+    }
+    QList<int> pool;
+    pool.reserve(titleIds.size());
+    QSet<int> seen;
+    for (int id : titleIds) {
+        if (!current.contains(id)) {
+            WriteLog("TMerge", LOG_WARN, QStringLiteral("CreateRandomLibrary: no current title %1, passed over").arg(id), false);
+            continue;
+        }
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            pool << id;
+        }
+    }
+    if (pool.isEmpty()) {
+        WriteLog("TMerge", LOG_ERROR, QStringLiteral("CreateRandomLibrary: no title to draw from"), false);
+        return -1;
+    }
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) {
         WriteLog("TMerge", LOG_ERROR, QStringLiteral("CreateRandomLibrary: the library needs a name"), false);

@@ -112,7 +112,7 @@ TEST_F(RandomLibraryTest, DrawsWithinCountAndLimits)
 {
     const QList<int> ids{1, 2, 3, 4, 5};
     m->RandomSeed = 7;
-    const int all = m->CreateRandomLibrary(ids, 10, 0, 0, QStringLiteral(" Party "), false);
+    const int all = m->CreateRandomLibrary(ids + QList<int>{999999, 3, -5}, 10, 0, 0, QStringLiteral(" Party "), false);
     ASSERT_GT(all, 0);
     EXPECT_EQ(Members(all), (QStringList{"1", "2", "3", "4", "5"}));
     EXPECT_EQ(Scalar(QStringLiteral("select TagName from tags where tagid = %1").arg(all)), QStringLiteral(" Party"));
@@ -148,6 +148,9 @@ TEST_F(RandomLibraryTest, ExistingNameNeedsTheClearFlagAndSeedsRepeat)
     const QStringList before = Snapshot();
     EXPECT_EQ(m->CreateRandomLibrary(ids, 2, 0, 0, QStringLiteral("Mine"), false), -1);
     EXPECT_EQ(m->CreateRandomLibrary(ids, 2, 0, 0, QStringLiteral("  "), true), -1);
+    // Ids without a current title are bad input: nothing is created for them.
+    EXPECT_EQ(m->CreateRandomLibrary({0, -5, 999999}, 0, 0, 0, QStringLiteral("Ghosts"), false), -1);
+    EXPECT_EQ(m->CreateRandomLibrary({}, 0, 0, 0, QStringLiteral("Nothing"), false), -1);
     EXPECT_EQ(Snapshot(), before);
     const int again = m->CreateRandomLibrary(ids, 2, 0, 0, QStringLiteral("Mine"), true);
     ASSERT_GT(again, 0);
