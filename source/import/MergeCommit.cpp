@@ -248,6 +248,7 @@ void TMerge::CommitPreview()
                 WriteLog(kSender, LOG_DEBUG, QStringLiteral("Files to commit: %1").arg(st.NFiles));
                 WriteLog(kSender, LOG_DEBUG, QStringLiteral("TempPicPath: ") + CommitTempPicFolder);
                 status(QCoreApplication::translate("TMerge", "Musik-Dateien werden übernommen..."));
+                ResetTimers(false);
                 // 6-7. Titles.
                 commitFilePhase(st);
                 // 9-11.
@@ -398,6 +399,7 @@ void TMerge::commitFilePhase(TCommitRunState& st)
             ++st.Done;
             if (OnProgress)
                 Quietly([&] { OnProgress(st.Done, st.NFiles); });
+            Quietly([&] { CalcTimer(st.NFiles > 0 ? double(st.Done) / st.NFiles : -1); });
             commitDurable(false);
         }
         commitDurable();
@@ -415,6 +417,7 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
     Exec(QStringLiteral("update metadata set main = 0 where isPlaylist=1 and main = 1"));
     if (OnStatus)
         OnStatus(QCoreApplication::translate("TMerge", "Überprüfe geänderte Dateien..."));
+    ResetTimers(false);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Checking for deleted files..."));
     const int nDel = QueryCount(QStringLiteral(" select count(*) as anz  from title  where deleted=1    and main=1 "));
     if (nDel > 1000 && !st.StatisticsFresh)
@@ -444,6 +447,7 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
             }
             if (OnProgress)
                 Quietly([&] { OnProgress(k, nDel); });
+            Quietly([&] { CalcTimer(nDel > 0 ? double(k) / nDel : -1); });
             const QString trackName = q->FieldByName(QStringLiteral("trackname"))->AsString();
             if (!path.isEmpty() && FileThere(path)) {
                 if (OnFile)
