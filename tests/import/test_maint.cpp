@@ -244,4 +244,19 @@ TEST_F(MaintFolderTest, LargeReassignmentsCommitInBetweenAndReportOverAllAlbums)
     EXPECT_EQ(Count(QStringLiteral("select count(*) from album where folderid = 9 and main = 1 and deleted = 0")), 501);
 }
 
+TEST_F(MaintFolderTest, RenameWithoutForceTurnsOnlyTheMetadataIntoPreviews)
+{
+    Tree();
+    Album(100, 1, 5, QStringLiteral("Top"), 1);
+    Album(101, 2, 9, QStringLiteral("Elsewhere"), 1);
+    Exec(QStringLiteral("insert into MetaData (DataID, DataType, artistid, albumid, filename, sourcefilename, main, deleted, preview) values "
+                        "(1, 2, 1, 100, '/m/Top/cover.jpg', '/m/Top/cover.jpg', 1, 0, 0), "
+                        "(2, 2, 2, 101, '/m/Elsewhere/cover.jpg', '/m/Elsewhere/cover.jpg', 1, 0, 0)"));
+    m->RenameFolder(5, QStringLiteral("Rock Music"), false);
+    // The cover of the renamed folder's album moves at the commit; the other stays committed.
+    EXPECT_EQ(Column(QStringLiteral("select DataID, albumid, preview, deleted from MetaData order by DataID, preview")),
+              (QStringList{QStringLiteral("1|100|0|1"), QStringLiteral("1|100|1|0"), QStringLiteral("2|101|0|0")}));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from album where preview = 1")), 0);
+}
+
 } // namespace
