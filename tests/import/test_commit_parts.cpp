@@ -240,3 +240,35 @@ TEST_F(CommitPartsTest, TheAlbumPictureIsEmbeddedOnceAsFrontCover)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CommitPartsTest, TwoPicturesOfOneSourceAreBothPlacedAndTheSourceGoesLast)
+{
+    NeedTools({"sox", "lame", "ffmpeg"});
+    const QString wav = mmktest::TestHome() + QStringLiteral("/tone.wav");
+    Mp3("a.mp3", "Left", 1);
+    const QString b = src + "/b.mp3";
+    ASSERT_EQ(mmktest::Run("lame", {"--quiet", "-b", "64", "--ta", "Anna Berg", "--tl", "Other Side", "--tt", "Right", wav, b}).exitCode, 0);
+    Ok({"import", src + "/a.mp3", b});
+    ASSERT_EQ(One("select count(distinct albumid) from title"), "2");
+    Ok({"settings", "set", "TargetDir", lib});
+    const QString cover = Picture("shared.jpg", 30, 30);
+    for (const QString album : {"1", "2"})
+        Ok({"sql", QStringLiteral("insert into metadata (DataID, DataType, artistid, albumid, filename, sourcefilename, preview, deleted) "
+                                  "values (91%1, 2, 1, (select albumid from title where trackid=%1), '', '%2', 1, 0)")
+                       .arg(album, cover)});
+    const auto r = mmktest::Mmkcli({"commit", "DeleteSourceFiles=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString();
+    const QStringList placed = Lines(Ok({"sql", "select filename from metadata where DataID in (911, 912) order by DataID"}));
+    ASSERT_EQ(placed.size(), 2);
+    EXPECT_NE(placed.at(0), placed.at(1));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(QFileInfo(placed.at(i)).path(), QFileInfo(One(QStringLiteral("select filename from title where trackid=%1").arg(i + 1))).path());
+        EXPECT_EQ(Content(placed.at(i)).size(), QFileInfo(placed.at(i)).size());
+        EXPECT_TRUE(QFileInfo::exists(placed.at(i)));
+    }
+    EXPECT_FALSE(QFileInfo::exists(cover));
+}
+
+} // namespace
