@@ -57,8 +57,16 @@ bool StartsWithId3v24AndMpegFrame(int fd)
 // below nor TagLib asks the file system for the path again. A file that
 // exists but cannot be opened answers true with no descriptor; it takes its
 // usual way through the back ends, which report why it cannot be read.
-bool OpenExistingFile(const QString& path, int& fd)
+struct TOpenedFile {
+    int fd = -1;
+    bool writable = false;
+    qint64 size = -1;
+    qint64 modifiedMs = -1;
+};
+
+bool OpenExistingFile(const QString& path, TOpenedFile& opened)
 {
+    int& fd = opened.fd;
     fd = -1;
     if (path.trimmed().isEmpty() || path.contains(QChar(0)))
         return false;
@@ -67,12 +75,15 @@ bool OpenExistingFile(const QString& path, int& fd)
         return false;
     // A FIFO must not hold the caller; regular files ignore O_NONBLOCK.
     int f = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    opened.writable = f >= 0;
     if (f < 0 && errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG)
         f = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     struct stat st;
     if (f >= 0) {
         if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
             fd = f;
+            opened.size = qint64(st.st_size);
+            opened.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
             return true;
         }
         ::close(f);
@@ -174,9 +185,10 @@ bool TID3Access::ServeId3v24ByTaglib(const QString& fileName, int fd)
 void TID3Access::SetFileName(const QString& file)
 {
     const QString checked = AddLongPathPrefix(file);
-    int fd = -1;
-    if (!OpenExistingFile(checked, fd))
+    TOpenedFile existing;
+    if (!OpenExistingFile(checked, existing))
         return;
+    int& fd = existing.fd;
     // Until the TagLib back end holds it.
     struct CloseUnused {
         int& fd;
@@ -203,7 +215,8 @@ void TID3Access::SetFileName(const QString& file)
     // The check above holds for the TagLib back end's open below; an MP3
     // file is first looked at through the same descriptor.
     const int peek = fd;
-    TaglibAccess->HandOverExistingFile(checked, std::exchange(fd, -1));
+    TaglibAccess->HandOverExistingFile(checked, std::exchange(fd, -1), existing.writable, existing.size,
+                                       existing.modifiedMs);
 
     // The extension with its dot: what follows the last dot of the name.
     const QStringView name = QStringView(file).mid(file.lastIndexOf(QLatin1Char('/')) + 1);

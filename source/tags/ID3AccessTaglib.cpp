@@ -248,8 +248,13 @@ bool TID3AccessTaglib::OpenFile()
         return false;
     }
     try {
-        FileHandle = (handedOver && m_existingFd >= 0) ? taglib_file_new_fd(std::exchange(m_existingFd, -1), FileName)
-                                                       : taglib_file_new_w(FileName);
+        if (handedOver && m_existingFd >= 0) {
+            FileHandle = taglib_file_new_fd(std::exchange(m_existingFd, -1), FileName, m_existingWritable ? 1 : 0);
+            if (FileHandle && m_existingStatKnown)
+                taglib_file_set_known_stat(FileHandle, m_existingSize, m_existingModified);
+        } else {
+            FileHandle = taglib_file_new_w(FileName);
+        }
         Active = true;
         if (FileHandle && taglib_file_is_valid(FileHandle)) {
             PropertiesHandle = taglib_file_audioproperties(FileHandle);
@@ -470,11 +475,15 @@ void TID3AccessTaglib::ReadAudioProperties()
     FileSize = int(size);
 }
 
-void TID3AccessTaglib::HandOverExistingFile(const QString& path, int fd)
+void TID3AccessTaglib::HandOverExistingFile(const QString& path, int fd, bool writable, qint64 size, qint64 modifiedMs)
 {
     ReleaseExistingFile();
     m_existingFile = path;
     m_existingFd = fd;
+    m_existingWritable = writable;
+    m_existingSize = size;
+    m_existingModified = modifiedMs;
+    m_existingStatKnown = fd >= 0 && size >= 0;
 }
 
 void TID3AccessTaglib::ReleaseExistingFile()
@@ -482,6 +491,7 @@ void TID3AccessTaglib::ReleaseExistingFile()
     if (m_existingFd >= 0)
         ::close(m_existingFd);
     m_existingFd = -1;
+    m_existingStatKnown = false;
     m_existingFile.clear();
 }
 
@@ -520,6 +530,8 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
         ~Unlock() { self->unlock(ticket, self); }
     } unlocker{this, ticket};
 
+    // What the facade found out about a file before this write holds no more.
+    m_existingStatKnown = false;
     if (!TagHandle || !FileHandle)
         return false;
     bool success = false;

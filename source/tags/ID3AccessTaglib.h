@@ -59,11 +59,13 @@ public:
     const TaglibPicture* Picture(int index) const;
 
     // A caller that has just found this path to be an existing regular file
-    // and opened it hands the descriptor over here, so that opening the file
-    // asks the file system neither for the path nor for the file again. The
-    // next open of exactly that path takes it; ReleaseExistingFile closes it
-    // when no open did and forgets the path.
-    void HandOverExistingFile(const QString& path, int fd);
+    // and opened it hands the descriptor over here (with whether it is
+    // writable, and the size and last-write time in ms since the epoch that
+    // it found), so that opening the file asks the file system neither for
+    // the path nor for the file again. The next open of exactly that path
+    // takes it; ReleaseExistingFile closes it when no open did and forgets
+    // the path. A commit in between makes the size and time count no more.
+    void HandOverExistingFile(const QString& path, int fd, bool writable, qint64 size, qint64 modifiedMs);
     void ReleaseExistingFile();
 
 private:
@@ -77,6 +79,10 @@ private:
     int m_id3v2Version = 0;
     QString m_existingFile;
     int m_existingFd = -1;
+    bool m_existingWritable = false;
+    bool m_existingStatKnown = false;
+    qint64 m_existingSize = -1;
+    qint64 m_existingModified = -1;
 };
 
 // Largest and smallest picture file AddPicture embeds.

@@ -701,14 +701,17 @@ TaglibFileHandle taglib_file_new_w(const QString& path)
         return nullptr;
     // As TagLib's own file stream does: read-write where allowed, else read-only.
     int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0)
+    int writable = 1;
+    if (fd < 0) {
         fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        writable = 0;
+    }
     if (fd < 0)
         return nullptr;
-    return taglib_file_new_fd(fd, path);
+    return taglib_file_new_fd(fd, path, writable);
 }
 
-TaglibFileHandle taglib_file_new_fd(int fd, const QString& path)
+TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
 {
     if (fd < 0)
         return nullptr;
@@ -717,8 +720,11 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path)
     try {
         // One open stream serves every attempt. Asking for write access on a
         // read-only descriptor would only fail first.
-        const int mode = ::fcntl(fd, F_GETFL);
-        const bool readOnly = mode < 0 || (mode & O_ACCMODE) == O_RDONLY;
+        bool readOnly = writable == 0;
+        if (writable < 0) {
+            const int mode = ::fcntl(fd, F_GETFL);
+            readOnly = mode < 0 || (mode & O_ACCMODE) == O_RDONLY;
+        }
         impl->stream = std::make_unique<TagLib::FileStream>(fd, readOnly);
         if (!impl->stream->isOpen()) {
             ::close(fd);
@@ -762,8 +768,24 @@ qint64 taglib_file_length(TaglibFileHandle file)
     return qint64(file->stream->length());
 }
 
+void taglib_file_set_known_stat(TaglibFileHandle file, qint64 size, qint64 modifiedMs)
+{
+    if (!file)
+        return;
+    file->statKnown = true;
+    file->knownSize = size;
+    file->knownModified = modifiedMs;
+}
+
 bool taglib_file_stat(TaglibFileHandle file, qint64* size, qint64* modifiedMs)
 {
+    if (file && file->statKnown) {
+        if (size)
+            *size = file->knownSize;
+        if (modifiedMs)
+            *modifiedMs = file->knownModified;
+        return true;
+    }
     struct stat st;
     if (!file || file->fd < 0 || ::fstat(file->fd, &st) != 0)
         return false;
@@ -807,6 +829,7 @@ int taglib_file_save(TaglibFileHandle file)
         return 0;
     // A rewritten tag moves the audio frames.
     DropReadIndex(file);
+    file->statKnown = false;
     file->firstFrame = -2;
     file->headerValid = -1;
     try {
@@ -1208,6 +1231,7 @@ int taglib_file_save_ex(TaglibFileHandle file, int tags, int stripOthers)
     if (file->type != TAGLIB_TYPE_MPEG)
         return taglib_file_save(file);
     DropReadIndex(file);
+    file->statKnown = false;
     file->firstFrame = -2;
     file->headerValid = -1;
     try {

@@ -51,7 +51,11 @@ struct TaglibPicture {
 TaglibFileHandle taglib_file_new_w(const QString& path);
 // The same over a descriptor the caller opened on path (read-write where it
 // could); the handle takes it over and closes it, also when it answers null.
-TaglibFileHandle taglib_file_new_fd(int fd, const QString& path);
+// writable: 1 opened read-write, 0 read-only, -1 ask the descriptor.
+TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable = -1);
+// Size and last-write time the caller found for the descriptor just before
+// it handed it over; taglib_file_stat answers them until the file is saved.
+void taglib_file_set_known_stat(TaglibFileHandle file, qint64 size, qint64 modifiedMs);
 void taglib_file_free(TaglibFileHandle file);
 bool taglib_file_is_valid(TaglibFileHandle file);
 TaglibTagHandle taglib_file_tag(TaglibFileHandle file);

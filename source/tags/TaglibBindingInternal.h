@@ -89,6 +89,9 @@ struct TaglibFileImpl {
     long firstFrame = -2; // MPEG: offset of the first frame, -2 before it was looked for
     int headerValid = -1; // MPEG: the first frame's header test, -1 before it ran
     int fd = -1;          // the descriptor under the stream (the stream closes it)
+    bool statKnown = false; // knownSize and knownModified hold (until a save)
+    qint64 knownSize = -1;
+    qint64 knownModified = -1;
     bool indexed = false; // index below is built and current
     TaglibReadIndex index;
     TaglibTagImpl tagH{this};

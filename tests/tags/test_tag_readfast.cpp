@@ -169,3 +169,31 @@ TEST(TagReadFast, FileDateFollowsTheZoneInUse)
         qunsetenv("TZ");
     ::tzset();
 }
+
+// Opening the same file again commits the pending change first; what is
+// then read (size included) is the file as written, not as the facade found
+// it before the write.
+TEST(TagReadFast, ReopeningAChangedFileShowsItAsWritten)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("readfast-reopen"));
+    const QString flac = MakeFixture(Kind::Flac, dir);
+    if (flac.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    const qint64 before = QFileInfo(flac).size();
+    // Longer than the padding that flac leaves, so the file must grow.
+    const QString title = QString(20000, QLatin1Char('t'));
+
+    TID3Access facade(0, 1);
+    facade.SetFileName(flac);
+    ASSERT_TRUE(facade.GetAccess()->Valid);
+    facade.GetAccess()->SetTitle(title);
+    facade.SetFileName(flac);
+    TID3AccessBase* a = facade.GetAccess();
+    ASSERT_TRUE(a->Valid);
+    EXPECT_EQ(a->Title, title);
+    EXPECT_FALSE(a->Modified);
+    EXPECT_GT(QFileInfo(flac).size(), before);
+    EXPECT_EQ(a->FileSize, int(QFileInfo(flac).size()));
+    EXPECT_DOUBLE_EQ(a->FileDate, DateTimeToDayNumber(QFileInfo(flac).lastModified()));
+    facade.Setactive(false);
+}
