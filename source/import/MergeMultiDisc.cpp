@@ -221,9 +221,24 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview)
     }
     if (committed)
         GlobalConnection->CommitTrans();
+    // Albums whose name carries a disc part of another word ("Live (CD 2)")
+    // keep the numbers from their tags; only albums without any disc part
+    // become disc 1 of 1.
+    QStringList keep;
+    {
+        auto k = CreateQuery(1);
+        k->SQL = QStringLiteral("select albumid, albumname from album where album.main=1 and preview=1 and deleted = 0 "
+                                "and NOT (album.AlbumNameCI like ? escape '!')");
+        k->Params = {tokenPattern};
+        k->Open();
+        for (; !k->Eof(); k->Next())
+            if (!DiscPartOf(k->Fields(1)->AsString()).isEmpty())
+                keep << QString::number(k->Fields(0)->AsInteger());
+    }
     auto u = CreateQuery(1);
     u->SQL = QStringLiteral("update album set disccount = 1, discnumber = 1 where album.main=1 and preview=1 and deleted = 0 "
-                            "and NOT (album.AlbumNameCI like ? escape '!')");
+                            "and NOT (album.AlbumNameCI like ? escape '!')")
+             + (keep.isEmpty() ? QString() : QStringLiteral(" and albumid not in (%1)").arg(keep.join(QLatin1Char(','))));
     u->Params = {tokenPattern};
     u->ExecSQL();
     if (committed)

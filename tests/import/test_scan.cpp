@@ -343,7 +343,9 @@ TEST_F(ScanTest, DiscNumbersOfAGroupAreMadeConsistent)
         {{{"Live (disc 1)", 1, 1}}, {"Live|1|1"}},
         {{{"Live", 1, 1}, {"Live (disc 2)", 2, 2}}, {"Live (disc 1)|1|2", "Live (disc 2)|2|2"}},
         {{{"Live (disc 1)", 1, 3}, {"Live (disc 3: Encore)", 3, 1}}, {"Live (disc 1)|1|3", "Live (disc 3: Encore)|3|3"}},
-        {{{"Live (CD 2)", 5, 7}}, {"Live (CD 2)|1|1"}},
+        // A disc part of another word is not this token's: name and numbers stay.
+        {{{"Live (CD 2)", 5, 7}}, {"Live (CD 2)|5|7"}},
+        {{{"Live", 5, 7}}, {"Live|1|1"}},
     };
     const QString artist = Column(QStringLiteral("select ifnull(max(artistid), 0) + 1 from artist")).value(0);
     GlobalConnection->Execute(QStringLiteral("insert into artist (artistid, ArtistName, main, deleted) values (%1, 'Nora', 1, 0)").arg(artist));
