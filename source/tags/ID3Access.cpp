@@ -52,9 +52,9 @@ bool StartsWithId3v24AndMpegFrame(int fd)
     return u[0] == 0xFF && (u[1] & 0xE0) == 0xE0 && ((u[1] >> 1) & 3) != 0;
 }
 
-// Whether path names an existing regular file, opened at once for the
-// TagLib back end (read-write where allowed), so that neither the check
-// below nor TagLib asks the file system for the path again. A file that
+// Whether path names an existing regular file, opened at once (when open is
+// set) for the TagLib back end (read-write where allowed), so that TagLib
+// need not ask the file system for the path again. A file that
 // exists but cannot be opened answers true with no descriptor; it takes its
 // usual way through the back ends, which report why it cannot be read.
 struct TOpenedFile {
@@ -64,7 +64,7 @@ struct TOpenedFile {
     qint64 modifiedMs = -1;
 };
 
-bool OpenExistingFile(const QString& path, TOpenedFile& opened)
+bool OpenExistingFile(const QString& path, bool open, TOpenedFile& opened)
 {
     int& fd = opened.fd;
     fd = -1;
@@ -73,12 +73,14 @@ bool OpenExistingFile(const QString& path, TOpenedFile& opened)
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
         return false;
+    struct stat st;
+    if (!open)
+        return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
     // A FIFO must not hold the caller; regular files ignore O_NONBLOCK.
     int f = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
     opened.writable = f >= 0;
     if (f < 0 && errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG)
         f = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    struct stat st;
     if (f >= 0) {
         if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
             fd = f;
@@ -185,8 +187,16 @@ bool TID3Access::ServeId3v24ByTaglib(const QString& fileName, int fd)
 void TID3Access::SetFileName(const QString& file)
 {
     const QString checked = AddLongPathPrefix(file);
+    // The extension with its dot: what follows the last dot of the name.
+    const QStringView name = QStringView(file).mid(file.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QStringView ext = dot < 0 ? QStringView() : name.mid(dot);
+    auto isExt = [ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
+    // Files that only the second back end reads are not opened here.
+    const bool secondOnly = AG3Access
+        && (isExt(".wma") || isExt(".wav") || isExt(".wv") || (ID3V2Format != 0 && ID3V2Format != 3 && isExt(".mp3")));
     TOpenedFile existing;
-    if (!OpenExistingFile(checked, existing))
+    if (!OpenExistingFile(checked, !secondOnly, existing))
         return;
     int& fd = existing.fd;
     // Until the TagLib back end holds it.
@@ -218,11 +228,6 @@ void TID3Access::SetFileName(const QString& file)
     TaglibAccess->HandOverExistingFile(checked, std::exchange(fd, -1), existing.writable, existing.size,
                                        existing.modifiedMs);
 
-    // The extension with its dot: what follows the last dot of the name.
-    const QStringView name = QStringView(file).mid(file.lastIndexOf(QLatin1Char('/')) + 1);
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QStringView ext = dot < 0 ? QStringView() : name.mid(dot);
-    auto isExt = [ext](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
     if (isExt(".wma") || isExt(".wav") || isExt(".wv")) {
         ServeBySecondEngine(file, false);
         return;
