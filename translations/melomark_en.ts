@@ -145,9 +145,9 @@ Möchten Sie eine andere Datei auswählen?</source>
         <translation>Welcome</translation>
     </message>
     <message>
-        <source>Der Assistent ist noch nicht vollständig ausgeführt.&#xd;
+        <source>Der Assistent ist noch nicht vollständig ausgeführt.<byte value="xd"/>
 Sind Sie sicher, dass Sie den Assistenten jetzt abbrechen möchten?</source>
-        <translation>The wizard has not finished yet.&#xd;
+        <translation>The wizard has not finished yet.<byte value="xd"/>
 Are you sure you want to cancel the wizard now?</translation>
     </message>
     <message>
@@ -261,6 +261,22 @@ Are you sure you want to cancel the wizard now?</translation>
     <message>
         <source>Nr.</source>
         <translation>No.</translation>
+    </message>
+    <message>
+        <source>Alle anzeigen</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Compilation konvertieren</source>
+        <translation>Convert compilation</translation>
+    </message>
+    <message>
+        <source>Das zu verschiebende Album enthält mehrere Interpreten. Welchem Interpreten sollen die Titel zugeordnet werden?</source>
+        <translation>The album to be moved contains several artists. Which artist should the tracks be assigned to?</translation>
+    </message>
+    <message>
+        <source>Interpret auswählen</source>
+        <translation>Choose artist</translation>
     </message>
 </context>
 <context>
@@ -505,6 +521,218 @@ Please delete files you no longer need so that Melomark can keep working properl
     <message>
         <source>Das Album ist bereits als vollständig markiert.</source>
         <translation>The album is already marked as complete.</translation>
+    </message>
+    <message>
+        <source>Album &quot;%1&quot; wird umbenannt...</source>
+        <translation>Renaming album &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>Verschiebe %1...</source>
+        <translation>Moving %1...</translation>
+    </message>
+    <message>
+        <source>Alben aktualisieren...</source>
+        <translation>Updating albums...</translation>
+    </message>
+    <message>
+        <source>Interpret &quot;%1&quot; wird umbenannt...</source>
+        <translation>Renaming artist &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>Die MD5-Prüfsummen konnten nicht berechnet werden. Bitte prüfen Sie, ob die Dateien im Zugriff sind!</source>
+        <translation>The MD5 checksums could not be computed. Please check whether the files are in use!</translation>
+    </message>
+    <message>
+        <source>Bilddaten werden übernommen...</source>
+        <translation>Committing picture data...</translation>
+    </message>
+    <message>
+        <source>Datenbankstatistiken werden aktualisiert...</source>
+        <translation>Updating the database statistics...</translation>
+    </message>
+    <message>
+        <source>Prüfe Playlisten...</source>
+        <translation>Checking playlists...</translation>
+    </message>
+    <message>
+        <source>Schlagworte werden übernommen...</source>
+        <translation>Committing tags...</translation>
+    </message>
+    <message>
+        <source>Musikdateien umbenennen...</source>
+        <translation>Renaming music files...</translation>
+    </message>
+    <message>
+        <source>Bilder und Playlisten werden übernommen...</source>
+        <translation>Committing pictures and playlists...</translation>
+    </message>
+    <message>
+        <source>Vorbereitung...</source>
+        <translation>Preparing...</translation>
+    </message>
+    <message>
+        <source>Musik-Dateien werden übernommen...</source>
+        <translation>Committing music files...</translation>
+    </message>
+    <message>
+        <source>Schlagworte/Bibliotheken werden gesichert...</source>
+        <translation>Backing up tags/libraries...</translation>
+    </message>
+    <message>
+        <source>Überprüfe geänderte Dateien...</source>
+        <translation>Checking changed files...</translation>
+    </message>
+    <message>
+        <source>Leere Unterverzeichnisse aufräumen...</source>
+        <translation>Removing empty subfolders...</translation>
+    </message>
+    <message>
+        <source>Abschließende Schritte werden ausgeführt...</source>
+        <translation>Running the final steps...</translation>
+    </message>
+    <message>
+        <source>Temporäre Verzeichnisse aufräumen...</source>
+        <translation>Cleaning up temporary folders...</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei &quot;%s&quot; existiert nicht.</source>
+        <translation>The file &quot;%s&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Fehler: Datei konnte nicht kopiert werden.</source>
+        <translation>Error: the file could not be copied.</translation>
+    </message>
+    <message>
+        <source>Fehler: Ordner konnte nicht angelegt werden.</source>
+        <translation>Error: the folder could not be created.</translation>
+    </message>
+    <message>
+        <source>Fehler: Datei konnte nicht gelöscht werden.</source>
+        <translation>Error: the file could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
+        <translation>Error: the tags could not be written.</translation>
+    </message>
+    <message>
+        <source>Hinweis: Datei konnte nicht umbenannt werden.</source>
+        <translation>Note: the file could not be renamed.</translation>
+    </message>
+    <message>
+        <source>Warnung: Datei konnte nicht verschoben werden.</source>
+        <translation>Warning: the file could not be moved.</translation>
+    </message>
+    <message>
+        <source>Fehler: Datei konnte nicht mehr gefunden werden.</source>
+        <translation>Error: the file could no longer be found.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Sichern von Schlagworten/Bibiotheken</source>
+        <translation>Error while backing up tags/libraries</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen Sie, ob die Verbindung korrekt hergestellt ist und ob das Gerät und die Daten im Windows-Explorer verfügbar sind.</source>
+        <translation>Please check that the device is connected properly and that the device and its data are available in the file manager.</translation>
+    </message>
+    <message>
+        <source>Verfügbare Mediengeräte werden gesucht...</source>
+        <translation>Looking for available media devices...</translation>
+    </message>
+    <message>
+        <source>Verbindung zu Gerät &quot;%1&quot; wird hergestellt...</source>
+        <translation>Connecting to device &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>Das Gerät &quot;%1&quot; konnte nicht gefunden werden!</source>
+        <translation>The device &quot;%1&quot; could not be found!</translation>
+    </message>
+    <message>
+        <source>Verzeichnisstruktur wird eingelesen...</source>
+        <translation>Reading the folder structure...</translation>
+    </message>
+    <message>
+        <source>Das angegebene Quellverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The source folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Titelanzahl der Alben wird aktualisiert...</source>
+        <translation>Updating the track counts of the albums...</translation>
+    </message>
+    <message>
+        <source>Überprüfe MD5-Prüfsummen</source>
+        <translation>Checking MD5 checksums</translation>
+    </message>
+    <message>
+        <source>Durch das Umbenennen des Interpreten &quot;%1&quot; werden alle ihm zugeordneten Titel ebenfalls umbenannt.</source>
+        <translation>Renaming the artist &quot;%1&quot; also renames all tracks assigned to it.</translation>
+    </message>
+    <message>
+        <source>Durch das Umbenennen des Interpreten &quot;%1&quot; werden alle ihm hier zugeordneten Alben (%2 Stück) ebenfalls verschoben.</source>
+        <translation>Renaming the artist &quot;%1&quot; also moves all of its albums here (%2 albums).</translation>
+    </message>
+    <message>
+        <source>Dies betrifft auch Titel aus anderen Ordnern (%1 Titel)!</source>
+        <translation>This also affects tracks in other folders (%1 tracks)!</translation>
+    </message>
+    <message>
+        <source>Titel aus Compilations, die diesem Interpreten zugeordnet sind, werden auch angepasst (%1 Titel).</source>
+        <translation>Tracks on compilations assigned to this artist are changed as well (%1 tracks).</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Interpreten umbenennen?</source>
+        <translation>Do you want to rename the artist?</translation>
+    </message>
+    <message>
+        <source>Umbenennen bestätigen</source>
+        <translation>Confirm rename</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog zukünftig nicht mehr anzeigen</source>
+        <translation>Do not show this dialog again</translation>
+    </message>
+    <message>
+        <source>Suchlauf erfolgreich beendet.</source>
+        <translation>Scan finished successfully.</translation>
+    </message>
+    <message>
+        <source>Import abgeschlossen.</source>
+        <translation>Import finished.</translation>
+    </message>
+    <message>
+        <source>Die wiederherzustellende Datei konnte nicht gefunden werden!</source>
+        <translation>The file to restore could not be found!</translation>
+    </message>
+    <message>
+        <source>Der Inhalt der Datei ist vom Typ &quot;%1&quot;, ihre Endung aber &quot;.%2&quot;.</source>
+        <translation>The file&apos;s content is of type &quot;%1&quot;, but its extension is &quot;.%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Dateien werden importiert...</source>
+        <translation>Importing files...</translation>
+    </message>
+    <message>
+        <source>Verfügbare Dateien werden ermittelt, bitte warten...</source>
+        <translation>Finding the available files, please wait...</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>unknown</translation>
+    </message>
+    <message>
+        <source>Fehler beim Erzeugen der Ordnerinfo-Dateien, bitte prüfen Sie die Schreibrechte der folgenden Dateien:</source>
+        <translation>Error while creating the folder info files; please check the write permissions of the following files:</translation>
+    </message>
+    <message>
+        <source>Cache initialisieren...</source>
+        <translation>Initialising the cache...</translation>
+    </message>
+    <message>
+        <source>Die folgenden Dateien konnten nicht umbenannt werden:</source>
+        <translation>The following files could not be renamed:</translation>
     </message>
 </context>
 <context>
