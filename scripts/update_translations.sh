@@ -9,21 +9,29 @@ lupdate=$(command -v lupdate6 || true)
 [ -n "$lupdate" ] || lupdate=/usr/lib/qt6/bin/lupdate
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# MmkTr("…") translates in the context "Melomark" at run time, which lupdate
-# cannot see through; spell each such call out as the call it stands for
-# (adjacent literals included).
-python3 - "$root" >"$work/mmktr_texts.cpp" <<'PY'
+# lupdate does not see through small wrappers such as MmkTr("…") (context
+# "Melomark") or a file's own Tr("…") that calls QCoreApplication::translate
+# with a fixed context: spell each of their calls out as the call it stands
+# for (adjacent literals included).
+python3 - "$root" >"$work/wrapped_texts.cpp" <<'PY'
 import pathlib, re, sys
-call = re.compile(r'MmkTr\(((?:\s*"(?:[^"\\]|\\.)*")+)\s*\)')
-texts = set()
+literals = r'((?:\s*"(?:[^"\\]|\\.)*")+)'
+wrapper = re.compile(r'QString\s+(\w+)\s*\(\s*const\s+char\s*\*\s*(\w+)\s*\)\s*\{\s*'
+                     r'return\s+QCoreApplication::translate\(\s*"([^"]+)"\s*,\s*\2\s*\)\s*;')
+calls = set()
 for folder in ("source", "app"):
-    for f in pathlib.Path(sys.argv[1], folder).rglob("*"):
-        if f.suffix in (".cpp", ".h"):
-            for m in call.finditer(f.read_text(encoding="utf-8", errors="replace")):
-                texts.add(m.group(1).strip())
-for t in sorted(texts):
-    print('QCoreApplication::translate("Melomark", %s);' % t)
+    for f in sorted(pathlib.Path(sys.argv[1], folder).rglob("*")):
+        if f.suffix not in (".cpp", ".h"):
+            continue
+        text = f.read_text(encoding="utf-8", errors="replace")
+        wrappers = {"MmkTr": "Melomark"}
+        wrappers.update({m.group(1): m.group(3) for m in wrapper.finditer(text)})
+        for name, context in wrappers.items():
+            for m in re.finditer(r'(?<![\w:.>])' + name + r'\(' + literals + r'\s*\)', text):
+                calls.add('QCoreApplication::translate("%s", %s);' % (context, m.group(1).strip()))
+for c in sorted(calls):
+    print(c)
 PY
 "$lupdate" -locations none -no-obsolete -source-language de -target-language en \
-  "$root/source" "$root/app" "$work/mmktr_texts.cpp" -ts "$root/translations/melomark_en.ts"
+  "$root/source" "$root/app" "$work/wrapped_texts.cpp" -ts "$root/translations/melomark_en.ts"
 echo "Unfinished entries: $(grep -c 'type="unfinished"' "$root/translations/melomark_en.ts" || true)"

@@ -734,6 +734,188 @@ Please delete files you no longer need so that Melomark can keep working properl
         <source>Die folgenden Dateien konnten nicht umbenannt werden:</source>
         <translation>The following files could not be renamed:</translation>
     </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Album löschen</source>
+        <translation>Delete album</translation>
+    </message>
+    <message>
+        <source>Album löschen, Titel verschieben</source>
+        <translation>Delete album, move tracks</translation>
+    </message>
+    <message>
+        <source>Aus Datenbank entfernen</source>
+        <translation>Remove from database</translation>
+    </message>
+    <message>
+        <source>Bitte legen Sie fest, was Sie nun tun möchten:</source>
+        <translation>Please choose what you want to do now:</translation>
+    </message>
+    <message>
+        <source>Das markierte Album wird gelöscht, aber alle zugehörigen Titeln werden in den Papierkorb verschoben</source>
+        <translation>The selected album is deleted, but all of its tracks are moved to the recycle bin</translation>
+    </message>
+    <message>
+        <source>Das markierte Album wird mit allen zugeordneten Titeln gelöscht</source>
+        <translation>The selected album is deleted with all of its tracks</translation>
+    </message>
+    <message>
+        <source>Das zu löschende Album enthält noch %1 Titel</source>
+        <translation>The album to be deleted still contains %1 tracks</translation>
+    </message>
+    <message>
+        <source>Das zu löschende Album enthält noch einen Titel</source>
+        <translation>The album to be deleted still contains one track</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>File &quot;%1&quot; could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Dem zu löschenden Interpreten ist noch ein Titel aus einem Album zugeordnet</source>
+        <translation>One track of one album is still assigned to the artist to be deleted</translation>
+    </message>
+    <message>
+        <source>Dem zu löschenden Interpreten sind noch %1 Titel aus %2 Alben zugeordnet</source>
+        <translation>%1 tracks of %2 albums are still assigned to the artist to be deleted</translation>
+    </message>
+    <message>
+        <source>Dem zu löschenden Interpreten sind noch %1 Titel aus einem Album zugeordnet</source>
+        <translation>%1 tracks of one album are still assigned to the artist to be deleted</translation>
+    </message>
+    <message>
+        <source>Der Interpret wird gelöscht, aber alle ihm zugeordneten Titeln werden in den Papierkorb verschoben</source>
+        <translation>The artist is deleted, but all of its tracks are moved to the recycle bin</translation>
+    </message>
+    <message>
+        <source>Der Interpret wird mit allen ihm zugeordneten Titeln gelöscht</source>
+        <translation>The artist is deleted with all of its tracks</translation>
+    </message>
+    <message>
+        <source>Die markierten Titel werden aus der Datenbank entfernt und gegebenfalls beim nächsten Übernahmelauf von der Festplatte gelöscht.</source>
+        <translation>The selected tracks are removed from the database and, where applicable, deleted from the disk at the next commit.</translation>
+    </message>
+    <message>
+        <source>Die markierten Titel werden nur aus der Datenbank entfernt und bleiben als Dateien erhalten. </source>
+        <translation>The selected tracks are only removed from the database; their files are kept. </translation>
+    </message>
+    <message>
+        <source>Es werden nur die leeren Alben des Interpreten gelöscht (%1 Alben)</source>
+        <translation>Only the artist&apos;s empty albums are deleted (%1 albums)</translation>
+    </message>
+    <message>
+        <source>Es werden nur die leeren Alben des Interpreten gelöscht (1 Album)</source>
+        <translation>Only the artist&apos;s empty albums are deleted (1 album)</translation>
+    </message>
+    <message>
+        <source>Es wird nichts gelöscht, alles bleibt beim alten</source>
+        <translation>Nothing is deleted; everything stays as it is</translation>
+    </message>
+    <message>
+        <source>Folgende Alben sind betroffen:</source>
+        <translation>The following albums are affected:</translation>
+    </message>
+    <message>
+        <source>Folgende Titel sind betroffen:</source>
+        <translation>The following tracks are affected:</translation>
+    </message>
+    <message>
+        <source>Folgender Titel ist betroffen:</source>
+        <translation>The following track is affected:</translation>
+    </message>
+    <message>
+        <source>Folgendes Album ist betroffen:</source>
+        <translation>The following album is affected:</translation>
+    </message>
+    <message>
+        <source>Interpret löschen</source>
+        <translation>Delete artist</translation>
+    </message>
+    <message>
+        <source>Interpret löschen, Titel verschieben</source>
+        <translation>Delete artist, move tracks</translation>
+    </message>
+    <message>
+        <source>Löschen bestätigen</source>
+        <translation>Confirm deletion</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierte Datei wirklich löschen?</source>
+        <translation>Do you really want to delete the selected file?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierten %1 Dateien wirklich löschen?</source>
+        <translation>Do you really want to delete the %1 selected files?</translation>
+    </message>
+    <message>
+        <source>Nur leere Alben löschen</source>
+        <translation>Delete empty albums only</translation>
+    </message>
+    <message>
+        <source>Strg+Entf</source>
+        <translation>Ctrl+Del</translation>
+    </message>
+    <message>
+        <source>Umsch+Entf</source>
+        <translation>Shift+Del</translation>
+    </message>
+</context>
+<context>
+    <name>TPowerSave</name>
+    <message>
+        <source>Computer herunterfahren</source>
+        <translation>Shut down the computer</translation>
+    </message>
+    <message>
+        <source>Energiesparmodus aktivieren</source>
+        <translation>Suspend to RAM</translation>
+    </message>
+    <message>
+        <source>Ruhezustand aktivieren</source>
+        <translation>Hibernate</translation>
+    </message>
+</context>
+<context>
+    <name>TSettings</name>
+    <message>
+        <source>Initialisierung der Datenbank ist fehlgeschlagen. Fehlermeldung:<byte value="xd"/>
+<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Bitte installieren Sie die Anwendung erneut oder wenden Sie sich an den Hersteller.</source>
+        <translation>Initialising the database failed. Error message:<byte value="xd"/>
+<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Please reinstall the application or contact the publisher.</translation>
+    </message>
+    <message>
+        <source>Melomark wird hierdruch automatisch beendet. Möchten Sie den Vorgang fortsetzen?</source>
+        <translation>Melomark will end automatically. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Einstellungen auf die Standardwerte zurücksetzen?</source>
+        <translation>Do you really want to reset all settings to their defaults?</translation>
+    </message>
+    <message>
+        <source>Unbekannter Interpret</source>
+        <translation>Unknown Artist</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Album</source>
+        <translation>Unknown Album</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>of</translation>
+    </message>
 </context>
 <context>
     <name>TTagSupport</name>
@@ -752,6 +934,37 @@ Please delete files you no longer need so that Melomark can keep working properl
     <message>
         <source>Durch das Umbenennen müsse %1 Zuordnungen geändert werden. Dies kann einige Zeit in Anspruch nehmen. Möchten Sie die Änderungen durchführen?</source>
         <translation>Renaming changes %1 assignments. This may take some time. Do you want to make the changes?</translation>
+    </message>
+</context>
+<context>
+    <name>TextUtils</name>
+    <message>
+        <source> &gt; 1 Woche?!</source>
+        <translation> &gt; 1 week?!</translation>
+    </message>
+    <message>
+        <source>Neuer Interpret</source>
+        <translation>New Artist</translation>
+    </message>
+    <message>
+        <source>Neues Album</source>
+        <translation>New Album</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>Tage</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Unbekannter Interpret</source>
+        <translation>Unknown Artist</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Album</source>
+        <translation>Unknown Album</translation>
     </message>
 </context>
 <context>
