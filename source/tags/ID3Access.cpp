@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cstring>
 #include <chrono>
 #include <utility>
 
@@ -38,14 +39,19 @@ void CheckFreeMemory()
 // such a file for MPEG audio, so its reading could only hand it on to TagLib.
 bool StartsWithId3v24AndMpegFrame(int fd)
 {
-    unsigned char b[10];
-    if (fd < 0 || ::pread(fd, b, sizeof b, 0) != ssize_t(sizeof b))
+    // One read holds the frame after a small tag as well.
+    unsigned char b[4096];
+    const ssize_t got = fd < 0 ? -1 : ::pread(fd, b, sizeof b, 0);
+    if (got < 10)
         return false;
     if (b[0] != 'I' || b[1] != 'D' || b[2] != '3' || b[3] != 4)
         return false;
     const qint64 size = (qint64(b[6] & 0x7f) << 21) | (qint64(b[7] & 0x7f) << 14) | (qint64(b[8] & 0x7f) << 7) | qint64(b[9] & 0x7f);
+    const qint64 frameAt = 10 + size + ((b[5] & 0x10) ? 10 : 0);
     unsigned char u[8];
-    if (::pread(fd, u, sizeof u, off_t(10 + size + ((b[5] & 0x10) ? 10 : 0))) != ssize_t(sizeof u))
+    if (frameAt + qint64(sizeof u) <= got)
+        std::memcpy(u, b + frameAt, sizeof u);
+    else if (::pread(fd, u, sizeof u, off_t(frameAt)) != ssize_t(sizeof u))
         return false;
     if (u[4] == 'f' && u[5] == 't' && u[6] == 'y' && u[7] == 'p')
         return false;

@@ -940,7 +940,19 @@ int taglib_audioproperties_length(TaglibPropertiesHandle p)
 }
 int taglib_audioproperties_length_ms(TaglibPropertiesHandle p)
 {
-    return p && p->f->file && p->f->file->audioProperties() ? p->f->file->audioProperties()->lengthInMilliseconds() : 0;
+    if (!p || !p->f->file || !p->f->file->audioProperties())
+        return 0;
+    // The common kinds ask their own properties: the general call finds the
+    // kind by trying one cast after the other.
+    TagLib::File* file = p->f->file.get();
+    switch (p->f->type) {
+    case TAGLIB_TYPE_MPEG: return static_cast<TagLib::MPEG::File*>(file)->audioProperties()->lengthInMilliseconds();
+    case TAGLIB_TYPE_FLAC: return static_cast<TagLib::FLAC::File*>(file)->audioProperties()->lengthInMilliseconds();
+    case TAGLIB_TYPE_VORBIS: return static_cast<TagLib::Ogg::Vorbis::File*>(file)->audioProperties()->lengthInMilliseconds();
+    case TAGLIB_TYPE_OPUS: return static_cast<TagLib::Ogg::Opus::File*>(file)->audioProperties()->lengthInMilliseconds();
+    case TAGLIB_TYPE_MP4: return static_cast<TagLib::MP4::File*>(file)->audioProperties()->lengthInMilliseconds();
+    default: return file->audioProperties()->lengthInMilliseconds();
+    }
 }
 int taglib_audioproperties_bitrate(TaglibPropertiesHandle p)
 {
