@@ -532,6 +532,12 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
         ::fchmod(out, sst.st_mode & 07777);
         const struct timespec times[2] = {sst.st_atim, sst.st_mtim};
         ::futimens(out, times);
+        // Callers delete the source after a move across file systems: the
+        // copy must be on disk before its name appears.
+        if (::fdatasync(out) != 0) {
+            LastCopyFileError = errno;
+            ok = false;
+        }
     }
     if (::close(out) != 0 && ok) {
         LastCopyFileError = errno;
@@ -548,6 +554,15 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
         }
         if (!ok)
             LastCopyFileError = err;
+        else {
+            // The new name itself, too (best effort: some file systems refuse
+            // to sync a folder).
+            const int dir = ::open(Enc(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir >= 0) {
+                ::fsync(dir);
+                ::close(dir);
+            }
+        }
     }
     if (!ok) {
         ::unlink(tmpl.constData());
