@@ -14,6 +14,7 @@
 #include "database/Settings.h"
 #include "import/Merge.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <QMap>
@@ -382,6 +383,52 @@ MMK_ENGINE_OP("IsBetterFileChecked", "FILE TRACKID", {
     o.out(QStringLiteral("FileQualityCode"), QString::number(m.FileQualityCode));
 });
 
+// The outer savepoint of a file-by-file run, committed at least once a second.
+class RunLevel {
+public:
+    RunLevel()
+    {
+        GlobalConnection->BeginTrans();
+        m_depth = GlobalConnection->SavepointDepth;
+        m_sinceCommit.start();
+    }
+    ~RunLevel()
+    {
+        if (m_open) {
+            try {
+                GlobalConnection->CommitTrans();
+            } catch (...) {
+            }
+        }
+    }
+    // After each file: commits when a second has passed; reopens the level
+    // when a failure ended the database's transaction.
+    void step()
+    {
+        if (GlobalConnection->SavepointDepth < m_depth) {
+            GlobalConnection->BeginTrans();
+            m_depth = GlobalConnection->SavepointDepth;
+            m_sinceCommit.restart();
+        } else if (m_sinceCommit.elapsed() >= 1000) {
+            GlobalConnection->CommitTrans();
+            GlobalConnection->BeginTrans();
+            m_depth = GlobalConnection->SavepointDepth;
+            m_sinceCommit.restart();
+        }
+    }
+    void finish()
+    {
+        m_open = false;
+        if (GlobalConnection->SavepointDepth >= m_depth)
+            GlobalConnection->CommitTrans();
+    }
+
+private:
+    QElapsedTimer m_sinceCommit;
+    int m_depth = 0;
+    bool m_open = true;
+};
+
 // The engine of an import run, configured from the settings as the import
 // wizard does it.
 void ConfigureFromSettings(TMerge& m)
@@ -447,6 +494,10 @@ MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE… | FOLDER… |
     m.OnImportError = [&o](const QString& file, const QString& text) { o.row({QStringLiteral("error"), file, text}); };
     m.OnUnknownFormat = [&o](const QString& file) { o.row({QStringLiteral("unknown"), file}); };
     m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
+    // The run has a level of its own, so that releasing a file's savepoint is
+    // no commit to disk. It is committed every second and at the end: a killed
+    // run keeps everything committed before, and the library stays consistent.
+    RunLevel run;
     for (; i < a.size(); ++i) {
         const QString file = QFileInfo(a.at(i)).absoluteFilePath();
         // Each file in a savepoint of its own: a failing file leaves no row.
@@ -461,7 +512,9 @@ MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE… | FOLDER… |
             }
             o.row({QStringLiteral("error"), file, QString::fromUtf8(e.what()).simplified()});
         }
+        run.step();
     }
+    run.finish();
 });
 
 MMK_CLI_COMMAND("rollback", "", [](const QStringList& a, CliOut& o) {
