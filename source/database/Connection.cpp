@@ -10,11 +10,14 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QStorageInfo>
 #include <QThread>
 
 #include <atomic>
+#include <list>
+#include <unordered_map>
 #include <sqlite3.h>
 
 TMP3UNIDacConnection* GlobalConnection = nullptr;
@@ -128,6 +131,88 @@ bool CompFilename(const QString& fileName, const QString& pattern)
     return WildMatch(f.constData(), int(f.size()), p.constData(), int(p.size()));
 }
 
+// Least recently used statements first; a small number covers the statements
+// a run repeats, texts with literal values fall out again soon.
+struct TMP3UNIDacConnection::StatementCache {
+    static constexpr size_t kCapacity = 64;
+    struct Entry {
+        QByteArray sql;
+        sqlite3_stmt* st;
+    };
+    std::list<Entry> order;
+    std::unordered_multimap<size_t, std::list<Entry>::iterator> index;
+
+    static size_t hashOf(const QByteArray& sql) { return size_t(qHash(sql)); }
+
+    sqlite3_stmt* take(const QByteArray& sql)
+    {
+        auto range = index.equal_range(hashOf(sql));
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second->sql == sql) {
+                sqlite3_stmt* st = it->second->st;
+                order.erase(it->second);
+                index.erase(it);
+                return st;
+            }
+        }
+        return nullptr;
+    }
+    void keep(const QByteArray& sql, sqlite3_stmt* st)
+    {
+        order.push_front({sql, st});
+        index.emplace(hashOf(sql), order.begin());
+        while (order.size() > kCapacity) {
+            const Entry& last = order.back();
+            auto range = index.equal_range(hashOf(last.sql));
+            for (auto it = range.first; it != range.second; ++it) {
+                if (it->second == std::prev(order.end())) {
+                    index.erase(it);
+                    break;
+                }
+            }
+            sqlite3_finalize(last.st);
+            order.pop_back();
+        }
+    }
+    // Without finalizing: the caller closes the handle with all its statements.
+    void forget()
+    {
+        order.clear();
+        index.clear();
+    }
+};
+
+sqlite3_stmt* TMP3UNIDacConnection::TakeStatement(const QByteArray& sql)
+{
+    if (!m_db || !m_statements)
+        return nullptr;
+    return m_statements->take(sql);
+}
+
+void TMP3UNIDacConnection::KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation)
+{
+    if (!st || generation != m_generation || !m_db)
+        return; // finalized with the handle it belonged to
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+    if (!m_statements)
+        m_statements = std::make_unique<StatementCache>();
+    if (sqlite3_stmt* kept = m_statements->take(sql)) {
+        // Kept twice (the same text ran nested): one is enough.
+        m_statements->keep(sql, kept);
+        sqlite3_finalize(st);
+        return;
+    }
+    m_statements->keep(sql, st);
+}
+
+void TMP3UNIDacConnection::dropStatements()
+{
+    if (m_statements)
+        m_statements->forget();
+    ++m_generation;
+}
+
 TMP3UNIDacConnection::TMP3UNIDacConnection()
 {
     ConnectionID = ++g_connectionCounter;
@@ -190,6 +275,7 @@ void TMP3UNIDacConnection::Close()
         }
     }
     // A statement left open elsewhere must not keep the file busy.
+    dropStatements();
     sqlite3_stmt* st = nullptr;
     while ((st = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
         sqlite3_finalize(st);
@@ -208,25 +294,40 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
     const char* tail = utf8.constData();
     const char* end = tail + utf8.size();
     int changes = 0;
-    while (tail && tail < end) {
-        sqlite3_stmt* st = nullptr;
-        const char* next = nullptr;
-        int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &next);
-        if (rc != SQLITE_OK)
-            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
-        tail = next;
+    // A text of one statement (savepoints, commits) is kept for reuse.
+    const quint64 generation = m_generation;
+    sqlite3_stmt* kept = TakeStatement(utf8);
+    while (kept || (tail && tail < end)) {
+        sqlite3_stmt* st = kept;
+        bool single = kept != nullptr;
+        if (kept) {
+            kept = nullptr;
+            tail = end;
+        } else {
+            const char* next = nullptr;
+            const int rc = sqlite3_prepare_v3(m_db, tail, int(end - tail), 0, &st, &next);
+            if (rc != SQLITE_OK)
+                throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+            single = tail == utf8.constData() && next && QByteArray(next, int(end - next)).trimmed().isEmpty();
+            tail = next;
+        }
         if (!st)
             continue; // blank text or a comment
+        int rc;
         do {
             rc = sqlite3_step(st);
         } while (rc == SQLITE_ROW);
         if (rc != SQLITE_DONE) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-            sqlite3_finalize(st);
+            if (m_generation == generation)
+                sqlite3_finalize(st);
             throw EDatabaseError(msg, rc);
         }
         changes = sqlite3_changes(m_db);
-        sqlite3_finalize(st);
+        if (single)
+            KeepStatement(utf8, st, generation);
+        else if (m_generation == generation)
+            sqlite3_finalize(st);
     }
     return changes;
 }
@@ -489,6 +590,7 @@ void TMP3UNIDacConnection::Reconnect()
             realRollback();
         } catch (...) {
         }
+        dropStatements();
         sqlite3_stmt* st = nullptr;
         while ((st = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
             sqlite3_finalize(st);

@@ -4,10 +4,13 @@
 // with nested levels as savepoints, and a guarded statement executor.
 #include "core/Errors.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // An error reported by SQLite (or by this layer on its behalf).
 class EDatabaseError : public EMelomark {
@@ -92,6 +95,15 @@ public:
 
     static TMP3UNIDacConnection* CreateThreadConnection(TMP3UNIDacConnection* source);
 
+    // Prepared statements kept for reuse, keyed by their UTF-8 text: an import
+    // asks the same few statements thousands of times. TakeStatement hands one
+    // out (nullptr when none is kept) and it is the caller's until
+    // KeepStatement, which resets it and keeps it again; the generation tells
+    // whether the handle was closed in between (then it is gone already).
+    sqlite3_stmt* TakeStatement(const QByteArray& sql);
+    void KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation);
+    quint64 HandleGeneration() const { return m_generation; }
+
     // Milliseconds Reconnect waits before it opens again.
     static int ReconnectDelayMs;
 
@@ -103,8 +115,13 @@ private:
     void syncTransactionState();
     void trace(const QString& s) { if (StatementTrace) StatementTrace(s); }
 
+    void dropStatements();
+
     sqlite3* m_db = nullptr;
     long long m_changesAtBegin = 0;
+    struct StatementCache;
+    std::unique_ptr<StatementCache> m_statements;
+    quint64 m_generation = 0;
 };
 
 // The main connection of the program (main thread only); nullptr before

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 #include <sqlite3.h>
 
@@ -77,28 +78,65 @@ EDatabaseError ErrorOf(sqlite3* db, int rc)
     return EDatabaseError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not connected"), rc);
 }
 
+// The first statement of a text, from the connection's kept statements or
+// newly prepared. It goes back to the connection when it ran to the end
+// without an error, otherwise it is finalized.
+class Statement {
+public:
+    Statement(TMP3UNIDacConnection* c, QByteArray sql)
+        : m_c(c), m_sql(std::move(sql)), m_generation(c->HandleGeneration()), m_st(c->TakeStatement(m_sql))
+    {
+    }
+    ~Statement()
+    {
+        if (!m_st || m_c->HandleGeneration() != m_generation)
+            return; // none, or finalized with the handle that was closed
+        if (m_keep)
+            m_c->KeepStatement(m_sql, m_st, m_generation);
+        else
+            sqlite3_finalize(m_st);
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    int prepare()
+    {
+        if (m_st)
+            return SQLITE_OK;
+        return sqlite3_prepare_v3(m_c->Handle(), m_sql.constData(), int(m_sql.size()), SQLITE_PREPARE_PERSISTENT, &m_st,
+                                  nullptr);
+    }
+    sqlite3_stmt* get() const { return m_st; }
+    void done() { m_keep = true; }
+
+private:
+    TMP3UNIDacConnection* m_c;
+    QByteArray m_sql;
+    quint64 m_generation;
+    sqlite3_stmt* m_st;
+    bool m_keep = false;
+};
+
 // Runs one prepared statement with values; returns the rows changed.
 int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
 {
     sqlite3* db = c->Handle();
     if (c->StatementTrace)
         c->StatementTrace(sql);
-    sqlite3_stmt* st = nullptr;
-    const QByteArray u = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+    Statement st(c, sql.toUtf8());
+    int rc = st.prepare();
     if (rc != SQLITE_OK)
         throw ErrorOf(db, rc);
+    if (!st.get())
+        return 0; // blank text
     for (int i = 0; i < values.size(); ++i)
-        BindValue(st, i + 1, values[i]);
+        BindValue(st.get(), i + 1, values[i]);
     do {
-        rc = sqlite3_step(st);
+        rc = sqlite3_step(st.get());
     } while (rc == SQLITE_ROW);
-    if (rc != SQLITE_DONE) {
-        EDatabaseError e = ErrorOf(db, rc);
-        sqlite3_finalize(st);
-        throw e;
-    }
-    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw ErrorOf(db, rc);
+    st.done();
     return sqlite3_changes(db);
 }
 
@@ -211,8 +249,8 @@ QString TMP3UniDACQuery::findTable() const
     const QRegularExpressionMatch m = re.match(SQL);
     if (!m.hasMatch())
         return QString();
-    const QString rest = SQL.mid(m.capturedEnd(1));
-    if (rest.contains(QRegularExpression(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption)))
+    static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (join.match(SQL, m.capturedEnd(1)).hasMatch())
         return QString();
     return m.captured(1);
 }
@@ -239,18 +277,19 @@ void TMP3UniDACQuery::InternalOpen()
     if (Connection->StatementTrace)
         Connection->StatementTrace(SQL);
 
-    sqlite3_stmt* st = nullptr;
-    QByteArray u = sql.toUtf8();
-    int rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+    std::optional<Statement> prepared;
+    prepared.emplace(Connection, sql.toUtf8());
+    int rc = prepared->prepare();
     if (rc != SQLITE_OK && m_hasRowId) {
         // Not a plain table after all (a view, a sub-select): open as it stands.
         m_hasRowId = false;
         m_table.clear();
-        u = SQL.toUtf8();
-        rc = sqlite3_prepare_v2(db, u.constData(), int(u.size()), &st, nullptr);
+        prepared.emplace(Connection, SQL.toUtf8());
+        rc = prepared->prepare();
     }
     if (rc != SQLITE_OK)
         throw ErrorOf(db, rc);
+    sqlite3_stmt* st = prepared->get();
     if (!st)
         throw EDatabaseError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
     for (int i = 0; i < Params.size(); ++i)
@@ -275,12 +314,12 @@ void TMP3UniDACQuery::InternalOpen()
     }
     if (rc != SQLITE_DONE) {
         EDatabaseError e = ErrorOf(db, rc);
-        sqlite3_finalize(st);
         m_rows.clear();
         m_fields.clear();
         throw e;
     }
-    sqlite3_finalize(st);
+    prepared->done();
+    prepared.reset();
     m_active = true;
     m_state = TDataSetState::Browse;
     First();
@@ -531,8 +570,10 @@ void TDebugAdoQuery::SetActive(bool value)
     const double elapsedMs = (GetPerfSeconds() - start) * 1000.0;
     if (elapsedMs > 1000.0)
         WriteLog(kSender, LOG_WARN, QStringLiteral("SetActive: %1 :\\r\\n%2").arg(QString::number(elapsedMs, 'f', 0), SQL));
+    if (elapsedMs <= 60000.0 || !Connection)
+        return;
     const double now = DatabaseNow();
-    if (elapsedMs > 60000.0 && now - LastAutoAnalyze > 1.0 / 24.0 && Connection) {
+    if (now - LastAutoAnalyze > 1.0 / 24.0) {
         LastAutoAnalyze = now;
         WriteLog(kSender, LOG_INFO, QStringLiteral("SetActive took %1, performing AutoAnalyze").arg(QString::number(elapsedMs, 'f', 0)));
         try {
