@@ -10,8 +10,9 @@
 #include <QFileInfo>
 
 #include <atomic>
-#include <cstring>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
@@ -58,11 +59,7 @@ bool StartsWithId3v24AndMpegFrame(int fd)
     return u[0] == 0xFF && (u[1] & 0xE0) == 0xE0 && ((u[1] >> 1) & 3) != 0;
 }
 
-// Whether path names an existing regular file, opened at once (when open is
-// set) for the TagLib back end (read-write where allowed), so that TagLib
-// need not ask the file system for the path again. A file that
-// exists but cannot be opened answers true with no descriptor; it takes its
-// usual way through the back ends, which report why it cannot be read.
+// A file the facade opened for the TagLib back end, with what fstat told.
 struct TOpenedFile {
     int fd = -1;
     bool writable = false;
@@ -70,6 +67,11 @@ struct TOpenedFile {
     qint64 modifiedMs = -1;
 };
 
+// Whether path names an existing regular file, opened at once (when open is
+// set) for the TagLib back end (read-write where allowed), so that TagLib
+// need not ask the file system for the path again. A file that exists but
+// cannot be opened answers true with no descriptor; it takes its usual way
+// through the back ends, which report why it cannot be read.
 bool OpenExistingFile(const QString& path, bool open, TOpenedFile& opened)
 {
     int& fd = opened.fd;
