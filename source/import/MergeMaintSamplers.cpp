@@ -141,6 +141,9 @@ void TMerge::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDet
     // Raises for a folder that does not exist as well, before anything changes.
     if (!IsSamplerFolder(targetFolderId))
         throw EMelomark(QStringLiteral("Target folder must be a sampler folder"));
+    // The flag lookup also answers for a deleted folder, which must not receive albums.
+    if (QueryCount(QStringLiteral("select count(*) as anz from folders where folderid = %1 and deleted = 0").arg(targetFolderId)) == 0)
+        throw EMelomark(QStringLiteral("folder %1 not found").arg(targetFolderId));
     AbortFlag = 0;
     DetachedHandlers handlers(*this);
     const double factor = GetActiveSimilarityFactor();

@@ -117,6 +117,9 @@ TEST_F(MaintFolderTest, ReassignFolderRefusesBadInputBeforeAnyChange)
 {
     Tree();
     Folder(11, 0, QStringLiteral("Samplers"), 8, 0, 0, true);
+    Folder(12, 0, QStringLiteral("Gone"), 9);
+    Folder(13, 0, QStringLiteral("Gone Hits"), 10, 0, 0, true);
+    Exec(QStringLiteral("update folders set deleted = 1 where folderid in (12, 13)"));
     Album(100, 1, 5, QStringLiteral("One"), 2);
     Album(101, -1, 11, QStringLiteral("Hits"), 2);
     const QStringList before = Snapshot();
@@ -125,7 +128,8 @@ TEST_F(MaintFolderTest, ReassignFolderRefusesBadInputBeforeAnyChange)
         const char* ids;
     };
     const Case cases[] = {{0, 5, ""}, {-5, 5, ""}, {999999, 5, ""}, {5, 0, ""}, {5, 999999, ""},
-                          {11, 5, ""} /* compilations into a normal folder */, {5, 8, "100);delete from title;--"}};
+                          {11, 5, ""} /* compilations into a normal folder */, {5, 8, "100);delete from title;--"},
+                          {5, 12, ""}, {11, 13, ""} /* deleted folders receive nothing */};
     for (const Case& c : cases)
         EXPECT_THROW(m->ReassignFolder(c.source, c.target, QString::fromUtf8(c.ids)), std::exception) << c.source << "->" << c.target;
     m->ReassignFolder(5, 5);

@@ -85,8 +85,11 @@ TEST_F(SamplerSearchTest, ANormalTargetFolderIsRefusedBeforeAnyChange)
     Album(11, 2, 1, QStringLiteral("Summer Hits"), 2);
     auto list = m->FindDuplicateAlbumNames(2, 3, 15, -1);
     list->GetItem(0)->DeleteAll = true;
+    // A deleted compilation folder is no target either.
+    Folder(14, 0, QStringLiteral("Old Hits"), 9, 0, 0, true);
+    Exec(QStringLiteral("update folders set deleted = 1 where folderid = 14"));
     const QStringList before = Snapshot();
-    for (const int folder : {1, 5, 0, -5, 999999})
+    for (const int folder : {1, 5, 0, -5, 999999, 14})
         EXPECT_THROW(m->ApplySamplerSearchResults(folder, *list), std::exception) << folder;
     try {
         m->ApplySamplerSearchResults(1, *list);
