@@ -48,9 +48,12 @@ TTaglibID3V2::TTaglibID3V2(int type, const QString& fileName, TaglibTagHandle ta
 
 QString TTaglibID3V2::GetUserText(const QByteArray& description)
 {
-    const int n = taglib_id3v2_framecount(FileHandle, "TXXX");
+    const int n = taglib_id3v2_framecount(FileHandle, QByteArrayLiteral("TXXX"));
+    if (n <= 0)
+        return QString();
+    const QString wanted = QString::fromUtf8(description);
     for (int i = 0; i < n; ++i)
-        if (QString::fromUtf8(taglib_id3v2_getUserTextDescription(FileHandle, i)).compare(QString::fromUtf8(description), Qt::CaseInsensitive) == 0)
+        if (QString::fromUtf8(taglib_id3v2_getUserTextDescription(FileHandle, i)).compare(wanted, Qt::CaseInsensitive) == 0)
             return QString::fromUtf8(taglib_id3v2_getUserText(FileHandle, i));
     return QString();
 }
@@ -79,9 +82,9 @@ void TTaglibID3V2::SetLyrics(const QString& v)
 
 int TTaglibID3V2::GetOrigYear()
 {
-    if (taglib_id3v2_framecount(FileHandle, "TDOR") == 0 && TaglibFileType != TAGLIB_TYPE_WAVPACK)
+    if (taglib_id3v2_framecount(FileHandle, QByteArrayLiteral("TDOR")) == 0 && TaglibFileType != TAGLIB_TYPE_WAVPACK)
         return -1;
-    const int v = GetIntFrame("TDOR");
+    const int v = GetIntFrame(QByteArrayLiteral("TDOR"));
     return v > 0 ? v : -1;
 }
 
@@ -176,7 +179,7 @@ int TTaglibID3V2::RatingToPopmByte(int rating)
 int TTaglibID3V2::GetRating()
 {
     const TTagSettings& s = TagSettings();
-    const int frames = taglib_id3v2_framecount(FileHandle, "POPM");
+    const int frames = taglib_id3v2_framecount(FileHandle, QByteArrayLiteral("POPM"));
     if (frames <= 0)
         return 0;
     const QList<QByteArray> owners = taglib_id3v2_getPopularimeterEmails(FileHandle).split('\n');
@@ -232,7 +235,7 @@ bool TTaglibID3V2::DeleteAllFrames(const QByteArray& id)
 bool TTaglibID3V2::RemoveGainTags()
 {
     bool removed = false;
-    for (int i = taglib_id3v2_framecount(FileHandle, "TXXX") - 1; i >= 0; --i) {
+    for (int i = taglib_id3v2_framecount(FileHandle, QByteArrayLiteral("TXXX")) - 1; i >= 0; --i) {
         const QString d = QString::fromUtf8(taglib_id3v2_getUserTextDescription(FileHandle, i));
         if (StartsWithAny(d, {"replaygain_", "mp3gain_"})) {
             taglib_id3v2_deleteUserText(FileHandle, i);
@@ -247,7 +250,7 @@ bool TTaglibID3V2::RemoveComments()
     bool removed = DeleteAllFrames("COMM");
     removed = DeleteAllFrames("TEXT") || removed;
     // User texts that carry gains or MusicBrainz data stay; the rest go.
-    const int n = taglib_id3v2_framecount(FileHandle, "TXXX");
+    const int n = taglib_id3v2_framecount(FileHandle, QByteArrayLiteral("TXXX"));
     QList<QPair<QByteArray, QByteArray>> kept;
     for (int i = n - 1; i >= 0; --i) {
         const QByteArray d = taglib_id3v2_getUserTextDescription(FileHandle, i);

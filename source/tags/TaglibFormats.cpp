@@ -301,17 +301,17 @@ TTaglibOGG::TTaglibOGG(int type, const QString& fileName, TaglibTagHandle tag, T
 
 int TTaglibOGG::GetDiscNumber()
 {
-    return qMax(0, ParseNumberPart(GetFrame("DISCNUMBER")));
+    return qMax(0, ParseNumberPart(GetFrame(QByteArrayLiteral("DISCNUMBER"))));
 }
 
 int TTaglibOGG::GetDiscCount()
 {
-    const QString countText = GetFrame("DISCCOUNT");
+    const QString countText = GetFrame(QByteArrayLiteral("DISCCOUNT"));
     int count = -1;
     if (!TagStrToInt(countText, count))
         count = -1;
     if (count <= 0)
-        count = ParseCountPart(GetFrame("DISCNUMBER"));
+        count = ParseCountPart(GetFrame(QByteArrayLiteral("DISCNUMBER")));
     return qMax(0, count);
 }
 
@@ -346,12 +346,12 @@ TTaglibFlac::TTaglibFlac(int type, const QString& fileName, TaglibTagHandle tag,
 
 int TTaglibFlac::GetTrackNumber()
 {
-    return qMax(0, ParseNumberPart(GetFrame("TRACKNUMBER")));
+    return qMax(0, ParseNumberPart(GetFrame(QByteArrayLiteral("TRACKNUMBER"))));
 }
 
 int TTaglibFlac::GetDiscNumber()
 {
-    const int n = ParseNumberPart(GetFrame("DISCNUMBER"));
+    const int n = ParseNumberPart(GetFrame(QByteArrayLiteral("DISCNUMBER")));
     return n < 1 ? 1 : n;
 }
 
@@ -367,7 +367,7 @@ void TTaglibFlac::SetDiscCount(int v)
 
 int TTaglibFlac::GetRating()
 {
-    return FlacRatingFromText(GetFrame("RATING"));
+    return FlacRatingFromText(GetFrame(QByteArrayLiteral("RATING")));
 }
 
 void TTaglibFlac::SetRating(int v)
@@ -413,25 +413,25 @@ TTaglibMP4::TTaglibMP4(int type, const QString& fileName, TaglibTagHandle tag, T
 
 int TTaglibMP4::GetDiscNumber()
 {
-    int n = qMax(0, ParseNumberPart(GetFrame("disk")));
+    int n = qMax(0, ParseNumberPart(GetFrame(QByteArrayLiteral("disk"))));
     if (n == 0)
-        n = qMax(0, ParseNumberPart(GetFrame(" dsk")));
+        n = qMax(0, ParseNumberPart(GetFrame(QByteArrayLiteral(" dsk"))));
     return n;
 }
 
 int TTaglibMP4::GetDiscCount()
 {
-    int c = qMax(0, ParseCountPart(GetFrame("disk")));
+    int c = qMax(0, ParseCountPart(GetFrame(QByteArrayLiteral("disk"))));
     if (c == 0)
-        c = qMax(0, ParseNumberPart(GetFrame(" dsk")));
+        c = qMax(0, ParseNumberPart(GetFrame(QByteArrayLiteral(" dsk"))));
     return c;
 }
 
 bool TTaglibMP4::GetCompilation()
 {
-    if (GetIntFrame("cpil") != 0)
+    if (GetIntFrame(QByteArrayLiteral("cpil")) != 0)
         return true;
-    return GetFrame("cpil") == QLatin1String("1");
+    return GetFrame(QByteArrayLiteral("cpil")) == QLatin1String("1");
 }
 
 void TTaglibMP4::SetCompilation(bool v)
@@ -513,7 +513,7 @@ int AsfRatingToShared(int rating)
 
 int TTaglibASF::GetRating()
 {
-    return AsfRatingFromValues(StrToIntSafe(GetFrame("WM/SharedUserRating")), StrToIntSafe(GetFrame("SDB/Rating")));
+    return AsfRatingFromValues(StrToIntSafe(GetFrame(QByteArrayLiteral("WM/SharedUserRating"))), StrToIntSafe(GetFrame(QByteArrayLiteral("SDB/Rating"))));
 }
 
 void TTaglibASF::SetRating(int v)

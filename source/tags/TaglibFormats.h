@@ -125,23 +125,23 @@ public:
 class TTaglibID3V2 : public TTaglibKeyed {
 public:
     TTaglibID3V2(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file);
-    QString GetOrchestra() override { return GetUserText("ORCHESTRA"); }
+    QString GetOrchestra() override { return GetUserText(QByteArrayLiteral("ORCHESTRA")); }
     void SetOrchestra(const QString& v) override;
     int GetRating() override;
     void SetRating(int v) override;
-    float GetAlbumGain() override { return ParseGain(GetUserText("REPLAYGAIN_ALBUM_GAIN")); }
-    float GetTrackGain() override { return ParseGain(GetUserText("REPLAYGAIN_TRACK_GAIN")); }
-    float GetMP3GainUndo() override { return ParseGain(GetUserText("MP3GAIN_UNDO")); }
+    float GetAlbumGain() override { return ParseGain(GetUserText(QByteArrayLiteral("REPLAYGAIN_ALBUM_GAIN"))); }
+    float GetTrackGain() override { return ParseGain(GetUserText(QByteArrayLiteral("REPLAYGAIN_TRACK_GAIN"))); }
+    float GetMP3GainUndo() override { return ParseGain(GetUserText(QByteArrayLiteral("MP3GAIN_UNDO"))); }
     void SetAlbumGain(float v) override { SetUserText("REPLAYGAIN_ALBUM_GAIN", GainText(v)); }
     void SetTrackGain(float v) override { SetUserText("REPLAYGAIN_TRACK_GAIN", GainText(v)); }
     QString GetLyrics() override;
     void SetLyrics(const QString& v) override;
     int GetOrigYear() override;
-    QByteArray GetMBAlbumID() override { return GetUserText("MusicBrainz Album Id").toUtf8(); }
-    QByteArray GetMBArtistID() override { return GetUserText("MusicBrainz Artist Id").toUtf8(); }
-    QByteArray GetMBReleaseTrackID() override { return GetUserText("MusicBrainz Release Track Id").toUtf8(); }
-    QByteArray GetMBAlbumType() override { return GetUserText("MusicBrainz AlbumType").toUtf8(); }
-    QByteArray GetAcoustID() override { return GetUserText("Acoustid Id").toUtf8(); }
+    QByteArray GetMBAlbumID() override { return GetUserText(QByteArrayLiteral("MusicBrainz Album Id")).toUtf8(); }
+    QByteArray GetMBArtistID() override { return GetUserText(QByteArrayLiteral("MusicBrainz Artist Id")).toUtf8(); }
+    QByteArray GetMBReleaseTrackID() override { return GetUserText(QByteArrayLiteral("MusicBrainz Release Track Id")).toUtf8(); }
+    QByteArray GetMBAlbumType() override { return GetUserText(QByteArrayLiteral("MusicBrainz AlbumType")).toUtf8(); }
+    QByteArray GetAcoustID() override { return GetUserText(QByteArrayLiteral("Acoustid Id")).toUtf8(); }
     void SetMBAlbumID(const QByteArray& v) override;
     void SetMBArtistID(const QByteArray& v) override;
     void SetMBReleaseTrackID(const QByteArray& v) override;
