@@ -140,6 +140,19 @@ int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& va
     return sqlite3_changes(db);
 }
 
+void AppendQuotedIdent(QString& out, const QString& name)
+{
+    out += QLatin1Char('"');
+    if (name.contains(QLatin1Char('"'))) {
+        QString n = name;
+        n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+        out += n;
+    } else {
+        out += name;
+    }
+    out += QLatin1Char('"');
+}
+
 QString QuoteIdent(const QString& name)
 {
     QString n = name;
@@ -458,23 +471,36 @@ void TMP3UniDACQuery::InternalPost()
 {
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         return;
-    QStringList cols;
+    // The statement text is built in one buffer: a row of the title table has
+    // some sixty columns and is posted once per imported file.
+    QString names;
+    names.reserve(int(m_fields.size()) * 16);
     QVariantList values;
+    values.reserve(qsizetype(m_fields.size()) + 1);
+    const bool insert = m_state == TDataSetState::Insert;
     for (size_t i = 0; i < m_fields.size(); ++i) {
         if (!m_modified[i])
             continue;
-        cols << QuoteIdent(m_fields[i]->FieldName);
+        if (!values.isEmpty())
+            names += QLatin1Char(',');
+        AppendQuotedIdent(names, m_fields[i]->FieldName);
+        if (!insert)
+            names += QLatin1String("=?");
         values << m_buffer.values[i];
     }
-    if (m_state == TDataSetState::Insert) {
+    if (insert) {
         QString sql;
-        if (cols.isEmpty()) {
+        if (values.isEmpty()) {
             sql = QStringLiteral("insert into %1 default values").arg(QuoteIdent(m_table));
         } else {
-            QStringList marks;
-            for (int i = 0; i < cols.size(); ++i)
-                marks << QStringLiteral("?");
-            sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(m_table), cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+            QString marks;
+            marks.reserve(values.size() * 2);
+            for (qsizetype i = 0; i < values.size(); ++i) {
+                if (i)
+                    marks += QLatin1Char(',');
+                marks += QLatin1Char('?');
+            }
+            sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(m_table), names, marks);
         }
         RunBound(Connection, sql, values);
         m_buffer.rowid = sqlite3_last_insert_rowid(Connection->Handle());
@@ -482,12 +508,9 @@ void TMP3UniDACQuery::InternalPost()
         m_cur = int(m_rows.size()) - 1;
         m_eof = m_bof = false;
     } else {
-        if (!cols.isEmpty()) {
-            QStringList sets;
-            for (const QString& c : cols)
-                sets << c + QStringLiteral("=?");
+        if (!values.isEmpty()) {
             values << m_buffer.rowid;
-            RunBound(Connection, QStringLiteral("update %1 set %2 where _rowid_=?").arg(QuoteIdent(m_table), sets.join(QLatin1Char(','))), values);
+            RunBound(Connection, QStringLiteral("update %1 set %2 where _rowid_=?").arg(QuoteIdent(m_table), names), values);
         }
         m_rows.at(size_t(m_cur)) = m_buffer;
     }

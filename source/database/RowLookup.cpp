@@ -146,9 +146,10 @@ int LocateByName(const QString& table, const QString& name, TDebugAdoQuery& quer
     }
     value = Cut255(value);
     query.Close();
-    query.SQL = QStringLiteral("Select * from %1 where %2 = %3'%4' %5  %6")
-                    .arg(table, ciColumn, QString(), EscapeSQLText(value), collation, extraCondition)
+    // The name is a bound value: the statement text repeats and is prepared once.
+    query.SQL = QStringLiteral("Select * from %1 where %2 = ? %3  %4").arg(table, ciColumn, collation, extraCondition)
         + QStringLiteral(" and deleted = 0 ");
+    query.Params = {value};
     query.Open();
     if (query.IsEmpty())
         return LocateNotFound;
@@ -180,20 +181,26 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
     for (QChar c : key)
         if (c.unicode() > 255)
             wide = true;
+    // Names and patterns are bound values: the statement text repeats for the
+    // files of one album and is prepared once.
     QString sql;
     if (keyMode == 0 || key.size() < 5 || wide) {
-        sql = QStringLiteral("Select * from %1 where ((%2 = %3) or (%4 = %5 %6))  ")
-                  .arg(table, keyColumn, SQLQuoted(key), ciColumn, SQLQuoted(value), collation)
+        sql = QStringLiteral("Select * from %1 where ((%2 = ?) or (%3 = ? %4))  ").arg(table, keyColumn, ciColumn, collation)
             + QStringLiteral(" and deleted = 0 ");
+        query.Params = {key, value};
     } else {
         const QString head = EscapeSQLText(key.left(2), false, true);
         const bool headEscaped = !LikeEscapeClause().isEmpty();
         const QString tail = EscapeSQLText(key.right(2), false, true);
         const bool tailEscaped = !LikeEscapeClause().isEmpty();
-        sql = QStringLiteral("Select * from %1 where %2 like %3'%4%%5' ").arg(table, keyColumn, QString(), head, tail);
+        // EscapeSQLText doubled the quotes for a literal; a bound value keeps them single.
+        QString pattern = head + QLatin1Char('%') + tail;
+        pattern.replace(QLatin1String("''"), QLatin1String("'"));
+        sql = QStringLiteral("Select * from %1 where %2 like ? ").arg(table, keyColumn);
         if (headEscaped || tailEscaped)
             sql += QStringLiteral("  ESCAPE '!' ");
         sql += QStringLiteral(" and deleted = 0 ");
+        query.Params = {pattern};
     }
     if (!extraCondition.isEmpty())
         sql += QLatin1Char(' ') + extraCondition;
