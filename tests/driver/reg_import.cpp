@@ -484,6 +484,11 @@ MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE… | FOLDER… |
     }
     if (i >= a.size())
         throw CliError(QStringLiteral("usage: mmkcli import [NAME=VALUE…] FILE…"));
+    // "UseImportCaches=1" makes the files one import batch as the import
+    // wizard runs it: the look-up caches and the compilation-folder cache are
+    // on, and a missing file is an error without a question.
+    if (m.UseImportCaches)
+        m.SetUseSamplerFolderCache(true);
     m.SetImportTime(DatabaseNow());
     m.OnTitleImported = [&o](const QString& artist, const QString& album, const QString& title, const QString& file) {
         o.row({QStringLiteral("imported"), file, artist, album, title});
