@@ -407,7 +407,10 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
     if (oneTrack && s->OnlyOneTrackPerArtistIgnoreSampler)
         cond = QStringLiteral(" and artistid = %1").arg(CurrentArtistID);
     else if (!oneTrack || c)
-        cond = QStringLiteral(" and (artistid = %1 and AlbumID = %2) ").arg(CurrentArtistID).arg(CurrentAlbumID);
+        // "+artistid" leaves the artist's index aside: the album's index finds
+        // the few titles of one album, the artist's would visit every title of
+        // a prolific artist (rows come in the same order through either).
+        cond = QStringLiteral(" and (+artistid = %1 and AlbumID = %2) ").arg(CurrentArtistID).arg(CurrentAlbumID);
     else
         cond = QStringLiteral(" and artistid = %1 and albumid in (   select albumid      from album     where artistid=%1 "
                               "     and deleted=0       and folderid= %2)")
