@@ -67,35 +67,47 @@ void TMerge::DeleteMetadataByFileName(const QString& fileName)
     q->SQL = QStringLiteral("select * from MetaData where filename = ? collate unicode_ci or sourcefilename = ? collate unicode_ci");
     q->Params = {fileName, fileName};
     q->Open();
-    if (q->IsEmpty()) {
+    // The lookup ignores letter case, the file system does not: a row naming
+    // "Cover.jpg" does not register "cover.jpg", which may be another file.
+    auto registers = [&]() {
+        return q->FieldByName(QStringLiteral("filename"))->AsString() == fileName
+            || q->FieldByName(QStringLiteral("sourcefilename"))->AsString() == fileName;
+    };
+    bool any = false;
+    bool committed = false;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (!registers())
+            continue;
+        any = true;
+        if (q->FieldByName(QStringLiteral("preview"))->AsInteger() == 0)
+            committed = true;
+    }
+    if (!any) {
         // A file the library does not know is not ours to delete.
         WriteLog("TMerge", LOG_WARN, QStringLiteral("DeleteMetadataByFileName: not registered, file kept: ") + fileName);
         return;
     }
-    bool committed = false;
-    for (q->First(); !q->Eof(); q->Next())
-        if (q->FieldByName(QStringLiteral("preview"))->AsInteger() == 0)
-            committed = true;
 
     if (!committed) {
         // Delete from the end, so that removing a row never moves the cursor back.
+        bool fileGone = false;
         for (int i = q->RecordCount(); i >= 1; --i) {
             q->SetRecNo(i);
-            for (const char* column : {"filename", "sourcefilename"}) {
-                const QString path = q->FieldByName(QLatin1String(column))->AsString();
-                if (path.isEmpty() || path.compare(fileName, Qt::CaseInsensitive) != 0 || !SafeFileExists(path))
-                    continue;
-                WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Trying to delete: ") + path);
-                if (const int err = RemoveFile(path))
-                    throw EMelomark(Tr("Datei \"%1\" konnte nicht gelöscht werden.").arg(path) + QLatin1Char(' ')
+            if (!registers())
+                continue;
+            if (!fileGone && SafeFileExists(fileName)) {
+                WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Trying to delete: ") + fileName);
+                if (const int err = RemoveFile(fileName))
+                    throw EMelomark(Tr("Datei \"%1\" konnte nicht gelöscht werden.").arg(fileName) + QLatin1Char(' ')
                                     + GetOSErrorText(err));
             }
+            fileGone = true;
             q->Delete();
         }
         return;
     }
     for (q->First(); !q->Eof(); q->Next()) {
-        if (q->FieldByName(QStringLiteral("deleted"))->AsInteger() != 0)
+        if (!registers() || q->FieldByName(QStringLiteral("deleted"))->AsInteger() != 0)
             continue;
         q->Edit();
         q->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);

@@ -372,10 +372,38 @@ TEST_F(MetadataFiles, DeleteByFileNameOnlyForRegisteredFiles)
     EXPECT_FALSE(QFileInfo::exists(fresh));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from MetaData where DataID = 1")), QStringLiteral("0"));
 
+    // A name in other letter case is another file here: neither it nor the
+    // registered one goes, and the rows stay as they are.
+    const QString committedTwin = dir + QStringLiteral("/m/COMMITTED.JPG");
+    WriteFile(committedTwin, "y");
+    const QStringList beforeTwin = Snapshot();
+    TMerge::DeleteMetadataByFileName(committedTwin);
+    EXPECT_TRUE(QFileInfo::exists(committedTwin));
+    EXPECT_EQ(Snapshot(), beforeTwin);
+
     // A committed row: the commit deletes the file later.
-    TMerge::DeleteMetadataByFileName(committed.toUpper().replace(dir.toUpper(), dir));
+    TMerge::DeleteMetadataByFileName(committed);
     EXPECT_TRUE(QFileInfo::exists(committed));
     EXPECT_EQ(Column(QStringLiteral("select DataID, deleted from MetaData order by DataID")), (QStringList{"2|1", "3|1"}));
+}
+
+TEST_F(MetadataFiles, DeleteByFileNameLeavesAFileOfOtherLetterCase)
+{
+    const QString registered = dir + QStringLiteral("/m/Cover.jpg");
+    const QString twin = dir + QStringLiteral("/m/cover.jpg");
+    WriteFile(registered, "x");
+    WriteFile(twin, "y");
+    Register(1, registered, 1);
+    const QStringList before = Snapshot();
+    TMerge::DeleteMetadataByFileName(twin);
+    EXPECT_TRUE(QFileInfo::exists(registered));
+    EXPECT_TRUE(QFileInfo::exists(twin));
+    EXPECT_EQ(Snapshot(), before);
+
+    TMerge::DeleteMetadataByFileName(registered);
+    EXPECT_FALSE(QFileInfo::exists(registered));
+    EXPECT_TRUE(QFileInfo::exists(twin));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from MetaData")), QStringLiteral("0"));
 }
 
 } // namespace
