@@ -278,6 +278,12 @@ bool TMerge::RelocateWithoutID3v1(const QString& path, const QString& altPath, i
 
 void TMerge::DeleteFailedTitles()
 {
+    // The relations go with their titles, as in an immediate delete: rows
+    // left behind would name a title that no longer exists.
+    const QString failed = QStringLiteral(" where trackid in (select trackid from title where commitfailed=1)");
+    GlobalConnection->Execute(QStringLiteral("delete from moreartists") + failed);
+    GlobalConnection->Execute(QStringLiteral("update tagrel set deleted = 1") + failed);
+    GlobalConnection->Execute(QStringLiteral("update checkrel set deleted = 1") + failed);
     GlobalConnection->Execute(QStringLiteral(" delete from title  where trackid in (select trackid from title where commitfailed=1)"));
     UpdateAlbumTrackCount(-1, -1, -1);
 }

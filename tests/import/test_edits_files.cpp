@@ -202,9 +202,16 @@ TEST_F(EditFilesTest, DeleteFailedTitlesRemovesEveryRowOfSuchATitle)
     Exec(QStringLiteral("insert into album (albumid, artistid, AlbumName, folderid, main, deleted, preview, trackcount) values (1, 1, 'A', 1, 1, 0, 0, 5)"));
     Exec(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, commitfailed, main, deleted, preview) values "
                         "(1, 1, 1, 'committed', 0, 1, 1, 0), (1, 1, 1, 'failed', 1, 1, 0, 1), (2, 1, 1, 'ok', 0, 1, 0, 0)"));
+    Exec(QStringLiteral("insert into MoreArtists (trackid, artistid, deleted, preview) values (1, 7, 0, 0), (2, 7, 0, 0)"));
+    Exec(QStringLiteral("insert into tagrel (trackid, tagid, deleted, preview) values (1, 5, 0, 1), (2, 5, 0, 0)"));
+    Exec(QStringLiteral("insert into checkrel (trackid, errtype, deleted, preview) values (1, 1, 0, 0), (2, 1, 0, 0)"));
     m->DeleteFailedTitles();
     EXPECT_EQ(Column(QStringLiteral("select trackid, TrackName from title")), QStringList{"2|ok"});
     EXPECT_EQ(Scalar(QStringLiteral("select trackcount from album")), QStringLiteral("1"));
+    // Relations of the removed title do not stay behind; those of others stay.
+    EXPECT_EQ(Column(QStringLiteral("select trackid from MoreArtists")), QStringList{"2"});
+    EXPECT_EQ(Column(QStringLiteral("select trackid, deleted from tagrel where deleted = 0")), QStringList{"2|0"});
+    EXPECT_EQ(Column(QStringLiteral("select trackid, deleted from checkrel where deleted = 0")), QStringList{"2|0"});
 }
 
 TEST_F(EditFilesTest, DeleteTitleImmediateRemovesRowsAndCountsAfterwards)
