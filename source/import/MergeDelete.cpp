@@ -172,6 +172,12 @@ void TMerge::DeleteFolderAlbums(int folderId)
     const int rows = folders->RecordCount();
     if (rows == 0)
         return;
+    // The library cannot work without its system folders (normal albums,
+    // compilations, trash, untagged files): the window refuses them, and so
+    // does the engine for every other caller.
+    if (folderId >= 1 && folderId <= 4)
+        throw EMelomark(Tr("Dieser Ordner ist für den ordungsemäßen Betrieb von Melomark erforderlich und kann daher nicht "
+                           "gelöscht werden."));
     const double step = 100.0 / rows;
     for (int i = 0; i < rows; ++i) {
         folders->SetRecNo(i + 1);

@@ -370,6 +370,16 @@ TEST_F(EditsTest, DeleteFolderAlbumsReportsProgressAndKeepsSubfolderRows)
         EXPECT_EQ(progress, (QList<QPair<int, int>>{{-1, -1}}));
         EXPECT_EQ(Snapshot(), before);
     }
+
+    // The system folders stay, with their albums.
+    Exec(QStringLiteral("insert into album (albumid, artistid, AlbumName, folderid, main, deleted, preview) values (20, 1, 'T', 3, 1, 0, 0)"));
+    const QStringList before = Snapshot();
+    for (int folder : {1, 2, 3, 4}) {
+        progress.clear();
+        EXPECT_THROW(m->DeleteFolderAlbums(folder), EMelomark) << folder;
+        EXPECT_EQ(progress, (QList<QPair<int, int>>{{-1, -1}})) << folder;
+    }
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(EditsTest, RemoveDuplicateMoreArtistsKeepsOneRowPerTrackAndArtist)
