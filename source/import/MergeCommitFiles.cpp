@@ -354,8 +354,10 @@ bool TMerge::commitMoveFile(const QString& source, const QString& target)
     }
     LastFileError = RenameNoReplace(source, target);
     if (LastFileError == EXDEV) {
-        // Across file systems: a whole copy first, the source goes only then.
-        LastFileError = SafeCopyFile(source, target, &AbortFlag, false);
+        // Across file systems: a whole copy first, the source goes only then,
+        // and only once the copy's name is on disk too: a crash in between
+        // must not leave the file under neither name.
+        LastFileError = SafeCopyFile(source, target, &AbortFlag, true);
         if (LastFileError == 0) {
             FoldersToSync.insert(FolderOf(target));
             struct stat ss, ts;

@@ -248,64 +248,84 @@ void TMerge::AddCommitLogRow(int logType, const QString& fileName, const QString
 
 QString TMerge::TargetFileNameOfTrack(int trackId)
 {
-    auto t = CreateQuery(1);
-    t->SQL = QStringLiteral("select * from title where trackid = ? and main = 1 and deleted = 0 "
-                            "order by preview desc limit 1");
-    t->Params = {trackId};
-    t->Open();
-    if (t->Eof())
-        return QString();
-    auto f = [&](const char* n) { return t->FieldByName(QString::fromLatin1(n)); };
-    const int artistId = f("artistid")->AsInteger(), albumId = f("albumid")->AsInteger();
+    // The commit numbers the discs of preview albums before it builds any
+    // target, so the answer applies that numbering too, in a savepoint that
+    // is undone: the path given here is the one the commit will use, and
+    // asking changes nothing.
+    auto build = [&]() -> QString {
+        auto t = CreateQuery(1);
+        t->SQL = QStringLiteral("select * from title where trackid = ? and main = 1 and deleted = 0 "
+                                "order by preview desc limit 1");
+        t->Params = {trackId};
+        t->Open();
+        if (t->Eof())
+            return QString();
+        auto f = [&](const char* n) { return t->FieldByName(QString::fromLatin1(n)); };
+        const int artistId = f("artistid")->AsInteger(), albumId = f("albumid")->AsInteger();
 
-    auto ar = CreateQuery(1);
-    ar->SQL = QStringLiteral("select ArtistName, mbid, dgid from artist where artistid = ? and main = 1 and deleted = 0");
-    ar->Params = {artistId};
-    ar->Open();
-    auto al = CreateQuery(1);
-    al->SQL = QStringLiteral(
-        "select album.*, folders.SamplerFolder, folders.Subcategories, folders.IncludeArtist, folders.IncludeAlbum, "
-        "folders.UseGenre, folders.Userdefined, folders.OverrideMask, folders.MaskPath from album, folders "
-        "where album.albumid = ? and album.main = 1 and album.deleted = 0 and folders.folderid = album.folderid "
-        "and folders.deleted = 0");
-    al->Params = {albumId};
-    al->Open();
-    auto a = [&](const char* n) { return al->FieldByName(QString::fromLatin1(n)); };
+        auto ar = CreateQuery(1);
+        ar->SQL = QStringLiteral("select ArtistName, mbid, dgid from artist where artistid = ? and main = 1 and deleted = 0");
+        ar->Params = {artistId};
+        ar->Open();
+        auto al = CreateQuery(1);
+        al->SQL = QStringLiteral(
+            "select album.*, folders.SamplerFolder, folders.Subcategories, folders.IncludeArtist, folders.IncludeAlbum, "
+            "folders.UseGenre, folders.Userdefined, folders.OverrideMask, folders.MaskPath from album, folders "
+            "where album.albumid = ? and album.main = 1 and album.deleted = 0 and folders.folderid = album.folderid "
+            "and folders.deleted = 0");
+        al->Params = {albumId};
+        al->Open();
+        auto a = [&](const char* n) { return al->FieldByName(QString::fromLatin1(n)); };
 
-    const QString fileName = f("filename")->AsString();
-    const QString current = fileName.isEmpty() ? f("sourcefilename")->AsString() : fileName;
-    const QString name = current.mid(current.lastIndexOf(QLatin1Char('/')) + 1);
-    const int dot = int(name.lastIndexOf(QLatin1Char('.')));
-    const QString ext = dot > 0 ? name.mid(dot) : QString();
+        const QString fileName = f("filename")->AsString();
+        const QString current = fileName.isEmpty() ? f("sourcefilename")->AsString() : fileName;
+        const QString name = current.mid(current.lastIndexOf(QLatin1Char('/')) + 1);
+        const int dot = int(name.lastIndexOf(QLatin1Char('.')));
+        const QString ext = dot > 0 ? name.mid(dot) : QString();
 
-    QString artistName = ar->Eof() ? QString() : ar->Fields(0)->AsString();
-    if (artistName.isEmpty())
-        artistName = UnknownArtistText;
-    const bool haveAlbum = !al->Eof();
-    QString albumName = haveAlbum ? a("AlbumName")->AsString() : QString();
-    if (albumName.isEmpty())
-        albumName = UnknownAlbumText;
-    QString pathAlbum = albumName;
-    if (ConvertAlbumToDiscNumber && IsDiscToken(GetDiscSuffix(albumName, false)))
-        pathAlbum = GetAlbumNameWithoutDisc(albumName);
-    const bool userDefined = haveAlbum && a("Userdefined")->AsBoolean();
+        QString artistName = ar->Eof() ? QString() : ar->Fields(0)->AsString();
+        if (artistName.isEmpty())
+            artistName = UnknownArtistText;
+        const bool haveAlbum = !al->Eof();
+        QString albumName = haveAlbum ? a("AlbumName")->AsString() : QString();
+        if (albumName.isEmpty())
+            albumName = UnknownAlbumText;
+        QString pathAlbum = albumName;
+        if (ConvertAlbumToDiscNumber && IsDiscToken(GetDiscSuffix(albumName, false)))
+            pathAlbum = GetAlbumNameWithoutDisc(albumName);
+        const bool userDefined = haveAlbum && a("Userdefined")->AsBoolean();
 
-    const TFilenameParams p = FillFilenameParams(
-        haveAlbum ? a("folderid")->AsInteger() : TargetFolder, trackId, artistName, pathAlbum,
-        haveAlbum ? a("albumartist")->AsString() : QString(), f("TrackName")->AsString(),
-        haveAlbum && a("UseGenre")->AsBoolean(), haveAlbum && a("Subcategories")->AsBoolean(),
-        haveAlbum && a("IncludeArtist")->AsBoolean(), haveAlbum && a("IncludeAlbum")->AsBoolean(),
-        haveAlbum && a("sampler")->AsBoolean(), f("tracknumber")->AsInteger(),
-        haveAlbum ? a("trackcount")->AsInteger() : 0, 1, haveAlbum ? a("discnumber")->AsInteger() : 0,
-        haveAlbum ? a("disccount")->AsInteger() : 0, f("bitrate")->AsInteger(), f("estimatedbitrate")->AsInteger(),
-        f("genre")->AsString(), f("ID3Year")->AsInteger() > 0 ? QString::number(f("ID3Year")->AsInteger()) : QString(),
-        f("conductor")->AsString(), f("composer")->AsString(), f("orchestra")->AsString(),
-        f("remixartist")->AsString(), f("comment")->AsString(), ar->Eof() ? QString() : ar->Fields(1)->AsString(),
-        haveAlbum ? a("mbid")->AsString() : QString(), ar->Eof() ? QString() : ar->Fields(2)->AsString(),
-        haveAlbum ? a("dgid")->AsString() : QString(), haveAlbum && a("reviewed")->AsBoolean(),
-        haveAlbum && a("complete")->AsBoolean(), current, ext, haveAlbum ? a("OverrideMask")->AsString() : QString(),
-        userDefined ? a("MaskPath")->AsString() : QString());
-    return BuildTargetFileName(p);
+        const TFilenameParams p = FillFilenameParams(
+            haveAlbum ? a("folderid")->AsInteger() : TargetFolder, trackId, artistName, pathAlbum,
+            haveAlbum ? a("albumartist")->AsString() : QString(), f("TrackName")->AsString(),
+            haveAlbum && a("UseGenre")->AsBoolean(), haveAlbum && a("Subcategories")->AsBoolean(),
+            haveAlbum && a("IncludeArtist")->AsBoolean(), haveAlbum && a("IncludeAlbum")->AsBoolean(),
+            haveAlbum && a("sampler")->AsBoolean(), f("tracknumber")->AsInteger(),
+            haveAlbum ? a("trackcount")->AsInteger() : 0, 1, haveAlbum ? a("discnumber")->AsInteger() : 0,
+            haveAlbum ? a("disccount")->AsInteger() : 0, f("bitrate")->AsInteger(), f("estimatedbitrate")->AsInteger(),
+            f("genre")->AsString(), f("ID3Year")->AsInteger() > 0 ? QString::number(f("ID3Year")->AsInteger()) : QString(),
+            f("conductor")->AsString(), f("composer")->AsString(), f("orchestra")->AsString(),
+            f("remixartist")->AsString(), f("comment")->AsString(), ar->Eof() ? QString() : ar->Fields(1)->AsString(),
+            haveAlbum ? a("mbid")->AsString() : QString(), ar->Eof() ? QString() : ar->Fields(2)->AsString(),
+            haveAlbum ? a("dgid")->AsString() : QString(), haveAlbum && a("reviewed")->AsBoolean(),
+            haveAlbum && a("complete")->AsBoolean(), current, ext, haveAlbum ? a("OverrideMask")->AsString() : QString(),
+            userDefined ? a("MaskPath")->AsString() : QString());
+        return BuildTargetFileName(p);
+    };
+    GlobalConnection->BeginTrans();
+    QString result;
+    try {
+        NormalizeDiscNumbers(true);
+        result = build();
+    } catch (...) {
+        try {
+            GlobalConnection->Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+    GlobalConnection->Rollback();
+    return result;
 }
 
 void TMerge::LoadTargetPathSettings()

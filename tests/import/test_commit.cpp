@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -497,6 +498,111 @@ TEST_F(CommitTest, IgnoreReadOnlyFlagKeepsAReadOnlyFileReadOnlyAfterTagging)
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 0222, 0u);
+}
+
+// Each kind of title lands exactly where "mmkcli target" said before the run:
+// the commit's own preparation (disc numbering of preview albums, the
+// compilation masks, the unknown-name texts) must not move it elsewhere.
+TEST_F(CommitTest, EveryKindOfTitleLandsWhereTargetSaid)
+{
+    Ok({"settings", "set", "UseSubfolderForMultiDiscAlbum", "3"});
+    Ok({"settings", "set", "MaskAlbumSampler", "%Year% %Album%"});
+    struct Case {
+        const char* what;
+        QStringList files;
+        QString sql; // turns the imported album into the case, when needed
+    };
+    const QString bare = src + QStringLiteral("/bare/untagged.mp3");
+    QDir().mkpath(QFileInfo(bare).path());
+    ASSERT_EQ(mmktest::Run("lame", {"--quiet", "-b", "64", Wav(2), bare}).exitCode, 0);
+    const QList<Case> cases = {
+        {"second disc", {Mp3("d/1.mp3", "Disc Band", "Live Set (CD 2)", "Part One", 1), Mp3("d/2.mp3", "Disc Band", "Live Set (CD 2)", "Part Two", 2)}, {}},
+        {"compilation", {Mp3("c/1.mp3", "Cara Vox", "Summer Mix", "Sun", 1), Mp3("c/2.mp3", "Dan Eel", "Summer Mix", "Sea", 2)},
+         "update album set sampler=1, folderid=2 where albumname='Summer Mix'"},
+        {"untagged", {bare}, {}},
+        {"no names at all", {}, {}},
+    };
+    int next = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.files.isEmpty()) {
+            // A title whose artist, album and title are all empty.
+            const QString other = src + QStringLiteral("/bare/empty.mp3");
+            ASSERT_EQ(mmktest::Run("lame", {"--quiet", "-b", "32", Wav(3), other}).exitCode, 0);
+            EXPECT_TRUE(Ok({"import", other}).startsWith("notag|"));
+            Ok({"sql", QStringLiteral("update title set trackname='', tracknumber=0 where trackid=%1").arg(next)});
+            Ok({"sql", QStringLiteral("update artist set artistname='' where artistid=(select artistid from title where trackid=%1)").arg(next)});
+            Ok({"sql", QStringLiteral("update album set albumname='' where albumid=(select albumid from title where trackid=%1)").arg(next)});
+        } else {
+            const QString out = Ok(QStringList{"import"} + c.files);
+            EXPECT_EQ(Lines(out).filter(QRegularExpression("^(imported|notag)\\|")).size(), c.files.size()) << out.toStdString();
+        }
+        if (!c.sql.isEmpty())
+            Ok({"sql", c.sql});
+        next += c.files.isEmpty() ? 1 : int(c.files.size());
+    }
+    SetTarget(lib);
+    const QString before = One("select group_concat(discnumber || '/' || disccount) from album");
+    QStringList said;
+    for (int id = 1; id < next; ++id)
+        said << QStringLiteral("file|") + Ok({"target", QString::number(id)});
+    EXPECT_EQ(One("select group_concat(discnumber || '/' || disccount) from album"), before) << "asking changed the library";
+    const auto r = Cli({"commit"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList placed = Lines(r.out).filter(QRegularExpression("^file\\|"));
+    EXPECT_EQ(placed, said);
+    for (int id = 1; id < next; ++id)
+        EXPECT_TRUE(QFileInfo::exists(FileOf(id))) << FileOf(id).toStdString();
+    EXPECT_TRUE(FileOf(1).contains(QStringLiteral("/disc 2/"))) << FileOf(1).toStdString();
+}
+
+// A title marked deleted by nothing but its flag loses its file too.
+TEST_F(CommitTest, ATitleMarkedDeletedByItsFlagAloneLosesItsFile)
+{
+    Import({Mp3("a.mp3", "Anna Berg", "Flags", "One", 1), Mp3("b.mp3", "Anna Berg", "Flags", "Two", 2)});
+    SetTarget(lib);
+    ASSERT_EQ(Cli({"commit"}).exitCode, 0);
+    const QString one = FileOf(1), two = FileOf(2);
+    Ok({"sql", "update title set deleted=1 where trackid=1"});
+    const auto r = Cli({"commit"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(one));
+    EXPECT_TRUE(QFileInfo::exists(two));
+    EXPECT_EQ(One("select count(*) from title where trackid=1"), "0");
+}
+
+// Sources on another file system: each is copied whole, then removed.
+TEST_F(CommitTest, MovesAcrossFileSystemsLeaveWholeTargetsAndNoSources)
+{
+    struct stat shm, home;
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(QFile::encodeName(lib).constData(), &home) != 0 || shm.st_dev == home.st_dev
+        || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    QTemporaryDir far(QStringLiteral("/dev/shm/mmk-commit-XXXXXX"));
+    ASSERT_TRUE(far.isValid());
+    QStringList files;
+    QList<QByteArray> audio;
+    for (int i = 1; i <= 3; ++i) {
+        const QString made = Mp3(QStringLiteral("x%1.mp3").arg(i), "Anna Berg", "Far Away", QStringLiteral("Song %1").arg(i), i);
+        const QString moved = far.path() + QStringLiteral("/x%1.mp3").arg(i);
+        ASSERT_TRUE(QFile::rename(made, moved) || (QFile::copy(made, moved) && QFile::remove(made)));
+        files << moved;
+        const QByteArray whole = Content(moved);
+        audio << whole.mid(whole.size() / 2, 2000); // audio only: the tags change
+    }
+    Import(files);
+    SetTarget(lib);
+    const auto r = Cli({"commit", "DeleteSourceFiles=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(QFileInfo::exists(files.at(i)));
+        const QString placed = FileOf(i + 1);
+        EXPECT_TRUE(placed.startsWith(lib + QLatin1Char('/'))) << placed.toStdString();
+        EXPECT_TRUE(Content(placed).contains(audio.at(i))) << placed.toStdString();
+        EXPECT_EQ(Mutagen(placed).value("title"), QStringLiteral("Song %1").arg(i + 1));
+    }
+    EXPECT_TRUE(FilesBelow(lib, {"*.mmk-part"}).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(mmktest::TestHome() + QStringLiteral("/.local/share/MeloMK/commit.journal")));
 }
 
 } // namespace
