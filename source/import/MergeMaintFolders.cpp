@@ -100,9 +100,15 @@ void CheckFolderName(const QString& name)
 {
     if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
         throw EMelomark(QStringLiteral("Invalid folder name \"%1\"").arg(name));
-    for (const QChar c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32)
-            throw EMelomark(QStringLiteral("Invalid folder name \"%1\": no separators or control characters").arg(name));
+    for (const QChar c : name) {
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.unicode() < 32) {
+            // The message stays on one line: control characters are shown by their codes.
+            QString shown;
+            for (const QChar d : name)
+                shown += d.unicode() < 32 ? QStringLiteral("\\x%1").arg(d.unicode(), 2, 16, QLatin1Char('0')) : QString(d);
+            throw EMelomark(QStringLiteral("Invalid folder name \"%1\": no separators or control characters").arg(shown));
+        }
+    }
 }
 
 // LIKE matches the literal text (ASCII case ignored) with the wildcards escaped.

@@ -87,6 +87,12 @@ TEST_F(MaintFolderTest, RenameRefusesUnknownIdsAndUnsafeNamesWithoutChanges)
         EXPECT_THROW(m->RenameFolder(id, QStringLiteral("New"), true), std::exception) << id;
     for (const char* name : {"", "   ", "..", ".", "a/b", "a\\b", "x\ny"})
         EXPECT_THROW(m->RenameFolder(5, QString::fromUtf8(name), true), std::exception) << name;
+    // The refusal is one line that names the control character.
+    try {
+        m->RenameFolder(5, QStringLiteral("x\ny"), true);
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Invalid folder name \"x\\x0ay\": no separators or control characters");
+    }
     EXPECT_EQ(Snapshot(), before);
     // LIKE wildcards in the name are literal: "R_ck" is no sibling of "Rock".
     Folder(11, 0, QStringLiteral("Rock%"), 8);
