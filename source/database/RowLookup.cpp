@@ -210,15 +210,22 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
     const QString reference = Cut255(Cut255(name));
     const QString referenceKey = album ? AlbumNameCollationKey(reference) : QString();
     const bool isArtistTable = table.compare(QLatin1String("artist"), Qt::CaseInsensitive) == 0;
+    // A candidate at or below the threshold can never be the answer, and the
+    // numbering penalty only lowers a score: such candidates are passed over
+    // before the penalty is worked out (the outcome stays the same).
+    const int threshold = GetSimilarityThreshold(reference, GetActiveSimilarityFactor());
+    TField* const nameField = query.IsEmpty() ? nullptr : query.FieldByName(ciColumn);
     int best = -1;
     int bestRecNo = 0;
     for (query.First(); !query.Eof(); query.Next()) {
-        const QString candidate = query.FieldByName(ciColumn)->AsString().trimmed();
+        const QString candidate = nameField->AsString().trimmed();
         const int cmp = album ? CompareTextWide(AlbumNameCollationKey(candidate), referenceKey)
                               : CompareTextWide(candidate, reference);
         if (cmp == 0)
             return LocateExact;
         int score = GetNameSimilarity(candidate, reference);
+        if (score <= threshold)
+            continue;
         if (score > best && !isArtistTable)
             score = ApplyNumberingPenalty(score, candidate, reference);
         if (score > best) {
@@ -226,7 +233,7 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
             bestRecNo = query.RecNo();
         }
     }
-    if (bestRecNo > 0 && GetSimilarityThreshold(reference, GetActiveSimilarityFactor()) < best) {
+    if (bestRecNo > 0 && threshold < best) {
         query.SetRecNo(bestRecNo);
         return LocateSimilar;
     }
