@@ -1,5 +1,6 @@
 #include "tags/TaglibBindingInternal.h"
 
+#include <mutex>
 #include <QFile>
 #include <QHash>
 #include <QFileInfo>
@@ -136,12 +137,11 @@ public:
 
 void InstallInfoHandler()
 {
+    // Checksum workers open files on several threads at once: the handler
+    // is set exactly once, by whichever thread comes first.
     static InfoUtf8Handler handler;
-    static bool done = false;
-    if (!done) {
-        TagLib::RIFF::Info::Tag::setStringHandler(&handler);
-        done = true;
-    }
+    static std::once_flag once;
+    std::call_once(once, [] { TagLib::RIFF::Info::Tag::setStringHandler(&handler); });
 }
 
 int TypeFromExtension(const QString& path)
