@@ -605,4 +605,53 @@ TEST_F(CommitTest, MovesAcrossFileSystemsLeaveWholeTargetsAndNoSources)
     EXPECT_FALSE(QFileInfo::exists(mmktest::TestHome() + QStringLiteral("/.local/share/MeloMK/commit.journal")));
 }
 
+// ReplayGain items: placed files get them like files tagged in place; a track
+// gain of -90 removes the items, an album gain of -90 leaves the album item.
+TEST_F(CommitTest, GainItemsFollowTheRowsForPlacedAndInPlaceFiles)
+{
+    if (!mmktest::HaveProgram("flac") || !mmktest::HaveProgram("metaflac"))
+        GTEST_SKIP() << "flac missing";
+    const QString file = Flac("g.flac", "Anna Berg", "Gains", "Loud", 1);
+    ASSERT_EQ(mmktest::Run("metaflac", {"--set-tag=REPLAYGAIN_ALBUM_GAIN=-3.000000", file}).exitCode, 0);
+    Import({file});
+    SetTarget(lib);
+    auto gains = [](const QString& f) {
+        return mmktest::Run("metaflac", {"--show-tag=REPLAYGAIN_TRACK_GAIN", "--show-tag=REPLAYGAIN_ALBUM_GAIN", f}).out;
+    };
+    // Placed by a copy: the row's track gain reaches the new file.
+    Ok({"call", "TMerge.SetTitleProperty", "1", "trackgain", "-4.25"});
+    ASSERT_EQ(Cli({"commit"}).exitCode, 0);
+    const QString placed = FileOf(1);
+    ASSERT_NE(placed, file);
+    EXPECT_TRUE(gains(placed).contains("REPLAYGAIN_TRACK_GAIN=-4.250000")) << gains(placed).toStdString();
+    EXPECT_TRUE(gains(file).isEmpty() || !gains(file).contains("TRACK")) << "the source changed";
+
+    struct Case {
+        const char* trackGain;
+        const char* albumGain;
+        const char* trackItem; // expected item text, or nullptr when none
+        const char* albumItem;
+    };
+    const Case cases[] = {
+        {"-6.5", "-3", "REPLAYGAIN_TRACK_GAIN=-6.500000", "REPLAYGAIN_ALBUM_GAIN=-3.000000"},
+        {"-90", "-3", nullptr, "REPLAYGAIN_ALBUM_GAIN=-3.000000"},
+        // No album gain in the row: the file's album item stays as it is.
+        {"-1.5", "-90", "REPLAYGAIN_TRACK_GAIN=-1.500000", "REPLAYGAIN_ALBUM_GAIN=-3.000000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.trackGain) + " / " + c.albumGain);
+        Ok({"call", "TMerge.SetTitleProperty", "1", "trackgain", c.trackGain});
+        Ok({"call", "TMerge.SetTitleProperty", "1", "albumgain", c.albumGain});
+        ASSERT_EQ(Cli({"commit"}).exitCode, 0);
+        EXPECT_EQ(FileOf(1), placed);
+        const QString g = gains(placed);
+        if (c.trackItem)
+            EXPECT_TRUE(g.contains(QLatin1String(c.trackItem))) << g.toStdString();
+        else
+            EXPECT_FALSE(g.contains("REPLAYGAIN_TRACK_GAIN")) << g.toStdString();
+        if (c.albumItem)
+            EXPECT_TRUE(g.contains(QLatin1String(c.albumItem))) << g.toStdString();
+    }
+}
+
 } // namespace
