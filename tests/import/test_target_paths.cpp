@@ -3,6 +3,7 @@
 // beside files that are not ours to replace.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
+#include "core/ProgramState.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
 #include "database/Settings.h"
@@ -249,6 +250,38 @@ TEST_F(TargetPathTest, LongTargetsAreRecognised)
 {
     EXPECT_FALSE(TMerge::IsTargetPathTooLong(QString(2000, QLatin1Char('a'))));
     EXPECT_TRUE(TMerge::IsTargetPathTooLong(QString(2001, QLatin1Char('a'))));
+}
+
+} // namespace
+
+namespace {
+
+// Disc parts: the four words in any letter case followed by a number, and the
+// user's own disc word once it is set; the words alone are none.
+TEST(DiscTokenTest, WordsWithANumberAreDiscTokens)
+{
+    const struct {
+        const char* text;
+        bool token;
+    } cases[] = {
+        {"CD1", true},       {"cd 2", true},      {"Dvd 3", true},   {"disc 4", true}, {"DISK 12", true},
+        {"CD", false},       {"Disc", false},     {"disk", false},   {"Discotheque", false},
+        {"Kassette 2", false}, {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TMerge::IsDiscToken(QString::fromUtf8(c.text)), c.token) << c.text;
+
+    const QString saved = DiscIDToken();
+    SetDiscIDToken(QStringLiteral("Kassette"));
+    EXPECT_TRUE(TMerge::IsDiscToken(QStringLiteral("Kassette 2")));
+    EXPECT_TRUE(TMerge::IsDiscToken(QStringLiteral("kassette 3")));
+    EXPECT_FALSE(TMerge::IsDiscToken(QStringLiteral("Kassette")));
+    EXPECT_TRUE(TMerge::IsDiscToken(QStringLiteral("CD 2"))) << "the fixed words stay";
+    SetDiscIDToken(saved);
+
+    EXPECT_EQ(TMerge::GetAlbumNameWithoutDisc(QStringLiteral("Best Of (Disc 1)")), QStringLiteral("Best Of"));
+    EXPECT_EQ(TMerge::GetAlbumNameWithoutDisc(QStringLiteral("  Live - CD 2 ")), QStringLiteral("Live"));
+    EXPECT_EQ(TMerge::GetAlbumNameWithoutDisc(QStringLiteral("Discotheque")), QStringLiteral("Discotheque"));
 }
 
 } // namespace
