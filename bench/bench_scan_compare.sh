@@ -30,6 +30,7 @@ measure() {
         return 1
     }
     read -r secs user sys kib <"$work/time.txt"
+    echo "$secs" >"$work/$label.secs"
     echo "$label|wall ${secs}s|cpu ${user}s user + ${sys}s sys|peak ${kib} KiB"
 }
 
@@ -87,6 +88,12 @@ if command -v beet >/dev/null 2>&1; then
     mkdir -p "$BEETSDIR"
     printf 'directory: %s\nlibrary: %s\nplugins: []\n' "$work/beets/music" "$work/beets/library.db" >"$BEETSDIR/config.yaml"
     measure "beets-import-A-C-q" beet import -A -C -q "$corpus"
+    theirs=$(cat "$work/beets-import-A-C-q.secs")
+    for label in mmkcli-md5-off mmkcli-md5-on; do
+        [ -f "$work/$label.secs" ] || continue
+        awk -v a="$theirs" -v b="$(cat "$work/$label.secs")" -v l="$label" \
+            'BEGIN { if (b > 0) printf "beets/%s|%.1fx\n", l, a / b }'
+    done
 else
     echo "beets|not installed"
 fi

@@ -311,6 +311,7 @@ void TMP3UniDACQuery::InternalOpen()
     const int cols = sqlite3_column_count(st);
     const int first = m_hasRowId ? 1 : 0;
     m_fields.clear();
+    m_fieldIndex.clear();
     for (int i = first; i < cols; ++i) {
         const void* n = sqlite3_column_name16(st, i);
         m_fields.push_back(std::make_unique<TField>(this, i - first, QString(reinterpret_cast<const QChar*>(n))));
@@ -329,6 +330,7 @@ void TMP3UniDACQuery::InternalOpen()
         EDatabaseError e = ErrorOf(db, rc);
         m_rows.clear();
         m_fields.clear();
+        m_fieldIndex.clear();
         throw e;
     }
     prepared->done();
@@ -344,6 +346,7 @@ void TMP3UniDACQuery::InternalClose()
     m_state = TDataSetState::Inactive;
     m_rows.clear();
     m_fields.clear();
+    m_fieldIndex.clear();
     m_cur = 0;
     m_eof = m_bof = true;
 }
@@ -390,8 +393,40 @@ void TMP3UniDACQuery::SetRecNo(int recNo)
     m_eof = m_bof = false;
 }
 
+namespace {
+
+// Equal for names that differ only in the case of ASCII letters; other
+// characters count as they are (a miss falls back to the full comparison).
+size_t FieldNameHash(const QString& name)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'Z')
+            u = char16_t(u + ('a' - 'A'));
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace
+
 TField* TMP3UniDACQuery::FindField(const QString& name)
 {
+    if (m_fields.size() > 8) {
+        if (m_fieldIndex.empty()) {
+            // Inserted in field order: among equal names the first is found first.
+            for (size_t i = 0; i < m_fields.size(); ++i)
+                m_fieldIndex.emplace(FieldNameHash(m_fields[i]->FieldName), int(i));
+        }
+        int first = -1;
+        const auto range = m_fieldIndex.equal_range(FieldNameHash(name));
+        for (auto it = range.first; it != range.second; ++it)
+            if ((first < 0 || it->second < first) && m_fields[size_t(it->second)]->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+                first = it->second;
+        if (first >= 0)
+            return m_fields[size_t(first)].get();
+    }
     for (auto& f : m_fields)
         if (f->FieldName.compare(name, Qt::CaseInsensitive) == 0)
             return f.get();

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TMP3UNIDacConnection;
@@ -122,6 +123,9 @@ private:
     bool m_active = false;
     TDataSetState m_state = TDataSetState::Inactive;
     std::vector<std::unique_ptr<TField>> m_fields;
+    // Field positions by a case-blind hash of their names, built on the first
+    // look-up of a wide result (rows of the title table are filled by name).
+    mutable std::unordered_multimap<size_t, int> m_fieldIndex;
     std::vector<Row> m_rows;
     int m_cur = 0;
     bool m_eof = true;
