@@ -272,3 +272,84 @@ TEST_F(CommitPartsTest, TwoPicturesOfOneSourceAreBothPlacedAndTheSourceGoesLast)
 }
 
 } // namespace
+
+namespace {
+
+// Which album pictures the commit embeds, in which order and as which type:
+// the main picture first as front cover, then folder.*, then cover.*, up to
+// the limit of the option; a PNG is embedded as JPEG with ForceJpeg and its
+// file stays as it was; a JPEG of 2 MiB or more is never embedded.
+TEST_F(CommitPartsTest, AlbumPicturesAreEmbeddedInTheirOrderUpToTheLimit)
+{
+    NeedTools({"sox", "lame", "ffmpeg"});
+    Ok({"settings", "set", "TargetDir", lib});
+    const QString front = Picture("front.jpg", 10, 10), folder = Picture("folder.jpg", 12, 12), cover = Picture("cover.jpg", 14, 14);
+    const QString png = Picture("folder.png", 16, 16);
+    const QString big = src + QStringLiteral("/big/folder.jpg");
+    QDir().mkpath(QFileInfo(big).path());
+    ASSERT_EQ(mmktest::Run("ffmpeg", {"-v", "error", "-y", "-f", "lavfi", "-i", "nullsrc=s=2000x2000,geq=random(1)*255:128:128",
+                                      "-frames:v", "1", "-q:v", "1", big})
+                  .exitCode,
+              0);
+    ASSERT_GE(QFileInfo(big).size(), 2097152);
+    const QByteArray pngBytes = Content(png);
+
+    struct Pic {
+        QString file;
+        bool main;
+    };
+    struct Case {
+        const char* what;
+        QStringList options;
+        QList<Pic> pictures; // rows of the album, in the order they are registered
+        QStringList expected; // "type:name" per embedded picture, in tag order
+    };
+    const QList<Case> cases = {
+        {"all", {"IntegratePics=3"}, {{cover, false}, {folder, false}, {front, true}}, {"3:front.jpg", "0:folder.jpg", "0:cover.jpg"}},
+        {"one", {"IntegratePics=1"}, {{cover, false}, {folder, false}, {front, true}}, {"3:front.jpg"}},
+        {"two", {"IntegratePics=2", "MaxIntegratedPics=2"}, {{cover, false}, {folder, false}, {front, true}}, {"3:front.jpg", "0:folder.jpg"}},
+        {"png as jpeg", {"IntegratePics=3", "ForceJpeg=1"}, {{png, false}}, {"3:jpeg"}},
+        {"big jpeg", {"IntegratePics=3", "ForceJpeg=1"}, {{big, false}}, {}},
+    };
+    const QString script =
+        "import sys, hashlib, mutagen\n"
+        "f = mutagen.File(sys.argv[1])\n"
+        "known = {hashlib.md5(open(p, 'rb').read()).hexdigest(): p.rsplit('/', 1)[1] for p in sys.argv[2:]}\n"
+        "for a in f.tags.getall('APIC'):\n"
+        "    name = known.get(hashlib.md5(a.data).hexdigest(), a.mime.split('/')[-1])\n"
+        "    print('%d:%s' % (int(a.type), name))\n";
+    int track = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++track;
+        // Each case is an album of its own: pictures never cross albums.
+        const QString music = src + QStringLiteral("/m%1.mp3").arg(track);
+        const QString wav = mmktest::TestHome() + QStringLiteral("/tone%1.wav").arg(track);
+        ASSERT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", QString::number(300 + 40 * track)}).exitCode, 0);
+        ASSERT_EQ(mmktest::Run("lame", {"--quiet", "-b", "64", "--ta", "Anna Berg", "--tl", QString::fromUtf8(c.what), "--tt", "Song", wav, music})
+                      .exitCode,
+                  0);
+        Ok({"import", music});
+        const QString trackId = One("select max(trackid) from title");
+        int dataId = 1000 * track;
+        for (const Pic& p : c.pictures)
+            Ok({"sql", QStringLiteral("insert into metadata (DataID, DataType, artistid, albumid, filename, sourcefilename, preview, deleted, main) "
+                                      "values (%1, 2, (select artistid from title where trackid=%2), (select albumid from title where trackid=%2), "
+                                      "'', '%3', 1, 0, %4)")
+                           .arg(++dataId)
+                           .arg(trackId, p.file)
+                           .arg(p.main ? 1 : 0)});
+        const auto r = mmktest::Mmkcli(QStringList{"commit"} + c.options);
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        const QString placed = One("select filename from title where trackid=" + trackId);
+        const auto py = mmktest::Run("/usr/bin/python3", QStringList{"-c", script, placed, front, folder, cover});
+        ASSERT_EQ(py.exitCode, 0) << py.err.toStdString();
+        EXPECT_EQ(Lines(py.out), c.expected);
+    }
+    // The PNG's library file is the picture as it was, not the converted one.
+    const QString pngPlaced = One("select filename from metadata where DataID = 4001");
+    ASSERT_FALSE(pngPlaced.isEmpty());
+    EXPECT_EQ(Content(pngPlaced), pngBytes);
+}
+
+} // namespace
