@@ -286,14 +286,16 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
                 WriteLog(kSender, LOG_DEBUG, QStringLiteral("Setting ID Tags.2 ") + target);
                 tagsWritten = commitWriteTags(row, st, target, false, picturesChanged, pictureCount);
             }
-        }
-        if (!placed) {
-            const int err = LastFileError;
-            AddCommitLogRow(101, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
-            if (OnCommitFileError)
-                Quietly([&] {
-                    OnCommitFileError(albumName, artistName, Str(row, "TrackName"), target, QStringLiteral("ErrorCode = %1").arg(err));
-                });
+            // A folder that could not be made has its own row (102); this
+            // one is for files that could not be put into an existing folder.
+            if (!placed) {
+                const int err = LastFileError;
+                AddCommitLogRow(101, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
+                if (OnCommitFileError)
+                    Quietly([&] {
+                        OnCommitFileError(albumName, artistName, Str(row, "TrackName"), target, QStringLiteral("ErrorCode = %1").arg(err));
+                    });
+            }
         }
     }
 

@@ -462,6 +462,7 @@ TEST_F(CommitTest, AFolderThatCannotBeCreatedGivesRow102)
                     .size()
                 == 1)
         << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out).filter(QRegularExpression("^log\\|101\\|")).isEmpty()) << "the folder's row is the title's only one";
     EXPECT_EQ(One("select commitfailed from title where trackid=1 and main=1"), "1");
     EXPECT_TRUE(QFileInfo::exists(file));
 }
