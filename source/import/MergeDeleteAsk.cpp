@@ -164,6 +164,27 @@ struct AfterMove {
     }
 };
 
+// The highest track id so far: rows written by a move lie above it.
+int LastTrackId()
+{
+    return QueryCount(QStringLiteral("select ifnull(max(trackid), 0) as anz from title"));
+}
+
+// Titles in the trash that still belong to the artist or album about to be
+// deleted would go with it, and their files at the next commit, although
+// the user chose to keep them in the trash: the caller must not delete then.
+// What the move wrote stays as previews, so nothing is lost.
+void RefuseWhenTrashTitlesWouldGo(int caught, const QString& what, int id)
+{
+    if (caught <= 0)
+        return;
+    const QString message =
+        QStringLiteral("%1 title(s) in the trash still belong to %2 %3, which is to be deleted; nothing is deleted")
+            .arg(caught).arg(what).arg(id);
+    WriteLog("TMerge", LOG_ERROR, message);
+    throw EMelomark(message);
+}
+
 } // namespace
 
 int TMerge::AskDeleteMode(QObject* owner, int count)
@@ -343,12 +364,18 @@ int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bo
                            + d->Fields(2)->AsString();
     }
 
+    // An album in the trash has nowhere to move its titles to: they would
+    // find themselves there and go with the album.
+    if (moveAllowed && QueryCount(QStringLiteral("select count(*) as anz from album where albumid = %1 and folderid = %2")
+                                      .arg(albumId).arg(kTrashFolder)) > 0)
+        moveAllowed = false;
     int answer = AskAlbumDeleteTask(owner, moveAllowed, details, titles->RecordCount());
     if (answer != 1)
         return answer;
 
     const QString album = UnknownAlbumSetting(*this);
     const int count = titles->RecordCount();
+    const int lastTrackBefore = LastTrackId();
     {
         AfterMove after{*this, updateTrackCounts};
         int lastArtist = -2;
@@ -371,6 +398,10 @@ int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bo
             MoveRowToTrash(*this, *titles, album, artist);
         }
     }
+    RefuseWhenTrashTitlesWouldGo(QueryCount(QStringLiteral("select count(*) as anz from title where trackid > %1 and albumid = %2 "
+                                                           "and main=1 and deleted = 0")
+                                                .arg(lastTrackBefore).arg(albumId)),
+                                 QStringLiteral("album"), albumId);
     return 0;
 }
 
@@ -405,9 +436,26 @@ int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, 
         }
     }
 
+    // The moved titles are filed under the unknown-artist name: for the
+    // artist of that very name they would stay its titles and be deleted.
+    const QString unknownArtist = UnknownArtistSetting(*this);
+    if (moveAllowed) {
+        QString ownName;
+        try {
+            GetArtistName(artistId, ownName);
+        } catch (const std::exception&) {
+            ownName.clear();
+        }
+        if (!ownName.isEmpty() && ownName.compare(unknownArtist, Qt::CaseInsensitive) == 0) {
+            WriteLog("TMerge", LOG_INFO,
+                     QStringLiteral("ConfirmArtistDelete(%1): no move to the trash for the artist named like unknown artists")
+                         .arg(artistId));
+            moveAllowed = false;
+        }
+    }
     int answer = AskArtistDeleteTask(owner, moveAllowed, details, emptyAlbums, int(albumIds.size()), titles->RecordCount());
     if (answer == 1) {
-        const QString artist = UnknownArtistSetting(*this);
+        const QString artist = unknownArtist;
         const int count = titles->RecordCount();
         int lastAlbum = -2;
         QString album;
@@ -433,6 +481,11 @@ int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, 
                 MoveRowToTrash(*this, *titles, album, artist);
             }
         }
+        RefuseWhenTrashTitlesWouldGo(QueryCount(QStringLiteral("select count(*) as anz from title, album where album.albumid = "
+                                                               "title.albumid and album.folderid = %1 and title.artistid = %2 "
+                                                               "and title.main=1 and title.deleted = 0")
+                                                    .arg(kTrashFolder).arg(artistId)),
+                                     QStringLiteral("artist"), artistId);
         answer = 0;
     } else if (answer == 3) {
         for (int albumId : albumIds) {

@@ -291,6 +291,46 @@ TEST_F(EditsTest, ConfirmArtistDeleteMovesTitlesWithTheirAlbumNames)
               (QStringList{"A|Eins|Niemand", "B|Zwei|Niemand"}));
 }
 
+// Titles moved to the trash must never be deleted with the object they left.
+TEST_F(EditsTest, MovedTitlesNeverGoWithTheDeletedObject)
+{
+    GlobalSettings()->UnknownArtist = QStringLiteral("Anna Berg");
+    const int own = Import(QStringLiteral("Anna Berg"), QStringLiteral("Best"), QStringLiteral("Eins"));
+    const int trashed = Import(QStringLiteral("Carl Dorn"), QStringLiteral("Alt"), QStringLiteral("Zwei"));
+    Import(QStringLiteral("Carl Dorn"), QStringLiteral("Neu"), QStringLiteral("Drei"));
+    CommitAll();
+    Exec(QStringLiteral("update album set folderid = 3 where AlbumName = 'Alt'"));
+    const QStringList before = Snapshot();
+    struct Case {
+        const char* what;
+        std::function<int()> ask;
+        QStringList buttons;
+    };
+    const Case cases[] = {
+        // Moved titles would be filed under the unknown-artist name, this artist's own.
+        {"artist named like unknown artists", [&] { return m->ConfirmArtistDelete(nullptr, ArtistOf(QStringLiteral("Anna Berg")), true, false); },
+         {"Interpret löschen", "Abbrechen"}},
+        // An album in the trash would find its own titles there.
+        {"album in the trash", [&] { return m->ConfirmAlbumDelete(nullptr, AlbumOf(QStringLiteral("Alt")), true, false); },
+         {"Album löschen", "Abbrechen"}},
+    };
+    for (const Case& c : cases) {
+        questions->Clear();
+        questions->QueueAnswer(102);
+        EXPECT_EQ(c.ask(), 2) << c.what;
+        ASSERT_EQ(questions->Asked().size(), 1) << c.what;
+        EXPECT_EQ(Captions(questions->Asked().first()), c.buttons) << c.what;
+        EXPECT_EQ(Snapshot(), before) << c.what;
+    }
+    // An artist with a title in the trash already: the move cannot keep that
+    // one, so the caller is stopped before it deletes anything.
+    questions->Clear();
+    questions->QueueAnswer(101);
+    EXPECT_THROW(m->ConfirmArtistDelete(nullptr, ArtistOf(QStringLiteral("Carl Dorn")), true, false), EMelomark);
+    EXPECT_EQ(Column(QStringLiteral("select distinct deleted from title where trackid in (%1, %2) and preview = 0").arg(own).arg(trashed)),
+              QStringList{"0"});
+}
+
 // ---- soft deletes ------------------------------------------------------------------
 
 TEST_F(EditsTest, DeleteTitleMarksRowsRelationsAndResetsTheAlbum)
