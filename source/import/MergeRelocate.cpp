@@ -245,8 +245,12 @@ bool TMerge::RelocateWithoutID3v1(const QString& path, const QString& altPath, i
         return false;
     const QString source = altPath.isEmpty() ? path : altPath;
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        throw EMelomark(QStringLiteral("Could not open \"%1\": %2").arg(source, in.errorString()));
+    if (!in.open(QIODevice::ReadOnly)) {
+        // Its checksum was read a moment ago: the file went or changed in
+        // between. It costs only this retry; the run goes on.
+        WriteLog("TMerge", LOG_ERROR, QStringLiteral("Could not open \"%1\": %2").arg(source, in.errorString()));
+        return false;
+    }
     const qint64 size = in.size();
     if (size <= 127)
         return false;

@@ -164,6 +164,10 @@ TEST_F(EditFilesTest, CopyWithAnotherID3v1BlockStillMatchesAndNoTemporaryFileSta
     // The stripped copy is tried too, directly.
     EXPECT_FALSE(m->RelocateWithoutID3v1(copy, QString(), 1));
     EXPECT_EQ(QDir(GetApplicationDataFolder()).entryList({QStringLiteral("relocate-*")}), tempsBefore);
+    // A file gone in the meantime costs only its retry.
+    const QStringList before = Snapshot();
+    EXPECT_FALSE(m->RelocateWithoutID3v1(dir + QStringLiteral("/copy/gone.mp3"), QString(), 1));
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(EditFilesTest, UnknownFileIsLoggedOnceAndChangesNothing)
