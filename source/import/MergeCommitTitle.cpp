@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/ProcessStatus.h"
+#include "core/TextUtils.h"
 #include "database/AdditionalArtists.h"
 #include "database/Connection.h"
 #include "database/Query.h"
@@ -163,8 +164,9 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
             pathAlbumName = GetAlbumNameWithoutDisc(albumName);
     }
     TSettings* s = CommitSettings();
-    if (s && s->UnknownAlbumHandling && !UnknownAlbumText.isEmpty()
-        && albumName.compare(UnknownAlbumText, Qt::CaseInsensitive) == 0)
+    if (s && s->UnknownAlbumHandling
+        && (IsUnknownAlbum(albumName)
+            || (!UnknownAlbumText.isEmpty() && albumName.compare(UnknownAlbumText, Qt::CaseInsensitive) == 0)))
         st.TagAlbumName.clear();
 
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Creating filename..."));

@@ -655,4 +655,30 @@ TEST_F(CommitTest, GainItemsFollowTheRowsForPlacedAndInPlaceFiles)
     }
 }
 
+// Album names that only say the album is unknown never reach the tag.
+TEST_F(CommitTest, UnknownAlbumNamesAreNotWrittenToTheTag)
+{
+    Import({Mp3("a.mp3", "Anna Berg", "Real Name", "Song", 1)});
+    SetTarget(lib);
+    ASSERT_EQ(Cli({"commit"}).exitCode, 0);
+    const struct {
+        const char* album;
+        const char* tag; // nullptr: no album item
+    } cases[] = {{"Unknown Album", nullptr}, {"Neues Album", nullptr}, {"Unbekanntes Album", nullptr}, {"Known Album", "Known Album"}};
+    int round = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.album);
+        Ok({"sql", QStringLiteral("update album set albumname='%1' where albumid=(select albumid from title where trackid=1)").arg(c.album)});
+        Ok({"call", "TMerge.SetTitleProperty", "1", "genre", QStringLiteral("Genre %1").arg(++round)});
+        const auto r = Cli({"commit"});
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        const auto tags = Mutagen(FileOf(1));
+        EXPECT_EQ(tags.value("genre"), QStringLiteral("Genre %1").arg(round));
+        if (c.tag)
+            EXPECT_EQ(tags.value("album"), QString::fromUtf8(c.tag));
+        else
+            EXPECT_FALSE(tags.contains("album")) << tags.value("album").toStdString();
+    }
+}
+
 } // namespace
