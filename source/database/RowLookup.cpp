@@ -13,9 +13,11 @@
 #include "database/Query.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 namespace {
@@ -40,6 +42,33 @@ int ApplyNumberingPenalty(int score, const QString& a, const QString& b)
     if (n > 75)
         return int(std::nearbyint(score - score * 0.05));
     return score;
+}
+
+// Scores of one candidate name against one wanted name. A new album is looked
+// up twice in a row (without and with creating it) against the same
+// candidates; the scores are pure functions of the two names, so they are
+// kept for a while instead of being worked out again.
+constexpr int kNoScore = std::numeric_limits<int>::min();
+struct TNameScores {
+    int raw = kNoScore;
+    int penalised = kNoScore;
+};
+
+TNameScores& NameScoresOf(const QString& candidate, const QString& reference)
+{
+    thread_local QHash<QString, TNameScores> kept;
+    QString key;
+    key.reserve(candidate.size() + reference.size() + 1);
+    key += candidate;
+    key += QChar(0x1F);
+    key += reference;
+    auto it = kept.find(key);
+    if (it == kept.end()) {
+        if (kept.size() >= 4096)
+            kept.clear();
+        it = kept.insert(key, TNameScores{GetNameSimilarity(candidate, reference), kNoScore});
+    }
+    return it.value();
 }
 
 QString MainArtistName(int artistId)
@@ -223,11 +252,15 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
                               : CompareTextWide(candidate, reference);
         if (cmp == 0)
             return LocateExact;
-        int score = GetNameSimilarity(candidate, reference);
+        TNameScores& scores = NameScoresOf(candidate, reference);
+        int score = scores.raw;
         if (score <= threshold)
             continue;
-        if (score > best && !isArtistTable)
-            score = ApplyNumberingPenalty(score, candidate, reference);
+        if (score > best && !isArtistTable) {
+            if (scores.penalised == kNoScore)
+                scores.penalised = ApplyNumberingPenalty(score, candidate, reference);
+            score = scores.penalised;
+        }
         if (score > best) {
             best = score;
             bestRecNo = query.RecNo();
