@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -252,6 +253,19 @@ int SafeCopyFile(const QString& source, const QString& target, const int* abortF
     return err;
 }
 
+// A placed file is tagged next, and no tag write starts without room for
+// the whole file: a copy that would leave less is not begun, so the title
+// stays whole at its source instead of landing untagged at its target.
+bool RoomForCopy(const QString& source, const QString& target)
+{
+    struct stat st;
+    struct statvfs vs;
+    if (::stat(Enc(source).constData(), &st) != 0 || ::statvfs(Enc(FolderOf(target)).constData(), &vs) != 0)
+        return true; // the copy itself reports what is wrong
+    const qint64 free = qint64(vs.f_bavail) * qint64(vs.f_frsize ? vs.f_frsize : vs.f_bsize);
+    return free >= 2 * qint64(st.st_size);
+}
+
 } // namespace mmkcommit
 
 using namespace mmkcommit;
@@ -322,7 +336,7 @@ bool TMerge::commitCopyFile(const QString& source, const QString& target)
 {
     if (!FileThere(source))
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Attempt to copy a nonexisting file: ") + source);
-    LastFileError = SafeCopyFile(source, target, &AbortFlag, false);
+    LastFileError = RoomForCopy(source, target) ? SafeCopyFile(source, target, &AbortFlag, false) : ENOSPC;
     if (LastFileError == 0) {
         FoldersToSync.insert(FolderOf(target));
         CommittedPaths.insert(PathKey(target));
@@ -357,7 +371,7 @@ bool TMerge::commitMoveFile(const QString& source, const QString& target)
         // Across file systems: a whole copy first, the source goes only then,
         // and only once the copy's name is on disk too: a crash in between
         // must not leave the file under neither name.
-        LastFileError = SafeCopyFile(source, target, &AbortFlag, true);
+        LastFileError = RoomForCopy(source, target) ? SafeCopyFile(source, target, &AbortFlag, true) : ENOSPC;
         if (LastFileError == 0) {
             FoldersToSync.insert(FolderOf(target));
             struct stat ss, ts;

@@ -418,10 +418,12 @@ TEST_F(CommitTest, AFullFileSystemFailsWhatDoesNotFitAndTheNextRunPlacesIt)
     const int placed = int(r.out.count("\nfile|") + (r.out.startsWith("file|") ? 1 : 0));
     EXPECT_GT(placed, 0);
     EXPECT_LT(placed, 10);
-    const QStringList logs = Lines(r.out).filter(QRegularExpression("^log\\|10[14]\\|"));
-    EXPECT_FALSE(logs.isEmpty());
+    // What does not fit stays at its source: a copy failure, not a placed
+    // file without its tags.
+    const QStringList logs = Lines(r.out).filter(QRegularExpression("^log\\|"));
+    EXPECT_EQ(logs.size(), 10 - placed) << r.out.toStdString();
     for (const QString& l : logs)
-        EXPECT_TRUE(l.contains("(28:")) << l.toStdString();
+        EXPECT_TRUE(l.startsWith("log|101|") && l.contains("(28:")) << l.toStdString();
     EXPECT_TRUE(FilesBelow(mnt, {"*.mmk-part"}).isEmpty());
     // Every file that is there is whole: its title is committed and readable.
     for (const QString& f : FilesBelow(mnt, {"*.mp3"}))
