@@ -152,7 +152,9 @@ void TMerge::DeleteMetadataFiles(bool images, bool playlists, bool otherFiles, c
         if (AbortFlag)
             break;
         const QString name = RowName(*q);
-        const QString key = name.toCaseFolded();
+        // Names that differ in letter case are different files here: each
+        // is handled on its own, never taken for the other.
+        const QString& key = name;
         if (handled.contains(key)) {
             if (listOnly)
                 keepRow();

@@ -310,22 +310,25 @@ TEST_F(MetadataFiles, ListOnlyChangesNothingAndNamesEachFileOnce)
     const QString cover = dir + QStringLiteral("/m/cover.jpg");
     const QString list = dir + QStringLiteral("/m/best.m3u");
     const QString notes = dir + QStringLiteral("/m/notes.txt");
-    for (const QString& f : {cover, list, notes})
+    // A name in other letter case is a file of its own.
+    const QString twin = dir + QStringLiteral("/m/COVER.JPG");
+    for (const QString& f : {cover, list, notes, twin})
         WriteFile(f, "x");
     Register(1, cover, 0);
-    Register(2, cover.toUpper().replace(dir.toUpper(), dir), 0);
+    Register(2, cover, 1);
     Register(3, list, 0, 1);
     Register(4, QString(), 1, 0, notes);
+    Register(5, twin, 0);
     const QStringList before = Snapshot();
     struct Case {
         bool images, playlists, other;
         QStringList listed;
     };
     const Case cases[] = {
-        {true, false, false, {cover}},
+        {true, false, false, {cover, twin}},
         {false, true, false, {list}},
         {false, false, true, {notes}},
-        {true, true, true, {cover, list, notes}},
+        {true, true, true, {cover, list, notes, twin}},
     };
     for (const Case& c : cases) {
         QStringList listed;
@@ -333,8 +336,16 @@ TEST_F(MetadataFiles, ListOnlyChangesNothingAndNamesEachFileOnce)
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(Snapshot(), before);
     }
-    for (const QString& f : {cover, list, notes})
+    for (const QString& f : {cover, list, notes, twin})
         EXPECT_TRUE(QFileInfo::exists(f));
+
+    // Deleting takes each of the two files, with all of their rows.
+    QStringList listed;
+    m->DeleteMetadataFiles(true, false, false, QString(), &listed, false, false);
+    EXPECT_TRUE(listed.isEmpty()) << listed.join('\n').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(cover));
+    EXPECT_FALSE(QFileInfo::exists(twin));
+    EXPECT_EQ(Column(QStringLiteral("select DataID from MetaData order by DataID")), (QStringList{"3", "4"}));
 }
 
 TEST_F(MetadataFiles, DeleteRemovesFilesAndRowsReportsMissingOnesAndKeepsFilesOnRequest)
