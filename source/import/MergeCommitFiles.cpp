@@ -50,15 +50,20 @@ QString UnescapeJournal(QString s)
     return s;
 }
 
-// A title row names the path as its file or its source.
+// A title or metadata row names the path as its file or its source.
 bool Named(const QString& path)
 {
-    auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select count(*) as anz from title where filename = ? collate unicode_ci "
-                            "or sourcefilename = ? collate unicode_ci");
-    q->Params = {path, path};
-    q->Open();
-    return !q->Eof() && q->Fields(0)->AsInteger() > 0;
+    for (const char* table : {"title", "metadata"}) {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select count(*) as anz from %1 where filename = ? collate unicode_ci "
+                                "or sourcefilename = ? collate unicode_ci")
+                     .arg(QLatin1String(table));
+        q->Params = {path, path};
+        q->Open();
+        if (!q->Eof() && q->Fields(0)->AsInteger() > 0)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -498,12 +503,21 @@ void TMerge::SettleCommitJournal()
             continue; // the row was posted: the entry is complete
         if (!FileThere(current)) {
             // The move happened, the row did not follow: it follows now and
-            // the next pass writes the tags in place.
+            // the next pass writes the tags in place (or, for a metadata
+            // file, finds it at its target already).
             auto q = CreateQuery(2);
-            q->SQL = QStringLiteral("update title set filename = ? where row_id = ?");
-            q->Params = {target, rowId};
+            if (rowId >= 0) {
+                q->SQL = QStringLiteral("update title set filename = ? where row_id = ?");
+                q->Params = {target, rowId};
+            } else {
+                q->SQL = QStringLiteral("update metadata set filename = ?, sourcefilename = ? where row_id = ?");
+                q->Params = {target, target, MetadataRowOfJournal(rowId)};
+            }
             q->ExecSQL();
-            WriteLog(kSender, LOG_INFO, QStringLiteral("Journal: row %1 takes %2").arg(rowId).arg(target));
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Journal: %1 row %2 takes %3")
+                                            .arg(rowId >= 0 ? QStringLiteral("title") : QStringLiteral("metadata"))
+                                            .arg(rowId >= 0 ? rowId : MetadataRowOfJournal(rowId))
+                                            .arg(target));
         } else if (!SameFile(current, target)) {
             // An unfinished copy: the source is still whole, the copy goes.
             if (::unlink(Enc(target).constData()) == 0)

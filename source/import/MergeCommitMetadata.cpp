@@ -134,8 +134,10 @@ void TMerge::CommitMetadata()
             cleanupFolders << f;
     };
     // Places one file: moved (own or DeleteSourceFiles) or copied; true when it is at target.
-    auto place = [&](const QString& source, const QString& target, bool hasCommitted, bool shared) {
+    auto place = [&](qint64 rowId, const QString& source, const QString& target, bool hasCommitted, bool shared) {
         bool ok = false;
+        // A run that stops before the row names the target finds it here.
+        commitJournalAppend(JournalIdOfMetadataRow(rowId), source, target);
         if (hasCommitted || DeleteSourceFiles) {
             if (shared) {
                 queued << source;
@@ -262,7 +264,7 @@ void TMerge::CommitMetadata()
             }
             const bool playlist = IsPlaylistFile(source);
             if (!rowDone)
-                rowDone = place(source, target, hasCommitted, shared);
+                rowDone = place(rowId, source, target, hasCommitted, shared);
             if (rowDone) {
                 Run(QStringLiteral("update metadata   set sourcefilename='',   filename = ?,   preview=0, deleted=0 %1 where row_id = %2")
                         .arg(playlist ? QStringLiteral(",main=1") : QString())
@@ -343,7 +345,7 @@ void TMerge::CommitMetadata()
             const bool shared = MetadataUsers(source) > 1;
             const bool playlist = IsPlaylistFile(source);
             if (!rowDone)
-                rowDone = place(source, target, hasCommitted && !shared, shared);
+                rowDone = place(rowId, source, target, hasCommitted && !shared, shared);
             if (rowDone) {
                 Run(QStringLiteral("update metadata   set sourcefilename='',   filename = ?,   preview=0, deleted=0 %1 where row_id = %2")
                         .arg(playlist ? QStringLiteral(",main=1") : QString())
@@ -360,7 +362,10 @@ void TMerge::CommitMetadata()
     }
     others.reset();
 
-    // 5. Queued source files go once no row names them any more.
+    // 5. Queued source files go once no row names them any more, and only
+    // once the rows naming their copies are on disk: a run stopped in
+    // between must not leave rows that name deleted sources.
+    commitDurable(true);
     queued.removeDuplicates();
     for (const QString& file : queued) {
         if (MetadataUsers(file) > 0 || CountTitlesByFileName(file) > 0 || handled.contains(PathKey(file)))

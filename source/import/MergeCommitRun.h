@@ -22,6 +22,11 @@ inline QString TextTagBackupFailed() { return QCoreApplication::translate("TMerg
 // "Die angegebene Datei "%s" existiert nicht." with the path.
 QString MissingFileText(const QString& path);
 
+// The journal names title rows by their row id and metadata rows by a
+// negative number derived from theirs.
+inline qint64 JournalIdOfMetadataRow(qint64 rowId) { return -rowId - 1; }
+inline qint64 MetadataRowOfJournal(qint64 journalId) { return -journalId - 1; }
+
 // The settings model of the program, or one of our own for tools and tests.
 TSettings* CommitSettings();
 

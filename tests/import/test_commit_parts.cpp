@@ -353,3 +353,32 @@ TEST_F(CommitPartsTest, AlbumPicturesAreEmbeddedInTheirOrderUpToTheLimit)
 }
 
 } // namespace
+
+namespace {
+
+// An album picture the interrupted run had moved before its row named the
+// new place: the next run keeps the row and the file, nothing is "gone".
+TEST_F(CommitPartsTest, AJournalledPictureMoveWithoutItsRowIsFinishedByTheNextRun)
+{
+    NeedTools({"sox", "lame", "ffmpeg"});
+    Ok({"import", Mp3("a.mp3", "Pictured", 1)});
+    Ok({"settings", "set", "TargetDir", lib});
+    const QString cover = Picture("front.jpg", 20, 20);
+    const QByteArray bytes = Content(cover);
+    Ok({"sql", QStringLiteral("insert into metadata (DataID, DataType, artistid, albumid, filename, sourcefilename, preview, deleted, main) "
+                              "values (905, 2, 1, 1, '', '%1', 1, 0, 1)")
+                   .arg(cover)});
+    const QString target = QFileInfo(Ok({"target", "1"})).path() + QStringLiteral("/front.jpg");
+    const qint64 rowId = One("select row_id from metadata where DataID=905").toLongLong();
+    QDir().mkpath(QFileInfo(target).path());
+    ASSERT_TRUE(QFile::rename(cover, target));
+    WriteJournal(QString::number(-rowId - 1) + "|" + cover + "|" + target);
+    const auto r = mmktest::Mmkcli({"commit", "DeleteSourceFiles=1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains("log|")) << r.out.toStdString();
+    EXPECT_EQ(One("select filename || '|' || preview || '|' || deleted from metadata where DataID=905"), target + "|0|0");
+    EXPECT_EQ(Content(target), bytes);
+    EXPECT_FALSE(QFileInfo::exists(Ok({"call", "TMerge.CommitJournalFileName"})));
+}
+
+} // namespace
