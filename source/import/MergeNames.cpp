@@ -229,6 +229,17 @@ QString TMerge::GetMD5Sum(const QString& path, bool force)
     if (!force && !CalcMD5)
         return QString();
     try {
+        const qint64 size = QFileInfo(path).size();
+        if (!QFileInfo::exists(path))
+            throw EMelomark(QStringLiteral("File not found"));
+        // A large file is identified by its size and its ends: reading it
+        // whole costs too much, and its path alone would call two different
+        // files at one place the same. This comes before the opened file's
+        // audio checksum, else a large file would get another checksum when
+        // its tags happen to be open than at commit, and its copies would
+        // never be found as duplicates.
+        if (size >= LargeFileLimit)
+            return LargeFileMD5(path);
         if (m_tags && m_tags->FileName == path) {
             if (TID3AccessBase* a = m_tags->GetAccess()) {
                 const QByteArray audio = a->GetAudioMD5();
@@ -236,14 +247,6 @@ QString TMerge::GetMD5Sum(const QString& path, bool force)
                     return QString::fromLatin1(audio).toUpper();
             }
         }
-        const qint64 size = QFileInfo(path).size();
-        if (!QFileInfo::exists(path))
-            throw EMelomark(QStringLiteral("File not found"));
-        // A large file is identified by its size and its ends: reading it
-        // whole costs too much, and its path alone would call two different
-        // files at one place the same.
-        if (size >= LargeFileLimit)
-            return LargeFileMD5(path);
         // The audio data alone, so that a copy with other tags is the same
         // file; what no decoder accepts is identified by its whole content.
         const QByteArray audio = AudioDataMD5Hex(path);
