@@ -3,6 +3,7 @@
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
 
+#include "core/Errors.h"
 #include "core/Logging.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
@@ -36,11 +37,14 @@ void RetireRow(TDebugAdoQuery& q, bool isTitle, double changed)
     try {
         q.Post();
     } catch (const std::exception& e) {
+        // Deleting the row instead would lose the committed state for good:
+        // a rollback restores retired rows, not vanished ones. The edit fails
+        // and the row stays as it was.
         q.SuppressPostLog = quiet;
         LogException("TMerge", QStringLiteral("RetireRow"), &e);
         q.Cancel();
-        q.Delete();
-        return;
+        throw EMelomark(QStringLiteral("The committed row could not be retired, nothing was changed: ") +
+                        QString::fromUtf8(e.what()));
     }
     q.SuppressPostLog = quiet;
 }

@@ -1,16 +1,23 @@
 // Checks of the import path from the outside: checksums that must agree on
 // every road to a file, and input the engine must store or refuse cleanly.
 #include "common/TestEnv.h"
+#include "database/Connection.h"
 #include "database/OpenDatabase.h"
+#include "database/Query.h"
 #include "database/RowLookup.h"
 #include "database/Settings.h"
 #include "import/ImportTestUtil.h"
 #include "import/Merge.h"
 
 #include <QFile>
+#include <functional>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
+
+using importtest::Column;
+using importtest::Scalar;
 
 struct VerifyImport : ::testing::Test {
     void SetUp() override
@@ -43,6 +50,80 @@ TEST_F(VerifyImport, LargeFileChecksumDoesNotDependOnOpenTags)
     EXPECT_EQ(cold, TMerge::LargeFileMD5(mp3));
     ASSERT_TRUE(m->ReadFileTags(mp3));
     EXPECT_EQ(m->GetMD5Sum(mp3, true), cold) << "the open tags changed the checksum of a large file";
+}
+
+// Committed rows whose retirement cannot be written (a full disk, an I/O
+// error; here a trigger that refuses the write): the edit fails and the
+// committed row is still there, unchanged, also after a rollback.
+struct RetireFailure : VerifyImport {
+    void SetUp() override
+    {
+        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
+            GTEST_SKIP() << "sox or lame missing";
+        VerifyImport::SetUp();
+        m->SetImportTime(DatabaseNow());
+        dir = mmktest::FreshDir(QStringLiteral("retire"));
+        const QString wav = dir + QStringLiteral("/a.wav"), mp3 = dir + QStringLiteral("/a.mp3");
+        ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+        ASSERT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "64", "--ta", "Anna Berg", "--tl", "Best Of", "--tt",
+                                                        "Song", "--tn", "1", wav, mp3})
+                      .exitCode,
+                  0);
+        ASSERT_TRUE(m->ImportFile(mp3, nullptr, false));
+        for (const char* t : {"artist", "album", "MoreArtists", "PlaylistInfo", "MetaData"})
+            GlobalConnection->Execute(QStringLiteral("update %1 set preview = 0").arg(QLatin1String(t)));
+        GlobalConnection->Execute(QStringLiteral("update title set preview = 0, filename = sourcefilename, genre = ''"));
+        before = State();
+    }
+    void TearDown() override
+    {
+        if (GlobalConnection)
+            for (const char* t : {"title", "album"})
+                GlobalConnection->Execute(QStringLiteral("drop trigger if exists refuse_%1").arg(QLatin1String(t)));
+        VerifyImport::TearDown();
+    }
+    static QStringList State()
+    {
+        return Column(QStringLiteral("select 't', trackid, albumid, TrackName, genre, preview, deleted from title union all "
+                                     "select 'a', albumid, folderid, AlbumName, main, preview, deleted from album order by 1, 2, 4"));
+    }
+    QString dir;
+    QStringList before;
+};
+
+TEST_F(RetireFailure, EditsFailAndTheCommittedRowStays)
+{
+    const int track = Scalar(QStringLiteral("select trackid from title")).toInt();
+    const int album = Scalar(QStringLiteral("select albumid from album")).toInt();
+    const int artist = Scalar(QStringLiteral("select artistid from artist")).toInt();
+    GlobalConnection->Execute(QStringLiteral("update artist set defaultGenre = 'Folk', forceDefaultGenre = 0"));
+    struct Case {
+        const char* name;
+        const char* trigger; // refuses the write that retires a committed row
+        std::function<void()> edit;
+    };
+    const Case cases[] = {
+        {"RenameTitle",
+         "create trigger refuse_title before update of deleted on title when old.preview = 0 and new.deleted = 1 "
+         "begin select raise(abort, 'simulated write failure'); end",
+         [&] { m->RenameTitle(track, 1, QStringLiteral("New Song"), -1, -1, QString(), QString(), -1); }},
+        {"RenameAlbum",
+         "create trigger refuse_album before update of deleted on album when old.preview = 0 and new.deleted = 1 "
+         "begin select raise(abort, 'simulated write failure'); end",
+         [&] { m->RenameAlbum(QVariant(artist), album, 1, QStringLiteral("New Name"), false, false, false, false); }},
+        {"ApplyArtistDefaultGenre",
+         "create trigger refuse_title before insert on title when new.preview = 0 and new.deleted = 1 "
+         "begin select raise(abort, 'simulated write failure'); end",
+         [&] { m->ApplyArtistDefaultGenre(artist, -1); }},
+    };
+    for (const Case& c : cases) {
+        GlobalConnection->Execute(QLatin1String(c.trigger));
+        EXPECT_ANY_THROW(c.edit()) << c.name;
+        for (const char* t : {"title", "album"})
+            GlobalConnection->Execute(QStringLiteral("drop trigger if exists refuse_%1").arg(QLatin1String(t)));
+        m->RollbackPreview();
+        EXPECT_EQ(State(), before) << c.name;
+    }
 }
 
 } // namespace
