@@ -330,7 +330,8 @@ TEST_F(CommitTest, AKilledRunIsCompletedByTheNextOne)
         p.waitForReadyRead(100);
         pending += p.readAllStandardOutput();
         int nl;
-        while ((nl = pending.indexOf('\n')) >= 0) {
+        // Lines come in bursts: counting stops at the 80th.
+        while (seen < 80 && (nl = pending.indexOf('\n')) >= 0) {
             if (pending.startsWith("file|"))
                 ++seen;
             pending.remove(0, nl + 1);
