@@ -29,6 +29,17 @@ QVariant ColumnValue(sqlite3_stmt* st, int i)
     case SQLITE_FLOAT:
         return QVariant(sqlite3_column_double(st, i));
     case SQLITE_TEXT: {
+        // Plain ASCII is taken as it is stored, without SQLite's conversion
+        // to UTF-16 first; anything else goes through that conversion.
+        const unsigned char* u = sqlite3_column_text(st, i);
+        const int len = sqlite3_column_bytes(st, i);
+        if (u && len > 0) {
+            bool ascii = true;
+            for (int k = 0; k < len && ascii; ++k)
+                ascii = u[k] < 0x80;
+            if (ascii)
+                return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), len));
+        }
         const void* p = sqlite3_column_text16(st, i);
         const int n = sqlite3_column_bytes16(st, i);
         return QVariant(QString(reinterpret_cast<const QChar*>(p), n / 2));
