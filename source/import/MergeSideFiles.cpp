@@ -111,24 +111,18 @@ void TMerge::ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, 
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     for (int attempt = 0; attempt < 2; ++attempt) {
-        // Wildcard characters of a folder name would widen the pattern: then
-        // every row is checked against the folder itself.
-        const bool wild = folder.contains(QLatin1Char('*')) || folder.contains(QLatin1Char('?'));
+        // The folder is a bound prefix, compared as stored: a file-name mask
+        // would read "*" and "?" of a folder name as wildcards.
         auto q = CreateQuery(1);
-        q->SQL = QStringLiteral("select distinct artist.artistid, artist.artistname, album.albumid, album.albumname")
-            + (wild ? QStringLiteral(", title.filename, title.sourcefilename") : QString())
-            + QStringLiteral("  from title, album, artist  where        title.deleted = 0   and  title.main=1 "
-                             "  and artist.deleted = 0   and artist.main=1   and album.deleted = 0   and album.main=1 "
-                             "  and ( (CompFilename(title.filename, ?) <> 0)  or  (CompFilename(title.sourcefilename, ?) <> 0) ) "
-                             "  and artist.artistid = title.artistid   and album.albumid = title.albumid ")
-            + (wild ? QString() : QStringLiteral(" LIMIT 50"));
-        q->Params = {folder + QLatin1Char('*'), folder + QLatin1Char('*')};
+        q->SQL = QStringLiteral("select distinct artist.artistid, artist.artistname, album.albumid, album.albumname"
+                                "  from title, album, artist  where        title.deleted = 0   and  title.main=1 "
+                                "  and artist.deleted = 0   and artist.main=1   and album.deleted = 0   and album.main=1 "
+                                "  and ( (substr(title.filename, 1, length(?)) = ?)  or  (substr(title.sourcefilename, 1, length(?)) = ?) ) "
+                                "  and artist.artistid = title.artistid   and album.albumid = title.albumid  LIMIT 50");
+        q->Params = {folder, folder, folder, folder};
         q->Open();
         bool any = false;
         for (; !q->Eof(); q->Next()) {
-            if (wild && !q->Fields(4)->AsString().startsWith(folder, Qt::CaseInsensitive) &&
-                !q->Fields(5)->AsString().startsWith(folder, Qt::CaseInsensitive))
-                continue;
             any = true;
             AddDistinct(artists, q->Fields(1)->AsString(), q->Fields(0)->AsInteger());
             AddDistinct(albums, q->Fields(3)->AsString(), q->Fields(2)->AsInteger());

@@ -126,4 +126,44 @@ TEST_F(RetireFailure, EditsFailAndTheCommittedRowStays)
     }
 }
 
+// Side files find the library's artists and albums by their folder: the
+// folder is a prefix of the stored path, character for character, so that
+// wildcard and LIKE characters of a folder name and folders differing only in
+// case find nothing of the others.
+TEST_F(VerifyImport, FolderOfSideFilesIsAPrefixAsStored)
+{
+    const int anna = GetArtistID(QStringLiteral("Anna Berg"), 0, true, true);
+    int folder = 1;
+    const int album = GetAlbumID(QStringLiteral("Early"), anna, folder, QString(), 0, false, true, false, 0, 0);
+    const QString stored[] = {QStringLiteral("/music/Anna Berg/Early/1.mp3"), QStringLiteral("/m/100%_x/a.mp3"),
+                              QStringLiteral("/m/st*r?/a.mp3")};
+    for (const QString& path : stored) {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("update title set sourcefilename = ? where trackid = ?");
+        q->Params = {path, TMerge::InsertTitleRow(anna, album, QStringLiteral("Song"))};
+        q->ExecSQL();
+    }
+    struct Case {
+        const char* file;
+        bool found;
+    };
+    const Case cases[] = {
+        {"/music/Anna Berg/Early/cover.jpg", true},
+        {"/music/Anna Berg/Early/Scans/back.jpg", true}, // the parent holds the album
+        {"/music/anna berg/Early/cover.jpg", false},     // another folder here
+        {"/m/100%_x/cover.jpg", true},
+        {"/m/100ab_x/cover.jpg", false},
+        {"/m/100%Qx/cover.jpg", false},
+        {"/m/st*r?/cover.jpg", true},
+        {"/m/stxxr!/cover.jpg", false},
+        {"/musi?/Anna Berg/Early/x.jpg", false},
+    };
+    for (const Case& c : cases) {
+        QList<QPair<QString, int>> artists, albums;
+        TMerge::ArtistsAlbumsUnderFolder(QLatin1String(c.file), artists, albums);
+        EXPECT_EQ(!artists.isEmpty(), c.found) << c.file;
+        EXPECT_EQ(!albums.isEmpty(), c.found) << c.file;
+    }
+}
+
 } // namespace
