@@ -36,6 +36,9 @@ void TMerge::SplitArtistsBySeparator(const QString& separator, const QString& ar
             if ((i + 1) % 100 == 0) {
                 GlobalConnection->MmkCommitTrans();
                 GlobalConnection->EnsureTransaction();
+                // Callers' undo now covers only what follows.
+                if (OnIntermediateCommit)
+                    OnIntermediateCommit();
             }
         }
     } catch (...) {

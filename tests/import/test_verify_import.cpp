@@ -166,4 +166,21 @@ TEST_F(VerifyImport, FolderOfSideFilesIsAPrefixAsStored)
     }
 }
 
+// Splitting many combined artists commits on the way; each of those commits
+// is announced, so that callers know their undo covers only what follows.
+TEST_F(VerifyImport, ArtistSplitAnnouncesItsIntermediateCommits)
+{
+    for (int i = 0; i < 205; ++i) {
+        const QString name = QStringLiteral("Band %1 feat. Guest %1").arg(i);
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("insert into artist (artistid, ArtistName, ArtistNameCI, main, deleted, preview) values (?, ?, ?, 1, 0, 0)");
+        q->Params = {i + 1, name, name.toUpper()};
+        q->ExecSQL();
+    }
+    int commits = 0;
+    m->OnIntermediateCommit = [&] { ++commits; };
+    m->SplitArtistsBySeparator(QStringLiteral(" feat. "), QString(), QString());
+    EXPECT_EQ(commits, 2);
+}
+
 } // namespace
