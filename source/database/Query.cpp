@@ -102,7 +102,7 @@ public:
     {
         if (!m_st || m_c->HandleGeneration() != m_generation)
             return; // none, or finalized with the handle that was closed
-        if (m_keep)
+        if (m_keep && m_single)
             m_c->KeepStatement(m_sql, m_st, m_generation);
         else
             sqlite3_finalize(m_st);
@@ -114,8 +114,13 @@ public:
     {
         if (m_st)
             return SQLITE_OK;
-        return sqlite3_prepare_v3(m_c->Handle(), m_sql.constData(), int(m_sql.size()), SQLITE_PREPARE_PERSISTENT, &m_st,
-                                  nullptr);
+        const char* tail = nullptr;
+        const int rc = sqlite3_prepare_v3(m_c->Handle(), m_sql.constData(), int(m_sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                          &m_st, &tail);
+        // Only the first statement of a text runs here; a text of several is
+        // not kept, as the same text given to ExecRaw runs all of them.
+        m_single = tail && QByteArray(tail, int(m_sql.constData() + m_sql.size() - tail)).trimmed().isEmpty();
+        return rc;
     }
     sqlite3_stmt* get() const { return m_st; }
     void done() { m_keep = true; }
@@ -126,6 +131,7 @@ private:
     quint64 m_generation;
     sqlite3_stmt* m_st;
     bool m_keep = false;
+    bool m_single = true; // a kept statement was the whole of its text
 };
 
 // Runs one prepared statement with values; returns the rows changed.
@@ -319,6 +325,10 @@ void TMP3UniDACQuery::InternalOpen()
     for (int i = 0; i < Params.size(); ++i)
         BindValue(st, i + 1, Params[i]);
 
+    // The columns are read after the first step: a kept statement is
+    // prepared again there when the schema changed since ("select *" then
+    // has the new columns).
+    rc = sqlite3_step(st);
     const int cols = sqlite3_column_count(st);
     const int first = m_hasRowId ? 1 : 0;
     m_fields.clear();
@@ -328,7 +338,7 @@ void TMP3UniDACQuery::InternalOpen()
         m_fields.push_back(std::make_unique<TField>(this, i - first, QString(reinterpret_cast<const QChar*>(n))));
     }
     m_rows.clear();
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         Row r;
         r.values.reserve(size_t(cols - first));
         if (m_hasRowId)
