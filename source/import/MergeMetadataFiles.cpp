@@ -58,9 +58,12 @@ int TMerge::AppendPlaylistToMetadata(int dataType, const QVariant& artistId, con
         if (!have && (playlist || md5.isEmpty())) {
             for (const char* col : {"filename", "sourcefilename"}) {
                 found->Close();
-                found->SQL = QStringLiteral("select * from MetaData where deleted = 0 and %1 = ? collate unicode_ci ").arg(QLatin1String(col))
+                // The index is case-blind; the path itself must match exactly,
+                // since names differing in case are different files here.
+                found->SQL = QStringLiteral("select * from MetaData where deleted = 0 and %1 = ? collate unicode_ci and %1 = ? ")
+                                 .arg(QLatin1String(col))
                     + typeCond;
-                found->Params = {path};
+                found->Params = {path, path};
                 found->Open();
                 if ((have = !found->IsEmpty()))
                     break;
@@ -68,8 +71,8 @@ int TMerge::AppendPlaylistToMetadata(int dataType, const QVariant& artistId, con
         }
     }
     if (have) {
-        const bool samePath = found->FieldByName(QStringLiteral("filename"))->AsString().compare(path, Qt::CaseInsensitive) == 0
-            || found->FieldByName(QStringLiteral("sourcefilename"))->AsString().compare(path, Qt::CaseInsensitive) == 0;
+        const bool samePath = found->FieldByName(QStringLiteral("filename"))->AsString() == path
+            || found->FieldByName(QStringLiteral("sourcefilename"))->AsString() == path;
         if (samePath) {
             if (playlist && !duplicate && !found->FieldByName(QStringLiteral("isDuplicate"))->AsBoolean()) {
                 try {
@@ -103,8 +106,6 @@ int TMerge::AppendPlaylistToMetadata(int dataType, const QVariant& artistId, con
         }
         return -1;
     }
-    if (size >= 2147483647LL)
-        return -1;
     auto q = CreateQuery(2);
     q->SQL = QStringLiteral("select * from MetaData where 1 = 0");
     q->Open();

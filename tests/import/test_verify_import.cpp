@@ -183,4 +183,42 @@ TEST_F(VerifyImport, ArtistSplitAnnouncesItsIntermediateCommits)
     EXPECT_EQ(commits, 2);
 }
 
+// Files registered beside albums: a file above 2 GiB is registered with its
+// 64-bit size; paths differing only in letter case are two files, so the
+// second of two equal pictures becomes a deleted duplicate and the second
+// play list a row of its own; the same path twice adds nothing.
+TEST_F(VerifyImport, SideFileRegistrationKeepsLargeFilesAndCaseDistinctPaths)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("sidereg"));
+    auto write = [&](const QString& name, const QByteArray& content, qint64 size = -1) {
+        QFile f(dir + QLatin1Char('/') + name);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        if (size > 0)
+            EXPECT_TRUE(f.resize(size)); // sparse
+        return f.fileName();
+    };
+    const QString big = write(QStringLiteral("big.mkv"), "head", 3000000000LL);
+    const QString upper = write(QStringLiteral("Cover.jpg"), "picture");
+    const QString lower = write(QStringLiteral("cover.jpg"), "picture");
+    const QString listUpper = write(QStringLiteral("Set.m3u"), "#EXTM3U\n");
+    const QString listLower = write(QStringLiteral("set.m3u"), "#EXTM3U\n");
+
+    const int bigId = m->AppendPlaylistToMetadata(2, QVariant(), 7, big, true, false, false, false);
+    EXPECT_GT(bigId, 0);
+    EXPECT_EQ(Scalar(QStringLiteral("select filesize || '|' || md5sum from MetaData where DataID = %1").arg(bigId)),
+              QStringLiteral("3000000000|") + TMerge::LargeFileMD5(big));
+
+    EXPECT_GT(m->AppendPlaylistToMetadata(2, QVariant(), 7, upper, true, false, false, false), 0);
+    EXPECT_EQ(m->AppendPlaylistToMetadata(2, QVariant(), 7, lower, true, false, false, false), -1);
+    EXPECT_EQ(m->AppendPlaylistToMetadata(2, QVariant(), 7, upper, true, false, false, false), -1);
+    EXPECT_EQ(Column(QStringLiteral("select sourcefilename, deleted from MetaData where sourcefilename like '%over.jpg' "
+                                    "order by deleted")),
+              (QStringList{upper + QStringLiteral("|0"), lower + QStringLiteral("|1")}));
+
+    EXPECT_GT(m->AppendPlaylistToMetadata(3, QVariant(), QVariant(), listUpper, true, false, false, false), 0);
+    EXPECT_GT(m->AppendPlaylistToMetadata(3, QVariant(), QVariant(), listLower, true, false, false, false), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from MetaData where isPlaylist = 1 and deleted = 0")), QStringLiteral("2"));
+}
+
 } // namespace
