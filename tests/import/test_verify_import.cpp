@@ -1,6 +1,7 @@
 // Checks of the import path from the outside: checksums that must agree on
 // every road to a file, and input the engine must store or refuse cleanly.
 #include "common/TestEnv.h"
+#include "core/AppFolders.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
@@ -219,6 +220,65 @@ TEST_F(VerifyImport, SideFileRegistrationKeepsLargeFilesAndCaseDistinctPaths)
     EXPECT_GT(m->AppendPlaylistToMetadata(3, QVariant(), QVariant(), listUpper, true, false, false, false), 0);
     EXPECT_GT(m->AppendPlaylistToMetadata(3, QVariant(), QVariant(), listLower, true, false, false, false), 0);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from MetaData where isPlaylist = 1 and deleted = 0")), QStringLiteral("2"));
+}
+
+// The album of an artist by name: found where it is, created in the first
+// folder that holds the artist's albums, and never created for a compilation
+// or an artist without albums.
+TEST_F(VerifyImport, FindOrCreateAlbumFindsOrCreatesOnlyWhereTheArtistLives)
+{
+    GlobalConnection->Execute(QStringLiteral("insert into folders (folderid, parentfolderid, foldername, deleted) values "
+                                             "(5, 0, 'Five', 0), (7, 0, 'Seven', 0)"));
+    const int anna = GetArtistID(QStringLiteral("Nina Forsberg"), 0, true, true);
+    const int lone = GetArtistID(QStringLiteral("Lone Wolf"), 0, true, true);
+    int five = 5, seven = 7;
+    const int first = GetAlbumID(QStringLiteral("First"), anna, five, QString(), 0, false, true, false, 0, 0);
+    GetAlbumID(QStringLiteral("Second"), anna, seven, QString(), 0, false, true, false, 0, 0);
+    const QString albums = QStringLiteral("select count(*) from album");
+    const QString before = Scalar(albums);
+    struct Case {
+        const char* what;
+        int artist;
+        const char* name;
+        bool found;
+        int folder; // expected folder, -1 when nothing is found
+        bool creates;
+    };
+    const Case cases[] = {
+        {"existing album", anna, "First", true, 5, false},
+        {"new album of the artist", anna, "Third", true, 5, true},
+        {"unknown compilation", -1, "No Such Sampler", false, -1, false},
+        {"artist without albums", lone, "Debut", false, -1, false},
+    };
+    for (const Case& c : cases) {
+        const QString count = Scalar(albums);
+        int folder = 0, album = -1;
+        EXPECT_EQ(m->FindOrCreateAlbum(c.artist, QLatin1String(c.name), folder, album), c.found) << c.what;
+        EXPECT_EQ(folder, c.folder) << c.what;
+        if (QLatin1String(c.what) == QLatin1String("existing album"))
+            EXPECT_EQ(album, first);
+        EXPECT_EQ(Scalar(albums).toInt() - count.toInt(), c.creates ? 1 : 0) << c.what;
+    }
+    EXPECT_EQ(Scalar(albums).toInt(), before.toInt() + 1);
+}
+
+// Readability: a missing file is an error text of its own and leaves no line
+// in the list of unreadable files; a readable file passes with no error.
+TEST_F(VerifyImport, CheckFileReadableReportsMissingFilesWithoutListingThem)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("readable"));
+    const QString there = dir + QStringLiteral("/a 'b' 100%.mp3");
+    {
+        QFile f(there);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+    }
+    const QString missing = dir + QStringLiteral("/gone.mp3");
+    EXPECT_FALSE(m->CheckFileReadable(missing));
+    EXPECT_EQ(m->LastImportError, QStringLiteral("File does not exist: ") + missing);
+    EXPECT_TRUE(m->CheckFileReadable(there));
+    EXPECT_TRUE(m->LastImportError.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(GetReportFolder() + QStringLiteral("invalid.txt")));
 }
 
 } // namespace
