@@ -19,12 +19,19 @@ one() {
     local formats=(mp3 flac ogg m4a)
     local fmt=${formats[$((a % 4))]}
     local artist album title year genre folder wav out
-    artist=$(printf 'Artist %03d' "$a")
-    album=$(printf 'Album %03d' "$a")
+    # Names of words, as real collections have: numbered names ("Artist 001",
+    # "Artist 002") are near-twins to the library's similar-name matching.
+    local first=(Amber Copper Velvet Hollow Silver Northern Paper Crimson Quiet Electric)
+    local second=(Falcons Orchard Lanterns Harbour Meridian Tigers Glacier Parade Saints Circuit)
+    local third=(Mornings Echoes Horizons Gardens Letters Rivers Signals Stories Windows Voyages)
+    local i=$((a - 1))
+    artist="${first[$((i % 10))]} ${second[$(((i / 10) % 10))]}"
+    album="${third[$(((i * 7) % 10))]} of ${first[$(((i / 10) % 10))]} ${second[$((i % 10))]}"
+    [ "$a" -gt 100 ] && artist="$artist $a"
     title=$(printf 'Song %02d of %03d' "$t" "$a")
     year=$((1970 + a % 50))
     genre=$([ $((a % 3)) -eq 0 ] && echo Rock || ([ $((a % 3)) -eq 1 ] && echo Jazz || echo Pop))
-    folder="$dir/$artist/$album"
+    folder="$dir/$(printf '%03d' "$a") $artist/$album"
     mkdir -p "$folder"
     out=$(printf '%s/%02d - %s.%s' "$folder" "$t" "$title" "$fmt")
     [ -s "$out" ] && return 0
