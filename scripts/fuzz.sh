@@ -12,6 +12,11 @@ jobs=$(nproc)
 export MMK_FUZZ_JOBS=$jobs FUZZ_BUILD_JOBS=$jobs
 status=0
 mkdir -p "$build"
+# Fuzz targets end by the fuzzer's own exit, which runs no clean-up of theirs:
+# their scratch files go to a folder of this run, removed at the end.
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/mmk-fuzz-run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR=$scratch
 step() {
   local name=$1; shift
   echo "== fuzz: $name ($seconds s)"
