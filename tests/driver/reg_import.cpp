@@ -2,6 +2,7 @@
 // [--set NAME=VALUE…] ARG…" (one operation on a new engine over the library
 // of the data folder, committed, rolled back when it fails), and
 // "mmkcli rollback".
+#include "CliEngine.h"
 #include "CliLibrary.h"
 #include "CliRegistry.h"
 #include "CliScan.h"
@@ -21,51 +22,24 @@
 
 namespace {
 
-// The engine serves the renames that look-ups start, as in the program.
-struct Library : CliLibrary {
-    Library() { InstallMergeServices(); }
-};
-
-QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
-
-bool ToBool(const QString& name, const QString& v)
-{
-    const QString l = v.toLower();
-    if (l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("-1") || l == QLatin1String("on"))
-        return true;
-    if (l == QLatin1String("0") || l == QLatin1String("false") || l == QLatin1String("off"))
-        return false;
-    throw CliError(QStringLiteral("%1: not a Boolean: %2").arg(name, v));
-}
-
-int ToInt(const QString& name, const QString& v)
-{
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (!ok)
-        throw CliError(QStringLiteral("%1: not a number: %2").arg(name, v));
-    return n;
-}
+using namespace CliEngine;
 
 // Engine options by name, for --set.
 void SetOption(TMerge& m, const QString& name, const QString& v)
 {
-#define MMK_B(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = ToBool(QStringLiteral(#opt), x); }}
-#define MMK_I(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = ToInt(QStringLiteral(#opt), x); }}
-#define MMK_S(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = x; }}
-    static const QMap<QString, std::function<void(TMerge&, const QString&)>> kSetters = {
-        MMK_B(AutoDetectFolder), MMK_B(AllowDuplicatesInDifferentFolders), MMK_B(NoSamplerDetection),
-        MMK_B(SamplerDetectionByTagOnly), MMK_B(CheckCompleteAlbums), MMK_B(DuplicatesToTrash),
-        MMK_B(NeverOverwriteExistingTitles), MMK_B(AlwaysOverwriteExistingTitles), MMK_B(ExtendedQualityCheck),
-        MMK_I(VerifyBitrate), MMK_B(CreateDupsOnDurationDiff), MMK_B(CreateDupsOnYearDiff),
-        MMK_B(CreateDupsOnRemixDiff), MMK_B(CreateDupsOnMD5Diff), MMK_B(CreateDupsOnPUIDDiff), MMK_B(CalcMD5),
-        MMK_I(NoTagMode), MMK_I(FileImportMode), MMK_I(CaseConvertMode), MMK_I(CaseConvertExecMode),
-        MMK_S(ForcedArtist), MMK_S(ForcedAlbum), MMK_S(ForcedTitle), MMK_S(FolderArtistFallback),
-        MMK_S(FolderAlbumFallback), MMK_B(ReuseKnownFileAssignment), MMK_B(KeepFileInPlace),
-        MMK_B(UpdateAlbumTrackCounts), MMK_S(UnknownArtistText), MMK_S(UnknownAlbumText), MMK_B(DNDMode),
-        MMK_B(NotifyEnabled), MMK_B(MoveFiles), MMK_B(RenameFiles), MMK_B(DeleteDuplicates),
-        MMK_B(DeleteSourceFiles), MMK_S(MaskAlbum), MMK_S(MaskArtist), MMK_S(FileMask), MMK_S(FileMaskWithAlbum),
-        MMK_S(CommitTargetFolder), MMK_B(InFileLoop), MMK_I(Library),
+    static const OptionTable kSetters = {
+        MMK_OPT_B(AutoDetectFolder), MMK_OPT_B(AllowDuplicatesInDifferentFolders), MMK_OPT_B(NoSamplerDetection),
+        MMK_OPT_B(SamplerDetectionByTagOnly), MMK_OPT_B(CheckCompleteAlbums), MMK_OPT_B(DuplicatesToTrash),
+        MMK_OPT_B(NeverOverwriteExistingTitles), MMK_OPT_B(AlwaysOverwriteExistingTitles), MMK_OPT_B(ExtendedQualityCheck),
+        MMK_OPT_I(VerifyBitrate), MMK_OPT_B(CreateDupsOnDurationDiff), MMK_OPT_B(CreateDupsOnYearDiff),
+        MMK_OPT_B(CreateDupsOnRemixDiff), MMK_OPT_B(CreateDupsOnMD5Diff), MMK_OPT_B(CreateDupsOnPUIDDiff), MMK_OPT_B(CalcMD5),
+        MMK_OPT_I(NoTagMode), MMK_OPT_I(FileImportMode), MMK_OPT_I(CaseConvertMode), MMK_OPT_I(CaseConvertExecMode),
+        MMK_OPT_S(ForcedArtist), MMK_OPT_S(ForcedAlbum), MMK_OPT_S(ForcedTitle), MMK_OPT_S(FolderArtistFallback),
+        MMK_OPT_S(FolderAlbumFallback), MMK_OPT_B(ReuseKnownFileAssignment), MMK_OPT_B(KeepFileInPlace),
+        MMK_OPT_B(UpdateAlbumTrackCounts), MMK_OPT_S(UnknownArtistText), MMK_OPT_S(UnknownAlbumText), MMK_OPT_B(DNDMode),
+        MMK_OPT_B(NotifyEnabled), MMK_OPT_B(MoveFiles), MMK_OPT_B(RenameFiles), MMK_OPT_B(DeleteDuplicates),
+        MMK_OPT_B(DeleteSourceFiles), MMK_OPT_S(MaskAlbum), MMK_OPT_S(MaskArtist), MMK_OPT_S(FileMask), MMK_OPT_S(FileMaskWithAlbum),
+        MMK_OPT_S(CommitTargetFolder), MMK_OPT_B(InFileLoop), MMK_OPT_I(Library),
         {QStringLiteral("EasyCompareMode"), [](TMerge& e, const QString& x) { e.SetEasyCompareMode(ToBool(QStringLiteral("EasyCompareMode"), x)); }},
         {QStringLiteral("MD5Check"), [](TMerge& e, const QString& x) { e.SetMD5Check(ToBool(QStringLiteral("MD5Check"), x)); }},
         {QStringLiteral("TargetFolder"), [](TMerge& e, const QString& x) { e.SetImportTargetFolder(ToInt(QStringLiteral("TargetFolder"), x)); }},
@@ -75,126 +49,14 @@ void SetOption(TMerge& m, const QString& name, const QString& v)
         {QStringLiteral("ImportTime"), [](TMerge& e, const QString& x) { e.ImportTime = x.toDouble(); }},
         {QStringLiteral("UseImportCaches"), [](TMerge& e, const QString& x) { e.SetBulkMode(ToBool(QStringLiteral("UseImportCaches"), x)); }},
     };
-#undef MMK_B
-#undef MMK_I
-#undef MMK_S
-    const auto it = kSetters.find(name);
-    if (it == kSetters.end())
-        throw CliError(QStringLiteral("unknown engine option %1").arg(name));
-    it.value()(m, v);
+    SetFromTable(kSetters, m, name, v, "unknown engine option %1");
 }
 
-// Questions of the engine: each is printed as "question|TEXT|BUTTONS"; an
-// "--answer N" of the command line presses button N (from 0, in the order
-// shown), otherwise the driver's own service answers.
-class CliQuestions : public IQuestionService {
-public:
-    CliQuestions(CliOut& o, QList<int> answers) : m_o(o), m_answers(std::move(answers)), m_prev(&QuestionService()) {}
-    ~CliQuestions() override = default;
-    TQuestionAnswer Ask(const TQuestion& q) override
-    {
-        QStringList buttons;
-        for (int b : q.Buttons)
-            buttons << ButtonName(b);
-        for (const TQuestionCustomButton& c : q.CustomButtons)
-            buttons << c.Caption;
-        QString text = q.Instruction.isEmpty() ? q.Text : q.Instruction + QLatin1Char(' ') + q.Text;
-        m_o.row({QStringLiteral("question"), text.simplified(), buttons.join(QLatin1Char(','))});
-        if (m_answers.isEmpty())
-            return m_prev->Ask(q);
-        const int n = m_answers.takeFirst();
-        if (n >= 0 && n < q.Buttons.size())
-            return {q.Buttons.at(n), q.VerificationChecked};
-        if (n >= q.Buttons.size() && n - q.Buttons.size() < q.CustomButtons.size())
-            return {q.CustomButtons.at(n - q.Buttons.size()).Id, q.VerificationChecked};
-        throw CliError(QStringLiteral("--answer %1: the question has %2 buttons").arg(n).arg(buttons.size()));
-    }
-    IQuestionService* previous() const { return m_prev; }
+const Kind kImportEngine{true, false, {}, SetOption};
 
-private:
-    CliOut& m_o;
-    QList<int> m_answers;
-    IQuestionService* m_prev;
-};
+void RunEngineOp(const QStringList& args, CliOut& o, const Op& op) { Run(args, o, kImportEngine, op); }
 
-// Installs CliQuestions for one command and puts the driver's service back.
-struct QuestionScope {
-    IQuestionService* prev;
-    QuestionScope(CliOut& o, const QList<int>& answers)
-    {
-        auto q = std::make_shared<CliQuestions>(o, answers);
-        prev = q->previous();
-        SetQuestionService(q);
-    }
-    ~QuestionScope() { SetQuestionService(std::shared_ptr<IQuestionService>(prev, [](IQuestionService*) {})); }
-};
-
-// Takes every "--answer N" out of the arguments.
-QList<int> TakeAnswers(QStringList& a)
-{
-    QList<int> answers;
-    for (int i = 0; i + 1 < a.size();) {
-        if (a.at(i) == QLatin1String("--answer")) {
-            answers << ToInt(QStringLiteral("--answer"), a.at(i + 1));
-            a.remove(i, 2);
-        } else {
-            ++i;
-        }
-    }
-    return answers;
-}
-
-// Splits off the leading "--set NAME=VALUE" pairs.
-QList<QPair<QString, QString>> TakeSets(QStringList& a)
-{
-    QList<QPair<QString, QString>> sets;
-    while (a.size() >= 2 && a.first() == QLatin1String("--set")) {
-        const QString nv = a.at(1);
-        a.remove(0, 2);
-        const int eq = int(nv.indexOf(QLatin1Char('=')));
-        if (eq <= 0)
-            throw CliError(QStringLiteral("--set needs NAME=VALUE, got %1").arg(nv));
-        sets.append({nv.left(eq), nv.mid(eq + 1)});
-    }
-    return sets;
-}
-
-using EngineOp = std::function<void(TMerge&, const QStringList&, CliOut&)>;
-
-// One operation on a new engine inside its own savepoint: released when it
-// succeeds, rolled back when it fails.
-void RunEngineOp(QStringList args, CliOut& o, const EngineOp& op)
-{
-    QuestionScope questions(o, TakeAnswers(args));
-    const auto sets = TakeSets(args);
-    Library lib;
-    TMerge m;
-    for (const auto& s : sets)
-        SetOption(m, s.first, s.second);
-    GlobalConnection->BeginTrans();
-    try {
-        op(m, args, o);
-        GlobalConnection->CommitTrans();
-    } catch (...) {
-        try {
-            GlobalConnection->Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
-}
-
-// Operations that need no library.
-void RunPure(QStringList args, CliOut& o, const std::function<void(const QStringList&, CliOut&)>& op)
-{
-    TakeSets(args);
-    op(args, o);
-}
-
-#define MMK_ENGINE_OP(name, usage, ...)                                                                        \
-    MMK_CLI_CALL("TMerge." name, "[--set NAME=VALUE…] " usage, [](const QStringList& args, CliOut& out) {       \
-        RunEngineOp(args, out, [](TMerge & m, const QStringList& a, CliOut& o) __VA_ARGS__);                    \
-    })
+#define MMK_ENGINE_OP(name, usage, ...) MMK_CLI_ENGINE_OP(kImportEngine, name, "[--set NAME=VALUE…] " usage, __VA_ARGS__)
 #define MMK_PURE_OP(name, usage, ...)                                                                           \
     MMK_CLI_CALL("TMerge." name, usage, [](const QStringList& args, CliOut& out) {                               \
         RunPure(args, out, [](const QStringList& a, CliOut& o) __VA_ARGS__);                                     \
