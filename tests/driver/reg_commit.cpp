@@ -1,15 +1,13 @@
 // The commit run: "mmkcli commit [NAME=VALUE…]" (options from the settings
 // as the commit wizard sets them, then the given ones) and the run's
 // operations as "mmkcli call TMerge.OP".
-#include "CliLibrary.h"
-#include "CliRegistry.h"
+#include "CliEngine.h"
 #include "core/Registry.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
-#include "import/MergeServices.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -18,42 +16,18 @@
 
 namespace {
 
-struct Library : CliLibrary {
-    Library() { InstallMergeServices(); }
-};
-
-bool ToBool(const QString& name, const QString& v)
-{
-    const QString l = v.toLower();
-    if (l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("-1") || l == QLatin1String("on"))
-        return true;
-    if (l == QLatin1String("0") || l == QLatin1String("false") || l == QLatin1String("off"))
-        return false;
-    throw CliError(QStringLiteral("%1: not a Boolean: %2").arg(name, v));
-}
-
-int ToInt(const QString& name, const QString& v)
-{
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (!ok)
-        throw CliError(QStringLiteral("%1: not a number: %2").arg(name, v));
-    return n;
-}
+using namespace CliEngine;
 
 void SetCommitOption(TMerge& m, const QString& name, const QString& v)
 {
-#define MMK_B(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = ToBool(QStringLiteral(#opt), x); }}
-#define MMK_I(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = ToInt(QStringLiteral(#opt), x); }}
-#define MMK_S(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = x; }}
-    static const QMap<QString, std::function<void(TMerge&, const QString&)>> kSetters = {
-        MMK_S(CommitTargetFolder), MMK_B(MoveFiles), MMK_B(RenameFiles), MMK_B(DeleteSourceFiles),
-        MMK_B(DeleteDuplicates), MMK_B(IgnoreReadOnlyFlag), MMK_B(CalcMD5), MMK_B(RemoveComments), MMK_B(RemoveUrls),
-        MMK_B(RemovePics), MMK_I(IntegratePics), MMK_I(MaxIntegratedPics), MMK_B(IntegratePicsForCommittedFiles),
-        MMK_B(DeleteSuccessfullyIntegratedPics), MMK_B(ForceJpeg), MMK_B(ValidPictureTypesOnly), MMK_B(SaveTags),
-        MMK_B(StatusBackup), MMK_B(OnlyProcessReviewedAlbums), MMK_B(ConvertAlbumToDiscNumber), MMK_B(DNDMode),
-        MMK_S(FileMask), MMK_S(FileMaskWithAlbum), MMK_S(MaskArtist), MMK_S(MaskAlbum), MMK_S(MaskAlbumSampler),
-        MMK_S(UnknownArtistText), MMK_S(UnknownAlbumText), MMK_B(CreateDupsOnMD5Diff), MMK_I(UseSubfolderForMultiDiscAlbum),
+    static const OptionTable kSetters = {
+        MMK_OPT_S(CommitTargetFolder), MMK_OPT_B(MoveFiles), MMK_OPT_B(RenameFiles), MMK_OPT_B(DeleteSourceFiles),
+        MMK_OPT_B(DeleteDuplicates), MMK_OPT_B(IgnoreReadOnlyFlag), MMK_OPT_B(CalcMD5), MMK_OPT_B(RemoveComments), MMK_OPT_B(RemoveUrls),
+        MMK_OPT_B(RemovePics), MMK_OPT_I(IntegratePics), MMK_OPT_I(MaxIntegratedPics), MMK_OPT_B(IntegratePicsForCommittedFiles),
+        MMK_OPT_B(DeleteSuccessfullyIntegratedPics), MMK_OPT_B(ForceJpeg), MMK_OPT_B(ValidPictureTypesOnly), MMK_OPT_B(SaveTags),
+        MMK_OPT_B(StatusBackup), MMK_OPT_B(OnlyProcessReviewedAlbums), MMK_OPT_B(ConvertAlbumToDiscNumber), MMK_OPT_B(DNDMode),
+        MMK_OPT_S(FileMask), MMK_OPT_S(FileMaskWithAlbum), MMK_OPT_S(MaskArtist), MMK_OPT_S(MaskAlbum), MMK_OPT_S(MaskAlbumSampler),
+        MMK_OPT_S(UnknownArtistText), MMK_OPT_S(UnknownAlbumText), MMK_OPT_B(CreateDupsOnMD5Diff), MMK_OPT_I(UseSubfolderForMultiDiscAlbum),
         {QStringLiteral("PictureTypeSet"), [](TMerge& e, const QString& x) { e.PictureTypeSet = quint32(ToInt(QStringLiteral("PictureTypeSet"), x)); }},
         {QStringLiteral("MD5Check"), [](TMerge& e, const QString& x) { e.SetMD5Check(ToBool(QStringLiteral("MD5Check"), x)); }},
         {QStringLiteral("CommitSelection"), [](TMerge& e, const QString& x) {
@@ -61,13 +35,7 @@ void SetCommitOption(TMerge& m, const QString& name, const QString& v)
              e.CommitSelectionOnly = !x.isEmpty();
          }},
     };
-#undef MMK_B
-#undef MMK_I
-#undef MMK_S
-    const auto it = kSetters.find(name);
-    if (it == kSetters.end())
-        throw CliError(QStringLiteral("unknown commit option %1").arg(name));
-    it.value()(m, v);
+    SetFromTable(kSetters, m, name, v, "unknown commit option %1");
 }
 
 // The options the commit wizard gives the engine, from the stored settings.
@@ -139,38 +107,10 @@ QString LogField(QString s)
     return s;
 }
 
-// One operation on an engine configured for a commit, in its own savepoint.
-void RunCommitOp(const QStringList& args, CliOut& o, const std::function<void(TMerge&, const QStringList&, CliOut&)>& op)
-{
-    QStringList a = args;
-    Library lib;
-    TMerge m;
-    ConfigureCommit(m);
-    while (a.size() >= 2 && a.first() == QLatin1String("--set")) {
-        const QString nv = a.at(1);
-        a.remove(0, 2);
-        const int eq = int(nv.indexOf(QLatin1Char('=')));
-        if (eq <= 0)
-            throw CliError(QStringLiteral("--set needs NAME=VALUE, got %1").arg(nv));
-        SetCommitOption(m, nv.left(eq), nv.mid(eq + 1));
-    }
-    GlobalConnection->BeginTrans();
-    try {
-        op(m, a, o);
-        GlobalConnection->CommitTrans();
-    } catch (...) {
-        try {
-            GlobalConnection->Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
-}
+// Operations on an engine configured as for a commit.
+const Kind kCommitEngine{false, false, ConfigureCommit, SetCommitOption};
 
-#define MMK_COMMIT_OP(name, usage, ...)                                                                           \
-    MMK_CLI_CALL("TMerge." name, "[--set NAME=VALUE…] " usage, [](const QStringList& args, CliOut& out) {           \
-        RunCommitOp(args, out, [](TMerge & m, const QStringList& a, CliOut& o) __VA_ARGS__);                        \
-    })
+#define MMK_COMMIT_OP(name, usage, ...) MMK_CLI_ENGINE_OP(kCommitEngine, name, "[--set NAME=VALUE…] " usage, __VA_ARGS__)
 
 } // namespace
 

@@ -2,77 +2,24 @@
 // [--set NAME=VALUE…] TMerge.OP ARG…": one operation on a new engine over the
 // library of the data folder, committed, rolled back when it fails. Ids print
 // as numbers; an ARTISTID of "-" passes no artist to RenameAlbum.
-#include "CliLibrary.h"
-#include "CliRegistry.h"
-#include "database/Connection.h"
+#include "CliEngine.h"
 #include "import/Merge.h"
-#include "import/MergeServices.h"
-
-#include <QMap>
 
 namespace {
 
-bool Flag(const QString& name, const QString& v)
-{
-    const QString l = v.toLower();
-    if (l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("-1"))
-        return true;
-    if (l == QLatin1String("0") || l == QLatin1String("false"))
-        return false;
-    throw CliError(QStringLiteral("%1: not a Boolean: %2").arg(name, v));
-}
+using namespace CliEngine;
 
 void SetRenameOption(TMerge& m, const QString& name, const QString& v)
 {
-    static const QMap<QString, std::function<void(TMerge&, bool)>> kFlags = {
-        {QStringLiteral("UpdateAlbumTrackCounts"), [](TMerge& e, bool b) { e.UpdateAlbumTrackCounts = b; }},
-        {QStringLiteral("CheckCompleteAlbums"), [](TMerge& e, bool b) { e.CheckCompleteAlbums = b; }},
-        {QStringLiteral("DuplicatesToTrash"), [](TMerge& e, bool b) { e.DuplicatesToTrash = b; }},
-        {QStringLiteral("KeepFileInPlace"), [](TMerge& e, bool b) { e.KeepFileInPlace = b; }},
+    static const OptionTable kFlags = {
+        MMK_OPT_B(UpdateAlbumTrackCounts), MMK_OPT_B(CheckCompleteAlbums), MMK_OPT_B(DuplicatesToTrash), MMK_OPT_B(KeepFileInPlace),
     };
-    const auto it = kFlags.find(name);
-    if (it == kFlags.end())
-        throw CliError(QStringLiteral("--set: unknown option %1").arg(name));
-    it.value()(m, Flag(name, v));
+    SetFromTable(kFlags, m, name, v, "--set: unknown option %1");
 }
 
-using Op = std::function<void(TMerge&, const QStringList&, CliOut&)>;
+const Kind kRenameEngine{false, false, {}, SetRenameOption};
 
-void RunRenameOp(QStringList a, CliOut& o, const Op& op)
-{
-    QList<QPair<QString, QString>> sets;
-    while (a.size() >= 2 && a.first() == QLatin1String("--set")) {
-        const QString nv = a.at(1);
-        a.remove(0, 2);
-        const int eq = int(nv.indexOf(QLatin1Char('=')));
-        if (eq <= 0)
-            throw CliError(QStringLiteral("--set needs NAME=VALUE, got %1").arg(nv));
-        sets.append({nv.left(eq), nv.mid(eq + 1)});
-    }
-    CliLibrary lib;
-    InstallMergeServices();
-    TMerge m;
-    for (const auto& s : sets)
-        SetRenameOption(m, s.first, s.second);
-    GlobalConnection->BeginTrans();
-    try {
-        op(m, a, o);
-        GlobalConnection->CommitTrans();
-    } catch (...) {
-        try {
-            GlobalConnection->Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
-}
-
-int I(const QStringList& a, int i, const char* what) { return int(CliIntArg(a, i, what)); }
-
-#define MMK_RENAME_OP(name, usage, ...)                                                                      \
-    MMK_CLI_CALL("TMerge." name, "[--set NAME=VALUE…] " usage, [](const QStringList& args, CliOut& out) {     \
-        RunRenameOp(args, out, [](TMerge & m, const QStringList& a, CliOut& o) __VA_ARGS__);                   \
-    })
+#define MMK_RENAME_OP(name, usage, ...) MMK_CLI_ENGINE_OP(kRenameEngine, name, "[--set NAME=VALUE…] " usage, __VA_ARGS__)
 
 MMK_RENAME_OP("RenameTitle", "TRACKID FOLDERID NAME TRACKNUMBER GENREID GENRE YEAR RATING", {
     // "\0" on the command line stands for the text that clears genre or year.

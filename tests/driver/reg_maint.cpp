@@ -3,30 +3,18 @@
 // libraries, checksum recalculation and the compilation search. Each runs
 // on a new engine over the library of the data folder inside its own
 // savepoint: released when it succeeds, rolled back when it fails.
-#include "CliLibrary.h"
-#include "CliRegistry.h"
-#include "database/Connection.h"
+#include "CliEngine.h"
 #include "database/Query.h"
 #include "database/SamplerSearchLists.h"
 #include "import/Merge.h"
-#include "import/MergeServices.h"
-
-#include <QMap>
 
 namespace {
 
-int ToInt(const QString& name, const QString& v)
-{
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (!ok)
-        throw CliError(QStringLiteral("%1: not a number: %2").arg(name, v));
-    return n;
-}
+using namespace CliEngine;
 
 void SetMaintOption(TMerge& m, const QString& name, const QString& v)
 {
-    static const QMap<QString, std::function<void(TMerge&, const QString&)>> kSetters = {
+    static const OptionTable kSetters = {
         {QStringLiteral("RandomSeed"),
          [](TMerge& e, const QString& x) {
              bool ok = false;
@@ -37,44 +25,10 @@ void SetMaintOption(TMerge& m, const QString& name, const QString& v)
         {QStringLiteral("UpdateAlbumTrackCounts"), [](TMerge& e, const QString& x) { e.UpdateAlbumTrackCounts = ToInt(QStringLiteral("UpdateAlbumTrackCounts"), x) != 0; }},
         {QStringLiteral("IgnoreReadOnlyFlag"), [](TMerge& e, const QString& x) { e.IgnoreReadOnlyFlag = ToInt(QStringLiteral("IgnoreReadOnlyFlag"), x) != 0; }},
     };
-    const auto it = kSetters.find(name);
-    if (it == kSetters.end())
-        throw CliError(QStringLiteral("unknown engine option %1").arg(name));
-    it.value()(m, v);
+    SetFromTable(kSetters, m, name, v, "unknown engine option %1");
 }
 
-using MaintOp = std::function<void(TMerge&, const QStringList&, CliOut&)>;
-
-void RunMaintOp(QStringList a, CliOut& o, const MaintOp& op)
-{
-    QList<QPair<QString, QString>> sets;
-    while (a.size() >= 2 && a.first() == QLatin1String("--set")) {
-        const QString nv = a.at(1);
-        a.remove(0, 2);
-        const int eq = int(nv.indexOf(QLatin1Char('=')));
-        if (eq <= 0)
-            throw CliError(QStringLiteral("--set needs NAME=VALUE, got %1").arg(nv));
-        sets.append({nv.left(eq), nv.mid(eq + 1)});
-    }
-    CliLibrary lib;
-    InstallMergeServices();
-    TMerge m;
-    for (const auto& s : sets)
-        SetMaintOption(m, s.first, s.second);
-    GlobalConnection->BeginTrans();
-    try {
-        op(m, a, o);
-        GlobalConnection->CommitTrans();
-    } catch (...) {
-        try {
-            GlobalConnection->Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
-}
-
-int I(const QStringList& a, int i, const char* what) { return int(CliIntArg(a, i, what)); }
+const Kind kMaintEngine{false, false, {}, SetMaintOption};
 
 // "all": every current title; otherwise a comma list of track ids.
 QList<int> TitleIds(const QString& text)
@@ -105,10 +59,7 @@ void PrintSearch(const TAutoSearchSamplerDetailList& list, CliOut& o)
     }
 }
 
-#define MMK_MAINT_OP(name, usage, ...)                                                                      \
-    MMK_CLI_CALL("TMerge." name, "[--set NAME=VALUE…] " usage, [](const QStringList& args, CliOut& out) {    \
-        RunMaintOp(args, out, [](TMerge & m, const QStringList& a, CliOut& o) __VA_ARGS__);                   \
-    })
+#define MMK_MAINT_OP(name, usage, ...) MMK_CLI_ENGINE_OP(kMaintEngine, name, "[--set NAME=VALUE…] " usage, __VA_ARGS__)
 
 MMK_MAINT_OP("ReassignFolder", "SOURCEFOLDERID TARGETFOLDERID [ALBUMIDS]", {
     m.ReassignFolder(I(a, 0, "SOURCEFOLDERID"), I(a, 1, "TARGETFOLDERID"), a.value(2));

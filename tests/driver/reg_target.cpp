@@ -3,88 +3,29 @@
 // [--set NAME=VALUE…] TMerge.OP ARG…" (one operation on a new engine whose
 // path options come from the settings, committed, rolled back when it fails).
 // Record arguments are given as FIELD=VALUE.
-#include "CliLibrary.h"
-#include "CliRegistry.h"
-#include "database/Connection.h"
+#include "CliEngine.h"
 #include "database/FilenameCache.h"
 #include "import/Merge.h"
-#include "import/MergeServices.h"
 
 #include <QMap>
 
 namespace {
 
-bool ToBool(const QString& name, const QString& v)
-{
-    const QString l = v.toLower();
-    if (l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("-1"))
-        return true;
-    if (l == QLatin1String("0") || l == QLatin1String("false") || l.isEmpty())
-        return false;
-    throw CliError(QStringLiteral("%1: not a Boolean: %2").arg(name, v));
-}
-
-int ToInt(const QString& name, const QString& v)
-{
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (!ok)
-        throw CliError(QStringLiteral("%1: not a number: %2").arg(name, v));
-    return n;
-}
+using namespace CliEngine;
 
 void SetTargetOption(TMerge& m, const QString& name, const QString& v)
 {
-#define MMK_B(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = ToBool(QStringLiteral(#opt), x); }}
-#define MMK_I(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = ToInt(QStringLiteral(#opt), x); }}
-#define MMK_S(opt) {QStringLiteral(#opt), [](TMerge& e, const QString& x) { e.opt = x; }}
-    static const QMap<QString, std::function<void(TMerge&, const QString&)>> kSetters = {
-        MMK_S(CommitTargetFolder), MMK_S(FileMask), MMK_S(FileMaskWithAlbum), MMK_S(MaskArtist), MMK_S(MaskAlbum),
-        MMK_S(MaskAlbumSampler), MMK_B(MoveFiles), MMK_B(RenameFiles), MMK_B(UseAnsiEncodingForFilename),
-        MMK_B(ConvertAlbumToDiscNumber), MMK_I(UseSubfolderForMultiDiscAlbum), MMK_S(UnknownArtistText),
-        MMK_S(UnknownAlbumText), MMK_B(DeleteSourceFiles), MMK_B(DeleteDuplicates), MMK_B(CalcMD5),
-        MMK_B(IgnoreReadOnlyFlag), MMK_B(RemoveComments), MMK_B(RemoveUrls), MMK_B(RemovePics), MMK_I(IntegratePics),
+    static const OptionTable kSetters = {
+        MMK_OPT_S(CommitTargetFolder), MMK_OPT_S(FileMask), MMK_OPT_S(FileMaskWithAlbum), MMK_OPT_S(MaskArtist), MMK_OPT_S(MaskAlbum),
+        MMK_OPT_S(MaskAlbumSampler), MMK_OPT_B(MoveFiles), MMK_OPT_B(RenameFiles), MMK_OPT_B(UseAnsiEncodingForFilename),
+        MMK_OPT_B(ConvertAlbumToDiscNumber), MMK_OPT_I(UseSubfolderForMultiDiscAlbum), MMK_OPT_S(UnknownArtistText),
+        MMK_OPT_S(UnknownAlbumText), MMK_OPT_B(DeleteSourceFiles), MMK_OPT_B(DeleteDuplicates), MMK_OPT_B(CalcMD5),
+        MMK_OPT_B(IgnoreReadOnlyFlag), MMK_OPT_B(RemoveComments), MMK_OPT_B(RemoveUrls), MMK_OPT_B(RemovePics), MMK_OPT_I(IntegratePics),
     };
-#undef MMK_B
-#undef MMK_I
-#undef MMK_S
-    const auto it = kSetters.find(name);
-    if (it == kSetters.end())
-        throw CliError(QStringLiteral("--set: unknown option %1").arg(name));
-    it.value()(m, v);
+    SetFromTable(kSetters, m, name, v, "--set: unknown option %1");
 }
 
-using Op = std::function<void(TMerge&, const QStringList&, CliOut&)>;
-
-void RunTargetOp(QStringList a, CliOut& o, const Op& op)
-{
-    QList<QPair<QString, QString>> sets;
-    while (a.size() >= 2 && a.first() == QLatin1String("--set")) {
-        const QString nv = a.at(1);
-        a.remove(0, 2);
-        const int eq = int(nv.indexOf(QLatin1Char('=')));
-        if (eq <= 0)
-            throw CliError(QStringLiteral("--set needs NAME=VALUE, got %1").arg(nv));
-        sets.append({nv.left(eq), nv.mid(eq + 1)});
-    }
-    CliLibrary lib;
-    InstallMergeServices();
-    TMerge m;
-    m.LoadTargetPathSettings();
-    for (const auto& s : sets)
-        SetTargetOption(m, s.first, s.second);
-    GlobalConnection->BeginTrans();
-    try {
-        op(m, a, o);
-        GlobalConnection->CommitTrans();
-    } catch (...) {
-        try {
-            GlobalConnection->Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
-}
+const Kind kTargetEngine{false, false, [](TMerge& m) { m.LoadTargetPathSettings(); }, SetTargetOption};
 
 // FIELD=VALUE arguments from index first on.
 QMap<QString, QString> Fields(const QStringList& a, int first, const QStringList& known)
@@ -152,15 +93,10 @@ TMerge::TTitlePathParams TitlePathParams(const QStringList& a)
         s("AlbumMBID").toLatin1(), s("AlbumDGID").toLatin1());
 }
 
-int I(const QStringList& a, int i, const char* what) { return int(CliIntArg(a, i, what)); }
-
-#define MMK_TARGET_OP(name, usage, ...)                                                                       \
-    MMK_CLI_CALL("TMerge." name, "[--set NAME=VALUE…] " usage, [](const QStringList& args, CliOut& out) {     \
-        RunTargetOp(args, out, [](TMerge & m, const QStringList& a, CliOut& o) __VA_ARGS__);                   \
-    })
+#define MMK_TARGET_OP(name, usage, ...) MMK_CLI_ENGINE_OP(kTargetEngine, name, "[--set NAME=VALUE…] " usage, __VA_ARGS__)
 
 MMK_CLI_COMMAND("target", "[--set NAME=VALUE…] TRACKID", [](const QStringList& args, CliOut& out) {
-    RunTargetOp(args, out, [](TMerge& m, const QStringList& a, CliOut& o) {
+    Run(args, out, kTargetEngine, [](TMerge& m, const QStringList& a, CliOut& o) {
         const int trackId = I(a, 0, "TRACKID");
         const QString target = m.TargetFileNameOfTrack(trackId);
         if (target.isEmpty())
