@@ -35,14 +35,7 @@ namespace {
 
 const char* const kSender = "TMerge";
 
-template <class F>
-void Quietly(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
+using mmkcommit::Quietly;
 
 // Logs an exception under the guard's text and raises it again.
 template <class F>

@@ -70,6 +70,18 @@ bool Named(const QString& path)
 
 namespace mmkcommit {
 
+QString Str(TMP3UniDACQuery& q, const char* name)
+{
+    TField* f = q.FindField(QString::fromLatin1(name));
+    return f ? f->AsString() : QString();
+}
+
+int Int(TMP3UniDACQuery& q, const char* name, int def)
+{
+    TField* f = q.FindField(QString::fromLatin1(name));
+    return f && !f->IsNull() ? f->AsInteger() : def;
+}
+
 QString MissingFileText(const QString& path)
 {
     return QCoreApplication::translate("TMerge", "Die angegebene Datei \"%s\" existiert nicht.").replace(QLatin1String("%s"), path);

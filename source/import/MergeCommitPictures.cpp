@@ -33,14 +33,7 @@ namespace {
 
 const char* const kSender = "TMerge";
 
-template <class F>
-void Quietly(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
+using mmkcommit::Quietly;
 
 // An RGB picture in memory.
 struct TRgbImage {

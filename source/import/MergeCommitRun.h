@@ -7,8 +7,25 @@
 #include <QString>
 
 class TSettings;
+class TMP3UniDACQuery;
 
 namespace mmkcommit {
+
+// Runs f and drops what it throws: for clean-ups whose failure must not end
+// the run (the failure itself has been logged or does not matter).
+template <class F>
+void Quietly(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+// A column of the current row by name: empty when the query has no such
+// column; def when it has none or the value is null.
+QString Str(TMP3UniDACQuery& q, const char* name);
+int Int(TMP3UniDACQuery& q, const char* name, int def = 0);
 
 // Message texts of the commit log rows (German source texts, translated).
 inline QString TextCopyFailed() { return QCoreApplication::translate("TMerge", "Fehler: Datei konnte nicht kopiert werden."); }

@@ -22,26 +22,9 @@ namespace {
 
 const char* const kSender = "TMerge";
 
-template <class F>
-void Quietly(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
-QString Str(TMP3UniDACQuery& q, const char* name)
-{
-    TField* f = q.FindField(QString::fromLatin1(name));
-    return f ? f->AsString() : QString();
-}
-
-int Int(TMP3UniDACQuery& q, const char* name, int def = 0)
-{
-    TField* f = q.FindField(QString::fromLatin1(name));
-    return f && !f->IsNull() ? f->AsInteger() : def;
-}
+using mmkcommit::Int;
+using mmkcommit::Quietly;
+using mmkcommit::Str;
 
 double Float(TMP3UniDACQuery& q, const char* name, double def)
 {
