@@ -5,10 +5,10 @@
 //
 // The library is built once per run in a temporary data folder
 // ($MMK_BENCH_DIR or the system's temporary folder).
+#include "BenchLibrary.h"
 #include "core/AppFolders.h"
 #include "core/Registry.h"
 #include "database/Connection.h"
-#include "database/NameForms.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
 
@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
 
 #include <memory>
 #include <vector>
@@ -27,21 +26,6 @@ constexpr int kArtists = 2000;
 constexpr int kAlbums = 8000;
 constexpr int kTitles = 100000;
 constexpr int kLookups = 10000;
-
-QString ArtistName(int i) { return QStringLiteral("Artist Nümber %1 of the Night").arg(i); }
-QString AlbumName(int i) { return QStringLiteral("Greatest Hits Vol. %1 (Disc %2)").arg(i / 2 + 1).arg(i % 2 + 1); }
-QString TitleName(int i) { return QStringLiteral("%1 - Song Title Ärger %2").arg(i % 20 + 1, 2, 10, QLatin1Char('0')).arg(i); }
-
-void Bind(sqlite3_stmt* st, int index, const QString& s)
-{
-    sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
-}
-
-void Run(sqlite3_stmt* st)
-{
-    sqlite3_step(st);
-    sqlite3_reset(st);
-}
 
 void EndRun()
 {
@@ -60,52 +44,7 @@ void PrepareLibrary()
     qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/config")).toUtf8());
     OpenConnection();
-    sqlite3* db = GlobalConnection->Handle();
-    sqlite3_stmt* artist = nullptr;
-    sqlite3_stmt* album = nullptr;
-    sqlite3_stmt* title = nullptr;
-    sqlite3_prepare_v2(db, "insert into artist (artistid, ArtistName, ArtistNameCI, ArtistNameKey, ArtistNameKeyEx, main, deleted, preview) "
-                           "values (?, ?, ?, ?, ?, 1, 0, 0)", -1, &artist, nullptr);
-    sqlite3_prepare_v2(db, "insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, AlbumNameKey, AlbumNameKeyEx, main, deleted, preview) "
-                           "values (?, ?, 1, ?, ?, ?, ?, 1, 0, 0)", -1, &album, nullptr);
-    sqlite3_prepare_v2(db, "insert into title (trackid, artistid, albumid, TrackName, TrackNameCI, TrackNameKey, TrackNameKeyEx, filename, main, deleted, preview) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0)", -1, &title, nullptr);
-    for (int i = 1; i <= kArtists; ++i) {
-        const QString n = ArtistName(i);
-        sqlite3_bind_int(artist, 1, i);
-        Bind(artist, 2, n);
-        Bind(artist, 3, GetNameCI(n));
-        Bind(artist, 4, GetNameKey(n, 1));
-        Bind(artist, 5, GetNameKeyList(n, 1));
-        Run(artist);
-    }
-    for (int i = 1; i <= kAlbums; ++i) {
-        const QString n = AlbumName(i);
-        sqlite3_bind_int(album, 1, i);
-        sqlite3_bind_int(album, 2, (i - 1) % kArtists + 1);
-        Bind(album, 3, n);
-        Bind(album, 4, GetNameCI(n));
-        Bind(album, 5, GetNameKey(n, 1));
-        Bind(album, 6, GetNameKeyList(n, 1));
-        Run(album);
-    }
-    for (int i = 1; i <= kTitles; ++i) {
-        const QString n = TitleName(i);
-        const int albumId = (i - 1) % kAlbums + 1;
-        sqlite3_bind_int(title, 1, i);
-        sqlite3_bind_int(title, 2, (albumId - 1) % kArtists + 1);
-        sqlite3_bind_int(title, 3, albumId);
-        Bind(title, 4, n);
-        Bind(title, 5, GetNameCI(n));
-        Bind(title, 6, GetNameKey(n, 1));
-        Bind(title, 7, GetNameKeyList(n, 1));
-        Bind(title, 8, QStringLiteral("/music/Artist %1/Album %2/%3.mp3").arg((albumId - 1) % kArtists + 1).arg(albumId).arg(i));
-        Run(title);
-    }
-    sqlite3_finalize(artist);
-    sqlite3_finalize(album);
-    sqlite3_finalize(title);
-    GlobalConnection->CommitTrans();
+    bench::FillLibrary(kTitles, kAlbums, kArtists, QStringLiteral("/music"));
     GlobalConnection->Execute(QStringLiteral("ANALYZE"));
     GlobalConnection->CommitTrans();
     EndRun();
@@ -152,7 +91,7 @@ void Lookups(benchmark::State& state, const QString& sql, const std::function<QS
 void BM_ArtistLookups_unicode_ci(benchmark::State& state)
 {
     Lookups(state, QStringLiteral("select artistid from artist where ArtistNameCI = ? collate unicode_ci and main = 1 and deleted = 0"),
-            [](int i) { return ArtistName(i).toLower(); }, kArtists);
+            [](int i) { return bench::GenArtistName(i).toLower(); }, kArtists);
 }
 BENCHMARK(BM_ArtistLookups_unicode_ci)->Unit(benchmark::kMillisecond);
 
@@ -167,7 +106,7 @@ BENCHMARK(BM_AlbumLookups_unicode_ciAlb)->Unit(benchmark::kMillisecond);
 void BM_TitleLookups_unicode_ci(benchmark::State& state)
 {
     Lookups(state, QStringLiteral("select trackid from title where TrackNameCI = ? collate unicode_ci and main = 1 and deleted = 0"),
-            [](int i) { return TitleName(i).toLower(); }, kTitles);
+            [](int i) { return bench::GenTitleName(i).toLower(); }, kTitles);
 }
 BENCHMARK(BM_TitleLookups_unicode_ci)->Unit(benchmark::kMillisecond);
 

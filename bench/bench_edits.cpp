@@ -5,6 +5,7 @@
 // $MMK_CORPUS) is copied to a temporary folder and imported first.
 #include <benchmark/benchmark.h>
 
+#include "BenchFiles.h"
 #include "BenchLibrary.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
@@ -34,11 +35,8 @@ void CommitOuter()
 
 bool Prepare()
 {
-    g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/mmkbench-edits-XXXXXX"));
+    g_dir = bench::MakeHome(QStringLiteral("mmkbench-edits-XXXXXX"));
     const QString d = g_dir->path();
-    qputenv("HOME", d.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (d + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (d + QStringLiteral("/.local/share")).toUtf8());
     QString source = qEnvironmentVariable("MMK_CORPUS");
     if (source.isEmpty())
         source = QStringLiteral("/work/corpus");
@@ -48,14 +46,9 @@ bool Prepare()
     }
     g_corpus = d + QStringLiteral("/corpus");
     g_moved = d + QStringLiteral("/moved");
-    QProcess cp;
-    cp.start(QStringLiteral("cp"), {QStringLiteral("-r"), source, g_corpus});
-    if (!cp.waitForFinished(300000) || cp.exitCode() != 0)
+    if (!bench::RunTool(QStringLiteral("cp"), {QStringLiteral("-r"), source, g_corpus}, 300000))
         return false;
-    if (!OpenConnection())
-        return false;
-    SetActiveSimilarityFactor(1.0);
-    return true;
+    return bench::OpenLibrary();
 }
 
 // The corpus imported with MD5 sums and committed in place, kept as a copy
@@ -155,14 +148,5 @@ BENCHMARK(BM_PurgeFolder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (!Prepare()) {
-        std::fprintf(stderr, "could not prepare the corpus or the library\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_dir;
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Prepare, QStringLiteral("could not prepare the corpus or the library"), [] { delete g_dir; });
 }

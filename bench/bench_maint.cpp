@@ -7,6 +7,7 @@
 //   afterwards (outside the timing).
 #include <benchmark/benchmark.h>
 
+#include "BenchFiles.h"
 #include "BenchLibrary.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
@@ -43,16 +44,12 @@ bool CopyTree(const QString& from, const QString& to)
 
 bool Prepare(const QString& corpus)
 {
-    g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/mmkbench-maint-XXXXXX"));
+    g_dir = bench::MakeHome(QStringLiteral("mmkbench-maint-XXXXXX"));
     const QString d = g_dir->path();
-    qputenv("HOME", d.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (d + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (d + QStringLiteral("/.local/share")).toUtf8());
     if (!CopyTree(corpus, d + QStringLiteral("/music")))
         return false;
-    if (!OpenConnection())
+    if (!bench::OpenLibrary())
         return false;
-    SetActiveSimilarityFactor(1.0);
     TMerge m;
     m.CommitTargetFolder = d + QStringLiteral("/library");
     m.SetUnknownArtistText(QStringLiteral("Unknown Artist"));
@@ -164,16 +161,12 @@ BENCHMARK(BM_MoveFolderBig)->Arg(0)->Arg(1)->ArgName("otherparent")->Unit(benchm
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     const QString corpus = qEnvironmentVariable("MMK_CORPUS", QStringLiteral("/work/corpus"));
-    if (!Prepare(corpus)) {
-        std::fprintf(stderr, "could not prepare the corpus library from %s (build it with scripts/make_corpus.sh)\n", qPrintable(corpus));
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    GlobalConnection->Rollback();
-    delete g_dir;
-    return 0;
+    return bench::RunBenchmarks(
+        argc, argv, [&] { return Prepare(corpus); },
+        QStringLiteral("could not prepare the corpus library from %1 (build it with scripts/make_corpus.sh)").arg(corpus),
+        [] {
+            GlobalConnection->Rollback();
+            delete g_dir;
+        });
 }

@@ -2,8 +2,7 @@
 // each) into a fresh library, MD5 off and on, and the second scan of one
 // compilation folder (12 artists, one album), whose first pass is rolled
 // back. The per-folder commits are part of every figure.
-#include <benchmark/benchmark.h>
-
+#include "BenchFiles.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
 #include "database/RowLookup.h"
@@ -21,12 +20,7 @@ namespace {
 QTemporaryDir* g_dir = nullptr;
 QString g_music, g_sampler, g_target;
 
-bool RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+using bench::RunTool;
 
 bool Mp3(const QString& wav, const QString& out, const QString& artist, const QString& album, const QString& title)
 {
@@ -37,11 +31,8 @@ bool Mp3(const QString& wav, const QString& out, const QString& artist, const QS
 
 bool MakeFiles()
 {
-    g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/mmkbench-XXXXXX"));
+    g_dir = bench::MakeHome(QStringLiteral("mmkbench-XXXXXX"));
     const QString d = g_dir->path();
-    qputenv("HOME", d.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (d + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (d + QStringLiteral("/.local/share")).toUtf8());
     const QString wav = d + QStringLiteral("/tone.wav");
     if (!RunTool(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
                                         QStringLiteral("1"), wav, QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"),
@@ -62,10 +53,7 @@ bool MakeFiles()
                  QStringLiteral("Hit %1").arg(i)))
             return false;
     QFile::remove(wav);
-    if (!OpenConnection())
-        return false;
-    SetActiveSimilarityFactor(1.0);
-    return true;
+    return bench::OpenLibrary();
 }
 
 void Scan(const QString& folder, bool md5)
@@ -114,14 +102,6 @@ BENCHMARK(BM_CompilationFolderTwoPasses)->Unit(benchmark::kMillisecond)->Iterati
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (!MakeFiles()) {
-        std::fprintf(stderr, "could not generate the files (sox and lame are needed)\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_dir;
-    return 0;
+    return bench::RunBenchmarks(argc, argv, MakeFiles, QStringLiteral("could not generate the files (sox and lame are needed)"),
+                                [] { delete g_dir; });
 }

@@ -5,6 +5,7 @@
 // figure. The files are one encoded tone, copied and retagged by mutagen.
 #include <benchmark/benchmark.h>
 
+#include "BenchFiles.h"
 #include "BenchLibrary.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
@@ -26,13 +27,8 @@ constexpr int kPerFolder = 10;
 QTemporaryDir* g_dir = nullptr;
 QString g_music, g_target;
 
-bool RunTool(const QString& program, const QStringList& args, int timeoutMs = 600000)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(program, args);
-    return p.waitForFinished(timeoutMs) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-}
+// Tools may take long on 10,000 files; what they complain about is shown.
+bool RunTool(const QString& program, const QStringList& args) { return bench::RunTool(program, args, 600000, true); }
 
 // Copies the tone into every folder and tags each copy in one Python run.
 bool MakeFiles(const QString& tone)
@@ -64,11 +60,8 @@ for f in range(folders):
 
 bool Prepare()
 {
-    g_dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/mmkbenchlarge-XXXXXX"));
+    g_dir = bench::MakeHome(QStringLiteral("mmkbenchlarge-XXXXXX"));
     const QString d = g_dir->path();
-    qputenv("HOME", d.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (d + QStringLiteral("/.config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (d + QStringLiteral("/.local/share")).toUtf8());
     const QString wav = d + QStringLiteral("/tone.wav"), mp3 = d + QStringLiteral("/tone.mp3");
     if (!RunTool(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("22050"), QStringLiteral("-c"),
                                         QStringLiteral("1"), QStringLiteral("-b"), QStringLiteral("16"), wav, QStringLiteral("synth"),
@@ -81,9 +74,8 @@ bool Prepare()
         return false;
     QFile::remove(wav);
     QFile::remove(mp3);
-    if (!OpenConnection())
+    if (!bench::OpenLibrary())
         return false;
-    SetActiveSimilarityFactor(1.0);
     bench::FillLibrary(100000, 10000, 2000, d + QStringLiteral("/committed"));
     return true;
 }
@@ -108,14 +100,6 @@ BENCHMARK(BM_ScanTenThousandIntoHundredThousand)->Unit(benchmark::kMillisecond)-
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    if (!Prepare()) {
-        std::fprintf(stderr, "could not prepare the files (sox, lame and python3-mutagen are needed)\n");
-        return 1;
-    }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    delete g_dir;
-    return 0;
+    return bench::RunBenchmarks(argc, argv, Prepare, QStringLiteral("could not prepare the files (sox, lame and python3-mutagen are needed)"),
+                                [] { delete g_dir; });
 }
