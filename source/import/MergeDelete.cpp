@@ -2,6 +2,7 @@
 // deleted = 1 and the commit takes them (and the files of committed titles)
 // away later; rows that never reached the files go at once.
 #include "import/Merge.h"
+#include "import/MergeEndProgress.h"
 
 #include "core/Logging.h"
 #include "core/MainMessages.h"
@@ -154,17 +155,7 @@ void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
 
 void TMerge::DeleteFolderAlbums(int folderId)
 {
-    struct EndProgress {
-        TMerge& m;
-        ~EndProgress()
-        {
-            try {
-                if (m.OnProgress)
-                    m.OnProgress(-1, -1);
-            } catch (...) {
-            }
-        }
-    } end{*this};
+    TMergeEndProgress end{*this};
     auto folders = CreateQuery(2);
     folders->SQL = QStringLiteral("Select * from folders where folderid = ? and deleted = 0");
     folders->Params = {folderId};

@@ -2,6 +2,7 @@
 // and what the album and artist questions do themselves: moving the titles to
 // the trash folder, or deleting only an artist's empty albums.
 #include "import/Merge.h"
+#include "import/MergeEndProgress.h"
 
 #include "core/Language.h"
 #include "core/Logging.h"
@@ -101,20 +102,6 @@ QLocale UserLocale()
 QString CancelCaption() { return Tr("Abbrechen"); }
 QString CancelNote() { return Tr("Es wird nichts gelöscht, alles bleibt beim alten"); }
 
-// Ends a question's run: progress and status cleared on every path.
-struct EndProgress {
-    TMerge& m;
-    ~EndProgress()
-    {
-        try {
-            if (m.OnProgress)
-                m.OnProgress(-1, -1);
-            if (m.OnStatus)
-                m.OnStatus(QString());
-        } catch (...) {
-        }
-    }
-};
 
 QString SettingText(QString TSettings::*field, const QString& fallback)
 {
@@ -341,7 +328,8 @@ int TMerge::AskArtistDeleteForm(QObject* owner, bool moveAllowed, const QStringL
 
 int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bool updateTrackCounts)
 {
-    EndProgress end{*this};
+    // A question's run ends with progress and status cleared.
+    TMergeEndProgress end{*this, true};
     auto titles = CreateQuery(1);
     titles->SQL = QStringLiteral("select * from title where albumid = ? and deleted = 0 and main=1 order by artistid, row_id");
     titles->Params = {albumId};
@@ -407,7 +395,8 @@ int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bo
 
 int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, bool updateTrackCounts)
 {
-    EndProgress end{*this};
+    // A question's run ends with progress and status cleared.
+    TMergeEndProgress end{*this, true};
     auto titles = CreateQuery(1);
     titles->SQL = QStringLiteral("select * from title where title.artistid = ? and title.deleted = 0 and title.main=1 "
                                  "order by albumid, row_id");

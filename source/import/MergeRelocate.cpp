@@ -2,6 +2,7 @@
 // failed commits, immediate deletes, additional artists, lyrics, genres and
 // file sizes. Changes are preview changes unless said otherwise.
 #include "import/Merge.h"
+#include "import/MergeEndProgress.h"
 #include "import/MergeRenameCommon.h"
 
 #include "core/AppFolders.h"
@@ -396,17 +397,7 @@ void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QStr
     added->SQL = QStringLiteral("Select * from title where 1 = 0");
     added->Open();
 
-    struct EndProgress {
-        TMerge& m;
-        ~EndProgress()
-        {
-            try {
-                if (m.OnProgress)
-                    m.OnProgress(-1, -1);
-            } catch (...) {
-            }
-        }
-    } end{*this};
+    TMergeEndProgress end{*this};
     const int count = q->RecordCount();
     bool changed = false;
     int lastAlbum = -2;
