@@ -1,9 +1,16 @@
 #pragma once
 // Helpers shared by the merge-engine tests.
+#include "common/TestEnv.h"
+#include "database/Connection.h"
 #include "database/Query.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -30,6 +37,38 @@ inline QString Scalar(const QString& sql)
 {
     const QStringList c = Column(sql);
     return c.isEmpty() ? QString() : c.first();
+}
+
+inline void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
+inline int Id(const QString& sql) { return Scalar(sql).toInt(); }
+
+// Every row of the tables, for "nothing changed" checks.
+inline QStringList Snapshot(std::initializer_list<const char*> tables)
+{
+    QStringList all;
+    for (const char* t : tables)
+        all << QLatin1String(t) << Column(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(t)));
+    return all;
+}
+
+// An MP3 at out (its folders made) of a one-second 440 Hz tone, tagged by
+// lame with artist, album, title and, when above 0, track. The tone is made
+// at wav when it is not there yet.
+inline QString ToneMp3(const QString& wav, const QString& out, const QString& artist, const QString& album,
+                       const QString& title, int track = 0)
+{
+    if (!QFileInfo::exists(wav)) {
+        const auto r = mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    }
+    QDir().mkpath(QFileInfo(out).path());
+    QStringList args = {"--quiet", "-b", "64", "--ta", artist, "--tl", album, "--tt", title};
+    if (track > 0)
+        args << QStringLiteral("--tn") << QString::number(track);
+    args << wav << out;
+    const auto r = mmktest::Run(QStringLiteral("lame"), args);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return out;
 }
 
 } // namespace importtest

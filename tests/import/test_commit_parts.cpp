@@ -40,15 +40,8 @@ struct CommitPartsTest : ::testing::Test {
     }
     QString Mp3(const QString& name, const QString& title, int track)
     {
-        const QString wav = mmktest::TestHome() + QStringLiteral("/tone.wav");
-        if (!QFileInfo::exists(wav))
-            EXPECT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
-        const QString out = src + QLatin1Char('/') + name;
-        EXPECT_EQ(mmktest::Run("lame", {"--quiet", "-b", "64", "--ta", "Anna Berg", "--tl", "Parts", "--tt", title, "--tn",
-                                        QString::number(track), wav, out})
-                      .exitCode,
-                  0);
-        return out;
+        return importtest::ToneMp3(mmktest::TestHome() + QStringLiteral("/tone.wav"), src + QLatin1Char('/') + name,
+                                   QStringLiteral("Anna Berg"), QStringLiteral("Parts"), title, track);
     }
     QString One(const QString& sql)
     {

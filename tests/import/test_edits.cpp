@@ -25,16 +25,13 @@ namespace {
 using importtest::Column;
 using importtest::Scalar;
 
-void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
-int Id(const QString& sql) { return Scalar(sql).toInt(); }
+using importtest::Exec;
+using importtest::Id;
 
-// Every row of the tables the deletes touch, for "nothing changed" checks.
+// Every row of the tables the deletes touch.
 QStringList Snapshot()
 {
-    QStringList all;
-    for (const char* t : {"title", "album", "artist", "folders", "MetaData", "moreartists", "tagrel", "checkrel", "tags"})
-        all << QLatin1String(t) << Column(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(t)));
-    return all;
+    return importtest::Snapshot({"title", "album", "artist", "folders", "MetaData", "moreartists", "tagrel", "checkrel", "tags"});
 }
 
 struct EditsTest : ::testing::Test {

@@ -25,16 +25,10 @@ namespace {
 using importtest::Column;
 using importtest::Scalar;
 
-void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
-int Id(const QString& sql) { return Scalar(sql).toInt(); }
+using importtest::Exec;
+using importtest::Id;
 
-QStringList Snapshot()
-{
-    QStringList all;
-    for (const char* t : {"title", "album", "artist", "MetaData", "moreartists", "tagrel", "tags"})
-        all << QLatin1String(t) << Column(QStringLiteral("select * from %1 order by rowid").arg(QLatin1String(t)));
-    return all;
-}
+QStringList Snapshot() { return importtest::Snapshot({"title", "album", "artist", "MetaData", "moreartists", "tagrel", "tags"}); }
 
 bool WriteFile(const QString& path, const QByteArray& data)
 {

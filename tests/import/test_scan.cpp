@@ -58,16 +58,7 @@ struct ScanTest : ::testing::Test {
 
     QString Mp3(const QString& name, const QString& artist, const QString& album, const QString& title)
     {
-        const QString wav = dir + QStringLiteral("/.tone.wav");
-        if (!QFileInfo::exists(wav)) {
-            const auto r = mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"});
-            EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        }
-        const QString out = dir + QLatin1Char('/') + name;
-        QDir().mkpath(QFileInfo(out).path());
-        const auto r = mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "64", "--ta", artist, "--tl", album, "--tt", title, wav, out});
-        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        return out;
+        return importtest::ToneMp3(dir + QStringLiteral("/.tone.wav"), dir + QLatin1Char('/') + name, artist, album, title);
     }
     void Write(const QString& name, const QByteArray& data)
     {
