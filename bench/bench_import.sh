@@ -61,7 +61,9 @@ else
 fi
 
 # Our import: every file through ImportFile, one command for all of them
-# (the library is opened once per command).
+# (the library is opened once per command), as one import batch as the import
+# wizard runs a list of files (the command's default): the look-up caches of
+# the run are on.
 fresh_home
 mapfile -t files <"$work/files.txt"
 measure mmkcli-import "$mmkcli" import CalcMD5=0 "${files[@]}"
@@ -70,12 +72,11 @@ echo "mmkcli-import: $imported imported, $(grep -vc '^imported|' "$work/mmkcli-i
 titles=$("$mmkcli" sql "select count(*) from title where deleted = 0")
 echo "mmkcli-import: $titles title rows"
 
-# The same files as one import batch, as the import wizard runs a list of
-# files: the look-up caches of the run are on.
+# The same files each imported as a single file (no batch caches).
 fresh_home
-measure mmkcli-import-batch "$mmkcli" import CalcMD5=0 UseImportCaches=1 "${files[@]}"
-imported=$(grep -c '^imported|' "$work/mmkcli-import-batch.out" || true)
-echo "mmkcli-import-batch: $imported imported, $("$mmkcli" sql "select count(*) from title where deleted = 0") title rows"
+measure mmkcli-import-plain "$mmkcli" import CalcMD5=0 UseImportCaches=0 "${files[@]}"
+imported=$(grep -c '^imported|' "$work/mmkcli-import-plain.out" || true)
+echo "mmkcli-import-plain: $imported imported, $("$mmkcli" sql "select count(*) from title where deleted = 0") title rows"
 
 # The same file-by-file import with the run in one transaction (each file
 # still in a savepoint of its own), without and with the bulk caches of an
@@ -109,7 +110,7 @@ EOF
     measure beets-import beet import -A -C -q "$corpus"
     echo "beets-import: $(beet ls | wc -l) items"
     theirs=$(cat "$work/beets-import.secs")
-    for label in mmkcli-import mmkcli-import-batch engine-batch engine-batch-caches; do
+    for label in mmkcli-import mmkcli-import-plain engine-batch engine-batch-caches; do
         [ -f "$work/$label.secs" ] || continue
         awk -v a="$theirs" -v b="$(cat "$work/$label.secs")" -v l="$label" \
             'BEGIN { if (b > 0) printf "beets/%s|%.1fx\n", l, a / b }'

@@ -338,17 +338,22 @@ MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE… | FOLDER… |
     TMerge m;
     ConfigureFromSettings(m);
     int i = 0;
+    bool cachesGiven = false;
     for (; i < a.size(); ++i) {
         const int eq = int(a.at(i).indexOf(QLatin1Char('=')));
         if (eq <= 0 || a.at(i).contains(QLatin1Char('/')))
             break;
+        cachesGiven = cachesGiven || a.at(i).left(eq) == QLatin1String("UseImportCaches");
         SetOption(m, a.at(i).left(eq), a.at(i).mid(eq + 1));
     }
     if (i >= a.size())
         throw CliError(QStringLiteral("usage: mmkcli import [NAME=VALUE…] FILE…"));
-    // "UseImportCaches=1" makes the files one import batch as the import
-    // wizard runs it: the look-up caches and the compilation-folder cache are
-    // on, and a missing file is an error without a question.
+    // The files are one import batch as the import wizard runs them: the
+    // look-up caches and the compilation-folder cache are on, and a missing
+    // file is an error without a question. "UseImportCaches=0" imports them
+    // one by one as single files, each with the questions of its own.
+    if (!cachesGiven)
+        m.SetBulkMode(true);
     if (m.UseImportCaches)
         m.SetUseSamplerFolderCache(true);
     m.SetImportTime(DatabaseNow());

@@ -406,10 +406,18 @@ TEST(Driver, CallRunsOneOperationAndRollbackRestores)
     // The options may also stand before the operation's name.
     const auto before = mmktest::Mmkcli({"call", "--set", "DuplicatesToTrash=1", "TMerge.GetDuplicatesToTrash"});
     EXPECT_EQ(before.out.trimmed(), QStringLiteral("True")) << before.err.toStdString();
-    const auto missing = mmktest::Mmkcli({"import", "--answer", "1", "/nowhere/x.mp3"});
+    // A single file's import asks about a missing file; an import batch (the
+    // default of the command) reports it without a question.
+    const auto missing = mmktest::Mmkcli({"import", "--answer", "1", "UseImportCaches=0", "/nowhere/x.mp3"});
     EXPECT_EQ(missing.out,
               QStringLiteral("question|Die angegebene Datei \"/nowhere/x.mp3\" existiert nicht.|Retry,Cancel\n"
                              "error|/nowhere/x.mp3|Die angegebene Datei \"/nowhere/x.mp3\" existiert nicht.\n"));
+    const auto batch = mmktest::Mmkcli({"import", "/nowhere/x.mp3"});
+    EXPECT_EQ(batch.exitCode, 0) << batch.err.toStdString();
+    EXPECT_FALSE(batch.out.contains(QStringLiteral("question|"))) << batch.out.toStdString();
+    EXPECT_TRUE(batch.out.startsWith(QStringLiteral("error|/nowhere/x.mp3|")) || batch.out.startsWith(QStringLiteral("unknown|/nowhere/x.mp3")))
+        << batch.out.toStdString();
+    EXPECT_EQ(mmktest::Mmkcli({"sql", "select count(*) from title"}).out.trimmed(), QStringLiteral("1"));
     ASSERT_EQ(mmktest::Mmkcli({"rollback"}).exitCode, 0);
     EXPECT_EQ(mmktest::Mmkcli({"sql", "select count(*) from title"}).out.trimmed(), QStringLiteral("0"));
 }
