@@ -330,12 +330,17 @@ bool FindTrackByMD5(TDebugAdoQuery& query, const QString& md5, int folderId, TTr
         return false;
     }
     query.Close();
-    if (folderId == -1)
-        query.SQL = QStringLiteral("select * from title where MD5Sum = '") + md5 + QStringLiteral("' and deleted = 0");
-    else
-        query.SQL = QStringLiteral(" select title.*  from album, title  where title.MD5Sum = '") + md5 + QStringLiteral("'")
+    // Bound values: the statement text stays the same from file to file and
+    // is prepared once.
+    if (folderId == -1) {
+        query.SQL = QStringLiteral("select * from title where MD5Sum = ? and deleted = 0");
+        query.Params = {md5};
+    } else {
+        query.SQL = QStringLiteral(" select title.*  from album, title  where title.MD5Sum = ?")
             + QStringLiteral("   and title.deleted = 0  ") + QStringLiteral("   and album.deleted = 0  ")
-            + QStringLiteral("   and album.albumid = title.albumid ") + QStringLiteral("   and album.folderid = %1").arg(folderId);
+            + QStringLiteral("   and album.albumid = title.albumid ") + QStringLiteral("   and album.folderid = ?");
+        query.Params = {md5, folderId};
+    }
     query.Open();
     if (query.IsEmpty())
         return false;
