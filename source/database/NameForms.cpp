@@ -2,7 +2,10 @@
 
 #include "core/UnicodeCompare.h"
 
+#include <QVarLengthArray>
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -351,29 +354,78 @@ int GetSimilarityThreshold(const QString& name, double factor)
     return RoundHalfEven((100 - base) * factor + base);
 }
 
-void SplitNumbers(const QString& text, QString& numbers, QString& rest)
+namespace {
+
+// Index of a Roman numeral i..xx (0 for "i") when the word is one in any case,
+// else -1. Letters are compared case-folded, as a case-blind search does.
+int RomanNumeralIndex(const QChar* w, int n)
 {
     static const char* const kRoman[] = {"i", "ii", "iii", "iv", "v", "vi", "vii", "viii", "ix", "x",
                                          "xi", "xii", "xiii", "xiv", "xv", "xvi", "xvii", "xviii", "xix", "xx"};
+    if (n < 1 || n > 5)
+        return -1;
+    char folded[6];
+    for (int k = 0; k < n; ++k) {
+        const char16_t c = w[k].toCaseFolded().unicode();
+        if (c != u'i' && c != u'v' && c != u'x')
+            return -1;
+        folded[k] = char(c);
+    }
+    folded[n] = 0;
+    for (int r = 0; r < 20; ++r)
+        if (std::strcmp(folded, kRoman[r]) == 0)
+            return r;
+    return -1;
+}
+
+} // namespace
+
+void SplitNumbers(const QString& text, QString& numbers, QString& rest)
+{
+    // A Roman numeral counts when it is a whole word (word boundaries or the
+    // text's ends on both sides). Removing such a word never makes another
+    // word whole, so one pass over the words finds them all; the numerals are
+    // listed in the order i..xx, each from the text's end towards its start.
     numbers.clear();
     rest.clear();
-    QString t = text;
-    for (const char* numeral : kRoman) {
-        const QString r = QLatin1String(numeral);
-        int from = int(t.size()) - 1;
-        while (from >= 0) {
-            const int at = int(t.lastIndexOf(r, from, Qt::CaseInsensitive));
-            if (at < 0)
-                break;
-            const int after = at + int(r.size());
-            const bool okBefore = at == 0 || IsWordBoundary(t[at - 1]);
-            const bool okAfter = after >= t.size() || IsWordBoundary(t[after]);
-            if (okBefore && okAfter) {
-                numbers += t.mid(at, r.size());
-                t.remove(at, r.size());
-            }
-            from = at - 1;
+    struct Found {
+        int roman;
+        int at;
+        int size;
+    };
+    QVarLengthArray<Found, 8> found;
+    const int n = int(text.size());
+    const QChar* p = text.constData();
+    for (int i = 0; i < n;) {
+        if (IsWordBoundary(p[i])) {
+            ++i;
+            continue;
         }
+        int j = i;
+        while (j < n && !IsWordBoundary(p[j]))
+            ++j;
+        const int r = RomanNumeralIndex(p + i, j - i);
+        if (r >= 0)
+            found.append({r, i, j - i});
+        i = j;
+    }
+    QString t;
+    if (found.isEmpty()) {
+        t = text;
+    } else {
+        std::stable_sort(found.begin(), found.end(), [](const Found& x, const Found& y) {
+            return x.roman != y.roman ? x.roman < y.roman : x.at > y.at;
+        });
+        for (const Found& f : found)
+            numbers += QStringView(text).mid(f.at, f.size);
+        std::sort(found.begin(), found.end(), [](const Found& x, const Found& y) { return x.at < y.at; });
+        t.reserve(n);
+        int from = 0;
+        for (const Found& f : found) {
+            t += QStringView(text).mid(from, f.at - from);
+            from = f.at + f.size;
+        }
+        t += QStringView(text).mid(from);
     }
     t = t.trimmed();
     for (QChar c : t) {
