@@ -225,7 +225,11 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
         // EscapeSQLText doubled the quotes for a literal; a bound value keeps them single.
         QString pattern = head + QLatin1Char('%') + tail;
         pattern.replace(QLatin1String("''"), QLatin1String("'"));
-        sql = QStringLiteral("Select * from %1 where %2 like ? ").arg(table, keyColumn);
+        // "? || ''" keeps SQLite from preparing the statement again for each
+        // new pattern (a bare bound pattern of LIKE is looked at by its query
+        // planner); the key column's index cannot serve a case-blind LIKE, so
+        // the plan is the same scan either way.
+        sql = QStringLiteral("Select * from %1 where %2 like ? || '' ").arg(table, keyColumn);
         if (headEscaped || tailEscaped)
             sql += QStringLiteral("  ESCAPE '!' ");
         sql += QStringLiteral(" and deleted = 0 ");
