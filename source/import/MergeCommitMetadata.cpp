@@ -146,6 +146,23 @@ void TMerge::CommitMetadata()
         }
         return ok;
     };
+    // Places the file unless the row is done already, then points the row at
+    // its target (a play list becomes a main row); the path it ends at counts
+    // as handled either way.
+    auto finishRow = [&](qint64 rowId, const QString& source, const QString& target, bool rowDone, bool hasCommitted, bool shared) {
+        const bool playlist = IsPlaylistFile(source);
+        if (!rowDone)
+            rowDone = place(rowId, source, target, hasCommitted, shared);
+        if (rowDone) {
+            Run(QStringLiteral("update metadata   set sourcefilename='',   filename = ?,   preview=0, deleted=0 %1 where row_id = %2")
+                    .arg(playlist ? QStringLiteral(",main=1") : QString())
+                    .arg(rowId),
+                {target});
+            handled.insert(PathKey(target));
+        } else {
+            handled.insert(PathKey(source));
+        }
+    };
 
     // 3. Album files.
     QString sql = QStringLiteral(
@@ -245,18 +262,7 @@ void TMerge::CommitMetadata()
                 MakeFolders(FolderOf(target));
                 rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
             }
-            const bool playlist = IsPlaylistFile(source);
-            if (!rowDone)
-                rowDone = place(rowId, source, target, hasCommitted, shared);
-            if (rowDone) {
-                Run(QStringLiteral("update metadata   set sourcefilename='',   filename = ?,   preview=0, deleted=0 %1 where row_id = %2")
-                        .arg(playlist ? QStringLiteral(",main=1") : QString())
-                        .arg(rowId),
-                    {target});
-                handled.insert(PathKey(target));
-            } else {
-                handled.insert(PathKey(source));
-            }
+            finishRow(rowId, source, target, rowDone, hasCommitted, shared);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("CommitMetadata"), &e);
             report(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
@@ -326,18 +332,7 @@ void TMerge::CommitMetadata()
                 rowDone = identical;
             }
             const bool shared = MetadataUsers(source) > 1;
-            const bool playlist = IsPlaylistFile(source);
-            if (!rowDone)
-                rowDone = place(rowId, source, target, hasCommitted && !shared, shared);
-            if (rowDone) {
-                Run(QStringLiteral("update metadata   set sourcefilename='',   filename = ?,   preview=0, deleted=0 %1 where row_id = %2")
-                        .arg(playlist ? QStringLiteral(",main=1") : QString())
-                        .arg(rowId),
-                    {target});
-                handled.insert(PathKey(target));
-            } else {
-                handled.insert(PathKey(source));
-            }
+            finishRow(rowId, source, target, rowDone, hasCommitted && !shared, shared);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("CommitMetadata"), &e);
             report(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());

@@ -46,18 +46,6 @@ void DeleteRelationsOf(const QString& titleCondition, int id)
     Exec(QStringLiteral(" delete from checkrel where preview=1 and deleted=1"));
 }
 
-// Clears the status line on every path.
-struct ClearStatus {
-    TMerge& m;
-    ~ClearStatus()
-    {
-        try {
-            if (m.OnStatus)
-                m.OnStatus(QString());
-        } catch (...) {
-        }
-    }
-};
 
 // Sets deleted on the current row; a row whose flag cannot be written is
 // removed instead.
@@ -78,7 +66,7 @@ void MarkRowDeleted(TMP3UniDACQuery& q, const char* operation)
 
 void TMerge::DeleteTitle(int trackId, bool updateTrackCounts)
 {
-    ClearStatus clear{*this};
+    TMergeClearStatus clear{*this};
     {
         auto q = CreateQuery(2);
         q->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0 ");
@@ -119,7 +107,7 @@ void TMerge::DeleteAlbum(int albumId)
 
 void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
 {
-    ClearStatus clear{*this};
+    TMergeClearStatus clear{*this};
     DeleteRelationsOf(QStringLiteral("artistid"), artistId);
     Exec(QStringLiteral("update MetaData set deleted = 1 where artistid = ?"), {artistId});
     Exec(QStringLiteral("update MetaData set deleted = 1 where albumid in "

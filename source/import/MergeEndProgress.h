@@ -19,3 +19,16 @@ struct TMergeEndProgress {
         }
     }
 };
+
+// Clears the status line on every path out of a run, likewise.
+struct TMergeClearStatus {
+    TMerge& m;
+    ~TMergeClearStatus()
+    {
+        try {
+            if (m.OnStatus)
+                m.OnStatus(QString());
+        } catch (...) {
+        }
+    }
+};

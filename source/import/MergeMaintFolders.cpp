@@ -3,6 +3,7 @@
 // them within the folder tree. Albums change through the album operations,
 // so the commit moves their files and a rollback restores the old state.
 #include "import/Merge.h"
+#include "import/MergeLikeLiteral.h"
 #include "import/MergeRenameCommon.h"
 
 #include "core/Errors.h"
@@ -109,19 +110,6 @@ void CheckFolderName(const QString& name)
             throw EMelomark(QStringLiteral("Invalid folder name \"%1\": no separators or control characters").arg(shown));
         }
     }
-}
-
-// LIKE matches the literal text (ASCII case ignored) with the wildcards escaped.
-QString LikeLiteral(const QString& text)
-{
-    QString r;
-    r.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            r += QLatin1Char('!');
-        r += c;
-    }
-    return r;
 }
 
 int LevelOfSortOrder(qint32 sortOrder)

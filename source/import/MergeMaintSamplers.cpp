@@ -2,6 +2,7 @@
 // share a name are candidates for one compilation; the reviewed result moves
 // them into a compilation folder as previews.
 #include "import/Merge.h"
+#include "import/MergeLikeLiteral.h"
 #include "import/MergeRenameCommon.h"
 
 #include <QCoreApplication>
@@ -53,18 +54,6 @@ struct DetachedHandlers {
             status(text);
     }
 };
-
-QString LikeLiteral(const QString& text)
-{
-    QString r;
-    r.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('!') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            r += QLatin1Char('!');
-        r += c;
-    }
-    return r;
-}
 
 int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 

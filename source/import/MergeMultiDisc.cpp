@@ -2,6 +2,7 @@
 // disc number and count in their columns. These operations keep names and
 // numbers of one album's discs in step.
 #include "import/Merge.h"
+#include "import/MergeLikeLiteral.h"
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
@@ -18,16 +19,6 @@
 #include <QMap>
 
 namespace {
-
-// A LIKE pattern piece that matches the text literally (escape character "!").
-QString LikeLiteral(const QString& text)
-{
-    QString r = text;
-    r.replace(QLatin1Char('!'), QStringLiteral("!!"));
-    r.replace(QLatin1Char('%'), QStringLiteral("!%"));
-    r.replace(QLatin1Char('_'), QStringLiteral("!_"));
-    return r;
-}
 
 // The disc part of an album name when it is one, else empty.
 QString DiscPartOf(const QString& name)

@@ -161,17 +161,7 @@ void TMerge::RelocateFolder(const QString& folder, bool flag)
 {
     Q_UNUSED(flag);
     QSet<QPair<quint64, quint64>> visited;
-    struct ClearStatus {
-        TMerge& m;
-        ~ClearStatus()
-        {
-            try {
-                if (m.OnStatus)
-                    m.OnStatus(QString());
-            } catch (...) {
-            }
-        }
-    } clear{*this};
+    TMergeClearStatus clear{*this};
     RelocateTree(*this, folder, visited, true);
 }
 
@@ -295,17 +285,7 @@ void TMerge::DeleteFailedTitles()
 
 void TMerge::DeleteTitleImmediate(int trackId, bool updateTrackCount)
 {
-    struct ClearStatus {
-        TMerge& m;
-        ~ClearStatus()
-        {
-            try {
-                if (m.OnStatus)
-                    m.OnStatus(QString());
-            } catch (...) {
-            }
-        }
-    } clear{*this};
+    TMergeClearStatus clear{*this};
     FileMD5.clear();
     int albumId = -1;
     {
