@@ -14,6 +14,29 @@ namespace {
 QString StatisticsText() { return QCoreApplication::translate("ThreadedDBTools", "Datenbankstatistiken werden aktualisiert..."); }
 QString ReorgText() { return QCoreApplication::translate("ThreadedDBTools", "Reorganisiere Datenbank..."); }
 
+} // namespace
+
+void ExecuteDBTool(TDBToolKind kind, const std::function<void(int step, int steps)>& progress)
+{
+    GlobalConnection->Open();
+    SetPragmas(GlobalConnection);
+    switch (kind) {
+    case TDBToolKind::UpdateStatistics:
+        AnalyzeDatabaseAndCount();
+        break;
+    case TDBToolKind::Reorganize:
+        ReorgDatabase(0, 2, progress);
+        break;
+    case TDBToolKind::ReorganizeFull:
+        ReorgDatabase(0, 3, progress);
+        if (progress)
+            progress(6, 6);
+        break;
+    }
+}
+
+namespace {
+
 class TDBToolThread : public TMkThread {
 public:
     TDBToolThread(TDBToolKind kind, TDBToolStatus status) : m_kind(kind), m_status(std::move(status)) {}
@@ -23,21 +46,7 @@ protected:
     void executeInternal() override
     {
         try {
-            GlobalConnection->Open();
-            SetPragmas(GlobalConnection);
-            const auto progress = [this](int step, int steps) { show(ReorgStepText(step, steps)); };
-            switch (m_kind) {
-            case TDBToolKind::UpdateStatistics:
-                AnalyzeDatabaseAndCount();
-                break;
-            case TDBToolKind::Reorganize:
-                ReorgDatabase(0, 2, progress);
-                break;
-            case TDBToolKind::ReorganizeFull:
-                ReorgDatabase(0, 3, progress);
-                show(ReorgStepText(6, 6));
-                break;
-            }
+            ExecuteDBTool(m_kind, [this](int step, int steps) { show(ReorgStepText(step, steps)); });
         } catch (const std::exception& e) {
             Failed = true;
             LogException("TThreadedDBToolsForm", QStringLiteral("execute"), &e);

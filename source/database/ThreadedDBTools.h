@@ -17,3 +17,7 @@ bool RunThreadedDBTool(TDBToolKind kind, const TDBToolStatus& status);
 // "Reorganisiere Datenbank (Schritt n von m)..." for a step above 0, else the
 // plain reorganisation text.
 QString ReorgStepText(int step, int steps);
+// The tool's work itself, on the thread the main connection was handed to:
+// reopens it with the program's pragmas and runs the tool; progress gets each
+// reorganisation step (and 6 of 6 at the end of a full one). Throws on failure.
+void ExecuteDBTool(TDBToolKind kind, const std::function<void(int step, int steps)>& progress);

@@ -103,6 +103,22 @@ QPushButton* dialogButton(QWidget* parent, const char* name, const QString& text
     return b;
 }
 
+// The frame both dialog bases share: 444 x 371 (at least 250 x 250), the
+// header, the bevel above the buttons, and OK (the default) and Cancel.
+void buildDialogFrame(QDialog* d, TDialogHeader& header, QFrame*& bvlBottom, QPushButton*& btnOK, QPushButton*& btnCancel)
+{
+    d->resize(444, 371);
+    d->setMinimumSize(250, 250);
+    buildHeader(d, header, 444);
+    bvlBottom = bevelLine(d, "bvlBottom", QRect(0, 371 - 45, 444, 45));
+    SetAnchors(bvlBottom, akLeft | akRight | akBottom);
+    btnOK = dialogButton(d, "btnOK", MmkTr("&OK"), QRect(444 - 8 - 81 - 8 - 81, 371 - 8 - 25 - 4, 81, 25));
+    btnOK->setDefault(true);
+    btnCancel = dialogButton(d, "btnCancel", MmkTr("Abbre&chen"), QRect(444 - 8 - 81, 371 - 8 - 25 - 4, 81, 25));
+    QObject::connect(btnOK, &QPushButton::clicked, d, &QDialog::accept);
+    QObject::connect(btnCancel, &QPushButton::clicked, d, &QDialog::reject);
+}
+
 } // namespace
 
 // --- TDialogBaseForm -----------------------------------------------------------
@@ -110,16 +126,7 @@ QPushButton* dialogButton(QWidget* parent, const char* name, const QString& text
 TDialogBaseForm::TDialogBaseForm(QWidget* parent, const QString& name) : TRootForm(parent, name)
 {
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    resize(444, 371);
-    setMinimumSize(250, 250);
-    buildHeader(this, Header, 444);
-    bvlBottom = bevelLine(this, "bvlBottom", QRect(0, 371 - 45, 444, 45));
-    SetAnchors(bvlBottom, akLeft | akRight | akBottom);
-    btnOK = dialogButton(this, "btnOK", MmkTr("&OK"), QRect(444 - 8 - 81 - 8 - 81, 371 - 8 - 25 - 4, 81, 25));
-    btnOK->setDefault(true);
-    btnCancel = dialogButton(this, "btnCancel", MmkTr("Abbre&chen"), QRect(444 - 8 - 81, 371 - 8 - 25 - 4, 81, 25));
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    buildDialogFrame(this, Header, bvlBottom, btnOK, btnCancel);
     imgPanel->installEventFilter(this);
 }
 
@@ -263,16 +270,7 @@ TDialogBaseNoScaleForm::TDialogBaseNoScaleForm(QWidget* parent, const QString& n
     setObjectName(name.isEmpty() ? QStringLiteral("DialogBaseNoScaleForm") : name);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Melomark"));
-    resize(444, 371);
-    setMinimumSize(250, 250);
-    buildHeader(this, Header, 444);
-    bvlBottom = bevelLine(this, "bvlBottom", QRect(0, 371 - 45, 444, 45));
-    SetAnchors(bvlBottom, akLeft | akRight | akBottom);
-    btnOK = dialogButton(this, "btnOK", MmkTr("&OK"), QRect(444 - 8 - 81 - 8 - 81, 371 - 8 - 25 - 4, 81, 25));
-    btnOK->setDefault(true);
-    btnCancel = dialogButton(this, "btnCancel", MmkTr("Abbre&chen"), QRect(444 - 8 - 81, 371 - 8 - 25 - 4, 81, 25));
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    buildDialogFrame(this, Header, bvlBottom, btnOK, btnCancel);
 }
 
 void TDialogBaseNoScaleForm::AlignHeaderImage()

@@ -42,23 +42,7 @@ bool runTool(QWidget* parent, TDBToolKind kind)
         },
         [&failed, kind](TIntThread* thread) {
             try {
-                GlobalConnection->Open();
-                SetPragmas(GlobalConnection);
-                const auto progress = [thread](int step, int steps) {
-                    TThreadedDBToolsForm::ShowReorgProgress(thread, step, steps);
-                };
-                switch (kind) {
-                case TDBToolKind::UpdateStatistics:
-                    AnalyzeDatabaseAndCount();
-                    break;
-                case TDBToolKind::Reorganize:
-                    ReorgDatabase(0, 2, progress);
-                    break;
-                case TDBToolKind::ReorganizeFull:
-                    ReorgDatabase(0, 3, progress);
-                    TThreadedDBToolsForm::ShowReorgProgress(thread, 6, 6);
-                    break;
-                }
+                ExecuteDBTool(kind, [thread](int step, int steps) { TThreadedDBToolsForm::ShowReorgProgress(thread, step, steps); });
             } catch (const std::exception& e) {
                 failed = true;
                 LogException("TThreadedDBToolsForm", QStringLiteral("execute"), &e);
