@@ -1,6 +1,7 @@
 #include "database/Connection.h"
 
 #include "core/AppFolders.h"
+#include "core/CaseMapping.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
@@ -14,7 +15,9 @@
 #include <QLocale>
 #include <QStorageInfo>
 #include <QThread>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <atomic>
 #include <list>
 #include <unordered_map>
@@ -47,6 +50,82 @@ int CollateCI(void*, int len1, const void* s1, int len2, const void* s2)
 int CollateCIAlb(void*, int len1, const void* s1, int len2, const void* s2)
 {
     return CollateUnicodeCIAlb(FromUtf16(s1, len1), FromUtf16(s2, len2));
+}
+
+// The same collations for a library stored in UTF-8 (SQLite takes the variant
+// of the file's encoding): texts are read here instead of SQLite translating
+// both to UTF-16 for every comparison, which was most of the cost of filling
+// an index of a new library.
+using Utf16Buffer = QVarLengthArray<char16_t, 256>;
+
+// UTF-8 read exactly as SQLite reads it for UTF-16, malformed sequences
+// included, so both variants order every stored text alike.
+QStringView Utf8AsSqliteReadsIt(const void* data, int bytes, Utf16Buffer& out)
+{
+    static const unsigned char kLead[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+    };
+    const auto* p = static_cast<const unsigned char*>(data);
+    const unsigned char* const end = p + (bytes > 0 ? bytes : 0);
+    out.clear();
+    while (p < end) {
+        quint32 c = *p++;
+        if (c >= 0xC0) {
+            c = kLead[c - 0xC0];
+            while (p != end && (*p & 0xC0) == 0x80)
+                c = (c << 6) + (0x3F & *p++);
+            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
+                c = 0xFFFD;
+        }
+        if (c <= 0xFFFF) {
+            out.append(char16_t(c));
+        } else {
+            out.append(char16_t(0xD800 + (((c - 0x10000) >> 10) & 0x3FF)));
+            out.append(char16_t(0xDC00 + (c & 0x3FF)));
+        }
+    }
+    return QStringView(out.constData(), out.size());
+}
+
+int CollateCIUtf8(void*, int len1, const void* s1, int len2, const void* s2)
+{
+    // Plain ASCII up to the first difference decides alone: there the
+    // upper-case forms are the ASCII ones, one unit per character.
+    const auto* a = static_cast<const unsigned char*>(s1);
+    const auto* b = static_cast<const unsigned char*>(s2);
+    const int n = std::min(len1, len2);
+    int i = 0;
+    for (; i < n; ++i) {
+        const unsigned char x = a[i];
+        const unsigned char y = b[i];
+        if ((x | y) & 0x80)
+            break;
+        if (x == y)
+            continue;
+        const unsigned char ux = (x >= 'a' && x <= 'z') ? x - 32 : x;
+        const unsigned char uy = (y >= 'a' && y <= 'z') ? y - 32 : y;
+        if (ux != uy)
+            return ux < uy ? -1 : 1;
+    }
+    // One text is an ASCII beginning of the other: the shorter sorts first.
+    if (i == n)
+        return len1 == len2 ? 0 : (len1 < len2 ? -1 : 1);
+    Utf16Buffer ba, bb;
+    const QStringView va = Utf8AsSqliteReadsIt(s1, len1, ba);
+    const QStringView vb = Utf8AsSqliteReadsIt(s2, len2, bb);
+    return CompareUpperBoth(va, vb);
+}
+
+int CollateCIAlbUtf8(void*, int len1, const void* s1, int len2, const void* s2)
+{
+    Utf16Buffer ba, bb;
+    const QStringView va = Utf8AsSqliteReadsIt(s1, len1, ba);
+    const QStringView vb = Utf8AsSqliteReadsIt(s2, len2, bb);
+    return CollateUnicodeCIAlb(QString::fromRawData(reinterpret_cast<const QChar*>(va.data()), va.size()),
+                               QString::fromRawData(reinterpret_cast<const QChar*>(vb.data()), vb.size()));
 }
 
 void CompFilenameFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -250,6 +329,10 @@ void TMP3UNIDacConnection::Open()
     rc = sqlite3_create_collation_v2(db, "unicode_ci", SQLITE_UTF16, nullptr, CollateCI, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "unicode_ciAlb", SQLITE_UTF16, nullptr, CollateCIAlb, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(db, "unicode_ci", SQLITE_UTF8, nullptr, CollateCIUtf8, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(db, "unicode_ciAlb", SQLITE_UTF8, nullptr, CollateCIAlbUtf8, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_function_v2(db, "CompFilename", 2, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr,
                                         CompFilenameFunc, nullptr, nullptr, nullptr);
