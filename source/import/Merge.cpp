@@ -1,6 +1,7 @@
 // The engine object: defaults from the settings, option setters, the text
 // treatment of the current-file values and the bulk caches of an import run.
 #include "import/Merge.h"
+#include "import/MergeCommitRun.h"
 
 #include "core/Logging.h"
 #include "core/MainMessages.h"
@@ -21,17 +22,9 @@
 
 namespace {
 
-// The settings model the engine takes its defaults from: the program's, or a
-// model of our own when the caller has none (tools and tests).
-TSettings* EngineSettings()
-{
-    if (TSettings* s = GlobalSettings())
-        return s;
-    static std::unique_ptr<TSettings> own;
-    if (!own)
-        own = std::make_unique<TSettings>();
-    return GlobalSettings() ? GlobalSettings() : own.get();
-}
+// The settings model the engine takes its defaults from: the program's, or,
+// for tools and tests, the same model of our own the commit run falls back on.
+TSettings* EngineSettings() { return mmkcommit::CommitSettings(); }
 
 bool IsFolderSampler(int folderId)
 {
