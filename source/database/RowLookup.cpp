@@ -161,11 +161,11 @@ QString GetNameCollation(const QString& column)
 }
 
 int LocateByName(const QString& table, const QString& name, TDebugAdoQuery& query, const QString& ciColumn,
-                 const QString& keyColumn, int keyMode, const QString& extraCondition)
+                 const QString& keyColumn, int keyMode, const QString& extraCondition, const QVariantList& extraParams)
 {
     (void)g_listenerInstalled;
     if (GetActiveSimilarityFactor() <= 0.98)
-        return LocateByNameFuzzy(table, name, query, ciColumn, keyColumn, keyMode, extraCondition);
+        return LocateByNameFuzzy(table, name, query, ciColumn, keyColumn, keyMode, extraCondition, extraParams);
     QString value, collation;
     if (ciColumn.endsWith(QLatin1String("ci"), Qt::CaseInsensitive)) {
         value = GetNameCI(name);
@@ -178,7 +178,7 @@ int LocateByName(const QString& table, const QString& name, TDebugAdoQuery& quer
     // The name is a bound value: the statement text repeats and is prepared once.
     query.SQL = QStringLiteral("Select * from %1 where %2 = ? %3  %4").arg(table, ciColumn, collation, extraCondition)
         + QStringLiteral(" and deleted = 0 ");
-    query.Params = {value};
+    query.Params = QVariantList{value} + extraParams;
     query.Open();
     if (query.IsEmpty())
         return LocateNotFound;
@@ -193,7 +193,8 @@ int LocateByName(const QString& table, const QString& name, TDebugAdoQuery& quer
 }
 
 int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery& query, const QString& ciColumn,
-                      const QString& keyColumn, int keyMode, const QString& extraCondition)
+                      const QString& keyColumn, int keyMode, const QString& extraCondition,
+                      const QVariantList& extraParams)
 {
     query.Close();
     QString value, collation;
@@ -237,6 +238,7 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
     }
     if (!extraCondition.isEmpty())
         sql += QLatin1Char(' ') + extraCondition;
+    query.Params += extraParams;
     query.SQL = sql;
     query.Open();
 
@@ -370,13 +372,19 @@ int GetAlbumID(const QString& name, int artistId, int folderId, const QString& a
     const QString n = name.trimmed();
     if (artistId == -1 && !compilation)
         throw EMelomark(QStringLiteral("Artist must not be null for non-sampler albums"));
-    QString extra = compilation ? QStringLiteral(" and (Sampler=1) ")
-                                : QStringLiteral(" and ArtistID = %1 and (Sampler = 0) ").arg(artistId);
-    if (folderId != -1)
-        extra += QStringLiteral(" and folderid = %1").arg(folderId);
+    // The ids are bound: the look-up's text repeats from album to album and
+    // is prepared once.
+    QString extra = compilation ? QStringLiteral(" and (Sampler=1) ") : QStringLiteral(" and ArtistID = ? and (Sampler = 0) ");
+    QVariantList extraParams;
+    if (!compilation)
+        extraParams << artistId;
+    if (folderId != -1) {
+        extra += QStringLiteral(" and folderid = ?");
+        extraParams << folderId;
+    }
     auto q = CreateQuery(3);
     const int r = LocateByName(QStringLiteral("Album"), n, *q, QStringLiteral("AlbumNameCI"),
-                               QStringLiteral("AlbumNameKey"), keyMode, extra);
+                               QStringLiteral("AlbumNameKey"), keyMode, extra, extraParams);
     int id = r != LocateNotFound ? q->FieldByName(QStringLiteral("AlbumID"))->AsInteger() : -1;
     if (r != LocateExact) {
         if (!create)

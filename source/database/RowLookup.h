@@ -3,6 +3,8 @@
 // album, title and folder rows, and handing out the ids of new rows. Every
 // operation works on the global connection.
 #include <QString>
+#include <QVariant>
+#include <QVariantList>
 
 class TDebugAdoQuery;
 
@@ -21,10 +23,13 @@ void SetActiveSimilarityFactor(double factor);
 QString GetNameCollation(const QString& column);
 
 // 0 exact, 1 similar, 2 nothing; with 0 and 1 the query stays open on the row.
+// extraParams are bound to the "?" of extraCondition, in order.
 int LocateByName(const QString& table, const QString& name, TDebugAdoQuery& query, const QString& ciColumn,
-                 const QString& keyColumn, int keyMode, const QString& extraCondition);
+                 const QString& keyColumn, int keyMode, const QString& extraCondition,
+                 const QVariantList& extraParams = {});
 int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery& query, const QString& ciColumn,
-                      const QString& keyColumn, int keyMode, const QString& extraCondition);
+                      const QString& keyColumn, int keyMode, const QString& extraCondition,
+                      const QVariantList& extraParams = {});
 
 int GetArtistID(const QString& name, int keyMode, bool create, bool mainRowsOnly);
 void AppendArtist(TDebugAdoQuery& query, const QString& name, int artistId, int keyMode, bool mainRow, bool preview);

@@ -276,9 +276,10 @@ void TMerge::GetArtistDefaultGenre(int artistId, QString& genre, bool& forceDefa
     genre.clear();
     forceDefault = forceDefaultSampler = false;
     auto q = CreateQuery(1);
+    // The id is bound: one prepared statement serves every artist of a run.
     q->SQL = QStringLiteral(" Select defaultgenre, forcedefaultgenre, forcedefaultgenresampler  from artist  where "
-                            "artistid = %1   and main=1    and deleted = 0")
-                 .arg(artistId);
+                            "artistid = ?   and main=1    and deleted = 0");
+    q->Params = {artistId};
     q->Open();
     if (q->Eof())
         return;
