@@ -2,7 +2,9 @@
 // Helpers shared by the merge-engine tests.
 #include "common/TestEnv.h"
 #include "database/Connection.h"
+#include "database/OpenDatabase.h"
 #include "database/Query.h"
+#include "database/RowLookup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,5 +72,22 @@ inline QString ToneMp3(const QString& wav, const QString& out, const QString& ar
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     return out;
 }
+
+// A test over a fresh library and a fresh music folder (dir), skipped where
+// sox or lame, the makers of its MP3 fixtures, are missing. A fixture's own
+// SetUp calls this one first and returns unless Ready().
+struct ToneLibraryTest : ::testing::Test {
+    void SetUp() override
+    {
+        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
+            GTEST_SKIP() << "sox or lame missing";
+        ASSERT_TRUE(OpenConnection());
+        SetActiveSimilarityFactor(1.0);
+        dir = mmktest::FreshDir(QStringLiteral("music"));
+    }
+    bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    QString dir;
+};
 
 } // namespace importtest

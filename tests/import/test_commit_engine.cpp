@@ -18,14 +18,12 @@ namespace {
 using importtest::Column;
 using importtest::Scalar;
 
-struct CommitEngineTest : ::testing::Test {
+struct CommitEngineTest : importtest::ToneLibraryTest {
     void SetUp() override
     {
-        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
-            GTEST_SKIP() << "sox or lame missing";
-        ASSERT_TRUE(OpenConnection());
-        SetActiveSimilarityFactor(1.0);
-        dir = mmktest::FreshDir(QStringLiteral("music"));
+        ToneLibraryTest::SetUp();
+        if (!Ready())
+            return;
         lib = mmktest::FreshDir(QStringLiteral("library"));
         m = NewEngine();
     }
@@ -50,7 +48,7 @@ struct CommitEngineTest : ::testing::Test {
         GlobalConnection->CommitTrans();
     }
 
-    QString dir, lib;
+    QString lib;
     std::unique_ptr<TMerge> m;
 };
 

@@ -34,15 +34,13 @@ QStringList Snapshot()
     return importtest::Snapshot({"title", "album", "artist", "folders", "MetaData", "moreartists", "tagrel", "checkrel", "tags"});
 }
 
-struct EditsTest : ::testing::Test {
+struct EditsTest : importtest::ToneLibraryTest {
     void SetUp() override
     {
-        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
-            GTEST_SKIP() << "sox or lame missing";
-        ASSERT_TRUE(OpenConnection());
+        ToneLibraryTest::SetUp();
+        if (!Ready())
+            return;
         InstallMergeServices();
-        SetActiveSimilarityFactor(1.0);
-        dir = mmktest::FreshDir(QStringLiteral("music"));
         questions = std::make_shared<TScriptedQuestionService>();
         SetQuestionService(questions);
         m = std::make_unique<TMerge>();
@@ -85,7 +83,6 @@ struct EditsTest : ::testing::Test {
     static int AlbumOf(const QString& name) { return Id(QStringLiteral("select albumid from album where AlbumName = '%1' and main=1").arg(name)); }
     static int ArtistOf(const QString& name) { return Id(QStringLiteral("select artistid from artist where ArtistName = '%1' and main=1").arg(name)); }
 
-    QString dir;
     int n = 0;
     std::shared_ptr<TScriptedQuestionService> questions;
     std::unique_ptr<TMerge> m;

@@ -37,15 +37,13 @@ bool WriteFile(const QString& path, const QByteArray& data)
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-struct EditFilesTest : ::testing::Test {
+struct EditFilesTest : importtest::ToneLibraryTest {
     void SetUp() override
     {
-        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
-            GTEST_SKIP() << "sox or lame missing";
-        ASSERT_TRUE(OpenConnection());
+        ToneLibraryTest::SetUp();
+        if (!Ready())
+            return;
         InstallMergeServices();
-        SetActiveSimilarityFactor(1.0);
-        dir = mmktest::FreshDir(QStringLiteral("music"));
         SetQuestionService(std::make_shared<TScriptedQuestionService>());
         m = std::make_unique<TMerge>();
         m->SetImportTime(DatabaseNow());
@@ -88,7 +86,6 @@ struct EditFilesTest : ::testing::Test {
         return to;
     }
 
-    QString dir;
     int n = 0;
     std::unique_ptr<TMerge> m;
 };

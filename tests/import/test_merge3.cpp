@@ -139,14 +139,12 @@ TEST(FileTypeFitsExtension, Table)
 
 // ---- files of the library -----------------------------------------------------------------
 
-struct Merge3Test : ::testing::Test {
+struct Merge3Test : importtest::ToneLibraryTest {
     void SetUp() override
     {
-        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
-            GTEST_SKIP() << "sox or lame missing";
-        ASSERT_TRUE(OpenConnection());
-        SetActiveSimilarityFactor(1.0);
-        dir = mmktest::FreshDir(QStringLiteral("music"));
+        ToneLibraryTest::SetUp();
+        if (!Ready())
+            return;
         m = std::make_unique<TMerge>();
         m->SetImportTime(DatabaseNow());
         m->OnTitleImported = [this](const QString&, const QString&, const QString&, const QString& f) {
@@ -193,7 +191,6 @@ struct Merge3Test : ::testing::Test {
         return {"--ta", artist, "--tl", album, "--tt", title, "--tn", QString::number(track)};
     }
 
-    QString dir;
     QStringList events, errors;
     std::unique_ptr<TMerge> m;
 };

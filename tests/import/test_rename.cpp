@@ -22,14 +22,12 @@ namespace {
 using importtest::Column;
 using importtest::Scalar;
 
-struct RenameTest : ::testing::Test {
+struct RenameTest : importtest::ToneLibraryTest {
     void SetUp() override
     {
-        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
-            GTEST_SKIP() << "sox or lame missing";
-        ASSERT_TRUE(OpenConnection());
-        SetActiveSimilarityFactor(1.0);
-        dir = mmktest::FreshDir(QStringLiteral("music"));
+        ToneLibraryTest::SetUp();
+        if (!Ready())
+            return;
         m = std::make_unique<TMerge>();
         m->SetImportTime(DatabaseNow());
     }
@@ -66,7 +64,6 @@ struct RenameTest : ::testing::Test {
 
     static int Id(const QString& sql) { return Scalar(sql).toInt(); }
 
-    QString dir;
     int n = 0;
     std::unique_ptr<TMerge> m;
 };

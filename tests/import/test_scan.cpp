@@ -33,14 +33,12 @@ const QStringList kSingers = {"Anna Berg", "Carl Dorn", "Eva Frost", "Gus Hale"}
 
 using importtest::Column;
 
-struct ScanTest : ::testing::Test {
+struct ScanTest : importtest::ToneLibraryTest {
     void SetUp() override
     {
-        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
-            GTEST_SKIP() << "sox or lame missing";
-        ASSERT_TRUE(OpenConnection());
-        SetActiveSimilarityFactor(1.0);
-        dir = mmktest::FreshDir(QStringLiteral("music"));
+        ToneLibraryTest::SetUp();
+        if (!Ready())
+            return;
         m = std::make_unique<TMerge>();
         m->CommitTargetFolder = mmktest::FreshDir(QStringLiteral("library"));
         m->SetUnknownArtistText(QStringLiteral("Unknown Artist"));
@@ -74,7 +72,6 @@ struct ScanTest : ::testing::Test {
     }
     int Count(const QString& pass) const { return int(events.count(pass)); }
 
-    QString dir;
     QStringList events;
     std::unique_ptr<TMerge> m;
 };
