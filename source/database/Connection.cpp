@@ -124,8 +124,9 @@ int CollateCIAlbUtf8(void*, int len1, const void* s1, int len2, const void* s2)
     Utf16Buffer ba, bb;
     const QStringView va = Utf8AsSqliteReadsIt(s1, len1, ba);
     const QStringView vb = Utf8AsSqliteReadsIt(s2, len2, bb);
-    return CollateUnicodeCIAlb(QString::fromRawData(reinterpret_cast<const QChar*>(va.data()), va.size()),
-                               QString::fromRawData(reinterpret_cast<const QChar*>(vb.data()), vb.size()));
+    // Owned copies: the album-name keys are kept in a cache beyond this call.
+    return CollateUnicodeCIAlb(QString(reinterpret_cast<const QChar*>(va.data()), va.size()),
+                               QString(reinterpret_cast<const QChar*>(vb.data()), vb.size()));
 }
 
 void CompFilenameFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)

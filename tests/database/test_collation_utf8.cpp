@@ -24,6 +24,9 @@ TEST(CollationUtf8, EveryPairOrdersAsTheUtf16Comparison)
         "Ärger", "ärger", "Arger", "Ärger Z", "straße", "STRASSE", "Strasse", "ß", "ss", "SS", "ǅ", "ǆ", "Ǆ",
         "ﬁ", "FI", "fi", "Ωmega", "ωmega", "İstanbul", "istanbul", "ı", "I", "i", "É", "é", "e\u0301",
         "\U0001F3B5 song", "\U00010428", "\U00010400", "日本", "日本語", "abc\U0001F3B5", "abcé", "abcE", "ABCé",
+        // Album names whose keys the album collation keeps in its cache.
+        "Album 1", "Album 2", "Album 10", "album 10", "Live (Disc 2)", "Live (CD 2)", "Live (disc 10)", "Best Of 1999",
+        "Mix (2)", "Mix (10)", "Teil 3",
     };
     sqlite3* db = c.Handle();
     sqlite3_stmt* ins = nullptr;
