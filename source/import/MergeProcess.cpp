@@ -402,36 +402,59 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
     }
 
     // The duplicate search.
-    QString cond;
+    // The condition twice: with the values written in for the checks below,
+    // and with the ids bound for the look-up, whose text then repeats from
+    // album to album and is prepared once.
+    QString cond, boundCond;
+    QVariantList condParams;
     const bool oneTrack = s && s->OnlyOneTrackPerArtist;
-    if (oneTrack && s->OnlyOneTrackPerArtistIgnoreSampler)
+    if (oneTrack && s->OnlyOneTrackPerArtistIgnoreSampler) {
         cond = QStringLiteral(" and artistid = %1").arg(CurrentArtistID);
-    else if (!oneTrack || c)
+        boundCond = QStringLiteral(" and artistid = ?");
+        condParams << CurrentArtistID;
+    } else if (!oneTrack || c) {
         // "+artistid" leaves the artist's index aside: the album's index finds
         // the few titles of one album, the artist's would visit every title of
         // a prolific artist (rows come in the same order through either).
         cond = QStringLiteral(" and (+artistid = %1 and AlbumID = %2) ").arg(CurrentArtistID).arg(CurrentAlbumID);
-    else
+        boundCond = QStringLiteral(" and (+artistid = ? and AlbumID = ?) ");
+        condParams << CurrentArtistID << CurrentAlbumID;
+    } else {
         cond = QStringLiteral(" and artistid = %1 and albumid in (   select albumid      from album     where artistid=%1 "
                               "     and deleted=0       and folderid= %2)")
                    .arg(CurrentArtistID)
                    .arg(target);
-    if (s && s->ConsiderTracknumber)
+        boundCond = QStringLiteral(" and artistid = ? and albumid in (   select albumid      from album     where artistid=? "
+                                   "     and deleted=0       and folderid= ?)");
+        condParams << CurrentArtistID << CurrentArtistID << target;
+    }
+    if (s && s->ConsiderTracknumber) {
         cond += QStringLiteral(" and (tracknumber = %1) ").arg(FID3TrackNumber);
-    if (CreateDupsOnYearDiff)
+        boundCond += QStringLiteral(" and (tracknumber = ?) ");
+        condParams << FID3TrackNumber;
+    }
+    if (CreateDupsOnYearDiff) {
         cond += QStringLiteral(" and (ID3Year = %1) ").arg(FID3Year);
+        boundCond += QStringLiteral(" and (ID3Year = ?) ");
+        condParams << FID3Year;
+    }
     if (CreateDupsOnRemixDiff) {
         const QString pattern = EscapeSQLText(FID3RemixArtist, false, true);
-        cond += QStringLiteral(" and (RemixArtist like '%1'%2) ").arg(pattern, LikeEscapeClause());
+        const QString part = QStringLiteral(" and (RemixArtist like '%1'%2) ").arg(pattern, LikeEscapeClause());
+        cond += part;
+        boundCond += part;
     }
     if (CreateDupsOnDurationDiff) {
         const double d = std::round(FID3Duration * kSecondsPerDay / 10.0) * 10.0 / kSecondsPerDay;
         const double lo = qMax(0.0, d - 15 / kSecondsPerDay), hi = d + 15 / kSecondsPerDay;
-        cond += QStringLiteral(" and (duration between %1 and %2) ").arg(QString::number(lo, 'f', 8), QString::number(hi, 'f', 8));
+        const QString part =
+            QStringLiteral(" and (duration between %1 and %2) ").arg(QString::number(lo, 'f', 8), QString::number(hi, 'f', 8));
+        cond += part;
+        boundCond += part;
     }
     auto found = CreateQuery(2);
     int k = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
-                         QStringLiteral("TrackNameKey"), mode, cond);
+                         QStringLiteral("TrackNameKey"), mode, boundCond, condParams);
     {
         const double savedFactor = GetActiveSimilarityFactor();
         bool skipSteps = false;
