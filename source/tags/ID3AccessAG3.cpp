@@ -496,7 +496,9 @@ void TID3AccessAG3::ReadMP3()
         QString genreText = Genre;
         while (genreText.endsWith(QLatin1Char('/')))
             genreText.chop(1);
-        const QStringList lines = genreText.split(QRegularExpression(QStringLiteral("[/|]")), Qt::SkipEmptyParts);
+        // Compiled once: building the expression per file cost more than the rest of the genre handling.
+        static const QRegularExpression separators(QStringLiteral("[/|]"));
+        const QStringList lines = genreText.split(separators, Qt::SkipEmptyParts);
         if (!lines.isEmpty()) {
             GenreID = GenreIDOf(lines.first());
             if (GenreID == 255)
