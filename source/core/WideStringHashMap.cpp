@@ -109,7 +109,7 @@ TWideStringHashMap::TWideStringHashMap(TWideStringHashMapTraits* traits, quint32
 
 TWideStringHashMap::~TWideStringHashMap()
 {
-    Clear();
+    ReleaseChunks();
     std::free(m_buckets);
 }
 
@@ -363,28 +363,10 @@ void TWideStringHashMap::IterateMethod(void* userData, const TIterateMethod& met
 
 void TWideStringHashMap::Clear()
 {
-    // Post-order (left, right, node) without recursion.
-    std::vector<std::pair<THashNode*, bool>> stack;
-    for (std::size_t b = 0; b < m_bucketCount && m_count > 0; ++b) {
-        THashNode*& root = m_buckets[b];
-        if (!root)
-            continue;
-        stack.emplace_back(root, false);
-        while (!stack.empty()) {
-            auto [n, childrenDone] = stack.back();
-            stack.pop_back();
-            if (childrenDone) {
-                FreeNode(n);
-                continue;
-            }
-            stack.emplace_back(n, true);
-            if (n->Right)
-                stack.emplace_back(n->Right, false);
-            if (n->Left)
-                stack.emplace_back(n->Left, false);
-        }
-        root = nullptr;
-    }
+    // Every node lives in the map's chunks and owns nothing: releasing the
+    // chunks frees them all, with no walk over the trees.
+    if (m_count > 0)
+        std::memset(m_buckets, 0, m_bucketCount * sizeof(THashNode*));
     m_count = 0;
     ReleaseChunks();
 }
