@@ -866,6 +866,10 @@ Please delete files you no longer need so that Melomark can keep working properl
         <source>Umsch+Entf</source>
         <translation>Shift+Del</translation>
     </message>
+    <message>
+        <source>Dieser Ordner ist für den ordungsemäßen Betrieb von Melomark erforderlich und kann daher nicht gelöscht werden.</source>
+        <translation>Melomark needs this folder to work properly, so it cannot be deleted.</translation>
+    </message>
 </context>
 <context>
     <name>TPowerSave</name>
