@@ -19,7 +19,10 @@ inline QString PrivateFolder(const char* prefix)
 {
     static QString folder;
     if (folder.isEmpty()) {
-        QByteArray pattern = QByteArray("/tmp/") + prefix + "-XXXXXX";
+        // Below $TMPDIR when set: the fuzzing round gives each run a folder
+        // of its own and removes it at the end.
+        const char* tmp = getenv("TMPDIR");
+        QByteArray pattern = QByteArray(tmp && *tmp ? tmp : "/tmp") + "/" + prefix + "-XXXXXX";
         const char* dir = mkdtemp(pattern.data());
         folder = QString::fromLocal8Bit(dir ? dir : "/tmp");
         setenv("HOME", dir ? dir : "/tmp", 1);
