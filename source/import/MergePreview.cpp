@@ -2,6 +2,7 @@
 // restores. A committed row that is about to change becomes the preview row
 // itself; a copy marked deleted keeps the committed state for a rollback.
 #include "import/Merge.h"
+#include "import/MergeRenameCommon.h"
 
 #include "core/Errors.h"
 #include "core/Logging.h"
@@ -37,13 +38,7 @@ void PreviewCopy(TDebugAdoQuery& q, TDebugAdoQuery& copy, Kind kind)
     copy.FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
     if (kind == Kind::Title)
         copy.FieldByName(QStringLiteral("resolved"))->SetAsInteger(1);
-    copy.SuppressPostLog = true;
-    try {
-        copy.Post();
-    } catch (const std::exception&) {
-        copy.Cancel();
-    }
-    copy.SuppressPostLog = false;
+    mergerename::PostRetired(copy, QStringLiteral("PreviewCopy"));
     q.Edit();
     q.FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
     if (kind != Kind::Album) {

@@ -11,6 +11,13 @@ namespace mergerename {
 // post, and deleted when that post fails.
 void RetireRow(TDebugAdoQuery& q, bool isTitle, double changed = -1);
 
+// Posts a row that keeps a committed state (a retired row or its retired
+// copy) without logging the statement. When the write fails the row is
+// cancelled, the failure logged under what, and EMelomark raised: the caller
+// must not go on to change the committed row, since a rollback restores
+// retired rows, not vanished ones.
+void PostRetired(TDebugAdoQuery& q, const QString& what);
+
 // Appends to dst a copy of the current row of src (every column but the row
 // number); dst must be open on the same table. Leaves dst in insert state.
 void AppendCopy(TDebugAdoQuery& src, TDebugAdoQuery& dst);

@@ -32,16 +32,18 @@ void RetireRow(TDebugAdoQuery& q, bool isTitle, double changed)
         if (changed >= 0)
             q.FieldByName(QStringLiteral("changed"))->SetAsFloat(changed);
     }
+    PostRetired(q, QStringLiteral("RetireRow"));
+}
+
+void PostRetired(TDebugAdoQuery& q, const QString& what)
+{
     const bool quiet = q.SuppressPostLog;
     q.SuppressPostLog = true;
     try {
         q.Post();
     } catch (const std::exception& e) {
-        // Deleting the row instead would lose the committed state for good:
-        // a rollback restores retired rows, not vanished ones. The edit fails
-        // and the row stays as it was.
         q.SuppressPostLog = quiet;
-        LogException("TMerge", QStringLiteral("RetireRow"), &e);
+        LogException("TMerge", what, &e);
         q.Cancel();
         throw EMelomark(QStringLiteral("The committed row could not be retired, nothing was changed: ") +
                         QString::fromUtf8(e.what()));

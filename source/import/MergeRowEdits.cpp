@@ -32,18 +32,7 @@ void MakePreview(TDebugAdoQuery& row, TDebugAdoQuery& copy, bool resolved, bool 
     if (resolved)
         copy.FieldByName(QStringLiteral("resolved"))->SetAsInteger(1);
     if (quietCopy) {
-        // Without its retired copy the row must not turn into a preview: a
-        // rollback would drop it and the committed title would be gone.
-        copy.SuppressPostLog = true;
-        try {
-            copy.Post();
-        } catch (const std::exception& e) {
-            copy.SuppressPostLog = false;
-            copy.Cancel();
-            LogException("TMerge", QStringLiteral("retired copy of track %1").arg(row.FieldByName(QStringLiteral("trackid"))->AsInteger()), &e);
-            throw;
-        }
-        copy.SuppressPostLog = false;
+        PostRetired(copy, QStringLiteral("retired copy of track %1").arg(row.FieldByName(QStringLiteral("trackid"))->AsInteger()));
     } else {
         copy.Post();
     }

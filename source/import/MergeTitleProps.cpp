@@ -1,6 +1,7 @@
 // Changing columns of one title. A committed row becomes the preview row that
 // carries the change; a copy marked deleted keeps the committed state.
 #include "import/Merge.h"
+#include "import/MergeRenameCommon.h"
 
 #include "core/Errors.h"
 #include "core/Logging.h"
@@ -37,12 +38,7 @@ void PreviewCopyOfTitle(TDebugAdoQuery& q)
     CopyFieldValues(q, *copy);
     copy->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
     copy->FieldByName(QStringLiteral("resolved"))->SetAsInteger(1);
-    copy->SuppressPostLog = true;
-    try {
-        copy->Post();
-    } catch (const std::exception&) {
-        copy->Cancel();
-    }
+    mergerename::PostRetired(*copy, QStringLiteral("CopyTitleToPreview"));
     q.Edit();
     const QString file = q.FieldByName(QStringLiteral("filename"))->AsString();
     if (!file.isEmpty())

@@ -116,6 +116,17 @@ TEST_F(RetireFailure, EditsFailAndTheCommittedRowStays)
          "create trigger refuse_title before insert on title when new.preview = 0 and new.deleted = 1 "
          "begin select raise(abort, 'simulated write failure'); end",
          [&] { m->ApplyArtistDefaultGenre(artist, -1); }},
+        {"SetTitleProperty",
+         "create trigger refuse_title before insert on title when new.preview = 0 and new.deleted = 1 "
+         "begin select raise(abort, 'simulated write failure'); end",
+         [&] {
+             QVariant stored;
+             m->SetTitleProperty(track, QStringLiteral("genre"), QStringLiteral("Jazz"), stored);
+         }},
+        {"CopyAlbumToPreview",
+         "create trigger refuse_album before insert on album when new.preview = 0 and new.deleted = 1 "
+         "begin select raise(abort, 'simulated write failure'); end",
+         [&] { TMerge::CopyAlbumToPreview(album); }},
     };
     for (const Case& c : cases) {
         GlobalConnection->Execute(QLatin1String(c.trigger));
