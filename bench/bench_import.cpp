@@ -5,6 +5,8 @@
 // --md5 computes checksums, --caches switches the bulk caches of an import
 // run on, --durable commits after every file instead of once. Prints the
 // counts of the engine's events and the time taken.
+#include <QHash>
+#include <algorithm>
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
 #include "import/Merge.h"
@@ -42,6 +44,9 @@ int main(int argc, char** argv)
         return 1;
     }
     InstallMergeServices();
+    QHash<QString, int> traced;
+    if (qEnvironmentVariableIsSet("MMK_TRACE_SQL"))
+        GlobalConnection->StatementTrace = [&](const QString& s) { ++traced[s.simplified()]; };
     const bool durable = args.contains(QStringLiteral("--durable"));
     const auto start = std::chrono::steady_clock::now();
     int imported = 0, other = 0, failed = 0;
@@ -79,6 +84,14 @@ int main(int argc, char** argv)
             GlobalConnection->CommitTrans();
     }
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (!traced.isEmpty()) {
+        QList<QPair<int, QString>> byCount;
+        for (auto it = traced.cbegin(); it != traced.cend(); ++it)
+            byCount << qMakePair(it.value(), it.key());
+        std::sort(byCount.begin(), byCount.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        for (const auto& [n, s] : byCount)
+            std::fprintf(stderr, "%6d %s\n", n, qPrintable(s.left(300)));
+    }
     FreeGlobalConnection();
     std::printf("files=%lld imported=%d other=%d failed=%d time_ms=%.1f\n", static_cast<long long>(files.size()), imported,
                 other, failed, ms);

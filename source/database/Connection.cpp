@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 #include <list>
 #include <unordered_map>
 #include <sqlite3.h>
@@ -191,9 +192,17 @@ double DatabaseNow()
 {
     if (g_clock)
         return g_clock();
-    const QDateTime now = QDateTime::currentDateTime();
-    const qint64 localMs = now.toMSecsSinceEpoch() + qint64(now.offsetFromUtc()) * 1000;
-    return double(localMs) / 86400000.0 + 25569.0;
+    // Asking for the local offset reads the time-zone data each time; zone
+    // changes fall on whole seconds, so one look-up serves a whole second.
+    thread_local qint64 offsetSecond = std::numeric_limits<qint64>::min();
+    thread_local qint64 offsetMs = 0;
+    const qint64 utcMs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = utcMs >= 0 ? utcMs / 1000 : (utcMs - 999) / 1000;
+    if (second != offsetSecond) {
+        offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utcMs).offsetFromUtc()) * 1000;
+        offsetSecond = second;
+    }
+    return double(utcMs + offsetMs) / 86400000.0 + 25569.0;
 }
 
 int CollateUnicodeCI(const QString& a, const QString& b) { return CompareTextWide(a, b); }

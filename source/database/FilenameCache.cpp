@@ -189,7 +189,8 @@ const TAlbumData& TAlbumCache::artistData(int artistId)
 int GetArtistLibraryID(int artistId)
 {
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select libid from artist where artistid = %1 and main = 1 and deleted = 0").arg(artistId);
+    q->SQL = QStringLiteral("select libid from artist where artistid = ? and main = 1 and deleted = 0");
+    q->Params = {artistId};
     q->Open();
     if (q->IsEmpty() || q->Fields(0)->IsNull())
         return -1;

@@ -21,14 +21,21 @@ IMergeServices* MergeServices() { return Installed().get(); }
 void SetMergeServices(std::shared_ptr<IMergeServices> services) { Installed() = std::move(services); }
 
 void MergeDeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition,
-                              int folderId, const QString& ciName)
+                              int folderId, const QString& ciName, const QVariantList& extraParams)
 {
-    QString cond = QStringLiteral(" where main = 0 and %1 = %2 %3").arg(ciColumn, SQLQuoted(ciName), GetNameCollation(ciColumn));
-    if (table.compare(QLatin1String("Album"), Qt::CaseInsensitive) == 0 && folderId != -1)
-        cond += QStringLiteral(" and folderid = %1 ").arg(folderId);
+    // Bound values keep the statement text the same from name to name, so
+    // an import prepares it once.
+    QString cond = QStringLiteral(" where main = 0 and %1 = ? %2").arg(ciColumn, GetNameCollation(ciColumn));
+    QVariantList params{ciName};
+    if (table.compare(QLatin1String("Album"), Qt::CaseInsensitive) == 0 && folderId != -1) {
+        cond += QStringLiteral(" and folderid = ? ");
+        params << folderId;
+    }
     cond += QLatin1Char(' ') + extraCondition;
+    params += extraParams;
     const bool isTitle = table.compare(QLatin1String("title"), Qt::CaseInsensitive) == 0;
     auto q = CreateQuery(3);
+    q->Params = params;
     q->SQL = QStringLiteral("delete from %1").arg(table) + cond + QStringLiteral(" and preview = 1");
     q->ExecSQL();
     q->SQL = QStringLiteral("update %1 set deleted = 1%2").arg(table, isTitle ? QStringLiteral(", resolved = 1") : QString())

@@ -4,6 +4,7 @@
 // committed album. The merge engine installs its implementation when it is
 // built; until then the row services fall back to the plain forms below.
 #include <QString>
+#include <QVariantList>
 #include <memory>
 
 class IMergeServices {
@@ -24,8 +25,10 @@ void SetMergeServices(std::shared_ptr<IMergeServices> services);
 // folder unless it is -1; plus the extra condition): preview rows are deleted,
 // committed ones marked deleted (titles also resolved). A row whose edit fails
 // is deleted.
+// The name and the folder are bound; extraParams are bound to the "?" of the
+// extra condition, in order.
 void MergeDeleteSecondaryRows(const QString& table, const QString& ciColumn, const QString& extraCondition,
-                              int folderId, const QString& ciName);
+                              int folderId, const QString& ciName, const QVariantList& extraParams = {});
 // Through the installed merge engine; without one the rename is logged and
 // refused with EMelomark, which the row services treat like a failed append.
 void MergeRenameArtist(int artistId, int targetArtistId, bool clearOnlineData, const QString& newName);

@@ -331,9 +331,9 @@ void AppendAlbum(TDebugAdoQuery& query, const QString& name, const QString& albu
     const QString display = Cut255(name);
     if (artistId == -1 && !compilation)
         throw EMelomark(QStringLiteral("Artist must not be null for non-sampler albums"));
-    const QString extra = compilation ? QStringLiteral(" and (Sampler=1) ")
-                                      : QStringLiteral(" and ArtistID = %1 and (Sampler = 0) ").arg(artistId);
-    MergeDeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), extra, folderId, GetNameCI(display));
+    const QString extra = compilation ? QStringLiteral(" and (Sampler=1) ") : QStringLiteral(" and ArtistID = ? and (Sampler = 0) ");
+    MergeDeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), extra, folderId, GetNameCI(display),
+                             compilation ? QVariantList() : QVariantList{artistId});
     query.Append();
     query.FieldByName(QStringLiteral("AlbumName"))->SetAsString(display);
     query.FieldByName(QStringLiteral("AlbumNameCI"))->SetAsString(GetNameCI(display));

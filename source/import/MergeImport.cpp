@@ -24,6 +24,9 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +66,19 @@ struct SimilarityGuard {
 bool TMerge::CheckFileReadable(const QString& path)
 {
     LastImportError.clear();
+    {
+        // The usual case in one open; a directory, a missing or an unreadable
+        // file takes the way below, which words the error.
+        const QByteArray native = QFile::encodeName(path);
+        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0) {
+            struct stat st {};
+            const bool notDirectory = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+            ::close(fd);
+            if (notDirectory)
+                return true;
+        }
+    }
     if (!QFileInfo::exists(path)) {
         LastImportError = QStringLiteral("File does not exist: ") + path;
         return false;
