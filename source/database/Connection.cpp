@@ -326,8 +326,19 @@ void TMP3UNIDacConnection::Open()
         return;
     if (Database.isEmpty())
         throw EDatabaseError(QStringLiteral("No database file given"), SQLITE_CANTOPEN);
+    // No allocation statistics: they cost a global lock on every allocation
+    // of SQLite and nothing here reads them. Only possible before SQLite is
+    // first used; later it is refused, which changes nothing.
+    static const bool noMemoryStatistics = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)noMemoryStatistics;
     sqlite3* db = nullptr;
-    const int flags = ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // A connection is used by one thread at a time (each thread has its own,
+    // and the statement cache of a connection is not shared either): SQLite's
+    // own lock per call is not needed.
+    const int flags = (ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(Database.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");

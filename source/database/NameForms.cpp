@@ -2,6 +2,7 @@
 
 #include "core/UnicodeCompare.h"
 
+#include <QHash>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
@@ -319,32 +320,62 @@ QString FilterNameForSimilarity(const QString& name)
     return StripLeadingTrackNumber(r);
 }
 
+namespace {
+
+// The form a name is compared in. Look-ups compare one name against many
+// candidates, and the same candidates come back for the next file of an
+// album: the forms are kept for a while.
+const QString& SimilarityFormOf(const QString& name)
+{
+    thread_local QHash<QString, QString> kept;
+    auto it = kept.constFind(name);
+    if (it != kept.constEnd())
+        return it.value();
+    if (kept.size() >= 8192)
+        kept.clear();
+    return kept.insert(name, SimpleUpper(FilterNameForSimilarity(name)).left(500)).value();
+}
+
+} // namespace
+
 int GetNameSimilarity(const QString& a, const QString& b)
 {
-    const QString x = SimpleUpper(FilterNameForSimilarity(a)).left(500);
-    const QString y = SimpleUpper(FilterNameForSimilarity(b)).left(500);
+    // Copies: the second look-up may clear the kept forms.
+    const QString x = SimilarityFormOf(a);
+    const QString y = SimilarityFormOf(b);
     if (x.isEmpty() && y.isEmpty())
         return 100;
     if (x.isEmpty() || y.isEmpty())
         return 0;
+    if (x == y)
+        return 100;
+    // Edit distance with transpositions, three rows at a time.
     const int n = int(x.size()), m = int(y.size());
-    std::vector<int> d(size_t(n + 1) * size_t(m + 1));
-    auto at = [&](int i, int j) -> int& { return d[size_t(i) * size_t(m + 1) + size_t(j)]; };
-    for (int i = 0; i <= n; ++i)
-        at(i, 0) = i;
+    thread_local std::vector<int> rows;
+    rows.resize(size_t(3) * size_t(m + 1));
+    int* before = rows.data();      // row i - 2
+    int* previous = before + m + 1; // row i - 1
+    int* current = previous + m + 1;
     for (int j = 0; j <= m; ++j)
-        at(0, j) = j;
+        previous[j] = j;
+    const QChar* px = x.constData();
+    const QChar* py = y.constData();
     for (int i = 1; i <= n; ++i) {
+        current[0] = i;
         for (int j = 1; j <= m; ++j) {
-            const int cost = x[i - 1] == y[j - 1] ? 0 : 1;
-            int v = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1, at(i - 1, j - 1) + cost});
-            if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
-                v = std::min(v, at(i - 2, j - 2) + cost);
-            at(i, j) = v;
+            const int cost = px[i - 1] == py[j - 1] ? 0 : 1;
+            int v = std::min({previous[j] + 1, current[j - 1] + 1, previous[j - 1] + cost});
+            if (i > 1 && j > 1 && px[i - 1] == py[j - 2] && px[i - 2] == py[j - 1])
+                v = std::min(v, before[j - 2] + cost);
+            current[j] = v;
         }
+        int* const spare = before;
+        before = previous;
+        previous = current;
+        current = spare;
     }
     const int longest = std::max(n, m);
-    return RoundHalfEven(double(longest - at(n, m)) / double(longest) * 100.0);
+    return RoundHalfEven(double(longest - previous[m]) / double(longest) * 100.0);
 }
 
 int GetSimilarityThreshold(const QString& name, double factor)
@@ -437,20 +468,45 @@ void SplitNumbers(const QString& text, QString& numbers, QString& rest)
     rest = rest.trimmed();
 }
 
+namespace {
+
+// What the numbering comparison needs of one name.
+struct TNumberingForm {
+    QString Trimmed;
+    QString Stripped; // without a leading track number
+    QString Numbers;
+    QString Core;     // without numbers, trailing pairs and leading dashes
+};
+
+const TNumberingForm& NumberingFormOf(const QString& name)
+{
+    thread_local QHash<QString, TNumberingForm> kept;
+    auto it = kept.constFind(name);
+    if (it != kept.constEnd())
+        return it.value();
+    if (kept.size() >= 8192)
+        kept.clear();
+    TNumberingForm f;
+    f.Trimmed = name.trimmed();
+    f.Stripped = StripLeadingTrackNumber(f.Trimmed);
+    QString rest;
+    SplitNumbers(f.Stripped, f.Numbers, rest);
+    f.Core = StripLeadingDashes(StripTrailingPairs(rest));
+    return kept.insert(name, f).value();
+}
+
+} // namespace
+
 int GetNumberingSimilarity(const QString& a, const QString& b)
 {
-    if (CompareTextWide(a.trimmed(), b.trimmed()) == 0)
+    // Copies: the second look-up may clear the kept forms.
+    const TNumberingForm fa = NumberingFormOf(a);
+    const TNumberingForm fb = NumberingFormOf(b);
+    if (CompareTextWide(fa.Trimmed, fb.Trimmed) == 0)
         return 0;
-    const QString a1 = StripLeadingTrackNumber(a.trimmed());
-    const QString b1 = StripLeadingTrackNumber(b.trimmed());
-    QString na, ra, nb, rb;
-    SplitNumbers(a1, na, ra);
-    SplitNumbers(b1, nb, rb);
-    if (na == nb)
+    if (fa.Numbers == fb.Numbers)
         return 0;
-    const QString ca = StripLeadingDashes(StripTrailingPairs(ra));
-    const QString cb = StripLeadingDashes(StripTrailingPairs(rb));
-    if (CompareTextWide(ca, a1) != 0 || CompareTextWide(cb, b1) != 0)
-        return GetNameSimilarity(ca, cb);
+    if (CompareTextWide(fa.Core, fa.Stripped) != 0 || CompareTextWide(fb.Core, fb.Stripped) != 0)
+        return GetNameSimilarity(fa.Core, fb.Core);
     return 0;
 }
