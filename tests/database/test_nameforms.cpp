@@ -1,6 +1,10 @@
 #include "database/NameForms.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -78,6 +82,34 @@ TEST(NameForms, Similarity)
     for (const Case& c : cases)
         EXPECT_EQ(GetNameSimilarity(U(c.a), U(c.b)), c.similarity) << c.a << " / " << c.b;
     EXPECT_EQ(GetNameSimilarity(U("The Lanterns"), U("Lanterns, The")), GetNameSimilarity(U("THELANTERNS"), U("LANTERNSTHE")));
+    // Against the plain full-matrix edit distance with transpositions, over
+    // names of different lengths and swaps near either end; every pair twice,
+    // as a look-up meets its candidates again for the next file.
+    auto reference = [](const QString& a, const QString& b) {
+        const QString x = a.toUpper(), y = b.toUpper();
+        const int n = int(x.size()), m = int(y.size());
+        std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
+        for (int i = 0; i <= n; ++i)
+            d[size_t(i)][0] = i;
+        for (int j = 0; j <= m; ++j)
+            d[0][size_t(j)] = j;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= m; ++j) {
+                const int cost = x[i - 1] == y[j - 1] ? 0 : 1;
+                int v = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1, d[size_t(i - 1)][size_t(j - 1)] + cost});
+                if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                    v = std::min(v, d[size_t(i - 2)][size_t(j - 2)] + cost);
+                d[size_t(i)][size_t(j)] = v;
+            }
+        const int longest = std::max(n, m);
+        return int(std::nearbyint(double(longest - d[size_t(n)][size_t(m)]) / double(longest) * 100.0));
+    };
+    const char* const names[] = {"Song01of001", "Song10of001", "Sogn01of001", "Song01of01", "oSng01of001",
+                                 "Song01of010", "ab", "ba", "abcdefghij", "abdcefghji", "Velvet", "Harbour"};
+    for (int round = 0; round < 2; ++round)
+        for (const char* a : names)
+            for (const char* b : names)
+                EXPECT_EQ(GetNameSimilarity(U(a), U(b)), reference(U(a), U(b))) << a << " / " << b;
     EXPECT_EQ(StripLeadingTrackNumber(U("07 - Song")), U("Song"));
     EXPECT_EQ(StripLeadingTrackNumber(U("2 Unlimited")), U("2 Unlimited"));
     EXPECT_EQ(StripLeadingTrackNumber(U("100 Years")), U("100 Years"));
