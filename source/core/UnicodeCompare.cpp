@@ -27,6 +27,12 @@ struct CaseTables {
         for (uint c = 0x80; c < 0x10000; ++c) {
             if (QChar::isSurrogate(c))
                 continue;
+            // Only lower-case and title-case letters have a multi-letter or
+            // special upper-case form; asking QString for the other 60,000
+            // code units would cost every process some milliseconds.
+            const QChar::Category cat = QChar::category(c);
+            if (cat != QChar::Letter_Lowercase && cat != QChar::Letter_Titlecase)
+                continue;
             const QString single{QChar(char16_t(c))};
             const QString up = single.toUpper();
             if (up.size() != 1 || up.at(0).unicode() != QChar::toUpper(c)) {

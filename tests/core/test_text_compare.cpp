@@ -190,3 +190,22 @@ TEST(UnicodeCompare, KeyCaseMappingAgreesWithQt)
     EXPECT_EQ(CompareUpperWithRaw(broken, UpperCaseText(broken)), 0);
     EXPECT_EQ(HashTextUpper(broken), HashTextRaw(UpperCaseText(broken)));
 }
+
+// The case tables are built from a shortcut (only letters that have a case
+// can expand); every code unit of the basic plane is checked against Qt's own
+// full upper-casing, alone and inside a word.
+TEST(CaseTables, UpperCaseOfEveryCodeUnitAgreesWithQt)
+{
+    int checked = 0;
+    for (uint c = 0; c < 0x10000; ++c) {
+        if (QChar::isSurrogate(c))
+            continue;
+        const QString one{QChar(char16_t(c))};
+        const QString word = QStringLiteral("a") + one + QStringLiteral("z");
+        ASSERT_EQ(UpperCaseText(one), one.toUpper()) << "U+" << QString::number(c, 16).toStdString();
+        ASSERT_EQ(UpperCaseText(word), word.toUpper()) << "U+" << QString::number(c, 16).toStdString();
+        ASSERT_EQ(HashTextUpper(word), HashTextUpper(word.toUpper())) << "U+" << QString::number(c, 16).toStdString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 60000);
+}
