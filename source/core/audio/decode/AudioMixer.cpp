@@ -1,5 +1,6 @@
 // The 44,100 Hz stereo mixer over one source.
 #include "core/audio/decode/AudioStream.h"
+#include "core/Errors.h"
 #include "core/Logging.h"
 
 #include <cstring>
@@ -265,7 +266,13 @@ std::unique_ptr<TMixerStream> CreateMixerStream(TAudioStreamPtr source, TSampleF
     info.codecName = QStringLiteral("mixer");
     info.channelMask = AV_CH_LAYOUT_STEREO;
     std::unique_ptr<TMixerStream> m(new TMixerStream(std::move(source), info));
-    if (!m->Setup()) {
+    bool ready = false;
+    try {
+        ready = m->Setup();
+    } catch (const EMelomark&) {
+        // FFmpeg's resampler cannot be loaded (logged by the loader).
+    }
+    if (!ready) {
         WriteLog("TMixerStream", LOG_ERROR, QStringLiteral("Could not set up the resampler"));
         SetAudioLastError(AE_UNKNOWN);
         return nullptr;
