@@ -12,8 +12,10 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <vector>
 
 extern "C" {
@@ -107,6 +109,76 @@ TEST(FFmpegLazyLoad, ProgramsDoNotNeedFFmpegAtStart)
     EXPECT_GE(checked, 1) << "no program found in " MMK_TEST_BIN_DIR;
 }
 
+// The checks of a run whose libavcodec cannot be loaded; returns the number
+// of failures, each described on stderr.
+static int MissingLibraryChecks(const QString& wav)
+{
+    int failures = 0;
+    auto check = [&](bool ok, const char* what) {
+        if (!ok) {
+            std::fprintf(stderr, "FAILED: %s\n", what);
+            ++failures;
+        }
+    };
+    const char* missing = "libavcodec-not-installed.so.0";
+    check(SetFFmpegLibraryForTesting("avcodec", missing), "replace libavcodec");
+    check(!SetFFmpegLibraryForTesting("avnothing", missing), "unknown library name refused");
+    const qint64 logEntries = LogEntryCount();
+
+    // Releasing needs nothing loaded and throws nothing.
+    AVFrame* frame = nullptr;
+    av_frame_free(&frame);
+    SwrContext* swr = nullptr;
+    swr_free(&swr);
+
+    QString error;
+    check(!LoadFFmpeg(&error), "LoadFFmpeg fails");
+    check(error.contains(QLatin1String(missing)), "the error names the library");
+    bool threw = false;
+    try {
+        avutil_version();
+    } catch (const EMelomark& e) {
+        threw = e.message() == error;
+    }
+    check(threw, "a call throws EMelomark with the loader's error");
+
+    check(!OpenAudioFile(wav) && AudioLastError() == AE_CODEC, "OpenAudioFile fails with AE_CODEC");
+    // The mixer needs FFmpeg only to resample or to fold channels.
+    auto pcm = [](int rate, int channels) {
+        TPcmSource src;
+        src.rate = rate;
+        src.channels = channels;
+        src.lengthFrames = 1000;
+        auto left = std::make_shared<qint64>(1000);
+        src.pull = [left, channels](float* frames, qint64 count) {
+            const qint64 n = qMin(count, *left);
+            std::fill(frames, frames + n * channels, 0.25f);
+            *left -= n;
+            return n;
+        };
+        return CreatePcmStream(src);
+    };
+    if (auto mixer = CreateMixerStream(pcm(44100, 2), TSampleFormat::Float32))
+        check(DecodeAll(*mixer) == 1000, "a mixer over 44.1 kHz stereo mixes");
+    else
+        check(false, "a mixer over 44.1 kHz stereo is created");
+    check(!CreateMixerStream(pcm(8000, 2), TSampleFormat::Float32), "no mixer that resamples");
+    check(!CreateMixerStream(pcm(44100, 6), TSampleFormat::Float32), "no mixer that folds channels");
+    check(DecoderRuntimeMajor() == 0, "no runtime version");
+    check(DecoderVersionString().isEmpty(), "no version string");
+    int loaded = 0;
+    for (const TFormatFamily& f : AudioFormatFamilies())
+        loaded += f.loaded ? 1 : 0;
+    check(loaded == 1, "only the mixer is available");
+    check(!FFmpegLoaded(), "FFmpegLoaded stays false");
+    check(!Mapped("libavcodec"), "no libavcodec mapped");
+
+    const QString log = GetRecentLogLines(int(LogEntryCount() - logEntries), 0);
+    check(log.count(QLatin1String("FFmpegLoader")) == 1, "the failure is logged once");
+    std::fflush(stderr);
+    return failures;
+}
+
 // Runs in a process of its own, which loads a library that does not exist in
 // place of libavcodec.
 TEST(FFmpegLazyLoad, MissingLibraryIsADecodeErrorNotACrash)
@@ -114,51 +186,5 @@ TEST(FFmpegLazyLoad, MissingLibraryIsADecodeErrorNotACrash)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString wav = WriteWav(FreshDir(QStringLiteral("lazyff-missing")) + QStringLiteral("/silence.wav"));
     ASSERT_FALSE(wav.isEmpty());
-    EXPECT_EXIT(
-        {
-            int failures = 0;
-            auto check = [&](bool ok, const char* what) {
-                if (!ok) {
-                    std::fprintf(stderr, "FAILED: %s\n", what);
-                    ++failures;
-                }
-            };
-            const char* missing = "libavcodec-not-installed.so.0";
-            check(SetFFmpegLibraryForTesting("avcodec", missing), "replace libavcodec");
-            check(!SetFFmpegLibraryForTesting("avnothing", missing), "unknown library name refused");
-            const qint64 logEntries = LogEntryCount();
-
-            // Releasing needs nothing loaded and throws nothing.
-            AVFrame* frame = nullptr;
-            av_frame_free(&frame);
-            SwrContext* swr = nullptr;
-            swr_free(&swr);
-
-            QString error;
-            check(!LoadFFmpeg(&error), "LoadFFmpeg fails");
-            check(error.contains(QLatin1String(missing)), "the error names the library");
-            bool threw = false;
-            try {
-                avutil_version();
-            } catch (const EMelomark& e) {
-                threw = e.message() == error;
-            }
-            check(threw, "a call throws EMelomark with the loader's error");
-
-            check(!OpenAudioFile(wav) && AudioLastError() == AE_CODEC, "OpenAudioFile fails with AE_CODEC");
-            check(DecoderRuntimeMajor() == 0, "no runtime version");
-            check(DecoderVersionString().isEmpty(), "no version string");
-            int loaded = 0;
-            for (const TFormatFamily& f : AudioFormatFamilies())
-                loaded += f.loaded ? 1 : 0;
-            check(loaded == 1, "only the mixer is available");
-            check(!FFmpegLoaded(), "FFmpegLoaded stays false");
-            check(!Mapped("libavcodec"), "no libavcodec mapped");
-
-            const QString log = GetRecentLogLines(int(LogEntryCount() - logEntries), 0);
-            check(log.count(QLatin1String("FFmpegLoader")) == 1, "the failure is logged once");
-            std::fflush(stderr);
-            std::_Exit(failures == 0 ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::_Exit(MissingLibraryChecks(wav) == 0 ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
