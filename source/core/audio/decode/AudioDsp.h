@@ -210,7 +210,8 @@ QList<TFormatFamily> AudioFormatFamilies();
 QList<TFormatFamily> LoadAudioFormatFamilies();
 
 // libavcodec's run-time version as four numbers ("59.37.100.0") and the
-// run-time major versions of FFmpeg and SoundTouch beside the build's.
+// run-time major versions of FFmpeg and SoundTouch beside the build's. When
+// FFmpeg's libraries cannot be loaded the version is empty and the major 0.
 QString DecoderVersionString();
 int DecoderRuntimeMajor();
 int DecoderBuildMajor();

@@ -1,6 +1,7 @@
 // Decoding streams over FFmpeg: one audio stream of a file, decoded to
 // interleaved float frames with sample-accurate positions.
 #include "core/audio/decode/AudioStream.h"
+#include "core/Errors.h"
 #include "core/Logging.h"
 
 #include <QFile>
@@ -615,7 +616,15 @@ TAudioStreamPtr TFileStream::Open(const QString& path, const TOpenOptions& optio
 
 TAudioStreamPtr OpenAudioFile(const QString& path, const TOpenOptions& options)
 {
-    return TFileStream::Open(path, options);
+    try {
+        return TFileStream::Open(path, options);
+    } catch (const EMelomark& e) {
+        // FFmpeg's libraries cannot be loaded (logged by the loader): no file
+        // can be decoded.
+        WriteLog("TFileStream", LOG_DEBUG, QStringLiteral("Cannot decode %1: %2").arg(path, e.message()));
+        SetAudioLastError(AE_CODEC);
+        return nullptr;
+    }
 }
 
 } // namespace mmkaudio

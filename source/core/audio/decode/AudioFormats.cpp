@@ -1,5 +1,6 @@
 // Format families and version numbers of the decoding side.
 #include "core/audio/decode/AudioDsp.h"
+#include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "core/Logging.h"
 
 extern "C" {
@@ -60,13 +61,15 @@ bool HasAnyDecoder(const char* list)
 QList<TFormatFamily> AudioFormatFamilies()
 {
     QList<TFormatFamily> out;
+    // Without FFmpeg's libraries only our own mixer is there.
+    const bool ffmpeg = LoadFFmpeg();
     for (const TFamilyDef& f : kFamilies) {
         TFormatFamily fam;
         fam.name = QString::fromLatin1(f.name);
         fam.description = QString::fromLatin1(f.description);
         fam.extensions = QString::fromLatin1(f.extensions).split(QLatin1Char(','), Qt::SkipEmptyParts);
         // The mixer is our own and always there.
-        fam.loaded = HasAllDemuxers(f.demuxers) && HasAnyDecoder(f.decoders);
+        fam.loaded = (ffmpeg || (!*f.demuxers && !*f.decoders)) && HasAllDemuxers(f.demuxers) && HasAnyDecoder(f.decoders);
         out << fam;
     }
     return out;
@@ -84,12 +87,17 @@ QList<TFormatFamily> LoadAudioFormatFamilies()
 
 QString DecoderVersionString()
 {
+    if (!LoadFFmpeg())
+        return QString();
     const unsigned v = avcodec_version();
     return QStringLiteral("%1.%2.%3.0").arg(AV_VERSION_MAJOR(v)).arg(AV_VERSION_MINOR(v)).arg(AV_VERSION_MICRO(v));
 }
 
 int DecoderRuntimeMajor()
 {
+    // No library is no matching version.
+    if (!LoadFFmpeg())
+        return 0;
     return int(AV_VERSION_MAJOR(avcodec_version()));
 }
 

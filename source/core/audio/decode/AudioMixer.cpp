@@ -1,5 +1,7 @@
 // The 44,100 Hz stereo mixer over one source.
 #include "core/audio/decode/AudioStream.h"
+#include "core/Errors.h"
+#include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "core/Logging.h"
 
 #include <cstring>
@@ -265,7 +267,14 @@ std::unique_ptr<TMixerStream> CreateMixerStream(TAudioStreamPtr source, TSampleF
     info.codecName = QStringLiteral("mixer");
     info.channelMask = AV_CH_LAYOUT_STEREO;
     std::unique_ptr<TMixerStream> m(new TMixerStream(std::move(source), info));
-    if (!m->Setup()) {
+    // Other rates need FFmpeg's resampler, other channel counts its channel
+    // layouts; without its libraries (logged by the loader) there is no mixer.
+    bool ready = false;
+    try {
+        ready = (m->m_source->Channels() == 2 || LoadFFmpeg()) && m->Setup();
+    } catch (const EMelomark&) {
+    }
+    if (!ready) {
         WriteLog("TMixerStream", LOG_ERROR, QStringLiteral("Could not set up the resampler"));
         SetAudioLastError(AE_UNKNOWN);
         return nullptr;
