@@ -70,7 +70,11 @@ inline TProbeRun RunProbe(const QStringList& args, const QMap<QString, QString>&
 // Runs a fixture tool; returns its error text, empty on success.
 inline QString Tool(const QString& program, const QStringList& args, QString* out = nullptr, int timeoutMs = 120000)
 {
-    const mmktest::RunResult r = mmktest::Run(program, args, timeoutMs);
+    // sox in repeatable mode: its noise is the same on every run, so a
+    // comparison with a reference tool near its tolerance does not pass or
+    // fail by chance.
+    const QStringList fixed = program == QLatin1String("sox") ? QStringList{QStringLiteral("-R")} + args : args;
+    const mmktest::RunResult r = mmktest::Run(program, fixed, timeoutMs);
     if (out)
         *out = r.out;
     if (r.exitCode != 0) {
