@@ -268,6 +268,7 @@ bool TAudioGenie3::ID3V2SaveChangesW()
     if (d->mpeg->hasAPETag())
         tags |= MPEG::File::APE;
     bool ok = false;
+    d->fresh = false;
     try {
         ok = d->mpeg->save(tags, File::StripNone, SaveVersion(m_id3Format, major), File::DoNotDuplicate);
     } catch (const std::exception& e) {
