@@ -69,7 +69,18 @@ namespace {
 
 QString NewTicket()
 {
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    // The hexadecimal digits are ASCII: upper-casing the bytes is enough.
+    return QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::WithBraces).toUpper());
+}
+
+// The key of a ticket in the map of active tickets: tickets compare ignoring
+// case. The manager's own tickets are upper case already and need no copy.
+QString TicketKey(const QString& ticket)
+{
+    for (const QChar c : ticket)
+        if (c.unicode() >= 0x80 || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            return ticket.toUpper();
+    return ticket;
 }
 
 // Seconds with thousands separators and four decimals, as log texts show numbers.
@@ -149,14 +160,15 @@ int TLockManager::AddHistoryLine(const QString& event, int kind, const QString& 
 
 void TLockManager::SetTicketLine(const QString& ticket, int line)
 {
+    const QString key = TicketKey(ticket);
     std::lock_guard<std::mutex> g(m_lock);
-    m_tickets.insert(ticket.toUpper(), line);
+    m_tickets.insert(key, line);
 }
 
 bool TLockManager::IsTicketActive(const QString& ticket) const
 {
     std::lock_guard<std::mutex> g(m_lock);
-    return m_tickets.contains(ticket.toUpper());
+    return m_tickets.contains(TicketKey(ticket));
 }
 
 void TLockManager::Enter(int kind, TCriticalSection& section, QString& ticket, const QString& caller,
@@ -220,7 +232,7 @@ void TLockManager::Leave(TCriticalSection& section, const QString& ticket, const
         bool removed;
         {
             std::lock_guard<std::mutex> g(m_lock);
-            removed = m_tickets.remove(ticket.toUpper()) > 0;
+            removed = m_tickets.remove(TicketKey(ticket)) > 0;
         }
         if (!removed)
             WriteLog("TLockManager", LOG_DEBUG,

@@ -258,6 +258,7 @@ void TAudioGenie3::Close()
     d->fd = -1;
     d->fresh = false;
     d->size = -1;
+    d->firstFrame = -2;
     d->mpeg = nullptr;
     d->asf = nullptr;
     d->ogg = nullptr;
@@ -410,7 +411,7 @@ bool TAudioGenie3::AUDIOIsValidFormatW() const
         return false;
     // Tags without audio (a text file named .mp3, a header cut short) are no
     // audio file.
-    if (d->mpeg && d->mpeg->firstFrameOffset() < 0)
+    if (d->mpeg && d->FirstFrameOffset() < 0)
         return false;
     const TagLib::AudioProperties* p = f->audioProperties();
     return p && (p->sampleRate() > 0 || p->lengthInMilliseconds() > 0);
@@ -586,7 +587,7 @@ bool TAudioGenie3::MPEGIsVBRW()
     // variable bit rate, "Info" (or none) a constant one.
     if (!Ready(0) || !d->mpeg)
         return false;
-    const qint64 first = d->mpeg->firstFrameOffset();
+    const qint64 first = d->FirstFrameOffset();
     if (first < 0)
         return false;
     if (d->fresh && d->fd >= 0) {

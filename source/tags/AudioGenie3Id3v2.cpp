@@ -55,8 +55,12 @@ QString TAudioGenie3::ID3V2GetTextFrameW(const QByteArray& id)
     if (list.isEmpty())
         return QString();
     if (auto* t = dynamic_cast<ID3v2::TextIdentificationFrame*>(list.front())) {
+        const StringList fields = t->fieldList();
+        // Most frames hold one value: no list to join.
+        if (fields.size() == 1)
+            return Q(fields.front());
         QStringList parts;
-        for (const auto& s : t->fieldList())
+        for (const auto& s : fields)
             parts << Q(s);
         return parts.join(QLatin1Char('/'));
     }

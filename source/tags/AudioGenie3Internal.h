@@ -48,6 +48,8 @@ struct TAudioGenie3::Impl {
     qint64 size = -1;
     qint64 mtimeSec = 0;
     qint64 mtimeNsec = 0;
+    // Where the MPEG audio starts, once asked while fresh (-2: not yet).
+    long firstFrame = -2;
     std::unique_ptr<TagLib::File> file;
     TagLib::FileRef ref; // formats without a class of their own here
     TagLib::MPEG::File* mpeg = nullptr;
@@ -60,6 +62,16 @@ struct TAudioGenie3::Impl {
     QByteArray audioMD5;
 
     TagLib::File* f() const { return file ? file.get() : ref.file(); }
+    // TagLib searches for the first frame on every call; while nothing was
+    // written the answer stays the same.
+    long FirstFrameOffset()
+    {
+        if (!fresh)
+            return mpeg->firstFrameOffset();
+        if (firstFrame == -2)
+            firstFrame = mpeg->firstFrameOffset();
+        return firstFrame;
+    }
     TagLib::ID3v2::Tag* id3(bool create) const
     {
         if (mpeg)
