@@ -6,6 +6,8 @@
 //   bench_tags --dump LISTFILE
 // instead prints every value the facade reads for each file of the list, one
 // line per value, so that two builds can be compared for what they read.
+//   bench_tags --files LISTFILE [benchmark options]
+// measures the files of the list (one path a line) instead of generated ones.
 #include <benchmark/benchmark.h>
 
 #include "tags/ID3Access.h"
@@ -160,17 +162,24 @@ QString DumpText(const QString& s)
     return t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
 }
 
-int Dump(const QString& listFile)
+bool ReadList(const QString& listFile, QStringList& files)
 {
     QFile list(listFile);
     if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
         std::fprintf(stderr, "bench_tags: cannot read %s\n", qPrintable(listFile));
-        return 1;
+        return false;
     }
-    QStringList files;
     for (const QByteArray& line : list.readAll().split('\n'))
         if (!line.trimmed().isEmpty())
             files << QString::fromUtf8(line.trimmed());
+    return true;
+}
+
+int Dump(const QString& listFile)
+{
+    QStringList files;
+    if (!ReadList(listFile, files))
+        return 1;
     TID3Access facade;
     QString ticket;
     facade.lock(&facade, "bench", ticket);
@@ -239,7 +248,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--dump")
         return Dump(QString::fromLocal8Bit(argv[2]));
-    if (!MakeFiles()) {
+    if (argc >= 3 && QByteArray(argv[1]) == "--files") {
+        if (!ReadList(QString::fromLocal8Bit(argv[2]), g_files))
+            return 1;
+        // The benchmark library sees only its own options.
+        for (int i = 3; i < argc; ++i)
+            argv[i - 2] = argv[i];
+        argc -= 2;
+    } else if (!MakeFiles()) {
         std::fprintf(stderr, "could not generate the files (sox and ffmpeg are needed)\n");
         return 1;
     }
