@@ -3,9 +3,15 @@
 // FileRef loop over the same files. The closing lines print the medians of
 // both times over interleaved rounds and their ratio, which should stay at
 // or below 1.3.
+//   bench_tags --dump LISTFILE
+// instead prints every value the facade reads for each file of the list, one
+// line per value, so that two builds can be compared for what they read.
+//   bench_tags --files LISTFILE [benchmark options]
+// measures the files of the list (one path a line) instead of generated ones.
 #include <benchmark/benchmark.h>
 
 #include "tags/ID3Access.h"
+#include "tags/ID3AccessTaglib.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTextStream>
 
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -149,12 +156,106 @@ double Median(QList<double> v)
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
+QString DumpText(const QString& s)
+{
+    QString t = s;
+    return t.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\n'), QLatin1String("\\n")).replace(QLatin1Char('\r'), QLatin1String("\\r"));
+}
+
+bool ReadList(const QString& listFile, QStringList& files)
+{
+    QFile list(listFile);
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        std::fprintf(stderr, "bench_tags: cannot read %s\n", qPrintable(listFile));
+        return false;
+    }
+    for (const QByteArray& line : list.readAll().split('\n'))
+        if (!line.trimmed().isEmpty())
+            files << QString::fromUtf8(line.trimmed());
+    return true;
+}
+
+int Dump(const QString& listFile)
+{
+    QStringList files;
+    if (!ReadList(listFile, files))
+        return 1;
+    TID3Access facade;
+    QString ticket;
+    facade.lock(&facade, "bench", ticket);
+    QTextStream out(stdout);
+    for (const QString& f : files) {
+        facade.SetFileName(f);
+        TID3AccessBase* a = facade.GetAccess();
+        const auto v = [&](const char* name, const QString& value) { out << f << '\t' << name << '\t' << DumpText(value) << '\n'; };
+        const auto n = [&](const char* name, double value) { v(name, QString::number(value, 'g', 17)); };
+        v("Backend", a == facade.TaglibAccess.get() ? QStringLiteral("TagLib") : QStringLiteral("Second"));
+        n("Valid", a->Valid);
+        v("FacadeFileName", facade.FileName);
+        n("FileFormat", a->FileFormat);
+        n("IsID3V24", a->IsID3V24());
+        if (auto* tl = dynamic_cast<TID3AccessTaglib*>(a))
+            n("TaglibFileType", tl->TaglibFileType);
+        v("Title", a->Title);
+        v("Artist", a->Artist);
+        v("MoreArtists", a->MoreArtists);
+        v("MoreArtistsAttributes", a->MoreArtistsAttributes);
+        v("Album", a->Album);
+        v("AlbumArtist", a->AlbumArtist);
+        v("Genre", a->Genre);
+        n("GenreID", a->GenreID);
+        v("Comment", a->Comment);
+        v("Composer", a->Composer);
+        v("Conductor", a->Conductor);
+        v("Orchestra", a->Orchestra);
+        v("RemixArtist", a->RemixArtist);
+        v("Lyrics", a->Lyrics);
+        n("Year", a->Year);
+        n("OrigYear", a->OrigYear);
+        n("TrackNumber", a->TrackNumber);
+        n("TrackCount", a->TrackCount);
+        n("DiscNumber", a->DiscNumber);
+        n("DiscCount", a->DiscCount);
+        n("Compilation", a->Compilation);
+        n("Rating", a->Rating);
+        n("BPM", a->BPM);
+        n("TrackGain", a->GetTrackGain());
+        n("AlbumGain", a->GetAlbumGain());
+        n("MP3GainUndo", a->GetMP3GainUndo());
+        v("MBArtistID", QString::fromUtf8(a->MBArtistID));
+        v("MBAlbumID", QString::fromUtf8(a->MBAlbumID));
+        v("MBReleaseTrackID", QString::fromUtf8(a->MBReleaseTrackID));
+        v("AcoustID", QString::fromUtf8(a->AcoustID));
+        n("Bitrate", a->Bitrate);
+        n("SampleRate", a->SampleRate);
+        n("ChannelMode", a->ChannelMode);
+        n("IsVBR", a->IsVBR);
+        n("Duration", a->Duration);
+        n("FileSize", a->FileSize);
+        n("FileDate", a->FileDate);
+        n("PictureCount", a->GetPictureCount());
+    }
+    out.flush();
+    facade.Setactive(false);
+    facade.unlock(ticket, &facade);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (!MakeFiles()) {
+    if (argc == 3 && QByteArray(argv[1]) == "--dump")
+        return Dump(QString::fromLocal8Bit(argv[2]));
+    if (argc >= 3 && QByteArray(argv[1]) == "--files") {
+        if (!ReadList(QString::fromLocal8Bit(argv[2]), g_files))
+            return 1;
+        // The benchmark library sees only its own options.
+        for (int i = 3; i < argc; ++i)
+            argv[i - 2] = argv[i];
+        argc -= 2;
+    } else if (!MakeFiles()) {
         std::fprintf(stderr, "could not generate the files (sox and ffmpeg are needed)\n");
         return 1;
     }

@@ -9,6 +9,8 @@
 #include <QUuid>
 
 #include <chrono>
+#include <utility>
+#include <vector>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -67,18 +69,31 @@ namespace {
 
 QString NewTicket()
 {
-    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+    // The hexadecimal digits are ASCII: upper-casing the bytes is enough.
+    return QString::fromLatin1(QUuid::createUuid().toByteArray(QUuid::WithBraces).toUpper());
 }
 
-QString Stamp()
+// The key of a ticket in the map of active tickets: tickets compare ignoring
+// case. The manager's own tickets are upper case already and need no copy.
+QString TicketKey(const QString& ticket)
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss.zzz"));
+    for (const QChar c : ticket)
+        if (c.unicode() >= 0x80 || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+            return ticket.toUpper();
+    return ticket;
 }
 
 // Seconds with thousands separators and four decimals, as log texts show numbers.
 QString FormatSeconds(double s)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(s, 'f', 4);
+}
+
+// The kernel's id of the calling thread, asked once per thread.
+long CurrentThreadId()
+{
+    static thread_local const long id = long(::syscall(SYS_gettid));
+    return id;
 }
 
 } // namespace
@@ -101,29 +116,59 @@ void TLockManager::SetWaitFunction(std::function<void(int)> wait)
                   : std::function<void(int)>([](int) { std::this_thread::sleep_for(std::chrono::milliseconds(WaitIntervalMs)); });
 }
 
+QString TLockManager::THistoryEntry::Format() const
+{
+    if (!used)
+        return QString();
+    QStringList fields{QDateTime::fromMSecsSinceEpoch(stampMs).toString(QStringLiteral("yyyy.MM.dd HH:mm:ss.zzz")),
+                       QString::number(threadId), event, kind == LOCK_KIND_AG ? QStringLiteral("AG") : QString(),
+                       className, caller};
+    if (hasSeconds)
+        fields.append(FormatSeconds(seconds));
+    else if (hasExtra)
+        fields.append(extra);
+    return fields.join(QLatin1Char('\t'));
+}
+
+int TLockManager::AddEntry(THistoryEntry&& entry)
+{
+    entry.stampMs = QDateTime::currentMSecsSinceEpoch();
+    entry.threadId = CurrentThreadId();
+    entry.used = true;
+    const int line = ++m_lineCount;
+    // The entry replaced is let go outside the lock.
+    THistoryEntry old;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        old = std::exchange(m_ring[line % HistorySize], std::move(entry));
+    }
+    return line;
+}
+
 int TLockManager::AddHistoryLine(const QString& event, int kind, const QString& className, const QString& caller,
                                  const QString& extra, bool withExtra)
 {
-    QStringList fields{Stamp(), QString::number(long(::syscall(SYS_gettid))), event,
-                       kind == LOCK_KIND_AG ? QStringLiteral("AG") : QString(), className, caller};
-    if (withExtra)
-        fields.append(extra);
-    const int line = ++m_lineCount;
-    std::lock_guard<std::mutex> g(m_lock);
-    m_ring[line % HistorySize] = fields.join(QLatin1Char('\t'));
-    return line;
+    THistoryEntry e;
+    e.event = event;
+    e.kind = kind;
+    e.className = className;
+    e.caller = caller;
+    e.extra = extra;
+    e.hasExtra = withExtra;
+    return AddEntry(std::move(e));
 }
 
 void TLockManager::SetTicketLine(const QString& ticket, int line)
 {
+    const QString key = TicketKey(ticket);
     std::lock_guard<std::mutex> g(m_lock);
-    m_tickets.insert(ticket.toUpper(), line);
+    m_tickets.insert(key, line);
 }
 
 bool TLockManager::IsTicketActive(const QString& ticket) const
 {
     std::lock_guard<std::mutex> g(m_lock);
-    return m_tickets.contains(ticket.toUpper());
+    return m_tickets.contains(TicketKey(ticket));
 }
 
 void TLockManager::Enter(int kind, TCriticalSection& section, QString& ticket, const QString& caller,
@@ -167,9 +212,14 @@ void TLockManager::Enter(int kind, TCriticalSection& section, QString& ticket, c
         if (waits > 0)
             SetTicketLine(ticket, AddHistoryLine(QStringLiteral("DLY successful after %1 iterations.").arg(waits), kind,
                                                  className, QString()));
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        SetTicketLine(ticket, AddHistoryLine(QStringLiteral("ACK ENTER"), kind, className, caller,
-                                             FormatSeconds(seconds), true));
+        THistoryEntry ack;
+        ack.event = QStringLiteral("ACK ENTER");
+        ack.kind = kind;
+        ack.className = className;
+        ack.caller = caller;
+        ack.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ack.hasSeconds = true;
+        SetTicketLine(ticket, AddEntry(std::move(ack)));
     } catch (...) {
     }
 }
@@ -182,7 +232,7 @@ void TLockManager::Leave(TCriticalSection& section, const QString& ticket, const
         bool removed;
         {
             std::lock_guard<std::mutex> g(m_lock);
-            removed = m_tickets.remove(ticket.toUpper()) > 0;
+            removed = m_tickets.remove(TicketKey(ticket)) > 0;
         }
         if (!removed)
             WriteLog("TLockManager", LOG_DEBUG,
@@ -197,21 +247,34 @@ void TLockManager::Leave(TCriticalSection& section, const QString& ticket, const
 
 QString TLockManager::GetActiveLocks() const
 {
-    std::lock_guard<std::mutex> g(m_lock);
+    // The lines are copied under the lock and their texts made after it.
+    std::vector<THistoryEntry> entries;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        entries.reserve(size_t(m_tickets.size()));
+        for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
+            entries.push_back(m_ring[it.value() % HistorySize]);
+    }
     QString text;
-    for (auto it = m_tickets.cbegin(); it != m_tickets.cend(); ++it)
-        text += m_ring[it.value() % HistorySize] + QStringLiteral("\r\n");
+    for (const THistoryEntry& e : entries)
+        text += e.Format() + QStringLiteral("\r\n");
     return text;
 }
 
 QString TLockManager::GetHistory() const
 {
-    std::lock_guard<std::mutex> g(m_lock);
-    const int count = m_lineCount.load();
-    const int first = count > HistorySize ? count - HistorySize + 1 : 1;
+    std::vector<THistoryEntry> entries;
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        const int count = m_lineCount.load();
+        const int first = count > HistorySize ? count - HistorySize + 1 : 1;
+        entries.reserve(size_t(count - first + 1 > 0 ? count - first + 1 : 0));
+        for (int line = first; line <= count; ++line)
+            entries.push_back(m_ring[line % HistorySize]);
+    }
     QString text;
-    for (int line = first; line <= count; ++line)
-        text += m_ring[line % HistorySize] + QStringLiteral("\r\n");
+    for (const THistoryEntry& e : entries)
+        text += e.Format() + QStringLiteral("\r\n");
     return text;
 }
 

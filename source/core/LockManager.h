@@ -3,6 +3,9 @@
 // critical section goes through TLockManager with a ticket; each step lands in
 // a history ring, and a caller that cannot get the section within about a
 // minute logs who holds what and fails with an error instead of hanging.
+// The ring keeps each step as its parts; the text of a line is only made
+// when the history or the active locks are asked for, so taking a lock per
+// file of a large import costs no formatting of time stamps and numbers.
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -93,10 +96,26 @@ public:
                        const QString& extra = QString(), bool withExtra = false);
 
 private:
+    // One history line as it happened; Format makes its text.
+    struct THistoryEntry {
+        qint64 stampMs = 0; // ms since the epoch, shown in local time
+        long threadId = 0;
+        QString event;
+        int kind = -1;
+        QString className;
+        QString caller;
+        QString extra; // the last field, when hasExtra
+        double seconds = 0; // the last field of an ACK ENTER line, when hasSeconds
+        bool hasExtra = false;
+        bool hasSeconds = false;
+        bool used = false;
+        QString Format() const;
+    };
+    int AddEntry(THistoryEntry&& entry);
     void SetTicketLine(const QString& ticket, int line);
 
     mutable std::mutex m_lock; // guards the ring and the ticket map
-    QString m_ring[HistorySize];
+    THistoryEntry m_ring[HistorySize];
     std::atomic<int> m_lineCount{0};
     QHash<QString, int> m_tickets; // upper-case ticket -> latest line number
     std::function<void(int)> m_wait;

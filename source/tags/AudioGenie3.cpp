@@ -5,7 +5,12 @@
 
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ag3;
 
@@ -29,24 +34,38 @@ QString LowerExt(const QString& path)
     return QFileInfo(path).suffix().toLower();
 }
 
+// Up to len bytes at pos of the open file; fewer at its end, none on error.
+QByteArray ReadAt(int fd, qint64 pos, qint64 len)
+{
+    QByteArray b(len, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < len) {
+        const ssize_t n = ::pread(fd, b.data() + got, size_t(len - got), off_t(pos + got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += n;
+    }
+    b.resize(got);
+    return b;
+}
+
 // Format by the file's first bytes (after a leading ID3v2 tag); 0 when the
 // content names none, -1 for content that is not audio this engine knows.
-int SniffFormat(const QString& path, bool& hadId3)
+// readAt(pos, len) gives the bytes of the file there.
+template <class ReadAtFn>
+int SniffHead(ReadAtFn readAt, bool& hadId3)
 {
     hadId3 = false;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    QByteArray head = f.read(64);
+    QByteArray head = readAt(0, 64);
     qint64 start = 0;
     if (head.size() >= 10 && head.startsWith("ID3")) {
         const auto b = reinterpret_cast<const unsigned char*>(head.constData());
         const qint64 size = (qint64(b[6] & 0x7f) << 21) | (qint64(b[7] & 0x7f) << 14) | (qint64(b[8] & 0x7f) << 7) | qint64(b[9] & 0x7f);
         start = 10 + size + ((b[5] & 0x10) ? 10 : 0);
         hadId3 = true;
-        if (!f.seek(start))
-            return 0;
-        head = f.read(64);
+        head = readAt(start, 64);
     }
     if (head.size() < 4)
         return 0;
@@ -84,6 +103,52 @@ int SniffFormat(const QString& path, bool& hadId3)
         return layer == 0 ? 8 : 1;
     }
     return hadId3 ? 1 : 0;
+}
+
+int SniffFormat(int fd, bool& hadId3)
+{
+    return SniffHead([fd](qint64 pos, qint64 len) { return ReadAt(fd, pos, len); }, hadId3);
+}
+
+int SniffFormat(const QString& path, bool& hadId3)
+{
+    hadId3 = false;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return SniffHead(
+        [&f](qint64 pos, qint64 len) {
+            // A position past the end reads nothing, as pread does.
+            return f.seek(pos) ? f.read(len) : QByteArray();
+        },
+        hadId3);
+}
+
+// Opens path for the analysis, read-write where allowed (as TagLib's own
+// file stream does), and tells what fstat found. -1 when it cannot be opened
+// or is no regular file: the analysis then takes its way by the path, which
+// reports why.
+int OpenForAnalysis(const QString& path, bool& readOnly, struct stat& st)
+{
+    readOnly = false;
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return -1;
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty())
+        return -1;
+    // A FIFO must not hold the caller; regular files ignore O_NONBLOCK.
+    int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG) {
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        readOnly = true;
+    }
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -189,6 +254,11 @@ void TAudioGenie3::Close()
 {
     d->file.reset();
     d->ref = TagLib::FileRef();
+    d->stream.reset();
+    d->fd = -1;
+    d->fresh = false;
+    d->size = -1;
+    d->firstFrame = -2;
     d->mpeg = nullptr;
     d->asf = nullptr;
     d->ogg = nullptr;
@@ -205,6 +275,76 @@ int TAudioGenie3::AUDIOAnalyzeFileW(const QString& fileName)
     Close();
     m_fileName = fileName;
     SetError(kErrNone, QString());
+    bool readOnly = false;
+    struct stat st;
+    const int fd = OpenForAnalysis(fileName, readOnly, st);
+    if (fd < 0)
+        return AnalyzeByPath(fileName);
+    if (st.st_size == 0) {
+        ::close(fd);
+        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+        return 0;
+    }
+    bool hadId3 = false;
+    int format = SniffFormat(fd, hadId3);
+    if (format == 0) {
+        const QString ext = LowerExt(fileName);
+        if (ext == QLatin1String("mp3") || ext == QLatin1String("mp2"))
+            format = 1;
+        else {
+            ::close(fd);
+            SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
+            return 0;
+        }
+    }
+    // The stream owns the descriptor from here on.
+    d->stream = std::make_unique<TagLib::FileStream>(fd, readOnly);
+    if (!d->stream->isOpen()) {
+        d->stream.reset();
+        ::close(fd);
+        return AnalyzeByPath(fileName);
+    }
+    d->fd = fd;
+    d->size = qint64(st.st_size);
+    d->mtimeSec = qint64(st.st_mtim.tv_sec);
+    d->mtimeNsec = qint64(st.st_mtim.tv_nsec);
+    d->fresh = true;
+    TagLib::IOStream* stream = d->stream.get();
+    try {
+        switch (format) {
+        case 1:
+        case 8: d->file.reset(d->mpeg = new TagLib::MPEG::File(stream, TagLib::ID3v2::FrameFactory::instance(), true)); break;
+        case 2: d->file.reset(d->asf = new TagLib::ASF::File(stream)); break;
+        case 3: d->file.reset(new TagLib::APE::File(stream)); break;
+        case 4: d->file.reset(d->flac = new TagLib::FLAC::File(stream, TagLib::ID3v2::FrameFactory::instance())); break;
+        case 5: d->file.reset(d->wav = new TagLib::RIFF::WAV::File(stream)); break;
+        case 6: d->file.reset(d->ogg = new TagLib::Ogg::Vorbis::File(stream)); break;
+        case 9: d->file.reset(d->mp4 = new TagLib::MP4::File(stream)); break;
+        case 10: d->file.reset(new TagLib::TrueAudio::File(stream)); break;
+        case 11: d->file.reset(new TagLib::WavPack::File(stream)); break;
+        case 12:
+        case 13:
+        case 7:
+            if (ReadAt(fd, 0, 12).startsWith("FORM"))
+                d->file.reset(d->aiff = new TagLib::RIFF::AIFF::File(stream));
+            else
+                d->ref = TagLib::FileRef(Path(fileName));
+            break;
+        default: break;
+        }
+    } catch (const std::exception& e) {
+        Close();
+        SetError(kErrInvalidFile, QStringLiteral("Cannot read the file: %1").arg(QString::fromLocal8Bit(e.what())));
+        return 0;
+    }
+    m_format = format;
+    if (!AUDIOIsValidFormatW())
+        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+    return format;
+}
+
+int TAudioGenie3::AnalyzeByPath(const QString& fileName)
+{
     const QFileInfo fi(fileName);
     if (!fi.isFile()) {
         SetError(kErrNoFile, QStringLiteral("File not found"));
@@ -271,7 +411,7 @@ bool TAudioGenie3::AUDIOIsValidFormatW() const
         return false;
     // Tags without audio (a text file named .mp3, a header cut short) are no
     // audio file.
-    if (d->mpeg && d->mpeg->firstFrameOffset() < 0)
+    if (d->mpeg && d->FirstFrameOffset() < 0)
         return false;
     const TagLib::AudioProperties* p = f->audioProperties();
     return p && (p->sampleRate() > 0 || p->lengthInMilliseconds() > 0);
@@ -357,6 +497,7 @@ bool TAudioGenie3::SaveFile(TagLib::File* file, const char* what)
         return false;
     }
     bool ok = false;
+    d->fresh = false;
     try {
         ok = file->save();
     } catch (const std::exception& e) {
@@ -379,8 +520,19 @@ bool TAudioGenie3::AUDIOSaveChangesW()
 
 // ---- audio properties --------------------------------------------------------------------
 
+bool TAudioGenie3::AUDIOGetFileTimeW(qint64& seconds, qint64& nanoseconds) const
+{
+    if (!d->fresh || d->size < 0)
+        return false;
+    seconds = d->mtimeSec;
+    nanoseconds = d->mtimeNsec;
+    return true;
+}
+
 qint64 TAudioGenie3::AUDIOGetFileSizeW() const
 {
+    if (d->fresh && d->size >= 0)
+        return d->size;
     const QFileInfo fi(m_fileName);
     return fi.exists() ? fi.size() : -1;
 }
@@ -435,9 +587,13 @@ bool TAudioGenie3::MPEGIsVBRW()
     // variable bit rate, "Info" (or none) a constant one.
     if (!Ready(0) || !d->mpeg)
         return false;
-    const qint64 first = d->mpeg->firstFrameOffset();
+    const qint64 first = d->FirstFrameOffset();
     if (first < 0)
         return false;
+    if (d->fresh && d->fd >= 0) {
+        const QByteArray frame = ReadAt(d->fd, first, 200);
+        return frame.contains("Xing") || frame.contains("VBRI");
+    }
     QFile f(m_fileName);
     if (!f.open(QIODevice::ReadOnly) || !f.seek(first))
         return false;
@@ -516,26 +672,25 @@ QString TAudioGenie3::APEGetUserItemW(const QString& name)
 namespace {
 
 // The LYR field of a Lyrics3 v2 block that ends right before the ID3v1 tag
-// (or at the end of the file); empty when there is none.
-QString ReadLyrics3(const QString& fileName, bool& exists)
+// (or at the end of the file); empty when there is none. readAt(pos, len)
+// gives the bytes of a file of size bytes.
+template <class ReadAtFn>
+QString ParseLyrics3(ReadAtFn readAt, qint64 size, bool& exists)
 {
     exists = false;
-    QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly))
-        return QString();
-    qint64 end = f.size();
-    if (end >= 128 && f.seek(end - 128) && f.read(3) == "TAG")
+    qint64 end = size;
+    if (end >= 128 && readAt(end - 128, 3) == "TAG")
         end -= 128;
-    if (end < 15 || !f.seek(end - 15))
+    if (end < 15)
         return QString();
-    const QByteArray trailer = f.read(15);
+    const QByteArray trailer = readAt(end - 15, 15);
     if (trailer.mid(6) != "LYRICS200")
         return QString();
     bool ok = false;
-    const qint64 size = trailer.left(6).toLongLong(&ok);
-    if (!ok || size < 11 || size > end - 15 || size > 10 * 1024 * 1024 || !f.seek(end - 15 - size))
+    const qint64 blockSize = trailer.left(6).toLongLong(&ok);
+    if (!ok || blockSize < 11 || blockSize > end - 15 || blockSize > 10 * 1024 * 1024)
         return QString();
-    const QByteArray block = f.read(size);
+    const QByteArray block = readAt(end - 15 - blockSize, blockSize);
     if (!block.startsWith("LYRICSBEGIN"))
         return QString();
     exists = true;
@@ -552,18 +707,38 @@ QString ReadLyrics3(const QString& fileName, bool& exists)
     return QString();
 }
 
+QString ReadLyrics3(const QString& fileName, bool& exists)
+{
+    exists = false;
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return ParseLyrics3([&f](qint64 pos, qint64 len) { return f.seek(pos) ? f.read(len) : QByteArray(); }, f.size(), exists);
+}
+
 } // namespace
+
+QString TAudioGenie3::Lyrics3(bool& exists)
+{
+    exists = false;
+    if (!Ready(0))
+        return QString();
+    if (d->fresh && d->fd >= 0) {
+        const int fd = d->fd;
+        return ParseLyrics3([fd](qint64 pos, qint64 len) { return ReadAt(fd, pos, len); }, d->size, exists);
+    }
+    return ReadLyrics3(m_fileName, exists);
+}
 
 bool TAudioGenie3::LYRICSExistsW()
 {
     bool exists = false;
-    if (Ready(0))
-        ReadLyrics3(m_fileName, exists);
+    Lyrics3(exists);
     return exists;
 }
 
 QString TAudioGenie3::LYRICSGetLyricsW()
 {
     bool exists = false;
-    return Ready(0) ? ReadLyrics3(m_fileName, exists) : QString();
+    return Lyrics3(exists);
 }

@@ -69,6 +69,10 @@ public:
     void AUDIOSetCommentW(const QString& v);
     bool AUDIOSaveChangesW();
     qint64 AUDIOGetFileSizeW() const;
+    // The last-write time (seconds and nanoseconds since the epoch) that the
+    // analysis found, while nothing was saved through the engine since; false
+    // otherwise, and the caller asks the file system.
+    bool AUDIOGetFileTimeW(qint64& seconds, qint64& nanoseconds) const;
     int AUDIOGetBitrateW();
     int AUDIOGetSampleRateW();
     double AUDIOGetDurationW();
@@ -216,6 +220,8 @@ private:
     int m_errorNumber = 0;
 
     void SetError(int number, const QString& text);
+    int AnalyzeByPath(const QString& fileName);
+    QString Lyrics3(bool& exists);
     bool Ready(int format);
     bool SaveFile(TagLib::File* file, const char* what);
     QList<TAG3Picture> Pictures(int format);

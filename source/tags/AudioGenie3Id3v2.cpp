@@ -13,12 +13,22 @@ int MajorOf(ID3v2::Tag* tag)
     return tag && tag->header() ? int(tag->header()->majorVersion()) : 4;
 }
 
+// The frames of one id. The map's own operator[] would add an empty entry
+// for every id asked for and not found, an allocation per question.
+const ID3v2::FrameList& FramesWithId(ID3v2::Tag* tag, const ByteVector& id)
+{
+    static const ID3v2::FrameList none;
+    const ID3v2::FrameListMap& map = tag->frameListMap();
+    const auto it = map.find(id);
+    return it == map.end() ? none : it->second;
+}
+
 template <class F>
 F* NthFrame(ID3v2::Tag* tag, const char* id, int n)
 {
     if (!tag || n < 1)
         return nullptr;
-    const ID3v2::FrameList& list = tag->frameListMap()[id];
+    const ID3v2::FrameList& list = FramesWithId(tag, id);
     if (n > int(list.size()))
         return nullptr;
     auto it = list.begin();
@@ -51,12 +61,16 @@ QString TAudioGenie3::ID3V2GetTextFrameW(const QByteArray& id)
     ID3v2::Tag* tag = Ready(0) ? d->id3(false) : nullptr;
     if (!tag)
         return QString();
-    const ID3v2::FrameList& list = tag->frameListMap()[FrameId(id, MajorOf(tag))];
+    const ID3v2::FrameList& list = FramesWithId(tag, FrameId(id, MajorOf(tag)));
     if (list.isEmpty())
         return QString();
     if (auto* t = dynamic_cast<ID3v2::TextIdentificationFrame*>(list.front())) {
+        const StringList fields = t->fieldList();
+        // Most frames hold one value: no list to join.
+        if (fields.size() == 1)
+            return Q(fields.front());
         QStringList parts;
-        for (const auto& s : t->fieldList())
+        for (const auto& s : fields)
             parts << Q(s);
         return parts.join(QLatin1Char('/'));
     }
@@ -95,7 +109,7 @@ int TAudioGenie3::ID3V2GetFrameCountW(const QByteArray& id)
         return 0;
     if (id.isEmpty())
         return int(tag->frameList().size());
-    return int(tag->frameListMap()[FrameId(id, MajorOf(tag))].size());
+    return int(FramesWithId(tag, FrameId(id, MajorOf(tag))).size());
 }
 
 QString TAudioGenie3::ID3V2GetCommentW(int n)
@@ -268,6 +282,7 @@ bool TAudioGenie3::ID3V2SaveChangesW()
     if (d->mpeg->hasAPETag())
         tags |= MPEG::File::APE;
     bool ok = false;
+    d->fresh = false;
     try {
         ok = d->mpeg->save(tags, File::StripNone, SaveVersion(m_id3Format, major), File::DoNotDuplicate);
     } catch (const std::exception& e) {

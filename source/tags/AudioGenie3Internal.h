@@ -9,6 +9,7 @@
 #include <taglib/attachedpictureframe.h>
 #include <taglib/commentsframe.h>
 #include <taglib/fileref.h>
+#include <taglib/tfilestream.h>
 #include <taglib/flacfile.h>
 #include <taglib/flacpicture.h>
 #include <taglib/id3v1genres.h>
@@ -34,6 +35,21 @@
 #include <vector>
 
 struct TAudioGenie3::Impl {
+    // The analysed file, opened once: TagLib parses it through this stream,
+    // and the engine's own reads (Lyrics3, the encoder header) and the file's
+    // size and time come from the same descriptor. Declared first so that it
+    // outlives the file object reading through it.
+    std::unique_ptr<TagLib::FileStream> stream;
+    int fd = -1; // the stream's descriptor, owned by the stream
+    // Set by the analysis, cleared by any save: only while nothing was
+    // written through the engine do the size and time taken then still hold,
+    // and does a read through the descriptor see what the path shows.
+    bool fresh = false;
+    qint64 size = -1;
+    qint64 mtimeSec = 0;
+    qint64 mtimeNsec = 0;
+    // Where the MPEG audio starts, once asked while fresh (-2: not yet).
+    long firstFrame = -2;
     std::unique_ptr<TagLib::File> file;
     TagLib::FileRef ref; // formats without a class of their own here
     TagLib::MPEG::File* mpeg = nullptr;
@@ -46,6 +62,16 @@ struct TAudioGenie3::Impl {
     QByteArray audioMD5;
 
     TagLib::File* f() const { return file ? file.get() : ref.file(); }
+    // TagLib searches for the first frame on every call; while nothing was
+    // written the answer stays the same.
+    long FirstFrameOffset()
+    {
+        if (!fresh)
+            return mpeg->firstFrameOffset();
+        if (firstFrame == -2)
+            firstFrame = mpeg->firstFrameOffset();
+        return firstFrame;
+    }
     TagLib::ID3v2::Tag* id3(bool create) const
     {
         if (mpeg)
@@ -62,7 +88,8 @@ namespace ag3 {
 
 inline QString Q(const TagLib::String& s)
 {
-    return QString::fromStdWString(s.toWString());
+    // Straight from TagLib's own characters, without a copy in between.
+    return QString::fromWCharArray(s.toCWString(), qsizetype(s.size()));
 }
 
 inline TagLib::String T(const QString& s)

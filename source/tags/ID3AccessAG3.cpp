@@ -23,9 +23,22 @@ namespace {
 const char* const kSender = "TID3AccessAG3";
 const char* const kRequiredVersion = "2.0.3.0";
 
+// The names of the ID3v1 genre list (with the Winamp extensions), made once:
+// looking a name up per file compared it with every entry.
+const QStringList& TagLibGenres()
+{
+    static const QStringList names = [] {
+        QStringList l;
+        for (int i = 0; i <= 147; ++i)
+            l << QString::fromStdWString(TagLib::ID3v1::genre(i).toWString());
+        return l;
+    }();
+    return names;
+}
+
 QString TagLibGenre(int i)
 {
-    return QString::fromStdWString(TagLib::ID3v1::genre(i).toWString());
+    return TagLibGenres().at(i);
 }
 
 bool ContainsText(const QStringList& list, const QString& text, int& index)
@@ -50,8 +63,9 @@ int TID3AccessAG3::GenreIDOf(const QString& name)
         return 255;
     if (n.compare(QLatin1String("psychadelic"), Qt::CaseInsensitive) == 0)
         return GenreIDOf(QStringLiteral("Psychedelic"));
+    const QStringList& genres = TagLibGenres();
     for (int i = 0; i <= 147; ++i)
-        if (TagLibGenre(i).compare(n, Qt::CaseInsensitive) == 0)
+        if (genres[i].compare(n, Qt::CaseInsensitive) == 0)
             return i;
     return 255;
 }
@@ -297,7 +311,9 @@ void TID3AccessAG3::SetFileName(const QString& name)
     GainTagsRemoved = UrlsRemoved = CommentsRemoved = false;
     PictureCountCache = -1;
     QString ticket;
-    EnterTagLock(LockCount, QStringLiteral("SetFilename ") + name, TagOwnerClassName(typeid(*this)), ticket);
+    // A nested entry writes no history, so it needs no caller text.
+    EnterTagLock(LockCount, TagLockHeldByCurrentThread() ? QString() : QStringLiteral("SetFilename ") + name,
+                 TagOwnerClassName(typeid(*this)), ticket);
     struct Leave {
         TID3AccessAG3* self;
         QString& ticket;
@@ -324,8 +340,11 @@ void TID3AccessAG3::SetFileName(const QString& name)
     }
     if (FileFormat == TAG_FORMAT_NONE)
         WriteLog(kSender, LOG_INFO, QStringLiteral("\"%1\" is no audio file this engine reads: %2").arg(AudioFileName, GetLastErrorText()));
-    Lyrics = e->LYRICSExistsW() ? e->LYRICSGetLyricsW() : QString();
     const bool engineValid = e->AUDIOIsValidFormatW();
+    // ReadMP3 puts the ID3v2 lyrics in place of these first thing; it looks
+    // for a Lyrics3 block only when that fails.
+    if (!engineValid || (FileFormat != TAG_FORMAT_MPEG && FileFormat != TAG_FORMAT_AAC))
+        Lyrics = e->LYRICSExistsW() ? e->LYRICSGetLyricsW() : QString();
     if (engineValid) {
         switch (FileFormat) {
         case TAG_FORMAT_MPEG:
@@ -433,7 +452,13 @@ void TID3AccessAG3::ReadMP3()
     TAudioGenie3* e = GetAudioGenie();
     const TTagSettings& s = TagSettings();
     try {
-        Lyrics = GetID3v2Lyrics();
+        try {
+            Lyrics = GetID3v2Lyrics();
+        } catch (const std::exception&) {
+            // The values stay as they were before this reading: the Lyrics3 text.
+            Lyrics = e->LYRICSExistsW() ? e->LYRICSGetLyricsW() : QString();
+            throw;
+        }
         try {
             if (e->ID3V1ExistsW()) {
                 Artist = e->ID3V1GetArtistW().trimmed();
@@ -815,7 +840,16 @@ void TID3AccessAG3::ReadAudioProperties()
     try { IsVBR = e->MPEGIsVBRW() || (FileFormat == TAG_FORMAT_MP4 && IsVBR); } catch (const std::exception&) { IsVBR = false; }
     try { SampleRate = e->AUDIOGetSampleRateW(); } catch (const std::exception&) { SampleRate = 0; }
     try { FileSize = e->AUDIOGetFileSizeW(); } catch (const std::exception&) { FileSize = -1; }
-    try { FileDate = GetFileDateTimeSafe(AudioFileName); } catch (const std::exception&) { FileDate = 0; }
+    try {
+        // The time the analysis found, while the engine has written nothing since.
+        qint64 seconds = 0, nanoseconds = 0;
+        if (e->FileName() == AudioFileName && e->AUDIOGetFileTimeW(seconds, nanoseconds))
+            FileDate = FileTimeToLocalDateTime(seconds, nanoseconds);
+        else
+            FileDate = GetFileDateTimeSafe(AudioFileName);
+    } catch (const std::exception&) {
+        FileDate = 0;
+    }
     try { Duration = e->AUDIOGetDurationW() / 86400.0; } catch (const std::exception&) { Duration = 0; }
     ChannelMode = -1;
     try {
