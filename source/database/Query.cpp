@@ -8,7 +8,11 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+#include <QHash>
+
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <optional>
 
 #include <sqlite3.h>
@@ -20,6 +24,21 @@ namespace {
 
 const char* kSender = "TDebugAdoQuery";
 const QString kHiddenRowId = QStringLiteral("mmk__rowid");
+
+bool IsAscii(const unsigned char* u, int len)
+{
+    int k = 0;
+    for (; k + 8 <= len; k += 8) {
+        quint64 w;
+        std::memcpy(&w, u + k, 8);
+        if (w & 0x8080808080808080ull)
+            return false;
+    }
+    for (; k < len; ++k)
+        if (u[k] >= 0x80)
+            return false;
+    return true;
+}
 
 QVariant ColumnValue(sqlite3_stmt* st, int i)
 {
@@ -33,13 +52,8 @@ QVariant ColumnValue(sqlite3_stmt* st, int i)
         // to UTF-16 first; anything else goes through that conversion.
         const unsigned char* u = sqlite3_column_text(st, i);
         const int len = sqlite3_column_bytes(st, i);
-        if (u && len > 0) {
-            bool ascii = true;
-            for (int k = 0; k < len && ascii; ++k)
-                ascii = u[k] < 0x80;
-            if (ascii)
-                return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), len));
-        }
+        if (u && len > 0 && IsAscii(u, len))
+            return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), len));
         const void* p = sqlite3_column_text16(st, i);
         const int n = sqlite3_column_bytes16(st, i);
         return QVariant(QString(reinterpret_cast<const QChar*>(p), n / 2));
@@ -134,13 +148,14 @@ private:
     bool m_single = true; // a kept statement was the whole of its text
 };
 
-// Runs one prepared statement with values; returns the rows changed.
-int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
+// Runs one prepared statement with values; returns the rows changed. utf8 is
+// the text of sql as UTF-8.
+int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, const QVariantList& values)
 {
     sqlite3* db = c->Handle();
     if (c->StatementTrace)
         c->StatementTrace(sql);
-    Statement st(c, sql.toUtf8());
+    Statement st(c, utf8);
     int rc = st.prepare();
     if (rc != SQLITE_OK)
         throw ErrorOf(db, rc);
@@ -155,6 +170,11 @@ int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& va
         throw ErrorOf(db, rc);
     st.done();
     return sqlite3_changes(db);
+}
+
+int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
+{
+    return RunBound(c, sql, sql.toUtf8(), values);
 }
 
 void AppendQuotedIdent(QString& out, const QString& name)
@@ -178,6 +198,195 @@ QString QuoteIdent(const QString& name)
 }
 
 } // namespace
+
+
+// ---- Statement shapes -------------------------------------------------------
+
+namespace {
+
+QString FindEditTable(const QString& sql)
+{
+    // Rows can be edited when the statement selects from one plain table.
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+(?!distinct\\b).*?\\bfrom\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(?:$|where\\b|order\\b|limit\\b|group\\b|;)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch())
+        return QString();
+    static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (join.match(sql, m.capturedEnd(1)).hasMatch())
+        return QString();
+    return m.captured(1);
+}
+
+// Equal for names that differ only in the case of ASCII letters; other
+// characters count as they are (a miss falls back to the full comparison).
+size_t FieldNameHash(const QString& name)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'Z')
+            u = char16_t(u + ('a' - 'A'));
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
+
+} // namespace
+
+// The columns of a result as SQLite names them. Immutable once built, apart
+// from the texts of the posts made through results of these columns.
+struct TMP3UniDACQuery::Columns {
+    // As sqlite3_column_name gives them: compared on every open, as the same
+    // text has other columns after a schema change ("select *").
+    std::vector<QByteArray> utf8;
+    std::vector<QString> names;
+    // Positions by a case-blind hash of the names, for wide results (rows of
+    // the title table are filled by name); inserted in field order.
+    std::unordered_multimap<size_t, int> index;
+
+    static std::shared_ptr<const Columns> read(sqlite3_stmt* st, int first, int cols)
+    {
+        auto c = std::make_shared<Columns>();
+        const size_t n = size_t(std::max(0, cols - first));
+        c->utf8.reserve(n);
+        c->names.reserve(n);
+        for (int i = first; i < cols; ++i) {
+            const char* u = sqlite3_column_name(st, i);
+            c->utf8.emplace_back(u ? u : "");
+            const void* w = sqlite3_column_name16(st, i);
+            c->names.emplace_back(reinterpret_cast<const QChar*>(w));
+        }
+        if (c->names.size() > 8) {
+            c->index.reserve(c->names.size());
+            for (size_t i = 0; i < c->names.size(); ++i)
+                c->index.emplace(FieldNameHash(c->names[i]), int(i));
+        }
+        return c;
+    }
+
+    bool matches(sqlite3_stmt* st, int first, int cols) const
+    {
+        if (cols - first != int(utf8.size()))
+            return false;
+        for (int i = first; i < cols; ++i) {
+            const char* u = sqlite3_column_name(st, i);
+            const QByteArray& known = utf8[size_t(i - first)];
+            if (!u || std::strlen(u) != size_t(known.size()) || std::memcmp(u, known.constData(), size_t(known.size())) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // The insert or update text for a set of changed columns of a table.
+    struct PostText {
+        QString table;
+        QString sql;
+        QByteArray utf8;
+    };
+    struct PostKey {
+        bool insert;
+        std::vector<bool> modified;
+        bool operator==(const PostKey& o) const { return insert == o.insert && modified == o.modified; }
+    };
+    struct PostKeyHash {
+        size_t operator()(const PostKey& k) const { return std::hash<std::vector<bool>>()(k.modified) ^ size_t(k.insert); }
+    };
+    // A query may be handed to another thread; its columns go with it.
+    mutable std::mutex postLock;
+    mutable std::unordered_map<PostKey, PostText, PostKeyHash> posts;
+
+    PostText postText(const QString& table, bool insert, const std::vector<bool>& modified) const;
+};
+
+// What InternalOpen works out from the statement text alone.
+struct TMP3UniDACQuery::Shape {
+    QString table;        // empty when the rows cannot be edited
+    QByteArray utf8;      // the text as it stands
+    QByteArray rowidUtf8; // with the hidden rowid column, when there is a table
+    // The columns the text had when it was last opened in this thread.
+    std::shared_ptr<const Columns> columns;
+};
+
+std::shared_ptr<TMP3UniDACQuery::Shape> TMP3UniDACQuery::shapeOf(const QString& sql, bool readOnly)
+{
+    // Per thread, so no connection's query sees another thread's entries;
+    // what is kept depends on the text alone, the columns are compared on
+    // every open.
+    static constexpr qsizetype kCapacity = 256;
+    thread_local QHash<QString, std::shared_ptr<Shape>> shapes[2];
+    auto& map = shapes[readOnly ? 1 : 0];
+    const auto it = map.constFind(sql);
+    if (it != map.constEnd())
+        return it.value();
+    auto shape = std::make_shared<Shape>();
+    shape->utf8 = sql.toUtf8();
+    if (!readOnly) {
+        shape->table = FindEditTable(sql);
+        if (!shape->table.isEmpty()) {
+            const qsizetype sel = sql.indexOf(QStringLiteral("select"), 0, Qt::CaseInsensitive);
+            shape->rowidUtf8 = (sql.left(sel + 6) + QStringLiteral(" _rowid_ as ") + kHiddenRowId + QLatin1Char(',') + sql.mid(sel + 6)).toUtf8();
+        }
+    }
+    if (shapes[0].size() + shapes[1].size() >= kCapacity) {
+        shapes[0].clear();
+        shapes[1].clear();
+    }
+    map.insert(sql, shape);
+    return shape;
+}
+
+TMP3UniDACQuery::Columns::PostText TMP3UniDACQuery::Columns::postText(const QString& table, bool insert,
+                                                                      const std::vector<bool>& modified) const
+{
+    PostKey key{insert, modified};
+    {
+        std::lock_guard<std::mutex> lock(postLock);
+        const auto it = posts.find(key);
+        if (it != posts.end() && it->second.table == table)
+            return it->second;
+    }
+    // The statement text is built in one buffer: a row of the title table has
+    // some sixty columns.
+    QString list;
+    list.reserve(int(names.size()) * 16);
+    int count = 0;
+    for (size_t i = 0; i < names.size() && i < modified.size(); ++i) {
+        if (!modified[i])
+            continue;
+        if (count++)
+            list += QLatin1Char(',');
+        AppendQuotedIdent(list, names[i]);
+        if (!insert)
+            list += QLatin1String("=?");
+    }
+    PostText t;
+    t.table = table;
+    if (insert) {
+        if (count == 0) {
+            t.sql = QStringLiteral("insert into %1 default values").arg(QuoteIdent(table));
+        } else {
+            QString marks;
+            marks.reserve(count * 2);
+            for (int i = 0; i < count; ++i) {
+                if (i)
+                    marks += QLatin1Char(',');
+                marks += QLatin1Char('?');
+            }
+            t.sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(table), list, marks);
+        }
+    } else {
+        t.sql = QStringLiteral("update %1 set %2 where _rowid_=?").arg(QuoteIdent(table), list);
+    }
+    t.utf8 = t.sql.toUtf8();
+    std::lock_guard<std::mutex> lock(postLock);
+    if (posts.size() >= 64)
+        posts.clear();
+    posts[std::move(key)] = t;
+    return t;
+}
 
 
 // ---- TField ---------------------------------------------------------------
@@ -272,17 +481,7 @@ void TMP3UniDACQuery::SetActive(bool value)
 
 QString TMP3UniDACQuery::findTable() const
 {
-    // Rows can be edited when the statement selects from one plain table.
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+(?!distinct\\b).*?\\bfrom\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(?:$|where\\b|order\\b|limit\\b|group\\b|;)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = re.match(SQL);
-    if (!m.hasMatch())
-        return QString();
-    static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (join.match(SQL, m.capturedEnd(1)).hasMatch())
-        return QString();
-    return m.captured(1);
+    return FindEditTable(SQL);
 }
 
 void TMP3UniDACQuery::InternalOpen()
@@ -293,28 +492,20 @@ void TMP3UniDACQuery::InternalOpen()
         Connection->Open();
     sqlite3* db = Connection->Handle();
 
-    m_table.clear();
-    m_hasRowId = false;
-    QString sql = SQL;
-    if (!ReadOnly) {
-        m_table = findTable();
-        if (!m_table.isEmpty()) {
-            const int sel = int(sql.indexOf(QStringLiteral("select"), 0, Qt::CaseInsensitive));
-            sql = sql.left(sel + 6) + QStringLiteral(" _rowid_ as ") + kHiddenRowId + QLatin1Char(',') + sql.mid(sel + 6);
-            m_hasRowId = true;
-        }
-    }
+    const std::shared_ptr<Shape> shape = shapeOf(SQL, ReadOnly);
+    m_table = shape->table;
+    m_hasRowId = !m_table.isEmpty();
     if (Connection->StatementTrace)
         Connection->StatementTrace(SQL);
 
     std::optional<Statement> prepared;
-    prepared.emplace(Connection, sql.toUtf8());
+    prepared.emplace(Connection, m_hasRowId ? shape->rowidUtf8 : shape->utf8);
     int rc = prepared->prepare();
     if (rc != SQLITE_OK && m_hasRowId) {
         // Not a plain table after all (a view, a sub-select): open as it stands.
         m_hasRowId = false;
         m_table.clear();
-        prepared.emplace(Connection, SQL.toUtf8());
+        prepared.emplace(Connection, shape->utf8);
         rc = prepared->prepare();
     }
     if (rc != SQLITE_OK)
@@ -331,27 +522,31 @@ void TMP3UniDACQuery::InternalOpen()
     rc = sqlite3_step(st);
     const int cols = sqlite3_column_count(st);
     const int first = m_hasRowId ? 1 : 0;
-    m_fields.clear();
-    m_fieldIndex.clear();
-    for (int i = first; i < cols; ++i) {
-        const void* n = sqlite3_column_name16(st, i);
-        m_fields.push_back(std::make_unique<TField>(this, i - first, QString(reinterpret_cast<const QChar*>(n))));
+    std::shared_ptr<const Columns> columns = shape->columns;
+    if (!columns || !columns->matches(st, first, cols)) {
+        columns = Columns::read(st, first, cols);
+        shape->columns = columns;
     }
+    m_fields.clear();
+    m_columns = columns;
+    const size_t width = columns->names.size();
+    m_fields.reserve(width);
+    for (size_t i = 0; i < width; ++i)
+        m_fields.emplace_back(this, int(i), columns->names[i]);
     m_rows.clear();
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        Row r;
-        r.values.reserve(size_t(cols - first));
+        Row& r = m_rows.emplace_back();
+        r.values.reserve(width);
         if (m_hasRowId)
             r.rowid = sqlite3_column_int64(st, 0);
         for (int i = first; i < cols; ++i)
             r.values.push_back(ColumnValue(st, i));
-        m_rows.push_back(std::move(r));
     }
     if (rc != SQLITE_DONE) {
         EDatabaseError e = ErrorOf(db, rc);
         m_rows.clear();
         m_fields.clear();
-        m_fieldIndex.clear();
+        m_columns.reset();
         throw e;
     }
     prepared->done();
@@ -367,7 +562,7 @@ void TMP3UniDACQuery::InternalClose()
     m_state = TDataSetState::Inactive;
     m_rows.clear();
     m_fields.clear();
-    m_fieldIndex.clear();
+    m_columns.reset();
     m_cur = 0;
     m_eof = m_bof = true;
 }
@@ -414,43 +609,20 @@ void TMP3UniDACQuery::SetRecNo(int recNo)
     m_eof = m_bof = false;
 }
 
-namespace {
-
-// Equal for names that differ only in the case of ASCII letters; other
-// characters count as they are (a miss falls back to the full comparison).
-size_t FieldNameHash(const QString& name)
-{
-    size_t h = 1469598103934665603ull;
-    for (QChar c : name) {
-        char16_t u = c.unicode();
-        if (u >= 'A' && u <= 'Z')
-            u = char16_t(u + ('a' - 'A'));
-        h = (h ^ u) * 1099511628211ull;
-    }
-    return h;
-}
-
-} // namespace
-
 TField* TMP3UniDACQuery::FindField(const QString& name)
 {
-    if (m_fields.size() > 8) {
-        if (m_fieldIndex.empty()) {
-            // Inserted in field order: among equal names the first is found first.
-            for (size_t i = 0; i < m_fields.size(); ++i)
-                m_fieldIndex.emplace(FieldNameHash(m_fields[i]->FieldName), int(i));
-        }
+    if (m_columns && !m_columns->index.empty()) {
         int first = -1;
-        const auto range = m_fieldIndex.equal_range(FieldNameHash(name));
+        const auto range = m_columns->index.equal_range(FieldNameHash(name));
         for (auto it = range.first; it != range.second; ++it)
-            if ((first < 0 || it->second < first) && m_fields[size_t(it->second)]->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            if ((first < 0 || it->second < first) && m_fields[size_t(it->second)].FieldName.compare(name, Qt::CaseInsensitive) == 0)
                 first = it->second;
         if (first >= 0)
-            return m_fields[size_t(first)].get();
+            return &m_fields[size_t(first)];
     }
     for (auto& f : m_fields)
-        if (f->FieldName.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
+        if (f.FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
     return nullptr;
 }
 
@@ -527,38 +699,15 @@ void TMP3UniDACQuery::InternalPost()
 {
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         return;
-    // The statement text is built in one buffer: a row of the title table has
-    // some sixty columns and is posted once per imported file.
-    QString names;
-    names.reserve(int(m_fields.size()) * 16);
     QVariantList values;
     values.reserve(qsizetype(m_fields.size()) + 1);
     const bool insert = m_state == TDataSetState::Insert;
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (!m_modified[i])
-            continue;
-        if (!values.isEmpty())
-            names += QLatin1Char(',');
-        AppendQuotedIdent(names, m_fields[i]->FieldName);
-        if (!insert)
-            names += QLatin1String("=?");
-        values << m_buffer.values[i];
-    }
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        if (m_modified[i])
+            values << m_buffer.values[i];
     if (insert) {
-        QString sql;
-        if (values.isEmpty()) {
-            sql = QStringLiteral("insert into %1 default values").arg(QuoteIdent(m_table));
-        } else {
-            QString marks;
-            marks.reserve(values.size() * 2);
-            for (qsizetype i = 0; i < values.size(); ++i) {
-                if (i)
-                    marks += QLatin1Char(',');
-                marks += QLatin1Char('?');
-            }
-            sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(m_table), names, marks);
-        }
-        RunBound(Connection, sql, values);
+        const Columns::PostText text = m_columns->postText(m_table, true, m_modified);
+        RunBound(Connection, text.sql, text.utf8, values);
         m_buffer.rowid = sqlite3_last_insert_rowid(Connection->Handle());
         m_rows.push_back(m_buffer);
         m_cur = int(m_rows.size()) - 1;
@@ -566,7 +715,8 @@ void TMP3UniDACQuery::InternalPost()
     } else {
         if (!values.isEmpty()) {
             values << m_buffer.rowid;
-            RunBound(Connection, QStringLiteral("update %1 set %2 where _rowid_=?").arg(QuoteIdent(m_table), names), values);
+            const Columns::PostText text = m_columns->postText(m_table, false, m_modified);
+            RunBound(Connection, text.sql, text.utf8, values);
         }
         m_rows.at(size_t(m_cur)) = m_buffer;
     }

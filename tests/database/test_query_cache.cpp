@@ -1,0 +1,200 @@
+// What a query works out once per statement text and reuses (the table it
+// edits, its column names, the texts of its posts) must follow the schema and
+// never mix up connections or threads.
+#include "DbTestUtil.h"
+
+#include "common/TestEnv.h"
+
+#include <atomic>
+#include <thread>
+
+using namespace dbtest;
+
+namespace {
+
+QStringList FieldNames(TMP3UniDACQuery& q)
+{
+    QStringList r;
+    for (int i = 0; i < q.FieldCount(); ++i)
+        r << q.Fields(i)->FieldName;
+    return r;
+}
+
+struct QueryCache : ::testing::Test {
+    TMP3UNIDacConnection c;
+    void SetUp() override
+    {
+        c.Database = mmktest::FreshDir(QStringLiteral("qcache")) + QStringLiteral("/c.db3");
+        c.Open();
+    }
+    QStringList Rows(const QString& sql)
+    {
+        auto q = CreateQuery(1, &c);
+        q->SQL = sql;
+        q->Open();
+        QStringList r;
+        for (; !q->Eof(); q->Next()) {
+            QStringList f;
+            for (int i = 0; i < q->FieldCount(); ++i)
+                f << q->Fields(i)->AsString();
+            r << f.join(QLatin1Char('|'));
+        }
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(QueryCache, SelectAllFollowsColumnsAddedAndReorderedOnTheSameConnection)
+{
+    // Wide enough for the name index; the same text before and after.
+    c.Execute(QStringLiteral("create table wide (id integer primary key, c1, c2, c3, c4, c5, c6, c7, c8, c9)"));
+    const QString text = QStringLiteral("select * from wide where 1 = 0");
+    for (int mode : {1, 2}) {
+        auto q = CreateQuery(mode, &c);
+        q->SQL = text;
+        q->Open();
+        EXPECT_EQ(q->FieldCount(), 10);
+        EXPECT_EQ(q->FindField(QStringLiteral("EXTRA")), nullptr);
+    }
+    c.Execute(QStringLiteral("alter table wide add column Extra text"));
+    for (int mode : {1, 2}) {
+        auto q = CreateQuery(mode, &c);
+        q->SQL = text;
+        q->Open();
+        ASSERT_EQ(q->FieldCount(), 11);
+        ASSERT_NE(q->FindField(QStringLiteral("EXTRA")), nullptr);
+        EXPECT_EQ(q->FindField(QStringLiteral("extra"))->Index, 10);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("extra"))->FieldName, QStringLiteral("Extra"));
+    }
+
+    // A post changing the same positions after the columns moved writes the
+    // columns the result has now, not the ones it had before.
+    c.Execute(QStringLiteral("create table pair (id integer primary key, a text, b text)"));
+    const QString pairText = QStringLiteral("select * from pair where 1 = 0");
+    auto post = [&](const char* field, const char* value) {
+        auto q = CreateQuery(2, &c);
+        q->SQL = pairText;
+        q->Open();
+        q->Append();
+        q->FieldByName(QString::fromLatin1(field))->SetAsString(QString::fromLatin1(value));
+        q->Post();
+    };
+    post("a", "first");
+    c.Execute(QStringLiteral("drop table pair"));
+    c.Execute(QStringLiteral("create table pair (id integer primary key, b text, a text)"));
+    post("b", "second");
+    EXPECT_EQ(Rows(QStringLiteral("select a, b from pair")), QStringList{QStringLiteral("|second")});
+
+    // The same for an update through the result.
+    {
+        auto q = CreateQuery(2, &c);
+        q->SQL = QStringLiteral("select * from pair");
+        q->Open();
+        q->Edit();
+        q->Fields(1)->SetAsString(QStringLiteral("b2"));
+        q->Post();
+    }
+    c.Execute(QStringLiteral("drop table pair"));
+    c.Execute(QStringLiteral("create table pair (id integer primary key, a text, b text)"));
+    c.Execute(QStringLiteral("insert into pair (a, b) values ('a0', 'b0')"));
+    {
+        auto q = CreateQuery(2, &c);
+        q->SQL = QStringLiteral("select * from pair");
+        q->Open();
+        q->Edit();
+        q->Fields(1)->SetAsString(QStringLiteral("a3"));
+        q->Post();
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select a, b from pair")), QStringList{QStringLiteral("a3|b0")});
+}
+
+TEST_F(QueryCache, ATableWithoutRowidReplacedByAPlainOneBecomesEditable)
+{
+    // Without a rowid the result is opened as it stands and cannot be edited;
+    // that is no lasting property of the text.
+    c.Execute(QStringLiteral("create table thing (id integer primary key, name text) without rowid"));
+    c.Execute(QStringLiteral("insert into thing (id, name) values (1, 'one')"));
+    const QString text = QStringLiteral("select * from thing");
+    {
+        auto q = CreateQuery(2, &c);
+        q->SQL = text;
+        q->Open();
+        EXPECT_EQ(FieldNames(*q), (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
+        EXPECT_TRUE(q->EditTable().isEmpty());
+        EXPECT_THROW(q->Edit(), EDatabaseError);
+    }
+    c.Execute(QStringLiteral("drop table thing"));
+    c.Execute(QStringLiteral("create table thing (id integer primary key, name text)"));
+    c.Execute(QStringLiteral("insert into thing (name) values ('two')"));
+    {
+        auto q = CreateQuery(2, &c);
+        q->SQL = text;
+        q->Open();
+        EXPECT_EQ(FieldNames(*q), (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
+        EXPECT_EQ(q->EditTable(), QStringLiteral("thing"));
+        q->Edit();
+        q->FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("changed"));
+        q->Post();
+    }
+    EXPECT_EQ(Rows(QStringLiteral("select name from thing")), QStringList{QStringLiteral("changed")});
+}
+
+TEST_F(QueryCache, TheSameTextOnConnectionsWithOtherSchemasAndThreads)
+{
+    const QString folder = mmktest::FreshDir(QStringLiteral("qcache2"));
+    TMP3UNIDacConnection d;
+    d.Database = folder + QStringLiteral("/d.db3");
+    d.Open();
+    c.Execute(QStringLiteral("create table t (id integer primary key, x text)"));
+    c.Execute(QStringLiteral("insert into t (x) values ('cx')"));
+    d.Execute(QStringLiteral("create table t (id integer primary key, y text, z text)"));
+    d.Execute(QStringLiteral("insert into t (y, z) values ('dy', 'dz')"));
+    c.CommitTrans();
+    d.CommitTrans();
+    const QString text = QStringLiteral("select * from t");
+    auto open = [&](TMP3UNIDacConnection* conn, int mode) {
+        auto q = CreateQuery(mode, conn);
+        q->SQL = text;
+        q->Open();
+        QStringList r = FieldNames(*q);
+        r << q->Fields(q->FieldCount() - 1)->AsString();
+        return r;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int mode : {1, 2}) {
+            EXPECT_EQ(open(&c, mode), (QStringList{"id", "x", "cx"}));
+            EXPECT_EQ(open(&d, mode), (QStringList{"id", "y", "z", "dz"}));
+        }
+    }
+
+    // Worker threads with connections of their own open the same text at the
+    // same time as this thread.
+    c.CommitTrans();
+    d.CommitTrans();
+    std::atomic<int> wrong{0};
+    auto worker = [&](const QString& file, QStringList expected) {
+        std::unique_ptr<TMP3UNIDacConnection> w(CreateThreadConnection(&c));
+        w->Database = file;
+        try {
+            for (int i = 0; i < 200; ++i) {
+                auto q = CreateQuery(i % 2 ? 1 : 2, w.get());
+                q->SQL = text;
+                q->Open();
+                if (FieldNames(*q) != expected || !q->FindField(expected.last()))
+                    ++wrong;
+            }
+        } catch (...) {
+            ++wrong;
+        }
+    };
+    std::thread t1(worker, c.Database, QStringList{"id", "x"});
+    std::thread t2(worker, d.Database, QStringList{"id", "y", "z"});
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(open(&c, i % 2 ? 1 : 2), (QStringList{"id", "x", "cx"}));
+        EXPECT_EQ(open(&d, i % 2 ? 2 : 1), (QStringList{"id", "y", "z", "dz"}));
+    }
+    t1.join();
+    t2.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
