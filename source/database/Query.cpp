@@ -40,33 +40,87 @@ bool IsAscii(const unsigned char* u, int len)
     return true;
 }
 
+// UTF-8 read into UTF-16 exactly as SQLite translates it (malformed
+// sequences included), without its intermediate copy of the text.
+QString Utf16AsSqliteReadsIt(const unsigned char* p, int len)
+{
+    static const unsigned char kLead[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+    };
+    // Never more units than bytes: a pair of units takes four bytes.
+    QString out(len, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const begin = o;
+    const unsigned char* const end = p + len;
+    while (p < end) {
+        quint32 c = *p++;
+        if (c >= 0xC0) {
+            c = kLead[c - 0xC0];
+            while (p != end && (*p & 0xC0) == 0x80)
+                c = (c << 6) + (0x3F & *p++);
+            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
+                c = 0xFFFD;
+        }
+        if (c <= 0xFFFF) {
+            *o++ = char16_t(c);
+        } else {
+            *o++ = char16_t(0xD800 + (((c - 0x10000) >> 10) & 0x3FF));
+            *o++ = char16_t(0xDC00 + (c & 0x3FF));
+        }
+    }
+    out.resize(o - begin);
+    return out;
+}
+
+// A column of the current row. The caller holds the connection's mutex, which
+// makes the value SQLite hands out safe to read (one lock for the row instead
+// of two or three per column).
 QVariant ColumnValue(sqlite3_stmt* st, int i)
 {
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(st, i)));
+        return QVariant(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
+        return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT: {
-        // Plain ASCII is taken as it is stored, without SQLite's conversion
-        // to UTF-16 first; anything else goes through that conversion.
-        const unsigned char* u = sqlite3_column_text(st, i);
-        const int len = sqlite3_column_bytes(st, i);
-        if (u && len > 0 && IsAscii(u, len))
-            return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), len));
-        const void* p = sqlite3_column_text16(st, i);
-        const int n = sqlite3_column_bytes16(st, i);
+        // The text as UTF-8 (as SQLite gives it), read into UTF-16 the way
+        // SQLite's own conversion reads it; plain ASCII is taken as it is.
+        const unsigned char* u = sqlite3_value_text(v);
+        const int len = sqlite3_value_bytes(v);
+        if (u && len > 0) {
+            if (IsAscii(u, len))
+                return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), len));
+            return QVariant(Utf16AsSqliteReadsIt(u, len));
+        }
+        const void* p = sqlite3_value_text16(v);
+        const int n = sqlite3_value_bytes16(v);
         return QVariant(QString(reinterpret_cast<const QChar*>(p), n / 2));
     }
     case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(st, i);
-        const int n = sqlite3_column_bytes(st, i);
+        const void* p = sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
         return QVariant(QByteArray(static_cast<const char*>(p), n));
     }
     default:
         return QVariant();
     }
 }
+
+// Holds a connection's mutex (none when SQLite runs without them).
+class DbLock {
+public:
+    explicit DbLock(sqlite3* db) : m_mutex(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(m_mutex); }
+    ~DbLock() { sqlite3_mutex_leave(m_mutex); }
+    DbLock(const DbLock&) = delete;
+    DbLock& operator=(const DbLock&) = delete;
+
+private:
+    sqlite3_mutex* m_mutex;
+};
 
 int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
 {
@@ -534,13 +588,16 @@ void TMP3UniDACQuery::InternalOpen()
     for (size_t i = 0; i < width; ++i)
         m_fields.emplace_back(this, int(i), columns->names[i]);
     m_rows.clear();
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        Row& r = m_rows.emplace_back();
-        r.values.reserve(width);
-        if (m_hasRowId)
-            r.rowid = sqlite3_column_int64(st, 0);
-        for (int i = first; i < cols; ++i)
-            r.values.push_back(ColumnValue(st, i));
+    {
+        const DbLock lock(db);
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+            Row& r = m_rows.emplace_back();
+            r.values.reserve(width);
+            if (m_hasRowId)
+                r.rowid = sqlite3_value_int64(sqlite3_column_value(st, 0));
+            for (int i = first; i < cols; ++i)
+                r.values.push_back(ColumnValue(st, i));
+        }
     }
     if (rc != SQLITE_DONE) {
         EDatabaseError e = ErrorOf(db, rc);

@@ -198,3 +198,69 @@ TEST_F(QueryCache, TheSameTextOnConnectionsWithOtherSchemasAndThreads)
     t2.join();
     EXPECT_EQ(wrong.load(), 0);
 }
+
+namespace {
+
+// The texts as the query layer has always read them: SQLite's UTF-8 form,
+// translated to UTF-16 by SQLite.
+QStringList TextsAsSqliteTranslates(const QString& file)
+{
+    QStringList r;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, "select v from t order by id", -1, &st, nullptr), SQLITE_OK);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        sqlite3_column_text(st, 0);
+        const void* p = sqlite3_column_text16(st, 0);
+        r << QString(reinterpret_cast<const QChar*>(p), sqlite3_column_bytes16(st, 0) / 2);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return r;
+}
+
+} // namespace
+
+TEST_F(QueryCache, TextsReadLikeSqliteTranslatesThemMalformedOnesIncluded)
+{
+    struct Case {
+        const char* encoding;
+        std::vector<const char*> blobs; // hex, stored as text of the encoding
+    };
+    const Case cases[] = {
+        {"UTF-8",
+         {"", "41", "c3bc", "e282ac", "f09f8eb5", "c080", "80", "41bf42", "e282", "eda080", "edbfbf", "efbfbe", "efbfbf",
+          "f4908080", "f5808080", "f7bfbfbf", "f09080808080", "fe41", "ff", "4142434445464748c3a9494a", "e2", "c3"}},
+        {"UTF-16le", {"", "4100", "00d8", "00dc", "00dc00d8", "00d84100", "3dd8b5df", "fcff", "00d8"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.encoding);
+        TMP3UNIDacConnection d;
+        d.Database = mmktest::FreshDir(QStringLiteral("qtext")) + QStringLiteral("/%1.db3").arg(QLatin1String(k.encoding));
+        QFile::remove(d.Database);
+        d.Open();
+        d.ExecRaw(QStringLiteral("pragma encoding = '%1'").arg(QLatin1String(k.encoding)));
+        d.Execute(QStringLiteral("create table t (id integer primary key, v text)"));
+        for (const char* hex : k.blobs)
+            d.Execute(QStringLiteral("insert into t (v) values (cast(x'%1' as text))").arg(QLatin1String(hex)));
+        d.CommitTrans();
+        {
+            auto e = CreateQuery(1, &d);
+            e->SQL = QStringLiteral("pragma encoding");
+            e->Open();
+            ASSERT_EQ(e->Fields(0)->AsString().compare(QLatin1String(k.encoding), Qt::CaseInsensitive), 0);
+        }
+        const QStringList expected = TextsAsSqliteTranslates(d.Database);
+        ASSERT_EQ(expected.size(), qsizetype(k.blobs.size()));
+        auto q = CreateQuery(1, &d);
+        q->SQL = QStringLiteral("select v from t order by id");
+        q->Open();
+        for (int i = 0; !q->Eof(); q->Next(), ++i) {
+            const QVariant v = q->Fields(0)->Value();
+            EXPECT_EQ(v.typeId(), QMetaType::QString) << k.blobs[size_t(i)];
+            EXPECT_EQ(v.toString(), expected[i]) << k.blobs[size_t(i)];
+            EXPECT_FALSE(v.toString().isNull()) << k.blobs[size_t(i)];
+        }
+    }
+}
