@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <QHash>
 
@@ -91,7 +92,8 @@ QVariant ColumnValue(sqlite3_stmt* st, int i)
         // SQLite's own conversion reads it; plain ASCII is taken as it is.
         const unsigned char* u = sqlite3_value_text(v);
         const int len = sqlite3_value_bytes(v);
-        if (u && len > 0) {
+        if (u && len >= 0) {
+            // An empty text stays an empty (not a null) string.
             if (IsAscii(u, len))
                 return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), len));
             return QVariant(Utf16AsSqliteReadsIt(u, len));
@@ -147,7 +149,17 @@ int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
     default: {
         const QString s = v.toString();
-        return sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        // Plain ASCII goes in as the UTF-8 it is, sparing SQLite its
+        // translation; anything else is translated by SQLite as always.
+        const qsizetype n = s.size();
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+        QVarLengthArray<char, 512> bytes(n);
+        qsizetype k = 0;
+        for (; k < n && u[k] < 0x80; ++k)
+            bytes[k] = char(u[k]);
+        if (k == n)
+            return sqlite3_bind_text(st, index, n ? bytes.constData() : "", int(n), SQLITE_TRANSIENT);
+        return sqlite3_bind_text16(st, index, u, int(n * 2), SQLITE_TRANSIENT);
     }
     }
 }
@@ -666,19 +678,68 @@ void TMP3UniDACQuery::SetRecNo(int recNo)
     m_eof = m_bof = false;
 }
 
+namespace {
+
+// The same as a case-blind QString::compare; two ASCII names are compared
+// without the full case folding.
+bool SameFieldName(const QString& a, const QString& b)
+{
+    const qsizetype n = a.size();
+    if (n == b.size()) {
+        const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+        const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+        qsizetype k = 0;
+        for (; k < n; ++k) {
+            char16_t c = x[k], d = y[k];
+            if ((c | d) >= 0x80)
+                break;
+            if (c == d)
+                continue;
+            if (c >= 'A' && c <= 'Z')
+                c = char16_t(c + ('a' - 'A'));
+            if (d >= 'A' && d <= 'Z')
+                d = char16_t(d + ('a' - 'A'));
+            if (c != d)
+                break;
+        }
+        if (k == n)
+            return true;
+        // A difference between two ASCII letters decides, when all of both
+        // names is ASCII; otherwise the full comparison does.
+        bool ascii = true;
+        for (qsizetype i = k; i < n && ascii; ++i)
+            ascii = (x[i] | y[i]) < 0x80;
+        if (ascii)
+            return false;
+    } else {
+        // Folding keeps ASCII within ASCII, one unit for one.
+        auto ascii = [](const QString& s) {
+            for (QChar c : s)
+                if (c.unicode() >= 0x80)
+                    return false;
+            return true;
+        };
+        if (ascii(a) && ascii(b))
+            return false;
+    }
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 TField* TMP3UniDACQuery::FindField(const QString& name)
 {
     if (m_columns && !m_columns->index.empty()) {
         int first = -1;
         const auto range = m_columns->index.equal_range(FieldNameHash(name));
         for (auto it = range.first; it != range.second; ++it)
-            if ((first < 0 || it->second < first) && m_fields[size_t(it->second)].FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            if ((first < 0 || it->second < first) && SameFieldName(m_fields[size_t(it->second)].FieldName, name))
                 first = it->second;
         if (first >= 0)
             return &m_fields[size_t(first)];
     }
     for (auto& f : m_fields)
-        if (f.FieldName.compare(name, Qt::CaseInsensitive) == 0)
+        if (SameFieldName(f.FieldName, name))
             return &f;
     return nullptr;
 }

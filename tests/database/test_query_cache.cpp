@@ -264,3 +264,91 @@ TEST_F(QueryCache, TextsReadLikeSqliteTranslatesThemMalformedOnesIncluded)
         }
     }
 }
+
+TEST_F(QueryCache, BoundTextsAreStoredAsSqliteTranslatesUtf16)
+{
+    for (const char* encoding : {"UTF-8", "UTF-16le"}) {
+        SCOPED_TRACE(encoding);
+        TMP3UNIDacConnection d;
+        d.Database = mmktest::FreshDir(QStringLiteral("qbind")) + QStringLiteral("/%1.db3").arg(QLatin1String(encoding));
+        QFile::remove(d.Database);
+        d.Open();
+        d.ExecRaw(QStringLiteral("pragma encoding = '%1'").arg(QLatin1String(encoding)));
+        d.Execute(QStringLiteral("create table t (id integer primary key, v, how text)"));
+        const QString texts[] = {
+            QString(""), QStringLiteral("plain"), QString::fromUtf16(u"a\0b", 3), QStringLiteral("M\u00fcller \u20ac"),
+            QString(QChar(0xD800)), QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("y"),
+            QString::fromUtf16(u"\U0001F3B5"), QString(600, QLatin1Char('z')), QString(600, QLatin1Char('z')) + QChar(0xE9),
+        };
+        sqlite3_stmt* raw = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(d.Handle(), "insert into t (v, how) values (?, 'raw')", -1, &raw, nullptr), SQLITE_OK);
+        for (const QString& s : texts) {
+            // Through a post and through a statement with bound values.
+            auto q = CreateQuery(2, &d);
+            q->SQL = QStringLiteral("select * from t where 1 = 0");
+            q->Open();
+            q->Append();
+            q->FieldByName(QStringLiteral("v"))->SetAsString(s);
+            q->FieldByName(QStringLiteral("how"))->SetAsString(QStringLiteral("post"));
+            q->Post();
+            auto e = CreateQuery(1, &d);
+            e->SQL = QStringLiteral("insert into t (v, how) values (?, ?)");
+            e->Params = {s, QStringLiteral("param")};
+            e->ExecSQL();
+            sqlite3_bind_text16(raw, 1, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+            ASSERT_EQ(sqlite3_step(raw), SQLITE_DONE);
+            sqlite3_reset(raw);
+        }
+        sqlite3_finalize(raw);
+        for (const char* how : {"post", "param"}) {
+            const QString compare = QStringLiteral("select typeof(v) || ':' || hex(v) from t where how = '%1' order by id");
+            auto mine = CreateQuery(1, &d);
+            mine->SQL = compare.arg(QLatin1String(how));
+            mine->Open();
+            auto ref = CreateQuery(1, &d);
+            ref->SQL = compare.arg(QStringLiteral("raw"));
+            ref->Open();
+            ASSERT_EQ(mine->RecordCount(), 9);
+            ASSERT_EQ(ref->RecordCount(), 9);
+            for (int i = 0; !mine->Eof(); mine->Next(), ref->Next(), ++i)
+                EXPECT_EQ(mine->Fields(0)->AsString(), ref->Fields(0)->AsString()) << how << " #" << i;
+        }
+    }
+}
+
+TEST_F(QueryCache, FieldsAreFoundWithoutRegardToCaseInNarrowAndWideResults)
+{
+    c.Execute(QStringLiteral("create table narrow (id integer primary key, \"k\" text, \"\u00c4rger\" text, Name text)"));
+    c.Execute(QStringLiteral("create table wide (id integer primary key, c1, c2, c3, c4, c5, c6, c7, c8, \"k\" text, \"\u00c4rger\" text, Name text, NAME2 text)"));
+    for (const char* table : {"narrow", "wide"}) {
+        SCOPED_TRACE(table);
+        auto q = CreateQuery(1, &c);
+        q->SQL = QStringLiteral("select * from %1").arg(QLatin1String(table));
+        q->Open();
+        struct Look {
+            QString name;
+            QString found; // empty: none
+        };
+        const Look looks[] = {
+            {QStringLiteral("NAME"), QStringLiteral("Name")},
+            {QStringLiteral("name"), QStringLiteral("Name")},
+            {QStringLiteral("nam"), QString()},
+            {QStringLiteral("names"), QString()},
+            {QStringLiteral("\u00e4RGER"), QStringLiteral("\u00c4rger")},
+            {QStringLiteral("Arger"), QString()},
+            {QString(QChar(0x212A)), QStringLiteral("k")}, // KELVIN SIGN folds to k
+            {QStringLiteral("K"), QStringLiteral("k")},
+            {QStringLiteral("ID"), QStringLiteral("id")},
+        };
+        for (const Look& l : looks) {
+            TField* f = q->FindField(l.name);
+            if (l.found.isEmpty()) {
+                EXPECT_EQ(f, nullptr) << l.name.toStdString();
+            } else {
+                ASSERT_NE(f, nullptr) << l.name.toStdString();
+                EXPECT_EQ(f->FieldName, l.found);
+                EXPECT_EQ(f->FieldName.compare(l.name, Qt::CaseInsensitive), 0);
+            }
+        }
+    }
+}
