@@ -174,8 +174,9 @@ EDatabaseError ErrorOf(sqlite3* db, int rc)
 // without an error, otherwise it is finalized.
 class Statement {
 public:
-    Statement(TMP3UNIDacConnection* c, QByteArray sql)
-        : m_c(c), m_sql(std::move(sql)), m_generation(c->HandleGeneration()), m_st(c->TakeStatement(m_sql))
+    // key: TMP3UNIDacConnection::StatementKey of sql.
+    Statement(TMP3UNIDacConnection* c, QByteArray sql, size_t key)
+        : m_c(c), m_sql(std::move(sql)), m_key(key), m_generation(c->HandleGeneration()), m_st(c->TakeStatement(m_sql, m_key))
     {
     }
     ~Statement()
@@ -183,7 +184,7 @@ public:
         if (!m_st || m_c->HandleGeneration() != m_generation)
             return; // none, or finalized with the handle that was closed
         if (m_keep && m_single)
-            m_c->KeepStatement(m_sql, m_st, m_generation);
+            m_c->KeepStatement(m_sql, m_st, m_generation, m_key);
         else
             sqlite3_finalize(m_st);
     }
@@ -208,6 +209,7 @@ public:
 private:
     TMP3UNIDacConnection* m_c;
     QByteArray m_sql;
+    size_t m_key;
     quint64 m_generation;
     sqlite3_stmt* m_st;
     bool m_keep = false;
@@ -215,13 +217,13 @@ private:
 };
 
 // Runs one prepared statement with values; returns the rows changed. utf8 is
-// the text of sql as UTF-8.
-int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, const QVariantList& values)
+// the text of sql as UTF-8, key its StatementKey.
+int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, size_t key, const QVariantList& values)
 {
     sqlite3* db = c->Handle();
     if (c->StatementTrace)
         c->StatementTrace(sql);
-    Statement st(c, utf8);
+    Statement st(c, utf8, key);
     int rc = st.prepare();
     if (rc != SQLITE_OK)
         throw ErrorOf(db, rc);
@@ -240,7 +242,8 @@ int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8
 
 int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
 {
-    return RunBound(c, sql, sql.toUtf8(), values);
+    const QByteArray utf8 = sql.toUtf8();
+    return RunBound(c, sql, utf8, TMP3UNIDacConnection::StatementKey(utf8), values);
 }
 
 void AppendQuotedIdent(QString& out, const QString& name)
@@ -351,6 +354,7 @@ struct TMP3UniDACQuery::Columns {
         QString table;
         QString sql;
         QByteArray utf8;
+        size_t key = 0;
     };
     struct PostKey {
         bool insert;
@@ -372,6 +376,8 @@ struct TMP3UniDACQuery::Shape {
     QString table;        // empty when the rows cannot be edited
     QByteArray utf8;      // the text as it stands
     QByteArray rowidUtf8; // with the hidden rowid column, when there is a table
+    size_t key = 0;       // their keys among the connection's kept statements
+    size_t rowidKey = 0;
     // The columns the text had when it was last opened in this thread.
     std::shared_ptr<const Columns> columns;
 };
@@ -389,11 +395,13 @@ std::shared_ptr<TMP3UniDACQuery::Shape> TMP3UniDACQuery::shapeOf(const QString& 
         return it.value();
     auto shape = std::make_shared<Shape>();
     shape->utf8 = sql.toUtf8();
+    shape->key = TMP3UNIDacConnection::StatementKey(shape->utf8);
     if (!readOnly) {
         shape->table = FindEditTable(sql);
         if (!shape->table.isEmpty()) {
             const qsizetype sel = sql.indexOf(QStringLiteral("select"), 0, Qt::CaseInsensitive);
             shape->rowidUtf8 = (sql.left(sel + 6) + QStringLiteral(" _rowid_ as ") + kHiddenRowId + QLatin1Char(',') + sql.mid(sel + 6)).toUtf8();
+            shape->rowidKey = TMP3UNIDacConnection::StatementKey(shape->rowidUtf8);
         }
     }
     if (shapes[0].size() + shapes[1].size() >= kCapacity) {
@@ -447,6 +455,7 @@ TMP3UniDACQuery::Columns::PostText TMP3UniDACQuery::Columns::postText(const QStr
         t.sql = QStringLiteral("update %1 set %2 where _rowid_=?").arg(QuoteIdent(table), list);
     }
     t.utf8 = t.sql.toUtf8();
+    t.key = TMP3UNIDacConnection::StatementKey(t.utf8);
     std::lock_guard<std::mutex> lock(postLock);
     if (posts.size() >= 64)
         posts.clear();
@@ -565,13 +574,16 @@ void TMP3UniDACQuery::InternalOpen()
         Connection->StatementTrace(SQL);
 
     std::optional<Statement> prepared;
-    prepared.emplace(Connection, m_hasRowId ? shape->rowidUtf8 : shape->utf8);
+    if (m_hasRowId)
+        prepared.emplace(Connection, shape->rowidUtf8, shape->rowidKey);
+    else
+        prepared.emplace(Connection, shape->utf8, shape->key);
     int rc = prepared->prepare();
     if (rc != SQLITE_OK && m_hasRowId) {
         // Not a plain table after all (a view, a sub-select): open as it stands.
         m_hasRowId = false;
         m_table.clear();
-        prepared.emplace(Connection, shape->utf8);
+        prepared.emplace(Connection, shape->utf8, shape->key);
         rc = prepared->prepare();
     }
     if (rc != SQLITE_OK)
@@ -825,7 +837,7 @@ void TMP3UniDACQuery::InternalPost()
             values << m_buffer.values[i];
     if (insert) {
         const Columns::PostText text = m_columns->postText(m_table, true, m_modified);
-        RunBound(Connection, text.sql, text.utf8, values);
+        RunBound(Connection, text.sql, text.utf8, text.key, values);
         m_buffer.rowid = sqlite3_last_insert_rowid(Connection->Handle());
         m_rows.push_back(m_buffer);
         m_cur = int(m_rows.size()) - 1;
@@ -834,7 +846,7 @@ void TMP3UniDACQuery::InternalPost()
         if (!values.isEmpty()) {
             values << m_buffer.rowid;
             const Columns::PostText text = m_columns->postText(m_table, false, m_modified);
-            RunBound(Connection, text.sql, text.utf8, values);
+            RunBound(Connection, text.sql, text.utf8, text.key, values);
         }
         m_rows.at(size_t(m_cur)) = m_buffer;
     }
