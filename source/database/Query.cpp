@@ -131,16 +131,20 @@ int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::Bool:
         return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+    // The common types read directly, without the general conversion.
     case QMetaType::Int:
-    case QMetaType::UInt:
+        return sqlite3_bind_int64(st, index, *static_cast<const int*>(v.constData()));
     case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData()));
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData()));
+    case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::Short:
     case QMetaType::UShort:
         return sqlite3_bind_int64(st, index, v.toLongLong());
-    case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(st, index, v.toDouble());
     case QMetaType::QByteArray: {
@@ -698,6 +702,8 @@ bool SameFieldName(const QString& a, const QString& b)
 {
     const qsizetype n = a.size();
     if (n == b.size()) {
+        if (std::memcmp(a.constData(), b.constData(), size_t(n) * sizeof(QChar)) == 0)
+            return true;
         const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
         const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
         qsizetype k = 0;
