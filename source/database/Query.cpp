@@ -220,9 +220,10 @@ private:
     bool m_single = true; // a kept statement was the whole of its text
 };
 
-// Runs one prepared statement with values; returns the rows changed. utf8 is
-// the text of sql as UTF-8, key its StatementKey.
-int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, size_t key, const QVariantList& values)
+// Runs one prepared statement with the values bind(statement) binds; returns
+// the rows changed. utf8 is the text of sql as UTF-8, key its StatementKey.
+template <typename Bind>
+int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, size_t key, const Bind& bind)
 {
     sqlite3* db = c->Handle();
     if (c->StatementTrace)
@@ -233,8 +234,7 @@ int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8
         throw ErrorOf(db, rc);
     if (!st.get())
         return 0; // blank text
-    for (int i = 0; i < values.size(); ++i)
-        BindValue(st.get(), i + 1, values[i]);
+    bind(st.get());
     do {
         rc = sqlite3_step(st.get());
     } while (rc == SQLITE_ROW);
@@ -247,7 +247,10 @@ int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8
 int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
 {
     const QByteArray utf8 = sql.toUtf8();
-    return RunBound(c, sql, utf8, TMP3UNIDacConnection::StatementKey(utf8), values);
+    return RunBound(c, sql, utf8, TMP3UNIDacConnection::StatementKey(utf8), [&](sqlite3_stmt* st) {
+        for (int i = 0; i < values.size(); ++i)
+            BindValue(st, i + 1, values[i]);
+    });
 }
 
 void AppendQuotedIdent(QString& out, const QString& name)
@@ -835,26 +838,33 @@ void TMP3UniDACQuery::InternalPost()
 {
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         return;
-    QVariantList values;
-    values.reserve(qsizetype(m_fields.size()) + 1);
     const bool insert = m_state == TDataSetState::Insert;
+    // The changed values in field order, then (for an update) the rowid.
+    int changed = 0;
     for (size_t i = 0; i < m_fields.size(); ++i)
-        if (m_modified[i])
-            values << m_buffer.values[i];
+        changed += m_modified[i] ? 1 : 0;
+    const auto bind = [&](sqlite3_stmt* st) {
+        int n = 0;
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_modified[i])
+                BindValue(st, ++n, m_buffer.values[i]);
+        if (!insert)
+            sqlite3_bind_int64(st, ++n, m_buffer.rowid);
+    };
     if (insert) {
         const Columns::PostText text = m_columns->postText(m_table, true, m_modified);
-        RunBound(Connection, text.sql, text.utf8, text.key, values);
+        RunBound(Connection, text.sql, text.utf8, text.key, bind);
         m_buffer.rowid = sqlite3_last_insert_rowid(Connection->Handle());
-        m_rows.push_back(m_buffer);
+        // The buffer is not read again before the next Append or Edit fills it.
+        m_rows.push_back(std::move(m_buffer));
         m_cur = int(m_rows.size()) - 1;
         m_eof = m_bof = false;
     } else {
-        if (!values.isEmpty()) {
-            values << m_buffer.rowid;
+        if (changed > 0) {
             const Columns::PostText text = m_columns->postText(m_table, false, m_modified);
-            RunBound(Connection, text.sql, text.utf8, text.key, values);
+            RunBound(Connection, text.sql, text.utf8, text.key, bind);
         }
-        m_rows.at(size_t(m_cur)) = m_buffer;
+        m_rows.at(size_t(m_cur)) = std::move(m_buffer);
     }
     m_state = TDataSetState::Browse;
 }

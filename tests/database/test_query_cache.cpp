@@ -352,3 +352,29 @@ TEST_F(QueryCache, FieldsAreFoundWithoutRegardToCaseInNarrowAndWideResults)
         }
     }
 }
+
+TEST_F(QueryCache, PostedRowsStayReadableThroughTheResult)
+{
+    c.Execute(QStringLiteral("create table item (id integer primary key, name text, n integer)"));
+    auto q = CreateQuery(2, &c);
+    q->SQL = QStringLiteral("select * from item where 1 = 0");
+    q->Open();
+    for (int i = 1; i <= 2; ++i) {
+        q->Append();
+        q->FieldByName(QStringLiteral("name"))->SetAsString(QStringLiteral("row%1").arg(i));
+        q->FieldByName(QStringLiteral("n"))->SetAsInteger(i);
+        q->Post();
+        EXPECT_EQ(q->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("row%1").arg(i));
+    }
+    q->Edit();
+    q->FieldByName(QStringLiteral("n"))->SetAsInteger(20);
+    q->Post();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("n"))->AsInteger(), 20);
+    q->Edit(); // nothing changed: no statement, the row stays
+    q->Post();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("row2"));
+    q->First();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("name"))->AsString(), QStringLiteral("row1"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("n"))->AsInteger(), 1);
+    EXPECT_EQ(Rows(QStringLiteral("select name, n from item order by id")), (QStringList{"row1|1", "row2|20"}));
+}
