@@ -5,11 +5,10 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QVarLengthArray>
-
-#include <QHash>
 
 #include <algorithm>
 #include <cstring>
@@ -309,7 +308,6 @@ size_t FieldNameHash(const QString& name)
     return h;
 }
 
-
 } // namespace
 
 // The columns of a result as SQLite names them. Immutable once built, apart
@@ -470,7 +468,6 @@ TMP3UniDACQuery::Columns::PostText TMP3UniDACQuery::Columns::postText(const QStr
     return t;
 }
 
-
 // ---- TField ---------------------------------------------------------------
 
 QVariant TField::Value() const { return m_q->fieldValue(Index); }
@@ -559,11 +556,6 @@ void TMP3UniDACQuery::SetActive(bool value)
         InternalOpen();
     else
         InternalClose();
-}
-
-QString TMP3UniDACQuery::findTable() const
-{
-    return FindEditTable(SQL);
 }
 
 void TMP3UniDACQuery::InternalOpen()

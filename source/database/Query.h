@@ -122,7 +122,6 @@ private:
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant& v);
     void requireEditable(const char* what) const;
-    QString findTable() const;
     static std::shared_ptr<Shape> shapeOf(const QString& sql, bool readOnly);
 
     bool m_active = false;
