@@ -227,15 +227,14 @@ struct TMP3UNIDacConnection::StatementCache {
     struct Entry {
         QByteArray sql;
         sqlite3_stmt* st;
+        size_t key;
     };
     std::list<Entry> order;
     std::unordered_multimap<size_t, std::list<Entry>::iterator> index;
 
-    static size_t hashOf(const QByteArray& sql) { return size_t(qHash(sql)); }
-
-    sqlite3_stmt* take(const QByteArray& sql)
+    sqlite3_stmt* take(const QByteArray& sql, size_t key)
     {
-        auto range = index.equal_range(hashOf(sql));
+        auto range = index.equal_range(key);
         for (auto it = range.first; it != range.second; ++it) {
             if (it->second->sql == sql) {
                 sqlite3_stmt* st = it->second->st;
@@ -246,13 +245,13 @@ struct TMP3UNIDacConnection::StatementCache {
         }
         return nullptr;
     }
-    void keep(const QByteArray& sql, sqlite3_stmt* st)
+    void keep(const QByteArray& sql, sqlite3_stmt* st, size_t key)
     {
-        order.push_front({sql, st});
-        index.emplace(hashOf(sql), order.begin());
+        order.push_front({sql, st, key});
+        index.emplace(key, order.begin());
         while (order.size() > kCapacity) {
             const Entry& last = order.back();
-            auto range = index.equal_range(hashOf(last.sql));
+            auto range = index.equal_range(last.key);
             for (auto it = range.first; it != range.second; ++it) {
                 if (it->second == std::prev(order.end())) {
                     index.erase(it);
@@ -271,14 +270,29 @@ struct TMP3UNIDacConnection::StatementCache {
     }
 };
 
+size_t TMP3UNIDacConnection::StatementKey(const QByteArray& sql)
+{
+    return size_t(qHash(sql));
+}
+
 sqlite3_stmt* TMP3UNIDacConnection::TakeStatement(const QByteArray& sql)
+{
+    return TakeStatement(sql, StatementKey(sql));
+}
+
+sqlite3_stmt* TMP3UNIDacConnection::TakeStatement(const QByteArray& sql, size_t key)
 {
     if (!m_db || !m_statements)
         return nullptr;
-    return m_statements->take(sql);
+    return m_statements->take(sql, key);
 }
 
 void TMP3UNIDacConnection::KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation)
+{
+    KeepStatement(sql, st, generation, StatementKey(sql));
+}
+
+void TMP3UNIDacConnection::KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation, size_t key)
 {
     if (!st || generation != m_generation || !m_db)
         return; // finalized with the handle it belonged to
@@ -286,13 +300,13 @@ void TMP3UNIDacConnection::KeepStatement(const QByteArray& sql, sqlite3_stmt* st
     sqlite3_clear_bindings(st);
     if (!m_statements)
         m_statements = std::make_unique<StatementCache>();
-    if (sqlite3_stmt* kept = m_statements->take(sql)) {
+    if (sqlite3_stmt* kept = m_statements->take(sql, key)) {
         // Kept twice (the same text ran nested): one is enough.
-        m_statements->keep(sql, kept);
+        m_statements->keep(sql, kept, key);
         sqlite3_finalize(st);
         return;
     }
-    m_statements->keep(sql, st);
+    m_statements->keep(sql, st, key);
 }
 
 void TMP3UNIDacConnection::dropStatements()
@@ -400,7 +414,8 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
     int changes = 0;
     // A text of one statement (savepoints, commits) is kept for reuse.
     const quint64 generation = m_generation;
-    sqlite3_stmt* kept = TakeStatement(utf8);
+    const size_t key = StatementKey(utf8);
+    sqlite3_stmt* kept = TakeStatement(utf8, key);
     while (kept || (tail && tail < end)) {
         sqlite3_stmt* st = kept;
         bool single = kept != nullptr;
@@ -429,7 +444,7 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
         }
         changes = sqlite3_changes(m_db);
         if (single)
-            KeepStatement(utf8, st, generation);
+            KeepStatement(utf8, st, generation, key);
         else if (m_generation == generation)
             sqlite3_finalize(st);
     }

@@ -102,6 +102,11 @@ public:
     // whether the handle was closed in between (then it is gone already).
     sqlite3_stmt* TakeStatement(const QByteArray& sql);
     void KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation);
+    // The same with the text's key (StatementKey), for callers that run one
+    // text often and work its key out once.
+    static size_t StatementKey(const QByteArray& sql);
+    sqlite3_stmt* TakeStatement(const QByteArray& sql, size_t key);
+    void KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation, size_t key);
     quint64 HandleGeneration() const { return m_generation; }
 
     // Milliseconds Reconnect waits before it opens again.

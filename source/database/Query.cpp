@@ -5,10 +5,14 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <optional>
 
 #include <sqlite3.h>
@@ -21,38 +25,103 @@ namespace {
 const char* kSender = "TDebugAdoQuery";
 const QString kHiddenRowId = QStringLiteral("mmk__rowid");
 
+bool IsAscii(const unsigned char* u, int len)
+{
+    int k = 0;
+    for (; k + 8 <= len; k += 8) {
+        quint64 w;
+        std::memcpy(&w, u + k, 8);
+        if (w & 0x8080808080808080ull)
+            return false;
+    }
+    for (; k < len; ++k)
+        if (u[k] >= 0x80)
+            return false;
+    return true;
+}
+
+// UTF-8 read into UTF-16 exactly as SQLite translates it (malformed
+// sequences included), without its intermediate copy of the text.
+QString Utf16AsSqliteReadsIt(const unsigned char* p, int len)
+{
+    static const unsigned char kLead[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+    };
+    // Never more units than bytes: a pair of units takes four bytes.
+    QString out(len, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const begin = o;
+    const unsigned char* const end = p + len;
+    while (p < end) {
+        quint32 c = *p++;
+        if (c >= 0xC0) {
+            c = kLead[c - 0xC0];
+            while (p != end && (*p & 0xC0) == 0x80)
+                c = (c << 6) + (0x3F & *p++);
+            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
+                c = 0xFFFD;
+        }
+        if (c <= 0xFFFF) {
+            *o++ = char16_t(c);
+        } else {
+            *o++ = char16_t(0xD800 + (((c - 0x10000) >> 10) & 0x3FF));
+            *o++ = char16_t(0xDC00 + (c & 0x3FF));
+        }
+    }
+    out.resize(o - begin);
+    return out;
+}
+
+// A column of the current row. The caller holds the connection's mutex, which
+// makes the value SQLite hands out safe to read (one lock for the row instead
+// of two or three per column).
 QVariant ColumnValue(sqlite3_stmt* st, int i)
 {
-    switch (sqlite3_column_type(st, i)) {
+    sqlite3_value* v = sqlite3_column_value(st, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
-        return QVariant(qint64(sqlite3_column_int64(st, i)));
+        return QVariant(qint64(sqlite3_value_int64(v)));
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(st, i));
+        return QVariant(sqlite3_value_double(v));
     case SQLITE_TEXT: {
-        // Plain ASCII is taken as it is stored, without SQLite's conversion
-        // to UTF-16 first; anything else goes through that conversion.
-        const unsigned char* u = sqlite3_column_text(st, i);
-        const int len = sqlite3_column_bytes(st, i);
-        if (u && len > 0) {
-            bool ascii = true;
-            for (int k = 0; k < len && ascii; ++k)
-                ascii = u[k] < 0x80;
-            if (ascii)
+        // The text as UTF-8 (as SQLite gives it), read into UTF-16 the way
+        // SQLite's own conversion reads it; plain ASCII is taken as it is.
+        const unsigned char* u = sqlite3_value_text(v);
+        const int len = sqlite3_value_bytes(v);
+        if (u && len >= 0) {
+            // An empty text stays an empty (not a null) string.
+            if (IsAscii(u, len))
                 return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), len));
+            return QVariant(Utf16AsSqliteReadsIt(u, len));
         }
-        const void* p = sqlite3_column_text16(st, i);
-        const int n = sqlite3_column_bytes16(st, i);
+        const void* p = sqlite3_value_text16(v);
+        const int n = sqlite3_value_bytes16(v);
         return QVariant(QString(reinterpret_cast<const QChar*>(p), n / 2));
     }
     case SQLITE_BLOB: {
-        const void* p = sqlite3_column_blob(st, i);
-        const int n = sqlite3_column_bytes(st, i);
+        const void* p = sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
         return QVariant(QByteArray(static_cast<const char*>(p), n));
     }
     default:
         return QVariant();
     }
 }
+
+// Holds a connection's mutex (none when SQLite runs without them).
+class DbLock {
+public:
+    explicit DbLock(sqlite3* db) : m_mutex(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(m_mutex); }
+    ~DbLock() { sqlite3_mutex_leave(m_mutex); }
+    DbLock(const DbLock&) = delete;
+    DbLock& operator=(const DbLock&) = delete;
+
+private:
+    sqlite3_mutex* m_mutex;
+};
 
 int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
 {
@@ -61,16 +130,20 @@ int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
     switch (v.typeId()) {
     case QMetaType::Bool:
         return sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+    // The common types read directly, without the general conversion.
     case QMetaType::Int:
-    case QMetaType::UInt:
+        return sqlite3_bind_int64(st, index, *static_cast<const int*>(v.constData()));
     case QMetaType::LongLong:
+        return sqlite3_bind_int64(st, index, *static_cast<const qlonglong*>(v.constData()));
+    case QMetaType::Double:
+        return sqlite3_bind_double(st, index, *static_cast<const double*>(v.constData()));
+    case QMetaType::UInt:
     case QMetaType::ULongLong:
     case QMetaType::Long:
     case QMetaType::ULong:
     case QMetaType::Short:
     case QMetaType::UShort:
         return sqlite3_bind_int64(st, index, v.toLongLong());
-    case QMetaType::Double:
     case QMetaType::Float:
         return sqlite3_bind_double(st, index, v.toDouble());
     case QMetaType::QByteArray: {
@@ -79,7 +152,17 @@ int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
     default: {
         const QString s = v.toString();
-        return sqlite3_bind_text16(st, index, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        // Plain ASCII goes in as the UTF-8 it is, sparing SQLite its
+        // translation; anything else is translated by SQLite as always.
+        const qsizetype n = s.size();
+        const char16_t* u = reinterpret_cast<const char16_t*>(s.utf16());
+        QVarLengthArray<char, 512> bytes(n);
+        qsizetype k = 0;
+        for (; k < n && u[k] < 0x80; ++k)
+            bytes[k] = char(u[k]);
+        if (k == n)
+            return sqlite3_bind_text(st, index, n ? bytes.constData() : "", int(n), SQLITE_TRANSIENT);
+        return sqlite3_bind_text16(st, index, u, int(n * 2), SQLITE_TRANSIENT);
     }
     }
 }
@@ -94,8 +177,9 @@ EDatabaseError ErrorOf(sqlite3* db, int rc)
 // without an error, otherwise it is finalized.
 class Statement {
 public:
-    Statement(TMP3UNIDacConnection* c, QByteArray sql)
-        : m_c(c), m_sql(std::move(sql)), m_generation(c->HandleGeneration()), m_st(c->TakeStatement(m_sql))
+    // key: TMP3UNIDacConnection::StatementKey of sql.
+    Statement(TMP3UNIDacConnection* c, QByteArray sql, size_t key)
+        : m_c(c), m_sql(std::move(sql)), m_key(key), m_generation(c->HandleGeneration()), m_st(c->TakeStatement(m_sql, m_key))
     {
     }
     ~Statement()
@@ -103,7 +187,7 @@ public:
         if (!m_st || m_c->HandleGeneration() != m_generation)
             return; // none, or finalized with the handle that was closed
         if (m_keep && m_single)
-            m_c->KeepStatement(m_sql, m_st, m_generation);
+            m_c->KeepStatement(m_sql, m_st, m_generation, m_key);
         else
             sqlite3_finalize(m_st);
     }
@@ -128,26 +212,28 @@ public:
 private:
     TMP3UNIDacConnection* m_c;
     QByteArray m_sql;
+    size_t m_key;
     quint64 m_generation;
     sqlite3_stmt* m_st;
     bool m_keep = false;
     bool m_single = true; // a kept statement was the whole of its text
 };
 
-// Runs one prepared statement with values; returns the rows changed.
-int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
+// Runs one prepared statement with the values bind(statement) binds; returns
+// the rows changed. utf8 is the text of sql as UTF-8, key its StatementKey.
+template <typename Bind>
+int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, size_t key, const Bind& bind)
 {
     sqlite3* db = c->Handle();
     if (c->StatementTrace)
         c->StatementTrace(sql);
-    Statement st(c, sql.toUtf8());
+    Statement st(c, utf8, key);
     int rc = st.prepare();
     if (rc != SQLITE_OK)
         throw ErrorOf(db, rc);
     if (!st.get())
         return 0; // blank text
-    for (int i = 0; i < values.size(); ++i)
-        BindValue(st.get(), i + 1, values[i]);
+    bind(st.get());
     do {
         rc = sqlite3_step(st.get());
     } while (rc == SQLITE_ROW);
@@ -155,6 +241,15 @@ int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& va
         throw ErrorOf(db, rc);
     st.done();
     return sqlite3_changes(db);
+}
+
+int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    return RunBound(c, sql, utf8, TMP3UNIDacConnection::StatementKey(utf8), [&](sqlite3_stmt* st) {
+        for (int i = 0; i < values.size(); ++i)
+            BindValue(st, i + 1, values[i]);
+    });
 }
 
 void AppendQuotedIdent(QString& out, const QString& name)
@@ -179,6 +274,199 @@ QString QuoteIdent(const QString& name)
 
 } // namespace
 
+
+// ---- Statement shapes -------------------------------------------------------
+
+namespace {
+
+QString FindEditTable(const QString& sql)
+{
+    // Rows can be edited when the statement selects from one plain table.
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*select\\s+(?!distinct\\b).*?\\bfrom\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(?:$|where\\b|order\\b|limit\\b|group\\b|;)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = re.match(sql);
+    if (!m.hasMatch())
+        return QString();
+    static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
+    if (join.match(sql, m.capturedEnd(1)).hasMatch())
+        return QString();
+    return m.captured(1);
+}
+
+// Equal for names that differ only in the case of ASCII letters; other
+// characters count as they are (a miss falls back to the full comparison).
+size_t FieldNameHash(const QString& name)
+{
+    size_t h = 1469598103934665603ull;
+    for (QChar c : name) {
+        char16_t u = c.unicode();
+        if (u >= 'A' && u <= 'Z')
+            u = char16_t(u + ('a' - 'A'));
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
+} // namespace
+
+// The columns of a result as SQLite names them. Immutable once built, apart
+// from the texts of the posts made through results of these columns.
+struct TMP3UniDACQuery::Columns {
+    // As sqlite3_column_name gives them: compared on every open, as the same
+    // text has other columns after a schema change ("select *").
+    std::vector<QByteArray> utf8;
+    std::vector<QString> names;
+    // Positions by a case-blind hash of the names, for wide results (rows of
+    // the title table are filled by name); inserted in field order.
+    std::unordered_multimap<size_t, int> index;
+
+    static std::shared_ptr<const Columns> read(sqlite3_stmt* st, int first, int cols)
+    {
+        auto c = std::make_shared<Columns>();
+        const size_t n = size_t(std::max(0, cols - first));
+        c->utf8.reserve(n);
+        c->names.reserve(n);
+        for (int i = first; i < cols; ++i) {
+            const char* u = sqlite3_column_name(st, i);
+            c->utf8.emplace_back(u ? u : "");
+            const void* w = sqlite3_column_name16(st, i);
+            c->names.emplace_back(reinterpret_cast<const QChar*>(w));
+        }
+        if (c->names.size() > 8) {
+            c->index.reserve(c->names.size());
+            for (size_t i = 0; i < c->names.size(); ++i)
+                c->index.emplace(FieldNameHash(c->names[i]), int(i));
+        }
+        return c;
+    }
+
+    bool matches(sqlite3_stmt* st, int first, int cols) const
+    {
+        if (cols - first != int(utf8.size()))
+            return false;
+        for (int i = first; i < cols; ++i) {
+            const char* u = sqlite3_column_name(st, i);
+            const QByteArray& known = utf8[size_t(i - first)];
+            if (!u || std::strlen(u) != size_t(known.size()) || std::memcmp(u, known.constData(), size_t(known.size())) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    // The insert or update text for a set of changed columns of a table.
+    struct PostText {
+        QString table;
+        QString sql;
+        QByteArray utf8;
+        size_t key = 0;
+    };
+    struct PostKey {
+        bool insert;
+        std::vector<bool> modified;
+        bool operator==(const PostKey& o) const { return insert == o.insert && modified == o.modified; }
+    };
+    struct PostKeyHash {
+        size_t operator()(const PostKey& k) const { return std::hash<std::vector<bool>>()(k.modified) ^ size_t(k.insert); }
+    };
+    // A query may be handed to another thread; its columns go with it.
+    mutable std::mutex postLock;
+    mutable std::unordered_map<PostKey, PostText, PostKeyHash> posts;
+
+    PostText postText(const QString& table, bool insert, const std::vector<bool>& modified) const;
+};
+
+// What InternalOpen works out from the statement text alone.
+struct TMP3UniDACQuery::Shape {
+    QString table;        // empty when the rows cannot be edited
+    QByteArray utf8;      // the text as it stands
+    QByteArray rowidUtf8; // with the hidden rowid column, when there is a table
+    size_t key = 0;       // their keys among the connection's kept statements
+    size_t rowidKey = 0;
+    // The columns the text had when it was last opened in this thread.
+    std::shared_ptr<const Columns> columns;
+};
+
+std::shared_ptr<TMP3UniDACQuery::Shape> TMP3UniDACQuery::shapeOf(const QString& sql, bool readOnly)
+{
+    // Per thread, so no connection's query sees another thread's entries;
+    // what is kept depends on the text alone, the columns are compared on
+    // every open.
+    static constexpr qsizetype kCapacity = 256;
+    thread_local QHash<QString, std::shared_ptr<Shape>> shapes[2];
+    auto& map = shapes[readOnly ? 1 : 0];
+    const auto it = map.constFind(sql);
+    if (it != map.constEnd())
+        return it.value();
+    auto shape = std::make_shared<Shape>();
+    shape->utf8 = sql.toUtf8();
+    shape->key = TMP3UNIDacConnection::StatementKey(shape->utf8);
+    if (!readOnly) {
+        shape->table = FindEditTable(sql);
+        if (!shape->table.isEmpty()) {
+            const qsizetype sel = sql.indexOf(QStringLiteral("select"), 0, Qt::CaseInsensitive);
+            shape->rowidUtf8 = (sql.left(sel + 6) + QStringLiteral(" _rowid_ as ") + kHiddenRowId + QLatin1Char(',') + sql.mid(sel + 6)).toUtf8();
+            shape->rowidKey = TMP3UNIDacConnection::StatementKey(shape->rowidUtf8);
+        }
+    }
+    if (shapes[0].size() + shapes[1].size() >= kCapacity) {
+        shapes[0].clear();
+        shapes[1].clear();
+    }
+    map.insert(sql, shape);
+    return shape;
+}
+
+TMP3UniDACQuery::Columns::PostText TMP3UniDACQuery::Columns::postText(const QString& table, bool insert,
+                                                                      const std::vector<bool>& modified) const
+{
+    PostKey key{insert, modified};
+    {
+        std::lock_guard<std::mutex> lock(postLock);
+        const auto it = posts.find(key);
+        if (it != posts.end() && it->second.table == table)
+            return it->second;
+    }
+    // The statement text is built in one buffer: a row of the title table has
+    // some sixty columns.
+    QString list;
+    list.reserve(int(names.size()) * 16);
+    int count = 0;
+    for (size_t i = 0; i < names.size() && i < modified.size(); ++i) {
+        if (!modified[i])
+            continue;
+        if (count++)
+            list += QLatin1Char(',');
+        AppendQuotedIdent(list, names[i]);
+        if (!insert)
+            list += QLatin1String("=?");
+    }
+    PostText t;
+    t.table = table;
+    if (insert) {
+        if (count == 0) {
+            t.sql = QStringLiteral("insert into %1 default values").arg(QuoteIdent(table));
+        } else {
+            QString marks;
+            marks.reserve(count * 2);
+            for (int i = 0; i < count; ++i) {
+                if (i)
+                    marks += QLatin1Char(',');
+                marks += QLatin1Char('?');
+            }
+            t.sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(table), list, marks);
+        }
+    } else {
+        t.sql = QStringLiteral("update %1 set %2 where _rowid_=?").arg(QuoteIdent(table), list);
+    }
+    t.utf8 = t.sql.toUtf8();
+    t.key = TMP3UNIDacConnection::StatementKey(t.utf8);
+    std::lock_guard<std::mutex> lock(postLock);
+    if (posts.size() >= 64)
+        posts.clear();
+    posts[std::move(key)] = t;
+    return t;
+}
 
 // ---- TField ---------------------------------------------------------------
 
@@ -270,21 +558,6 @@ void TMP3UniDACQuery::SetActive(bool value)
         InternalClose();
 }
 
-QString TMP3UniDACQuery::findTable() const
-{
-    // Rows can be edited when the statement selects from one plain table.
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*select\\s+(?!distinct\\b).*?\\bfrom\\s+\"?([A-Za-z_][A-Za-z0-9_]*)\"?\\s*(?:$|where\\b|order\\b|limit\\b|group\\b|;)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = re.match(SQL);
-    if (!m.hasMatch())
-        return QString();
-    static const QRegularExpression join(QStringLiteral("\\bjoin\\b"), QRegularExpression::CaseInsensitiveOption);
-    if (join.match(SQL, m.capturedEnd(1)).hasMatch())
-        return QString();
-    return m.captured(1);
-}
-
 void TMP3UniDACQuery::InternalOpen()
 {
     if (!Connection)
@@ -293,28 +566,23 @@ void TMP3UniDACQuery::InternalOpen()
         Connection->Open();
     sqlite3* db = Connection->Handle();
 
-    m_table.clear();
-    m_hasRowId = false;
-    QString sql = SQL;
-    if (!ReadOnly) {
-        m_table = findTable();
-        if (!m_table.isEmpty()) {
-            const int sel = int(sql.indexOf(QStringLiteral("select"), 0, Qt::CaseInsensitive));
-            sql = sql.left(sel + 6) + QStringLiteral(" _rowid_ as ") + kHiddenRowId + QLatin1Char(',') + sql.mid(sel + 6);
-            m_hasRowId = true;
-        }
-    }
+    const std::shared_ptr<Shape> shape = shapeOf(SQL, ReadOnly);
+    m_table = shape->table;
+    m_hasRowId = !m_table.isEmpty();
     if (Connection->StatementTrace)
         Connection->StatementTrace(SQL);
 
     std::optional<Statement> prepared;
-    prepared.emplace(Connection, sql.toUtf8());
+    if (m_hasRowId)
+        prepared.emplace(Connection, shape->rowidUtf8, shape->rowidKey);
+    else
+        prepared.emplace(Connection, shape->utf8, shape->key);
     int rc = prepared->prepare();
     if (rc != SQLITE_OK && m_hasRowId) {
         // Not a plain table after all (a view, a sub-select): open as it stands.
         m_hasRowId = false;
         m_table.clear();
-        prepared.emplace(Connection, SQL.toUtf8());
+        prepared.emplace(Connection, shape->utf8, shape->key);
         rc = prepared->prepare();
     }
     if (rc != SQLITE_OK)
@@ -331,27 +599,34 @@ void TMP3UniDACQuery::InternalOpen()
     rc = sqlite3_step(st);
     const int cols = sqlite3_column_count(st);
     const int first = m_hasRowId ? 1 : 0;
-    m_fields.clear();
-    m_fieldIndex.clear();
-    for (int i = first; i < cols; ++i) {
-        const void* n = sqlite3_column_name16(st, i);
-        m_fields.push_back(std::make_unique<TField>(this, i - first, QString(reinterpret_cast<const QChar*>(n))));
+    std::shared_ptr<const Columns> columns = shape->columns;
+    if (!columns || !columns->matches(st, first, cols)) {
+        columns = Columns::read(st, first, cols);
+        shape->columns = columns;
     }
+    m_fields.clear();
+    m_columns = columns;
+    const size_t width = columns->names.size();
+    m_fields.reserve(width);
+    for (size_t i = 0; i < width; ++i)
+        m_fields.emplace_back(this, int(i), columns->names[i]);
     m_rows.clear();
-    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-        Row r;
-        r.values.reserve(size_t(cols - first));
-        if (m_hasRowId)
-            r.rowid = sqlite3_column_int64(st, 0);
-        for (int i = first; i < cols; ++i)
-            r.values.push_back(ColumnValue(st, i));
-        m_rows.push_back(std::move(r));
+    {
+        const DbLock lock(db);
+        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+            Row& r = m_rows.emplace_back();
+            r.values.reserve(width);
+            if (m_hasRowId)
+                r.rowid = sqlite3_value_int64(sqlite3_column_value(st, 0));
+            for (int i = first; i < cols; ++i)
+                r.values.push_back(ColumnValue(st, i));
+        }
     }
     if (rc != SQLITE_DONE) {
         EDatabaseError e = ErrorOf(db, rc);
         m_rows.clear();
         m_fields.clear();
-        m_fieldIndex.clear();
+        m_columns.reset();
         throw e;
     }
     prepared->done();
@@ -367,7 +642,7 @@ void TMP3UniDACQuery::InternalClose()
     m_state = TDataSetState::Inactive;
     m_rows.clear();
     m_fields.clear();
-    m_fieldIndex.clear();
+    m_columns.reset();
     m_cur = 0;
     m_eof = m_bof = true;
 }
@@ -416,41 +691,69 @@ void TMP3UniDACQuery::SetRecNo(int recNo)
 
 namespace {
 
-// Equal for names that differ only in the case of ASCII letters; other
-// characters count as they are (a miss falls back to the full comparison).
-size_t FieldNameHash(const QString& name)
+// The same as a case-blind QString::compare; two ASCII names are compared
+// without the full case folding.
+bool SameFieldName(const QString& a, const QString& b)
 {
-    size_t h = 1469598103934665603ull;
-    for (QChar c : name) {
-        char16_t u = c.unicode();
-        if (u >= 'A' && u <= 'Z')
-            u = char16_t(u + ('a' - 'A'));
-        h = (h ^ u) * 1099511628211ull;
+    const qsizetype n = a.size();
+    if (n == b.size()) {
+        if (std::memcmp(a.constData(), b.constData(), size_t(n) * sizeof(QChar)) == 0)
+            return true;
+        const char16_t* x = reinterpret_cast<const char16_t*>(a.constData());
+        const char16_t* y = reinterpret_cast<const char16_t*>(b.constData());
+        qsizetype k = 0;
+        for (; k < n; ++k) {
+            char16_t c = x[k], d = y[k];
+            if ((c | d) >= 0x80)
+                break;
+            if (c == d)
+                continue;
+            if (c >= 'A' && c <= 'Z')
+                c = char16_t(c + ('a' - 'A'));
+            if (d >= 'A' && d <= 'Z')
+                d = char16_t(d + ('a' - 'A'));
+            if (c != d)
+                break;
+        }
+        if (k == n)
+            return true;
+        // A difference between two ASCII letters decides, when all of both
+        // names is ASCII; otherwise the full comparison does.
+        bool ascii = true;
+        for (qsizetype i = k; i < n && ascii; ++i)
+            ascii = (x[i] | y[i]) < 0x80;
+        if (ascii)
+            return false;
+    } else {
+        // Folding keeps ASCII within ASCII, one unit for one.
+        auto ascii = [](const QString& s) {
+            for (QChar c : s)
+                if (c.unicode() >= 0x80)
+                    return false;
+            return true;
+        };
+        if (ascii(a) && ascii(b))
+            return false;
     }
-    return h;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 TField* TMP3UniDACQuery::FindField(const QString& name)
 {
-    if (m_fields.size() > 8) {
-        if (m_fieldIndex.empty()) {
-            // Inserted in field order: among equal names the first is found first.
-            for (size_t i = 0; i < m_fields.size(); ++i)
-                m_fieldIndex.emplace(FieldNameHash(m_fields[i]->FieldName), int(i));
-        }
+    if (m_columns && !m_columns->index.empty()) {
         int first = -1;
-        const auto range = m_fieldIndex.equal_range(FieldNameHash(name));
+        const auto range = m_columns->index.equal_range(FieldNameHash(name));
         for (auto it = range.first; it != range.second; ++it)
-            if ((first < 0 || it->second < first) && m_fields[size_t(it->second)]->FieldName.compare(name, Qt::CaseInsensitive) == 0)
+            if ((first < 0 || it->second < first) && SameFieldName(m_fields[size_t(it->second)].FieldName, name))
                 first = it->second;
         if (first >= 0)
-            return m_fields[size_t(first)].get();
+            return &m_fields[size_t(first)];
     }
     for (auto& f : m_fields)
-        if (f->FieldName.compare(name, Qt::CaseInsensitive) == 0)
-            return f.get();
+        if (SameFieldName(f.FieldName, name))
+            return &f;
     return nullptr;
 }
 
@@ -527,48 +830,33 @@ void TMP3UniDACQuery::InternalPost()
 {
     if (m_state != TDataSetState::Edit && m_state != TDataSetState::Insert)
         return;
-    // The statement text is built in one buffer: a row of the title table has
-    // some sixty columns and is posted once per imported file.
-    QString names;
-    names.reserve(int(m_fields.size()) * 16);
-    QVariantList values;
-    values.reserve(qsizetype(m_fields.size()) + 1);
     const bool insert = m_state == TDataSetState::Insert;
-    for (size_t i = 0; i < m_fields.size(); ++i) {
-        if (!m_modified[i])
-            continue;
-        if (!values.isEmpty())
-            names += QLatin1Char(',');
-        AppendQuotedIdent(names, m_fields[i]->FieldName);
+    // The changed values in field order, then (for an update) the rowid.
+    int changed = 0;
+    for (size_t i = 0; i < m_fields.size(); ++i)
+        changed += m_modified[i] ? 1 : 0;
+    const auto bind = [&](sqlite3_stmt* st) {
+        int n = 0;
+        for (size_t i = 0; i < m_fields.size(); ++i)
+            if (m_modified[i])
+                BindValue(st, ++n, m_buffer.values[i]);
         if (!insert)
-            names += QLatin1String("=?");
-        values << m_buffer.values[i];
-    }
+            sqlite3_bind_int64(st, ++n, m_buffer.rowid);
+    };
     if (insert) {
-        QString sql;
-        if (values.isEmpty()) {
-            sql = QStringLiteral("insert into %1 default values").arg(QuoteIdent(m_table));
-        } else {
-            QString marks;
-            marks.reserve(values.size() * 2);
-            for (qsizetype i = 0; i < values.size(); ++i) {
-                if (i)
-                    marks += QLatin1Char(',');
-                marks += QLatin1Char('?');
-            }
-            sql = QStringLiteral("insert into %1 (%2) values (%3)").arg(QuoteIdent(m_table), names, marks);
-        }
-        RunBound(Connection, sql, values);
+        const Columns::PostText text = m_columns->postText(m_table, true, m_modified);
+        RunBound(Connection, text.sql, text.utf8, text.key, bind);
         m_buffer.rowid = sqlite3_last_insert_rowid(Connection->Handle());
-        m_rows.push_back(m_buffer);
+        // The buffer is not read again before the next Append or Edit fills it.
+        m_rows.push_back(std::move(m_buffer));
         m_cur = int(m_rows.size()) - 1;
         m_eof = m_bof = false;
     } else {
-        if (!values.isEmpty()) {
-            values << m_buffer.rowid;
-            RunBound(Connection, QStringLiteral("update %1 set %2 where _rowid_=?").arg(QuoteIdent(m_table), names), values);
+        if (changed > 0) {
+            const Columns::PostText text = m_columns->postText(m_table, false, m_modified);
+            RunBound(Connection, text.sql, text.utf8, text.key, bind);
         }
-        m_rows.at(size_t(m_cur)) = m_buffer;
+        m_rows.at(size_t(m_cur)) = std::move(m_buffer);
     }
     m_state = TDataSetState::Browse;
 }

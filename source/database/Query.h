@@ -84,7 +84,7 @@ public:
     void SetRecNo(int recNo);
 
     int FieldCount() const { return int(m_fields.size()); }
-    TField* Fields(int index) { return m_fields.at(size_t(index)).get(); }
+    TField* Fields(int index) { return &m_fields.at(size_t(index)); }
     TField* FindField(const QString& name);
     // Raises when the result has no column of that name (case-insensitive).
     TField* FieldByName(const QString& name);
@@ -111,6 +111,10 @@ protected:
 
 private:
     friend class TField;
+    // What is worked out from the statement text alone, and the column names
+    // last seen for it; both shared by the queries that open the same text.
+    struct Shape;
+    struct Columns;
     struct Row {
         qint64 rowid = 0;
         std::vector<QVariant> values;
@@ -118,14 +122,15 @@ private:
     QVariant fieldValue(int index) const;
     void setFieldValue(int index, const QVariant& v);
     void requireEditable(const char* what) const;
-    QString findTable() const;
+    static std::shared_ptr<Shape> shapeOf(const QString& sql, bool readOnly);
 
     bool m_active = false;
     TDataSetState m_state = TDataSetState::Inactive;
-    std::vector<std::unique_ptr<TField>> m_fields;
-    // Field positions by a case-blind hash of their names, built on the first
-    // look-up of a wide result (rows of the title table are filled by name).
-    mutable std::unordered_multimap<size_t, int> m_fieldIndex;
+    // One block for the fields of the open result: their addresses stay valid
+    // until the next Open or Close.
+    std::vector<TField> m_fields;
+    // Names and the case-blind name index of the open result's columns.
+    std::shared_ptr<const Columns> m_columns;
     std::vector<Row> m_rows;
     int m_cur = 0;
     bool m_eof = true;
