@@ -150,9 +150,12 @@ private:
         std::size_t size;
     };
     // More tree roots than the bucket count asked for: shallower trees, and so
-    // fewer scattered node visits per lookup, for 8 more bytes per bucket.
+    // fewer scattered node visits per lookup, for 8 more bytes per bucket. Only
+    // for the large maps of an import run: a map of a few thousand buckets is
+    // made per folder pass, and zeroing eight times its buckets cost more than
+    // its look-ups.
     static constexpr std::size_t kBucketSpread = 8;
-    static constexpr quint32 kSpreadFrom = 1024;
+    static constexpr quint32 kSpreadFrom = 4096;
     static constexpr std::size_t kNodeGranule = 16;
     static constexpr std::size_t kFirstChunk = 4096;
     static constexpr std::size_t kLargeChunk = std::size_t(2) << 20;
