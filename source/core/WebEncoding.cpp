@@ -312,7 +312,32 @@ QByteArray HashStringHex(const QString& s)
 {
     if (s.isEmpty())
         return {};
-    const QByteArray digest = HMACSHA256(QByteArray(), s.toUtf8());
+    // The key is always empty, so both padded key blocks are constant: their
+    // hash states are worked out once (an import hashes every file's path).
+    struct Pads {
+        THashState inner;
+        THashState outer;
+        Pads()
+        {
+            uint8_t block[64];
+            std::memset(block, 0x36, sizeof block);
+            Sha256Init(inner);
+            Sha256Update(inner, block, sizeof block);
+            std::memset(block, 0x5C, sizeof block);
+            Sha256Init(outer);
+            Sha256Update(outer, block, sizeof block);
+        }
+    };
+    static const Pads pads;
+    const QByteArray text = s.toUtf8();
+    THashState inner = pads.inner;
+    Sha256Update(inner, reinterpret_cast<const uint8_t*>(text.constData()), size_t(text.size()));
+    uint8_t innerDigest[32];
+    Sha256Final(inner, innerDigest);
+    THashState outer = pads.outer;
+    Sha256Update(outer, innerDigest, sizeof innerDigest);
+    QByteArray digest(32, '\0');
+    Sha256Final(outer, reinterpret_cast<uint8_t*>(digest.data()));
     qsizetype len = digest.size();
     while (len > 1 && digest.at(len - 1) == '\0')
         --len;

@@ -136,6 +136,16 @@ TEST(WebEncoding, HashStringHex)
     EXPECT_EQ(HashStringHex(QStringLiteral("C:/MUSIC/A.MP3")), "31804A1790AEE87B066A84EF88814319939AF9667307A873C77072D6A8DCA8F1");
     // A digest ending in a zero byte loses it: stored keys depend on that.
     EXPECT_EQ(HashStringHex(QStringLiteral("key1786")), "78BC6276FD912F3C5DCE325373177012A82949B5CAAD2EF9DB6A88072EFD1E");
+    // The same as the general HMAC with an empty key, for texts on both sides
+    // of every block boundary of the inner hash.
+    QString text;
+    for (int n = 1; n <= 200; ++n) {
+        text += QChar(n % 7 == 0 ? 0x00FC : 'a' + n % 26);
+        QByteArray want = HMACSHA256(QByteArray(), text.toUtf8());
+        while (want.size() > 1 && want.endsWith('\0'))
+            want.chop(1);
+        ASSERT_EQ(HashStringHex(text), want.toHex().toUpper()) << n;
+    }
 }
 
 TEST(WebEncoding, SignAmazonRequest)
