@@ -178,14 +178,15 @@ void FillStopwords(TDebugAdoQuery& query)
     TMP3UNIDacConnection* c = query.Connection;
     if (c)
         c->BeginTrans();
-    auto add = [&query](int kind, const QString& word) {
+    // The rows go in through one bound statement (a new library gets about a
+    // thousand of them); the result set of the caller's query stays as it is.
+    auto insert = CreateQuery(3, c);
+    insert->SQL = QStringLiteral("insert into stopwords (rectype, title) values (?, ?)");
+    auto add = [&insert](int kind, const QString& word) {
         try {
-            query.Append();
-            query.FieldByName(QStringLiteral("rectype"))->SetAsInteger(kind);
-            query.FieldByName(QStringLiteral("title"))->SetAsString(word);
-            query.Post();
+            insert->Params = {kind, word};
+            insert->ExecSQL();
         } catch (...) {
-            query.Cancel();
         }
     };
     try {

@@ -18,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -598,7 +599,14 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
             isMain = QueryCount(QStringLiteral("select count(*) as anz from title where trackid = %1 and main=1 and deleted = 0").arg(trackId)) == 0;
         TDebugAdoQuery* q = &TitleAppendQuery();
         q->Append();
-        auto set = [&](const char* col, const QVariant& v) { q->FieldByName(QLatin1String(col))->SetValue(v); };
+        // Column names as strings once per program, not once per file and column.
+        auto set = [&](const char* col, const QVariant& v) {
+            thread_local QHash<const char*, QString> names;
+            auto it = names.constFind(col);
+            if (it == names.constEnd())
+                it = names.insert(col, QString::fromLatin1(col));
+            q->FieldByName(it.value())->SetValue(v);
+        };
         set("trackid", trackId);
         set("artistid", CurrentArtistID);
         set("albumid", CurrentAlbumID);
