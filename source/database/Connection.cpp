@@ -343,8 +343,13 @@ void TMP3UNIDacConnection::Open()
     // No allocation statistics: they cost a global lock on every allocation
     // of SQLite and nothing here reads them. Only possible before SQLite is
     // first used; later it is refused, which changes nothing.
+    // Savepoint journals stay in memory up to 8 MiB before they go to a
+    // temporary file: an import keeps a savepoint per folder pass and per
+    // file, and each one journals the pages it touches again (some twenty per
+    // file); on disk that was most of the run's writes.
     static const bool noMemoryStatistics = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 << 20);
         return true;
     }();
     (void)noMemoryStatistics;

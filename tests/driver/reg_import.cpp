@@ -267,6 +267,7 @@ public:
     // when a failure ended the database's transaction.
     void step()
     {
+        ++m_files;
         if (GlobalConnection->SavepointDepth < m_depth) {
             GlobalConnection->BeginTrans();
             m_depth = GlobalConnection->SavepointDepth;
@@ -276,6 +277,12 @@ public:
             GlobalConnection->BeginTrans();
             m_depth = GlobalConnection->SavepointDepth;
             m_sinceCommit.restart();
+        } else if (m_files % 50 == 0 && m_depth == 1 && GlobalConnection->SavepointDepth == 1) {
+            // The level is only there to keep the files' own savepoints from
+            // committing; renewing it (no commit) lets SQLite drop the pages
+            // it journalled for the files so far.
+            GlobalConnection->ExecRaw(QStringLiteral("release savepoint MMK1"));
+            GlobalConnection->ExecRaw(QStringLiteral("savepoint MMK1"));
         }
     }
     void finish()
@@ -288,6 +295,7 @@ public:
 private:
     QElapsedTimer m_sinceCommit;
     int m_depth = 0;
+    int m_files = 0;
     bool m_open = true;
 };
 
