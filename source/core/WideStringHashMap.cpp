@@ -102,6 +102,14 @@ TWideStringHashMap::TWideStringHashMap(TWideStringHashMapTraits* traits, quint32
         throw EMelomark(QStringLiteral("HashList must have traits"));
     // Small maps stay in cache anyway and keep exactly the buckets asked for.
     m_bucketCount = std::size_t(m_hashSize) * (m_hashSize >= kSpreadFrom ? kBucketSpread : 1);
+    // The buckets come with the first key: an import run makes a dozen maps
+    // of 100,000 buckets, and some of them never get a key.
+}
+
+TWideStringHashMap::THashNode* TWideStringHashMap::s_noBuckets = nullptr;
+
+void TWideStringHashMap::AllocateBuckets()
+{
     m_buckets = static_cast<THashNode**>(std::calloc(m_bucketCount, sizeof(THashNode*)));
     if (!m_buckets)
         throw std::bad_alloc();
@@ -183,6 +191,10 @@ void TWideStringHashMap::ReleaseChunks()
 
 TWideStringHashMap::THashNode** TWideStringHashMap::BucketLink(quint32 hash) const
 {
+    // Before the first key every bucket is the one empty slot; it is never
+    // written (InsertAt makes the buckets first).
+    if (!m_buckets)
+        return &s_noBuckets;
     return &m_buckets[hash % m_bucketCount];
 }
 
@@ -193,6 +205,10 @@ TWideStringHashMap::THashNode** TWideStringHashMap::FindNode(QStringView key) co
 
 TWideStringHashMap::THashNode* TWideStringHashMap::InsertAt(THashNode** link, QStringView key, quint32 hash, THashValue value)
 {
+    if (!m_buckets) {
+        AllocateBuckets();
+        link = BucketLink(hash);
+    }
     THashNode* n = AllocNode(key.size());
     std::memcpy(n->Chars(), key.data(), std::size_t(key.size()) * sizeof(char16_t));
     n->Length = qint32(key.size());
@@ -335,7 +351,7 @@ bool TWideStringHashMap::FindData(THashValue value, QString& key)
         }
         return true;
     };
-    for (std::size_t b = 0; b < m_bucketCount; ++b)
+    for (std::size_t b = 0; m_buckets && b < m_bucketCount; ++b)
         if (!WalkBucket(m_buckets[b], visit))
             break;
     return found;
@@ -346,7 +362,7 @@ void TWideStringHashMap::Iterate(void* userData, TIterateFunc func) const
     if (!func)
         return;
     auto visit = [&](THashNode* n) { return func(userData, n->Key().toString(), n->Ptr); };
-    for (std::size_t b = 0; b < m_bucketCount; ++b)
+    for (std::size_t b = 0; m_buckets && b < m_bucketCount; ++b)
         if (!WalkBucket(m_buckets[b], visit))
             return;
 }
@@ -356,7 +372,7 @@ void TWideStringHashMap::IterateMethod(void* userData, const TIterateMethod& met
     if (!method)
         return;
     auto visit = [&](THashNode* n) { return method(userData, n->Key().toString(), n->Ptr); };
-    for (std::size_t b = 0; b < m_bucketCount; ++b)
+    for (std::size_t b = 0; m_buckets && b < m_bucketCount; ++b)
         if (!WalkBucket(m_buckets[b], visit))
             return;
 }

@@ -142,6 +142,8 @@ protected:
         return link;
     }
     THashNode* InsertAt(THashNode** link, QStringView key, quint32 hash, THashValue value);
+    void AllocateBuckets();
+    static THashNode* s_noBuckets;
     void DeleteAt(THashNode** link);
 
 private:

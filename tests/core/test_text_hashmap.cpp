@@ -57,6 +57,42 @@ TEST(WideStringHashMap, AbsentKeysAndDuplicates)
     EXPECT_EQ(map.Count(), 1);
 }
 
+// A map gets its buckets with its first key: everything a map without keys
+// answers, and the first keys of a large and of a case-blind map.
+TEST(WideStringHashMap, MapsBeforeTheirFirstKey)
+{
+    TWideStringHashMap map(WideCaseSensitiveTraits(), 100000);
+    THashValue v = 7;
+    EXPECT_FALSE(map.Has(QStringLiteral("x")));
+    EXPECT_FALSE(map.Find(QStringLiteral("x"), v));
+    EXPECT_EQ(map.GetData(QStringLiteral("x")), 0);
+    int visited = 0;
+    map.Iterate(&visited, [](void* user, const QString&, THashValue) {
+        ++*static_cast<int*>(user);
+        return true;
+    });
+    map.IterateMethod(&visited, [](void* user, const QString&, THashValue) {
+        ++*static_cast<int*>(user);
+        return true;
+    });
+    EXPECT_EQ(visited, 0);
+    EXPECT_THROW(map.Remove(QStringLiteral("x")), EJclWideStringHashMapError);
+    map.Clear();
+    map.Add(QStringLiteral("a"), 1);
+    map.SetData(QStringLiteral("b"), 2);
+    EXPECT_EQ(map.GetData(QStringLiteral("a")), 1);
+    EXPECT_EQ(map.GetData(QStringLiteral("b")), 2);
+    map.Clear();
+    EXPECT_FALSE(map.Has(QStringLiteral("a")));
+    map.Add(QStringLiteral("a"), 3);
+    EXPECT_EQ(map.GetData(QStringLiteral("a")), 3);
+
+    TCaseInsensitiveWideStringHashMap blind(100000);
+    EXPECT_FALSE(blind.Has(QStringLiteral("Köln")));
+    blind.SetData(QStringLiteral("Köln"), 5);
+    EXPECT_EQ(blind.GetData(QStringLiteral("KÖLN")), 5);
+}
+
 TEST(WideStringHashMap, CreationRules)
 {
     EXPECT_THROW(TWideStringHashMap(nullptr, 10), EMelomark);
