@@ -108,17 +108,47 @@ TWideStringHashMap::TWideStringHashMap(TWideStringHashMapTraits* traits, quint32
 
 TWideStringHashMap::THashNode* TWideStringHashMap::s_noBuckets = nullptr;
 
+namespace {
+
+// Bucket arrays from this size on are mapped pages of their own: the system
+// hands them out zeroed, page by page as keys land in them, where the heap
+// would clear all of them at once (a map of an import run has 800,000
+// buckets, and a run of a thousand files touches a fraction of their pages).
+constexpr std::size_t kMappedBuckets = std::size_t(1) << 20;
+
+} // namespace
+
 void TWideStringHashMap::AllocateBuckets()
 {
+    const std::size_t bytes = m_bucketCount * sizeof(THashNode*);
+    if (bytes >= kMappedBuckets) {
+        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED)
+            throw std::bad_alloc();
+        m_buckets = static_cast<THashNode**>(p);
+        return;
+    }
     m_buckets = static_cast<THashNode**>(std::calloc(m_bucketCount, sizeof(THashNode*)));
     if (!m_buckets)
         throw std::bad_alloc();
 }
 
+void TWideStringHashMap::ReleaseBuckets()
+{
+    if (!m_buckets)
+        return;
+    const std::size_t bytes = m_bucketCount * sizeof(THashNode*);
+    if (bytes >= kMappedBuckets)
+        ::munmap(m_buckets, bytes);
+    else
+        std::free(m_buckets);
+    m_buckets = nullptr;
+}
+
 TWideStringHashMap::~TWideStringHashMap()
 {
     ReleaseChunks();
-    std::free(m_buckets);
+    ReleaseBuckets();
 }
 
 // Nodes come from chunks owned by the map: a million keys cost a few dozen
@@ -381,8 +411,8 @@ void TWideStringHashMap::Clear()
 {
     // Every node lives in the map's chunks and owns nothing: releasing the
     // chunks frees them all, with no walk over the trees.
-    if (m_count > 0)
-        std::memset(m_buckets, 0, m_bucketCount * sizeof(THashNode*));
+    // The buckets go too; the next key brings new ones.
+    ReleaseBuckets();
     m_count = 0;
     ReleaseChunks();
 }

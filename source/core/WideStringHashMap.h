@@ -143,6 +143,7 @@ protected:
     }
     THashNode* InsertAt(THashNode** link, QStringView key, quint32 hash, THashValue value);
     void AllocateBuckets();
+    void ReleaseBuckets();
     static THashNode* s_noBuckets;
     void DeleteAt(THashNode** link);
 
