@@ -51,6 +51,20 @@ fresh_home
 measure "mmkcli-md5-off" "$mmkcli" import CalcMD5=0 "$corpus"
 grep '^summary|' "$work/out.txt" || true
 
+# The same run with the disk syncs of its commits taken out (a preloaded
+# library whose fsync and fdatasync return at once): the difference is what
+# the per-folder commits wait for the disk. Only for this figure, never for
+# a library that is kept.
+if command -v cc >/dev/null 2>&1; then
+    printf 'int fsync(int fd) { (void)fd; return 0; }\nint fdatasync(int fd) { (void)fd; return 0; }\n' >"$work/nosync.c"
+    if cc -shared -fPIC -o "$work/nosync.so" "$work/nosync.c" 2>/dev/null; then
+        fresh_home
+        measure "mmkcli-md5-off-without-syncs" env LD_PRELOAD="$work/nosync.so" "$mmkcli" import CalcMD5=0 "$corpus"
+        awk -v a="$(cat "$work/mmkcli-md5-off.secs")" -v b="$(cat "$work/mmkcli-md5-off-without-syncs.secs")" \
+            'BEGIN { if (a > 0) printf "commit-syncs|%.2fs of %.2fs (%.0f%%)\n", a - b, a, 100 * (a - b) / a }'
+    fi
+fi
+
 fresh_home
 measure "mmkcli-md5-on" "$mmkcli" import CalcMD5=1 "$corpus"
 grep '^summary|' "$work/out.txt" || true
@@ -89,7 +103,7 @@ if command -v beet >/dev/null 2>&1; then
     printf 'directory: %s\nlibrary: %s\nplugins: []\n' "$work/beets/music" "$work/beets/library.db" >"$BEETSDIR/config.yaml"
     measure "beets-import-A-C-q" beet import -A -C -q "$corpus"
     theirs=$(cat "$work/beets-import-A-C-q.secs")
-    for label in mmkcli-md5-off mmkcli-md5-on; do
+    for label in mmkcli-md5-off mmkcli-md5-off-without-syncs mmkcli-md5-on; do
         [ -f "$work/$label.secs" ] || continue
         awk -v a="$theirs" -v b="$(cat "$work/$label.secs")" -v l="$label" \
             'BEGIN { if (b > 0) printf "beets/%s|%.1fx\n", l, a / b }'
