@@ -7,6 +7,7 @@
 #include "core/SystemUtils.h"
 #include "core/UnicodeCompare.h"
 #include "database/AlbumNames.h"
+#include "database/JournalVfs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -345,6 +346,8 @@ void TMP3UNIDacConnection::Open()
     // first used; later it is refused, which changes nothing.
     static const bool noMemoryStatistics = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        // After the configuration: registering the file layer initialises SQLite.
+        InstallJournalVfs();
         return true;
     }();
     (void)noMemoryStatistics;
