@@ -7,6 +7,7 @@
 #include "core/SystemUtils.h"
 #include "core/UnicodeCompare.h"
 #include "database/AlbumNames.h"
+#include "database/JournalVfs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -350,6 +351,8 @@ void TMP3UNIDacConnection::Open()
     static const bool noMemoryStatistics = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
         sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 8 << 20);
+        // After the configuration: registering the file layer initialises SQLite.
+        InstallJournalVfs();
         return true;
     }();
     (void)noMemoryStatistics;
