@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <cmath>
@@ -192,6 +193,50 @@ int LocateByName(const QString& table, const QString& name, TDebugAdoQuery& quer
     return LocateExact;
 }
 
+namespace {
+
+// The outcome of a fuzzy look-up over the candidate names in the order
+// given, and the 1-based number of the row it settles on (0 when none).
+struct TFuzzyOutcome {
+    int result = LocateNotFound;
+    int recNo = 0;
+};
+
+TFuzzyOutcome JudgeCandidates(TMP3UniDACQuery& rows, TField* nameField, const QString& reference,
+                              const QString& referenceKey, bool album, bool isArtistTable, int threshold)
+{
+    // A candidate at or below the threshold can never be the answer, and the
+    // numbering penalty only lowers a score: such candidates are passed over
+    // before the penalty is worked out (the outcome stays the same).
+    int best = -1;
+    int bestRecNo = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const QString candidate = nameField->AsString().trimmed();
+        const int cmp = album ? CompareTextWide(AlbumNameCollationKey(candidate), referenceKey)
+                              : CompareTextWide(candidate, reference);
+        if (cmp == 0)
+            return {LocateExact, rows.RecNo()};
+        TNameScores& scores = NameScoresOf(candidate, reference);
+        int score = scores.raw;
+        if (score <= threshold)
+            continue;
+        if (score > best && !isArtistTable) {
+            if (scores.penalised == kNoScore)
+                scores.penalised = ApplyNumberingPenalty(score, candidate, reference);
+            score = scores.penalised;
+        }
+        if (score > best) {
+            best = score;
+            bestRecNo = rows.RecNo();
+        }
+    }
+    if (bestRecNo > 0 && threshold < best)
+        return {LocateSimilar, bestRecNo};
+    return {};
+}
+
+} // namespace
+
 int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery& query, const QString& ciColumn,
                       const QString& keyColumn, int keyMode, const QString& extraCondition,
                       const QVariantList& extraParams)
@@ -213,11 +258,12 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
             wide = true;
     // Names and patterns are bound values: the statement text repeats for the
     // files of one album and is prepared once.
-    QString sql;
+    QString where;
+    QVariantList params;
     if (keyMode == 0 || key.size() < 5 || wide) {
-        sql = QStringLiteral("Select * from %1 where ((%2 = ?) or (%3 = ? %4))  ").arg(table, keyColumn, ciColumn, collation)
+        where = QStringLiteral(" where ((%1 = ?) or (%2 = ? %3))  ").arg(keyColumn, ciColumn, collation)
             + QStringLiteral(" and deleted = 0 ");
-        query.Params = {key, value};
+        params = {key, value};
     } else {
         const QString head = EscapeSQLText(key.left(2), false, true);
         const bool headEscaped = !LikeEscapeClause().isEmpty();
@@ -230,53 +276,58 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
         // new pattern (a bare bound pattern of LIKE is looked at by its query
         // planner); the key column's index cannot serve a case-blind LIKE, so
         // the plan is the same scan either way.
-        sql = QStringLiteral("Select * from %1 where %2 like ? || '' ").arg(table, keyColumn);
+        where = QStringLiteral(" where %1 like ? || '' ").arg(keyColumn);
         if (headEscaped || tailEscaped)
-            sql += QStringLiteral("  ESCAPE '!' ");
-        sql += QStringLiteral(" and deleted = 0 ");
-        query.Params = {pattern};
+            where += QStringLiteral("  ESCAPE '!' ");
+        where += QStringLiteral(" and deleted = 0 ");
+        params = {pattern};
     }
     if (!extraCondition.isEmpty())
-        sql += QLatin1Char(' ') + extraCondition;
-    query.Params += extraParams;
-    query.SQL = sql;
-    query.Open();
+        where += QLatin1Char(' ') + extraCondition;
+    params += extraParams;
 
     const QString reference = Cut255(Cut255(name));
     const QString referenceKey = album ? AlbumNameCollationKey(reference) : QString();
     const bool isArtistTable = table.compare(QLatin1String("artist"), Qt::CaseInsensitive) == 0;
-    // A candidate at or below the threshold can never be the answer, and the
-    // numbering penalty only lowers a score: such candidates are passed over
-    // before the penalty is worked out (the outcome stays the same).
     const int threshold = GetSimilarityThreshold(reference, GetActiveSimilarityFactor());
+
+    // The candidates are judged by their names first, read alone: most
+    // look-ups of an import find none that fits, and then the whole rows of
+    // the candidates (a title row has some hundred columns) are never read.
+    // A look-up that finds one reads them as before, in the same order, and
+    // is judged again on them. A miss leaves the query open on the table with
+    // no rows, ready for the new row the callers append.
+    static const QRegularExpression kOrdering(QStringLiteral("\\b(order|limit|group)\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (!kOrdering.match(where).hasMatch()) {
+        auto names = CreateQuery(1, query.Connection);
+        names->SQL = QStringLiteral("Select %1 from %2").arg(ciColumn, table) + where;
+        names->Params = params;
+        names->Open();
+        if (!names->IsEmpty()) {
+            const TFuzzyOutcome byName = JudgeCandidates(*names, names->Fields(0), reference, referenceKey, album,
+                                                         isArtistTable, threshold);
+            if (byName.result == LocateNotFound) {
+                query.SQL = QStringLiteral("Select * from %1").arg(table) + where + QStringLiteral(" and 0 = 1");
+                query.Params = params;
+                query.Open();
+                return LocateNotFound;
+            }
+        }
+    }
+
+    query.SQL = QStringLiteral("Select * from %1").arg(table) + where;
+    query.Params = params;
+    query.Open();
     TField* const nameField = query.IsEmpty() ? nullptr : query.FieldByName(ciColumn);
-    int best = -1;
-    int bestRecNo = 0;
-    for (query.First(); !query.Eof(); query.Next()) {
-        const QString candidate = nameField->AsString().trimmed();
-        const int cmp = album ? CompareTextWide(AlbumNameCollationKey(candidate), referenceKey)
-                              : CompareTextWide(candidate, reference);
-        if (cmp == 0)
-            return LocateExact;
-        TNameScores& scores = NameScoresOf(candidate, reference);
-        int score = scores.raw;
-        if (score <= threshold)
-            continue;
-        if (score > best && !isArtistTable) {
-            if (scores.penalised == kNoScore)
-                scores.penalised = ApplyNumberingPenalty(score, candidate, reference);
-            score = scores.penalised;
-        }
-        if (score > best) {
-            best = score;
-            bestRecNo = query.RecNo();
-        }
-    }
-    if (bestRecNo > 0 && threshold < best) {
-        query.SetRecNo(bestRecNo);
-        return LocateSimilar;
-    }
-    return LocateNotFound;
+    if (!nameField)
+        return LocateNotFound;
+    // An exact match leaves the query on its row, a miss past the last row,
+    // as the walk over the candidates left it.
+    const TFuzzyOutcome outcome = JudgeCandidates(query, nameField, reference, referenceKey, album, isArtistTable, threshold);
+    if (outcome.result == LocateSimilar)
+        query.SetRecNo(outcome.recNo);
+    return outcome.result;
 }
 
 void AppendArtist(TDebugAdoQuery& query, const QString& name, int artistId, int keyMode, bool mainRow, bool preview)

@@ -125,6 +125,47 @@ TEST_F(Lookup, EqualScoresKeepTheFirstCandidate)
     EXPECT_EQ(found, first);
 }
 
+// Candidates are judged by their names first: a miss among numbered siblings
+// leaves the query open on the table, empty and ready for the new row; a hit
+// reads the whole row as before.
+TEST_F(Lookup, MissAmongCandidatesLeavesAnEmptyEditableQuery)
+{
+    SetActiveSimilarityFactor(0);
+    const int artist = GetArtistID(QStringLiteral("Velvet Harbour"), 1, true, false);
+    const int album = GetAlbumID(QStringLiteral("Songs"), artist, 1, QString(), 1, false, true, false, 1, 1);
+    for (const char* t : {"Song 01 of 001", "Song 02 of 001", "Song 03 of 001"})
+        GetTitleID(QString::fromLatin1(t), artist, album, 1, true);
+    const QString cond = QStringLiteral(" and (+artistid = ? and AlbumID = ?) ");
+    const QVariantList params{artist, album};
+
+    auto q = CreateQuery(3);
+    EXPECT_EQ(LocateByName(QStringLiteral("title"), QStringLiteral("Song 04 of 001"), *q, QStringLiteral("TrackNameCI"),
+                           QStringLiteral("TrackNameKey"), 1, cond, params),
+              LocateNotFound);
+    EXPECT_TRUE(q->Active());
+    EXPECT_TRUE(q->Eof());
+    EXPECT_EQ(q->EditTable().toLower(), QStringLiteral("title"));
+    q->Append();
+    q->FieldByName(QStringLiteral("TrackName"))->SetAsString(QStringLiteral("Appended"));
+    q->FieldByName(QStringLiteral("trackid"))->SetAsInteger(GetNewTrackID());
+    q->FieldByName(QStringLiteral("deleted"))->SetAsInteger(0);
+    q->Post();
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where TrackName = 'Appended'")), QStringLiteral("1"));
+
+    auto hit = CreateQuery(3);
+    EXPECT_EQ(LocateByName(QStringLiteral("title"), QStringLiteral("song 02 of 001"), *hit, QStringLiteral("TrackNameCI"),
+                           QStringLiteral("TrackNameKey"), 1, cond, params),
+              LocateExact);
+    EXPECT_EQ(hit->FieldByName(QStringLiteral("TrackName"))->AsString(), QStringLiteral("Song 02 of 001"));
+    EXPECT_EQ(hit->FieldByName(QStringLiteral("albumid"))->AsInteger(), album);
+    EXPECT_GE(hit->RecordCount(), 1);
+    auto similar = CreateQuery(1);
+    EXPECT_EQ(LocateByName(QStringLiteral("title"), QStringLiteral("Song 03 of 001!"), *similar, QStringLiteral("TrackNameCI"),
+                           QStringLiteral("TrackNameKey"), 1, cond, params),
+              LocateSimilar);
+    EXPECT_EQ(similar->FieldByName(QStringLiteral("TrackName"))->AsString(), QStringLiteral("Song 03 of 001"));
+}
+
 TEST_F(Lookup, SimilarArtistGetsASecondaryRowAndIsRenamedOnlyTowardsNamesWithoutDigits)
 {
     auto merge = std::make_shared<RecordingMerge>();
