@@ -69,6 +69,7 @@ int main(int argc, char** argv)
         // outermost one and its release a commit to disk.
         if (!durable)
             GlobalConnection->BeginTrans();
+        int done = 0;
         for (const QString& f : files) {
             GlobalConnection->BeginTrans();
             try {
@@ -78,6 +79,12 @@ int main(int argc, char** argv)
                 GlobalConnection->Rollback();
                 ++failed;
                 std::fprintf(stderr, "%s: %s\n", qPrintable(f), e.what());
+            }
+            // As mmkcli's import run: the level is renewed now and then (no
+            // commit), so SQLite drops the pages it journalled for it.
+            if (!durable && ++done % 50 == 0 && GlobalConnection->SavepointDepth == 1) {
+                GlobalConnection->ExecRaw(QStringLiteral("release savepoint MMK1"));
+                GlobalConnection->ExecRaw(QStringLiteral("savepoint MMK1"));
             }
         }
         if (!durable)
