@@ -28,7 +28,8 @@ void MergeDeleteSecondaryRows(const QString& table, const QString& ciColumn, con
     QString cond = QStringLiteral(" where main = 0 and %1 = ? %2").arg(ciColumn, GetNameCollation(ciColumn));
     QVariantList params{ciName};
     if (table.compare(QLatin1String("Album"), Qt::CaseInsensitive) == 0 && folderId != -1) {
-        cond += QStringLiteral(" and folderid = ? ");
+        // "+": the name's index finds the rows; a folder's can hold thousands.
+        cond += QStringLiteral(" and +folderid = ? ");
         params << folderId;
     }
     cond += QLatin1Char(' ') + extraCondition;

@@ -430,7 +430,10 @@ int GetAlbumID(const QString& name, int artistId, int folderId, const QString& a
     if (!compilation)
         extraParams << artistId;
     if (folderId != -1) {
-        extra += QStringLiteral(" and folderid = ?");
+        // An artist's albums are few, a folder's can be thousands: "+" keeps
+        // SQLite from walking the folder's index when the artist's can serve
+        // (before the first ANALYZE it cannot tell them apart).
+        extra += compilation ? QStringLiteral(" and folderid = ?") : QStringLiteral(" and +folderid = ?");
         extraParams << folderId;
     }
     auto q = CreateQuery(3);
