@@ -378,6 +378,39 @@ int GetNameSimilarity(const QString& a, const QString& b)
     return RoundHalfEven(double(longest - previous[m]) / double(longest) * 100.0);
 }
 
+bool NameSimilarityAtMost(const QString& a, const QString& b, int limit)
+{
+    const QString x = SimilarityFormOf(a);
+    const QString y = SimilarityFormOf(b);
+    // The cases GetNameSimilarity answers without an edit distance.
+    if (x.isEmpty() && y.isEmpty())
+        return 100 <= limit;
+    if (x.isEmpty() || y.isEmpty())
+        return 0 <= limit;
+    if (x == y)
+        return 100 <= limit;
+    // Every edit step (insert, delete, replace, swap) removes at most one
+    // surplus letter from each side, so the larger surplus of the two letter
+    // counts is at most the edit distance, and the score worked out from it
+    // at least the real one. Letters are counted by their code unit modulo 64.
+    int counts[64] = {};
+    for (QChar c : x)
+        ++counts[c.unicode() & 63];
+    for (QChar c : y)
+        --counts[c.unicode() & 63];
+    int surplusX = 0, surplusY = 0;
+    for (int n : counts) {
+        if (n > 0)
+            surplusX += n;
+        else
+            surplusY -= n;
+    }
+    const int atLeast = std::max(surplusX, surplusY);
+    const int longest = int(std::max(x.size(), y.size()));
+    const int bound = RoundHalfEven(double(longest - atLeast) / double(longest) * 100.0);
+    return bound <= limit;
+}
+
 int GetSimilarityThreshold(const QString& name, double factor)
 {
     const int len = int(name.size());

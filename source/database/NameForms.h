@@ -16,6 +16,10 @@ QString GetPhoneticKey(const QString& name);
 QString GetPhoneticKeyEx(const QString& name);
 
 int GetNameSimilarity(const QString& a, const QString& b);
+// True when GetNameSimilarity(a, b) cannot exceed limit, told from the
+// letters the two names have in common (no edit distance worked out); false
+// means it may.
+bool NameSimilarityAtMost(const QString& a, const QString& b, int limit);
 QString FilterNameForSimilarity(const QString& name);
 QString StripLeadingTrackNumber(const QString& text);
 int GetSimilarityThreshold(const QString& name, double factor);

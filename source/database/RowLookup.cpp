@@ -57,18 +57,18 @@ struct TNameScores {
 
 TNameScores& NameScoresOf(const QString& candidate, const QString& reference)
 {
+    // Kept for the last wanted name only: the same name is looked up again
+    // right away (a second look-up that creates the row, the full rows after
+    // the names), never much later.
+    thread_local QString lastReference;
     thread_local QHash<QString, TNameScores> kept;
-    QString key;
-    key.reserve(candidate.size() + reference.size() + 1);
-    key += candidate;
-    key += QChar(0x1F);
-    key += reference;
-    auto it = kept.find(key);
-    if (it == kept.end()) {
-        if (kept.size() >= 4096)
-            kept.clear();
-        it = kept.insert(key, TNameScores{GetNameSimilarity(candidate, reference), kNoScore});
+    if (reference != lastReference) {
+        kept.clear();
+        lastReference = reference;
     }
+    auto it = kept.find(candidate);
+    if (it == kept.end())
+        it = kept.insert(candidate, TNameScores{GetNameSimilarity(candidate, reference), kNoScore});
     return it.value();
 }
 
@@ -216,6 +216,10 @@ TFuzzyOutcome JudgeCandidates(TMP3UniDACQuery& rows, TField* nameField, const QS
                               : CompareTextWide(candidate, reference);
         if (cmp == 0)
             return {LocateExact, rows.RecNo()};
+        // Most candidates of a large library are far off: their letters alone
+        // show it, before any score is worked out.
+        if (NameSimilarityAtMost(candidate, reference, threshold))
+            continue;
         TNameScores& scores = NameScoresOf(candidate, reference);
         int score = scores.raw;
         if (score <= threshold)

@@ -110,6 +110,24 @@ TEST(NameForms, Similarity)
         for (const char* a : names)
             for (const char* b : names)
                 EXPECT_EQ(GetNameSimilarity(U(a), U(b)), reference(U(a), U(b))) << a << " / " << b;
+    // The quick bound never says "at most" where the real score is higher,
+    // and it does rule out names whose letters are far apart.
+    const char* const more[] = {"", "a", "Velvet Harbour", "Harbour Velvet", "Amber Falcons", "Ämber Fälcons",
+                                "Paper Saints", "Quiet Tigers", "The Lanterns", "Lanterns, The", "07 - Song"};
+    QStringList all;
+    for (const char* n : names)
+        all << U(n);
+    for (const char* n : more)
+        all << U(n);
+    int ruledOut = 0;
+    for (const QString& a : all)
+        for (const QString& b : all)
+            for (int limit = 0; limit <= 100; limit += 5)
+                if (NameSimilarityAtMost(a, b, limit)) {
+                    EXPECT_LE(GetNameSimilarity(a, b), limit) << a.toStdString() << " / " << b.toStdString();
+                    ++ruledOut;
+                }
+    EXPECT_GT(ruledOut, 0);
     EXPECT_EQ(StripLeadingTrackNumber(U("07 - Song")), U("Song"));
     EXPECT_EQ(StripLeadingTrackNumber(U("2 Unlimited")), U("2 Unlimited"));
     EXPECT_EQ(StripLeadingTrackNumber(U("100 Years")), U("100 Years"));
