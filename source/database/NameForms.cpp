@@ -378,26 +378,52 @@ int GetNameSimilarity(const QString& a, const QString& b)
     return RoundHalfEven(double(longest - previous[m]) / double(longest) * 100.0);
 }
 
+namespace {
+
+// The form GetNameSimilarity compares (FilterNameForSimilarity, then the
+// simple upper case, at most 500 units), written into a buffer without
+// building strings: a look-up in a large library judges thousands of names.
+void SimilarityFormInto(const QString& name, QVarLengthArray<char16_t, 128>& out)
+{
+    out.clear();
+    for (QChar c : name) {
+        if (c.unicode() <= 255 && (In(c, " !\"&'+,-.:;?_~") || c.unicode() == 96 || c.unicode() == 180))
+            continue;
+        out.append(c.unicode());
+    }
+    // StripLeadingTrackNumber on the filtered text; the separators it would
+    // go on to remove were filtered already.
+    if (out.size() >= 6 && In(QChar(out[0]), "012") && IsDigit(QChar(out[1])) && !IsDigit(QChar(out[2])))
+        out.remove(0, 2);
+    if (out.size() > 500)
+        out.resize(500);
+    for (char16_t& u : out)
+        u = QChar(u).toUpper().unicode();
+}
+
+} // namespace
+
 bool NameSimilarityAtMost(const QString& a, const QString& b, int limit)
 {
-    const QString x = SimilarityFormOf(a);
-    const QString y = SimilarityFormOf(b);
+    QVarLengthArray<char16_t, 128> x, y;
+    SimilarityFormInto(a, x);
+    SimilarityFormInto(b, y);
     // The cases GetNameSimilarity answers without an edit distance.
     if (x.isEmpty() && y.isEmpty())
         return 100 <= limit;
     if (x.isEmpty() || y.isEmpty())
         return 0 <= limit;
-    if (x == y)
+    if (x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin()))
         return 100 <= limit;
     // Every edit step (insert, delete, replace, swap) removes at most one
     // surplus letter from each side, so the larger surplus of the two letter
     // counts is at most the edit distance, and the score worked out from it
     // at least the real one. Letters are counted by their code unit modulo 64.
     int counts[64] = {};
-    for (QChar c : x)
-        ++counts[c.unicode() & 63];
-    for (QChar c : y)
-        --counts[c.unicode() & 63];
+    for (char16_t u : x)
+        ++counts[u & 63];
+    for (char16_t u : y)
+        --counts[u & 63];
     int surplusX = 0, surplusY = 0;
     for (int n : counts) {
         if (n > 0)
