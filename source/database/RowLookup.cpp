@@ -283,8 +283,19 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
         where = QStringLiteral(" where %1 like ? || '' ").arg(keyColumn);
         if (headEscaped || tailEscaped)
             where += QStringLiteral("  ESCAPE '!' ");
-        where += QStringLiteral(" and deleted = 0 ");
         params = {pattern};
+        // Digits have no case, so a pattern that starts with two of them only
+        // fits keys that start with exactly these two: the same rows, found
+        // through the key's index instead of a walk over the whole table.
+        const QString rawHead = key.left(2);
+        auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+        if (rawHead.size() == 2 && digit(rawHead[0]) && digit(rawHead[1])) {
+            where += QStringLiteral(" and %1 >= ? and %1 < ? ").arg(keyColumn);
+            QString next = rawHead;
+            next[1] = QChar(char16_t(next[1].unicode() + 1));
+            params << rawHead << next;
+        }
+        where += QStringLiteral(" and deleted = 0 ");
     }
     if (!extraCondition.isEmpty())
         where += QLatin1Char(' ') + extraCondition;
