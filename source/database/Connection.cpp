@@ -7,6 +7,7 @@
 #include "core/SystemUtils.h"
 #include "core/UnicodeCompare.h"
 #include "database/AlbumNames.h"
+#include "database/SqliteText.h"
 #include "database/JournalVfs.h"
 
 #include <QCoreApplication>
@@ -64,31 +65,8 @@ using Utf16Buffer = QVarLengthArray<char16_t, 256>;
 // included, so both variants order every stored text alike.
 QStringView Utf8AsSqliteReadsIt(const void* data, int bytes, Utf16Buffer& out)
 {
-    static const unsigned char kLead[64] = {
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
-        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
-    };
-    const auto* p = static_cast<const unsigned char*>(data);
-    const unsigned char* const end = p + (bytes > 0 ? bytes : 0);
-    out.clear();
-    while (p < end) {
-        quint32 c = *p++;
-        if (c >= 0xC0) {
-            c = kLead[c - 0xC0];
-            while (p != end && (*p & 0xC0) == 0x80)
-                c = (c << 6) + (0x3F & *p++);
-            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
-                c = 0xFFFD;
-        }
-        if (c <= 0xFFFF) {
-            out.append(char16_t(c));
-        } else {
-            out.append(char16_t(0xD800 + (((c - 0x10000) >> 10) & 0x3FF)));
-            out.append(char16_t(0xDC00 + (c & 0x3FF)));
-        }
-    }
+    out.resize(bytes > 0 ? bytes : 0);
+    out.resize(SqliteUtf8ToUtf16(static_cast<const unsigned char*>(data), bytes, out.data()));
     return QStringView(out.constData(), out.size());
 }
 

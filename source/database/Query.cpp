@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "database/Connection.h"
+#include "database/SqliteText.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -44,34 +45,8 @@ bool IsAscii(const unsigned char* u, int len)
 // sequences included), without its intermediate copy of the text.
 QString Utf16AsSqliteReadsIt(const unsigned char* p, int len)
 {
-    static const unsigned char kLead[64] = {
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
-        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
-        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
-    };
-    // Never more units than bytes: a pair of units takes four bytes.
     QString out(len, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    char16_t* const begin = o;
-    const unsigned char* const end = p + len;
-    while (p < end) {
-        quint32 c = *p++;
-        if (c >= 0xC0) {
-            c = kLead[c - 0xC0];
-            while (p != end && (*p & 0xC0) == 0x80)
-                c = (c << 6) + (0x3F & *p++);
-            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
-                c = 0xFFFD;
-        }
-        if (c <= 0xFFFF) {
-            *o++ = char16_t(c);
-        } else {
-            *o++ = char16_t(0xD800 + (((c - 0x10000) >> 10) & 0x3FF));
-            *o++ = char16_t(0xDC00 + (c & 0x3FF));
-        }
-    }
-    out.resize(o - begin);
+    out.resize(SqliteUtf8ToUtf16(p, len, reinterpret_cast<char16_t*>(out.data())));
     return out;
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+// Text as SQLite hands it out: shared by the query layer and the collations,
+// so that every place reads a stored text alike.
+
+// UTF-8 read into UTF-16 exactly as SQLite translates it for its UTF-16
+// interfaces, malformed sequences included. Writes at most `bytes` units
+// (a pair of units takes four bytes) and returns how many it wrote.
+inline int SqliteUtf8ToUtf16(const unsigned char* p, int bytes, char16_t* out)
+{
+    static const unsigned char kLead[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00,
+    };
+    char16_t* o = out;
+    const unsigned char* const end = p + (bytes > 0 ? bytes : 0);
+    while (p < end) {
+        unsigned int c = *p++;
+        if (c >= 0xC0) {
+            c = kLead[c - 0xC0];
+            while (p != end && (*p & 0xC0) == 0x80)
+                c = (c << 6) + (0x3F & *p++);
+            if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE)
+                c = 0xFFFD;
+        }
+        if (c <= 0xFFFF) {
+            *o++ = char16_t(c);
+        } else {
+            *o++ = char16_t(0xD800 + (((c - 0x10000) >> 10) & 0x3FF));
+            *o++ = char16_t(0xDC00 + (c & 0x3FF));
+        }
+    }
+    return int(o - out);
+}
