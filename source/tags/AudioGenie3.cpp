@@ -270,6 +270,34 @@ void TAudioGenie3::Close()
     m_format = 0;
 }
 
+// The file as its format's TagLib class, read through an open stream or by
+// its path; a format without a class of its own goes through FileRef by path.
+template <typename Impl, typename Source>
+void OpenTaglibFile(Impl& d, int format, Source source, bool aiff, const QString& fileName)
+{
+    switch (format) {
+    case 1:
+    case 8: d.file.reset(d.mpeg = new TagLib::MPEG::File(source, TagLib::ID3v2::FrameFactory::instance(), true)); break;
+    case 2: d.file.reset(d.asf = new TagLib::ASF::File(source)); break;
+    case 3: d.file.reset(new TagLib::APE::File(source)); break;
+    case 4: d.file.reset(d.flac = new TagLib::FLAC::File(source, TagLib::ID3v2::FrameFactory::instance())); break;
+    case 5: d.file.reset(d.wav = new TagLib::RIFF::WAV::File(source)); break;
+    case 6: d.file.reset(d.ogg = new TagLib::Ogg::Vorbis::File(source)); break;
+    case 9: d.file.reset(d.mp4 = new TagLib::MP4::File(source)); break;
+    case 10: d.file.reset(new TagLib::TrueAudio::File(source)); break;
+    case 11: d.file.reset(new TagLib::WavPack::File(source)); break;
+    case 12:
+    case 13:
+    case 7:
+        if (aiff)
+            d.file.reset(d.aiff = new TagLib::RIFF::AIFF::File(source));
+        else
+            d.ref = TagLib::FileRef(Path(fileName));
+        break;
+    default: break;
+    }
+}
+
 int TAudioGenie3::AUDIOAnalyzeFileW(const QString& fileName)
 {
     Close();
@@ -311,27 +339,8 @@ int TAudioGenie3::AUDIOAnalyzeFileW(const QString& fileName)
     d->fresh = true;
     TagLib::IOStream* stream = d->stream.get();
     try {
-        switch (format) {
-        case 1:
-        case 8: d->file.reset(d->mpeg = new TagLib::MPEG::File(stream, TagLib::ID3v2::FrameFactory::instance(), true)); break;
-        case 2: d->file.reset(d->asf = new TagLib::ASF::File(stream)); break;
-        case 3: d->file.reset(new TagLib::APE::File(stream)); break;
-        case 4: d->file.reset(d->flac = new TagLib::FLAC::File(stream, TagLib::ID3v2::FrameFactory::instance())); break;
-        case 5: d->file.reset(d->wav = new TagLib::RIFF::WAV::File(stream)); break;
-        case 6: d->file.reset(d->ogg = new TagLib::Ogg::Vorbis::File(stream)); break;
-        case 9: d->file.reset(d->mp4 = new TagLib::MP4::File(stream)); break;
-        case 10: d->file.reset(new TagLib::TrueAudio::File(stream)); break;
-        case 11: d->file.reset(new TagLib::WavPack::File(stream)); break;
-        case 12:
-        case 13:
-        case 7:
-            if (ReadAt(fd, 0, 12).startsWith("FORM"))
-                d->file.reset(d->aiff = new TagLib::RIFF::AIFF::File(stream));
-            else
-                d->ref = TagLib::FileRef(Path(fileName));
-            break;
-        default: break;
-        }
+        const bool aiff = (format == 7 || format == 12 || format == 13) && ReadAt(fd, 0, 12).startsWith("FORM");
+        OpenTaglibFile(*d, format, stream, aiff, fileName);
     } catch (const std::exception& e) {
         Close();
         SetError(kErrInvalidFile, QStringLiteral("Cannot read the file: %1").arg(QString::fromLocal8Bit(e.what())));
@@ -365,34 +374,13 @@ int TAudioGenie3::AnalyzeByPath(const QString& fileName)
             return 0;
         }
     }
-    const TagLib::FileName path = Path(fileName);
     try {
-        switch (format) {
-        case 1:
-        case 8: d->file.reset(d->mpeg = new TagLib::MPEG::File(path, TagLib::ID3v2::FrameFactory::instance(), true)); break;
-        case 2: d->file.reset(d->asf = new TagLib::ASF::File(path)); break;
-        case 3: d->file.reset(new TagLib::APE::File(path)); break;
-        case 4: d->file.reset(d->flac = new TagLib::FLAC::File(path, TagLib::ID3v2::FrameFactory::instance())); break;
-        case 5: d->file.reset(d->wav = new TagLib::RIFF::WAV::File(path)); break;
-        case 6: d->file.reset(d->ogg = new TagLib::Ogg::Vorbis::File(path)); break;
-        case 9: d->file.reset(d->mp4 = new TagLib::MP4::File(path)); break;
-        case 10: d->file.reset(new TagLib::TrueAudio::File(path)); break;
-        case 11: d->file.reset(new TagLib::WavPack::File(path)); break;
-        case 12:
-        case 13:
-        case 7: {
-            QByteArray head;
+        bool aiff = false;
+        if (format == 7 || format == 12 || format == 13) {
             QFile f(fileName);
-            if (f.open(QIODevice::ReadOnly))
-                head = f.read(12);
-            if (head.startsWith("FORM"))
-                d->file.reset(d->aiff = new TagLib::RIFF::AIFF::File(path));
-            else
-                d->ref = TagLib::FileRef(path);
-            break;
+            aiff = f.open(QIODevice::ReadOnly) && f.read(12).startsWith("FORM");
         }
-        default: break;
-        }
+        OpenTaglibFile(*d, format, Path(fileName), aiff, fileName);
     } catch (const std::exception& e) {
         Close();
         SetError(kErrInvalidFile, QStringLiteral("Cannot read the file: %1").arg(QString::fromLocal8Bit(e.what())));
