@@ -13,14 +13,15 @@ SAN="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fram
 cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DMMK_BUILD_TESTS=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $SAN" -DCMAKE_C_FLAGS="-fsanitize=fuzzer-no-link $SAN" >/dev/null
-cmake --build "$BUILD" -j"$JOBS" --target mmk_audio_decode mmk_core
+cmake --build "$BUILD" -j"$JOBS" --target mmk_audio_decode mmk_ffmpeg mmk_core
 
-LIBS=$(pkg-config --libs libavformat libavcodec libavutil libswresample soundtouch Qt6Core Qt6Network libcurl minizip zlib libjpeg)
+# FFmpeg itself is loaded at run time by the decoding layer's loader (mmk_ffmpeg).
+LIBS=$(pkg-config --libs soundtouch Qt6Core Qt6Network libcurl minizip zlib libjpeg)
 CFLAGS=$(pkg-config --cflags Qt6Core)
 clang++ -std=c++20 -O1 -g -fPIC -fsanitize=fuzzer $SAN -I"$ROOT/source" $CFLAGS \
   "$ROOT/fuzz/fuzz_decode.cpp" \
-  "$BUILD/source/core/audio/libmmk_audio_decode.a" "$BUILD/source/core/libmmk_core.a" \
-  $LIBS -lpthread -o "$BUILD/fuzz_decode"
+  "$BUILD/source/core/audio/libmmk_audio_decode.a" "$BUILD/source/core/audio/libmmk_ffmpeg.a" \
+  "$BUILD/source/core/libmmk_core.a" $LIBS -ldl -lpthread -o "$BUILD/fuzz_decode"
 
 # Seeds: short files of the three families, generated here.
 CORPUS="$BUILD/fuzz-corpus"
