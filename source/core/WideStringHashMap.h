@@ -106,7 +106,7 @@ public:
     // during the walk.
     void Iterate(void* userData, TIterateFunc func) const;
     void IterateMethod(void* userData, const TIterateMethod& method) const;
-    // Frees every node; the buckets stay.
+    // Frees every node and the buckets; the next key brings new buckets.
     void Clear();
 
     quint32 HashSize() const { return m_hashSize; }

@@ -306,7 +306,9 @@ void TMerge::PrepareScanRun()
     if (!m_artistStopwords || m_artistStopwords->Count() == 0)
         LoadStopwords();
     SetDuplicatesToTrash(false);
-    SetImportTime(NowDays());
+    // The rows' time stamps are in the library's date scale, as a single
+    // file's import writes them (NowDays only measures durations).
+    SetImportTime(DatabaseNow());
     int tracks = 0;
     Quietly([&] { tracks = GetNumberOfTracks(); });
     if (tracks < 1000) {
