@@ -67,8 +67,11 @@ TNameScores& NameScoresOf(const QString& candidate, const QString& reference)
         lastReference = reference;
     }
     auto it = kept.find(candidate);
-    if (it == kept.end())
+    if (it == kept.end()) {
+        if (kept.size() >= 65536)
+            kept.clear(); // a bound on memory; the scores are worked out again if needed
         it = kept.insert(candidate, TNameScores{GetNameSimilarity(candidate, reference), kNoScore});
+    }
     return it.value();
 }
 
