@@ -270,6 +270,16 @@ void TAudioGenie3::Close()
     m_format = 0;
 }
 
+// A file that no sniffing recognised still counts as MPEG by its extension
+// (".mp3", ".mp2"); 0 when it is neither.
+int KnownFormatOrMp3ByName(int format, const QString& fileName)
+{
+    if (format != 0)
+        return format;
+    const QString ext = LowerExt(fileName);
+    return ext == QLatin1String("mp3") || ext == QLatin1String("mp2") ? 1 : 0;
+}
+
 // The file as its format's TagLib class, read through an open stream or by
 // its path; a format without a class of its own goes through FileRef by path.
 template <typename Impl, typename Source>
@@ -314,16 +324,11 @@ int TAudioGenie3::AUDIOAnalyzeFileW(const QString& fileName)
         return 0;
     }
     bool hadId3 = false;
-    int format = SniffFormat(fd, hadId3);
+    const int format = KnownFormatOrMp3ByName(SniffFormat(fd, hadId3), fileName);
     if (format == 0) {
-        const QString ext = LowerExt(fileName);
-        if (ext == QLatin1String("mp3") || ext == QLatin1String("mp2"))
-            format = 1;
-        else {
-            ::close(fd);
-            SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
-            return 0;
-        }
+        ::close(fd);
+        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
+        return 0;
     }
     // The stream owns the descriptor from here on.
     d->stream = std::make_unique<TagLib::FileStream>(fd, readOnly);
@@ -364,15 +369,10 @@ int TAudioGenie3::AnalyzeByPath(const QString& fileName)
         return 0;
     }
     bool hadId3 = false;
-    int format = SniffFormat(fileName, hadId3);
+    const int format = KnownFormatOrMp3ByName(SniffFormat(fileName, hadId3), fileName);
     if (format == 0) {
-        const QString ext = LowerExt(fileName);
-        if (ext == QLatin1String("mp3") || ext == QLatin1String("mp2"))
-            format = 1;
-        else {
-            SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
-            return 0;
-        }
+        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
+        return 0;
     }
     try {
         bool aiff = false;
