@@ -76,8 +76,7 @@ TMerge::TMerge()
         StatusBackup = s->StatusBackup;
         UseAnsiEncodingForFilename = s->UseAnsiEncodingForFilename;
         ConvertAlbumToDiscNumber = s->ConvertAlbumToDiscNumber;
-        const int multi = s->UseSubfolderForMultiDiscAlbum;
-        UseSubfolderForMultiDiscAlbum = multi == 2 ? 1 : (multi == 3 ? 2 : 0);
+        UseSubfolderForMultiDiscAlbum = MultiDiscSubfolderMode(s->UseSubfolderForMultiDiscAlbum);
         MaskAlbum = s->MaskAlbum;
         MaskAlbumSampler = s->MaskAlbumSampler;
         MaskArtist = s->MaskArtist;

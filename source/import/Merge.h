@@ -191,6 +191,9 @@ public:
     bool UseAnsiEncodingForFilename = false;
     bool ConvertAlbumToDiscNumber = false;
     int UseSubfolderForMultiDiscAlbum = 0;
+    // The engine's value of UseSubfolderForMultiDiscAlbum for the setting of
+    // that name (setting 2 is 1, setting 3 is 2, anything else 0).
+    static int MultiDiscSubfolderMode(int setting) { return setting == 2 ? 1 : (setting == 3 ? 2 : 0); }
     QString MaskAlbum, MaskAlbumSampler, MaskArtist;
     QString FileMask = QStringLiteral("%title%");
     QString FileMaskWithAlbum = QStringLiteral("%album% - %title%");

@@ -343,8 +343,7 @@ void TMerge::LoadTargetPathSettings()
     RenameFiles = s->RenameFilesOnCommit;
     UseAnsiEncodingForFilename = s->UseAnsiEncodingForFilename;
     ConvertAlbumToDiscNumber = s->ConvertAlbumToDiscNumber;
-    const int multi = s->UseSubfolderForMultiDiscAlbum;
-    UseSubfolderForMultiDiscAlbum = multi == 2 ? 1 : (multi == 3 ? 2 : 0);
+    UseSubfolderForMultiDiscAlbum = MultiDiscSubfolderMode(s->UseSubfolderForMultiDiscAlbum);
     if (!s->UnknownArtist.isEmpty())
         UnknownArtistText = s->UnknownArtist;
     if (!s->UnknownAlbum.isEmpty())

@@ -342,19 +342,8 @@ int TAudioGenie3::AUDIOAnalyzeFileW(const QString& fileName)
     d->mtimeSec = qint64(st.st_mtim.tv_sec);
     d->mtimeNsec = qint64(st.st_mtim.tv_nsec);
     d->fresh = true;
-    TagLib::IOStream* stream = d->stream.get();
-    try {
-        const bool aiff = (format == 7 || format == 12 || format == 13) && ReadAt(fd, 0, 12).startsWith("FORM");
-        OpenTaglibFile(*d, format, stream, aiff, fileName);
-    } catch (const std::exception& e) {
-        Close();
-        SetError(kErrInvalidFile, QStringLiteral("Cannot read the file: %1").arg(QString::fromLocal8Bit(e.what())));
-        return 0;
-    }
-    m_format = format;
-    if (!AUDIOIsValidFormatW())
-        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
-    return format;
+    const bool aiff = (format == 7 || format == 12 || format == 13) && ReadAt(fd, 0, 12).startsWith("FORM");
+    return OpenAnalyzed(format, aiff, fileName, true);
 }
 
 int TAudioGenie3::AnalyzeByPath(const QString& fileName)
@@ -374,13 +363,21 @@ int TAudioGenie3::AnalyzeByPath(const QString& fileName)
         SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
         return 0;
     }
+    bool aiff = false;
+    if (format == 7 || format == 12 || format == 13) {
+        QFile f(fileName);
+        aiff = f.open(QIODevice::ReadOnly) && f.read(12).startsWith("FORM");
+    }
+    return OpenAnalyzed(format, aiff, fileName, false);
+}
+
+int TAudioGenie3::OpenAnalyzed(int format, bool aiff, const QString& fileName, bool throughStream)
+{
     try {
-        bool aiff = false;
-        if (format == 7 || format == 12 || format == 13) {
-            QFile f(fileName);
-            aiff = f.open(QIODevice::ReadOnly) && f.read(12).startsWith("FORM");
-        }
-        OpenTaglibFile(*d, format, Path(fileName), aiff, fileName);
+        if (throughStream)
+            OpenTaglibFile(*d, format, d->stream.get(), aiff, fileName);
+        else
+            OpenTaglibFile(*d, format, Path(fileName), aiff, fileName);
     } catch (const std::exception& e) {
         Close();
         SetError(kErrInvalidFile, QStringLiteral("Cannot read the file: %1").arg(QString::fromLocal8Bit(e.what())));

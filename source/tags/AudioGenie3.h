@@ -221,6 +221,9 @@ private:
 
     void SetError(int number, const QString& text);
     int AnalyzeByPath(const QString& fileName);
+    // Opens the analysed file as its format's TagLib class (through the open
+    // descriptor or by its path) and checks it; the format, or 0.
+    int OpenAnalyzed(int format, bool aiff, const QString& fileName, bool throughStream);
     QString Lyrics3(bool& exists);
     bool Ready(int format);
     bool SaveFile(TagLib::File* file, const char* what);

@@ -133,6 +133,11 @@ TEST_F(TargetPathTest, AlbumsOfSeveralDiscsGetTheirOwnLevels)
     p.DiscCount = 1;
     m->UseSubfolderForMultiDiscAlbum = 2;
     EXPECT_TRUE(Rel(m->BuildTargetFileName(p)).startsWith(QStringLiteral("Alben/Anna/Best Of (Disc 2)/")));
+    // The setting's values map onto these modes (the engine and the target
+    // path settings read it alike).
+    const int settingToMode[][2] = {{0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 0}};
+    for (const auto& sm : settingToMode)
+        EXPECT_EQ(TMerge::MultiDiscSubfolderMode(sm[0]), sm[1]) << sm[0];
 }
 
 TEST_F(TargetPathTest, FolderMasksAndTheirPlaceholders)
