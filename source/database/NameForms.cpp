@@ -322,6 +322,27 @@ QString FilterNameForSimilarity(const QString& name)
 
 namespace {
 
+// The form GetNameSimilarity compares (FilterNameForSimilarity, then the
+// simple upper case, at most 500 units), written into a buffer without
+// building strings: a look-up in a large library judges thousands of names.
+void SimilarityFormInto(const QString& name, QVarLengthArray<char16_t, 128>& out)
+{
+    out.clear();
+    for (QChar c : name) {
+        if (c.unicode() <= 255 && (In(c, " !\"&'+,-.:;?_~") || c.unicode() == 96 || c.unicode() == 180))
+            continue;
+        out.append(c.unicode());
+    }
+    // StripLeadingTrackNumber on the filtered text; the separators it would
+    // go on to remove were filtered already.
+    if (out.size() >= 6 && In(QChar(out[0]), "012") && IsDigit(QChar(out[1])) && !IsDigit(QChar(out[2])))
+        out.remove(0, 2);
+    if (out.size() > 500)
+        out.resize(500);
+    for (char16_t& u : out)
+        u = QChar(u).toUpper().unicode();
+}
+
 // The form a name is compared in. Look-ups compare one name against many
 // candidates, and the same candidates come back for the next file of an
 // album: the forms are kept for a while.
@@ -333,7 +354,9 @@ const QString& SimilarityFormOf(const QString& name)
         return it.value();
     if (kept.size() >= 8192)
         kept.clear();
-    return kept.insert(name, SimpleUpper(FilterNameForSimilarity(name)).left(500)).value();
+    QVarLengthArray<char16_t, 128> form;
+    SimilarityFormInto(name, form);
+    return kept.insert(name, QString(reinterpret_cast<const QChar*>(form.constData()), form.size())).value();
 }
 
 } // namespace
@@ -378,30 +401,6 @@ int GetNameSimilarity(const QString& a, const QString& b)
     return RoundHalfEven(double(longest - previous[m]) / double(longest) * 100.0);
 }
 
-namespace {
-
-// The form GetNameSimilarity compares (FilterNameForSimilarity, then the
-// simple upper case, at most 500 units), written into a buffer without
-// building strings: a look-up in a large library judges thousands of names.
-void SimilarityFormInto(const QString& name, QVarLengthArray<char16_t, 128>& out)
-{
-    out.clear();
-    for (QChar c : name) {
-        if (c.unicode() <= 255 && (In(c, " !\"&'+,-.:;?_~") || c.unicode() == 96 || c.unicode() == 180))
-            continue;
-        out.append(c.unicode());
-    }
-    // StripLeadingTrackNumber on the filtered text; the separators it would
-    // go on to remove were filtered already.
-    if (out.size() >= 6 && In(QChar(out[0]), "012") && IsDigit(QChar(out[1])) && !IsDigit(QChar(out[2])))
-        out.remove(0, 2);
-    if (out.size() > 500)
-        out.resize(500);
-    for (char16_t& u : out)
-        u = QChar(u).toUpper().unicode();
-}
-
-} // namespace
 
 bool NameSimilarityAtMost(const QString& a, const QString& b, int limit)
 {

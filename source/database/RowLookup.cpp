@@ -315,9 +315,10 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
     // A look-up that finds one reads them as before, in the same order, and
     // is judged again on them. A miss leaves the query open on the table with
     // no rows, ready for the new row the callers append.
+    // Only a caller's condition could order or limit the rows.
     static const QRegularExpression kOrdering(QStringLiteral("\\b(order|limit|group)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
-    if (!kOrdering.match(where).hasMatch()) {
+    if (!kOrdering.match(extraCondition).hasMatch()) {
         auto names = CreateQuery(1, query.Connection);
         names->SQL = QStringLiteral("Select %1 from %2").arg(ciColumn, table) + where;
         names->Params = params;

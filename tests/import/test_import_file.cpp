@@ -26,14 +26,12 @@ namespace {
 using importtest::Column;
 using importtest::Scalar;
 
-struct ImportTest : ::testing::Test {
+struct ImportTest : importtest::ToneLibraryTest {
     void SetUp() override
     {
-        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
-            GTEST_SKIP() << "sox or lame missing";
-        ASSERT_TRUE(OpenConnection());
-        SetActiveSimilarityFactor(1.0);
-        dir = mmktest::FreshDir(QStringLiteral("music"));
+        ToneLibraryTest::SetUp();
+        if (!Ready())
+            return;
         m = std::make_unique<TMerge>();
         m->NoTagMode = 1;
         m->SetImportTime(DatabaseNow());
@@ -77,7 +75,6 @@ struct ImportTest : ::testing::Test {
         return t;
     }
 
-    QString dir;
     QStringList events;
     std::unique_ptr<TMerge> m;
 };
