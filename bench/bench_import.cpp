@@ -83,8 +83,7 @@ int main(int argc, char** argv)
             // As mmkcli's import run: the level is renewed now and then (no
             // commit), so SQLite drops the pages it journalled for it.
             if (!durable && ++done % 50 == 0 && GlobalConnection->SavepointDepth == 1) {
-                GlobalConnection->ExecRaw(QStringLiteral("release savepoint MMK1"));
-                GlobalConnection->ExecRaw(QStringLiteral("savepoint MMK1"));
+                GlobalConnection->RenewSavepoint();
             }
         }
         if (!durable)

@@ -617,6 +617,14 @@ void TMP3UNIDacConnection::CommitTrans()
     }
 }
 
+void TMP3UNIDacConnection::RenewSavepoint()
+{
+    if (!NestedTransactions || SavepointDepth <= 0)
+        return;
+    ExecRaw(QStringLiteral("release savepoint MMK%1").arg(SavepointDepth));
+    ExecRaw(QStringLiteral("savepoint MMK%1").arg(SavepointDepth));
+}
+
 void TMP3UNIDacConnection::Rollback()
 {
     if (!NestedTransactions)

@@ -73,6 +73,10 @@ public:
     void EnsureTransaction();
     void BeginTrans();
     void CommitTrans();
+    // Releases the current savepoint level and opens it again at once, never
+    // a commit: SQLite then drops the pages it journalled for that level. Only
+    // with a savepoint open.
+    void RenewSavepoint();
     virtual void Rollback();
     void RollbackTrans() { Rollback(); }
     void StartTransaction() { BeginTrans(); }

@@ -70,6 +70,27 @@ TEST(Connection, RollbackOfInnerLevelKeepsOuterWork)
     EXPECT_TRUE(t.statements.contains(QStringLiteral("rollback to savepoint MMK2")));
 }
 
+TEST(Connection, RenewedSavepointKeepsItsWorkUncommittedAndItsDepth)
+{
+    TraceConnection t(mmktest::FreshDir(QStringLiteral("renew")) + QStringLiteral("/a.db3"));
+    t.c.RenewSavepoint(); // no level open: nothing happens
+    EXPECT_TRUE(t.statements.isEmpty());
+    t.c.BeginTrans();
+    t.c.BeginTrans();
+    t.c.Execute(QStringLiteral("insert into t values (1)"));
+    t.statements.clear();
+    t.c.RenewSavepoint();
+    EXPECT_EQ(t.statements, (QStringList{QStringLiteral("release savepoint MMK2"), QStringLiteral("savepoint MMK2")}));
+    EXPECT_EQ(t.c.SavepointDepth, 2);
+    t.c.Execute(QStringLiteral("insert into t values (2)"));
+    t.c.RollbackTrans(); // back to the renewed level: the first row stays
+    EXPECT_EQ(t.c.SavepointDepth, 1);
+    EXPECT_EQ(t.Count(), 1);
+    EXPECT_FALSE(t.statements.contains(QStringLiteral("COMMIT")));
+    t.c.Rollback(); // the outer level and the transaction: nothing was committed
+    EXPECT_EQ(t.Count(), 0);
+}
+
 TEST(Connection, CommitAtDepthZeroMakesWorkDurableAndOpensNewTransaction)
 {
     const QString file = mmktest::FreshDir(QStringLiteral("durable")) + QStringLiteral("/a.db3");

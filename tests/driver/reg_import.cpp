@@ -281,8 +281,7 @@ public:
             // The level is only there to keep the files' own savepoints from
             // committing; renewing it (no commit) lets SQLite drop the pages
             // it journalled for the files so far.
-            GlobalConnection->ExecRaw(QStringLiteral("release savepoint MMK1"));
-            GlobalConnection->ExecRaw(QStringLiteral("savepoint MMK1"));
+            GlobalConnection->RenewSavepoint();
         }
     }
     void finish()
