@@ -3,6 +3,13 @@
 #include "common/TestEnv.h"
 #include "database/AlbumNames.h"
 
+#include <QDateTime>
+#include <QThread>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
 using namespace dbtest;
 
 namespace {
@@ -68,6 +75,25 @@ TEST(Connection, RollbackOfInnerLevelKeepsOuterWork)
     t.c.CommitTrans();
     EXPECT_EQ(t.Count(), 1);
     EXPECT_TRUE(t.statements.contains(QStringLiteral("rollback to savepoint MMK2")));
+}
+
+// The library's clock: days since 1899-12-30 in local time. The zone's offset
+// is looked up once a second; a new zone shows from the next second on.
+TEST(Connection, DatabaseNowIsLocalTimeAndFollowsTheZone)
+{
+    auto expected = [] {
+        const QDateTime now = QDateTime::currentDateTime();
+        return double(now.toMSecsSinceEpoch() + qint64(now.offsetFromUtc()) * 1000) / 86400000.0 + 25569.0;
+    };
+    const double second = 1.0 / 86400.0;
+    EXPECT_NEAR(DatabaseNow(), expected(), 2 * second);
+    ::setenv("TZ", "XST-3", 1); // three hours ahead of UTC, no daylight saving
+    ::tzset();
+    QThread::msleep(1100);
+    const double local = DatabaseNow();
+    const double utc = double(QDateTime::currentMSecsSinceEpoch()) / 86400000.0 + 25569.0;
+    EXPECT_NEAR(local - utc, 3.0 / 24.0, 2 * second);
+    EXPECT_NEAR(local, expected(), 2 * second);
 }
 
 TEST(Connection, RenewedSavepointKeepsItsWorkUncommittedAndItsDepth)
