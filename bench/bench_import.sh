@@ -20,38 +20,13 @@ mmkcli=$build/bin/mmkcli
 taglibloop=$build/bin/bench_import_taglib
 [ -x "$mmkcli" ] || { echo "bench_import.sh: no $mmkcli" >&2; exit 1; }
 [ -d "$corpus" ] || { echo "bench_import.sh: no corpus folder $corpus (scripts/make_corpus.sh makes one)" >&2; exit 1; }
-[ -x /usr/bin/time ] || { echo "bench_import.sh: /usr/bin/time is missing" >&2; exit 1; }
 
-work=$(mktemp -d /tmp/mmkimportbench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/bench_common.sh"
+bench_start mmkimportbench
 
 find "$corpus" -type f \( -name '*.mp3' -o -name '*.flac' -o -name '*.ogg' -o -name '*.m4a' \) | sort >"$work/files.txt"
 count=$(wc -l <"$work/files.txt")
 echo "files: $count in $corpus"
-
-# One run: label, then the command. Prints "label|seconds|peak KiB" and keeps
-# the seconds in $work/LABEL.secs.
-measure() {
-    local label=$1
-    shift
-    if ! /usr/bin/time -f '%e %M' -o "$work/time.txt" "$@" >"$work/$label.out" 2>"$work/$label.err"; then
-        echo "$label failed:" >&2
-        tail -5 "$work/$label.err" >&2
-        return 1
-    fi
-    local secs kib
-    read -r secs kib <"$work/time.txt"
-    echo "$secs" >"$work/$label.secs"
-    echo "$label|${secs}s|${kib} KiB"
-}
-
-fresh_home() {
-    rm -rf "$work/home"
-    mkdir -p "$work/home/data" "$work/home/config" "$work/home/run"
-    chmod 700 "$work/home/run"
-    export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/home/run
-    export QT_QPA_PLATFORM=offscreen
-}
 
 if [ -x "$taglibloop" ]; then
     measure taglib-loop "$taglibloop" "$work/files.txt"
@@ -93,28 +68,7 @@ fi
 
 # beets, when installed (Debian package "beets"): its own configuration and
 # library below the work folder, no tagger, no copying.
-if command -v beet >/dev/null; then
-    fresh_home
-    export BEETSDIR=$work/beets
-    mkdir -p "$BEETSDIR" "$work/beets-music"
-    cat >"$BEETSDIR/config.yaml" <<EOF
-directory: $work/beets-music
-library: $work/beets/library.db
-plugins: []
-import:
-    write: no
-    copy: no
-    move: no
-    log: $work/beets/import.log
-EOF
-    measure beets-import beet import -A -C -q "$corpus"
+if beets_import beets-import "$corpus"; then
     echo "beets-import: $(beet ls | wc -l) items"
-    theirs=$(cat "$work/beets-import.secs")
-    for label in mmkcli-import mmkcli-import-plain engine-batch engine-batch-caches; do
-        [ -f "$work/$label.secs" ] || continue
-        awk -v a="$theirs" -v b="$(cat "$work/$label.secs")" -v l="$label" \
-            'BEGIN { if (b > 0) printf "beets/%s|%.1fx\n", l, a / b }'
-    done
-else
-    echo "beets-import|skipped (apt-get install beets)"
+    ratios beets-import mmkcli-import mmkcli-import-plain engine-batch engine-batch-caches
 fi

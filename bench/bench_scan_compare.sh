@@ -17,29 +17,8 @@ taglibloop=$build/bin/bench_scan_taglib
 [ -x "$mmkcli" ] || { echo "no $mmkcli" >&2; exit 1; }
 [ -d "$corpus" ] || { echo "no corpus folder $corpus" >&2; exit 1; }
 
-work=$(mktemp -d /tmp/mmkscanbench.XXXXXX)
-trap 'rm -rf "$work"' EXIT
-
-# One run: label, then the command. Prints "label|seconds|peak KiB".
-measure() {
-    local label=$1
-    shift
-    /usr/bin/time -f '%e %U %S %M' -o "$work/time.txt" "$@" >"$work/out.txt" 2>"$work/err.txt" || {
-        echo "$label failed:" >&2
-        tail -5 "$work/err.txt" >&2
-        return 1
-    }
-    read -r secs user sys kib <"$work/time.txt"
-    echo "$secs" >"$work/$label.secs"
-    echo "$label|wall ${secs}s|cpu ${user}s user + ${sys}s sys|peak ${kib} KiB"
-}
-
-fresh_home() {
-    rm -rf "$work/home"
-    mkdir -p "$work/home/data" "$work/home/config" "$work/home/run" "$work/home/library"
-    chmod 700 "$work/home/run"
-    export HOME=$work/home XDG_DATA_HOME=$work/home/data XDG_CONFIG_HOME=$work/home/config XDG_RUNTIME_DIR=$work/home/run
-}
+. "$(dirname "$0")/bench_common.sh"
+bench_start mmkscanbench
 
 echo "files: $(find "$corpus" -type f | wc -l) in $corpus"
 
@@ -49,7 +28,7 @@ fi
 
 fresh_home
 measure "mmkcli-md5-off" "$mmkcli" import CalcMD5=0 "$corpus"
-grep '^summary|' "$work/out.txt" || true
+grep '^summary|' "$work/mmkcli-md5-off.out" || true
 
 # The same run with the disk syncs of its commits taken out (a preloaded
 # library whose fsync and fdatasync return at once): the difference is what
@@ -67,7 +46,7 @@ fi
 
 fresh_home
 measure "mmkcli-md5-on" "$mmkcli" import CalcMD5=1 "$corpus"
-grep '^summary|' "$work/out.txt" || true
+grep '^summary|' "$work/mmkcli-md5-on.out" || true
 
 # A compilation folder: twelve artists of one album, imported twice (the
 # first pass is rolled back).
@@ -93,21 +72,10 @@ for i, name in enumerate(sorted(os.listdir(d))):
 EOF
     fresh_home
     measure "mmkcli-compilation-folder" "$mmkcli" import "$work/sampler"
-    grep -E '^(pass|summary)\|' "$work/out.txt" | tr '\n' ' '
+    grep -E '^(pass|summary)\|' "$work/mmkcli-compilation-folder.out" | tr '\n' ' '
     echo
 fi
 
-if command -v beet >/dev/null 2>&1; then
-    export BEETSDIR=$work/beets
-    mkdir -p "$BEETSDIR"
-    printf 'directory: %s\nlibrary: %s\nplugins: []\n' "$work/beets/music" "$work/beets/library.db" >"$BEETSDIR/config.yaml"
-    measure "beets-import-A-C-q" beet import -A -C -q "$corpus"
-    theirs=$(cat "$work/beets-import-A-C-q.secs")
-    for label in mmkcli-md5-off mmkcli-md5-off-without-syncs mmkcli-md5-on; do
-        [ -f "$work/$label.secs" ] || continue
-        awk -v a="$theirs" -v b="$(cat "$work/$label.secs")" -v l="$label" \
-            'BEGIN { if (b > 0) printf "beets/%s|%.1fx\n", l, a / b }'
-    done
-else
-    echo "beets|not installed"
+if beets_import beets-import-A-C-q "$corpus"; then
+    ratios beets-import-A-C-q mmkcli-md5-off mmkcli-md5-off-without-syncs mmkcli-md5-on
 fi
