@@ -873,41 +873,33 @@ void taglib_tag_set_album(TaglibTagHandle tag, const QByteArray& t) { SetCommon(
 void taglib_tag_set_comment(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Comment, t); }
 void taglib_tag_set_genre(TaglibTagHandle tag, const QByteArray& t) { SetCommon(tag, Common::Genre, t); }
 
-unsigned taglib_tag_year(TaglibTagHandle tag)
+namespace {
+
+// The first non-zero number among the file's tags in their union order (a
+// WAV file's INFO chunk last), as the combined tag answers it.
+unsigned CommonNumber(TaglibTagHandle tag, unsigned (TagLib::Tag::*get)() const)
 {
     if (!tag || !tag->f->file)
         return 0;
-    unsigned y = 0;
+    unsigned n = 0;
     TagLib::Tag* tags[3];
     int count = 0;
     if (TagsInUnionOrder(tag->f, tags, count)) {
-        for (int i = 0; i < count && y == 0; ++i)
-            y = tags[i]->year();
+        for (int i = 0; i < count && n == 0; ++i)
+            n = (tags[i]->*get)();
     } else {
-        y = tag->f->file->tag() ? tag->f->file->tag()->year() : 0;
+        n = tag->f->file->tag() ? (tag->f->file->tag()->*get)() : 0;
     }
-    if (y == 0 && tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
-        y = InfoOf(tag->f)->year();
-    return y;
+    if (n == 0 && tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
+        n = (InfoOf(tag->f)->*get)();
+    return n;
 }
 
-unsigned taglib_tag_track(TaglibTagHandle tag)
-{
-    if (!tag || !tag->f->file)
-        return 0;
-    unsigned t = 0;
-    TagLib::Tag* tags[3];
-    int count = 0;
-    if (TagsInUnionOrder(tag->f, tags, count)) {
-        for (int i = 0; i < count && t == 0; ++i)
-            t = tags[i]->track();
-    } else {
-        t = tag->f->file->tag() ? tag->f->file->tag()->track() : 0;
-    }
-    if (t == 0 && tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
-        t = InfoOf(tag->f)->track();
-    return t;
-}
+} // namespace
+
+unsigned taglib_tag_year(TaglibTagHandle tag) { return CommonNumber(tag, &TagLib::Tag::year); }
+
+unsigned taglib_tag_track(TaglibTagHandle tag) { return CommonNumber(tag, &TagLib::Tag::track); }
 
 void taglib_tag_set_year(TaglibTagHandle tag, unsigned year)
 {
