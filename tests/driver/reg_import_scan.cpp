@@ -4,6 +4,7 @@
 // and the older name "mmkcli scan". Prints the lines of the per-file import
 // plus folder|, count|, pass| lines and a closing
 // summary|total=N|imported=N|expected=N.
+#include "CliEngine.h"
 #include "CliLibrary.h"
 #include "CliRegistry.h"
 #include "database/Connection.h"
@@ -16,25 +17,6 @@
 #include <QFileInfo>
 
 namespace {
-
-bool ScanBool(const QString& name, const QString& v)
-{
-    const QString l = v.toLower();
-    if (l == QLatin1String("1") || l == QLatin1String("true") || l == QLatin1String("on"))
-        return true;
-    if (l == QLatin1String("0") || l == QLatin1String("false") || l == QLatin1String("off"))
-        return false;
-    throw CliError(QStringLiteral("%1: not a Boolean: %2").arg(name, v));
-}
-
-int ScanInt(const QString& name, const QString& v)
-{
-    bool ok = false;
-    const int n = v.toInt(&ok);
-    if (!ok)
-        throw CliError(QStringLiteral("%1: not a number: %2").arg(name, v));
-    return n;
-}
 
 struct ScanRun {
     bool recurse = true;
@@ -64,9 +46,9 @@ void ConfigureScanEngine(TMerge& m)
 bool ApplyRunOption(ScanRun& r, const QString& name, const QString& v)
 {
     if (name == QLatin1String("Recurse"))
-        r.recurse = ScanBool(name, v);
+        r.recurse = CliEngine::ToBool(name, v);
     else if (name == QLatin1String("MinFilesPerSampler"))
-        r.minFiles = ScanInt(name, v);
+        r.minFiles = CliEngine::ToInt(name, v);
     else
         return false;
     return true;
@@ -77,15 +59,15 @@ void ApplyScanOption(TMerge& m, const QString& name, const QString& v)
     if (false) {
     }
     else if (name == QLatin1String("NoSamplerDetection"))
-        m.NoSamplerDetection = ScanBool(name, v);
+        m.NoSamplerDetection = CliEngine::ToBool(name, v);
     else if (name == QLatin1String("SamplerDetectionByTagOnly"))
-        m.SamplerDetectionByTagOnly = ScanBool(name, v);
+        m.SamplerDetectionByTagOnly = CliEngine::ToBool(name, v);
     else if (name == QLatin1String("CalcMD5"))
-        m.CalcMD5 = ScanBool(name, v);
+        m.CalcMD5 = CliEngine::ToBool(name, v);
     else if (name == QLatin1String("NoTagMode"))
-        m.NoTagMode = ScanInt(name, v);
+        m.NoTagMode = CliEngine::ToInt(name, v);
     else if (name == QLatin1String("UseFolderInfoFiles"))
-        m.UseFolderInfoFiles = ScanBool(name, v);
+        m.UseFolderInfoFiles = CliEngine::ToBool(name, v);
     else if (name == QLatin1String("CommitTargetFolder"))
         m.CommitTargetFolder = v;
     else
@@ -132,7 +114,7 @@ void RunFolderScan(const QStringList& args, CliOut& o, const std::function<void(
             if (ApplyRunOption(r, name, value))
                 continue;
             if (name == QLatin1String("UseFolderInfoFiles"))
-                m.UseFolderInfoFiles = ScanBool(name, value);
+                m.UseFolderInfoFiles = CliEngine::ToBool(name, value);
             else if (setOption)
                 setOption(m, name, value);
             else
