@@ -4,6 +4,7 @@
 #include "import/MergeCommitRun.h"
 
 #include "core/AppFolders.h"
+#include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "core/ExecuteProgram.h"
 #include "core/FastMD5.h"
 #include "core/FolderCleanup.h"
@@ -123,7 +124,7 @@ bool LoadBmp(const QByteArray& d, TRgbImage& img)
 bool LoadWithFfmpeg(const QString& path, TRgbImage& img)
 {
     AVFormatContext* fmt = nullptr;
-    if (avformat_open_input(&fmt, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
+    if (mmkaudio::OpenLocalInput(&fmt, QFile::encodeName(path)) < 0)
         return false;
     bool ok = false;
     AVCodecContext* ctx = nullptr;

@@ -2,6 +2,7 @@
 #include "tags/AudioGenie3Internal.h"
 
 #include "core/FastMD5.h"
+#include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "core/Logging.h"
 #include "tags/TaglibBinding.h"
 
@@ -37,7 +38,7 @@ QByteArray PacketMD5(const QString& fileName)
 {
     AVFormatContext* ctx = nullptr;
     const QByteArray path = QFile::encodeName(fileName);
-    if (avformat_open_input(&ctx, path.constData(), nullptr, nullptr) < 0)
+    if (mmkaudio::OpenLocalInput(&ctx, path) < 0)
         return QByteArray();
     QByteArray result;
     if (avformat_find_stream_info(ctx, nullptr) >= 0) {

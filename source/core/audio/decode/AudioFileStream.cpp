@@ -1,6 +1,7 @@
 // Decoding streams over FFmpeg: one audio stream of a file, decoded to
 // interleaved float frames with sample-accurate positions.
 #include "core/audio/decode/AudioStream.h"
+#include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "core/Errors.h"
 #include "core/Logging.h"
 
@@ -472,12 +473,7 @@ TAudioStreamPtr TFileStream::Open(const QString& path, const TOpenOptions& optio
     }
 
     AVFormatContext* fmt = nullptr;
-    AVDictionary* opts = nullptr;
-    // Only the local file itself: no playlists reaching out to other files or the network.
-    av_dict_set(&opts, "protocol_whitelist", "file", 0);
-    const QByteArray url = "file:" + local;
-    int ret = avformat_open_input(&fmt, url.constData(), nullptr, &opts);
-    av_dict_free(&opts);
+    int ret = mmkaudio::OpenLocalInput(&fmt, local);
     if (ret < 0) {
         SetAudioLastError(OpenErrorCode(ret));
         return nullptr;

@@ -242,6 +242,16 @@ bool FFmpegLoaded()
     return g_loaded.load(std::memory_order_acquire);
 }
 
+int OpenLocalInput(AVFormatContext** fmt, const QByteArray& localPath)
+{
+    AVDictionary* opts = nullptr;
+    av_dict_set(&opts, "protocol_whitelist", "file", 0);
+    const QByteArray url = "file:" + localPath;
+    const int ret = avformat_open_input(fmt, url.constData(), nullptr, &opts);
+    av_dict_free(&opts);
+    return ret;
+}
+
 bool SetFFmpegLibraryForTesting(const char* library, const char* soname)
 {
     for (int i = 0; i < LIB_COUNT; ++i)

@@ -9,7 +9,10 @@
 // cannot be loaded, that call throws EMelomark naming the library and the
 // loader's reason (logged once per run); functions that only release an FFmpeg
 // object do nothing then, since no such object can exist.
+#include <QByteArray>
 #include <QString>
+
+struct AVFormatContext;
 
 namespace mmkaudio {
 
@@ -19,6 +22,12 @@ bool LoadFFmpeg(QString* error = nullptr);
 
 // True once the libraries are loaded; never loads them.
 bool FFmpegLoaded();
+
+// Opens a local file for demuxing (avformat_open_input): by its path alone,
+// as a "file:" URL whatever the name holds, and with the file protocol as
+// the only one allowed, so that a playlist-like file cannot make FFmpeg
+// reach other files or the network. Returns FFmpeg's result code.
+int OpenLocalInput(AVFormatContext** fmt, const QByteArray& localPath);
 
 // Tests of the failure path: loads `soname` in place of the library named
 // `library` ("avcodec", "avformat", "avutil", "swresample"). Only has an
