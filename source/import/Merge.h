@@ -564,7 +564,9 @@ public:
     // Committed play lists of changed titles become previews (-1 none, -2 all).
     static void MarkChangedPlaylists(int folderId);
     // Albums of several discs (MergeMultiDisc.cpp): names and numbers in step.
-    void NormalizeDiscNumbers(bool onlyPreview);
+    // A long run commits every 150 albums, unless the caller keeps the whole
+    // run in its own savepoint (commitInBetween false).
+    void NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween = true);
     void ApplyDiscIDToken(const QString& newToken);
     void DetectMultiDiscAlbums();
     // Joins the discs of album name into one album (artist -1: compilation).

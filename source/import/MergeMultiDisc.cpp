@@ -70,7 +70,7 @@ struct TCallbackPause {
 
 } // namespace
 
-void TMerge::NormalizeDiscNumbers(bool onlyPreview)
+void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
 {
     TCallbackPause pause(*this);
     const QString token = DiscIDToken();
@@ -144,7 +144,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview)
     for (const TGroup& g : queue) {
         if (pause.progress)
             pause.progress(i, n - 1);
-        if (i > 0 && i % 150 == 0) {
+        if (commitInBetween && i > 0 && i % 150 == 0) {
             GlobalConnection->CommitTrans();
             committed = true;
         }
@@ -166,7 +166,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview)
                 discs = std::max(discs, GetDiscNumberFromText(part));
         }
         for (int j = 0; j < ids.size(); ++j) {
-            if (j > 0 && j % 150 == 0) {
+            if (commitInBetween && j > 0 && j % 150 == 0) {
                 GlobalConnection->CommitTrans();
                 committed = true;
             }

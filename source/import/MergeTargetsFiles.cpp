@@ -250,8 +250,8 @@ QString TMerge::TargetFileNameOfTrack(int trackId)
 {
     // The commit numbers the discs of preview albums before it builds any
     // target, so the answer applies that numbering too, in a savepoint that
-    // is undone: the path given here is the one the commit will use, and
-    // asking changes nothing.
+    // is undone (no commits in between): the path given here is the one the
+    // commit will use, and asking changes nothing.
     auto build = [&]() -> QString {
         auto t = CreateQuery(1);
         t->SQL = QStringLiteral("select * from title where trackid = ? and main = 1 and deleted = 0 "
@@ -315,7 +315,7 @@ QString TMerge::TargetFileNameOfTrack(int trackId)
     GlobalConnection->BeginTrans();
     QString result;
     try {
-        NormalizeDiscNumbers(true);
+        NormalizeDiscNumbers(true, false);
         result = build();
     } catch (...) {
         try {

@@ -356,6 +356,40 @@ TEST_F(ScanTest, DiscNumbersOfAGroupAreMadeConsistent)
     }
 }
 
+// Asking for a title's target numbers the discs of preview albums in a
+// savepoint that is undone; with more albums than one batch of the
+// numbering (150), nothing of it may be committed on the way.
+TEST_F(ScanTest, AskingForATargetLeavesManyDiscAlbumsAndTheCallersLevelAlone)
+{
+    const QString artist = Column(QStringLiteral("select ifnull(max(artistid), 0) + 1 from artist")).value(0);
+    GlobalConnection->Execute(QStringLiteral("insert into artist (artistid, ArtistName, main, deleted) values (%1, 'Nora', 1, 0)").arg(artist));
+    for (int i = 0; i < 320; ++i)
+        GlobalConnection->Execute(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, discnumber, disccount, "
+                                                 "main, deleted, preview) values (%1, %2, 1, 'Live %3 (disc 2)', upper('Live %3 (disc 2)'), 3, 3, 1, 0, 1)")
+                                      .arg(1000 + i)
+                                      .arg(artist)
+                                      .arg(i));
+    GlobalConnection->CommitTrans();
+    const QString albums = QStringLiteral("select group_concat(AlbumName || '|' || discnumber || '|' || disccount) from album");
+    const QStringList before = Column(albums);
+
+    GlobalConnection->BeginTrans();
+    const int depth = GlobalConnection->SavepointDepth;
+    GlobalConnection->Execute(QStringLiteral("insert into sampler (FilterText) values ('CALLER')"));
+    EXPECT_EQ(m->TargetFileNameOfTrack(999999), QString());
+    EXPECT_EQ(GlobalConnection->SavepointDepth, depth);
+    EXPECT_EQ(Column(albums), before) << "asking changed the albums";
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from sampler where FilterText = 'CALLER'")), QStringList{"1"});
+    GlobalConnection->Rollback();
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from sampler where FilterText = 'CALLER'")), QStringList{"0"})
+        << "the caller's level was committed";
+    EXPECT_EQ(Column(albums), before);
+
+    // The numbering itself still works through the same albums.
+    m->NormalizeDiscNumbers(true);
+    EXPECT_EQ(Column(QStringLiteral("select count(*) from album where discnumber = 2 and disccount = 2")), QStringList{"320"});
+}
+
 } // namespace
 
 namespace {
