@@ -323,15 +323,13 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
         names->SQL = QStringLiteral("Select %1 from %2").arg(ciColumn, table) + where;
         names->Params = params;
         names->Open();
-        if (!names->IsEmpty()) {
-            const TFuzzyOutcome byName = JudgeCandidates(*names, names->Fields(0), reference, referenceKey, album,
-                                                         isArtistTable, threshold);
-            if (byName.result == LocateNotFound) {
-                query.SQL = QStringLiteral("Select * from %1").arg(table) + where + QStringLiteral(" and 0 = 1");
-                query.Params = params;
-                query.Open();
-                return LocateNotFound;
-            }
+        if (names->IsEmpty() || JudgeCandidates(*names, names->Fields(0), reference, referenceKey, album, isArtistTable,
+                                                threshold)
+                                        .result == LocateNotFound) {
+            query.SQL = QStringLiteral("Select * from %1").arg(table) + where + QStringLiteral(" and 0 = 1");
+            query.Params = params;
+            query.Open();
+            return LocateNotFound;
         }
     }
 
