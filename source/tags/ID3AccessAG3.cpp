@@ -344,7 +344,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
     // ReadMP3 puts the ID3v2 lyrics in place of these first thing; it looks
     // for a Lyrics3 block only when that fails.
     if (!engineValid || (FileFormat != TAG_FORMAT_MPEG && FileFormat != TAG_FORMAT_AAC))
-        Lyrics = e->LYRICSExistsW() ? e->LYRICSGetLyricsW() : QString();
+        Lyrics = e->LYRICSGetLyricsW(); // empty without a Lyrics3 block
     if (engineValid) {
         switch (FileFormat) {
         case TAG_FORMAT_MPEG:
@@ -456,7 +456,7 @@ void TID3AccessAG3::ReadMP3()
             Lyrics = GetID3v2Lyrics();
         } catch (const std::exception&) {
             // The values stay as they were before this reading: the Lyrics3 text.
-            Lyrics = e->LYRICSExistsW() ? e->LYRICSGetLyricsW() : QString();
+            Lyrics = e->LYRICSGetLyricsW(); // empty without a Lyrics3 block
             throw;
         }
         try {
