@@ -2,6 +2,7 @@
 
 #include "core/FastMD5.h"
 #include "core/Logging.h"
+#include "tags/TaglibBinding.h"
 
 #include <QFileInfo>
 
@@ -136,18 +137,9 @@ int OpenForAnalysis(const QString& path, bool& readOnly, struct stat& st)
     const QByteArray native = QFile::encodeName(path);
     if (native.isEmpty())
         return -1;
-    // A FIFO must not hold the caller; regular files ignore O_NONBLOCK.
-    int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0 && errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG) {
-        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        readOnly = true;
-    }
-    if (fd < 0)
-        return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return -1;
-    }
+    bool writable = false;
+    const int fd = OpenTagFile(native, writable, &st);
+    readOnly = !writable;
     return fd;
 }
 

@@ -4,6 +4,7 @@
 #include "core/PathUtils.h"
 #include "core/ProcessStatus.h"
 #include "tags/TagSettings.h"
+#include "tags/TaglibBinding.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -84,20 +85,11 @@ bool OpenExistingFile(const QString& path, bool open, TOpenedFile& opened)
     struct stat st;
     if (!open)
         return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
-    // A FIFO must not hold the caller; regular files ignore O_NONBLOCK.
-    int f = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
-    opened.writable = f >= 0;
-    if (f < 0 && errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG)
-        f = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (f >= 0) {
-        if (::fstat(f, &st) == 0 && S_ISREG(st.st_mode)) {
-            fd = f;
-            opened.size = qint64(st.st_size);
-            opened.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
-            return true;
-        }
-        ::close(f);
-        return false;
+    fd = OpenTagFile(native, opened.writable, &st);
+    if (fd >= 0) {
+        opened.size = qint64(st.st_size);
+        opened.modifiedMs = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+        return true;
     }
     return ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode);
 }

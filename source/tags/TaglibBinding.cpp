@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -709,6 +710,22 @@ TaglibFileHandle taglib_file_new_w(const QString& path)
     if (fd < 0)
         return nullptr;
     return taglib_file_new_fd(fd, path, writable);
+}
+
+int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st)
+{
+    // Regular files ignore O_NONBLOCK; a FIFO must not hold the caller.
+    int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC | O_NONBLOCK);
+    writable = fd >= 0;
+    if (fd < 0 && errno != ENOENT && errno != ENOTDIR && errno != ENAMETOOLONG)
+        fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)

@@ -9,6 +9,7 @@
 #include <QString>
 
 struct TaglibFileImpl;
+struct stat;
 struct TaglibTagImpl;
 struct TaglibPropertiesImpl;
 using TaglibFileHandle = TaglibFileImpl*;
@@ -46,6 +47,12 @@ struct TaglibPicture {
     char* mimeType = nullptr;  // may be null
     char* description = nullptr; // UTF-8, may be null
 };
+
+// Opens a file for reading its tags by its native path: read-write where
+// allowed (as TagLib's own file stream does), else read-only, and never
+// waiting on a FIFO. The descriptor of a regular file, with what fstat found
+// in *st; -1 when it cannot be opened or is no regular file.
+int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st);
 
 // Published calls.
 TaglibFileHandle taglib_file_new_w(const QString& path);
