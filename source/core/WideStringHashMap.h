@@ -114,7 +114,9 @@ public:
     TWideStringHashMapTraits* Traits() const { return m_traits; }
 
 protected:
-    // A node with room for a key of length code units.
+    // A node with room for a key of length code units. Nodes live in the
+    // map's chunks: Clear and the destructor release the chunks without
+    // calling FreeNode, so an override must keep its nodes there too.
     virtual THashNode* AllocNode(qsizetype length);
     virtual void FreeNode(THashNode* node);
 
@@ -173,8 +175,8 @@ private:
     quint32 m_hashSize;
     int m_count = 0;
     bool m_deleteWithPredecessor = false;
-    // Zeroed by calloc: large arrays come straight from fresh pages, so the
-    // roots of buckets that stay empty cost no memory.
+    // Zeroed when allocated (calloc, or fresh mapped pages for large arrays),
+    // so the roots of buckets that stay empty cost no memory.
     THashNode** m_buckets = nullptr;
     std::size_t m_bucketCount = 0;
     std::vector<TChunk> m_chunks;
