@@ -622,7 +622,13 @@ void TMP3UNIDacConnection::RenewSavepoint()
     if (!NestedTransactions || SavepointDepth <= 0)
         return;
     ExecRaw(QStringLiteral("release savepoint MMK%1").arg(SavepointDepth));
-    ExecRaw(QStringLiteral("savepoint MMK%1").arg(SavepointDepth));
+    try {
+        ExecRaw(QStringLiteral("savepoint MMK%1").arg(SavepointDepth));
+    } catch (...) {
+        // The level is gone: the depth must not count it (as BeginTrans).
+        --SavepointDepth;
+        throw;
+    }
 }
 
 void TMP3UNIDacConnection::Rollback()

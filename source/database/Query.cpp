@@ -50,9 +50,9 @@ QString Utf16AsSqliteReadsIt(const unsigned char* p, int len)
     return out;
 }
 
-// A column of the current row. The caller holds the connection's mutex, which
-// makes the value SQLite hands out safe to read (one lock for the row instead
-// of two or three per column).
+// A column of the current row. The value SQLite hands out stays valid until
+// the statement steps on; a connection is used by one thread at a time (it is
+// opened without SQLite's own lock).
 QVariant ColumnValue(sqlite3_stmt* st, int i)
 {
     sqlite3_value* v = sqlite3_column_value(st, i);
@@ -85,18 +85,6 @@ QVariant ColumnValue(sqlite3_stmt* st, int i)
         return QVariant();
     }
 }
-
-// Holds a connection's mutex (none when SQLite runs without them).
-class DbLock {
-public:
-    explicit DbLock(sqlite3* db) : m_mutex(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(m_mutex); }
-    ~DbLock() { sqlite3_mutex_leave(m_mutex); }
-    DbLock(const DbLock&) = delete;
-    DbLock& operator=(const DbLock&) = delete;
-
-private:
-    sqlite3_mutex* m_mutex;
-};
 
 int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
 {
@@ -586,16 +574,13 @@ void TMP3UniDACQuery::InternalOpen()
     for (size_t i = 0; i < width; ++i)
         m_fields.emplace_back(this, int(i), columns->names[i]);
     m_rows.clear();
-    {
-        const DbLock lock(db);
-        for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
-            Row& r = m_rows.emplace_back();
-            r.values.reserve(width);
-            if (m_hasRowId)
-                r.rowid = sqlite3_value_int64(sqlite3_column_value(st, 0));
-            for (int i = first; i < cols; ++i)
-                r.values.push_back(ColumnValue(st, i));
-        }
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
+        Row& r = m_rows.emplace_back();
+        r.values.reserve(width);
+        if (m_hasRowId)
+            r.rowid = sqlite3_value_int64(sqlite3_column_value(st, 0));
+        for (int i = first; i < cols; ++i)
+            r.values.push_back(ColumnValue(st, i));
     }
     if (rc != SQLITE_DONE) {
         EDatabaseError e = ErrorOf(db, rc);

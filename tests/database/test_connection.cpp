@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 
@@ -115,6 +116,29 @@ TEST(Connection, RenewedSavepointKeepsItsWorkUncommittedAndItsDepth)
     EXPECT_FALSE(t.statements.contains(QStringLiteral("COMMIT")));
     t.c.Rollback(); // the outer level and the transaction: nothing was committed
     EXPECT_EQ(t.Count(), 0);
+}
+
+// When the level cannot be opened again, the depth no longer counts it, so
+// the next commit does not fail on a savepoint that is gone.
+TEST(Connection, RenewedSavepointThatCannotReopenIsNotCounted)
+{
+    TraceConnection t(mmktest::FreshDir(QStringLiteral("renewfail")) + QStringLiteral("/a.db3"));
+    t.c.BeginTrans();
+    t.c.BeginTrans();
+    t.c.Execute(QStringLiteral("insert into t values (1)"));
+    // Refuses to open a savepoint (the release still passes).
+    sqlite3_set_authorizer(
+        t.c.Handle(),
+        [](void*, int action, const char* op, const char*, const char*, const char*) {
+            return action == SQLITE_SAVEPOINT && op && std::strcmp(op, "BEGIN") == 0 ? SQLITE_DENY : SQLITE_OK;
+        },
+        nullptr);
+    EXPECT_ANY_THROW(t.c.RenewSavepoint());
+    sqlite3_set_authorizer(t.c.Handle(), nullptr, nullptr);
+    EXPECT_EQ(t.c.SavepointDepth, 1);
+    EXPECT_NO_THROW(t.c.CommitTrans());
+    EXPECT_EQ(t.c.SavepointDepth, 0);
+    EXPECT_EQ(t.Count(), 1);
 }
 
 TEST(Connection, CommitAtDepthZeroMakesWorkDurableAndOpensNewTransaction)
