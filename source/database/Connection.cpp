@@ -254,21 +254,11 @@ size_t TMP3UNIDacConnection::StatementKey(const QByteArray& sql)
     return size_t(qHash(sql));
 }
 
-sqlite3_stmt* TMP3UNIDacConnection::TakeStatement(const QByteArray& sql)
-{
-    return TakeStatement(sql, StatementKey(sql));
-}
-
 sqlite3_stmt* TMP3UNIDacConnection::TakeStatement(const QByteArray& sql, size_t key)
 {
     if (!m_db || !m_statements)
         return nullptr;
     return m_statements->take(sql, key);
-}
-
-void TMP3UNIDacConnection::KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation)
-{
-    KeepStatement(sql, st, generation, StatementKey(sql));
 }
 
 void TMP3UNIDacConnection::KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation, size_t key)

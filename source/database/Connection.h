@@ -99,15 +99,12 @@ public:
 
     static TMP3UNIDacConnection* CreateThreadConnection(TMP3UNIDacConnection* source);
 
-    // Prepared statements kept for reuse, keyed by their UTF-8 text: an import
-    // asks the same few statements thousands of times. TakeStatement hands one
-    // out (nullptr when none is kept) and it is the caller's until
+    // Prepared statements kept for reuse, keyed by their UTF-8 text and its
+    // key (StatementKey, worked out once by callers that run one text often):
+    // an import asks the same few statements thousands of times. TakeStatement
+    // hands one out (nullptr when none is kept) and it is the caller's until
     // KeepStatement, which resets it and keeps it again; the generation tells
     // whether the handle was closed in between (then it is gone already).
-    sqlite3_stmt* TakeStatement(const QByteArray& sql);
-    void KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation);
-    // The same with the text's key (StatementKey), for callers that run one
-    // text often and work its key out once.
     static size_t StatementKey(const QByteArray& sql);
     sqlite3_stmt* TakeStatement(const QByteArray& sql, size_t key);
     void KeepStatement(const QByteArray& sql, sqlite3_stmt* st, quint64 generation, size_t key);
