@@ -54,6 +54,19 @@ QString StripLeadingDashes(QString s)
 
 bool IsWordBoundary(QChar c) { return In(c, " !()*+-.:?[]_{}~"); }
 
+// Marks and separators that the similarity of two names passes over.
+bool IsSimilarityFiller(QChar c)
+{
+    return c.unicode() <= 255 && (In(c, " !\"&'+,-.:;?_~") || c.unicode() == 96 || c.unicode() == 180);
+}
+
+// Whether a text of n units starts with a track number: two digits, the
+// first of them 0 to 2, and no third.
+bool StartsWithTrackNumber(const char16_t* p, qsizetype n)
+{
+    return n >= 6 && In(QChar(p[0]), "012") && IsDigit(QChar(p[1])) && !IsDigit(QChar(p[2]));
+}
+
 } // namespace
 
 QString GetNameCI(const QString& name)
@@ -300,7 +313,7 @@ QString LeadingDigits(const QString& text)
 
 QString StripLeadingTrackNumber(const QString& text)
 {
-    if (text.size() < 6 || !In(text[0], "012") || !IsDigit(text[1]) || IsDigit(text[2]))
+    if (!StartsWithTrackNumber(reinterpret_cast<const char16_t*>(text.constData()), text.size()))
         return text;
     QString r = text.mid(2);
     while (r.size() > 3 && In(r[0], " +-.:_"))
@@ -312,11 +325,9 @@ QString FilterNameForSimilarity(const QString& name)
 {
     QString r;
     r.reserve(name.size());
-    for (QChar c : name) {
-        if (c.unicode() <= 255 && (In(c, " !\"&'+,-.:;?_~") || c.unicode() == 96 || c.unicode() == 180))
-            continue;
-        r += c;
-    }
+    for (QChar c : name)
+        if (!IsSimilarityFiller(c))
+            r += c;
     return StripLeadingTrackNumber(r);
 }
 
@@ -328,14 +339,12 @@ namespace {
 void SimilarityFormInto(const QString& name, QVarLengthArray<char16_t, 128>& out)
 {
     out.clear();
-    for (QChar c : name) {
-        if (c.unicode() <= 255 && (In(c, " !\"&'+,-.:;?_~") || c.unicode() == 96 || c.unicode() == 180))
-            continue;
-        out.append(c.unicode());
-    }
+    for (QChar c : name)
+        if (!IsSimilarityFiller(c))
+            out.append(c.unicode());
     // StripLeadingTrackNumber on the filtered text; the separators it would
     // go on to remove were filtered already.
-    if (out.size() >= 6 && In(QChar(out[0]), "012") && IsDigit(QChar(out[1])) && !IsDigit(QChar(out[2])))
+    if (StartsWithTrackNumber(out.constData(), out.size()))
         out.remove(0, 2);
     if (out.size() > 500)
         out.resize(500);
