@@ -218,7 +218,7 @@ void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QStrin
         throw EMelomark(QStringLiteral("Cannot reassign a Sampler-Folder to a non-Sampler-Folder"));
     // The flag lookup also answers for deleted folders; albums moved into one
     // would vanish from the library with it.
-    if (QueryCount(QStringLiteral("select count(*) as anz from folders where folderid = %1 and deleted = 0").arg(targetFolderId)) == 0)
+    if (!FolderExists(targetFolderId))
         throw EMelomark(QStringLiteral("folder %1 not found").arg(targetFolderId));
     FileMD5.clear();
     ExactNames exact;

@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "database/Connection.h"
+#include "database/DatabaseFile.h"
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/RowLookup.h"
@@ -131,7 +132,7 @@ void TMerge::ApplySamplerSearchResults(int targetFolderId, TAutoSearchSamplerDet
     if (!IsSamplerFolder(targetFolderId))
         throw EMelomark(QStringLiteral("Target folder must be a sampler folder"));
     // The flag lookup also answers for a deleted folder, which must not receive albums.
-    if (QueryCount(QStringLiteral("select count(*) as anz from folders where folderid = %1 and deleted = 0").arg(targetFolderId)) == 0)
+    if (!FolderExists(targetFolderId))
         throw EMelomark(QStringLiteral("folder %1 not found").arg(targetFolderId));
     AbortFlag = 0;
     DetachedHandlers handlers(*this);
