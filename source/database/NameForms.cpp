@@ -411,11 +411,22 @@ int GetNameSimilarity(const QString& a, const QString& b)
 }
 
 
+TSimilarityForm SimilarityFormFor(const QString& name)
+{
+    TSimilarityForm form;
+    SimilarityFormInto(name, form);
+    return form;
+}
+
 bool NameSimilarityAtMost(const QString& a, const QString& b, int limit)
 {
-    QVarLengthArray<char16_t, 128> x, y;
+    return NameSimilarityAtMost(a, SimilarityFormFor(b), limit);
+}
+
+bool NameSimilarityAtMost(const QString& a, const TSimilarityForm& y, int limit)
+{
+    TSimilarityForm x;
     SimilarityFormInto(a, x);
-    SimilarityFormInto(b, y);
     // The cases GetNameSimilarity answers without an edit distance.
     if (x.isEmpty() && y.isEmpty())
         return 100 <= limit;

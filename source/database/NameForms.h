@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 QString GetNameCI(const QString& name);
 QString NormalizeForKey(const QString& name);
@@ -20,6 +21,11 @@ int GetNameSimilarity(const QString& a, const QString& b);
 // letters the two names have in common (no edit distance worked out); false
 // means it may.
 bool NameSimilarityAtMost(const QString& a, const QString& b, int limit);
+// The same against b's compared form, worked out once for a look-up that
+// judges many candidates against one name.
+using TSimilarityForm = QVarLengthArray<char16_t, 128>;
+TSimilarityForm SimilarityFormFor(const QString& name);
+bool NameSimilarityAtMost(const QString& a, const TSimilarityForm& b, int limit);
 QString FilterNameForSimilarity(const QString& name);
 QString StripLeadingTrackNumber(const QString& text);
 int GetSimilarityThreshold(const QString& name, double factor);

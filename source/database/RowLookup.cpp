@@ -206,7 +206,8 @@ struct TFuzzyOutcome {
 };
 
 TFuzzyOutcome JudgeCandidates(TMP3UniDACQuery& rows, TField* nameField, const QString& reference,
-                              const QString& referenceKey, bool album, bool isArtistTable, int threshold)
+                              const TSimilarityForm& referenceForm, const QString& referenceKey, bool album,
+                              bool isArtistTable, int threshold)
 {
     // A candidate at or below the threshold can never be the answer, and the
     // numbering penalty only lowers a score: such candidates are passed over
@@ -221,7 +222,7 @@ TFuzzyOutcome JudgeCandidates(TMP3UniDACQuery& rows, TField* nameField, const QS
             return {LocateExact, rows.RecNo()};
         // Most candidates of a large library are far off: their letters alone
         // show it, before any score is worked out.
-        if (NameSimilarityAtMost(candidate, reference, threshold))
+        if (NameSimilarityAtMost(candidate, referenceForm, threshold))
             continue;
         TNameScores& scores = NameScoresOf(candidate, reference);
         int score = scores.raw;
@@ -306,6 +307,7 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
 
     const QString reference = Cut255(Cut255(name));
     const QString referenceKey = album ? AlbumNameCollationKey(reference) : QString();
+    const TSimilarityForm referenceForm = SimilarityFormFor(reference);
     const bool isArtistTable = table.compare(QLatin1String("artist"), Qt::CaseInsensitive) == 0;
     const int threshold = GetSimilarityThreshold(reference, GetActiveSimilarityFactor());
 
@@ -323,8 +325,8 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
         names->SQL = QStringLiteral("Select %1 from %2").arg(ciColumn, table) + where;
         names->Params = params;
         names->Open();
-        if (names->IsEmpty() || JudgeCandidates(*names, names->Fields(0), reference, referenceKey, album, isArtistTable,
-                                                threshold)
+        if (names->IsEmpty() || JudgeCandidates(*names, names->Fields(0), reference, referenceForm, referenceKey, album,
+                                                isArtistTable, threshold)
                                         .result == LocateNotFound) {
             query.SQL = QStringLiteral("Select * from %1").arg(table) + where + QStringLiteral(" and 0 = 1");
             query.Params = params;
@@ -341,7 +343,8 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
         return LocateNotFound;
     // An exact match leaves the query on its row, a miss past the last row,
     // as the walk over the candidates left it.
-    const TFuzzyOutcome outcome = JudgeCandidates(query, nameField, reference, referenceKey, album, isArtistTable, threshold);
+    const TFuzzyOutcome outcome =
+        JudgeCandidates(query, nameField, reference, referenceForm, referenceKey, album, isArtistTable, threshold);
     if (outcome.result == LocateSimilar)
         query.SetRecNo(outcome.recNo);
     return outcome.result;
