@@ -695,23 +695,6 @@ bool LooksValid(TaglibFileImpl* impl)
 
 } // namespace
 
-TaglibFileHandle taglib_file_new_w(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    if (name.isEmpty())
-        return nullptr;
-    // As TagLib's own file stream does: read-write where allowed, else read-only.
-    int fd = ::open(name.constData(), O_RDWR | O_CLOEXEC);
-    int writable = 1;
-    if (fd < 0) {
-        fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-        writable = 0;
-    }
-    if (fd < 0)
-        return nullptr;
-    return taglib_file_new_fd(fd, path, writable);
-}
-
 int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st)
 {
     // Regular files ignore O_NONBLOCK; a FIFO must not hold the caller.
@@ -726,6 +709,19 @@ int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st)
         return -1;
     }
     return fd;
+}
+
+TaglibFileHandle taglib_file_new_w(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (name.isEmpty())
+        return nullptr;
+    bool writable = false;
+    struct stat st;
+    const int fd = OpenTagFile(name, writable, &st);
+    if (fd < 0)
+        return nullptr;
+    return taglib_file_new_fd(fd, path, writable ? 1 : 0);
 }
 
 TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
