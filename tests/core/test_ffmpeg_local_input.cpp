@@ -1,6 +1,6 @@
-// Files handed to FFmpeg come from the user's folders: a playlist-like file
-// must not make FFmpeg fetch anything from the network, and a real file opens
-// whatever characters its name holds.
+// Files handed to FFmpeg come from the user's folders: such a file may use
+// no protocol but the file itself (a playlist in it fetches nothing from the
+// network), and a real file opens whatever characters its name holds.
 #include "common/TestEnv.h"
 #include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "test_web_server.h"
@@ -19,12 +19,15 @@ using namespace webtest;
 
 namespace {
 
-// Opens the file as a demuxer would be asked to and reads what it can.
-int OpenAndProbe(const QString& path)
+// Opens the file as a demuxer would be asked to and reads what it can;
+// *protocols receives the protocols the opened input may use.
+int OpenAndProbe(const QString& path, QByteArray* protocols = nullptr)
 {
     AVFormatContext* fmt = nullptr;
     int ret = mmkaudio::OpenLocalInput(&fmt, QFile::encodeName(path));
     if (ret >= 0) {
+        if (protocols)
+            *protocols = fmt->protocol_whitelist ? QByteArray(fmt->protocol_whitelist) : QByteArray();
         ret = avformat_find_stream_info(fmt, nullptr);
         avformat_close_input(&fmt);
     }
@@ -65,7 +68,11 @@ TEST(FFmpegLocalInput, FileOpensWhateverItsNameHolds)
         SCOPED_TRACE(name);
         const QString path = dir + QLatin1Char('/') + QString::fromUtf8(name);
         ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "8000", "-c", "1", path, "synth", "0.2", "sine", "440"}).exitCode, 0);
-        EXPECT_GE(OpenAndProbe(path), 0);
+        QByteArray protocols;
+        EXPECT_GE(OpenAndProbe(path, &protocols), 0);
+        // Only the file itself: FFmpeg's own default for a local file also
+        // lets a playlist in it reach "crypto" and "data" inputs.
+        EXPECT_EQ(protocols.toStdString(), "file");
     }
 }
 
