@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -30,9 +31,11 @@ void UnregisterMainMessageReceiver(QObject* receiver)
         g_receiver = nullptr;
 }
 
-bool PostMainMessage(int id, qintptr wParam, qintptr lParam)
+namespace {
+bool postToReceiver(TMainMessageEvent* event)
 {
-    if (id < MMK_MESSAGE_FIRST || id > MMK_MESSAGE_LAST || IsApplicationTerminating())
+    std::unique_ptr<TMainMessageEvent> owned(event);
+    if (IsApplicationTerminating())
         return false;
     // The lock is held while posting so the receiver cannot be unregistered
     // and destroyed between the test and the post; Qt discards events of an
@@ -40,6 +43,21 @@ bool PostMainMessage(int id, qintptr wParam, qintptr lParam)
     std::lock_guard<std::mutex> guard(g_receiverLock);
     if (!g_receiver)
         return false;
-    QCoreApplication::postEvent(g_receiver.data(), new TMainMessageEvent(id, wParam, lParam));
+    QCoreApplication::postEvent(g_receiver.data(), owned.release());
     return true;
+}
+} // namespace
+
+bool PostMainMessage(int id, qintptr wParam, qintptr lParam)
+{
+    if (id < MMK_MESSAGE_FIRST || id > MMK_MESSAGE_LAST)
+        return false;
+    return postToReceiver(new TMainMessageEvent(id, wParam, lParam));
+}
+
+bool PostMainStatusText(const QString& text)
+{
+    auto* event = new TMainMessageEvent(WM_STATUSTEXT, 0, 0);
+    event->Text = text;
+    return postToReceiver(event);
 }

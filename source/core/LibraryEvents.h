@@ -1,0 +1,49 @@
+#pragma once
+// Typed notices of changes to the library, for whatever shows it (main
+// window, explorer, player windows, tool windows). Library code emits them
+// where rows change; receivers connect with the default connection type, so
+// a notice emitted on a worker thread is delivered on the receiver's thread.
+//
+// An empty id list means "some rows of this kind changed; ids unknown".
+#include <QList>
+#include <QObject>
+#include <QtGlobal>
+
+using TLibraryIds = QList<qint64>;
+
+class TLibraryEvents : public QObject {
+    Q_OBJECT
+public:
+    // The process-wide instance (created on first use, lives until exit).
+    static TLibraryEvents& Instance();
+
+    // Convenience emitters, callable from any thread.
+    void NotifyTitles(const TLibraryIds& ids = {}) { emit TitlesChanged(ids); }
+    void NotifyAlbums(const TLibraryIds& ids = {}) { emit AlbumsChanged(ids); }
+    void NotifyArtists(const TLibraryIds& ids = {}) { emit ArtistsChanged(ids); }
+    void NotifyFolders(const TLibraryIds& ids = {}) { emit FoldersChanged(ids); }
+    void NotifyTags(const TLibraryIds& ids = {}) { emit TagsChanged(ids); }
+    void NotifyPending(bool pending) { emit PendingChanges(pending); }
+    void NotifyCommitted(const TLibraryIds& trackIds = {}) { emit PreviewsCommitted(trackIds); }
+    void NotifyRolledBack() { emit PreviewsRolledBack(); }
+
+signals:
+    void TitlesChanged(const TLibraryIds& ids);
+    void AlbumsChanged(const TLibraryIds& ids);
+    void ArtistsChanged(const TLibraryIds& ids);
+    void FoldersChanged(const TLibraryIds& ids);
+    // User tags or libraries (tag ids).
+    void TagsChanged(const TLibraryIds& ids);
+    // Whether uncommitted previews or edits exist now (commit and rollback
+    // become possible or not).
+    void PendingChanges(bool pending);
+    // Previews were written to the files (the committed title ids).
+    void PreviewsCommitted(const TLibraryIds& trackIds);
+    // The open edit was rolled back: every uncommitted change is gone.
+    void PreviewsRolledBack();
+
+private:
+    TLibraryEvents() = default;
+};
+
+inline TLibraryEvents& LibraryEvents() { return TLibraryEvents::Instance(); }
