@@ -100,6 +100,52 @@ bool TScriptedQuestionService::QueueAnswers(const QString& list)
     return true;
 }
 
+bool TScriptedQuestionService::Input(TInputQuery& query)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_inputsAsked.append(query);
+    if (m_inputs.isEmpty())
+        return false;
+    query.Value = m_inputs.takeFirst();
+    return true;
+}
+
+QStringList TScriptedQuestionService::ChooseFiles(const TFileQuery& query)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_filesAsked.append(query);
+    if (m_files.isEmpty())
+        return {};
+    const QString answer = m_files.takeFirst();
+    if (query.Kind == TFileDialogKind::OpenMany)
+        return answer.split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    return answer.isEmpty() ? QStringList() : QStringList{answer};
+}
+
+void TScriptedQuestionService::QueueInput(const QString& text)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_inputs.append(text);
+}
+
+void TScriptedQuestionService::QueueFile(const QString& paths)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_files.append(paths);
+}
+
+QList<TInputQuery> TScriptedQuestionService::InputsAsked() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_inputsAsked;
+}
+
+QList<TFileQuery> TScriptedQuestionService::FilesAsked() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_filesAsked;
+}
+
 QList<TQuestion> TScriptedQuestionService::Asked() const
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -117,6 +163,10 @@ void TScriptedQuestionService::Clear()
     std::lock_guard<std::mutex> guard(m_lock);
     m_answers.clear();
     m_asked.clear();
+    m_inputs.clear();
+    m_files.clear();
+    m_inputsAsked.clear();
+    m_filesAsked.clear();
 }
 
 namespace {
@@ -134,7 +184,25 @@ public:
                           ButtonName(a.Button)));
         return a;
     }
+    bool Input(TInputQuery& q) override
+    {
+        WriteLog("TQuestionService", LOG_INFO, QStringLiteral("Unattended input box \"%1\" cancelled").arg(q.Prompt));
+        return false;
+    }
+    QStringList ChooseFiles(const TFileQuery& q) override
+    {
+        WriteLog("TQuestionService", LOG_INFO, QStringLiteral("Unattended file dialog \"%1\" cancelled").arg(q.Caption));
+        return {};
+    }
 };
+
+std::shared_ptr<IQuestionService> currentService()
+{
+    std::lock_guard<std::mutex> guard(g_serviceLock);
+    if (!g_service)
+        g_service = std::make_shared<TDefaultQuestionService>();
+    return g_service; // kept alive while the dialog is open
+}
 } // namespace
 
 IQuestionService& QuestionService()
@@ -153,14 +221,31 @@ void SetQuestionService(std::shared_ptr<IQuestionService> service)
 
 TQuestionAnswer AskQuestion(const TQuestion& question)
 {
-    std::shared_ptr<IQuestionService> service;
-    {
-        std::lock_guard<std::mutex> guard(g_serviceLock);
-        if (!g_service)
-            g_service = std::make_shared<TDefaultQuestionService>();
-        service = g_service; // kept alive while the question is open
-    }
-    return service->Ask(question);
+    return currentService()->Ask(question);
+}
+
+bool InputQuery(const QString& caption, const QString& prompt, QString& value)
+{
+    TInputQuery q;
+    if (!caption.isEmpty())
+        q.Caption = caption;
+    q.Prompt = prompt;
+    q.Value = value;
+    if (!currentService()->Input(q))
+        return false;
+    value = q.Value;
+    return true;
+}
+
+QStringList ChooseFiles(const TFileQuery& query)
+{
+    return currentService()->ChooseFiles(query);
+}
+
+QString ChooseFile(const TFileQuery& query)
+{
+    const QStringList files = currentService()->ChooseFiles(query);
+    return files.isEmpty() ? QString() : files.first();
 }
 
 int MessageBoxQuestion(const QString& text, TQuestionKind kind, const TQuestionButtons& buttons, int defaultButton)

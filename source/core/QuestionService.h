@@ -65,28 +65,71 @@ int DefaultAnswerOf(const TQuestion& q);
 QString ButtonName(int button);
 int ButtonFromName(const QString& name);
 
+// An input box: one line of text.
+struct TInputQuery {
+    QString Caption = QStringLiteral("Melomark");
+    QString Prompt;
+    QString Value; // shown first; holds the entered text afterwards
+    bool Password = false;
+};
+
+enum class TFileDialogKind { Open, OpenMany, Save, Folder };
+
+// A file or folder dialog.
+struct TFileQuery {
+    TFileDialogKind Kind = TFileDialogKind::Open;
+    QString Caption;
+    QString Folder;   // where it starts
+    QString FileName; // proposed name (Save)
+    QString Filter;   // Qt filter text, e.g. "Playlists (*.m3u *.m3u8)"
+};
+
 class IQuestionService {
 public:
     virtual ~IQuestionService() = default;
     virtual TQuestionAnswer Ask(const TQuestion& question) = 0;
+    // Returns false when cancelled; query.Value holds the text entered.
+    virtual bool Input(TInputQuery& query)
+    {
+        (void)query;
+        return false;
+    }
+    // The chosen paths (one, or several for OpenMany); empty when cancelled.
+    virtual QStringList ChooseFiles(const TFileQuery& query)
+    {
+        (void)query;
+        return {};
+    }
 };
 
-// A service whose answers come from a queue. An empty queue answers with the
-// question's default button. Every question is recorded. Thread-safe.
+// A service whose answers come from queues. An empty answer queue answers
+// with the question's default button; an empty input or file queue cancels.
+// Everything asked is recorded. Thread-safe.
 class TScriptedQuestionService : public IQuestionService {
 public:
     TQuestionAnswer Ask(const TQuestion& question) override;
+    bool Input(TInputQuery& query) override;
+    QStringList ChooseFiles(const TFileQuery& query) override;
     void QueueAnswer(int button, bool verificationChecked = false);
     // Queues answers from a list such as "Yes,No,101" (names or numbers).
     // Returns false (queuing nothing) when an entry is unknown.
     bool QueueAnswers(const QString& list);
+    void QueueInput(const QString& text);
+    // One dialog's answer; several paths of an OpenMany dialog separated by "|".
+    void QueueFile(const QString& paths);
     QList<TQuestion> Asked() const;
+    QList<TInputQuery> InputsAsked() const;
+    QList<TFileQuery> FilesAsked() const;
     int PendingAnswers() const;
     void Clear();
 private:
     mutable std::mutex m_lock;
     QList<TQuestionAnswer> m_answers;
     QList<TQuestion> m_asked;
+    QStringList m_inputs;
+    QStringList m_files;
+    QList<TInputQuery> m_inputsAsked;
+    QList<TFileQuery> m_filesAsked;
 };
 
 // The installed service; never nullptr.
@@ -103,3 +146,8 @@ void ShowError(const QString& text);
 void ShowWarning(const QString& text);
 // Yes/No question; true for Yes.
 bool AskYesNo(const QString& text, bool defaultYes = true);
+// Input box; false when cancelled, else value holds the text entered.
+bool InputQuery(const QString& caption, const QString& prompt, QString& value);
+// File and folder dialogs; empty when cancelled.
+QStringList ChooseFiles(const TFileQuery& query);
+QString ChooseFile(const TFileQuery& query);

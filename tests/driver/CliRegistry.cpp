@@ -21,10 +21,10 @@ CliCallRegistrar::CliCallRegistrar(const char* name, const char* usage, CliHandl
     calls()[n] = CliEntry{n, QString::fromUtf8(usage), std::move(h)};
 }
 
-CliCommandRegistrar::CliCommandRegistrar(const char* name, const char* usage, CliHandler h)
+CliCommandRegistrar::CliCommandRegistrar(const char* name, const char* usage, CliHandler h, bool gui)
 {
     const QString n = QString::fromLatin1(name);
-    commands()[n] = CliEntry{n, QString::fromUtf8(usage), std::move(h)};
+    commands()[n] = CliEntry{n, QString::fromUtf8(usage), std::move(h), gui};
 }
 
 const CliEntry* FindCliCall(const QString& name)

@@ -47,6 +47,8 @@ struct CliEntry {
     QString name;
     QString usage;
     CliHandler handler;
+    // Runs under a QApplication (windows); the others under a QCoreApplication.
+    bool gui = false;
 };
 
 // Registers a function for "mmkcli call NAME".
@@ -55,7 +57,7 @@ struct CliCallRegistrar {
 };
 // Registers a subcommand "mmkcli NAME"; NAME may be two words ("audio play").
 struct CliCommandRegistrar {
-    CliCommandRegistrar(const char* name, const char* usage, CliHandler h);
+    CliCommandRegistrar(const char* name, const char* usage, CliHandler h, bool gui = false);
 };
 
 const CliEntry* FindCliCall(const QString& name);
@@ -77,3 +79,6 @@ void CliNeedArgs(const QStringList& args, int count, const char* usage);
     static CliCallRegistrar MMK_CLI_CAT(mmkCliCall_, __COUNTER__)(name, usage, __VA_ARGS__)
 #define MMK_CLI_COMMAND(name, usage, ...) \
     static CliCommandRegistrar MMK_CLI_CAT(mmkCliCmd_, __COUNTER__)(name, usage, __VA_ARGS__)
+// A subcommand that shows windows: it runs under a QApplication.
+#define MMK_CLI_GUI_COMMAND(name, usage, ...) \
+    static CliCommandRegistrar MMK_CLI_CAT(mmkCliCmd_, __COUNTER__)(name, usage, __VA_ARGS__, true)

@@ -3,6 +3,7 @@
 #include "CliRegistry.h"
 #include "core/QuestionService.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <cstdio>
@@ -47,10 +48,11 @@ static int usage(QTextStream& err)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     if (args.isEmpty())
         return usage(err);
 
@@ -89,6 +91,17 @@ int main(int argc, char** argv)
             err << "mmkcli: unknown command " << cmd << '\n';
             return usage(err);
         }
+    }
+
+    // Window commands get a QApplication, offscreen unless the caller chose a
+    // platform; everything else stays a console program.
+    std::unique_ptr<QCoreApplication> app;
+    if (entry->gui) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
     }
 
     bool answersOk = true;

@@ -5,6 +5,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QThread>
@@ -92,14 +96,64 @@ TQuestionAnswer askHere(const TQuestion& q)
     return a;
 }
 
-} // namespace
+bool inputHere(TInputQuery& q)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(QApplication::activeWindow(), q.Caption, q.Prompt,
+                                               q.Password ? QLineEdit::Password : QLineEdit::Normal, q.Value, &ok);
+    if (ok)
+        q.Value = text;
+    return ok;
+}
 
-TQuestionAnswer TWidgetQuestionService::Ask(const TQuestion& question)
+QStringList filesHere(const TFileQuery& q)
+{
+    QWidget* owner = QApplication::activeWindow();
+    switch (q.Kind) {
+    case TFileDialogKind::Open: {
+        const QString f = QFileDialog::getOpenFileName(owner, q.Caption, q.Folder, q.Filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    case TFileDialogKind::OpenMany:
+        return QFileDialog::getOpenFileNames(owner, q.Caption, q.Folder, q.Filter);
+    case TFileDialogKind::Save: {
+        const QString start = q.FileName.isEmpty() ? q.Folder : QDir(q.Folder).filePath(q.FileName);
+        const QString f = QFileDialog::getSaveFileName(owner, q.Caption, start, q.Filter);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    case TFileDialogKind::Folder: {
+        const QString f = QFileDialog::getExistingDirectory(owner, q.Caption, q.Folder);
+        return f.isEmpty() ? QStringList() : QStringList{f};
+    }
+    }
+    return {};
+}
+
+// Runs f on the GUI thread, waiting for it when called from another thread.
+template <typename F>
+auto onGuiThread(F f) -> decltype(f())
 {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || QThread::currentThread() == app->thread())
-        return askHere(question);
-    TQuestionAnswer answer;
-    QMetaObject::invokeMethod(app, [&] { answer = askHere(question); }, Qt::BlockingQueuedConnection);
-    return answer;
+        return f();
+    decltype(f()) result{};
+    QMetaObject::invokeMethod(app, [&] { result = f(); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+} // namespace
+
+bool TWidgetQuestionService::Input(TInputQuery& query)
+{
+    return onGuiThread([&] { return inputHere(query); });
+}
+
+QStringList TWidgetQuestionService::ChooseFiles(const TFileQuery& query)
+{
+    return onGuiThread([&] { return filesHere(query); });
+}
+
+TQuestionAnswer TWidgetQuestionService::Ask(const TQuestion& question)
+{
+    return onGuiThread([&] { return askHere(question); });
 }

@@ -6,4 +6,6 @@
 class TWidgetQuestionService : public IQuestionService {
 public:
     TQuestionAnswer Ask(const TQuestion& question) override;
+    bool Input(TInputQuery& query) override;
+    QStringList ChooseFiles(const TFileQuery& query) override;
 };

@@ -1,0 +1,743 @@
+#include "GuiDriver.h"
+
+#include "CliLibrary.h"
+#include "core/QuestionService.h"
+#include "core/WindowTimer.h"
+#include "core/audio/output/AudioClock.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <map>
+
+namespace {
+
+struct GuiEntry {
+    QString usage;
+    TGuiOpener opener;
+    TGuiStep step;
+};
+
+std::map<QString, GuiEntry>& windows()
+{
+    static std::map<QString, GuiEntry> m;
+    return m;
+}
+std::map<QString, GuiEntry>& steps()
+{
+    static std::map<QString, GuiEntry> m;
+    return m;
+}
+std::map<QString, GuiEntry>& dumps()
+{
+    static std::map<QString, GuiEntry> m;
+    return m;
+}
+QString& defaultWindow()
+{
+    static QString name;
+    return name;
+}
+
+QString oneLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+QString stripAmpersands(QString text)
+{
+    text.replace(QLatin1String("&&"), QString(QChar(0xFFFF)));
+    text.remove(QLatin1Char('&'));
+    text.replace(QChar(0xFFFF), QLatin1Char('&'));
+    return text;
+}
+
+QString kindName(TQuestionKind k)
+{
+    switch (k) {
+    case TQuestionKind::Information: return QStringLiteral("information");
+    case TQuestionKind::Warning: return QStringLiteral("warning");
+    case TQuestionKind::Error: return QStringLiteral("error");
+    case TQuestionKind::Confirmation: return QStringLiteral("confirmation");
+    case TQuestionKind::None: break;
+    }
+    return QStringLiteral("message");
+}
+
+QString fileKindName(TFileDialogKind k)
+{
+    switch (k) {
+    case TFileDialogKind::Open: return QStringLiteral("open");
+    case TFileDialogKind::OpenMany: return QStringLiteral("open-many");
+    case TFileDialogKind::Save: return QStringLiteral("save");
+    case TFileDialogKind::Folder: return QStringLiteral("folder");
+    }
+    return QString();
+}
+
+// Prints every question, input box and file dialog as it is asked.
+class TGuiQuestionService : public TScriptedQuestionService {
+public:
+    explicit TGuiQuestionService(CliOut& out) : m_out(out) {}
+    TQuestionAnswer Ask(const TQuestion& q) override
+    {
+        const TQuestionAnswer a = TScriptedQuestionService::Ask(q);
+        const QString text = oneLine(q.Instruction.isEmpty() ? q.Text : q.Instruction + QLatin1Char(' ') + q.Text);
+        const bool single = q.CustomButtons.isEmpty() && q.Buttons.size() <= 1;
+        if (q.Kind == TQuestionKind::Error && single)
+            m_out.row({QStringLiteral("error"), text});
+        else
+            m_out.row({QStringLiteral("question"), kindName(q.Kind), oneLine(q.Caption), text, ButtonName(a.Button)});
+        m_out.stream().flush();
+        return a;
+    }
+    bool Input(TInputQuery& q) override
+    {
+        const bool ok = TScriptedQuestionService::Input(q);
+        m_out.row({QStringLiteral("input"), oneLine(q.Caption), oneLine(q.Prompt), ok ? q.Value : QStringLiteral("cancel")});
+        m_out.stream().flush();
+        return ok;
+    }
+    QStringList ChooseFiles(const TFileQuery& q) override
+    {
+        const QStringList files = TScriptedQuestionService::ChooseFiles(q);
+        m_out.row({QStringLiteral("file"), fileKindName(q.Kind), oneLine(q.Caption),
+                   files.isEmpty() ? QStringLiteral("cancel") : files.join(QLatin1Char('|'))});
+        m_out.stream().flush();
+        return files;
+    }
+
+private:
+    CliOut& m_out;
+};
+
+QWidget* findIn(QWidget* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    return root->findChild<QWidget*>(name);
+}
+
+QList<QWidget*> topLevels()
+{
+    QList<QWidget*> result;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            result.append(w);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!w->isVisible())
+            result.append(w);
+    return result;
+}
+
+int numberArg(const QStringList& a, int i, const char* what)
+{
+    bool ok = false;
+    const int v = CliArg(a, i, what).toInt(&ok);
+    if (!ok)
+        throw CliError(QStringLiteral("%1 must be a number: %2").arg(QLatin1String(what), a[i]));
+    return v;
+}
+
+void processEvents()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+void sendKeys(QWidget* target, const QKeySequence& seq)
+{
+    for (int i = 0; i < seq.count(); ++i) {
+        const QKeyCombination combo = seq[i];
+        const Qt::Key key = combo.key();
+        const Qt::KeyboardModifiers mods = combo.keyboardModifiers();
+        QString text;
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter)
+                text = QStringLiteral("\r");
+            else if (key == Qt::Key_Tab)
+                text = QStringLiteral("\t");
+            else if (key == Qt::Key_Escape)
+                text = QString(QChar(0x1B));
+            else if (key >= 0x20 && key < 0x7F) {
+                text = QString(QChar(key));
+                if (!(mods & Qt::ShiftModifier))
+                    text = text.toLower();
+            } else if (key >= 0xA0 && key <= 0xFFFF)
+                text = QString(QChar(key));
+        }
+        QPointer<QWidget> guard(target);
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QCoreApplication::sendEvent(target, &press);
+        if (!guard)
+            return;
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+void selectRows(TGuiRun& run, const QStringList& a)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(run.NeedWidget(CliArg(a, 0, "view")));
+    if (!view || !view->model())
+        throw CliError(QStringLiteral("%1 is not an item view with a model").arg(a[0]));
+    QItemSelectionModel* sel = view->selectionModel();
+    sel->clearSelection();
+    bool first = true;
+    for (const QString& part : CliArg(a, 1, "rows").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int row = part.trimmed().toInt(&ok);
+        const QModelIndex index = ok ? view->model()->index(row, 0) : QModelIndex();
+        if (!index.isValid())
+            throw CliError(QStringLiteral("%1 has no row %2").arg(a[0], part));
+        sel->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        if (first)
+            sel->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        first = false;
+    }
+}
+
+void dumpWidgets(TGuiRun& run)
+{
+    QWidget* w = run.Window();
+    if (!w)
+        throw CliError(QStringLiteral("no window is open"));
+    QList<QWidget*> all{w};
+    all += w->findChildren<QWidget*>();
+    for (QWidget* c : all) {
+        if (c->objectName().isEmpty() || c->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        run.Out.row({QStringLiteral("widget"), QString::fromLatin1(c->metaObject()->className()), c->objectName(),
+                     c->isVisibleTo(w) || c == w ? QStringLiteral("1") : QStringLiteral("0"),
+                     c->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"), oneLine(GuiControlText(c))});
+    }
+}
+
+class Runner {
+public:
+    Runner(const QStringList& steps, CliOut& out) : m_steps(steps), m_run(out) {}
+
+    int exec(QWidget* window)
+    {
+        if (window)
+            adopt(window);
+        QTimer::singleShot(0, [this] { step(); });
+        const int rc = QApplication::exec();
+        closeAll();
+        m_run.CloseLibrary();
+        return m_failed ? 1 : (rc ? rc : m_run.ExitCode);
+    }
+
+private:
+    void adopt(QWidget* w)
+    {
+        m_run.SetWindow(w);
+        m_opened.append(w);
+    }
+
+    void step()
+    {
+        const int level = QThread::currentThread()->loopLevel();
+        if (!m_levels.isEmpty() && level <= m_levels.last()) {
+            // A step is still running at this level (it processes events):
+            // the next one waits for it.
+            QTimer::singleShot(1, [this] { step(); });
+            return;
+        }
+        if (m_failed || m_next >= m_steps.size()) {
+            if (!m_levels.isEmpty()) {
+                // Out of steps inside a modal loop: cancel that dialog so the
+                // step that opened it can return.
+                if (++m_cancelTries > 50) {
+                    m_failed = true;
+                    QApplication::exit(1);
+                    return;
+                }
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    if (auto* d = qobject_cast<QDialog*>(modal))
+                        d->reject();
+                    else
+                        modal->close();
+                }
+                QTimer::singleShot(1, [this] { step(); });
+                return;
+            }
+            QApplication::exit(m_failed ? 1 : 0);
+            return;
+        }
+        const QString text = m_steps[m_next++];
+        m_levels.append(level);
+        QTimer::singleShot(0, [this] { step(); });
+        try {
+            execute(SplitGuiStep(text));
+            processEvents();
+        } catch (const std::exception& e) {
+            fail(text, QString::fromStdString(e.what()));
+        } catch (...) {
+            fail(text, QStringLiteral("unknown error"));
+        }
+        m_levels.removeLast();
+    }
+
+    void fail(const QString& step, const QString& message)
+    {
+        m_run.Out.stream().flush();
+        QTextStream err(stderr);
+        err << "mmkcli: step \"" << step << "\": " << message << '\n';
+        m_failed = true;
+    }
+
+    void execute(const QStringList& words)
+    {
+        if (words.isEmpty())
+            return;
+        const QString verb = words.first();
+        const QStringList a = words.mid(1);
+        if (auto it = steps().find(verb); it != steps().end()) {
+            it->second.step(a, m_run);
+            return;
+        }
+        if (verb == QLatin1String("open")) {
+            const QString cls = CliArg(a, 0, "class");
+            auto it = windows().find(cls);
+            if (it == windows().end())
+                throw CliError(QStringLiteral("no window class %1 (known: %2)").arg(cls, knownWindows()));
+            QWidget* w = it->second.opener(a.mid(1), m_run);
+            if (!w)
+                throw CliError(QStringLiteral("%1 could not be opened").arg(cls));
+            adopt(w);
+            if (!w->isVisible())
+                w->show();
+        } else if (verb == QLatin1String("set")) {
+            for (const QString& assignment : a) {
+                const int eq = assignment.indexOf(QLatin1Char('='));
+                if (eq <= 0)
+                    throw CliError(QStringLiteral("set needs NAME=VALUE: %1").arg(assignment));
+                SetGuiControl(m_run.NeedWidget(assignment.left(eq)), assignment.mid(eq + 1));
+            }
+        } else if (verb == QLatin1String("press")) {
+            PressGuiButton(m_run, a.join(QLatin1Char(' ')));
+        } else if (verb == QLatin1String("action")) {
+            QAction* act = m_run.FindAction(CliArg(a, 0, "action"));
+            if (!act)
+                throw CliError(QStringLiteral("no action %1").arg(a[0]));
+            if (!act->isEnabled())
+                throw CliError(QStringLiteral("action %1 is disabled").arg(a[0]));
+            act->trigger();
+        } else if (verb == QLatin1String("key")) {
+            const QKeySequence seq = QKeySequence::fromString(CliArg(a, 0, "keys"), QKeySequence::PortableText);
+            if (seq.isEmpty())
+                throw CliError(QStringLiteral("no keys in %1").arg(a[0]));
+            QWidget* target = a.size() > 1 ? m_run.NeedWidget(a[1]) : QApplication::focusWidget();
+            if (!target)
+                target = m_run.Window();
+            if (!target)
+                throw CliError(QStringLiteral("no widget to send keys to"));
+            sendKeys(target, seq);
+        } else if (verb == QLatin1String("focus")) {
+            QWidget* w = m_run.NeedWidget(CliArg(a, 0, "widget"));
+            w->activateWindow();
+            w->setFocus(Qt::OtherFocusReason);
+        } else if (verb == QLatin1String("select")) {
+            selectRows(m_run, a);
+        } else if (verb == QLatin1String("wait")) {
+            const int ms = numberArg(a, 0, "milliseconds");
+            StepWindowClock(ms);
+            if (mmkaudio::OutputClockMode() == mmkaudio::TOutputClockMode::Stepped)
+                mmkaudio::StepOutputClock(ms);
+        } else if (verb == QLatin1String("dump")) {
+            const QString topic = CliArg(a, 0, "topic");
+            if (auto it = dumps().find(topic); it != dumps().end())
+                it->second.step(a.mid(1), m_run);
+            else if (topic == QLatin1String("widgets"))
+                dumpWidgets(m_run);
+            else if (topic == QLatin1String("window")) {
+                QWidget* w = m_run.Window();
+                if (!w)
+                    throw CliError(QStringLiteral("no window is open"));
+                m_run.Out.row({QStringLiteral("window"), QString::fromLatin1(w->metaObject()->className()), w->objectName(),
+                               oneLine(w->windowTitle()), QStringLiteral("%1x%2").arg(w->width()).arg(w->height())});
+            } else
+                throw CliError(QStringLiteral("nothing to dump as %1").arg(topic));
+        } else if (verb == QLatin1String("shot")) {
+            QWidget* w = m_run.Window();
+            if (!w)
+                throw CliError(QStringLiteral("no window is open"));
+            const QString file = CliArg(a, 0, "file");
+            if (!w->grab().save(file, "PNG"))
+                throw CliError(QStringLiteral("cannot write %1").arg(file));
+        } else if (verb == QLatin1String("close")) {
+            if (QWidget* w = m_run.Window())
+                w->close();
+        } else {
+            throw CliError(QStringLiteral("unknown step %1").arg(verb));
+        }
+    }
+
+    static QString knownWindows()
+    {
+        QStringList names;
+        for (const auto& [k, v] : windows())
+            names << k;
+        return names.join(QLatin1String(", "));
+    }
+
+    void closeAll()
+    {
+        for (int i = int(m_opened.size()) - 1; i >= 0; --i)
+            if (m_opened[i])
+                m_opened[i]->close();
+        processEvents();
+        for (int i = int(m_opened.size()) - 1; i >= 0; --i)
+            delete m_opened[i].data();
+        m_opened.clear();
+        processEvents();
+    }
+
+    QStringList m_steps;
+    int m_next = 0;
+    TGuiRun m_run;
+    QList<int> m_levels;
+    QList<QPointer<QWidget>> m_opened;
+    bool m_failed = false;
+    int m_cancelTries = 0;
+};
+
+int runWith(QWidget* window, QStringList stepList, CliOut& out)
+{
+    SetWindowClockStepped(true);
+    if (!window && !defaultWindow().isEmpty()
+        && (stepList.isEmpty() || SplitGuiStep(stepList.first()).value(0) != QLatin1String("open")))
+        stepList.prepend(QStringLiteral("open ") + defaultWindow());
+    Runner runner(stepList, out);
+    return runner.exec(window);
+}
+
+} // namespace
+
+QWidget* TGuiRun::Window() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (m_window)
+        return m_window.data();
+    return QApplication::activeWindow();
+}
+
+QWidget* TGuiRun::FindWidget(const QString& name) const
+{
+    if (QWidget* w = findIn(Window(), name))
+        return w;
+    for (QWidget* top : topLevels())
+        if (QWidget* w = findIn(top, name))
+            return w;
+    return nullptr;
+}
+
+QWidget* TGuiRun::NeedWidget(const QString& name) const
+{
+    QWidget* w = FindWidget(name);
+    if (!w)
+        throw CliError(QStringLiteral("no control named %1").arg(name));
+    return w;
+}
+
+QAction* TGuiRun::FindAction(const QString& name) const
+{
+    QList<QWidget*> roots;
+    if (QWidget* w = Window())
+        roots << w;
+    roots += topLevels();
+    for (QWidget* root : roots)
+        for (QAction* act : root->findChildren<QAction*>())
+            if (act->objectName() == name)
+                return act;
+    return nullptr;
+}
+
+void TGuiRun::NeedLibrary()
+{
+    if (!m_library)
+        m_library = std::make_shared<CliLibrary>();
+}
+
+TGuiWindowRegistrar::TGuiWindowRegistrar(const char* className, const char* usage, TGuiOpener opener)
+{
+    windows()[QString::fromLatin1(className)] = GuiEntry{QString::fromUtf8(usage), std::move(opener), {}};
+}
+
+TGuiStepRegistrar::TGuiStepRegistrar(const char* verb, const char* usage, TGuiStep step)
+{
+    steps()[QString::fromLatin1(verb)] = GuiEntry{QString::fromUtf8(usage), {}, std::move(step)};
+}
+
+TGuiDumpRegistrar::TGuiDumpRegistrar(const char* topic, const char* usage, TGuiStep dump)
+{
+    dumps()[QString::fromLatin1(topic)] = GuiEntry{QString::fromUtf8(usage), {}, std::move(dump)};
+}
+
+TGuiDefaultWindowRegistrar::TGuiDefaultWindowRegistrar(const char* className)
+{
+    defaultWindow() = QString::fromLatin1(className);
+}
+
+QStringList SplitGuiStep(const QString& step)
+{
+    QStringList words;
+    QString word;
+    bool inQuotes = false, hasWord = false;
+    for (QChar c : step) {
+        if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;
+            hasWord = true;
+        } else if (c.isSpace() && !inQuotes) {
+            if (hasWord)
+                words << word;
+            word.clear();
+            hasWord = false;
+        } else {
+            word += c;
+            hasWord = true;
+        }
+    }
+    if (hasWord)
+        words << word;
+    return words;
+}
+
+void SetGuiControl(QWidget* w, const QString& value)
+{
+    if (!w->isEnabled())
+        throw CliError(QStringLiteral("%1 is disabled").arg(w->objectName()));
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+        if (!b->isCheckable())
+            throw CliError(QStringLiteral("%1 is a button: use press").arg(w->objectName()));
+        const bool on = value != QLatin1String("0") && value.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        if (b->isChecked() != on)
+            b->click(); // as a user would: toggled and clicked are emitted
+        if (b->isChecked() != on)
+            b->setChecked(on);
+        return;
+    }
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+        int index = c->findText(value, Qt::MatchExactly);
+        if (index < 0)
+            for (int i = 0; i < c->count() && index < 0; ++i)
+                if (stripAmpersands(c->itemText(i)) == value)
+                    index = i;
+        if (index < 0)
+            index = c->findData(value);
+        if (index < 0) {
+            bool ok = false;
+            const int number = value.toInt(&ok);
+            if (ok)
+                index = c->findData(number);
+        }
+        if (index < 0 && value.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const int i = value.mid(1).toInt(&ok);
+            if (ok && i >= 0 && i < c->count())
+                index = i;
+        }
+        if (index >= 0) {
+            c->setCurrentIndex(index);
+            emit c->activated(index);
+            return;
+        }
+        if (c->isEditable()) {
+            c->setEditText(value);
+            return;
+        }
+        QStringList items;
+        for (int i = 0; i < c->count(); ++i)
+            items << c->itemText(i);
+        throw CliError(QStringLiteral("%1 has no item %2 (items: %3)").arg(w->objectName(), value, items.join(QLatin1String(", "))));
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->selectAll();
+        e->insert(value); // textEdited, as from the keyboard
+        if (e->text() != value)
+            e->setText(value);
+        emit e->editingFinished();
+        return;
+    }
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+        e->setPlainText(value);
+        return;
+    }
+    if (auto* e = qobject_cast<QTextEdit*>(w)) {
+        e->setPlainText(value);
+        return;
+    }
+    if (auto* s = qobject_cast<QDoubleSpinBox*>(w)) {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok)
+            throw CliError(QStringLiteral("%1 needs a number").arg(w->objectName()));
+        s->setValue(v);
+        return;
+    }
+    if (auto* s = qobject_cast<QDateEdit*>(w)) {
+        const QDate d = QDate::fromString(value, Qt::ISODate);
+        if (!d.isValid())
+            throw CliError(QStringLiteral("%1 needs a date YYYY-MM-DD").arg(w->objectName()));
+        s->setDate(d);
+        return;
+    }
+    if (auto* s = qobject_cast<QSpinBox*>(w)) {
+        bool ok = false;
+        const int v = value.toInt(&ok);
+        if (!ok)
+            throw CliError(QStringLiteral("%1 needs a number").arg(w->objectName()));
+        s->setValue(v);
+        return;
+    }
+    if (auto* s = qobject_cast<QAbstractSlider*>(w)) {
+        bool ok = false;
+        const int v = value.toInt(&ok);
+        if (!ok)
+            throw CliError(QStringLiteral("%1 needs a number").arg(w->objectName()));
+        s->setValue(v);
+        return;
+    }
+    if (auto* t = qobject_cast<QTabWidget*>(w)) {
+        for (int i = 0; i < t->count(); ++i)
+            if (stripAmpersands(t->tabText(i)) == value || t->widget(i)->objectName() == value) {
+                t->setCurrentIndex(i);
+                return;
+            }
+        bool ok = false;
+        const int i = value.toInt(&ok);
+        if (ok && i >= 0 && i < t->count()) {
+            t->setCurrentIndex(i);
+            return;
+        }
+        throw CliError(QStringLiteral("%1 has no page %2").arg(w->objectName(), value));
+    }
+    throw CliError(QStringLiteral("%1 (%2) cannot be set").arg(w->objectName(), QString::fromLatin1(w->metaObject()->className())));
+}
+
+QString GuiControlText(const QWidget* w)
+{
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        return b->isCheckable() ? (b->isChecked() ? QStringLiteral("1") : QStringLiteral("0")) : stripAmpersands(b->text());
+    if (auto* c = qobject_cast<const QComboBox*>(w))
+        return c->currentText();
+    if (auto* e = qobject_cast<const QLineEdit*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<const QPlainTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* e = qobject_cast<const QTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* s = qobject_cast<const QAbstractSpinBox*>(w))
+        return s->text();
+    if (auto* s = qobject_cast<const QAbstractSlider*>(w))
+        return QString::number(s->value());
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return l->text();
+    if (auto* t = qobject_cast<const QTabWidget*>(w))
+        return t->currentIndex() >= 0 ? stripAmpersands(t->tabText(t->currentIndex())) : QString();
+    return w->isWindow() ? w->windowTitle() : QString();
+}
+
+void PressGuiButton(TGuiRun& run, const QString& nameOrCaption)
+{
+    if (nameOrCaption.isEmpty())
+        throw CliError(QStringLiteral("press needs a button"));
+    auto* button = qobject_cast<QAbstractButton*>(run.FindWidget(nameOrCaption));
+    if (!button) {
+        QList<QWidget*> roots;
+        if (QWidget* w = run.Window())
+            roots << w;
+        roots += topLevels();
+        for (QWidget* root : roots) {
+            for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+                if (b->isVisible() && stripAmpersands(b->text()) == nameOrCaption) {
+                    button = b;
+                    break;
+                }
+            if (button)
+                break;
+        }
+    }
+    if (!button)
+        throw CliError(QStringLiteral("no button %1").arg(nameOrCaption));
+    if (!button->isEnabled())
+        throw CliError(QStringLiteral("button %1 is disabled").arg(nameOrCaption));
+    button->click();
+}
+
+int RunGuiSteps(const QStringList& stepList, CliOut& out)
+{
+    return runWith(nullptr, stepList, out);
+}
+
+int RunGuiStepsOn(QWidget* window, const QStringList& stepList, CliOut& out)
+{
+    return runWith(window, stepList, out);
+}
+
+namespace {
+
+// Reads the leading --answer/--input/--file options; returns the steps.
+QStringList takeOptions(const QStringList& args, TGuiQuestionService& service)
+{
+    QStringList rest = args;
+    while (!rest.isEmpty() && rest.first().startsWith(QLatin1String("--"))) {
+        const QString option = rest.takeFirst();
+        if (rest.isEmpty())
+            throw CliError(QStringLiteral("%1 needs a value").arg(option));
+        const QString value = rest.takeFirst();
+        if (option == QLatin1String("--answer")) {
+            if (!service.QueueAnswers(value))
+                throw CliError(QStringLiteral("unknown answer %1").arg(value));
+        } else if (option == QLatin1String("--input")) {
+            service.QueueInput(value);
+        } else if (option == QLatin1String("--file")) {
+            service.QueueFile(value);
+        } else {
+            throw CliError(QStringLiteral("unknown option %1").arg(option));
+        }
+    }
+    return rest;
+}
+
+} // namespace
+
+MMK_CLI_GUI_COMMAND("gui", "[--answer A] [--input TEXT] [--file PATH] STEP…", [](const QStringList& a, CliOut& o) {
+    auto service = std::make_shared<TGuiQuestionService>(o);
+    if (!service->QueueAnswers(qEnvironmentVariable("MMK_ANSWERS")))
+        throw CliError(QStringLiteral("MMK_ANSWERS holds an unknown button"));
+    const QStringList stepList = takeOptions(a, *service);
+    SetQuestionService(service);
+    o.exitCode = RunGuiSteps(stepList, o);
+});
+
+MMK_CLI_COMMAND("gui-list", "windows|steps|dumps", [](const QStringList& a, CliOut& o) {
+    const QString what = a.value(0, QStringLiteral("windows"));
+    const auto& m = what == QLatin1String("steps") ? steps() : what == QLatin1String("dumps") ? dumps() : windows();
+    for (const auto& [k, v] : m)
+        o.row({k, v.usage});
+});
