@@ -179,9 +179,23 @@ void TMP3Explorer::libraryChanged()
 
 void TMP3Explorer::BeginTrans()
 {
-    EndTrans(true);
     if (!GlobalConnection)
         throw EMelomark(QStringLiteral("BeginTrans: the library is not open"));
+    if (FInTransaction && GlobalConnection->SavepointDepth > 0) {
+        // The open savepoint ends with its changes kept, but they stay
+        // uncommitted, so that the user's undo still reaches back to the last
+        // commit; at most one explorer savepoint is open.
+        EndEditNodes();
+        FInTransaction = false;
+        if (OnTransactionState)
+            OnTransactionState(false);
+        GlobalConnection->RenewSavepoint();
+        FInTransaction = true;
+        if (OnTransactionState)
+            OnTransactionState(true);
+        return;
+    }
+    EndTrans(true);
     GlobalConnection->BeginTrans();
     FInTransaction = true;
     if (OnTransactionState)
