@@ -14,6 +14,7 @@
 #include "explorer/ListColumns.h"
 
 #include <QLocale>
+#include <QScopedValueRollback>
 
 namespace {
 const char* const kSender = "TMP3Explorer";
@@ -266,7 +267,11 @@ void TMP3Explorer::RunListQuery(const QString& albumIDs, const QString& folderID
                 data->CachedCount = rows;
             } else if (notBuilt || stale) {
                 data->CachedCount = rows;
-                if (data->ID != -1) {
+                // The rebuild shows the node's titles again; counts that a
+                // mode or filter keeps apart from the list's must not start
+                // another rebuild from there.
+                if (data->ID != -1 && !m_countRebuild) {
+                    QScopedValueRollback<bool> guard(m_countRebuild, true);
                     const int folderID = data->ID;
                     RefreshTree(folderID, -1, -1, QString(), QString(), true);
                     if (TExplorerNode* f = FTree->Focused()) {

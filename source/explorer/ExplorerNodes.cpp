@@ -322,7 +322,10 @@ bool TMP3Explorer::quickFilterMatch(TExplorerNode* node, bool parentMatched, boo
             else
                 matches = all;
             bool childKeep = keepAlbums;
-            const bool visible = matches || quickFilterMatch(child, matches, childKeep, started, hourglass);
+            // The children are matched also below a matching node, so that
+            // none keeps the visibility of an earlier filter text.
+            const bool below = quickFilterMatch(child, matches, childKeep, started, hourglass);
+            const bool visible = matches || below;
             bool shown = visible;
             result = result || visible;
             if (result && !keepAlbums && child->Data && child->Data->AlbumID != -1 && hideExcluded)

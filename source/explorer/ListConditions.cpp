@@ -581,10 +581,12 @@ QString BuildNameCondition(const QString& text, bool phonetic, const QString& ta
         QString t = text;
         t.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), QLatin1Char('_'));
         if (t.size() >= 3 && t.startsWith(QLatin1Char('"'))) {
+            // A leading quote anchors the first word at the start of the
+            // name; without a closing one the quote itself goes.
             quoteOpen = true;
             quoteClose = t.endsWith(QLatin1Char('"'));
-        } else if (t.startsWith(QLatin1Char('"'))) {
-            t.remove(0, 1);
+            if (!quoteClose)
+                t.remove(0, 1);
         }
         bool surrounded = false;
         if (t.size() > 2 && t.startsWith(QLatin1Char('%')) && t.endsWith(QLatin1Char('%'))) {

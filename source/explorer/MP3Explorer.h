@@ -479,6 +479,8 @@ private:
     std::unique_ptr<TMerge> m_ownMerge;
     // The rows of a spreadsheet export, written out at its end.
     QList<QStringList> m_sheetRows;
+    // Set while the list query rebuilds a folder whose counts were stale.
+    bool m_countRebuild = false;
     QTimer* m_libraryChangeTimer = nullptr;
 };
 
