@@ -258,6 +258,9 @@ const QMap<QString, Op>& Ops()
             r.o.row(item ? QStringList{QString::number(item->TrackID), item->TrackName} : QStringList{QStringLiteral("none")});
         });
         t.insert(QStringLiteral("focus"), [](TRun& r) { r.focus(r.nextNode()); });
+        t.insert(QStringLiteral("focused"), [](TRun& r) {
+            r.o.row({QStringLiteral("focused"), QString::fromUtf8(r.e.GetNodeKey(r.e.Tree()->Focused()))});
+        });
         t.insert(QStringLiteral("expand"), [](TRun& r) { r.e.Tree()->SetExpanded(r.nextNode(), true); });
         t.insert(QStringLiteral("collapse"), [](TRun& r) { r.e.Tree()->SetExpanded(r.nextNode(), false); });
         // Operations of the explorer by their names.
@@ -292,7 +295,7 @@ const QMap<QString, Op>& Ops()
 
 MMK_CLI_COMMAND("explorer", "[NAME=VALUE…] OP… (tree, list NODE [--columns IDS], sql NODE, ids NODE KIND, export NODE FILE, "
                 "goto FILE|ID, new-folder|new-artist|new-album NODE, delete NODE ROW…, status save|load, queue NODE, "
-                "next STEP, focus|expand|collapse NODE, or an explorer operation by name)",
+                "next STEP, focus|expand|collapse NODE, focused, or an explorer operation by name)",
                 [](const QStringList& args, CliOut& o) {
     CliLibrary lib;
     TSettings settings;
