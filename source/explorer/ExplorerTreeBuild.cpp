@@ -600,7 +600,9 @@ void TMP3Explorer::RefreshTree(int folderID, int artistID, int albumID, const QS
                             albumNode = FindAlbumNode(albumParent, albumName, rowAlbumID);
                         if (!albumNode) {
                             albumNode = FTree->AddChild(albumParent);
-                            FNodeCache->insert(GetAlbumNodeKey(albumParent, albumName, rowAlbumID), albumNode);
+                            // Only a build that looks albums up reads the cache.
+                            if (artistID != -1 || albumID != -1)
+                                FNodeCache->insert(GetAlbumNodeKey(albumParent, albumName, rowAlbumID), albumNode);
                         }
                     }
                     albumNode->Text = albumName;
@@ -619,10 +621,7 @@ void TMP3Explorer::RefreshTree(int folderID, int artistID, int albumID, const QS
                     d->AlbumMBID = s(c.AlbumMBID).toLatin1();
                     d->AlbumDGID = s(c.AlbumDGID).toLatin1();
                     d->AlbumArtist = s(c.AlbumArtist);
-                    bool yearOk = false;
-                    d->AlbumYear = q->Fields(c.AlbumYear)->AsString().toInt(&yearOk);
-                    if (!yearOk)
-                        d->AlbumYear = 0;
+                    d->AlbumYear = q->Fields(c.AlbumYear)->AsInteger();
                     d->CachedCount = trackCount;
                     albumNode->Data = std::move(d);
                     total += trackCount;
