@@ -379,6 +379,14 @@ void TMP3Explorer::DeleteSelectedTracks(int libraryID)
                 FCancelled = true;
         });
     int processed = 0;
+    auto finish = [this] {
+        if (OnRegisterCancel)
+            OnRegisterCancel(false, nullptr);
+        FList->EndUpdate();
+        FList->ClearSelection();
+        RestoreListStatus(true);
+        progress(-1, -1);
+    };
     try {
         QList<int> ids;
         GetSelectedIDs(ids, idTrack);
@@ -446,18 +454,8 @@ void TMP3Explorer::DeleteSelectedTracks(int libraryID)
                     MarkHighlightedNodes(top);
         }
     } catch (...) {
-        if (OnRegisterCancel)
-            OnRegisterCancel(false, nullptr);
-        FList->EndUpdate();
-        FList->ClearSelection();
-        RestoreListStatus(true);
-        progress(-1, -1);
+        finish();
         throw;
     }
-    if (OnRegisterCancel)
-        OnRegisterCancel(false, nullptr);
-    FList->EndUpdate();
-    FList->ClearSelection();
-    RestoreListStatus(true);
-    progress(-1, -1);
+    finish();
 }

@@ -4,6 +4,7 @@
 // and deleted rows, and a title with its retired committed copy. Each test
 // gets a fresh database and a fresh explorer over two models.
 #include "common/TestEnv.h"
+#include "import/ImportTestUtil.h"
 #include "core/AppFolders.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
@@ -21,32 +22,11 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace explorertest {
 
-inline QStringList Column(const QString& sql)
-{
-    auto q = CreateQuery(1);
-    q->SQL = sql;
-    q->Open();
-    QStringList r;
-    for (; !q->Eof(); q->Next()) {
-        QStringList fields;
-        for (int i = 0; i < q->FieldCount(); ++i)
-            fields << q->Fields(i)->AsString();
-        r << fields.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
-inline QString Scalar(const QString& sql)
-{
-    const QStringList c = Column(sql);
-    return c.isEmpty() ? QString() : c.first();
-}
-
-inline void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
+using importtest::Column;
+using importtest::Exec;
+using importtest::Scalar;
 
 inline void Folder(int id, int parent, const QString& name, int sortOrder, bool sampler = false, bool subCategories = false,
                    bool includeArtist = true)

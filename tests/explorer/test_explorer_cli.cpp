@@ -1,6 +1,7 @@
 // "mmkcli explorer" over a library of committed MP3s with a preview and a
 // deleted title, as a script or reviewer reaches the explorer.
 #include "common/TestEnv.h"
+#include "core/AppFolders.h"
 
 #include <QDir>
 #include <QFile>
@@ -61,6 +62,8 @@ protected:
     {
         if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
             return;
+        // A library of its own: the other tests of this program leave theirs.
+        QFile::remove(GetApplicationDataFolder() + QStringLiteral("Melomark.db3"));
         const QString dir = mmktest::FreshDir(QStringLiteral("explorer-cli"));
         Mp3(dir, QStringLiteral("src/a1.mp3"), QStringLiteral("Anna Berg"), QStringLiteral("Erste"), QStringLiteral("Morgen"), 1);
         Mp3(dir, QStringLiteral("src/a2.mp3"), QStringLiteral("Anna Berg"), QStringLiteral("Erste"), QStringLiteral("Abend"), 2);
