@@ -30,7 +30,8 @@
 namespace {
 
 struct TBench {
-    ~TBench()
+    // Before the program's static objects (the settings store) go.
+    void Close()
     {
         explorer.reset();
         settings.reset();
@@ -43,9 +44,11 @@ struct TBench {
     std::unique_ptr<TMP3Explorer> explorer;
 };
 
+TBench g_bench;
+
 TBench& Bench()
 {
-    static TBench b;
+    TBench& b = g_bench;
     if (b.explorer)
         return b;
     static int argc = 1;
@@ -243,4 +246,11 @@ BENCHMARK(BM_StatusSaveRestoreInMemory)->Unit(benchmark::kMillisecond)->MinTime(
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_bench.Close();
+    return 0;
+}
