@@ -69,6 +69,9 @@ bool PostMainMessage(int id, qintptr wParam = 0, qintptr lParam = 0);
 // Posts WM_STATUSTEXT with a copy of text (any thread); the receiver shows it
 // in the status bar. Returns false when it was dropped.
 bool PostMainStatusText(const QString& text);
+// Removes every queued main-window message of that number (1801..1821); true
+// when at least one was removed. Main thread only.
+bool RemovePendingMessages(int messageId);
 // Registers the main window as receiver (MainWindowHandle); nullptr unregisters.
 void RegisterMainMessageReceiver(QObject* receiver);
 // Unregisters receiver when it is the registered one.

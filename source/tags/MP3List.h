@@ -188,17 +188,33 @@ public:
     int ID = 0;
     int ArtistID = -1;
     int AlbumID = -1;
-    int ExplorerState = 0;
+    // The fields below that the record's own operations never read belong
+    // to the explorer, which names them after what its tree keeps there.
+    int AlbumYear = 0;
     bool Deleted = false;
     bool Preview = false;
     bool Sampler = false;
     bool Complete = false;
-    bool ExplorerFlags1[4] = {};
+    bool Highlighted = false;
     bool IsFolder = false;
-    bool ExplorerFlags2[3] = {};
-    QString ExplorerTexts1[2];
-    bool ExplorerFlags3[4] = {};
-    QString ExplorerTexts2[6];
+    bool ShowArtistLevel = false;
+    bool IncludeAlbum = false;
+    bool SubCategories = false;
+    // The folder path of a file-system node. (A letter-group node keeps its
+    // letter as the Caption.)
+    QString FolderPath;
+    bool ArtistReviewed = false;
+    bool AlbumReviewed = false;
+    bool ArtistAmbiguous = false;
+    bool AlbumAmbiguous = false;
+    QString ArtistComment;
+    QString AlbumComment;
+    QByteArray ArtistMBID;
+    QByteArray ArtistDGID;
+    QByteArray AlbumMBID;
+    QByteArray AlbumDGID;
+    QString AlbumArtist;
+    // The node's title count: -1 not counted, -2 not built yet (deferred).
     int CachedCount = -1;
 
     // KeyNumber "*" Caption "*" ArtistID "*" AlbumID "*" Deleted "*" Preview

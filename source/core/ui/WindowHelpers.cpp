@@ -13,27 +13,6 @@
 #include <QScreen>
 #include <QThread>
 
-namespace {
-
-// Swallows the queued events of one type that are delivered while it is
-// installed, counting them.
-class TMessageEater : public QObject {
-public:
-    explicit TMessageEater(int type) : m_type(type) {}
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (int(e->type()) != m_type)
-            return false;
-        ++Count;
-        return true;
-    }
-    int Count = 0;
-private:
-    int m_type;
-};
-
-} // namespace
-
 QWidget* GetActiveForm()
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
@@ -86,20 +65,4 @@ bool SelectFolderDialog(QWidget* owner, const QString& title, const QString& sta
     const QString lng = GetLongFileName(path);
     folder = lng.isEmpty() ? path : lng;
     return true;
-}
-
-bool RemovePendingMessages(int messageId)
-{
-    if (messageId < MMK_MESSAGE_FIRST || messageId > MMK_MESSAGE_LAST)
-        return false;
-    QObject* receiver = MainWindowHandle();
-    if (!receiver || receiver->thread() != QThread::currentThread())
-        return false;
-    // Qt does not tell how many events it dropped: the queued messages of that
-    // number are delivered into a filter that swallows them instead.
-    TMessageEater eater(messageId);
-    receiver->installEventFilter(&eater);
-    QCoreApplication::sendPostedEvents(receiver, messageId);
-    receiver->removeEventFilter(&eater);
-    return eater.Count > 0;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Questions windows ask about the desktop and small services around forms:
 // the active window, the panel height, combo selection by data, the folder
-// chooser, and dropping queued main-window messages.
+// chooser.
 #include <QString>
 #include <QVariant>
 
@@ -23,6 +23,5 @@ bool SelectComboItemByObject(QComboBox* combo, const QVariant& object);
 // chosen folder (with "/" separators, no trailing "/") on confirmation; a
 // cancelled dialog answers false and leaves folder at startFolder.
 bool SelectFolderDialog(QWidget* owner, const QString& title, const QString& startFolder, QString& folder);
-// Removes every queued main-window message of that number (1801..1821); true
-// when at least one was removed. Main thread only.
-bool RemovePendingMessages(int messageId);
+// RemovePendingMessages lives with the messages (core/MainMessages.h).
+#include "core/MainMessages.h"

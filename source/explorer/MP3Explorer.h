@@ -1,0 +1,488 @@
+#pragma once
+// TMP3Explorer: the model behind the library view, the artist/album tree and
+// the track list of the main window, and the explorer transaction under which
+// the user's edits wait for commit or rollback.
+//
+// What other code relies on:
+// - Transactions. Every operation that changes library rows calls BeginTrans
+//   (or CheckBeginTrans) before its first change and EndTrans afterwards:
+//   EndTrans(true) keeps the changes (they still wait as previews for the
+//   commit that writes the files), EndTrans(false) undoes everything since
+//   the last commit and rebuilds the tree. At most one explorer savepoint is
+//   open; OnTransactionState tells the owner whether undo is possible.
+// - Rebuilds. Operations that change the library call SaveTreeStatus and
+//   SaveListStatus before they refresh, and RestoreTreeStatus,
+//   RestoreListStatus and RestoreFocus after, so that expansion, focus,
+//   selection and top rows survive.
+// - Ids. Selections and node contents are handed out as title, artist or
+//   album ids (-1 none); nodes travel in posted messages as node ids of the
+//   two models (TVirtualTree), which stay valid for a node's life.
+// - Messages. The explorer posts (never sends) WM_STARTEDITING_TREE,
+//   WM_STARTEDITING_LIST, WM_REFRESHTREE, WM_REFRESHLIST, WM_TAGSEARCHSYNTAX
+//   and WM_FOLDERPROPERTIES to the main window (core/MainMessages.h).
+// - Library changes announced through LibraryEvents() mark the tree for a
+//   rebuild, which runs once after the explorer's change delay.
+//
+// Main thread only. The play-queue loader runs on a worker thread with its
+// own connection and hands its result over on the main thread.
+#include "core/Errors.h"
+#include "explorer/ListConditions.h"
+#include "explorer/VirtualTree.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TMerge;
+class TGetPlayOrderThread;
+class QTimer;
+
+// While set, the tree query runs even when the setting AutoFillTree is off.
+extern bool ForceTreeFill;
+// True from program start until the main window is ready: no track list is
+// loaded meanwhile.
+extern bool ListLoadingSuspended;
+// Set when a library change asks for a full rebuild; the next tree reload
+// then rebuilds everything.
+extern bool TreeRefreshRequested;
+
+// The saved state of one view: focus candidates (nearest first), expanded
+// node keys, the top node's key and, for the tree, the list node's key.
+struct TStatusStore {
+    QList<QByteArray> FocusList;
+    QHash<QByteArray, bool> Expanded;
+    QByteArray TopNodeKey;
+    QByteArray ListNodeKey;
+    void Clear();
+};
+
+// Id kinds of the id operations.
+enum TIdKind : int { idTrack = 0, idArtist = 1, idAlbum = 2, idPreviewTrack = 3 };
+
+class TMP3Explorer : public QObject {
+    Q_OBJECT
+public:
+    // The explorer works on the two models it is given (not owned) and the
+    // merge engine (not owned; may be null, then the explorer makes one for
+    // each operation that needs it). The tree is not filled here: the owner
+    // calls RefreshTree afterwards.
+    TMP3Explorer(TVirtualTree* tree, TVirtualTree* list, TMerge* merge, QObject* owner);
+    // Ends the explorer transaction with commit, stores the tree and list
+    // state in the database and empties both models.
+    ~TMP3Explorer() override;
+
+    TVirtualTree* Tree() const { return FTree; }
+    TVirtualTree* List() const { return FList; }
+
+    // ---- transactions ---------------------------------------------------------
+    // Ends an open explorer savepoint with commit, then opens a new one. An
+    // error opening it propagates with InTransaction false.
+    void BeginTrans();
+    // Ends in-place edits and releases (true) or rolls back (false) the
+    // innermost savepoint of the connection (without one: commits or rolls
+    // back the outer transaction). A rollback rebuilds the tree. A failure of
+    // the connection is logged and raised; while the savepoint is still open
+    // InTransaction and the owner's undo state stay true.
+    void EndTrans(bool commit);
+    void CheckBeginTrans();
+    bool InTransaction() const { return FInTransaction; }
+    // Rolls the transaction back and re-reads the highlighted library.
+    void UndoChanges();
+
+    // ---- editing hooks ---------------------------------------------------------
+    void EndEditNodes();
+    void CancelEditNodes();
+    // False when the user cancels saving the title editor's pending changes.
+    bool ConfirmSaveChanges();
+    // Asks the owner to edit a list cell (posts WM_STARTEDITING_LIST).
+    void StartEditListNode(TVirtualTree* control, TExplorerNode* node, int column, bool force);
+    void ShowFocusedTrack(TMP3Item* track, TNodeData* data);
+    void ClearTreeNameList() { FFolderNodeIndex.clear(); }
+
+    // ---- the list statement and filters ---------------------------------------------
+    bool IsFilterActive() const;
+    QString BuildQuickSearchSQL(int exploreMode, const QString& titleTable) const;
+    // The list statement of the current state without running it.
+    QString GetListSQL();
+    QString BuildFilteredTitleSelect(const QString& column) const;
+    QString ListSQL() const { return FListSQL; }
+    QString BuildNameCondition(const QString& text, bool phonetic, const QString& table, const QString& outerTable,
+                               const QString& idColumn, const QString& nameColumn, const QString& keyColumn,
+                               bool exact) const;
+
+    // ---- the list --------------------------------------------------------------------
+    void RunListQuery(const QString& albumIDs, const QString& folderIDList, bool allPreview, bool allDeleted);
+    // Whether the list may show the node's titles; hides the list with a
+    // notice (ListNotice) when it may not.
+    bool CheckListLimit(TExplorerNode* node);
+    int CountNodeTracks(TExplorerNode* node);
+    void LoadAdditionalArtists();
+    void UpdateNodeTrackCounts();
+    // The notice shown instead of the list (empty while the list is shown).
+    QString ListNotice() const { return FListNotice; }
+    bool ListVisible() const { return FListVisible; }
+
+    // ---- the tree ----------------------------------------------------------------------
+    // A full rebuild is (-1, -1, -1, "", "", true); a part rebuild names the
+    // folder and the letter group, artist or album inside it.
+    void RefreshTree(int folderID = -1, int artistID = -1, int albumID = -1, const QString& letter = QString(),
+                     const QString& fileSystemPath = QString(), bool restore = true);
+    void RefreshNodeTracks(TExplorerNode* node, bool saveStatus);
+    void ShowNodeTracks(TExplorerNode* node);
+    void RemoveTreeNodes(TExplorerNode* start, int folderID, int artistID, int albumID, bool saveStatus);
+    void RemoveEmptyFolderNodes(TExplorerNode* node);
+    void InvalidateTrackCounts(TExplorerNode* node);
+    void UpdateRootCaption();
+    QString RootCaption() const;
+    // The tree's cell text (column 1 year, 2 count, else the caption).
+    QString TreeGetText(const TExplorerNode* node, int column);
+
+    // ---- node look-ups and tests ------------------------------------------------------------
+    TExplorerNode* FindGroupingNode(TExplorerNode* node, bool folderOnly) const;
+    // The captions from the top node's child down to the node, each ending in "/".
+    QString GetPath(const TExplorerNode* node) const;
+    TExplorerNode* FindNodeFor(TExplorerNode* parent, int artistID, int albumID, const QString& fileName) const;
+    bool IsNodeVisible(const TExplorerNode* node, TVirtualTree* tree = nullptr) const;
+    bool IsInCompilationFolder(TExplorerNode* node) const;
+    bool IsDescendantNode(const TExplorerNode* node, const TExplorerNode* ancestor) const;
+    static bool ShowArtistLevel(bool samplerFolder, bool includeArtist);
+    int GetTrackCountCached();
+    bool IsMoreArtistsColumnVisible() const;
+    TExplorerNode* FindFolderNode(int folderID) const;
+    TExplorerNode* FindLetterNode(const QString& letter, TExplorerNode* parent) const;
+    TExplorerNode* FindLetterOrFolderNode(TExplorerNode* node, const QString& letter) const;
+    TExplorerNode* FindArtistNode(TExplorerNode* parent, const QString& name, int artistID) const;
+    TExplorerNode* FindAlbumNode(TExplorerNode* parent, const QString& name, int albumID);
+    static QByteArray GetAlbumNodeKey(const TExplorerNode* parent, const QString& name, int albumID);
+    int GetTopFolderID(const TExplorerNode* node) const;
+    int FolderDepthBelow(const TExplorerNode* node) const;
+    int FolderDepthAbove(const TExplorerNode* node) const;
+    QByteArray GetNodeKey(const TExplorerNode* node) const;
+    // "*" for the top node, the folder-id list of a folder node; false else.
+    bool GetNodeFolderMask(const TExplorerNode* node, QString& mask) const;
+    // Checks that node still belongs to tree; clears it (and logs) when not.
+    TExplorerNode* CheckNodeValid(TVirtualTree* tree, TExplorerNode*& node) const;
+
+    // ---- tree operations ----------------------------------------------------------------------
+    void ApplyQuickFilterTree(const QString& text);
+    void ScrollToFocused(TVirtualTree* tree);
+    void SetExpandedRecursive(TExplorerNode* node, bool expand, int depth, int level);
+    void CollapseTopFoldersExcept(int folderID);
+    void SelectTreeNode(int folderID, int artistID, int albumID);
+    void SyncListAndTree(bool refresh);
+    void UpdateTreeNodeTexts(int artistID, int albumID, const QByteArray& text, int columnID);
+
+    // ---- selections and ids ---------------------------------------------------------------------
+    TMP3Item* GetFocusedItem() const;
+    void GetSelectedFileNames(QStringList& list) const;
+    void GetSelectedIDs(QList<int>& list, int kind);
+    void GetSelectedIDsByArtist(QList<int>& list, int kind, int artistID) const;
+    void GetAllIDs(QList<int>& list, int kind) const;
+    void GetSelectionTotals(qint64& size, double& duration) const;
+    TExplorerNode* FindListNodeByTrackID(int trackID) const;
+    int GetPlayQueueIndex(int trackID) const;
+    void GetNodeTrackIDs(TExplorerNode* node, int kind, QList<int>& list);
+    // File names with their track ids: of the focused tree node's titles
+    // (control = the tree) or of the selected list rows.
+    void GetNodeFileNames(QList<QPair<QString, int>>& list, TVirtualTree* control);
+    // Adds the album ids at and below node; clears the flags for an album
+    // that is not deleted / not a preview.
+    static void CollectNodeAlbumIDs(TExplorerNode* node, QStringList& list, bool& allPreview, bool& allDeleted);
+    static void NodeStatusKeys(const TExplorerNode* node, QList<QByteArray>& keys, bool atFront);
+    bool IsLibraryHighlighted() const { return FHighlightLibraryID != -1 && FHighlightLibraryID != 1; }
+    bool IsAllLibrariesSelected() const { return FLibraryID == -1 || FLibraryID == 1; }
+
+    // ---- highlighting ------------------------------------------------------------------------------
+    void SetHighlightLibrary(int libraryID);
+    void AddHighlightedTracks(int libraryID, const QList<int>& trackIDs, QList<int> albumIDs);
+    int MarkHighlightedNodes(TExplorerNode* node);
+    void RefreshHighlighted();
+    void RefreshHighlightPathToNew();
+    void RemoveHighlightedTrack(int libraryID, int trackID, int albumID);
+    void RemoveHighlightedTracks(int libraryID, const QList<int>& trackIDs, const QList<int>& albumIDs);
+    const QHash<QString, int>& HighlightMap() const { return FHighlightMap; }
+
+    // ---- commands ----------------------------------------------------------------------------------
+    void DeleteFolder(int folderID);
+    void DeleteSelectedTracks(int libraryID);
+    void NewFolder();
+    void NewArtist();
+    void NewAlbum();
+    void RestoreListPosition(int topTrackID, int focusTrackID);
+    void BeginListUpdate();
+    void EndListUpdate();
+    void BeginTreeUpdate();
+    void EndTreeUpdate();
+    // Sets FCancelled: the long job in progress stops at its next title.
+    void Cancel() { FCancelled = true; }
+
+    // ---- album-list export -----------------------------------------------------------------------
+    // Phase 0 writes the head, 1 the end. For the spreadsheet type the first
+    // line holds the file name and the end writes the workbook.
+    void ExportAlbumList(int type, int phase, QStringList& lines);
+    void WriteAlbumListRows(TExplorerNode* node, QStringList& lines, int type);
+    // The main window's album-list export of a node into a file, without
+    // asking for the file or opening it: the type by the extension; text as
+    // UTF-16LE with BOM, HTML and CSV as UTF-8, a spreadsheet as .xlsx. The
+    // file is written to a temporary name and renamed over the target.
+    void ExportAlbumListToFile(TExplorerNode* node, const QString& fileName);
+
+    // ---- status stores --------------------------------------------------------------------------------
+    void SaveTreeStatus();
+    void SaveListStatus();
+    void SaveQuickSearchStatus();
+    void SaveStatusToDB();
+    void LoadTreeStatus();
+    void RestoreTreeStatus(bool showTracks, bool fireChanges);
+    void RestoreListStatus(bool fireChanges);
+    void RestoreTreeStatusQS(bool showTracks, bool fireChanges);
+    void RestoreFocus(TVirtualTree* view, const QList<QByteArray>& focusList);
+    void DiscardQuickSearchStatus() { FQSStatusSaved = false; }
+    const TStatusStore& TreeStatus() const { return FTreeStatus; }
+    const TStatusStore& ListStatus() const { return FListStatus; }
+
+    // ---- navigation and the play queue -------------------------------------------------------------
+    bool GotoTrack(const QString& fileName, int trackID, bool showMessages, bool selectArtist);
+    bool FocusListTrack(int trackID);
+    TMP3Item* GetNextPlayItem(int step, bool stopAtEnd);
+    void BuildPlayQueue();
+    void ShufflePlayQueue();
+    void SetShuffle(bool value);
+    TMP3List* PlayQueue() const { return FPlayQueue.get(); }
+    int PlayQueuePos() const { return FPlayQueuePos; }
+    // Waits (processing events) until a running play-queue loader has ended.
+    void WaitForPlayQueue();
+    void ResetAllFilters(bool force);
+
+    // ---- settings and filter switches ---------------------------------------------------------------
+    // Texts: each setter only stores; the next query applies it.
+    void SetSearchArtist(const QString& v) { FSearchArtist = v; }
+    void SetSearchAlbum(const QString& v) { FSearchAlbum = v; }
+    void SetSearchAlbumArtist(const QString& v) { FSearchAlbumArtist = v; }
+    void SetSearchTitle(const QString& v) { FSearchTitle = v; }
+    void SetSearchYear(const QString& v) { FSearchYear = v; }
+    void SetSearchTrackcount(const QString& v) { FSearchTrackcount = v; }
+    void SetSearchImported(const QString& v) { FSearchImported = v; }
+    void SetSearchLastPlayed(const QString& v) { FSearchLastPlayed = v; }
+    void SetSearchOrgImported(const QString& v) { FSearchOrgImported = v; }
+    void SetSearchChanged(const QString& v) { FSearchChanged = v; }
+    void SetSearchGenre(const QString& v) { FSearchGenre = v; }
+    void SetSearchComment(const QString& v) { FSearchComment = v; }
+    void SetSearchFilename(const QString& v) { FSearchFilename = v; }
+    void SetSearchRating(const QString& v) { FSearchRating = v; }
+    void SetSearchBPM(const QString& v) { FSearchBPM = v; }
+    void SetSearchLyrics(const QString& v) { FSearchLyrics = v; }
+    void SetSearchAlbumComment(const QString& v) { FSearchAlbumComment = v; }
+    void SetSearchArtistComment(const QString& v) { FSearchArtistComment = v; }
+    void SetSearchPlayCount(const QString& v) { FSearchPlayCount = v; }
+    void SetQuickSearchText(const QString& v) { FQuickSearchText = v; }
+    void SetSearchResultFilter(const QString& v) { FSearchResultFilter = v; }
+    void SetFlexFilterSQL(const QString& v) { FFlexFilterSQL = v; }
+    // With a library selected, its tag token is added to the expression.
+    void SetSearchTags(const QString& text);
+    // Plain values (no refresh).
+    void SetMerge(TMerge* merge) { FMerge = merge; }
+    void SetChangesPending(bool v) { FChangesPending = v; }
+    void SetDndOnly(bool v) { FDndOnly = v; }
+    void SetPhonetic(bool v) { FPhonetic = v; }
+    void SetListNode(TExplorerNode* node) { FListNode = node; }
+    void SetMaxTracksInList(int v) { FMaxTracksInList = v; FListLimit = v; }
+    void SetSortAlbumTrack(bool v);
+    void SetSortArtistAlbumTrack(bool v);
+    void SetExtendedTreeInfo(bool v) { FExtendedTreeInfo = v; }
+    void SetShowYearColumn(bool v) { FShowYearColumn = v; }
+    void SetHighlightNewTracks(bool v);
+    void SetAlwaysSyncTree(bool v) { FAlwaysSyncTree = v; }
+    void SetRefreshEnabled(bool v) { FRefreshEnabled = v; }
+    // Switches: a changed value is stored and the whole tree rebuilt.
+    void SetShowOnlyReviewed(bool v);
+    void SetShowTodoAlbum(bool v);
+    void SetShowTodoArtist(bool v);
+    void SetShowTitlesWithErrors(bool v);
+    void SetShowFPResult(bool v);
+    void SetShowSuspiciousBitrate(bool v);
+    void SetShowWithoutReplayGain(bool v);
+    void SetShowWithoutMP3Gain(bool v);
+    void SetShowNoPictures(bool v);
+    void SetShowIncompleteAlbums(bool v);
+    void SetDuplicateFilter(int v);
+    void SetShowEmptyAlbums(bool v);
+    void SetLibrary(int libraryID);
+    void SetExploreMode(int mode);
+    // 0 the library view; 1 the file-system view (raises while the view is
+    // not available).
+    void SetDisplayMode(int mode);
+
+    int ExploreMode() const { return FExploreMode; }
+    int DisplayMode() const { return FDisplayMode; }
+    int Library() const { return FLibraryID; }
+    int HighlightLibraryID() const { return FHighlightLibraryID; }
+    QString HighlightLibraryName() const { return FHighlightLibraryName; }
+    int DuplicateFilter() const { return FDuplicateFilter; }
+    bool ShowEmptyAlbums() const { return FShowEmptyAlbums; }
+    bool ShowTodoAlbum() const { return FShowTodoAlbum; }
+    bool ShowTodoArtist() const { return FShowTodoArtist; }
+    bool ShowOnlyReviewed() const { return FShowOnlyReviewed; }
+    bool SortArtistAlbumTrack() const { return FSortArtistAlbumTrack; }
+    bool SortAlbumTrack() const { return FSortAlbumTrack; }
+    int MaxTracksInList() const { return FMaxTracksInList; }
+    int ListLimit() const { return FListLimit; }
+    TExplorerNode* ListNode() const { return FListNode; }
+    bool LazyLoading() const { return FLazyLoading; }
+    bool Shuffle() const { return FShuffle; }
+    QString SearchTags() const { return FSearchTags; }
+
+    // ---- callbacks (unassigned ones are skipped) ---------------------------------------------------
+    std::function<void(bool inTransaction)> OnTransactionState;
+    std::function<void(int position, int maximum)> OnProgress;
+    std::function<void(TMP3Item* track, TNodeData* data)> OnSelectFile;
+    std::function<void(TNodeData* data)> OnTreeNodeChange;
+    std::function<void(TMP3Explorer* explorer)> OnSaveChanges;
+    std::function<void(const QString& text)> OnStatus;
+    std::function<void(const QString& text)> OnRootCaption;
+    std::function<void(const QString& text)> OnShowPath;
+    std::function<void(bool registered, std::function<void()> cancel)> OnRegisterCancel;
+    std::function<void(TVirtualTree* list, int selected)> OnListSelection;
+    std::function<void(TMP3Explorer* explorer, bool sqlOnly)> OnListFilled;
+    std::function<void(const QString& videoURL, const QString& artist, const QString& album, const QString& title)>
+        OnShowVideo;
+    void SetOnRootCaption(std::function<void(const QString&)> f) { OnRootCaption = std::move(f); }
+    void SetOnSaveChanges(std::function<void(TMP3Explorer*)> f) { OnSaveChanges = std::move(f); }
+
+    // A lighter colour (80 % of the way to white) of a 0x00BBGGRR colour.
+    static quint32 LightenColor(quint32 color);
+
+private:
+    friend class TExplorerTreeBuilder;
+    friend class TGetPlayOrderThread;
+
+    // The tree's and the list's change events.
+    void treeChanged(TExplorerNode* node);
+    void listChanged(TExplorerNode* node);
+    void libraryChanged();
+    void setFilterSwitch(bool& field, bool value);
+    void refreshAll() { RefreshTree(-1, -1, -1, QString(), QString(), true); }
+    // The list statement for the node arguments (the first phase of the
+    // list query).
+    QString buildListStatement(const QString& albumIDs, const QString& folderIDList);
+    void fillListRow(TExplorerNode* row, class TDebugAdoQuery& q, const struct TListColumns& c);
+    void saveViewStatus(TVirtualTree* view, TStatusStore& store, QHash<QByteArray, bool>* expanded = nullptr);
+    void restoreViewStatus(TVirtualTree* view, const QList<QByteArray>& focusList, const QHash<QByteArray, bool>& expanded,
+                           const QByteArray& topNodeKey, const QByteArray& nodeKey, TExplorerNode** nodeSlot,
+                           bool showTracks, bool fireChanges, bool keepExpansion);
+    void focusCandidates(TVirtualTree* view, QList<QByteArray>& list, QByteArray& topKey);
+    bool quickFilterMatch(TExplorerNode* node, bool parentMatched, bool& keepAlbums, double started, bool& hourglass);
+    void onPlayOrderLoaded(TGetPlayOrderThread* thread);
+    TExplorerNode* topNode() const { return FTree->GetFirst(); }
+    TMerge& merge();
+    void postMessage(int id, qintptr wParam, qintptr lParam) const;
+    void status(const QString& text) const;
+    void progress(int position, int maximum) const;
+    void writeXlsx(const QStringList& lines);
+
+public:
+    // ---- state (read by the views and the main window) --------------------------------------------
+    bool FLazyLoading = false;
+    int FTrackCountCache = -1;
+    double FTrackCountTime = 0;
+    TVirtualTree* FTree = nullptr;
+    TVirtualTree* FList = nullptr;
+    int FExploreMode = emFutureVersion;
+    bool FInTransaction = false;
+    TMerge* FMerge = nullptr;
+    TGetPlayOrderThread* FPlayOrderThread = nullptr;
+    // Folder names for the list's folder column, emptied at every list refresh.
+    QHash<int, QString> FFolderNames;
+    int FLastListKey = -1;
+    bool FShowEmptyAlbums = false;
+    bool FSortArtistAlbumTrack = true;
+    int FListSortColumn = -1;
+    QStringList FTransferFileNames;
+    bool FShowTodoAlbum = false;
+    bool FShowTodoArtist = false;
+    QString FSearchArtist, FSearchAlbum, FSearchTitle;
+    bool FPhonetic = false;
+    QString FQuickSearchText;
+    bool FSortAlbumTrack = false;
+    bool FExtendedTreeInfo = false;
+    bool FDndOnly = false;
+    bool FTreeNodeChanged = false;
+    QString FSearchTags;
+    QString FSearchTagsText;
+    QString FListSQL;
+    bool FChangesPending = false;
+    int FLibraryID = 1;
+    bool FShowTitlesWithErrors = false;
+    int FHighlightLibraryID = -1;
+    QString FHighlightLibraryName;
+    int FListSelectedCount = 0;
+    bool FSelectNextAlbum = false;
+    bool FShowFPResult = false;
+    bool FConsistencyCheckStarted = false;
+    QString FSearchYear, FSearchBPM;
+    QString FSearchRating, FSearchGenre;
+    QString FSearchFilename, FSearchTrackcount;
+    bool FShowNoPictures = false;
+    bool FShuffle = false;
+    bool FShowWithoutReplayGain = false;
+    bool FShowIncompleteAlbums = false;
+    bool FAlwaysSyncTree = false;
+    bool FBusy = false;
+    bool FShowOnlyReviewed = false;
+    int FDisplayMode = 0;
+    int FDuplicateFilter = 0;
+    TExplorerNode* FListNode = nullptr;
+    QString FFlexFilterSQL;
+    bool FHighlightNewTracks = false;
+    QString FSearchComment;
+    QString FSearchResultFilter, FSearchImported, FSearchLastPlayed, FSearchOrgImported, FSearchChanged,
+        FSearchPlayCount;
+    bool FRefreshEnabled = true;
+    bool FShowWithoutMP3Gain = false;
+    bool FShowSuspiciousBitrate = false;
+    bool FSQLOnly = false;
+    QString FSearchAlbumArtist;
+    bool FShowYearColumn = false;
+    QString FSearchLyrics, FSearchArtistComment, FSearchAlbumComment;
+    bool FQSStatusSaved = false;
+    QByteArray FTreeTopNodeKey;
+    TStatusStore FTreeStatusQS;
+    bool FQSTreeChanged = false;
+    TStatusStore FTreeStatus;
+    TStatusStore FListStatus;
+    QHash<QString, int> FHighlightMap;
+    QHash<int, TExplorerNode*> FFolderNodeIndex;
+    int FNameMatchMode = 1;
+    QObject* FOwner = nullptr;
+    std::unique_ptr<TMP3List> FPlayQueue;
+    int FPlayQueuePos = -1;
+    bool FTreeStatusFull = true;
+    int FMaxTracksInList = 5000;
+    int FListLimit = 5000;
+    QString FQuickFilterTreeText;
+    // Exists only during a tree build.
+    QHash<QByteArray, TExplorerNode*>* FNodeCache = nullptr;
+    bool FCancelled = false;
+    std::unique_ptr<TMP3List> FClipboardTracks;
+    int FClipboardMode = 2;
+    bool FNoAutoScroll = false;
+    QString FListNotice;
+    bool FListVisible = true;
+
+private:
+    std::unique_ptr<TMerge> m_ownMerge;
+    // The rows of a spreadsheet export, written out at its end.
+    QList<QStringList> m_sheetRows;
+    // Set while the list query rebuilds a folder whose counts were stale.
+    bool m_countRebuild = false;
+    QTimer* m_libraryChangeTimer = nullptr;
+};
+
+// The explorer's library token of a tag expression: U+00FF "##:" and the id.
+QString LibraryTagToken(int libraryID);
