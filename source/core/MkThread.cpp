@@ -43,9 +43,12 @@ struct SyncCall {
     std::exception_ptr error;
 };
 
-std::mutex g_syncLock;
-std::condition_variable g_syncCv;
-std::deque<SyncCall*> g_syncQueue;
+// Never destroyed: a self-freeing thread may still wait on them while the
+// program ends, and destroying a condition variable with a waiter blocks
+// that end for good.
+std::mutex& g_syncLock = *new std::mutex;
+std::condition_variable& g_syncCv = *new std::condition_variable;
+std::deque<SyncCall*>& g_syncQueue = *new std::deque<SyncCall*>;
 
 } // namespace
 
