@@ -115,34 +115,21 @@ TPlaylistTool::TPlaylistTool(int dataId, const QString& targetFileName, const QS
     SetFileName(sourceFileName);
     TargetFileName = targetFileName;
     TargetFolder = FolderOfPath(AbsoluteName(targetFileName));
-    // Only a tool that writes needs the engine that computes new names.
-    if (!targetFileName.isEmpty()) {
+}
+
+TPlaylistTool::~TPlaylistTool() = default;
+
+TMerge& TPlaylistTool::GetMerge()
+{
+    if (m_engine)
+        return *m_engine;
+    if (!Merge) {
         Merge = std::make_unique<TMerge>();
         Merge->LoadTargetPathSettings();
         if (Merge->MaskAlbumSampler.isEmpty())
             Merge->MaskAlbumSampler = Merge->MaskAlbum;
     }
-}
-
-TPlaylistTool::~TPlaylistTool() = default;
-
-void TPlaylistTool::TakeNamingOptions(const TMerge& e)
-{
-    if (!Merge)
-        Merge = std::make_unique<TMerge>();
-    Merge->CommitTargetFolder = e.CommitTargetFolder;
-    Merge->FileMask = e.FileMask;
-    Merge->FileMaskWithAlbum = e.FileMaskWithAlbum;
-    Merge->MaskArtist = e.MaskArtist;
-    Merge->MaskAlbum = e.MaskAlbum;
-    Merge->MaskAlbumSampler = e.MaskAlbumSampler.isEmpty() ? e.MaskAlbum : e.MaskAlbumSampler;
-    Merge->MoveFiles = e.MoveFiles;
-    Merge->RenameFiles = e.RenameFiles;
-    Merge->ConvertAlbumToDiscNumber = e.ConvertAlbumToDiscNumber;
-    Merge->UseSubfolderForMultiDiscAlbum = e.UseSubfolderForMultiDiscAlbum;
-    Merge->UseAnsiEncodingForFilename = e.UseAnsiEncodingForFilename;
-    Merge->UnknownArtistText = e.UnknownArtistText;
-    Merge->UnknownAlbumText = e.UnknownAlbumText;
+    return *Merge;
 }
 
 void TPlaylistTool::SetFileName(const QString& fileName)
@@ -400,11 +387,7 @@ bool TPlaylistTool::Update()
             OnGetTargetFileName(*t, t->FileName, target, true);
             NewPaths << target;
         } else {
-            if (!Merge) {
-                Merge = std::make_unique<TMerge>();
-                Merge->LoadTargetPathSettings();
-            }
-            TMerge& m = *Merge;
+            TMerge& m = GetMerge();
             QString artist = t->ArtistName.isEmpty() ? m.UnknownArtistText : t->ArtistName;
             QString album = t->AlbumName.isEmpty() ? m.UnknownAlbumText : t->AlbumName;
             if (m.ConvertAlbumToDiscNumber && TMerge::IsDiscToken(TMerge::GetDiscSuffix(album, false)))

@@ -81,7 +81,9 @@ public:
     int Kind = plkUnknown;
     // The file represented: the source, after a successful rewrite the target.
     QString FileName;
-    // Computes the names titles get on commit (naming options set by callers).
+    // Computes the names titles get on commit: made on first use with the
+    // library folder and the naming masks of the settings (GetMerge), unless
+    // a caller lends its own engine (BorrowEngine: the commit's).
     std::unique_ptr<TMerge> Merge;
     // Folders with a trailing "/" ("\" for a folder in Windows form).
     QString Folder;
@@ -115,8 +117,9 @@ public:
     void SetRenameCommitted(bool value) { RenameCommitted = value; }
     // The name under which the renaming of committed files sets RenameCommitted.
     void SetInvertPathKeeping(bool value) { RenameCommitted = value; }
-    // Takes the naming options of another engine (the commit's).
-    void TakeNamingOptions(const TMerge& engine);
+    TMerge& GetMerge();
+    // Names are computed by this engine (not owned) from now on.
+    void BorrowEngine(TMerge* engine) { m_engine = engine; }
     void UpdateTitles();
     bool Update();
     bool UpdateFile();
@@ -203,5 +206,6 @@ public:
 private:
     // Key suffix ("3" or " 3") of each PLS entry, parallel to Entries.
     QStringList m_plsSuffix;
+    TMerge* m_engine = nullptr;
     bool resolveOne(const QString& entry, int& trackId);
 };
