@@ -68,10 +68,9 @@ bool IsAnsiText(const QString& s) { return AnsiToWideString(WideToAnsiString(s))
 
 QString OSError(int code) { return GetOSErrorText(code); }
 
-// Writes bytes to a new file in the folder of target and renames it over the
-// target, after moving an existing target to its ".bak" name when asked. An
-// error before the rename leaves the folder as it was.
-void ReplaceFile(const QString& target, const QByteArray& bytes, bool backup)
+} // namespace
+
+void TPlaylistTool::ReplaceFile(const QString& target, const QByteArray& bytes, bool backup)
 {
     const QByteArray targetPath = QFile::encodeName(target);
     struct stat st {};
@@ -129,6 +128,8 @@ void ReplaceFile(const QString& target, const QByteArray& bytes, bool backup)
         fail(code);
     }
 }
+
+namespace {
 
 // The value part of a PLS "FileN=" line, where it starts; -1 for other lines.
 int PlsFileValueStart(const QString& line)
