@@ -164,6 +164,15 @@ TPlaylistOptions TPlaylistOptions::Current() { return From(GlobalSettings()); }
 
 void TPlaylistTool::LoadPlaylistLines(const QString& fileName, QStringList& lines, TPlaylistTextFormat* format)
 {
+    ReadPlaylistText(fileName, lines, format);
+    const QString server = TPlaylistOptions::Current().NASPlaylistServerName;
+    if (!server.isEmpty())
+        for (QString& line : lines)
+            line = AddServerPrefix(line, server);
+}
+
+void TPlaylistTool::ReadPlaylistText(const QString& fileName, QStringList& lines, TPlaylistTextFormat* format)
+{
     lines.clear();
     const QByteArray path = QFile::encodeName(fileName);
     struct stat st {};
@@ -215,10 +224,6 @@ void TPlaylistTool::LoadPlaylistLines(const QString& fileName, QStringList& line
         else
             *format = TPlaylistTextFormat{};
     }
-    const QString server = TPlaylistOptions::Current().NASPlaylistServerName;
-    if (!server.isEmpty())
-        for (QString& line : lines)
-            line = AddServerPrefix(line, server);
 }
 
 void TPlaylistTool::WritePlaylistLines(const QStringList& lines, const QString& fileName, const TPlaylistTextFormat& format)

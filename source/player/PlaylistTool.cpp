@@ -217,12 +217,13 @@ int TPlaylistTool::ReadPLS()
 {
     QStringList lines;
     try {
-        LoadPlaylistLines(FileName, lines);
+        ReadPlaylistText(FileName, lines);
     } catch (const std::exception& e) {
         ReadError = QString::fromUtf8(e.what());
         LogException(kSender, QStringLiteral("Exception in ReadPLS"), &e);
         return plkPLS;
     }
+    const QString server = TPlaylistOptions::Current().NASPlaylistServerName;
     const TIniSection sec = ReadIniSection(lines, QStringLiteral("playlist"));
     for (int k : PlsEntryNumbers(sec, PlsCount(sec))) {
         QString suffix = QString::number(k);
@@ -237,7 +238,7 @@ int TPlaylistTool::ReadPLS()
             WriteLog(kSender, LOG_WARN, QStringLiteral("Entry with control characters skipped in ") + FileName);
             continue;
         }
-        Entries << value;
+        Entries << AddServerPrefix(value, server);
         m_plsSuffix << suffix;
         // Title and length are read too, so that a list written here keeps
         // them when it is read again.
@@ -422,7 +423,7 @@ bool TPlaylistTool::UpdateM3U()
     QStringList lines;
     TPlaylistTextFormat format;
     try {
-        LoadPlaylistLines(FileName, lines, &format);
+        ReadPlaylistText(FileName, lines, &format);
     } catch (const std::exception& e) {
         // A list that cannot be read is left alone: writing it from nothing
         // would lose it.
@@ -440,7 +441,8 @@ bool TPlaylistTool::UpdateM3U()
         const QString line = lines.at(i).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
-        const int a = index.value(ExpandPlaylistEntry(Folder, line).toUpper(), -1);
+        const QString entry = ExpandPlaylistEntry(Folder, AddServerPrefix(line, o.NASPlaylistServerName));
+        const int a = index.value(entry.toUpper(), -1);
         if (a < 0 || a >= NewPaths.size() || NewPaths.at(a).isEmpty())
             continue;
         // An entry whose title keeps its name keeps its lines as they are.
@@ -472,7 +474,7 @@ bool TPlaylistTool::UpdatePLS()
     try {
         QStringList lines;
         TPlaylistTextFormat format;
-        LoadPlaylistLines(FileName, lines, &format);
+        ReadPlaylistText(FileName, lines, &format);
         const TIniSection sec = ReadIniSection(lines, QStringLiteral("playlist"));
         QHash<QString, int> index;
         for (int i = int(Entries.size()) - 1; i >= 0; --i)
@@ -497,7 +499,7 @@ bool TPlaylistTool::UpdatePLS()
             }
             if (value.isEmpty())
                 continue;
-            const int a = index.value(ExpandPlaylistEntry(Folder, value).toUpper(), -1);
+            const int a = index.value(ExpandPlaylistEntry(Folder, AddServerPrefix(value, o.NASPlaylistServerName)).toUpper(), -1);
             if (a < 0 || a >= NewPaths.size() || NewPaths.at(a).isEmpty())
                 continue;
             if (NewPaths.at(a) == Entries.at(a) && Folder == TargetFolder)

@@ -132,6 +132,8 @@ public:
     // any line break; the server prefix. Raises EMelomark when the file cannot
     // be read, is no regular file or holds binary data.
     static void LoadPlaylistLines(const QString& fileName, QStringList& lines, TPlaylistTextFormat* format = nullptr);
+    // The same without the server prefix: the lines as stored, for rewrites.
+    static void ReadPlaylistText(const QString& fileName, QStringList& lines, TPlaylistTextFormat* format = nullptr);
     // Writes lines as a playlist file; path lines lose the server prefix and
     // become relative to the file's folder as the settings say. ".m3u" and
     // ".m3u8" are UTF-8 without byte-order mark; ".pls" is PLS (M3U lines are
