@@ -7,11 +7,14 @@
 #include "core/SystemUtils.h"
 #include "tags/ID3Access.h"
 
+#include <atomic>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
+
+std::atomic<int> g_active{0};
 
 // The thread priority of the setting "PlaylistPriorityClass" (Windows' thread
 // priorities, -1 below normal) as a nice level of this thread; a reader is
@@ -45,8 +48,17 @@ TBackGroundScanner::TBackGroundScanner(TCallback onTerminate, TCallback onItemDo
 TBackGroundScanner* TBackGroundScanner::Create(TCallback onTerminate, TCallback onItemDone, TCallback onNextItem)
 {
     auto* t = new TBackGroundScanner(std::move(onTerminate), std::move(onItemDone), std::move(onNextItem));
+    ++g_active;
     t->Start();
     return t;
+}
+
+int TBackGroundScanner::ActiveCount() { return g_active; }
+
+void TBackGroundScanner::Execute()
+{
+    TMkThread::Execute();
+    --g_active;
 }
 
 void TBackGroundScanner::StopSilently()

@@ -27,6 +27,9 @@ public:
     void SetFileName(const QString& name) { FileName = name; }
     // Stops the reader without its termination callback (the editor's stop).
     void StopSilently();
+    // Readers whose thread still needs the main thread (for its callbacks
+    // and its hand-over to the garbage collector); 0 once all are through.
+    static int ActiveCount();
 
     int ID3V2Format = 0;
     int ID3V2Encoding = 1;
@@ -49,6 +52,7 @@ public:
 
 protected:
     void executeInternal() override;
+    void Execute() override;
 
 private:
     // Main thread only.

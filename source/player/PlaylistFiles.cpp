@@ -259,6 +259,8 @@ void TPlaylistTool::WritePlaylistLines(const QStringList& lines, const QString& 
 
 QString TPlaylistTool::PathLineFor(const QString& path, const QString& playlistFileName, const TPlaylistOptions& o)
 {
+    if (IsUrl(path))
+        return path;
     QString s = CutServerPrefix(path, o.NASPlaylistServerName);
     if (o.UseRelativePathInPlaylists)
         s = MakeRelativeFileName(FolderOfPath(playlistFileName), s);

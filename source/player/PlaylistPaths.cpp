@@ -13,6 +13,8 @@
 #include "core/PathUtils.h"
 #include "core/UnicodeCompare.h"
 
+#include <QRegularExpression>
+
 #include <cstring>
 
 namespace {
@@ -214,8 +216,17 @@ QString TPlaylistTool::CombinePath(const QString& base, const QString& relative)
     return NativeCombinePath(RemoveLongPathPrefix(base), RemoveLongPathPrefix(relative));
 }
 
+bool TPlaylistTool::IsUrl(const QString& entry)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
+    return re.match(entry).hasMatch();
+}
+
 QString TPlaylistTool::ExpandPlaylistEntry(const QString& folder, const QString& entry)
 {
+    // Streams ("http://…") name no file: made into a path they would be lost.
+    if (IsUrl(entry))
+        return entry;
     if (IsWindowsAbsolute(entry) || IsWindowsPathForm(folder))
         return WinExpand(folder, entry);
     const int cut = int(qMax(entry.lastIndexOf(kBack), entry.lastIndexOf(kSlash)));

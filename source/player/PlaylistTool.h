@@ -166,7 +166,10 @@ public:
     static QStringList M3ULinesToPLS(const QStringList& lines);
 
     // ---- Class operations: path algebra (PlaylistPaths.cpp) ------------------
+    // Streams ("http://…") stay as they are.
     static QString ExpandPlaylistEntry(const QString& folder, const QString& entry);
+    // The entry is an address with a scheme ("http://…"), not a file.
+    static bool IsUrl(const QString& entry);
     static QString CombinePath(const QString& base, const QString& relative);
     static QString NormalizePath(const QString& path);
     static void SplitPathComponents(const QString& path, QStringList& components);
