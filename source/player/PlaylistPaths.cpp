@@ -13,8 +13,6 @@
 #include "core/PathUtils.h"
 #include "core/UnicodeCompare.h"
 
-#include <QRegularExpression>
-
 #include <cstring>
 
 namespace {
@@ -112,7 +110,8 @@ QString WinCombinePath(const QString& base, const QString& relative)
             if (part == QLatin1String("."))
                 continue;
             if (part == QLatin1String("..")) {
-                if (!parts.isEmpty())
+                // A drive stays: ".." above the root names the root.
+                if (!parts.isEmpty() && !(parts.size() == 1 && parts.first().endsWith(QLatin1Char(':'))))
                     parts.removeLast();
                 continue;
             }
@@ -218,14 +217,36 @@ QString TPlaylistTool::CombinePath(const QString& base, const QString& relative)
 
 bool TPlaylistTool::IsUrl(const QString& entry)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+://"));
-    return re.match(entry).hasMatch();
+    // A scheme of two or more characters: "C://" is a drive, not an address.
+    const qsizetype colon = entry.indexOf(QLatin1String("://"));
+    if (colon < 2 || !entry.at(0).isLetter() || entry.at(0).unicode() > 127)
+        return false;
+    for (qsizetype i = 1; i < colon; ++i) {
+        const char16_t c = entry.at(i).unicode();
+        if (!(c < 128 && (QChar(c).isLetterOrNumber() || c == '+' || c == '.' || c == '-')))
+            return false;
+    }
+    return true;
 }
+
+namespace {
+
+// An absolute native name with nothing to normalise: it is its own expansion
+// (the common entry of lists written here, worth skipping the full walk).
+bool IsPlainAbsoluteNative(const QString& e)
+{
+    if (e.size() < 2 || e.at(0) != kSlash || e.at(1) == kSlash || e.contains(kBack) || e.contains(QLatin1String("//")))
+        return false;
+    return !e.contains(QLatin1String("/./")) && !e.contains(QLatin1String("/../")) && !e.endsWith(QLatin1String("/."))
+        && !e.endsWith(QLatin1String("/.."));
+}
+
+} // namespace
 
 QString TPlaylistTool::ExpandPlaylistEntry(const QString& folder, const QString& entry)
 {
     // Streams ("http://…") name no file: made into a path they would be lost.
-    if (IsUrl(entry))
+    if (IsUrl(entry) || IsPlainAbsoluteNative(entry))
         return entry;
     if (IsWindowsAbsolute(entry) || IsWindowsPathForm(folder))
         return WinExpand(folder, entry);

@@ -250,8 +250,20 @@ int TPlaylistTool::ReadPLS()
 
 void TPlaylistTool::ExpandEntries()
 {
-    for (QString& e : Entries)
-        e = ExpandPlaylistEntry(Folder, e);
+    // Entries of one folder share its expansion: worked out once per folder part.
+    QHash<QString, QString> folders;
+    for (QString& e : Entries) {
+        if (IsUrl(e) || IsWindowsPathForm(e) || IsWindowsPathForm(Folder)) {
+            e = ExpandPlaylistEntry(Folder, e);
+            continue;
+        }
+        const qsizetype cut = qMax(e.lastIndexOf(QLatin1Char('/')), e.lastIndexOf(QLatin1Char('\\'))) + 1;
+        const QString part = e.left(cut);
+        auto it = folders.find(part);
+        if (it == folders.end())
+            it = folders.insert(part, FolderOfPath(ExpandPlaylistEntry(Folder, part + QStringLiteral("x"))));
+        e = it.value() + e.mid(cut);
+    }
 }
 
 bool TPlaylistTool::resolveOne(const QString& entry, int& trackId)
