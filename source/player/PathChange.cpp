@@ -237,7 +237,11 @@ QString TPathChange::changeLine(const QString& line, bool& changed) const
         changed = true;
         return line.left(m.capturedStart()) + ExpandReplacement(Target, m) + line.mid(m.capturedEnd());
     }
-    const QString result = ReplacePrefix(line);
+    // Blanks in front of a path stay in front of the new one.
+    qsizetype lead = 0;
+    while (lead < line.size() && (line.at(lead) == QLatin1Char(' ') || line.at(lead) == QLatin1Char('\t')))
+        ++lead;
+    const QString result = line.left(lead) + ReplacePrefix(line.mid(lead));
     changed = result != line;
     return result;
 }

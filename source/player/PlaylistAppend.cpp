@@ -77,9 +77,9 @@ void AppendItems(const QString& fileName, const QList<TAppendItem>& items, bool 
     QStringList lines;
     if (mustExist || QFileInfo::exists(fileName))
         lines = ReadAsM3ULines(fileName);
-    const bool extended = IsExtended(lines) || (lines.isEmpty() && TPlaylistTool::UseExtendedM3U());
-    if (lines.isEmpty() && extended)
-        lines << QStringLiteral("#EXTM3U");
+    // A list is extended when it says so; new lists get their header when
+    // they are created.
+    const bool extended = IsExtended(lines);
     // Titles inside the list's folder are written relative to it, whatever
     // the settings say.
     const QString folder = TPlaylistTool::FolderOfPath(QFileInfo(fileName).absoluteFilePath());

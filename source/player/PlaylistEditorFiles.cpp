@@ -91,7 +91,8 @@ void TPlaylistEditor::writeDump(const QString& fileName)
         bytes += char(c.unicode() & 0xFF);
         bytes += char(c.unicode() >> 8);
     }
-    TPlaylistTool::ReplaceFile(fileName, bytes, false);
+    // A state file: renamed whole over the old one, no wait for the disk.
+    TPlaylistTool::ReplaceFile(fileName, bytes, false, false);
 }
 
 bool TPlaylistEditor::readDump(const QString& fileName, QList<RPENodeData>& entries, QList<int>& marks, QString& listName)

@@ -70,7 +70,7 @@ QString OSError(int code) { return GetOSErrorText(code); }
 
 } // namespace
 
-void TPlaylistTool::ReplaceFile(const QString& target, const QByteArray& bytes, bool backup)
+void TPlaylistTool::ReplaceFile(const QString& target, const QByteArray& bytes, bool backup, bool sync)
 {
     const QByteArray targetPath = QFile::encodeName(target);
     struct stat st {};
@@ -107,7 +107,7 @@ void TPlaylistTool::ReplaceFile(const QString& target, const QByteArray& bytes, 
     }
     if (exists)
         ::fchmod(fd, st.st_mode & 07777);
-    if (::fsync(fd) != 0 || ::close(fd) != 0)
+    if ((sync && ::fsync(fd) != 0) || ::close(fd) != 0)
         fail(errno);
     QString backupName;
     if (backup && exists) {

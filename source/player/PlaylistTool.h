@@ -149,7 +149,8 @@ public:
     // Writes bytes to a new file beside target and renames it over target
     // (after moving an existing target to target + ".bak" when asked). Raises
     // EMelomark with the system's reason; then nothing was changed.
-    static void ReplaceFile(const QString& target, const QByteArray& bytes, bool backup);
+    // sync: the data reach the disk before the rename (files of the user).
+    static void ReplaceFile(const QString& target, const QByteArray& bytes, bool backup, bool sync = true);
     // Writes the lines exactly as given (encoding by extension), keeping format.
     static void WritePlaylistLines(const QStringList& lines, const QString& fileName, const TPlaylistTextFormat& format);
     // The path line a writer puts into a list at fileName for an absolute name.
