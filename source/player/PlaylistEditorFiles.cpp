@@ -87,9 +87,13 @@ void TPlaylistEditor::writeDump(const QString& fileName)
     }
     QByteArray bytes("\xFF\xFE");
     bytes.reserve(2 + text.size() * 2);
-    for (QChar c : text) {
-        bytes += char(c.unicode() & 0xFF);
-        bytes += char(c.unicode() >> 8);
+    if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
+        bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    } else {
+        for (QChar c : text) {
+            bytes += char(c.unicode() & 0xFF);
+            bytes += char(c.unicode() >> 8);
+        }
     }
     // A state file: renamed whole over the old one, no wait for the disk.
     TPlaylistTool::ReplaceFile(fileName, bytes, false, false);
