@@ -382,3 +382,86 @@ MMK_CLI_CALL("TPathChange.ChangePlaylistFile", "SOURCE TARGET REGEX FILE", [](co
     o.result((long long)c.ChangeCount);
     o.out(QStringLiteral("ResultText"), c.ResultText());
 });
+
+namespace {
+
+// Library records of titles, as a selection of the library tree carries them.
+QList<const TMP3Item*> Records(const QStringList& a, int from, std::vector<std::unique_ptr<TMP3Item>>& owner)
+{
+    QList<const TMP3Item*> list;
+    for (int i = from; i < a.size(); ++i) {
+        owner.emplace_back(TMP3Item::CreateFromTrackID(int(CliIntArg(a, i, "TRACKID"))));
+        list << owner.back().get();
+    }
+    return list;
+}
+
+void PrintOut(CliOut& o, const QString& written, int artistId, int albumId)
+{
+    o.out(QStringLiteral("WrittenFileName"), written);
+    o.out(QStringLiteral("ArtistID"), Num(artistId));
+    o.out(QStringLiteral("AlbumID"), Num(albumId));
+}
+
+} // namespace
+
+MMK_CLI_CALL("TPlaylistTool.CreatePlaylistFromTrackIds", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
+    PlaylistCli::Library lib;
+    QList<int> ids;
+    for (int i = 1; i < a.size(); ++i)
+        ids << int(CliIntArg(a, i, "TRACKID"));
+    QString written;
+    int artistId = -1, albumId = -1;
+    TPlaylistTool::CreatePlaylistFromTrackIds(Absolute(CliArg(a, 0, "FILE")), ids, written, artistId, albumId);
+    PrintOut(o, written, artistId, albumId);
+});
+MMK_CLI_CALL("TPlaylistTool.CreatePlaylistFromTree", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
+    PlaylistCli::Library lib;
+    std::vector<std::unique_ptr<TMP3Item>> owner;
+    QString written;
+    int artistId = -1, albumId = -1;
+    TPlaylistTool::CreatePlaylistFromTree(Absolute(CliArg(a, 0, "FILE")), Records(a, 1, owner), written, artistId, albumId);
+    PrintOut(o, written, artistId, albumId);
+});
+MMK_CLI_CALL("TPlaylistTool.AppendTreeToPlaylist", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
+    PlaylistCli::Library lib;
+    std::vector<std::unique_ptr<TMP3Item>> owner;
+    QString written;
+    int artistId = -1, albumId = -1;
+    TPlaylistTool::AppendTreeToPlaylist(Absolute(CliArg(a, 0, "FILE")), Records(a, 1, owner), written, artistId, albumId);
+    PrintOut(o, written, artistId, albumId);
+});
+MMK_CLI_CALL("TPlaylistTool.AppendListToPlaylist", "FILE ENTRYFILE…", [](const QStringList& a, CliOut& o) {
+    PlaylistCli::Library lib;
+    QList<RPENodeData> entries;
+    for (int i = 1; i < a.size(); ++i)
+        entries << EntryOf(a.at(i));
+    QString written;
+    int artistId = -1, albumId = -1;
+    TPlaylistTool::AppendListToPlaylist(Absolute(CliArg(a, 0, "FILE")), entries, written, artistId, albumId);
+    PrintOut(o, written, artistId, albumId);
+});
+MMK_CLI_CALL("TPlaylistTool.MarkPlaylistTracks", "TAGID FILE…", [](const QStringList& a, CliOut& o) {
+    PlaylistCli::Library lib;
+    QStringList files;
+    for (int i = 1; i < a.size(); ++i)
+        files << Absolute(a.at(i));
+    int notFound = 0, found = 0;
+    TPlaylistTool::MarkPlaylistTracks(files, int(CliIntArg(a, 0, "TAGID")), {}, notFound, found);
+    o.out(QStringLiteral("NotFoundCount"), Num(notFound));
+    o.out(QStringLiteral("FoundCount"), Num(found));
+});
+MMK_CLI_CALL("TPlaylistTool.ReadPlaylist", "FILE", [](const QStringList& a, CliOut& o) {
+    TPlaylistTool tool(-1, QString(), Absolute(CliArg(a, 0, "FILE")));
+    o.result((long long)tool.Kind);
+    for (int i = 0; i < tool.Entries.size(); ++i)
+        o.row({tool.Entries.at(i), tool.EntryTitles.at(i), Num(tool.EntryDurations.at(i))});
+    if (!tool.ReadError.isEmpty())
+        o.out(QStringLiteral("ReadError"), tool.ReadError);
+});
+MMK_CLI_CALL("TResolvePlaylist.Resolve", "FILE", [](const QStringList& a, CliOut& o) {
+    PlaylistCli::Library lib;
+    TResolvePlaylist r;
+    r.Resolve(Absolute(CliArg(a, 0, "FILE")));
+    PrintResolved(o, r.Items);
+});

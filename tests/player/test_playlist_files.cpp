@@ -174,6 +174,22 @@ TEST(PlaylistFiles, BackupIsTheListsOwnAndReplacedEachTime)
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
+TEST(PlaylistFiles, ABackupThatCannotBeMadeStopsTheSave)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("nobackup"));
+    const QString list = Write(dir + QStringLiteral("/list.m3u"), "old.mp3\r\n");
+    Write(dir + QStringLiteral("/list.m3u.bak/keep.txt"), "a folder in the backup's place");
+    QString written;
+    try {
+        TPlaylistTool::SavePlaylistFile({QStringLiteral("new.mp3")}, list, written, false);
+        ADD_FAILURE() << "saved without a backup";
+    } catch (const EMelomark& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("list.m3u.bak"))) << e.message().toStdString();
+    }
+    EXPECT_EQ(Read(list), QByteArray("old.mp3\r\n"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), (QStringList{"list.m3u", "list.m3u.bak"}));
+}
+
 TEST(PlaylistFiles, BadInputGivesAClearErrorAndChangesNothing)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("bad"));

@@ -119,6 +119,16 @@ TEST_F(LibraryTest, TheCommitRewritesOnlyTheLinesOfTheMovedTitle)
               QStringList{list + QStringLiteral("|0|0")});
     const QString read = Ok({"playlist", "read", list});
     EXPECT_EQ(Rows(read, QStringLiteral("entry")).value(0), QStringLiteral("1|%1|Söng|1|1").arg(target));
+
+    // Renaming committed files under another mask takes the list along.
+    Ok({"settings", "set", "MaskStandard", "%title% (renamed)"});
+    Ok({"call", "TMerge.RenameCommittedFiles", ""});
+    const QString renamed = QFileInfo(target).path() + QStringLiteral("/Söng (renamed).mp3");
+    ASSERT_TRUE(QFileInfo(renamed).isFile());
+    const QList<QByteArray> last = Read(list).split('\n');
+    EXPECT_EQ(last.value(3), QDir(root + QStringLiteral("/lists")).relativeFilePath(renamed).toUtf8());
+    EXPECT_EQ(last.value(8), last.value(3));
+    EXPECT_EQ(last.value(5), QByteArray("/nowhere/x.mp3"));
 }
 
 TEST_F(LibraryTest, TheEditorsDumpIsReadInANewProcess)
