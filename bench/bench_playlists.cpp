@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
@@ -168,20 +169,8 @@ QList<RPENodeData> EditorEntries()
     return list;
 }
 
-void BM_EditorSort10000(benchmark::State& state)
-{
-    const QList<RPENodeData> entries = EditorEntries();
-    for (auto _ : state) {
-        state.PauseTiming();
-        TPlaylistEditor ed(QStringLiteral("bench"), false);
-        ed.DropFromPlaylist(entries, nullptr, TDropMode::Nowhere);
-        ed.ClearSelection();
-        state.ResumeTiming();
-        ed.Sort(TPlaylistEditor::KeyTags, false);
-    }
-}
-
-void BM_EditorRemoveDuplicates10000(benchmark::State& state)
+// Each run on a new editor holding the 10,000 entries (made untimed).
+void EditorRuns(benchmark::State& state, const std::function<void(TPlaylistEditor&)>& op)
 {
     const QList<RPENodeData> entries = EditorEntries();
     int left = 0;
@@ -191,10 +180,20 @@ void BM_EditorRemoveDuplicates10000(benchmark::State& state)
         ed.DropFromPlaylist(entries, nullptr, TDropMode::Nowhere);
         ed.ClearSelection();
         state.ResumeTiming();
-        ed.RemoveDuplicates(TPlaylistEditor::KeyTags, false);
+        op(ed);
         left = ed.Count();
     }
     state.counters["left"] = left;
+}
+
+void BM_EditorSort10000(benchmark::State& state)
+{
+    EditorRuns(state, [](TPlaylistEditor& ed) { ed.Sort(TPlaylistEditor::KeyTags, false); });
+}
+
+void BM_EditorRemoveDuplicates10000(benchmark::State& state)
+{
+    EditorRuns(state, [](TPlaylistEditor& ed) { ed.RemoveDuplicates(TPlaylistEditor::KeyTags, false); });
 }
 
 // The comparisons alone, as a plain sort of the keys.

@@ -176,17 +176,20 @@ void TPathChange::ChangePaths(const QString& table, bool withSource)
     }
 }
 
-void TPathChange::ExecuteLibraryChange()
+TPathChange::TRun::TRun(TPathChange& c) : change(c)
 {
     if (!LibraryWritable())
         throw EMelomark(Tr("Die Bibliothek ist schreibgeschützt."));
-    Cancelled = false;
-    Running = true;
-    ChangeCount = 0;
-    struct Done {
-        bool& running;
-        ~Done() { running = false; }
-    } done{Running};
+    c.Cancelled = false;
+    c.Running = true;
+    c.ChangeCount = 0;
+}
+
+TPathChange::TRun::~TRun() { change.Running = false; }
+
+void TPathChange::ExecuteLibraryChange()
+{
+    TRun run(*this);
     const QString metadata = Tr("Metdaten umbenennen...");
     const struct {
         const char* table;
@@ -272,15 +275,7 @@ void TPathChange::ChangePlaylistFile(const QString& fileName)
 
 void TPathChange::ExecutePlaylistChange(const QStringList& playlists)
 {
-    if (!LibraryWritable())
-        throw EMelomark(Tr("Die Bibliothek ist schreibgeschützt."));
-    Cancelled = false;
-    Running = true;
-    ChangeCount = 0;
-    struct Done {
-        bool& running;
-        ~Done() { running = false; }
-    } done{Running};
+    TRun run(*this);
     status(Tr("Aktualisiere Playlisten..."));
     for (int i = 0; i < playlists.size(); ++i) {
         if (OnProgress)

@@ -62,6 +62,12 @@ public:
     QStringList UpdatePreview(const QStringList& oldPaths) const;
 
 private:
+    // A run from start to end: refused while the library is read-only.
+    struct TRun {
+        explicit TRun(TPathChange& c);
+        ~TRun();
+        TPathChange& change;
+    };
     QString changeLine(const QString& line, bool& changed) const;
     void status(const QString& text) const;
 };

@@ -61,16 +61,9 @@ struct TCommonIds {
     }
 };
 
-struct TAppendItem {
-    QString FileName, Artist, Album, Title;
-    int TrackNumber = 0;
-    double Duration = 0;
-    int ArtistID = -1, AlbumID = -1;
-};
-
 // Appends the items to the list (read when it exists) and writes it when
 // anything was appended.
-void AppendItems(const QString& fileName, const QList<TAppendItem>& items, bool mustExist, QString& written,
+void AppendItems(const QString& fileName, const QList<RPENodeData>& items, bool mustExist, QString& written,
                  int& artistId, int& albumId)
 {
     written = fileName;
@@ -84,7 +77,7 @@ void AppendItems(const QString& fileName, const QList<TAppendItem>& items, bool 
     // the settings say.
     const QString folder = TPlaylistTool::FolderOfPath(QFileInfo(fileName).absoluteFilePath());
     TCommonIds ids;
-    for (const TAppendItem& it : items) {
+    for (const RPENodeData& it : items) {
         ids.Add(it.ArtistID, it.AlbumID);
         QString name = it.FileName;
         if (!folder.isEmpty() && name.startsWith(folder))
@@ -100,9 +93,9 @@ void AppendItems(const QString& fileName, const QList<TAppendItem>& items, bool 
         TPlaylistTool::SavePlaylistFile(lines, fileName, written, true);
 }
 
-TAppendItem ItemOf(const TMP3Item& t)
+RPENodeData ItemOf(const TMP3Item& t)
 {
-    TAppendItem it;
+    RPENodeData it;
     it.FileName = t.FileName;
     it.Artist = t.ArtistName;
     it.Album = t.AlbumName;
@@ -158,7 +151,7 @@ void TPlaylistTool::CreatePlaylistFromTree(const QString& fileName, const QList<
 void TPlaylistTool::AppendTracksToPlaylist(const QString& fileName, const QList<int>& trackIds, QString& written,
                                            int& artistId, int& albumId)
 {
-    QList<TAppendItem> items;
+    QList<RPENodeData> items;
     if (!trackIds.isEmpty()) {
         auto q = CreateQuery(1);
         q->SQL = QStringLiteral(" select    title.trackname, title.duration, title.filename, title.sourcefilename, title.artistid,"
@@ -170,7 +163,7 @@ void TPlaylistTool::AppendTracksToPlaylist(const QString& fileName, const QList<
                              " and album.albumid = title.albumid order by TrackNameCI collate unicode_ci");
         q->Open();
         for (; !q->Eof(); q->Next()) {
-            TAppendItem it;
+            RPENodeData it;
             const QString file = q->FieldByName(QStringLiteral("filename"))->AsString();
             it.FileName = file.isEmpty() ? q->FieldByName(QStringLiteral("sourcefilename"))->AsString() : file;
             it.Title = q->FieldByName(QStringLiteral("trackname"))->AsString();
@@ -189,7 +182,7 @@ void TPlaylistTool::AppendTracksToPlaylist(const QString& fileName, const QList<
 void TPlaylistTool::AppendTreeToPlaylist(const QString& fileName, const QList<const TMP3Item*>& tree, QString& written,
                                          int& artistId, int& albumId)
 {
-    QList<TAppendItem> items;
+    QList<RPENodeData> items;
     for (const TMP3Item* t : tree)
         if (t)
             items << ItemOf(*t);
@@ -199,20 +192,7 @@ void TPlaylistTool::AppendTreeToPlaylist(const QString& fileName, const QList<co
 void TPlaylistTool::AppendListToPlaylist(const QString& fileName, const QList<RPENodeData>& entries, QString& written,
                                          int& artistId, int& albumId)
 {
-    QList<TAppendItem> items;
-    for (const RPENodeData& e : entries) {
-        TAppendItem it;
-        it.FileName = e.FileName;
-        it.Artist = e.Artist;
-        it.Album = e.Album;
-        it.Title = e.Title;
-        it.TrackNumber = e.TrackNumber;
-        it.Duration = e.Duration;
-        it.ArtistID = e.ArtistID;
-        it.AlbumID = e.AlbumID;
-        items << it;
-    }
-    AppendItems(fileName, items, false, written, artistId, albumId);
+    AppendItems(fileName, entries, false, written, artistId, albumId);
 }
 
 void TPlaylistTool::MarkPlaylistTracks(const QStringList& fileNames, int tagId,
@@ -254,11 +234,13 @@ void TPlaylistTool::MarkPlaylistTracks(const QStringList& fileNames, int tagId,
     }
 }
 
-QList<int> TPlaylistTool::GetPlaylistTrackIDs(int dataId)
+namespace {
+
+QList<int> IntColumn(const QString& sql, int value)
 {
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select TrackID from PlaylistInfo where DataID = ? and deleted = 0 order by row_id");
-    q->Params = {dataId};
+    q->SQL = sql;
+    q->Params = {value};
     q->Open();
     QList<int> ids;
     for (; !q->Eof(); q->Next())
@@ -266,14 +248,15 @@ QList<int> TPlaylistTool::GetPlaylistTrackIDs(int dataId)
     return ids;
 }
 
+} // namespace
+
+QList<int> TPlaylistTool::GetPlaylistTrackIDs(int dataId)
+{
+    return IntColumn(QStringLiteral("select TrackID from PlaylistInfo where DataID = ? and deleted = 0 order by row_id"), dataId);
+}
+
 QList<int> TPlaylistTool::GetPlaylistsOfTrack(int trackId)
 {
-    auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select distinct DataID from PlaylistInfo where TrackID = ? and deleted = 0 order by DataID");
-    q->Params = {trackId};
-    q->Open();
-    QList<int> ids;
-    for (; !q->Eof(); q->Next())
-        ids << q->Fields(0)->AsInteger();
-    return ids;
+    return IntColumn(QStringLiteral("select distinct DataID from PlaylistInfo where TrackID = ? and deleted = 0 order by DataID"),
+                     trackId);
 }

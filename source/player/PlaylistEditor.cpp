@@ -193,6 +193,26 @@ PPENode TPlaylistEditor::insertAt(PPENode target, TDropMode mode, PPENode previo
     return insertEntry(target->Row + 1, data);
 }
 
+PPENode TPlaylistEditor::takeEntry(PPENode target, TDropMode mode, PPENode previous, const RPENodeData& data)
+{
+    PPENode n = insertAt(target, mode, previous, data);
+    SetSelected(n, true);
+    SetFocusedNode(n);
+    LastInsertedNode = n;
+    SetChanged(true);
+    return n;
+}
+
+void TPlaylistEditor::appendLoaded(const RPENodeData& data)
+{
+    auto node = std::make_unique<TPENode>();
+    node->Data = data;
+    node->Key = m_nextKey++;
+    node->Row = Count();
+    m_byKey.insert(node->Key, node.get());
+    m_nodes.push_back(std::move(node));
+}
+
 void TPlaylistEditor::removeNode(PPENode node)
 {
     if (!node)
@@ -218,14 +238,19 @@ void TPlaylistEditor::removeNode(PPENode node)
     endRemoveRows();
 }
 
-void TPlaylistEditor::clearEntries()
+void TPlaylistEditor::dropEntries()
 {
-    beginResetModel();
     m_nodes.clear();
     m_byKey.clear();
     CurrentNode = QueuedNext = ScanCursor = LastInsertedNode = nullptr;
     m_focused = m_top = nullptr;
     ShuffleHistory.clear();
+}
+
+void TPlaylistEditor::clearEntries()
+{
+    beginResetModel();
+    dropEntries();
     endResetModel();
 }
 
@@ -448,13 +473,9 @@ PPENode TPlaylistEditor::AddSelectedFromExplorer(const QList<const TMP3Item*>& r
     for (const TMP3Item* t : records) {
         if (!t)
             continue;
-        previous = insertAt(target, mode, previous, recordEntry(*t));
+        previous = takeEntry(target, mode, previous, recordEntry(*t));
         if (!first)
             first = previous;
-        SetSelected(previous, true);
-        SetFocusedNode(previous);
-        LastInsertedNode = previous;
-        SetChanged(true);
     }
     SaveState();
     return first;
@@ -488,13 +509,9 @@ PPENode TPlaylistEditor::AddTracksFromDatabase(const QList<int>& trackIds, PPENo
         t.Genre = q->Fields(8)->AsString();
         t.Year = q->Fields(9)->AsInteger();
         t.TrackNumber = q->Fields(10)->AsInteger();
-        previous = insertAt(target, mode, previous, recordEntry(t));
+        previous = takeEntry(target, mode, previous, recordEntry(t));
         if (!first)
             first = previous;
-        SetSelected(previous, true);
-        SetFocusedNode(previous);
-        LastInsertedNode = previous;
-        SetChanged(true);
     }
     return first;
 }
@@ -505,13 +522,9 @@ PPENode TPlaylistEditor::DropFromPlaylist(const QList<RPENodeData>& entries, PPE
     PPENode first = nullptr, previous = nullptr;
     for (RPENodeData d : entries) {
         d.FromLibrary = true;
-        previous = insertAt(target, mode, previous, d);
+        previous = takeEntry(target, mode, previous, d);
         if (!first)
             first = previous;
-        SetSelected(previous, true);
-        SetFocusedNode(previous);
-        LastInsertedNode = previous;
-        SetChanged(true);
     }
     SaveState();
     return first;

@@ -234,8 +234,14 @@ signals:
 private:
     PPENode insertEntry(int row, const RPENodeData& data);
     PPENode insertAt(PPENode target, TDropMode mode, PPENode previous, const RPENodeData& data);
+    // An entry taken from the library or another editor: selected, focused, changed.
+    PPENode takeEntry(PPENode target, TDropMode mode, PPENode previous, const RPENodeData& data);
+    // Appends while the model is being reset (no row signals).
+    void appendLoaded(const RPENodeData& data);
     void removeNode(PPENode node);
     void clearEntries();
+    // Forgets every entry and every mark (inside a model reset).
+    void dropEntries();
     void renumber(int from = 0);
     void repaint(PPENode node);
     void repaintAll();

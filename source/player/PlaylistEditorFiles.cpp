@@ -173,20 +173,11 @@ void TPlaylistEditor::LoadDump(const QString& fileName)
     QString listName;
     const bool valid = readDump(fileName, entries, marks, listName);
     beginResetModel();
-    m_nodes.clear();
-    m_byKey.clear();
-    CurrentNode = QueuedNext = ScanCursor = LastInsertedNode = nullptr;
-    m_focused = m_top = nullptr;
-    ShuffleHistory.clear();
+    dropEntries();
     if (valid) {
         for (int i = 0; i < entries.size(); ++i) {
-            auto node = std::make_unique<TPENode>();
-            node->Data = entries.at(i);
-            node->Key = m_nextKey++;
-            node->Row = i;
-            PPENode n = node.get();
-            m_byKey.insert(n->Key, n);
-            m_nodes.push_back(std::move(node));
+            appendLoaded(entries.at(i));
+            PPENode n = Last();
             if (marks.at(i) & 1)
                 CurrentNode = n;
             if (marks.at(i) & 2) {
@@ -271,21 +262,13 @@ bool TPlaylistEditor::OpenPlaylist(const QString& fileName, bool keepPosition)
     }
     registerPlaylist(fileName);
     beginResetModel();
-    m_nodes.clear();
-    m_byKey.clear();
-    CurrentNode = QueuedNext = ScanCursor = LastInsertedNode = nullptr;
-    m_focused = m_top = nullptr;
+    dropEntries();
     for (int i = 0; i < tool.Entries.size(); ++i) {
         RPENodeData d;
         d.FileName = tool.Entries.at(i);
         d.DisplayText = tool.EntryTitles.at(i).isEmpty() ? TPlaylistTool::NameOfPath(d.FileName) : tool.EntryTitles.at(i);
         d.Duration = tool.EntryDurations.at(i) / 86400.0;
-        auto node = std::make_unique<TPENode>();
-        node->Data = d;
-        node->Key = m_nextKey++;
-        node->Row = i;
-        m_byKey.insert(node->Key, node.get());
-        m_nodes.push_back(std::move(node));
+        appendLoaded(d);
     }
     endResetModel();
     ScanRetries = 0;

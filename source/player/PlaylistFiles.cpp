@@ -286,42 +286,69 @@ void TPlaylistTool::SavePlaylistFile(const QStringList& lines, const QString& fi
     WritePlaylistLines(out, fileName, TPlaylistTextFormat{});
 }
 
-QStringList TPlaylistTool::M3ULinesToPLS(const QStringList& lines)
+void TPlaylistTool::ParseM3ULines(const QStringList& lines, QStringList& entries, QStringList& titles, QList<int>& seconds)
 {
-    QStringList out{QStringLiteral("[playlist]")};
+    entries.clear();
+    titles.clear();
+    seconds.clear();
+    // Set by an #EXTINF line until its entry comes: a second one is ignored.
+    bool waiting = false;
     QString title;
-    int seconds = 0;
-    bool pending = false;
-    int n = 0;
+    int duration = 0;
     for (const QString& raw : lines) {
         const QString line = raw.trimmed();
         if (line.isEmpty())
             continue;
         if (line.startsWith(QLatin1Char('#'))) {
-            if (!pending && line.left(8).compare(QLatin1String("#EXTINF:"), Qt::CaseInsensitive) == 0) {
+            if (!waiting && line.left(8).compare(QLatin1String("#EXTINF:"), Qt::CaseInsensitive) == 0) {
                 const QString rest = line.mid(8);
                 const int comma = int(rest.indexOf(QLatin1Char(',')));
                 if (comma >= 0) {
                     bool ok = false;
                     const int v = rest.left(comma).trimmed().toInt(&ok);
-                    seconds = ok ? v : 0;
+                    duration = ok ? v : 0;
                     title = rest.mid(comma + 1);
                 }
-                pending = true;
+                waiting = true;
             }
             continue;
         }
-        ++n;
-        out << QStringLiteral("File%1=%2").arg(n).arg(line);
-        if (!title.isEmpty())
-            out << QStringLiteral("Title%1=%2").arg(n).arg(title);
-        if (seconds != 0)
-            out << QStringLiteral("Length%1=%2").arg(n).arg(seconds);
+        if (HasControlChars(line)) {
+            WriteLog("TPlaylistTool", LOG_WARN, QStringLiteral("Playlist entry with control characters skipped"));
+        } else {
+            entries << line;
+            titles << title;
+            seconds << duration;
+        }
         title.clear();
-        seconds = 0;
-        pending = false;
+        duration = 0;
+        waiting = false;
     }
-    out << QStringLiteral("NumberOfEntries=%1").arg(n) << QStringLiteral("Version=2");
+}
+
+bool TPlaylistTool::HasControlChars(const QString& s)
+{
+    for (QChar c : s)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return true;
+    return false;
+}
+
+QStringList TPlaylistTool::M3ULinesToPLS(const QStringList& lines)
+{
+    QStringList entries, titles;
+    QList<int> seconds;
+    ParseM3ULines(lines, entries, titles, seconds);
+    QStringList out{QStringLiteral("[playlist]")};
+    for (int i = 0; i < entries.size(); ++i) {
+        const int n = i + 1;
+        out << QStringLiteral("File%1=%2").arg(n).arg(entries.at(i));
+        if (!titles.at(i).isEmpty())
+            out << QStringLiteral("Title%1=%2").arg(n).arg(titles.at(i));
+        if (seconds.at(i) != 0)
+            out << QStringLiteral("Length%1=%2").arg(n).arg(seconds.at(i));
+    }
+    out << QStringLiteral("NumberOfEntries=%1").arg(entries.size()) << QStringLiteral("Version=2");
     return out;
 }
 

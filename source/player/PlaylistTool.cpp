@@ -28,16 +28,6 @@ QString AbsoluteName(const QString& fileName)
     return QFileInfo(fileName).absoluteFilePath();
 }
 
-// A path with a control character in it is no entry anyone meant: binary
-// data or a broken file.
-bool HasControlChars(const QString& s)
-{
-    for (QChar c : s)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return true;
-    return false;
-}
-
 // The key lines of the first section of that name: lower-cased key -> value
 // (first occurrence wins), and the line each key stands on.
 struct TIniSection {
@@ -95,6 +85,18 @@ QList<int> PlsEntryNumbers(const TIniSection& sec, int n)
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
+}
+
+// The File value of entry k under "File" k, else under "File " k (suffix:
+// the one in use); empty when neither holds one.
+QString PlsEntryValue(const TIniSection& sec, int k, QString& suffix)
+{
+    suffix = QString::number(k);
+    const QString value = sec.Values.value(QStringLiteral("file") + suffix);
+    if (!value.isEmpty())
+        return value;
+    suffix = QStringLiteral(" ") + suffix;
+    return sec.Values.value(QStringLiteral("file") + suffix);
 }
 
 int PlsCount(const TIniSection& sec)
@@ -165,73 +167,44 @@ int TPlaylistTool::ReadPlaylist()
     return kind;
 }
 
+bool TPlaylistTool::readText(QStringList& lines, const char* what)
+{
+    try {
+        ReadPlaylistText(FileName, lines);
+        return true;
+    } catch (const std::exception& e) {
+        ReadError = QString::fromUtf8(e.what());
+        LogException(kSender, QString::fromLatin1(what), &e);
+        lines.clear();
+        return false;
+    }
+}
+
 int TPlaylistTool::ReadM3U()
 {
     QStringList lines;
-    try {
-        LoadPlaylistLines(FileName, lines);
-    } catch (const std::exception& e) {
-        ReadError = QString::fromUtf8(e.what());
-        LogException(kSender, QStringLiteral("Exception in ReadM3U.LoadFromFile"), &e);
-        lines.clear();
-    }
+    readText(lines, "Exception in ReadM3U.LoadFromFile");
+    const QString server = TPlaylistOptions::Current().NASPlaylistServerName;
+    if (!server.isEmpty())
+        for (QString& line : lines)
+            line = AddServerPrefix(line, server);
     while (!lines.isEmpty() && lines.first().trimmed().isEmpty())
         lines.removeFirst();
     const int kind = !lines.isEmpty() && lines.first().toUpper() == QLatin1String("#EXTM3U") ? plkExtendedM3U : plkPlainM3U;
-    bool waiting = false;
-    QString title;
-    int seconds = 0;
-    for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
-        if (line.startsWith(QLatin1Char('#'))) {
-            if (!waiting && line.left(8).compare(QLatin1String("#EXTINF:"), Qt::CaseInsensitive) == 0) {
-                const QString rest = line.mid(8);
-                const int comma = int(rest.indexOf(QLatin1Char(',')));
-                if (comma >= 0) {
-                    bool ok = false;
-                    const int v = rest.left(comma).trimmed().toInt(&ok);
-                    seconds = ok ? v : 0;
-                    title = rest.mid(comma + 1);
-                }
-                waiting = true;
-            }
-            continue;
-        }
-        if (HasControlChars(line)) {
-            WriteLog(kSender, LOG_WARN, QStringLiteral("Entry with control characters skipped in ") + FileName);
-        } else {
-            Entries << line;
-            EntryTitles << title;
-            EntryDurations << seconds;
-        }
-        title.clear();
-        seconds = 0;
-        waiting = false;
-    }
+    ParseM3ULines(lines, Entries, EntryTitles, EntryDurations);
     return kind;
 }
 
 int TPlaylistTool::ReadPLS()
 {
     QStringList lines;
-    try {
-        ReadPlaylistText(FileName, lines);
-    } catch (const std::exception& e) {
-        ReadError = QString::fromUtf8(e.what());
-        LogException(kSender, QStringLiteral("Exception in ReadPLS"), &e);
+    if (!readText(lines, "Exception in ReadPLS"))
         return plkPLS;
-    }
     const QString server = TPlaylistOptions::Current().NASPlaylistServerName;
     const TIniSection sec = ReadIniSection(lines, QStringLiteral("playlist"));
     for (int k : PlsEntryNumbers(sec, PlsCount(sec))) {
-        QString suffix = QString::number(k);
-        QString value = sec.Values.value(QStringLiteral("file") + suffix);
-        if (value.isEmpty()) {
-            suffix = QStringLiteral(" ") + suffix;
-            value = sec.Values.value(QStringLiteral("file") + suffix);
-        }
+        QString suffix;
+        const QString value = PlsEntryValue(sec, k, suffix);
         if (value.isEmpty())
             continue;
         if (HasControlChars(value)) {
@@ -503,12 +476,8 @@ bool TPlaylistTool::UpdatePLS()
                 appended << line;
         };
         for (int k : PlsEntryNumbers(sec, PlsCount(sec))) {
-            QString suffix = QString::number(k);
-            QString value = sec.Values.value(QStringLiteral("file") + suffix);
-            if (value.isEmpty()) {
-                suffix = QStringLiteral(" ") + suffix;
-                value = sec.Values.value(QStringLiteral("file") + suffix);
-            }
+            QString suffix;
+            const QString value = PlsEntryValue(sec, k, suffix);
             if (value.isEmpty())
                 continue;
             const int a = index.value(ExpandPlaylistEntry(Folder, AddServerPrefix(value, o.NASPlaylistServerName)).toUpper(), -1);

@@ -165,6 +165,11 @@ public:
     // The PLS lines ("[playlist]", FileN, TitleN, LengthN, NumberOfEntries,
     // Version) of M3U lines.
     static QStringList M3ULinesToPLS(const QStringList& lines);
+    // The entries of M3U lines (trimmed; comments and blank lines left out)
+    // with the title and seconds of the #EXTINF line before each; entries
+    // with control characters are skipped.
+    static void ParseM3ULines(const QStringList& lines, QStringList& entries, QStringList& titles, QList<int>& seconds);
+    static bool HasControlChars(const QString& s);
 
     // ---- Class operations: path algebra (PlaylistPaths.cpp) ------------------
     // Streams ("http://…") stay as they are.
@@ -218,4 +223,6 @@ private:
     QStringList m_plsSuffix;
     TMerge* m_engine = nullptr;
     bool resolveOne(const QString& entry, int& trackId);
+    // The file's lines as stored; false (and ReadError) when it cannot be read.
+    bool readText(QStringList& lines, const char* what);
 };

@@ -32,11 +32,39 @@ QString Absolute(const QString& p)
     return p.isEmpty() || TPlaylistTool::IsWindowsPathForm(p) ? p : QFileInfo(p).absoluteFilePath();
 }
 
-void PrintWritten(CliOut& o, const QString& written, int artistId, int albumId)
+// What the create and append operations give back.
+struct TWritten {
+    QString File;
+    int ArtistID = -1;
+    int AlbumID = -1;
+    // As a command prints it, and as a call prints its out-parameters.
+    void Rows(CliOut& o) const
+    {
+        o.row({QStringLiteral("written"), File});
+        o.row({QStringLiteral("artistid"), Num(ArtistID)});
+        o.row({QStringLiteral("albumid"), Num(AlbumID)});
+    }
+    void Outs(CliOut& o) const
+    {
+        o.out(QStringLiteral("WrittenFileName"), File);
+        o.out(QStringLiteral("ArtistID"), Num(ArtistID));
+        o.out(QStringLiteral("AlbumID"), Num(AlbumID));
+    }
+};
+
+QList<int> TrackIds(const QStringList& a, int from)
 {
-    o.row({QStringLiteral("written"), written});
-    o.row({QStringLiteral("artistid"), Num(artistId)});
-    o.row({QStringLiteral("albumid"), Num(albumId)});
+    QList<int> ids;
+    for (int i = from; i < a.size(); ++i)
+        ids << int(CliIntArg(a, i, "TRACKID"));
+    return ids;
+}
+
+TWritten CreateFromIds(const QStringList& a)
+{
+    TWritten w;
+    TPlaylistTool::CreatePlaylistFromTrackIds(Absolute(CliArg(a, 0, "FILE")), TrackIds(a, 1), w.File, w.ArtistID, w.AlbumID);
+    return w;
 }
 
 // An entry for AppendListToPlaylist: the library's values of a known file.
@@ -71,6 +99,17 @@ void PrintResolved(CliOut& o, const TResolvedPlaylist& items)
         o.row({QStringLiteral("item"), Num(i + 1), Num(it->MatchState), it->EntryFileName, it->ResolvedFileName,
                it->Artist, it->Album, it->Title, B(it->FileExists)});
     }
+}
+
+// An unresolved item of the names given (artist, album, title).
+TResolvedPlaylistItem* NamedItem(TResolvedPlaylist& items, const QStringList& a)
+{
+    TResolvedPlaylistItem* it = items.Add();
+    it->Artist = a.value(0);
+    it->Album = a.value(1);
+    it->Title = a.value(2);
+    it->MatchState = -1;
+    return it;
 }
 
 } // namespace
@@ -120,24 +159,17 @@ MMK_CLI_COMMAND("playlist append", "FILE ENTRY… (a track id or a file)", [](co
     }
     if (!ids.isEmpty() && !entries.isEmpty())
         throw CliError(QStringLiteral("give track ids or files, not both"), 2);
-    QString written;
-    int artistId = -1, albumId = -1;
+    TWritten w;
     if (!ids.isEmpty())
-        TPlaylistTool::AppendTracksToPlaylist(file, ids, written, artistId, albumId);
+        TPlaylistTool::AppendTracksToPlaylist(file, ids, w.File, w.ArtistID, w.AlbumID);
     else
-        TPlaylistTool::AppendListToPlaylist(file, entries, written, artistId, albumId);
-    PrintWritten(o, written, artistId, albumId);
+        TPlaylistTool::AppendListToPlaylist(file, entries, w.File, w.ArtistID, w.AlbumID);
+    w.Rows(o);
 });
 
 MMK_CLI_COMMAND("playlist create", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
-    QList<int> ids;
-    for (int i = 1; i < a.size(); ++i)
-        ids << int(CliIntArg(a, i, "TRACKID"));
-    QString written;
-    int artistId = -1, albumId = -1;
-    TPlaylistTool::CreatePlaylistFromTrackIds(Absolute(CliArg(a, 0, "FILE")), ids, written, artistId, albumId);
-    PrintWritten(o, written, artistId, albumId);
+    CreateFromIds(a).Rows(o);
 });
 
 MMK_CLI_COMMAND("playlist register", "FILE", [](const QStringList& a, CliOut& o) {
@@ -310,15 +342,9 @@ MMK_CLI_CALL("TPlaylistTool.M3ULinesToPLS", "LINE…", [](const QStringList& a, 
 });
 MMK_CLI_CALL("TPlaylistTool.AppendTracksToPlaylist", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
-    QList<int> ids;
-    for (int i = 1; i < a.size(); ++i)
-        ids << int(CliIntArg(a, i, "TRACKID"));
-    QString written;
-    int artistId = -1, albumId = -1;
-    TPlaylistTool::AppendTracksToPlaylist(Absolute(CliArg(a, 0, "FILE")), ids, written, artistId, albumId);
-    o.out(QStringLiteral("WrittenFileName"), written);
-    o.out(QStringLiteral("ArtistID"), Num(artistId));
-    o.out(QStringLiteral("AlbumID"), Num(albumId));
+    TWritten w;
+    TPlaylistTool::AppendTracksToPlaylist(Absolute(CliArg(a, 0, "FILE")), TrackIds(a, 1), w.File, w.ArtistID, w.AlbumID);
+    w.Outs(o);
 });
 MMK_CLI_CALL("TPlaylistTool.GetPlaylistTrackIDs", "DATAID", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
@@ -333,22 +359,13 @@ MMK_CLI_CALL("TPlaylistTool.GetPlaylistsOfTrack", "TRACKID", [](const QStringLis
 MMK_CLI_CALL("TResolvePlaylist.RematchItem", "ARTIST ALBUM TITLE", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     TResolvedPlaylist items;
-    TResolvedPlaylistItem* it = items.Add();
-    it->Artist = a.value(0);
-    it->Album = a.value(1);
-    it->Title = a.value(2);
-    TResolvePlaylist::RematchItem(*it);
+    TResolvePlaylist::RematchItem(*NamedItem(items, a));
     PrintResolved(o, items);
 });
 MMK_CLI_CALL("TResolvePlaylist.MatchWithWildcards", "ARTIST ALBUM TITLE", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     TResolvedPlaylist items;
-    TResolvedPlaylistItem* it = items.Add();
-    it->Artist = a.value(0);
-    it->Album = a.value(1);
-    it->Title = a.value(2);
-    it->MatchState = -1;
-    TResolvePlaylist::MatchWithWildcards(*it);
+    TResolvePlaylist::MatchWithWildcards(*NamedItem(items, a));
     PrintResolved(o, items);
 });
 MMK_CLI_CALL("TPathChange.ReplacePrefix", "SOURCE TARGET PATH", [](const QStringList& a, CliOut& o) {
@@ -396,50 +413,34 @@ QList<const TMP3Item*> Records(const QStringList& a, int from, std::vector<std::
     return list;
 }
 
-void PrintOut(CliOut& o, const QString& written, int artistId, int albumId)
-{
-    o.out(QStringLiteral("WrittenFileName"), written);
-    o.out(QStringLiteral("ArtistID"), Num(artistId));
-    o.out(QStringLiteral("AlbumID"), Num(albumId));
-}
-
 } // namespace
 
 MMK_CLI_CALL("TPlaylistTool.CreatePlaylistFromTrackIds", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
-    QList<int> ids;
-    for (int i = 1; i < a.size(); ++i)
-        ids << int(CliIntArg(a, i, "TRACKID"));
-    QString written;
-    int artistId = -1, albumId = -1;
-    TPlaylistTool::CreatePlaylistFromTrackIds(Absolute(CliArg(a, 0, "FILE")), ids, written, artistId, albumId);
-    PrintOut(o, written, artistId, albumId);
+    CreateFromIds(a).Outs(o);
 });
 MMK_CLI_CALL("TPlaylistTool.CreatePlaylistFromTree", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     std::vector<std::unique_ptr<TMP3Item>> owner;
-    QString written;
-    int artistId = -1, albumId = -1;
-    TPlaylistTool::CreatePlaylistFromTree(Absolute(CliArg(a, 0, "FILE")), Records(a, 1, owner), written, artistId, albumId);
-    PrintOut(o, written, artistId, albumId);
+    TWritten w;
+    TPlaylistTool::CreatePlaylistFromTree(Absolute(CliArg(a, 0, "FILE")), Records(a, 1, owner), w.File, w.ArtistID, w.AlbumID);
+    w.Outs(o);
 });
 MMK_CLI_CALL("TPlaylistTool.AppendTreeToPlaylist", "FILE TRACKID…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     std::vector<std::unique_ptr<TMP3Item>> owner;
-    QString written;
-    int artistId = -1, albumId = -1;
-    TPlaylistTool::AppendTreeToPlaylist(Absolute(CliArg(a, 0, "FILE")), Records(a, 1, owner), written, artistId, albumId);
-    PrintOut(o, written, artistId, albumId);
+    TWritten w;
+    TPlaylistTool::AppendTreeToPlaylist(Absolute(CliArg(a, 0, "FILE")), Records(a, 1, owner), w.File, w.ArtistID, w.AlbumID);
+    w.Outs(o);
 });
 MMK_CLI_CALL("TPlaylistTool.AppendListToPlaylist", "FILE ENTRYFILE…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
     QList<RPENodeData> entries;
     for (int i = 1; i < a.size(); ++i)
         entries << EntryOf(a.at(i));
-    QString written;
-    int artistId = -1, albumId = -1;
-    TPlaylistTool::AppendListToPlaylist(Absolute(CliArg(a, 0, "FILE")), entries, written, artistId, albumId);
-    PrintOut(o, written, artistId, albumId);
+    TWritten w;
+    TPlaylistTool::AppendListToPlaylist(Absolute(CliArg(a, 0, "FILE")), entries, w.File, w.ArtistID, w.AlbumID);
+    w.Outs(o);
 });
 MMK_CLI_CALL("TPlaylistTool.MarkPlaylistTracks", "TAGID FILE…", [](const QStringList& a, CliOut& o) {
     PlaylistCli::Library lib;
