@@ -8,6 +8,7 @@
 #include "database/ui/DatabaseWindowHooks.h"
 #include "import/MergeServices.h"
 #include "mainwindow/ui/MainForm.h"
+#include "player/PlaylistServices.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     InstallSpectrumPainter();
     InstallDatabaseWindowHooks();
     InstallMergeServices();
+    InstallPlaylistServices();
     SetMainFormFactory([] { return new TMainForm(); });
     StartUpHooks().RunMessageLoop = [] {
         // The splash window is the first window and lives for the whole run.

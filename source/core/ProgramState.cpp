@@ -60,6 +60,14 @@ void ResetApplicationTerminating()
     g_terminating = false;
 }
 
+namespace {
+std::atomic<bool> g_libraryReadOnly{false};
+}
+
+bool LibraryReadOnlyMode() { return g_libraryReadOnly; }
+
+void SetLibraryReadOnlyMode(bool on) { g_libraryReadOnly = on; }
+
 bool IsJobRunning()
 {
     return g_jobRunning;

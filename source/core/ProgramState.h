@@ -25,6 +25,12 @@ void TerminateApplication();
 // Clears the terminate request again (tests and start-up only).
 void ResetApplicationTerminating();
 
+// The user's read-only mode of the library (off at start, switched by the
+// main window after a password): while it is on, nothing that changes stored
+// data runs.
+bool LibraryReadOnlyMode();
+void SetLibraryReadOnlyMode(bool on);
+
 bool IsJobRunning();
 // Sets the job-running flag, then applies the keep-awake state through the
 // handler set with SetThreadExecutionStateHandler (none: nothing more happens).

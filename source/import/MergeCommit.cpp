@@ -177,7 +177,7 @@ void TMerge::CommitPreview()
             }
             status(QCoreApplication::translate("TMerge", "Prüfe Playlisten..."));
             if (!AbortFlag)
-                Guarded(QStringLiteral("Commit-Error CheckChangedPlaylists"), [&] { MarkChangedPlaylists(-2); });
+                Guarded(QStringLiteral("Commit-Error CheckChangedPlaylists"), [&] { MarkChangedPlaylists(-1); });
             commitDurable();
             TSettings* s = CommitSettings();
             const bool noFolderInfo = s && s->NoFolderInfo;

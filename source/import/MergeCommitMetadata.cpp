@@ -3,6 +3,7 @@
 // imported next to an album, and the removal of deleted metadata rows with
 // their files.
 #include "import/MergeCommitRun.h"
+#include "import/PlaylistRewrite.h"
 
 #include "core/FastMD5.h"
 #include "core/FolderCleanup.h"
@@ -164,6 +165,20 @@ void TMerge::CommitMetadata()
         }
     };
 
+    // A play list is written anew with the names its titles get; once it is
+    // placed, a committed or given-up source goes.
+    auto rewritePlaylist = [&](TMP3UniDACQuery& row, const QString& source, QString& target, bool hasCommitted) {
+        IPlaylistRewriter* rewriter = PlaylistRewriter();
+        if (!rewriter || !IsPlaylistFile(source))
+            return false;
+        const int dataId = Int(row, "DataID");
+        if (!rewriter->Rewrite(*this, dataId, source, target, dataId != 1, false))
+            return false;
+        if ((hasCommitted || DeleteSourceFiles) && target != source)
+            queued << source;
+        return true;
+    };
+
     // 3. Album files.
     QString sql = QStringLiteral(
         " select MetaData.*,    folders.foldername, folders.useGenre, folders.folderid, folders.includeartist, "
@@ -262,6 +277,8 @@ void TMerge::CommitMetadata()
                 MakeFolders(FolderOf(target));
                 rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
             }
+            if (rewritePlaylist(*albums, source, target, hasCommitted && !shared))
+                rowDone = true;
             finishRow(rowId, source, target, rowDone, hasCommitted, shared);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("CommitMetadata"), &e);
@@ -332,6 +349,8 @@ void TMerge::CommitMetadata()
                 rowDone = identical;
             }
             const bool shared = MetadataUsers(source) > 1;
+            if (rewritePlaylist(*others, source, target, hasCommitted && !shared))
+                rowDone = true;
             finishRow(rowId, source, target, rowDone, hasCommitted && !shared, shared);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("CommitMetadata"), &e);

@@ -7,6 +7,7 @@
 #include "core/Logging.h"
 #include "database/Connection.h"
 #include "database/FilenameCache.h"
+#include "import/PlaylistRewrite.h"
 #include "database/NameForms.h"
 #include "database/Query.h"
 #include "database/TagSupport.h"
@@ -244,8 +245,8 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
     } cleanup{*this};
     QElapsedTimer clock;
 
-    // Play lists: the paths they list follow their titles once the play-list
-    // tool exists; until then the lists are left as they are.
+    // Play lists first: they are written with the names their committed
+    // titles get (when a playlist tool is installed).
     {
         auto pl = CreateQuery(1);
         pl->SQL = QStringLiteral(" select    distinct DataID  from    PlaylistInfo  where   deleted = 0 and   TrackID in "
@@ -256,7 +257,24 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
             std::shared_ptr<TFilenameCache> cache;
             CacheFilenames(cache, true, false, true, 0, 100, -1);
             FilenameCache = cache;
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("%1 play list(s) keep their paths").arg(pl->RecordCount()));
+            if (IPlaylistRewriter* rewriter = PlaylistRewriter()) {
+                int index = 0;
+                for (; !pl->Eof(); pl->Next(), ++index) {
+                    ReportProgress(*this, clock, index, pl->RecordCount());
+                    const int dataId = pl->Fields(0)->AsInteger();
+                    auto md = CreateQuery(1);
+                    md->SQL = QStringLiteral("select filename, sourcefilename from metadata where DataID = %1").arg(dataId);
+                    md->Open();
+                    if (md->Eof())
+                        continue;
+                    QString file = md->Fields(0)->AsString();
+                    if (file.isEmpty())
+                        file = md->Fields(1)->AsString();
+                    QString written = file;
+                    if (!rewriter->Rewrite(*this, dataId, file, written, true, true))
+                        WriteLog(kSender, LOG_WARN, QStringLiteral("Play list not rewritten: ") + file);
+                }
+            }
         }
     }
 

@@ -21,18 +21,14 @@
 #include <QScreen>
 #include <QWindow>
 
-namespace {
-bool g_readOnlyMode = false;
-}
-
 void TRootForm::SetReadOnlyMode(bool on)
 {
-    g_readOnlyMode = on;
+    SetLibraryReadOnlyMode(on);
 }
 
 bool TRootForm::ReadOnlyMode()
 {
-    return g_readOnlyMode;
+    return LibraryReadOnlyMode();
 }
 
 TRootForm::TRootForm(QWidget* parent, const QString& name) : QDialog(parent)
