@@ -7,6 +7,7 @@
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
 #include "tags/TagSettings.h"
+#include "tags/TagText.h"
 
 #include <taglib/id3v1genres.h>
 
@@ -30,7 +31,7 @@ const QStringList& TagLibGenres()
     static const QStringList names = [] {
         QStringList l;
         for (int i = 0; i <= 147; ++i)
-            l << QString::fromStdWString(TagLib::ID3v1::genre(i).toWString());
+            l << tagtext::FromTag(TagLib::ID3v1::genre(i));
         return l;
     }();
     return names;
@@ -301,6 +302,7 @@ void TID3AccessAG3::ResetTagValues()
     Year = 0;
     OrigYear = -1;
     TrackGain = AlbumGain = -100;
+    ForgetReadArtist();
 }
 
 // ---- opening --------------------------------------------------------------------------------
@@ -489,6 +491,7 @@ void TID3AccessAG3::ReadMP3()
         if (!tpe1.trimmed().isEmpty())
             Artist = tpe1.trimmed();
         SplitArtists(tpe1, Album, AlbumArtist, MoreArtistsAttributes, MoreArtists, Artist);
+        KeepReadArtist(tpe1);
 
         MoreArtistsStorage.clear();
         Comment.clear();
@@ -577,10 +580,12 @@ void TID3AccessAG3::ReadWMA()
     try {
         AlbumArtist = e->WMAGetUserItemW(QStringLiteral("WM/AlbumArtist"));
         Artist = e->WMAGetUserItemW(QStringLiteral("WM/Author"));
+        const QString artistText = Artist;
         SetAlbum(e->WMAGetUserItemW(QStringLiteral("WM/AlbumTitle")).trimmed());
         Lyrics = e->WMAGetUserItemW(QStringLiteral("WM/Lyrics")).trimmed();
         Compilation = e->WMAGetUserItemW(QStringLiteral("ITUNESCOMPILATION")) == QLatin1String("1");
         SplitArtists(Artist, Album, AlbumArtist, MoreArtistsAttributes, MoreArtists, Artist);
+        KeepReadArtist(artistText);
         SetTitle(e->WMAGetUserItemW(QStringLiteral("WM/Title")).trimmed());
         int sdb = 0;
         if (!TagStrToInt(e->WMAGetUserItemW(QStringLiteral("SDB/Rating")), sdb))
@@ -647,9 +652,11 @@ void TID3AccessAG3::ReadOGG()
     TAudioGenie3* e = GetAudioGenie();
     try {
         Artist = AlbumArtist = e->OGGGetArtistW();
+        const QString artistText = Artist;
         SetAlbum(e->OGGGetAlbumW().trimmed());
         SetTitle(e->OGGGetTitleW().trimmed());
         SplitArtists(Artist, Album, QString(), MoreArtistsAttributes, MoreArtists, Artist);
+        KeepReadArtist(artistText);
         AlbumArtist = Artist;
         int r = 0;
         if (TagStrToInt(e->OGGGetUserItemW(QStringLiteral("RATING")), r))
@@ -698,10 +705,12 @@ void TID3AccessAG3::ReadFLAC()
         Lyrics = e->FLACGetUserItemW(QStringLiteral("LYRICS"));
         AlbumArtist = e->FLACGetUserItemW(QStringLiteral("ARTIST"));
         Artist = AlbumArtist;
+        const QString artistText = Artist;
         const QString albumArtist = e->FLACGetUserItemW(QStringLiteral("ALBUMARTIST"));
         if (!albumArtist.isEmpty())
             AlbumArtist = albumArtist;
         SplitArtists(Artist, Album, QString(), MoreArtistsAttributes, MoreArtists, Artist);
+        KeepReadArtist(artistText);
         // A rating above 5 is on the 0..100 scale, else it counts stars.
         const QString ratingText = e->FLACGetUserItemW(QStringLiteral("RATING")).trimmed();
         double x = 0;
@@ -758,8 +767,11 @@ void TID3AccessAG3::ReadAUDIO()
         GenreID = GenreIDOf(Genre);
         SetFileSize(e->AUDIOGetFileSizeW());
         Year = GetYearFromDate(e->AUDIOGetYearW());
-        if (FileFormat != TAG_FORMAT_MP4)
+        if (FileFormat != TAG_FORMAT_MP4) {
+            const QString artistText = Artist;
             SplitArtists(Artist, Album, QString(), MoreArtistsAttributes, MoreArtists, Artist);
+            KeepReadArtist(artistText);
+        }
         if (FileFormat == TAG_FORMAT_WAV || FileFormat == TAG_FORMAT_WAVPACK)
             ReadWavInfo();
         else if (FileFormat == TAG_FORMAT_MP4)
@@ -823,7 +835,9 @@ void TID3AccessAG3::ReadMP4Atoms()
     Comment = RemoveMeloMKBlock(e->MP4GetTextFrameW(c + QStringLiteral("cmt")));
     int bpm = 0;
     SetBPM(TagStrToInt(e->MP4GetTextFrameW(QStringLiteral("tmpo")), bpm) ? bpm : 0);
+    const QString artistText = Artist;
     SplitArtists(Artist, Album, AlbumArtist, MoreArtistsAttributes, MoreArtists, Artist);
+    KeepReadArtist(artistText);
     const QString disk = e->MP4GetTextFrameW(QStringLiteral("disk"));
     DiscNumber = ParseDiscNumber(disk);
     DiscCount = ParseDiscCount(disk, false);

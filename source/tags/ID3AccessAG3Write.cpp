@@ -90,6 +90,11 @@ bool StartsWithAny(const QString& s, std::initializer_list<const char*> prefixes
 
 QString TID3AccessAG3::ArtistText(const QString& defaultSeparator, bool withAttributes, bool generic) const
 {
+    // The artist item as read, several values included, while the caller
+    // left the artists as they were.
+    const QString unchanged = UnchangedArtistText();
+    if (!unchanged.isNull())
+        return unchanged;
     QStringList names = CommaTextToLines(MoreArtists);
     for (QString& n : names)
         n = UnquoteString(n);
@@ -297,7 +302,11 @@ bool TID3AccessAG3::ReSave()
         TagLib::ID3v2::Tag* tag = file->ID3v2Tag(true);
         const int major = file->hasID3v2Tag() && tag->header() ? int(tag->header()->majorVersion()) : (ID3V2Format == 3 ? 4 : 3);
         const TagLib::String::Type encoding = Id3Encoding(ID3V2Encoding);
+        // A frame that holds its value already is left as it is, so that a
+        // field the caller did not change keeps its values.
         auto setText = [&](const char* id, const QString& value) {
+            if (FrameText(tag, id) == value)
+                return;
             tag->removeFrames(id);
             if (value.isEmpty())
                 return;
@@ -306,6 +315,8 @@ bool TID3AccessAG3::ReSave()
             tag->addFrame(f);
         };
         auto setUserText = [&](const QString& description, const QString& value) {
+            if (UnchangedUserText(tag, description, value))
+                return;
             for (auto* f : Frames(tag->frameListMap()["TXXX"])) {
                 auto* u = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(f);
                 if (u && Q(u->description()).compare(description, Qt::CaseInsensitive) == 0)

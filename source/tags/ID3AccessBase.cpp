@@ -670,3 +670,22 @@ void TID3AccessBase::SetUserTrackFormat(bool on)
     if (on)
         IncludeTrackCount = false;
 }
+
+void TID3AccessBase::KeepReadArtist(const QString& text)
+{
+    m_readArtist = {text, Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption};
+}
+
+void TID3AccessBase::ForgetReadArtist()
+{
+    m_readArtist = {};
+}
+
+QString TID3AccessBase::UnchangedArtistText() const
+{
+    const TReadArtist& r = m_readArtist;
+    if (r.Text.isEmpty() || r.Artist != Artist || r.MoreArtists != MoreArtists || r.Attributes != MoreArtistsAttributes
+        || r.Caption != MoreArtistsCaption)
+        return QString();
+    return r.Text;
+}

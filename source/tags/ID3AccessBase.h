@@ -235,6 +235,22 @@ protected:
     // Stores a text and marks Modified when it differs (case-sensitive).
     void AssignText(QString& field, const QString& value);
     void AssignInt(int& field, int value);
+
+    // What reading made of the artist item: its text (several values joined)
+    // and the split of it into Artist and the additional artists. While the
+    // split stays as read, a write gives the item that text again, so that
+    // an item of several values is left as it is.
+    void KeepReadArtist(const QString& text);
+    void ForgetReadArtist();
+    // The text read, while Artist, MoreArtists, MoreArtistsAttributes and
+    // MoreArtistsCaption are as read; a null text otherwise (and when the
+    // item was empty), and the writer builds the text from the values.
+    QString UnchangedArtistText() const;
+
+private:
+    struct TReadArtist {
+        QString Text, Artist, MoreArtists, Attributes, Caption;
+    } m_readArtist;
 };
 
 // Shared by the facade and the back ends: enter and leave TagLock through the

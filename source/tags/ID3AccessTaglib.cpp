@@ -236,6 +236,7 @@ void TID3AccessTaglib::ResetValues()
     MBArtistID.clear();
     MBAlbumID.clear();
     AcoustID.clear();
+    ForgetReadArtist();
 }
 
 // ---- opening and reading ----------------------------------------------------------------
@@ -402,7 +403,9 @@ void TID3AccessTaglib::SetFileName(const QString& fileName)
 
     ReadAudioProperties();
 
+    const QString artistText = Artist;
     SplitArtists(Artist, Album, AlbumArtist, MoreArtistsAttributes, MoreArtists, Artist);
+    KeepReadArtist(artistText);
 
     if (TTaglibBase* fo = GetFormatObject()) {
         Compilation = fo->GetCompilation();
@@ -537,7 +540,13 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
     bool success = false;
     try {
         const TTagSettings& settings = TagSettings();
-        taglib_tag_set_artist(TagHandle, Artist.toUtf8());
+        // Every call below leaves an item alone that holds its value already:
+        // a field the caller did not change stays as it was.
+        TTaglibBase* fo = GetFormatObject();
+        QString artist = UnchangedArtistText();
+        if (artist.isNull())
+            artist = fo ? fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption) : Artist;
+        taglib_tag_set_artist(TagHandle, artist.toUtf8());
         taglib_tag_set_album(TagHandle, Album.toUtf8());
         taglib_tag_set_album_artist(TagHandle, AlbumArtist.toUtf8());
         taglib_tag_set_title(TagHandle, Title.toUtf8());
@@ -549,11 +558,15 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
         if (DiscCount < DiscNumber)
             DiscCount = DiscNumber;
 
-        if (TTaglibBase* fo = GetFormatObject()) {
-            taglib_tag_set_artist(TagHandle, fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption).toUtf8());
-            fo->SetCompilation(Compilation);
-            fo->SetTrack(TrackCount, TrackNumber);
-            if (fo->GetDiscCount() != DiscCount || fo->GetDiscNumber() != DiscNumber)
+        if (fo) {
+            if (fo->GetCompilation() != Compilation)
+                fo->SetCompilation(Compilation);
+            if (fo->GetTrackNumber() != TrackNumber || fo->GetTrackCount() != TrackCount)
+                fo->SetTrack(TrackCount, TrackNumber);
+            // Reading makes up a disc number where the file has none (and
+            // raises the count to it): what was read counts as unchanged.
+            if ((fo->GetDiscCount() != DiscCount || fo->GetDiscNumber() != DiscNumber)
+                && (DiscNumber != ReadDiscNumber || DiscCount != ReadDiscCount))
                 fo->SetDisc(DiscCount, DiscNumber);
             const int r = Rating < 0 ? 0 : Rating;
             if (r != fo->GetRating())

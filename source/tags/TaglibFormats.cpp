@@ -277,13 +277,11 @@ bool TTaglibKeyed::RemoveGainTags()
 TTaglibAPE::TTaglibAPE(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
     : TTaglibKeyed(type, fileName, tag, file, ApeKeys())
 {
-    ArtistSeparator = QStringLiteral(";");
 }
 
 TTaglibWAV::TTaglibWAV(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
     : TTaglibKeyed(type, fileName, tag, file, WavKeys())
 {
-    ArtistSeparator = QStringLiteral(";");
 }
 
 // ---- Ogg and FLAC -------------------------------------------------------------------------
@@ -408,7 +406,6 @@ int FlacRatingFromText(const QString& text)
 TTaglibMP4::TTaglibMP4(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
     : TTaglibKeyed(type, fileName, tag, file, Mp4Keys())
 {
-    ArtistSeparator = QStringLiteral("/");
 }
 
 int TTaglibMP4::GetDiscNumber()
@@ -473,7 +470,6 @@ bool TTaglibMP4::RemoveGainTags()
 TTaglibASF::TTaglibASF(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
     : TTaglibKeyed(type, fileName, tag, file, AsfKeys())
 {
-    ArtistSeparator = QStringLiteral("\\\\");
 }
 
 int AsfRatingFromValues(int w, int s)

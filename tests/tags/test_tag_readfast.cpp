@@ -39,7 +39,7 @@ Common CombinedTag(const QString& file)
     TagLib::FileRef ref(name.constData());
     if (ref.isNull() || !ref.tag())
         return c;
-    auto q = [](const TagLib::String& s) { return QString::fromStdWString(s.toWString()); };
+    auto q = [](const TagLib::String& s) { return QString::fromUtf8(s.toCString(true)); };
     c.title = q(ref.tag()->title());
     c.artist = q(ref.tag()->artist());
     c.album = q(ref.tag()->album());
