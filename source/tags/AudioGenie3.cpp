@@ -343,7 +343,9 @@ int TAudioGenie3::AnalyzeByPath(const QString& fileName)
 {
     const QFileInfo fi(fileName);
     if (!fi.isFile()) {
-        SetError(kErrNoFile, QStringLiteral("File not found"));
+        // A FIFO or a device is never opened: reading one could wait forever.
+        const QString why = TagFileRefusal(fileName);
+        SetError(kErrNoFile, why.isEmpty() ? QStringLiteral("File not found") : why);
         return 0;
     }
     if (fi.size() == 0) {

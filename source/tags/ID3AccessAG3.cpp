@@ -212,8 +212,13 @@ bool TID3AccessAG3::IsLibraryVersionOK()
 
 QString TID3AccessAG3::GetLastErrorText()
 {
-    return GetAudioGenie()->AUDIOGetLastErrorTextW() + QStringLiteral(" (Error-Code: ")
-        + QString::number(GetAudioGenie()->AUDIOGetLastErrorNumberW()) + QLatin1Char(')');
+    if (!m_refusal.isEmpty())
+        return m_refusal;
+    const QString text = GetAudioGenie()->AUDIOGetLastErrorTextW();
+    const int number = GetAudioGenie()->AUDIOGetLastErrorNumberW();
+    if (text.isEmpty() && number == 0)
+        return QString();
+    return text + QStringLiteral(" (Error-Code: ") + QString::number(number) + QLatin1Char(')');
 }
 
 void TID3AccessAG3::SetID3V2Format(int format)
@@ -327,6 +332,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
     Valid = false;
     TagKind = AG3_KIND_NONE;
     SetActive(false);
+    m_refusal.clear();
     AudioFileName = AddLongPathPrefix(name);
     FileMD5.clear();
     AudioMD5.clear();
@@ -360,7 +366,11 @@ void TID3AccessAG3::SetFileName(const QString& name)
         case TAG_FORMAT_FLAC: ReadFLAC(); break;
         case TAG_FORMAT_OGG: ReadOGG(); break;
         case TAG_FORMAT_MP4: ReadMP4(); break;
-        default: break;
+        default:
+            // Opus and Speex: the TagLib back end reads them.
+            m_refusal = QStringLiteral("This engine has no reader for files of format %1 (Opus or Speex); the TagLib back end reads them")
+                            .arg(FileFormat);
+            break;
         }
         Modified = false;
         ReadRating = Rating;
@@ -372,6 +382,8 @@ void TID3AccessAG3::SetFileName(const QString& name)
     Valid = Valid && engineValid;
     if (Valid)
         ReadAudioProperties();
+    else if (GetLastErrorText().isEmpty())
+        m_refusal = QStringLiteral("The tags could not be read (the log names the step that failed)");
 }
 
 bool TID3AccessAG3::IsID3V24()
@@ -667,10 +679,23 @@ void TID3AccessAG3::ReadOGG()
         int y = 0;
         if (!orig.isEmpty() && TagStrToInt(orig.left(4), y))
             SetOrigYear(y);
-        SetDiscNumber(ParseDiscNumber(e->OGGGetUserItemW(QStringLiteral("DISCNUMBER"))));
-        SetDiscCount(ParseDiscCount(e->OGGGetUserItemW(QStringLiteral("DISCCOUNT")), true));
+        const auto item = [e](const QString& n) { return e->OGGGetUserItemW(n); };
+        const QString discNumber = e->OGGGetUserItemW(QStringLiteral("DISCNUMBER"));
+        const QString discCount = e->OGGGetUserItemW(QStringLiteral("DISCCOUNT"));
+        SetDiscNumber(ParseDiscNumber(discNumber));
+        // The count of the "N/M" form, else DISCTOTAL, where no DISCCOUNT is.
+        if (!discCount.isEmpty())
+            SetDiscCount(ParseDiscCount(discCount, true));
+        else if (discNumber.contains(QLatin1Char('/')))
+            SetDiscCount(ParseDiscCount(discNumber, false));
+        else if (const int total = VorbisTotal(item, true))
+            SetDiscCount(total);
+        else
+            SetDiscCount(ParseDiscCount(discCount, true));
         SetYear(GetYearFromDate(e->OGGGetDateW()));
         TrackNumber = ParseTrackNumber(e->OGGGetTrackW());
+        if (TrackCount <= 0)
+            TrackCount = VorbisTotal(item, false);
         SetGenre(e->OGGGetGenreW().trimmed());
         GenreID = GenreIDOf(Genre);
         int bpm = 0;
@@ -731,14 +756,20 @@ void TID3AccessAG3::ReadFLAC()
         int y = 0;
         if (!orig.isEmpty() && TagStrToInt(orig.left(4), y))
             SetOrigYear(y);
+        const auto item = [e](const QString& n) { return e->FLACGetUserItemW(n); };
         TrackNumber = ParseTrackNumber(e->FLACGetUserItemW(QStringLiteral("TRACKNUMBER")));
+        if (TrackCount <= 0)
+            TrackCount = VorbisTotal(item, false);
         SetGenre(e->FLACGetUserItemW(QStringLiteral("GENRE")).trimmed());
         GenreID = GenreIDOf(Genre);
         SetFileSize(e->AUDIOGetFileSizeW());
         const QString disc = e->FLACGetUserItemW(QStringLiteral("DISCNUMBER"));
         DiscNumber = ParseDiscNumber(disc);
         DiscCount = ParseDiscCount(disc, false);
-        ReadIds(this, [e](const QString& n) { return e->FLACGetUserItemW(n); });
+        if (!disc.contains(QLatin1Char('/')))
+            if (const int total = VorbisTotal(item, true))
+                DiscCount = total;
+        ReadIds(this, item);
         Composer = e->FLACGetUserItemW(QStringLiteral("COMPOSER"));
         Comment = RemoveMeloMKBlock(e->FLACGetUserItemW(QStringLiteral("COMMENT")));
         Conductor = e->FLACGetUserItemW(QStringLiteral("CONDUCTOR"));

@@ -82,6 +82,10 @@ public:
     static bool IsLibraryVersionAtLeast(const QString& version);
 
 private:
+    // Why the last SetFileName found the file unreadable where the engine's
+    // own error does not say; empty otherwise.
+    QString m_refusal;
+
     void Init(int format, int encoding);
     void ResetTagValues();
     void ReadMP3();

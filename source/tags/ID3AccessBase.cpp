@@ -15,6 +15,17 @@ std::atomic<int> TagLockDepth{0};
 
 // ---- integer conversion and comma text ----------------------------------------
 
+int VorbisTotal(const std::function<QString(const QString&)>& item, bool disc)
+{
+    static const char* const names[2][2] = {{"TRACKTOTAL", "TOTALTRACKS"}, {"DISCTOTAL", "TOTALDISCS"}};
+    for (const char* name : names[disc ? 1 : 0]) {
+        int n = 0;
+        if (TagStrToInt(item(QString::fromLatin1(name)).trimmed(), n) && n > 0)
+            return n;
+    }
+    return 0;
+}
+
 bool TagStrToInt(const QString& text, int& value)
 {
     int i = 0;

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 #include "core/LockManager.h"
 #include "core/SystemUtils.h"
@@ -49,6 +50,11 @@ struct TPictureFile {
 // optional sign, then decimal digits or a hexadecimal number introduced by
 // "$", "x" or "0x"; anything else, trailing blanks included, fails.
 bool TagStrToInt(const QString& text, int& value);
+
+// The track or disc count that other taggers keep in a Vorbis comment of
+// its own rather than in the "N/M" form: TRACKTOTAL (or TOTALTRACKS),
+// DISCTOTAL (or TOTALDISCS); 0 without one. item(name) reads a field.
+int VorbisTotal(const std::function<QString(const QString&)>& item, bool disc);
 
 // Items joined by ","; an item holding a blank, a comma, a double quote or a
 // control character is enclosed in double quotes with inner quotes doubled.

@@ -245,7 +245,9 @@ bool TID3AccessTaglib::OpenFile()
 {
     const bool handedOver = !m_existingFile.isEmpty() && FileName == m_existingFile;
     if (!handedOver && !SafeFileExists(FileName)) {
-        LastError = QStringLiteral("File does not exist");
+        LastError = TagFileRefusal(FileName);
+        if (LastError.isEmpty())
+            LastError = QStringLiteral("File does not exist");
         return false;
     }
     try {

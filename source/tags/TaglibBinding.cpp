@@ -765,6 +765,30 @@ int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st)
     return fd;
 }
 
+QString TagFileRefusal(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (native.isEmpty() || ::stat(native.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR || native.isEmpty() ? QStringLiteral("File does not exist")
+                                                                        : QString::fromLocal8Bit(std::strerror(errno));
+    // Reading a FIFO would wait for a writer, a device could be anything.
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("Not a regular file: a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("Not a regular file: a FIFO (named pipe), which is not read");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("Not a regular file: a socket, which is not read");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("Not a regular file: a device, which is not read");
+    bool writable = false;
+    const int fd = OpenTagFile(native, writable, &st);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return QString();
+}
+
 TaglibFileHandle taglib_file_new_w(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);

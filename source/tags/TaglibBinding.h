@@ -53,6 +53,9 @@ struct TaglibPicture {
 // waiting on a FIFO. The descriptor of a regular file, with what fstat found
 // in *st; -1 when it cannot be opened or is no regular file.
 int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st);
+// Why a path cannot be opened for its tags ("File does not exist", "Not a
+// regular file: a FIFO", the system's text); empty when it can.
+QString TagFileRefusal(const QString& path);
 
 // Published calls.
 TaglibFileHandle taglib_file_new_w(const QString& path);

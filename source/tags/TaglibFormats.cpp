@@ -297,6 +297,12 @@ TTaglibOGG::TTaglibOGG(int type, const QString& fileName, TaglibTagHandle tag, T
 {
 }
 
+int TTaglibOGG::GetTrackCount()
+{
+    const int count = TTaglibKeyed::GetTrackCount();
+    return count > 0 ? count : VorbisTotal([this](const QString& n) { return GetFrame(n.toLatin1()); }, false);
+}
+
 int TTaglibOGG::GetDiscNumber()
 {
     return qMax(0, ParseNumberPart(GetFrame(QByteArrayLiteral("DISCNUMBER"))));
@@ -310,6 +316,8 @@ int TTaglibOGG::GetDiscCount()
         count = -1;
     if (count <= 0)
         count = ParseCountPart(GetFrame(QByteArrayLiteral("DISCNUMBER")));
+    if (count <= 0)
+        count = VorbisTotal([this](const QString& n) { return GetFrame(n.toLatin1()); }, true);
     return qMax(0, count);
 }
 
