@@ -260,6 +260,7 @@ void TAudioGenie3::Close()
     d->wav = nullptr;
     d->aiff = nullptr;
     d->audioMD5.clear();
+    d->check = TTagFileCheck();
     m_format = 0;
 }
 
@@ -379,8 +380,11 @@ int TAudioGenie3::OpenAnalyzed(int format, bool aiff, const QString& fileName, b
         return 0;
     }
     m_format = format;
+    d->check = CheckTagFile(d->f());
+    if (!d->check.Damaged.isEmpty())
+        WriteLog(kSender, LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(fileName, d->check.Damaged));
     if (!AUDIOIsValidFormatW())
-        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+        SetError(kErrInvalidFile, d->check.NoAudio.isEmpty() ? QStringLiteral("File has no valid format") : d->check.NoAudio);
     return format;
 }
 
@@ -392,6 +396,8 @@ bool TAudioGenie3::AUDIOIsValidFormatW() const
     // Tags without audio (a text file named .mp3, a header cut short) are no
     // audio file.
     if (d->mpeg && d->FirstFrameOffset() < 0)
+        return false;
+    if (!d->check.NoAudio.isEmpty())
         return false;
     const TagLib::AudioProperties* p = f->audioProperties();
     return p && (p->sampleRate() > 0 || p->lengthInMilliseconds() > 0);
@@ -554,6 +560,10 @@ bool TAudioGenie3::SaveFile(TagLib::File* file, const char* what)
     }
     if (file->readOnly()) {
         SetError(kErrSave, QStringLiteral("The file is read-only"));
+        return false;
+    }
+    if (!d->check.Damaged.isEmpty()) {
+        SetError(kErrSave, QStringLiteral("The file is not written: %1; a save would lose or garble that block").arg(d->check.Damaged));
         return false;
     }
     bool ok = false;

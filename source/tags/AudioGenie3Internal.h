@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the engine's source files only.
 #include "tags/AudioGenie3.h"
+#include "tags/TagFileChecks.h"
 #include "tags/TagText.h"
 
 #include <taglib/aifffile.h>
@@ -63,6 +64,9 @@ struct TAudioGenie3::Impl {
     TagLib::RIFF::WAV::File* wav = nullptr;
     TagLib::RIFF::AIFF::File* aiff = nullptr;
     QByteArray audioMD5;
+    // What the analysis found of the file's structure: no audio, a damaged
+    // block that a save would lose.
+    TTagFileCheck check;
 
     TagLib::File* f() const { return file ? file.get() : ref.file(); }
     // TagLib searches for the first frame on every call; while nothing was

@@ -266,9 +266,12 @@ bool TID3AccessTaglib::OpenFile()
             return true;
         }
         if (FileHandle) {
+            const QString reason = taglib_file_invalid_reason(FileHandle);
             taglib_file_free(FileHandle);
             FileHandle = nullptr;
             LastError = QStringLiteral("File is not a valid music file");
+            if (!reason.isEmpty())
+                LastError += QStringLiteral(": ") + reason;
             return false;
         }
         LastError = QStringLiteral("File could not be analyzed (null)");
@@ -610,7 +613,9 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
         if (!success) {
             // The values stay as the caller set them, Modified included, so a
             // later attempt can still write them; nothing is read back over them.
-            LastError = QCoreApplication::translate("TID3AccessTaglib", "Datei ist möglicherweise schreibgeschützt.");
+            LastError = taglib_file_save_error(FileHandle);
+            if (LastError.isEmpty())
+                LastError = QCoreApplication::translate("TID3AccessTaglib", "Datei ist möglicherweise schreibgeschützt.");
             WriteLog(kSender, LOG_WARN, QStringLiteral("Error committing ID-Tags: ") + LastError + QStringLiteral(" (") + FileName + QLatin1Char(')'));
             return false;
         }

@@ -1,5 +1,6 @@
 #include "tags/TaglibBindingInternal.h"
 #include "tags/TagText.h"
+#include "core/Logging.h"
 
 #include <mutex>
 #include <QFile>
@@ -747,6 +748,17 @@ bool LooksValid(TaglibFileImpl* impl)
     return taglib_audioproperties_mpeg_isHeaderValid(&impl->propsH) != 0;
 }
 
+// The file just opened, with what its structure tells (no audio in it, a
+// block that a save would damage; the latter is logged, as its tags are
+// still read).
+TaglibFileImpl* Checked(TaglibFileImpl* impl, const QString& path)
+{
+    impl->check = CheckTagFile(impl->file.get());
+    if (!impl->check.Damaged.isEmpty())
+        WriteLog("TagLib", LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(path, impl->check.Damaged));
+    return impl;
+}
+
 } // namespace
 
 int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st)
@@ -829,11 +841,11 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
             impl->file.reset(OpenAs(byExtension, impl->stream.get()));
             impl->type = byExtension;
             if (LooksValid(impl.get()))
-                return impl.release();
+                return Checked(impl.release(), path);
         }
         const int byContent = TypeFromContent(impl->stream.get());
         if (byContent < 0 || byContent == byExtension)
-            return impl->file ? impl.release() : nullptr;
+            return impl->file ? Checked(impl.release(), path) : nullptr;
         impl->file.reset();
         impl->stream->clear();
         impl->stream->seek(0);
@@ -846,7 +858,7 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
     } catch (...) {
         return nullptr;
     }
-    return impl.release();
+    return Checked(impl.release(), path);
 }
 
 qint64 taglib_file_length(TaglibFileHandle file)
@@ -901,8 +913,34 @@ bool taglib_file_is_valid(TaglibFileHandle file)
         return false;
     if (file->type == TAGLIB_TYPE_MPEG)
         return true;
+    if (!file->check.NoAudio.isEmpty())
+        return false;
     return file->file->audioProperties() && file->file->audioProperties()->sampleRate() > 0;
 }
+
+QString taglib_file_invalid_reason(TaglibFileHandle file)
+{
+    return file ? file->check.NoAudio : QString();
+}
+
+QString taglib_file_save_error(TaglibFileHandle file)
+{
+    return file ? file->saveError : QString();
+}
+
+namespace {
+
+// A file whose structure the next save would damage is not saved at all.
+bool RefuseDamagedSave(TaglibFileHandle file)
+{
+    file->saveError.clear();
+    if (file->check.Damaged.isEmpty())
+        return false;
+    file->saveError = QStringLiteral("The file is not written: %1; a save would lose or garble that block").arg(file->check.Damaged);
+    return true;
+}
+
+} // namespace
 
 TaglibTagHandle taglib_file_tag(TaglibFileHandle file)
 {
@@ -916,7 +954,7 @@ TaglibPropertiesHandle taglib_file_audioproperties(TaglibFileHandle file)
 
 int taglib_file_save(TaglibFileHandle file)
 {
-    if (!file || !file->file)
+    if (!file || !file->file || RefuseDamagedSave(file))
         return 0;
     // A rewritten tag moves the audio frames.
     DropReadIndex(file);
@@ -1330,6 +1368,8 @@ int taglib_file_save_ex(TaglibFileHandle file, int tags, int stripOthers)
         return 0;
     if (file->type != TAGLIB_TYPE_MPEG)
         return taglib_file_save(file);
+    if (RefuseDamagedSave(file))
+        return 0;
     DropReadIndex(file);
     file->statKnown = false;
     file->firstFrame = -2;
