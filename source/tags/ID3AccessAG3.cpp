@@ -683,15 +683,10 @@ void TID3AccessAG3::ReadOGG()
         const QString discNumber = e->OGGGetUserItemW(QStringLiteral("DISCNUMBER"));
         const QString discCount = e->OGGGetUserItemW(QStringLiteral("DISCCOUNT"));
         SetDiscNumber(ParseDiscNumber(discNumber));
-        // The count of the "N/M" form, else DISCTOTAL, where no DISCCOUNT is.
-        if (!discCount.isEmpty())
-            SetDiscCount(ParseDiscCount(discCount, true));
-        else if (discNumber.contains(QLatin1Char('/')))
-            SetDiscCount(ParseDiscCount(discNumber, false));
-        else if (const int total = VorbisTotal(item, true))
-            SetDiscCount(total);
-        else
-            SetDiscCount(ParseDiscCount(discCount, true));
+        // DISCTOTAL, as other taggers write it, where there is neither a
+        // DISCCOUNT nor the "N/M" form.
+        const int total = discCount.isEmpty() && !discNumber.contains(QLatin1Char('/')) ? VorbisTotal(item, true) : 0;
+        SetDiscCount(total > 0 ? total : ParseDiscCount(discCount, true));
         SetYear(GetYearFromDate(e->OGGGetDateW()));
         TrackNumber = ParseTrackNumber(e->OGGGetTrackW());
         if (TrackCount <= 0)

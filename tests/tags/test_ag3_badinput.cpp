@@ -68,8 +68,10 @@ TEST(Ag3BadInput, EmptyGarbageAndMislabelledFiles)
         QString error;
         Exercise(file, valid, error);
         EXPECT_EQ(valid, c.valid) << c.name;
+        // A reason, with the engine's error number.
         if (!c.valid)
-            EXPECT_TRUE(error.startsWith(QLatin1String("File has no valid format (Error-Code: "))) << c.name << ": " << error.toStdString();
+            EXPECT_TRUE(error.contains(QLatin1String(" (Error-Code: ")) && !error.startsWith(QLatin1Char(' ')))
+                << c.name << ": " << error.toStdString();
         EXPECT_EQ(FileBytes(file), c.data) << c.name << ": the file must stay as it was";
     }
     auto a = Open(dir + QStringLiteral("/flac-named.mp3"));

@@ -225,11 +225,16 @@ TEST(TagBadInput, MissingFileAndNoFile)
         GTEST_SKIP() << "fixture tools missing";
     facade.SetFileName(file);
     ASSERT_TRUE(facade.GetAccess()->Valid);
-    facade.SetFileName(dir + QStringLiteral("/not-there.ogg"));
-    EXPECT_EQ(facade.FileName, file) << "a missing file changes nothing";
-    EXPECT_TRUE(facade.GetAccess()->Valid);
+    // A missing file leaves no values of the earlier one behind, and says why.
+    const QString missing = dir + QStringLiteral("/not-there.ogg");
+    facade.SetFileName(missing);
+    EXPECT_EQ(facade.FileName, missing);
+    EXPECT_FALSE(facade.GetAccess()->Valid);
+    EXPECT_TRUE(facade.GetAccess()->Title.isEmpty());
+    EXPECT_EQ(facade.GetAccess()->GetLastErrorText(), QStringLiteral("File does not exist"));
     facade.SetFileName(QString());
-    EXPECT_TRUE(facade.GetAccess()->Valid);
+    EXPECT_FALSE(facade.GetAccess()->Valid);
+    EXPECT_EQ(facade.GetAccess()->GetLastErrorText(), QStringLiteral("File does not exist"));
 
     TID3AccessTaglib lone(0, 1);
     EXPECT_FALSE(lone.Commit(true)) << "no open file";
