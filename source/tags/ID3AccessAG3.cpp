@@ -376,6 +376,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
         ReadRating = Rating;
         ReadDiscNumber = DiscNumber;
         ReadDiscCount = DiscCount;
+        m_read = {Year, OrigYear, TrackNumber, TrackCount};
     } else if (FileFormat != TAG_FORMAT_NONE) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("\"%1\" cannot be read: %2").arg(AudioFileName, GetLastErrorText()));
     }

@@ -1035,14 +1035,19 @@ void taglib_tag_set_year(TaglibTagHandle tag, unsigned year)
     if (!tag || !tag->f->file)
         return;
     DropReadIndex(tag->f);
-    if (auto* t = WriteTagOf(tag->f))
-        t->setYear(year);
-    if (tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
-        InfoOf(tag->f)->setYear(year);
+    // A tag that holds the year already keeps its item as it is (a full
+    // date such as "2001-05-01" stays one).
+    auto set = [year](TagLib::Tag* t) {
+        if (t && t->year() != year)
+            t->setYear(year);
+    };
+    set(WriteTagOf(tag->f));
+    if (tag->f->type == TAGLIB_TYPE_WAV)
+        set(InfoOf(tag->f));
     if (tag->f->type == TAGLIB_TYPE_MPEG) {
         auto* mpeg = static_cast<TagLib::MPEG::File*>(tag->f->file.get());
         if (mpeg->hasID3v1Tag())
-            mpeg->ID3v1Tag()->setYear(year);
+            set(mpeg->ID3v1Tag());
     }
 }
 

@@ -28,5 +28,16 @@ QString Python(const QString& code, const QStringList& args);
 QMap<QString, QString> MutagenTags(const QString& file);
 bool HaveMutagen();
 QByteArray FileBytes(const QString& file);
+bool StoreBytes(const QString& file, const QByteArray& data);
+
+// Damaged files made from good ones.
+// A FLAC stream with a picture block inserted after STREAMINFO whose data
+// length or description length is the given value (the real lengths when
+// negative), so that the block runs past its own end.
+QByteArray FlacWithBadPicture(const QByteArray& flac, qint64 dataLength, qint64 descriptionLength);
+// The pages of an Ogg stream that hold its headers only (no audio page).
+QByteArray OggHeadersOnly(const QByteArray& ogg);
+// An ASF file cut right after its header and the data object's header.
+QByteArray AsfHeaderOnly(const QByteArray& wma);
 
 } // namespace tagtest

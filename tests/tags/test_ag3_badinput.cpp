@@ -69,9 +69,10 @@ TEST(Ag3BadInput, EmptyGarbageAndMislabelledFiles)
         Exercise(file, valid, error);
         EXPECT_EQ(valid, c.valid) << c.name;
         // A reason, with the engine's error number.
-        if (!c.valid)
+        if (!c.valid) {
             EXPECT_TRUE(error.contains(QLatin1String(" (Error-Code: ")) && !error.startsWith(QLatin1Char(' ')))
                 << c.name << ": " << error.toStdString();
+        }
         EXPECT_EQ(FileBytes(file), c.data) << c.name << ": the file must stay as it was";
     }
     auto a = Open(dir + QStringLiteral("/flac-named.mp3"));
