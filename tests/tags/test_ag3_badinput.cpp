@@ -82,7 +82,8 @@ TEST(Ag3BadInput, EmptyGarbageAndMislabelledFiles)
     a = Open(dir + QStringLiteral("/missing.mp3"));
     EXPECT_FALSE(a->Valid);
     EXPECT_FALSE(a->GetLastErrorText().isEmpty());
-    EXPECT_TRUE(a->Commit(true)) << "nothing to write";
+    EXPECT_FALSE(a->Commit(true)) << "nothing read, nothing written: no success to report";
+    EXPECT_FALSE(a->GetLastErrorText().isEmpty());
 }
 
 TEST(Ag3BadInput, TruncatedFilesAndBrokenFrames)
