@@ -1,6 +1,8 @@
 #include "TagFixtures.h"
 
 #include "common/TestEnv.h"
+#include "tags/ID3AccessAG3.h"
+#include "tags/ID3AccessTaglib.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,22 @@
 namespace tagtest {
 
 using mmktest::Run;
+
+const char* BackendName(Backend b)
+{
+    return b == Backend::Taglib ? "TagLib" : "second";
+}
+
+std::unique_ptr<TID3AccessBase> OpenWith(Backend backend, const QString& file)
+{
+    std::unique_ptr<TID3AccessBase> a;
+    if (backend == Backend::Taglib)
+        a = std::make_unique<TID3AccessTaglib>(0, 1);
+    else
+        a = std::make_unique<TID3AccessAG3>(0, 1);
+    a->SetFileName(file);
+    return a;
+}
 
 QString KindName(Kind k)
 {

@@ -6,7 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TID3AccessBase;
+
 namespace tagtest {
+
+// The two tag back ends, each made with format mode 0 and encoding 1 (no
+// settings read) and opened on a file.
+enum class Backend { Taglib, Second };
+const char* BackendName(Backend b);
+std::unique_ptr<TID3AccessBase> OpenWith(Backend backend, const QString& file);
 
 // Kinds of fixture files.
 enum class Kind { Mp3, Mp3Id3v23, Mp3Id3v1, Mp3Ape, Flac, Ogg, Opus, M4a, Wma, Wav };

@@ -138,13 +138,6 @@ struct TagCorpus : ::testing::Test {
     }
 };
 
-std::unique_ptr<TID3AccessBase> Backend(int which)
-{
-    if (which == 0)
-        return std::make_unique<TID3AccessTaglib>(0, 1);
-    return std::make_unique<TID3AccessAG3>(0, 1);
-}
-
 } // namespace
 
 TEST_F(TagCorpus, ReadersAndWritesGiveReasonsAndChangeNothingTheyRefuse)
@@ -159,8 +152,7 @@ TEST_F(TagCorpus, ReadersAndWritesGiveReasonsAndChangeNothingTheyRefuse)
             TID3Access facade(0, 1);
             TID3AccessBase* a = nullptr;
             if (which < 2) {
-                own = Backend(which);
-                own->SetFileName(path);
+                own = OpenWith(which == 0 ? Backend::Taglib : Backend::Second, path);
                 a = own.get();
             } else {
                 facade.SetFileName(path);
@@ -199,8 +191,7 @@ TEST_F(TagCorpus, ReadersAndWritesGiveReasonsAndChangeNothingTheyRefuse)
         QElapsedTimer t;
         t.start();
         for (int which = 0; which < 2; ++which) {
-            auto a = Backend(which);
-            a->SetFileName(path);
+            auto a = OpenWith(which == 0 ? Backend::Taglib : Backend::Second, path);
             EXPECT_FALSE(a->Valid) << name.toStdString();
             EXPECT_TRUE(a->GetLastErrorText().contains(QLatin1String("FIFO"))) << name.toStdString() << ": " << a->GetLastErrorText().toStdString();
             EXPECT_FALSE(a->Commit(true)) << name.toStdString();

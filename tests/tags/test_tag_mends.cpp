@@ -21,24 +21,6 @@ using namespace tagtest;
 
 namespace {
 
-enum class Backend { Taglib, Second };
-
-std::unique_ptr<TID3AccessBase> OpenWith(Backend backend, const QString& file)
-{
-    std::unique_ptr<TID3AccessBase> a;
-    if (backend == Backend::Taglib)
-        a = std::make_unique<TID3AccessTaglib>(0, 1);
-    else
-        a = std::make_unique<TID3AccessAG3>(0, 1);
-    a->SetFileName(file);
-    return a;
-}
-
-const char* Name(Backend b)
-{
-    return b == Backend::Taglib ? "TagLib" : "second";
-}
-
 // Runs python with mutagen on file; prints what the code prints.
 QString Mutagen(const QString& code, const QString& file, const QStringList& more = {})
 {
@@ -129,7 +111,7 @@ TEST_F(TagMends, SeveralValuesOfOneFieldStaySeparateThroughAWrite)
     };
     for (const Case& c : cases) {
         for (Backend b : {Backend::Taglib, Backend::Second}) {
-            const std::string what = KindName(c.kind).toStdString() + " " + Name(b);
+            const std::string what = KindName(c.kind).toStdString() + " " + BackendName(b);
             const QString file = MakeFixture(c.kind, dir, QStringLiteral("multi"));
             if (file.isEmpty())
                 GTEST_SKIP() << "fixture tools missing";
@@ -203,7 +185,7 @@ TEST_F(TagMends, LongWmaTextsAreKeptWhole)
         "    print(k, ','.join(str(len(str(v))) for v in f.get(k, []) if str(v)))\n");
     for (int length : {32766, 32767, 40000}) {
         for (Backend b : {Backend::Taglib, Backend::Second}) {
-            const std::string what = std::to_string(length) + " " + Name(b);
+            const std::string what = std::to_string(length) + " " + BackendName(b);
             const QString file = Copy(base, dir + QStringLiteral("/long-copy.wma"));
             const QString title = QString(length, QChar(u'T'));
             const QString comment = QStringLiteral("Ä🎶").repeated(length / 3) + QString(length % 3, QLatin1Char('x'));
@@ -218,8 +200,8 @@ TEST_F(TagMends, LongWmaTextsAreKeptWhole)
             for (Backend reader : {Backend::Taglib, Backend::Second}) {
                 auto r = OpenWith(reader, file);
                 ASSERT_TRUE(r->Valid);
-                EXPECT_EQ(r->Title, title) << what << " read by " << Name(reader);
-                EXPECT_EQ(r->Comment, comment) << what << " read by " << Name(reader);
+                EXPECT_EQ(r->Title, title) << what << " read by " << BackendName(reader);
+                EXPECT_EQ(r->Comment, comment) << what << " read by " << BackendName(reader);
             }
         }
     }
@@ -227,7 +209,7 @@ TEST_F(TagMends, LongWmaTextsAreKeptWhole)
     const QString file = Copy(base, dir + QStringLiteral("/long-mutagen.wma"));
     Mutagen(QStringLiteral("f = mutagen.File(path)\nf['Description'] = ['d' * 40000]\nf.save()\n"), file);
     for (Backend reader : {Backend::Taglib, Backend::Second})
-        EXPECT_EQ(OpenWith(reader, file)->Comment, QString(40000, QLatin1Char('d'))) << Name(reader);
+        EXPECT_EQ(OpenWith(reader, file)->Comment, QString(40000, QLatin1Char('d'))) << BackendName(reader);
 }
 
 // A picture block whose data or description length runs past its end read
@@ -251,14 +233,14 @@ TEST_F(TagMends, DamagedFlacPictureBlocksAreNeverRewritten)
         const QByteArray before = FileBytes(file);
         for (Backend b : {Backend::Taglib, Backend::Second}) {
             auto a = OpenWith(b, file);
-            ASSERT_TRUE(a->Valid) << c.name << " " << Name(b);
-            EXPECT_EQ(a->Title, QStringLiteral("Kept")) << c.name << " " << Name(b);
+            ASSERT_TRUE(a->Valid) << c.name << " " << BackendName(b);
+            EXPECT_EQ(a->Title, QStringLiteral("Kept")) << c.name << " " << BackendName(b);
             a->SetYear(2001);
-            EXPECT_FALSE(a->Commit(true)) << c.name << " " << Name(b);
+            EXPECT_FALSE(a->Commit(true)) << c.name << " " << BackendName(b);
             const QString error = a->GetLastErrorText();
             EXPECT_TRUE(error.contains(QLatin1String("picture")) && error.contains(QLatin1String(c.fault))) << error.toStdString();
             a.reset();
-            EXPECT_EQ(FileBytes(file), before) << c.name << " " << Name(b) << ": the file stays as it is";
+            EXPECT_EQ(FileBytes(file), before) << c.name << " " << BackendName(b) << ": the file stays as it is";
         }
     }
 }
@@ -290,11 +272,11 @@ TEST_F(TagMends, FilesWithoutAudioAreRefused)
         ASSERT_TRUE(StoreBytes(file, c.data));
         for (Backend b : {Backend::Taglib, Backend::Second}) {
             auto a = OpenWith(b, file);
-            EXPECT_FALSE(a->Valid) << c.name << " " << Name(b);
-            EXPECT_TRUE(a->GetLastErrorText().contains(QLatin1String("no audio"))) << c.name << " " << Name(b) << ": "
+            EXPECT_FALSE(a->Valid) << c.name << " " << BackendName(b);
+            EXPECT_TRUE(a->GetLastErrorText().contains(QLatin1String("no audio"))) << c.name << " " << BackendName(b) << ": "
                                                                                   << a->GetLastErrorText().toStdString();
             a->SetTitle(QStringLiteral("x"));
-            EXPECT_FALSE(a->Commit(true)) << c.name << " " << Name(b);
+            EXPECT_FALSE(a->Commit(true)) << c.name << " " << BackendName(b);
         }
         TID3Access facade(0, 1);
         facade.SetFileName(file);

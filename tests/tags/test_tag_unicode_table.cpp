@@ -22,8 +22,6 @@ using namespace tagtest;
 
 namespace {
 
-enum class Backend { Taglib, Second };
-
 struct Row {
     Kind kind;
     Backend backend;
@@ -33,17 +31,6 @@ std::string RowName(const ::testing::TestParamInfo<Row>& info)
 {
     return (KindName(info.param.kind) + (info.param.backend == Backend::Taglib ? QStringLiteral("_TagLib") : QStringLiteral("_Second")))
         .toStdString();
-}
-
-std::unique_ptr<TID3AccessBase> OpenWith(Backend backend, const QString& file)
-{
-    std::unique_ptr<TID3AccessBase> a;
-    if (backend == Backend::Taglib)
-        a = std::make_unique<TID3AccessTaglib>(0, 1);
-    else
-        a = std::make_unique<TID3AccessAG3>(0, 1);
-    a->SetFileName(file);
-    return a;
 }
 
 // The separator between several values of one item in the format's tag.
