@@ -314,14 +314,14 @@ int TAudioGenie3::AUDIOAnalyzeFileW(const QString& fileName)
         return AnalyzeByPath(fileName);
     if (st.st_size == 0) {
         ::close(fd);
-        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+        SetError(kErrInvalidFile, QStringLiteral("File has no valid format: the file is empty"));
         return 0;
     }
     bool hadId3 = false;
     const int format = KnownFormatOrMp3ByName(SniffFormat(fd, hadId3), fileName);
     if (format == 0) {
         ::close(fd);
-        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
+        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format: its content is of no audio format known here"));
         return 0;
     }
     // The stream owns the descriptor from here on.
@@ -350,13 +350,13 @@ int TAudioGenie3::AnalyzeByPath(const QString& fileName)
         return 0;
     }
     if (fi.size() == 0) {
-        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+        SetError(kErrInvalidFile, QStringLiteral("File has no valid format: the file is empty"));
         return 0;
     }
     bool hadId3 = false;
     const int format = KnownFormatOrMp3ByName(SniffFormat(fileName, hadId3), fileName);
     if (format == 0) {
-        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
+        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format: its content is of no audio format known here"));
         return 0;
     }
     bool aiff = false;
@@ -384,8 +384,23 @@ int TAudioGenie3::OpenAnalyzed(int format, bool aiff, const QString& fileName, b
     if (!d->check.Damaged.isEmpty())
         WriteLog(kSender, LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(fileName, d->check.Damaged));
     if (!AUDIOIsValidFormatW())
-        SetError(kErrInvalidFile, d->check.NoAudio.isEmpty() ? QStringLiteral("File has no valid format") : d->check.NoAudio);
+        SetError(kErrInvalidFile, InvalidReason(format));
     return format;
+}
+
+QString TAudioGenie3::InvalidReason(int format) const
+{
+    if (!d->check.NoAudio.isEmpty())
+        return d->check.NoAudio;
+    static const char* const names[] = {"", "MPEG audio", "WMA", "Monkey's Audio", "FLAC", "WAV", "Ogg Vorbis", "audio",
+                                        "AAC", "MP4", "TTA", "WavPack", "Opus", "Speex"};
+    const QString kind = QLatin1String(format >= 0 && format <= 13 ? names[format] : "audio");
+    TagLib::File* f = d->f();
+    if (!f || !f->isValid())
+        return QStringLiteral("File has no valid format: it cannot be read as %1 (it is cut or damaged)").arg(kind);
+    if (d->mpeg && d->FirstFrameOffset() < 0)
+        return QStringLiteral("File has no valid format: no MPEG audio frame found (the file is cut or holds tags only)");
+    return QStringLiteral("File has no valid format: it holds no readable %1 stream").arg(kind);
 }
 
 bool TAudioGenie3::AUDIOIsValidFormatW() const

@@ -231,6 +231,8 @@ private:
     QString Lyrics3(bool& exists);
     bool Ready(int format);
     bool SaveFile(TagLib::File* file, const char* what);
+    // Why the analysed file of this format is not valid, for the error text.
+    QString InvalidReason(int format) const;
     // A common field of the generic formats: several values joined, a WAV
     // file's ID3v2 chunk before its RIFF INFO chunk.
     QString CommonText(tagtext::CommonField field);

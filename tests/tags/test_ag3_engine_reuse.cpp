@@ -86,7 +86,7 @@ TEST(Ag3EngineReuse, FilesItCannotOpenTakeTheirUsualWay)
     const QString empty = dir + QStringLiteral("/empty.mp3");
     QFile(empty).open(QIODevice::WriteOnly);
     EXPECT_EQ(e.AUDIOAnalyzeFileW(empty), 0);
-    EXPECT_EQ(e.AUDIOGetLastErrorTextW(), QStringLiteral("File has no valid format"));
+    EXPECT_EQ(e.AUDIOGetLastErrorTextW(), QStringLiteral("File has no valid format: the file is empty"));
     const QString text = dir + QStringLiteral("/notes.ogg");
     {
         QFile f(text);

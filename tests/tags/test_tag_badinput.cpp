@@ -95,11 +95,12 @@ TEST(TagBadInput, EmptyAndGarbageFilesGiveClearErrors)
         EXPECT_FALSE(o.error.isEmpty()) << c.name;
         if (QByteArray(c.name).endsWith(".mp3")) {
             // Each back end words the failure its own way: TagLib's text
-            // alone, the second engine's text with its error number.
+            // alone, the second engine's text, with what it found, and its
+            // error number.
             if (o.taglib)
                 EXPECT_EQ(o.error, QStringLiteral("File has no valid format")) << c.name;
             else
-                EXPECT_TRUE(QRegularExpression(QStringLiteral("^File has no valid format \\(Error-Code: -?\\d+\\)$")).match(o.error).hasMatch())
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^File has no valid format(: .+)? \\(Error-Code: -?\\d+\\)$")).match(o.error).hasMatch())
                     << c.name << ": " << o.error.toStdString();
             TID3AccessTaglib taglib(0, 1);
             taglib.SetFileName(file);
