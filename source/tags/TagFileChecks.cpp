@@ -22,6 +22,30 @@ QByteArray ReadAt(TagLib::File* f, qint64 pos, qint64 length)
     return QByteArray(v.data(), int(v.size()));
 }
 
+// The bytes of a file at a position: the first ones from one small read of
+// its head, where the first headers of FLAC and MP4 files lie, the rest
+// through the stream. Opening every file of a library must not cost a read
+// per header.
+constexpr qint64 kHeadSize = 1024;
+
+class TReader {
+public:
+    explicit TReader(TagLib::File* f) : m_file(f), m_head(::ReadAt(f, 0, kHeadSize)) {}
+    QByteArray At(qint64 pos, qint64 length) const
+    {
+        if (pos >= 0 && length >= 0 && pos + length <= m_head.size())
+            return m_head.mid(pos, length);
+        if (pos >= 0 && pos < m_head.size() && m_head.size() < kHeadSize)
+            return m_head.mid(pos); // the file ends within its head
+        return ::ReadAt(m_file, pos, length);
+    }
+    qint64 Length() const { return m_file->length(); }
+
+private:
+    TagLib::File* m_file;
+    QByteArray m_head;
+};
+
 quint64 BigEndian(const QByteArray& b, int at, int bytes)
 {
     quint64 v = 0;
@@ -40,9 +64,9 @@ quint64 LittleEndian(const QByteArray& b, int at, int bytes)
 
 // Where a stream's own data start: after a leading ID3v2 tag, which some
 // programs put before FLAC data.
-qint64 AfterId3v2(TagLib::File* f)
+qint64 AfterId3v2(const TReader& f)
 {
-    const QByteArray h = ReadAt(f, 0, 10);
+    const QByteArray h = f.At(0, 10);
     if (h.size() < 10 || !h.startsWith("ID3"))
         return 0;
     const qint64 size = (qint64(quint8(h[6]) & 0x7f) << 21) | (qint64(quint8(h[7]) & 0x7f) << 14)
@@ -51,7 +75,7 @@ qint64 AfterId3v2(TagLib::File* f)
 }
 
 // A FLAC picture block whose lengths all stay inside it; else what runs past.
-QString PictureBlockFault(TagLib::File* f, qint64 start, qint64 length)
+QString PictureBlockFault(const TReader& f, qint64 start, qint64 length)
 {
     // Type, MIME length, MIME, description length, description, width,
     // height, depth, colours, data length, data: every length is a 32-bit
@@ -60,7 +84,7 @@ QString PictureBlockFault(TagLib::File* f, qint64 start, qint64 length)
     auto field = [&](const char* name, qint64& value) -> QString {
         if (pos + 4 > length)
             return QStringLiteral("it ends before its %1").arg(QLatin1String(name));
-        const QByteArray b = ReadAt(f, start + pos, 4);
+        const QByteArray b = f.At(start + pos, 4);
         if (b.size() < 4)
             return QStringLiteral("the file ends inside it");
         value = qint64(BigEndian(b, 0, 4));
@@ -86,15 +110,15 @@ QString PictureBlockFault(TagLib::File* f, qint64 start, qint64 length)
     return fault;
 }
 
-void CheckFlac(TagLib::File* f, TTagFileCheck& check)
+void CheckFlac(const TReader& f, TTagFileCheck& check)
 {
-    const qint64 size = f->length();
+    const qint64 size = f.Length();
     qint64 pos = AfterId3v2(f);
-    if (ReadAt(f, pos, 4) != "fLaC")
+    if (f.At(pos, 4) != "fLaC")
         return;
     pos += 4;
     for (int index = 0;; ++index) {
-        const QByteArray h = ReadAt(f, pos, 4);
+        const QByteArray h = f.At(pos, 4);
         if (h.size() < 4) {
             check.Damaged = QStringLiteral("The FLAC metadata end before their last block: the file is cut");
             check.NoAudio = QStringLiteral("The file holds no audio frames: it ends inside its metadata");
@@ -118,32 +142,32 @@ void CheckFlac(TagLib::File* f, TTagFileCheck& check)
             break;
     }
     // The first audio frame starts with the sync code 0xFFF8 or 0xFFF9.
-    const QByteArray frame = ReadAt(f, pos, 2);
+    const QByteArray frame = f.At(pos, 2);
     if (frame.size() < 2 || quint8(frame[0]) != 0xFF || (quint8(frame[1]) & 0xFE) != 0xF8)
         check.NoAudio = QStringLiteral("The file holds no audio frames after its metadata");
 }
 
-void CheckAsf(TagLib::File* f, TTagFileCheck& check)
+void CheckAsf(const TReader& f, TTagFileCheck& check)
 {
     static const unsigned char dataObject[16] = {0x36, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
                                                  0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
-    const QByteArray header = ReadAt(f, 0, 24);
+    const QByteArray header = f.At(0, 24);
     if (header.size() < 24)
         return;
     const qint64 headerSize = qint64(LittleEndian(header, 16, 8));
     // The data object (GUID, size, file id, packet count, reserved) and at
     // least a byte of its first packet must follow the header.
-    const QByteArray data = ReadAt(f, headerSize, 50);
-    if (data.size() < 50 || std::memcmp(data.constData(), dataObject, 16) != 0 || f->length() <= headerSize + 50)
+    const QByteArray data = f.At(headerSize, 50);
+    if (data.size() < 50 || std::memcmp(data.constData(), dataObject, 16) != 0 || f.Length() <= headerSize + 50)
         check.NoAudio = QStringLiteral("The file holds no audio packets: nothing follows its header");
 }
 
-void CheckMp4(TagLib::File* f, TTagFileCheck& check)
+void CheckMp4(const TReader& f, TTagFileCheck& check)
 {
-    const qint64 size = f->length();
+    const qint64 size = f.Length();
     qint64 pos = 0;
     for (int i = 0; i < 256 && pos + 8 <= size; ++i) {
-        const QByteArray h = ReadAt(f, pos, 16);
+        const QByteArray h = f.At(pos, 16);
         if (h.size() < 8)
             break;
         qint64 atom = qint64(BigEndian(h, 0, 4));
@@ -175,11 +199,11 @@ TTagFileCheck CheckTagFile(TagLib::File* file)
         return check;
     try {
         if (dynamic_cast<TagLib::FLAC::File*>(file)) {
-            CheckFlac(file, check);
+            CheckFlac(TReader(file), check);
         } else if (dynamic_cast<TagLib::ASF::File*>(file)) {
-            CheckAsf(file, check);
+            CheckAsf(TReader(file), check);
         } else if (dynamic_cast<TagLib::MP4::File*>(file)) {
-            CheckMp4(file, check);
+            CheckMp4(TReader(file), check);
         } else if (auto* wav = dynamic_cast<TagLib::RIFF::WAV::File*>(file)) {
             if (wav->audioProperties() && wav->audioProperties()->sampleFrames() == 0)
                 check.NoAudio = QStringLiteral("The file holds no audio samples");

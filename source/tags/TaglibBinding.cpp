@@ -723,10 +723,15 @@ const TagLib::MP4::Item* Mp4Item(TaglibFileImpl* f, TagLib::MP4::Tag* m, const S
     }
     if (!key.startsWith("----:"))
         return nullptr;
-    const String upper = key.upper();
-    for (const auto& e : m->itemMap())
-        if (e.first.startsWith("----:") && e.first.upper() == upper)
+    String upper;
+    for (const auto& e : m->itemMap()) {
+        if (e.first.size() != key.size() || !e.first.startsWith("----:"))
+            continue;
+        if (upper.isEmpty())
+            upper = key.upper();
+        if (e.first.upper() == upper)
             return &e.second;
+    }
     return nullptr;
 }
 
