@@ -118,6 +118,10 @@ void CheckFlac(const TReader& f, TTagFileCheck& check)
         return;
     pos += 4;
     for (int index = 0;; ++index) {
+        // No stream has thousands of metadata blocks; a made-up one is not
+        // walked to its end (TagLib has read it already).
+        if (index >= 4096)
+            return;
         const QByteArray h = f.At(pos, 4);
         if (h.size() < 4) {
             check.Damaged = QStringLiteral("The FLAC metadata end before their last block: the file is cut");
