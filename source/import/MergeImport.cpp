@@ -19,6 +19,7 @@
 #include "database/Settings.h"
 #include "database/TagSupport.h"
 #include "tags/ID3Access.h"
+#include "tags/TaglibBinding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,16 +68,24 @@ bool TMerge::CheckFileReadable(const QString& path)
 {
     LastImportError.clear();
     {
-        // The usual case in one open; a directory, a missing or an unreadable
-        // file takes the way below, which words the error.
+        // The usual case in one look and one open; a directory, a missing or
+        // an unreadable file takes the way below, which words the error.
         const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        struct stat st {};
+        if (::stat(native.constData(), &st) == 0 && !S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) {
+            // Every later open of the file (checksum, tags, side files) takes
+            // this one's answer: a FIFO named like a music or side file would
+            // hold each of them waiting for a writer, and a device could be
+            // anything. Neither is opened.
+            LastImportError = TagFileRefusal(path);
+            WriteLog("TMerge", LOG_ERROR, QStringLiteral("Not read: \"%1\": %2").arg(path, LastImportError));
+            AppendInvalidFile(path, LastImportError);
+            return false;
+        }
+        const int fd = S_ISREG(st.st_mode) ? ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK) : -1;
         if (fd >= 0) {
-            struct stat st {};
-            const bool notDirectory = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
             ::close(fd);
-            if (notDirectory)
-                return true;
+            return true;
         }
     }
     if (!QFileInfo::exists(path)) {

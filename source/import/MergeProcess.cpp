@@ -192,7 +192,12 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
     }
     const QString md5 = FileMD5;
     if (!ReadFileTags(file)) {
-        WriteLog("TMerge", LOG_WARN, QStringLiteral("cannot read id3 info for ") + file);
+        // The tag layer's reason (a cut file, no audio in it, random bytes)
+        // goes with the file to whoever reports it.
+        TID3AccessBase* tags = TagAccess().GetAccess();
+        LastImportError = tags ? tags->GetLastErrorText() : QString();
+        WriteLog("TMerge", LOG_WARN, QStringLiteral("cannot read id3 info for ") + file
+                     + (LastImportError.isEmpty() ? QString() : QStringLiteral(": ") + LastImportError));
         otherFile();
         return false;
     }

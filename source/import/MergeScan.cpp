@@ -197,7 +197,8 @@ bool TMerge::FolderIniSkips(const QString& folder)
 {
     const QString ini = WithDelimiter(folder) + QStringLiteral("folder.ini");
     QFile f(ini);
-    if (!f.exists() || !f.open(QIODevice::ReadOnly))
+    // Regular files only: a FIFO of that name would hold the scan.
+    if (!SafeFileExists(ini) || !f.open(QIODevice::ReadOnly))
         return false;
     const QString v = IniValue(DecodeIniText(f.read(65536)), QStringLiteral("Melomark"), QStringLiteral("SkipFolder"),
                                QStringLiteral("false"));

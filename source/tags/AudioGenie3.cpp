@@ -5,6 +5,7 @@
 #include "tags/TaglibBinding.h"
 
 #include <QFileInfo>
+#include <QVarLengthArray>
 
 #include <cerrno>
 #include <cstring>
@@ -259,6 +260,7 @@ void TAudioGenie3::Close()
     d->wav = nullptr;
     d->aiff = nullptr;
     d->audioMD5.clear();
+    d->check = TTagFileCheck();
     m_format = 0;
 }
 
@@ -312,14 +314,14 @@ int TAudioGenie3::AUDIOAnalyzeFileW(const QString& fileName)
         return AnalyzeByPath(fileName);
     if (st.st_size == 0) {
         ::close(fd);
-        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+        SetError(kErrInvalidFile, QStringLiteral("File has no valid format: the file is empty"));
         return 0;
     }
     bool hadId3 = false;
     const int format = KnownFormatOrMp3ByName(SniffFormat(fd, hadId3), fileName);
     if (format == 0) {
         ::close(fd);
-        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
+        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format: its content is of no audio format known here"));
         return 0;
     }
     // The stream owns the descriptor from here on.
@@ -342,17 +344,19 @@ int TAudioGenie3::AnalyzeByPath(const QString& fileName)
 {
     const QFileInfo fi(fileName);
     if (!fi.isFile()) {
-        SetError(kErrNoFile, QStringLiteral("File not found"));
+        // A FIFO or a device is never opened: reading one could wait forever.
+        const QString why = TagFileRefusal(fileName);
+        SetError(kErrNoFile, why.isEmpty() ? QStringLiteral("File not found") : why);
         return 0;
     }
     if (fi.size() == 0) {
-        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+        SetError(kErrInvalidFile, QStringLiteral("File has no valid format: the file is empty"));
         return 0;
     }
     bool hadId3 = false;
     const int format = KnownFormatOrMp3ByName(SniffFormat(fileName, hadId3), fileName);
     if (format == 0) {
-        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format"));
+        SetError(kErrUnknownFormat, QStringLiteral("File has no valid format: its content is of no audio format known here"));
         return 0;
     }
     bool aiff = false;
@@ -376,9 +380,27 @@ int TAudioGenie3::OpenAnalyzed(int format, bool aiff, const QString& fileName, b
         return 0;
     }
     m_format = format;
+    d->check = CheckTagFile(d->f());
+    if (!d->check.Damaged.isEmpty())
+        WriteLog(kSender, LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(fileName, d->check.Damaged));
     if (!AUDIOIsValidFormatW())
-        SetError(kErrInvalidFile, QStringLiteral("File has no valid format"));
+        SetError(kErrInvalidFile, InvalidReason(format));
     return format;
+}
+
+QString TAudioGenie3::InvalidReason(int format) const
+{
+    if (!d->check.NoAudio.isEmpty())
+        return d->check.NoAudio;
+    static const char* const names[] = {"", "MPEG audio", "WMA", "Monkey's Audio", "FLAC", "WAV", "Ogg Vorbis", "audio",
+                                        "AAC", "MP4", "TTA", "WavPack", "Opus", "Speex"};
+    const QString kind = QLatin1String(format >= 0 && format <= 13 ? names[format] : "audio");
+    TagLib::File* f = d->f();
+    if (!f || !f->isValid())
+        return QStringLiteral("File has no valid format: it cannot be read as %1 (it is cut or damaged)").arg(kind);
+    if (d->mpeg && d->FirstFrameOffset() < 0)
+        return QStringLiteral("File has no valid format: no MPEG audio frame found (the file is cut or holds tags only)");
+    return QStringLiteral("File has no valid format: it holds no readable %1 stream").arg(kind);
 }
 
 bool TAudioGenie3::AUDIOIsValidFormatW() const
@@ -389,6 +411,8 @@ bool TAudioGenie3::AUDIOIsValidFormatW() const
     // Tags without audio (a text file named .mp3, a header cut short) are no
     // audio file.
     if (d->mpeg && d->FirstFrameOffset() < 0)
+        return false;
+    if (!d->check.NoAudio.isEmpty())
         return false;
     const TagLib::AudioProperties* p = f->audioProperties();
     return p && (p->sampleRate() > 0 || p->lengthInMilliseconds() > 0);
@@ -419,49 +443,129 @@ void SetProperty(TagLib::File* f, const char* key, const QString& value)
 
 } // namespace
 
-QString TAudioGenie3::AUDIOGetArtistW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->artist()) : QString(); }
-QString TAudioGenie3::AUDIOGetAlbumW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->album()) : QString(); }
-QString TAudioGenie3::AUDIOGetTitleW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->title()) : QString(); }
+namespace {
+
+// The engine's format codes as the binding's file kinds, for the separator
+// between several values of one item.
+int TaglibTypeOf(int format, bool aiff)
+{
+    switch (format) {
+    case 1:
+    case 8: return TAGLIB_TYPE_MPEG;
+    case 2: return TAGLIB_TYPE_ASF;
+    case 3: return TAGLIB_TYPE_APE;
+    case 4: return TAGLIB_TYPE_FLAC;
+    case 5: return TAGLIB_TYPE_WAV;
+    case 6: return TAGLIB_TYPE_VORBIS;
+    case 9: return TAGLIB_TYPE_MP4;
+    case 10: return TAGLIB_TYPE_TTA;
+    case 11: return TAGLIB_TYPE_WAVPACK;
+    case 12: return TAGLIB_TYPE_OPUS;
+    case 13: return TAGLIB_TYPE_SPEEX;
+    default: return aiff ? TAGLIB_TYPE_AIFF : -1;
+    }
+}
+
+// The tags the generic fields are read from, in order: a WAV file's ID3v2
+// chunk, then its RIFF INFO chunk (where ffmpeg and others write the
+// texts); an APE or WavPack file's APE tag, then its ID3v1 tag; and so on.
+QVarLengthArray<TagLib::Tag*, 3> GenericTags(TAudioGenie3::Impl& d)
+{
+    QVarLengthArray<TagLib::Tag*, 3> tags;
+    auto add = [&tags](TagLib::Tag* t) {
+        if (t)
+            tags.append(t);
+    };
+    TagLib::File* f = d.f();
+    if (d.wav) {
+        add(d.wav->ID3v2Tag());
+        add(d.wav->InfoTag());
+    } else if (d.mpeg) {
+        add(d.mpeg->ID3v2Tag());
+        add(d.mpeg->APETag());
+        add(d.mpeg->ID3v1Tag());
+    } else if (auto* ape = dynamic_cast<TagLib::APE::File*>(f)) {
+        add(ape->APETag());
+        add(ape->ID3v1Tag());
+    } else if (auto* wv = dynamic_cast<TagLib::WavPack::File*>(f)) {
+        add(wv->APETag());
+        add(wv->ID3v1Tag());
+    } else if (auto* tta = dynamic_cast<TagLib::TrueAudio::File*>(f)) {
+        add(tta->ID3v2Tag());
+        add(tta->ID3v1Tag());
+    } else if (f) {
+        add(f->tag());
+    }
+    return tags;
+}
+
+} // namespace
+
+QString TAudioGenie3::CommonText(tagtext::CommonField field)
+{
+    if (!Ready(0))
+        return QString();
+    const TagLib::String& separator = tagtext::ValueSeparator(TaglibTypeOf(m_format, d->aiff != nullptr));
+    for (TagLib::Tag* t : GenericTags(*d)) {
+        const TagLib::String v = tagtext::JoinValues(tagtext::CommonValues(t, field), separator);
+        if (!v.isEmpty())
+            return Q(v);
+    }
+    return QString();
+}
+
+void TAudioGenie3::SetCommonText(tagtext::CommonField field, const QString& value)
+{
+    if (!Ready(0))
+        return;
+    const TagLib::String v = T(value);
+    const TagLib::String& separator = tagtext::ValueSeparator(TaglibTypeOf(m_format, d->aiff != nullptr));
+    // A WAV file keeps the same texts in both chunks, so that no reader
+    // finds an older one; elsewhere the file's own tag takes them.
+    QVarLengthArray<TagLib::Tag*, 2> targets;
+    if (d->wav) {
+        targets.append(d->wav->ID3v2Tag());
+        targets.append(d->wav->InfoTag());
+    } else if (d->f()->tag()) {
+        targets.append(d->f()->tag());
+    }
+    for (TagLib::Tag* t : targets) {
+        // A tag that reads the value already is left as it is.
+        if (!t || tagtext::JoinValues(tagtext::CommonValues(t, field), separator) == v)
+            continue;
+        switch (field) {
+        case tagtext::CommonField::Title: t->setTitle(v); break;
+        case tagtext::CommonField::Artist: t->setArtist(v); break;
+        case tagtext::CommonField::Album: t->setAlbum(v); break;
+        case tagtext::CommonField::Comment: t->setComment(v); break;
+        case tagtext::CommonField::Genre: t->setGenre(v); break;
+        }
+    }
+}
+
+QString TAudioGenie3::AUDIOGetArtistW() { return CommonText(tagtext::CommonField::Artist); }
+QString TAudioGenie3::AUDIOGetAlbumW() { return CommonText(tagtext::CommonField::Album); }
+QString TAudioGenie3::AUDIOGetTitleW() { return CommonText(tagtext::CommonField::Title); }
 QString TAudioGenie3::AUDIOGetTrackW() { return Ready(0) ? PropertyText(d->f(), "TRACKNUMBER") : QString(); }
 QString TAudioGenie3::AUDIOGetYearW() { return Ready(0) ? PropertyText(d->f(), "DATE") : QString(); }
-QString TAudioGenie3::AUDIOGetGenreW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->genre()) : QString(); }
-QString TAudioGenie3::AUDIOGetCommentW() { return Ready(0) && d->f()->tag() ? Q(d->f()->tag()->comment()) : QString(); }
+QString TAudioGenie3::AUDIOGetGenreW() { return CommonText(tagtext::CommonField::Genre); }
+QString TAudioGenie3::AUDIOGetCommentW() { return CommonText(tagtext::CommonField::Comment); }
 
-void TAudioGenie3::AUDIOSetArtistW(const QString& v)
-{
-    if (Ready(0) && d->f()->tag())
-        d->f()->tag()->setArtist(T(v));
-}
-void TAudioGenie3::AUDIOSetAlbumW(const QString& v)
-{
-    if (Ready(0) && d->f()->tag())
-        d->f()->tag()->setAlbum(T(v));
-}
-void TAudioGenie3::AUDIOSetTitleW(const QString& v)
-{
-    if (Ready(0) && d->f()->tag())
-        d->f()->tag()->setTitle(T(v));
-}
+void TAudioGenie3::AUDIOSetArtistW(const QString& v) { SetCommonText(tagtext::CommonField::Artist, v); }
+void TAudioGenie3::AUDIOSetAlbumW(const QString& v) { SetCommonText(tagtext::CommonField::Album, v); }
+void TAudioGenie3::AUDIOSetTitleW(const QString& v) { SetCommonText(tagtext::CommonField::Title, v); }
 void TAudioGenie3::AUDIOSetYearW(const QString& v)
 {
-    if (Ready(0))
+    if (Ready(0) && PropertyText(d->f(), "DATE") != v)
         SetProperty(d->f(), "DATE", v);
 }
 void TAudioGenie3::AUDIOSetTrackW(const QString& v)
 {
-    if (Ready(0))
+    if (Ready(0) && PropertyText(d->f(), "TRACKNUMBER") != v)
         SetProperty(d->f(), "TRACKNUMBER", v);
 }
-void TAudioGenie3::AUDIOSetGenreW(const QString& v)
-{
-    if (Ready(0) && d->f()->tag())
-        d->f()->tag()->setGenre(T(v));
-}
-void TAudioGenie3::AUDIOSetCommentW(const QString& v)
-{
-    if (Ready(0) && d->f()->tag())
-        d->f()->tag()->setComment(T(v));
-}
+void TAudioGenie3::AUDIOSetGenreW(const QString& v) { SetCommonText(tagtext::CommonField::Genre, v); }
+void TAudioGenie3::AUDIOSetCommentW(const QString& v) { SetCommonText(tagtext::CommonField::Comment, v); }
 
 bool TAudioGenie3::SaveFile(TagLib::File* file, const char* what)
 {
@@ -471,6 +575,10 @@ bool TAudioGenie3::SaveFile(TagLib::File* file, const char* what)
     }
     if (file->readOnly()) {
         SetError(kErrSave, QStringLiteral("The file is read-only"));
+        return false;
+    }
+    if (!d->check.Damaged.isEmpty()) {
+        SetError(kErrSave, QStringLiteral("The file is not written: %1; a save would lose or garble that block").arg(d->check.Damaged));
         return false;
     }
     bool ok = false;

@@ -18,6 +18,9 @@
 namespace TagLib {
 class File;
 }
+namespace tagtext {
+enum class CommonField;
+}
 
 // The checksum of a file's audio data, defined once for both tag back ends:
 // - MPEG files (and ADTS AAC): the MD5 of the bytes between a leading ID3v2
@@ -209,8 +212,9 @@ public:
     int FileFormat() const { return m_format; }
     QString FileName() const { return m_fileName; }
 
-private:
     struct Impl;
+
+private:
     std::unique_ptr<Impl> d;
     QString m_fileName;
     int m_format = 0;
@@ -227,6 +231,12 @@ private:
     QString Lyrics3(bool& exists);
     bool Ready(int format);
     bool SaveFile(TagLib::File* file, const char* what);
+    // Why the analysed file of this format is not valid, for the error text.
+    QString InvalidReason(int format) const;
+    // A common field of the generic formats: several values joined, a WAV
+    // file's ID3v2 chunk before its RIFF INFO chunk.
+    QString CommonText(tagtext::CommonField field);
+    void SetCommonText(tagtext::CommonField field, const QString& value);
     QList<TAG3Picture> Pictures(int format);
     bool PictureAt(int format, int n, TAG3Picture& out);
 };

@@ -3,6 +3,9 @@
 #include "tags/AudioGenie3Internal.h"
 
 #include "core/Logging.h"
+#include "tags/TaglibBinding.h"
+
+#include <optional>
 
 using namespace ag3;
 using namespace TagLib;
@@ -61,22 +64,53 @@ QString AttributeText(const ASF::Attribute& a)
 
 } // namespace
 
+namespace {
+
+// The attribute names of a tag that equal name without regard to case
+// (other taggers write "replaygain_track_gain"); the exact name first.
+QList<String> AttributeNames(ASF::Tag* tag, const QString& name)
+{
+    QList<String> names;
+    const String exact = T(name);
+    const auto& map = tag->attributeListMap();
+    if (map.contains(exact))
+        names << exact;
+    for (const auto& e : map)
+        if (e.first != exact && Q(e.first).compare(name, Qt::CaseInsensitive) == 0)
+            names << e.first;
+    return names;
+}
+
+std::optional<tagtext::CommonField> CommonFieldOf(AsfField field)
+{
+    switch (field) {
+    case AsfField::Title: return tagtext::CommonField::Title;
+    case AsfField::Author: return tagtext::CommonField::Artist;
+    case AsfField::Description: return tagtext::CommonField::Comment;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
 QString TAudioGenie3::WMAGetUserItemW(const QString& name)
 {
     if (!Ready(2))
         return QString();
     ASF::Tag* tag = d->asf->tag();
-    switch (FieldOf(name)) {
-    case AsfField::Title: return Q(tag->title());
-    case AsfField::Author: return Q(tag->artist());
-    case AsfField::Description: return Q(tag->comment());
-    case AsfField::Copyright: return Q(tag->copyright());
-    default: break;
-    }
-    const ASF::AttributeList list = tag->attribute(T(name));
-    if (list.isEmpty())
+    const AsfField field = FieldOf(name);
+    if (const auto common = CommonFieldOf(field))
+        return Q(tagtext::JoinValues(tagtext::CommonValues(tag, *common), tagtext::ValueSeparator(TAGLIB_TYPE_ASF)));
+    if (field == AsfField::Copyright)
+        return Q(tag->copyright());
+    const QList<String> names = AttributeNames(tag, name);
+    if (names.isEmpty())
         return QString();
-    return AttributeText(list.front());
+    // Every value of the attribute, as two WM/Genre attributes are.
+    QStringList values;
+    for (const auto& a : tag->attribute(names.front()))
+        values << AttributeText(a);
+    return values.join(Q(tagtext::ValueSeparator(TAGLIB_TYPE_ASF)));
 }
 
 void TAudioGenie3::WMASetUserItemW(const QString& name, const QString& value)
@@ -84,16 +118,22 @@ void TAudioGenie3::WMASetUserItemW(const QString& name, const QString& value)
     if (!Ready(2))
         return;
     ASF::Tag* tag = d->asf->tag();
-    switch (FieldOf(name)) {
-    case AsfField::Title: tag->setTitle(T(value)); return;
-    case AsfField::Author: tag->setArtist(T(value)); return;
-    case AsfField::Description: tag->setComment(T(value)); return;
-    case AsfField::Copyright: tag->setCopyright(T(value)); return;
-    default: break;
+    const AsfField field = FieldOf(name);
+    if (const auto common = CommonFieldOf(field)) {
+        tagtext::SetCommonValue(tag, *common, T(value));
+        return;
     }
-    if (value.isEmpty())
-        tag->removeItem(T(name));
-    else
+    // An unchanged text leaves the attribute as it is, several values included.
+    if (WMAGetUserItemW(name) == value)
+        return;
+    if (field == AsfField::Copyright) {
+        tag->setCopyright(T(value));
+        return;
+    }
+    // The same name written by another tagger in another case goes too.
+    for (const String& n : AttributeNames(tag, name))
+        tag->removeItem(n);
+    if (!value.isEmpty())
         tag->setAttribute(T(name), ASF::Attribute(T(value)));
 }
 
@@ -106,6 +146,7 @@ bool TAudioGenie3::WMASaveChangesW()
 
 namespace {
 
+// Every value of the field, joined.
 QString XiphItem(Ogg::XiphComment* xc, const QString& name)
 {
     if (!xc)
@@ -114,12 +155,13 @@ QString XiphItem(Ogg::XiphComment* xc, const QString& name)
     const auto it = map.find(T(name.toUpper()));
     if (it == map.end() || it->second.isEmpty())
         return QString();
-    return Q(it->second.front());
+    return Q(tagtext::JoinValues(it->second, tagtext::ValueSeparator(TAGLIB_TYPE_VORBIS)));
 }
 
 void SetXiphItem(Ogg::XiphComment* xc, const QString& name, const QString& value)
 {
-    if (!xc)
+    // An unchanged text leaves the field as it is, several values included.
+    if (!xc || XiphItem(xc, name) == value)
         return;
     if (value.isEmpty())
         xc->removeFields(T(name.toUpper()));
@@ -192,8 +234,7 @@ QString ItemText(const QString& atom, const MP4::Item& item)
         return QString::number(item.toUInt());
     if (atom == QLatin1String("plID"))
         return QString::number(item.toLongLong());
-    const StringList sl = item.toStringList();
-    return sl.isEmpty() ? QString() : Q(sl.front());
+    return Q(tagtext::JoinValues(item.toStringList(), tagtext::ValueSeparator(TAGLIB_TYPE_MP4)));
 }
 
 MP4::Item::IntPair PairOf(const QString& text)
@@ -220,7 +261,8 @@ QString TAudioGenie3::MP4GetTextFrameW(const QString& atom)
 
 void TAudioGenie3::MP4SetTextFrameW(const QString& atom, const QString& value)
 {
-    if (!Ready(9) || !d->mp4->tag())
+    // An unchanged text leaves the atom as it is, several values included.
+    if (!Ready(9) || !d->mp4->tag() || MP4GetTextFrameW(atom) == value)
         return;
     MP4::Tag* tag = d->mp4->tag();
     const String key = AtomName(atom);
@@ -245,7 +287,7 @@ void TAudioGenie3::MP4SetTrackW(const QString& value)
 
 void TAudioGenie3::MP4SetGenreW(const QString& value)
 {
-    if (!Ready(9) || !d->mp4->tag())
+    if (!Ready(9) || !d->mp4->tag() || MP4GetTextFrameW(QString::fromLatin1("\xA9gen")) == value)
         return;
     d->mp4->tag()->removeItem("gnre");
     MP4SetTextFrameW(QString::fromLatin1("\xA9gen"), value);
@@ -277,7 +319,7 @@ QString TAudioGenie3::WAVGetTextFrameW(const QByteArray& id)
 
 void TAudioGenie3::WAVSetTextFrameW(const QByteArray& id, const QString& value)
 {
-    if (!Ready(5) || !d->wav->InfoTag())
+    if (!Ready(5) || !d->wav->InfoTag() || WAVGetTextFrameW(id) == value)
         return;
     if (value.isEmpty())
         d->wav->InfoTag()->removeField(B(id));

@@ -38,6 +38,39 @@ F* NthFrame(ID3v2::Tag* tag, const char* id, int n)
 
 } // namespace
 
+namespace ag3 {
+
+QString FrameText(TagLib::ID3v2::Tag* tag, const TagLib::ByteVector& id)
+{
+    if (!tag)
+        return QString();
+    const ID3v2::FrameList& list = FramesWithId(tag, id);
+    if (list.isEmpty())
+        return QString();
+    if (auto* t = dynamic_cast<ID3v2::TextIdentificationFrame*>(list.front()))
+        return Q(tagtext::JoinValues(t->fieldList(), tagtext::ValueSeparator(TAGLIB_TYPE_MPEG)));
+    return Q(list.front()->toString());
+}
+
+bool UnchangedUserText(TagLib::ID3v2::Tag* tag, const QString& description, const QString& text)
+{
+    if (!tag)
+        return false;
+    int matching = 0;
+    bool same = false;
+    for (auto* f : FramesWithId(tag, "TXXX")) {
+        auto* u = dynamic_cast<ID3v2::UserTextIdentificationFrame*>(f);
+        if (!u || Q(u->description()).compare(description, Qt::CaseInsensitive) != 0)
+            continue;
+        ++matching;
+        const StringList fields = u->fieldList();
+        same = fields.size() == 2 && Q(fields[1]) == text;
+    }
+    return text.isEmpty() ? matching == 0 : matching == 1 && same;
+}
+
+} // namespace ag3
+
 QString TAudioGenie3::ID3V2GetVersionW()
 {
     if (!Ready(0))
@@ -59,26 +92,14 @@ void TAudioGenie3::ID3V2SetFormatAndEncodingW(int format, int encoding)
 QString TAudioGenie3::ID3V2GetTextFrameW(const QByteArray& id)
 {
     ID3v2::Tag* tag = Ready(0) ? d->id3(false) : nullptr;
-    if (!tag)
-        return QString();
-    const ID3v2::FrameList& list = FramesWithId(tag, FrameId(id, MajorOf(tag)));
-    if (list.isEmpty())
-        return QString();
-    if (auto* t = dynamic_cast<ID3v2::TextIdentificationFrame*>(list.front())) {
-        const StringList fields = t->fieldList();
-        // Most frames hold one value: no list to join.
-        if (fields.size() == 1)
-            return Q(fields.front());
-        QStringList parts;
-        for (const auto& s : fields)
-            parts << Q(s);
-        return parts.join(QLatin1Char('/'));
-    }
-    return Q(list.front()->toString());
+    return tag ? FrameText(tag, FrameId(id, MajorOf(tag))) : QString();
 }
 
 void TAudioGenie3::ID3V2SetTextFrameW(const QByteArray& id, const QString& text)
 {
+    // An unchanged text leaves the frame as it is, several values included.
+    if (ID3V2GetTextFrameW(id) == text)
+        return;
     ID3v2::Tag* tag = Ready(0) ? d->id3(true) : nullptr;
     if (!tag)
         return;
@@ -94,12 +115,17 @@ void TAudioGenie3::ID3V2SetTextFrameW(const QByteArray& id, const QString& text)
 QString TAudioGenie3::ID3V2GetGenreW()
 {
     ID3v2::Tag* tag = Ready(0) ? d->id3(false) : nullptr;
-    return tag ? Q(tag->genre()) : QString();
+    if (!tag)
+        return QString();
+    const auto& list = FramesWithId(tag, "TCON");
+    auto* frame = list.isEmpty() ? nullptr : dynamic_cast<ID3v2::TextIdentificationFrame*>(list.front());
+    return frame ? Q(tagtext::JoinValues(tagtext::Id3Genres(frame->fieldList()), tagtext::ValueSeparator(TAGLIB_TYPE_MPEG))) : QString();
 }
 
 void TAudioGenie3::ID3V2SetGenreW(const QString& genre)
 {
-    ID3V2SetTextFrameW("TCON", genre);
+    if (ID3V2GetGenreW() != genre)
+        ID3V2SetTextFrameW("TCON", genre);
 }
 
 int TAudioGenie3::ID3V2GetFrameCountW(const QByteArray& id)
@@ -172,6 +198,8 @@ void TAudioGenie3::ID3V2AddUserTextW(const QString& description, const QString& 
 {
     ID3v2::Tag* tag = Ready(0) ? d->id3(true) : nullptr;
     if (!tag)
+        return;
+    if (UnchangedUserText(tag, description, text))
         return;
     for (auto* f : Frames(tag->frameListMap()["TXXX"])) {
         auto* u = dynamic_cast<ID3v2::UserTextIdentificationFrame*>(f);

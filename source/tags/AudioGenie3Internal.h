@@ -1,6 +1,8 @@
 #pragma once
 // Shared by the engine's source files only.
 #include "tags/AudioGenie3.h"
+#include "tags/TagFileChecks.h"
+#include "tags/TagText.h"
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -29,6 +31,8 @@
 #include <taglib/wavfile.h>
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
+
+#include "tags/TaglibBinding.h"
 
 #include <QFile>
 
@@ -60,6 +64,9 @@ struct TAudioGenie3::Impl {
     TagLib::RIFF::WAV::File* wav = nullptr;
     TagLib::RIFF::AIFF::File* aiff = nullptr;
     QByteArray audioMD5;
+    // What the analysis found of the file's structure: no audio, a damaged
+    // block that a save would lose.
+    TTagFileCheck check;
 
     TagLib::File* f() const { return file ? file.get() : ref.file(); }
     // TagLib searches for the first frame on every call; while nothing was
@@ -88,13 +95,12 @@ namespace ag3 {
 
 inline QString Q(const TagLib::String& s)
 {
-    // Straight from TagLib's own characters, without a copy in between.
-    return QString::fromWCharArray(s.toCWString(), qsizetype(s.size()));
+    return tagtext::FromTag(s);
 }
 
 inline TagLib::String T(const QString& s)
 {
-    return TagLib::String(s.toStdWString());
+    return tagtext::ToTag(s);
 }
 
 inline TagLib::ByteVector B(const QByteArray& b)
@@ -134,6 +140,12 @@ TagLib::ID3v2::Version SaveVersion(int formatMode, int fileMajorVersion);
 // under their ID3v2.4 names.
 TagLib::ByteVector FrameId(const QByteArray& id, int majorVersion);
 TagLib::String Language(const QString& language);
+// The text of a frame, several values joined by "/".
+QString FrameText(TagLib::ID3v2::Tag* tag, const TagLib::ByteVector& id);
+// True when writing text as the user text of that description (compared
+// without case) would change nothing: one such frame holds exactly text,
+// or, for an empty text, there is none.
+bool UnchangedUserText(TagLib::ID3v2::Tag* tag, const QString& description, const QString& text);
 
 // A plain copy of a frame list to iterate while frames are removed: a copy of
 // TagLib's list would share its storage, and with it the ownership of frames.

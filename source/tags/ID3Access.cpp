@@ -154,7 +154,11 @@ void TID3Access::unlock(const QString& ticket, const QString& ownerClass)
 
 void TID3Access::ServeBySecondEngine(const QString& fileName, bool taglibOpenedIt)
 {
-    if (!AG3Access) {
+    // The second engine has no reader for Opus and Speex: what TagLib found,
+    // its error included, is the answer.
+    const bool noSecondReader = fileName.endsWith(QLatin1String(".opus"), Qt::CaseInsensitive)
+        || fileName.endsWith(QLatin1String(".spx"), Qt::CaseInsensitive);
+    if (!AG3Access || (taglibOpenedIt && noSecondReader)) {
         UseTaglib = true;
         if (!taglibOpenedIt)
             TaglibAccess->SetFileName(fileName);
@@ -196,8 +200,19 @@ void TID3Access::SetFileName(const QString& file)
     const bool secondOnly = AG3Access
         && (isExt(".wma") || isExt(".wav") || isExt(".wv") || (ID3V2Format != 0 && ID3V2Format != 3 && isExt(".mp3")));
     TOpenedFile existing;
-    if (!OpenExistingFile(checked, !secondOnly, existing))
+    if (!OpenExistingFile(checked, !secondOnly, existing)) {
+        // Nothing of it is read; the back end handed out says why (a missing
+        // file, a FIFO), and no values of an earlier file stay behind.
+        FileName = file;
+        m_secondEngineUnread.clear();
+        if (AG3Access) {
+            AG3Access->SetActive(false);
+            AG3Access->Clear();
+        }
+        UseTaglib = true;
+        TaglibAccess->SetFileName(file);
         return;
+    }
     int& fd = existing.fd;
     // Until the TagLib back end holds it.
     struct CloseUnused {
@@ -262,7 +277,7 @@ void TID3Access::SetFileName(const QString& file)
     }
     if (!UseTaglib) {
         ServeBySecondEngine(file, opened);
-        if (!AG3Access)
+        if (UseTaglib)
             return;
         UseTaglib = AG3Access->Valid
             && ((AG3Access->FileFormat != TAG_FORMAT_MPEG && AG3Access->FileFormat != TAG_FORMAT_WMA) || AG3Access->IsID3V24());

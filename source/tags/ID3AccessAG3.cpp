@@ -7,6 +7,7 @@
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
 #include "tags/TagSettings.h"
+#include "tags/TagText.h"
 
 #include <taglib/id3v1genres.h>
 
@@ -30,7 +31,7 @@ const QStringList& TagLibGenres()
     static const QStringList names = [] {
         QStringList l;
         for (int i = 0; i <= 147; ++i)
-            l << QString::fromStdWString(TagLib::ID3v1::genre(i).toWString());
+            l << tagtext::FromTag(TagLib::ID3v1::genre(i));
         return l;
     }();
     return names;
@@ -211,8 +212,13 @@ bool TID3AccessAG3::IsLibraryVersionOK()
 
 QString TID3AccessAG3::GetLastErrorText()
 {
-    return GetAudioGenie()->AUDIOGetLastErrorTextW() + QStringLiteral(" (Error-Code: ")
-        + QString::number(GetAudioGenie()->AUDIOGetLastErrorNumberW()) + QLatin1Char(')');
+    if (!m_refusal.isEmpty())
+        return m_refusal;
+    const QString text = GetAudioGenie()->AUDIOGetLastErrorTextW();
+    const int number = GetAudioGenie()->AUDIOGetLastErrorNumberW();
+    if (text.isEmpty() && number == 0)
+        return QString();
+    return text + QStringLiteral(" (Error-Code: ") + QString::number(number) + QLatin1Char(')');
 }
 
 void TID3AccessAG3::SetID3V2Format(int format)
@@ -301,6 +307,7 @@ void TID3AccessAG3::ResetTagValues()
     Year = 0;
     OrigYear = -1;
     TrackGain = AlbumGain = -100;
+    ForgetReadArtist();
 }
 
 // ---- opening --------------------------------------------------------------------------------
@@ -325,6 +332,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
     Valid = false;
     TagKind = AG3_KIND_NONE;
     SetActive(false);
+    m_refusal.clear();
     AudioFileName = AddLongPathPrefix(name);
     FileMD5.clear();
     AudioMD5.clear();
@@ -358,18 +366,25 @@ void TID3AccessAG3::SetFileName(const QString& name)
         case TAG_FORMAT_FLAC: ReadFLAC(); break;
         case TAG_FORMAT_OGG: ReadOGG(); break;
         case TAG_FORMAT_MP4: ReadMP4(); break;
-        default: break;
+        default:
+            // Opus and Speex: the TagLib back end reads them.
+            m_refusal = QStringLiteral("This engine has no reader for files of format %1 (Opus or Speex); the TagLib back end reads them")
+                            .arg(FileFormat);
+            break;
         }
         Modified = false;
         ReadRating = Rating;
         ReadDiscNumber = DiscNumber;
         ReadDiscCount = DiscCount;
+        m_read = {Year, OrigYear, TrackNumber, TrackCount};
     } else if (FileFormat != TAG_FORMAT_NONE) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("\"%1\" cannot be read: %2").arg(AudioFileName, GetLastErrorText()));
     }
     Valid = Valid && engineValid;
     if (Valid)
         ReadAudioProperties();
+    else if (GetLastErrorText().isEmpty())
+        m_refusal = QStringLiteral("The tags could not be read (the log names the step that failed)");
 }
 
 bool TID3AccessAG3::IsID3V24()
@@ -489,6 +504,7 @@ void TID3AccessAG3::ReadMP3()
         if (!tpe1.trimmed().isEmpty())
             Artist = tpe1.trimmed();
         SplitArtists(tpe1, Album, AlbumArtist, MoreArtistsAttributes, MoreArtists, Artist);
+        KeepReadArtist(tpe1);
 
         MoreArtistsStorage.clear();
         Comment.clear();
@@ -577,10 +593,12 @@ void TID3AccessAG3::ReadWMA()
     try {
         AlbumArtist = e->WMAGetUserItemW(QStringLiteral("WM/AlbumArtist"));
         Artist = e->WMAGetUserItemW(QStringLiteral("WM/Author"));
+        const QString artistText = Artist;
         SetAlbum(e->WMAGetUserItemW(QStringLiteral("WM/AlbumTitle")).trimmed());
         Lyrics = e->WMAGetUserItemW(QStringLiteral("WM/Lyrics")).trimmed();
         Compilation = e->WMAGetUserItemW(QStringLiteral("ITUNESCOMPILATION")) == QLatin1String("1");
         SplitArtists(Artist, Album, AlbumArtist, MoreArtistsAttributes, MoreArtists, Artist);
+        KeepReadArtist(artistText);
         SetTitle(e->WMAGetUserItemW(QStringLiteral("WM/Title")).trimmed());
         int sdb = 0;
         if (!TagStrToInt(e->WMAGetUserItemW(QStringLiteral("SDB/Rating")), sdb))
@@ -647,9 +665,11 @@ void TID3AccessAG3::ReadOGG()
     TAudioGenie3* e = GetAudioGenie();
     try {
         Artist = AlbumArtist = e->OGGGetArtistW();
+        const QString artistText = Artist;
         SetAlbum(e->OGGGetAlbumW().trimmed());
         SetTitle(e->OGGGetTitleW().trimmed());
         SplitArtists(Artist, Album, QString(), MoreArtistsAttributes, MoreArtists, Artist);
+        KeepReadArtist(artistText);
         AlbumArtist = Artist;
         int r = 0;
         if (TagStrToInt(e->OGGGetUserItemW(QStringLiteral("RATING")), r))
@@ -660,10 +680,18 @@ void TID3AccessAG3::ReadOGG()
         int y = 0;
         if (!orig.isEmpty() && TagStrToInt(orig.left(4), y))
             SetOrigYear(y);
-        SetDiscNumber(ParseDiscNumber(e->OGGGetUserItemW(QStringLiteral("DISCNUMBER"))));
-        SetDiscCount(ParseDiscCount(e->OGGGetUserItemW(QStringLiteral("DISCCOUNT")), true));
+        const auto item = [e](const QString& n) { return e->OGGGetUserItemW(n); };
+        const QString discNumber = e->OGGGetUserItemW(QStringLiteral("DISCNUMBER"));
+        const QString discCount = e->OGGGetUserItemW(QStringLiteral("DISCCOUNT"));
+        SetDiscNumber(ParseDiscNumber(discNumber));
+        // DISCTOTAL, as other taggers write it, where there is neither a
+        // DISCCOUNT nor the "N/M" form.
+        const int total = discCount.isEmpty() && !discNumber.contains(QLatin1Char('/')) ? VorbisTotal(item, true) : 0;
+        SetDiscCount(total > 0 ? total : ParseDiscCount(discCount, true));
         SetYear(GetYearFromDate(e->OGGGetDateW()));
         TrackNumber = ParseTrackNumber(e->OGGGetTrackW());
+        if (TrackCount <= 0)
+            TrackCount = VorbisTotal(item, false);
         SetGenre(e->OGGGetGenreW().trimmed());
         GenreID = GenreIDOf(Genre);
         int bpm = 0;
@@ -698,10 +726,12 @@ void TID3AccessAG3::ReadFLAC()
         Lyrics = e->FLACGetUserItemW(QStringLiteral("LYRICS"));
         AlbumArtist = e->FLACGetUserItemW(QStringLiteral("ARTIST"));
         Artist = AlbumArtist;
+        const QString artistText = Artist;
         const QString albumArtist = e->FLACGetUserItemW(QStringLiteral("ALBUMARTIST"));
         if (!albumArtist.isEmpty())
             AlbumArtist = albumArtist;
         SplitArtists(Artist, Album, QString(), MoreArtistsAttributes, MoreArtists, Artist);
+        KeepReadArtist(artistText);
         // A rating above 5 is on the 0..100 scale, else it counts stars.
         const QString ratingText = e->FLACGetUserItemW(QStringLiteral("RATING")).trimmed();
         double x = 0;
@@ -722,14 +752,20 @@ void TID3AccessAG3::ReadFLAC()
         int y = 0;
         if (!orig.isEmpty() && TagStrToInt(orig.left(4), y))
             SetOrigYear(y);
+        const auto item = [e](const QString& n) { return e->FLACGetUserItemW(n); };
         TrackNumber = ParseTrackNumber(e->FLACGetUserItemW(QStringLiteral("TRACKNUMBER")));
+        if (TrackCount <= 0)
+            TrackCount = VorbisTotal(item, false);
         SetGenre(e->FLACGetUserItemW(QStringLiteral("GENRE")).trimmed());
         GenreID = GenreIDOf(Genre);
         SetFileSize(e->AUDIOGetFileSizeW());
         const QString disc = e->FLACGetUserItemW(QStringLiteral("DISCNUMBER"));
         DiscNumber = ParseDiscNumber(disc);
         DiscCount = ParseDiscCount(disc, false);
-        ReadIds(this, [e](const QString& n) { return e->FLACGetUserItemW(n); });
+        if (!disc.contains(QLatin1Char('/')))
+            if (const int total = VorbisTotal(item, true))
+                DiscCount = total;
+        ReadIds(this, item);
         Composer = e->FLACGetUserItemW(QStringLiteral("COMPOSER"));
         Comment = RemoveMeloMKBlock(e->FLACGetUserItemW(QStringLiteral("COMMENT")));
         Conductor = e->FLACGetUserItemW(QStringLiteral("CONDUCTOR"));
@@ -758,8 +794,11 @@ void TID3AccessAG3::ReadAUDIO()
         GenreID = GenreIDOf(Genre);
         SetFileSize(e->AUDIOGetFileSizeW());
         Year = GetYearFromDate(e->AUDIOGetYearW());
-        if (FileFormat != TAG_FORMAT_MP4)
+        if (FileFormat != TAG_FORMAT_MP4) {
+            const QString artistText = Artist;
             SplitArtists(Artist, Album, QString(), MoreArtistsAttributes, MoreArtists, Artist);
+            KeepReadArtist(artistText);
+        }
         if (FileFormat == TAG_FORMAT_WAV || FileFormat == TAG_FORMAT_WAVPACK)
             ReadWavInfo();
         else if (FileFormat == TAG_FORMAT_MP4)
@@ -823,7 +862,9 @@ void TID3AccessAG3::ReadMP4Atoms()
     Comment = RemoveMeloMKBlock(e->MP4GetTextFrameW(c + QStringLiteral("cmt")));
     int bpm = 0;
     SetBPM(TagStrToInt(e->MP4GetTextFrameW(QStringLiteral("tmpo")), bpm) ? bpm : 0);
+    const QString artistText = Artist;
     SplitArtists(Artist, Album, AlbumArtist, MoreArtistsAttributes, MoreArtists, Artist);
+    KeepReadArtist(artistText);
     const QString disk = e->MP4GetTextFrameW(QStringLiteral("disk"));
     DiscNumber = ParseDiscNumber(disk);
     DiscCount = ParseDiscCount(disk, false);

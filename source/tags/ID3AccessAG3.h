@@ -82,6 +82,20 @@ public:
     static bool IsLibraryVersionAtLeast(const QString& version);
 
 private:
+    // Why the last SetFileName found the file unreadable where the engine's
+    // own error does not say; empty otherwise.
+    QString m_refusal;
+    // The numbers as SetFileName read them: a write leaves the items of the
+    // unchanged ones as they are ("2001-05-01" stays a full date, "03" keeps
+    // its zero).
+    struct TReadNumbers {
+        int Year = 0, OrigYear = -1, TrackNumber = 0, TrackCount = 0;
+    } m_read;
+    bool YearChanged() const { return Year != m_read.Year; }
+    bool OrigYearChanged() const { return OrigYear != m_read.OrigYear; }
+    bool TrackChanged() const { return TrackNumber != m_read.TrackNumber || TrackCount != m_read.TrackCount; }
+    bool DiscChanged() const { return DiscNumber != ReadDiscNumber || DiscCount != ReadDiscCount; }
+
     void Init(int format, int encoding);
     void ResetTagValues();
     void ReadMP3();

@@ -90,6 +90,11 @@ bool StartsWithAny(const QString& s, std::initializer_list<const char*> prefixes
 
 QString TID3AccessAG3::ArtistText(const QString& defaultSeparator, bool withAttributes, bool generic) const
 {
+    // The artist item as read, several values included, while the caller
+    // left the artists as they were.
+    const QString unchanged = UnchangedArtistText();
+    if (!unchanged.isNull())
+        return unchanged;
     QStringList names = CommaTextToLines(MoreArtists);
     for (QString& n : names)
         n = UnquoteString(n);
@@ -140,7 +145,11 @@ bool TID3AccessAG3::Commit(bool force)
             case AG3_KIND_MP4: result = CommitMp4(); break;
             case AG3_KIND_FLAC: result = CommitFlac(); break;
             case AG3_KIND_AUDIO: result = CommitAudio(); break;
-            default: break;
+            default:
+                // Nothing was read, so nothing can be written: no success to
+                // report. The reason of the failed reading stays the error.
+                result = false;
+                break;
             }
         } catch (const std::exception&) {
             result = false;
@@ -198,16 +207,20 @@ void TID3AccessAG3::LegacyMp3Write()
     e->ID3V2SetTextFrameW("TPE4", RemixArtist);
     e->ID3V2SetTextFrameW("TALB", Album);
     e->ID3V2SetTextFrameW("TIT2", Title);
-    e->ID3V2SetTextFrameW("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    // A number item that holds the number as read is left as it is.
+    const auto keep = [e](const char* id, bool changed) { return !changed && !e->ID3V2GetTextFrameW(id).isEmpty(); };
+    if (!keep("TRCK", TrackChanged()))
+        e->ID3V2SetTextFrameW("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
     e->ID3V2SetGenreW(Genre);
-    if (Year >= 0) {
+    if (Year >= 0 && !keep("TDRC", YearChanged()) && !keep("TYER", YearChanged())) {
         try { e->ID3V2SetTextFrameW("TDRC", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) {}
         try { e->ID3V2SetTextFrameW("TYER", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) {}
     }
-    if (OrigYear > 0) {
+    if (OrigYear > 0 && !keep("TORY", OrigYearChanged())) {
         try { e->ID3V2SetTextFrameW("TORY", IntToZeroPaddedStr(OrigYear, 4)); } catch (const std::exception&) {}
     }
-    e->ID3V2SetTextFrameW("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+    if (!keep("TPOS", DiscChanged()))
+        e->ID3V2SetTextFrameW("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
     if (BPM > 0)
         e->ID3V2SetTextFrameW("TBPM", QString::number(BPM));
     e->ID3V2SetTextFrameW("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
@@ -297,7 +310,11 @@ bool TID3AccessAG3::ReSave()
         TagLib::ID3v2::Tag* tag = file->ID3v2Tag(true);
         const int major = file->hasID3v2Tag() && tag->header() ? int(tag->header()->majorVersion()) : (ID3V2Format == 3 ? 4 : 3);
         const TagLib::String::Type encoding = Id3Encoding(ID3V2Encoding);
+        // A frame that holds its value already is left as it is, so that a
+        // field the caller did not change keeps its values.
         auto setText = [&](const char* id, const QString& value) {
+            if (FrameText(tag, id) == value)
+                return;
             tag->removeFrames(id);
             if (value.isEmpty())
                 return;
@@ -306,6 +323,8 @@ bool TID3AccessAG3::ReSave()
             tag->addFrame(f);
         };
         auto setUserText = [&](const QString& description, const QString& value) {
+            if (UnchangedUserText(tag, description, value))
+                return;
             for (auto* f : Frames(tag->frameListMap()["TXXX"])) {
                 auto* u = dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(f);
                 if (u && Q(u->description()).compare(description, Qt::CaseInsensitive) == 0)
@@ -349,17 +368,25 @@ bool TID3AccessAG3::ReSave()
             l->setText(T(Lyrics));
             tag->addFrame(l);
         }
-        setText("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
-        setText("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+        // A number frame that holds the number as read is left as it is;
+        // one that is missing (the number came from an ID3v1 tag, which
+        // goes) is written.
+        const auto keep = [&](const char* id, bool changed) { return !changed && !FrameText(tag, id).isEmpty(); };
+        if (!keep("TPOS", DiscChanged()))
+            setText("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+        if (!keep("TRCK", TrackChanged()))
+            setText("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
         if (BPM > 0)
             setText("TBPM", QString::number(BPM));
         setText("TCON", Genre);
         // TagLib keeps the year frames under their ID3v2.4 names and writes
         // TYER/TORY for older versions itself.
         const bool dropYear = Year < 0 || (Year == 0 && SupressZeroValues);
-        setText("TDRC", dropYear ? QString() : QString::number(Year));
+        if (!keep("TDRC", YearChanged()))
+            setText("TDRC", dropYear ? QString() : QString::number(Year));
         const bool dropOrig = OrigYear < 0 || (OrigYear == 0 && SupressZeroValues);
-        setText("TDOR", dropOrig ? QString() : QString::number(OrigYear));
+        if (!keep("TDOR", OrigYearChanged()))
+            setText("TDOR", dropOrig ? QString() : QString::number(OrigYear));
         setText("TIT2", Title);
         setText("TALB", Album);
         setText("TPE4", RemixArtist);
@@ -517,12 +544,15 @@ bool TID3AccessAG3::CommitWMA()
     set("WM/AlbumArtist", AlbumArtist);
     set("WM/AlbumTitle", Album);
     set("WM/Title", Title);
-    if (Year >= 0)
+    // Numbers as read leave their items as they are.
+    if (Year >= 0 && YearChanged())
         set("WM/Year", Year > 0 ? QString::number(Year) : QString());
-    set("WM/TrackNumber", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    if (TrackChanged())
+        set("WM/TrackNumber", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
     set("WM/Genre", Genre);
     set("WM/Lyrics", Lyrics);
-    set("WM/PartOfSet", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+    if (DiscChanged())
+        set("WM/PartOfSet", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
     for (const auto& [name, value] : {std::pair<const char*, QString>{"WM/ORCHESTRA", Orchestra}, {"WM/Conductor", Conductor},
                                       {"WM/Composer", Composer}, {"WM/MIXARTIST", RemixArtist}})
         Presence([&, n = name] { return get(n); }, [&, n = name](const QString& v) { set(n, v); }, value);
@@ -564,12 +594,16 @@ bool TID3AccessAG3::CommitOgg()
     e->OGGSetArtistW(ArtistText(QStringLiteral(";"), false, false));
     e->OGGSetAlbumW(Album);
     e->OGGSetTitleW(Title);
-    e->OGGSetTrackW(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    // Numbers as read leave their items as they are.
+    if (TrackChanged())
+        e->OGGSetTrackW(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
     set(QStringLiteral("ALBUMARTIST"), AlbumArtist);
     set(QStringLiteral("LYRICS"), Lyrics);
-    set(QStringLiteral("DISCNUMBER"), DiscCount > 1 ? QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)) : QString::number(DiscNumber));
-    set(QStringLiteral("DISCCOUNT"), QString::number(DiscCount));
-    if (Year >= 0)
+    if (DiscChanged()) {
+        set(QStringLiteral("DISCNUMBER"), DiscCount > 1 ? QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)) : QString::number(DiscNumber));
+        set(QStringLiteral("DISCCOUNT"), QString::number(DiscCount));
+    }
+    if (Year >= 0 && YearChanged())
         e->OGGSetDateW(Year > 0 ? QString::number(Year) : QString());
     e->OGGSetGenreW(Genre);
     e->OGGSetCommentW(Comment);
@@ -579,7 +613,7 @@ bool TID3AccessAG3::CommitOgg()
         Presence([&, n = name] { return get(n); }, [&, n = name](const QString& v) { set(n, v); }, value);
     if (!get(QStringLiteral("BPM")).isEmpty() || BPM > 0)
         set(QStringLiteral("BPM"), QString::number(BPM));
-    if (OrigYear > 0)
+    if (OrigYear > 0 && OrigYearChanged())
         set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
     WriteIds(this, set);
     try { set(QStringLiteral("RATING"), QString::number(qMax(0, Rating))); } catch (const std::exception&) {}
@@ -596,12 +630,16 @@ bool TID3AccessAG3::CommitFlac()
     set(QStringLiteral("ALBUMARTIST"), AlbumArtist);
     set(QStringLiteral("ALBUM"), Album);
     set(QStringLiteral("TITLE"), Title);
-    set(QStringLiteral("TRACKNUMBER"), QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
-    set(QStringLiteral("DISCNUMBER"), QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
-    set(QStringLiteral("DATE"), Year > 0 ? QString::number(Year) : QString());
+    // Numbers as read leave their items as they are.
+    if (TrackChanged())
+        set(QStringLiteral("TRACKNUMBER"), QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    if (DiscChanged())
+        set(QStringLiteral("DISCNUMBER"), QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+    if (YearChanged())
+        set(QStringLiteral("DATE"), Year > 0 ? QString::number(Year) : QString());
     set(QStringLiteral("GENRE"), Genre);
     set(QStringLiteral("COMMENT"), Comment);
-    if (OrigYear > 0)
+    if (OrigYear > 0 && OrigYearChanged())
         set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
     for (const auto& [name, value] : {std::pair<QString, QString>{QStringLiteral("COMPOSER"), Composer}, {QStringLiteral("CONDUCTOR"), Conductor},
                                       {QStringLiteral("ORCHESTRA"), Orchestra}, {QStringLiteral("MIXARTIST"), RemixArtist}})
@@ -624,15 +662,19 @@ bool TID3AccessAG3::CommitMp4()
     set(c + QStringLiteral("ART"), ArtistText(QStringLiteral("/"), false, false));
     set(c + QStringLiteral("lyr"), Lyrics);
     set(QStringLiteral("aART"), AlbumArtist);
-    set(c + QStringLiteral("day"), QString::number(Year));
+    // Numbers as read leave their items as they are.
+    if (YearChanged())
+        set(c + QStringLiteral("day"), QString::number(Year));
     set(QStringLiteral("cpil"), Compilation ? QStringLiteral("1") : QStringLiteral("0"));
     set(c + QStringLiteral("alb"), Album);
     set(c + QStringLiteral("nam"), Title);
     e->MP4SetGenreW(Genre);
-    e->MP4SetTrackW(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+    if (TrackChanged())
+        e->MP4SetTrackW(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
     set(c + QStringLiteral("cmt"), Comment);
     try { set(QStringLiteral("rate"), QString::number(qMax(0, Rating))); } catch (const std::exception&) {}
-    set(QStringLiteral("disk"), QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+    if (DiscChanged())
+        set(QStringLiteral("disk"), QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
     if (BPM > 0)
         set(QStringLiteral("tmpo"), QString::number(BPM));
     for (const auto& [atom, value] : {std::pair<QString, QString>{c + QStringLiteral("orc"), Orchestra}, {c + QStringLiteral("wrt"), Composer},
@@ -656,11 +698,13 @@ bool TID3AccessAG3::CommitAudio()
     e->AUDIOSetArtistW(ArtistText(QString(), false, true));
     e->AUDIOSetAlbumW(Album);
     e->AUDIOSetTitleW(Title);
-    if (Year >= 0)
+    // Numbers as read leave their items as they are.
+    if (Year >= 0 && YearChanged())
         e->AUDIOSetYearW(Year > 0 ? QString::number(Year) : QString());
-    e->AUDIOSetTrackW(TrackNumber > 0 ? QString::number(TrackNumber) : QString());
-    if (TrackCount > 0 && IncludeTrackCount && TrackNumber > 0)
-        e->AUDIOSetTrackW(e->AUDIOGetTrackW() + QLatin1Char('/') + QString::number(TrackCount));
+    if (TrackChanged()) {
+        const QString track = TrackNumber > 0 ? QString::number(TrackNumber) : QString();
+        e->AUDIOSetTrackW(TrackCount > 0 && IncludeTrackCount && TrackNumber > 0 ? track + QLatin1Char('/') + QString::number(TrackCount) : track);
+    }
     e->AUDIOSetGenreW(Genre);
     e->AUDIOSetCommentW(Comment);
     bool answer = e->AUDIOSaveChangesW();

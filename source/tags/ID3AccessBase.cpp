@@ -15,6 +15,17 @@ std::atomic<int> TagLockDepth{0};
 
 // ---- integer conversion and comma text ----------------------------------------
 
+int VorbisTotal(const std::function<QString(const QString&)>& item, bool disc)
+{
+    static const char* const names[2][2] = {{"TRACKTOTAL", "TOTALTRACKS"}, {"DISCTOTAL", "TOTALDISCS"}};
+    for (const char* name : names[disc ? 1 : 0]) {
+        int n = 0;
+        if (TagStrToInt(item(QString::fromLatin1(name)).trimmed(), n) && n > 0)
+            return n;
+    }
+    return 0;
+}
+
 bool TagStrToInt(const QString& text, int& value)
 {
     int i = 0;
@@ -669,4 +680,23 @@ void TID3AccessBase::SetUserTrackFormat(bool on)
     UserTrackFormatOn = on;
     if (on)
         IncludeTrackCount = false;
+}
+
+void TID3AccessBase::KeepReadArtist(const QString& text)
+{
+    m_readArtist = {text, Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption};
+}
+
+void TID3AccessBase::ForgetReadArtist()
+{
+    m_readArtist = {};
+}
+
+QString TID3AccessBase::UnchangedArtistText() const
+{
+    const TReadArtist& r = m_readArtist;
+    if (r.Text.isEmpty() || r.Artist != Artist || r.MoreArtists != MoreArtists || r.Attributes != MoreArtistsAttributes
+        || r.Caption != MoreArtistsCaption)
+        return QString();
+    return r.Text;
 }

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 
 #include "core/LockManager.h"
 #include "core/SystemUtils.h"
@@ -49,6 +50,11 @@ struct TPictureFile {
 // optional sign, then decimal digits or a hexadecimal number introduced by
 // "$", "x" or "0x"; anything else, trailing blanks included, fails.
 bool TagStrToInt(const QString& text, int& value);
+
+// The track or disc count that other taggers keep in a Vorbis comment of
+// its own rather than in the "N/M" form: TRACKTOTAL (or TOTALTRACKS),
+// DISCTOTAL (or TOTALDISCS); 0 without one. item(name) reads a field.
+int VorbisTotal(const std::function<QString(const QString&)>& item, bool disc);
 
 // Items joined by ","; an item holding a blank, a comma, a double quote or a
 // control character is enclosed in double quotes with inner quotes doubled.
@@ -235,6 +241,22 @@ protected:
     // Stores a text and marks Modified when it differs (case-sensitive).
     void AssignText(QString& field, const QString& value);
     void AssignInt(int& field, int value);
+
+    // What reading made of the artist item: its text (several values joined)
+    // and the split of it into Artist and the additional artists. While the
+    // split stays as read, a write gives the item that text again, so that
+    // an item of several values is left as it is.
+    void KeepReadArtist(const QString& text);
+    void ForgetReadArtist();
+    // The text read, while Artist, MoreArtists, MoreArtistsAttributes and
+    // MoreArtistsCaption are as read; a null text otherwise (and when the
+    // item was empty), and the writer builds the text from the values.
+    QString UnchangedArtistText() const;
+
+private:
+    struct TReadArtist {
+        QString Text, Artist, MoreArtists, Attributes, Caption;
+    } m_readArtist;
 };
 
 // Shared by the facade and the back ends: enter and leave TagLock through the

@@ -236,6 +236,7 @@ void TID3AccessTaglib::ResetValues()
     MBArtistID.clear();
     MBAlbumID.clear();
     AcoustID.clear();
+    ForgetReadArtist();
 }
 
 // ---- opening and reading ----------------------------------------------------------------
@@ -244,7 +245,9 @@ bool TID3AccessTaglib::OpenFile()
 {
     const bool handedOver = !m_existingFile.isEmpty() && FileName == m_existingFile;
     if (!handedOver && !SafeFileExists(FileName)) {
-        LastError = QStringLiteral("File does not exist");
+        LastError = TagFileRefusal(FileName);
+        if (LastError.isEmpty())
+            LastError = QStringLiteral("File does not exist");
         return false;
     }
     try {
@@ -263,9 +266,12 @@ bool TID3AccessTaglib::OpenFile()
             return true;
         }
         if (FileHandle) {
+            const QString reason = taglib_file_invalid_reason(FileHandle);
             taglib_file_free(FileHandle);
             FileHandle = nullptr;
             LastError = QStringLiteral("File is not a valid music file");
+            if (!reason.isEmpty())
+                LastError += QStringLiteral(": ") + reason;
             return false;
         }
         LastError = QStringLiteral("File could not be analyzed (null)");
@@ -402,7 +408,9 @@ void TID3AccessTaglib::SetFileName(const QString& fileName)
 
     ReadAudioProperties();
 
+    const QString artistText = Artist;
     SplitArtists(Artist, Album, AlbumArtist, MoreArtistsAttributes, MoreArtists, Artist);
+    KeepReadArtist(artistText);
 
     if (TTaglibBase* fo = GetFormatObject()) {
         Compilation = fo->GetCompilation();
@@ -537,7 +545,13 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
     bool success = false;
     try {
         const TTagSettings& settings = TagSettings();
-        taglib_tag_set_artist(TagHandle, Artist.toUtf8());
+        // Every call below leaves an item alone that holds its value already:
+        // a field the caller did not change stays as it was.
+        TTaglibBase* fo = GetFormatObject();
+        QString artist = UnchangedArtistText();
+        if (artist.isNull())
+            artist = fo ? fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption) : Artist;
+        taglib_tag_set_artist(TagHandle, artist.toUtf8());
         taglib_tag_set_album(TagHandle, Album.toUtf8());
         taglib_tag_set_album_artist(TagHandle, AlbumArtist.toUtf8());
         taglib_tag_set_title(TagHandle, Title.toUtf8());
@@ -549,11 +563,15 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
         if (DiscCount < DiscNumber)
             DiscCount = DiscNumber;
 
-        if (TTaglibBase* fo = GetFormatObject()) {
-            taglib_tag_set_artist(TagHandle, fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption).toUtf8());
-            fo->SetCompilation(Compilation);
-            fo->SetTrack(TrackCount, TrackNumber);
-            if (fo->GetDiscCount() != DiscCount || fo->GetDiscNumber() != DiscNumber)
+        if (fo) {
+            if (fo->GetCompilation() != Compilation)
+                fo->SetCompilation(Compilation);
+            if (fo->GetTrackNumber() != TrackNumber || fo->GetTrackCount() != TrackCount)
+                fo->SetTrack(TrackCount, TrackNumber);
+            // Reading makes up a disc number where the file has none (and
+            // raises the count to it): what was read counts as unchanged.
+            if ((fo->GetDiscCount() != DiscCount || fo->GetDiscNumber() != DiscNumber)
+                && (DiscNumber != ReadDiscNumber || DiscCount != ReadDiscCount))
                 fo->SetDisc(DiscCount, DiscNumber);
             const int r = Rating < 0 ? 0 : Rating;
             if (r != fo->GetRating())
@@ -595,7 +613,9 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
         if (!success) {
             // The values stay as the caller set them, Modified included, so a
             // later attempt can still write them; nothing is read back over them.
-            LastError = QCoreApplication::translate("TID3AccessTaglib", "Datei ist möglicherweise schreibgeschützt.");
+            LastError = taglib_file_save_error(FileHandle);
+            if (LastError.isEmpty())
+                LastError = QCoreApplication::translate("TID3AccessTaglib", "Datei ist möglicherweise schreibgeschützt.");
             WriteLog(kSender, LOG_WARN, QStringLiteral("Error committing ID-Tags: ") + LastError + QStringLiteral(" (") + FileName + QLatin1Char(')'));
             return false;
         }

@@ -5,11 +5,14 @@
 #include "core/UnicodeCompare.h"
 #include "tags/ID3AccessBase.h"
 #include "tags/TagSettings.h"
+#include "tags/TagText.h"
 
 TTaglibBase::TTaglibBase(int taglibFileType, const QString& fileName, TaglibTagHandle tagHandle,
                          TaglibFileHandle fileHandle)
     : TaglibFileType(taglibFileType), FileName(fileName), TagHandle(tagHandle), FileHandle(fileHandle)
 {
+    // The separator by which several values of one item read joined.
+    ArtistSeparator = tagtext::FromTag(tagtext::ValueSeparator(taglibFileType));
 }
 
 float TTaglibBase::ParseGain(const QString& text)

@@ -1,4 +1,6 @@
 #include "tags/TaglibBindingInternal.h"
+#include "tags/TagText.h"
+#include "core/Logging.h"
 
 #include <mutex>
 #include <QFile>
@@ -78,27 +80,11 @@ static String UpperKey(const QByteArray& key)
     return CachedKey(KeyKind::Upper, key, &MakeUpperKey);
 }
 
-// TagLib keeps its texts as wide characters (UCS-4 here), so a QString is
-// built from them directly rather than through a UTF-8 copy.
 QString ToQString(const String& s)
 {
     // An empty text comes out exactly as the UTF-8 path made it.
     static const QString empty = QString::fromUtf8(QByteArray(""));
-    if (s.isEmpty())
-        return empty;
-    const wchar_t* w = s.toCWString();
-    const qsizetype n = qsizetype(s.size());
-    // Characters of the basic plane are copied as they are; anything else
-    // (pairs to build, invalid code points) takes Qt's conversion.
-    QString out(n, Qt::Uninitialized);
-    char16_t* d = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const auto c = static_cast<quint32>(w[i]);
-        if (c >= 0xD800 && (c < 0xE000 || c > 0xFFFF))
-            return QString::fromWCharArray(w, n);
-        d[i] = char16_t(c);
-    }
-    return out;
+    return s.isEmpty() ? empty : tagtext::FromTag(s);
 }
 
 // A text that is not there: one shared empty string instead of a new one.
@@ -376,25 +362,28 @@ TagLib::Tag* WriteTagOf(TaglibFileImpl* f)
     return f->file->tag();
 }
 
-enum class Common { Title, Artist, Album, Comment, Genre };
+using Common = tagtext::CommonField;
 
-String ReadCommon(TagLib::Tag* t, Common which)
+// A common field of one of the file's tags, its values joined.
+String ReadCommon(TaglibFileImpl* f, TagLib::Tag* t, Common which)
 {
     if (!t)
         return String();
-    switch (which) {
-    case Common::Title: return t->title();
-    case Common::Artist: return t->artist();
-    case Common::Album: return t->album();
-    case Common::Comment: return t->comment();
-    case Common::Genre: return t->genre();
-    }
-    return String();
+    return tagtext::JoinValues(tagtext::CommonValues(t, which), tagtext::ValueSeparator(f->type));
 }
 
-void WriteCommon(TagLib::Tag* t, Common which, const String& v)
+// Writes a common field of one of the file's tags; a tag that reads the
+// value already is left as it is, so that an unchanged field keeps its
+// values (two ARTIST fields stay two).
+void WriteCommon(TaglibFileImpl* f, TagLib::Tag* t, Common which, const String& v)
 {
     if (!t)
+        return;
+    if (auto* asf = dynamic_cast<TagLib::ASF::Tag*>(t)) {
+        tagtext::SetCommonValue(asf, which, v);
+        return;
+    }
+    if (ReadCommon(f, t, which) == v)
         return;
     switch (which) {
     case Common::Title: t->setTitle(v); break;
@@ -406,9 +395,10 @@ void WriteCommon(TagLib::Tag* t, Common which, const String& v)
 }
 
 // The tags that a file's combined tag consults, in its order (MPEG: ID3v2,
-// APE, ID3v1; FLAC: Vorbis comment, ID3v2, ID3v1), those present only;
-// false where the file's tag is a single one. Asking them one by one gives
-// the combined tag's answer without its second evaluation of each value.
+// APE, ID3v1; FLAC: Vorbis comment, ID3v2, ID3v1; APE, Musepack and
+// WavPack: APE, ID3v1; TrueAudio: ID3v2, ID3v1), those present only; false
+// where the file's tag is a single one. Asking them one by one gives the
+// combined tag's answer without its second evaluation of each value.
 bool TagsInUnionOrder(TaglibFileImpl* f, TagLib::Tag* (&tags)[3], int& count)
 {
     count = 0;
@@ -431,6 +421,30 @@ bool TagsInUnionOrder(TaglibFileImpl* f, TagLib::Tag* (&tags)[3], int& count)
         add(flac->ID3v1Tag());
         return true;
     }
+    case TAGLIB_TYPE_APE: {
+        auto* ape = static_cast<TagLib::APE::File*>(f->file.get());
+        add(ape->APETag());
+        add(ape->ID3v1Tag());
+        return true;
+    }
+    case TAGLIB_TYPE_MPC: {
+        auto* mpc = static_cast<TagLib::MPC::File*>(f->file.get());
+        add(mpc->APETag());
+        add(mpc->ID3v1Tag());
+        return true;
+    }
+    case TAGLIB_TYPE_WAVPACK: {
+        auto* wv = static_cast<TagLib::WavPack::File*>(f->file.get());
+        add(wv->APETag());
+        add(wv->ID3v1Tag());
+        return true;
+    }
+    case TAGLIB_TYPE_TTA: {
+        auto* tta = static_cast<TagLib::TrueAudio::File*>(f->file.get());
+        add(tta->ID3v2Tag());
+        add(tta->ID3v1Tag());
+        return true;
+    }
     default: return false;
     }
 }
@@ -442,22 +456,22 @@ String GetCommon(TaglibTagHandle tag, Common which)
     try {
         TaglibFileImpl* f = tag->f;
         if (f->type == TAGLIB_TYPE_WAV) {
-            String v = ReadCommon(Id3v2Of(f), which);
+            String v = ReadCommon(f, Id3v2Of(f), which);
             if (v.isEmpty())
-                v = ReadCommon(InfoOf(f), which);
-            return (v);
+                v = ReadCommon(f, InfoOf(f), which);
+            return v;
         }
         TagLib::Tag* tags[3];
         int count = 0;
         if (TagsInUnionOrder(f, tags, count)) {
             for (int i = 0; i < count; ++i) {
-                String v = ReadCommon(tags[i], which);
+                String v = ReadCommon(f, tags[i], which);
                 if (!v.isEmpty())
                     return v;
             }
             return EmptyString();
         }
-        return (ReadCommon(f->file->tag(), which));
+        return ReadCommon(f, f->file->tag(), which);
     } catch (...) {
         return String();
     }
@@ -469,15 +483,16 @@ void SetCommon(TaglibTagHandle tag, Common which, const QByteArray& text)
         return;
     DropReadIndex(tag->f);
     try {
+        TaglibFileImpl* f = tag->f;
         const String v = FromUtf8(text);
-        WriteCommon(WriteTagOf(tag->f), which, v);
-        if (tag->f->type == TAGLIB_TYPE_WAV)
-            WriteCommon(InfoOf(tag->f), which, v);
-        if (tag->f->type == TAGLIB_TYPE_MPEG) {
+        WriteCommon(f, WriteTagOf(f), which, v);
+        if (f->type == TAGLIB_TYPE_WAV)
+            WriteCommon(f, InfoOf(f), which, v);
+        if (f->type == TAGLIB_TYPE_MPEG) {
             // A tag kind that is kept on save must not keep an old value.
-            auto* mpeg = static_cast<TagLib::MPEG::File*>(tag->f->file.get());
+            auto* mpeg = static_cast<TagLib::MPEG::File*>(f->file.get());
             if (mpeg->hasID3v1Tag())
-                WriteCommon(mpeg->ID3v1Tag(), which, v);
+                WriteCommon(f, mpeg->ID3v1Tag(), which, v);
         }
     } catch (...) {
     }
@@ -500,10 +515,20 @@ const TagLib::ID3v2::FrameList& Id3FrameList(TaglibFileImpl* f, TagLib::ID3v2::T
     return t->frameList(ByteVector(id, 4));
 }
 
+String Joined(const TaglibFileImpl* f, const StringList& values)
+{
+    return tagtext::JoinValues(values, tagtext::ValueSeparator(f ? f->type : -1));
+}
+
 String Id3FrameText(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, const char* id)
 {
     const auto& list = Id3FrameList(f, t, id);
-    return list.isEmpty() ? EmptyString() : list.front()->toString();
+    if (list.isEmpty())
+        return EmptyString();
+    auto* text = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(list.front());
+    if (text && !dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(text))
+        return Joined(f, text->fieldList());
+    return list.front()->toString();
 }
 
 void Id3SetText(TagLib::ID3v2::Tag* t, const ByteVector& id, const String& value)
@@ -545,11 +570,11 @@ String PropertyKeyFor(const QByteArray& key)
     return k.upper();
 }
 
-String PropertyGet(TagLib::File* file, const QByteArray& key)
+String PropertyGet(TaglibFileImpl* f, const QByteArray& key)
 {
-    const TagLib::PropertyMap map = file->properties();
+    const TagLib::PropertyMap map = f->file->properties();
     const auto it = map.find(PropertyKeyFor(key));
-    return (it == map.end() || it->second.isEmpty()) ? String() : it->second.front();
+    return it == map.end() ? String() : Joined(f, it->second);
 }
 
 void PropertySet(TagLib::File* file, const QByteArray& key, const String& value)
@@ -592,10 +617,7 @@ String Mp4ItemText(const TagLib::MP4::Item& item, const String& key)
         return item.toBool() ? "1" : "0";
     if (key == "tmpo")
         return String::number(item.toInt());
-    const StringList sl = item.toStringList();
-    if (!sl.isEmpty())
-        return sl.front();
-    return String();
+    return tagtext::JoinValues(item.toStringList(), tagtext::ValueSeparator(TAGLIB_TYPE_MP4));
 }
 
 bool ParsePair(const QString& text, int* a, int* b)
@@ -627,17 +649,39 @@ bool IsAsfDWordKey(const String& key)
 }
 
 
-// The first value of a key, or the empty text, in each kind of tag map.
-String AsfFirstText(TagLib::ASF::Tag* a, const char* key)
+// The attributes of one name; other taggers write names in other cases
+// ("replaygain_track_gain"), so a name not found as given is looked for
+// without regard to case.
+const TagLib::ASF::AttributeList* AsfAttributes(TagLib::ASF::Tag* a, const String& key)
 {
     const auto& map = a->attributeListMap();
-    return map.contains(key) && !map[key].isEmpty() ? map[key].front().toString() : String();
+    const auto it = map.find(key);
+    if (it != map.end())
+        return &it->second;
+    const String upper = key.upper();
+    for (const auto& e : map)
+        if (e.first.upper() == upper)
+            return &e.second;
+    return nullptr;
 }
 
-String ApeItemText(TagLib::APE::Tag* ape, const char* key)
+// Every value of an attribute, joined; the empty text without one.
+String AsfText(TagLib::ASF::Tag* a, const String& key)
+{
+    const TagLib::ASF::AttributeList* list = AsfAttributes(a, key);
+    if (!list)
+        return String();
+    StringList values;
+    for (const auto& attribute : *list)
+        values.append(AsfAttributeText(attribute));
+    return tagtext::JoinValues(values, tagtext::ValueSeparator(TAGLIB_TYPE_ASF));
+}
+
+String ApeItemText(TaglibFileImpl* f, TagLib::APE::Tag* ape, const String& key)
 {
     const auto& map = ape->itemListMap();
-    return map.contains(key) ? map[key].toString() : String();
+    const auto it = map.find(key.upper());
+    return it == map.end() ? String() : Joined(f, it->second.values());
 }
 
 // The values of a Vorbis comment field (its upper-case name), null when
@@ -655,24 +699,40 @@ const StringList* XiphField(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x, cons
     return it == map.end() ? nullptr : &it->second;
 }
 
-String XiphFirst(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x, const String& upperKey)
+// Every value of a Vorbis comment field, joined.
+String XiphText(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x, const String& upperKey)
 {
     const StringList* l = XiphField(f, x, upperKey);
-    return l && !l->isEmpty() ? l->front() : EmptyString();
+    return l && !l->isEmpty() ? Joined(f, *l) : EmptyString();
 }
 
-// An MP4 item by its atom name, null when there is none.
+// An MP4 item by its atom name, null when there is none. A free-form name
+// ("----:com.apple.iTunes:…") not found as given is looked for without
+// regard to case, as other taggers write "replaygain_track_gain".
 const TagLib::MP4::Item* Mp4Item(TaglibFileImpl* f, TagLib::MP4::Tag* m, const String& key)
 {
     if (f->indexed && f->index.mp4Tag == m) {
         for (const auto& e : f->index.entries)
             if (*e.name == key)
                 return static_cast<const TagLib::MP4::Item*>(e.value);
-        return nullptr;
+    } else {
+        const auto& map = m->itemMap();
+        const auto it = map.find(key);
+        if (it != map.end())
+            return &it->second;
     }
-    const auto& map = m->itemMap();
-    const auto it = map.find(key);
-    return it == map.end() ? nullptr : &it->second;
+    if (!key.startsWith("----:"))
+        return nullptr;
+    String upper;
+    for (const auto& e : m->itemMap()) {
+        if (e.first.size() != key.size() || !e.first.startsWith("----:"))
+            continue;
+        if (upper.isEmpty())
+            upper = key.upper();
+        if (e.first.upper() == upper)
+            return &e.second;
+    }
+    return nullptr;
 }
 
 } // namespace tagbinding
@@ -693,6 +753,17 @@ bool LooksValid(TaglibFileImpl* impl)
     return taglib_audioproperties_mpeg_isHeaderValid(&impl->propsH) != 0;
 }
 
+// The file just opened, with what its structure tells (no audio in it, a
+// block that a save would damage; the latter is logged, as its tags are
+// still read).
+TaglibFileImpl* Checked(TaglibFileImpl* impl, const QString& path)
+{
+    impl->check = CheckTagFile(impl->file.get());
+    if (!impl->check.Damaged.isEmpty())
+        WriteLog("TagLib", LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(path, impl->check.Damaged));
+    return impl;
+}
+
 } // namespace
 
 int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st)
@@ -709,6 +780,30 @@ int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st)
         return -1;
     }
     return fd;
+}
+
+QString TagFileRefusal(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    if (native.isEmpty() || ::stat(native.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR || native.isEmpty() ? QStringLiteral("File does not exist")
+                                                                        : QString::fromLocal8Bit(std::strerror(errno));
+    // Reading a FIFO would wait for a writer, a device could be anything.
+    if (S_ISDIR(st.st_mode))
+        return QStringLiteral("Not a regular file: a folder");
+    if (S_ISFIFO(st.st_mode))
+        return QStringLiteral("Not a regular file: a FIFO (named pipe), which is not read");
+    if (S_ISSOCK(st.st_mode))
+        return QStringLiteral("Not a regular file: a socket, which is not read");
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("Not a regular file: a device, which is not read");
+    bool writable = false;
+    const int fd = OpenTagFile(native, writable, &st);
+    if (fd < 0)
+        return QString::fromLocal8Bit(std::strerror(errno));
+    ::close(fd);
+    return QString();
 }
 
 TaglibFileHandle taglib_file_new_w(const QString& path)
@@ -751,11 +846,11 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
             impl->file.reset(OpenAs(byExtension, impl->stream.get()));
             impl->type = byExtension;
             if (LooksValid(impl.get()))
-                return impl.release();
+                return Checked(impl.release(), path);
         }
         const int byContent = TypeFromContent(impl->stream.get());
         if (byContent < 0 || byContent == byExtension)
-            return impl->file ? impl.release() : nullptr;
+            return impl->file ? Checked(impl.release(), path) : nullptr;
         impl->file.reset();
         impl->stream->clear();
         impl->stream->seek(0);
@@ -768,7 +863,7 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
     } catch (...) {
         return nullptr;
     }
-    return impl.release();
+    return Checked(impl.release(), path);
 }
 
 qint64 taglib_file_length(TaglibFileHandle file)
@@ -823,8 +918,34 @@ bool taglib_file_is_valid(TaglibFileHandle file)
         return false;
     if (file->type == TAGLIB_TYPE_MPEG)
         return true;
+    if (!file->check.NoAudio.isEmpty())
+        return false;
     return file->file->audioProperties() && file->file->audioProperties()->sampleRate() > 0;
 }
+
+QString taglib_file_invalid_reason(TaglibFileHandle file)
+{
+    return file ? file->check.NoAudio : QString();
+}
+
+QString taglib_file_save_error(TaglibFileHandle file)
+{
+    return file ? file->saveError : QString();
+}
+
+namespace {
+
+// A file whose structure the next save would damage is not saved at all.
+bool RefuseDamagedSave(TaglibFileHandle file)
+{
+    file->saveError.clear();
+    if (file->check.Damaged.isEmpty())
+        return false;
+    file->saveError = QStringLiteral("The file is not written: %1; a save would lose or garble that block").arg(file->check.Damaged);
+    return true;
+}
+
+} // namespace
 
 TaglibTagHandle taglib_file_tag(TaglibFileHandle file)
 {
@@ -838,7 +959,7 @@ TaglibPropertiesHandle taglib_file_audioproperties(TaglibFileHandle file)
 
 int taglib_file_save(TaglibFileHandle file)
 {
-    if (!file || !file->file)
+    if (!file || !file->file || RefuseDamagedSave(file))
         return 0;
     // A rewritten tag moves the audio frames.
     DropReadIndex(file);
@@ -919,14 +1040,19 @@ void taglib_tag_set_year(TaglibTagHandle tag, unsigned year)
     if (!tag || !tag->f->file)
         return;
     DropReadIndex(tag->f);
-    if (auto* t = WriteTagOf(tag->f))
-        t->setYear(year);
-    if (tag->f->type == TAGLIB_TYPE_WAV && InfoOf(tag->f))
-        InfoOf(tag->f)->setYear(year);
+    // A tag that holds the year already keeps its item as it is (a full
+    // date such as "2001-05-01" stays one).
+    auto set = [year](TagLib::Tag* t) {
+        if (t && t->year() != year)
+            t->setYear(year);
+    };
+    set(WriteTagOf(tag->f));
+    if (tag->f->type == TAGLIB_TYPE_WAV)
+        set(InfoOf(tag->f));
     if (tag->f->type == TAGLIB_TYPE_MPEG) {
         auto* mpeg = static_cast<TagLib::MPEG::File*>(tag->f->file.get());
         if (mpeg->hasID3v1Tag())
-            mpeg->ID3v1Tag()->setYear(year);
+            set(mpeg->ID3v1Tag());
     }
 }
 
@@ -1115,7 +1241,7 @@ static String AlbumArtistText(TaglibTagHandle tag)
             static const String keys[] = {String("ALBUMARTIST"), String("ALBUM ARTIST")};
             for (const String& k : keys)
                 if (const StringList* l = XiphField(f, x, k); l && !l->isEmpty())
-                    return l->front();
+                    return Joined(f, *l);
             return EmptyString();
         }
         if (auto* m = Mp4Of(f)) {
@@ -1124,10 +1250,10 @@ static String AlbumArtistText(TaglibTagHandle tag)
             return item ? Mp4ItemText(*item, key) : EmptyString();
         }
         if (auto* a = AsfOf(f))
-            return AsfFirstText(a, "WM/AlbumArtist");
+            return AsfText(a, "WM/AlbumArtist");
         if (auto* ape = ApeOf(f))
-            return ApeItemText(ape, "ALBUM ARTIST");
-        return (PropertyGet(f->file.get(), "ALBUMARTIST"));
+            return ApeItemText(f, ape, "ALBUM ARTIST");
+        return PropertyGet(f, "ALBUMARTIST");
     } catch (...) {
         return String();
     }
@@ -1138,8 +1264,11 @@ void taglib_tag_set_album_artist(TaglibTagHandle tag, const QByteArray& text)
     if (!tag || !tag->f->file)
         return;
     TaglibFileImpl* f = tag->f;
-    DropReadIndex(f);
     const String v = FromUtf8(text);
+    // An unchanged text leaves the item as it is, several values included.
+    if (AlbumArtistText(tag) == v)
+        return;
+    DropReadIndex(f);
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
             Id3SetText(Id3v2Of(f), "TPE2", v);
@@ -1188,7 +1317,7 @@ static String ComposerText(TaglibTagHandle tag)
         }
         if (auto* x = XiphOf(f)) {
             static const String key("COMPOSER");
-            return XiphFirst(f, x, key);
+            return XiphText(f, x, key);
         }
         if (auto* m = Mp4Of(f)) {
             static const String key("\251wrt", String::Latin1);
@@ -1196,10 +1325,10 @@ static String ComposerText(TaglibTagHandle tag)
             return item ? Mp4ItemText(*item, key) : EmptyString();
         }
         if (auto* a = AsfOf(f))
-            return AsfFirstText(a, "WM/Composer");
+            return AsfText(a, "WM/Composer");
         if (auto* ape = ApeOf(f))
-            return ApeItemText(ape, "COMPOSER");
-        return (PropertyGet(f->file.get(), "COMPOSER"));
+            return ApeItemText(f, ape, "COMPOSER");
+        return PropertyGet(f, "COMPOSER");
     } catch (...) {
         return String();
     }
@@ -1210,8 +1339,10 @@ void taglib_tag_set_composer(TaglibTagHandle tag, const QByteArray& text)
     if (!tag || !tag->f->file)
         return;
     TaglibFileImpl* f = tag->f;
-    DropReadIndex(f);
     const String v = FromUtf8(text);
+    if (ComposerText(tag) == v)
+        return;
+    DropReadIndex(f);
     try {
         if (UsesId3v2Keys(f->type) || f->type == TAGLIB_TYPE_WAV)
             Id3SetText(Id3v2Of(f), "TCOM", v);
@@ -1247,6 +1378,8 @@ int taglib_file_save_ex(TaglibFileHandle file, int tags, int stripOthers)
         return 0;
     if (file->type != TAGLIB_TYPE_MPEG)
         return taglib_file_save(file);
+    if (RefuseDamagedSave(file))
+        return 0;
     DropReadIndex(file);
     file->statKnown = false;
     file->firstFrame = -2;
@@ -1285,17 +1418,14 @@ static String FrameText(TaglibTagHandle tag, const QByteArray& key)
             return Id3FrameText(f, Id3v2Of(f), key.constData());
         }
         if (auto* x = XiphOf(f))
-            return XiphFirst(f, x, UpperKey(key));
+            return XiphText(f, x, UpperKey(key));
         if (auto* m = Mp4Of(f)) {
             const String k = Mp4Key(key);
             const TagLib::MP4::Item* item = Mp4Item(f, m, k);
             return item ? Mp4ItemText(*item, k) : EmptyString();
         }
-        if (auto* a = AsfOf(f)) {
-            const auto& map = a->attributeListMap();
-            const auto it = map.find(FromUtf8(key));
-            return it != map.end() && !it->second.isEmpty() ? (AsfAttributeText(it->second.front())) : String();
-        }
+        if (auto* a = AsfOf(f))
+            return AsfText(a, FromUtf8(key));
         if (f->type == TAGLIB_TYPE_WAV) {
             if (key.size() == 4)
                 return (InfoOf(f)->fieldText(ByteVector(key.constData(), 4)));
@@ -1305,12 +1435,9 @@ static String FrameText(TaglibTagHandle tag, const QByteArray& key)
                     return frame->fieldList().size() > 1 ? (frame->fieldList()[1]) : String();
             return String();
         }
-        if (UsesApeKeys(f->type)) {
-            const auto& map = ApeOf(f)->itemListMap();
-            const String k = UpperKey(key);
-            return map.contains(k) ? (map[k].toString()) : String();
-        }
-        return (PropertyGet(f->file.get(), key));
+        if (UsesApeKeys(f->type))
+            return ApeItemText(f, ApeOf(f), UpperKey(key));
+        return PropertyGet(f, key);
     } catch (...) {
         return String();
     }
@@ -1321,8 +1448,11 @@ void taglib_tag_frame_set(TaglibTagHandle tag, const QByteArray& key, const QByt
     if (!tag || !tag->f->file || key.isEmpty())
         return;
     TaglibFileImpl* f = tag->f;
-    DropReadIndex(f);
     const String v = FromUtf8(text);
+    // An unchanged text leaves the item as it is, several values included.
+    if (FrameText(tag, key) == v)
+        return;
+    DropReadIndex(f);
     try {
         if (UsesId3v2Keys(f->type)) {
             if (key.size() == 4)
@@ -1339,6 +1469,15 @@ void taglib_tag_frame_set(TaglibTagHandle tag, const QByteArray& key, const QByt
         }
         if (auto* m = Mp4Of(f)) {
             const String k = Mp4Key(key);
+            if (k.startsWith("----:")) {
+                // A free-form name written by another tagger in another case.
+                StringList others;
+                for (const auto& e : m->itemMap())
+                    if (e.first != k && e.first.upper() == k.upper())
+                        others.append(e.first);
+                for (const String& other : others)
+                    m->removeItem(other);
+            }
             if (v.isEmpty()) {
                 m->removeItem(k);
                 return;
@@ -1360,10 +1499,19 @@ void taglib_tag_frame_set(TaglibTagHandle tag, const QByteArray& key, const QByt
         }
         if (auto* a = AsfOf(f)) {
             const String k = FromUtf8(key);
-            if (v.isEmpty()) {
-                a->removeItem(k);
-                return;
+            // The name as written by another tagger in another case goes, so
+            // that no older value stays behind it.
+            while (const TagLib::ASF::AttributeList* other = AsfAttributes(a, k)) {
+                String name;
+                for (const auto& e : a->attributeListMap())
+                    if (&e.second == other)
+                        name = e.first;
+                if (name.isEmpty())
+                    break;
+                a->removeItem(name);
             }
+            if (v.isEmpty())
+                return;
             bool numeric = false;
             const uint n = text.trimmed().toUInt(&numeric);
             if (IsAsfDWordKey(k) && numeric)
@@ -1462,6 +1610,8 @@ void taglib_tag_intframe_set(TaglibTagHandle tag, const QByteArray& key, int val
     try {
         if (auto* m = Mp4Of(tag->f)) {
             const String k = Mp4Key(key);
+            if (Mp4Item(tag->f, m, k) && taglib_tag_intframe_get(tag, key) == value)
+                return;
             if (k == "cpil")
                 m->setItem(k, TagLib::MP4::Item(value != 0));
             else if (k == "tmpo")
@@ -1473,6 +1623,8 @@ void taglib_tag_intframe_set(TaglibTagHandle tag, const QByteArray& key, int val
             return;
         }
         if (auto* a = AsfOf(tag->f)) {
+            if (AsfText(a, FromUtf8(key)) == String::number(value))
+                return;
             a->setAttribute(FromUtf8(key), TagLib::ASF::Attribute(unsigned(value)));
             return;
         }

@@ -53,6 +53,9 @@ struct TaglibPicture {
 // waiting on a FIFO. The descriptor of a regular file, with what fstat found
 // in *st; -1 when it cannot be opened or is no regular file.
 int OpenTagFile(const QByteArray& native, bool& writable, struct stat* st);
+// Why a path cannot be opened for its tags ("File does not exist", "Not a
+// regular file: a FIFO", the system's text); empty when it can.
+QString TagFileRefusal(const QString& path);
 
 // Published calls.
 TaglibFileHandle taglib_file_new_w(const QString& path);
@@ -64,7 +67,14 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable = 
 // it handed it over; taglib_file_stat answers them until the file is saved.
 void taglib_file_set_known_stat(TaglibFileHandle file, qint64 size, qint64 modifiedMs);
 void taglib_file_free(TaglibFileHandle file);
+// A file of a known kind that holds audio.
 bool taglib_file_is_valid(TaglibFileHandle file);
+// Why taglib_file_is_valid refuses a file TagLib could parse (no audio in
+// it); empty otherwise.
+QString taglib_file_invalid_reason(TaglibFileHandle file);
+// Why the last save failed, where the binding knows it (a damaged block
+// that the save would lose); empty otherwise.
+QString taglib_file_save_error(TaglibFileHandle file);
 TaglibTagHandle taglib_file_tag(TaglibFileHandle file);
 TaglibPropertiesHandle taglib_file_audioproperties(TaglibFileHandle file);
 int taglib_file_save(TaglibFileHandle file);

@@ -48,9 +48,11 @@ void taglib_id3v2_setUserText(TaglibFileHandle file, const QByteArray& descripti
     for (int i = 0; auto* frame = UserTextFrame(file, t, i); ++i) {
         if (frame->description().upper() != desc.upper())
             continue;
+        const StringList fields = frame->fieldList();
         if (v.isEmpty()) {
             t->removeFrame(frame, true);
-        } else {
+        } else if (fields.size() != 2 || fields[1] != v) {
+            // An unchanged value leaves the frame as it is.
             frame->setTextEncoding(Id3Encoding());
             frame->setText(v);
         }

@@ -45,6 +45,7 @@
 #include <memory>
 #include <utility>
 
+#include "tags/TagFileChecks.h"
 #include "tags/TaglibBinding.h"
 
 // The tag maps of an open file, gathered in one pass over each, so that the
@@ -94,6 +95,10 @@ struct TaglibFileImpl {
     qint64 knownModified = -1;
     bool indexed = false; // index below is built and current
     TaglibReadIndex index;
+    // What opening found of the file's structure (no audio, a damaged
+    // block), and why the last save failed.
+    TTagFileCheck check;
+    QString saveError;
     TaglibTagImpl tagH{this};
     TaglibPropertiesImpl propsH{this};
 };

@@ -43,7 +43,6 @@ bool StartsWithAny(const QString& text, std::initializer_list<const char*> prefi
 TTaglibID3V2::TTaglibID3V2(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
     : TTaglibKeyed(type, fileName, tag, file, Id3Keys())
 {
-    ArtistSeparator = QStringLiteral("/");
 }
 
 QString TTaglibID3V2::GetUserText(const QByteArray& description)

@@ -277,13 +277,11 @@ bool TTaglibKeyed::RemoveGainTags()
 TTaglibAPE::TTaglibAPE(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
     : TTaglibKeyed(type, fileName, tag, file, ApeKeys())
 {
-    ArtistSeparator = QStringLiteral(";");
 }
 
 TTaglibWAV::TTaglibWAV(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
     : TTaglibKeyed(type, fileName, tag, file, WavKeys())
 {
-    ArtistSeparator = QStringLiteral(";");
 }
 
 // ---- Ogg and FLAC -------------------------------------------------------------------------
@@ -299,6 +297,12 @@ TTaglibOGG::TTaglibOGG(int type, const QString& fileName, TaglibTagHandle tag, T
 {
 }
 
+int TTaglibOGG::GetTrackCount()
+{
+    const int count = TTaglibKeyed::GetTrackCount();
+    return count > 0 ? count : VorbisTotal([this](const QString& n) { return GetFrame(n.toLatin1()); }, false);
+}
+
 int TTaglibOGG::GetDiscNumber()
 {
     return qMax(0, ParseNumberPart(GetFrame(QByteArrayLiteral("DISCNUMBER"))));
@@ -312,6 +316,8 @@ int TTaglibOGG::GetDiscCount()
         count = -1;
     if (count <= 0)
         count = ParseCountPart(GetFrame(QByteArrayLiteral("DISCNUMBER")));
+    if (count <= 0)
+        count = VorbisTotal([this](const QString& n) { return GetFrame(n.toLatin1()); }, true);
     return qMax(0, count);
 }
 
@@ -408,7 +414,6 @@ int FlacRatingFromText(const QString& text)
 TTaglibMP4::TTaglibMP4(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
     : TTaglibKeyed(type, fileName, tag, file, Mp4Keys())
 {
-    ArtistSeparator = QStringLiteral("/");
 }
 
 int TTaglibMP4::GetDiscNumber()
@@ -473,7 +478,6 @@ bool TTaglibMP4::RemoveGainTags()
 TTaglibASF::TTaglibASF(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file)
     : TTaglibKeyed(type, fileName, tag, file, AsfKeys())
 {
-    ArtistSeparator = QStringLiteral("\\\\");
 }
 
 int AsfRatingFromValues(int w, int s)

@@ -78,6 +78,7 @@ public:
 class TTaglibOGG : public TTaglibKeyed {
 public:
     TTaglibOGG(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file);
+    int GetTrackCount() override;
     int GetDiscNumber() override;
     int GetDiscCount() override;
     void SetDisc(int count, int number) override;

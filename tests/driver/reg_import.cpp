@@ -371,7 +371,13 @@ MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE… | FOLDER… |
     m.OnDuplicateFile = [&o](const QString& existing, const QString& file, bool) { o.row({QStringLiteral("replaced"), file, existing}); };
     m.OnNotImported = [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("refused"), file, reason}); };
     m.OnImportError = [&o](const QString& file, const QString& text) { o.row({QStringLiteral("error"), file, text}); };
-    m.OnUnknownFormat = [&o](const QString& file) { o.row({QStringLiteral("unknown"), file}); };
+    // A file the tag layer refused carries its reason; a side file none.
+    m.OnUnknownFormat = [&o, &m](const QString& file) {
+        if (m.LastImportError.isEmpty())
+            o.row({QStringLiteral("unknown"), file});
+        else
+            o.row({QStringLiteral("unknown"), file, m.LastImportError.simplified()});
+    };
     m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
     // The run has a level of its own, so that releasing a file's savepoint is
     // no commit to disk. It is committed every second and at the end: a killed

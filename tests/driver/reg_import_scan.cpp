@@ -133,7 +133,13 @@ void RunFolderScan(const QStringList& args, CliOut& o, const std::function<void(
     m.OnDuplicateFile = [&o](const QString& existing, const QString& file, bool) { o.row({QStringLiteral("replaced"), file, existing}); };
     m.OnNotImported = [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("refused"), file, reason}); };
     m.OnImportError = [&o](const QString& file, const QString& text) { o.row({QStringLiteral("error"), file, text.simplified()}); };
-    m.OnUnknownFormat = [&o](const QString& file) { o.row({QStringLiteral("unknown"), file}); };
+    // A file the tag layer refused carries its reason; a side file none.
+    m.OnUnknownFormat = [&o, &m](const QString& file) {
+        if (m.LastImportError.isEmpty())
+            o.row({QStringLiteral("unknown"), file});
+        else
+            o.row({QStringLiteral("unknown"), file, m.LastImportError.simplified()});
+    };
     m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
     m.OnBeginTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("begin")}); };
     m.OnCommitTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("commit")}); };

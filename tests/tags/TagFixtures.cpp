@@ -1,6 +1,8 @@
 #include "TagFixtures.h"
 
 #include "common/TestEnv.h"
+#include "tags/ID3AccessAG3.h"
+#include "tags/ID3AccessTaglib.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +16,22 @@
 namespace tagtest {
 
 using mmktest::Run;
+
+const char* BackendName(Backend b)
+{
+    return b == Backend::Taglib ? "TagLib" : "second";
+}
+
+std::unique_ptr<TID3AccessBase> OpenWith(Backend backend, const QString& file)
+{
+    std::unique_ptr<TID3AccessBase> a;
+    if (backend == Backend::Taglib)
+        a = std::make_unique<TID3AccessTaglib>(0, 1);
+    else
+        a = std::make_unique<TID3AccessAG3>(0, 1);
+    a->SetFileName(file);
+    return a;
+}
 
 QString KindName(Kind k)
 {
@@ -261,6 +279,75 @@ QByteArray FileBytes(const QString& file)
 {
     QFile f(file);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool StoreBytes(const QString& file, const QByteArray& data)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
+}
+
+namespace {
+
+QByteArray BigEndian32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        b[i] = char((v >> (24 - 8 * i)) & 0xff);
+    return b;
+}
+
+} // namespace
+
+QByteArray FlacWithBadPicture(const QByteArray& flac, qint64 dataLength, qint64 descriptionLength)
+{
+    if (!flac.startsWith("fLaC") || flac.size() < 8)
+        return QByteArray();
+    const int streamInfoLength = (quint8(flac[5]) << 16) | (quint8(flac[6]) << 8) | quint8(flac[7]);
+    QByteArray streamInfo = flac.mid(4, 4 + streamInfoLength);
+    const bool wasLast = (quint8(streamInfo[0]) & 0x80) != 0;
+    streamInfo[0] = char(quint8(streamInfo[0]) & 0x7f);
+    const QByteArray mime = "image/png";
+    const QByteArray description = "cover";
+    const QByteArray data = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(92, 'p');
+    QByteArray body = BigEndian32(3) + BigEndian32(quint32(mime.size())) + mime
+        + BigEndian32(quint32(descriptionLength >= 0 ? descriptionLength : description.size())) + description
+        + BigEndian32(1) + BigEndian32(1) + BigEndian32(24) + BigEndian32(0)
+        + BigEndian32(quint32(dataLength >= 0 ? dataLength : data.size())) + data;
+    QByteArray header = BigEndian32(quint32(body.size()));
+    header[0] = char(6 | (wasLast ? 0x80 : 0));
+    return QByteArray("fLaC") + streamInfo + header + body + flac.mid(8 + streamInfoLength);
+}
+
+QByteArray OggHeadersOnly(const QByteArray& ogg)
+{
+    // Pages up to the last one whose granule position is still 0.
+    qsizetype pos = 0;
+    qsizetype end = 0;
+    while (pos + 27 <= ogg.size() && ogg.mid(pos, 4) == "OggS") {
+        qint64 granule = 0;
+        for (int i = 7; i >= 0; --i)
+            granule = (granule << 8) | quint8(ogg[pos + 6 + i]);
+        const int segments = quint8(ogg[pos + 26]);
+        qsizetype size = 27 + segments;
+        for (int i = 0; i < segments && pos + 27 + i < ogg.size(); ++i)
+            size += quint8(ogg[pos + 27 + i]);
+        if (granule > 0)
+            break;
+        pos += size;
+        end = pos;
+    }
+    return ogg.left(end);
+}
+
+QByteArray AsfHeaderOnly(const QByteArray& wma)
+{
+    if (wma.size() < 24)
+        return QByteArray();
+    qint64 headerSize = 0;
+    for (int i = 7; i >= 0; --i)
+        headerSize = (headerSize << 8) | quint8(wma[16 + i]);
+    return wma.left(headerSize + 50);
 }
 
 } // namespace tagtest

@@ -6,7 +6,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class TID3AccessBase;
+
 namespace tagtest {
+
+// The two tag back ends, each made with format mode 0 and encoding 1 (no
+// settings read) and opened on a file.
+enum class Backend { Taglib, Second };
+const char* BackendName(Backend b);
+std::unique_ptr<TID3AccessBase> OpenWith(Backend backend, const QString& file);
 
 // Kinds of fixture files.
 enum class Kind { Mp3, Mp3Id3v23, Mp3Id3v1, Mp3Ape, Flac, Ogg, Opus, M4a, Wma, Wav };
@@ -28,5 +38,16 @@ QString Python(const QString& code, const QStringList& args);
 QMap<QString, QString> MutagenTags(const QString& file);
 bool HaveMutagen();
 QByteArray FileBytes(const QString& file);
+bool StoreBytes(const QString& file, const QByteArray& data);
+
+// Damaged files made from good ones.
+// A FLAC stream with a picture block inserted after STREAMINFO whose data
+// length or description length is the given value (the real lengths when
+// negative), so that the block runs past its own end.
+QByteArray FlacWithBadPicture(const QByteArray& flac, qint64 dataLength, qint64 descriptionLength);
+// The pages of an Ogg stream that hold its headers only (no audio page).
+QByteArray OggHeadersOnly(const QByteArray& ogg);
+// An ASF file cut right after its header and the data object's header.
+QByteArray AsfHeaderOnly(const QByteArray& wma);
 
 } // namespace tagtest

@@ -68,8 +68,11 @@ TEST(Ag3BadInput, EmptyGarbageAndMislabelledFiles)
         QString error;
         Exercise(file, valid, error);
         EXPECT_EQ(valid, c.valid) << c.name;
-        if (!c.valid)
-            EXPECT_TRUE(error.startsWith(QLatin1String("File has no valid format (Error-Code: "))) << c.name << ": " << error.toStdString();
+        // A reason, with the engine's error number.
+        if (!c.valid) {
+            EXPECT_TRUE(error.contains(QLatin1String(" (Error-Code: ")) && !error.startsWith(QLatin1Char(' ')))
+                << c.name << ": " << error.toStdString();
+        }
         EXPECT_EQ(FileBytes(file), c.data) << c.name << ": the file must stay as it was";
     }
     auto a = Open(dir + QStringLiteral("/flac-named.mp3"));
@@ -79,7 +82,8 @@ TEST(Ag3BadInput, EmptyGarbageAndMislabelledFiles)
     a = Open(dir + QStringLiteral("/missing.mp3"));
     EXPECT_FALSE(a->Valid);
     EXPECT_FALSE(a->GetLastErrorText().isEmpty());
-    EXPECT_TRUE(a->Commit(true)) << "nothing to write";
+    EXPECT_FALSE(a->Commit(true)) << "nothing read, nothing written: no success to report";
+    EXPECT_FALSE(a->GetLastErrorText().isEmpty());
 }
 
 TEST(Ag3BadInput, TruncatedFilesAndBrokenFrames)

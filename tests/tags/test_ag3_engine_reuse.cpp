@@ -80,13 +80,13 @@ TEST(Ag3EngineReuse, FilesItCannotOpenTakeTheirUsualWay)
     TAudioGenie3 e;
     // Missing, a folder, an empty file, a file of no known content.
     EXPECT_EQ(e.AUDIOAnalyzeFileW(dir + QStringLiteral("/missing.mp3")), 0);
-    EXPECT_EQ(e.AUDIOGetLastErrorTextW(), QStringLiteral("File not found"));
+    EXPECT_EQ(e.AUDIOGetLastErrorTextW(), QStringLiteral("File does not exist"));
     EXPECT_EQ(e.AUDIOAnalyzeFileW(dir), 0);
-    EXPECT_EQ(e.AUDIOGetLastErrorTextW(), QStringLiteral("File not found"));
+    EXPECT_EQ(e.AUDIOGetLastErrorTextW(), QStringLiteral("Not a regular file: a folder"));
     const QString empty = dir + QStringLiteral("/empty.mp3");
     QFile(empty).open(QIODevice::WriteOnly);
     EXPECT_EQ(e.AUDIOAnalyzeFileW(empty), 0);
-    EXPECT_EQ(e.AUDIOGetLastErrorTextW(), QStringLiteral("File has no valid format"));
+    EXPECT_EQ(e.AUDIOGetLastErrorTextW(), QStringLiteral("File has no valid format: the file is empty"));
     const QString text = dir + QStringLiteral("/notes.ogg");
     {
         QFile f(text);

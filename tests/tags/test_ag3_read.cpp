@@ -281,7 +281,7 @@ TEST_F(Ag3Read, FlacOggAndMp4Items)
     ASSERT_TRUE(a->Valid);
     EXPECT_EQ(a->TagKind, AG3_KIND_OGG);
     EXPECT_EQ(a->DiscNumber, 2);
-    EXPECT_EQ(a->DiscCount, 1) << "the Ogg reader takes the count from DISCCOUNT only";
+    EXPECT_EQ(a->DiscCount, 1) << "the Ogg reader takes the count from DISCCOUNT (or DISCTOTAL), not from N/M";
     EXPECT_EQ(a->Rating, 70);
     EXPECT_EQ(a->Title, QStringLiteral("T"));
     EXPECT_EQ(a->Lyrics, QStringLiteral("la"));

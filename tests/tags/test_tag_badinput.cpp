@@ -95,11 +95,12 @@ TEST(TagBadInput, EmptyAndGarbageFilesGiveClearErrors)
         EXPECT_FALSE(o.error.isEmpty()) << c.name;
         if (QByteArray(c.name).endsWith(".mp3")) {
             // Each back end words the failure its own way: TagLib's text
-            // alone, the second engine's text with its error number.
+            // alone, the second engine's text, with what it found, and its
+            // error number.
             if (o.taglib)
                 EXPECT_EQ(o.error, QStringLiteral("File has no valid format")) << c.name;
             else
-                EXPECT_TRUE(QRegularExpression(QStringLiteral("^File has no valid format \\(Error-Code: -?\\d+\\)$")).match(o.error).hasMatch())
+                EXPECT_TRUE(QRegularExpression(QStringLiteral("^File has no valid format(: .+)? \\(Error-Code: -?\\d+\\)$")).match(o.error).hasMatch())
                     << c.name << ": " << o.error.toStdString();
             TID3AccessTaglib taglib(0, 1);
             taglib.SetFileName(file);
@@ -225,11 +226,16 @@ TEST(TagBadInput, MissingFileAndNoFile)
         GTEST_SKIP() << "fixture tools missing";
     facade.SetFileName(file);
     ASSERT_TRUE(facade.GetAccess()->Valid);
-    facade.SetFileName(dir + QStringLiteral("/not-there.ogg"));
-    EXPECT_EQ(facade.FileName, file) << "a missing file changes nothing";
-    EXPECT_TRUE(facade.GetAccess()->Valid);
+    // A missing file leaves no values of the earlier one behind, and says why.
+    const QString missing = dir + QStringLiteral("/not-there.ogg");
+    facade.SetFileName(missing);
+    EXPECT_EQ(facade.FileName, missing);
+    EXPECT_FALSE(facade.GetAccess()->Valid);
+    EXPECT_TRUE(facade.GetAccess()->Title.isEmpty());
+    EXPECT_EQ(facade.GetAccess()->GetLastErrorText(), QStringLiteral("File does not exist"));
     facade.SetFileName(QString());
-    EXPECT_TRUE(facade.GetAccess()->Valid);
+    EXPECT_FALSE(facade.GetAccess()->Valid);
+    EXPECT_EQ(facade.GetAccess()->GetLastErrorText(), QStringLiteral("File does not exist"));
 
     TID3AccessTaglib lone(0, 1);
     EXPECT_FALSE(lone.Commit(true)) << "no open file";

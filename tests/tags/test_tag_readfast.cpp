@@ -39,7 +39,7 @@ Common CombinedTag(const QString& file)
     TagLib::FileRef ref(name.constData());
     if (ref.isNull() || !ref.tag())
         return c;
-    auto q = [](const TagLib::String& s) { return QString::fromStdWString(s.toWString()); };
+    auto q = [](const TagLib::String& s) { return QString::fromUtf8(s.toCString(true)); };
     c.title = q(ref.tag()->title());
     c.artist = q(ref.tag()->artist());
     c.album = q(ref.tag()->album());
@@ -123,8 +123,8 @@ TEST(TagReadFast, ValuesMissingInTheLeadingTagComeFromTheOthers)
     }
 }
 
-// Only regular files are opened: a FIFO named like an audio file is no file
-// to the facade and must not hold it; a directory neither.
+// Only regular files are opened: a FIFO named like an audio file must not
+// hold the facade, a directory neither; each is refused with its reason.
 TEST(TagReadFast, FacadePassesOverFifosAndFolders)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("readfast-fifo"));
@@ -134,13 +134,14 @@ TEST(TagReadFast, FacadePassesOverFifosAndFolders)
     ASSERT_TRUE(QDir().mkpath(folder));
 
     TID3Access facade(0, 1);
-    for (const QString& path : {fifo, folder}) {
+    for (const auto& [path, reason] : {std::pair{fifo, "Not a regular file: a FIFO (named pipe), which is not read"},
+                                       std::pair{folder, "Not a regular file: a folder"}}) {
         QElapsedTimer t;
         t.start();
         facade.SetFileName(path);
         EXPECT_LT(t.elapsed(), 5000) << path.toStdString();
-        EXPECT_TRUE(facade.FileName.isEmpty()) << path.toStdString() << ": nothing happens for a missing file";
         EXPECT_FALSE(facade.GetAccess()->Valid) << path.toStdString();
+        EXPECT_EQ(facade.GetAccess()->GetLastErrorText(), QLatin1String(reason)) << path.toStdString();
     }
 }
 
