@@ -296,6 +296,11 @@ bool TDiscogs::SearchArtist(const QString& name, TArtistList& list, int limit)
         bool have = Fetch(QStringLiteral("database/search?type=artist&q=") + Enc(name) + paging, answer);
         if (Cancelled)
             break;
+        // Refused access stays refused under any name.
+        if (!have && (LastResponseCode == 401 || LastResponseCode == 403)) {
+            list.Clear();
+            return false;
+        }
         if (!have || answer.value(QLatin1String("results")).toArray().isEmpty()) {
             // Nothing under the name: perhaps under a name variation.
             answer = QJsonObject();
@@ -454,6 +459,7 @@ bool TDiscogs::GetAlbumTracks(const QString& albumId, TTrackList& list, int)
         item->Genre = genre;
         item->FormatsText = formats;
         item->AlbumTitle = albumTitle;
+        item->AlbumArtist = releaseArtist;
         item->ReleaseID = albumId;
         if (yearOk && year > 0)
             item->Year = year;

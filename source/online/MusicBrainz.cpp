@@ -153,6 +153,9 @@ void TMusicBrainz::geturl(const QString& url, QByteArray& answer)
     LastResponseHeaders = r.FullResponseHeader();
     LastStatusLine = FirstLine(LastResponseHeaders);
     const QString error = RequestError(r);
+    // An answer too large to read stays too large: no retry.
+    if (r.ErrorCode() == ERROR_OUT_OF_MEMORY)
+        throw EOnlineAnswer(error);
     if (!error.isEmpty())
         throw EMelomark(error);
     if (!ok)
@@ -197,6 +200,13 @@ void TMusicBrainz::DropCachedAnswer(const QString& key) const
 {
     if (THTTPCache* cache = GeneralHTTPCache(); cache && !key.isEmpty())
         cache->Delete(key);
+}
+
+void TMusicBrainz::ResetPromptChoices()
+{
+    std::lock_guard<std::mutex> g(g_promptLock);
+    g_lastRetryChoice = 0;
+    g_lastCancelChoice = 0;
 }
 
 void TMusicBrainz::PromptDecision(bool done, int& tries)
@@ -269,6 +279,8 @@ bool TMusicBrainz::Request(const QString& url, QByteArray& answer)
             answer.clear();
             spacing.PushBack(FailurePushMs);
             LastError = QString::fromUtf8(e.what()).trimmed();
+            if (dynamic_cast<const EOnlineAnswer*>(&e))
+                done = true;
             if (LastError.isEmpty())
                 LastError = QStringLiteral("Unknown error");
             // A missing page stays missing; a busy server is asked again a

@@ -185,6 +185,10 @@ public:
 
     const TOnlineSettings& Settings() const { return m_settings; }
 
+    // Forgets the user's recent answers to the error prompt, which otherwise
+    // serve every client failing within 3 s (tests).
+    static void ResetPromptChoices();
+
     // The cache key of an address: upper-case MD5 of its UTF-16LE form + ".xml".
     static QString CacheKeyOf(const QString& url);
 

@@ -45,14 +45,18 @@ int TMusicBrainz::CreateAlbumFromRelease(const QString& releaseId, const QString
 
     GlobalConnection->BeginTrans();
     try {
+        // The release's own credit decides between an artist's album and a
+        // compilation; the first track's artist stands in when it names none.
+        const QString albumArtist = first->AlbumArtist.isEmpty() ? first->ArtistName : first->AlbumArtist;
         int folder;
         int artistId;
-        if (IsUnknownArtist(first->ArtistName)) {
+        const bool variousArtists = IsUnknownArtist(albumArtist);
+        if (variousArtists) {
             folder = (folderId != -1 && IsSamplerFolder(folderId)) ? folderId : 2;
             artistId = -1;
         } else {
             folder = folderId == -1 ? 1 : folderId;
-            artistId = GetArtistID(first->ArtistName, keyMode, true, false);
+            artistId = GetArtistID(albumArtist, keyMode, true, false);
         }
         const bool compilation = IsSamplerFolder(folder);
         QString name = first->AlbumTitle;
@@ -65,12 +69,22 @@ int TMusicBrainz::CreateAlbumFromRelease(const QString& releaseId, const QString
         q->Open();
         const QString noFileType = QCoreApplication::translate("TMusicBrainz", "(keine)");
         TLibraryIds titleIds;
+        TLibraryIds artistIds;
+        if (artistId != -1)
+            artistIds << artistId;
         for (const TTrackItem* t : tracks) {
+            // The titles of a compilation keep their own artists.
+            int titleArtist = artistId;
+            if (variousArtists && !IsUnknownArtist(t->ArtistName)) {
+                titleArtist = GetArtistID(t->ArtistName, keyMode, true, false);
+                if (!artistIds.contains(titleArtist))
+                    artistIds << titleArtist;
+            }
             const int trackId = GetNewTrackID();
             q->Append();
             auto set = [&q](const char* column, const QVariant& v) { q->FieldByName(QLatin1String(column))->SetValue(v); };
             set("trackid", trackId);
-            set("Artistid", artistId);
+            set("Artistid", titleArtist);
             set("Albumid", albumId);
             set("main", 1);
             set("preview", 1);
@@ -99,8 +113,8 @@ int TMusicBrainz::CreateAlbumFromRelease(const QString& releaseId, const QString
         UpdateAlbumTrackCount(albumId, -1, -1);
         GlobalConnection->CommitTrans();
         WriteLog(kSender, LOG_INFO, QStringLiteral("Album %1 (%2) made from release %3 with %4 titles").arg(name).arg(albumId).arg(releaseId).arg(tracks.Count()));
-        if (artistId != -1)
-            LibraryEvents().NotifyArtists({artistId});
+        if (!artistIds.isEmpty())
+            LibraryEvents().NotifyArtists(artistIds);
         LibraryEvents().NotifyAlbums({albumId});
         LibraryEvents().NotifyTitles(titleIds);
         LibraryEvents().NotifyPending(true);

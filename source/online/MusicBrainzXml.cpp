@@ -320,7 +320,7 @@ private:
 void TTrackReader::ReadReleaseMedia(const TXmlElement& release)
 {
     m_events.Clear();
-    QString releaseId, kind, title, country;
+    QString releaseId, kind, title, country, releaseArtist;
     double date = 0;
     if (release.Name == QLatin1String("release")) {
         releaseId = release.Attr(QStringLiteral("id"));
@@ -339,6 +339,10 @@ void TTrackReader::ReadReleaseMedia(const TXmlElement& release)
         } else if (c.Name == QLatin1String("release-group")) {
             kind = (ReleaseGroupTypes(c) + QLatin1Char(' ') + kind).trimmed();
         } else if (c.Name == QLatin1String("artist-credit")) {
+            Artist credited;
+            QStringList unused;
+            ReadArtistCredit(c, credited, unused);
+            releaseArtist = credited.Name;
             if (m_artist.ID.isEmpty() || m_artist.Name.isEmpty()) {
                 m_further.clear();
                 ReadArtistCredit(c, m_artist, m_further);
@@ -390,6 +394,7 @@ void TTrackReader::ReadReleaseMedia(const TXmlElement& release)
                     item->ArtistName = m_artist.Name;
                     item->ArtistID = m_artist.ID;
                     item->ArtistComment = m_artist.Disambiguation;
+                    item->AlbumArtist = releaseArtist;
                     item->Releases->CopyFrom(m_events);
                     item->Duration = m_duration;
                     item->MoreArtists = m_further;

@@ -303,6 +303,7 @@ TTrackItem* TTrackItem::Clone() const
     c->AlbumTitle = AlbumTitle;
     c->ReleaseID = ReleaseID;
     c->ASIN = ASIN;
+    c->AlbumArtist = AlbumArtist;
     c->Releases->CopyFrom(*Releases);
     c->Year = Year;
     c->Genre = Genre;

@@ -208,6 +208,9 @@ public:
     QString AlbumTitle;
     QString ReleaseID;
     QString ASIN;
+    // The artist credited for the whole release ("Various Artists" for a
+    // compilation); empty when the answer names none.
+    QString AlbumArtist;
     TReleaseList* Releases;
     int Year = -1;
     QString Genre;
