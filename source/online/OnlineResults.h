@@ -187,7 +187,8 @@ public:
 class TTrackItem {
 public:
     explicit TTrackItem(const QString& id);
-    ~TTrackItem();
+    // Virtual so that a window may keep its own kind of item in a list.
+    virtual ~TTrackItem();
     TTrackItem(const TTrackItem&) = delete;
     TTrackItem& operator=(const TTrackItem&) = delete;
     // Every field except MatchedItem; releases and candidates are cloned.
