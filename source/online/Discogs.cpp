@@ -127,15 +127,16 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
         address += "&key=" + URLEncodeAnsi(m_settings.DiscogsConsumerKey.toUtf8()) + "&secret=" +
                    URLEncodeAnsi(m_settings.DiscogsConsumerSecret.toUtf8());
 
+    const TRequestSetup setup = RequestSetup(address);
     TRequestSpacing& spacing = TRequestSpacing::Discogs();
     bool success = false;
     int failuresInRow = 0;
     for (int pass = 1; pass <= kMaxPasses && !success; ++pass) {
-        if (!spacing.WaitForTurn(1000, Cancelled))
+        if (!spacing.WaitForTurn(SpacingMs, Cancelled))
             break;
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("DiscogsId %1: Querying server...").arg(SerialNumber));
         TWebRequest r;
-        PrepareRequest(r, address);
+        PrepareRequest(r, address, setup);
         r.SetAcceptTypes("application/vnd.discogs.v2.discogs+json");
         r.Execute();
         answer = r.ResponseString();

@@ -50,6 +50,8 @@ public:
     const int SerialNumber;
     // Pause after a failed or empty answer (ms); shortened by tests only.
     int BusyPauseMs = 5000;
+    // Spacing of all Discogs requests of the process (ms); tests only shorten it.
+    int SpacingMs = 1000;
 
     static QString CacheKeyOfPath(const QString& pathAndQuery);
     // "3:25" -> 205 s, "1:02:03" -> 3723 s, as a day fraction; parts that are

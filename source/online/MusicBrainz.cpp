@@ -9,6 +9,7 @@
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/MkThread.h"
+#include "core/ProxyDetection.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
@@ -85,14 +86,21 @@ void TMusicBrainz::Init()
 
 QString TMusicBrainz::CacheKeyOf(const QString& url) { return WideStringMD5Hex(url) + QStringLiteral(".xml"); }
 
-TMusicBrainz::TRequestSetup TMusicBrainz::RequestSetup() const
+TMusicBrainz::TRequestSetup TMusicBrainz::RequestSetup(const QByteArray& url) const
 {
     TRequestSetup s;
     s.UserAgent = m_userAgent;
-    s.ProxyServer = ProxyServer;
-    s.ProxyPort = ProxyPort;
     s.ConnectTimeoutMs = ConnectTimeoutMs;
     s.ReadTimeoutMs = ReadTimeoutMs;
+    if (!ProxyServer.trimmed().isEmpty()) {
+        s.Proxy = ProxyServer.trimmed().toLatin1() + ":" + QByteArray::number(ProxyPort > 0 ? ProxyPort : 80);
+    } else {
+        QByteArray protocol, host, path, query;
+        SplitURL(url, protocol, host, path, query);
+        const QByteArray key = protocol.toLower() + "://" + host;
+        const auto it = m_proxies.constFind(key);
+        s.Proxy = it != m_proxies.cend() ? it.value() : m_proxies.insert(key, ResolveProxy(QString::fromLatin1(key + "/"))).value();
+    }
     return s;
 }
 
@@ -115,12 +123,8 @@ void TMusicBrainz::PrepareRequest(TWebRequest& r, const QByteArray& url, const T
     r.SetMethodType(TWebMethodType::GET);
     r.SetUserAgent(setup.UserAgent);
     r.SetContentTypePost("application/x-www-form-urlencoded");
-    if (!setup.ProxyServer.trimmed().isEmpty()) {
-        r.SetUseProxyPreconfig(false);
-        r.SetProxyServerAndPort(setup.ProxyServer.trimmed().toLatin1() + ":" + QByteArray::number(setup.ProxyPort > 0 ? setup.ProxyPort : 80));
-    } else {
-        r.SetUseProxyPreconfig(true);
-    }
+    r.SetUseProxyPreconfig(false);
+    r.SetProxyServerAndPort(setup.Proxy);
     r.ConnectTimeoutMs = setup.ConnectTimeoutMs;
     r.ReceiveTimeoutMs = setup.ReadTimeoutMs;
     r.TotalTimeoutMs = qMax(30000, setup.ReadTimeoutMs * 4);
@@ -247,6 +251,7 @@ bool TMusicBrainz::Request(const QString& url, QByteArray& answer)
     if (Cancelled)
         return false;
 
+    const TRequestSetup setup = RequestSetup(url.toUtf8());
     TRequestSpacing& spacing = TRequestSpacing::MusicBrainz();
     int attempts = 0;
     int tries = 0;
@@ -292,7 +297,7 @@ bool TMusicBrainz::Request(const QString& url, QByteArray& answer)
             if (tries > kTriesBeforePrompt) {
                 WriteLog(kSender, LOG_INFO, QStringLiteral("MB-Access failed %1 time(s): %2").arg(tries).arg(LastError));
                 WriteLog(kSender, LOG_INFO, QStringLiteral("URL: ") + url);
-                WriteLog(kSender, LOG_INFO, QStringLiteral("Proxy: %1:%2").arg(ProxyServer).arg(ProxyPort));
+                WriteLog(kSender, LOG_INFO, QStringLiteral("Proxy: ") + QString::fromLatin1(setup.Proxy));
             }
             if (attempts >= kMaxAttempts)
                 break;

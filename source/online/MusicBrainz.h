@@ -22,6 +22,7 @@
 #include "online/OnlineSettings.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -195,12 +196,14 @@ public:
     // What a GET of this client is made of, copied for request threads.
     struct TRequestSetup {
         QByteArray UserAgent;
-        QString ProxyServer;
-        int ProxyPort = 0;
+        QByteArray Proxy; // "host:port"; empty: none
         int ConnectTimeoutMs = 5000;
         int ReadTimeoutMs = 8000;
     };
-    TRequestSetup RequestSetup() const;
+    // The proxy (the client's own, else the one the settings and the
+    // environment name) is worked out here, before a request waits for its
+    // turn, so that the turn is not spent on it.
+    TRequestSetup RequestSetup(const QByteArray& url) const;
     static void PrepareRequest(TWebRequest& r, const QByteArray& url, const TRequestSetup& setup);
     // Empty after a successful GET; else what failed: the status line
     // ("HTTP/1.1 404 Not Found"), a size refusal or the transfer error.
@@ -215,10 +218,12 @@ protected:
     // Shows a query's error once: status text or message box.
     static void ReportError(const QString& error);
     // Makes the HTTP request object every GET of this client uses.
-    void PrepareRequest(TWebRequest& r, const QByteArray& url) const { PrepareRequest(r, url, RequestSetup()); }
+    void PrepareRequest(TWebRequest& r, const QByteArray& url) const { PrepareRequest(r, url, RequestSetup(url)); }
 
     TOnlineSettings m_settings;
     QByteArray m_userAgent;
+    // Proxies found per host (a client belongs to one thread at a time).
+    mutable QHash<QByteArray, QByteArray> m_proxies;
 
 private:
     void Init();

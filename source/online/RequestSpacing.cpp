@@ -7,7 +7,7 @@
 
 bool TRequestSpacing::WaitForTurn(int gapMs, const std::atomic<bool>& cancelled)
 {
-    const auto gap = std::chrono::milliseconds(std::max(0, gapMs));
+    const auto gap = std::chrono::milliseconds(std::max(0, gapMs) + MarginMs);
     for (;;) {
         if (cancelled.load() || IsApplicationTerminating())
             return false;

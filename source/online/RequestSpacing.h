@@ -11,6 +11,11 @@ class TRequestSpacing {
 public:
     using Clock = std::chrono::steady_clock;
 
+    // What the service sees is when a request arrives; the work between the
+    // turn and the connection differs by a few ms from request to request,
+    // so every turn comes this much later than the gap alone would say.
+    static constexpr int MarginMs = 10;
+
     // Waits until at least gapMs have passed since the last request began (or
     // since the time a failure pushed it to), then records now as the start
     // of this request. False, without recording anything, when cancelled is

@@ -111,7 +111,7 @@ TThMusicBrainz::~TThMusicBrainz()
 void TThMusicBrainz::geturl(const QString& url, QByteArray& answer)
 {
     answer.clear();
-    auto* t = new TGetURLThread(Delay, true, url, RequestSetup(), true);
+    auto* t = new TGetURLThread(Delay, true, url, RequestSetup(url.toUtf8()), true);
     t->RetryPauseMs = ThreadRetryPauseMs;
     m_threads.append(t);
     t->Start();

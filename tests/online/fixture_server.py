@@ -2,7 +2,7 @@
 """A small web server that stands in for the online catalogues in tests.
 
 It answers from hand-written fixture files chosen by a route table and logs
-every request with the time it arrived, so tests (and reviewers) can see what
+every request with the time its connection was accepted, so tests (and reviewers) can see what
 a client sent and when. It listens on the loopback address only.
 
     /usr/bin/python3 fixture_server.py --fixtures DIR [--routes FILE]
@@ -83,7 +83,7 @@ def make_handler(routes, log, log_lock, stop):
             pass
 
         def do_GET(self):
-            arrived = time.time()
+            arrived = self.server.accepted_at(self.request)
             parts = urllib.parse.urlsplit(self.path)
             if log:
                 with log_lock:
@@ -122,6 +122,27 @@ def make_handler(routes, log, log_lock, stop):
     return Handler
 
 
+class Server(ThreadingHTTPServer):
+    """Notes when each connection was accepted: that is the time a request
+    arrived, before a handler thread gets to read it."""
+
+    daemon_threads = True
+
+    def __init__(self, *args):
+        super().__init__(*args)
+        self.accepted = {}
+        self.accepted_lock = threading.Lock()
+
+    def process_request(self, request, client_address):
+        with self.accepted_lock:
+            self.accepted[id(request)] = time.time()
+        super().process_request(request, client_address)
+
+    def accepted_at(self, request):
+        with self.accepted_lock:
+            return self.accepted.pop(id(request), time.time())
+
+
 def main():
     p = argparse.ArgumentParser(description="Fixture server for the online catalogue tests")
     p.add_argument("--fixtures", required=True)
@@ -132,8 +153,7 @@ def main():
     routes = Routes(a.fixtures, a.routes or os.path.join(a.fixtures, "routes.json"))
     log = open(a.log, "a", encoding="utf-8") if a.log else None
     stop = threading.Event()
-    server = ThreadingHTTPServer(("127.0.0.1", a.port), make_handler(routes, log, threading.Lock(), stop))
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", a.port), make_handler(routes, log, threading.Lock(), stop))
     print("PORT %d" % server.server_address[1], flush=True)
     try:
         server.serve_forever(poll_interval=0.05)

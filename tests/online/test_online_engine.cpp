@@ -11,7 +11,10 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 using namespace onlinetest;
 
@@ -305,4 +308,40 @@ TEST_F(OnlineEngine, IdsWithQuotesAndSlashesStayInsideTheirPathPart)
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent[0].Path(), QStringLiteral("/ws/2/release/x'%20OR%201%3D1%20--%2F..%2F..%2Fartist%3Fquery%3Dartist%3ALanterns"));
     EXPECT_TRUE(mb->LastError.contains(QStringLiteral("404")));
+}
+
+TEST(OnlineSpacing, EightThreadsNeverStartCloserThanTheGap)
+{
+    TRequestSpacing spacing;
+    std::atomic<bool> cancelled{false};
+    std::mutex lock;
+    std::vector<TRequestSpacing::Clock::time_point> starts;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 5; ++i) {
+                ASSERT_TRUE(spacing.WaitForTurn(30, cancelled));
+                std::lock_guard<std::mutex> g(lock);
+                starts.push_back(TRequestSpacing::Clock::now());
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    ASSERT_EQ(starts.size(), 40u);
+    std::sort(starts.begin(), starts.end());
+    for (size_t i = 1; i < starts.size(); ++i)
+        EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(starts[i] - starts[i - 1]).count(), 30000) << i;
+
+    // A waiting thread gives up at once when cancelled, and a failure pushes
+    // the next turn back.
+    spacing.PushBack(5000);
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        cancelled = true;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_FALSE(spacing.WaitForTurn(0, cancelled));
+    EXPECT_LT(clock.elapsed(), 1000);
+    canceller.join();
 }
