@@ -12,6 +12,7 @@
 #include "CliRegistry.h"
 #include "core/HTTPCache.h"
 #include "core/TextUtils.h"
+#include "core/WebRequest.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "online/Discogs.h"
@@ -71,6 +72,16 @@ struct Session {
     TSettings settings;
     explicit Session(const Options& o)
     {
+        // Scripted runs may fence the clients in: with MMK_LOOPBACK_ONLY set
+        // no name but the loopback address is resolved, so a forgotten
+        // address setting can never reach a real service.
+        if (qEnvironmentVariableIsSet("MMK_LOOPBACK_ONLY"))
+            TWebRequest::SetHostResolver([](const QByteArray& host, QByteArray& address) {
+                if (host != "127.0.0.1" && host != "localhost")
+                    return false;
+                address = "127.0.0.1";
+                return true;
+            });
         if (settings.InitFailed)
             throw CliError(settings.InitMessage.simplified());
         THTTPCacheConfig config = ReadHTTPCacheConfig();

@@ -31,6 +31,13 @@ protected:
         }
         return true;
     }
+    // A self-freeing thread hands itself to the garbage collector on the
+    // main thread after its termination event: the main thread serves it.
+    void TearDown() override
+    {
+        PumpUntil([] { return false; }, 200);
+        ServerTest::TearDown();
+    }
 };
 
 } // namespace
