@@ -279,8 +279,10 @@ TAlbumItem* TDiscogs::ReadAlbum(const QJsonObject& result) const
 
 bool TDiscogs::IsOfficialRelease(const QString& status) const
 {
-    const QString s = status.toUpper();
-    return !s.contains(QLatin1String("UNOFFICIAL")) && !s.contains(QLatin1String("PROMO")) && !s.contains(QLatin1String("BOOTLEG"));
+    for (const char* word : {"UNOFFICIAL", "PROMO", "BOOTLEG"})
+        if (status.contains(QLatin1String(word), Qt::CaseInsensitive))
+            return false;
+    return true;
 }
 
 bool TDiscogs::SearchArtist(const QString& name, TArtistList& list, int limit)

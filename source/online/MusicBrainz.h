@@ -104,6 +104,8 @@ public:
     // The release filter: official status (when OfficialAlbumsOnly) and the
     // country lists (an empty country passes).
     bool PassesFilter(const QString& status, const QString& country) const;
+    // The country half of the filter: the black list, else the white list.
+    bool CountryPasses(const QString& country) const;
     // PassesFilter for the status, then at least one release event's country
     // must pass (when there are events).
     bool FilterRelease(const QString& status, const TReleaseList& releases) const;

@@ -39,14 +39,12 @@ bool TMusicBrainz::IsOfficialRelease(const QString& status) const
 {
     if (status.isEmpty())
         return true;
-    const QString s = status.toUpper();
-    return s.contains(QLatin1String("OFFICIAL")) && !s.contains(QLatin1String("UNOFFICIAL"));
+    return status.contains(QLatin1String("OFFICIAL"), Qt::CaseInsensitive) &&
+           !status.contains(QLatin1String("UNOFFICIAL"), Qt::CaseInsensitive);
 }
 
-bool TMusicBrainz::PassesFilter(const QString& status, const QString& country) const
+bool TMusicBrainz::CountryPasses(const QString& country) const
 {
-    if (m_settings.OfficialAlbumsOnly && !IsOfficialRelease(status))
-        return false;
     if (country.isEmpty())
         return true;
     if (m_settings.UseCountryBlackList)
@@ -56,14 +54,22 @@ bool TMusicBrainz::PassesFilter(const QString& status, const QString& country) c
     return true;
 }
 
+bool TMusicBrainz::PassesFilter(const QString& status, const QString& country) const
+{
+    if (m_settings.OfficialAlbumsOnly && !IsOfficialRelease(status))
+        return false;
+    return CountryPasses(country);
+}
+
 bool TMusicBrainz::FilterRelease(const QString& status, const TReleaseList& releases) const
 {
+    // The status is the same for every event: it is tested once.
     if (!PassesFilter(status, QString()))
         return false;
     if (releases.IsEmpty())
         return true;
     for (const TReleaseItem* r : releases)
-        if (PassesFilter(status, r->Country))
+        if (CountryPasses(r->Country))
             return true;
     return false;
 }

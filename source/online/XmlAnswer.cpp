@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include <utility>
+
 QString TXmlElement::Attr(const QString& name, const QString& def) const
 {
     for (const auto& a : Attributes)
@@ -32,14 +34,39 @@ QString TXmlElement::ChildText(const QString& name, const QString& def) const
     return c ? c->Text : def;
 }
 
+namespace {
+
+// Element and attribute names repeat thousands of times in an answer: each
+// distinct name is made (lower case, without its prefix) once and then
+// shared.
+class TNameCache {
+public:
+    const QString& Get(QStringView qualified)
+    {
+        for (const auto& e : m_names)
+            if (e.first == qualified)
+                return e.second;
+        QStringView local = qualified;
+        if (const qsizetype colon = local.lastIndexOf(QLatin1Char(':')); colon >= 0)
+            local = local.mid(colon + 1);
+        m_names.emplace_back(qualified.toString(), local.toString().toLower());
+        return m_names.back().second;
+    }
+
+private:
+    std::vector<std::pair<QString, QString>> m_names;
+};
+
+} // namespace
+
 TXmlElement ParseXmlAnswer(const QByteArray& answer)
 {
     if (answer.size() > kMaxXmlAnswerBytes)
         throw EOnlineAnswer(QStringLiteral("The answer is too large (%1 bytes; at most %2 are read)").arg(answer.size()).arg(kMaxXmlAnswerBytes));
     QXmlStreamReader r(answer);
-    // Entities are never expanded beyond the five predefined ones; a
-    // declaration of any other is refused below anyway.
-    r.setNamespaceProcessing(true);
+    // Prefixes are dropped by name, so the reader need not resolve them.
+    r.setNamespaceProcessing(false);
+    TNameCache names;
     TXmlElement root;
     bool haveRoot = false;
     std::vector<TXmlElement*> stack;
@@ -60,11 +87,16 @@ TXmlElement ParseXmlAnswer(const QByteArray& answer)
                 stack.back()->Children.emplace_back();
                 e = &stack.back()->Children.back();
             }
-            e->Name = r.name().toString().toLower();
+            e->Name = names.Get(r.qualifiedName());
             const QXmlStreamAttributes attrs = r.attributes();
             e->Attributes.reserve(attrs.size());
-            for (const QXmlStreamAttribute& a : attrs)
-                e->Attributes.append({a.name().toString().toLower(), a.value().toString()});
+            for (const QXmlStreamAttribute& a : attrs) {
+                const QString& name = names.Get(a.qualifiedName());
+                // Namespace declarations are no data.
+                if (name == QLatin1String("xmlns") || a.qualifiedName().startsWith(QLatin1String("xmlns:")))
+                    continue;
+                e->Attributes.append({name, a.value().toString()});
+            }
             stack.push_back(e);
             break;
         }
@@ -73,7 +105,7 @@ TXmlElement ParseXmlAnswer(const QByteArray& answer)
                 stack.pop_back();
             break;
         case QXmlStreamReader::Characters:
-            if (!stack.empty())
+            if (!stack.empty() && !r.isWhitespace())
                 stack.back()->Text += r.text();
             break;
         default:
