@@ -238,6 +238,28 @@ bool TDiscogs::Pages(const QString& path, int maximum, const std::function<bool(
     }
 }
 
+std::function<bool(const QJsonObject&)> TDiscogs::SearchResultReader(TAlbumList& list, bool& anyResult) const
+{
+    return [this, &list, &anyResult](const QJsonObject& page) {
+        const QJsonArray results = page.value(QLatin1String("results")).toArray();
+        anyResult = anyResult || !results.isEmpty();
+        for (const QJsonValue v : results)
+            if (TAlbumItem* a = ReadAlbum(v.toObject())) {
+                SplitArtistTitle(*a);
+                list.Add(a);
+            }
+        return true;
+    };
+}
+
+bool TDiscogs::EndSearch(bool ok, TAlbumList& list)
+{
+    if (!ok)
+        list.Clear();
+    ResultCount = list.Count();
+    return ok && !Cancelled;
+}
+
 TAlbumItem* TDiscogs::ReadAlbum(const QJsonObject& result) const
 {
     const QString country = result.value(QLatin1String("country")).toString().trimmed();
@@ -335,19 +357,10 @@ bool TDiscogs::SearchAlbum(const QString& title, TAlbumList& list, int limit)
     Cancelled = false;
     LastError.clear();
     list.Clear();
+    bool anyResult = false;
     const bool ok = Pages(QStringLiteral("database/search?type=release&release_title=") + Enc(title), limit > 0 ? limit : 300,
-                          [this, &list](const QJsonObject& page) {
-                              for (const QJsonValue v : page.value(QLatin1String("results")).toArray())
-                                  if (TAlbumItem* a = ReadAlbum(v.toObject())) {
-                                      SplitArtistTitle(*a);
-                                      list.Add(a);
-                                  }
-                              return true;
-                          });
-    if (!ok)
-        list.Clear();
-    ResultCount = list.Count();
-    return ok && !Cancelled;
+                          SearchResultReader(list, anyResult));
+    return EndSearch(ok, list);
 }
 
 bool TDiscogs::SearchAlbumOfArtist(const QString& artist, const QString& title, int limit, TAlbumList& list)
@@ -357,24 +370,12 @@ bool TDiscogs::SearchAlbumOfArtist(const QString& artist, const QString& title, 
     list.Clear();
     const int maximum = limit > 0 ? limit : 500;
     bool anyResult = false;
-    auto read = [this, &list, &anyResult](const QJsonObject& page) {
-        const QJsonArray results = page.value(QLatin1String("results")).toArray();
-        anyResult = anyResult || !results.isEmpty();
-        for (const QJsonValue v : results)
-            if (TAlbumItem* a = ReadAlbum(v.toObject())) {
-                SplitArtistTitle(*a);
-                list.Add(a);
-            }
-        return true;
-    };
+    const auto read = SearchResultReader(list, anyResult);
     const QString base = QStringLiteral("database/search?type=release&release_title=") + Enc(title);
     bool ok = Pages(base + QStringLiteral("&artist=") + Enc(artist), maximum, read);
     if (ok && !anyResult && !Cancelled)
         ok = Pages(base + QStringLiteral("&anv=") + Enc(artist), maximum, read);
-    if (!ok)
-        list.Clear();
-    ResultCount = list.Count();
-    return ok && !Cancelled;
+    return EndSearch(ok, list);
 }
 
 bool TDiscogs::GetAlbumsOfArtist(const QString& artistId, TAlbumList& list, int limit)
@@ -399,10 +400,7 @@ bool TDiscogs::GetAlbumsOfArtist(const QString& artistId, TAlbumList& list, int 
                               }
                               return true;
                           });
-    if (!ok)
-        list.Clear();
-    ResultCount = list.Count();
-    return ok && !Cancelled;
+    return EndSearch(ok, list);
 }
 
 bool TDiscogs::GetAlbumTracks(const QString& albumId, TTrackList& list, int)

@@ -66,6 +66,11 @@ private:
     // answers false to stop. False when a page had no answer.
     bool Pages(const QString& path, int maximum, const std::function<bool(const QJsonObject& page)>& readPage);
     bool Fetch(const QString& pathAndQuery, QJsonObject& answer);
+    // Reads the results of one search page into the list (titles split into
+    // artist and title), noting whether the page had any.
+    std::function<bool(const QJsonObject& page)> SearchResultReader(TAlbumList& list, bool& anyResult) const;
+    // The end of an album search: an empty list after a failure; the result.
+    bool EndSearch(bool ok, TAlbumList& list);
     void Fail(const QString& error);
 };
 

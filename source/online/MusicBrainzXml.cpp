@@ -85,6 +85,22 @@ void ReadAlbumCredit(const TXmlElement& credit, TAlbumItem& album)
     }
 }
 
+// The children both release readers take alike; false for any other.
+bool ReadReleaseBasics(const TXmlElement& c, TAlbumItem& album, QString& country, double& date)
+{
+    if (c.Name == QLatin1String("title"))
+        album.Title = c.Text;
+    else if (c.Name == QLatin1String("asin"))
+        album.ASIN = c.Text;
+    else if (c.Name == QLatin1String("date"))
+        date = ParseReleaseDate(c.Text.trimmed());
+    else if (c.Name == QLatin1String("country"))
+        country = c.Text.trimmed();
+    else
+        return false;
+    return true;
+}
+
 void CloseReleaseEvents(TAlbumItem& album, const QString& country, double date)
 {
     if (album.Releases->IsEmpty())
@@ -100,15 +116,9 @@ TAlbumItem* ReadRelease2(const TXmlElement& rel)
     QString country;
     double date = 0;
     for (const TXmlElement& c : rel.Children) {
-        if (c.Name == QLatin1String("title")) {
-            album->Title = c.Text;
-        } else if (c.Name == QLatin1String("asin")) {
-            album->ASIN = c.Text;
-        } else if (c.Name == QLatin1String("date")) {
-            date = ParseReleaseDate(c.Text.trimmed());
-        } else if (c.Name == QLatin1String("country")) {
-            country = c.Text.trimmed();
-        } else if (c.Name == QLatin1String("status")) {
+        if (ReadReleaseBasics(c, *album, country, date))
+            continue;
+        if (c.Name == QLatin1String("status")) {
             album->ReleaseKind = c.Text.trimmed();
         } else if (c.Name == QLatin1String("release-group")) {
             const QString types = ReleaseGroupTypes(c);
@@ -148,15 +158,9 @@ TAlbumItem* ReadDiscRelease(const TXmlElement& rel)
     QString country;
     double date = 0;
     for (const TXmlElement& c : rel.Children) {
-        if (c.Name == QLatin1String("title")) {
-            album->Title = c.Text;
-        } else if (c.Name == QLatin1String("asin")) {
-            album->ASIN = c.Text;
-        } else if (c.Name == QLatin1String("date")) {
-            date = ParseReleaseDate(c.Text.trimmed());
-        } else if (c.Name == QLatin1String("country")) {
-            country = c.Text.trimmed();
-        } else if (c.Name == QLatin1String("release-event-list")) {
+        if (ReadReleaseBasics(c, *album, country, date))
+            continue;
+        if (c.Name == QLatin1String("release-event-list")) {
             for (const TXmlElement& ev : c.Children) {
                 QString evCountry = AttrOrChild(ev, QStringLiteral("country")).trimmed();
                 if (evCountry.isEmpty())

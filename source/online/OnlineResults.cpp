@@ -7,29 +7,6 @@
 
 namespace {
 
-QString IdKey(const QString& id) { return id.toUpper(); }
-
-template <class Item>
-int FirstWithId(const QList<Item*>& items, const QHash<QString, int>& index, const QString& id)
-{
-    const QString key = IdKey(id);
-    if (!index.contains(key))
-        return -1;
-    for (int i = 0; i < items.size(); ++i)
-        if (IdKey(items[i]->ID) == key)
-            return i;
-    return -1;
-}
-
-void Unindex(QHash<QString, int>& index, const QString& id)
-{
-    const auto it = index.find(IdKey(id));
-    if (it == index.end())
-        return;
-    if (--it.value() <= 0)
-        index.erase(it);
-}
-
 template <class Item>
 std::vector<char> Marks(const QList<Item*>& items, const std::function<bool(const Item&)>& test)
 {
@@ -176,31 +153,11 @@ TAlbumItem* TAlbumItem::Clone() const
     return c;
 }
 
-void TAlbumList::Add(TAlbumItem* item)
-{
-    m_items.append(item);
-    ++m_index[IdKey(item->ID)];
-}
-
 void TAlbumList::Delete(int index)
 {
-    if (index < 0 || index >= m_items.size())
-        return;
-    TAlbumItem* item = m_items.takeAt(index);
-    Unindex(m_index, item->ID);
-    if (OwnsItems)
-        delete item;
+    if (index >= 0 && index < m_items.size())
+        Remove(index);
 }
-
-void TAlbumList::Clear()
-{
-    FreeAll();
-    m_index.clear();
-}
-
-int TAlbumList::IndexOfID(const QString& id) const { return FirstWithId(m_items, m_index, id); }
-
-bool TAlbumList::ContainsID(const QString& id) const { return m_index.contains(IdKey(id)); }
 
 TAlbumList* TAlbumList::Clone() const
 {
@@ -240,7 +197,7 @@ void TAlbumList::RemoveIf(const std::function<bool(const TAlbumItem&)>& test)
     for (qsizetype i = 0; i < m_items.size(); ++i) {
         TAlbumItem* item = m_items[i];
         if (drop[size_t(i)]) {
-            Unindex(m_index, item->ID);
+            Unindex(item);
             if (OwnsItems)
                 delete item;
         } else {
@@ -251,22 +208,6 @@ void TAlbumList::RemoveIf(const std::function<bool(const TAlbumItem&)>& test)
 }
 
 // ---- Artists ----
-
-void TArtistList::Add(TArtistItem* item)
-{
-    m_items.append(item);
-    ++m_index[IdKey(item->ID)];
-}
-
-void TArtistList::Clear()
-{
-    FreeAll();
-    m_index.clear();
-}
-
-int TArtistList::IndexOfID(const QString& id) const { return FirstWithId(m_items, m_index, id); }
-
-bool TArtistList::ContainsID(const QString& id) const { return m_index.contains(IdKey(id)); }
 
 TArtistList* TArtistList::Clone() const
 {

@@ -250,38 +250,69 @@ public:
 
 // Artists and albums are also found by id: the index compares ids without
 // regard to case and holds an id once however often it is added.
-class TArtistList : public TOwningList<TArtistItem> {
+template <class T>
+class TIndexedList : public TOwningList<T> {
 public:
-    void Add(TArtistItem* item);
-    void Clear();
+    void Add(T* item)
+    {
+        this->m_items.append(item);
+        ++m_index[item->ID.toUpper()];
+    }
+    void Clear()
+    {
+        this->FreeAll();
+        m_index.clear();
+    }
     // The position of the first item with that id, -1 when none.
-    int IndexOfID(const QString& id) const;
-    bool ContainsID(const QString& id) const;
-    TArtistList* Clone() const;
+    int IndexOfID(const QString& id) const
+    {
+        const QString key = id.toUpper();
+        if (!m_index.contains(key))
+            return -1;
+        for (int i = 0; i < this->m_items.size(); ++i)
+            if (this->m_items[i]->ID.toUpper() == key)
+                return i;
+        return -1;
+    }
+    bool ContainsID(const QString& id) const { return m_index.contains(id.toUpper()); }
+
+protected:
+    // Takes the item out of the list (freeing it when owning); its id leaves
+    // the index unless another item carries it.
+    void Remove(qsizetype index)
+    {
+        T* item = this->m_items.takeAt(index);
+        Unindex(item);
+        if (this->OwnsItems)
+            delete item;
+    }
+    void Unindex(const T* item)
+    {
+        const auto it = m_index.find(item->ID.toUpper());
+        if (it != m_index.end() && --it.value() <= 0)
+            m_index.erase(it);
+    }
 
 private:
     QHash<QString, int> m_index; // upper-cased id -> items with that id
 };
 
-class TAlbumList : public TOwningList<TAlbumItem> {
+class TArtistList : public TIndexedList<TArtistItem> {
 public:
-    void Add(TAlbumItem* item);
+    TArtistList* Clone() const;
+};
+
+class TAlbumList : public TIndexedList<TAlbumItem> {
+public:
     // Frees and removes the item; its id leaves the index unless another item
     // carries it. A bad index does nothing.
     void Delete(int index);
-    void Clear();
-    // The position of the first item with that id, -1 when none.
-    int IndexOfID(const QString& id) const;
-    bool ContainsID(const QString& id) const;
     TAlbumList* Clone() const;
     // By the date of the first release event, latest first; within one date
     // by Title, descending (code units).
     void SortByDate();
     // Ascending by Title, then the item with more tracks first.
     void SortByTitle();
-    // Deletes, from the last item to the first, every item the test names.
+    // Deletes every item the test names, keeping the order of the others.
     void RemoveIf(const std::function<bool(const TAlbumItem&)>& test);
-
-private:
-    QHash<QString, int> m_index;
 };
