@@ -7,6 +7,8 @@
 #include "core/Errors.h"
 #include "online/XmlAnswer.h"
 
+#include <functional>
+
 namespace {
 
 constexpr double kMsPerDay = 86400000.0;
@@ -61,28 +63,31 @@ void ReadReleaseEvents(const TXmlElement& list, TReleaseList& events)
     }
 }
 
+// Calls visit for every artist of a credit, in credit order.
+void ForEachCreditedArtist(const TXmlElement& credit, const std::function<void(const TXmlElement& artist)>& visit)
+{
+    for (const TXmlElement& nc : credit.Children)
+        if (nc.Name == QLatin1String("name-credit"))
+            for (const TXmlElement& a : nc.Children)
+                if (a.Name == QLatin1String("artist"))
+                    visit(a);
+}
+
 // The first credited artist and, from the further name credits, the other
 // artists whose names differ (each once).
 void ReadAlbumCredit(const TXmlElement& credit, TAlbumItem& album)
 {
     bool first = true;
-    for (const TXmlElement& nc : credit.Children) {
-        if (nc.Name != QLatin1String("name-credit"))
-            continue;
-        for (const TXmlElement& a : nc.Children) {
-            if (a.Name != QLatin1String("artist"))
-                continue;
-            const QString name = a.ChildText(QStringLiteral("name"));
-            if (first) {
-                album.ArtistID = a.Attr(QStringLiteral("id"));
-                album.ArtistName = name;
-                first = false;
-            } else if (name.compare(album.ArtistName, Qt::CaseInsensitive) != 0 &&
-                       !album.MoreArtists.contains(name, Qt::CaseInsensitive)) {
-                album.MoreArtists << name;
-            }
+    ForEachCreditedArtist(credit, [&](const TXmlElement& a) {
+        const QString name = a.ChildText(QStringLiteral("name"));
+        if (first) {
+            album.ArtistID = a.Attr(QStringLiteral("id"));
+            album.ArtistName = name;
+            first = false;
+        } else if (name.compare(album.ArtistName, Qt::CaseInsensitive) != 0 && !album.MoreArtists.contains(name, Qt::CaseInsensitive)) {
+            album.MoreArtists << name;
         }
-    }
+    });
 }
 
 // The children both release readers take alike; false for any other.
@@ -291,24 +296,18 @@ private:
     void ReadArtistCredit(const TXmlElement& credit, Artist& artist, QStringList& further) const
     {
         bool first = true;
-        for (const TXmlElement& nc : credit.Children) {
-            if (nc.Name != QLatin1String("name-credit"))
-                continue;
-            for (const TXmlElement& a : nc.Children) {
-                if (a.Name != QLatin1String("artist"))
-                    continue;
-                const QString name = a.ChildText(QStringLiteral("name"));
-                if (first) {
-                    artist.ID = a.Attr(QStringLiteral("id"));
-                    artist.Name = name;
-                    artist.Disambiguation = a.ChildText(QStringLiteral("disambiguation"));
-                    first = false;
-                } else if (name.compare(artist.Name, Qt::CaseInsensitive) != 0 && !further.contains(name, Qt::CaseInsensitive) &&
-                           artist.Name.compare(m_recordingArtistName, Qt::CaseInsensitive) != 0) {
-                    further << name;
-                }
+        ForEachCreditedArtist(credit, [&](const TXmlElement& a) {
+            const QString name = a.ChildText(QStringLiteral("name"));
+            if (first) {
+                artist.ID = a.Attr(QStringLiteral("id"));
+                artist.Name = name;
+                artist.Disambiguation = a.ChildText(QStringLiteral("disambiguation"));
+                first = false;
+            } else if (name.compare(artist.Name, Qt::CaseInsensitive) != 0 && !further.contains(name, Qt::CaseInsensitive) &&
+                       artist.Name.compare(m_recordingArtistName, Qt::CaseInsensitive) != 0) {
+                further << name;
             }
-        }
+        });
     }
 
     TTrackList& m_list;
