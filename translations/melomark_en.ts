@@ -401,6 +401,17 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TDiscogs</name>
+    <message>
+        <source>Discogs verweigert den Zugriff. Bitte tragen Sie den Schlüssel und das Geheimnis Ihres Discogs-Zugangs in den Einstellungen ein (DiscogsConsumerKey, DiscogsConsumerSecret).</source>
+        <translation>Discogs refuses access. Please enter the key and secret of your Discogs access in the settings (DiscogsConsumerKey, DiscogsConsumerSecret).</translation>
+    </message>
+    <message>
+        <source>Discogs: Der Server ist nicht erreichbar</source>
+        <translation>Discogs: The server cannot be reached</translation>
+    </message>
+</context>
+<context>
     <name>TID3Access</name>
     <message>
         <source>Sonstiges</source>
@@ -869,6 +880,13 @@ Please delete files you no longer need so that Melomark can keep working properl
     <message>
         <source>Dieser Ordner ist für den ordungsemäßen Betrieb von Melomark erforderlich und kann daher nicht gelöscht werden.</source>
         <translation>Melomark needs this folder to work properly, so it cannot be deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>TMusicBrainz</name>
+    <message>
+        <source>(keine)</source>
+        <translation>(none)</translation>
     </message>
 </context>
 <context>

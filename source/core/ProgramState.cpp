@@ -175,6 +175,23 @@ void SetDiscIDToken(const QString& token)
     g_discToken = token;
 }
 
+namespace {
+std::mutex g_statusTextLock;
+QString g_lastStatusText;
+} // namespace
+
+QString LastStatusText()
+{
+    std::lock_guard<std::mutex> g(g_statusTextLock);
+    return g_lastStatusText;
+}
+
+void SetLastStatusText(const QString& text)
+{
+    std::lock_guard<std::mutex> g(g_statusTextLock);
+    g_lastStatusText = text;
+}
+
 QString FileVersionText()
 {
     return QStringLiteral(MMK_FILE_VERSION);

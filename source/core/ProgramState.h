@@ -98,6 +98,12 @@ constexpr TMmkColor ColorPreviewHighlight = MmkRGB(210, 255, 210);
 constexpr TMmkColor ColorGridCell = MmkRGB(230, 230, 230);
 constexpr TMmkColor ColorWarning = MmkRGB(255, 102, 0);
 
+// The process-wide last status text (any thread): the main window stores
+// every status text it shows (message 1807) here; the catalogue queries clear
+// it when they start, and the research window reads it after a search.
+QString LastStatusText();
+void SetLastStatusText(const QString& text);
+
 // The program's version as "major.minor.release.build" and its release date
 // text; empty when unknown.
 QString FileVersionText();
