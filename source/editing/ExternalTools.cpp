@@ -77,7 +77,8 @@ TToolCache& Cache()
     return c;
 }
 
-QString CachedString(const QString& section, const QString& name, const QString& def)
+// Counts are stored as integers, texts as texts; both are kept as text.
+QString CachedValue(const QString& section, const QString& name, const QString& def, bool integer)
 {
     const QString key = (section + QLatin1Char('|') + name).toUpper();
     TToolCache& c = Cache();
@@ -87,7 +88,8 @@ QString CachedString(const QString& section, const QString& name, const QString&
         if (it != c.values.constEnd())
             return *it;
     }
-    const QString v = TDBRegistry::ReadString(section, name, def);
+    const QString v = integer ? QString::number(TDBRegistry::ReadInteger(section, name, def.toInt()))
+                              : TDBRegistry::ReadString(section, name, def);
     std::lock_guard<std::mutex> g(c.lock);
     c.values.insert(key, v);
     return v;
@@ -154,11 +156,7 @@ int TExternalTools::GetToolCount(int kind)
 {
     if (GetToolKindName(kind).isEmpty())
         return 0;
-    const QString text = CachedString(SectionOf(kind), QStringLiteral("count"), QString());
-    bool ok = false;
-    int n = text.trimmed().toInt(&ok);
-    if (!ok)
-        n = GetDefaultToolCount(kind);
+    int n = CachedValue(SectionOf(kind), QStringLiteral("count"), QString::number(GetDefaultToolCount(kind)), true).toInt();
     if (n < 0 || n > kMaxTools) {
         WriteLog(kSender, LOG_WARN, QStringLiteral("Tool count %1 of %2 out of range").arg(n).arg(SectionOf(kind)));
         n = std::clamp(n, 0, kMaxTools);
@@ -170,14 +168,14 @@ QString TExternalTools::GetToolCommand(int kind, int n)
 {
     if (GetToolKindName(kind).isEmpty())
         return QString();
-    return CachedString(SectionOf(kind), QStringLiteral("command%1").arg(n), GetDefaultToolCommand(kind, n));
+    return CachedValue(SectionOf(kind), QStringLiteral("command%1").arg(n), GetDefaultToolCommand(kind, n), false);
 }
 
 QString TExternalTools::GetToolCaption(int kind, int n)
 {
     if (GetToolKindName(kind).isEmpty())
         return QString();
-    return CachedString(SectionOf(kind), QStringLiteral("caption%1").arg(n), GetDefaultToolCaption(kind, n));
+    return CachedValue(SectionOf(kind), QStringLiteral("caption%1").arg(n), GetDefaultToolCaption(kind, n), false);
 }
 
 void TExternalTools::SetToolCount(int kind, int count)
