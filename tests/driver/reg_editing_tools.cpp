@@ -147,7 +147,8 @@ MMK_CLI_COMMAND("metaload", "FILE [FILE…]", [](const QStringList& a, CliOut& o
             o.out(QStringLiteral("folder"), d.Folder);
             folders << d.Folder;
             const QFileInfo fi(d.Folder);
-            o.out(QStringLiteral("permissions"), QString::number(int(fi.permissions() & 0x7777), 16));
+            const int perm = int(fi.permissions());
+            o.out(QStringLiteral("permissions"), QStringLiteral("%1%2%3").arg((perm >> 12) & 7).arg((perm >> 4) & 7).arg(perm & 7));
             for (const TPictureFile& p : d.Pictures)
                 o.row({QStringLiteral("picture"), QFileInfo(p.FileName).fileName(), QString::number(p.PictureType),
                        QString::number(QFileInfo(p.FileName).size())});

@@ -175,3 +175,24 @@ TEST_F(MetaloadTest, AMissingFileGivesAnEmptyResultAndNoFolder)
     EXPECT_FALSE(loaded[1].Valid);
     EXPECT_TRUE(WorkFolders().isEmpty());
 }
+
+TEST_F(MetaloadTest, TheDriverPrintsTheFolderItFills)
+{
+    const QString mp3 = TaggedMp3(QStringLiteral("cli.mp3"));
+    if (mp3.isEmpty())
+        GTEST_SKIP() << "ffmpeg or mutagen missing";
+    const auto r = mmktest::Mmkcli({QStringLiteral("metaload"), dir + QStringLiteral("/missing.mp3"), mp3});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList out = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(out.value(0), QStringLiteral("loaded|%1|True").arg(mp3)) << "the first title was cancelled by the second";
+    EXPECT_TRUE(out.contains(QStringLiteral("Title=Ärger")));
+    EXPECT_TRUE(out.contains(QStringLiteral("permissions=700")));
+    int pictures = 0;
+    for (const QString& l : out)
+        pictures += l.startsWith(QStringLiteral("picture|"));
+    EXPECT_EQ(pictures, 2);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lyrics|Lyrics.txt|")));
+    EXPECT_TRUE(out.contains(QStringLiteral("started=2")));
+    EXPECT_TRUE(out.contains(QStringLiteral("delivered=1")));
+    EXPECT_TRUE(out.contains(QStringLiteral("removed=True")));
+}
