@@ -41,6 +41,15 @@ double NumberOf(const QVariant& v)
 
 TPlayInfo* PlayInfo = nullptr;
 
+QString PlayInfoFileCondition()
+{
+    // The titles whose file name or source name is the file, ignoring case.
+    // Written as the union of two index look-ups: an OR of the two columns
+    // leads SQLite to read the whole table once most source names are empty.
+    return QStringLiteral("row_id in (select row_id from title where filename = ? collate unicode_ci "
+                          "union select row_id from title where sourcefilename = ? collate unicode_ci)");
+}
+
 QString FormatPlayInfoTime(double day)
 {
     return QString::number(std::isfinite(day) ? day : 0.0, 'f', 6);
@@ -101,8 +110,7 @@ TPlayInfo::~TPlayInfo()
 
 QString TPlayInfo::CountStatementSQL()
 {
-    return QStringLiteral(" update title  set playcount = playcount + 1, lastplayed = ? where  ( "
-                          "      (filename = ? collate unicode_ci)    OR (sourcefilename = ? collate unicode_ci) ) ");
+    return QStringLiteral(" update title  set playcount = playcount + 1, lastplayed = ? where ") + PlayInfoFileCondition();
 }
 
 void TPlayInfo::NotifyHistoryChanged()

@@ -159,6 +159,10 @@ extern TPlayInfo* PlayInfo;
 TPlayInfo* CreatePlayInfo();
 void FreePlayInfo();
 
+// The condition of the count and restore statements: two values, the file
+// name for filename and for sourcefilename.
+QString PlayInfoFileCondition();
+
 // A day number as the history's files and statements write it: six decimals
 // and a point ("40123.500000").
 QString FormatPlayInfoTime(double day);

@@ -72,8 +72,7 @@ bool IsStorableName(const QString& name)
 
 QString RestoreStatementSQL()
 {
-    return QStringLiteral(" update title  set playcount = ?, lastplayed = ? where  ( "
-                          "      (filename = ? collate unicode_ci)    OR (sourcefilename = ? collate unicode_ci) ) ");
+    return QStringLiteral(" update title  set playcount = ?, lastplayed = ? where ") + PlayInfoFileCondition();
 }
 
 } // namespace
