@@ -102,7 +102,7 @@ TLastFM::TLastFM()
         m_webURL.chop(1);
     m_apiKey = RegistryReadStringDefault(section, QStringLiteral("APIKey"), QString()).trimmed().toUtf8();
     m_sharedSecret = RegistryReadStringDefault(section, QStringLiteral("SharedSecret"), QString()).trimmed().toUtf8();
-    m_timeoutMs = std::clamp(RegistryReadIntegerDefault(section, QStringLiteral("TimeoutMs"), 30000), 100, 600000);
+    m_timeoutMs = std::clamp(RegistryReadIntegerDefault(section, QStringLiteral("TimeoutMs"), 15000), 100, 600000);
     m_userName = RegistryReadStringDefault(section, QStringLiteral("Username"), QString());
     const QString stored = RegistryReadStringDefault(section, QStringLiteral("Session"), QString());
     m_sessionKey = UnscrambleSessionKey(stored);
@@ -273,7 +273,7 @@ void TLastFM::ExecuteRequest(const QByteArray& address, QByteArray& answer, bool
     r.SetRequestString(query);
     r.ConnectTimeoutMs = m_timeoutMs;
     r.ReceiveTimeoutMs = m_timeoutMs;
-    r.TotalTimeoutMs = m_timeoutMs * 2;
+    r.TotalTimeoutMs = m_timeoutMs;
     r.MaxResponseSize = kLastFMMaxAnswer;
     bool executed = false;
     try {

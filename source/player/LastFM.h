@@ -133,7 +133,7 @@ private:
     QByteArray m_apiURL;
     QString m_authURL;
     QString m_webURL;
-    int m_timeoutMs = 30000;
+    int m_timeoutMs = 15000;
     QByteArray m_lastAddress;
 };
 

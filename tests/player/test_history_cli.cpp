@@ -115,3 +115,19 @@ TEST(HistoryCli, LastFMMethodsPrintTheMaskedQueryAndTheAnswer)
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains(QStringLiteral("LastError=10\nLastErrorText=Invalid API key\n")));
 }
+
+TEST(HistoryCli, APlayOfAnEditedTitleSurvivesRollingTheEditBack)
+{
+    Sql(QStringLiteral("insert into artist (artistid, ArtistName, main, deleted) values (1, 'A', 1, 0)"));
+    Sql(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, main, deleted) values (1, 1, 1, 'B', 1, 0)"));
+    Sql(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, filename, playcount, main, deleted, preview) "
+                       "values (1, 1, 1, 'T', '/music/a.mp3', 3, 1, 0, 0)"));
+    auto r = Mmkcli({QStringLiteral("call"), QStringLiteral("TMerge.SetTitleProperty"), QStringLiteral("1"), QStringLiteral("genre"), QStringLiteral("Rock")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = Mmkcli({QStringLiteral("history"), QStringLiteral("play"), QStringLiteral("/MUSIC/A.mp3"), QStringLiteral("--duration"), QStringLiteral("100")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = Mmkcli({QStringLiteral("rollback")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Mmkcli({QStringLiteral("sql"), QStringLiteral("select count(*) || '|' || max(playcount) || '|' || coalesce(max(genre), '') from title")}).out.trimmed(),
+              QStringLiteral("1|4|")) << "the preview is gone, the play stays";
+}
