@@ -30,27 +30,9 @@ constexpr int kAlbums = 8000;
 constexpr int kTitles = 100000;
 constexpr int kPlays = 10000;
 
-void EndRun()
-{
-    FreeGlobalConnection();
-    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
-}
+void EndRun() { bench::CloseLibrary(); }
 
-void PrepareLibrary()
-{
-    static std::unique_ptr<QTemporaryDir> home;
-    if (home)
-        return;
-    const QByteArray base = qgetenv("MMK_BENCH_DIR");
-    home = std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(base)) + QStringLiteral("/mmk-bench-history-XXXXXX"));
-    qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/config")).toUtf8());
-    OpenConnection();
-    bench::FillLibrary(kTitles, kAlbums, kArtists, QStringLiteral("/music"));
-    GlobalConnection->Execute(QStringLiteral("ANALYZE"));
-    GlobalConnection->CommitTrans();
-    EndRun();
-}
+void PrepareLibrary() { bench::PrepareGeneratedLibrary("history", kTitles, kAlbums, kArtists); }
 
 // The file name of title i as the generated library stores it, in another
 // letter case (the count matches ignoring case).
@@ -112,7 +94,7 @@ void BM_CountStatementAsOr(benchmark::State& state)
             q->ExecSQL();
         }
     }
-    state.counters["per_play_us"] = benchmark::Counter(double(kOrPlays), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["seconds_per_play"] = benchmark::Counter(double(kOrPlays), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     GlobalConnection->Rollback();
     EndRun();
 }

@@ -380,23 +380,8 @@ bool TLastFM::UpdateLastPlaying(const QString& artist, const QString& album, con
         WriteLog(kSender, LOG_INFO, QStringLiteral("Update \"now playing\" deactivated: No valid session configured. Please call settings-dialog!"));
         return false;
     }
-    QList<QPair<QByteArray, QString>> v{{"artist", artist}, {"track", track}};
-    if (!album.isEmpty())
-        v.append({"album", album});
-    if (trackNumber > 0)
-        v.append({"trackNumber", QString::number(trackNumber)});
-    if (!mbid.isEmpty())
-        v.append({"mbid", QString::fromUtf8(mbid)});
-    if (duration != 0)
-        v.append({"duration", QString::number(std::llround(duration * 86400.0))});
-    QByteArray answer;
-    try {
-        CallMethod(BuildParams("track.updateNowPlaying", v), false, answer, true);
-    } catch (const std::exception& e) {
-        LogFailure("error in UpdateLastPlaying", e, answer);
-        throw;
-    }
-    return LastError == LASTFM_OK;
+    return SendTrack("track.updateNowPlaying", "error in UpdateLastPlaying", {{"artist", artist}, {"track", track}}, "",
+                     album, trackNumber, mbid, duration);
 }
 
 bool TLastFM::Scrobble(const QString& artist, const QString& album, const QByteArray& mbid, double duration,
@@ -410,20 +395,29 @@ bool TLastFM::Scrobble(const QString& artist, const QString& album, const QByteA
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Scrobbling %1 (by %2) to last.fm...").arg(track, artist));
     const qint64 timestamp = std::llround((LocalTimeToUTC(PlayClockNow()) - 25569.0) * 86400.0);
-    QList<QPair<QByteArray, QString>> v{{"artist[0]", artist}, {"track[0]", track}, {"timestamp[0]", QString::number(timestamp)}};
+    return SendTrack("track.scrobble", "error in Scrobble",
+                     {{"artist[0]", artist}, {"track[0]", track}, {"timestamp[0]", QString::number(timestamp)}}, "[0]", album,
+                     trackNumber, mbid, duration);
+}
+
+bool TLastFM::SendTrack(const char* method, const char* where, QList<QPair<QByteArray, QString>> values, const char* suffix,
+                        const QString& album, int trackNumber, const QByteArray& mbid, double duration)
+{
+    // What is not known stays out of the request.
+    const QByteArray s(suffix);
     if (!album.isEmpty())
-        v.append({"album[0]", album});
+        values.append({"album" + s, album});
     if (trackNumber > 0)
-        v.append({"trackNumber[0]", QString::number(trackNumber)});
+        values.append({"trackNumber" + s, QString::number(trackNumber)});
     if (!mbid.isEmpty())
-        v.append({"mbid[0]", QString::fromUtf8(mbid)});
+        values.append({"mbid" + s, QString::fromUtf8(mbid)});
     if (duration != 0)
-        v.append({"duration[0]", QString::number(std::llround(duration * 86400.0))});
+        values.append({"duration" + s, QString::number(std::llround(duration * 86400.0))});
     QByteArray answer;
     try {
-        CallMethod(BuildParams("track.scrobble", v), false, answer, true);
+        CallMethod(BuildParams(method, values), false, answer, true);
     } catch (const std::exception& e) {
-        LogFailure("error in Scrobble", e, answer);
+        LogFailure(where, e, answer);
         throw;
     }
     return LastError == LASTFM_OK;

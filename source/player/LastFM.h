@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 // A tag (or track) name with its count (or duration in seconds).
@@ -121,6 +122,11 @@ private:
     bool ReadNames(const QByteArray& answer, const char* group, const char* matches, const char* item,
                    QStringList& names, QList<QByteArray>* mbids);
     void LogFailure(const char* where, const std::exception& e, const QByteArray& answer);
+    bool SendTrack(const char* method, const char* where, QList<QPair<QByteArray, QString>> values, const char* suffix,
+                   const QString& album, int trackNumber, const QByteArray& mbid, double duration);
+    // A look-up without the session: the request, then read(answer) when it
+    // succeeded; an exception is logged with `where` and raised again.
+    bool LookUp(const char* where, const QByteArray& params, const std::function<bool(const QByteArray&)>& read);
     int ScoreAlbums(const QString& album, const QStringList& names, QString& best) const;
 
     double m_lastRequestMs = -1e18;

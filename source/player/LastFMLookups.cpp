@@ -63,6 +63,19 @@ QString ArtistOrVarious(const QString& artist)
 
 } // namespace
 
+bool TLastFM::LookUp(const char* where, const QByteArray& params, const std::function<bool(const QByteArray&)>& read)
+{
+    QByteArray answer;
+    try {
+        if (!CallMethodNoSession(params, answer))
+            return false;
+        return read(answer);
+    } catch (const std::exception& e) {
+        LogFailure(where, e, answer);
+        throw;
+    }
+}
+
 bool TLastFM::ReadTags(const QByteArray& answer, TTagCountList& tags, const char* what)
 {
     const QJsonObject top = ObjectOf(answer).value(QLatin1String("toptags")).toObject();
@@ -110,15 +123,9 @@ bool TLastFM::getTopAlbums(const QByteArray& artistMbid, QStringList& names)
     if (artistMbid.trimmed().isEmpty())
         return false;
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("getTopAlbums for ") + QString::fromUtf8(artistMbid));
-    QByteArray answer;
-    try {
-        if (!CallMethodNoSession(BuildParams("artist.getTopAlbums", {{"mbid", QString::fromUtf8(artistMbid)}, {"limit", QStringLiteral("100")}}), answer))
-            return false;
-        return ReadNames(answer, "topalbums", nullptr, "album", names, nullptr);
-    } catch (const std::exception& e) {
-        LogFailure("error in getTopAlbums", e, answer);
-        throw;
-    }
+    return LookUp("error in getTopAlbums",
+                  BuildParams("artist.getTopAlbums", {{"mbid", QString::fromUtf8(artistMbid)}, {"limit", QStringLiteral("100")}}),
+                  [&](const QByteArray& answer) { return ReadNames(answer, "topalbums", nullptr, "album", names, nullptr); });
 }
 
 bool TLastFM::getTopAlbumTags(const QString& album, const QString& artist, TTagCountList* tags, const QByteArray& albumMbid)
@@ -130,15 +137,8 @@ bool TLastFM::getTopAlbumTags(const QString& album, const QString& artist, TTagC
     QList<QPair<QByteArray, QString>> v{{"artist", ArtistOrVarious(artist)}, {"album", album}};
     if (!albumMbid.trimmed().isEmpty())
         v.append({"mbid", QString::fromUtf8(albumMbid)});
-    QByteArray answer;
-    try {
-        if (!CallMethodNoSession(BuildParams("album.getTopTags", v), answer))
-            return false;
-        return ReadTags(answer, *tags, "getTopAlbumTags");
-    } catch (const std::exception& e) {
-        LogFailure("error in getTopAlbumTags", e, answer);
-        throw;
-    }
+    return LookUp("error in getTopAlbumTags", BuildParams("album.getTopTags", v),
+                  [&](const QByteArray& answer) { return ReadTags(answer, *tags, "getTopAlbumTags"); });
 }
 
 bool TLastFM::getTopArtistTags(const QString& artist, const QByteArray& artistMbid, TTagCountList& tags)
@@ -150,15 +150,8 @@ bool TLastFM::getTopArtistTags(const QString& artist, const QByteArray& artistMb
     QList<QPair<QByteArray, QString>> v{{"artist", artist}};
     if (!artistMbid.trimmed().isEmpty())
         v.append({"mbid", QString::fromUtf8(artistMbid)});
-    QByteArray answer;
-    try {
-        if (!CallMethodNoSession(BuildParams("artist.getTopTags", v), answer))
-            return false;
-        return ReadTags(answer, tags, "getTopArtistTags");
-    } catch (const std::exception& e) {
-        LogFailure("error in getTopArtistTags", e, answer);
-        throw;
-    }
+    return LookUp("error in getTopArtistTags", BuildParams("artist.getTopTags", v),
+                  [&](const QByteArray& answer) { return ReadTags(answer, tags, "getTopArtistTags"); });
 }
 
 bool TLastFM::GetGenres(const QString& album, const QString& artist, TTagCountList& tags, const QByteArray& artistMbid,
@@ -187,15 +180,8 @@ bool TLastFM::SearchAlbum(const QString& album, QStringList& names, QList<QByteA
     if (album.trimmed().isEmpty())
         return false;
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("SearchAlbum for ") + album);
-    QByteArray answer;
-    try {
-        if (!CallMethodNoSession(BuildParams("album.search", {{"album", album}, {"limit", QStringLiteral("100")}}), answer))
-            return false;
-        return ReadNames(answer, "results", "albummatches", "album", names, &mbids);
-    } catch (const std::exception& e) {
-        LogFailure("error in SearchAlbum", e, answer);
-        throw;
-    }
+    return LookUp("error in SearchAlbum", BuildParams("album.search", {{"album", album}, {"limit", QStringLiteral("100")}}),
+                  [&](const QByteArray& answer) { return ReadNames(answer, "results", "albummatches", "album", names, &mbids); });
 }
 
 bool TLastFM::SearchArtist(const QString& artist, QStringList& names, QList<QByteArray>& mbids)
@@ -203,15 +189,8 @@ bool TLastFM::SearchArtist(const QString& artist, QStringList& names, QList<QByt
     if (artist.trimmed().isEmpty())
         return false;
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("SearchArtist for ") + artist);
-    QByteArray answer;
-    try {
-        if (!CallMethodNoSession(BuildParams("artist.search", {{"artist", artist}}), answer))
-            return false;
-        return ReadNames(answer, "results", "artistmatches", "artist", names, &mbids);
-    } catch (const std::exception& e) {
-        LogFailure("error in SearchArtist", e, answer);
-        throw;
-    }
+    return LookUp("error in SearchArtist", BuildParams("artist.search", {{"artist", artist}}),
+                  [&](const QByteArray& answer) { return ReadNames(answer, "results", "artistmatches", "artist", names, &mbids); });
 }
 
 bool TLastFM::GetAlbumInfo(const QString& album, const QString& artist, std::unique_ptr<TAlbumInfo>& info,

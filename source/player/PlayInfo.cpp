@@ -152,24 +152,20 @@ void TPlayInfo::TrackStarted(const QString& fileName, const QString& artist, con
         m_scrobbleTimer.Start();
 
     const double now = StartedAt;
-    if (History.Count() > 0 && std::fabs(now - History[0]->PlayedAt) * 86400.0 < NewTrackSeconds) {
-        TPlayInfoItem* e = History[0];
-        e->FileName = fileName;
-        e->PlayedAt = now;
-        e->Artist = artist;
-        e->Album = album;
-        e->Title = title;
-        e->Duration = m_duration;
-    } else {
-        auto e = std::make_unique<TPlayInfoItem>(fileName, now);
-        e->Artist = artist;
-        e->Album = album;
-        e->Title = title;
-        e->Duration = m_duration;
-        History.Insert(0, std::move(e));
+    // A title skipped within the first seconds gives its entry to the next.
+    TPlayInfoItem* e = History.Count() > 0 && std::fabs(now - History[0]->PlayedAt) * 86400.0 < NewTrackSeconds ? History[0] : nullptr;
+    if (!e) {
+        History.Insert(0, std::make_unique<TPlayInfoItem>(fileName, now));
         while (History.Count() > MaxHistory)
             History.Delete(History.Count() - 1);
+        e = History[0];
     }
+    e->FileName = fileName;
+    e->PlayedAt = now;
+    e->Artist = artist;
+    e->Album = album;
+    e->Title = title;
+    e->Duration = m_duration;
     Changed = true;
     NotifyHistoryChanged();
 }

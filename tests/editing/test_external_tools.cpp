@@ -1,6 +1,7 @@
 // The external tools: the built-in lists, the menus built from them, the
 // placeholders and their encodings, and what running a tool starts.
 #include "common/TestEnv.h"
+#include "player/LastFMTestSupport.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/WebEncoding.h"
@@ -50,34 +51,9 @@ protected:
             out << (m.Configure ? QStringLiteral("[configure]") : m.Caption);
         return out;
     }
-    // Browser stand-in: an "xdg-open" first on the PATH that notes its address.
-    QString FakeBrowser()
-    {
-        const QString dir = mmktest::FreshDir(QStringLiteral("browser"));
-        const QString log = dir + QStringLiteral("/opened.txt");
-        QFile f(dir + QStringLiteral("/xdg-open"));
-        f.open(QIODevice::WriteOnly);
-        f.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + log.toUtf8() + "'\n");
-        f.close();
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("PATH", dir.toUtf8() + ":" + qgetenv("PATH"));
-        return log;
-    }
-    static QString WaitForLine(const QString& file)
-    {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            QFile f(file);
-            if (f.open(QIODevice::ReadOnly)) {
-                const QByteArray all = f.readAll();
-                if (all.endsWith('\n'))
-                    return QString::fromUtf8(all).trimmed();
-            }
-            QThread::msleep(20);
-        }
-        return QString();
-    }
+    static QString FakeBrowser() { return lfmtest::FakeBrowser(); }
+    // The one line a program wrote to a file, waiting a moment for it.
+    static QString WaitForLine(const QString& file) { return lfmtest::Opened(file).join(QLatin1Char('\n')); }
 
     std::shared_ptr<TScriptedQuestionService> questions;
     QList<Launch> launched;
