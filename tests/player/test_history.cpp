@@ -5,6 +5,9 @@
 #include "PlayerFixture.h"
 #include "player/BassAccess.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 TEST_F(HistoryFixture, APlayCountsOnceWhenItsThresholdIsReached)
 {
     struct Case {
@@ -221,4 +224,28 @@ TEST_F(HistoryFixture, AFailingCountIsLoggedAndNotKept)
     EXPECT_TRUE(p.PendingStatements.isEmpty());
     EXPECT_TRUE(dbtest::RecentLog().contains(QStringLiteral("CountPlay(/music/a.mp3)")));
     GlobalConnection->Rollback();
+}
+
+TEST(PlayClock, TimersFollowTheWallClockInRealMode)
+{
+    mmkaudio::SetOutputClockMode(mmkaudio::TOutputClockMode::Real);
+    int fired = 0;
+    TClockTimer timer([&] { ++fired; });
+    timer.SetInterval(80);
+    QElapsedTimer t;
+    t.start();
+    timer.Start();
+    while (fired == 0 && t.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    EXPECT_EQ(fired, 1);
+    EXPECT_GE(t.elapsed(), 79);
+    EXPECT_FALSE(timer.Enabled());
+    // Disarmed before it falls due: it stays silent.
+    timer.Start();
+    timer.Stop();
+    t.restart();
+    while (t.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(fired, 1);
+    EXPECT_NEAR(PlayClockNow(), DatabaseNow(), 1.0 / 86400);
 }
