@@ -187,3 +187,54 @@ MMK_CLI_COMMAND("metaload", "FILE [FILE…]", [](const QStringList& a, CliOut& o
 });
 
 } // namespace
+
+namespace {
+
+// The stored lists and the small rules of the tools, one by one.
+MMK_CLI_CALL("TExternalTools.GetToolCount", "KIND", [](const QStringList& a, CliOut& o) {
+    CliLibrary lib;
+    o.result(qint64(TExternalTools::GetToolCount(KindArg(a, 0))));
+});
+MMK_CLI_CALL("TExternalTools.GetToolCommand", "KIND N", [](const QStringList& a, CliOut& o) {
+    CliLibrary lib;
+    o.result(TExternalTools::GetToolCommand(KindArg(a, 0), int(CliIntArg(a, 1, "tool number"))));
+});
+MMK_CLI_CALL("TExternalTools.GetToolCaption", "KIND N", [](const QStringList& a, CliOut& o) {
+    CliLibrary lib;
+    o.result(TExternalTools::GetToolCaption(KindArg(a, 0), int(CliIntArg(a, 1, "tool number"))));
+});
+MMK_CLI_CALL("TExternalTools.GetDefaultToolCount", "KIND", [](const QStringList& a, CliOut& o) {
+    o.result(qint64(TExternalTools::GetDefaultToolCount(KindArg(a, 0))));
+});
+MMK_CLI_CALL("TExternalTools.GetDefaultToolCommand", "KIND N", [](const QStringList& a, CliOut& o) {
+    o.result(TExternalTools::GetDefaultToolCommand(KindArg(a, 0), int(CliIntArg(a, 1, "tool number"))));
+});
+MMK_CLI_CALL("TExternalTools.GetDefaultToolCaption", "KIND N", [](const QStringList& a, CliOut& o) {
+    o.result(TExternalTools::GetDefaultToolCaption(KindArg(a, 0), int(CliIntArg(a, 1, "tool number"))));
+});
+MMK_CLI_CALL("TExternalTools.SetToolCount", "KIND COUNT", [](const QStringList& a, CliOut&) {
+    CliLibrary lib;
+    TExternalTools::SetToolCount(KindArg(a, 0), int(CliIntArg(a, 1, "count")));
+});
+MMK_CLI_CALL("TExternalTools.SetToolCommand", "KIND N TEXT", [](const QStringList& a, CliOut&) {
+    CliLibrary lib;
+    TExternalTools::SetToolCommand(KindArg(a, 0), int(CliIntArg(a, 1, "tool number")), a.value(2));
+});
+MMK_CLI_CALL("TExternalTools.SetToolCaption", "KIND N TEXT", [](const QStringList& a, CliOut&) {
+    CliLibrary lib;
+    TExternalTools::SetToolCaption(KindArg(a, 0), int(CliIntArg(a, 1, "tool number")), a.value(2));
+});
+MMK_CLI_CALL("TExternalTools.GetToolKindName", "KIND", [](const QStringList& a, CliOut& o) {
+    o.result(TExternalTools::GetToolKindName(int(CliIntArg(a, 0, "kind"))));
+});
+MMK_CLI_CALL("TExternalTools.FormatToolPrefix", "NUMBER", [](const QStringList& a, CliOut& o) {
+    o.result(TExternalTools::FormatToolPrefix(int(CliIntArg(a, 0, "number"))));
+});
+MMK_CLI_CALL("TExternalTools.EncodeToolValue", "VALUE COMMAND", [](const QStringList& a, CliOut& o) {
+    o.result(clitext::Escape(TExternalTools::EncodeToolValue(a.value(0), a.value(1))));
+});
+MMK_CLI_CALL("TExternalTools.GetToolActionName", "CAPTION", [](const QStringList& a, CliOut& o) {
+    o.result(TExternalTools::GetToolActionName(a.value(0)));
+});
+
+} // namespace

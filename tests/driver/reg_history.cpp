@@ -399,3 +399,38 @@ MMK_CLI_CALL("FormatPlayInfoTime", "DAYNUMBER", [](const QStringList& a, CliOut&
 });
 
 } // namespace
+
+namespace {
+
+// The recorder's operations on the library, one by one (each run committed).
+MMK_CLI_CALL("TPlayInfo.CountPlay", "FILE", [](const QStringList& a, CliOut& o) {
+    CliLibrary lib;
+    TPlayInfo p;
+    p.StartedAt = PlayClockNow();
+    p.CountPlay(CliArg(a, 0, "file"));
+    PrintPlayCounts({a.value(0)}, o);
+});
+MMK_CLI_CALL("TPlayInfo.RenameFile", "OLD NEW", [](const QStringList& a, CliOut& o) {
+    CliLibrary lib;
+    TPlayInfo p;
+    p.RenameFile(CliArg(a, 0, "old name"), CliArg(a, 1, "new name"));
+    o.result(p.Changed);
+});
+MMK_CLI_CALL("TPlayInfo.RemoveFile", "FILE", [](const QStringList& a, CliOut& o) {
+    CliLibrary lib;
+    TPlayInfo p;
+    p.RemoveFile(CliArg(a, 0, "file"));
+    o.result(p.Changed);
+});
+MMK_CLI_CALL("TPlayInfo.BackupPlayInfo", "FILE", [](const QStringList& a, CliOut& o) {
+    CliLibrary lib;
+    TPlayInfo p;
+    o.result(qint64(p.BackupPlayInfo(CliArg(a, 0, "backup file"))));
+});
+MMK_CLI_CALL("TPlayInfo.RestorePlayInfo", "FILE", [](const QStringList& a, CliOut& o) {
+    CliLibrary lib;
+    TPlayInfo p;
+    o.result(qint64(p.RestorePlayInfo(CliArg(a, 0, "backup file")).Applied));
+});
+
+} // namespace
