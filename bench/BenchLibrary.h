@@ -5,11 +5,17 @@
 // not exist.
 #pragma once
 
+#include "core/Registry.h"
 #include "database/Connection.h"
 #include "database/NameForms.h"
+#include "database/OpenDatabase.h"
 
+#include <QDir>
 #include <QString>
+#include <QTemporaryDir>
 #include <sqlite3.h>
+
+#include <memory>
 
 namespace bench {
 
@@ -87,6 +93,33 @@ inline void FillLibrary(int titles, int albums, int artists, const QString& musi
     sqlite3_finalize(album);
     sqlite3_finalize(title);
     GlobalConnection->CommitTrans();
+}
+
+// Closes the library as a normal end of the program would.
+inline void CloseLibrary()
+{
+    FreeGlobalConnection();
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
+}
+
+// Once per run: a data folder of its own ($MMK_BENCH_DIR or the system's
+// temporary folder, removed at the end) holding a generated library with
+// statistics, closed again on return. Later calls do nothing.
+inline void PrepareGeneratedLibrary(const char* name, int titles, int albums, int artists)
+{
+    static std::unique_ptr<QTemporaryDir> home;
+    if (home)
+        return;
+    const QByteArray base = qgetenv("MMK_BENCH_DIR");
+    home = std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(base))
+                                           + QStringLiteral("/mmk-bench-%1-XXXXXX").arg(QLatin1String(name)));
+    qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/config")).toUtf8());
+    OpenConnection();
+    FillLibrary(titles, albums, artists, QStringLiteral("/music"));
+    GlobalConnection->Execute(QStringLiteral("ANALYZE"));
+    GlobalConnection->CommitTrans();
+    CloseLibrary();
 }
 
 } // namespace bench

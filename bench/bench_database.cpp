@@ -27,28 +27,10 @@ constexpr int kAlbums = 8000;
 constexpr int kTitles = 100000;
 constexpr int kLookups = 10000;
 
-void EndRun()
-{
-    FreeGlobalConnection();
-    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
-}
+void EndRun() { bench::CloseLibrary(); }
 
 // Creates the library once; later calls only make sure it is closed.
-void PrepareLibrary()
-{
-    static std::unique_ptr<QTemporaryDir> home;
-    if (home)
-        return;
-    const QByteArray base = qgetenv("MMK_BENCH_DIR");
-    home = std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(base)) + QStringLiteral("/mmk-bench-db-XXXXXX"));
-    qputenv("XDG_DATA_HOME", (home->path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home->path() + QStringLiteral("/config")).toUtf8());
-    OpenConnection();
-    bench::FillLibrary(kTitles, kAlbums, kArtists, QStringLiteral("/music"));
-    GlobalConnection->Execute(QStringLiteral("ANALYZE"));
-    GlobalConnection->CommitTrans();
-    EndRun();
-}
+void PrepareLibrary() { bench::PrepareGeneratedLibrary("db", kTitles, kAlbums, kArtists); }
 
 void BM_OpenLibrary(benchmark::State& state)
 {

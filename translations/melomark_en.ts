@@ -278,6 +278,26 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Interpret auswählen</source>
         <translation>Choose artist</translation>
     </message>
+    <message>
+        <source> nach last.fm: </source>
+        <translation> to last.fm: </translation>
+    </message>
+    <message>
+        <source>Das gesuchte Album wurde nicht gefunden.</source>
+        <translation>The album you searched for was not found.</translation>
+    </message>
+    <message>
+        <source>Fehler beim scrobbeln von </source>
+        <translation>Error scrobbling </translation>
+    </message>
+    <message>
+        <source>Für last.fm ist kein API-Schlüssel eingerichtet</source>
+        <translation>No API key is configured for last.fm</translation>
+    </message>
+    <message>
+        <source>Titel erfolgreich nach last.fm gescrobbelt: %s</source>
+        <translation>Title successfully scrobbled to last.fm: %s</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
