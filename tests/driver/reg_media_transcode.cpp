@@ -1,0 +1,98 @@
+// Transcoding through command-line encoders: one file (mmkcli transcode) and
+// the library's titles in place (mmkcli transcode-inplace).
+#include "CliEngine.h"
+#include "CliLibrary.h"
+#include "CliRegistry.h"
+#include "core/Errors.h"
+#include "core/MkThread.h"
+#include "media/EncoderCommand.h"
+#include "media/LameAccess.h"
+#include "media/Transcoder.h"
+#include "media/TranscoderThread.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <thread>
+
+namespace {
+
+bool Flag(QStringList& a, const char* name)
+{
+    return a.removeAll(QLatin1String(name)) > 0;
+}
+
+QString Valued(QStringList& a, const char* name, const QString& def = QString())
+{
+    const int i = int(a.indexOf(QLatin1String(name)));
+    if (i < 0)
+        return def;
+    if (i + 1 >= a.size())
+        throw CliError(QStringLiteral("%1 needs a value").arg(QLatin1String(name)), 2);
+    const QString v = a.at(i + 1);
+    a.remove(i, 2);
+    return v;
+}
+
+} // namespace
+
+MMK_CLI_CALL("TTranscoder.NormalizeExtension", "TEXT", [](const QStringList& a, CliOut& o) {
+    o.result(TTranscoder::NormalizeExtension(a.value(0)));
+});
+MMK_CLI_CALL("TTranscoder.SetCommandLine", "TEMPLATE [WAV TARGET]", [](const QStringList& a, CliOut& o) {
+    try {
+        const TEncoderCommand c(CliArg(a, 0, "template"));
+        o.out(QStringLiteral("stdin"), c.UsesStandardInput() ? QStringLiteral("True") : QStringLiteral("False"));
+        if (a.size() >= 3)
+            for (const QString& arg : c.Arguments(a.at(1), a.at(2)))
+                o.item(arg);
+    } catch (const EMelomark& e) {
+        throw CliError(e.message());
+    }
+});
+MMK_CLI_CALL("TLameAccess.GetEncoderPath", "", [](const QStringList&, CliOut& o) { o.result(TLameAccess::GetEncoderPath()); });
+MMK_CLI_CALL("TLameAccess.IsAvailable", "", [](const QStringList&, CliOut& o) { o.result(TLameAccess::IsAvailable()); });
+MMK_CLI_CALL("EncoderPackageName", "PROGRAM", [](const QStringList& a, CliOut& o) { o.result(EncoderPackageName(a.value(0))); });
+
+// One file on a transcoding thread, as the program converts files. Prints
+// "done|MESSAGE" (the message may be empty); a failed conversion exits 1 with
+// the transcoder's message.
+MMK_CLI_COMMAND("transcode", "SRC DST [--cmd TEMPLATE] [--reencode] [--wav] [--delete-source] [--lookup NAME]",
+                [](const QStringList& args, CliOut& o) {
+    QStringList a = args;
+    const QString command = Valued(a, "--cmd");
+    const QString lookup = Valued(a, "--lookup");
+    const bool reencode = Flag(a, "--reencode");
+    const bool wav = Flag(a, "--wav");
+    const bool deleteSource = Flag(a, "--delete-source");
+    if (a.size() != 2)
+        throw CliError(QStringLiteral("usage: mmkcli transcode SRC DST [--cmd TEMPLATE] [--reencode] [--wav] "
+                                      "[--delete-source] [--lookup NAME]"),
+                       2);
+    if (!command.isEmpty()) {
+        try {
+            TEncoderCommand check(command);
+        } catch (const EMelomark& e) {
+            throw CliError(e.message());
+        }
+    }
+    CliLibrary lib;
+    const QString source = QFileInfo(a.at(0)).absoluteFilePath();
+    const QString target = QFileInfo(a.at(1)).absoluteFilePath();
+    auto* t = new TTransCoderThread;
+    t->SourceFile = source;
+    t->TargetFile = target;
+    t->LookupName = lookup.isEmpty() ? source : lookup;
+    t->CommandLine = command;
+    t->ReencodeSameFormat = reencode;
+    t->WriteWav = wav;
+    t->DeleteSource = deleteSource;
+    t->AlwaysReport = true;
+    t->Start();
+    t->WaitFor();
+    const bool ok = t->LastSucceeded();
+    const QString message = t->LastMessage();
+    t->Free();
+    if (!ok)
+        throw CliError(message.isEmpty() ? QStringLiteral("transcoding failed") : message.simplified());
+    o.row({QStringLiteral("done"), message});
+});
