@@ -15,6 +15,7 @@
 #include "database/Query.h"
 #include "import/Merge.h"
 #include "media/LameAccess.h"
+#include "media/LameQuality.h"
 #include "player/BassAccess.h"
 #include "tags/ID3Access.h"
 
@@ -173,13 +174,7 @@ TTranscoder::TTranscoder() : m_command(DefaultCommandLine()) {}
 
 QString TTranscoder::DefaultCommandLine()
 {
-    QString lame = TLameAccess::GetEncoderPath();
-    if (lame.isEmpty())
-        lame = QStringLiteral("lame");
-    // A path with blanks stays one argument.
-    if (lame.contains(QLatin1Char(' ')))
-        lame = QLatin1Char('"') + lame + QLatin1Char('"');
-    return lame + QStringLiteral(" -V 2 \"%%sourcefilename%%\" \"%%targetfilename%%\"");
+    return LameProgramWord() + QStringLiteral(" -V 2 \"%%sourcefilename%%\" \"%%targetfilename%%\"");
 }
 
 void TTranscoder::SetCommandLine(const QString& commandLine)

@@ -73,9 +73,9 @@ void TTransCoderThread::executeInternal()
         if (!CommandLine.isEmpty())
             transcoder.SetCommandLine(CommandLine);
         transcoder.SetWriteWav(WriteWav);
-        bool go = true;
-        if (OnGetNextFile)
-            go = AskNextFile() && !m_cancel;
+        // A file the owner handed out is in hand and gets finished; after a
+        // cancel the owner records it and then hands out no more.
+        bool go = OnGetNextFile ? AskNextFile() : !m_cancel;
         while (go && !IsApplicationTerminating()) {
             {
                 std::lock_guard<std::mutex> g(m_messageLock);
@@ -84,9 +84,7 @@ void TTransCoderThread::executeInternal()
             TranscodeCurrent(transcoder);
             if (!OnGetNextFile)
                 break;
-            // Asked also after a cancel: the owner records the file finished
-            // just now, then answers false.
-            go = AskNextFile() && !m_cancel;
+            go = AskNextFile();
         }
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Error in Execute"), &e);
