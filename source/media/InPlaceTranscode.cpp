@@ -100,10 +100,11 @@ TInPlaceTranscode::~TInPlaceTranscode()
 
 void TInPlaceTranscode::SetExtension(const QString& text)
 {
-    FileTypeText = text;
     QString e = TTranscoder::NormalizeExtension(text);
     if (e.isEmpty())
         e = QStringLiteral("mp3");
+    // The rows get the extension as the other titles have it, without a dot.
+    FileTypeText = e;
     TargetExtension = QLatin1Char('.') + e;
 }
 

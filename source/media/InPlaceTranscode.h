@@ -43,7 +43,7 @@ public:
     QString CommandLine;
     // Normalised; ".mp3" when empty (see SetExtension).
     QString TargetExtension = QStringLiteral(".mp3");
-    // The text stored as the rows' file type.
+    // The rows' file type: the extension without its dot.
     QString FileTypeText = QStringLiteral("mp3");
     bool KeepOriginalFiles = true;
     // Seconds per file assumed before the first file is done.
