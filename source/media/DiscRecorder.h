@@ -131,7 +131,8 @@ public:
     TIsoImageStream& operator=(const TIsoImageStream&) = delete;
     // The image's size in bytes (whole 2,048-byte sectors).
     qint64 Size() const;
-    // Like read(2): bytes read, 0 at the end, -1 on an error.
+    // Like read(2), in whole sectors (size is rounded down to them): bytes
+    // read, 0 at the end, -1 on an error.
     int Read(unsigned char* buffer, int size);
     // libburn's source of the image (still owned by this stream).
     struct burn_source* Source() const { return m_source; }

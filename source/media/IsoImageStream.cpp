@@ -123,9 +123,22 @@ int TIsoImageStream::Read(unsigned char* buffer, int size)
 {
     if (!m_source)
         return -1;
-    if (m_source->version >= 1 && m_source->read_xt)
-        return m_source->read_xt(m_source, buffer, size);
-    return m_source->read ? m_source->read(m_source, buffer, size) : -1;
+    // The source hands out whole sectors only, one at a time, as libburn
+    // reads it; a larger request at the end of the image would get nothing.
+    int done = 0;
+    while (done + DataSectorBytes <= size) {
+        int n;
+        if (m_source->version >= 1 && m_source->read_xt)
+            n = m_source->read_xt(m_source, buffer + done, DataSectorBytes);
+        else
+            n = m_source->read ? m_source->read(m_source, buffer + done, DataSectorBytes) : -1;
+        if (n < 0)
+            return done > 0 ? done : -1;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
 }
 
 void TIsoImageStream::Cancel()
