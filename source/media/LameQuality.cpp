@@ -4,20 +4,26 @@
 
 #include <QCoreApplication>
 
+namespace {
+QString Tr(const char* text)
+{
+    return QCoreApplication::translate("TLameQuality", text);
+}
+} // namespace
+
 QStringList LameQualityTexts()
 {
-    auto tr = [](const char* t) { return QCoreApplication::translate("TLameQuality", t); };
-    return {tr("höchste (320 kBit/s CBR)"),
-            tr("0: sehr hoch (220-260 kBit/s VBR)"),
-            tr("1: hoch (190-250 kBit/s VBR)"),
-            tr("2: standard (170-210 kBit/s VBR)"),
-            tr("3: gut (150-195 kBit/s VBR)"),
-            tr("4: mittel (140-185 kBit/s VBR)"),
-            tr("5: akzeptabel (120-150 kBit/s VBR)"),
-            tr("6: niedrig (100-130 kBit/s VBR)"),
-            tr("7: niedriger (80-120 kBit/s VBR)"),
-            tr("8: sehr niedrig (70-105 kBit/s VBR)"),
-            tr("9: niedrigste (45-85 kBit/s VBR)")};
+    return {Tr("höchste (320 kBit/s CBR)"),
+            Tr("0: sehr hoch (220-260 kBit/s VBR)"),
+            Tr("1: hoch (190-250 kBit/s VBR)"),
+            Tr("2: standard (170-210 kBit/s VBR)"),
+            Tr("3: gut (150-195 kBit/s VBR)"),
+            Tr("4: mittel (140-185 kBit/s VBR)"),
+            Tr("5: akzeptabel (120-150 kBit/s VBR)"),
+            Tr("6: niedrig (100-130 kBit/s VBR)"),
+            Tr("7: niedriger (80-120 kBit/s VBR)"),
+            Tr("8: sehr niedrig (70-105 kBit/s VBR)"),
+            Tr("9: niedrigste (45-85 kBit/s VBR)")};
 }
 
 QString LameOptionForQuality(int index)
