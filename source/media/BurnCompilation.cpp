@@ -305,21 +305,23 @@ void TBurnCompilation::Save()
 {
     if (m_burn)
         m_burn->ClearFiles();
+    QList<QPair<QString, QString>> values;
+    for (int n = 0; n < m_entries.size(); ++n) {
+        const TBurnEntry& e = m_entries.at(n);
+        if (m_burn)
+            m_burn->AddFile(e.FileName, e.IsAudio, e.IsAudio && e.Duration >= 0 ? e.Duration * 86400.0 : -1, e.Size);
+        const QString item = QStringLiteral("Item%1").arg(n);
+        values << qMakePair(item + QStringLiteral("Name"), e.FileName) << qMakePair(item + QStringLiteral("Artist"), e.Artist)
+               << qMakePair(item + QStringLiteral("Title"), e.Title)
+               // The whole size: files of 4 GiB and more keep theirs.
+               << qMakePair(item + QStringLiteral("Size"), QString::number(e.Size))
+               << qMakePair(item + QStringLiteral("Duration"), QString::number(e.Duration, 'g', 17))
+               << qMakePair(item + QStringLiteral("IsAudio"), e.IsAudio ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    values << qMakePair(QStringLiteral("Count"), QString::number(m_entries.size()));
     try {
-        for (int n = 0; n < m_entries.size(); ++n) {
-            const TBurnEntry& e = m_entries.at(n);
-            if (m_burn)
-                m_burn->AddFile(e.FileName, e.IsAudio, e.IsAudio && e.Duration >= 0 ? e.Duration * 86400.0 : -1, e.Size);
-            const QString item = QStringLiteral("Item%1").arg(n);
-            RegistryWriteString(RegistryKey, item + QStringLiteral("Name"), e.FileName);
-            RegistryWriteString(RegistryKey, item + QStringLiteral("Artist"), e.Artist);
-            RegistryWriteString(RegistryKey, item + QStringLiteral("Title"), e.Title);
-            // The whole size: files of 4 GiB and more keep theirs.
-            RegistryWriteString(RegistryKey, item + QStringLiteral("Size"), QString::number(e.Size));
-            RegistryWriteString(RegistryKey, item + QStringLiteral("Duration"), QString::number(e.Duration, 'g', 17));
-            RegistryWriteBoolean(RegistryKey, item + QStringLiteral("IsAudio"), e.IsAudio);
-        }
-        RegistryWriteInteger(RegistryKey, QStringLiteral("Count"), int(m_entries.size()));
+        // One write for the whole list: it follows every change.
+        RegistryWriteStrings(RegistryKey, values);
     } catch (const std::exception& e) {
         // The list on the screen and in the burn object stays right; only the
         // next start would lack it.
