@@ -16,6 +16,7 @@
 #include "import/Merge.h"
 #include "media/LameAccess.h"
 #include "media/LameQuality.h"
+#include "core/audio/decode/AudioStream.h"
 #include "player/BassAccess.h"
 #include "tags/ID3Access.h"
 
@@ -25,6 +26,7 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <vector>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -110,6 +112,45 @@ bool MakeFolder(const QString& folder, int& error)
     if (QFileInfo(clean).isDir())
         return true;
     error = ENOTDIR;
+    return false;
+}
+
+// Seconds of audio in a file as far as it decodes; -1 when it cannot be
+// opened. With declared set, the length the file declares (no decoding).
+double AudioSeconds(const QString& file, bool declared)
+{
+    mmkaudio::TAudioStreamPtr s = mmkaudio::OpenAudioFile(file, mmkaudio::TSampleFormat::Int16);
+    if (!s || s->Rate() <= 0 || s->BytesPerFrame() <= 0)
+        return -1;
+    if (declared)
+        return s->GetLengthFrames() > 0 ? double(s->GetLengthFrames()) / s->Rate() : -1;
+    std::vector<char> buf(1 << 18);
+    qint64 bytes = 0;
+    for (;;) {
+        const qint64 n = s->Read(buf.data(), qint64(buf.size()));
+        if (n <= 0)
+            break;
+        bytes += n;
+    }
+    return double(bytes / s->BytesPerFrame()) / s->Rate();
+}
+
+// An encoder that cannot write all of its output (a full disk) may still end
+// with exit code 0 and leave a cut-off file: the result must be audio that
+// the program can play, and hold the whole of it.
+bool WholeAudioArrived(const QString& wav, const QString& encoded, QString& detail)
+{
+    const double got = AudioSeconds(encoded, false);
+    if (got < 0) {
+        detail = QStringLiteral("not an audio file");
+        return false;
+    }
+    const double expected = AudioSeconds(wav, true);
+    if (expected <= 0)
+        return true;
+    if (got + qMax(0.5, expected * 0.02) >= expected)
+        return true;
+    detail = QStringLiteral("%1 s of %2 s").arg(got, 0, 'f', 1).arg(expected, 0, 'f', 1);
     return false;
 }
 
@@ -304,9 +345,11 @@ bool TTranscoder::Transcode(const QString& sourceIn, const QString& targetIn, co
         int code = RunEncoder(wav, temp.target, shown);
         if (code == 0) {
             const qint64 size = QFileInfo(temp.target).exists() ? QFileInfo(temp.target).size() : -1;
-            if (size < 100) {
+            QString detail;
+            if (size < 100 || !WholeAudioArrived(wav, temp.target, detail)) {
                 m_message = QStringLiteral("Call to encoder [") + shown + QStringLiteral("] resulted in invalid result-file.");
-                WriteLog(kSender, LOG_INFO, m_message, true);
+                WriteLog(kSender, LOG_INFO, m_message + (detail.isEmpty() ? QString() : QStringLiteral(" (") + detail + QLatin1Char(')')),
+                         true);
                 code = -99;
             }
         }

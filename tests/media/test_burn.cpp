@@ -228,10 +228,9 @@ TEST_F(Burning, FailedTranscodingIsAskedAboutAndTheRestIsBurned)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
     }
-    const QString encoder = FakeEncoder(dir, QStringLiteral("enc"), 5000);
     auto setup = [&](TCDBurn& b) {
         b.SetTranscode(true);
-        b.SetEncoderCommandLine(encoder + QStringLiteral(" \"%%sourcefilename%%\" \"%%targetfilename%%\""));
+        b.SetEncoderCommandLine(QStringLiteral("lame --quiet \"%%sourcefilename%%\" \"%%targetfilename%%\""));
         b.SetEncoderExtension(QStringLiteral(".mp3"));
         b.AddFile(good);
         b.AddFile(bad);

@@ -134,12 +134,30 @@ TEST_F(Transcode, AnEncoderThatWritesTooLittleFailsAndLeavesTheTargetAsItWas)
         EXPECT_TRUE(QFileInfo::exists(flac)) << "a failed conversion never deletes the source";
         EXPECT_TRUE(Leftovers(dir).isEmpty()) << Leftovers(dir).join(QLatin1Char(',')).toStdString();
     }
-    // Exactly 100 bytes is enough.
-    const QString enough = FakeEncoder(dir, QStringLiteral("fake100"), 100);
+    // An encoder that reports success but leaves a cut-off file (as one that
+    // ignores a full disk): the result must hold the whole audio.
+    const QString longFlac = TaggedFlac(dir + QStringLiteral("/long.flac"), 10, false);
+    const QString cutter = dir + QStringLiteral("/cutter");
+    {
+        QFile f(cutter);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nlame --quiet \"$1\" \"$2\" && head -c 20000 \"$2\" > \"$2.cut\" && mv \"$2.cut\" \"$2\"\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    TTranscoder cut;
+    cut.SetCommandLine(cutter + QStringLiteral(" \"%%sourcefilename%%\" \"%%targetfilename%%\""));
+    EXPECT_FALSE(cut.Transcode(longFlac, target, QString(), false));
+    EXPECT_TRUE(cut.Message().endsWith(QLatin1String("] resulted in invalid result-file."))) << cut.Message().toStdString();
+    EXPECT_EQ(Bytes(target), QByteArray("the old file"));
+
+    // Enough bytes that are no audio are no result either.
+    const QString noise = FakeEncoder(dir, QStringLiteral("fake100"), 5000);
     TTranscoder t;
-    t.SetCommandLine(QLatin1Char('"') + enough + QStringLiteral("\" \"%%sourcefilename%%\" \"%%targetfilename%%\""));
-    EXPECT_TRUE(t.Transcode(flac, target, QString(), false)) << t.Message().toStdString();
-    EXPECT_EQ(QFileInfo(target).size(), 100);
+    t.SetCommandLine(QLatin1Char('"') + noise + QStringLiteral("\" \"%%sourcefilename%%\" \"%%targetfilename%%\""));
+    EXPECT_FALSE(t.Transcode(flac, target, QString(), false));
+    EXPECT_TRUE(t.Message().endsWith(QLatin1String("] resulted in invalid result-file."))) << t.Message().toStdString();
+    EXPECT_EQ(Bytes(target), QByteArray("the old file"));
 }
 
 TEST_F(Transcode, HostileFileNamesArePlainNames)
