@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QMimeData>
 #include <QTreeView>
+#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -140,7 +141,13 @@ QMimeData* TCDBurnListModel::mimeData(const QModelIndexList& indexes) const
         files << m_list.Entries().at(r).FileName;
         rowText += QByteArray::number(r) + ',';
     }
-    auto* data = new TMP3DataObject(files);
+    // The files for other programs, the rows for a move inside the list.
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& f : files)
+        urls << QUrl::fromLocalFile(f);
+    data->setUrls(urls);
+    data->setText(files.join(QLatin1Char('\n')));
     data->setData(QLatin1String(kRowsMime), rowText);
     return data;
 }
