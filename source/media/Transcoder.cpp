@@ -265,8 +265,13 @@ bool TTranscoder::Transcode(const QString& sourceIn, const QString& targetIn, co
 
     TTempFiles temp;
     const bool sourceIsWav = sourceExt.compare(QStringLiteral(".wav"), Qt::CaseInsensitive) == 0;
-    // A WAV source is read where it lies and never renamed.
+    // A WAV source is read where it lies and never renamed; it must be one.
     QString wav = source;
+    if (sourceIsWav && !mmkaudio::OpenAudioFile(source, mmkaudio::TSampleFormat::Int16)) {
+        m_message = Tr("Die Datei \"%1\" konnte nicht gelesen werden. Möglicherweise ist sie DRM-geschützt.").arg(source);
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Could not decode \"%1\" (not a WAV file)").arg(source), true);
+        return false;
+    }
     if (!sourceIsWav) {
         // The WAV result is decoded beside the target and renamed over it
         // when complete, as every other result.

@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "media/EncoderCommand.h"
 #include "media/LameAccess.h"
+#include "media/TranscodeBatch.h"
 #include "media/Transcoder.h"
 #include "tags/ID3Access.h"
 
@@ -203,6 +204,13 @@ TEST_F(Transcode, BadInputGivesAClearMessageAndKeepsTheSource)
     EXPECT_TRUE(t.Message().contains(QLatin1String("notes.flac"))) << t.Message().toStdString();
     EXPECT_TRUE(QFileInfo::exists(text));
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/notes.mp3")));
+    // Nor is a ".wav" file that holds no WAV data (the encoder would take
+    // it for raw samples).
+    QFile::copy(text, dir + QStringLiteral("/notes.wav"));
+    EXPECT_FALSE(t.Transcode(dir + QStringLiteral("/notes.wav"), dir + QStringLiteral("/notes2.mp3"), QString(), true));
+    EXPECT_TRUE(t.Message().contains(QLatin1String("notes.wav"))) << t.Message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/notes2.mp3")));
+    EXPECT_TRUE(QFileInfo::exists(dir + QStringLiteral("/notes.wav")));
 
     // A missing encoder is named with the package that brings it.
     const QString flac = TaggedFlac(dir + QStringLiteral("/src.flac"), 0.5, false);
@@ -309,4 +317,30 @@ TEST(EncoderCommand, ExtensionsAndPackages)
     EXPECT_EQ(EncoderPackageName(QStringLiteral("opusenc")), QStringLiteral("opus-tools"));
     EXPECT_EQ(EncoderPackageName(QStringLiteral("lame")), QStringLiteral("lame"));
     EXPECT_TRUE(EncoderPackageName(QStringLiteral("myenc")).isEmpty());
+}
+
+TEST_F(Transcode, ManyFilesRunOnSeveralThreadsAtOnce)
+{
+    QList<TTranscodeJob> jobs;
+    for (int i = 0; i < 5; ++i) {
+        const QString src = Tone(dir + QStringLiteral("/in%1.wav").arg(i), 1.0 + i * 0.1);
+        jobs.append({src, dir + QStringLiteral("/out/%1.mp3").arg(i), false, QString()});
+    }
+    // One of them is no audio: it fails alone.
+    jobs[2].Source = dir + QStringLiteral("/broken.flac");
+    QFile bad(jobs[2].Source);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    bad.write(QByteArray(5000, 'x'));
+    bad.close();
+    EXPECT_EQ(TranscodeInParallel(jobs, kLame, 3), 4);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(jobs[i].Done, i != 2) << i;
+        EXPECT_EQ(QFileInfo::exists(jobs[i].Target), i != 2) << i;
+    }
+    EXPECT_FALSE(jobs[2].Message.isEmpty());
+    // A cancel stops the hand-out.
+    for (TTranscodeJob& j : jobs)
+        j.Done = false;
+    int asked = 0;
+    EXPECT_EQ(TranscodeInParallel(jobs, kLame, 1, [&asked] { return ++asked > 1; }), 1);
 }
