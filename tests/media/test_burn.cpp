@@ -78,6 +78,13 @@ TEST_F(Burning, AnAudioCompilationBecomesWholeSectorTracksInOrder)
         EXPECT_TRUE(tracks[i].endsWith(QStringLiteral("_cd/track000%1.pcm").arg(i))) << tracks[i].toStdString();
     EXPECT_TRUE(Entries(b->WorkFolder()).isEmpty());
     EXPECT_TRUE(DiscLines("finalized=").contains(QStringLiteral("1")));
+
+    // mmkcli burn reports the same length.
+    const auto r = mmktest::Mmkcli({"burn", "audio", "--device", QStringLiteral("sim:") + sim, files[0], files[1]});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("length|6:02\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("minutes|6.033\n"))) << r.out.toStdString();
+    EXPECT_EQ(Entries(sim), QStringList({"disc.txt", "track01.pcm", "track02.pcm"}));
 }
 
 TEST_F(Burning, TotalsCountPausesOfEveryFileAndReadEachFileOnce)
