@@ -7,6 +7,8 @@
 // files/s of ours and of plain lame, their ratio (ours / lame; the decoding,
 // tag copy and checks are the difference), and how busy the processors were
 // (CPU time of the process and its children over wall time times cores).
+// The fixtures take about 1 GB; they are removed at the end unless
+// MMK_BENCH_KEEP is set.
 #include "core/SystemUtils.h"
 #include "media/TranscodeBatch.h"
 
@@ -130,5 +132,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (qEnvironmentVariableIsEmpty("MMK_BENCH_KEEP"))
+        QDir(BenchDir()).removeRecursively();
     return 0;
 }

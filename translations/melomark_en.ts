@@ -587,6 +587,10 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <source>Überprüfung...</source>
         <translation>Verifying...</translation>
     </message>
+    <message>
+        <source>Die Zusammenstellung ist leer.</source>
+        <translation>The compilation is empty.</translation>
+    </message>
 </context>
 <context>
     <name>TCDBurnAudioOptionsForm</name>

@@ -247,6 +247,8 @@ void TCDBurn::Burn()
             b->Progress(-1, -1);
         }
     } end{this};
+    if (m_burnList.isEmpty())
+        throw EMelomark(Tr("Die Zusammenstellung ist leer."));
     for (const QString& f : m_burnList)
         if (!SafeFileExists(f))
             throw EMelomark(Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(f));

@@ -296,6 +296,9 @@ TEST_F(Burning, ARecorderThatVanishesIsAClearErrorAndTheSourcesStay)
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(Bytes(song), before);
     EXPECT_TRUE(Entries(b->WorkFolder()).isEmpty());
+    // Nothing to burn is said so.
+    auto empty = Burner();
+    EXPECT_THROW(empty->Burn(), EMelomark);
     // A recorder that is gone before the burn: the same message at once.
     auto gone = Burner();
     gone->AddFile(song);
