@@ -1,62 +1,53 @@
 // Transcoding speed: 20 three-minute FLAC files to MP3 (lame -V 2) on one
 // transcoding thread per processor, beside running lame itself on the same
-// audio as WAV files with as many processes at once.
+// audio as WAV files with as many processes at once, at the niceness the
+// program gives its encoders (ExecutePriorityClass, below normal: nice 10),
+// so that other load on the machine weighs on both alike. The lame run is
+// timed before and after ours and the faster one counts.
 //
-// Fixtures (made on first run in $MMK_BENCH_DIR or /tmp/mmk-bench-transcode):
-// 20 three-minute pink-noise tones as WAV and as FLAC. Reported counters:
-// files/s of ours and of plain lame, their ratio (ours / lame; the decoding,
-// tag copy and checks are the difference), and how busy the processors were
-// (CPU time of the process and its children over wall time times cores).
-// The fixtures take about 1 GB; they are removed at the end unless
-// MMK_BENCH_KEEP is set.
+// Fixtures (about 1 GB, made in a temporary home and removed at the end): 20
+// three-minute pink-noise tones as WAV and as FLAC. Reported counters: files/s
+// of ours and of plain lame, their ratio (ours / lame; decoding, the tag copy
+// and the checks of the result are the difference), and how busy the
+// processors were (CPU time of the process and its children over wall time
+// times cores).
+#include "BenchFiles.h"
 #include "core/SystemUtils.h"
 #include "media/TranscodeBatch.h"
 
-#include <benchmark/benchmark.h>
-
-#include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 
+#include <algorithm>
+#include <memory>
 #include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr int kFiles = 20;
+std::unique_ptr<QTemporaryDir> g_home;
 
 QString BenchDir()
 {
-    const QByteArray env = qgetenv("MMK_BENCH_DIR");
-    const QString dir = env.isEmpty() ? QDir::tempPath() + QStringLiteral("/mmk-bench-transcode") : QString::fromLocal8Bit(env);
-    QDir().mkpath(dir);
-    return dir;
-}
-
-bool RunTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return g_home->path() + QStringLiteral("/fixtures");
 }
 
 // n.wav and n.flac for n = 0 … 19, each a different noise.
 bool MakeFixtures()
 {
+    g_home.reset(bench::MakeHome(QStringLiteral("mmk-bench-transcode-XXXXXX")));
     const QString dir = BenchDir();
+    QDir().mkpath(dir);
     for (int i = 0; i < kFiles; ++i) {
         const QString wav = dir + QStringLiteral("/%1.wav").arg(i);
         const QString flac = dir + QStringLiteral("/%1.flac").arg(i);
-        if (QFileInfo(wav).size() == 0 &&
-            !RunTool(QStringLiteral("sox"), {"-R", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "180", "pinknoise",
-                                             "vol", QString::number(0.3 + i * 0.02)}))
-            return false;
-        if (QFileInfo(flac).size() == 0 && !RunTool(QStringLiteral("flac"), {"-s", "-f", wav, "-o", flac}))
+        if (!bench::RunTool(QStringLiteral("sox"), {"-R", "-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "180",
+                                                     "pinknoise", "vol", QString::number(0.3 + i * 0.02)}) ||
+            !bench::RunTool(QStringLiteral("flac"), {"-s", "-f", wav, "-o", flac}))
             return false;
     }
-    return true;
+    return bench::RunTool(QStringLiteral("lame"), {"--version"});
 }
 
 double CpuSeconds()
@@ -81,7 +72,7 @@ double LameSeconds(int cores)
     while (next < kFiles || !running.empty()) {
         while (next < kFiles && int(running.size()) < cores) {
             auto p = std::make_unique<QProcess>();
-            p->start(QStringLiteral("lame"), {"--quiet", "-V", "2", dir + QStringLiteral("/%1.wav").arg(next),
+            p->start(QStringLiteral("nice"), {"-n", "10", "lame", "--quiet", "-V", "2", dir + QStringLiteral("/%1.wav").arg(next),
                                               out + QStringLiteral("/%1.mp3").arg(next)});
             running.push_back(std::move(p));
             ++next;
@@ -94,13 +85,9 @@ double LameSeconds(int cores)
 
 void BM_TranscodeFlacToMp3(benchmark::State& state)
 {
-    if (!MakeFixtures()) {
-        state.SkipWithError("sox, flac or lame missing");
-        return;
-    }
     const int cores = GetProcessorCount();
     const QString dir = BenchDir();
-    const double lame = LameSeconds(cores);
+    double lame = LameSeconds(cores);
     double wall = 0, cpu = 0;
     int converted = 0;
     for (auto _ : state) {
@@ -115,6 +102,7 @@ void BM_TranscodeFlacToMp3(benchmark::State& state)
         cpu = CpuSeconds() - cpuBefore;
         state.SetIterationTime(wall);
     }
+    lame = std::min(lame, LameSeconds(cores));
     state.counters["files"] = converted;
     state.counters["files_per_s"] = kFiles / wall;
     state.counters["lame_files_per_s"] = kFiles / lame;
@@ -128,11 +116,5 @@ BENCHMARK(BM_TranscodeFlacToMp3)->UseManualTime()->Iterations(1)->Unit(benchmark
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    if (qEnvironmentVariableIsEmpty("MMK_BENCH_KEEP"))
-        QDir(BenchDir()).removeRecursively();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, MakeFixtures, QStringLiteral("sox, flac or lame missing"), [] { g_home.reset(); });
 }

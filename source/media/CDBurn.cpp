@@ -330,17 +330,16 @@ QStringList TCDBurn::PrepareAudioTracks()
     return tracks;
 }
 
+TCDBurn::TJobEnd::~TJobEnd()
+{
+    Burn->Status(QString());
+    EmptyDirectory(Burn->WorkFolder(), false, false);
+}
+
 void TCDBurn::BurnAudioCD()
 {
     EmptyDirectory(WorkFolder(), false, false);
-    struct TEnd {
-        TCDBurn* b;
-        ~TEnd()
-        {
-            b->Status(QString());
-            EmptyDirectory(b->WorkFolder(), false, false);
-        }
-    } end{this};
+    const TJobEnd end{this};
     const QStringList tracks = PrepareAudioTracks();
     if (m_cancel)
         return;

@@ -93,7 +93,11 @@ public:
     std::function<void()> OnChange;
 
 private:
-    friend struct TCDBurnTestAccess;
+    // Clears the status and empties the work folder when a burn ends.
+    struct TJobEnd {
+        TCDBurn* Burn;
+        ~TJobEnd();
+    };
     void BurnAudioCD();
     void BurnDataDisc();
     QStringList PrepareAudioTracks();

@@ -214,14 +214,7 @@ void TCDBurn::PrepareDataFiles(QList<TDataDiscFile>& files)
 void TCDBurn::BurnDataDisc()
 {
     EmptyDirectory(WorkFolder(), false, false);
-    struct TEnd {
-        TCDBurn* b;
-        ~TEnd()
-        {
-            b->Status(QString());
-            EmptyDirectory(b->WorkFolder(), false, false);
-        }
-    } end{this};
+    const TJobEnd end{this};
     QList<TDataDiscFile> files;
     for (const QString& f : m_burnList)
         files.append({f, QFileInfo(f).fileName()});

@@ -3,6 +3,7 @@
 // DIR); without it the system's recorders are scanned.
 #include "CliEngine.h"
 #include "CliLibrary.h"
+#include "CliMediaArgs.h"
 #include "CliRegistry.h"
 #include "core/Errors.h"
 #include "core/TextUtils.h"
@@ -13,23 +14,6 @@
 #include <cmath>
 
 namespace {
-
-QString Valued(QStringList& a, const char* name, const QString& def = QString())
-{
-    const int i = int(a.indexOf(QLatin1String(name)));
-    if (i < 0)
-        return def;
-    if (i + 1 >= a.size())
-        throw CliError(QStringLiteral("%1 needs a value").arg(QLatin1String(name)), 2);
-    const QString v = a.at(i + 1);
-    a.remove(i, 2);
-    return v;
-}
-
-bool Flag(QStringList& a, const char* name)
-{
-    return a.removeAll(QLatin1String(name)) > 0;
-}
 
 int FileSystemsOf(const QString& text)
 {
@@ -75,7 +59,7 @@ MMK_CLI_COMMAND("burn",
     CliEngine::QuestionScope questions(o, CliEngine::TakeAnswers(a));
     const QString kind = a.value(0);
     a.removeFirst();
-    const QString device = Valued(a, "--device");
+    const QString device = TakeCliValue(a, "--device");
     if (kind == QLatin1String("recorders")) {
         TCDBurn burn;
         for (const QString& name : burn.RecorderNames())
@@ -100,7 +84,7 @@ MMK_CLI_COMMAND("burn",
     };
     if (kind == QLatin1String("erase")) {
         try {
-            burn->EraseDisc(Flag(a, "--full"));
+            burn->EraseDisc(TakeCliFlag(a, "--full"));
         } catch (const EMelomark& e) {
             throw CliError(e.message());
         }
@@ -110,21 +94,21 @@ MMK_CLI_COMMAND("burn",
     if (kind != QLatin1String("audio") && kind != QLatin1String("data"))
         throw CliError(QStringLiteral("usage: mmkcli burn audio|data|erase|media|recorders …"), 2);
     burn->SetAudioCD(kind == QLatin1String("audio"));
-    burn->FileNameTemplate = Valued(a, "--template");
-    burn->SetVolumeLabel(Valued(a, "--label", QStringLiteral("Melomark")));
-    const QString fs = Valued(a, "--fs");
+    burn->FileNameTemplate = TakeCliValue(a, "--template");
+    burn->SetVolumeLabel(TakeCliValue(a, "--label", QStringLiteral("Melomark")));
+    const QString fs = TakeCliValue(a, "--fs");
     if (!fs.isEmpty())
         burn->FileSystems = FileSystemsOf(fs);
-    const QString command = Valued(a, "--transcode");
+    const QString command = TakeCliValue(a, "--transcode");
     if (!command.isEmpty()) {
         burn->SetTranscode(true);
         burn->SetEncoderCommandLine(command);
-        burn->SetEncoderExtension(Valued(a, "--ext", QStringLiteral("mp3")));
+        burn->SetEncoderExtension(TakeCliValue(a, "--ext", QStringLiteral("mp3")));
     }
-    burn->SetTranscodeMP3(Flag(a, "--reencode"));
-    burn->SetFinalize(Flag(a, "--finalize"));
-    burn->SetVerify(Flag(a, "--verify") ? 1 : 0);
-    burn->SetEject(Flag(a, "--eject"));
+    burn->SetTranscodeMP3(TakeCliFlag(a, "--reencode"));
+    burn->SetFinalize(TakeCliFlag(a, "--finalize"));
+    burn->SetVerify(TakeCliFlag(a, "--verify") ? 1 : 0);
+    burn->SetEject(TakeCliFlag(a, "--eject"));
     if (a.isEmpty())
         throw CliError(QStringLiteral("no files to burn"), 2);
     CliLibrary lib;

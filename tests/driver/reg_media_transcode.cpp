@@ -2,6 +2,7 @@
 // the library's titles in place (mmkcli transcode-inplace).
 #include "CliEngine.h"
 #include "CliLibrary.h"
+#include "CliMediaArgs.h"
 #include "CliRegistry.h"
 #include "core/Errors.h"
 #include "core/MkThread.h"
@@ -14,27 +15,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <thread>
-
-namespace {
-
-bool Flag(QStringList& a, const char* name)
-{
-    return a.removeAll(QLatin1String(name)) > 0;
-}
-
-QString Valued(QStringList& a, const char* name, const QString& def = QString())
-{
-    const int i = int(a.indexOf(QLatin1String(name)));
-    if (i < 0)
-        return def;
-    if (i + 1 >= a.size())
-        throw CliError(QStringLiteral("%1 needs a value").arg(QLatin1String(name)), 2);
-    const QString v = a.at(i + 1);
-    a.remove(i, 2);
-    return v;
-}
-
-} // namespace
 
 MMK_CLI_CALL("TTranscoder.NormalizeExtension", "TEXT", [](const QStringList& a, CliOut& o) {
     o.result(TTranscoder::NormalizeExtension(a.value(0)));
@@ -60,11 +40,11 @@ MMK_CLI_CALL("EncoderPackageName", "PROGRAM", [](const QStringList& a, CliOut& o
 MMK_CLI_COMMAND("transcode", "SRC DST [--cmd TEMPLATE] [--reencode] [--wav] [--delete-source] [--lookup NAME]",
                 [](const QStringList& args, CliOut& o) {
     QStringList a = args;
-    const QString command = Valued(a, "--cmd");
-    const QString lookup = Valued(a, "--lookup");
-    const bool reencode = Flag(a, "--reencode");
-    const bool wav = Flag(a, "--wav");
-    const bool deleteSource = Flag(a, "--delete-source");
+    const QString command = TakeCliValue(a, "--cmd");
+    const QString lookup = TakeCliValue(a, "--lookup");
+    const bool reencode = TakeCliFlag(a, "--reencode");
+    const bool wav = TakeCliFlag(a, "--wav");
+    const bool deleteSource = TakeCliFlag(a, "--delete-source");
     if (a.size() != 2)
         throw CliError(QStringLiteral("usage: mmkcli transcode SRC DST [--cmd TEMPLATE] [--reencode] [--wav] "
                                       "[--delete-source] [--lookup NAME]"),

@@ -83,12 +83,7 @@ void TCDBurnOptionsForm::FormCreate()
     TDialogBaseForm::FormCreate();
     SetDialogImage(61);
     const TCDBurnDataSettings s = TCDBurnDataSettings::Load();
-    {
-        const QSignalBlocker block(Pages->cLameQuality);
-        Pages->cLameQuality->setCurrentIndex(s.LAMEQualityExport >= 0 && s.LAMEQualityExport < Pages->cLameQuality->count()
-                                                 ? s.LAMEQualityExport
-                                                 : -1);
-    }
+    Pages->LoadQuality(s.LAMEQualityExport);
     SetTranscode(s.TranscodeOnExport);
     cTranscodeMP3->setChecked(s.TranscodeMp3OnExport);
     Pages->SetPage(s.EncoderSettings);

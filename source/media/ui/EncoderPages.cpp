@@ -68,6 +68,12 @@ TEncoderPages::TEncoderPages(QWidget* parent, const QRect& g, const char* aboutB
     QObject::connect(btAboutLame, &QPushButton::clicked, PageControl1, [] { OpenLameHomePage(); });
 }
 
+void TEncoderPages::LoadQuality(int index)
+{
+    const QSignalBlocker block(cLameQuality);
+    cLameQuality->setCurrentIndex(index >= 0 && index < cLameQuality->count() ? index : -1);
+}
+
 int TEncoderPages::Page() const
 {
     return PageControl1->currentIndex() == 1 ? 1 : 0;

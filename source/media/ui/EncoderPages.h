@@ -26,6 +26,9 @@ public:
     QLineEdit* sExtension = nullptr;
     TDefaultEncoder* Presets = nullptr;
 
+    // Shows a stored quality (none when out of the list) without rebuilding
+    // the command line.
+    void LoadQuality(int index);
     // 0 the LAME page, 1 user-defined.
     int Page() const;
     void SetPage(int page);

@@ -147,12 +147,7 @@ void TExportDirForm::FormCreate()
     TDialogBaseForm::FormCreate();
     SetDialogImage(90);
     const TExportDirSettings s = TExportDirSettings::Load();
-    {
-        const QSignalBlocker block(Pages->cLameQuality);
-        Pages->cLameQuality->setCurrentIndex(s.LAMEQualityExport >= 0 && s.LAMEQualityExport < Pages->cLameQuality->count()
-                                                 ? s.LAMEQualityExport
-                                                 : -1);
-    }
+    Pages->LoadQuality(s.LAMEQualityExport);
     SetTranscode(s.TranscodeOnExport);
     cTranscodeMP3->setChecked(s.TranscodeMp3OnExport);
     cWriteWav->setChecked(s.TranscodeToWavOnExport);

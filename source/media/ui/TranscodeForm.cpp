@@ -91,10 +91,7 @@ void TTranscodeForm::FormCreate()
     TDialogBaseForm::FormCreate();
     SetDialogImage(179);
     const TInPlaceTranscodeSettings s = TInPlaceTranscodeSettings::Load();
-    {
-        const QSignalBlocker block(Pages->cLameQuality);
-        Pages->cLameQuality->setCurrentIndex(s.LAMEQuality >= 0 && s.LAMEQuality < Pages->cLameQuality->count() ? s.LAMEQuality : -1);
-    }
+    Pages->LoadQuality(s.LAMEQuality);
     Pages->SetPage(s.EncoderSettings);
     Pages->sCommandLine->setText(s.CommandLine);
     Pages->sExtension->setText(s.Extension);
