@@ -49,6 +49,16 @@ struct Transcode : ::testing::Test {
 
 TEST_F(Transcode, TagsAndOneFrontCoverReachEveryTarget)
 {
+    // A temporary folder of its own: other programs' files stay out of the
+    // count of leftovers.
+    const QString tmp = dir + QStringLiteral("/tmp");
+    QDir().mkpath(tmp);
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", tmp.toUtf8());
+    struct TRestore {
+        QByteArray value;
+        ~TRestore() { value.isEmpty() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
+    } restore{oldTmp};
     const QString flac = TaggedFlac(dir + QStringLiteral("/src.flac"), 1.5, true);
     const QByteArray before = Bytes(flac);
     struct Case {
@@ -84,7 +94,8 @@ TEST_F(Transcode, TagsAndOneFrontCoverReachEveryTarget)
     }
     EXPECT_EQ(Bytes(flac), before) << "the source is never changed";
     EXPECT_TRUE(Leftovers(dir).isEmpty()) << Leftovers(dir).join(QLatin1Char(',')).toStdString();
-    EXPECT_TRUE(QDir(QDir::tempPath()).entryList({QStringLiteral("$1tmp$*")}).isEmpty());
+    EXPECT_EQ(QDir::tempPath(), tmp);
+    EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << QDir(tmp).entryList(QDir::Files).join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(Transcode, ASourceAlreadyInTheTargetFormatIsLeftAlone)
