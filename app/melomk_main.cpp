@@ -7,6 +7,7 @@
 #include "database/Startup.h"
 #include "database/ui/DatabaseWindowHooks.h"
 #include "import/MergeServices.h"
+#include "media/ui/LameAccessForm.h"
 #include "mainwindow/ui/MainForm.h"
 #include "player/PlaylistServices.h"
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     InstallDatabaseWindowHooks();
     InstallMergeServices();
     InstallPlaylistServices();
+    TLameAccessForm::Install();
     SetMainFormFactory([] { return new TMainForm(); });
     StartUpHooks().RunMessageLoop = [] {
         // The splash window is the first window and lives for the whole run.

@@ -40,10 +40,10 @@
 <context>
     <name>DatabaseFile</name>
     <message>
-        <source>Die Datenbankdatei &quot;%1&quot; kann nicht geöffnet werden.<byte value="xd"/>
-<byte value="xd"/>
+        <source>Die Datenbankdatei "%1" kann nicht geöffnet werden.<byte value="xd" />
+<byte value="xd" />
 Möchten Sie eine andere Datei auswählen?</source>
-        <translation>The database file &quot;%1&quot; cannot be opened.</translation>
+        <translation>The database file "%1" cannot be opened.</translation>
     </message>
     <message>
         <source>Programm wird beendet.</source>
@@ -105,8 +105,8 @@ Möchten Sie eine andere Datei auswählen?</source>
         <translation>complete</translation>
     </message>
     <message>
-        <source>Datei &quot;%1&quot; konnte nicht gelöscht werden.</source>
-        <translation>File &quot;%1&quot; could not be deleted.</translation>
+        <source>Datei "%1" konnte nicht gelöscht werden.</source>
+        <translation>File "%1" could not be deleted.</translation>
     </message>
     <message>
         <source>Prüfung des Schreibzugriffs für den Zielpfad ist fehlgeschlagen.</source>
@@ -145,9 +145,9 @@ Möchten Sie eine andere Datei auswählen?</source>
         <translation>Welcome</translation>
     </message>
     <message>
-        <source>Der Assistent ist noch nicht vollständig ausgeführt.<byte value="xd"/>
+        <source>Der Assistent ist noch nicht vollständig ausgeführt.<byte value="xd" />
 Sind Sie sicher, dass Sie den Assistenten jetzt abbrechen möchten?</source>
-        <translation>The wizard has not finished yet.<byte value="xd"/>
+        <translation>The wizard has not finished yet.<byte value="xd" />
 Are you sure you want to cancel the wizard now?</translation>
     </message>
     <message>
@@ -318,19 +318,19 @@ The service provider has changed since then, so the old fingerprints no longer w
 Do you want to delete the stored fingerprints now?</translation>
     </message>
     <message>
-        <source>Sie können die Ergebnisse jederzeit über das Menü &quot;Datenbanktools &gt; Alle Ergebnisse der Musikerkennung zurücksetzen&quot; löschen.</source>
-        <translation>You can delete the results at any time with the menu &quot;Database tools &gt; Reset all music recognition results&quot;.</translation>
+        <source>Sie können die Ergebnisse jederzeit über das Menü "Datenbanktools &gt; Alle Ergebnisse der Musikerkennung zurücksetzen" löschen.</source>
+        <translation>You can delete the results at any time with the menu "Database tools &gt; Reset all music recognition results".</translation>
     </message>
     <message>
-        <source>Die Datenbankdatei &quot;%1&quot; ist schreibgeschützt. Sie wird nur zum Lesen geöffnet; Änderungen können nicht gespeichert werden.</source>
-        <translation>The database file &quot;%1&quot; is read-only. It is opened for reading only; changes cannot be saved.</translation>
+        <source>Die Datenbankdatei "%1" ist schreibgeschützt. Sie wird nur zum Lesen geöffnet; Änderungen können nicht gespeichert werden.</source>
+        <translation>The database file "%1" is read-only. It is opened for reading only; changes cannot be saved.</translation>
     </message>
 </context>
 <context>
     <name>PathUtils</name>
     <message>
-        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
-        <translation>The file &quot;%1&quot; does not exist.</translation>
+        <source>Die angegebene Datei "%1" existiert nicht.</source>
+        <translation>The file "%1" does not exist.</translation>
     </message>
     <message>
         <source>Bitte stellen Sie sicher, dass auf die Datei zugegriffen werden kann oder wählen Sie Abbrechen, um den Vorgang abzubrechen.</source>
@@ -382,7 +382,7 @@ Going back to an old version is not supported.</translation>
 <context>
     <name>SystemUtils</name>
     <message>
-        <source>Nicht genügend freier Arbeitsspeicher vorhanden.<byte value="xd"/>
+        <source>Nicht genügend freier Arbeitsspeicher vorhanden.<byte value="xd" />
 Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.</source>
         <translation>Not enough free memory available.</translation>
     </message>
@@ -406,6 +406,431 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TCDBurn</name>
+    <message>
+        <source>(+ %1 weitere Dateien)</source>
+        <translation>(+ %1 more files)</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Abschließen...</source>
+        <translation>Closing...</translation>
+    </message>
+    <message>
+        <source>Auf den Brenner "%1" kann nicht geschrieben werden: %2</source>
+        <translation>Cannot write to the recorder "%1": %2</translation>
+    </message>
+    <message>
+        <source>Bereite Daten zum Brennen vor...</source>
+        <translation>Preparing data for burning...</translation>
+    </message>
+    <message>
+        <source>Bitte legen Sie die Art der Löschung fest.</source>
+        <translation>Please choose how to erase the disc.</translation>
+    </message>
+    <message>
+        <source>Brenne Titel %1 von %2...</source>
+        <translation>Burning track %1 of %2...</translation>
+    </message>
+    <message>
+        <source>Brennvorgang abgebrochen.</source>
+        <translation>Burning cancelled.</translation>
+    </message>
+    <message>
+        <source>Brennvorgang beendet.</source>
+        <translation>Burning finished.</translation>
+    </message>
+    <message>
+        <source>Brennvorgang wird gestartet...</source>
+        <translation>Starting to burn...</translation>
+    </message>
+    <message>
+        <source>CD löschen</source>
+        <translation>Erase CD</translation>
+    </message>
+    <message>
+        <source>CD wird gelöscht...</source>
+        <translation>Erasing the CD...</translation>
+    </message>
+    <message>
+        <source>Das Abbild der Daten-CD konnte nicht erstellt werden.</source>
+        <translation>The image of the data disc could not be made.</translation>
+    </message>
+    <message>
+        <source>Das Brennen ist fehlgeschlagen.</source>
+        <translation>Burning failed.</translation>
+    </message>
+    <message>
+        <source>Daten werden geschrieben...</source>
+        <translation>Writing data...</translation>
+    </message>
+    <message>
+        <source>Der Brenner "%1" ist nicht mehr verfügbar.</source>
+        <translation>The recorder "%1" is no longer available.</translation>
+    </message>
+    <message>
+        <source>Der Brenner "%1" wurde nicht gefunden.</source>
+        <translation>The recorder "%1" was not found.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger ist zu klein für diese Zusammenstellung.</source>
+        <translation>The medium is too small for this compilation.</translation>
+    </message>
+    <message>
+        <source>Der Datenträger konnte nicht gelöscht werden.</source>
+        <translation>The medium could not be erased.</translation>
+    </message>
+    <message>
+        <source>Der eingelegte Datenträger kann nicht gelöscht werden.</source>
+        <translation>The inserted medium cannot be erased.</translation>
+    </message>
+    <message>
+        <source>Der eingelegte Datenträger kann so nicht beschrieben werden: %1</source>
+        <translation>The inserted medium cannot be written this way: %1</translation>
+    </message>
+    <message>
+        <source>Der freie Platz auf dem Datenträger reicht voraussichtlich nicht aus.
+Benötigt werden %1. Verfügbar sind %2.
+
+Möchten Sie den Brennvorgang fortsetzen?</source>
+        <translation>The free space on the medium will probably not be enough.
+%1 are needed, %2 are available.
+
+Do you want to continue burning?</translation>
+    </message>
+    <message>
+        <source>Die Brennfunktion steht nicht zur Verfügung (libburn).</source>
+        <translation>Burning is not available (libburn).</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" konnte nicht in das Abbild aufgenommen werden: %2</source>
+        <translation>The file "%1" could not be added to the image: %2</translation>
+    </message>
+    <message>
+        <source>Die Schnelllöschung setzt nur das Inhaltsverzeichnis zurück, die bestehenden Daten werden erst beim erneuten Brennen überschrieben.
+Die vollständige Löschung dauert erheblich länger, löscht aber zuvor alle bestehenden Daten von der CD.</source>
+        <translation>A quick erase only resets the table of contents; the existing data is overwritten when the disc is burned again.
+A full erase takes much longer, but first deletes all existing data from the CD.</translation>
+    </message>
+    <message>
+        <source>Die Spur "%1" besteht nicht aus ganzen Audio-Sektoren.</source>
+        <translation>The track "%1" does not consist of whole audio sectors.</translation>
+    </message>
+    <message>
+        <source>Die Spur "%1" kann nicht gelesen werden: %2</source>
+        <translation>The track "%1" cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei "%1" existiert nicht.</source>
+        <translation>The file "%1" does not exist.</translation>
+    </message>
+    <message>
+        <source>Es gibt keine Titel, die gebrannt werden können.</source>
+        <translation>There are no tracks that can be burned.</translation>
+    </message>
+    <message>
+        <source>Es wurde kein Brenner gefunden.</source>
+        <translation>No recorder was found.</translation>
+    </message>
+    <message>
+        <source>Fertig.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Finalisierung...</source>
+        <translation>Finalising...</translation>
+    </message>
+    <message>
+        <source>Folgende Dateien konnten nicht transcodiert werden: </source>
+        <translation>The following files could not be transcoded: </translation>
+    </message>
+    <message>
+        <source>Formatierung...</source>
+        <translation>Formatting...</translation>
+    </message>
+    <message>
+        <source>Hardware wird initialisiert...</source>
+        <translation>Initialising the hardware...</translation>
+    </message>
+    <message>
+        <source>Kalibrierung...</source>
+        <translation>Calibrating...</translation>
+    </message>
+    <message>
+        <source>Löschvorgang beendet.</source>
+        <translation>Erasing finished.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Brennvorgang ohne diese Dateien fortsetzen?</source>
+        <translation>Do you want to continue burning without these files?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Datei auslassen und mit dem Brennvorgang fortfahren?</source>
+        <translation>Do you want to leave the file out and continue burning?</translation>
+    </message>
+    <message>
+        <source>Schnelllöschung</source>
+        <translation>Quick erase</translation>
+    </message>
+    <message>
+        <source>Transcodiere... </source>
+        <translation>Transcoding... </translation>
+    </message>
+    <message>
+        <source>Validierung...</source>
+        <translation>Validating...</translation>
+    </message>
+    <message>
+        <source>Verbleibend:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Vollständige Löschung</source>
+        <translation>Full erase</translation>
+    </message>
+    <message>
+        <source>Vorbereitung...</source>
+        <translation>Preparing...</translation>
+    </message>
+    <message>
+        <source>"%1" ist keine gültige Audio-Datei.</source>
+        <translation>"%1" is not a valid audio file.</translation>
+    </message>
+    <message>
+        <source>Überprüfung läuft...</source>
+        <translation>Verifying...</translation>
+    </message>
+    <message>
+        <source>Überprüfung...</source>
+        <translation>Verifying...</translation>
+    </message>
+    <message>
+        <source>Die Zusammenstellung ist leer.</source>
+        <translation>The compilation is empty.</translation>
+    </message>
+</context>
+<context>
+    <name>TCDBurnAudioOptionsForm</name>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Audio-CD brennen</source>
+        <translation>Burn audio CD</translation>
+    </message>
+    <message>
+        <source>CD abschließen (finalisieren)</source>
+        <translation>Close the CD (finalise)</translation>
+    </message>
+    <message>
+        <source>CD nach dem Brennen auswerfen</source>
+        <translation>Eject the CD after burning</translation>
+    </message>
+    <message>
+        <source>Daten nach dem Brennen überprüfen</source>
+        <translation>Verify the data after burning</translation>
+    </message>
+    <message>
+        <source>Passen Sie die Optionen an und starten Sie den Brennvorgang.</source>
+        <translation>Adjust the options and start burning.</translation>
+    </message>
+    <message>
+        <source>Stille am Anfang und am Ende der Lieder abschneiden</source>
+        <translation>Trim silence at the start and the end of the songs</translation>
+    </message>
+</context>
+<context>
+    <name>TCDBurnEditor</name>
+    <message>
+        <source>Dateigröße</source>
+        <translation>File size</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>TCDBurnOptionsForm</name>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>(leer lassen, um die Dateinamen nicht zu ändern)</source>
+        <translation>(leave empty to keep the file names)</translation>
+    </message>
+    <message>
+        <source>Auch Dateien des gleichen Typs neu codieren</source>
+        <translation>Also re-encode files of the same type</translation>
+    </message>
+    <message>
+        <source>CD abschließen (finalisieren)</source>
+        <translation>Close the CD (finalise)</translation>
+    </message>
+    <message>
+        <source>CD nach dem Brennen auswerfen</source>
+        <translation>Eject the CD after burning</translation>
+    </message>
+    <message>
+        <source>Daten nach dem Brennen überprüfen</source>
+        <translation>Verify the data after burning</translation>
+    </message>
+    <message>
+        <source>Daten-CD brennen</source>
+        <translation>Burn data disc</translation>
+    </message>
+    <message>
+        <source>Datenträgerbezeichnung</source>
+        <translation>Volume label</translation>
+    </message>
+    <message>
+        <source>Format-String für Musikdateien</source>
+        <translation>Format string for music files</translation>
+    </message>
+    <message>
+        <source>Legen Sie die Datenträgerbezeichnung fest und definieren Sie optional einen abweichenden Format-String für Musikdateien</source>
+        <translation>Set the volume label and, optionally, a different format string for music files</translation>
+    </message>
+    <message>
+        <source>Musikdateien transcodieren</source>
+        <translation>Transcode music files</translation>
+    </message>
+    <message>
+        <source>Vorschau:</source>
+        <translation>Preview:</translation>
+    </message>
+    <message>
+        <source>nicht verändern</source>
+        <translation>do not change</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>by</translation>
+    </message>
+</context>
+<context>
+    <name>TCDBurnPanel</name>
+    <message>
+        <source>%1 Dateien, %2 von %3</source>
+        <translation>%1 files, %2 of %3</translation>
+    </message>
+    <message>
+        <source>%1 Titel, %2 von %3 min</source>
+        <translation>%1 tracks, %2 of %3 min</translation>
+    </message>
+    <message>
+        <source>Audio-CD</source>
+        <translation>Audio CD</translation>
+    </message>
+    <message>
+        <source>Brennen...</source>
+        <translation>Burn...</translation>
+    </message>
+    <message>
+        <source>Brenner:</source>
+        <translation>Recorder:</translation>
+    </message>
+    <message>
+        <source>CD brennen</source>
+        <translation>Burn CD</translation>
+    </message>
+    <message>
+        <source>CD löschen...</source>
+        <translation>Erase CD...</translation>
+    </message>
+    <message>
+        <source>Dateien hinzufügen</source>
+        <translation>Add files</translation>
+    </message>
+    <message>
+        <source>Dateien hinzufügen...</source>
+        <translation>Add files...</translation>
+    </message>
+    <message>
+        <source>Daten-CD</source>
+        <translation>Data disc</translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Nach oben</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Nach unten</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Neue Zusammenstellung</source>
+        <translation>New compilation</translation>
+    </message>
+</context>
+<context>
+    <name>TCDCommentForm</name>
+    <message>
+        <source>CD Kommentar</source>
+        <translation>CD comment</translation>
+    </message>
+    <message>
+        <source>Erfassen Sie einen Kommentar zur CD, z.B. den Ablageort etc.</source>
+        <translation>Enter a comment for the CD, such as where it is kept.</translation>
+    </message>
+    <message>
+        <source>Nicht mehr nachfragen</source>
+        <translation>Do not ask again</translation>
+    </message>
+    <message>
+        <source>Zähler einstellen</source>
+        <translation>Set counter</translation>
+    </message>
+</context>
+<context>
+    <name>TCDCommentSettingsForm</name>
+    <message>
+        <source>Format-String (Das % Zeichen wird durch den aktuellen Zähler ersetzt)</source>
+        <translation>Format string (the % character is replaced by the current counter)</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Zähler einstellen</source>
+        <translation>Set counter</translation>
+    </message>
+    <message>
+        <source>Zählerstand</source>
+        <translation>Counter</translation>
+    </message>
+</context>
+<context>
     <name>TConsistencyCheck</name>
     <message>
         <source>Alben werden aktualisiert...</source>
@@ -421,6 +846,13 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TDefaultEncoder</name>
+    <message>
+        <source>Standardeinstellungen für %1 laden...</source>
+        <translation>Load the default settings for %1...</translation>
+    </message>
+</context>
+<context>
     <name>TDiscogs</name>
     <message>
         <source>Discogs verweigert den Zugriff. Bitte tragen Sie den Schlüssel und das Geheimnis Ihres Discogs-Zugangs in den Einstellungen ein (DiscogsConsumerKey, DiscogsConsumerSecret).</source>
@@ -429,6 +861,96 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     <message>
         <source>Discogs: Der Server ist nicht erreichbar</source>
         <translation>Discogs: The server cannot be reached</translation>
+    </message>
+</context>
+<context>
+    <name>TEncoderPages</name>
+    <message>
+        <source>Benutzerdefiniert</source>
+        <translation>User-defined</translation>
+    </message>
+    <message>
+        <source>Dateierweiterung</source>
+        <translation>File extension</translation>
+    </message>
+    <message>
+        <source>Kommandozeile</source>
+        <translation>Command line</translation>
+    </message>
+    <message>
+        <source>Qualität:</source>
+        <translation>Quality:</translation>
+    </message>
+    <message>
+        <source>Über LAME</source>
+        <translation>About LAME</translation>
+    </message>
+</context>
+<context>
+    <name>TExportDirForm</name>
+    <message>
+        <source>Albencover ebenfalls kopieren</source>
+        <translation>Copy album covers as well</translation>
+    </message>
+    <message>
+        <source>Auch Dateien des gleichen Typs neu codieren (nicht empfohlen)</source>
+        <translation>Also re-encode files of the same type (not recommended)</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis "%1" ist ungültig</source>
+        <translation>The target folder "%1" is invalid</translation>
+    </message>
+    <message>
+        <source>Format-String für Compilations</source>
+        <translation>Format string for compilations</translation>
+    </message>
+    <message>
+        <source>Format-String für normale Alben</source>
+        <translation>Format string for normal albums</translation>
+    </message>
+    <message>
+        <source>Keine Unterverzeichnisse erzeugen</source>
+        <translation>Do not create subfolders</translation>
+    </message>
+    <message>
+        <source>Legen Sie das Zielverzeichnis und die Dateinamen der exportierten Titel fest.</source>
+        <translation>Choose the target folder and the file names of the exported tracks.</translation>
+    </message>
+    <message>
+        <source>Max. Länge für Dateiname</source>
+        <translation>Max. length of file names</translation>
+    </message>
+    <message>
+        <source>Musikdateien exportieren</source>
+        <translation>Export music files</translation>
+    </message>
+    <message>
+        <source>Musikdateien transcodieren</source>
+        <translation>Transcode music files</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Unkomprimierte WAV Daten schreiben</source>
+        <translation>Write uncompressed WAV data</translation>
+    </message>
+    <message>
+        <source>Verwenden Sie den Backslash \ in den Format-Strings, um eine manuelle Verzeichnisstruktur festzulegen.</source>
+        <translation>Use the backslash \ in the format strings to set up a folder structure of your own.</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis auswählen</source>
+        <translation>Choose the target folder</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis vor Export leeren</source>
+        <translation>Empty the target folder before the export</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis</source>
+        <translation>Target folder</translation>
     </message>
 </context>
 <context>
@@ -526,12 +1048,148 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TIMAPImissingForm</name>
+    <message>
+        <source>CD Erstellen (brennen) ist nicht möglich</source>
+        <translation>Creating (burning) CDs is not possible</translation>
+    </message>
+    <message>
+        <source>Diesen Hinweis nicht mehr anzeigen</source>
+        <translation>Do not show this notice again</translation>
+    </message>
+    <message>
+        <source>Es wurde kein Brenner gefunden, den Melomark verwenden kann. Die Brennfunktion ist daher deaktiviert</source>
+        <translation>No recorder that Melomark can use was found. Burning is therefore disabled</translation>
+    </message>
+    <message>
+        <source>Prüfen Sie, ob ein CD-, DVD- oder Blu-ray-Brenner angeschlossen ist und ob Ihr Benutzer auf ihn zugreifen darf (unter Debian gehört er dazu zur Gruppe "cdrom").</source>
+        <translation>Check that a CD, DVD or Blu-ray recorder is connected and that your user may use it (on Debian the user must belong to the group "cdrom").</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>TLameAccess</name>
+    <message>
+        <source>Der Encoder "%1" wurde nicht gefunden. Bitte installieren Sie das Paket "%2" (z.B. mit "sudo apt install %2") oder geben Sie den Pfad zum Encoder an.</source>
+        <translation>The encoder "%1" was not found. Please install the package "%2" (for example with "sudo apt install %2") or give the path to the encoder.</translation>
+    </message>
+    <message>
+        <source>Der Encoder "%1" wurde nicht gefunden. Bitte prüfen Sie die Kommandozeile.</source>
+        <translation>The encoder "%1" was not found. Please check the command line.</translation>
+    </message>
+</context>
+<context>
+    <name>TLameAccessForm</name>
+    <message>
+        <source> Automatische Suche </source>
+        <translation> Automatic search </translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Ausführbare Dateien</source>
+        <translation>Executable files</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Der LAME Encoder konnte nicht auf Ihrem System gefunden werden. Bitte geben Sie einen gültigen Pfad zu einer Installation von LAME oder einem kompatiblen Encoder an.</source>
+        <translation>The LAME encoder could not be found on your system. Please give a valid path to an installation of LAME or of a compatible encoder.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" ist kein ausführbares Programm.</source>
+        <translation>The file "%1" is not an executable program.</translation>
+    </message>
+    <message>
+        <source>Fertig.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>LAME Encoder</source>
+        <translation>LAME encoder</translation>
+    </message>
+    <message>
+        <source>Melomark liefert den LAME Encoder nicht mit aus. Installieren Sie das Paket "lame" Ihrer Distribution (z.B. mit "sudo apt install lame") oder wählen Sie einen kompatiblen Encoder.</source>
+        <translation>Melomark does not ship the LAME encoder. Install the package "lame" of your distribution (for example with "sudo apt install lame") or choose a compatible encoder.</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Suche Starten</source>
+        <translation>Start search</translation>
+    </message>
+    <message>
+        <source>Suche...</source>
+        <translation>Searching...</translation>
+    </message>
+    <message>
+        <source>Über LAME</source>
+        <translation>About LAME</translation>
+    </message>
+</context>
+<context>
+    <name>TLameQuality</name>
+    <message>
+        <source>0: sehr hoch (220-260 kBit/s VBR)</source>
+        <translation>0: very high (220-260 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>1: hoch (190-250 kBit/s VBR)</source>
+        <translation>1: high (190-250 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>2: standard (170-210 kBit/s VBR)</source>
+        <translation>2: standard (170-210 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>3: gut (150-195 kBit/s VBR)</source>
+        <translation>3: good (150-195 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>4: mittel (140-185 kBit/s VBR)</source>
+        <translation>4: medium (140-185 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>5: akzeptabel (120-150 kBit/s VBR)</source>
+        <translation>5: acceptable (120-150 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>6: niedrig (100-130 kBit/s VBR)</source>
+        <translation>6: low (100-130 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>7: niedriger (80-120 kBit/s VBR)</source>
+        <translation>7: lower (80-120 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>8: sehr niedrig (70-105 kBit/s VBR)</source>
+        <translation>8: very low (70-105 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>9: niedrigste (45-85 kBit/s VBR)</source>
+        <translation>9: lowest (45-85 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>höchste (320 kBit/s CBR)</source>
+        <translation>highest (320 kbit/s CBR)</translation>
+    </message>
+</context>
+<context>
     <name>TMP3UNIDacConnection</name>
     <message>
-        <source>In dem Anwendungsdaten-Verzeichnis &quot;%1&quot; ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.
+        <source>In dem Anwendungsdaten-Verzeichnis "%1" ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.
 
 Bitte löschen Sie nicht mehr benötigte Dateien, damit Melomark ordnungsgemäß weiterarbeiten kann.</source>
-        <translation>The application data folder &quot;%1&quot; has very little free space left (%2 MB).
+        <translation>The application data folder "%1" has very little free space left (%2 MB).
 
 Please delete files you no longer need so that Melomark can keep working properly.</translation>
     </message>
@@ -539,23 +1197,23 @@ Please delete files you no longer need so that Melomark can keep working properl
 <context>
     <name>TMaskW</name>
     <message>
-        <source>&apos;%1&apos; ist eine ungültige Maske für (%2)</source>
-        <translation>&apos;%1&apos; is an invalid mask for (%2)</translation>
+        <source>'%1' ist eine ungültige Maske für (%2)</source>
+        <translation>'%1' is an invalid mask for (%2)</translation>
     </message>
 </context>
 <context>
     <name>TMerge</name>
     <message>
-        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
-        <translation>The file &quot;%1&quot; does not exist.</translation>
+        <source>Die angegebene Datei "%1" existiert nicht.</source>
+        <translation>The file "%1" does not exist.</translation>
     </message>
     <message>
         <source>Das Album ist bereits als vollständig markiert.</source>
         <translation>The album is already marked as complete.</translation>
     </message>
     <message>
-        <source>Album &quot;%1&quot; wird umbenannt...</source>
-        <translation>Renaming album &quot;%1&quot;...</translation>
+        <source>Album "%1" wird umbenannt...</source>
+        <translation>Renaming album "%1"...</translation>
     </message>
     <message>
         <source>Verschiebe %1...</source>
@@ -566,8 +1224,8 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Updating albums...</translation>
     </message>
     <message>
-        <source>Interpret &quot;%1&quot; wird umbenannt...</source>
-        <translation>Renaming artist &quot;%1&quot;...</translation>
+        <source>Interpret "%1" wird umbenannt...</source>
+        <translation>Renaming artist "%1"...</translation>
     </message>
     <message>
         <source>Die MD5-Prüfsummen konnten nicht berechnet werden. Bitte prüfen Sie, ob die Dateien im Zugriff sind!</source>
@@ -626,8 +1284,8 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Cleaning up temporary folders...</translation>
     </message>
     <message>
-        <source>Die angegebene Datei &quot;%s&quot; existiert nicht.</source>
-        <translation>The file &quot;%s&quot; does not exist.</translation>
+        <source>Die angegebene Datei "%s" existiert nicht.</source>
+        <translation>The file "%s" does not exist.</translation>
     </message>
     <message>
         <source>Fehler: Datei konnte nicht kopiert werden.</source>
@@ -670,20 +1328,20 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Looking for available media devices...</translation>
     </message>
     <message>
-        <source>Verbindung zu Gerät &quot;%1&quot; wird hergestellt...</source>
-        <translation>Connecting to device &quot;%1&quot;...</translation>
+        <source>Verbindung zu Gerät "%1" wird hergestellt...</source>
+        <translation>Connecting to device "%1"...</translation>
     </message>
     <message>
-        <source>Das Gerät &quot;%1&quot; konnte nicht gefunden werden!</source>
-        <translation>The device &quot;%1&quot; could not be found!</translation>
+        <source>Das Gerät "%1" konnte nicht gefunden werden!</source>
+        <translation>The device "%1" could not be found!</translation>
     </message>
     <message>
         <source>Verzeichnisstruktur wird eingelesen...</source>
         <translation>Reading the folder structure...</translation>
     </message>
     <message>
-        <source>Das angegebene Quellverzeichnis &quot;%1&quot; ist ungültig</source>
-        <translation>The source folder &quot;%1&quot; is invalid</translation>
+        <source>Das angegebene Quellverzeichnis "%1" ist ungültig</source>
+        <translation>The source folder "%1" is invalid</translation>
     </message>
     <message>
         <source>Titelanzahl der Alben wird aktualisiert...</source>
@@ -694,12 +1352,12 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Checking MD5 checksums</translation>
     </message>
     <message>
-        <source>Durch das Umbenennen des Interpreten &quot;%1&quot; werden alle ihm zugeordneten Titel ebenfalls umbenannt.</source>
-        <translation>Renaming the artist &quot;%1&quot; also renames all tracks assigned to it.</translation>
+        <source>Durch das Umbenennen des Interpreten "%1" werden alle ihm zugeordneten Titel ebenfalls umbenannt.</source>
+        <translation>Renaming the artist "%1" also renames all tracks assigned to it.</translation>
     </message>
     <message>
-        <source>Durch das Umbenennen des Interpreten &quot;%1&quot; werden alle ihm hier zugeordneten Alben (%2 Stück) ebenfalls verschoben.</source>
-        <translation>Renaming the artist &quot;%1&quot; also moves all of its albums here (%2 albums).</translation>
+        <source>Durch das Umbenennen des Interpreten "%1" werden alle ihm hier zugeordneten Alben (%2 Stück) ebenfalls verschoben.</source>
+        <translation>Renaming the artist "%1" also moves all of its albums here (%2 albums).</translation>
     </message>
     <message>
         <source>Dies betrifft auch Titel aus anderen Ordnern (%1 Titel)!</source>
@@ -734,8 +1392,8 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>The file to restore could not be found!</translation>
     </message>
     <message>
-        <source>Der Inhalt der Datei ist vom Typ &quot;%1&quot;, ihre Endung aber &quot;.%2&quot;.</source>
-        <translation>The file&apos;s content is of type &quot;%1&quot;, but its extension is &quot;.%2&quot;.</translation>
+        <source>Der Inhalt der Datei ist vom Typ "%1", ihre Endung aber ".%2".</source>
+        <translation>The file's content is of type "%1", but its extension is ".%2".</translation>
     </message>
     <message>
         <source>Dateien werden importiert...</source>
@@ -802,8 +1460,8 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>The album to be deleted still contains one track</translation>
     </message>
     <message>
-        <source>Datei &quot;%1&quot; konnte nicht gelöscht werden.</source>
-        <translation>File &quot;%1&quot; could not be deleted.</translation>
+        <source>Datei "%1" konnte nicht gelöscht werden.</source>
+        <translation>File "%1" could not be deleted.</translation>
     </message>
     <message>
         <source>Dem zu löschenden Interpreten ist noch ein Titel aus einem Album zugeordnet</source>
@@ -835,11 +1493,11 @@ Please delete files you no longer need so that Melomark can keep working properl
     </message>
     <message>
         <source>Es werden nur die leeren Alben des Interpreten gelöscht (%1 Alben)</source>
-        <translation>Only the artist&apos;s empty albums are deleted (%1 albums)</translation>
+        <translation>Only the artist's empty albums are deleted (%1 albums)</translation>
     </message>
     <message>
         <source>Es werden nur die leeren Alben des Interpreten gelöscht (1 Album)</source>
-        <translation>Only the artist&apos;s empty albums are deleted (1 album)</translation>
+        <translation>Only the artist's empty albums are deleted (1 album)</translation>
     </message>
     <message>
         <source>Es wird nichts gelöscht, alles bleibt beim alten</source>
@@ -927,15 +1585,15 @@ Please delete files you no longer need so that Melomark can keep working properl
 <context>
     <name>TSettings</name>
     <message>
-        <source>Initialisierung der Datenbank ist fehlgeschlagen. Fehlermeldung:<byte value="xd"/>
-<byte value="xd"/>
-%1<byte value="xd"/>
-<byte value="xd"/>
+        <source>Initialisierung der Datenbank ist fehlgeschlagen. Fehlermeldung:<byte value="xd" />
+<byte value="xd" />
+%1<byte value="xd" />
+<byte value="xd" />
 Bitte installieren Sie die Anwendung erneut oder wenden Sie sich an den Hersteller.</source>
-        <translation>Initialising the database failed. Error message:<byte value="xd"/>
-<byte value="xd"/>
-%1<byte value="xd"/>
-<byte value="xd"/>
+        <translation>Initialising the database failed. Error message:<byte value="xd" />
+<byte value="xd" />
+%1<byte value="xd" />
+<byte value="xd" />
 Please reinstall the application or contact the publisher.</translation>
     </message>
     <message>
@@ -976,6 +1634,124 @@ Please reinstall the application or contact the publisher.</translation>
     <message>
         <source>Durch das Umbenennen müsse %1 Zuordnungen geändert werden. Dies kann einige Zeit in Anspruch nehmen. Möchten Sie die Änderungen durchführen?</source>
         <translation>Renaming changes %1 assignments. This may take some time. Do you want to make the changes?</translation>
+    </message>
+</context>
+<context>
+    <name>TTranscodeForm</name>
+    <message>
+        <source> Fortschritt </source>
+        <translation> Progress </translation>
+    </message>
+    <message>
+        <source>%1 Titel</source>
+        <translation>%1 tracks</translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>1 Titel</source>
+        <translation>1 track</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Abbrechen...</source>
+        <translation>Cancelling...</translation>
+    </message>
+    <message>
+        <source>Ausgewählte Titel</source>
+        <translation>Selected tracks</translation>
+    </message>
+    <message>
+        <source>Bereit.</source>
+        <translation>Ready.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" wurde nicht transcodiert, da sie bereits das gewünschte Zielformat besitzt.</source>
+        <translation>The file "%1" was not transcoded because it already has the target format.</translation>
+    </message>
+    <message>
+        <source>Die Titel werden in das gewählte Format umgewandelt und in der Bibliothek durch die neuen Dateien ersetzt.</source>
+        <translation>The tracks are converted into the chosen format and replaced by the new files in the library.</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei "%1" existiert nicht.</source>
+        <translation>The file "%1" does not exist.</translation>
+    </message>
+    <message>
+        <source>Fehler beim aktualisieren der Datenbank: %1</source>
+        <translation>Error updating the database: %1</translation>
+    </message>
+    <message>
+        <source>Musikdateien transcodieren</source>
+        <translation>Transcode music files</translation>
+    </message>
+    <message>
+        <source>Originaldateien erhalten</source>
+        <translation>Keep the original files</translation>
+    </message>
+    <message>
+        <source>Protokoll anzeigen</source>
+        <translation>Show log</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Verarbeite</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Vorgang beendet. %1 Titel wurden erfolgreich transcodiert.</source>
+        <translation>Finished. %1 tracks were transcoded successfully.</translation>
+    </message>
+    <message>
+        <source>Vorgang beendet. 1 Titel wurde erfolgreich transcodiert.</source>
+        <translation>Finished. 1 track was transcoded successfully.</translation>
+    </message>
+</context>
+<context>
+    <name>TTranscoder</name>
+    <message>
+        <source>Das Verzeichnis "%1" konnte nicht angelegt werden: <byte value="xd" />
+<byte value="xd" />
+%2</source>
+        <translation>The folder "%1" could not be created: <byte value="xd" />
+<byte value="xd" />
+%2</translation>
+    </message>
+    <message>
+        <source>Datei "%1" konnte nicht gelöscht werden.</source>
+        <translation>File "%1" could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" konnte nicht angelegt werden: %2</source>
+        <translation>The file "%1" could not be created: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" konnte nicht gelesen werden. Möglicherweise ist sie DRM-geschützt.</source>
+        <translation>The file "%1" could not be read. It may be DRM protected.</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei "%1" existiert nicht.</source>
+        <translation>The file "%1" does not exist.</translation>
+    </message>
+    <message>
+        <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
+        <translation>Error: the tags could not be written.</translation>
     </message>
 </context>
 <context>

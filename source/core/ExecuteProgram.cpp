@@ -138,7 +138,7 @@ int ResolveProgram(const QByteArray& name, QByteArray& path)
 // pipe, so the caller learns why the program did not start. Returns the pid,
 // or -errno.
 pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QByteArray& dir, bool hidden,
-                   int nice, const cpu_set_t* affinity)
+                   int nice, const cpu_set_t* affinity, int stdinFd)
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -172,6 +172,8 @@ pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QB
                     ::close(fd);
             }
         }
+        if (!err && stdinFd >= 0 && ::dup2(stdinFd, 0) < 0)
+            err = errno;
         if (!err) {
             if (nice > 0) {
                 errno = 0;
@@ -212,6 +214,74 @@ pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QB
     }
     return pid;
 }
+
+// Writes the input into the pipe until it ends, the program stops reading or
+// the deadline passes; closes the pipe. SIGPIPE is blocked for this thread
+// meanwhile, and one raised by a write is taken back before the mask returns,
+// so a program that exits early cannot end ours.
+void FeedInput(int fd, const TProcessInput& input, quint32 timeoutMs)
+{
+    using clock = std::chrono::steady_clock;
+    const bool infinite = timeoutMs == INFINITE_TIMEOUT;
+    const auto deadline = clock::now() + std::chrono::milliseconds(infinite ? 0 : timeoutMs);
+    sigset_t pipeSet, old;
+    sigemptyset(&pipeSet);
+    sigaddset(&pipeSet, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSet, &old);
+    bool broken = false;
+    std::vector<char> buf(65536);
+    try {
+        while (!broken) {
+            const qint64 n = input(buf.data(), qint64(buf.size()));
+            if (n <= 0) {
+                if (n < 0)
+                    WriteLog(nullptr, LOG_WARN, QStringLiteral("ExecuteAndWait: the program's input ended early"));
+                break;
+            }
+            qint64 done = 0;
+            while (done < n) {
+                int waitMs = -1;
+                if (!infinite) {
+                    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now()).count();
+                    if (left <= 0) {
+                        broken = true;
+                        break;
+                    }
+                    waitMs = int(std::min<long long>(left, 1000000));
+                }
+                pollfd p{fd, POLLOUT, 0};
+                const int r = ::poll(&p, 1, waitMs);
+                if (r < 0 && errno == EINTR)
+                    continue;
+                if (r <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL))) {
+                    broken = true;
+                    break;
+                }
+                const ssize_t w = ::write(fd, buf.data() + done, size_t(n - done));
+                if (w < 0) {
+                    if (errno == EINTR || errno == EAGAIN)
+                        continue;
+                    broken = true; // EPIPE: the program no longer reads
+                    break;
+                }
+                done += w;
+            }
+        }
+    } catch (const std::exception& e) {
+        LogException("ExecuteAndWait", QStringLiteral("Reading the program's input failed"), &e);
+    }
+    ::close(fd);
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE)) {
+        const timespec zero{0, 0};
+        ::sigtimedwait(&pipeSet, nullptr, &zero);
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+int RunProgram(const QStringList& argv, const QString& workingFolder, const TProcessInput* input, int showMode,
+               int creationFlags, quint64 affinityMask, quint32 timeoutMs);
 
 } // namespace
 
@@ -272,6 +342,20 @@ int ExecuteAndWait(const QString& commandLine, const QString& workingFolder, int
 int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int showMode, int creationFlags,
                    quint64 affinityMask, quint32 timeoutMs)
 {
+    return RunProgram(argv, workingFolder, nullptr, showMode, creationFlags, affinityMask, timeoutMs);
+}
+
+int ExecuteAndWaitWithInput(const QStringList& argv, const QString& workingFolder, const TProcessInput& input,
+                            int showMode, int creationFlags, quint64 affinityMask, quint32 timeoutMs)
+{
+    return RunProgram(argv, workingFolder, &input, showMode, creationFlags, affinityMask, timeoutMs);
+}
+
+namespace {
+
+int RunProgram(const QStringList& argv, const QString& workingFolder, const TProcessInput* input, int showMode,
+               int creationFlags, quint64 affinityMask, quint32 timeoutMs)
+{
     if (argv.isEmpty() || argv.first().isEmpty()) {
         WriteLog(nullptr, LOG_ERROR, QStringLiteral("ExecuteAndWait: no program given"));
         return EINVAL;
@@ -303,13 +387,20 @@ int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int sh
         if (affinityMask & (quint64(1) << cpu))
             CPU_SET(cpu, &set);
     pid_t pid = 0;
+    int inputFds[2] = {-1, -1};
+    if (rc == 0 && input && ::pipe2(inputFds, O_CLOEXEC) != 0)
+        rc = errno;
     if (rc == 0) {
         // The child lowers its own priority before exec; raising never happens.
         pid = StartProcess(program, cargv, QFile::encodeName(workingFolder), showMode == SW_HIDE,
-                           NiceLevelForPriorityClass(flags), affinityMask ? &set : nullptr);
+                           NiceLevelForPriorityClass(flags), affinityMask ? &set : nullptr, inputFds[0]);
         if (pid < 0)
             rc = -pid;
     }
+    if (inputFds[0] >= 0)
+        ::close(inputFds[0]);
+    if (rc != 0 && inputFds[1] >= 0)
+        ::close(inputFds[1]);
     if (rc != 0) {
         WriteLog(nullptr, LOG_ERROR,
                  QStringLiteral("ExecuteAndWait: could not start \"%1\": %2 (%3)")
@@ -324,6 +415,14 @@ int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int sh
 
     PostMainMessage(WM_EXTERNALPROCESS, qintptr(pid), 1);
 
+    if (input) {
+        const auto fedFrom = std::chrono::steady_clock::now();
+        FeedInput(inputFds[1], *input, timeoutMs);
+        if (timeoutMs != INFINITE_TIMEOUT) {
+            const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - fedFrom).count();
+            timeoutMs = spent >= timeoutMs ? 0 : quint32(timeoutMs - spent);
+        }
+    }
     int result;
     if (WaitForEnd(pid, timeoutMs)) {
         siginfo_t info{};
@@ -352,6 +451,8 @@ int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int sh
     PostMainMessage(WM_EXTERNALPROCESS, qintptr(pid), -1);
     return result;
 }
+
+} // namespace
 
 bool TerminateExternalProcess(qintptr processId)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 
 // Message to the main window: wParam the process id, lParam 1 when the
 // process starts and -1 when the wait for it has ended.
@@ -55,6 +56,17 @@ int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int sh
 int ExecuteAndWait(const QString& commandLine, const QString& workingFolder, int showMode = SW_HIDE,
                    int creationFlags = EXECUTE_DEFAULT_PRIORITY, quint64 affinityMask = 0,
                    quint32 timeoutMs = INFINITE_TIMEOUT);
+// Standard input of a program started by ExecuteAndWaitWithInput: called
+// with a buffer and its size, it answers the number of bytes put there, 0 at
+// the end of the input and -1 on a failure (the input then ends early).
+using TProcessInput = std::function<qint64(char* buffer, qint64 size)>;
+// ExecuteAndWait, with the program's standard input fed from input through a
+// pipe. The time-out covers feeding and waiting together. A program that stops
+// reading (it ended, or closed its input) simply gets no more; the feeding
+// thread never dies of the broken pipe. Answers as ExecuteAndWait.
+int ExecuteAndWaitWithInput(const QStringList& argv, const QString& workingFolder, const TProcessInput& input,
+                            int showMode = SW_HIDE, int creationFlags = EXECUTE_DEFAULT_PRIORITY,
+                            quint64 affinityMask = 0, quint32 timeoutMs = INFINITE_TIMEOUT);
 // The argument vector of a command line (see above).
 QStringList SplitCommandLine(const QString& commandLine);
 

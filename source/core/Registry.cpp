@@ -272,6 +272,23 @@ void RegistryWriteBoolean(const QString& section, const QString& name, bool valu
     writeValue("RegistryWriteBoolean", section, name, QString::number(value ? 1 : 0), value ? QStringLiteral("-1") : QStringLiteral("0"));
 }
 
+void RegistryWriteStrings(const QString& section, const QList<QPair<QString, QString>>& values)
+{
+    if (values.isEmpty())
+        return;
+    const QString what = QStringLiteral("RegistryWriteStrings(%1, %2 values): ").arg(section).arg(values.size());
+    QSettings& s = store();
+    const QString problem = problemOf(s);
+    if (!problem.isEmpty())
+        failWrite(what + problem);
+    for (const auto& v : values)
+        s.setValue(resolveKey(s, section, v.first), v.second);
+    s.sync();
+    restrictToOwner(s);
+    if (s.status() != QSettings::NoError)
+        failWrite(what + QStringLiteral("cannot write %1").arg(s.fileName()));
+}
+
 void RegistryDeleteKey(const QString& section)
 {
     QSettings& s = store();

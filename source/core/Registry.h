@@ -6,6 +6,8 @@
 // case, as registry names do; a value is written back under the spelling it
 // already has in the file.
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,9 @@ void RegistryWriteString(const QString& section, const QString& name, const QStr
 void RegistryWriteInteger(const QString& section, const QString& name, int value);
 // Stores 1 or 0.
 void RegistryWriteBoolean(const QString& section, const QString& name, bool value);
+// Several values of one section written at once, the store saved once (a list
+// of hundreds of values in one go). Fails as the single writes do.
+void RegistryWriteStrings(const QString& section, const QList<QPair<QString, QString>>& values);
 // Deletes the section with everything below it; logs and raises on failure.
 void RegistryDeleteKey(const QString& section);
 // Deletes a single value; missing values are not an error. Logs and raises

@@ -89,6 +89,19 @@ TEST(SettingsStore, NamesMatchWithoutRegardToCase)
     EXPECT_EQ(RegistryReadStringDefaultFromKey(key, "Other", "d"), QString("d"));
 }
 
+TEST(SettingsStore, SeveralValuesAreWrittenAtOnce)
+{
+    RegistryWriteString(QStringLiteral("Settings\\Batch"), QStringLiteral("Keep"), QStringLiteral("old"));
+    RegistryWriteString(QStringLiteral("Settings\\Batch"), QStringLiteral("MixedCase"), QStringLiteral("1"));
+    RegistryWriteStrings(QStringLiteral("settings/batch"), {{QStringLiteral("a"), QStringLiteral("x, y")},
+                                                           {QStringLiteral("mixedcase"), QStringLiteral("2")}});
+    EXPECT_EQ(RegistryReadStringDefault(QStringLiteral("Settings\\Batch"), QStringLiteral("A"), QString()), QStringLiteral("x, y"));
+    EXPECT_EQ(RegistryReadIntegerDefault(QStringLiteral("Settings\\Batch"), QStringLiteral("MixedCase"), 0), 2);
+    EXPECT_EQ(RegistryReadStringDefault(QStringLiteral("Settings\\Batch"), QStringLiteral("Keep"), QString()), QStringLiteral("old"));
+    // The existing spelling is kept: no second value of the same name.
+    EXPECT_EQ(RegistryValueNames(QStringLiteral("Settings\\Batch")).size(), 3);
+}
+
 TEST(SettingsStore, ResetDeletesTheNineSectionsOnly)
 {
     const char* reset[] = {"Settings", "Storage", "Tools", "ReplayFilter", "QuickFilter", "MruQuickFilter", "DetailSearch", "CsvImport", "CsvImport2"};

@@ -297,3 +297,66 @@ TEST(ExecDriver, TimeOutAndMissingProgram)
     EXPECT_NE(bad.exitCode, 0);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("timeout")));
 }
+
+TEST_F(Exec, StandardInputIsFedThroughAPipe)
+{
+    const QString dir = FreshDir(QStringLiteral("stdin"));
+    const QString out = dir + QStringLiteral("/copy.bin");
+    // More than a pipe holds, so the feeding must wait for the reader.
+    QByteArray data(1 << 20, '\0');
+    for (int i = 0; i < data.size(); ++i)
+        data[i] = char(i * 7 + i / 251);
+    qint64 at = 0;
+    auto reader = [&data, &at](char* buf, qint64 size) {
+        const qint64 n = std::min<qint64>(size, data.size() - at);
+        memcpy(buf, data.constData() + at, size_t(n));
+        at += n;
+        return n;
+    };
+    EXPECT_EQ(ExecuteAndWaitWithInput({sh, QStringLiteral("-c"), QStringLiteral("cat > \"$0\""), out}, QString(), reader,
+                                      SW_HIDE, NORMAL_PRIORITY_CLASS, 0, 10000),
+              0);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll() == data);
+    EXPECT_EQ(Messages().size(), 2);
+}
+
+TEST_F(Exec, AProgramThatStopsReadingEndsTheInputNotUs)
+{
+    // The program exits at once: the writes meet a closed pipe. Our process
+    // must survive that (no SIGPIPE) and report the program's own exit code.
+    qint64 calls = 0;
+    auto endless = [&calls](char* buf, qint64 size) {
+        ++calls;
+        memset(buf, 'x', size_t(size));
+        return size;
+    };
+    EXPECT_EQ(ExecuteAndWaitWithInput({sh, QStringLiteral("-c"), QStringLiteral("exit 4")}, QString(), endless,
+                                      SW_HIDE, NORMAL_PRIORITY_CLASS, 0, 10000),
+              4);
+    EXPECT_GE(calls, 1);
+    sigset_t pending;
+    sigpending(&pending);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
+
+    // A program that neither reads nor ends: the time-out ends the feeding.
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(ExecuteAndWaitWithInput({QStringLiteral("sleep"), QStringLiteral("30")}, QString(), endless, SW_HIDE,
+                                      NORMAL_PRIORITY_CLASS, 0, 300),
+              STILL_ACTIVE_RESULT);
+    EXPECT_LT(t.elapsed(), 5000);
+    const auto msgs = Messages();
+    ASSERT_GE(msgs.size(), 4);
+    EXPECT_TRUE(TerminateExternalProcess(msgs[2].w));
+
+    // A failing input source ends the input; the program sees its end.
+    const QString dir = FreshDir(QStringLiteral("stdin-fail"));
+    const QString out = dir + QStringLiteral("/n.txt");
+    auto failing = [](char*, qint64) { return qint64(-1); };
+    EXPECT_EQ(ExecuteAndWaitWithInput({sh, QStringLiteral("-c"), QStringLiteral("wc -c > \"$0\""), out}, QString(), failing,
+                                      SW_HIDE, NORMAL_PRIORITY_CLASS, 0, 10000),
+              0);
+    EXPECT_EQ(ReadText(out), QStringLiteral("0"));
+}
