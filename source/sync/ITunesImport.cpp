@@ -191,6 +191,8 @@ void TiTunesAccess::importTrack(const TITunesTrack& t)
         m.ForcedArtist = t.Artist;
         m.ForcedAlbum = libraryAlbum;
         m.ForcedTitle = t.Name;
+        m.FITunesRef = ITunesFileKey(t.Path);
+        m.FITunesID = t.PersistentID;
         m.LastTitleID = -1;
         m.LastTitleRowID = -1;
         try {
