@@ -101,7 +101,8 @@ inline QByteArray LibraryXml(const QList<TTrack>& tracks, const QList<TPlaylist>
         str("Location", !t.Location.isEmpty() ? t.Location : (t.Path.isEmpty() ? QString() : MakeITunesLocationURL(t.Path)));
         x += QStringLiteral("\t\t</dict>\n");
     }
-    x += QStringLiteral("\t</dict>\n\t<key>Playlists</key>\n\t<array>\n");
+    x += QStringLiteral("\t</dict>\n\t<key>Playlists</key>\n");
+    x += playlists.isEmpty() ? QStringLiteral("\t<array/>\n") : QStringLiteral("\t<array>\n");
     for (const TPlaylist& p : playlists) {
         x += QStringLiteral("\t\t<dict>\n");
         str("Name", p.Name);
@@ -122,7 +123,9 @@ inline QByteArray LibraryXml(const QList<TTrack>& tracks, const QList<TPlaylist>
         }
         x += QStringLiteral("\t\t</dict>\n");
     }
-    x += QStringLiteral("\t</array>\n</dict>\n</plist>\n");
+    if (!playlists.isEmpty())
+        x += QStringLiteral("\t</array>\n");
+    x += QStringLiteral("</dict>\n</plist>\n");
     return x.toUtf8();
 }
 
