@@ -62,6 +62,13 @@ QString EnglishNumber(double value, int decimals)
 
 QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
+QString ErrorText(const std::exception& e)
+{
+    if (const auto* m = dynamic_cast<const EMelomark*>(&e))
+        return m->message();
+    return QString::fromUtf8(e.what());
+}
+
 void PumpEvents()
 {
     if (QCoreApplication::instance())
@@ -499,7 +506,7 @@ void TiTunesAccess::ConnectITunes()
         m_libraryPlaylist.reset();
         m_iTunes.reset();
         throw EMelomark(Tr("iTunes kann nicht gestartet werden. Bitte überprüfen Sie Ihre iTunes Installation!")
-                        + QStringLiteral("\r\n\r\n") + QString::fromLocal8Bit(e.what()));
+                        + QStringLiteral("\r\n\r\n") + ErrorText(e));
     }
     try {
         m_iTunes->SetForceToForegroundOnDialog(true);
@@ -515,7 +522,7 @@ void TiTunesAccess::ReleaseITunes()
             m_iTunes->Flush();
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("iTunes could not keep the changes"), &e);
-            FailedFiles << QStringLiteral("iTunes: ") + QString::fromLocal8Bit(e.what());
+            FailedFiles << QStringLiteral("iTunes: ") + ErrorText(e);
             RunCompleted = false;
         }
     }

@@ -1,8 +1,10 @@
 #pragma once
-// Helpers the files of TiTunesAccess share (not for other callers).
+// Helpers the files of the iTunes exchange share (not for other callers).
 #include "database/RowLookup.h"
 
 #include <QString>
+
+#include <exception>
 
 namespace itunes {
 
@@ -12,6 +14,8 @@ inline const char* const kSender = "TiTunesAccess";
 QString Quoted(const QString& text);
 // A number as the English log texts write it ("1,234.50").
 QString EnglishNumber(double value, int decimals);
+// The text of an error: an EMelomark's message, else what() as UTF-8.
+QString ErrorText(const std::exception& e);
 // Lets the windows breathe between tracks (no-op without an application).
 void PumpEvents();
 

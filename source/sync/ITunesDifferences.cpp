@@ -75,7 +75,7 @@ void TiTunesAccess::GetNewAndDeletedFilesFromITunes(TITunesFileList& newFiles, Q
         m_iTunes.reset();
         LogException(kSender, QStringLiteral("GetNewAndDeletedFilesFromITunes"), &e);
         EndProgress();
-        ShowRunError(QString::fromLocal8Bit(e.what()));
+        ShowRunError(ErrorText(e));
     }
     LiveTrackCache.reset();
 }

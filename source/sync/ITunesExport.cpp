@@ -130,7 +130,7 @@ void TiTunesAccess::ExportLibraryCOM()
         statistics = true;
         RunCompleted = false;
         LogException(kSender, QStringLiteral("UpdateLibraryCOM"), &e);
-        ShowRunError(QString::fromLocal8Bit(e.what()));
+        ShowRunError(ErrorText(e));
     }
     EndRunLevel();
     ReleaseITunes();
@@ -172,7 +172,7 @@ bool TiTunesAccess::ExportTrackCOM(const std::shared_ptr<IITTrack>& track)
             StopTiming(1);
             const QString text = QStringLiteral("Cannot delete track ") + failureName;
             LogException(kSender, text, &e);
-            FailedFiles << text + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+            FailedFiles << text + QStringLiteral(": ") + ErrorText(e);
             return true;
         }
         return MarkInsteadOfDelete;
@@ -307,7 +307,7 @@ bool TiTunesAccess::ExportTrackCOM(const std::shared_ptr<IITTrack>& track)
             } catch (const std::exception& e) {
                 if (!failure.isEmpty()) {
                     LogException(kSender, failure, &e);
-                    FailedFiles << failure + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+                    FailedFiles << failure + QStringLiteral(": ") + ErrorText(e);
                 }
             }
             StopTiming(category);
@@ -388,7 +388,7 @@ bool TiTunesAccess::ExportTrackCOM(const std::shared_ptr<IITTrack>& track)
         }
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("ExportTrack.COM"), &e);
-        FailedFiles << t.Path + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+        FailedFiles << t.Path + QStringLiteral(": ") + ErrorText(e);
         ++UnchangedCount;
     }
     if (!libraryFile.isEmpty())
@@ -440,7 +440,7 @@ void TiTunesAccess::AppendNewTracksToItunes()
                 StopTiming(6);
                 LogException(kSender, QStringLiteral("LibraryPlaylist.AddFile(%1)").arg(Quoted(file)), &e);
                 ++FailedCount;
-                FailedFiles << file + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+                FailedFiles << file + QStringLiteral(": ") + ErrorText(e);
                 continue;
             }
             if (Cancelled())

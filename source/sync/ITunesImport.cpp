@@ -404,7 +404,7 @@ void TiTunesAccess::ImportTrackCOM(const std::shared_ptr<IITTrack>& track)
             FailedFiles << path;
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("ImportTrack.COM"), &e);
-        FailedFiles << path + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+        FailedFiles << path + QStringLiteral(": ") + ErrorText(e);
         ++UnchangedCount;
     }
 }
@@ -446,7 +446,7 @@ void TiTunesAccess::ImportLibraryCOM()
     } catch (const std::exception& e) {
         RunCompleted = false;
         LogException(kSender, QStringLiteral("ImportLibraryCOM"), &e);
-        ShowRunError(QString::fromLocal8Bit(e.what()));
+        ShowRunError(ErrorText(e));
     }
     EndRunLevel();
     ReleaseITunes();

@@ -305,7 +305,7 @@ void TiTunesAccess::ImportLibrary()
             RunCompleted = false;
             LogException(kSender, QStringLiteral("ImportLibrary"), &e);
             EndProgress();
-            ShowRunError(QString::fromLocal8Bit(e.what()));
+            ShowRunError(ErrorText(e));
         }
         EndRunLevel();
     }
@@ -373,9 +373,9 @@ void TiTunesAccess::UpdateLibrary()
             RunCompleted = false;
             EndRunLevel();
             LogException(kSender, QStringLiteral("UpdateLibrary"), &e);
-            FailedFiles << QString::fromLocal8Bit(e.what());
+            FailedFiles << ErrorText(e);
             EndProgress();
-            ShowRunError(QString::fromLocal8Bit(e.what()));
+            ShowRunError(ErrorText(e));
         }
         WriteITunesLog();
     }
@@ -416,7 +416,7 @@ bool TiTunesAccess::ProcessTrackDict(int trackDict)
         EndTrackLevel(false);
         LogException(kSender, QStringLiteral("ProcessTrackDict ") + header, &e);
         ++FailedCount;
-        const QString line = header + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+        const QString line = header + QStringLiteral(": ") + ErrorText(e);
         if (CompareOnly)
             AddCompareLine(line);
         else

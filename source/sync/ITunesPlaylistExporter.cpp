@@ -5,6 +5,7 @@
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
 #include "player/PlaylistTool.h"
+#include "sync/ITunesAccessInternal.h"
 #include "sync/ITunesAutomation.h"
 #include "sync/ITunesTrackTags.h"
 
@@ -15,20 +16,15 @@
 
 #include <algorithm>
 
+using itunes::PumpEvents;
+using itunes::Quoted;
+
 namespace {
 
 const char* const kSender = "TITunesPlaylistExporter";
 const QString kSeparator = QStringLiteral("\\\\");
 
 QString Tr(const char* text) { return QCoreApplication::translate("TITunesPlaylistExporter", text); }
-
-QString Quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
-
-void PumpEvents()
-{
-    if (QCoreApplication::instance())
-        QCoreApplication::processEvents();
-}
 
 QString WithSlash(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
 
@@ -261,7 +257,7 @@ void TITunesPlaylistExporter::ExportFolder(const QString& folder)
             WaitForITunes(playlist->Playlist->AddFile(AddLongPathPrefix(path)));
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("data.Playlist.AddFile(%1)").arg(Quoted(path)), &e);
-            Messages << Tr("Datei \"%1\" kann nicht in iTunes hinzugefügt werden: %2").arg(path, QString::fromLocal8Bit(e.what()));
+            Messages << Tr("Datei \"%1\" kann nicht in iTunes hinzugefügt werden: %2").arg(path, QString::fromUtf8(e.what()));
         }
     }
     progress(-1, -1);
@@ -315,7 +311,7 @@ void TITunesPlaylistExporter::ExportPlaylistFile(const QString& playlistFile, co
         TPlaylistTool::LoadPlaylistLines(playlistFile, lines);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Cannot read %1").arg(Quoted(playlistFile)), &e);
-        Messages << QString::fromLocal8Bit(e.what());
+        Messages << QString::fromUtf8(e.what());
         return;
     }
     // PLS files name their entries in keys; the M3U view of them is the list.
@@ -343,7 +339,7 @@ void TITunesPlaylistExporter::ExportPlaylistFile(const QString& playlistFile, co
             }
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("Error adding file %1 to playlist").arg(Quoted(entry)), &e);
-            Messages << QStringLiteral("error adding %1: %2").arg(Quoted(entry), QString::fromLocal8Bit(e.what()));
+            Messages << QStringLiteral("error adding %1: %2").arg(Quoted(entry), QString::fromUtf8(e.what()));
         }
     }
     progress(-1, -1);
@@ -411,7 +407,7 @@ void TITunesPlaylistExporter::RemoveMissingTracks(TItunesFolderData* entry)
             LogException(kSender,
                          QStringLiteral("Cannot remove track %1 from playlist %2").arg(Quoted(trackName), Quoted(entry->Name)), &e);
             Messages << Tr("Kann Datei nicht aus Playliste entfernen") + QStringLiteral(": ") + trackName + QLatin1Char('(')
-                    + QString::fromLocal8Bit(e.what()) + QLatin1Char(')');
+                    + QString::fromUtf8(e.what()) + QLatin1Char(')');
         }
     }
     status(QString());

@@ -187,7 +187,7 @@ void TiTunesAccess::UpdatePlaylist(const std::shared_ptr<IITPlaylist>& playlist,
         }
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("UpdatePlaylist(%1, ...)").arg(name), &e);
-        FailedFiles << QStringLiteral("Error updating Playlist %1: %2").arg(name, QString::fromLocal8Bit(e.what()));
+        FailedFiles << QStringLiteral("Error updating Playlist %1: %2").arg(name, ErrorText(e));
     }
 }
 
@@ -285,7 +285,7 @@ void TiTunesAccess::UpdateTrackLocation(int trackId, int artistId, int albumId, 
     } catch (const std::exception& e) {
         const QString text = QStringLiteral("Could not update location %1 to %2").arg(Quoted(path), Quoted(newFile));
         LogException(kSender, text, &e);
-        FailedFiles << text + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+        FailedFiles << text + QStringLiteral(": ") + ErrorText(e);
     }
 }
 
@@ -315,7 +315,7 @@ void TiTunesAccess::HandleFinallyPlaylistTrack(const QString& playlistName, cons
         } catch (const std::exception& e) {
             LogException(kSender, description, &e);
             ++FailedCount;
-            FailedFiles << description + QStringLiteral(": ") + QString::fromLocal8Bit(e.what());
+            FailedFiles << description + QStringLiteral(": ") + ErrorText(e);
         }
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("HandleFinallyPlaylistTrack"), &e);
@@ -341,7 +341,7 @@ void TiTunesAccess::BackupPlaylistsAsM3u(bool wide, const QStringList& backup, c
             TPlaylistTool::ReplaceFile(file, text.toUtf8(), false);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("Cannot save Playlist ") + Quoted(file), &e);
-            FailedFiles << QStringLiteral("Cannot save Playlist %1: %2").arg(Quoted(file), QString::fromLocal8Bit(e.what()));
+            FailedFiles << QStringLiteral("Cannot save Playlist %1: %2").arg(Quoted(file), ErrorText(e));
         }
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("BackupPlaylistsAsM3u"), &e);
@@ -369,7 +369,7 @@ void TiTunesAccess::BackupAllPlaylists()
     } catch (const std::exception& e) {
         RunCompleted = false;
         LogException(kSender, QStringLiteral("BackupAllPlaylists"), &e);
-        ShowRunError(QString::fromLocal8Bit(e.what()));
+        ShowRunError(ErrorText(e));
     }
     RelocatePlaylistTracks = relocate;
     CleanPlaylists = clean;

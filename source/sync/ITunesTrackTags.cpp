@@ -42,7 +42,7 @@ bool TTrackTagReader::Read(const QString& file, TTrackTags& tags, QString* error
         m_access->Setactive(false);
     } catch (const std::exception& e) {
         if (error)
-            *error = QString::fromLocal8Bit(e.what());
+            *error = QString::fromUtf8(e.what());
         ok = false;
     }
     return ok;

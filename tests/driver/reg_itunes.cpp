@@ -141,7 +141,7 @@ void RunXml(const QStringList& args, CliOut& o, bool writeBack)
     try {
         loaded = a.LoadLibraryXML(file);
     } catch (const std::exception& e) {
-        throw CliError(OneLine(QString::fromLocal8Bit(e.what())));
+        throw CliError(OneLine(QString::fromUtf8(e.what())));
     }
     if (!loaded) {
         const QString error = messages.Print(o);
@@ -248,7 +248,7 @@ void RunExporter(const QStringList& args, CliOut& o, bool playlistFiles, const c
     try {
         exporter = std::make_unique<TITunesPlaylistExporter>();
     } catch (const std::exception& e) {
-        throw CliError(OneLine(QString::fromLocal8Bit(e.what())));
+        throw CliError(OneLine(QString::fromUtf8(e.what())));
     }
     exporter->PlaylistFileMode = playlistFiles;
     for (const auto& option : options)
@@ -259,7 +259,7 @@ void RunExporter(const QStringList& args, CliOut& o, bool playlistFiles, const c
     } catch (const std::exception& e) {
         for (const QString& m : exporter->Messages)
             o.row({QStringLiteral("error"), OneLine(m)});
-        throw CliError(OneLine(QString::fromLocal8Bit(e.what())));
+        throw CliError(OneLine(QString::fromUtf8(e.what())));
     }
     for (const QString& m : exporter->Messages)
         o.row({QStringLiteral("error"), OneLine(m)});
@@ -277,7 +277,7 @@ void ListPlaylists(CliOut& o)
     try {
         app = CreateITunesApp();
     } catch (const std::exception& e) {
-        throw CliError(OneLine(QString::fromLocal8Bit(e.what())));
+        throw CliError(OneLine(QString::fromUtf8(e.what())));
     }
     TITunesFolderAccess model(app);
     const auto playlists = app->LibrarySource()->Playlists();
@@ -321,7 +321,7 @@ MMK_CLI_COMMAND("itunes tracks", "[PLAYLISTPATH]", [](const QStringList& args, C
     try {
         app = CreateITunesApp();
     } catch (const std::exception& e) {
-        throw CliError(OneLine(QString::fromLocal8Bit(e.what())));
+        throw CliError(OneLine(QString::fromUtf8(e.what())));
     }
     std::shared_ptr<IITTrackCollection> tracks = app->LibraryPlaylist()->Tracks();
     if (!args.isEmpty()) {

@@ -31,6 +31,7 @@ struct TTrack {
     int Rating = -1;
     int TrackNumber = -1;
     int DiscNumber = -1;
+    int DiscCount = -1;
     int PlayCount = -1;
     bool Compilation = false;
     bool Podcast = false;
@@ -88,6 +89,7 @@ inline QByteArray LibraryXml(const QList<TTrack>& tracks, const QList<TPlaylist>
         str("Genre", t.Genre);
         str("Composer", t.Composer);
         num("Disc Number", t.DiscNumber);
+        num("Disc Count", t.DiscCount);
         num("Track Number", t.TrackNumber);
         num("Rating", t.Rating);
         num("Play Count", t.PlayCount);
