@@ -459,7 +459,9 @@ void TITunesPlaylistExporter::CleanFolder(const QString& path)
                 CleanFolder(path + kSeparator + TITunesFolderAccess::EscapeITunesName(child->Name));
                 continue;
             }
-            if (!RemoveMissingFiles || !child->Playlist || child->Playlist->Kind() != ITPlaylistKindUser)
+            // Smart and special playlists fill themselves: an empty one is
+            // no leftover of an export.
+            if (!RemoveMissingFiles || !child->Playlist || child->Playlist->Kind() != ITPlaylistKindUser || !child->IsEditable)
                 continue;
             const auto tracks = child->Playlist->Tracks();
             try {
