@@ -18,6 +18,7 @@
 #include "sync/ITunesPlaylistExporter.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QMap>
 
 namespace {
@@ -25,11 +26,12 @@ namespace {
 using CliEngine::ToBool;
 using CliEngine::ToInt;
 
+// Line breaks become blanks; tabs (of the compare lines) stay.
 QString OneLine(QString text)
 {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text.simplified();
+    static const QRegularExpression breaks(QStringLiteral("[\r\n]+"));
+    text.replace(breaks, QStringLiteral(" "));
+    return text;
 }
 
 // The messages a run shows, printed and kept for the command's failure text.
@@ -293,7 +295,9 @@ void ListPlaylists(CliOut& o)
     QList<TItunesFolderData*> entries;
     for (const auto& e : model.Items())
         entries << e.get();
-    std::sort(entries.begin(), entries.end(), [](const TItunesFolderData* a, const TItunesFolderData* b) { return a->Path < b->Path; });
+    std::sort(entries.begin(), entries.end(), [](const TItunesFolderData* a, const TItunesFolderData* b) {
+        return a->Path != b->Path ? a->Path < b->Path : a->IsFolder > b->IsFolder;
+    });
     for (const TItunesFolderData* e : entries)
         o.row({e->Path, e->IsFolder ? QStringLiteral("folder") : QStringLiteral("playlist"), QString::number(e->TrackCount)});
 }
