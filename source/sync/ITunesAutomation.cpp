@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/Registry.h"
+#include "database/DBRegistry.h"
 #include "sync/ITunesSimulated.h"
 
 namespace {
@@ -32,7 +33,7 @@ std::shared_ptr<IiTunes> CreateITunesApp()
 {
     if (Factory())
         return Factory()();
-    const QString host = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("ITunesHost"), QString()).trimmed();
+    const QString host = TDBRegistry::ReadString(QStringLiteral("Settings"), QStringLiteral("ITunesHost"), QString()).trimmed();
     if (!host.isEmpty())
         WriteLog("CreateITunesApp", LOG_DEBUG, QStringLiteral("ITunesHost \"%1\" is not used: the iTunes library is local").arg(host));
     const QString file = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("ITunesSimulatedLibrary"), QString());
