@@ -29,8 +29,8 @@ sox -n -r 8000 -c 1 "$work/tone.wav" synth 0.2 sine 440 2>/dev/null
 lame --quiet -b 8 "$work/tone.wav" "$work/tone.mp3"
 
 # Files in artist/album folders, 10 tracks an album, 5 albums an artist; names
-# of words, so that no two artists are near-twins for the library's
-# similar-name matching.
+# of words without a common part, so that no two artists or albums are
+# near-twins for the library's similar-name matching.
 /usr/bin/python3 - "$work" "$count" <<'PY'
 import os, shutil, sys, urllib.parse
 from mutagen.id3 import ID3, TPE1, TALB, TIT2, TRCK
@@ -51,8 +51,8 @@ tracks = []
 for i in range(count):
     album_no, track = divmod(i, 10)
     artist_no = album_no // 5
-    artist = name(artist_no) + " Band"
-    album = "Songs of " + name(album_no)
+    artist = name(artist_no * 7 + 3)
+    album = name(album_no * 13 + 400)
     title = "Track %d of %s" % (track + 1, name(i))
     folder = os.path.join(music, artist, album)
     os.makedirs(folder, exist_ok=True)

@@ -375,6 +375,39 @@ void TiTunesAccess::ClearResultLists()
     CompareLog.reserve(CompareOnly ? 200000 : 100);
 }
 
+void TiTunesAccess::BeginImportBatch()
+{
+    if (m_batch)
+        return;
+    m_batch = true;
+    m_batchWasOn = m_merge->UseImportCaches;
+    m_merge->SetImportTime(DatabaseNow());
+    m_merge->SetBulkMode(true);
+}
+
+void TiTunesAccess::EndImportBatch()
+{
+    if (!m_batch)
+        return;
+    m_batch = false;
+    try {
+        m_merge->SetBulkMode(m_batchWasOn);
+        if (GlobalConnection)
+            UpdateAlbumTrackCount(-1, -1, -1);
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("EndImportBatch"), &e);
+    }
+}
+
+void TiTunesAccess::BeginRun()
+{
+    RunCompleted = true;
+    m_cancel = false;
+    ClearResultLists();
+    UpdatedCount = UnchangedCount = FailedCount = AddedCount = DeletedCount = 0;
+    CommitCounter = 1;
+}
+
 QString TiTunesAccess::ITunesLogFileName() { return GetApplicationDataFolder() + QStringLiteral("iTunesLog.txt"); }
 
 void TiTunesAccess::WriteITunesLog()
@@ -524,6 +557,7 @@ void TiTunesAccess::ReleaseITunes()
             LogException(kSender, QStringLiteral("iTunes could not keep the changes"), &e);
             FailedFiles << QStringLiteral("iTunes: ") + ErrorText(e);
             RunCompleted = false;
+            ShowRunError(ErrorText(e));
         }
     }
     m_libraryTracks.reset();

@@ -232,6 +232,9 @@ public:
     void ReleaseITunes();
     IiTunes* ITunesApp() const { return m_iTunes.get(); }
     void ClearResultLists();
+    // The start of every run: completed until it fails, counters and result
+    // lists empty, the cancel flag and the commit counter reset.
+    void BeginRun();
     void DoProgress(int position, int maximum);
     void CountCommit();
     void CommitAndEnsure();
@@ -280,6 +283,11 @@ public:
     void EndRunLevel();
     void BeginTrackLevel();
     void EndTrackLevel(bool keep);
+    // The merge engine's batch caches for the tracks of one import run (as
+    // the import wizard runs a list of files); EndImportBatch recounts the
+    // albums' titles, which the batch leaves for its end.
+    void BeginImportBatch();
+    void EndImportBatch();
 
 private:
     bool importDict(const itunes::TDictValues& d);
@@ -291,6 +299,8 @@ private:
     bool m_trackLevel = false;
     int m_trackDepth = 0;
     bool m_commitPending = false;
+    bool m_batch = false;
+    bool m_batchWasOn = false;
     bool m_cancel = false;
     QString m_compareHeader;
     bool m_compareHeaderWritten = false;

@@ -65,11 +65,7 @@ void TiTunesAccess::ExportLibraryCOM()
         TimingSeconds[c] = 0;
         TimingCount[c] = 0;
     }
-    RunCompleted = true;
-    m_cancel = false;
-    ClearResultLists();
-    UpdatedCount = UnchangedCount = FailedCount = AddedCount = DeletedCount = 0;
-    CommitCounter = 1;
+    BeginRun();
     // The run log's added files are those added to iTunes.
     UpdateMode = 1;
     ITunesTrackIDs.clear();

@@ -412,16 +412,13 @@ void TiTunesAccess::ImportTrackCOM(const std::shared_ptr<IITTrack>& track)
 void TiTunesAccess::ImportLibraryCOM()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("ImportLibraryCOM..."));
-    RunCompleted = true;
-    m_cancel = false;
-    ClearResultLists();
-    UpdatedCount = UnchangedCount = FailedCount = AddedCount = DeletedCount = 0;
-    CommitCounter = 1;
+    BeginRun();
     UpdateMode = 0;
     ShowStatus(Tr("Starte iTunes..."));
     try {
         ConnectITunes();
         InitFilenameCaches(true);
+        BeginImportBatch();
         SetStatusText(CompareOnly ? Tr("Suche Unterschiede in der iTunes Datenbank...") : Tr("iTunes-Datenbank wird abgeglichen..."));
         CommitAndEnsure();
         BeginRunLevel();
@@ -448,6 +445,7 @@ void TiTunesAccess::ImportLibraryCOM()
         LogException(kSender, QStringLiteral("ImportLibraryCOM"), &e);
         ShowRunError(ErrorText(e));
     }
+    EndImportBatch();
     EndRunLevel();
     ReleaseITunes();
     WriteITunesLog();

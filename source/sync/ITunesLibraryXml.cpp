@@ -271,18 +271,15 @@ QString TiTunesAccess::GetFilenameByPersistentID(const QString& persistentId)
 void TiTunesAccess::ImportLibrary()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("ImportLibrary..."));
-    RunCompleted = true;
-    ClearResultLists();
-    UpdatedCount = UnchangedCount = FailedCount = AddedCount = DeletedCount = 0;
-    CommitCounter = 1;
+    BeginRun();
     const TPlistNode tracks = GetTracksNode();
-    m_cancel = false;
     CommitAndEnsure();
     if (tracks >= 0) {
         BeginRunLevel();
         try {
             UpdateMode = 0;
             InitFilenameCaches(true);
+            BeginImportBatch();
             SetStatusText(Tr("Dateien werden importiert..."));
             RunStart = Now();
             LastStatusRefresh = 0;
@@ -307,6 +304,7 @@ void TiTunesAccess::ImportLibrary()
             EndProgress();
             ShowRunError(ErrorText(e));
         }
+        EndImportBatch();
         EndRunLevel();
     }
     CommitAndEnsure();
@@ -319,12 +317,8 @@ void TiTunesAccess::ImportLibrary()
 void TiTunesAccess::UpdateLibrary()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("UpdateLibrary..."));
-    RunCompleted = true;
-    ClearResultLists();
-    UpdatedCount = UnchangedCount = FailedCount = AddedCount = DeletedCount = 0;
-    CommitCounter = 1;
+    BeginRun();
     const TPlistNode tracks = GetTracksNode();
-    m_cancel = false;
     if (tracks >= 0) {
         try {
             // A read-only file is left alone, and so is the library.

@@ -351,10 +351,7 @@ void TiTunesAccess::BackupPlaylistsAsM3u(bool wide, const QStringList& backup, c
 void TiTunesAccess::BackupAllPlaylists()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("BackupAllPlaylists..."));
-    RunCompleted = true;
-    m_cancel = false;
-    ClearResultLists();
-    UpdatedCount = UnchangedCount = FailedCount = AddedCount = DeletedCount = 0;
+    BeginRun();
     const bool relocate = RelocatePlaylistTracks, clean = CleanPlaylists, backup = BackupPlaylists;
     RelocatePlaylistTracks = false;
     CleanPlaylists = false;

@@ -161,24 +161,23 @@ MMK_CLI_COMMAND("itunes import-xml", "FILE [--compare-only] [NAME=VALUE…]",
 MMK_CLI_COMMAND("itunes update-xml", "FILE [--compare-only] [NAME=VALUE…]",
                 [](const QStringList& a, CliOut& o) { RunXml(a, o, true); });
 
-MMK_CLI_COMMAND("itunes import", "[--compare-only] [NAME=VALUE…]", [](const QStringList& args, CliOut& o) {
+// A run over the automation interface with the options of the command line.
+void RunAutomation(const QStringList& args, CliOut& o, const char* verb, void (TiTunesAccess::*run)())
+{
     CliEngine::Library lib;
     TiTunesAccess a;
     if (!TakeOptions(args, a).isEmpty())
-        throw CliError(QStringLiteral("usage: mmkcli itunes import [--compare-only] [NAME=VALUE…]"));
+        throw CliError(QStringLiteral("usage: mmkcli itunes %1 [--compare-only] [NAME=VALUE…]").arg(QLatin1String(verb)));
     TMessages messages;
-    a.ImportLibraryCOM();
+    (a.*run)();
     PrintResults(a, messages, o);
-});
+}
 
-MMK_CLI_COMMAND("itunes export", "[--compare-only] [NAME=VALUE…]", [](const QStringList& args, CliOut& o) {
-    CliEngine::Library lib;
-    TiTunesAccess a;
-    if (!TakeOptions(args, a).isEmpty())
-        throw CliError(QStringLiteral("usage: mmkcli itunes export [--compare-only] [NAME=VALUE…]"));
-    TMessages messages;
-    a.ExportLibraryCOM();
-    PrintResults(a, messages, o);
+MMK_CLI_COMMAND("itunes import", "[--compare-only] [NAME=VALUE…]", [](const QStringList& a, CliOut& o) {
+    RunAutomation(a, o, "import", &TiTunesAccess::ImportLibraryCOM);
+});
+MMK_CLI_COMMAND("itunes export", "[--compare-only] [NAME=VALUE…]", [](const QStringList& a, CliOut& o) {
+    RunAutomation(a, o, "export", &TiTunesAccess::ExportLibraryCOM);
 });
 
 MMK_CLI_COMMAND("itunes diff", "[NAME=VALUE…]", [](const QStringList& args, CliOut& o) {
@@ -273,25 +272,22 @@ MMK_CLI_COMMAND("itunes mirror", "FOLDER PLAYLISTPATH [NAME=VALUE…]", [](const
 });
 // The playlists and folders of iTunes as the folder model holds them:
 // path|folder or playlist|tracks.
-void ListPlaylists(CliOut& o)
+// The playlists and folders of iTunes, read as the playlist dialogs read them.
+std::unique_ptr<TITunesPlaylistExporter> LoadPlaylistModel()
 {
-    std::shared_ptr<IiTunes> app;
     try {
-        app = CreateITunesApp();
+        auto exporter = std::make_unique<TITunesPlaylistExporter>();
+        exporter->LoadFolders();
+        return exporter;
     } catch (const std::exception& e) {
         throw CliError(OneLine(QString::fromUtf8(e.what())));
     }
-    TITunesFolderAccess model(app);
-    const auto playlists = app->LibrarySource()->Playlists();
-    for (int i = 1; i <= playlists->Count(); ++i) {
-        const auto p = playlists->Item(i);
-        if (p->Kind() != ITPlaylistKindUser)
-            continue;
-        auto entry = std::make_unique<TItunesFolderData>(AsUserPlaylist(p));
-        const bool folder = entry->IsFolder;
-        model.AddFolder(std::move(entry), folder);
-    }
-    model.RebuildTree();
+}
+
+void ListPlaylists(CliOut& o)
+{
+    const auto exporter = LoadPlaylistModel();
+    const TITunesFolderAccess& model = *exporter->FolderAccess;
     QList<TItunesFolderData*> entries;
     for (const auto& e : model.Items())
         entries << e.get();
@@ -321,26 +317,11 @@ MMK_CLI_COMMAND("itunes playlists", "backup [FOLDER] | restore FOLDER PLAYLISTPA
 
 // The tracks of the library playlist: persistent id|name|artist|album|location|rating|category.
 MMK_CLI_COMMAND("itunes tracks", "[PLAYLISTPATH]", [](const QStringList& args, CliOut& o) {
-    std::shared_ptr<IiTunes> app;
-    try {
-        app = CreateITunesApp();
-    } catch (const std::exception& e) {
-        throw CliError(OneLine(QString::fromUtf8(e.what())));
-    }
+    const auto exporter = LoadPlaylistModel();
+    const std::shared_ptr<IiTunes> app = exporter->iTunes;
     std::shared_ptr<IITTrackCollection> tracks = app->LibraryPlaylist()->Tracks();
     if (!args.isEmpty()) {
-        TITunesFolderAccess model(app);
-        const auto playlists = app->LibrarySource()->Playlists();
-        for (int i = 1; i <= playlists->Count(); ++i) {
-            const auto p = playlists->Item(i);
-            if (p->Kind() != ITPlaylistKindUser)
-                continue;
-            auto entry = std::make_unique<TItunesFolderData>(AsUserPlaylist(p));
-            const bool folder = entry->IsFolder;
-            model.AddFolder(std::move(entry), folder);
-        }
-        model.RebuildTree();
-        TItunesFolderData* entry = model.FindByPath(args.first(), false);
+        TItunesFolderData* entry = exporter->FolderAccess->FindByPath(args.first(), false);
         if (!entry || !entry->Playlist)
             throw CliError(QStringLiteral("no playlist %1").arg(args.first()));
         tracks = entry->Playlist->Tracks();

@@ -164,6 +164,39 @@ inline QString UseSimulatedLibrary(const QString& file)
     return file;
 }
 
+// Track i (from 0) of the fixtures: artist Alpha, Bravo, … on the album
+// Hits, title "Song i+1", track number i+1, id 101+i, persistent id
+// 00000000ABCD01(i+1), and a tone MP3 of those tags at folder/ARTIST.mp3.
+inline TTrack ToneTrack(int i, const QString& folder)
+{
+    static const char* const artists[] = {"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"};
+    TTrack t;
+    t.ID = 101 + i;
+    t.PersistentID = QStringLiteral("00000000ABCD01%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    t.Artist = QString::fromLatin1(artists[i % 6]);
+    t.Album = QStringLiteral("Hits");
+    t.Name = QStringLiteral("Song %1").arg(i + 1);
+    t.TrackNumber = i + 1;
+    t.Path = importtest::ToneMp3(folder + QStringLiteral("/tone.wav"), folder + QLatin1Char('/') + t.Artist + QStringLiteral(".mp3"),
+                                 t.Artist, t.Album, t.Name, i + 1);
+    return t;
+}
+
+// A track of its own at a new MP3 (folder/NAME.mp3).
+inline TTrack OtherTrack(int id, const QString& persistentId, const QString& artist, const QString& album,
+                         const QString& title, const QString& folder)
+{
+    TTrack t;
+    t.ID = id;
+    t.PersistentID = persistentId;
+    t.Artist = artist;
+    t.Album = album;
+    t.Name = title;
+    t.Path = importtest::ToneMp3(folder + QStringLiteral("/tone.wav"), folder + QLatin1Char('/') + title + QStringLiteral(".mp3"),
+                                 artist, album, title);
+    return t;
+}
+
 // A scripted question service installed for the scope of a test.
 struct Questions {
     std::shared_ptr<TScriptedQuestionService> Service = std::make_shared<TScriptedQuestionService>();

@@ -20,21 +20,12 @@ struct CliTest : ::testing::Test {
         if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
             GTEST_SKIP() << "sox or lame missing";
         dir = mmktest::FreshDir(QStringLiteral("cli"));
-        const char* artists[] = {"Alpha", "Bravo", "Charlie"};
         for (int i = 0; i < 3; ++i) {
-            TTrack t;
-            t.ID = 101 + i;
-            t.PersistentID = QStringLiteral("00000000ABCD010%1").arg(i + 1);
-            t.Artist = QString::fromLatin1(artists[i]);
-            t.Album = QStringLiteral("Hits");
-            t.Name = QStringLiteral("Song %1").arg(i + 1);
-            t.TrackNumber = i + 1;
+            TTrack t = synctest::ToneTrack(i, dir);
             t.DiscNumber = 1;
             t.DiscCount = 1;
             t.Rating = 20 * (i + 1);
             t.PlayCount = i;
-            t.Path = importtest::ToneMp3(dir + QStringLiteral("/tone.wav"), dir + QStringLiteral("/music/%1.mp3").arg(t.Artist),
-                                         t.Artist, t.Album, t.Name, i + 1);
             tracks << t;
         }
         xml = dir + QStringLiteral("/iTunes Music Library.xml");
@@ -138,12 +129,9 @@ TEST_F(CliTest, TheSimulatedITunesTakesExportsMirrorsAndBackups)
     EXPECT_TRUE(Lines(r.out).first().startsWith(QStringLiteral("00000000ABCD0101|Renamed|Alpha|"))) << r.out.toStdString();
 
     // Difference lists: a file iTunes has and the library lacks, and one gone.
-    const QString extra = importtest::ToneMp3(dir + QStringLiteral("/tone.wav"), dir + QStringLiteral("/music/extra.mp3"),
-                                              QStringLiteral("Delta"), QStringLiteral("Other"), QStringLiteral("Extra"));
-    TTrack t = tracks[0];
-    t.ID = 200;
-    t.PersistentID = QStringLiteral("00000000000000EE");
-    t.Path = extra;
+    const TTrack t = synctest::OtherTrack(200, QStringLiteral("00000000000000EE"), QStringLiteral("Delta"), QStringLiteral("Other"),
+                                          QStringLiteral("Extra"), dir);
+    const QString extra = t.Path;
     QList<TTrack> all = tracks;
     all << t;
     synctest::WriteFile(sim, synctest::LibraryXml(all));

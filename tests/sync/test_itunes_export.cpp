@@ -30,18 +30,10 @@ struct ExportTest : synctest::SyncTest {
         SyncTest::SetUp();
         if (!Ready())
             return;
-        const char* artists[] = {"Alpha", "Bravo", "Charlie"};
         for (int i = 0; i < 3; ++i) {
-            TTrack t;
-            t.ID = 101 + i;
-            t.PersistentID = QStringLiteral("00000000ABCD010%1").arg(i + 1);
-            t.Artist = QString::fromLatin1(artists[i]);
-            t.Album = QStringLiteral("Hits");
-            t.Name = QStringLiteral("Song %1").arg(i + 1);
-            t.TrackNumber = i + 1;
+            TTrack t = synctest::ToneTrack(i, dir);
             t.DiscNumber = 1;
             t.DiscCount = 1;
-            t.Path = Mp3(QStringLiteral("%1 %2.mp3").arg(i + 1).arg(t.Artist), t.Artist, t.Album, t.Name, i + 1);
             tracks << t;
         }
         sim = synctest::UseSimulatedLibrary(mmktest::FreshDir(QStringLiteral("itunes")) + QStringLiteral("/iTunes Library.xml"));
@@ -170,12 +162,8 @@ TEST_F(ExportTest, TracksWithoutTitleOrTakenByAnotherTrackAreRemoved)
     if (!Ready())
         return;
     importSim();
-    TTrack stranger = tracks[0];
-    stranger.ID = 200;
-    stranger.PersistentID = QStringLiteral("00000000000000EE");
-    stranger.Name = QStringLiteral("Stranger");
-    stranger.Artist = QStringLiteral("Nobody");
-    stranger.Path = Mp3(QStringLiteral("stranger.mp3"), stranger.Artist, stranger.Album, stranger.Name);
+    const TTrack stranger = synctest::OtherTrack(200, QStringLiteral("00000000000000EE"), QStringLiteral("Nobody"),
+                                                 QStringLiteral("Hits"), QStringLiteral("Stranger"), dir);
     TTrack twin = tracks[2];
     twin.ID = 201;
     twin.PersistentID = QStringLiteral("00000000000000EF");
@@ -200,7 +188,8 @@ TEST_F(ExportTest, LibraryTitlesITunesLacksAreAdded)
     if (!Ready())
         return;
     importSim();
-    const QString extra = Mp3(QStringLiteral("extra.mp3"), QStringLiteral("Delta"), QStringLiteral("Other"), QStringLiteral("Extra"));
+    const QString extra = synctest::OtherTrack(200, QString(), QStringLiteral("Delta"), QStringLiteral("Other"),
+                                               QStringLiteral("Extra"), dir).Path;
     TMerge m;
     ASSERT_TRUE(m.ImportFile(extra, nullptr, false));
     TiTunesAccess a;

@@ -31,19 +31,9 @@ struct ExporterTest : synctest::SyncTest {
     QStringList state()
     {
         QStringList r;
-        const auto app = OpenSimulatedITunes(sim);
-        TITunesFolderAccess model(app);
-        const auto playlists = app->LibrarySource()->Playlists();
-        for (int i = 1; i <= playlists->Count(); ++i) {
-            const auto p = playlists->Item(i);
-            if (p->Kind() != ITPlaylistKindUser)
-                continue;
-            auto entry = std::make_unique<TItunesFolderData>(AsUserPlaylist(p));
-            const bool folder = entry->IsFolder;
-            model.AddFolder(std::move(entry), folder);
-        }
-        model.RebuildTree();
-        for (const auto& e : model.Items()) {
+        TITunesPlaylistExporter reader;
+        reader.LoadFolders();
+        for (const auto& e : reader.FolderAccess->Items()) {
             if (e->IsFolder) {
                 r << e->Path + QStringLiteral("|folder");
                 continue;

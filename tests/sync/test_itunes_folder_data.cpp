@@ -6,6 +6,7 @@
 #include "core/Errors.h"
 #include "sync/ITunesAutomation.h"
 #include "sync/ITunesFolderData.h"
+#include "sync/ITunesPlaylistExporter.h"
 #include "sync/ITunesSimulated.h"
 
 #include <gtest/gtest.h>
@@ -41,28 +42,28 @@ struct FolderModelTest : ::testing::Test {
         add(14, "00000000000000A4", "A", "", true);
         add(15, "00000000000000A5", "Smart", "00000000000000A2", false, true);
         synctest::WriteFile(file, synctest::LibraryXml({}, p));
-        app = OpenSimulatedITunes(file);
+        synctest::UseSimulatedLibrary(file);
         load();
     }
+    // The model read anew from iTunes, after iTunes kept what it got.
     void load()
     {
-        model = std::make_unique<TITunesFolderAccess>(app);
-        const auto playlists = app->LibrarySource()->Playlists();
-        for (int i = 1; i <= playlists->Count(); ++i) {
-            const auto pl = playlists->Item(i);
-            if (pl->Kind() != ITPlaylistKindUser)
-                continue;
-            auto entry = std::make_unique<TItunesFolderData>(AsUserPlaylist(pl));
-            const bool folder = entry->IsFolder;
-            model->AddFolder(std::move(entry), folder);
-        }
-        model->RebuildTree();
+        if (exporter)
+            exporter->iTunes->Flush();
+        model = nullptr;
+        app.reset();
+        exporter.reset();
+        exporter = std::make_unique<TITunesPlaylistExporter>();
+        exporter->LoadFolders();
+        app = exporter->iTunes;
+        model = exporter->FolderAccess.get();
     }
     int playlistCount() { return app->LibrarySource()->Playlists()->Count(); }
 
     QString file;
+    std::unique_ptr<TITunesPlaylistExporter> exporter;
     std::shared_ptr<IiTunes> app;
-    std::unique_ptr<TITunesFolderAccess> model;
+    TITunesFolderAccess* model = nullptr;
 };
 
 TEST(ITunesFolderNames, EscapingAndDisplayNames)

@@ -23,17 +23,8 @@ struct PlaylistTest : synctest::SyncTest {
         SyncTest::SetUp();
         if (!Ready())
             return;
-        const char* artists[] = {"Alpha", "Bravo", "Charlie", "Delta"};
-        for (int i = 0; i < 4; ++i) {
-            TTrack t;
-            t.ID = 101 + i;
-            t.PersistentID = QStringLiteral("00000000ABCD010%1").arg(i + 1);
-            t.Artist = QString::fromLatin1(artists[i]);
-            t.Album = QStringLiteral("Hits");
-            t.Name = QStringLiteral("Song %1").arg(i + 1);
-            t.Path = Mp3(QStringLiteral("%1.mp3").arg(t.Artist), t.Artist, t.Album, t.Name, i + 1);
-            tracks << t;
-        }
+        for (int i = 0; i < 4; ++i)
+            tracks << synctest::ToneTrack(i, dir);
         sim = synctest::UseSimulatedLibrary(mmktest::FreshDir(QStringLiteral("itunes")) + QStringLiteral("/iTunes Library.xml"));
         backups = mmktest::FreshDir(QStringLiteral("backups"));
     }
@@ -196,12 +187,9 @@ TEST_F(PlaylistTest, DifferenceListsNameTheNewAndTheMissingTracks)
     // iTunes gets two more tracks: one at a file the library lacks, and one
     // without file; track 3's file vanishes; track 4's title is deleted in
     // the library but its file stays, so it is no new file.
-    TTrack fresh;
-    fresh.ID = 200;
-    fresh.PersistentID = QStringLiteral("00000000000000EE");
-    fresh.Name = QStringLiteral("Fresh");
+    TTrack fresh = synctest::OtherTrack(200, QStringLiteral("00000000000000EE"), QStringLiteral("Echo"), QStringLiteral("Other"),
+                                        QStringLiteral("Fresh"), dir);
     fresh.Compilation = true;
-    fresh.Path = Mp3(QStringLiteral("fresh.mp3"), QStringLiteral("Echo"), QStringLiteral("Other"), QStringLiteral("Fresh"));
     TTrack nowhere;
     nowhere.ID = 201;
     nowhere.PersistentID = QStringLiteral("00000000000000EF");

@@ -22,18 +22,8 @@ struct XmlTest : synctest::SyncTest {
         SyncTest::SetUp();
         if (!Ready())
             return;
-        const char* artists[] = {"Alpha", "Bravo", "Charlie"};
-        for (int i = 0; i < 3; ++i) {
-            TTrack t;
-            t.ID = 101 + i;
-            t.PersistentID = QStringLiteral("00000000ABCD010%1").arg(i + 1);
-            t.Artist = QString::fromLatin1(artists[i]);
-            t.Album = QStringLiteral("Hits");
-            t.Name = QStringLiteral("Song %1").arg(i + 1);
-            t.TrackNumber = i + 1;
-            t.Path = Mp3(QStringLiteral("%1 %2.mp3").arg(i + 1).arg(t.Artist), t.Artist, t.Album, t.Name, i + 1);
-            tracks << t;
-        }
+        for (int i = 0; i < 3; ++i)
+            tracks << synctest::ToneTrack(i, dir);
         tracks[0].Rating = 80;
         tracks[0].PlayCount = 7;
         tracks[1].Rating = 40;
@@ -123,10 +113,8 @@ TEST_F(XmlTest, CompareOnlyChangesNoRowAndLogsOnlyCompareLines)
     importAll();
     tracks[0].Rating = 20;
     tracks[1].Name = QStringLiteral("New Name");
-    TTrack extra = tracks[2];
-    extra.ID = 200;
-    extra.PersistentID = QStringLiteral("00000000000000EE");
-    extra.Path = Mp3(QStringLiteral("extra.mp3"), QStringLiteral("Delta"), QStringLiteral("Other"), QStringLiteral("Extra"));
+    const TTrack extra = synctest::OtherTrack(200, QStringLiteral("00000000000000EE"), QStringLiteral("Delta"),
+                                              QStringLiteral("Other"), QStringLiteral("Extra"), dir);
     tracks << extra;
     writeXml();
     const QStringList before = Rows();
@@ -180,10 +168,8 @@ TEST_F(XmlTest, SoftDeletedAndUnmatchedTracksAreReportedNotImported)
     importtest::Exec(QStringLiteral("update title set deleted = 1 where itunesid = '00000000ABCD0101'"));
     TiTunesAccess a;
     a.ImportNewTracks = false;
-    TTrack extra = tracks[2];
-    extra.ID = 200;
-    extra.PersistentID = QStringLiteral("00000000000000EE");
-    extra.Path = Mp3(QStringLiteral("extra.mp3"), QStringLiteral("Delta"), QStringLiteral("Other"), QStringLiteral("Extra"));
+    const TTrack extra = synctest::OtherTrack(200, QStringLiteral("00000000000000EE"), QStringLiteral("Delta"),
+                                              QStringLiteral("Other"), QStringLiteral("Extra"), dir);
     tracks << extra;
     writeXml();
     ASSERT_TRUE(run(a, false));
