@@ -1071,6 +1071,33 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TITunesPlaylistExporter</name>
+    <message>
+        <source>Datei "%1" kann nicht in iTunes hinzugefügt werden: %2</source>
+        <translation>The file "%1" cannot be added to iTunes: %2</translation>
+    </message>
+    <message>
+        <source>Entferne leere Ordner...</source>
+        <translation>Removing empty folders...</translation>
+    </message>
+    <message>
+        <source>Kann Datei nicht aus Playliste entfernen</source>
+        <translation>Cannot remove the file from the playlist</translation>
+    </message>
+    <message>
+        <source>Playlistenstruktur von iTunes wird eingelesen...</source>
+        <translation>Reading the playlist structure of iTunes...</translation>
+    </message>
+    <message>
+        <source>Verarbeite</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>Überprüfe Playliste...</source>
+        <translation>Checking the playlist...</translation>
+    </message>
+</context>
+<context>
     <name>TLameAccess</name>
     <message>
         <source>Der Encoder "%1" wurde nicht gefunden. Bitte installieren Sie das Paket "%2" (z.B. mit "sudo apt install %2") oder geben Sie den Pfad zum Encoder an.</source>
@@ -1798,6 +1825,197 @@ Please reinstall the application or contact the publisher.</translation>
     <message>
         <source>Reorganisiere Datenbank (Schritt %1 von %2)...</source>
         <translation>Reorganising the database (step %1 of %2)...</translation>
+    </message>
+</context>
+<context>
+    <name>TiTunesAccess</name>
+    <message>
+        <source>%1 Dateien wurden überprüft.</source>
+        <translation>%1 files were checked.</translation>
+    </message>
+    <message>
+        <source>Abgleich beendet.</source>
+        <translation>Comparison finished.</translation>
+    </message>
+    <message>
+        <source>Aktualisiere Playlisten...</source>
+        <translation>Updating playlists...</translation>
+    </message>
+    <message>
+        <source>Aktualisiert: </source>
+        <translation>Updated: </translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Anz. CDs</source>
+        <translation>Disc count</translation>
+    </message>
+    <message>
+        <source>Bereits als gelöscht markiert: </source>
+        <translation>Already marked as deleted: </translation>
+    </message>
+    <message>
+        <source>CD-Nummer</source>
+        <translation>Disc number</translation>
+    </message>
+    <message>
+        <source>Cache initialisieren...</source>
+        <translation>Initialising the cache...</translation>
+    </message>
+    <message>
+        <source>Datei wird geöffnet...</source>
+        <translation>Opening the file...</translation>
+    </message>
+    <message>
+        <source>Dateien werden importiert...</source>
+        <translation>Importing files...</translation>
+    </message>
+    <message>
+        <source>Dateien, die aktualisiert wurden:</source>
+        <translation>Files that were updated:</translation>
+    </message>
+    <message>
+        <source>Dateien, die aus der iTunes Datenbank entfernt wurden:</source>
+        <translation>Files that were removed from the iTunes library:</translation>
+    </message>
+    <message>
+        <source>Dateien, die aus iTunes importiert wurden</source>
+        <translation>Files that were imported from iTunes</translation>
+    </message>
+    <message>
+        <source>Dateien, die nicht geändert wurden:</source>
+        <translation>Files that were not changed:</translation>
+    </message>
+    <message>
+        <source>Dateien, die nicht importiert wurden:</source>
+        <translation>Files that were not imported:</translation>
+    </message>
+    <message>
+        <source>Dateien, die nicht zugeordnet werden konnten:</source>
+        <translation>Files that could not be matched:</translation>
+    </message>
+    <message>
+        <source>Dateien, die zur iTunes Datenbank hinzugefügt wurden:</source>
+        <translation>Files that were added to the iTunes library:</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Die XML-Datei kann nicht geladen werden.</source>
+        <translation>The XML file cannot be loaded.</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei "%1" existiert nicht.</source>
+        <translation>The file "%1" does not exist.</translation>
+    </message>
+    <message>
+        <source>Eine Datei wurde überprüft.</source>
+        <translation>One file was checked.</translation>
+    </message>
+    <message>
+        <source>Export beendet.</source>
+        <translation>Export finished.</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Hinzugefügt: </source>
+        <translation>Added: </translation>
+    </message>
+    <message>
+        <source>Import abgeschlossen.</source>
+        <translation>Import finished.</translation>
+    </message>
+    <message>
+        <source>Import vom Benutzer abgebrochen</source>
+        <translation>Import cancelled by the user</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Keine gültige iTunes XML Datei!</source>
+        <translation>This is no valid iTunes XML file!</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Neue Titel werden zu iTunes hinzugefügt...</source>
+        <translation>Adding new tracks to iTunes...</translation>
+    </message>
+    <message>
+        <source>Playlist "%1": %2 Titel von %3 wurden erfolgreich aktualisiert.</source>
+        <translation>Playlist "%1": %2 of %3 tracks were updated successfully.</translation>
+    </message>
+    <message>
+        <source>Protokoll des iTunes Import- bz. Exportlaufs vom %1</source>
+        <translation>Log of the iTunes import or export run of %1</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Sichere Playlisten...</source>
+        <translation>Backing up playlists...</translation>
+    </message>
+    <message>
+        <source>Starte iTunes...</source>
+        <translation>Starting iTunes...</translation>
+    </message>
+    <message>
+        <source>Suche Unterschiede in der iTunes Datenbank...</source>
+        <translation>Looking for differences in the iTunes library...</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Verbleibend:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Warnung: Mögliches Problem beim Umbenennen von Titel "%1" (%2) von Interpret "%3" aus Album "%4" (%5/%6)  zu "%7": Die neue Datei existiert nicht. Bitte prüfen Sie, ob alle benötigten Laufwerke im Zugriff sind. Ggf. starten Sie einen Konsistenzecheck.</source>
+        <translation>Warning: possible problem relocating track "%1" (%2) of artist "%3" from album "%4" (%5/%6) to "%7": the new file does not exist. Please check that all drives needed are available. If need be, run a consistency check.</translation>
+    </message>
+    <message>
+        <source>iTunes Version 10 oder später wird vorausgesetzt.</source>
+        <translation>iTunes version 10 or later is required.</translation>
+    </message>
+    <message>
+        <source>iTunes kann nicht gestartet werden. Bitte überprüfen Sie Ihre iTunes Installation!</source>
+        <translation>iTunes cannot be started. Please check your iTunes installation!</translation>
+    </message>
+    <message>
+        <source>iTunes-Datenbank wird abgeglichen...</source>
+        <translation>Comparing the iTunes library...</translation>
+    </message>
+    <message>
+        <source>iTunes-Datenbank wird aktualisiert...</source>
+        <translation>Updating the iTunes library...</translation>
+    </message>
+    <message>
+        <source>Überprüfe Playlisten...</source>
+        <translation>Checking playlists...</translation>
     </message>
 </context>
 </TS>

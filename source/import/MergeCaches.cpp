@@ -117,11 +117,14 @@ bool TMerge::ReadFileTags(const QString& path)
     tags.SetFileName(path);
     FID3FileType = ext;
     TID3AccessBase* a = tags.GetAccess();
-    if (!a || !a->Valid || tags.FileName != path) {
-        ResetFileValues(ext);
-        return false;
-    }
+    // The iTunes id and key belong to the caller's import of this file, not
+    // to its tags: they survive the reset.
+    const QString iTunesId = FITunesID, iTunesRef = FITunesRef;
     ResetFileValues(ext);
+    FITunesID = iTunesId;
+    FITunesRef = iTunesRef;
+    if (!a || !a->Valid || tags.FileName != path)
+        return false;
     FID3Compilation = a->Compilation;
     SetFileArtist(a->Artist);
     SetFileMoreArtists(a->MoreArtists);

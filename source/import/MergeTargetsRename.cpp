@@ -191,7 +191,8 @@ void TMerge::CacheFilenames(std::shared_ptr<TFilenameCache>& cache, bool include
                                 "title.rating, title.deleted, title.itunesref, itunesid  from title, album  where  "
                                 "title.main=1 ")
             + titleCondition + QStringLiteral("  and album.albumid = title.albumid ")
-            + QStringLiteral("  and album.main=1 and album.deleted = title.deleted ") + albumCondition
+            // A title deleted on its own keeps a live album: it is found too.
+            + QStringLiteral("  and album.main=1 and (album.deleted = title.deleted or title.deleted = 1) ") + albumCondition
             + libraryCondition + QStringLiteral(" limit %1,%2").arg(offset).arg(kBatch);
         q->Open();
         const int rows = q->RecordCount();

@@ -48,11 +48,16 @@ void PreviewCopyOfTitle(TDebugAdoQuery& q)
 
 std::unique_ptr<TDebugAdoQuery> OpenTitle(int trackId, qint64 rowId)
 {
+    // Bound ids: the text stays the same, so it is prepared once for a run
+    // that changes many titles.
     auto q = CreateQuery(2);
-    if (trackId == -1 && rowId != -1)
-        q->SQL = QStringLiteral(" select *  from title  where        row_id=%1").arg(rowId);
-    else
-        q->SQL = QStringLiteral(" select *  from title  where        trackid=%1   and main=1    and deleted = 0").arg(trackId);
+    if (trackId == -1 && rowId != -1) {
+        q->SQL = QStringLiteral(" select *  from title  where        row_id=?");
+        q->Params = {rowId};
+    } else {
+        q->SQL = QStringLiteral(" select *  from title  where        trackid=?   and main=1    and deleted = 0");
+        q->Params = {trackId};
+    }
     q->Open();
     return q;
 }
