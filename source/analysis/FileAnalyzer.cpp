@@ -457,7 +457,10 @@ int TFileAnalyzer::CreateSpectrogram(const QString& pictureFile, bool perChannel
         ISpectrogramCanvas& c = *canvases[size_t(p)];
         const int result = ResultFrequency(m_lists[p], SupportFHGEncoder);
         const int y = plot.FreqToY(result);
-        c.Text(plot.axisEnd + 2, y - c.TextHeight() / 2, Number0(result), TCanvasColor::WindowText);
+        // Beside the end of the time axis, kept inside the picture.
+        const QString label = Number0(result);
+        const int x = std::min(plot.axisEnd + 2, plot.width - c.TextWidth(label) - 1);
+        c.Text(x, y - c.TextHeight() / 2, label, TCanvasColor::WindowText);
         c.XorLine(plot.TimeToX(plot.start), y, plot.TimeToX(plot.end), TCanvasColor::Highlight);
     }
     try {
