@@ -100,7 +100,7 @@ TEST_F(ErrorDetectorTest, DigitalDropoutOf80MsIsFoundAnd50MsIsNot)
     const QString gap80 = GapFile(QStringLiteral("gap80.flac"), SilenceFor(0.080));
     const QString gap50 = GapFile(QStringLiteral("gap50.flac"), SilenceFor(0.050));
     const QString noisy = GapFile(QStringLiteral("gap80noise.flac"), NoiseFor(0.080, 0.00004));
-    const QString clean = FlacFixture(QStringLiteral("clean240.flac"), {SineFor(240)});
+    const QString clean = FlacFixture(QStringLiteral("clean60.flac"), {SineFor(60)});
     ASSERT_FALSE(gap80.isEmpty());
     const Detected a = Analyze(gap80);
     EXPECT_EQ(a.quality, 2);

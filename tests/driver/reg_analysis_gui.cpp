@@ -76,9 +76,7 @@ MMK_GUI_WINDOW("TWizardSearchMusicErrorsForm", "[TRACKID,…] [--budget SECONDS]
         for (const QString& id : a[i].split(QLatin1Char(','), Qt::SkipEmptyParts))
             w->TrackIds << id.toInt();
     }
-    w->LabelHint->setText(w->TrackIds.isEmpty()
-                              ? QCoreApplication::translate("TWizardSearchMusicErrorsForm", "Es werden alle Titel der Sammlung geprüft.")
-                              : TSearchYearOptionsForm::InfoText(int(w->TrackIds.size()), false));
+    w->LabelHint->setText(TWizardSearchMusicErrorsForm::HintText(int(w->TrackIds.size())));
     return w;
 });
 

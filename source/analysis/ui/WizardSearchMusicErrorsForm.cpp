@@ -84,6 +84,13 @@ TWizardSearchMusicErrorsForm::TWizardSearchMusicErrorsForm(QWidget* parent)
 
 TWizardSearchMusicErrorsForm::~TWizardSearchMusicErrorsForm() = default;
 
+QString TWizardSearchMusicErrorsForm::HintText(int titles)
+{
+    if (titles <= 0)
+        return Tr("Es werden alle Titel der Sammlung geprüft, die noch nicht analysiert wurden.");
+    return titles == 1 ? Tr("Es wird 1 markierter Titel geprüft.") : Tr("Es werden %1 markierte Titel geprüft.").arg(QLocale().toString(titles));
+}
+
 void TWizardSearchMusicErrorsForm::BuildWizard()
 {
     TWizardBaseForm::BuildWizard();

@@ -32,6 +32,9 @@ public:
     void ShowFile(const QString& fileName);
     bool RunActive() const { return m_running; }
     bool RunCancelled() const { return m_cancelled; }
+    // LabelHint's text for the titles the caller hands over (none: the
+    // whole collection).
+    static QString HintText(int titles);
     // The message of the last run.
     QString LastMessage() const { return m_message; }
     // Called with each file of a run (tests cancel from here).
