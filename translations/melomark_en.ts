@@ -462,6 +462,74 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Ungültiger Wert</source>
         <translation>Invalid value</translation>
     </message>
+    <message>
+        <source>Korrigierte Bitrate</source>
+        <translation>Corrected bitrate</translation>
+    </message>
+    <message>
+        <source>1024 Werte</source>
+        <translation>1024 values</translation>
+    </message>
+    <message>
+        <source>Auflösung der Fast-Fourier-Transformation</source>
+        <translation>Resolution of the fast Fourier transform</translation>
+    </message>
+    <message>
+        <source>Dauer (Sekunden)</source>
+        <translation>Duration (seconds)</translation>
+    </message>
+    <message>
+        <source>Die Einschränkung betrifft nur das initiale Laden der Datei. Wenn Sie die Anzeige aktualisieren (F5-Taste), so wird die gesamte Datei eingelesen</source>
+        <translation>The excerpt applies only when a file is first loaded. When you refresh the view (F5 key), the whole file is read</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog künftig nicht mehr anzeigen</source>
+        <translation>Do not show this dialog again</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Es werden %1 Alben verarbeitet.</source>
+        <translation>%1 albums will be processed.</translation>
+    </message>
+    <message>
+        <source>Gesamte Datei laden</source>
+        <translation>Load the whole file</translation>
+    </message>
+    <message>
+        <source>Hinweis:</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>Jahr suchen</source>
+        <translation>Search year</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate berechnen</source>
+        <translation>Calculate corrected bitrate</translation>
+    </message>
+    <message>
+        <source>Melomark ermittelt die höchste Frequenz der markierten Titel und schätzt daraus die Bitrate, mit der die Musik ursprünglich kodiert wurde.</source>
+        <translation>Melomark finds the highest frequency of the marked titles and estimates from it the bitrate the music was originally encoded with.</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Die gesamte Sammlung wird verarbeitet</source>
+        <translation>The whole collection is processed</translation>
+    </message>
+    <message>
+        <source>Einstellungen für das Frequenzspektrum</source>
+        <translation>Settings of the frequency spectrum</translation>
+    </message>
+    <message>
+        <source>Nur einen Ausschnitt der Datei laden</source>
+        <translation>Load only an excerpt of the file</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -1218,6 +1286,14 @@ Please reinstall the application or contact the publisher.</translation>
         <source>Welche Prüfsummen sollen berechnet werden?</source>
         <translation>Which checksums are to be calculated?</translation>
     </message>
+    <message>
+        <source>Alle Prüfsummen neu berechnen</source>
+        <translation>Recalculate all checksums</translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
 </context>
 <context>
     <name>TSearchBPMThread</name>
@@ -1343,6 +1419,14 @@ excerpt that is loaded when a file is first opened.</translation>
         <source>Zoom 50%</source>
         <translation>Zoom 50%</translation>
     </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
+    </message>
 </context>
 <context>
     <name>TWizardSearchMusicErrorsForm</name>
@@ -1441,6 +1525,21 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Es wird 1 markierter Titel geprüft.</source>
         <translation>1 marked title is checked.</translation>
+    </message>
+    <message>
+        <source>Verbleibende Zeit:</source>
+        <translation>Remaining time:</translation>
+    </message>
+    <message>
+        <source>Verstrichene Zeit:</source>
+        <translation>Elapsed time:</translation>
+    </message>
+</context>
+<context>
+    <name>AlbumJobs</name>
+    <message>
+        <source>Verbleibend:</source>
+        <translation>Remaining:</translation>
     </message>
 </context>
 </TS>

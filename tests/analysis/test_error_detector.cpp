@@ -5,6 +5,10 @@
 
 #include "analysis/ErrorDetector.h"
 #include "core/Logging.h"
+#include "core/audio/output/AudioClock.h"
+#include "core/audio/output/AudioOutput.h"
+
+#include <atomic>
 
 using namespace analysistest;
 
@@ -277,4 +281,27 @@ TEST_F(ErrorDetectorTest, CacheAnswersByNameInAnyCaseAndCancelKeepsThePreviousRe
     EXPECT_FALSE(d.AnalyzeSingleFile(gap80, 0));
     EXPECT_EQ(d.CurrentResult()->FileName, before.FileName);
     EXPECT_FALSE(d.AnalyzeSingleFile(gap80, 0)); // stays cancelled
+}
+
+TEST_F(ErrorDetectorTest, PlayFileRangePlaysTheSectionOnTheCurrentDevice)
+{
+    using namespace mmkaudio;
+    const QString clean = FlacFixture(QStringLiteral("clean60.flac"), {SineFor(60)});
+    // Without an output device nothing plays.
+    EXPECT_FALSE(TErrorDetector::PlayFileRange(clean, 1, 1.3, {}));
+    EXPECT_FALSE(TErrorDetector::PlayFileRange(WorkDir() + QStringLiteral("/none.flac"), 1, 1.3, {}));
+    SetSimulatedOutputDevices(0);
+    SetOutputClockMode(TOutputClockMode::Fast);
+    std::atomic<qint64> frames{0};
+    SetNoSoundCapture([&frames](const float*, int n) { frames += n; });
+    ASSERT_TRUE(InitOutputDevice(0));
+    EXPECT_TRUE(TErrorDetector::PlayFileRange(clean, 1, 1.3, {}));
+    EXPECT_GE(frames.load(), qint64(0.3 * 44100));
+    // The stop callback ends it after its first period.
+    int asked = 0;
+    EXPECT_TRUE(TErrorDetector::PlayFileRange(clean, 1, 50, [&asked] { return ++asked > 0; }));
+    EXPECT_GT(asked, 0);
+    SetNoSoundCapture({});
+    FreeAllOutputDevices();
+    SetOutputClockMode(TOutputClockMode::Real);
 }

@@ -1,5 +1,6 @@
 #include "analysis/ui/SearchYearOptionsForm.h"
 
+#include "analysis/ui/DialogLayout.h"
 #include "core/Language.h"
 #include "core/PowerSave.h"
 #include "core/Registry.h"
@@ -20,7 +21,7 @@ TSearchYearOptionsForm::TSearchYearOptionsForm(QWidget* parent, const QString& n
     lblDialogDescription->setText(MmkTr("Mit dieser Funktion sucht Melomark bei MusicBrainz oder Discogs nach dem ersten "
                                         "Erscheinungsjahr der markierten Alben und setzt diese Informationen bei den "
                                         "zugeordneten Titeln."));
-    resize(495, 430);
+    ResizeDesignedDialog(this, 495, 430);
     setMinimumWidth(495);
     pnlInfo = new QFrame(this);
     pnlInfo->setObjectName(QStringLiteral("pnlInfo"));

@@ -1,6 +1,7 @@
 #include "analysis/ui/SpectrumSettingsForm.h"
 
 #include "analysis/ui/ExcerptControls.h"
+#include "analysis/ui/DialogLayout.h"
 #include "core/Language.h"
 
 #include <QCheckBox>
@@ -14,7 +15,7 @@ TSpectrumSettingsForm::TSpectrumSettingsForm(QWidget* parent) : TExcerptDialog(p
     setWindowTitle(MmkTr("Einstellungen"));
     lblDialog->setText(MmkTr("Einstellungen für das Frequenzspektrum"));
     lblDialogDescription->setText(MmkTr("Legen Sie fest, welcher Teil einer Datei zuerst geladen wird und wie das Spektrum gezeichnet wird."));
-    resize(444, 500);
+    ResizeDesignedDialog(this, 444, 500);
     const int y = Excerpt->Bottom() + 4;
     Button1 = new QPushButton(MmkTr("Standardwerte aus Einstellungen übernehmen"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
