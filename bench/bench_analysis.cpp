@@ -38,11 +38,13 @@ struct TRun {
     int failures = 0;
 };
 
-// Runs job(file) over the files on `workers` threads.
-TRun Parallel(const QStringList& files, int workers, const std::function<bool(const QString&)>& job)
+// Runs job(file) over the files on `workers` threads; the CPU time of this
+// process, or with `children` of the programs it ran.
+TRun Parallel(const QStringList& files, int workers, const std::function<bool(const QString&)>& job, bool children = false)
 {
+    const int who = children ? RUSAGE_CHILDREN : RUSAGE_SELF;
     std::atomic<int> next{0}, failures{0};
-    const double cpu0 = CpuSeconds(RUSAGE_SELF);
+    const double cpu0 = CpuSeconds(who);
     QElapsedTimer t;
     t.start();
     std::vector<std::thread> pool;
@@ -56,7 +58,7 @@ TRun Parallel(const QStringList& files, int workers, const std::function<bool(co
         th.join();
     TRun r;
     r.wall = t.elapsed() / 1000.0;
-    r.cpu = CpuSeconds(RUSAGE_SELF) - cpu0;
+    r.cpu = CpuSeconds(who) - cpu0;
     r.failures = failures;
     return r;
 }
@@ -144,29 +146,12 @@ int main(int argc, char** argv)
     Report("cut-off (whole files)", cutoffAll, audio, workers);
 
     // ffmpeg's decoder with astats, the same files, as many processes at once.
-    {
-        std::atomic<int> next{0}, failures{0};
-        const double cpu0 = CpuSeconds(RUSAGE_CHILDREN);
-        QElapsedTimer t;
-        t.start();
-        std::vector<std::thread> pool;
-        for (int w = 0; w < workers; ++w)
-            pool.emplace_back([&] {
-                for (int i; (i = next++) < files.size();) {
-                    QProcess p;
-                    p.start(QStringLiteral("ffmpeg"), {"-v", "error", "-nostdin", "-i", files[i], "-af", "astats", "-f", "null", "-"});
-                    if (!p.waitForFinished(600000) || p.exitCode() != 0)
-                        ++failures;
-                }
-            });
-        for (auto& th : pool)
-            th.join();
-        TRun r;
-        r.wall = t.elapsed() / 1000.0;
-        r.cpu = CpuSeconds(RUSAGE_CHILDREN) - cpu0;
-        r.failures = failures;
-        Report("ffmpeg -af astats", r, audio, workers);
-    }
+    const TRun ffmpeg = Parallel(files, workers, [](const QString& f) {
+        QProcess p;
+        p.start(QStringLiteral("ffmpeg"), {"-v", "error", "-nostdin", "-i", f, "-af", "astats", "-f", "null", "-"});
+        return p.waitForFinished(600000) && p.exitCode() == 0;
+    }, true);
+    Report("ffmpeg -af astats", ffmpeg, audio, workers);
 
     // The spectrogram of a 10-minute file.
     const QString ten = dir + QStringLiteral("/ten-minutes.mp3");

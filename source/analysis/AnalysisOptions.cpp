@@ -32,12 +32,9 @@ TExcerptFields SpectrumExcerptFields(int start, int stop)
 
 TExcerptFields TriggerExcerptFields(int start, int stop)
 {
-    if (start == 0 && stop == 0)
-        return WholeFile();
-    TExcerptFields f;
-    f.EntireFile = false;
-    f.Start = std::abs(start);
-    f.Percent = start < 0;
+    TExcerptFields f = SpectrumExcerptFields(start, stop);
+    if (f.EntireFile)
+        return f;
     if (f.Percent)
         f.Duration = std::abs(stop);
     else

@@ -1,5 +1,6 @@
 #include "analysis/AnalyzeTools.h"
 
+#include "analysis/AlbumJobs.h"
 #include "analysis/ErrorDetector.h"
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
@@ -20,16 +21,6 @@ int Exec(const QString& sql, const QVariantList& params = {})
     q->SQL = sql;
     q->Params = params;
     return q->ExecSQL();
-}
-
-// Ids come from the database: joined as integers they are safe in the text.
-QString IdList(const QList<int>& ids)
-{
-    QStringList parts;
-    parts.reserve(ids.size());
-    for (int id : ids)
-        parts << QString::number(id);
-    return parts.join(QLatin1Char(','));
 }
 
 int ErrorType(const TSilenceItem& item)
@@ -60,7 +51,8 @@ void TAnalyzeTools::UpdateCheckInfo(const TResultItem* result, const QString& fi
             return;
         QList<int> ids(found.begin(), found.end());
         std::sort(ids.begin(), ids.end());
-        const QString list = IdList(ids);
+        // Ids come from the database: joined as integers they are safe in the text.
+        const QString list = JoinIds(ids);
         const int quality = result ? QualityToVariant(result->Silences.GetQuality()).toInt() : 0;
         Exec(QStringLiteral("update title  set quality = ? where main=1 and deleted = 0 and trackid in (%1)").arg(list), {quality});
         Exec(QStringLiteral("update checkrel set deleted = 1 where trackid in (%1)").arg(list));

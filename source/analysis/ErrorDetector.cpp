@@ -229,6 +229,19 @@ void TErrorDetector::Finish(const QString& fileName, TSilenceList list, double l
     m_current = std::move(result);
 }
 
+// The silence that ends now becomes a finding, or lengthens the last one
+// when it follows it closely.
+void TErrorDetector::AddSilence(TRun& run) const
+{
+    const double now = run.TimeOf(run.processed);
+    if (!run.list.HasItems() || run.silenceStart - run.list.Last().EndTime > MaxGap) {
+        run.list.Add(TSilenceItem(4 * run.silenceStartSample, run.silenceStart, now, 4 * run.processed, false));
+    } else {
+        run.list.Last().EndTime = now;
+        run.list.Last().EndByte = 4 * run.processed;
+    }
+}
+
 void TErrorDetector::Analyze(TRun& run)
 {
     run.stream = OpenAudioFile(AddLongPathPrefix(run.file), TSampleFormat::Float32);
@@ -299,14 +312,7 @@ void TErrorDetector::Analyze(TRun& run)
                     run.silenceStart = run.TimeOf(run.processed);
                     run.silenceStartSample = run.processed;
                 } else {
-                    // AddSilence
-                    const double now = run.TimeOf(run.processed);
-                    if (!run.list.HasItems() || run.silenceStart - run.list.Last().EndTime > MaxGap) {
-                        run.list.Add(TSilenceItem(4 * run.silenceStartSample, run.silenceStart, now, 4 * run.processed, false));
-                    } else {
-                        run.list.Last().EndTime = now;
-                        run.list.Last().EndByte = 4 * run.processed;
-                    }
+                    AddSilence(run);
                 }
                 run.silent = silent;
             }
@@ -324,13 +330,7 @@ void TErrorDetector::Analyze(TRun& run)
     }
     // Close an open silence at the end.
     if (run.silent) {
-        const double now = run.TimeOf(run.processed);
-        if (!run.list.HasItems() || run.silenceStart - run.list.Last().EndTime > MaxGap) {
-            run.list.Add(TSilenceItem(4 * run.silenceStartSample, run.silenceStart, now, 4 * run.processed, false));
-        } else {
-            run.list.Last().EndTime = now;
-            run.list.Last().EndByte = 4 * run.processed;
-        }
+        AddSilence(run);
         run.silent = false;
     }
     const qint64 decodedBytes = 4 * run.processed;

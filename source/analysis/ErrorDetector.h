@@ -131,6 +131,7 @@ public:
 private:
     struct TRun;
     void Analyze(TRun& run);
+    void AddSilence(TRun& run) const;
     void Finish(const QString& fileName, TSilenceList list, double lengthSeconds);
     void Tick(TRun& run);
 

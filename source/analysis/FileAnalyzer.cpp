@@ -267,6 +267,9 @@ struct TFileAnalyzer::TOpen {
     qint64 startByte = 0;
     qint64 endByte = 0;
     int points = 2048;
+    int values = 1024;
+    double binWidth = 0;
+    int strictRun = 8;
 };
 
 void TFileAnalyzer::Open(TOpen& o, bool forPicture)
@@ -298,6 +301,28 @@ void TFileAnalyzer::Open(TOpen& o, bool forPicture)
     m_analysedLength = m_lengthSeconds / 86400.0;
 }
 
+void TFileAnalyzer::Prepare(TOpen& o, double startValue, double endValue, const QString& errorPrefix)
+{
+    m_window = AnalysisWindow(startValue, endValue, m_lengthSeconds, m_rate);
+    if (!m_window.Valid)
+        throw EMelomark(QStringLiteral("Invalid start/stop marks."));
+    TAudioStream& s = *o.stream;
+    o.points = PointsForLength(m_fftMode, m_lengthSeconds);
+    o.values = o.points / 2;
+    o.binWidth = m_rate / 2.0 / (o.values - 1);
+    o.strictRun = std::max(1, int(std::lround(180.0 / o.binWidth)));
+    o.startByte = s.SecondsToBytes(m_window.Start);
+    o.endByte = std::min(o.lengthBytes, s.SecondsToBytes(m_window.End));
+    if (o.startByte > 0 && !s.SetPosition(o.startByte))
+        throw EMelomark(errorPrefix + QStringLiteral("Could not get data from channel: ") + ErrorText());
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Analysis timeslot set to %1 - %2. Full songlength: %3")
+                                     .arg(Number2(m_window.Start), Number2(m_window.End), Number2(m_lengthSeconds)));
+    for (QList<int>& l : m_lists) {
+        l.clear();
+        l.reserve(5000);
+    }
+}
+
 int TFileAnalyzer::GetHighestFrequency(double startValue, double endValue)
 {
     m_cancelled = false;
@@ -309,27 +334,14 @@ int TFileAnalyzer::GetHighestFrequency(double startValue, double endValue)
     TOpen o;
     Open(o, false);
     TAudioStream& s = *o.stream;
-    m_window = AnalysisWindow(startValue, endValue, m_lengthSeconds, m_rate);
-    o.points = PointsForLength(m_fftMode, m_lengthSeconds);
     if (m_lengthSeconds < 0.001) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("Song has no considerable length: ") + Number2(m_lengthSeconds));
         return -2;
     }
-    if (!m_window.Valid)
-        throw EMelomark(QStringLiteral("Invalid start/stop marks."));
-    o.startByte = s.SecondsToBytes(m_window.Start);
-    o.endByte = std::min(o.lengthBytes, s.SecondsToBytes(m_window.End));
-    if (o.startByte > 0 && !s.SetPosition(o.startByte))
-        throw EMelomark(m_fileName + QStringLiteral(": Could not get data from channel: ") + ErrorText());
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Analysis timeslot set to %1 - %2. Full songlength: %3")
-                                     .arg(Number2(m_window.Start), Number2(m_window.End), Number2(m_lengthSeconds)));
-    for (QList<int>& l : m_lists) {
-        l.clear();
-        l.reserve(5000);
-    }
-    const int values = o.points / 2;
-    const double binWidth = m_rate / 2.0 / (values - 1);
-    const int strictRun = std::max(1, int(std::lround(180.0 / binWidth)));
+    Prepare(o, startValue, endValue, m_fileName + QStringLiteral(": "));
+    const int values = o.values;
+    const double binWidth = o.binWidth;
+    const int strictRun = o.strictRun;
     std::vector<float> fft(static_cast<size_t>(values));
     qint64 pos = o.startByte;
     int failures = 0;
@@ -383,18 +395,9 @@ int TFileAnalyzer::CreateSpectrogram(const QString& pictureFile, bool perChannel
         WriteLog(kSender, LOG_INFO, QStringLiteral("%1 channels not supported, using unified mono channel instead.").arg(m_channels));
         perChannel = false;
     }
-    m_window = AnalysisWindow(startValue, endValue, m_lengthSeconds, m_rate);
-    if (!m_window.Valid)
-        throw EMelomark(QStringLiteral("Invalid start/stop marks."));
-    o.points = PointsForLength(m_fftMode, m_lengthSeconds);
-    o.startByte = s.SecondsToBytes(m_window.Start);
-    o.endByte = std::min(o.lengthBytes, s.SecondsToBytes(m_window.End));
-    if (o.startByte > 0 && !s.SetPosition(o.startByte))
-        throw EMelomark(QStringLiteral("Could not get data from channel: ") + ErrorText());
+    Prepare(o, startValue, endValue, QString());
     const int pictures = perChannel ? m_channels : 1;
     const int stride = perChannel ? m_channels : 1;
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Analysis timeslot set to %1 - %2. Full songlength: %3")
-                                     .arg(Number2(m_window.Start), Number2(m_window.End), Number2(m_lengthSeconds)));
 
     std::vector<std::unique_ptr<ISpectrogramCanvas>> canvases;
     TPlot plot;
@@ -415,14 +418,9 @@ int TFileAnalyzer::CreateSpectrogram(const QString& pictureFile, bool perChannel
         DrawAxes(*canvas, plot, m_lengthSeconds);
         canvases.push_back(std::move(canvas));
     }
-    for (QList<int>& l : m_lists) {
-        l.clear();
-        l.reserve(5000);
-    }
-
-    const int values = o.points / 2;
-    const double binWidth = m_rate / 2.0 / (values - 1);
-    const int strictRun = std::max(1, int(std::lround(180.0 / binWidth)));
+    const int values = o.values;
+    const double binWidth = o.binWidth;
+    const int strictRun = o.strictRun;
     std::vector<int> rowOf(static_cast<size_t>(values));
     for (int i = 0; i < values; ++i)
         rowOf[size_t(i)] = plot.FreqToY(std::lround(binWidth * i));

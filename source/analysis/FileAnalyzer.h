@@ -97,6 +97,8 @@ public:
 private:
     struct TOpen;
     void Open(TOpen& o, bool forPicture);
+    // The part to read (window, FFT size, first and last byte), positioned there.
+    void Prepare(TOpen& o, double startValue, double endValue, const QString& errorPrefix);
     void Progress(qint64 position, qint64 maximum);
 
     QString m_fileName;

@@ -4,6 +4,7 @@
 // made once per test program in a shared folder; and library rows for the
 // jobs over the data folder's library.
 #include "common/TestEnv.h"
+#include "core/QuestionService.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
@@ -42,16 +43,9 @@ inline TSegment SineFor(double s, double hz = 440, double amp = 0.5) { return {T
 inline TSegment SilenceFor(double s) { return {TSegment::Silence, s, 0, 0}; }
 inline TSegment NoiseFor(double s, double amp) { return {TSegment::Noise, s, amp, 0}; }
 
-// Writes a 16-bit PCM WAV of the segments (sines continue their phase).
-inline bool WriteSignal(const QString& path, int rate, int channels, const std::vector<TSegment>& segments)
+// The 44-byte header of a 16-bit PCM WAV with that many data bytes.
+inline void WriteWavHeader(QFile& f, int rate, int channels, quint32 dataBytes)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    qint64 frames = 0;
-    for (const TSegment& s : segments)
-        frames += qint64(std::llround(s.seconds * rate));
-    const quint32 dataBytes = quint32(frames * channels * 2);
     auto u32 = [&f](quint32 v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&f](quint16 v) { f.write(reinterpret_cast<const char*>(&v), 2); };
     f.write("RIFF");
@@ -66,6 +60,18 @@ inline bool WriteSignal(const QString& path, int rate, int channels, const std::
     u16(16);
     f.write("data");
     u32(dataBytes);
+}
+
+// Writes a 16-bit PCM WAV of the segments (sines continue their phase).
+inline bool WriteSignal(const QString& path, int rate, int channels, const std::vector<TSegment>& segments)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    qint64 frames = 0;
+    for (const TSegment& s : segments)
+        frames += qint64(std::llround(s.seconds * rate));
+    WriteWavHeader(f, rate, channels, quint32(frames * channels * 2));
     std::vector<qint16> buf;
     double phase = 0;
     quint32 noise = 12345;
@@ -104,20 +110,7 @@ inline bool WriteSparseWav(const QString& path, int rate, int channels, double s
     if (!f.open(QIODevice::WriteOnly))
         return false;
     const quint32 dataBytes = quint32(qint64(seconds * rate) * channels * 2);
-    auto u32 = [&f](quint32 v) { f.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&f](quint16 v) { f.write(reinterpret_cast<const char*>(&v), 2); };
-    f.write("RIFF");
-    u32(36 + dataBytes);
-    f.write("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(quint16(channels));
-    u32(quint32(rate));
-    u32(quint32(rate * channels * 2));
-    u16(quint16(channels * 2));
-    u16(16);
-    f.write("data");
-    u32(dataBytes);
+    WriteWavHeader(f, rate, channels, dataBytes);
     return f.resize(44 + qint64(dataBytes));
 }
 
@@ -229,6 +222,21 @@ inline bool HaveTools()
             return false;
     return true;
 }
+
+// Scripted answers for the questions of windows under test; what was asked
+// is kept. The default service is back afterwards.
+struct Answers {
+    std::shared_ptr<TScriptedQuestionService> service = std::make_shared<TScriptedQuestionService>();
+    Answers() { SetQuestionService(service); }
+    ~Answers() { SetQuestionService(std::make_shared<TScriptedQuestionService>()); }
+    QStringList Texts() const
+    {
+        QStringList t;
+        for (const TQuestion& q : service->Asked())
+            t << q.Text;
+        return t;
+    }
+};
 
 // ---- the library ---------------------------------------------------------------------
 

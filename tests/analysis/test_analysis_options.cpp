@@ -22,23 +22,6 @@
 
 using namespace analysistest;
 
-namespace {
-
-// Scripted answers for the dialogs' questions; what was asked is kept.
-struct Answers {
-    std::shared_ptr<TScriptedQuestionService> service = std::make_shared<TScriptedQuestionService>();
-    Answers() { SetQuestionService(service); }
-    ~Answers() { SetQuestionService(std::make_shared<TScriptedQuestionService>()); }
-    QStringList Texts() const
-    {
-        QStringList t;
-        for (const TQuestion& q : service->Asked())
-            t << q.Text;
-        return t;
-    }
-};
-
-} // namespace
 
 TEST(ExcerptFields, SpectrumAndCutoffDialogsShowTheStoredValues)
 {

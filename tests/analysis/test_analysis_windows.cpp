@@ -27,18 +27,6 @@ using namespace analysistest;
 
 namespace {
 
-struct Answers {
-    std::shared_ptr<TScriptedQuestionService> service = std::make_shared<TScriptedQuestionService>();
-    Answers() { SetQuestionService(service); }
-    ~Answers() { SetQuestionService(std::make_shared<TScriptedQuestionService>()); }
-    QStringList Texts() const
-    {
-        QStringList t;
-        for (const TQuestion& q : service->Asked())
-            t << q.Text;
-        return t;
-    }
-};
 
 bool WaitIdle(TShowSpectrumForm* w, int ms = 60000)
 {

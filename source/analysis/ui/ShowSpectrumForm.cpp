@@ -820,12 +820,7 @@ void TShowSpectrumForm::CheckShowHint()
 
 void TShowSpectrumForm::HintClicked()
 {
-    if (m_hint)
-        m_hint->hide();
-    try {
-        RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("ShowFQHintCount"), 99);
-    } catch (...) {
-    }
+    HintClosed();
     OpenSettings();
 }
 
@@ -833,6 +828,7 @@ void TShowSpectrumForm::HintClosed()
 {
     if (m_hint)
         m_hint->hide();
+    // The user reacted: the hint does not come again.
     try {
         RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("ShowFQHintCount"), 99);
     } catch (...) {
