@@ -126,8 +126,11 @@ TShowSpectrumForm::TShowSpectrumForm(QWidget* parent) : TBaseForm(parent, QStrin
     Pages->setObjectName(QStringLiteral("Pages"));
     PageControl1 = new QTabWidget(Pages);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    for (int i = 0; i < 6; ++i) {
-        auto* box = new QScrollArea();
+    TwoFileSheet = new QWidget(Pages);
+    TwoFileSheet->setObjectName(QStringLiteral("TwoFileSheet"));
+    // Pictures 1..6 on the channel tabs, 7 and 8 the halves of the two-file sheet.
+    for (int i = 0; i < 8; ++i) {
+        auto* box = new QScrollArea(i < 6 ? nullptr : TwoFileSheet);
         box->setObjectName(QStringLiteral("ScrollBox%1").arg(i + 1));
         box->setBackgroundRole(QPalette::Base);
         auto* image = new QLabel();
@@ -138,23 +141,10 @@ TShowSpectrumForm::TShowSpectrumForm(QWidget* parent) : TBaseForm(parent, QStrin
         image->hide();
         ScrollBoxes[i] = box;
         Images[i] = image;
-        PageControl1->addTab(box, Tr("Kanal %1").arg(i + 1));
+        if (i < 6)
+            PageControl1->addTab(box, Tr("Kanal %1").arg(i + 1));
     }
     Pages->addWidget(PageControl1);
-    TwoFileSheet = new QWidget(Pages);
-    TwoFileSheet->setObjectName(QStringLiteral("TwoFileSheet"));
-    for (int i = 6; i < 8; ++i) {
-        auto* box = new QScrollArea(TwoFileSheet);
-        box->setObjectName(QStringLiteral("ScrollBox%1").arg(i + 1));
-        box->setBackgroundRole(QPalette::Base);
-        auto* image = new QLabel();
-        image->setObjectName(QStringLiteral("Image%1").arg(i + 1));
-        image->setScaledContents(true);
-        box->setWidget(image);
-        image->hide();
-        ScrollBoxes[i] = box;
-        Images[i] = image;
-    }
     Bevel1 = new QFrame(TwoFileSheet);
     Bevel1->setObjectName(QStringLiteral("Bevel1"));
     Bevel1->setFrameShape(QFrame::HLine);
