@@ -38,6 +38,13 @@
     </message>
 </context>
 <context>
+    <name>AlbumJobs</name>
+    <message>
+        <source>Verbleibend:</source>
+        <translation>Remaining:</translation>
+    </message>
+</context>
+<context>
     <name>DatabaseFile</name>
     <message>
         <source>Die Datenbankdatei "%1" kann nicht geöffnet werden.<byte value="xd" />
@@ -297,6 +304,238 @@ Are you sure you want to cancel the wizard now?</translation>
     <message>
         <source>Titel erfolgreich nach last.fm gescrobbelt: %s</source>
         <translation>Title successfully scrobbled to last.fm: %s</translation>
+    </message>
+    <message>
+        <source>128 Werte</source>
+        <translation>128 values</translation>
+    </message>
+    <message>
+        <source>2048 Werte</source>
+        <translation>2048 values</translation>
+    </message>
+    <message>
+        <source>256 Werte</source>
+        <translation>256 values</translation>
+    </message>
+    <message>
+        <source>4096 Werte</source>
+        <translation>4096 values</translation>
+    </message>
+    <message>
+        <source>512 Werte</source>
+        <translation>512 values</translation>
+    </message>
+    <message>
+        <source>Ab Position:</source>
+        <translation>From position:</translation>
+    </message>
+    <message>
+        <source>Alle Titel auf den gleichen Wert setzen (bestehende Informationen überschreiben)</source>
+        <translation>Set all titles to the same value (overwrite existing information)</translation>
+    </message>
+    <message>
+        <source>Alle Werte neu berechnen (bestehende Daten überschreiben)</source>
+        <translation>Recalculate all values (overwrite existing data)</translation>
+    </message>
+    <message>
+        <source>Bereits analysierte Titel neu verarbeiten</source>
+        <translation>Process titles analysed before again</translation>
+    </message>
+    <message>
+        <source>Bildgröße</source>
+        <translation>Picture size</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen gültigen Wert ein!</source>
+        <translation>Please enter a valid value!</translation>
+    </message>
+    <message>
+        <source>Dauer:</source>
+        <translation>Duration:</translation>
+    </message>
+    <message>
+        <source>Der Suchlauf wird im Hintergrund ausgeführt. Beachten Sie hierbei, dass die Rückgängig-Funktion auch die Ergebnisse des Suchlaufs beeinflusst.</source>
+        <translation>The search runs in the background. Note that undo also takes back the results of the search.</translation>
+    </message>
+    <message>
+        <source>Einstellungen...</source>
+        <translation>Settings...</translation>
+    </message>
+    <message>
+        <source>Es werden %1 Titel verarbeitet.</source>
+        <translation>%1 titles will be processed.</translation>
+    </message>
+    <message>
+        <source>Es wird 1 Album verarbeitet.</source>
+        <translation>1 album will be processed.</translation>
+    </message>
+    <message>
+        <source>Es wird 1 Titel verarbeitet.</source>
+        <translation>1 title will be processed.</translation>
+    </message>
+    <message>
+        <source>Gesamte Datenbank durchsuchen</source>
+        <translation>Search the whole database</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Hz</source>
+        <translation>Hz</translation>
+    </message>
+    <message>
+        <source>Legen Sie fest, welcher Teil einer Datei für die Berechnung der höchsten Frequenz gelesen wird.</source>
+        <translation>Choose which part of a file is read to find its highest frequency.</translation>
+    </message>
+    <message>
+        <source>Legen Sie fest, welcher Teil einer Datei zuerst geladen wird und wie das Spektrum gezeichnet wird.</source>
+        <translation>Choose which part of a file is loaded first and how the spectrum is drawn.</translation>
+    </message>
+    <message>
+        <source>Max. BPM</source>
+        <translation>Max. BPM</translation>
+    </message>
+    <message>
+        <source>Mehrkanal-Songs: Jeden Kanal auf einem eigenen Reiter anzeigen</source>
+        <translation>Multi-channel songs: show each channel on a tab of its own</translation>
+    </message>
+    <message>
+        <source>Melomark misst das Tempo der markierten Titel in Schlägen pro Minute und speichert es bei den Titeln.</source>
+        <translation>Melomark measures the tempo of the marked titles in beats per minute and stores it with the titles.</translation>
+    </message>
+    <message>
+        <source>Min. BPM</source>
+        <translation>Min. BPM</translation>
+    </message>
+    <message>
+        <source>Mit dieser Funktion sucht Melomark bei MusicBrainz oder Discogs nach dem ersten Erscheinungsjahr der markierten Alben und setzt diese Informationen bei den zugeordneten Titeln.</source>
+        <translation>With this function Melomark searches MusicBrainz or Discogs for the first release year of the marked albums and sets it for their titles.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Prozent</source>
+        <translation>Percent</translation>
+    </message>
+    <message>
+        <source>Sekunden (min. 20)</source>
+        <translation>seconds (min. 20)</translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>Sie können diese Option auch in den Einstellungen(Menü "Extras &gt; Einstellungen" auf dem Reiter "Verschiedenes" ändern)</source>
+        <translation>You can also change this option in the settings (menu "Extras &gt; Settings", tab "Miscellaneous")</translation>
+    </message>
+    <message>
+        <source>Standardwerte aus Einstellungen übernehmen</source>
+        <translation>Take the defaults from the settings</translation>
+    </message>
+    <message>
+        <source>Standartwerte setzen</source>
+        <translation>Set defaults</translation>
+    </message>
+    <message>
+        <source>Start (Sekunden)</source>
+        <translation>Start (seconds)</translation>
+    </message>
+    <message>
+        <source>Suche bei Discogs</source>
+        <translation>Search at Discogs</translation>
+    </message>
+    <message>
+        <source>Suche bei MusicBrainz</source>
+        <translation>Search at MusicBrainz</translation>
+    </message>
+    <message>
+        <source>Tempo (BPM) ermitteln</source>
+        <translation>Determine tempo (BPM)</translation>
+    </message>
+    <message>
+        <source>Toleranz:</source>
+        <translation>Tolerance:</translation>
+    </message>
+    <message>
+        <source>Ungültiger Wert</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate</source>
+        <translation>Corrected bitrate</translation>
+    </message>
+    <message>
+        <source>1024 Werte</source>
+        <translation>1024 values</translation>
+    </message>
+    <message>
+        <source>Auflösung der Fast-Fourier-Transformation</source>
+        <translation>Resolution of the fast Fourier transform</translation>
+    </message>
+    <message>
+        <source>Dauer (Sekunden)</source>
+        <translation>Duration (seconds)</translation>
+    </message>
+    <message>
+        <source>Die Einschränkung betrifft nur das initiale Laden der Datei. Wenn Sie die Anzeige aktualisieren (F5-Taste), so wird die gesamte Datei eingelesen</source>
+        <translation>The excerpt applies only when a file is first loaded. When you refresh the view (F5 key), the whole file is read</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog künftig nicht mehr anzeigen</source>
+        <translation>Do not show this dialog again</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Es werden %1 Alben verarbeitet.</source>
+        <translation>%1 albums will be processed.</translation>
+    </message>
+    <message>
+        <source>Gesamte Datei laden</source>
+        <translation>Load the whole file</translation>
+    </message>
+    <message>
+        <source>Hinweis:</source>
+        <translation>Note:</translation>
+    </message>
+    <message>
+        <source>Jahr suchen</source>
+        <translation>Search year</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate berechnen</source>
+        <translation>Calculate corrected bitrate</translation>
+    </message>
+    <message>
+        <source>Melomark ermittelt die höchste Frequenz der markierten Titel und schätzt daraus die Bitrate, mit der die Musik ursprünglich kodiert wurde.</source>
+        <translation>Melomark finds the highest frequency of the marked titles and estimates from it the bitrate the music was originally encoded with.</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Die gesamte Sammlung wird verarbeitet</source>
+        <translation>The whole collection is processed</translation>
+    </message>
+    <message>
+        <source>Einstellungen für das Frequenzspektrum</source>
+        <translation>Settings of the frequency spectrum</translation>
+    </message>
+    <message>
+        <source>Nur einen Ausschnitt der Datei laden</source>
+        <translation>Load only an excerpt of the file</translation>
     </message>
 </context>
 <context>
@@ -1610,6 +1849,75 @@ Please delete files you no longer need so that Melomark can keep working properl
     </message>
 </context>
 <context>
+    <name>TRecalcMD5Form</name>
+    <message>
+        <source>Berechnung beendet, %1 Titel neu berechnet.</source>
+        <translation>Calculation finished, %1 titles recalculated.</translation>
+    </message>
+    <message>
+        <source>Berechnung beendet. %1 Titel neu berechnet, %2 konnten nicht analysiert werden (Datei nicht im Zugriff?).</source>
+        <translation>Calculation finished. %1 titles recalculated, %2 could not be analysed (file not accessible?).</translation>
+    </message>
+    <message>
+        <source>MD5-Summe neu berechnen</source>
+        <translation>Recalculate MD5 checksum</translation>
+    </message>
+    <message>
+        <source>Melomark speichert zu jeder Musikdatei eine Prüfsumme, an der doppelte Dateien erkannt werden.</source>
+        <translation>Melomark keeps a checksum of every music file by which duplicate files are recognised.</translation>
+    </message>
+    <message>
+        <source>Nur fehlende MD5-Summen berechnen</source>
+        <translation>Calculate missing MD5 checksums only</translation>
+    </message>
+    <message>
+        <source>Verbleibende Zeit: %1</source>
+        <translation>Remaining time: %1</translation>
+    </message>
+    <message>
+        <source>Welche Prüfsummen sollen berechnet werden?</source>
+        <translation>Which checksums are to be calculated?</translation>
+    </message>
+    <message>
+        <source>Alle Prüfsummen neu berechnen</source>
+        <translation>Recalculate all checksums</translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchBPMThread</name>
+    <message>
+        <source>Suche BPM... (%1% erledigt)</source>
+        <translation>Searching BPM... (%1% done)</translation>
+    </message>
+    <message>
+        <source>Suche nach BPM beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation>BPM search finished. Press F5 to show the results.</translation>
+    </message>
+    <message>
+        <source>Suche nach BPM gestarted.</source>
+        <translation>BPM search started.</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchTriggerFrequencyThread</name>
+    <message>
+        <source>Berechne korrigierte Bitrate...  (%1% erledigt)</source>
+        <translation>Calculating corrected bitrate...  (%1% done)</translation>
+    </message>
+    <message>
+        <source>Berechnung der korrigierten Bitrate beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation>Calculation of the corrected bitrate finished. Press F5 to show the results.</translation>
+    </message>
+    <message>
+        <source>Die Berechnung der korrigierten Bitrate wurde gestartet</source>
+        <translation>The calculation of the corrected bitrate has started</translation>
+    </message>
+</context>
+<context>
     <name>TSettings</name>
     <message>
         <source>Initialisierung der Datenbank ist fehlgeschlagen. Fehlermeldung:<byte value="xd" />
@@ -1642,6 +1950,109 @@ Please reinstall the application or contact the publisher.</translation>
     <message>
         <source>von</source>
         <translation>of</translation>
+    </message>
+</context>
+<context>
+    <name>TShowSpectrumForm</name>
+    <message>
+        <source>&amp;Extras</source>
+        <translation>&amp;Extras</translation>
+    </message>
+    <message>
+        <source>(vbr)</source>
+        <translation>(vbr)</translation>
+    </message>
+    <message>
+        <source>Aktuell wird nur ein Ausschnitt der Musikdatei angezeigt.
+Drücken Sie F5, um die gesamte Datei zu laden.
+
+Im Menü "Extras &gt; Einstellungen" in diesem Dialog können Sie den 
+Ausschnitt definieren, der beim ersten Öffnen geladen werden soll.</source>
+        <translation>Only an excerpt of the music file is shown now.
+Press F5 to load the whole file.
+
+In the menu "Extras &gt; Settings" of this dialog you can set the 
+excerpt that is loaded when a file is first opened.</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Bild-Dateien</source>
+        <translation>Picture files</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie eine Datei aus</source>
+        <translation>Please choose a file</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht gespeichert werden: %1</source>
+        <translation>The picture could not be saved: %1</translation>
+    </message>
+    <message>
+        <source>Einstellungen...</source>
+        <translation>Settings...</translation>
+    </message>
+    <message>
+        <source>Frequenzspektrum von </source>
+        <translation>Frequency spectrum of </translation>
+    </message>
+    <message>
+        <source>Frequenzspektrum von zwei Dateien</source>
+        <translation>Frequency spectrum of two files</translation>
+    </message>
+    <message>
+        <source>Frequenzspektrum</source>
+        <translation>Frequency spectrum</translation>
+    </message>
+    <message>
+        <source>Kanal %1</source>
+        <translation>Channel %1</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Speichern unter...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>Vollständig neu laden</source>
+        <translation>Reload completely</translation>
+    </message>
+    <message>
+        <source>Zoom +</source>
+        <translation>Zoom +</translation>
+    </message>
+    <message>
+        <source>Zoom -</source>
+        <translation>Zoom -</translation>
+    </message>
+    <message>
+        <source>Zoom 100%</source>
+        <translation>Zoom 100%</translation>
+    </message>
+    <message>
+        <source>Zoom 200%</source>
+        <translation>Zoom 200%</translation>
+    </message>
+    <message>
+        <source>Zoom 300%</source>
+        <translation>Zoom 300%</translation>
+    </message>
+    <message>
+        <source>Zoom 50%</source>
+        <translation>Zoom 50%</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
     </message>
 </context>
 <context>
@@ -1779,6 +2190,113 @@ Please reinstall the application or contact the publisher.</translation>
     <message>
         <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
         <translation>Error: the tags could not be written.</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardSearchMusicErrorsForm</name>
+    <message>
+        <source>Geprüfte Dateien:</source>
+        <translation>Files checked:</translation>
+    </message>
+    <message>
+        <source>Dateien mit Fehlern:</source>
+        <translation>Files with errors:</translation>
+    </message>
+    <message>
+        <source>%1 Dateien überprüft, </source>
+        <translation>%1 files checked, </translation>
+    </message>
+    <message>
+        <source>%1 Fehler gefunden.</source>
+        <translation>%1 errors found.</translation>
+    </message>
+    <message>
+        <source>Aktuelle Datei:</source>
+        <translation>Current file:</translation>
+    </message>
+    <message>
+        <source>Bereits analysierte Titel erneut verarbeiten</source>
+        <translation>Process titles analysed before again</translation>
+    </message>
+    <message>
+        <source>Die Dateien werden geprüft.</source>
+        <translation>The files are being checked.</translation>
+    </message>
+    <message>
+        <source>Eine Datei überprüft.</source>
+        <translation>One file checked, </translation>
+    </message>
+    <message>
+        <source>Fehlersuche</source>
+        <translation>Error search</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Keine Dateien zum Überprüfen vorhanden.</source>
+        <translation>There are no files to check.</translation>
+    </message>
+    <message>
+        <source>Melomark dekodiert jede Datei vollständig und sucht nach kurzen Aussetzern (digitale Stille mitten in der Musik) sowie nach Dateien, deren Länge nicht mit der angegebenen oder der in der Datenbank gespeicherten Länge übereinstimmt. Die Ergebnisse werden bei den Titeln gespeichert.</source>
+        <translation>Melomark decodes every file completely and looks for short dropouts (digital silence in the middle of the music) and for files whose length does not match the length given or stored in the database. The results are stored with the titles.</translation>
+    </message>
+    <message>
+        <source>Musikdateien mit Fehlern suchen</source>
+        <translation>Search music files with errors</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Optionen</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>Prüflauf Beendet.</source>
+        <translation>Check finished.</translation>
+    </message>
+    <message>
+        <source>Prüflauf abgebrochen.</source>
+        <translation>Check cancelled.</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Wählen Sie, welche Titel geprüft werden.</source>
+        <translation>Choose which titles are checked.</translation>
+    </message>
+    <message>
+        <source>einen Fehler gefunden.</source>
+        <translation>one error found.</translation>
+    </message>
+    <message>
+        <source>keine Fehler gefunden.</source>
+        <translation>no errors found.</translation>
+    </message>
+    <message>
+        <source>Es werden %1 markierte Titel geprüft.</source>
+        <translation>%1 marked titles are checked.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel der Sammlung geprüft, die noch nicht analysiert wurden.</source>
+        <translation>All titles of the collection that have not been analysed yet are checked.</translation>
+    </message>
+    <message>
+        <source>Es wird 1 markierter Titel geprüft.</source>
+        <translation>1 marked title is checked.</translation>
+    </message>
+    <message>
+        <source>Verbleibende Zeit:</source>
+        <translation>Remaining time:</translation>
+    </message>
+    <message>
+        <source>Verstrichene Zeit:</source>
+        <translation>Elapsed time:</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,33 @@
+#pragma once
+// The window of the cut-off analysis (which part of a file is read) and the
+// tolerance below which two cut-off frequencies count as equal. The settings
+// dialog and the cut-off job's options open it; after OK with changes the
+// caller calls Save().
+#include "analysis/ui/ExcerptDialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class TTriggerFrequencySettingsForm : public TExcerptDialog {
+    Q_OBJECT
+public:
+    explicit TTriggerFrequencySettingsForm(QWidget* parent = nullptr);
+
+    // The stored values into the fields (done at the first show).
+    void LoadValues();
+    // Writes the window and the tolerance into the settings.
+    void Save();
+    void btnDefaultClick();
+
+    QLabel* lTolerance = nullptr;
+    QLineEdit* sBitrateTolerance = nullptr;
+    QPushButton* btnDefault = nullptr;
+
+protected:
+    void FormCreate() override;
+    void FormShow() override;
+
+private:
+    bool m_loaded = false;
+};
