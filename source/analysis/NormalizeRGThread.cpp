@@ -20,6 +20,8 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <cmath>
+
 namespace {
 
 const char* const kSender = "TNormalizeRGThread";
@@ -110,8 +112,10 @@ bool ParseScannerResult(const QByteArray& data, TScannerResult& result)
 
 bool ParseScannerGain(const QString& text, double& gain)
 {
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    const double v = c.toDouble(text.trimmed(), &ok);
     if (!ok || !std::isfinite(v))
         return false;
     gain = v;
