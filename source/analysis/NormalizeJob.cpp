@@ -4,6 +4,7 @@
 #include "analysis/NormalizeRGThread.h"
 #include "analysis/NormalizeThread.h"
 #include "core/Language.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
@@ -62,6 +63,13 @@ private:
 };
 
 } // namespace
+
+QString NormalizeAlbumCaption(const QString& albumName, const QString& artistName)
+{
+    if (artistName.isEmpty())
+        return albumName;
+    return albumName + QStringLiteral(" (") + MmkTr("von") + QLatin1Char(' ') + artistName + QLatin1Char(')');
+}
 
 QString FormatCountText(qint64 value)
 {
@@ -239,14 +247,12 @@ QString TNormalizeTree::AlbumDisplayName(int albumId) const
         bool compilation = false;
         QString name;
         GetAlbumNameAndSampler(albumId, compilation, name);
+        QString artist;
         if (!compilation) {
             int artistId = -1;
-            QString artist;
             GetAlbumArtistNameAndID(albumId, artistId, artist);
-            if (!artist.isEmpty())
-                name += QStringLiteral(" (") + MmkTr("von") + QLatin1Char(' ') + artist + QLatin1Char(')');
         }
-        return name;
+        return NormalizeAlbumCaption(name, artist);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Album name of %1").arg(albumId), &e);
         return QString();
@@ -284,6 +290,12 @@ void TNormalizeTree::Run()
     PostMainStatusText(MmkTr("Normalisiere..."));
     auto finish = [&] {
         m_rows.clear();
+        TLibraryIds changed;
+        for (const TNormalizeFileResult& r : Results)
+            if (r.Done && r.TrackID != -1)
+                changed << r.TrackID;
+        if (!changed.isEmpty())
+            LibraryEvents().NotifyTitles(changed);
         Elapsed = double(clock.elapsed()) / 86400000.0;
         PostMainStatusText(MmkTr("Normalisieren beendet, Laufzeit: %1").arg(FormatDaysAndTime(Elapsed)));
     };

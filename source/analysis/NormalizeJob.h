@@ -153,3 +153,6 @@ private:
 
 // "1.234" in the language shown (German or English separators).
 QString FormatCountText(qint64 value);
+// How the progress page names an album: "Name (von Artist)", the name alone
+// for a compilation or without an artist.
+QString NormalizeAlbumCaption(const QString& albumName, const QString& artistName);

@@ -1,5 +1,6 @@
 #include "analysis/NormalizeRGThread.h"
 
+#include "analysis/LogFileChecker.h"
 #include "analysis/NormalizeSettings.h"
 
 #include "core/AppFolders.h"
@@ -9,7 +10,6 @@
 #include "core/ProgramState.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
-#include "core/UnicodeCompare.h"
 #include "tags/ID3Access.h"
 
 #include <QDir>
@@ -17,7 +17,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -25,16 +24,6 @@
 namespace {
 
 const char* const kSender = "TNormalizeRGThread";
-
-QString DecodeUtf16(const QByteArray& data, qsizetype from, bool bigEndian)
-{
-    const qsizetype units = (data.size() - from) / 2;
-    QString s(units, Qt::Uninitialized);
-    const uchar* p = reinterpret_cast<const uchar*>(data.constData()) + from;
-    for (qsizetype i = 0; i < units; ++i)
-        s[i] = QChar(bigEndian ? char16_t((p[2 * i] << 8) | p[2 * i + 1]) : char16_t(p[2 * i] | (p[2 * i + 1] << 8)));
-    return s;
-}
 
 // The scanner reads its list line by line and trims each line: a path with a
 // line break or with blanks at its ends would name another file there.
@@ -76,19 +65,8 @@ QByteArray ScannerListBytes(const QStringList& paths)
 
 bool ParseScannerResult(const QByteArray& data, TScannerResult& result)
 {
-    QString text;
-    if (data.startsWith("\xFF\xFE"))
-        text = DecodeUtf16(data, 2, false);
-    else if (data.startsWith("\xFE\xFF"))
-        text = DecodeUtf16(data, 2, true);
-    else if (data.startsWith("\xEF\xBB\xBF"))
-        text = QString::fromUtf8(data.constData() + 3, data.size() - 3);
-    else {
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        text = utf8.decode(data);
-        if (utf8.hasError())
-            text = AnsiToWideString(data);
-    }
+    // The list's encoding comes back: UTF-16 with its mark, as written.
+    QString text = DecodeFollowedText(data);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     while (!lines.isEmpty() && lines.last().trimmed().isEmpty())

@@ -9,9 +9,14 @@
 //        GainTool, Timeout.
 //   dump normalize       the wizard's page, options and progress texts
 //   leave EDIT           leaves an edit as a user does (its exit handler runs)
+//   normalize-progress SECONDS POSITION MAXIMUM [ALBUM [ARTIST]]
+//                        the progress page as a run shows it after SECONDS
+//                        (for pictures: the steps wait while a run goes on)
 #include "GuiDriver.h"
 #include "analysis/NormalizeJob.h"
 #include "analysis/ui/WizardNormalizeForm.h"
+#include "core/Language.h"
+#include "core/WindowTimer.h"
 #include "core/ui/SmallControls.h"
 
 #include <QCheckBox>
@@ -53,6 +58,8 @@ MMK_GUI_WINDOW("TWizardNormalizeForm",
                "rg|mp3gain [--settings-only] [--albums ID,…|--node KIND=ID] [--auto] [--quiet] [--no-warn] [NAME=VALUE…]",
                [](const QStringList& a, TGuiRun& run) -> QWidget* {
     run.NeedLibrary();
+    // The window speaks the language the settings store chooses.
+    InitLanguage();
     const int mode = ModeOf(CliArg(a, 0, "rg or mp3gain"));
     bool settingsOnly = false, autoRun = false, quiet = false, noWarn = false;
     QString albums, node;
@@ -136,4 +143,17 @@ MMK_GUI_STEP("leave", "EDIT", [](const QStringList& a, TGuiRun& run) {
     if (!edit)
         throw CliError(QStringLiteral("%1 is no edit").arg(a[0]));
     emit edit->editingFinished();
+});
+
+MMK_GUI_STEP("normalize-progress", "SECONDS POSITION MAXIMUM [ALBUM [ARTIST]]", [](const QStringList& a, TGuiRun& run) {
+    TWizardNormalizeForm* w = Wizard(run);
+    const int seconds = int(CliIntArg(a, 0, "seconds"));
+    const int position = int(CliIntArg(a, 1, "position"));
+    const int maximum = int(CliIntArg(a, 2, "maximum"));
+    w->PagecontrolN->setCurrentWidget(w->tsProgress);
+    w->btDone->setEnabled(false);
+    w->StartTimeMs = WindowClockNowMs() - qint64(seconds) * 1000;
+    w->ShowAlbum(NormalizeAlbumCaption(a.value(3), a.value(4)));
+    w->ShowProgressText(MmkTr("%1 von %2").arg(FormatCountText(position), FormatCountText(maximum)));
+    w->Progress(position, maximum);
 });
