@@ -212,8 +212,12 @@ inline QString HangingTool(const QString& folder, const QString& pidFile)
 // True while the process of the id in pidFile exists.
 inline bool ProcessAlive(const QString& pidFile)
 {
+    // A zombie (ended, waiting for its parent) counts as gone.
     const int pid = QString::fromLatin1(Bytes(pidFile)).trimmed().toInt();
-    return pid > 0 && ::kill(pid, 0) == 0;
+    if (pid <= 0 || ::kill(pid, 0) != 0)
+        return false;
+    const QString stat = QString::fromLatin1(Bytes(QStringLiteral("/proc/%1/stat").arg(pid)));
+    return !stat.section(QLatin1Char(')'), -1).trimmed().startsWith(QLatin1Char('Z'));
 }
 
 #define NORM_NEED_TOOLS(...)                                                                                                   \

@@ -210,3 +210,35 @@ TEST_F(ReplayGainTest, AFileTheUserMayNotWriteIsReported)
     EXPECT_EQ(lib.Row(102), QStringLiteral("||0|0"));
     EXPECT_EQ(lib.Row(101).section(QLatin1Char('|'), 2, 2), QStringLiteral("1"));
 }
+
+// A node of the library tree: an album, an artist's albums, a folder with its
+// sub-folders.
+TEST_F(ReplayGainTest, TheAlbumsUnderANode)
+{
+    TLibrary lib(QStringLiteral("rg-node"));
+    const QString music = lib.root + QStringLiteral("/music");
+    lib.AddAlbum(1, "Eins", {Flac(music + "/1.flac", 0.3, 1)});
+    lib.AddAlbum(2, "Zwei", {Flac(music + "/2.flac", 0.3, 1)});
+    lib.AddAlbum(3, "Drei", {Flac(music + "/3.flac", 0.3, 1)});
+    lib.Sql("insert into folders (folderid, parentfolderid, foldername, sortorder, deleted, preview) values "
+            "(50, 0, 'Oben', 50, 0, 0), (51, 50, 'Unten', 51, 0, 0); "
+            "insert into artist (artistid, ArtistName, ArtistNameCI, main, deleted, preview) values (2, 'Zweiter', 'ZWEITER', 1, 0, 0); "
+            "update album set folderid = 51 where albumid = 2; update album set folderid = 50, artistid = 2 where albumid = 3");
+    auto done = [&](const QString& node) {
+        QStringList files;
+        for (const QString& line : Lines(lib.Ok({"normalize", "rg", "--node", node})))
+            if (line.startsWith(QLatin1String("file|")))
+                files << QFileInfo(line.section(QLatin1Char('|'), 1, 1)).fileName();
+        return files;
+    };
+    EXPECT_EQ(done(QStringLiteral("album=2")), (QStringList{"2.flac"}));
+    EXPECT_EQ(done(QStringLiteral("artist=1")), (QStringList{"1.flac", "2.flac"}));
+    EXPECT_EQ(done(QStringLiteral("artist=2")), (QStringList{"3.flac"}));
+    EXPECT_EQ(done(QStringLiteral("folder=50")), (QStringList{"2.flac", "3.flac"}));
+    const mmktest::RunResult empty = lib.Cli({"normalize", "rg", "--node", "artist=7"});
+    EXPECT_NE(empty.exitCode, 0);
+    EXPECT_TRUE(empty.out.contains(QStringLiteral("Es wurden keine Alben gefunden"))) << empty.out.toStdString();
+    const mmktest::RunResult bad = lib.Cli({"normalize", "rg", "--node", "genre=1"});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("unknown node kind"))) << bad.err.toStdString();
+}
