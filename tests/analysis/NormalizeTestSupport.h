@@ -93,10 +93,13 @@ struct TLibrary {
         QDir().mkpath(tmp);
         QDir().mkpath(root + QStringLiteral("/run"));
         asUser = unprivileged && ::geteuid() == 0;
+        const QByteArray run = QFile::encodeName(root + QStringLiteral("/run"));
+        ::chmod(run.constData(), 0700);
         if (asUser) {
-            for (const QString& d : {root, tmp, root + QStringLiteral("/run")})
+            for (const QString& d : {root, tmp})
                 ::chmod(QFile::encodeName(d).constData(), 0777);
             ::chmod(QFile::encodeName(mmktest::TestHome()).constData(), 0755);
+            (void)::chown(run.constData(), 65534, 65534);
         }
     }
 
