@@ -1182,6 +1182,10 @@ Please reinstall the application or contact the publisher.</translation>
         <source>Möchten Sie den Normalisierungslauf jetzt starten?</source>
         <translation>Do you want to start the normalization run now?</translation>
     </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
 </context>
 <context>
     <name>TextUtils</name>

@@ -145,7 +145,7 @@ bool TNormalizeTree::Prepare()
     return MessageBoxQuestion(MmkTr("Die ausgewählte Menge enthält auch Titel, die noch den Status 'Vorschau' haben. Es werden "
                                     "daher die original-Titel aus dem Quellverzeichnis normalisiert. Sind Sie sicher, dass Sie "
                                     "die Originaldateien verändern möchten?"),
-                              TQuestionKind::Confirmation, {qbYes, qbNo})
+                              TQuestionKind::Confirmation, {qbYes, qbNo}, qbNo)
            == qbYes;
 }
 

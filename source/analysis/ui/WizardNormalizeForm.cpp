@@ -1,5 +1,6 @@
 #include "analysis/ui/WizardNormalizeForm.h"
 
+#include "core/Language.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
@@ -492,14 +493,26 @@ void TWizardNormalizeForm::DoneClick()
         ClearJobCancelHandler();
         ::SetJobRunning(false);
     };
+    // A failure of the run ends it here: nothing of it may leave through the
+    // button's signal.
+    QString failure;
     try {
         if (OnStart)
             OnStart();
+    } catch (const std::exception& e) {
+        LogException("TWizardNormalizeForm", QStringLiteral("Normalising"), &e);
+        failure = QString::fromUtf8(e.what());
     } catch (...) {
-        cleanUp();
-        throw;
+        LogException("TWizardNormalizeForm", QStringLiteral("Normalising"), nullptr);
+        failure = tr("Unbekannter Fehler");
     }
     cleanUp();
+    if (!failure.isEmpty()) {
+        ShowError(MmkTr("Fehler beim Normalisieren: ") + failure);
+        SetDataChanged(false);
+        QDialog::done(QDialog::Rejected);
+        return;
+    }
     ProgressBar1->setValue(ProgressBar1->maximum());
     lRemaining->setText(QString::fromLatin1(FormatDuration(0)));
     if (m_runCancelled) {
