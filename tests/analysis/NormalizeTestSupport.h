@@ -46,6 +46,14 @@ inline QString Md5(const QString& path)
     return QString::fromLatin1(QCryptographicHash::hash(Bytes(path), QCryptographicHash::Md5).toHex());
 }
 
+inline QStringList Md5s(const QStringList& paths)
+{
+    QStringList sums;
+    for (const QString& p : paths)
+        sums << Md5(p);
+    return sums;
+}
+
 // Runs a fixture or reference tool; fails the test when it fails.
 inline QString Tool(const QString& program, const QStringList& args)
 {

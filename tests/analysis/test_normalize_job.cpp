@@ -178,9 +178,7 @@ TEST_F(JobTest, CancelMidRunLeavesNoFileHalfChanged)
     Title(11, 1, files[0]);
     Title(12, 1, files[1]);
     Title(21, 2, files[2]);
-    QStringList before;
-    for (const QString& f : files)
-        before << Md5(f);
+    const QStringList before = Md5s(files);
     const QString pidFile = dir + QStringLiteral("/stub.pid");
 
     for (int mode : {NORMALIZE_MODE_GAINTOOL, NORMALIZE_MODE_REPLAYGAIN}) {

@@ -96,9 +96,7 @@ TEST_F(Mp3GainTest, AToolThatNeverEndsIsEndedAndTheOriginalsStayAsTheyWere)
     TLibrary lib(QStringLiteral("mg-hang"));
     const QStringList files = ThreeMp3s(lib.root + QStringLiteral("/music"));
     lib.AddAlbum(1, "Haengt", files);
-    QStringList before;
-    for (const QString& f : files)
-        before << Md5(f);
+    const QStringList before = Md5s(files);
     const QString pidFile = lib.root + QStringLiteral("/stub.pid");
     const QString stub = HangingTool(lib.root, pidFile);
 
@@ -122,9 +120,7 @@ TEST_F(Mp3GainTest, AMissingToolAndAVanishedFileChangeNothing)
     TLibrary lib(QStringLiteral("mg-missing"));
     const QStringList files = ThreeMp3s(lib.root + QStringLiteral("/music"));
     lib.AddAlbum(1, "Fehlt", files);
-    QStringList before;
-    for (const QString& f : files)
-        before << Md5(f);
+    const QStringList before = Md5s(files);
 
     // mp3gain not on the PATH.
     const QString path = lib.root + QStringLiteral("/emptybin");
@@ -141,10 +137,9 @@ TEST_F(Mp3GainTest, AMissingToolAndAVanishedFileChangeNothing)
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("\"%1\"").arg(files[1]))) << r.err.toStdString();
     QFile::rename(files[1] + QStringLiteral(".away"), files[1]);
-    for (int i = 0; i < files.size(); ++i) {
-        EXPECT_EQ(Md5(files[i]), before[i]);
+    EXPECT_EQ(Md5s(files), before);
+    for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(lib.Row(101 + i, QStringLiteral("hasMP3Gain")), QStringLiteral("0"));
-    }
     EXPECT_TRUE(lib.TempEntries().isEmpty());
 }
 
@@ -199,9 +194,7 @@ TEST_F(Mp3GainTest, AFullWorkFolderChangesNothing)
     TLibrary lib(QStringLiteral("mg-full"));
     const QStringList files = ThreeMp3s(lib.root + QStringLiteral("/music"));
     lib.AddAlbum(1, "Voll", files);
-    QStringList before;
-    for (const QString& f : files)
-        before << Md5(f);
+    const QStringList before = Md5s(files);
     const QString small = lib.root + QStringLiteral("/small");
     QDir().mkpath(small);
     if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=48k") != 0)
@@ -213,8 +206,7 @@ TEST_F(Mp3GainTest, AFullWorkFolderChangesNothing)
     EXPECT_TRUE(r.err.contains(QStringLiteral("(1): "))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("No space left on device"))) << r.err.toStdString();
     EXPECT_TRUE(left.isEmpty()) << left.join(' ').toStdString();
-    for (int i = 0; i < files.size(); ++i) {
-        EXPECT_EQ(Md5(files[i]), before[i]);
+    EXPECT_EQ(Md5s(files), before);
+    for (int i = 0; i < files.size(); ++i)
         EXPECT_EQ(lib.Row(101 + i, QStringLiteral("hasMP3Gain")), QStringLiteral("0"));
-    }
 }
