@@ -242,3 +242,17 @@ TEST(NormalizeTables, AlbumsUnderANode)
     EXPECT_EQ(AlbumIDsOfNode(*tree), (QList<int>{3, 1, 2, 4}));
     EXPECT_TRUE(AlbumIDsOfNode(*N(-1, {N(-1)})).isEmpty());
 }
+
+TEST(NormalizeTables, MmkcliReachesTheTables)
+{
+    auto call = [](const QStringList& args) {
+        const mmktest::RunResult r = mmktest::Mmkcli(QStringList{QStringLiteral("call")} + args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return r.out;
+    };
+    EXPECT_EQ(call({"BuildAlbumFilter", "2000"}).count(QStringLiteral("albumid in (")), 3);
+    EXPECT_EQ(call({"GainToolInvocations", "320", "AlbumGain=1"}),
+              QStringLiteral("log.txt|150|000.mp3|149.mp3\nlog.txt|150|150.mp3|299.mp3\nlog.txt|20|300.mp3|319.mp3\n"));
+    EXPECT_EQ(call({"GainToolSwitches", "AlbumGain=1", "TargetDB=89"}), QStringLiteral("-p -c -q -o -f -a -d 0\n"));
+    EXPECT_EQ(call({"ParseScannerGain", "1,5"}), QStringLiteral("False\ngain=0.000000\n"));
+}
