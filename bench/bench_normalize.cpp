@@ -1,5 +1,6 @@
 // Loudness normalisation against running its tools by hand:
-// - ReplayGain of 10 albums × 10 FLACs (three minutes each) through the
+// - ReplayGain of 10 albums × 10 FLACs (three minutes each; the albums share
+//   the same ten files) through the
 //   normalisation job (album by album, the scanner on all cores) beside
 //   loudprobe run directly on the same album lists;
 // - the gain tool over 10 albums × 10 MP3s of the same length through the
@@ -89,16 +90,21 @@ bool Prepare()
     if (!RunAll(make))
         return false;
     g_mp3Originals = src;
+    for (int t = 0; t < kTracks; ++t)
+        QFile::remove(src + QStringLiteral("/%1.wav").arg(t));
+    // The FLAC albums share their ten files (the scanner reads them, the job
+    // writes their tags: the same work for each album, and a tenth of the
+    // disk); the MP3 albums have copies of their own, as mp3gain changes them.
+    QStringList flacs;
+    for (int t = 0; t < kTracks; ++t)
+        flacs << src + QStringLiteral("/%1.flac").arg(t);
     for (int a = 1; a <= kAlbums; ++a) {
-        QStringList flacs, mp3s;
+        QStringList mp3s;
         for (int t = 0; t < kTracks; ++t) {
-            const QString f = d + QStringLiteral("/flac/%1/%2.flac").arg(a).arg(t + 1, 2, 10, QLatin1Char('0'));
             const QString m = d + QStringLiteral("/mp3/%1/%2.mp3").arg(a).arg(t + 1, 2, 10, QLatin1Char('0'));
-            QDir().mkpath(QFileInfo(f).path());
             QDir().mkpath(QFileInfo(m).path());
-            if (!QFile::copy(src + QStringLiteral("/%1.flac").arg(t), f) || !QFile::copy(src + QStringLiteral("/%1.mp3").arg(t), m))
+            if (!QFile::copy(src + QStringLiteral("/%1.mp3").arg(t), m))
                 return false;
-            flacs << f;
             mp3s << m;
         }
         g_flacAlbums << flacs;

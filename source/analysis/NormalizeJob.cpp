@@ -272,6 +272,7 @@ void TNormalizeTree::Run()
     QElapsedTimer clock;
     clock.start();
     Started = true;
+    Cancelled = false;
     DoneFiles = 0;
     Results.clear();
     Errors.clear();

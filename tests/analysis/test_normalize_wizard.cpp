@@ -214,3 +214,18 @@ TEST_F(WizardTest, ProgressShowsElapsedAndRemainingTime)
     EXPECT_FALSE(w->RefreshTimesTimer->Enabled());
     EXPECT_FALSE(IsJobRunning());
 }
+
+TEST_F(WizardTest, CancelAskedAboutAndDeclinedLeavesTheJobAsItWas)
+{
+    int cancels = 0;
+    w->OnCancel = [&] { ++cancels; };
+    w->cTrackAuto->click(); // something changed: leaving is asked about
+    questions->QueueAnswer(qbNo);
+    w->btCancel->click();
+    EXPECT_EQ(questions->Asked().size(), 1);
+    EXPECT_EQ(cancels, 0);
+    questions->QueueAnswer(qbYes);
+    w->btCancel->click();
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(w->result(), int(QDialog::Rejected));
+}

@@ -525,17 +525,20 @@ void TWizardNormalizeForm::DoneClick()
 
 void TWizardNormalizeForm::btCancelClick(bool fromButton)
 {
-    if (OnCancel)
-        OnCancel();
     if (m_running) {
         // The run ends its album's tool and returns; the dialog closes then.
         m_runCancelled = true;
+        if (OnCancel)
+            OnCancel();
         return;
     }
-    if (fromButton)
-        TWizardBaseForm::CancelClick();
-    else
-        QDialog::done(QDialog::Rejected);
+    // Asked whether to leave, the user may stay: the job learns of the
+    // cancel only when the dialog really closes.
+    if (fromButton && !FormCloseQuery())
+        return;
+    if (OnCancel)
+        OnCancel();
+    QDialog::done(QDialog::Rejected);
 }
 
 void TWizardNormalizeForm::reject()
