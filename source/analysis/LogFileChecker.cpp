@@ -106,7 +106,7 @@ TBaseLogThread::TBaseLogThread(const QString& file, int interval, TNewLinesHandl
 TBaseLogThread::~TBaseLogThread()
 {
     // The body reads members of this class: it must be over before they go.
-    Terminate();
+    RequestStop();
     WaitFor();
 }
 
@@ -140,6 +140,15 @@ bool TBaseLogThread::ReadFile()
     return true;
 }
 
+void TBaseLogThread::RequestStop()
+{
+    {
+        std::lock_guard<std::mutex> g(m_stopLock);
+        Terminate();
+    }
+    m_stopCv.notify_all();
+}
+
 void TBaseLogThread::HandleNewLines()
 {
     if (m_onNewLines)
@@ -154,7 +163,8 @@ void TBaseLogThread::executeInternal()
         while (!Terminated() && !IsApplicationTerminating()) {
             if (clock::now() - lastReading > std::chrono::milliseconds(m_interval) && ReadFile())
                 lastReading = clock::now();
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            std::unique_lock<std::mutex> lk(m_stopLock);
+            m_stopCv.wait_for(lk, std::chrono::milliseconds(kPollMs), [this] { return Terminated(); });
         }
     } catch (const std::exception& e) {
         LogException("TBaseLogThread", QStringLiteral("Execute"), &e);

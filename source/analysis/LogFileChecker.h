@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,8 @@ public:
     // One reading now (on the calling thread); false when the file exists but
     // could not be read. A missing file is a successful reading of nothing.
     bool ReadFile();
+    // Asks the follower to end without waiting for its next 100 ms step.
+    void RequestStop();
 
     static constexpr int MinInterval = 500;
     static constexpr int MaxInterval = 600000;
@@ -52,6 +55,8 @@ protected:
     mutable std::mutex m_linesLock;
 
 private:
+    std::mutex m_stopLock;
+    std::condition_variable m_stopCv;
     QString m_logFile;
     int m_interval;
     TNewLinesHandler m_onNewLines;

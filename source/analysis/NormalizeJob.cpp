@@ -21,8 +21,6 @@
 #include <QLocale>
 #include <QSet>
 
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -359,17 +357,20 @@ void TNormalizeTree::ProcessAlbum(const TNormalizeWorkList& work)
         });
 
     thread->Start();
+    // The window stays alive; the worker's calls to the main thread (a row
+    // per file) run as soon as they come, not at the next 50 ms tick.
     while (!ThreadDone && !Cancelled) {
         if (QCoreApplication::instance())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        TMkThread::CheckSynchronize();
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        TMkThread::WaitForSynchronize(50);
     }
     if (Cancelled)
         thread->Terminate();
     thread->WaitFor();
-    if (follower)
+    if (follower) {
+        follower->RequestStop();
         follower->Free();
+    }
 
     TNormalizeResults results = rg ? rg->Results() : tool->Results();
     const QString threadError = (rg ? rg->ErrorText() : tool->ErrorText()).trimmed();

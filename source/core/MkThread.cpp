@@ -45,6 +45,8 @@ struct SyncCall {
 
 std::mutex g_syncLock;
 std::condition_variable g_syncCv;
+// Told when a call is queued, for a main thread that waits for work.
+std::condition_variable g_syncQueuedCv;
 std::deque<SyncCall*> g_syncQueue;
 
 } // namespace
@@ -228,6 +230,7 @@ void TMkThread::Synchronize(const std::function<void()>& fn)
         std::lock_guard<std::mutex> g(g_syncLock);
         g_syncQueue.push_back(&call);
     }
+    g_syncQueuedCv.notify_all();
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, []() { CheckSynchronize(); }, Qt::QueuedConnection);
     {
@@ -265,6 +268,17 @@ bool TMkThread::CheckSynchronize()
         ran = true;
     }
     return ran;
+}
+
+bool TMkThread::WaitForSynchronize(int timeoutMs)
+{
+    if (!IsMainThread())
+        return false;
+    {
+        std::unique_lock<std::mutex> lk(g_syncLock);
+        g_syncQueuedCv.wait_for(lk, std::chrono::milliseconds(std::max(timeoutMs, 0)), [] { return !g_syncQueue.empty(); });
+    }
+    return CheckSynchronize();
 }
 
 // ---------------------------------------------------------------------------
