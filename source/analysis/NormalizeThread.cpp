@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <chrono>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -31,6 +32,56 @@ const QString kErrorsName = QStringLiteral("errors.txt");
 QByteArray Enc(const QString& path)
 {
     return QFile::encodeName(path);
+}
+
+// A copy into the work folder: a new file of the owner's alone, not synced
+// to disk (a copy the run loses is made again by the next run). The errno of
+// a failure, 0 on success; a failed copy is removed.
+int CopyToWork(const QString& source, const QString& target)
+{
+    const int in = ::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    const int out = ::open(Enc(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int err = 0;
+    std::vector<char> buffer(1 << 20);
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            err = errno;
+            break;
+        }
+        if (got == 0)
+            break;
+        for (ssize_t done = 0; done < got && !err;) {
+            const ssize_t w = ::write(out, buffer.data() + done, size_t(got - done));
+            if (w < 0 && errno != EINTR)
+                err = errno;
+            else if (w > 0)
+                done += w;
+        }
+        if (err)
+            break;
+    }
+    struct stat st;
+    if (!err && ::fstat(in, &st) == 0) {
+        // mp3gain keeps the file's time (-p): the original's goes back with it.
+        const struct timespec times[2] = {st.st_atim, st.st_mtim};
+        ::futimens(out, times);
+    }
+    if (::close(out) != 0 && !err)
+        err = errno;
+    ::close(in);
+    if (err)
+        ::unlink(Enc(target).constData());
+    return err;
 }
 
 QString ReadText(const QString& path)
@@ -245,7 +296,7 @@ bool TNormalizeThread::CopyToWorkFolder()
         if (source.isEmpty() || ::stat(Enc(source).constData(), &st) != 0 || !S_ISREG(st.st_mode)) {
             error = FileMissingText(source);
         } else {
-            const int err = mmkcommit::SafeCopyFile(source, work, nullptr, false);
+            const int err = CopyToWork(source, work);
             if (err)
                 error = MmkTr("Fehler beim Kopieren") + QStringLiteral("(1): ") + GetOSErrorText(err) + QStringLiteral(": ") + source
                         + QStringLiteral(" --> ") + work;
@@ -267,8 +318,6 @@ bool TNormalizeThread::CopyToWorkFolder()
         state.Mode = unsigned(st.st_mode & 07777);
         state.Uid = unsigned(st.st_uid);
         state.Gid = unsigned(st.st_gid);
-        // The tool rewrites the copy: it must be ours to write.
-        ::chmod(Enc(work).constData(), 0600);
         m_workFiles << QFileInfo(work).fileName();
     }
     return true;
