@@ -170,8 +170,9 @@ TEST_F(Mp3GainTest, ReadOnlyFilesOfAnOrdinaryUser)
     struct stat st;
     ASSERT_EQ(::stat(QFile::encodeName(mine).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0444u);
-    if (lib.asUser)
+    if (lib.asUser) {
         EXPECT_EQ(st.st_uid, 65534u);
+    }
     EXPECT_EQ(lib.Row(101, QStringLiteral("hasMP3Gain")), QStringLiteral("1"));
 
     if (!lib.asUser && ::geteuid() == 0)
