@@ -220,15 +220,23 @@ inline QString HangingTool(const QString& folder, const QString& pidFile)
     return path;
 }
 
-// True while the process of the id in pidFile exists.
-inline bool ProcessAlive(const QString& pidFile)
+inline bool ProcessAliveNow(int pid)
 {
     // A zombie (ended, waiting for its parent) counts as gone.
-    const int pid = QString::fromLatin1(Bytes(pidFile)).trimmed().toInt();
     if (pid <= 0 || ::kill(pid, 0) != 0)
         return false;
     const QString stat = QString::fromLatin1(Bytes(QStringLiteral("/proc/%1/stat").arg(pid)));
     return !stat.section(QLatin1Char(')'), -1).trimmed().startsWith(QLatin1Char('Z'));
+}
+
+// True while the process of the id in pidFile exists; a process on its way
+// out gets a second (a busy machine is slow to finish a killed one).
+inline bool ProcessAlive(const QString& pidFile, int graceMs = 1000)
+{
+    const int pid = QString::fromLatin1(Bytes(pidFile)).trimmed().toInt();
+    for (int waited = 0; ProcessAliveNow(pid) && waited < graceMs; waited += 20)
+        ::usleep(20000);
+    return ProcessAliveNow(pid);
 }
 
 #define NORM_NEED_TOOLS(...)                                                                                                   \

@@ -195,7 +195,7 @@ TEST_F(JobTest, CancelMidRunLeavesNoFileHalfChanged)
         cancel.setInterval(50);
         QObject::connect(&cancel, &QTimer::timeout, [&] {
             auto* w = qobject_cast<TWizardNormalizeForm*>(QApplication::activeModalWidget());
-            if (!w || !w->RunActive() || !ProcessAlive(pidFile))
+            if (!w || !w->RunActive() || !ProcessAlive(pidFile, 0))
                 return;
             sawProgressPage = w->PagecontrolN->currentWidget() == w->tsProgress;
             cancel.stop();

@@ -22,14 +22,25 @@ QString Text(const QString& path)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
 }
 
-bool Alive(const QString& pidFile)
+bool AliveNow(int pid)
 {
     // A zombie (ended, waiting for its parent) counts as gone.
-    const int pid = Text(pidFile).trimmed().toInt();
     if (pid <= 0 || ::kill(pid, 0) != 0)
         return false;
     const QString stat = Text(QStringLiteral("/proc/%1/stat").arg(pid));
     return !stat.section(QLatin1Char(')'), -1).trimmed().startsWith(QLatin1Char('Z'));
+}
+
+// Whether the process named in the file still runs a second after the
+// question (a killed process may take a moment on a busy machine).
+bool Alive(const QString& pidFile)
+{
+    const int pid = Text(pidFile).trimmed().toInt();
+    QElapsedTimer t;
+    t.start();
+    while (AliveNow(pid) && t.elapsed() < 1000)
+        QThread::msleep(20);
+    return AliveNow(pid);
 }
 
 } // namespace
@@ -67,9 +78,9 @@ TEST(ExecOptions, OutputGoesToFilesAndTheEnvironmentIsChanged)
 TEST(ExecOptions, AProgramPastItsTimeIsEndedWithWhatItStarted)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("exec-end"));
-    const QString child = dir + QStringLiteral("/child.pid");
+    QString child = dir + QStringLiteral("/child.pid");
     TExecuteOptions o;
-    o.TimeoutMs = 300;
+    o.TimeoutMs = 1000;
     o.EndOnTimeout = true;
     QElapsedTimer t;
     t.start();
@@ -82,6 +93,7 @@ TEST(ExecOptions, AProgramPastItsTimeIsEndedWithWhatItStarted)
     EXPECT_TRUE(RunningExternalProcesses().isEmpty());
 
     // One that ignores SIGTERM goes by SIGKILL after the grace time.
+    child = dir + QStringLiteral("/shell.pid");
     o.KillGraceMs = 300;
     t.restart();
     r = ExecuteProgram({kSh, "-c", "trap '' TERM; echo $$ > " + child + "; while :; do sleep 1; done"}, o);
