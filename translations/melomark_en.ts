@@ -537,6 +537,130 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Nur einen Ausschnitt der Datei laden</source>
         <translation>Load only an excerpt of the file</translation>
     </message>
+    <message>
+        <source>%1 Alben</source>
+        <translation>%1 albums</translation>
+    </message>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>1 Album</source>
+        <translation>1 album</translation>
+    </message>
+    <message>
+        <source>Das Programm "%1" konnte nicht gestartet werden: %2</source>
+        <translation>The program "%1" could not be started: %2</translation>
+    </message>
+    <message>
+        <source>Das Programm "%1" wurde nicht gefunden. Bitte installieren Sie mp3gain.</source>
+        <translation>The program "%1" was not found. Please install mp3gain.</translation>
+    </message>
+    <message>
+        <source>Das Programm loudprobe hat nach %1 Sekunden nicht geendet und wurde beendet.</source>
+        <translation>The program loudprobe had not finished after %1 seconds and was stopped.</translation>
+    </message>
+    <message>
+        <source>Das Programm loudprobe ist gescheitert (Code %1): %2</source>
+        <translation>The program loudprobe failed (code %1): %2</translation>
+    </message>
+    <message>
+        <source>Das Programm mp3gain hat nach %1 Sekunden nicht geendet und wurde beendet.</source>
+        <translation>The program mp3gain had not finished after %1 seconds and was stopped.</translation>
+    </message>
+    <message>
+        <source>Das Programm mp3gain ist gescheitert (Code %1): %2</source>
+        <translation>The program mp3gain failed (code %1): %2</translation>
+    </message>
+    <message>
+        <source>Der Dateiname "%1" kann dem Programm loudprobe nicht übergeben werden.</source>
+        <translation>The file name "%1" cannot be passed to the program loudprobe.</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek konnte für die Datei "%1" nicht geändert werden: %2</source>
+        <translation>The library could not be updated for the file "%1": %2</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" kann nicht dekodiert werden.</source>
+        <translation>The file "%1" cannot be decoded.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" wurde nicht normalisiert: mp3gain hat kein Ergebnis gemeldet.</source>
+        <translation>The file "%1" was not normalized: mp3gain reported no result.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" wurde nicht normalisiert: mp3gain ist gescheitert.</source>
+        <translation>The file "%1" was not normalized: mp3gain failed.</translation>
+    </message>
+    <message>
+        <source>Die Datei "%1" wurde während des Normalisierens verändert und wird nicht ersetzt.</source>
+        <translation>The file "%1" was changed while it was being normalized and is not replaced.</translation>
+    </message>
+    <message>
+        <source>Die Listendatei "%1" konnte nicht geschrieben werden: %2</source>
+        <translation>The list file "%1" could not be written: %2</translation>
+    </message>
+    <message>
+        <source>Die Tags der Datei "%1" konnten nicht geschrieben werden.</source>
+        <translation>The tags of the file "%1" could not be written.</translation>
+    </message>
+    <message>
+        <source>Die Tags der Datei "%1" können nicht gelesen werden.</source>
+        <translation>The tags of the file "%1" cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei "%1" existiert nicht.</source>
+        <translation>The file "%1" does not exist.</translation>
+    </message>
+    <message>
+        <source>Die ausgewählte Menge enthält auch Titel, die noch den Status 'Vorschau' haben. Es werden daher die original-Titel aus dem Quellverzeichnis normalisiert. Sind Sie sicher, dass Sie die Originaldateien verändern möchten?</source>
+        <translation>The selection also contains titles that still have the status 'Preview'. The original titles in the source folder will therefore be normalized. Are you sure you want to change the original files?</translation>
+    </message>
+    <message>
+        <source>Es konnte kein temporärer Ordner angelegt werden: %1</source>
+        <translation>No temporary folder could be created: %1</translation>
+    </message>
+    <message>
+        <source>Es werden alle Alben des aktuell markierten Ordners verarbeitet.</source>
+        <translation>All albums of the currently selected folder will be processed.</translation>
+    </message>
+    <message>
+        <source>Es wurden keine Alben gefunden</source>
+        <translation>No albums were found</translation>
+    </message>
+    <message>
+        <source>Es wurden keine Titel gefunden</source>
+        <translation>No titles were found</translation>
+    </message>
+    <message>
+        <source>Fehler beim Kopieren</source>
+        <translation>Error while copying</translation>
+    </message>
+    <message>
+        <source>Fehler beim Normalisieren: </source>
+        <translation>Error while normalizing: </translation>
+    </message>
+    <message>
+        <source>Für die Datei "%1" konnte keine Lautstärke berechnet werden.</source>
+        <translation>No loudness could be computed for the file "%1".</translation>
+    </message>
+    <message>
+        <source>Nicht normalisiert: eine andere Datei des Albums fehlt.</source>
+        <translation>Not normalized: another file of the album is missing.</translation>
+    </message>
+    <message>
+        <source>Normalisiere...</source>
+        <translation>Normalizing...</translation>
+    </message>
+    <message>
+        <source>Normalisieren beendet, Laufzeit: %1</source>
+        <translation>Normalization finished, run time: %1</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>by</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -2190,6 +2314,129 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
         <translation>Error: the tags could not be written.</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardNormalizeForm</name>
+    <message>
+        <source>Wiedergabelautstärke normalisieren</source>
+        <translation>Normalize playback volume</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Normalisieren mit Replay Gain</source>
+        <translation>Normalize with Replay Gain</translation>
+    </message>
+    <message>
+        <source>Funktioniert nicht auf allen Playern!</source>
+        <translation>Does not work with every player!</translation>
+    </message>
+    <message>
+        <source>Die Musikdateien selbst werden nicht verändert, es werden nur Tag-Informationen angepasst.</source>
+        <translation>The music files themselves are not changed, only tag information is adjusted.</translation>
+    </message>
+    <message>
+        <source>ReplayGain berechnen</source>
+        <translation>Calculate ReplayGain</translation>
+    </message>
+    <message>
+        <source>Alle Titel einzeln auf die Ziellautstärke normalisieren</source>
+        <translation>Normalize all titles individually to the target volume</translation>
+    </message>
+    <message>
+        <source>ReplayGain-Tags aus den Musikdateien entfernen</source>
+        <translation>Remove ReplayGain tags from the music files</translation>
+    </message>
+    <message>
+        <source>Ziel-Lautstärke in dB (89 dB ist standard)</source>
+        <translation>Target volume in dB (89 dB is the standard)</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Nur Titel verarbeiten, die noch nicht analysiert wurden</source>
+        <translation>Only process titles that have not been analysed yet</translation>
+    </message>
+    <message>
+        <source>Normalisieren mit mp3Gain</source>
+        <translation>Normalize with mp3Gain</translation>
+    </message>
+    <message>
+        <source>Verfügbar nur für mp3-Dateien</source>
+        <translation>Available for mp3 files only</translation>
+    </message>
+    <message>
+        <source>Jeden Titel einzeln auf die Ziellautstärke normalisieren</source>
+        <translation>Normalize each title individually to the target volume</translation>
+    </message>
+    <message>
+        <source>Alle Titel albenweise auf die Ziellautstärke normailisieren</source>
+        <translation>Normalize all titles album by album to the target volume</translation>
+    </message>
+    <message>
+        <source>Jeden Titel einzeln auf die maximale Lautstärke (ohne Clipping) normalisieren</source>
+        <translation>Normalize each title individually to the maximum volume (without clipping)</translation>
+    </message>
+    <message>
+        <source>Alle Titel albumweise auf die maximale Lautstärke (ohne Clipping) normalisieren</source>
+        <translation>Normalize all titles album by album to the maximum volume (without clipping)</translation>
+    </message>
+    <message>
+        <source>Alle Normalisierungsinformationen aus den Musikdateien entfernen</source>
+        <translation>Remove all normalization information from the music files</translation>
+    </message>
+    <message>
+        <source>Neue Berechnung erzwingen</source>
+        <translation>Force a new calculation</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Album:</source>
+        <translation>Album:</translation>
+    </message>
+    <message>
+        <source> &gt; 1 Tag</source>
+        <translation> &gt; 1 day</translation>
+    </message>
+    <message>
+        <source>(unbekannt)</source>
+        <translation>(unknown)</translation>
+    </message>
+    <message>
+        <source>Das Normalisieren verändert Ihre Musikdateien direkt im Dateisystem, die </source>
+        <translation>Normalizing changes your music files directly in the file system; the </translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>-Funktion von Melomark steht hier nicht zur Verfügung.</source>
+        <translation> function of Melomark is not available here.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Normalisierungslauf jetzt starten?</source>
+        <translation>Do you want to start the normalization run now?</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
     </message>
 </context>
 <context>

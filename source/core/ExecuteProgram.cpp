@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -68,9 +69,11 @@ int OpenPidFd(pid_t pid)
 #endif
 }
 
-// Waits until the process has ended (without reaping it) or the time-out
-// passes. True when it has ended.
-bool WaitForEnd(pid_t pid, quint32 timeoutMs)
+enum class TWaitEnd { Ended, TimedOut, Stopped };
+
+// Waits until the process has ended (without reaping it), the time-out
+// passes or shouldStop answers true (asked every 50 ms).
+TWaitEnd WaitForEnd(pid_t pid, quint32 timeoutMs, const std::function<bool()>& shouldStop = {})
 {
     using clock = std::chrono::steady_clock;
     const bool infinite = timeoutMs == INFINITE_TIMEOUT;
@@ -83,8 +86,16 @@ bool WaitForEnd(pid_t pid, quint32 timeoutMs)
             return errno != EINTR; // ECHILD: gone already; nothing more to wait for
         return info.si_pid == pid;
     };
-    bool done = false;
-    while (!(done = ended())) {
+    TWaitEnd result = TWaitEnd::TimedOut;
+    for (;;) {
+        if (ended()) {
+            result = TWaitEnd::Ended;
+            break;
+        }
+        if (shouldStop && shouldStop()) {
+            result = TWaitEnd::Stopped;
+            break;
+        }
         int waitMs;
         if (infinite) {
             waitMs = pidfd >= 0 ? -1 : 10;
@@ -94,6 +105,8 @@ bool WaitForEnd(pid_t pid, quint32 timeoutMs)
                 break;
             waitMs = pidfd >= 0 ? int(std::min<long long>(left, 1000000)) : int(std::min<long long>(left, 10));
         }
+        if (shouldStop && (waitMs < 0 || waitMs > 50))
+            waitMs = 50;
         if (pidfd >= 0) {
             pollfd p{pidfd, POLLIN, 0};
             ::poll(&p, 1, waitMs);
@@ -103,7 +116,19 @@ bool WaitForEnd(pid_t pid, quint32 timeoutMs)
     }
     if (pidfd >= 0)
         ::close(pidfd);
-    return done;
+    return result;
+}
+
+// Ends a process started in its own process group: SIGTERM to the group,
+// SIGKILL to what is left after graceMs. The process itself is not reaped.
+void EndProcessGroup(pid_t pid, int graceMs)
+{
+    ::kill(-pid, SIGTERM);
+    WaitForEnd(pid, quint32(std::max(graceMs, 0)));
+    // Whatever is left of the group goes now, also children of a program
+    // that ended on SIGTERM; the unreaped leader keeps the group id ours.
+    ::kill(-pid, SIGKILL);
+    WaitForEnd(pid, INFINITE_TIMEOUT);
 }
 
 // The program file execvp would run for name: name itself when it holds a
@@ -137,8 +162,18 @@ int ResolveProgram(const QByteArray& name, QByteArray& path)
 // async-signal-safe; a failure there travels back through a close-on-exec
 // pipe, so the caller learns why the program did not start. Returns the pid,
 // or -errno.
+// Where a started program's streams and environment come from; -1 and
+// nullptr keep the plain behaviour (hidden: all three on /dev/null).
+struct TChildSetup {
+    int stdinFd = -1;
+    int stdoutFd = -1;
+    int stderrFd = -1;
+    char** envp = nullptr;
+    bool ownGroup = false;
+};
+
 pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QByteArray& dir, bool hidden,
-                   int nice, const cpu_set_t* affinity, int stdinFd)
+                   int nice, const cpu_set_t* affinity, const TChildSetup& setup = TChildSetup())
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -160,20 +195,22 @@ pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QB
         int err = 0;
         if (!dir.isEmpty() && ::chdir(dir.constData()) != 0)
             err = errno;
+        if (!err && setup.ownGroup && ::setpgid(0, 0) != 0)
+            err = errno;
+        if (!err && !hidden && setup.stdinFd >= 0 && ::dup2(setup.stdinFd, 0) < 0)
+            err = errno;
         if (!err && hidden) {
             const int fd = ::open("/dev/null", O_RDWR);
             if (fd < 0)
                 err = errno;
             else {
-                ::dup2(fd, 0);
-                ::dup2(fd, 1);
-                ::dup2(fd, 2);
+                ::dup2(setup.stdinFd >= 0 ? setup.stdinFd : fd, 0);
+                ::dup2(setup.stdoutFd >= 0 ? setup.stdoutFd : fd, 1);
+                ::dup2(setup.stderrFd >= 0 ? setup.stderrFd : fd, 2);
                 if (fd > 2)
                     ::close(fd);
             }
         }
-        if (!err && stdinFd >= 0 && ::dup2(stdinFd, 0) < 0)
-            err = errno;
         if (!err) {
             if (nice > 0) {
                 errno = 0;
@@ -187,7 +224,7 @@ pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QB
             // Handles are not inherited: nothing of ours beyond the standard three.
             ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
 #endif
-            ::execve(program.constData(), argv.data(), environ);
+            ::execve(program.constData(), argv.data(), setup.envp ? setup.envp : environ);
             err = errno;
         }
         ssize_t unused = ::write(pipeFds[1], &err, sizeof err);
@@ -195,6 +232,8 @@ pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QB
         ::_exit(127);
     }
     const int forkErr = errno;
+    if (pid > 0 && setup.ownGroup)
+        ::setpgid(pid, pid); // the child does the same; whichever comes first
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
     ::close(pipeFds[1]);
     if (pid < 0) {
@@ -213,6 +252,95 @@ pid_t StartProcess(const QByteArray& program, std::vector<char*>& argv, const QB
         return -(childErr ? childErr : EINVAL);
     }
     return pid;
+}
+
+} // namespace
+
+int NiceLevelForPriorityClass(int creationFlags)
+{
+    if (creationFlags & IDLE_PRIORITY_CLASS)
+        return 19;
+    if (creationFlags & BELOW_NORMAL_PRIORITY_CLASS)
+        return 10;
+    // Normal, above normal, high and real-time all run at normal priority.
+    return 0;
+}
+
+int DefaultExecutePriorityClass()
+{
+    return RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("ExecutePriorityClass"),
+                                      BELOW_NORMAL_PRIORITY_CLASS);
+}
+
+QStringList SplitCommandLine(const QString& commandLine)
+{
+    QStringList args;
+    QString current;
+    bool inToken = false; // "" makes an (empty) argument too
+    bool quoted = false;
+    for (qsizetype i = 0; i < commandLine.size(); ++i) {
+        const QChar c = commandLine[i];
+        if (c == QLatin1Char('"')) {
+            if (quoted && i + 1 < commandLine.size() && commandLine[i + 1] == QLatin1Char('"')) {
+                current += c;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+            inToken = true;
+        } else if (!quoted && c.isSpace()) {
+            if (inToken)
+                args.append(current);
+            current.clear();
+            inToken = false;
+        } else {
+            current += c;
+            inToken = true;
+        }
+    }
+    if (inToken)
+        args.append(current);
+    return args;
+}
+
+int ExecuteAndWait(const QString& commandLine, const QString& workingFolder, int showMode, int creationFlags,
+                   quint64 affinityMask, quint32 timeoutMs)
+{
+    return ExecuteAndWait(SplitCommandLine(commandLine), workingFolder, showMode, creationFlags, affinityMask,
+                          timeoutMs);
+}
+
+namespace {
+
+// Opens a file a started program writes its output to.
+int OpenOutputFile(const QString& path, QString& error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0)
+        error = QStringLiteral("%1: %2").arg(path, GetOSErrorText(errno));
+    return fd;
+}
+
+// The inherited environment with the given "NAME=VALUE" entries in place.
+std::vector<QByteArray> MergedEnvironment(const QStringList& entries)
+{
+    std::vector<QByteArray> env;
+    QList<QByteArray> added;
+    for (const QString& e : entries)
+        added << QFile::encodeName(e);
+    for (char** e = environ; e && *e; ++e) {
+        const QByteArray v(*e);
+        const QByteArray name = v.left(v.indexOf('=') + 1);
+        bool replaced = false;
+        for (const QByteArray& a : added)
+            if (!name.isEmpty() && a.startsWith(name))
+                replaced = true;
+        if (!replaced)
+            env.push_back(v);
+    }
+    for (const QByteArray& a : added)
+        env.push_back(a);
+    return env;
 }
 
 // Writes the input into the pipe until it ends, the program stops reading or
@@ -280,87 +408,15 @@ void FeedInput(int fd, const TProcessInput& input, quint32 timeoutMs)
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
-int RunProgram(const QStringList& argv, const QString& workingFolder, const TProcessInput* input, int showMode,
-               int creationFlags, quint64 affinityMask, quint32 timeoutMs);
-
-} // namespace
-
-int NiceLevelForPriorityClass(int creationFlags)
+TExecuteResult RunProgram(const QStringList& argv, const TExecuteOptions& options, quint64 affinityMask)
 {
-    if (creationFlags & IDLE_PRIORITY_CLASS)
-        return 19;
-    if (creationFlags & BELOW_NORMAL_PRIORITY_CLASS)
-        return 10;
-    // Normal, above normal, high and real-time all run at normal priority.
-    return 0;
-}
-
-int DefaultExecutePriorityClass()
-{
-    return RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("ExecutePriorityClass"),
-                                      BELOW_NORMAL_PRIORITY_CLASS);
-}
-
-QStringList SplitCommandLine(const QString& commandLine)
-{
-    QStringList args;
-    QString current;
-    bool inToken = false; // "" makes an (empty) argument too
-    bool quoted = false;
-    for (qsizetype i = 0; i < commandLine.size(); ++i) {
-        const QChar c = commandLine[i];
-        if (c == QLatin1Char('"')) {
-            if (quoted && i + 1 < commandLine.size() && commandLine[i + 1] == QLatin1Char('"')) {
-                current += c;
-                ++i;
-            } else {
-                quoted = !quoted;
-            }
-            inToken = true;
-        } else if (!quoted && c.isSpace()) {
-            if (inToken)
-                args.append(current);
-            current.clear();
-            inToken = false;
-        } else {
-            current += c;
-            inToken = true;
-        }
-    }
-    if (inToken)
-        args.append(current);
-    return args;
-}
-
-int ExecuteAndWait(const QString& commandLine, const QString& workingFolder, int showMode, int creationFlags,
-                   quint64 affinityMask, quint32 timeoutMs)
-{
-    return ExecuteAndWait(SplitCommandLine(commandLine), workingFolder, showMode, creationFlags, affinityMask,
-                          timeoutMs);
-}
-
-int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int showMode, int creationFlags,
-                   quint64 affinityMask, quint32 timeoutMs)
-{
-    return RunProgram(argv, workingFolder, nullptr, showMode, creationFlags, affinityMask, timeoutMs);
-}
-
-int ExecuteAndWaitWithInput(const QStringList& argv, const QString& workingFolder, const TProcessInput& input,
-                            int showMode, int creationFlags, quint64 affinityMask, quint32 timeoutMs)
-{
-    return RunProgram(argv, workingFolder, &input, showMode, creationFlags, affinityMask, timeoutMs);
-}
-
-namespace {
-
-int RunProgram(const QStringList& argv, const QString& workingFolder, const TProcessInput* input, int showMode,
-               int creationFlags, quint64 affinityMask, quint32 timeoutMs)
-{
+    TExecuteResult r;
     if (argv.isEmpty() || argv.first().isEmpty()) {
         WriteLog(nullptr, LOG_ERROR, QStringLiteral("ExecuteAndWait: no program given"));
-        return EINVAL;
+        r.ExitCode = EINVAL;
+        return r;
     }
-    const int flags = creationFlags == EXECUTE_DEFAULT_PRIORITY ? DefaultExecutePriorityClass() : creationFlags;
+    const int flags = options.CreationFlags == EXECUTE_DEFAULT_PRIORITY ? DefaultExecutePriorityClass() : options.CreationFlags;
 
     std::vector<QByteArray> encoded;
     encoded.reserve(std::size_t(argv.size()));
@@ -368,7 +424,8 @@ int RunProgram(const QStringList& argv, const QString& workingFolder, const TPro
         // A NUL would silently cut an argument short.
         if (a.contains(QChar(0))) {
             WriteLog(nullptr, LOG_ERROR, QStringLiteral("ExecuteAndWait: argument with a NUL character refused"));
-            return EINVAL;
+            r.ExitCode = EINVAL;
+            return r;
         }
         encoded.push_back(QFile::encodeName(a));
     }
@@ -376,8 +433,41 @@ int RunProgram(const QStringList& argv, const QString& workingFolder, const TPro
     for (QByteArray& a : encoded)
         cargv.push_back(a.data());
     cargv.push_back(nullptr);
-    if (workingFolder.contains(QChar(0)))
-        return EINVAL;
+    if (options.WorkingFolder.contains(QChar(0))) {
+        r.ExitCode = EINVAL;
+        return r;
+    }
+
+    TChildSetup setup;
+    std::vector<QByteArray> env;
+    std::vector<char*> cenv;
+    if (!options.Environment.isEmpty()) {
+        env = MergedEnvironment(options.Environment);
+        for (QByteArray& e : env)
+            cenv.push_back(e.data());
+        cenv.push_back(nullptr);
+        setup.envp = cenv.data();
+    }
+    const bool ending = options.EndOnTimeout;
+    setup.ownGroup = ending;
+    auto closeOutputs = [&setup] {
+        if (setup.stdoutFd >= 0)
+            ::close(setup.stdoutFd);
+        if (setup.stderrFd >= 0)
+            ::close(setup.stderrFd);
+        setup.stdoutFd = setup.stderrFd = -1;
+    };
+    if (options.ShowMode == SW_HIDE) {
+        if (!options.StdoutFile.isEmpty() && (setup.stdoutFd = OpenOutputFile(options.StdoutFile, r.OutputError)) < 0)
+            r.ExitCode = EIO;
+        else if (!options.StderrFile.isEmpty() && (setup.stderrFd = OpenOutputFile(options.StderrFile, r.OutputError)) < 0)
+            r.ExitCode = EIO;
+        if (r.ExitCode) {
+            closeOutputs();
+            WriteLog(nullptr, LOG_ERROR, QStringLiteral("ExecuteAndWait: could not start \"%1\": %2").arg(argv.first(), r.OutputError));
+            return r;
+        }
+    }
 
     QByteArray program;
     int rc = ResolveProgram(encoded.front(), program);
@@ -388,15 +478,17 @@ int RunProgram(const QStringList& argv, const QString& workingFolder, const TPro
             CPU_SET(cpu, &set);
     pid_t pid = 0;
     int inputFds[2] = {-1, -1};
-    if (rc == 0 && input && ::pipe2(inputFds, O_CLOEXEC) != 0)
+    if (rc == 0 && options.Input && ::pipe2(inputFds, O_CLOEXEC) != 0)
         rc = errno;
+    setup.stdinFd = inputFds[0];
     if (rc == 0) {
         // The child lowers its own priority before exec; raising never happens.
-        pid = StartProcess(program, cargv, QFile::encodeName(workingFolder), showMode == SW_HIDE,
-                           NiceLevelForPriorityClass(flags), affinityMask ? &set : nullptr, inputFds[0]);
+        pid = StartProcess(program, cargv, QFile::encodeName(options.WorkingFolder), options.ShowMode == SW_HIDE,
+                           NiceLevelForPriorityClass(flags), affinityMask ? &set : nullptr, setup);
         if (pid < 0)
             rc = -pid;
     }
+    closeOutputs();
     if (inputFds[0] >= 0)
         ::close(inputFds[0]);
     if (rc != 0 && inputFds[1] >= 0)
@@ -406,8 +498,10 @@ int RunProgram(const QStringList& argv, const QString& workingFolder, const TPro
                  QStringLiteral("ExecuteAndWait: could not start \"%1\": %2 (%3)")
                      .arg(argv.first(), GetOSErrorText(rc))
                      .arg(rc));
-        return rc;
+        r.ExitCode = rc;
+        return r;
     }
+    r.Started = true;
     {
         std::lock_guard<std::mutex> g(g_procLock);
         g_procs.insert(pid);
@@ -415,27 +509,40 @@ int RunProgram(const QStringList& argv, const QString& workingFolder, const TPro
 
     PostMainMessage(WM_EXTERNALPROCESS, qintptr(pid), 1);
 
-    if (input) {
+    quint32 timeoutMs = options.TimeoutMs;
+    if (options.Input) {
         const auto fedFrom = std::chrono::steady_clock::now();
-        FeedInput(inputFds[1], *input, timeoutMs);
+        FeedInput(inputFds[1], options.Input, timeoutMs);
         if (timeoutMs != INFINITE_TIMEOUT) {
             const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - fedFrom).count();
             timeoutMs = spent >= timeoutMs ? 0 : quint32(timeoutMs - spent);
         }
     }
-    int result;
-    if (WaitForEnd(pid, timeoutMs)) {
+    TWaitEnd end = WaitForEnd(pid, timeoutMs, options.ShouldStop);
+    if (end != TWaitEnd::Ended && ending) {
+        WriteLog(nullptr, LOG_WARN,
+                 end == TWaitEnd::Stopped
+                     ? QStringLiteral("ExecuteAndWait: \"%1\" is ended on request").arg(argv.first())
+                     : QStringLiteral("ExecuteAndWait: \"%1\" still runs after %2 ms; ended").arg(argv.first()).arg(options.TimeoutMs));
+        r.TimedOut = end == TWaitEnd::TimedOut;
+        r.Stopped = end == TWaitEnd::Stopped;
+        EndProcessGroup(pid, options.KillGraceMs);
+        end = TWaitEnd::Ended;
+    }
+    if (end == TWaitEnd::Ended) {
         siginfo_t info{};
         const bool readable = ::waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-        result = readable ? ExitCodeOf(info) : WAIT_TIMEOUT_RESULT;
+        r.ExitCode = readable ? ExitCodeOf(info) : WAIT_TIMEOUT_RESULT;
         Unregister(pid);
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }
     } else {
-        result = STILL_ACTIVE_RESULT;
+        r.ExitCode = STILL_ACTIVE_RESULT;
+        r.TimedOut = end == TWaitEnd::TimedOut;
+        r.Stopped = end == TWaitEnd::Stopped;
         WriteLog(nullptr, LOG_WARN,
-                 QStringLiteral("ExecuteAndWait: \"%1\" still runs after %2 ms; left running").arg(argv.first()).arg(timeoutMs));
+                 QStringLiteral("ExecuteAndWait: \"%1\" still runs after %2 ms; left running").arg(argv.first()).arg(options.TimeoutMs));
         // Someone must reap it when it ends, or it stays a zombie.
         std::thread([pid]() {
             int status = 0;
@@ -449,10 +556,38 @@ int RunProgram(const QStringList& argv, const QString& workingFolder, const TPro
     }
 
     PostMainMessage(WM_EXTERNALPROCESS, qintptr(pid), -1);
-    return result;
+    return r;
 }
 
 } // namespace
+
+int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int showMode, int creationFlags,
+                   quint64 affinityMask, quint32 timeoutMs)
+{
+    TExecuteOptions options;
+    options.WorkingFolder = workingFolder;
+    options.ShowMode = showMode;
+    options.CreationFlags = creationFlags;
+    options.TimeoutMs = timeoutMs;
+    return RunProgram(argv, options, affinityMask).ExitCode;
+}
+
+int ExecuteAndWaitWithInput(const QStringList& argv, const QString& workingFolder, const TProcessInput& input,
+                            int showMode, int creationFlags, quint64 affinityMask, quint32 timeoutMs)
+{
+    TExecuteOptions options;
+    options.WorkingFolder = workingFolder;
+    options.ShowMode = showMode;
+    options.CreationFlags = creationFlags;
+    options.TimeoutMs = timeoutMs;
+    options.Input = input;
+    return RunProgram(argv, options, affinityMask).ExitCode;
+}
+
+TExecuteResult ExecuteProgram(const QStringList& argv, const TExecuteOptions& options)
+{
+    return RunProgram(argv, options, 0);
+}
 
 bool TerminateExternalProcess(qintptr processId)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
 #include <functional>
 
 // Message to the main window: wParam the process id, lParam 1 when the
@@ -56,9 +57,12 @@ int ExecuteAndWait(const QStringList& argv, const QString& workingFolder, int sh
 int ExecuteAndWait(const QString& commandLine, const QString& workingFolder, int showMode = SW_HIDE,
                    int creationFlags = EXECUTE_DEFAULT_PRIORITY, quint64 affinityMask = 0,
                    quint32 timeoutMs = INFINITE_TIMEOUT);
-// Standard input of a program started by ExecuteAndWaitWithInput: called
-// with a buffer and its size, it answers the number of bytes put there, 0 at
-// the end of the input and -1 on a failure (the input then ends early).
+// The argument vector of a command line (see above).
+QStringList SplitCommandLine(const QString& commandLine);
+
+// Standard input of a started program: called with a buffer and its size, it
+// answers the number of bytes put there, 0 at the end of the input and -1 on
+// a failure (the input then ends early).
 using TProcessInput = std::function<qint64(char* buffer, qint64 size)>;
 // ExecuteAndWait, with the program's standard input fed from input through a
 // pipe. The time-out covers feeding and waiting together. A program that stops
@@ -67,8 +71,52 @@ using TProcessInput = std::function<qint64(char* buffer, qint64 size)>;
 int ExecuteAndWaitWithInput(const QStringList& argv, const QString& workingFolder, const TProcessInput& input,
                             int showMode = SW_HIDE, int creationFlags = EXECUTE_DEFAULT_PRIORITY,
                             quint64 affinityMask = 0, quint32 timeoutMs = INFINITE_TIMEOUT);
-// The argument vector of a command line (see above).
-QStringList SplitCommandLine(const QString& commandLine);
+
+// A start with more control than ExecuteAndWait gives: where the program's
+// output goes, what it finds in its environment, and whether a program that
+// outlives its time is ended.
+struct TExecuteOptions {
+    QString WorkingFolder;
+    int ShowMode = SW_HIDE;
+    int CreationFlags = EXECUTE_DEFAULT_PRIORITY;
+    quint32 TimeoutMs = INFINITE_TIMEOUT;
+    // Ends the program, with everything it started in its process group, at
+    // the time-out or when ShouldStop answers true: SIGTERM, then SIGKILL when
+    // it is still there after KillGraceMs. Without it a late program is left
+    // running, as ExecuteAndWait does.
+    bool EndOnTimeout = false;
+    int KillGraceMs = 3000;
+    // Hidden starts only: standard output is appended to StdoutFile and
+    // standard error to StderrFile (both created 0600 when missing); empty
+    // names discard the stream. Standard input is /dev/null unless Input is set.
+    QString StdoutFile;
+    QString StderrFile;
+    // "NAME=VALUE" entries that replace or add to the inherited environment.
+    QStringList Environment;
+    // Asked about every 50 ms while the program runs; true ends it (with
+    // EndOnTimeout) or stops the wait (without).
+    std::function<bool()> ShouldStop;
+    // Fed to the program's standard input through a pipe (see TProcessInput);
+    // the time-out covers feeding and waiting together.
+    TProcessInput Input;
+};
+
+struct TExecuteResult {
+    // As ExecuteAndWait answers: the exit code, 128 + signal, the errno value
+    // of a failed start, 258 or 259.
+    int ExitCode = 0;
+    bool Started = false;
+    bool TimedOut = false; // the time-out passed
+    bool Stopped = false;  // ShouldStop asked for the end
+    // Stdout or stderr file that could not be opened: the program did not start.
+    QString OutputError;
+    // A normal end with exit code 0.
+    bool Succeeded() const { return Started && !TimedOut && !Stopped && ExitCode == 0; }
+};
+
+// Starts argv as ExecuteAndWait does (no shell, announced to the main window,
+// nice level of the priority class) with the options above.
+TExecuteResult ExecuteProgram(const QStringList& argv, const TExecuteOptions& options);
 
 // For the main window's handling of message 1817: ends a process announced
 // to it. Acts only on a process that ExecuteAndWait started and that has not

@@ -48,6 +48,8 @@ struct SyncCall {
 // that end for good.
 std::mutex& g_syncLock = *new std::mutex;
 std::condition_variable& g_syncCv = *new std::condition_variable;
+// Told when a call is queued, for a main thread that waits for work.
+std::condition_variable& g_syncQueuedCv = *new std::condition_variable;
 std::deque<SyncCall*>& g_syncQueue = *new std::deque<SyncCall*>;
 
 } // namespace
@@ -231,6 +233,7 @@ void TMkThread::Synchronize(const std::function<void()>& fn)
         std::lock_guard<std::mutex> g(g_syncLock);
         g_syncQueue.push_back(&call);
     }
+    g_syncQueuedCv.notify_all();
     if (QCoreApplication* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, []() { CheckSynchronize(); }, Qt::QueuedConnection);
     {
@@ -268,6 +271,17 @@ bool TMkThread::CheckSynchronize()
         ran = true;
     }
     return ran;
+}
+
+bool TMkThread::WaitForSynchronize(int timeoutMs)
+{
+    if (!IsMainThread())
+        return false;
+    {
+        std::unique_lock<std::mutex> lk(g_syncLock);
+        g_syncQueuedCv.wait_for(lk, std::chrono::milliseconds(std::max(timeoutMs, 0)), [] { return !g_syncQueue.empty(); });
+    }
+    return CheckSynchronize();
 }
 
 // ---------------------------------------------------------------------------

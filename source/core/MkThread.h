@@ -63,6 +63,10 @@ public:
     // Runs the synchronised calls that are waiting (main thread only); true
     // when any ran. The application's event loop calls it on its own.
     static bool CheckSynchronize();
+    // Main thread only: waits up to timeoutMs for a synchronised call and
+    // runs what is waiting; true when any ran. For loops that keep a window
+    // alive while a worker thread needs the main thread now and then.
+    static bool WaitForSynchronize(int timeoutMs);
 
     static constexpr int ReleaseDelayMs = 5000;
 

@@ -1,0 +1,244 @@
+// ReplayGain through the scanner, end to end: "mmkcli normalize rg" on
+// generated FLAC albums, read back with metaflac and from the rows.
+#include "NormalizeTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <cmath>
+
+using namespace normtest;
+
+namespace {
+
+struct ReplayGainTest : ::testing::Test {
+    void SetUp() override { NORM_NEED_TOOLS("sox", "flac", "metaflac"); }
+};
+
+// "file|PATH|trackgain=X|albumgain=Y|hasReplayGain=1" -> PATH -> {X, Y}
+QHash<QString, QPair<double, double>> Written(const QString& out)
+{
+    QHash<QString, QPair<double, double>> r;
+    for (const QString& line : Lines(out)) {
+        const QStringList f = line.split(QLatin1Char('|'));
+        if (f.size() >= 4 && f[0] == QLatin1String("file"))
+            r.insert(f[1], {f[2].section(QLatin1Char('='), 1).toDouble(), f[3].section(QLatin1Char('='), 1).toDouble()});
+    }
+    return r;
+}
+
+double TagGain(const QString& file, const char* name)
+{
+    return FlacTag(file, QString::fromLatin1(name)).section(QLatin1Char(' '), 0, 0).toDouble();
+}
+
+} // namespace
+
+TEST_F(ReplayGainTest, TwoFlacAlbumsGetTheirGainsInRowsAndFiles)
+{
+    TLibrary lib(QStringLiteral("rg-two"));
+    const QString music = lib.root + QStringLiteral("/music");
+    const QStringList a1{Flac(music + "/a1/01.flac", 0.2), Flac(music + "/a1/02.flac", 0.5), Flac(music + "/a1/03.flac", 0.8)};
+    const QStringList a2{Flac(music + "/a2/01.flac", 0.1), Flac(music + "/a2/02.flac", 0.3)};
+    lib.AddAlbum(1, "Eins", a1);
+    lib.AddAlbum(2, "Zwei", a2);
+
+    // The reference: metaflac's own ReplayGain 1.0 on copies of the albums.
+    QHash<QString, double> refTrack;
+    double refAlbum[2] = {0, 0};
+    for (int a = 0; a < 2; ++a) {
+        const QStringList& files = a == 0 ? a1 : a2;
+        QStringList copies;
+        for (const QString& f : files) {
+            const QString copy = lib.root + QStringLiteral("/ref%1-").arg(a) + QFileInfo(f).fileName();
+            QFile::copy(f, copy);
+            copies << copy;
+        }
+        Tool(QStringLiteral("metaflac"), QStringList{QStringLiteral("--add-replay-gain")} + copies);
+        for (int i = 0; i < files.size(); ++i)
+            refTrack.insert(files[i], TagGain(copies[i], "REPLAYGAIN_TRACK_GAIN"));
+        refAlbum[a] = TagGain(copies[0], "REPLAYGAIN_ALBUM_GAIN");
+    }
+
+    const QString out = lib.Ok({"normalize", "rg", "--albums", "1,2", "TargetDB=89"});
+    EXPECT_TRUE(out.contains(QStringLiteral("summary|files=5|done=5|failed=0"))) << out.toStdString();
+    const auto written = Written(out);
+    ASSERT_EQ(written.size(), 5) << out.toStdString();
+    for (int a = 0; a < 2; ++a) {
+        const QStringList& files = a == 0 ? a1 : a2;
+        for (int i = 0; i < files.size(); ++i) {
+            const QString& f = files[i];
+            const double track = written[f].first, album = written[f].second;
+            // The scanner measures as metaflac does, at the reference level.
+            EXPECT_NEAR(track, refTrack[f], 0.05) << f.toStdString();
+            EXPECT_NEAR(album, refAlbum[a], 0.05) << f.toStdString();
+            // The same values in the file and in the row.
+            EXPECT_NEAR(TagGain(f, "REPLAYGAIN_TRACK_GAIN"), track, 1e-6);
+            EXPECT_NEAR(TagGain(f, "REPLAYGAIN_ALBUM_GAIN"), album, 1e-6);
+            const QStringList row = lib.Row((a + 1) * 100 + i + 1).split(QLatin1Char('|'));
+            ASSERT_EQ(row.size(), 4);
+            EXPECT_NEAR(row[0].toDouble(), track, 1e-6);
+            EXPECT_NEAR(row[1].toDouble(), album, 1e-6);
+            EXPECT_EQ(row[2], QStringLiteral("1"));
+            EXPECT_EQ(row[3], QStringLiteral("0"));
+        }
+    }
+    // Neither list nor result stays behind.
+    EXPECT_TRUE(lib.TempEntries().isEmpty()) << lib.TempEntries().join(' ').toStdString();
+
+    // 95 dB puts 6 dB on every gain; the user's number form does not matter.
+    const QString again = lib.Ok({"normalize", "rg", "--albums", "1", "TargetDB=95"}, {"LC_ALL=de_DE.UTF-8", "LC_NUMERIC=de_DE.UTF-8"});
+    const auto raised = Written(again);
+    for (const QString& f : a1) {
+        EXPECT_NEAR(raised[f].first, written[f].first + 6.0, 1e-5) << again.toStdString();
+        EXPECT_NEAR(raised[f].second, written[f].second + 6.0, 1e-5);
+        EXPECT_NEAR(TagGain(f, "REPLAYGAIN_TRACK_GAIN"), written[f].first + 6.0, 1e-5);
+    }
+
+    // Removing: tags gone, rows cleared; the scanner is not started.
+    const QString removed = lib.Ok({"normalize", "rg", "--albums", "1", "Undo=1", "Scanner=/nonexistent/loudprobe"});
+    EXPECT_TRUE(removed.contains(QStringLiteral("summary|files=3|done=3|failed=0"))) << removed.toStdString();
+    for (int i = 0; i < a1.size(); ++i) {
+        EXPECT_EQ(FlacTag(a1[i], "REPLAYGAIN_TRACK_GAIN"), QString());
+        EXPECT_EQ(FlacTag(a1[i], "REPLAYGAIN_ALBUM_GAIN"), QString());
+        EXPECT_EQ(lib.Row(101 + i), QStringLiteral("||0|0"));
+    }
+    EXPECT_EQ(lib.Row(201).section(QLatin1Char('|'), 2, 2), QStringLiteral("1"));
+}
+
+TEST_F(ReplayGainTest, AnUndecodableFileLeavesTheOthersMarked)
+{
+    TLibrary lib(QStringLiteral("rg-bad"));
+    const QString music = lib.root + QStringLiteral("/music");
+    const QString good1 = Flac(music + "/01.flac", 0.3), good2 = Flac(music + "/03.flac", 0.6);
+    const QString bad = music + QStringLiteral("/02 kaputt.flac");
+    WriteBytes(bad, QByteArray("This is no audio file at all.\n").repeated(100));
+    const QByteArray badBefore = Bytes(bad);
+    lib.AddAlbum(1, "Gemischt", {good1, bad, good2});
+
+    const mmktest::RunResult r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("failed|%1|").arg(bad))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("1 of 3 files not normalised"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(bad)) << r.err.toStdString();
+    EXPECT_EQ(Bytes(bad), badBefore);
+    EXPECT_EQ(lib.Row(102), QStringLiteral("||0|0"));
+    const auto written = Written(r.out);
+    ASSERT_EQ(written.size(), 2) << r.out.toStdString();
+    for (int track : {101, 103})
+        EXPECT_EQ(lib.Row(track).section(QLatin1Char('|'), 2, 2), QStringLiteral("1"));
+    // The album gain is the two good files' own.
+    const QString copy1 = lib.root + QStringLiteral("/c1.flac"), copy2 = lib.root + QStringLiteral("/c2.flac");
+    QFile::copy(good1, copy1);
+    QFile::copy(good2, copy2);
+    Tool(QStringLiteral("metaflac"), {QStringLiteral("--remove-replay-gain"), copy1, copy2});
+    Tool(QStringLiteral("metaflac"), {QStringLiteral("--add-replay-gain"), copy1, copy2});
+    EXPECT_NEAR(written[good1].second, TagGain(copy1, "REPLAYGAIN_ALBUM_GAIN"), 0.05);
+    EXPECT_TRUE(lib.TempEntries().isEmpty());
+}
+
+TEST_F(ReplayGainTest, AScannerThatNeverEndsIsEndedAndNothingChanges)
+{
+    TLibrary lib(QStringLiteral("rg-hang"));
+    const QString music = lib.root + QStringLiteral("/music");
+    const QStringList files{Flac(music + "/01.flac", 0.3), Flac(music + "/02.flac", 0.5)};
+    lib.AddAlbum(1, "Haengt", files);
+    const QByteArray before0 = Bytes(files[0]), before1 = Bytes(files[1]);
+    const QString pidFile = lib.root + QStringLiteral("/stub.pid");
+    const QString stub = HangingTool(lib.root, pidFile);
+
+    QElapsedTimer t;
+    t.start();
+    const mmktest::RunResult r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0", "Scanner=" + stub, "Timeout=1500"});
+    EXPECT_LT(t.elapsed(), 20000);
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("2 of 2 files not normalised"))) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("failed|%1|").arg(files[0]))) << r.out.toStdString();
+    EXPECT_FALSE(ProcessAlive(pidFile));
+    EXPECT_EQ(Bytes(files[0]), before0);
+    EXPECT_EQ(Bytes(files[1]), before1);
+    EXPECT_EQ(lib.Row(101), QStringLiteral("||0|0"));
+    EXPECT_TRUE(lib.TempEntries().isEmpty());
+}
+
+TEST_F(ReplayGainTest, MissingFilesAndAMissingScanner)
+{
+    TLibrary lib(QStringLiteral("rg-missing"));
+    const QString music = lib.root + QStringLiteral("/music");
+    const QString kept = Flac(music + "/01.flac", 0.3);
+    const QString gone = Flac(music + "/02.flac", 0.5);
+    lib.AddAlbum(1, "Luecke", {kept, gone});
+    QFile::remove(gone);
+
+    mmktest::RunResult r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("failed|%1|").arg(gone))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("\"%1\"").arg(gone))) << r.err.toStdString();
+    EXPECT_EQ(lib.Row(101).section(QLatin1Char('|'), 2, 2), QStringLiteral("1"));
+    EXPECT_EQ(lib.Row(102), QStringLiteral("||0|0"));
+
+    const QByteArray before = Bytes(kept);
+    r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0", "Undo=0", "Scanner=/nonexistent/loudprobe"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("/nonexistent/loudprobe"))) << r.err.toStdString();
+    EXPECT_EQ(Bytes(kept), before);
+}
+
+// A file the user may not write: its tags stay, its row too, and the run
+// says why.
+TEST_F(ReplayGainTest, AFileTheUserMayNotWriteIsReported)
+{
+    if (::geteuid() == 0 && !mmktest::HaveProgram(QStringLiteral("setpriv")))
+        GTEST_SKIP() << "setpriv missing";
+    TLibrary lib(QStringLiteral("rg-readonly"), true);
+    const QString music = lib.root + QStringLiteral("/music");
+    const QString mine = Flac(music + "/01.flac", 0.3);
+    const QString locked = Flac(music + "/02.flac", 0.5);
+    for (const QString& p : {music, mine})
+        ::chmod(QFile::encodeName(p).constData(), p == music ? 0777 : 0666);
+    ::chmod(QFile::encodeName(locked).constData(), 0444);
+    lib.AddAlbum(1, "Gesperrt", {mine, locked});
+    const QByteArray before = Bytes(locked);
+
+    const mmktest::RunResult r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0"});
+    if (::geteuid() == 0 && !lib.asUser)
+        GTEST_SKIP();
+    EXPECT_NE(r.exitCode, 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("failed|%1|").arg(locked))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(locked)) << r.err.toStdString();
+    EXPECT_EQ(Bytes(locked), before);
+    EXPECT_EQ(lib.Row(102), QStringLiteral("||0|0"));
+    EXPECT_EQ(lib.Row(101).section(QLatin1Char('|'), 2, 2), QStringLiteral("1"));
+}
+
+// A node of the library tree: an album, an artist's albums, a folder with its
+// sub-folders.
+TEST_F(ReplayGainTest, TheAlbumsUnderANode)
+{
+    TLibrary lib(QStringLiteral("rg-node"));
+    const QString music = lib.root + QStringLiteral("/music");
+    lib.AddAlbum(1, "Eins", {Flac(music + "/1.flac", 0.3, 1)});
+    lib.AddAlbum(2, "Zwei", {Flac(music + "/2.flac", 0.3, 1)});
+    lib.AddAlbum(3, "Drei", {Flac(music + "/3.flac", 0.3, 1)});
+    lib.Sql("insert into folders (folderid, parentfolderid, foldername, sortorder, deleted, preview) values "
+            "(50, 0, 'Oben', 50, 0, 0), (51, 50, 'Unten', 51, 0, 0); "
+            "insert into artist (artistid, ArtistName, ArtistNameCI, main, deleted, preview) values (2, 'Zweiter', 'ZWEITER', 1, 0, 0); "
+            "update album set folderid = 51 where albumid = 2; update album set folderid = 50, artistid = 2 where albumid = 3");
+    auto done = [&](const QString& node) {
+        QStringList files;
+        for (const QString& line : Lines(lib.Ok({"normalize", "rg", "--node", node})))
+            if (line.startsWith(QLatin1String("file|")))
+                files << QFileInfo(line.section(QLatin1Char('|'), 1, 1)).fileName();
+        return files;
+    };
+    EXPECT_EQ(done(QStringLiteral("album=2")), (QStringList{"2.flac"}));
+    EXPECT_EQ(done(QStringLiteral("artist=1")), (QStringList{"1.flac", "2.flac"}));
+    EXPECT_EQ(done(QStringLiteral("artist=2")), (QStringList{"3.flac"}));
+    EXPECT_EQ(done(QStringLiteral("folder=50")), (QStringList{"2.flac", "3.flac"}));
+    const mmktest::RunResult empty = lib.Cli({"normalize", "rg", "--node", "artist=7"});
+    EXPECT_NE(empty.exitCode, 0);
+    EXPECT_TRUE(empty.out.contains(QStringLiteral("Es wurden keine Alben gefunden"))) << empty.out.toStdString();
+    const mmktest::RunResult bad = lib.Cli({"normalize", "rg", "--node", "genre=1"});
+    EXPECT_NE(bad.exitCode, 0);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("unknown node kind"))) << bad.err.toStdString();
+}
