@@ -173,11 +173,11 @@ TEST_F(SpectrumWindowTest, TwoFilesWithOneMissing)
 
 namespace {
 
-struct WizardTest : LibraryTest {};
+struct AnalysisWizard : LibraryTest {};
 
 } // namespace
 
-TEST_F(WizardTest, ErrorSearchRunsWithProgressAndTellsTheResult)
+TEST_F(AnalysisWizard, ErrorSearchRunsWithProgressAndTellsTheResult)
 {
     const QString gap80 = FlacFixture(QStringLiteral("gap80.flac"), {SineFor(60), SilenceFor(0.08), SineFor(179.92)});
     const QString clean = FlacFixture(QStringLiteral("clean30.flac"), {SineFor(30)});
@@ -208,7 +208,7 @@ TEST_F(WizardTest, ErrorSearchRunsWithProgressAndTellsTheResult)
     delete w;
 }
 
-TEST_F(WizardTest, CancelAsksAndStopsTheRun)
+TEST_F(AnalysisWizard, CancelAsksAndStopsTheRun)
 {
     const QString clean = FlacFixture(QStringLiteral("clean30.flac"), {SineFor(30)});
     for (int i = 1; i <= 3; ++i)
@@ -244,7 +244,7 @@ TEST_F(WizardTest, CancelAsksAndStopsTheRun)
     delete idle;
 }
 
-TEST_F(WizardTest, ChecksumDialogRunsListsFailuresAndCanBeStopped)
+TEST_F(AnalysisWizard, ChecksumDialogRunsListsFailuresAndCanBeStopped)
 {
     const QString clean = FlacFixture(QStringLiteral("clean30.flac"), {SineFor(30)});
     Title(1, 10, clean, 30);

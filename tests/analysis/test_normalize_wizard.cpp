@@ -24,7 +24,7 @@
 
 namespace {
 
-struct WizardTest : ::testing::Test {
+struct NormalizeWizard : ::testing::Test {
     std::shared_ptr<TScriptedQuestionService> questions = std::make_shared<TScriptedQuestionService>();
     TWizardNormalizeForm* w = nullptr;
 
@@ -46,7 +46,7 @@ struct WizardTest : ::testing::Test {
 
 } // namespace
 
-TEST_F(WizardTest, TheTargetFieldsKeepToTheirBounds)
+TEST_F(NormalizeWizard, TheTargetFieldsKeepToTheirBounds)
 {
     struct Case {
         const char* typed;
@@ -72,7 +72,7 @@ TEST_F(WizardTest, TheTargetFieldsKeepToTheirBounds)
     EXPECT_EQ(w->sldB->pageStep(), 5);
 }
 
-TEST_F(WizardTest, MaximumAndRemoveOptionsSwitchTheTargetOff)
+TEST_F(NormalizeWizard, MaximumAndRemoveOptionsSwitchTheTargetOff)
 {
     struct Case {
         QRadioButton* TWizardNormalizeForm::*option;
@@ -106,7 +106,7 @@ TEST_F(WizardTest, MaximumAndRemoveOptionsSwitchTheTargetOff)
     EXPECT_EQ(w->PagecontrolN->currentWidget(), w->TabSheet1);
 }
 
-TEST_F(WizardTest, TheWarningIsShownOnceAndItsAnswersDecide)
+TEST_F(NormalizeWizard, TheWarningIsShownOnceAndItsAnswersDecide)
 {
     int runs = 0;
     w->OnStart = [&] { ++runs; };
@@ -150,7 +150,7 @@ TEST_F(WizardTest, TheWarningIsShownOnceAndItsAnswersDecide)
     delete quiet;
 }
 
-TEST_F(WizardTest, SettingsOnlyKeepsTheOptionsAndRunsNothing)
+TEST_F(NormalizeWizard, SettingsOnlyKeepsTheOptionsAndRunsNothing)
 {
     int runs = 0;
     w->OnStart = [&] { ++runs; };
@@ -185,7 +185,7 @@ TEST_F(WizardTest, SettingsOnlyKeepsTheOptionsAndRunsNothing)
     delete again;
 }
 
-TEST_F(WizardTest, ProgressShowsElapsedAndRemainingTime)
+TEST_F(NormalizeWizard, ProgressShowsElapsedAndRemainingTime)
 {
     SetWindowClockStepped(true);
     w->Warn = false;
@@ -215,7 +215,7 @@ TEST_F(WizardTest, ProgressShowsElapsedAndRemainingTime)
     EXPECT_FALSE(IsJobRunning());
 }
 
-TEST_F(WizardTest, CancelAskedAboutAndDeclinedLeavesTheJobAsItWas)
+TEST_F(NormalizeWizard, CancelAskedAboutAndDeclinedLeavesTheJobAsItWas)
 {
     int cancels = 0;
     w->OnCancel = [&] { ++cancels; };
