@@ -2,7 +2,7 @@
 #include "core/ProgramState.h"
 #include "core/StartUp.h"
 #include "core/ui/SplashForm.h"
-#include "core/ui/Spectrum.h"
+#include "player/ui/Spectrum.h"
 #include "core/ui/WidgetQuestionService.h"
 #include "database/Startup.h"
 #include "database/ui/DatabaseWindowHooks.h"

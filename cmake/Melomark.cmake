@@ -30,7 +30,8 @@ function(mmk_subsystem name)
   endif()
 endfunction()
 
-# All headless subsystem libraries, and all window libraries, declared so far.
+# All headless libraries of the source folders, and all window libraries,
+# declared so far.
 function(mmk_all_libraries out)
   get_property(libs GLOBAL PROPERTY MMK_LIBRARIES)
   set(${out} ${libs} PARENT_SCOPE)

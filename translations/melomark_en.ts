@@ -1694,6 +1694,10 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Error: the tags could not be written.</translation>
     </message>
     <message>
+        <source>Nicht geschriebene Felder: %1</source>
+        <translation>Fields not written: %1</translation>
+    </message>
+    <message>
         <source>Hinweis: Datei konnte nicht umbenannt werden.</source>
         <translation>Note: the file could not be renamed.</translation>
     </message>

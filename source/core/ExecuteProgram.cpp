@@ -496,8 +496,7 @@ TExecuteResult RunProgram(const QStringList& argv, const TExecuteOptions& option
     if (rc != 0) {
         WriteLog(nullptr, LOG_ERROR,
                  QStringLiteral("ExecuteAndWait: could not start \"%1\": %2 (%3)")
-                     .arg(argv.first(), GetOSErrorText(rc))
-                     .arg(rc));
+                     .arg(argv.first(), GetOSErrorText(rc), QString::number(rc)));
         r.ExitCode = rc;
         return r;
     }
@@ -523,7 +522,7 @@ TExecuteResult RunProgram(const QStringList& argv, const TExecuteOptions& option
         WriteLog(nullptr, LOG_WARN,
                  end == TWaitEnd::Stopped
                      ? QStringLiteral("ExecuteAndWait: \"%1\" is ended on request").arg(argv.first())
-                     : QStringLiteral("ExecuteAndWait: \"%1\" still runs after %2 ms; ended").arg(argv.first()).arg(options.TimeoutMs));
+                     : QStringLiteral("ExecuteAndWait: \"%1\" still runs after %2 ms; ended").arg(argv.first(), QString::number(options.TimeoutMs)));
         r.TimedOut = end == TWaitEnd::TimedOut;
         r.Stopped = end == TWaitEnd::Stopped;
         EndProcessGroup(pid, options.KillGraceMs);
@@ -542,7 +541,7 @@ TExecuteResult RunProgram(const QStringList& argv, const TExecuteOptions& option
         r.TimedOut = end == TWaitEnd::TimedOut;
         r.Stopped = end == TWaitEnd::Stopped;
         WriteLog(nullptr, LOG_WARN,
-                 QStringLiteral("ExecuteAndWait: \"%1\" still runs after %2 ms; left running").arg(argv.first()).arg(options.TimeoutMs));
+                 QStringLiteral("ExecuteAndWait: \"%1\" still runs after %2 ms; left running").arg(argv.first(), QString::number(options.TimeoutMs)));
         // Someone must reap it when it ends, or it stays a zombie.
         std::thread([pid]() {
             int status = 0;

@@ -118,7 +118,7 @@ struct TExecuteResult {
 // nice level of the priority class) with the options above.
 TExecuteResult ExecuteProgram(const QStringList& argv, const TExecuteOptions& options);
 
-// For the main window's handling of message 1817: ends a process announced
+// For the main window's handling of WM_EXTERNALPROCESS: ends a process announced
 // to it. Acts only on a process that ExecuteAndWait started and that has not
 // been reaped yet, so a reused process id is never hit. True when signalled.
 bool TerminateExternalProcess(qintptr processId);

@@ -31,17 +31,6 @@ bool IsBlank(QChar c)
     return c == u' ' || c == u'\t';
 }
 
-// Trims white space and control characters, as the names need it.
-QString TrimControls(const QString& s)
-{
-    int b = 0, e = int(s.size());
-    while (b < e && (s.at(b).isSpace() || s.at(b).unicode() < 32))
-        ++b;
-    while (e > b && (s.at(e - 1).isSpace() || s.at(e - 1).unicode() < 32))
-        --e;
-    return s.mid(b, e - b);
-}
-
 QString StripEnclosingQuotes(const QString& s)
 {
     if (s.size() >= 2 && s.startsWith(u'"') && s.endsWith(u'"'))
@@ -731,12 +720,12 @@ QString EvalTemplateFunctionAll(const QString& text, const QString& name)
             return s;
         if (next.size() > kMaxWorkingLength) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("Template function %1 makes the name longer than %2 characters; evaluation stopped")
-                                            .arg(name).arg(kMaxWorkingLength));
+                                            .arg(name, QString::number(kMaxWorkingLength)));
             return s;
         }
         s = next;
     }
-    WriteLog(kSender, LOG_WARN, QStringLiteral("Template function %1 still found after %2 rounds; evaluation stopped").arg(name).arg(kMaxFunctionRounds));
+    WriteLog(kSender, LOG_WARN, QStringLiteral("Template function %1 still found after %2 rounds; evaluation stopped").arg(name, QString::number(kMaxFunctionRounds)));
     return s;
 }
 
@@ -768,10 +757,10 @@ QString MakeValidFilename(const QString& text, bool ansiOnly, bool allowEmpty)
         default: r += c;
         }
     }
-    r = TrimControls(r);
+    r = TrimControls(r, true);
     while (r.endsWith(u'.')) {
         r.chop(1);
-        r = TrimControls(r);
+        r = TrimControls(r, true);
     }
     if (r.isEmpty() && !allowEmpty)
         r = QStringLiteral("_");
@@ -836,6 +825,6 @@ QString FormatFilename(const TFormatFilenameParams& params)
             break;
     }
     WriteLog(kSender, LOG_WARN, QStringLiteral("File name \"%1\" is longer than %2 characters (or 255 bytes) and cannot be shortened further")
-                                    .arg(name).arg(allowed));
+                                    .arg(name, QString::number(allowed)));
     return name;
 }

@@ -102,6 +102,7 @@ void TGarbageCollector::FreeItem(int index)
     } catch (const std::exception& e) {
         LogException("TGarbageCollector", QStringLiteral("FreeItem"), &e);
     } catch (...) {
+        LogCaught();
     }
 }
 

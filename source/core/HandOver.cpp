@@ -48,6 +48,7 @@ void SaveParamFile()
     try {
         SaveParamFile(WideParams());
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -66,15 +67,14 @@ void LoadParamFile(QStringList& lines)
         const qint64 size = f.size();
         f.close();
         QFile::remove(name);
-        throw EMelomark(QStringLiteral("The hand-over file %1 is too large (%2 bytes); ignored").arg(name).arg(size));
+        throw EMelomark(QStringLiteral("The hand-over file %1 is too large (%2 bytes); ignored").arg(name, QString::number(size)));
     }
     QByteArray bytes = f.readAll();
     f.close();
     QFile::remove(name);
     if (bytes.size() < 2 || uchar(bytes[0]) != 0xFF || uchar(bytes[1]) != 0xFE)
         throw EMelomark(QStringLiteral("The hand-over file %1 is not UTF-16LE text (no byte-order mark); its %2 bytes are ignored")
-                            .arg(name)
-                            .arg(bytes.size()));
+                            .arg(name, QString::number(bytes.size())));
     if (bytes.size() % 2) {
         WriteLog(kSender, LOG_WARN, QStringLiteral("The hand-over file %1 ends inside a character; the last byte is ignored").arg(name));
         bytes.chop(1);
@@ -98,5 +98,6 @@ void DeleteParamFile()
         if (!name.isEmpty() && QFile::exists(name))
             QFile::remove(name);
     } catch (...) {
+        LogCaught();
     }
 }

@@ -117,8 +117,8 @@ void InitLanguage()
                 QMutexLocker guard(&g_lock);
                 g_language = user;
             }
-            // The Windows loader picked the module before start; here the
-            // catalog is installed now, before any window exists.
+            // The catalog is installed now, before any window exists, so
+            // that every window starts in the chosen language.
             if (user == QLatin1String("ENU"))
                 LoadLanguageModule(1033);
             else if (!LoadLanguageModule(1031))
@@ -127,6 +127,7 @@ void InitLanguage()
         }
         SetLanguage(QStringLiteral("ENU"), false);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -212,6 +213,7 @@ bool CheckVersionChange(const QString& runningVersion, const std::function<void(
             RegistryWriteString(QString(), QStringLiteral("VersionNumber"), runningVersion);
         } catch (const std::exception&) {
             // Logged by the store; the run goes on.
+            LogCaught();
         }
     }
     return proceed;

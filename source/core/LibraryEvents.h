@@ -11,6 +11,10 @@
 
 using TLibraryIds = QList<qint64>;
 
+// The ids of a list of row ids, without repeats, in their first order;
+// negative ids ("none") are left out.
+TLibraryIds ToLibraryIds(const QList<int>& ids);
+
 class TLibraryEvents : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +30,21 @@ public:
     void NotifyPending(bool pending) { emit PendingChanges(pending); }
     void NotifyCommitted(const TLibraryIds& trackIds = {}) { emit PreviewsCommitted(trackIds); }
     void NotifyRolledBack() { emit PreviewsRolledBack(); }
+
+    // A preview change (one that a commit or a rollback decides): the rows'
+    // notice, then PendingChanges(true).
+    void PreviewTitles(const TLibraryIds& ids = {}) { NotifyTitles(ids); NotifyPending(true); }
+    void PreviewAlbums(const TLibraryIds& ids = {}) { NotifyAlbums(ids); NotifyPending(true); }
+    void PreviewArtists(const TLibraryIds& ids = {}) { NotifyArtists(ids); NotifyPending(true); }
+    void PreviewFolders(const TLibraryIds& ids = {}) { NotifyFolders(ids); NotifyPending(true); }
+    void PreviewTags(const TLibraryIds& ids = {}) { NotifyTags(ids); NotifyPending(true); }
+    // Titles gained or lost tags (or libraries): both kinds of rows changed.
+    void PreviewTagAssignments(const TLibraryIds& trackIds, const TLibraryIds& tagIds)
+    {
+        NotifyTags(tagIds);
+        NotifyTitles(trackIds);
+        NotifyPending(true);
+    }
 
 signals:
     void TitlesChanged(const TLibraryIds& ids);

@@ -179,6 +179,7 @@ void TLockManager::Enter(int kind, TCriticalSection& section, QString& ticket, c
     try {
         SetTicketLine(ticket, AddHistoryLine(QStringLiteral("TRY ENTER"), kind, className, caller));
     } catch (...) {
+        LogCaught();
     }
 
     std::function<void(int)> wait;
@@ -221,6 +222,7 @@ void TLockManager::Enter(int kind, TCriticalSection& section, QString& ticket, c
         ack.hasSeconds = true;
         SetTicketLine(ticket, AddEntry(std::move(ack)));
     } catch (...) {
+        LogCaught();
     }
 }
 

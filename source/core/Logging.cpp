@@ -49,6 +49,21 @@ std::atomic<bool> g_anyReport{false};
 std::atomic<bool> g_reportedUnwritable{false};
 std::atomic<bool> g_logFailing{false};
 
+// Only inside a catch block. The logger's own failures cannot go to the log:
+// they are said on stderr with their reason, and the program goes on.
+void reportLoggerFailure(const char* what) noexcept
+{
+    const char* reason = "an exception that is no std::exception";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = "an exception that is no std::exception";
+    }
+    fprintf(stderr, "Melomark: the log failed while %s: %s\n", what, reason);
+}
+
 long long reportNow()
 {
     std::lock_guard<std::mutex> guard(g_clockLock);
@@ -248,6 +263,7 @@ bool appendWithTries(const QString& fileName, const QString& line, int tries)
                 QThread::msleep(100);
         }
     } catch (...) {
+        reportLoggerFailure("appending to a log file");
     }
     return false;
 }
@@ -293,6 +309,7 @@ void WriteLog(const char* sender, unsigned level, const QString& text, bool forc
             fprintf(stderr, "Melomark: cannot write the log file %s; logging goes on in memory only\n",
                     qPrintable(file.isEmpty() ? QStringLiteral("(no data folder)") : file));
     } catch (...) {
+        reportLoggerFailure("writing an entry");
     }
 }
 
@@ -309,8 +326,27 @@ void LogException(const char* sender, const QString& text, const std::exception*
             line = text + QStringLiteral(": ") + QString::fromUtf8(error->what());
         writeReport(sender, text, line, savedErrno);
     } catch (...) {
+        reportLoggerFailure("writing an exception report");
     }
     errno = savedErrno;
+}
+
+void LogCaught(unsigned level, const std::source_location& where)
+{
+    QString reason;
+    try {
+        throw;
+    } catch (const EMelomark& e) {
+        reason = e.message();
+    } catch (const std::exception& e) {
+        reason = QString::fromUtf8(e.what());
+    } catch (...) {
+        reason = QStringLiteral("an exception that is no std::exception");
+    }
+    const QString file = QString::fromUtf8(where.file_name()).section(QLatin1Char('/'), -1);
+    WriteLog(nullptr, level,
+             QStringLiteral("A step of %1 (%2:%3) failed: %4")
+                 .arg(QString::fromUtf8(where.function_name()), file, QString::number(where.line()), reason));
 }
 
 void LogUnknownException(const char* sender, const QString& text, const char* typeName)
@@ -322,6 +358,7 @@ void LogUnknownException(const char* sender, const QString& text, const char* ty
                         + QStringLiteral(" occured (") + FileVersionText() + QStringLiteral("): ") + text,
                     savedErrno);
     } catch (...) {
+        reportLoggerFailure("writing an exception report");
     }
     errno = savedErrno;
 }
@@ -374,6 +411,7 @@ void PerfLog(const QString& text, int step)
         if (step > 0)
             g_perfLevel += step;
     } catch (...) {
+        reportLoggerFailure("writing the performance log");
     }
 }
 

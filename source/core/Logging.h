@@ -10,6 +10,7 @@
 #include <QString>
 #include <exception>
 #include <functional>
+#include <source_location>
 
 // Levels of a log entry.
 enum : unsigned { LOG_DEBUG = 0, LOG_INFO = 1, LOG_WARN = 2, LOG_ERROR = 3 };
@@ -22,6 +23,23 @@ void WriteLog(const char* sender, unsigned level, const QString& text, bool forc
 void LogException(const char* sender, const QString& text, const std::exception* error);
 // For a thrown object that is no std::exception: typeName names its type.
 void LogUnknownException(const char* sender, const QString& text, const char* typeName);
+
+// Only inside a catch block: logs what was caught, with its reason and the
+// place in the code, at the level given (a warning unless the failure is an
+// expected one there). Never throws.
+void LogCaught(unsigned level = LOG_WARN, const std::source_location& where = std::source_location::current());
+// Runs a step whose failure must not end the work around it (a report to a
+// window, a clean-up, a notice): what it throws is logged as a warning with
+// its reason and the place of the step, and goes no further.
+template <class F>
+void RunLogged(F&& step, const std::source_location& where = std::source_location::current())
+{
+    try {
+        step();
+    } catch (...) {
+        LogCaught(LOG_WARN, where);
+    }
+}
 // "DEBUG", "INFO", "WARN", "ERROR"; empty for any other level.
 QString LogLevelText(unsigned level);
 // Appends line + CR LF (UTF-16LE) to fileName, rotating it first when it is

@@ -42,7 +42,7 @@ TMaskW::TMaskW(const QString& mask)
         s.skip = pending;
         if (s.skip && ++skipStates > MaxSkipStates)
             throw EMaskException(QCoreApplication::translate("TMaskW", "'%1' ist eine ungültige Maske für (%2)")
-                                     .arg(mask).arg(position));
+                                     .arg(mask, QString::number(position)));
         m_states.push_back(s);
         pending = false;
     };

@@ -112,6 +112,7 @@ void TMkThread::ThreadProc()
     try {
         Execute();
     } catch (...) {
+        LogCaught();
     }
     const bool freeThread = FreeOnTerminate;
     try {
@@ -120,6 +121,7 @@ void TMkThread::ThreadProc()
     } catch (const std::exception& e) {
         LogException("TMkThread", QStringLiteral("Thread ") + m_key + QStringLiteral(": Error in termination event"), &e);
     } catch (...) {
+        LogCaught();
     }
     {
         std::lock_guard<std::mutex> g(m_doneLock);
@@ -177,6 +179,7 @@ void TMkThread::Execute()
     try {
         Synchronize([this]() { QueueForRelease(); });
     } catch (...) {
+        LogCaught();
     }
 }
 

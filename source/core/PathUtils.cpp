@@ -295,6 +295,7 @@ TFileDateTime GetFileDateTimeSafe(const QString& fileName)
     try {
         return GetFileDateTime(fileName);
     } catch (const std::exception&) {
+        LogCaught();
     }
     // A name that stat refuses may still open (a race with a rename, or a
     // file system that answers fstat only); try once through the file.

@@ -251,6 +251,7 @@ void TGetProxyThread::run()
     } catch (const std::exception& e) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Proxy detection failed: %1").arg(QString::fromLocal8Bit(e.what())));
     } catch (...) {
+        LogCaught();
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/TextUtils.h"
 #include "core/Registry.h"
 
 #include "core/Errors.h"
@@ -24,6 +25,9 @@ QString groupOf(const QString& section)
 // One QSettings per thread: QSettings objects must not be shared between
 // threads, and QSettings itself serialises access to the file (also between
 // processes) with a lock file. sync() picks up changes of other instances.
+// Open write batches of this thread (TRegistryWriteBatch).
+thread_local int g_batchDepth = 0;
+
 QSettings& store()
 {
     struct Holder {
@@ -35,7 +39,7 @@ QSettings& store()
     if (!h.s || h.file != file) {
         h.s = std::make_unique<QSettings>(file, QSettings::IniFormat);
         h.file = file;
-    } else {
+    } else if (g_batchDepth == 0) {
         h.s->sync();
     }
     return *h.s;
@@ -182,6 +186,8 @@ void writeValue(const char* op, const QString& section, const QString& name, con
     if (!problem.isEmpty())
         failWrite(what + problem);
     s.setValue(resolveKey(s, section, name), value);
+    if (g_batchDepth > 0)
+        return;
     s.sync();
     restrictToOwner(s);
     if (s.status() != QSettings::NoError)
@@ -189,6 +195,35 @@ void writeValue(const char* op, const QString& section, const QString& name, con
 }
 
 } // namespace
+
+TRegistryWriteBatch::TRegistryWriteBatch() { ++g_batchDepth; }
+
+TRegistryWriteBatch::~TRegistryWriteBatch()
+{
+    if (!m_open)
+        return;
+    try {
+        Finish();
+    } catch (...) {
+        // Finish has reported the failure as an error already; nothing may
+        // leave a destructor.
+        LogCaught(LOG_DEBUG);
+    }
+}
+
+void TRegistryWriteBatch::Finish()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (--g_batchDepth > 0)
+        return;
+    QSettings& s = store();
+    s.sync();
+    restrictToOwner(s);
+    if (s.status() != QSettings::NoError)
+        failWrite(QStringLiteral("Writing the settings store: cannot write %1").arg(s.fileName()));
+}
 
 QString SettingsStoreFileName()
 {
@@ -209,7 +244,11 @@ QString RegistryReadStringDefault(const QString& section, const QString& name, c
     return raw.isNull() ? def : raw;
 }
 
-int RegistryReadIntegerDefault(const QString& section, const QString& name, int def)
+namespace {
+
+// A stored number; a value that is none is logged (what, for the reading
+// function's name and the kind expected) and def is answered.
+int readNumber(const QString& section, const QString& name, int def, const char* reader, const char* expected)
 {
     const QString raw = readRaw(section, name, true);
     if (raw.isNull())
@@ -217,28 +256,24 @@ int RegistryReadIntegerDefault(const QString& section, const QString& name, int 
     int v = 0;
     if (!parseInt(raw, v)) {
         LogException("TRegistry",
-                     QStringLiteral("RegistryReadIntegerDefault(..., %1): value \"%2\" of section \"%3\" is not an integer")
-                         .arg(name, raw, section),
+                     QStringLiteral("%1(..., %2): value \"%3\" of section \"%4\" is not %5")
+                         .arg(QLatin1String(reader), name, raw, section, QLatin1String(expected)),
                      nullptr);
         return def;
     }
     return v;
 }
 
+} // namespace
+
+int RegistryReadIntegerDefault(const QString& section, const QString& name, int def)
+{
+    return readNumber(section, name, def, "RegistryReadIntegerDefault", "an integer");
+}
+
 bool RegistryReadBoolDefault(const QString& section, const QString& name, bool def)
 {
-    const QString raw = readRaw(section, name, true);
-    if (raw.isNull())
-        return def;
-    int v = 0;
-    if (!parseInt(raw, v)) {
-        LogException("TRegistry",
-                     QStringLiteral("RegistryReadBoolDefault(..., %1): value \"%2\" of section \"%3\" is not a number")
-                         .arg(name, raw, section),
-                     nullptr);
-        return def;
-    }
-    return v != 0;
+    return readNumber(section, name, def ? 1 : 0, "RegistryReadBoolDefault", "a number") != 0;
 }
 
 bool RegistryTryReadInteger(const QString& section, const QString& name, int& value)
@@ -268,8 +303,8 @@ void RegistryWriteInteger(const QString& section, const QString& name, int value
 
 void RegistryWriteBoolean(const QString& section, const QString& name, bool value)
 {
-    // The log shows true as -1, as the Windows design's Boolean did.
-    writeValue("RegistryWriteBoolean", section, name, QString::number(value ? 1 : 0), value ? QStringLiteral("-1") : QStringLiteral("0"));
+    // The log shows true as -1, as the program's Booleans are written.
+    writeValue("RegistryWriteBoolean", section, name, QString::number(value ? 1 : 0), BoolToText(value));
 }
 
 void RegistryWriteStrings(const QString& section, const QList<QPair<QString, QString>>& values)
@@ -330,6 +365,7 @@ void DeleteProgramRegistryKeys()
         try {
             RegistryDeleteKey(QString::fromLatin1(sec));
         } catch (...) {
+            LogCaught();
         }
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The program's settings store: the registry key of the Windows design kept as
-// an INI file, $XDG_CONFIG_HOME/Trovane/MeloMK.ini, one group per section.
+// The program's settings store: the program's key of settings kept as an INI
+// file, $XDG_CONFIG_HOME/Trovane/MeloMK.ini, one group per section.
 // Sections may be given with "\" or "/" between levels; the empty section is
 // the program key itself. Section and value names match without regard to
 // case, as registry names do; a value is written back under the spelling it
@@ -30,6 +30,21 @@ void RegistryWriteBoolean(const QString& section, const QString& name, bool valu
 void RegistryWriteStrings(const QString& section, const QList<QPair<QString, QString>>& values);
 // Deletes the section with everything below it; logs and raises on failure.
 void RegistryDeleteKey(const QString& section);
+// Holds back the file writes of the settings store on this thread while it
+// lives: written values are there for reads at once, and the file is written
+// once, by Finish (which raises when that fails) or else by the destructor
+// (which logs a failure). Batches may nest; the outermost writes.
+class TRegistryWriteBatch {
+public:
+    TRegistryWriteBatch();
+    ~TRegistryWriteBatch();
+    TRegistryWriteBatch(const TRegistryWriteBatch&) = delete;
+    TRegistryWriteBatch& operator=(const TRegistryWriteBatch&) = delete;
+    void Finish();
+
+private:
+    bool m_open = true;
+};
 // Deletes a single value; missing values are not an error. Logs and raises
 // when the store cannot be written.
 void RegistryDeleteValue(const QString& section, const QString& name);

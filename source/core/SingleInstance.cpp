@@ -102,7 +102,7 @@ TSingleInstance::TOutcome TSingleInstance::Acquire()
         if (err == QLockFile::LockFailedError)
             return SecondInstance;
         WriteLog(kSender, LOG_ERROR,
-                 QStringLiteral("Cannot create the single-instance lock %1.lock (error %2); running unguarded").arg(socketPath).arg(int(err)),
+                 QStringLiteral("Cannot create the single-instance lock %1.lock (error %2); running unguarded").arg(socketPath, QString::number(int(err))),
                  true);
         return Unguarded;
     }

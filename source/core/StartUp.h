@@ -40,8 +40,8 @@ int ParseNextParam(const QString& commandLine, int pos, QString& argument);
 QStringList ParseCommandLineParams(const QString& commandLine);
 
 // The process's arguments. The program starts with its argv; empty arguments
-// are skipped as the Windows parser skips "" (they neither count nor end the
-// count).
+// are skipped ("" neither counts nor ends the count), so that a shortcut with
+// an empty argument starts the program as one without it.
 int WideParamCount();
 // Index 0 is the full path of the running executable; beyond the last
 // argument the text is empty.

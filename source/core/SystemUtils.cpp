@@ -69,31 +69,6 @@ QString OsReleaseName()
 
 } // namespace
 
-double GetWindowsVersion()
-{
-    return 10.0;
-}
-
-QString GetWindowsVersionString()
-{
-    return QString::number(GetWindowsVersion(), 'f', 1);
-}
-
-bool IsWindows2000OrLater() { return GetWindowsVersion() >= 5.0; }
-bool IsWindowsXP() { return qAbs(GetWindowsVersion() - 5.1) < 0.001; }
-bool IsWindowsXPOrLater() { return GetWindowsVersion() >= 5.1 || IsWindowsXP(); }
-bool IsWindowsVistaOrLater() { return GetWindowsVersion() >= 6.0; }
-bool IsWindows7OrLater() { return GetWindowsVersion() > 6.0; }
-
-bool IsWindowsVersionOrLater(int major, int minor)
-{
-    return major < 10 || (major == 10 && minor <= 0);
-}
-
-bool IsWindows8OrLater() { return IsWindowsVersionOrLater(6, 2); }
-bool IsWine() { return false; }
-bool IsTabletMode() { return false; }
-
 QString GetOSVersionText()
 {
     struct utsname u;

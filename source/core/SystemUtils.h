@@ -8,21 +8,7 @@
 #include <functional>
 #include <typeinfo>
 
-// --- Platform version ----------------------------------------------------------
-// The program's decisions that once depended on the Windows version always
-// take the modern path here: the platform answers as version 10.0.
-double GetWindowsVersion();
-// One decimal: "10.0".
-QString GetWindowsVersionString();
-bool IsWindows2000OrLater();
-bool IsWindowsXP();
-bool IsWindowsXPOrLater();
-bool IsWindowsVistaOrLater();
-bool IsWindows7OrLater();
-bool IsWindowsVersionOrLater(int major, int minor);
-bool IsWindows8OrLater();
-bool IsWine();
-bool IsTabletMode();
+// --- Platform ------------------------------------------------------------------
 // The running system for diagnostics: "Linux 6.1.0-13-amd64 (Debian GNU/Linux 12)".
 QString GetOSVersionText();
 

@@ -22,6 +22,10 @@ class QIODevice;
 
 // --- Escaping and small text operations ------------------------------------
 
+// "-1" for true, "0" for false: Booleans as logs, folder settings files and
+// the settings store's log lines write them.
+inline QString BoolToText(bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); }
+
 // "&" → "&&", then "\" → "/".
 QString EscapeMenuCaption(const QString& s);
 // "\" → "\\", then CR → "\r", LF → "\n": a text stored on one line.
@@ -31,6 +35,20 @@ QString UnescapeText(const QString& s);
 // Every pair of backslashes becomes CR LF, pairing from the end of the text.
 QString DecodeLineBreaks(const QString& s);
 QString RemoveDoubleSpaces(const QString& s);
+// Without blanks and control characters (up to U+0020) at either end; with
+// unicodeSpaces also without other white space (no-break and wide spaces),
+// as names of files and folders want it. Inline, so that programs that link
+// no more than Qt Core use it too.
+inline QString TrimControls(const QString& s, bool unicodeSpaces = false)
+{
+    auto trimmed = [unicodeSpaces](QChar c) { return c.unicode() <= 0x20 || (unicodeSpaces && c.isSpace()); };
+    qsizetype b = 0, e = s.size();
+    while (b < e && trimmed(s.at(b)))
+        ++b;
+    while (e > b && trimmed(s.at(e - 1)))
+        --e;
+    return s.mid(b, e - b);
+}
 // The text before the first " :: ", trimmed; the whole text when there is none.
 QString CutAtDoubleColon(const QString& s);
 // Without the suffix (ignoring case), trimmed, when the text ends with it.

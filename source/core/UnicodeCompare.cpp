@@ -84,13 +84,14 @@ public:
     // Precondition: !atEnd().
     char16_t next()
     {
-        if (m_pendingPos < m_pendingLen)
-            return m_pending[m_pendingPos++];
-        const char16_t c = m_p->unicode();
-        ++m_p;
         if constexpr (mode == CaseMode::None) {
-            return c;
+            // Plain comparison: nothing is ever pending.
+            return (m_p++)->unicode();
         } else {
+            if (m_pendingPos < m_pendingLen)
+                return m_pending[std::size_t(m_pendingPos++)];
+            const char16_t c = m_p->unicode();
+            ++m_p;
             if (c < 0x80) {
                 if constexpr (mode == CaseMode::Upper)
                     return (c >= 'a' && c <= 'z') ? char16_t(c - 32) : c;

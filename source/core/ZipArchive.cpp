@@ -333,7 +333,7 @@ int TMiniZip::ExtractCurrent(const QString& destination)
     if (result == 0 && closeRc != UNZ_OK)
         result = closeRc;
     if (result != 0) {
-        WriteLog(kSender, LOG_ERROR, QStringLiteral("Could not extract \"%1\" from %2 (code %3)").arg(name, m_unzipFileName).arg(result));
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("Could not extract \"%1\" from %2 (code %3)").arg(name, m_unzipFileName, QString::number(result)));
         if (!memoryMode)
             out.cancelWriting();
         return result;
@@ -440,7 +440,7 @@ bool TCASMiniZip::CompressFiles(const QStringList& list)
         }
         const int rc = AddFile(items[i].path, items[i].entry);
         if (rc != 0) {
-            WriteLog("TCASMiniZip", LOG_ERROR, QStringLiteral("Could not add %1 to %2 (code %3)").arg(items[i].path, ZipFileName()).arg(rc));
+            WriteLog("TCASMiniZip", LOG_ERROR, QStringLiteral("Could not add %1 to %2 (code %3)").arg(items[i].path, ZipFileName(), QString::number(rc)));
             ok = false;
         }
     }

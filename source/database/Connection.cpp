@@ -295,6 +295,7 @@ TMP3UNIDacConnection::~TMP3UNIDacConnection()
     try {
         Close();
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -358,6 +359,17 @@ void TMP3UNIDacConnection::Open()
     EnsureTransaction();
 }
 
+void TMP3UNIDacConnection::closeHandle()
+{
+    // A statement left open elsewhere must not keep the file busy.
+    dropStatements();
+    sqlite3_stmt* st = nullptr;
+    while ((st = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
+        sqlite3_finalize(st);
+    sqlite3_close(m_db);
+    m_db = nullptr;
+}
+
 void TMP3UNIDacConnection::Close()
 {
     if (!m_db)
@@ -366,15 +378,10 @@ void TMP3UNIDacConnection::Close()
         try {
             MmkCommitTrans();
         } catch (...) {
+            LogCaught();
         }
     }
-    // A statement left open elsewhere must not keep the file busy.
-    dropStatements();
-    sqlite3_stmt* st = nullptr;
-    while ((st = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
-        sqlite3_finalize(st);
-    sqlite3_close(m_db);
-    m_db = nullptr;
+    closeHandle();
     InTransaction = false;
     SavepointDepth = 0;
 }
@@ -504,6 +511,7 @@ void TMP3UNIDacConnection::MmkCommitTrans()
                 try {
                     g_playInfo->ClearPending();
                 } catch (...) {
+                    LogCaught();
                 }
             }
         }
@@ -558,6 +566,7 @@ void TMP3UNIDacConnection::EnsureTransaction()
         try {
             MmkCommitTrans();
         } catch (...) {
+            LogCaught();
         }
     }
     MmkBeginTrans();
@@ -593,16 +602,9 @@ void TMP3UNIDacConnection::CommitTrans()
             MmkBeginTrans();
         }
     } catch (const std::exception& e) {
-        LogException(kSender, ConnectionTag() + QStringLiteral(": CommitTrans"), &e);
-        syncTransactionState();
-        const bool noTransaction = QString::fromUtf8(e.what()).contains(QLatin1String("no transaction is active"));
-        if (noTransaction)
-            SavepointDepth = 0;
-        try {
-            EnsureTransaction();
-        } catch (...) {
-        }
-        if (!noTransaction)
+        // SQLite ended the transaction itself (a failed statement rolled it
+        // back): the levels are gone and there is nothing left to commit.
+        if (!recoverFromFailedLevel("CommitTrans", e, true))
             throw;
     }
 }
@@ -635,18 +637,29 @@ void TMP3UNIDacConnection::Rollback()
             MmkBeginTrans();
         }
     } catch (const std::exception& e) {
-        LogException(kSender, ConnectionTag() + QStringLiteral(": CommitTrans"), &e);
         // A rollback that failed leaves the caller's work in an unknown state:
-        // report it after making sure the connection is usable again.
-        if (!QString::fromUtf8(e.what()).contains(QLatin1String("no transaction is active")))
-            SavepointDepth = 0;
-        syncTransactionState();
-        try {
-            EnsureTransaction();
-        } catch (...) {
-        }
+        // it is reported after the connection is usable again.
+        recoverFromFailedLevel("Rollback", e, false);
         throw;
     }
+}
+
+bool TMP3UNIDacConnection::recoverFromFailedLevel(const char* operation, const std::exception& e, bool committing)
+{
+    LogException(kSender, ConnectionTag() + QStringLiteral(": ") + QLatin1String(operation), &e);
+    syncTransactionState();
+    const bool noTransaction = QString::fromUtf8(e.what()).contains(QLatin1String("no transaction is active"));
+    // A commit finds no levels left when SQLite ended the transaction; a
+    // failed rollback cannot tell which levels are still there.
+    if (noTransaction == committing)
+        SavepointDepth = 0;
+    try {
+        EnsureTransaction();
+    } catch (const std::exception& again) {
+        LogException(kSender, ConnectionTag() + QStringLiteral(": opening the transaction again after ") + QLatin1String(operation),
+                     &again);
+    }
+    return noTransaction;
 }
 
 bool TMP3UNIDacConnection::Execute(const QString& statement)
@@ -677,10 +690,12 @@ void TMP3UNIDacConnection::ExecSQLWithRetry(const QString& statement)
                 InTransaction = false;
                 realRollback();
             } catch (...) {
+                LogCaught();
             }
             try {
                 EnsureTransaction();
             } catch (...) {
+                LogCaught();
             }
             throw;
         }
@@ -698,13 +713,9 @@ void TMP3UNIDacConnection::Reconnect()
             SavepointDepth = 0;
             realRollback();
         } catch (...) {
+            LogCaught();
         }
-        dropStatements();
-        sqlite3_stmt* st = nullptr;
-        while ((st = sqlite3_next_stmt(m_db, nullptr)) != nullptr)
-            sqlite3_finalize(st);
-        sqlite3_close(m_db);
-        m_db = nullptr;
+        closeHandle();
     }
     if (ReconnectDelayMs > 0)
         QThread::msleep(ReconnectDelayMs);
@@ -762,6 +773,7 @@ void TMP3UNIDacConnection::CheckDiskSpace()
         LastSpaceCheck = now;
     } catch (...) {
         // The check never stops a transaction.
+        LogCaught();
     }
 }
 
@@ -778,6 +790,7 @@ TMP3UNIDacConnection* TMP3UNIDacConnection::CreateThreadConnection(TMP3UNIDacCon
     try {
         c->Close();
     } catch (...) {
+        LogCaught();
     }
     return c;
 }
@@ -794,7 +807,41 @@ void FreeGlobalConnection()
     try {
         GlobalConnection->CloseDatabase();
     } catch (...) {
+        LogCaught();
     }
     delete GlobalConnection;
     GlobalConnection = nullptr;
+}
+
+TTransactionLevel::TTransactionLevel(TMP3UNIDacConnection* connection) : m_connection(connection)
+{
+    if (!m_connection)
+        throw EMelomark(QStringLiteral("The library is not open"));
+    m_connection->BeginTrans();
+}
+
+TTransactionLevel::~TTransactionLevel()
+{
+    if (!m_open)
+        return;
+    try {
+        m_connection->Rollback();
+    } catch (const std::exception& e) {
+        // The failure that ended the work is on its way to the caller; this
+        // one is logged (Rollback has made the connection usable again).
+        LogException(kSender, m_connection->ConnectionTag() + QStringLiteral(": rolling back a failed level"), &e);
+    }
+}
+
+void TTransactionLevel::Commit()
+{
+    m_open = false;
+    m_connection->CommitTrans();
+}
+
+void RunInTransactionLevel(const std::function<void()>& operation)
+{
+    TTransactionLevel level;
+    operation();
+    level.Commit();
 }

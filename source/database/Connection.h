@@ -99,6 +99,7 @@ public:
 
     static TMP3UNIDacConnection* CreateThreadConnection(TMP3UNIDacConnection* source);
 
+
     // Prepared statements kept for reuse, keyed by their UTF-8 text and its
     // key (StatementKey, worked out once by callers that run one text often):
     // an import asks the same few statements thousands of times. TakeStatement
@@ -119,9 +120,15 @@ private:
     void realRollback();
     bool hasPendingChanges() const;
     void syncTransactionState();
+    // After CommitTrans or Rollback failed: logs the failure, brings the
+    // levels and the outer transaction back to a usable state, and answers
+    // whether SQLite had ended the transaction already.
+    bool recoverFromFailedLevel(const char* operation, const std::exception& e, bool committing);
     void trace(const QString& s) { if (StatementTrace) StatementTrace(s); }
 
     void dropStatements();
+    // Finalises every statement and closes the SQLite handle.
+    void closeHandle();
 
     sqlite3* m_db = nullptr;
     long long m_changesAtBegin = 0;
@@ -137,6 +144,28 @@ extern TMP3UNIDacConnection* GlobalConnection;
 extern bool SilentExecute;
 
 TMP3UNIDacConnection* CreateThreadConnection(TMP3UNIDacConnection* source);
+
+// A nested level of a connection's transaction (BeginTrans) around one piece
+// of work: Commit releases it; leaving the scope without Commit rolls it
+// back, so that a failure takes back that work and nothing else. Work inside
+// that commits (CommitTrans of its own levels) never commits past it.
+class TTransactionLevel {
+public:
+    explicit TTransactionLevel(TMP3UNIDacConnection* connection = GlobalConnection);
+    ~TTransactionLevel();
+    TTransactionLevel(const TTransactionLevel&) = delete;
+    TTransactionLevel& operator=(const TTransactionLevel&) = delete;
+    void Commit();
+
+private:
+    TMP3UNIDacConnection* m_connection;
+    bool m_open = true;
+};
+
+// Runs one operation in a level of its own (released when it returns,
+// rolled back when it raises; the failure goes on to the caller), as the
+// program runs a command the user gave.
+void RunInTransactionLevel(const std::function<void()>& operation);
 // Frees the global connection after committing its pending work.
 void FreeGlobalConnection();
 

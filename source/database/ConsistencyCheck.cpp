@@ -28,14 +28,6 @@ TConsistencyCheck::TReportOpener& ReportOpener()
     return opener;
 }
 
-std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql)
-{
-    auto q = CreateQuery(mode);
-    q->SQL = sql;
-    q->Open();
-    return q;
-}
-
 void PumpMessages()
 {
     if (QCoreApplication::instance())
@@ -67,6 +59,7 @@ void TConsistencyCheck::progress(int position, int maximum)
     try {
         m_progress(position, maximum);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -77,6 +70,7 @@ void TConsistencyCheck::status(const QString& text)
     try {
         m_status(text);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -196,6 +190,7 @@ void TConsistencyCheck::Execute()
             AskQuestion(q);
         }
     } catch (...) {
+        LogCaught();
     }
     try {
         QSaveFile f(ReportFileName());
@@ -208,6 +203,7 @@ void TConsistencyCheck::Execute()
         if (ReportOpener())
             ReportOpener()(ReportFileName());
     } catch (...) {
+        LogCaught();
     }
     WriteLog(kSender, LOG_INFO, QStringLiteral("Consistencycheck done"), true);
 }
@@ -274,6 +270,7 @@ int TConsistencyCheck::RunIndexScript(bool tolerant)
         try {
             c->Execute(QStringLiteral("DROP INDEX ") + indexName);
         } catch (...) {
+            LogCaught(LOG_DEBUG);
         }
         SilentExecute = wasSilent;
         QString sql = line.trimmed();
@@ -392,6 +389,7 @@ void TConsistencyCheck::ResetInvalidMd5sum(const TProgress& progress)
             try {
                 progress(position, 10);
             } catch (...) {
+                LogCaught();
             }
         } else {
             PumpMessages();
@@ -404,6 +402,7 @@ void TConsistencyCheck::ResetInvalidMd5sum(const TProgress& progress)
             try {
                 c->Execute(QLatin1String(s));
             } catch (...) {
+                LogCaught(LOG_DEBUG);
             }
         }
         SilentExecute = was;

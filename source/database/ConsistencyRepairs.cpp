@@ -23,14 +23,6 @@ namespace {
 const char* const kSender = "TConsistencyCheck";
 constexpr int kTitlePage = 200000;
 
-std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql)
-{
-    auto q = CreateQuery(mode);
-    q->SQL = sql;
-    q->Open();
-    return q;
-}
-
 QString Quoted(const QString& s) { return QLatin1Char('"') + s + QLatin1Char('"'); }
 QString Rule() { return QString(74, QLatin1Char('-')); }
 
@@ -110,6 +102,7 @@ void TConsistencyCheck::CheckFolders()
     try {
         c->Execute(QStringLiteral("delete from folders where preview=1 and deleted=1"));
     } catch (...) {
+        LogCaught();
     }
     section(QStringLiteral("consistencycheck for missing folders"));
     {

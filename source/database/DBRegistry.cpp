@@ -136,6 +136,7 @@ void TDBRegistry::WriteBool(const QString& section, const QString& name, bool va
     try {
         RegistryWriteBoolean(section, name, value);
     } catch (...) {
+        LogCaught();
     }
     WriteDBBool(section, name, value);
 }
@@ -145,6 +146,7 @@ void TDBRegistry::WriteInteger(const QString& section, const QString& name, int 
     try {
         RegistryWriteInteger(section, name, value);
     } catch (...) {
+        LogCaught();
     }
     WriteDBInteger(section, name, value);
 }
@@ -154,6 +156,7 @@ void TDBRegistry::WriteString(const QString& section, const QString& name, const
     try {
         RegistryWriteString(section, name, value);
     } catch (...) {
+        LogCaught();
     }
     WriteDBString(section, name, value);
 }

@@ -187,6 +187,7 @@ void FillStopwords(TDebugAdoQuery& query)
             insert->Params = {kind, word};
             insert->ExecSQL();
         } catch (...) {
+            LogCaught();
         }
     };
     try {
@@ -276,6 +277,7 @@ void CreateDatabaseVersionRow()
     try {
         GlobalConnection->Execute(QStringLiteral("insert into version (versionnbr) values (%1)").arg(CurrentDatabaseVersion));
     } catch (...) {
+        LogCaught();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "database/LibraryLists.h"
 
+#include "core/TextUtils.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/UnicodeCompare.h"
@@ -46,7 +47,7 @@ QString GetFolderListOfArtist(int artistId, bool allArtists, bool records)
             QString name = q->FieldByName(QStringLiteral("foldername"))->AsString();
             name.replace(QLatin1String("\""), QLatin1String("\"\""));
             auto b = [&](const char* c) {
-                return q->FieldByName(QLatin1String(c))->AsBoolean() ? QStringLiteral("-1") : QStringLiteral("0");
+                return BoolToText(q->FieldByName(QLatin1String(c))->AsBoolean());
             };
             r += QStringLiteral("\"%1,\"\"%2\"\",%3,%4,%5\"")
                      .arg(id, name, b("IncludeArtist"), b("Subcategories"), b("SamplerFolder"));

@@ -58,7 +58,7 @@ void MergeRenameAlbum(int artistId, int albumId, bool markReviewed, bool copyToP
 {
     IMergeServices* m = MergeServices();
     if (!m)
-        throw EMelomark(QStringLiteral("RenameAlbum(%1, %2): no merge engine available").arg(newName).arg(albumId));
+        throw EMelomark(QStringLiteral("RenameAlbum(%1, %2): no merge engine available").arg(newName, QString::number(albumId)));
     m->RenameAlbum(artistId, albumId, markReviewed, copyToPreview, clearOnlineData, compilation, newName, folderId);
 }
 

@@ -57,12 +57,9 @@ void AddOpenConnectionListener(std::function<void()> listener) { Listeners().pus
 
 void ClearReadOnlyAttribute(const QString& path)
 {
-    try {
-        QFileInfo fi(path);
-        if (fi.exists() && !fi.isWritable())
-            QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    } catch (...) {
-    }
+    QFileInfo fi(path);
+    if (fi.exists() && !fi.isWritable() && !QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser))
+        WriteLog(kSender, LOG_WARN, QStringLiteral("Cannot make %1 writable").arg(path));
 }
 
 bool CheckFileWriteAccess(const QString& fileName)
@@ -197,12 +194,30 @@ void CheckPUIDUpdate()
     }
 }
 
+void CloseConnection()
+{
+    if (GlobalConnection) {
+        try {
+            GlobalConnection->CommitTrans();
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("CloseConnection: committing the open work"), &e);
+        }
+    }
+    FreeGlobalConnection();
+    try {
+        RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("CloseConnection: AnalyzeRequired"), &e);
+    }
+}
+
 bool OpenConnection()
 {
     for (const auto& l : Listeners()) {
         try {
             l();
         } catch (...) {
+            LogCaught();
         }
     }
     if (GlobalConnection)
@@ -271,6 +286,7 @@ bool OpenConnection()
             try {
                 checkInternalUpdates();
             } catch (...) {
+                LogCaught();
             }
         }
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("CheckDatabaseVersion..."));

@@ -11,12 +11,16 @@ class TMP3UNIDacConnection;
 // problems (a newer schema, a missing or failing update script). The global
 // connection is freed again when it raises.
 bool OpenConnection();
+// Ends the session with the library as a normal end of the program does:
+// what is open is committed, the connection is freed, and the next start
+// learns that this run ended normally. Failures are logged; nothing raises.
+void CloseConnection();
 void SetPragmas(TMP3UNIDacConnection* connection);
 void CheckNameIndexes();
 void Reindex();
 void checkInternalUpdates();
 void CheckPUIDUpdate();
-// Removes a read-only mark of a file; errors are ignored.
+// Removes a read-only mark of a file; a failure is logged.
 void ClearReadOnlyAttribute(const QString& path);
 // True when the file is missing, a folder, or can be opened for reading and
 // writing.

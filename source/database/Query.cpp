@@ -934,6 +934,7 @@ void TDebugAdoQuery::Post()
                     }
                 }
             } catch (...) {
+                LogCaught();
             }
         }
         throw;
@@ -944,6 +945,14 @@ std::unique_ptr<TDebugAdoQuery> CreateQuery(int mode, TMP3UNIDacConnection* conn
 {
     auto q = std::make_unique<TDebugAdoQuery>(connection);
     q->SetAccessMode(mode);
+    return q;
+}
+
+std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql)
+{
+    auto q = CreateQuery(mode);
+    q->SQL = sql;
+    q->Open();
     return q;
 }
 

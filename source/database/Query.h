@@ -151,6 +151,8 @@ public:
 // The factory of all query objects: mode 1 read-only, 2 and 3 editable; bound
 // to the given connection or the global one.
 std::unique_ptr<TDebugAdoQuery> CreateQuery(int mode, TMP3UNIDacConnection* connection = nullptr);
+// A query of that mode over a statement, opened (on the global connection).
+std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql);
 
 // Set while the database is opened or its schema updated: failing opens are
 // expected then and are not logged.

@@ -38,6 +38,7 @@ void ExecIgnoring(const QString& sql)
     try {
         GlobalConnection->Execute(sql);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -173,6 +174,7 @@ void ReorgDatabase(int position, int maximum, const ReorgProgress& progress)
             try {
                 c->EnsureTransaction();
             } catch (...) {
+                LogCaught();
             }
         }
     } restore{c};
@@ -199,6 +201,7 @@ void ReorgDatabase(int position, int maximum, const ReorgProgress& progress)
     try {
         DeleteEmptyAlbums();
     } catch (...) {
+        LogCaught();
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("GetNumberOfTracks..."));
     TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), GetNumberOfTracks());
@@ -228,6 +231,7 @@ void AnalyzeDatabase()
         try {
             c->RollbackTrans();
         } catch (...) {
+            LogCaught();
         }
     }
 }
@@ -406,6 +410,7 @@ bool ChangeDatabasename(const QString& newSetting)
         try {
             OpenConnection();
         } catch (...) {
+            LogCaught();
         }
         throw;
     }

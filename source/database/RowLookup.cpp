@@ -29,8 +29,6 @@ std::atomic<double> g_similarityFactor{1.0};
 
 QString Cut255(const QString& s) { return s.left(255).trimmed(); }
 
-QString Num(qint64 v) { return QString::number(v); }
-
 // Penalised similarity of two names that carry different numbers ("Symphony
 // No. 5" against "No. 6"), so numbered albums and titles stay apart.
 int ApplyNumberingPenalty(int score, const QString& a, const QString& b)
@@ -99,6 +97,7 @@ void CancelAppend(TDebugAdoQuery& q)
         if (q.State() == TDataSetState::Insert || q.State() == TDataSetState::Edit)
             q.Cancel();
     } catch (...) {
+        LogCaught();
     }
 }
 

@@ -166,6 +166,7 @@ void RunDataStep(TMP3UNIDacConnection* c, int version)
         try {
             AnalyzeDatabaseAndCount();
         } catch (...) {
+            LogCaught();
         }
         break;
     case 15: {
@@ -303,6 +304,7 @@ void UpdateDatabase(TMP3UNIDacConnection* connection)
             try {
                 connection->CloseDatabase();
             } catch (...) {
+                LogCaught();
             }
             connection->Database = GetDatabaseFileName();
             connection->ProviderName = QStringLiteral("sqlite");
@@ -340,6 +342,7 @@ void UpdateDatabase(TMP3UNIDacConnection* connection)
         connection->MmkCommitTrans();
         connection->EnsureTransaction();
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -394,6 +397,7 @@ void RunUpdateScript(TMP3UNIDacConnection* connection, int version)
                     try {
                         connection->Execute(CleanStatementText(statement.mid(1)));
                     } catch (...) {
+                        LogCaught();
                     }
                     SilentExecute = was;
                     continue;
@@ -580,6 +584,7 @@ void CheckPatch(TMP3UNIDacConnection* connection)
             try {
                 WriteErrorLog(QStringLiteral("Patch ") + name + QStringLiteral(" rejected: ") + QString::fromUtf8(e.what()));
             } catch (...) {
+                LogCaught();
             }
         }
     }

@@ -149,6 +149,7 @@ void WriteMirrored(const QString& section, const QString& name, Kind kind, const
             RegistryWriteInteger(section, name, value.toInt());
     } catch (...) {
         // The mirror is a convenience; the library's own row is what counts.
+        LogCaught();
     }
     if (kind == Kind::B)
         WriteDB(section, name, "ValueBool", qint64(value.toBool() ? 1 : 0));
@@ -323,8 +324,6 @@ void TSettings::Load()
     YoutubeSearchMode = (mode == QLatin1String("strict") || mode == QLatin1String("moderate") || mode == QLatin1String("none"))
         ? mode
         : QStringLiteral("strict");
-    if (IsWine())
-        UseChromium = false;
 
     if (ID_UserDefTrackCount)
         TrackNumberForm = TTrackNumberForm::UserFormat;
@@ -500,6 +499,8 @@ void TSettings::Save()
     RatingsOut = RatingsOutList.join(QLatin1Char('\t'));
     FileTypePrioList = CommaTextJoin(FileTypePrio);
 
+    // Every key reaches the settings store's file in one write.
+    TRegistryWriteBatch batch;
     for (const KeyDesc& k : Keys()) {
         if (!k.saved)
             continue;
@@ -517,6 +518,7 @@ void TSettings::Save()
     }
     attempt(QStringLiteral("preset %1").arg(m_preset), [&] { savePreset(); });
     attempt(QStringLiteral("hot keys"), [&] { saveHotKeys(); });
+    attempt(QStringLiteral("the settings store"), [&] { batch.Finish(); });
     ApplyThreadExecutionState(false);
     if (!failed.isEmpty())
         throw EMelomark(QStringLiteral("Settings not saved: %1 (%2)").arg(failed.join(QStringLiteral(", ")), firstError));

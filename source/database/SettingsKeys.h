@@ -183,6 +183,23 @@
     X(BI, SaveTags, R, "Settings", true, true, 1, 0) \
     X(BI, StatusBackup, R, "Settings", true, true, 1, 0) \
     X(BI, NoFolderInfo, R, "Settings", false, true, 1, 0) \
+    X(B, NoSamplerDetection, R, "Settings", false, true, 1, 0) \
+    X(B, useCPIL, R, "Settings", false, true, 1, 0) \
+    X(B, DeleteComments, R, "Settings", false, true, 1, 0) \
+    X(B, DeleteUrls, R, "Settings", false, true, 1, 0) \
+    X(B, IgnorePictures, R, "Settings", true, true, 1, 0) \
+    X(B, DeletePictures, R, "Settings", false, true, 1, 0) \
+    X(B, IntegratePictures, R, "Settings", false, true, 1, 0) \
+    X(I, IntegratePicturesOption, R, "Settings", 1, true, 0, 2) \
+    X(I, IntegratePictureCount, R, "Settings", 2, true, 1, 99) \
+    X(B, IntegratePicturesForCommittedFilesAll, R, "Settings", false, true, 1, 0) \
+    X(B, DeleteIntegratedPictures, R, "Settings", false, true, 1, 0) \
+    X(B, DeleteMaxPictures, R, "Settings", false, true, 1, 0) \
+    X(B, ForceJpeg, R, "Settings", false, true, 1, 0) \
+    X(B, UseValidPictureTypes, R, "Settings", false, true, 1, 0) \
+    X(S, ValidPictureTyoes, R, "Settings", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20", true, 1, 0) \
+    X(B, AudoExpotITunes, R, "Settings", false, true, 1, 0) \
+    X(I, NormalizeOnCommit, R, "Settings", 0, true, 0, 2) \
     X(BI, ConvertAlbumToDiscNumber, R, "Settings", false, true, 1, 0) \
     X(I, UseSubfolderForMultiDiscAlbum, R, "Settings", 0, true, 1, 0) \
     X(I, MaxTotalLen, R, "Settings", 255, true, 50, 2000) \

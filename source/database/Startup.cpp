@@ -8,6 +8,7 @@
 #include "database/FilenameHooks.h"
 #include "database/OpenDatabase.h"
 #include "database/Reorg.h"
+#include "database/TrackFromLibrary.h"
 
 void DatabaseStartupOpen()
 {
@@ -38,6 +39,7 @@ int RunDatabaseRepair(bool silent)
 
 void InstallDatabaseStartupHooks()
 {
+    InstallLibraryTagHooks();
     StartUpHooks().OpenConnection = [] { DatabaseStartupOpen(); };
     InstallFilenameTemplateHooks();
     InstallAlbumBaseNameHook();

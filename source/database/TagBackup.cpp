@@ -34,14 +34,6 @@ namespace {
 
 const char* const kSender = "TTagSupport";
 
-std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql)
-{
-    auto q = CreateQuery(mode);
-    q->SQL = sql;
-    q->Open();
-    return q;
-}
-
 QString WithSlash(const QString& folder)
 {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
@@ -275,6 +267,7 @@ void TTagSupport::ExportTaggedFiles(const QString& folder, const TTagList* tags,
         try {
             progress(-1, -1);
         } catch (...) {
+            LogCaught();
         }
     }
 }
@@ -365,6 +358,7 @@ int TTagSupport::RestoreTagBackups(const QString& folder, TCaseInsensitiveWideSt
         try {
             progress(-1, -1);
         } catch (...) {
+            LogCaught();
         }
     }
     return int(files.size());

@@ -3,7 +3,7 @@
 #include "database/TagSupport.h"
 
 #include "core/Logging.h"
-#include "core/MainMessages.h"
+#include "core/LibraryEvents.h"
 #include "core/UnicodeCompare.h"
 #include "database/Connection.h"
 #include "database/Query.h"
@@ -17,24 +17,17 @@ namespace {
 
 const char* const kSender = "TTagSupport";
 
-std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql)
+// Titles gained or lost tags: both kinds of rows changed, and uncommitted
+// changes exist.
+void Notify(const QList<int>& trackIds, const QList<int>& tagIds)
 {
-    auto q = CreateQuery(mode);
-    q->SQL = sql;
-    q->Open();
-    return q;
+    LibraryEvents().PreviewTagAssignments(ToLibraryIds(trackIds), ToLibraryIds(tagIds));
 }
-
-void Notify() { PostMainMessage(1806, 1, 0); }
 
 void SafeProgress(const TTagProgress& progress, int position, int maximum)
 {
-    if (!progress)
-        return;
-    try {
-        progress(position, maximum);
-    } catch (...) {
-    }
+    if (progress)
+        RunLogged([&] { progress(position, maximum); });
 }
 
 // Runs a statement over a track list in batches: the first covers positions
@@ -104,7 +97,7 @@ void TTagSupport::AddTagToTrack(int trackId, int tagId)
         q->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
         q->FieldByName(QStringLiteral("deleted"))->SetAsInteger(0);
         q->Post();
-        Notify();
+        Notify({trackId}, {tagId});
         return;
     }
     if (q->FieldByName(QStringLiteral("deleted"))->AsBoolean()) {
@@ -176,19 +169,22 @@ void TTagSupport::AddTagsToTracks(const QList<int>& tracks, TTagList& tags, cons
     SafeProgress(progress, -1, -1);
     const int todo = int(pending.size());
     int done = 0;
+    QList<int> insertedTracks;
     for (const auto& pair : order) {
         if (!pending.contains(key(pair.first, pair.second)))
             continue;
         GlobalConnection->Execute(QStringLiteral("insert into tagrel (trackid, tagid, preview, deleted) values (%1, %2, 1,0)")
                                       .arg(pair.first)
                                       .arg(pair.second));
-        Notify();
+        insertedTracks << pair.first;
         ++done;
         if (todo > 250)
             SafeProgress(progress, done, todo);
     }
     if (todo > 250)
         SafeProgress(progress, -1, -1);
+    if (!insertedTracks.isEmpty())
+        Notify(insertedTracks, tagIds);
 }
 
 void TTagSupport::RemoveTagFromTrack(int trackId, int tagId)
@@ -196,7 +192,7 @@ void TTagSupport::RemoveTagFromTrack(int trackId, int tagId)
     auto q = CreateQuery(2);
     q->SQL = QStringLiteral(" update tagrel  set deleted = 1  where trackid = %1   and tagid = %2").arg(trackId).arg(tagId);
     if (q->ExecSQL() > 0)
-        Notify();
+        Notify({trackId}, {tagId});
     GlobalConnection->Execute(QStringLiteral("delete from TagRel where deleted=1 and preview=1"));
 }
 
@@ -206,13 +202,19 @@ void TTagSupport::RemoveTagsFromTracks(const QList<int>& tracks, TTagList& tags)
         return;
     GetTagIDs(tags, true);
     const QString tagCondition = GetTagIDCondition(tags);
+    bool changed = false;
     ForEachBatch(tracks, 800, [&](int first, int last, int) {
         auto q = CreateQuery(2);
         q->SQL = QStringLiteral("update TagRel set deleted = 1 where ") + GetTrackIDCondition(tracks, first, last)
             + QStringLiteral(" and ") + tagCondition;
-        if (q->ExecSQL() > 0)
-            Notify();
+        changed = q->ExecSQL() > 0 || changed;
     });
+    if (changed) {
+        QList<int> tagIds;
+        for (const TTagEntry& e : tags)
+            tagIds << e.Id;
+        Notify(tracks, tagIds);
+    }
     GlobalConnection->Execute(QStringLiteral("delete from TagRel where deleted=1 and preview=1"));
 }
 
@@ -220,12 +222,15 @@ void TTagSupport::RemoveTagsOfTracks(const QList<int>& tracks)
 {
     if (tracks.isEmpty())
         return;
+    bool changed = false;
     ForEachBatch(tracks, 800, [&](int first, int last, int) {
         auto q = CreateQuery(2);
         q->SQL = QStringLiteral("update TagRel set deleted = 1 where ") + GetTrackIDCondition(tracks, first, last);
-        if (q->ExecSQL() > 0)
-            Notify();
+        changed = q->ExecSQL() > 0 || changed;
     });
+    // Every tag of these titles: which tags they were is not known here.
+    if (changed)
+        Notify(tracks, {});
     GlobalConnection->Execute(QStringLiteral("delete from TagRel where deleted=1 and preview=1"));
 }
 
@@ -276,6 +281,7 @@ void TTagSupport::MoveTagsToTrack(int fromTrackId, int toTrackId)
         }
         remembered.erase(it);
     }
+    QList<int> moved;
     for (auto it = remembered.cbegin(); it != remembered.cend(); ++it) {
         q->Append();
         q->FieldByName(QStringLiteral("trackid"))->SetAsInteger(toTrackId);
@@ -283,8 +289,10 @@ void TTagSupport::MoveTagsToTrack(int fromTrackId, int toTrackId)
         q->FieldByName(QStringLiteral("preview"))->SetAsInteger(it->Preview);
         q->FieldByName(QStringLiteral("deleted"))->SetAsInteger(it->Deleted);
         q->Post();
-        Notify();
+        moved << it.key();
     }
+    if (!moved.isEmpty())
+        Notify({fromTrackId, toTrackId}, moved);
 }
 
 bool TTagSupport::TrackHasTag(int trackId, int tagId)

@@ -1,9 +1,10 @@
 #include "database/TagSupport.h"
 
 #include "core/Logging.h"
-#include "core/MainMessages.h"
+#include "core/LibraryEvents.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "core/TextUtils.h"
 #include "core/UnicodeCompare.h"
 #include "database/Connection.h"
 #include "database/NameForms.h"
@@ -18,14 +19,6 @@ const char* const kSender = "TTagSupport";
 
 QString Lit(const QString& s) { return EscapeSQLText(s); }
 
-std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql)
-{
-    auto q = CreateQuery(mode);
-    q->SQL = sql;
-    q->Open();
-    return q;
-}
-
 // Blank, control characters and the operators of tag expressions.
 bool IsForbiddenTagChar(QChar c)
 {
@@ -33,15 +26,6 @@ bool IsForbiddenTagChar(QChar c)
         || c == QLatin1Char(',') || c == QLatin1Char('/') || c == QLatin1Char('~');
 }
 
-QString TrimControl(const QString& s)
-{
-    int b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
 
 void SortTagList(TTagList& list)
 {
@@ -114,7 +98,7 @@ QString TTagSupport::InvalidTagMessage()
 
 QString TTagSupport::TagIdReference(int tagId) { return kIdRefPrefix + QString::number(tagId); }
 
-void TTagSupport::notifyChanged() { PostMainMessage(1806, 1, 0); }
+void TTagSupport::notifyChanged(const QList<int>& tagIds) { LibraryEvents().PreviewTags(ToLibraryIds(tagIds)); }
 
 bool TTagSupport::IsValidTagName(const QString& name)
 {
@@ -151,7 +135,7 @@ int TTagSupport::GetTagID(const QString& name, bool create, bool skipNameCheck)
     auto m = OpenQuery(1, QStringLiteral("select max(tagid) as tagid from tags"));
     const int id = (m->IsEmpty() || m->Fields(0)->IsNull()) ? 1 : m->Fields(0)->AsInteger() + 1;
     AppendTagRow(*q, name, id);
-    notifyChanged();
+    notifyChanged({id});
     return id;
 }
 
@@ -232,7 +216,6 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
                 q->FieldByName(QStringLiteral("TagID"))->SetAsInteger(target);
                 q->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
                 q->FieldByName(QStringLiteral("deleted"))->SetAsInteger(0);
-                notifyChanged();
             } else {
                 q->Edit();
             }
@@ -278,7 +261,6 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
                     add->FieldByName(QStringLiteral("deleted"))->SetAsInteger(0);
                     add->FieldByName(QStringLiteral("tagid"))->SetAsInteger(target);
                     add->Post();
-                    notifyChanged();
                 }
             }
             auto old = OpenQuery(2, QStringLiteral("select * from tags where tagid=%1 and deleted = 0").arg(oldId));
@@ -289,7 +271,6 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
                     old->Edit();
                     old->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
                     old->Post();
-                    notifyChanged();
                 }
             }
         }
@@ -300,6 +281,7 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
         throw;
     }
     CallMainProgressCallback(-1, -1);
+    notifyChanged(target == oldId ? QList<int>{oldId} : QList<int>{oldId, target});
     return target;
 }
 
@@ -324,7 +306,7 @@ void TTagSupport::AddTagToGroup(int tagId, int groupId)
     q->FieldByName(QStringLiteral("tagid"))->SetAsInteger(tagId);
     q->FieldByName(QStringLiteral("groupid"))->SetAsInteger(groupId);
     q->Post();
-    notifyChanged();
+    notifyChanged({tagId});
 }
 
 void TTagSupport::GetTagsOfGroup(int groupId, TTagList& list)
@@ -353,10 +335,12 @@ namespace {
 int SystemTagID(const QString& word)
 {
     const QString name = TTagSupport::SystemNamePrefix() + word;
-    try {
-        return TTagSupport::GetTagID(name, false, true);
-    } catch (const EMelomark&) {
-    }
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select TagID from Tags where TagKey = ? and deleted = 0");
+    q->Params = {name.toUpper()};
+    q->Open();
+    if (!q->IsEmpty())
+        return q->Fields(0)->AsInteger();
     const int id = TTagSupport::GetTagID(name, true, true);
     TTagSupport::AddTagToGroup(id, 2);
     return id;
@@ -473,7 +457,7 @@ int TTagSupport::GetNumberOfUncommittedTags()
 
 void TTagSupport::ParseTagNames(const QString& text, TTagList& list)
 {
-    QString t = TrimControl(text);
+    QString t = TrimControls(text);
     t.replace(QLatin1Char(','), QLatin1Char('\n'));
     t.remove(QLatin1Char('~'));
     t.remove(QLatin1Char('('));
@@ -499,7 +483,7 @@ QString TTagSupport::TagNamesToText(const TTagList& list)
     QStringList names;
     for (const TTagEntry& e : copy)
         names << e.Name;
-    return TrimControl(names.join(QLatin1Char(' ')));
+    return TrimControls(names.join(QLatin1Char(' ')));
 }
 
 QString TTagSupport::NormalizeTagExpression(const QString& expression)
@@ -507,7 +491,7 @@ QString TTagSupport::NormalizeTagExpression(const QString& expression)
     QString e = expression;
     if (e.contains(QLatin1Char('@')))
         e.replace(QLatin1Char(' '), QChar(1));
-    e = TrimControl(e);
+    e = TrimControls(e);
 
     const QString separators = QStringLiteral(" ()+,/~");
     TTagList names;
@@ -565,7 +549,7 @@ QString TTagSupport::BuildTagFilter(const QString& tableName, bool includePrevie
         // separators typed between names, nothing else; any other character
         // (a quote, a letter, "=" or ";") would change what the statement does.
         if (!QStringLiteral("-0123456789+,~() /\t").contains(ch))
-            throw EMelomark(QStringLiteral("Invalid character \"%1\" in tag expression \"%2\"").arg(ch).arg(expression));
+            throw EMelomark(QStringLiteral("Invalid character \"%1\" in tag expression \"%2\"").arg(QString(ch), expression));
         if (ch == QLatin1Char('-') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))) {
             id += ch;
             continue;

@@ -121,7 +121,8 @@ public:
                                int top, int base);
 
 private:
-    static void notifyChanged();
+    // Tags changed and uncommitted changes exist.
+    static void notifyChanged(const QList<int>& tagIds);
 };
 
 // A savepoint of its own inside whatever transaction is open: rolling it

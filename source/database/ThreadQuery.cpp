@@ -43,6 +43,7 @@ void TDBThreadQuery::handOver()
     try {
         handler(this);
     } catch (...) {
+        LogCaught();
     }
 }
 

@@ -61,6 +61,7 @@ private:
         try {
             Synchronize([this, text] { m_status(text); });
         } catch (...) {
+            LogCaught();
         }
     }
 

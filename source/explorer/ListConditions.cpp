@@ -21,18 +21,6 @@ double (*g_clock)() = nullptr;
 
 QString Dot(const QString& prefix) { return prefix.isEmpty() ? QString() : prefix + QLatin1Char('.'); }
 
-bool IsControlOrBlank(QChar c) { return c.unicode() <= 32; }
-
-QString TrimControls(const QString& s)
-{
-    int a = 0, b = int(s.size());
-    while (a < b && IsControlOrBlank(s.at(a)))
-        ++a;
-    while (b > a && IsControlOrBlank(s.at(b - 1)))
-        --b;
-    return s.mid(a, b - a);
-}
-
 QString StripCommas(QString s)
 {
     while (s.startsWith(QLatin1Char(',')))

@@ -1,7 +1,6 @@
 // The engine object: defaults from the settings, option setters, the text
 // treatment of the current-file values and the bulk caches of an import run.
 #include "import/Merge.h"
-#include "import/MergeCommitRun.h"
 
 #include "core/Logging.h"
 #include "core/MainMessages.h"
@@ -22,10 +21,6 @@
 
 namespace {
 
-// The settings model the engine takes its defaults from: the program's, or,
-// for tools and tests, the same model of our own the commit run falls back on.
-TSettings* EngineSettings() { return mmkcommit::CommitSettings(); }
-
 bool IsFolderSampler(int folderId)
 {
     try {
@@ -36,23 +31,22 @@ bool IsFolderSampler(int folderId)
     }
 }
 
-// Trims blanks and control characters at both ends.
-QString TrimControls(const QString& s)
-{
-    int b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 32)
-        ++b;
-    while (e > b && s.at(e - 1).unicode() <= 32)
-        --e;
-    return s.mid(b, e - b);
-}
-
 } // namespace
 
 void TMergeFileValues::ResetFileValues(const QString& fileType)
 {
     *this = TMergeFileValues();
     FID3FileType = fileType;
+}
+
+TSettings* TMerge::EngineSettings()
+{
+    if (TSettings* s = GlobalSettings())
+        return s;
+    static std::unique_ptr<TSettings> own;
+    if (!own)
+        own = std::make_unique<TSettings>();
+    return GlobalSettings() ? GlobalSettings() : own.get();
 }
 
 TMerge::TMerge()
@@ -246,7 +240,7 @@ void TMerge::SetModified(bool v)
     const bool was = Modified;
     Modified = v;
     if (v && !was && NotifyEnabled)
-        PostMainMessage(1808, 1, 0);
+        PostMainMessage(WM_TRASHINDICATOR, 1, 0);
 }
 
 void TMerge::SetCommittedFileName(int trackId, const QString& fileName)
@@ -257,15 +251,18 @@ void TMerge::SetCommittedFileName(int trackId, const QString& fileName)
     q->ExecSQL();
 }
 
-void TMerge::NotifyMainForm() const
+bool TMerge::HasPendingChanges()
 {
-    if (MainWindowHandle())
-        PostMainMessage(1806, 1, 0);
-}
-
-void TMerge::PostLibraryChanged()
-{
-    PostMainMessage(1806, 0, 0);
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral(
+        "select exists (select 1 from title where preview = 1 or deleted = 1)"
+        " or exists (select 1 from album where preview = 1 or deleted = 1)"
+        " or exists (select 1 from artist where preview = 1 or deleted = 1)"
+        " or exists (select 1 from folders where preview = 1 or deleted = 1)"
+        " or exists (select 1 from metadata where preview = 1 or deleted = 1)"
+        " or exists (select 1 from tagrel where preview = 1)");
+    q->Open();
+    return !q->Eof() && q->Fields(0)->AsInteger() != 0;
 }
 
 // ---- text treatment ------------------------------------------------------------

@@ -29,6 +29,7 @@ class TTitleCase;
 class TTimeEstimater;
 class TDebugAdoQuery;
 class TMP3UniDACQuery;
+class TSettings;
 
 // A file to import does not exist.
 class EFileNotFoundException : public EMelomark {
@@ -232,8 +233,11 @@ public:
 
     // Key mode of every name look-up (the settings' name-match mode).
     static int NameKeyMode();
+    // The settings model the engine works by: the program's, or one of the
+    // engine's own for tools and tests that have none.
+    static TSettings* EngineSettings();
 
-    // ---- setters of the options (4.101, 0.4, 4.215) ----------------------------
+    // ---- setters of the options ---------------------------------------------------
     void SetUnknownAlbumText(const QString& v) { UnknownAlbumText = v; }
     void SetUnknownArtistText(const QString& v) { UnknownArtistText = v; }
     void SetImportTime(double v) { ImportTime = v; }
@@ -283,7 +287,8 @@ public:
     void SetNamingCacheEnabled(bool on);
     void SetUseSamplerFolderCache(bool on);
     void SetFolderCacheMode(bool on) { SetUseSamplerFolderCache(on); }
-    // Marks unsaved changes; posts 1808 the first time while NotifyEnabled.
+    // Marks unsaved changes; the first time (while NotifyEnabled) the main
+    // window shows its recycle-bin indicator.
     void SetModified(bool v);
     void Abort() { AbortFlag = -1; }
     // Sets filename of the committed main rows of a track.
@@ -332,9 +337,9 @@ public:
     void LoadStopwords();
     QVariant GetDNDValue() const;
     static bool AlbumExists(const QString& name, int artistId, const QString& albumArtist);
-    // 1806 with wParam 1 while a main window is registered.
-    void NotifyMainForm() const;
-    static void PostLibraryChanged();
+    // Whether uncommitted changes are left: preview rows, or rows marked
+    // deleted that a commit has not removed yet.
+    static bool HasPendingChanges();
     static void ResetAlbumComplete(int albumId);
     static void UpdateMD5SumByFileName(const QString& file, const QString& md5);
     TWideStringHashMap* ArtistStopwords() const { return m_artistStopwords.get(); }
@@ -441,9 +446,15 @@ public:
     // Attaches existing user tags by name; unknown names are logged.
     void AddUserTagsToTrack(int trackId, const QStringList& tags);
 
-    // ---- utilities and import-run log (4.206) -----------------------------------
+    // ---- utilities and import-run log -----------------------------------------------
     void LogImportRun(const QString& sourceFolder);
     void LogImportOptions() { LogImportRun(QString()); }
+    // The options block of a run in the log: a rule, the caption, a line per
+    // option (its label, padded as the caller wants it, and its value), a
+    // rule. The rules and the caption are always written; the options only
+    // at INFO level unless forceOptions.
+    static void LogOptionsBlock(const QString& caption, const QList<QPair<QString, QString>>& options, bool forceOptions);
+
     static void ReloadSearchItems();
     static QString StripOuterBrackets(const QString& text);
     static QString StripSeparators(const QString& text);
@@ -501,7 +512,6 @@ public:
     void UndeleteArtist();
     static void UndeleteFailedData();
     static void SetMD5SumOfFile(const QString& fileName, const QByteArray& md5);
-    static void NotifyNoPendingChanges();
     static QString IfThenText(bool flag, const QString& whenClear, const QString& whenSet) { return flag ? whenSet : whenClear; }
     // Title property changes (MergeTitleProps.cpp): committed rows become previews.
     void SetTitleProperty(int trackId, const QString& column, const QVariant& value, QVariant& stored);
@@ -865,9 +875,11 @@ public:
     // Titles the last run committed and titles it left with commitfailed = 1.
     int CommittedTitleCount = 0;
     int FailedTitleCount = 0;
+    // The ids of the titles the last run committed.
+    QList<int> CommittedTrackIds;
     // Commits the preview metadata rows and removes the deleted ones.
     void CommitMetadata();
-    // Pictures (4.114): embeds album and artist pictures and the extracted
+    // Pictures: embeds album and artist pictures and the extracted
     // files into the open file of the tag facade; true when one was added.
     bool CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStringList* extractedFiles);
     void IntegratePicsforCommittedFiles();

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/TextUtils.h"
 #include "database/Connection.h"
@@ -118,7 +119,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     const int artistId = compilation || artistIdIn.isNull() ? -1 : artistIdIn.toInt();
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("RenameAlbum(%1, %2, %3, %4, %5)").arg(artistIdIn.toString()).arg(albumId).arg(folderId)
-                 .arg(newName, compilation ? QStringLiteral("-1") : QStringLiteral("0")),
+                 .arg(newName, BoolToText(compilation)),
              false);
     FileMD5.clear();
     ImportTime = DatabaseNow();
@@ -236,7 +237,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
                                           .arg(artistId).arg(albumId),
                         *this);
     ChangeAlbumMetaData(albumId, albumId);
-    NotifyMainForm();
+    LibraryEvents().PreviewAlbums({albumId});
 }
 
 void TMerge::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistId, int newAlbumId, int newFolderId,
@@ -289,7 +290,7 @@ void TMerge::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistI
         }
         RetireRow(*q, false);
     }
-    NotifyMainForm();
+    LibraryEvents().PreviewAlbums(ToLibraryIds({albumId, newAlbumId}));
 }
 
 void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int newAlbumIdIn, int newFolderIdIn,
@@ -454,7 +455,8 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
         ChangeAlbumMetaData(albumId, newAlbumId);
     }
     ResultAlbumID = newAlbumId;
-    NotifyMainForm();
+    LibraryEvents().NotifyArtists(ToLibraryIds({oldArtistId, newArtistId}));
+    LibraryEvents().PreviewAlbums(ToLibraryIds({albumId, newAlbumId}));
 }
 
 void TMerge::ReassignArtistOrAlbum(int artistId, int albumId, int sourceFolderId, int targetFolderId)
@@ -583,7 +585,8 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
         OnStatus(QString());
     if (OnProgress)
         OnProgress(-1, -1);
-    NotifyMainForm();
+    LibraryEvents().NotifyAlbums(ToLibraryIds(albums));
+    LibraryEvents().PreviewArtists({artistId});
 }
 
 void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId, int targetFolderIdIn)
@@ -612,6 +615,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
             try {
                 GlobalConnection->Execute(QStringLiteral("  delete from artist   where artistid=%1    and preview=1     and deleted=1 ").arg(id));
             } catch (...) {
+                LogCaught();
             }
         }
     } cleanup{oldArtistId};
@@ -742,5 +746,5 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         GlobalConnection->Execute(QStringLiteral("update album set deleted=1 where artistid = %1 and sampler = 0").arg(oldArtistId));
         GlobalConnection->Execute(QStringLiteral("delete from album where artistid = %1 and preview=1 and deleted=1 and sampler = 0 ").arg(oldArtistId));
     }
-    NotifyMainForm();
+    LibraryEvents().PreviewArtists(ToLibraryIds({oldArtistId, newArtistId}));
 }

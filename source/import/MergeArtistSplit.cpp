@@ -1,10 +1,14 @@
-// Splitting combined artist names of a run ("A feat. B") into a main and an
-// additional artist, by one separator or by every known joining word.
+// Splitting combined artist names ("A feat. B") into a main artist and an
+// additional artist of each of their titles: one artist at a separator, the
+// artists of a run by one separator or by every known joining word.
 #include "import/Merge.h"
 
 #include "core/Logging.h"
+#include "database/AdditionalArtists.h"
 #include "database/Connection.h"
 #include "database/Query.h"
+#include "database/RowLookup.h"
+#include "import/MergeEndProgress.h"
 
 #include <QMap>
 
@@ -28,32 +32,19 @@ void TMerge::SplitArtistsBySeparator(const QString& separator, const QString& ar
     QList<QPair<int, QString>> artists;
     for (; !q->Eof(); q->Next())
         artists.append({q->Fields(0)->AsInteger(), q->Fields(1)->AsString()});
-    try {
-        for (int i = 0; i < artists.size(); ++i) {
-            if (OnProgress)
-                OnProgress(i, int(artists.size()));
-            SplitArtistAtSeparator(artists.at(i).first, artists.at(i).second, separator, separator, titleCondition);
-            if ((i + 1) % 100 == 0) {
-                GlobalConnection->MmkCommitTrans();
-                GlobalConnection->EnsureTransaction();
-                // Callers' undo now covers only what follows.
-                if (OnIntermediateCommit)
-                    OnIntermediateCommit();
-            }
-        }
-    } catch (...) {
+    TMergeEndProgress end{*this};
+    for (int i = 0; i < artists.size(); ++i) {
         if (OnProgress)
-            try {
-                OnProgress(-1, -1);
-            } catch (...) {
-            }
-        throw;
-    }
-    if (OnProgress)
-        try {
-            OnProgress(-1, -1);
-        } catch (...) {
+            OnProgress(i, int(artists.size()));
+        SplitArtistAtSeparator(artists.at(i).first, artists.at(i).second, separator, separator, titleCondition);
+        if ((i + 1) % 100 == 0) {
+            GlobalConnection->MmkCommitTrans();
+            GlobalConnection->EnsureTransaction();
+            // Callers' undo now covers only what follows.
+            if (OnIntermediateCommit)
+                OnIntermediateCommit();
         }
+    }
 }
 
 void TMerge::ApplyPerformerSortOrder(const QString& artistCondition, const QString& titleCondition)
@@ -73,4 +64,67 @@ void TMerge::ApplyPerformerSortOrder(const QString& artistCondition, const QStri
             words.insert(QLatin1String(w), QLatin1String(w));
     for (const QString& w : std::as_const(words))
         SplitArtistsBySeparator(w, artistCondition, titleCondition);
+}
+
+void TMerge::SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
+                                    const QString& condition)
+{
+    const int pos = int(artistText.toUpper().indexOf(separator.toUpper()));
+    if (separator.isEmpty() || pos < 0)
+        return;
+    const QString mainName = artistText.left(pos).trimmed();
+    if (mainName.isEmpty())
+        return;
+    const QString rest = TreatText(artistText.mid(pos + separator.size()).trimmed(), false, 2);
+    if (rest.isEmpty())
+        return;
+    const QString joining = QLatin1Char(' ') + joiningText.trimmed();
+    const int mode = NameKeyMode();
+    const int restId = GetArtistID(rest, mode, true, false);
+    const int mainId = GetArtistID(mainName, mode, true, false);
+
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("Select album.albumname, album.folderid, album.sampler, album.albumartist, title.trackid from album, title "
+                            "  where title.artistid = %1 and title.main=1 and title.deleted = 0 "
+                            "  and album.albumid = title.albumid and album.main=1 and album.deleted=0 %2  order by title.albumid")
+                 .arg(artistId)
+                 .arg(condition);
+    q->Open();
+    struct Row {
+        QString album;
+        int folder;
+        bool sampler;
+        QString albumArtist;
+        int track;
+    };
+    QList<Row> rows;
+    for (; !q->Eof(); q->Next())
+        rows.append({q->Fields(0)->AsString(), q->Fields(1)->AsInteger(), q->Fields(2)->AsBoolean(), q->Fields(3)->AsString(),
+                     q->Fields(4)->AsInteger()});
+    q->Close();
+    QString previous;
+    bool first = true;
+    int albumId = -1;
+    for (const Row& r : rows) {
+        if (first || r.album != previous) {
+            albumId = GetAlbumID(r.album, r.sampler ? -1 : mainId, r.folder, r.albumArtist, mode, r.sampler, true, false, 0, 0);
+            previous = r.album;
+            first = false;
+        }
+        TAdditionalArtistList list(r.track);
+        LoadAdditionalArtists(r.track, list, 0);
+        bool present = false;
+        int next = 0;
+        for (int i = 0; i < list.Count(); ++i) {
+            present = present || list.GetItem(i)->ArtistID == restId;
+            next = std::max(next, list.GetItem(i)->SortID);
+        }
+        if (!present) {
+            auto* item = new TAdditionalArtistItem(r.track, restId, next + 1, joining);
+            item->SetName(rest);
+            list.Add(item);
+            SaveAdditionalArtists(r.track, list);
+        }
+        ReassignTitle(r.track, albumId, r.folder, mainId, false, QString(), mainName, r.sampler, true);
+    }
 }

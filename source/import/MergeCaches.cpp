@@ -3,6 +3,7 @@
 // the engine (import-run log, map trimming, text cleaners).
 #include "import/Merge.h"
 
+#include "core/TextUtils.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "database/AlbumNames.h"
@@ -240,6 +241,7 @@ void TMerge::addCached(TWideStringHashMap& map, QStringList& keys, const QString
         keys.append(key);
     } catch (const std::exception&) {
         // A failed store only costs a query next time.
+        LogCaught();
     }
 }
 
@@ -306,14 +308,17 @@ void TMerge::GetArtistDefaultGenreCached(int artistId, QString& genre)
         try {
             m_genreIndex->SetData(key, m_genreList.size() - 1);
         } catch (const std::exception&) {
+            LogCaught();
         }
         try {
             m_forceGenre->SetData(key, f ? 1 : 0);
         } catch (const std::exception&) {
+            LogCaught();
         }
         try {
             m_forceGenreSampler->SetData(key, fs ? 1 : 0);
         } catch (const std::exception&) {
+            LogCaught();
         }
     }
 }
@@ -329,6 +334,7 @@ int TMerge::GetArtistLibraryIDCached(int artistId)
         try {
             m_genreIndex->SetData(key, id);
         } catch (const std::exception&) {
+            LogCaught();
         }
     }
     return id;
@@ -433,48 +439,50 @@ QString TMerge::RebuildAlbumNameWithDisc(const QString& album, int number, int c
 
 // ---- utilities -------------------------------------------------------------------
 
+void TMerge::LogOptionsBlock(const QString& caption, const QList<QPair<QString, QString>>& options, bool forceOptions)
+{
+    const QString rule(61, QLatin1Char('-'));
+    WriteLog("TMerge", LOG_INFO, rule, true);
+    WriteLog("TMerge", LOG_INFO, caption, true);
+    for (const auto& o : options)
+        WriteLog("TMerge", LOG_INFO, o.first + o.second, forceOptions);
+    WriteLog("TMerge", LOG_INFO, rule, true);
+}
+
 void TMerge::LogImportRun(const QString& sourceFolder)
 {
-    auto b = [](bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); };
+    auto b = BoolToText;
     TTagList tagList;
     for (const QString& t : UserTags)
         tagList.append({t, 0});
     const QString tags = TTagSupport::TagNamesToText(tagList);
-    const QList<QPair<const char*, QString>> lines = {
-        {"-------------------------------------------------------------", QString()},
-        {"Import-run initiated", QString()},
-        {"Source-Folder               : ", sourceFolder},
-        {"AutoDetectFolder            : ", b(AutoDetectFolder)},
-        {"CaseConvertMode             : ", QString::number(CaseConvertMode)},
-        {"DuplicatesToTrash           : ", b(DuplicatesToTrash && !ReassignRunning)},
-        {"NoTagMode                   : ", QString::number(NoTagMode)},
-        {"Calc MD5                    : ", b(CalcMD5)},
-        {"CreateDupsOnDurationdiff    : ", b(CreateDupsOnDurationDiff)},
-        {"CreateDupsOnYeardiff        : ", b(CreateDupsOnYearDiff)},
-        {"CreateDupsOnRemixdiff       : ", b(CreateDupsOnRemixDiff)},
-        {"CreateDupsOnMD5diff         : ", b(CreateDupsOnMD5Diff)},
-        {"CreateDupsOnPUIDdiff        : ", b(CreateDupsOnPUIDDiff)},
-        {"NeverOverwriteExistingTitles: ", b(NeverOverwriteExistingTitles)},
-        {"AlwaysOverwriteExistingTitles: ", b(AlwaysOverwriteExistingTitles)},
-        {"ExtendedQualityCheck        : ", b(ExtendedQualityCheck)},
-        {"FileImportMode              : ", QString::number(FileImportMode)},
-        {"ImportPlaylists             : ", b(GlobalSettings() && GlobalSettings()->ImportPlaylists)},
-        {"Soundexfactor               : ", QString::number(GetActiveSimilarityFactor(), 'f', 2)},
-        {"EasyCompareMode             : ", b(EasyCompareMode)},
-        {"UserTags                    : ", tags},
-        {"Library                     : ", QString::number(Library)},
-        {"TargetFolder                : ", QString::number(TargetFolder)},
-        {"SamplerFolder               : ", QString::number(SamplerFolder)},
-        {"UntaggedFolder              : ", QString::number(UntaggedFolder)},
-        {"-------------------------------------------------------------", QString()},
-    };
-    for (const auto& l : lines) {
-        try {
-            WriteLog("TMerge", LOG_INFO, QLatin1String(l.first) + l.second, true);
-        } catch (...) {
-            // One lost line must not cost the others.
-        }
-    }
+    LogOptionsBlock(QStringLiteral("Import-run initiated"),
+                    {
+                        {QStringLiteral("Source-Folder               : "), sourceFolder},
+                        {QStringLiteral("AutoDetectFolder            : "), b(AutoDetectFolder)},
+                        {QStringLiteral("CaseConvertMode             : "), QString::number(CaseConvertMode)},
+                        {QStringLiteral("DuplicatesToTrash           : "), b(DuplicatesToTrash && !ReassignRunning)},
+                        {QStringLiteral("NoTagMode                   : "), QString::number(NoTagMode)},
+                        {QStringLiteral("Calc MD5                    : "), b(CalcMD5)},
+                        {QStringLiteral("CreateDupsOnDurationdiff    : "), b(CreateDupsOnDurationDiff)},
+                        {QStringLiteral("CreateDupsOnYeardiff        : "), b(CreateDupsOnYearDiff)},
+                        {QStringLiteral("CreateDupsOnRemixdiff       : "), b(CreateDupsOnRemixDiff)},
+                        {QStringLiteral("CreateDupsOnMD5diff         : "), b(CreateDupsOnMD5Diff)},
+                        {QStringLiteral("CreateDupsOnPUIDdiff        : "), b(CreateDupsOnPUIDDiff)},
+                        {QStringLiteral("NeverOverwriteExistingTitles: "), b(NeverOverwriteExistingTitles)},
+                        {QStringLiteral("AlwaysOverwriteExistingTitles: "), b(AlwaysOverwriteExistingTitles)},
+                        {QStringLiteral("ExtendedQualityCheck        : "), b(ExtendedQualityCheck)},
+                        {QStringLiteral("FileImportMode              : "), QString::number(FileImportMode)},
+                        {QStringLiteral("ImportPlaylists             : "), b(GlobalSettings() && GlobalSettings()->ImportPlaylists)},
+                        {QStringLiteral("Soundexfactor               : "), QString::number(GetActiveSimilarityFactor(), 'f', 2)},
+                        {QStringLiteral("EasyCompareMode             : "), b(EasyCompareMode)},
+                        {QStringLiteral("UserTags                    : "), tags},
+                        {QStringLiteral("Library                     : "), QString::number(Library)},
+                        {QStringLiteral("TargetFolder                : "), QString::number(TargetFolder)},
+                        {QStringLiteral("SamplerFolder               : "), QString::number(SamplerFolder)},
+                        {QStringLiteral("UntaggedFolder              : "), QString::number(UntaggedFolder)},
+                    },
+                    true);
 }
 
 void TMerge::ReloadSearchItems()

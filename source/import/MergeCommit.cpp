@@ -7,7 +7,7 @@
 #include "core/AppFolders.h"
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
+#include "core/LibraryEvents.h"
 #include "core/PathUtils.h"
 #include "core/ProcessStatus.h"
 #include "core/ProgramState.h"
@@ -35,7 +35,6 @@ namespace {
 
 const char* const kSender = "TMerge";
 
-using mmkcommit::Quietly;
 
 // Logs an exception under the guard's text and raises it again.
 template <class F>
@@ -88,7 +87,7 @@ void TMerge::commitDurable(bool force)
     GlobalConnection->CommitTrans();
     GlobalConnection->BeginTrans();
     if (OnIntermediateCommit)
-        Quietly([&] { OnIntermediateCommit(); });
+        RunLogged([&] { OnIntermediateCommit(); });
 }
 
 void TMerge::CommitPreview()
@@ -100,7 +99,7 @@ void TMerge::CommitPreview()
     };
     auto progress = [this](int pos, int max) {
         if (OnProgress)
-            Quietly([&] { OnProgress(pos, max); });
+            RunLogged([&] { OnProgress(pos, max); });
     };
     // 1. Set-up.
     SelectionAlbums.clear();
@@ -108,6 +107,7 @@ void TMerge::CommitPreview()
     RunAlbumList.reserve(1000);
     CommittedTitleCount = 0;
     FailedTitleCount = 0;
+    CommittedTrackIds.clear();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Testing free RAM"));
     TryAllocateRAM(50);
     if (CommitSelectionOnly)
@@ -129,7 +129,7 @@ void TMerge::CommitPreview()
             ValidPictureTypesOnly = false;
         LogCommitSettings();
         FilenameCache.reset();
-        Quietly([&] { tags.Setactive(false); });
+        RunLogged([&] { tags.Setactive(false); });
         tags.lock(this, "CommitPreview", st.TagLockTicket);
         locked = true;
         CommittedPaths.clear();
@@ -179,7 +179,7 @@ void TMerge::CommitPreview()
             if (!AbortFlag)
                 Guarded(QStringLiteral("Commit-Error CheckChangedPlaylists"), [&] { MarkChangedPlaylists(-1); });
             commitDurable();
-            TSettings* s = CommitSettings();
+            TSettings* s = EngineSettings();
             const bool noFolderInfo = s && s->NoFolderInfo;
             Guarded(QStringLiteral("Commit-Error SaveTags"), [&] {
                 if (SaveTags && GetIncrementalTagBackup() && !noFolderInfo) {
@@ -212,7 +212,7 @@ void TMerge::CommitPreview()
                 Guarded(QStringLiteral("Commit-Error CommitMetadata"), [&] { CommitMetadata(); });
             commitDurable();
             if (OnFile)
-                Quietly([&] { OnFile(QString()); });
+                RunLogged([&] { OnFile(QString()); });
             if (AbortFlag) {
                 earlyEnd = true;
             } else {
@@ -258,7 +258,7 @@ void TMerge::CommitPreview()
                         TTagSupport::ExportTaggedFiles(GetTagMarkerFileName(), &list, nullptr, OnProgress);
                     } catch (const std::exception& e) {
                         LogException(kSender, QStringLiteral("CommitPreview.BackupTags"), &e);
-                        Quietly([&] {
+                        RunLogged([&] {
                             AddCommitLogRow(106, QString(), TextTagBackupFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
                         });
                     }
@@ -271,7 +271,8 @@ void TMerge::CommitPreview()
                 if (!AbortFlag)
                     commitFinalise(st);
                 // 13. End of the work part.
-                PostLibraryChanged();
+                LibraryEvents().NotifyCommitted(ToLibraryIds(CommittedTrackIds));
+                LibraryEvents().NotifyPending(HasPendingChanges());
                 status(QString());
                 if (MoveFiles) {
                     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating folderinfo..."));
@@ -279,7 +280,7 @@ void TMerge::CommitPreview()
                         WriteAllFolderInfo();
                     } catch (const std::exception& e) {
                         LogException(kSender, QStringLiteral("Commit-Error WriteAllFolderInfos"), &e);
-                        Quietly([&] { ShowError(QString::fromUtf8(e.what())); });
+                        RunLogged([&] { ShowError(QString::fromUtf8(e.what())); });
                     }
                 }
                 completed = true;
@@ -291,17 +292,17 @@ void TMerge::CommitPreview()
             GlobalConnection->EnsureTransaction();
         } catch (...) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("rollback enforced."));
-            Quietly([&] { GlobalConnection->RollbackTrans(); });
+            RunLogged([&] { GlobalConnection->RollbackTrans(); });
             throw;
         }
     } catch (...) {
         raised = true;
         // 14. Clean-up, then the exception goes to the caller.
-        Quietly([&] { GlobalConnection->CommitTrans(); });
-        Quietly([&] { EmptyDirectory(CommitTempPicFolder, false, false); });
-        Quietly([&] { tags.Setactive(false); });
+        RunLogged([&] { GlobalConnection->CommitTrans(); });
+        RunLogged([&] { EmptyDirectory(CommitTempPicFolder, false, false); });
+        RunLogged([&] { tags.Setactive(false); });
         if (locked)
-            Quietly([&] { tags.unlock(st.TagLockTicket, this); });
+            RunLogged([&] { tags.unlock(st.TagLockTicket, this); });
         SetJobRunning(false);
         SetNamingCacheEnabled(false);
         throw;
@@ -333,9 +334,9 @@ void TMerge::CommitPreview()
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup temp cover folder: ") + GetFiledata2Folder());
     cleanup(GetFiledata2Folder(), "Cleanup pic2", false);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup id3access..."));
-    Quietly([&] { tags.Setactive(false); });
+    RunLogged([&] { tags.Setactive(false); });
     if (locked)
-        Quietly([&] { tags.unlock(st.TagLockTicket, this); });
+        RunLogged([&] { tags.unlock(st.TagLockTicket, this); });
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup caches..."));
     CommittedPaths.clear();
     FilenameCache.reset();
@@ -374,7 +375,7 @@ void TMerge::commitFilePhase(TCommitRunState& st)
             } catch (const std::exception& e) {
                 LogException(kSender, QStringLiteral("Error committing file"), &e);
                 WriteLog(kSender, LOG_WARN, QStringLiteral("OrgFilename: ") + orgName, true);
-                Quietly([&] {
+                RunLogged([&] {
                     AddCommitLogRow(101, orgName, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
                 });
                 try {
@@ -391,8 +392,8 @@ void TMerge::commitFilePhase(TCommitRunState& st)
             }
             ++st.Done;
             if (OnProgress)
-                Quietly([&] { OnProgress(st.Done, st.NFiles); });
-            Quietly([&] { CalcTimer(st.NFiles > 0 ? double(st.Done) / st.NFiles : -1); });
+                RunLogged([&] { OnProgress(st.Done, st.NFiles); });
+            RunLogged([&] { CalcTimer(st.NFiles > 0 ? double(st.Done) / st.NFiles : -1); });
             commitDurable(false);
         }
         commitDurable();
@@ -400,9 +401,9 @@ void TMerge::commitFilePhase(TCommitRunState& st)
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing files done."));
     if (!st.LastProcessedFile.isEmpty())
         addSourceFolder(st.LastProcessedFile);
-    Quietly([&] { TagAccess().Setactive(false); });
+    RunLogged([&] { TagAccess().Setactive(false); });
     if (OnFile)
-        Quietly([&] { OnFile(QString()); });
+        RunLogged([&] { OnFile(QString()); });
 }
 
 void TMerge::commitDeletedFiles(TCommitRunState& st)
@@ -435,22 +436,22 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
             const bool manually = q->FieldByName(QStringLiteral("deletedmanually"))->AsBoolean();
             if (CommittedPaths.contains(PathKey(path)) || (!DeleteDuplicates && preview && !manually)) {
                 if (k % 500 == 0 && OnProgress)
-                    Quietly([&] { OnProgress(k, nDel); });
+                    RunLogged([&] { OnProgress(k, nDel); });
                 continue;
             }
             if (OnProgress)
-                Quietly([&] { OnProgress(k, nDel); });
-            Quietly([&] { CalcTimer(nDel > 0 ? double(k) / nDel : -1); });
+                RunLogged([&] { OnProgress(k, nDel); });
+            RunLogged([&] { CalcTimer(nDel > 0 ? double(k) / nDel : -1); });
             const QString trackName = q->FieldByName(QStringLiteral("trackname"))->AsString();
             if (!path.isEmpty() && FileThere(path)) {
                 if (OnFile)
-                    Quietly([&] { OnFile(path); });
+                    RunLogged([&] { OnFile(path); });
                 if (CountTitlesByFileName(path) == 0) {
                     if (DeleteTrackFile(path)) {
                         if (manually) {
                             const int trackId = q->FieldByName(QStringLiteral("trackid"))->AsInteger();
-                            Quietly([&] { DeleteMetadataFileNow(RemoveFileExt(path) + QStringLiteral(".scn")); });
-                            Quietly([&] { TTagSupport::DeleteTagsOfTrack(trackId); });
+                            RunLogged([&] { DeleteMetadataFileNow(RemoveFileExt(path) + QStringLiteral(".scn")); });
+                            RunLogged([&] { TTagSupport::DeleteTagsOfTrack(trackId); });
                         }
                     } else {
                         AddCommitLogRow(103, path, TextDeleteFailed() + FormatOSError(LastFileError));
@@ -474,7 +475,7 @@ void TMerge::commitEmptyFolders(TCommitRunState& st)
 {
     Q_UNUSED(st);
     if (OnFile)
-        Quietly([&] { OnFile(QString()); });
+        RunLogged([&] { OnFile(QString()); });
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleaning up folders..."));
     if (OnStatus)
         OnStatus(QCoreApplication::translate("TMerge", "Leere Unterverzeichnisse aufräumen..."));
@@ -494,7 +495,7 @@ void TMerge::commitEmptyFolders(TCommitRunState& st)
         else if (root.isEmpty() || f.compare(root, Qt::CaseInsensitive) != 0)
             RemoveEmptyFolder(f, false, QString());
         if (i % 5 == 0 && OnProgress)
-            Quietly([&] { OnProgress(count - i, count); });
+            RunLogged([&] { OnProgress(count - i, count); });
         if (AbortFlag)
             break;
     }
@@ -505,12 +506,12 @@ void TMerge::commitFinalise(TCommitRunState& st)
     int k = 1;
     auto step = [&] {
         if (OnProgress)
-            Quietly([&] { OnProgress(k, 20); });
+            RunLogged([&] { OnProgress(k, 20); });
     };
     step();
     if (StatusBackup) {
         // The status files belong to library maintenance; nothing is written
-        // while that subsystem is not part of the program.
+        // while the program has no maintenance part yet.
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Statusbackup"));
         commitDurable();
     }
@@ -617,7 +618,7 @@ void TMerge::commitFinalise(TCommitRunState& st)
         if (!DNDMode && (st.NFiles > 5000 || nowTracks > lastReorg * 1.2)) {
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("reorg"));
             commitDurable();
-            ReorgDatabase(0, 0, OnProgress ? ReorgProgress([this](int p, int m) { Quietly([&] { OnProgress(p, m); }); }) : ReorgProgress());
+            ReorgDatabase(0, 0, OnProgress ? ReorgProgress([this](int p, int m) { RunLogged([&] { OnProgress(p, m); }); }) : ReorgProgress());
             // The reorganisation commits everything: the run's level opens again.
             if (GlobalConnection->SavepointDepth == 0)
                 GlobalConnection->BeginTrans();
@@ -631,12 +632,12 @@ void TMerge::commitFinalise(TCommitRunState& st)
     UpdateAlbumTrackCount(-1, -1, -1);
     commitDurable();
     if (OnProgress)
-        Quietly([&] { OnProgress(-1, -1); });
+        RunLogged([&] { OnProgress(-1, -1); });
     if (CreateDupsOnMD5Diff || CalcMD5 || MD5Check) {
         RecheckMD5Sums(QStringLiteral("filename"));
         commitDurable();
         if (OnProgress)
-            Quietly([&] { OnProgress(-1, -1); });
+            RunLogged([&] { OnProgress(-1, -1); });
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("cleaning up..."));
 }

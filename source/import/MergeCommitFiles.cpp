@@ -3,6 +3,7 @@
 // that lets the next run finish what an interrupted one began.
 #include "import/MergeCommitRun.h"
 
+#include "core/TextUtils.h"
 #include "core/AppFolders.h"
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
@@ -85,16 +86,6 @@ int Int(TMP3UniDACQuery& q, const char* name, int def)
 QString MissingFileText(const QString& path)
 {
     return QCoreApplication::translate("TMerge", "Die angegebene Datei \"%s\" existiert nicht.").replace(QLatin1String("%s"), path);
-}
-
-TSettings* CommitSettings()
-{
-    if (TSettings* s = GlobalSettings())
-        return s;
-    static std::unique_ptr<TSettings> own;
-    if (!own)
-        own = std::make_unique<TSettings>();
-    return GlobalSettings() ? GlobalSettings() : own.get();
 }
 
 bool FileThere(const QString& path)
@@ -365,7 +356,7 @@ bool TMerge::commitCopyFile(const QString& source, const QString& target)
         WriteLog(kSender, LOG_INFO, QStringLiteral("++ COPY FAILED %1 (%2) failifexist: -1 OrgExists: %3")
                                         .arg(GetOSErrorText(LastFileError))
                                         .arg(LastFileError)
-                                        .arg(FileThere(source) ? QStringLiteral("-1") : QStringLiteral("0")));
+                                        .arg(BoolToText(FileThere(source))));
         WriteLog(kSender, LOG_DEBUG, source + QStringLiteral(" -> ") + target);
     }
     return false;

@@ -5,6 +5,7 @@
 #include "import/MergeCommitRun.h"
 #include "import/PlaylistRewrite.h"
 
+#include "core/LibraryEvents.h"
 #include "core/FastMD5.h"
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
@@ -29,7 +30,6 @@ namespace {
 const char* const kSender = "TMerge";
 
 using mmkcommit::Int;
-using mmkcommit::Quietly;
 using mmkcommit::Str;
 
 std::unique_ptr<TDebugAdoQuery> Read(const QString& sql, const QVariantList& params = {})
@@ -96,13 +96,13 @@ void TMerge::CommitMetadata()
     const int total = QueryCount(QStringLiteral("select count(*) as anz from MetaData where datatype = 1 and preview=1 and deleted = 0"))
         + QueryCount(QStringLiteral("select count(*) as anz from MetaData where deleted=1"));
     int done = 0, sinceCommit = 0, maximum = total;
-    TSettings* s = CommitSettings();
+    TSettings* s = EngineSettings();
     const bool inSubfolder = s && s->AlbumMetadataInSubfolder && !s->AlbumMetadataSubfolderName.isEmpty();
     auto tick = [&] {
         TProcessStatusAPI::EnsureFreeMemory(true);
         ++done;
         if (OnProgress)
-            Quietly([&] { OnProgress(done, maximum); });
+            RunLogged([&] { OnProgress(done, maximum); });
         if (++sinceCommit > 1000) {
             GlobalConnection->CommitTrans();
             GlobalConnection->BeginTrans();
@@ -110,7 +110,7 @@ void TMerge::CommitMetadata()
         }
     };
     auto report = [&](int type, const QString& file, const QString& message, const QString& file2) {
-        Quietly([&] { AddCommitLogRow(type, file, message, file2); });
+        RunLogged([&] { AddCommitLogRow(type, file, message, file2); });
     };
     auto addFolder = [&](const QString& path) {
         const QString f = FolderOf(path);
@@ -198,7 +198,7 @@ void TMerge::CommitMetadata()
         const qint64 rowId = albums->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
         const QString source = Str(*albums, "sourcefilename");
         if (OnFile)
-            Quietly([&] { OnFile(NameOf(source)); });
+            RunLogged([&] { OnFile(NameOf(source)); });
         try {
             const bool duplicateRow = Int(*albums, "isDuplicate") != 0;
             if (!FileThere(source) && !duplicateRow) {
@@ -294,7 +294,7 @@ void TMerge::CommitMetadata()
         const qint64 rowId = others->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
         const QString source = Str(*others, "sourcefilename");
         if (OnFile)
-            Quietly([&] { OnFile(source); });
+            RunLogged([&] { OnFile(source); });
         try {
             if (!FileThere(source)) {
                 Run(QStringLiteral("update metadata set deleted = 1 where row_id = %1").arg(rowId));
@@ -381,7 +381,7 @@ void TMerge::CommitMetadata()
         const QString file = Str(*deleted, "filename");
         const QString path = file.isEmpty() ? Str(*deleted, "sourcefilename") : file;
         if (OnFile)
-            Quietly([&] { OnFile(path); });
+            RunLogged([&] { OnFile(path); });
         try {
             // A file that a live row still names stays, duplicate or not.
             const bool referenced = !path.isEmpty() && (MetadataUsers(path) > 0 || CountTitlesByFileName(path) > 0);
@@ -461,7 +461,7 @@ bool TMerge::ImportMetaData(const QString& source, int artistId, int albumId, co
     try {
         QString md5;
         if (GetFileSize64(source) < 104857600)
-            Quietly([&] { md5 = QString::fromLatin1(TFastMD5().FileDigestHex(source)); });
+            RunLogged([&] { md5 = QString::fromLatin1(TFastMD5().FileDigestHex(source)); });
         bool result = true;
         if (!md5.isEmpty()) {
             auto d = Read(QStringLiteral(" select *   from MetaData  where md5sum = ? and albumid = %1 and datatype = 2 and deleted = 0 ")
@@ -514,7 +514,7 @@ bool TMerge::ImportMetaData(const QString& source, int artistId, int albumId, co
                     Run(QStringLiteral("insert into MetaData (DataID, DataType, albumid, artistid, filename, sourcefilename, "
                                        "preview, md5sum, deleted, filesize) values (?, 2, ?, ?, ?, ?, 1, ?, ?, ?)"),
                         {GetNewDataID(), albumId, artistId, target, target, md5, result ? 0 : 1, size});
-                    NotifyMainForm();
+                    LibraryEvents().PreviewAlbums({albumId});
                 }
             } else if (!AbortFlag) {
                 WriteLog(kSender, LOG_INFO, QStringLiteral("CopyFile(\"%1\", \"%2\") failed: %3").arg(source, target, GetOSErrorText(err)));

@@ -34,7 +34,6 @@ namespace {
 
 const char* const kSender = "TMerge";
 
-using mmkcommit::Quietly;
 
 // An RGB picture in memory.
 struct TRgbImage {
@@ -308,7 +307,7 @@ QString TMerge::ResizePicture(const QString& fileName, int maxWidth, int maxHeig
             const QString base = QFileInfo(fileName).completeBaseName();
             out = GetUniqueFilename(GetFiledataFolder() + base + QStringLiteral(".jpg"), 1);
         }
-        TSettings* s = CommitSettings();
+        TSettings* s = EngineSettings();
         const int quality = s ? std::clamp(s->JpgQuality, 50, 100) : 85;
         if (!SaveJpeg(scaled, out, quality))
             throw EMelomark(QStringLiteral("Cannot write picture %1").arg(out));
@@ -379,7 +378,7 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
         if (base == QLatin1String("folder") || base == QLatin1String("cover"))
             cands.first().Main = true;
     }
-    TSettings* s = CommitSettings();
+    TSettings* s = EngineSettings();
     const bool resize = s && s->ResizeImages;
     const int rx = s ? s->ResizeX : 1024, ry = s ? s->ResizeY : 1024;
     bool added = false, addedAny = false;
@@ -507,12 +506,13 @@ void TMerge::IntegratePicsforCommittedFiles()
             try {
                 tags.Setactive(false);
             } catch (...) {
+                LogCaught();
             }
         }
     } end{picFolder, tags};
     for (; !q->Eof(); q->Next()) {
         if (OnProgress)
-            Quietly([&] { OnProgress(i, n); });
+            RunLogged([&] { OnProgress(i, n); });
         ++i;
         if (AbortFlag)
             break;
@@ -585,5 +585,5 @@ void TMerge::ExtractDeletedTwinPictures(int trackId, QStringList& files)
         for (const TPictureFile& p : pics)
             files << p.FileName;
     }
-    Quietly([&] { twin.Setactive(false); });
+    RunLogged([&] { twin.Setactive(false); });
 }

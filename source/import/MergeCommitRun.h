@@ -11,16 +11,6 @@ class TMP3UniDACQuery;
 
 namespace mmkcommit {
 
-// Runs f and drops what it throws: for clean-ups whose failure must not end
-// the run (the failure itself has been logged or does not matter).
-template <class F>
-void Quietly(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // A column of the current row by name: empty when the query has no such
 // column; def when it has none or the value is null.
@@ -32,6 +22,12 @@ inline QString TextCopyFailed() { return QCoreApplication::translate("TMerge", "
 inline QString TextFolderFailed() { return QCoreApplication::translate("TMerge", "Fehler: Ordner konnte nicht angelegt werden."); }
 inline QString TextDeleteFailed() { return QCoreApplication::translate("TMerge", "Fehler: Datei konnte nicht gelöscht werden."); }
 inline QString TextTagsFailed() { return QCoreApplication::translate("TMerge", "Fehler: ID-Tags konnten nicht gesetzt werden."); }
+// "Nicht geschriebene Felder: Composer, Lyrics" for the fields of a tag
+// that could not be written.
+inline QString TextFieldsFailed(const QStringList& fields)
+{
+    return QCoreApplication::translate("TMerge", "Nicht geschriebene Felder: %1").arg(fields.join(QStringLiteral(", ")));
+}
 inline QString TextRenameFailed() { return QCoreApplication::translate("TMerge", "Hinweis: Datei konnte nicht umbenannt werden."); }
 inline QString TextMoveFailed() { return QCoreApplication::translate("TMerge", "Warnung: Datei konnte nicht verschoben werden."); }
 inline QString TextFileGone() { return QCoreApplication::translate("TMerge", "Fehler: Datei konnte nicht mehr gefunden werden."); }
@@ -43,9 +39,6 @@ QString MissingFileText(const QString& path);
 // negative number derived from theirs.
 inline qint64 JournalIdOfMetadataRow(qint64 rowId) { return -rowId - 1; }
 inline qint64 MetadataRowOfJournal(qint64 journalId) { return -journalId - 1; }
-
-// The settings model of the program, or one of our own for tools and tests.
-TSettings* CommitSettings();
 
 // A regular file (or link to one) exists at exactly this path.
 bool FileThere(const QString& path);

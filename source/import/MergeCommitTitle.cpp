@@ -23,7 +23,6 @@ namespace {
 const char* const kSender = "TMerge";
 
 using mmkcommit::Int;
-using mmkcommit::Quietly;
 using mmkcommit::Str;
 
 double Float(TMP3UniDACQuery& q, const char* name, double def)
@@ -36,6 +35,17 @@ void Set(TMP3UniDACQuery& q, const char* name, const QVariant& v)
 {
     if (TField* f = q.FindField(QString::fromLatin1(name)))
         f->SetValue(v);
+}
+
+// Closes the tag access after a title; a failure there is logged, the title
+// keeps what it got.
+void deactivate(TID3Access& tags, const QString& file)
+{
+    try {
+        tags.Setactive(false);
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("Closing the tags of ") + file, &e);
+    }
 }
 
 QString Extension(const QString& path)
@@ -112,7 +122,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     DeletedTwinPictures.clear();
     if (Int(row, "piccount") == 0 && IntegratePics != 0) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("tryextractdeletedpics..."));
-        Quietly([&] { ExtractDeletedTwinPictures(trackId, DeletedTwinPictures); });
+        RunLogged([&] { ExtractDeletedTwinPictures(trackId, DeletedTwinPictures); });
     }
     if (newGroup && !fileName.isEmpty())
         addSourceFolder(fileName);
@@ -146,7 +156,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
         if (ConvertAlbumToDiscNumber)
             pathAlbumName = GetAlbumNameWithoutDisc(albumName);
     }
-    TSettings* s = CommitSettings();
+    TSettings* s = EngineSettings();
     if (s && s->UnknownAlbumHandling
         && (IsUnknownAlbum(albumName)
             || (!UnknownAlbumText.isEmpty() && albumName.compare(UnknownAlbumText, Qt::CaseInsensitive) == 0)))
@@ -164,7 +174,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     QString target = BuildTargetFileName(params);
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Result: ") + target);
     if (OnFile)
-        Quietly([&] { OnFile(target); });
+        RunLogged([&] { OnFile(target); });
     commitAdjustFolderSpelling(FolderOf(target));
 
     if (IsTargetPathTooLong(target)) {
@@ -277,7 +287,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
                 const int err = LastFileError;
                 AddCommitLogRow(101, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
                 if (OnCommitFileError)
-                    Quietly([&] {
+                    RunLogged([&] {
                         OnCommitFileError(albumName, artistName, Str(row, "TrackName"), target, QStringLiteral("ErrorCode = %1").arg(err));
                     });
             }
@@ -296,7 +306,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
         Set(row, "preview", tagsWritten ? 0 : 1);
         Set(row, "commitfailed", tagsWritten ? 0 : 1);
         if (CalcMD5 && (md5.isEmpty() || (!MD5Check && picturesChanged)))
-            Quietly([&] { Set(row, "md5sum", GetMD5Sum(target, true)); });
+            RunLogged([&] { Set(row, "md5sum", GetMD5Sum(target, true)); });
         Set(row, "piccount", pictureCount);
         Set(row, "filesize", GetFileSize64(target));
         if (DNDMode)
@@ -311,11 +321,12 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     try {
         row.Post();
     } catch (...) {
-        Quietly([&] { row.Cancel(); });
+        RunLogged([&] { row.Cancel(); });
         throw;
     }
     if (placed && tagsWritten) {
         ++CommittedTitleCount;
+        CommittedTrackIds << Int(row, "trackid", -1);
         if (OnTitleCommitted)
             OnTitleCommitted(target);
     } else {
@@ -331,34 +342,46 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
     if (IgnoreReadOnlyFlag && wasReadOnly)
         SetReadOnlyFile(target, false);
     TID3Access& tags = TagAccess();
+    // Every field is tried; one that cannot be written fails the title, and
+    // the log row names it.
+    QStringList failedFields;
+    auto field = [&](const char* name, const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const std::exception& e) {
+            failedFields << QLatin1String(name);
+            WriteLog(kSender, LOG_WARN,
+                     QStringLiteral("Tag field %1 of %2 not written: %3").arg(QLatin1String(name), target, QString::fromUtf8(e.what())));
+        }
+    };
     try {
         tags.SetFileName(target);
-        Quietly([&] { tags.Setactive(true); });
+        tags.Setactive(true);
         TID3AccessBase* a = tags.GetAccess();
         if (!a || !a->Valid) {
             // Nothing this system can tag: the file is placed as it is.
             WriteLog(kSender, LOG_INFO, QStringLiteral("No tag written (unknown format): ") + target);
         } else {
             const QString artistName = st.ArtistName.isEmpty() ? UnknownArtistText : st.ArtistName;
-            Quietly([&] { a->SetArtist(artistName); });
-            Quietly([&] { a->SetAlbum(st.TagAlbumName); });
-            Quietly([&] { a->SetTitle(Str(row, "TrackName")); });
-            Quietly([&] { a->SetGenre(Str(row, "genre")); });
-            Quietly([&] { a->SetGenreID(Int(row, "genreid", 255)); });
-            Quietly([&] { a->SetTrackNumber(Int(row, "tracknumber")); });
-            Quietly([&] { a->SetDiscNumber(st.DiscNumber); });
-            Quietly([&] { a->SetDiscCount(st.DiscCount); });
-            Quietly([&] { a->SetYear(Int(row, "ID3Year")); });
-            Quietly([&] { a->SetOrigYear(Int(row, "ID3OrigYear", -1)); });
-            Quietly([&] { a->SetRating(Int(row, "rating", -1)); });
-            Quietly([&] { a->SetCompilation(st.Sampler); });
-            Quietly([&] { a->SetBPM(Int(row, "bpm")); });
-            Quietly([&] { a->SetConductor(Str(row, "conductor")); });
-            Quietly([&] { a->SetRemixArtist(Str(row, "remixartist")); });
-            Quietly([&] { a->SetLyrics(Str(row, "lyrics")); });
-            Quietly([&] { a->SetComposer(Str(row, "composer")); });
-            Quietly([&] { a->SetOrchestra(Str(row, "orchestra")); });
-            Quietly([&] { a->SetComment(Str(row, "comment")); });
+            field("Artist", [&] { a->SetArtist(artistName); });
+            field("Album", [&] { a->SetAlbum(st.TagAlbumName); });
+            field("Title", [&] { a->SetTitle(Str(row, "TrackName")); });
+            field("Genre", [&] { a->SetGenre(Str(row, "genre")); });
+            field("GenreID", [&] { a->SetGenreID(Int(row, "genreid", 255)); });
+            field("TrackNumber", [&] { a->SetTrackNumber(Int(row, "tracknumber")); });
+            field("DiscNumber", [&] { a->SetDiscNumber(st.DiscNumber); });
+            field("DiscCount", [&] { a->SetDiscCount(st.DiscCount); });
+            field("Year", [&] { a->SetYear(Int(row, "ID3Year")); });
+            field("OrigYear", [&] { a->SetOrigYear(Int(row, "ID3OrigYear", -1)); });
+            field("Rating", [&] { a->SetRating(Int(row, "rating", -1)); });
+            field("Compilation", [&] { a->SetCompilation(st.Sampler); });
+            field("BPM", [&] { a->SetBPM(Int(row, "bpm")); });
+            field("Conductor", [&] { a->SetConductor(Str(row, "conductor")); });
+            field("RemixArtist", [&] { a->SetRemixArtist(Str(row, "remixartist")); });
+            field("Lyrics", [&] { a->SetLyrics(Str(row, "lyrics")); });
+            field("Composer", [&] { a->SetComposer(Str(row, "composer")); });
+            field("Orchestra", [&] { a->SetOrchestra(Str(row, "orchestra")); });
+            field("Comment", [&] { a->SetComment(Str(row, "comment")); });
             a->MBArtistID = st.ArtistMBID.toLatin1();
             a->MBAlbumID = st.AlbumMBID.toLatin1();
             a->MBAlbumType = st.AlbumMBType.toLatin1();
@@ -366,14 +389,14 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
             // Files committed in place and placed files alike get the gains.
             const double trackGain = Float(row, "trackgain", -100);
             const double albumGain = Float(row, "albumgain", -100);
-            Quietly([&] {
+            field("TrackGain", [&] {
                 if (trackGain > -90)
                     a->SetTrackGain(float(trackGain));
                 else
                     a->RemoveGainTags();
             });
             if (albumGain > -90)
-                Quietly([&] { a->SetAlbumGain(float(albumGain)); });
+                field("AlbumGain", [&] { a->SetAlbumGain(float(albumGain)); });
             if (st.TrackCount >= a->TrackNumber)
                 a->TrackCount = st.TrackCount;
             QString albumArtist = st.AlbumArtist;
@@ -383,8 +406,8 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
                 else
                     ResolveAlbumArtistAlbum(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
             }
-            Quietly([&] { a->SetAlbumArtist(albumArtist); });
-            try {
+            field("AlbumArtist", [&] { a->SetAlbumArtist(albumArtist); });
+            field("MoreArtists", [&] {
                 TAdditionalArtistList list(Int(row, "trackid", -1));
                 LoadAdditionalArtists(list.TrackID, list, 4);
                 if (list.Count() == 0) {
@@ -398,13 +421,11 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
                     a->SetMoreArtists(list.GetNamesCommaText());
                     a->MoreArtistsAttributes = list.GetAttributesCommaText();
                 }
-            } catch (const std::exception& e) {
-                LogException(kSender, QStringLiteral("Unexpected error in WriteMoreArtists"), &e);
-            }
+            });
             if (RemoveComments)
-                Quietly([&] { a->RemoveComments(); });
+                field("Comment", [&] { a->RemoveComments(); });
             if (RemoveUrls)
-                Quietly([&] { a->RemoveUrls(); });
+                field("Urls", [&] { a->RemoveUrls(); });
             if (RemovePics || (inPlace && ValidPictureTypesOnly)) {
                 WriteLog(kSender, LOG_DEBUG, QStringLiteral("processing images..."));
                 if (IntegratePics != 0) {
@@ -441,16 +462,22 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
                     const QString last = a->GetLastErrorText();
                     WriteLog(kSender, LOG_INFO, QStringLiteral("failed committing id tags.1: ") + last);
                     AddCommitLogRow(104, target, TextTagsFailed() + (last.isEmpty() ? QString() : QLatin1Char(' ') + last));
+                } else if (!failedFields.isEmpty()) {
+                    // The file has the other fields; the title stays to be
+                    // committed again.
+                    tagsWritten = false;
+                    AddCommitLogRow(104, target, TextTagsFailed() + QLatin1Char(' ') + TextFieldsFailed(failedFields));
                 }
             }
             pictureCount = a->GetPictureCount();
         }
-        Quietly([&] { tags.Setactive(false); });
+        deactivate(tags, target);
     } catch (const std::exception& e) {
-        AddCommitLogRow(104, target, TextTagsFailed());
+        const QString reason = QString::fromUtf8(e.what()).simplified();
+        AddCommitLogRow(104, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
         tagsWritten = false;
-        LogException(kSender, QStringLiteral("ApplyID3Tags"), &e);
-        Quietly([&] { tags.Setactive(false); });
+        LogException(kSender, QStringLiteral("ApplyID3Tags ") + target, &e);
+        deactivate(tags, target);
     }
     // A moved file keeps the attributes it had; a file tagged in place gets
     // its read-only mark back.

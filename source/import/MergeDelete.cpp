@@ -4,6 +4,7 @@
 #include "import/Merge.h"
 #include "import/MergeEndProgress.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "database/Connection.h"
@@ -92,7 +93,7 @@ void TMerge::DeleteTitle(int trackId, bool updateTrackCounts)
     Exec(QStringLiteral("delete from moreartists where preview=1 and deleted=1"));
     TTagSupport::DeleteTagsOfTrack(trackId);
     ClearCheckInfo(trackId);
-    NotifyMainForm();
+    LibraryEvents().PreviewTitles({trackId});
 }
 
 void TMerge::DeleteAlbum(int albumId)
@@ -102,7 +103,7 @@ void TMerge::DeleteAlbum(int albumId)
     Exec(QStringLiteral("update album set deleted = 1 where albumid = ?"), {albumId});
     Exec(QStringLiteral("update MetaData set deleted = 1 where albumid = ?"), {albumId});
     Exec(QStringLiteral("update title set deleted = 1, deletedmanually = 1 where albumid = ?"), {albumId});
-    NotifyMainForm();
+    LibraryEvents().PreviewAlbums({albumId});
 }
 
 void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
@@ -138,7 +139,7 @@ void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
             UpdateAlbumTrackCount(-1, -1, -1);
         }
     }
-    NotifyMainForm();
+    LibraryEvents().PreviewArtists({artistId});
 }
 
 void TMerge::DeleteFolderAlbums(int folderId)
@@ -178,7 +179,8 @@ void TMerge::DeleteFolderAlbums(int folderId)
                 OnProgress(int(std::nearbyint(i * step + step / count * (h + 1))), 100);
         }
         MarkRowDeleted(*folders, "DeleteFolderAlbums");
-        PostMainMessage(1806, 1, 0);
+        LibraryEvents().NotifyAlbums(ToLibraryIds(albums));
+        LibraryEvents().PreviewFolders({folderId});
     }
 }
 
@@ -191,7 +193,7 @@ void TMerge::PurgeAlbum(int albumId)
     Exec(QStringLiteral("update metadata set deleted = 1 where albumid = ?"), {albumId});
     Exec(QStringLiteral("delete from metadata where deleted=1 and preview=1"));
     UpdateAlbumTrackCount(albumId, -1, -1);
-    NotifyMainForm();
+    LibraryEvents().PreviewAlbums({albumId});
 }
 
 void TMerge::PurgeArtist(int artistId)
@@ -202,7 +204,7 @@ void TMerge::PurgeArtist(int artistId)
     Exec(QStringLiteral("delete from title where deleted=1 and preview=1 and artistid = ?"), {artistId});
     Exec(QStringLiteral("update metadata set deleted = 1 where artistid = ?"), {artistId});
     Exec(QStringLiteral("delete from metadata where deleted=1 and preview=1"));
-    NotifyMainForm();
+    LibraryEvents().PreviewArtists({artistId});
 }
 
 void TMerge::PurgeFolder(int folderId)
@@ -218,7 +220,7 @@ void TMerge::PurgeFolder(int folderId)
     Exec(QStringLiteral("update album set deleted = 1 where folderid = ?"), {folderId});
     Exec(QStringLiteral("delete from album where deleted=1 and preview=1"));
     Exec(QStringLiteral("delete from metadata where deleted=1 and preview=1"));
-    NotifyMainForm();
+    LibraryEvents().PreviewFolders({folderId});
 }
 
 void TMerge::RemoveDuplicateMoreArtists()
@@ -241,6 +243,7 @@ void TMerge::RemoveDuplicateMoreArtists()
             if (OnProgress)
                 OnProgress(n, int(groups.size()));
         } catch (...) {
+            LogCaught();
         }
         ++n;
         auto rows = CreateQuery(2);
@@ -257,5 +260,6 @@ void TMerge::RemoveDuplicateMoreArtists()
         if (OnProgress)
             OnProgress(-1, -1);
     } catch (...) {
+        LogCaught();
     }
 }

@@ -167,7 +167,7 @@ void RefuseWhenTrashTitlesWouldGo(int caught, const QString& what, int id)
         return;
     const QString message =
         QStringLiteral("%1 title(s) in the trash still belong to %2 %3, which is to be deleted; nothing is deleted")
-            .arg(caught).arg(what).arg(id);
+            .arg(QString::number(caught), what, QString::number(id));
     WriteLog("TMerge", LOG_ERROR, message);
     throw EMelomark(message);
 }

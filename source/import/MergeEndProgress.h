@@ -1,8 +1,9 @@
 #pragma once
 // Ends an engine run's progress display on every path out of it, also when
-// the run throws: the progress (and, when asked, the status line) is cleared,
-// and what the callbacks throw is dropped, since the run's own outcome
-// matters more than its display.
+// the run throws: the progress (and, when asked, the status line) is cleared.
+// What the callbacks throw is logged and goes no further, since the run's own
+// outcome matters more than its display.
+#include "core/Logging.h"
 #include "import/Merge.h"
 
 struct TMergeEndProgress {
@@ -10,13 +11,12 @@ struct TMergeEndProgress {
     bool clearStatus = false;
     ~TMergeEndProgress()
     {
-        try {
+        RunLogged([this] {
             if (m.OnProgress)
                 m.OnProgress(-1, -1);
             if (clearStatus && m.OnStatus)
                 m.OnStatus(QString());
-        } catch (...) {
-        }
+        });
     }
 };
 
@@ -25,10 +25,9 @@ struct TMergeClearStatus {
     TMerge& m;
     ~TMergeClearStatus()
     {
-        try {
+        RunLogged([this] {
             if (m.OnStatus)
                 m.OnStatus(QString());
-        } catch (...) {
-        }
+        });
     }
 };

@@ -21,19 +21,6 @@
 
 #include <sys/stat.h>
 
-namespace {
-
-template <typename F>
-void Quietly(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
-
-} // namespace
-
 void TMerge::ImportFileList(const QList<QPair<QString, int>>& files, int targetFolderId, int samplerFolderId,
                             int untaggedFolderId, const QStringList* iTunesIds)
 {
@@ -60,10 +47,10 @@ void TMerge::ImportFileList(const QList<QPair<QString, int>>& files, int targetF
 void TMerge::CheckReorg()
 {
     if (OnFolder)
-        Quietly([&] { OnFolder(QString()); });
+        RunLogged([&] { OnFolder(QString()); });
     if (OnFile)
-        Quietly([&] { OnFile(QString()); });
-    Quietly([] {
+        RunLogged([&] { OnFile(QString()); });
+    RunLogged([] {
         GlobalConnection->MmkCommitTrans();
         GlobalConnection->EnsureTransaction();
     });
@@ -78,8 +65,8 @@ void TMerge::CheckReorg()
         RunReorgCheck();
         if (OnStatus)
             OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
-        Quietly([] { UpdateAlbumTrackCount(-1, -1, -1); });
-        Quietly([] {
+        RunLogged([] { UpdateAlbumTrackCount(-1, -1, -1); });
+        RunLogged([] {
             GlobalConnection->MmkCommitTrans();
             GlobalConnection->EnsureTransaction();
         });
@@ -87,10 +74,10 @@ void TMerge::CheckReorg()
             OnStatus(QString());
         SetUseSamplerFolderCache(false);
     } catch (...) {
-        Quietly([&] { SetUseImportCaches(false); });
+        RunLogged([&] { SetUseImportCaches(false); });
         throw;
     }
-    Quietly([&] { SetUseImportCaches(false); });
+    RunLogged([&] { SetUseImportCaches(false); });
 }
 
 void TMerge::RunReorgCheck()
@@ -166,7 +153,7 @@ qint64 TMerge::GetCommitSpaceNeeded()
             OnProgress(-1, -1);
     }
     for (const char* table : {"title", "MetaData"}) {
-        Quietly([&] {
+        RunLogged([&] {
             auto q = CreateQuery(1);
             q->SQL = QStringLiteral("select sum(filesize/1024) as fs from %1 where preview=0 and deleted=1%2")
                          .arg(QLatin1String(table), QLatin1String(qstrcmp(table, "title") == 0 ? " and main=1" : ""));
@@ -205,7 +192,7 @@ void TMerge::RecheckMD5Sums(const QString& column)
             }
         }
         if (OnProgress)
-            Quietly([&] { OnProgress(i, int(names.size())); });
+            RunLogged([&] { OnProgress(i, int(names.size())); });
     }
 }
 

@@ -24,7 +24,6 @@ int LevelOf(qint32 sortOrder)
     return c != 0 ? 3 : (b != 0 ? 2 : 1);
 }
 
-QString IniBool(bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); }
 
 // The file leaves the writable state: read-only is the Linux form of the
 // folder file's protection (hidden and archive have no meaning here).
@@ -66,16 +65,16 @@ void TMerge::WriteFolderInfo(int folderId)
     auto f = [&](const char* n) { return q->FieldByName(QLatin1String(n)); };
     const QList<QPair<QString, QString>> keys = {
         {QStringLiteral("FolderName"), f("foldername")->AsString()},
-        {QStringLiteral("UseGenre"), IniBool(f("UseGenre")->AsBoolean())},
-        {QStringLiteral("IncludeArtist"), IniBool(f("IncludeArtist")->AsBoolean())},
-        {QStringLiteral("IncludeAlbum"), IniBool(f("IncludeAlbum")->AsBoolean())},
-        {QStringLiteral("Subcategories"), IniBool(f("Subcategories")->AsBoolean())},
-        {QStringLiteral("SamplerFolder"), IniBool(f("SamplerFolder")->AsBoolean())},
+        {QStringLiteral("UseGenre"), BoolToText(f("UseGenre")->AsBoolean())},
+        {QStringLiteral("IncludeArtist"), BoolToText(f("IncludeArtist")->AsBoolean())},
+        {QStringLiteral("IncludeAlbum"), BoolToText(f("IncludeAlbum")->AsBoolean())},
+        {QStringLiteral("Subcategories"), BoolToText(f("Subcategories")->AsBoolean())},
+        {QStringLiteral("SamplerFolder"), BoolToText(f("SamplerFolder")->AsBoolean())},
         {QStringLiteral("SortOrder"), QString::number(f("sortorder")->AsInteger())},
         {QStringLiteral("FolderID"), QString::number(f("folderid")->AsInteger())},
         {QStringLiteral("ParentFolderID"), QString::number(f("parentfolderid")->AsInteger())},
         {QStringLiteral("OverrideMask"), f("OverrideMask")->AsString()},
-        {QStringLiteral("Userdefined"), IniBool(f("Userdefined")->AsBoolean())},
+        {QStringLiteral("Userdefined"), BoolToText(f("Userdefined")->AsBoolean())},
         {QStringLiteral("MaskPath"), f("MaskPath")->AsString()},
     };
     QString text = QStringLiteral("[MeloMK]\r\n");

@@ -7,7 +7,7 @@
 
 #include "core/AppFolders.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
+#include "core/LibraryEvents.h"
 #include "core/TextUtils.h"
 #include "core/WebEncoding.h"
 #include "database/Connection.h"
@@ -34,17 +34,9 @@ namespace {
 constexpr int kTrashFolder = 3;
 constexpr double kSecondsPerDay = 86400.0;
 
-TSettings* Settings() { return GlobalSettings(); }
-
 QString FileNamePart(const QString& path)
 {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-QString SQLNumber(double v, int decimals)
-{
-    // SQL numbers always use the C locale.
-    return QString::number(v, 'f', decimals);
 }
 
 bool IsFolderSamplerSafe(int folderId)
@@ -313,7 +305,7 @@ void TMerge::AddTitleToArtistLibrary(int trackId, int artistId)
         return;
     GlobalConnection->Execute(
         QStringLiteral("insert into tagrel (trackid, tagid, preview, deleted) values (%1, %2, 1, 0)").arg(trackId).arg(lib));
-    PostMainMessage(1806, 1, 0);
+    LibraryEvents().PreviewTagAssignments({trackId}, {lib});
 }
 
 void TMerge::AddUserTagsToTrack(int trackId, const QStringList& tags)

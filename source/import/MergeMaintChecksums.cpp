@@ -282,7 +282,8 @@ int TMerge::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMi
     const QString libraryName = TTagSupport::SystemNamePrefix() + trimmed;
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("CreateRandomLibrary(%1 id(s), %2, %3 min, %4 MB, %5, %6)")
-                 .arg(titleIds.size()).arg(count).arg(maxMinutes).arg(maxMB).arg(libraryName).arg(clear ? -1 : 0),
+                 .arg(QString::number(titleIds.size()), QString::number(count), QString::number(maxMinutes),
+                      QString::number(maxMB), libraryName, QString::number(clear ? -1 : 0)),
              false);
     int existing = -1;
     try {

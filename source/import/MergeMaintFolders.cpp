@@ -6,6 +6,7 @@
 #include "import/MergeLikeLiteral.h"
 #include "import/MergeRenameCommon.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/TextUtils.h"
@@ -70,6 +71,7 @@ struct DetachedProgress {
             try {
                 saved(-1, -1);
             } catch (...) {
+                LogCaught();
             }
         }
     }
@@ -272,7 +274,7 @@ void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QStrin
         progress.report(++position, metaTotal);
         commits.step();
     }
-    NotifyMainForm();
+    LibraryEvents().PreviewFolders(ToLibraryIds({sourceFolderId, targetFolderId}));
     // Both folders lost or gained titles; recounting only the trash folder
     // would leave their counts stale.
     UpdateAlbumTrackCount(-1, -1, sourceFolderId);
@@ -283,7 +285,7 @@ void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QStrin
 int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePreview)
 {
     const QString newName = newNameIn.trimmed();
-    WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameFolder(%1, %2, %3)").arg(folderId).arg(newName).arg(forcePreview ? -1 : 0), false);
+    WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameFolder(%1, %2, %3)").arg(QString::number(folderId), newName, QString::number(forcePreview ? -1 : 0)), false);
     CheckFolderName(newName);
     FileMD5.clear();
     if (QueryCount(QStringLiteral("select count(*) as anz from folders where folderid = %1 and deleted = 0").arg(folderId)) == 0)
@@ -369,7 +371,7 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
         progress.report(++position, metaTotal);
         commits.step();
     }
-    NotifyMainForm();
+    LibraryEvents().PreviewFolders({folderId});
     commits.finish();
     return folderId;
 }
@@ -473,5 +475,5 @@ void TMerge::MoveFolder(int folderId, int targetFolderId, int mode)
         }
         commits.finish();
     }
-    NotifyMainForm();
+    LibraryEvents().PreviewFolders(ToLibraryIds({folderId, targetFolderId}));
 }

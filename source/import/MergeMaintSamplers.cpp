@@ -42,12 +42,8 @@ struct DetachedHandlers {
     // A failing progress handler does not stop the run.
     void report(int position, int maximum) const
     {
-        if (!progress)
-            return;
-        try {
-            progress(position, maximum);
-        } catch (...) {
-        }
+        if (progress)
+            RunLogged([&] { progress(position, maximum); });
     }
     void say(const QString& text) const
     {

@@ -4,6 +4,7 @@
 #include "import/Merge.h"
 #include "import/MergeLikeLiteral.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "database/Connection.h"
@@ -111,7 +112,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
         if (samplerFolder)
             artist = -1;
         else if (artist == -1)
-            throw EMelomark(QStringLiteral("Invalid artistid (-1) for non-sampler album %1 in folder %2").arg(name).arg(folder));
+            throw EMelomark(QStringLiteral("Invalid artistid (-1) for non-sampler album %1 in folder %2").arg(name, QString::number(folder)));
         const QString base = GetAlbumNameWithoutDisc(name);
         const QString part = DiscPartOf(name);
         const QString k = QStringLiteral("%1\t%2\t%3").arg(folder).arg(artist).arg(base);
@@ -234,8 +235,9 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
     u->ExecSQL();
     if (committed)
         GlobalConnection->CommitTrans();
+    // Which albums the token touched is not known here.
     if (posted)
-        NotifyMainForm();
+        LibraryEvents().PreviewAlbums();
 }
 
 void TMerge::ApplyDiscIDToken(const QString& newToken)

@@ -6,6 +6,7 @@
 #include "core/AppFolders.h"
 #include "core/FastMD5.h"
 #include "core/FilenameTemplate.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
@@ -409,7 +410,8 @@ void TMerge::RollbackPreview()
         c->Execute(QStringLiteral("update PlaylistInfo set deleted = 0 where deleted=1"));
         c->Execute(QStringLiteral("update metadata set main = 0 where isPlaylist=1 and main=1"));
         c->CommitTrans();
-        PostLibraryChanged();
+        LibraryEvents().NotifyRolledBack();
+        LibraryEvents().NotifyPending(false);
         c->CommitTrans();
     } catch (...) {
         failure = std::current_exception();

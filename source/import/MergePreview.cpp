@@ -6,7 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
+#include "core/LibraryEvents.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "database/Connection.h"
@@ -23,10 +23,13 @@ namespace {
 
 enum class Kind { Album, Title, MetaData };
 
-void Notify()
+// Rows of a kind went to preview; metadata rows are announced by their albums.
+void Notify(Kind kind, const QList<int>& ids)
 {
-    if (MainWindowHandle())
-        PostMainMessage(1806, 1, 0);
+    if (kind == Kind::Title)
+        LibraryEvents().PreviewTitles(ToLibraryIds(ids));
+    else
+        LibraryEvents().PreviewAlbums(ToLibraryIds(ids));
 }
 
 // The preview copy of the current committed row of q; copy is open on the
@@ -49,7 +52,7 @@ void PreviewCopy(TDebugAdoQuery& q, TDebugAdoQuery& copy, Kind kind)
     q.Post();
 }
 
-int PreviewAll(const QString& table, const QString& sql, Kind kind, bool notifyFirst)
+int PreviewAll(const QString& table, const QString& sql, Kind kind)
 {
     auto q = CreateQuery(2);
     q->SQL = sql;
@@ -58,13 +61,16 @@ int PreviewAll(const QString& table, const QString& sql, Kind kind, bool notifyF
     copy->SQL = QStringLiteral("select * from %1 where 1=0").arg(table);
     copy->Open();
     int n = 0;
+    QList<int> ids;
+    const QString idColumn = kind == Kind::Title ? QStringLiteral("trackid") : QStringLiteral("albumid");
     // Rows edited in place stay in the result set; their ids are read first.
     for (q->First(); !q->Eof(); q->Next()) {
-        if (n == 0 && notifyFirst)
-            Notify();
+        ids << q->FieldByName(idColumn)->AsInteger();
         PreviewCopy(*q, *copy, kind);
         ++n;
     }
+    if (n > 0)
+        Notify(kind, ids);
     return n;
 }
 
@@ -87,18 +93,18 @@ int TMerge::CopyAlbumToPreview(int albumId)
             copy->Open();
             PreviewCopy(*q, *copy, Kind::Album);
             result = 1;
-            Notify();
+            Notify(Kind::Album, {albumId});
         }
     }
     if (PreviewAll(QStringLiteral("title"),
                    QStringLiteral("Select * from title where albumid = %1 and main=1 and deleted = 0 and preview = 0 ").arg(albumId),
-                   Kind::Title, true) > 0)
+                   Kind::Title) > 0)
         result = 1;
     QString cond = QStringLiteral("albumid = %1").arg(albumId);
     if (!compilation && artistId != -1)
         cond += QStringLiteral(" or artistid = %1").arg(artistId);
     PreviewAll(QStringLiteral("metadata"), QStringLiteral("Select * from metadata where (%1 )and preview = 0 and deleted = 0").arg(cond),
-               Kind::MetaData, true);
+               Kind::MetaData);
     return result;
 }
 
@@ -137,18 +143,18 @@ void TMerge::MarkMetadataForCommit(int dataId, bool includePlaylists, bool force
     auto copy = CreateQuery(2);
     copy->SQL = QStringLiteral("select * from metadata where 1=0");
     copy->Open();
-    bool marked = false;
+    QList<int> markedAlbums;
     struct Done {
-        bool& marked;
+        QList<int>& marked;
         std::function<void(int, int)>& progress;
         ~Done()
         {
             if (progress)
                 progress(-1, -1);
-            if (marked)
-                Notify();
+            if (!marked.isEmpty())
+                Notify(Kind::MetaData, marked);
         }
-    } done{marked, OnProgress};
+    } done{markedAlbums, OnProgress};
     const int count = q->RecordCount();
     int i = 0;
     for (q->First(); !q->Eof(); q->Next()) {
@@ -160,7 +166,7 @@ void TMerge::MarkMetadataForCommit(int dataId, bool includePlaylists, bool force
         if (!force && QFileInfo(file).suffix().compare(QLatin1String("SCN"), Qt::CaseInsensitive) == 0)
             continue;
         PreviewCopy(*q, *copy, Kind::MetaData);
-        marked = true;
+        markedAlbums << q->FieldByName(QStringLiteral("albumid"))->AsInteger();
     }
 }
 
@@ -203,9 +209,11 @@ int TMerge::setMBInfo(int albumId, const QString& mbArtistName, const QString& m
 void TMerge::UpdateAlbumArtist(int albumId, const QString& albumArtist)
 {
     CopyAlbumToPreview(albumId);
-    GlobalConnection->Execute(QStringLiteral("update album set albumartist = %1  where albumid = %2 and main=1 and deleted = 0")
-                                  .arg(SQLQuoted(albumArtist))
-                                  .arg(albumId));
+    // The user's text goes as a bound value: stored exactly as given.
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("update album set albumartist = ? where albumid = ? and main = 1 and deleted = 0");
+    q->Params = {albumArtist, albumId};
+    q->ExecSQL();
 }
 
 void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
@@ -258,13 +266,13 @@ void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
 void TMerge::UndeleteAlbum()
 {
     FileMD5.clear();
-    Notify();
+    LibraryEvents().PreviewAlbums();
 }
 
 void TMerge::UndeleteArtist()
 {
     FileMD5.clear();
-    Notify();
+    LibraryEvents().PreviewArtists();
 }
 
 void TMerge::UndeleteFailedData()
@@ -306,4 +314,3 @@ void TMerge::SetMD5SumOfFile(const QString& fileName, const QByteArray& md5)
     q->ExecSQL();
 }
 
-void TMerge::NotifyNoPendingChanges() { PostMainMessage(1806, 0, 0); }

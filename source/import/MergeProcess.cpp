@@ -2,6 +2,7 @@
 // title row, a replaced title or a duplicate recorded in the trash folder.
 #include "import/Merge.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/MaskW.h"
 #include "core/QuestionService.h"
@@ -22,6 +23,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -47,6 +49,7 @@ struct TagRelease {
         try {
             m.TagAccess().Setactive(false);
         } catch (...) {
+            LogCaught();
         }
     }
 };
@@ -292,6 +295,16 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
     FID3Album = RebuildAlbumNameWithDisc(FID3Album, FID3DiscNumber, FID3DiscCount);
     if (FID3Title.isEmpty())
         SetFID3Title(QFileInfo(file).completeBaseName().trimmed());
+    // The row the file got (a title, or its retired twin) is a preview
+    // change; a file that failed changed nothing.
+    struct Announce {
+        const int& id;
+        ~Announce()
+        {
+            if (id >= 0 && std::uncaught_exceptions() == 0)
+                LibraryEvents().PreviewTitles({id});
+        }
+    } announce{LastTitleID};
     if (FID3Artist.isEmpty() || artistGuessed) {
         if (NoTagMode == 1) {
             const bool added = AddTitleRow(-1, -1, QString(), false, QVariant(), false, true, -1, FITunesID, FITunesRef,
@@ -340,6 +353,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         try {
             c = c || IsSamplerAlbum(ForcedAlbumID, false);
         } catch (const std::exception&) {
+            LogCaught();
         }
     }
     const bool detectionAllowed = (!NoSamplerDetection && !SamplerDetectionByTagOnly) || (SamplerDetectionByTagOnly && FID3Compilation);

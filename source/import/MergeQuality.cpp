@@ -123,6 +123,7 @@ bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
             return false;
     } catch (const std::exception&) {
         // An unreadable flag counts as unprotected.
+        LogCaught();
     }
     TSettings* s = Settings();
     const int level = s ? s->VerifyBitrateLevel : 250;
@@ -226,8 +227,8 @@ bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
 bool TMerge::IsBetterFileChecked(const QString& file, TMP3UniDACQuery* existing)
 {
     const bool r = IsBetterFile(file, existing);
-    // The error analysis belongs to the audio-analysis subsystem; until it is
-    // there no file is measured, FileQualityCode stays 0 and r stands.
+    // The error analysis belongs to the audio analysis; until the program
+    // has one no file is measured, FileQualityCode stays 0 and r stands.
     if (r && ExtendedQualityCheck && file != m_lastAnalysedFile)
         m_lastAnalysedFile = file;
     return r;

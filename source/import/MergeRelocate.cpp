@@ -5,9 +5,9 @@
 #include "import/MergeEndProgress.h"
 #include "import/MergeRenameCommon.h"
 
+#include "core/LibraryEvents.h"
 #include "core/AppFolders.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
 #include "database/Connection.h"
@@ -314,7 +314,7 @@ void TMerge::DeleteTitleImmediate(int trackId, bool updateTrackCount)
             OnStatus(Tr("Alben aktualisieren..."));
         UpdateAlbumTrackCount(albumId, -1, -1);
     }
-    PostMainMessage(1806, 1, 0);
+    LibraryEvents().PreviewTitles({trackId});
 }
 
 void TMerge::DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, int folderId)
@@ -379,7 +379,7 @@ void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QStr
 
     TMergeEndProgress end{*this};
     const int count = q->RecordCount();
-    bool changed = false;
+    QList<int> changed;
     int lastAlbum = -2;
     bool compilation = false;
     int n = 0;
@@ -413,12 +413,12 @@ void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QStr
         } else {
             q->Edit();
         }
+        changed << q->FieldByName(QStringLiteral("trackid"))->AsInteger();
         q->FieldByName(QStringLiteral("genre"))->SetAsString(newGenre);
         q->Post();
-        changed = true;
     }
-    if (changed)
-        PostMainMessage(1806, 1, 0);
+    if (!changed.isEmpty())
+        LibraryEvents().PreviewTitles(ToLibraryIds(changed));
 }
 
 void TMerge::UpdateTitleFileSize(const QString& fileName, qint64 size)

@@ -3,6 +3,7 @@
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "database/Connection.h"
@@ -190,7 +191,8 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
     SimilarityScope similarity;
     WriteLog("TMerge", LOG_INFO,
              QStringLiteral("RenameTitle(%1, %2, %3, %4, %5, %6, %7)")
-                 .arg(trackId).arg(folderId).arg(newName).arg(trackNumber).arg(genreId).arg(genre, year),
+                 .arg(QString::number(trackId), QString::number(folderId), newName, QString::number(trackNumber),
+                      QString::number(genreId), genre, year),
              false);
     FileMD5.clear();
     DuplicatesToTrash = true;
@@ -296,7 +298,7 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
         LastTitleID = trackId;
     }
     result = LastTitleID;
-    NotifyMainForm();
+    LibraryEvents().PreviewTitles(ToLibraryIds({trackId, result}));
     return result;
 }
 
@@ -392,31 +394,42 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
     }
 
     if (wrote) {
+        // The values from tags and the old row go as bound values: none of
+        // them changes what the statement does.
         QStringList parts;
-        if (!puid.isNull() && !puid.toString().isEmpty())
-            parts << QStringLiteral(" puid=%1,  puidstate=%2").arg(SQLQuoted(puid.toString())).arg(puidState.toInt());
+        QVariantList values;
+        auto set = [&](const char* column, const QVariant& value) {
+            parts << QLatin1String(column) + QStringLiteral(" = ?");
+            values << value;
+        };
+        if (!puid.isNull() && !puid.toString().isEmpty()) {
+            set("puid", puid.toString());
+            set("puidstate", puidState.toInt());
+        }
         if (!fpchk.isNull())
-            parts << (fpchk.toInt() ? QStringLiteral(" fpchk=1") : QStringLiteral(" fpchk=0"));
+            set("fpchk", fpchk.toInt() ? 1 : 0);
         if (!quality.isNull())
-            parts << QStringLiteral(" quality=%1").arg(quality.toInt());
+            set("quality", quality.toInt());
         if (!isProtected.isNull())
-            parts << (isProtected.toInt() ? QStringLiteral(" isprotected=1") : QStringLiteral(" isprotected=0"));
+            set("isprotected", isProtected.toInt() ? 1 : 0);
         if (!FITunesRef.isEmpty())
-            parts << QStringLiteral(" iTunesRef=%1 ").arg(SQLQuoted(FITunesRef));
+            set("iTunesRef", FITunesRef);
         if (!FITunesID.isEmpty())
-            parts << QStringLiteral(" iTunesID=%1 ").arg(SQLQuoted(FITunesID));
+            set("iTunesID", FITunesID);
         if (!picCount.isNull())
-            parts << QStringLiteral(" picCount=%1 ").arg(picCount.toInt());
+            set("picCount", picCount.toInt());
         if (!frequency.isNull())
-            parts << QStringLiteral(" frequency=%1 ").arg(frequency.toInt());
+            set("frequency", frequency.toInt());
         if (!estimated.isNull())
-            parts << QStringLiteral(" estimatedbitrate=%1 ").arg(estimated.toInt());
-        parts << QStringLiteral(" playcount=%1 ").arg(playCount);
-        parts << QStringLiteral(" lastPlayed=%1 ")
-                     .arg(lastPlayed.isNull() ? QStringLiteral("NULL") : QString::number(lastPlayed.toDouble(), 'f', 6));
-        GlobalConnection->Execute(QStringLiteral(" update title  set %1 where trackid=%2   and deleted = 0 and main=1")
-                                      .arg(parts.join(QLatin1Char(',')))
-                                      .arg(trackId));
+            set("estimatedbitrate", estimated.toInt());
+        set("playcount", playCount);
+        set("lastPlayed", lastPlayed.isNull() ? QVariant() : QVariant(lastPlayed.toDouble()));
+        values << trackId;
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("update title set ") + parts.join(QStringLiteral(", "))
+            + QStringLiteral(" where trackid = ? and deleted = 0 and main = 1");
+        q->Params = values;
+        q->ExecSQL();
     }
     const int result = LastTitleID;
     const int newArtistId = artistId != -1 ? artistId : resolvedArtistId;
@@ -480,6 +493,6 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
         }
         MoveMoreArtistsToTrack(trackId, result);
     }
-    NotifyMainForm();
+    LibraryEvents().PreviewTitles(ToLibraryIds({trackId, result}));
     return result;
 }

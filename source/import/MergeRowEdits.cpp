@@ -3,8 +3,8 @@
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "database/Connection.h"
 #include "database/Query.h"
@@ -70,8 +70,7 @@ bool TMerge::SetRating(int trackId, double stars)
     q->FieldByName(QStringLiteral("rating"))->SetAsInteger(rating);
     q->FieldByName(QStringLiteral("changed"))->SetAsFloat(DatabaseNow());
     q->Post();
-    if (MainWindowHandle())
-        PostMainMessage(1806, 1, 0);
+    LibraryEvents().PreviewTitles({trackId});
     return true;
 }
 

@@ -150,14 +150,6 @@ void OuterCommit()
     }
 }
 
-template <typename F>
-void Quietly(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 } // namespace
 
@@ -217,7 +209,7 @@ QStringList TMerge::ListScanFolder(const QString& folder, QStringList* subfolder
         const QString err = QString::fromLocal8Bit(std::strerror(errno));
         WriteLog("TMerge", LOG_ERROR, QStringLiteral("Cannot list folder \"%1\": %2").arg(folder, err));
         if (reportErrors && OnImportError)
-            Quietly([&] { OnImportError(folder, err); });
+            RunLogged([&] { OnImportError(folder, err); });
         return files;
     }
     while (dirent* e = ::readdir(d)) {
@@ -261,7 +253,7 @@ bool TMerge::EnterScanFolderOnce(const QString& folder)
 int TMerge::CountFolderFiles(const QString& folder, bool recurse)
 {
     if (OnFolder)
-        Quietly([&] { OnFolder(folder); });
+        RunLogged([&] { OnFolder(folder); });
     if (!EnterScanFolderOnce(folder))
         return 0;
     QStringList subs;
@@ -311,10 +303,10 @@ void TMerge::PrepareScanRun()
     // file's import writes them (NowDays only measures durations).
     SetImportTime(DatabaseNow());
     int tracks = 0;
-    Quietly([&] { tracks = GetNumberOfTracks(); });
+    RunLogged([&] { tracks = GetNumberOfTracks(); });
     if (tracks < 1000) {
-        Quietly([] { TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0); });
-        Quietly([] { TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0); });
+        RunLogged([] { TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastReorgCount"), 0); });
+        RunLogged([] { TDBRegistry::WriteInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0); });
     }
     const int analyzed = TDBRegistry::ReadInteger(QStringLiteral("Settings"), QStringLiteral("LastAnalyzeCount"), 0);
     RecalcStatsThreshold = std::min(5000, std::max(100, int(std::lround(std::min(tracks, analyzed) * 0.1))));
@@ -344,7 +336,7 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
     TScanPriority priority;
     auto closing = [&] {
         PortableDeviceMode = false;
-        Quietly([&] { SetUseImportCaches(false); });
+        RunLogged([&] { SetUseImportCaches(false); });
         CheckCompleteAlbums = oldCheckComplete;
         InFileLoop = false;
         m_scanVisited.clear();
@@ -406,9 +398,9 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
         InFileLoop = false;
         OuterCommit();
         if (OnFolder)
-            Quietly([&] { OnFolder(QString()); });
+            RunLogged([&] { OnFolder(QString()); });
         if (OnFile)
-            Quietly([&] { OnFile(QString()); });
+            RunLogged([&] { OnFile(QString()); });
         RunReorgCheck();
         // Combined artist names of the new previews become main and additional artists.
         if (TSettings* st = GlobalSettings(); st && st->AllowAutoSplitArtist) {
@@ -446,7 +438,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
     const QString folder = WithDelimiter(folderIn);
     if (!fileList && !PortableDeviceMode) {
         bool skip = false;
-        Quietly([&] { skip = FolderIniSkips(folder); });
+        RunLogged([&] { skip = FolderIniSkips(folder); });
         if (skip) {
             WriteLog("TMerge", LOG_INFO, QStringLiteral("Skipping folder: ") + folder + QStringLiteral("!"));
             return;
@@ -459,7 +451,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
     OuterCommit();
     int lastPass = 2;
     if (OnFolder)
-        Quietly([&] { OnFolder(folder); });
+        RunLogged([&] { OnFolder(folder); });
     FolderArtistFallback.clear();
     FolderAlbumFallback.clear();
 
@@ -471,7 +463,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
     const bool autoDetection = !NoSamplerDetection && !SamplerDetectionByTagOnly;
 
     if (OnBeginTrans)
-        Quietly([&] { OnBeginTrans(this); });
+        RunLogged([&] { OnBeginTrans(this); });
     GlobalConnection->BeginTrans();
     try {
         for (int pass = 1;; ++pass) {
@@ -546,7 +538,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
                         LogException("TMerge", QStringLiteral("Error in InternalScanFolder.ImportFile(\"%1\")").arg(path), &e);
                         result = false;
                         if (OnImportError)
-                            Quietly([&] {
+                            RunLogged([&] {
                                 OnImportError(path, QCoreApplication::translate("TMerge", "Unbekannter Fehler") +
                                                         QStringLiteral(": ") + QString::fromUtf8(e.what()));
                             });
@@ -596,7 +588,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
                     if (OnTimeUpdate) {
                         const double elapsed = NowDays() - JobStartTime;
                         const double share = double(HandledFileCount) / std::max(1, ExpectedFileCount);
-                        Quietly([&] { OnTimeUpdate(elapsed, share > 0 ? elapsed / share - elapsed : 0); });
+                        RunLogged([&] { OnTimeUpdate(elapsed, share > 0 ? elapsed / share - elapsed : 0); });
                     }
                     if (OnProgress)
                         OnProgress(ImportedFileCount, TotalFileCount);
@@ -643,7 +635,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
             if (anotherPass) {
                 DropBatchCacheKeys();
                 if (OnRollbackTrans)
-                    Quietly([&] { OnRollbackTrans(this); });
+                    RunLogged([&] { OnRollbackTrans(this); });
                 GlobalConnection->Rollback();
                 ExpectedFileCount += passFiles;
                 ImportedFileCount -= passFiles;
@@ -662,7 +654,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
                     }
                 }
                 if (OnBeginTrans)
-                    Quietly([&] { OnBeginTrans(this); });
+                    RunLogged([&] { OnBeginTrans(this); });
                 GlobalConnection->BeginTrans();
                 if (pass < lastPass && !AbortFlag)
                     continue;
@@ -670,7 +662,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
             }
             ForgetBatchCacheKeys();
             if (OnCommitTrans)
-                Quietly([&] { OnCommitTrans(this); });
+                RunLogged([&] { OnCommitTrans(this); });
             GlobalConnection->CommitTrans();
             break;
         }
@@ -678,10 +670,10 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
         LogException("TMerge", QStringLiteral("Error in InternalScanFolder"), &e);
         DropBatchCacheKeys();
         if (OnRollbackTrans)
-            Quietly([&] { OnRollbackTrans(this); });
-        Quietly([] { GlobalConnection->Rollback(); });
+            RunLogged([&] { OnRollbackTrans(this); });
+        RunLogged([] { GlobalConnection->Rollback(); });
         if (OnImportError)
-            Quietly([&] {
+            RunLogged([&] {
                 OnImportError(lastFile, QCoreApplication::translate("TMerge", "Unbekannter Fehler") + QStringLiteral(": ") +
                                             QString::fromUtf8(e.what()));
             });
@@ -695,7 +687,7 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
         if (OnStatus)
             OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
         OuterCommit();
-        Quietly([] { AnalyzeDatabaseAndCount(); });
+        RunLogged([] { AnalyzeDatabaseAndCount(); });
         if (OnStatus)
             OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
     }

@@ -125,6 +125,7 @@ bool TMerge::IsAlbumComplete(int albumId, bool useCache, TWideStringHashMap* cac
             cache->SetData(key, complete ? 1 : 0);
         } catch (const std::exception&) {
             // A failed store only costs a query next time.
+            LogCaught();
         }
     }
     return complete;
@@ -166,6 +167,7 @@ bool TMerge::updateMBID(const char* table, const char* idColumn, int id, const Q
     try {
         cache.Add(key, id);
     } catch (const std::exception&) {
+        LogCaught();
     }
     ++MBIDReads;
     auto q = CreateQuery(2);

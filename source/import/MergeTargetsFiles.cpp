@@ -3,6 +3,7 @@
 // the log rows of a commit run, and the target of one title from its rows.
 #include "import/Merge.h"
 
+#include "core/TextUtils.h"
 #include "core/AppFolders.h"
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
@@ -120,8 +121,6 @@ void WriteRootIni(const QString& file)
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
-QString B(bool v) { return v ? QStringLiteral("-1") : QStringLiteral("0"); }
-
 } // namespace
 
 QString TMerge::GetUniqueTargetFileName(int folderId, const QString& target, const QString& currentPath, int trackId)
@@ -151,12 +150,8 @@ QString TMerge::GetUniqueTargetFileName(int folderId, const QString& target, con
         free = GetUniqueFilename(target, 1);
     WriteLog(kSender, LOG_DEBUG,
              QStringLiteral("GetUniqueTargetFileName: %1 is taken (owner %2, %3 title(s), track %4, folder %5), using %6")
-                 .arg(target)
-                 .arg(owner)
-                 .arg(titles)
-                 .arg(trackId)
-                 .arg(folderId)
-                 .arg(free));
+                 .arg(target, QString::number(owner), QString::number(titles), QString::number(trackId),
+                      QString::number(folderId), free));
     if (free.isEmpty())
         throw EMelomark(QStringLiteral("No free file name for %1").arg(target));
     return free;
@@ -211,27 +206,22 @@ bool TMerge::WriteAllFolderInfo()
 
 void TMerge::LogCommitSettings()
 {
-    const QString line(61, QLatin1Char('-'));
-    auto guarded = [](unsigned level, const QString& text, bool force) {
-        try {
-            WriteLog(kSender, level, text, force);
-        } catch (...) {
-        }
-    };
-    guarded(LOG_INFO, line, true);
-    guarded(LOG_INFO, QStringLiteral("Commit-run initiated"), true);
-    guarded(LOG_INFO, QStringLiteral("Target-Folder         : ") + CommitTargetFolder, false);
-    const QList<QPair<const char*, bool>> flags = {
-        {"MoveFiles             : ", MoveFiles},       {"RenameFiles           : ", RenameFiles},
-        {"DeleteDuplicates      : ", DeleteDuplicates}, {"DeleteFromSourceFolder: ", DeleteSourceFiles},
-        {"CalcMD5               : ", CalcMD5},         {"IgnoreReadOnlyFlag    : ", IgnoreReadOnlyFlag},
-        {"RemoveComments        : ", RemoveComments},  {"RemoveUrls            : ", RemoveUrls},
-        {"RemovePics            : ", RemovePics},
-    };
-    for (const auto& f : flags)
-        guarded(LOG_INFO, QString::fromLatin1(f.first) + B(f.second), false);
-    guarded(LOG_INFO, QStringLiteral("IntegratePics         : %1").arg(IntegratePics), false);
-    guarded(LOG_INFO, line, true);
+    auto b = BoolToText;
+    LogOptionsBlock(QStringLiteral("Commit-run initiated"),
+                    {
+                        {QStringLiteral("Target-Folder         : "), CommitTargetFolder},
+                        {QStringLiteral("MoveFiles             : "), b(MoveFiles)},
+                        {QStringLiteral("RenameFiles           : "), b(RenameFiles)},
+                        {QStringLiteral("DeleteDuplicates      : "), b(DeleteDuplicates)},
+                        {QStringLiteral("DeleteFromSourceFolder: "), b(DeleteSourceFiles)},
+                        {QStringLiteral("CalcMD5               : "), b(CalcMD5)},
+                        {QStringLiteral("IgnoreReadOnlyFlag    : "), b(IgnoreReadOnlyFlag)},
+                        {QStringLiteral("RemoveComments        : "), b(RemoveComments)},
+                        {QStringLiteral("RemoveUrls            : "), b(RemoveUrls)},
+                        {QStringLiteral("RemovePics            : "), b(RemovePics)},
+                        {QStringLiteral("IntegratePics         : "), QString::number(IntegratePics)},
+                    },
+                    false);
 }
 
 void TMerge::AddCommitLogRow(int logType, const QString& fileName, const QString& message, const QString& fileName2)
@@ -321,6 +311,7 @@ QString TMerge::TargetFileNameOfTrack(int trackId)
         try {
             GlobalConnection->Rollback();
         } catch (...) {
+            LogCaught();
         }
         throw;
     }

@@ -3,6 +3,7 @@
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
@@ -100,7 +101,7 @@ void TMerge::SetTitleProperty(int trackId, const QString& column, const QVariant
     if (column != QLatin1String("playcount"))
         q->FieldByName(QStringLiteral("changed"))->SetAsFloat(DatabaseNow());
     q->Post();
-    NotifyMainForm();
+    LibraryEvents().PreviewTitles({trackId});
 }
 
 void TMerge::SetTitleProperties(int trackId, const QStringList& names, const QStringList& values, qint64 rowId, bool forceEdit)
@@ -136,7 +137,7 @@ void TMerge::SetTitleProperties(int trackId, const QStringList& names, const QSt
     if (otherThanPlaycount && !namesChanged)
         q->FieldByName(QStringLiteral("changed"))->SetAsFloat(DatabaseNow());
     q->Post();
-    NotifyMainForm();
+    LibraryEvents().PreviewTitles({trackId});
 }
 
 void TMerge::CopyTitleToPreview(int trackId)

@@ -81,13 +81,13 @@ bool TBassAccess::ConvertToWavMixer(const QString& SourceFile)
     int code = 0;
     TAudioStreamPtr stream = m_decoder->Open(SourceFile, code);
     if (!stream)
-        throw ELoudprobe(QStringLiteral("Could not create channel for \"%1\", code=%2").arg(SourceFile).arg(code));
+        throw ELoudprobe(QStringLiteral("Could not create channel for \"%1\", code=%2").arg(SourceFile, QString::number(code)));
     // Anything but 44,100 Hz stereo goes through the mixer, which folds the
     // channels and resamples, so the analysis always runs at one rate.
     if (stream->Channels() != 2 || stream->Rate() != kMixerRate) {
         stream = m_decoder->Mix(std::move(stream), code);
         if (!stream)
-            throw ELoudprobe(QStringLiteral("Could not create channel for \"%1\", code=%2").arg(SourceFile).arg(code));
+            throw ELoudprobe(QStringLiteral("Could not create channel for \"%1\", code=%2").arg(SourceFile, QString::number(code)));
     }
 
     TSingleArray buffer(size_t(kBlockFrames) * 2);

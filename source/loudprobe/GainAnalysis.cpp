@@ -32,9 +32,8 @@ struct TFilterCoefficients {
 namespace {
 
 // Filter coefficients as published with the ReplayGain 1.0 proposal (David
-// Robinson, 2001: "Equal loudness filter" and the coefficient table of the
-// original specification at replaygain.org), one row per sample rate of that
-// table. They are data of the published definition, reproduced as numbers.
+// Robinson, 2001: "Equal loudness filter" and the coefficient table
+// published at replaygain.org), one row per sample rate of that table. They are data of the published definition, reproduced as numbers.
 const TFilterCoefficients kTable[] = {
     {48000,
      {0.03857599435200, -0.02160367184185, -0.00123395316851, -0.00009291677959, -0.01655260341619, 0.02161526843274,

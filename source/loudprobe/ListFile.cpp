@@ -1,5 +1,7 @@
 #include "loudprobe/ListFile.h"
 
+#include "core/TextUtils.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -53,16 +55,6 @@ QStringList SplitLines(const QString& text)
     return lines;
 }
 
-// Trims characters up to U+0020 at both ends (blanks and control characters).
-QString TrimControls(const QString& s)
-{
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 
 } // namespace
 

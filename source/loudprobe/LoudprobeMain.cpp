@@ -51,11 +51,6 @@ bool ResultFolderExists(const QString& path)
     return IsDirectory(slash == 0 ? QStringLiteral("/") : path.left(slash));
 }
 
-QString ErrnoText(int err)
-{
-    return QString::fromLocal8Bit(std::strerror(err));
-}
-
 // Deletes an old result. Only a regular file (or a link, which is removed
 // itself) is deleted: a folder, a device or a FIFO at that path is left alone.
 bool DeleteOldResult(const QString& path)

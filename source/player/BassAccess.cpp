@@ -121,6 +121,7 @@ void TBassAccess::Destroy()
         try {
             FreeChannel(ch);
         } catch (...) {
+            LogCaught();
         }
     }
     // Titles still fading out go with the player.
@@ -241,9 +242,9 @@ void TBassAccess::InitDevice(int channel, int id)
             if (device == -1)
                 Log(LOG_DEBUG, QStringLiteral("Intializing default device."));
             else if (info.enabled)
-                Log(LOG_DEBUG, QStringLiteral("Intializing Device \"%1\" with ID %2").arg(QString::fromUtf8(info.name)).arg(device));
+                Log(LOG_DEBUG, QStringLiteral("Intializing Device \"%1\" with ID %2").arg(QString::fromUtf8(info.name), QString::number(device)));
             else
-                Log(LOG_ERROR, QStringLiteral("Device \"%1\" with ID %2 is not enabled!").arg(QString::fromUtf8(info.name)).arg(device));
+                Log(LOG_ERROR, QStringLiteral("Device \"%1\" with ID %2 is not enabled!").arg(QString::fromUtf8(info.name), QString::number(device)));
             if (device == -1 || info.enabled) {
                 if (InitOutputDevice(device)) {
                     current = device;
@@ -535,6 +536,7 @@ void TBassAccess::Stop(int channel)
     try {
         CallTrackStoppedHook();
     } catch (...) {
+        LogCaught();
     }
     const TBassHandle h = ChannelStream[channel];
     if (h) {

@@ -22,7 +22,6 @@
 namespace {
 
 const char* const kSender = "TID3AccessAG3";
-const char* const kRequiredVersion = "2.0.3.0";
 
 // The names of the ID3v1 genre list (with the Winamp extensions), made once:
 // looking a name up per file compared it with every entry.
@@ -137,27 +136,13 @@ QString TID3AccessAG3::RatingToWmaSharedRating(int r)
     return QStringLiteral("99");
 }
 
-bool TID3AccessAG3::IsLibraryVersionAtLeast(const QString& version)
-{
-    const QString required = QString::fromLatin1(kRequiredVersion);
-    const double h = ParseVersionHigh(version), l = ParseVersionLow(version);
-    const double h0 = ParseVersionHigh(required), l0 = ParseVersionLow(required);
-    return h > h0 || (h == h0 && l >= l0);
-}
-
 // ---- lifetime ----------------------------------------------------------------------------
 
 TID3AccessAG3::TID3AccessAG3()
 {
     const TTagSettings& s = TagSettings();
     Init(s.ID3V2_Format, s.ID3V2_Encoding);
-    IncludeTrackCount = s.ID_IncludeTrackCount;
-    SetUserTrackFormat(s.ID_UserDefTrackCount);
-    if (UserTrackFormatOn)
-        IncludeTrackCount = false;
-    UserTrackFormat = s.ID_UserDefTrackCountFmt.toUtf8();
-    IncludeDiscCount = IncludeTrackCount;
-    SupressZeroValues = s.ID_SupressZeroValues;
+    ApplyNumberSettings();
 }
 
 TID3AccessAG3::TID3AccessAG3(int format, int encoding)
@@ -174,8 +159,6 @@ void TID3AccessAG3::Init(int format, int encoding)
     SetID3V2Encoding(encoding);
     GetAudioGenie();
     IncludeDiscCount = IncludeTrackCount = SupressZeroValues = true;
-    if (!IsLibraryVersionOK())
-        throw EMelomark(QStringLiteral("Invalid Version of AudioGenie loaded. Expected: 2.0.3.0, loaded: ") + GetLibraryVersion());
     TrackCount = 0;
     Active = false;
     TagKind = AG3_KIND_NONE;
@@ -205,10 +188,8 @@ QString TID3AccessAG3::GetLibraryVersion()
     return TAudioGenie3::GetAudioGenieVersionW();
 }
 
-bool TID3AccessAG3::IsLibraryVersionOK()
-{
-    return IsLibraryVersionAtLeast(GetLibraryVersion());
-}
+// The engine is part of this program: it is always the version it expects.
+bool TID3AccessAG3::IsLibraryVersionOK() { return true; }
 
 QString TID3AccessAG3::GetLastErrorText()
 {
@@ -493,6 +474,7 @@ void TID3AccessAG3::ReadMP3()
             }
             GenreID = e->ID3V1GetGenreIDW();
         } catch (const std::exception&) {
+            LogCaught();
         }
         SetActive(true);
         const QString version = e->ID3V2GetVersionW();
@@ -907,6 +889,7 @@ void TID3AccessAG3::ReadAudioProperties()
                 ChannelMode = 0;
         }
     } catch (const std::exception&) {
+        LogCaught();
     }
 }
 

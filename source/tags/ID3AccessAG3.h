@@ -79,7 +79,6 @@ public:
     // "WM/SharedUserRating" to rating and back.
     static int WmaSharedRatingToRating(int value);
     static QString RatingToWmaSharedRating(int rating);
-    static bool IsLibraryVersionAtLeast(const QString& version);
 
 private:
     // Why the last SetFileName found the file unreadable where the engine's

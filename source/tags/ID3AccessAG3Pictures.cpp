@@ -246,7 +246,7 @@ QByteArray TID3AccessAG3::GetPictureMD5(int index)
         md5.Update(p.Data.constData(), std::size_t(p.Data.size()));
         return md5.DigestHex();
     } catch (const std::exception& ex) {
-        LogException(kSender, QStringLiteral("GetPictureMD5(%1, %2)").arg(AudioFileName).arg(index), &ex);
+        LogException(kSender, QStringLiteral("GetPictureMD5(%1, %2)").arg(AudioFileName, QString::number(index)), &ex);
     }
     return QByteArray();
 }
@@ -396,6 +396,7 @@ double TID3AccessAG3::GetMP3GainUndo()
             if (e->ID3V2GetUserTextDescriptionW(i).compare(QLatin1String("MP3GAIN_UNDO"), Qt::CaseInsensitive) == 0)
                 return firstValue(e->ID3V2GetUserTextW(i));
     } catch (const std::exception&) {
+        LogCaught();
     }
     return -100;
 }

@@ -213,11 +213,11 @@ void TID3AccessAG3::LegacyMp3Write()
         e->ID3V2SetTextFrameW("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
     e->ID3V2SetGenreW(Genre);
     if (Year >= 0 && !keep("TDRC", YearChanged()) && !keep("TYER", YearChanged())) {
-        try { e->ID3V2SetTextFrameW("TDRC", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) {}
-        try { e->ID3V2SetTextFrameW("TYER", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) {}
+        try { e->ID3V2SetTextFrameW("TDRC", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) { LogCaught(); }
+        try { e->ID3V2SetTextFrameW("TYER", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) { LogCaught(); }
     }
     if (OrigYear > 0 && !keep("TORY", OrigYearChanged())) {
-        try { e->ID3V2SetTextFrameW("TORY", IntToZeroPaddedStr(OrigYear, 4)); } catch (const std::exception&) {}
+        try { e->ID3V2SetTextFrameW("TORY", IntToZeroPaddedStr(OrigYear, 4)); } catch (const std::exception&) { LogCaught(); }
     }
     if (!keep("TPOS", DiscChanged()))
         e->ID3V2SetTextFrameW("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
@@ -563,9 +563,9 @@ bool TID3AccessAG3::CommitWMA()
         set("WM/BEATSPERMINUTE", QString::number(BPM));
     set("ITUNESCOMPILATION", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
     const int r = qMax(0, Rating);
-    try { set("SDB/Rating", QString::number(r)); } catch (const std::exception&) {}
+    try { set("SDB/Rating", QString::number(r)); } catch (const std::exception&) { LogCaught(); }
     try { set("WM/SharedUserRating", RatingToWmaSharedRating(r)); } catch (const std::exception& ex) { LogException(kSender, QStringLiteral("CommitWMA"), &ex); }
-    try { set("WM/ProviderRating", QString::number(r)); } catch (const std::exception&) {}
+    try { set("WM/ProviderRating", QString::number(r)); } catch (const std::exception&) { LogCaught(); }
     return e->WMASaveChangesW();
 }
 
@@ -616,7 +616,7 @@ bool TID3AccessAG3::CommitOgg()
     if (OrigYear > 0 && OrigYearChanged())
         set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
     WriteIds(this, set);
-    try { set(QStringLiteral("RATING"), QString::number(qMax(0, Rating))); } catch (const std::exception&) {}
+    try { set(QStringLiteral("RATING"), QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
     return e->OGGSaveChangesW();
 }
 
@@ -672,7 +672,7 @@ bool TID3AccessAG3::CommitMp4()
     if (TrackChanged())
         e->MP4SetTrackW(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
     set(c + QStringLiteral("cmt"), Comment);
-    try { set(QStringLiteral("rate"), QString::number(qMax(0, Rating))); } catch (const std::exception&) {}
+    try { set(QStringLiteral("rate"), QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
     if (DiscChanged())
         set(QStringLiteral("disk"), QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
     if (BPM > 0)
@@ -716,11 +716,12 @@ bool TID3AccessAG3::CommitAudio()
 bool TID3AccessAG3::CommitWavInfo()
 {
     TAudioGenie3* e = GetAudioGenie();
-    try { e->WAVSetTextFrameW("IRTD", QString::number(qMax(0, Rating))); } catch (const std::exception&) {}
+    try { e->WAVSetTextFrameW("IRTD", QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
     for (const auto& [id, value] : {std::pair<QByteArray, QString>{"IDIR", Conductor}, {"IWRT", Composer}, {"IORC", Orchestra}}) {
         try {
             Presence([e, i = id] { return e->WAVGetTextFrameW(i); }, [e, i = id](const QString& v) { e->WAVSetTextFrameW(i, v); }, value);
         } catch (const std::exception&) {
+            LogCaught();
         }
     }
     return e->WAVSaveChangesW();

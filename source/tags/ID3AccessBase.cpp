@@ -675,6 +675,16 @@ bool TID3AccessBase::IsValidGain(float gain)
     return gain >= -95.0f && gain <= 100.0f;
 }
 
+void TID3AccessBase::ApplyNumberSettings()
+{
+    const TTagSettings& s = TagSettings();
+    IncludeTrackCount = s.ID_IncludeTrackCount;
+    SetUserTrackFormat(s.ID_UserDefTrackCount);
+    UserTrackFormat = s.ID_UserDefTrackCountFmt.toUtf8();
+    IncludeDiscCount = IncludeTrackCount;
+    SupressZeroValues = s.ID_SupressZeroValues;
+}
+
 void TID3AccessBase::SetUserTrackFormat(bool on)
 {
     UserTrackFormatOn = on;

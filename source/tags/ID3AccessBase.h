@@ -238,6 +238,9 @@ public:
     }
 
 protected:
+    // The track- and disc-number forms of the tag settings, for the back
+    // ends' constructors that read the settings.
+    void ApplyNumberSettings();
     // Stores a text and marks Modified when it differs (case-sensitive).
     void AssignText(QString& field, const QString& value);
     void AssignInt(int& field, int value);

@@ -148,15 +148,8 @@ void FreeCopies(TaglibPicture* arr, int count)
 
 TID3AccessTaglib::TID3AccessTaglib()
 {
-    const TTagSettings& s = TagSettings();
-    Init(s.ID3V2_Encoding);
-    IncludeTrackCount = s.ID_IncludeTrackCount;
-    SetUserTrackFormat(s.ID_UserDefTrackCount);
-    if (UserTrackFormatOn)
-        IncludeTrackCount = false;
-    UserTrackFormat = s.ID_UserDefTrackCountFmt.toUtf8();
-    IncludeDiscCount = IncludeTrackCount;
-    SupressZeroValues = s.ID_SupressZeroValues;
+    Init(TagSettings().ID3V2_Encoding);
+    ApplyNumberSettings();
 }
 
 TID3AccessTaglib::TID3AccessTaglib(int /*format*/, int encoding)
@@ -470,6 +463,7 @@ void TID3AccessTaglib::ReadAudioProperties()
             ChannelMode = taglib_audioproperties_channels(PropertiesHandle) == 1 ? 3 : 0;
         }
     } catch (...) {
+        LogCaught();
     }
     qint64 size = -1;
     qint64 modifiedMs = -1;
@@ -776,7 +770,7 @@ QByteArray TID3AccessTaglib::GetPictureMD5(int index)
         md5.Update(p.data, p.size);
         return md5.DigestHex();
     } catch (const std::exception& e) {
-        LogException(kSender, QStringLiteral("GetPictureMD5(%1, %2)").arg(FileName).arg(index), &e);
+        LogException(kSender, QStringLiteral("GetPictureMD5(%1, %2)").arg(FileName, QString::number(index)), &e);
         return QByteArray();
     }
 }

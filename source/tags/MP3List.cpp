@@ -78,7 +78,7 @@ TMP3Item* TMP3Item::CreateFromTrackID(int trackID)
     ZeroAll(*item);
     bool found = false;
     try {
-        found = loader ? loader(trackID, *item) : LoadTrackFromLibrary(trackID, *item);
+        found = loader && loader(trackID, *item);
     } catch (...) {
         delete item;
         throw;

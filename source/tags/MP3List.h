@@ -223,18 +223,10 @@ public:
 };
 
 // Where CreateFromTrackID and AdditionalArtists get their rows: the library
-// database installs these. Each answers false / an empty text when it has
-// nothing. The loader fills an all-zero record.
+// installs these at the start of the program. Each answers false / an empty
+// text when it has nothing (as does a missing loader). The loader fills an
+// all-zero record.
 using TTrackLoader = std::function<bool(int trackID, TMP3Item& item)>;
 using TAdditionalArtistsLoader = std::function<QString(int trackID, int mode)>;
-// Null restores the library loader (LoadTrackFromLibrary).
 void SetTrackLoader(TTrackLoader loader);
 void SetAdditionalArtistsLoader(TAdditionalArtistsLoader loader);
-
-// The title row of the global library connection with its main, undeleted
-// artist and album; false when there is none (or no open library).
-bool LoadTrackFromLibrary(int trackID, TMP3Item& item);
-// The album name a loaded record shows; the import engine installs the rule
-// of the setting ConvertAlbumToDiscNumber here (name unchanged without one).
-using TTrackAlbumNameHook = std::function<QString(const QString& albumName)>;
-void SetTrackAlbumNameHook(TTrackAlbumNameHook hook);

@@ -1,9 +1,6 @@
 #include "tags/TagSettings.h"
 
 #include "core/Registry.h"
-#include "core/SystemUtils.h"
-#include "database/Connection.h"
-#include "database/DBRegistry.h"
 
 #include <mutex>
 
@@ -14,20 +11,11 @@ TTagSettings* g_settings = nullptr;
 TTagSettingIntReader g_intReader;
 TTagSettingStringReader g_stringReader;
 
-// The library's table registry answers first when the library is open and
-// this is the thread that owns its connection; the settings store otherwise.
-bool UseLibraryRegistry()
-{
-    return GlobalConnection && IsMainThread();
-}
-
 int ReadInt(const QString& name, int def)
 {
     const QString section = QStringLiteral("Settings");
     if (g_intReader)
         return g_intReader(section, name, def);
-    if (UseLibraryRegistry())
-        return TDBRegistry::ReadInteger(section, name, def);
     return RegistryReadIntegerDefault(section, name, def);
 }
 
@@ -41,8 +29,6 @@ QString ReadString(const QString& name, const QString& def)
     const QString section = QStringLiteral("Settings");
     if (g_stringReader)
         return g_stringReader(section, name, def);
-    if (UseLibraryRegistry())
-        return TDBRegistry::ReadString(section, name, def);
     return RegistryReadStringDefault(section, name, def);
 }
 

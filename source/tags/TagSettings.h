@@ -2,9 +2,9 @@
 // The settings the tag back ends work by, read once and kept, so that opening
 // thousands of files does not read the settings store thousands of times.
 // ReloadTagSettings picks up changed values (after the settings dialog saved,
-// or in tests). Values come from the library's table registry while the
-// library is open (read on the main thread), else from the settings store's
-// section "Settings"; installed readers replace both.
+// or in tests). Values come through the readers the library installs at the
+// start of a program (its registry table while it is open); without them
+// from the settings store's section "Settings".
 #include <QString>
 #include <QStringList>
 

@@ -495,6 +495,7 @@ void SetCommon(TaglibTagHandle tag, Common which, const QByteArray& text)
                 WriteCommon(f, mpeg->ID3v1Tag(), which, v);
         }
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -1296,6 +1297,7 @@ void taglib_tag_set_album_artist(TaglibTagHandle tag, const QByteArray& text)
         } else
             PropertySet(f->file.get(), "ALBUMARTIST", v);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -1369,6 +1371,7 @@ void taglib_tag_set_composer(TaglibTagHandle tag, const QByteArray& text)
         } else
             PropertySet(f->file.get(), "COMPOSER", v);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -1541,6 +1544,7 @@ void taglib_tag_frame_set(TaglibTagHandle tag, const QByteArray& key, const QByt
         }
         PropertySet(f->file.get(), key, v);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -1566,6 +1570,7 @@ void taglib_tag_frame_delete(TaglibTagHandle tag, const QByteArray& key)
         }
         taglib_tag_frame_set(tag, key, QByteArray());
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -1630,6 +1635,7 @@ void taglib_tag_intframe_set(TaglibTagHandle tag, const QByteArray& key, int val
         }
         taglib_tag_frame_set(tag, key, QByteArray::number(value));
     } catch (...) {
+        LogCaught();
     }
 }
 

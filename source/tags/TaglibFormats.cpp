@@ -1,5 +1,6 @@
 #include "tags/TaglibFormats.h"
 
+#include "core/Logging.h"
 #include "core/Errors.h"
 #include "tags/ID3AccessBase.h"
 
@@ -469,6 +470,7 @@ bool TTaglibMP4::RemoveGainTags()
     try {
         TTaglibKeyed::RemoveGainTags();
     } catch (...) {
+        LogCaught();
     }
     return false;
 }

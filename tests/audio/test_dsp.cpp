@@ -264,8 +264,9 @@ TEST(Dsp, FormatFamiliesInTheirOrder)
         names << x.name;
     EXPECT_EQ(names.join(QLatin1Char(',')), QStringLiteral("wv,spx,wma,flac,ape,aac,alac,mpc,tta,opus,dsd,mixer"));
     for (const TFormatFamily& x : f)
-        if (x.name != QLatin1String("spx")) // Speex needs an optional decoder
+        if (x.name != QLatin1String("spx")) { // Speex needs an optional decoder
             EXPECT_TRUE(x.loaded) << x.name.toStdString();
+        }
     EXPECT_TRUE(DecoderVersionString().contains(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))));
     EXPECT_EQ(DecoderRuntimeMajor(), DecoderBuildMajor());
     EXPECT_EQ(TempoRuntimeMajor(), TempoBuildMajor());

@@ -1,10 +1,13 @@
 #include "common/TestEnv.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace mmktest {
 
@@ -82,6 +85,46 @@ RunResult Mmkcli(const QStringList& args, int timeoutMs)
 bool HaveProgram(const QString& name)
 {
     return !QStandardPaths::findExecutable(name).isEmpty();
+}
+
+bool RunningAsRoot() { return ::geteuid() == 0; }
+
+QStringList OrdinaryUserPrefix()
+{
+    if (!RunningAsRoot())
+        return {};
+    return {QStringLiteral("setpriv"), QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+            QStringLiteral("--clear-groups"), QStringLiteral("--")};
+}
+
+RunResult MmkcliAsOrdinaryUser(const QString& home, const QStringList& args, int timeoutMs)
+{
+    QStringList all = OrdinaryUserPrefix();
+    all << QStringLiteral("env") << QStringLiteral("HOME=") + home << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/data")
+        << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config")
+        << QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/run") << QStringLiteral(MMK_TEST_MMKCLI) << args;
+    const QString program = all.takeFirst();
+    return Run(program, all, timeoutMs);
+}
+
+bool RunAgainAsOrdinaryUser()
+{
+    if (!RunningAsRoot())
+        return false;
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!HaveProgram(QStringLiteral("setpriv"))) {
+        ADD_FAILURE() << "setpriv is missing: the test cannot run as an ordinary user";
+        return true;
+    }
+    // The run makes a test home of its own, which that user may write.
+    QStringList args = OrdinaryUserPrefix();
+    args << QCoreApplication::applicationFilePath()
+         << QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(info->test_suite_name()), QLatin1String(info->name()));
+    const QString program = args.takeFirst();
+    const RunResult r = Run(program, args, 300000);
+    EXPECT_EQ(r.exitCode, 0) << "as an ordinary user:\n" << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("[  PASSED  ] 1 test"))) << "as an ordinary user:\n" << r.out.toStdString();
+    return true;
 }
 
 } // namespace mmktest

@@ -8,6 +8,9 @@ namespace mmktest {
 // The temporary home of this test program (HOME, XDG_DATA_HOME,
 // XDG_CONFIG_HOME and XDG_RUNTIME_DIR all point below it).
 QString TestHome();
+// Removes the test home (MMK_KEEP_TEST_HOME=1 keeps it). main() calls it at
+// the end; a process that ends by _Exit (a death test's child) calls it first.
+void CleanupTestHome();
 // A fresh empty folder below the test home, ending without "/".
 QString FreshDir(const QString& name);
 
@@ -23,5 +26,20 @@ RunResult Run(const QString& program, const QStringList& args, int timeoutMs = 6
 RunResult Mmkcli(const QStringList& args, int timeoutMs = 60000);
 // True when a program is on the PATH (fixture generators: sox, lame, flac…).
 bool HaveProgram(const QString& name);
+
+// File rights do not bind root, and continuous integration runs as root.
+// What must meet them runs as an ordinary user (nobody, through setpriv):
+// OrdinaryUserPrefix is the start of such a command line (setpriv and its
+// options; empty when the tests do not run as root).
+bool RunningAsRoot();
+QStringList OrdinaryUserPrefix();
+// For a test whose body must meet file rights: as root it runs the current
+// test again as an ordinary user, in a process of its own, reports that
+// run's failures as its own and answers true (the caller returns at once);
+// otherwise it answers false and the body runs here.
+bool RunAgainAsOrdinaryUser();
+// Runs mmkcli as an ordinary user over a home of its own (a folder that
+// user may write; the data, settings and runtime folders go below it).
+RunResult MmkcliAsOrdinaryUser(const QString& home, const QStringList& args, int timeoutMs = 120000);
 
 } // namespace mmktest

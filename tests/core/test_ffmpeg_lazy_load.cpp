@@ -186,5 +186,13 @@ TEST(FFmpegLazyLoad, MissingLibraryIsADecodeErrorNotACrash)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString wav = WriteWav(FreshDir(QStringLiteral("lazyff-missing")) + QStringLiteral("/silence.wav"));
     ASSERT_FALSE(wav.isEmpty());
-    EXPECT_EXIT(std::_Exit(MissingLibraryChecks(wav) == 0 ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    // The child ends by _Exit, past main's clean-up: it removes its own test
+    // home first.
+    EXPECT_EXIT(
+        {
+            const int failures = MissingLibraryChecks(wav);
+            CleanupTestHome();
+            std::_Exit(failures == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

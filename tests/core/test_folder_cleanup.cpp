@@ -54,7 +54,7 @@ TEST(FolderCleanup, KeepFolderValues)
         const QString ini = Put(d + QStringLiteral("/Melomk.ini"), c.content);
         EXPECT_EQ(IniAllowsFolderRemoval(ini), c.allows) << c.content;
     }
-    // UTF-16 as the Windows program wrote it.
+    // UTF-16 with a byte-order mark, as older folder files are written.
     QByteArray utf16("\xFF\xFE");
     const QString text = QStringLiteral("[MeloMK]\r\nKeepFolder=1\r\n");
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);

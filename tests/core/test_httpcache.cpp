@@ -270,8 +270,8 @@ TEST(HTTPCache, FolderThatCannotExistRaisesCleanly)
 
 TEST(HTTPCache, UnwritableFolderRaisesAndLosesNothing)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "file rights do not bind root";
+    if (mmktest::RunAgainAsOrdinaryUser())
+        return;
     const QString dir = FreshDir(QStringLiteral("readonly"));
     THTTPCache c(dir, 100, 180, nullptr, false, false);
     c.SetEnabled(true);

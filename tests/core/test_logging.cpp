@@ -226,3 +226,17 @@ TEST(Logging, ALogThatCannotBeWrittenDoesNotStallEveryEntry)
     WriteLog(nullptr, LOG_ERROR, QStringLiteral("written again"));
     EXPECT_TRUE(logText().contains(QStringLiteral("written again")));
 }
+
+namespace {
+void StepThatFails() { throw EMelomark(QStringLiteral("the disk is full")); }
+} // namespace
+
+TEST(Logging, AFailedStepIsLoggedWithItsReasonAndPlace)
+{
+    EXPECT_NO_THROW(RunLogged([] { StepThatFails(); }));
+    EXPECT_NO_THROW(RunLogged([] { throw 42; }));
+    const QString recent = GetRecentLogLines(10, 0);
+    EXPECT_TRUE(recent.contains(QStringLiteral("failed: the disk is full"))) << recent.toStdString();
+    EXPECT_TRUE(recent.contains(QStringLiteral("test_logging.cpp:"))) << "the place of the step";
+    EXPECT_TRUE(recent.contains(QStringLiteral("failed: an exception that is no std::exception")));
+}

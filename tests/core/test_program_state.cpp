@@ -18,11 +18,13 @@ namespace {
 class Receiver : public QObject {
 public:
     QList<std::tuple<int, qintptr, qintptr>> got;
+    QStringList texts;
     bool event(QEvent* e) override
     {
         if (IsMainMessageEvent(e)) {
             const auto* m = static_cast<const TMainMessageEvent*>(e);
             got.append({m->Id, m->WParam, m->LParam});
+            texts.append(m->Text);
             return true;
         }
         return QObject::event(e);
@@ -94,21 +96,31 @@ TEST(ProgramState, FlagsHandlersAndTermination)
 
 TEST(MainMessages, PostedToTheRegisteredReceiverOnlyWhileAllowed)
 {
-    EXPECT_FALSE(PostMainMessage(1803, 0, 0)) << "no receiver yet";
+    EXPECT_FALSE(PostMainMessage(WM_REFRESHTREE, 0, 0)) << "no receiver yet";
     Receiver r;
     RegisterMainMessageReceiver(&r);
     EXPECT_EQ(MainWindowHandle(), &r);
-    EXPECT_TRUE(PostMainMessage(1804, -1, 0));
+    EXPECT_TRUE(PostMainMessage(WM_REFRESHLIST, -1, 0));
     EXPECT_TRUE(PostMainMessage(WM_ACTIVATEMAINFORM));
-    EXPECT_FALSE(PostMainMessage(1800, 0, 0));
-    EXPECT_FALSE(PostMainMessage(1822, 0, 0));
+    EXPECT_FALSE(PostMainMessage(MMK_MESSAGE_FIRST - 1, 0, 0));
+    EXPECT_FALSE(PostMainMessage(MMK_MESSAGE_LAST + 1, 0, 0));
+    {
+        // The status text travels with its own copy: the caller's string may
+        // change or go before the main window takes the message.
+        QString text = QStringLiteral("Alben aktualisieren...");
+        EXPECT_TRUE(PostMainStatusText(text));
+        text = QStringLiteral("changed");
+    }
     TerminateApplication();
-    EXPECT_FALSE(PostMainMessage(1803, 0, 0)) << "dropped while terminating";
+    EXPECT_FALSE(PostMainMessage(WM_REFRESHTREE, 0, 0)) << "dropped while terminating";
+    EXPECT_FALSE(PostMainStatusText(QStringLiteral("late"))) << "dropped while terminating";
     ResetApplicationTerminating();
     QCoreApplication::sendPostedEvents(&r);
-    ASSERT_EQ(r.got.size(), 2);
-    EXPECT_EQ(r.got[0], std::make_tuple(1804, qintptr(-1), qintptr(0)));
-    EXPECT_EQ(std::get<0>(r.got[1]), 1811);
+    ASSERT_EQ(r.got.size(), 3);
+    EXPECT_EQ(r.got[0], std::make_tuple(WM_REFRESHLIST, qintptr(-1), qintptr(0)));
+    EXPECT_EQ(std::get<0>(r.got[1]), WM_ACTIVATEMAINFORM);
+    EXPECT_EQ(std::get<0>(r.got[2]), WM_STATUSTEXT);
+    EXPECT_EQ(r.texts[2], QStringLiteral("Alben aktualisieren..."));
     UnregisterMainMessageReceiver(&r);
     EXPECT_EQ(MainWindowHandle(), nullptr);
 }

@@ -16,24 +16,8 @@
 
 using namespace mmktest;
 
-TEST(System, PlatformAnswersAsAModernVersion)
+TEST(System, PlatformAnswers)
 {
-    EXPECT_DOUBLE_EQ(GetWindowsVersion(), 10.0);
-    EXPECT_EQ(GetWindowsVersionString(), QStringLiteral("10.0"));
-    EXPECT_TRUE(IsWindows2000OrLater());
-    EXPECT_FALSE(IsWindowsXP());
-    EXPECT_TRUE(IsWindowsXPOrLater());
-    EXPECT_TRUE(IsWindowsVistaOrLater());
-    EXPECT_TRUE(IsWindows7OrLater());
-    EXPECT_TRUE(IsWindows8OrLater());
-    struct Case {
-        int major, minor;
-        bool ok;
-    } cases[] = {{5, 0, true}, {6, 2, true}, {10, 0, true}, {10, 1, false}, {11, 0, false}, {0, 0, true}};
-    for (const Case& c : cases)
-        EXPECT_EQ(IsWindowsVersionOrLater(c.major, c.minor), c.ok) << c.major << "." << c.minor;
-    EXPECT_FALSE(IsWine());
-    EXPECT_FALSE(IsTabletMode());
     EXPECT_FALSE(UseChromium());
     EXPECT_TRUE(GetOSVersionText().startsWith(QStringLiteral("Linux")));
 }
@@ -344,7 +328,6 @@ TEST(System, DriverCalls)
         {{QStringLiteral("ClipboardFormatToText"), QStringLiteral("17")}, QStringLiteral("CF_MAX\n")},
         {{QStringLiteral("IsPathInFolder"), QStringLiteral("/Music/A"), QStringLiteral("/Music")}, QStringLiteral("True\n")},
         {{QStringLiteral("SplitPath"), QStringLiteral("/m/a.mp3")}, QStringLiteral("name=a.mp3\nfolder=/m\n")},
-        {{QStringLiteral("GetWindowsVersionString")}, QStringLiteral("10.0\n")},
         {{QStringLiteral("IsImageExtension"), QStringLiteral(" tif ")}, QStringLiteral("True\n")},
         {{QStringLiteral("TWin7TaskProgressBar"), QStringLiteral("active=1"), QStringLiteral("pos=5")},
          QStringLiteral("100|10|2|True\n")},

@@ -149,17 +149,17 @@ TEST(UiHelpers, RemovePendingMessagesDropsOnlyThatNumber)
 {
     TReceiver main;
     RegisterMainMessageReceiver(&main);
-    EXPECT_FALSE(RemovePendingMessages(1805));
-    ASSERT_TRUE(PostMainMessage(1805));
-    ASSERT_TRUE(PostMainMessage(1806));
-    ASSERT_TRUE(PostMainMessage(1805));
-    EXPECT_TRUE(RemovePendingMessages(1805));
-    EXPECT_FALSE(RemovePendingMessages(1805));
+    EXPECT_FALSE(RemovePendingMessages(WM_STARTEDITING_LIST));
+    ASSERT_TRUE(PostMainMessage(WM_STARTEDITING_LIST));
+    ASSERT_TRUE(PostMainMessage(WM_REFRESHLIST));
+    ASSERT_TRUE(PostMainMessage(WM_STARTEDITING_LIST));
+    EXPECT_TRUE(RemovePendingMessages(WM_STARTEDITING_LIST));
+    EXPECT_FALSE(RemovePendingMessages(WM_STARTEDITING_LIST));
     EXPECT_FALSE(RemovePendingMessages(42));
     QCoreApplication::processEvents();
-    EXPECT_EQ(main.Received, QList<int>{1806});
+    EXPECT_EQ(main.Received, QList<int>{WM_REFRESHLIST});
     UnregisterMainMessageReceiver(&main);
-    EXPECT_FALSE(RemovePendingMessages(1806));
+    EXPECT_FALSE(RemovePendingMessages(WM_REFRESHLIST));
 }
 
 TEST(UiHelpers, ActiveFormAndTaskbar)

@@ -2,8 +2,7 @@
 // German and English, for a look by eye. Runs only when MMK_UI_SCREENSHOT_DIR
 // names a folder; the pictures are not kept in the repository. Under a real X
 // server (Xvfb) with its fonts:
-//   MMK_UI_SCREENSHOT_DIR=/tmp/shots xvfb-run -a bin/test_core -platform xcb \
-//       --gtest_filter=UiScreens.*
+//   MMK_UI_SCREENSHOT_DIR=/tmp/shots xvfb-run -a bin/test_core -platform xcb --gtest_filter=UiScreens.*
 #include "test_ui_support.h"
 
 #include "core/Language.h"
@@ -62,8 +61,9 @@ TEST(UiScreens, SampleWindows)
     } shots[] = {{"de", 96}, {"de", 144}, {"en", 96}};
     for (const auto& shot : shots) {
         const bool english = QLatin1String(shot.lang) == QLatin1String("en");
-        if (english)
+        if (english) {
             ASSERT_TRUE(LoadLanguageModule(1033));
+        }
         // Numbers follow the language in use (German 1.234, English 1,234).
         QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedStates)
                                     : QLocale(QLocale::German, QLocale::Germany));

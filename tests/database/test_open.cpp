@@ -78,11 +78,12 @@ TEST(OpenConnection, CacheSizeIsBoundedAndStartAfterCrashRepairsStatistics)
 
 TEST(OpenConnection, ReadOnlyFileIsOpenedForReadingAndKeepsItsMode)
 {
+    if (mmktest::RunAgainAsOrdinaryUser())
+        return;
     CreateLibrary();
     const QString file = LibraryPath();
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-    if (QFileInfo(file).isWritable())
-        GTEST_SKIP() << "running as a user who can write any file";
+    ASSERT_FALSE(QFileInfo(file).isWritable());
     auto service = std::make_shared<TScriptedQuestionService>();
     SetQuestionService(service);
     ASSERT_TRUE(OpenConnection());

@@ -74,6 +74,38 @@ TEST(Repair, HealthyLibraryLosesNoRow)
     EXPECT_TRUE(QFileInfo::exists(GetApplicationDataFolder() + QStringLiteral("melomark.db3.bak")));
 }
 
+// The library's indexes use the program's own collations, which the system
+// shell knows nothing of: the repair must never ask the shell to build or use
+// them. Run as the program runs it, "MeloMK /repair".
+TEST(Repair, TheProgramRepairsALibraryWhoseIndexesUseItsOwnCollations)
+{
+    if (!HaveShell())
+        GTEST_SKIP() << "no sqlite3 shell";
+    FillLibrary();
+    ASSERT_TRUE(OpenConnection());
+    TMP3UNIDacConnection* c = GlobalConnection;
+    c->Execute(QStringLiteral("insert into album (albumid, artistid, folderid, albumname, albumnameci, main) values (2, 1, 1, 'Zugabe', 'ZUGABE', 1)"));
+    c->Execute(QStringLiteral("insert into album (albumid, artistid, folderid, albumname, albumnameci, main) values (3, 1, 1, 'ärger', 'ÄRGER', 1)"));
+    c->Execute(QStringLiteral("update title set trackNameCI = upper(trackname), sourcefilename = filename"));
+    c->CommitTrans();
+    const QStringList indexes = Column(QStringLiteral("select name from sqlite_master where sql like '%collate unicode_ci%' order by name"));
+    ASSERT_GE(indexes.size(), 5) << "the library has indexes of its own collations";
+    const QStringList before = LibraryContent();
+    const QString byAlbumKey = QStringLiteral("select albumname from album order by albumnameci collate unicode_ciAlb");
+    const QStringList albumOrder = Column(byAlbumKey);
+    FreeGlobalConnection();
+    const mmktest::RunResult r = mmktest::Run(QStringLiteral(MMK_TEST_BIN_DIR "/MeloMK"), {QStringLiteral("/repair")}, 120000);
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(RecentLog().contains(QStringLiteral("no such collation"))) << RecentLog().toStdString();
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(LibraryContent(), before);
+    EXPECT_EQ(Column(QStringLiteral("select name from sqlite_master where sql like '%collate unicode_ci%' order by name")), indexes);
+    EXPECT_EQ(Column(byAlbumKey), albumOrder);
+    EXPECT_EQ(albumOrder.size(), 3);
+    EXPECT_EQ(Scalar(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+    FreeGlobalConnection();
+}
+
 TEST(Repair, LibraryThatCannotBeOpenedIsRebuilt)
 {
     if (!HaveShell())

@@ -281,8 +281,9 @@ TEST_F(SettingsTest, SetupFailureAndSaveFailureAreReported)
     SetDBFileNameSettingCache(dir + QStringLiteral("/missing/sub/x.db3"));
     SetQuestionService(std::make_shared<TScriptedQuestionService>());
     TSettings s;
-    if (s.InitFailed)
+    if (s.InitFailed) {
         EXPECT_TRUE(s.InitMessage.contains(QStringLiteral("Initialisierung der Datenbank ist fehlgeschlagen"))) << s.InitMessage.toStdString();
+    }
 }
 
 TEST_F(SettingsTest, KeepAwakeStateFollowsTheSettingsAndJobs)

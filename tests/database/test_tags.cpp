@@ -2,7 +2,7 @@
 // commit cycle, tag texts, filter expressions and assignments.
 #include "TagTestUtil.h"
 
-#include "core/MainMessages.h"
+#include "common/LibraryEventLog.h"
 #include "core/QuestionService.h"
 
 #include <QCoreApplication>
@@ -411,50 +411,27 @@ TEST_F(Tags, ListsOfTitlesAndStatistics)
     EXPECT_EQ(albums, (QList<QPair<int, int>>{{10, 2}}));
 }
 
-namespace {
-class MessageReceiver : public QObject {
-public:
-    QList<std::tuple<int, qintptr, qintptr>> got;
-    bool event(QEvent* e) override
-    {
-        if (IsMainMessageEvent(e)) {
-            const auto* m = static_cast<const TMainMessageEvent*>(e);
-            got.append({m->Id, m->WParam, m->LParam});
-            return true;
-        }
-        return QObject::event(e);
-    }
-    int take()
-    {
-        QCoreApplication::sendPostedEvents(this);
-        const int n = int(got.size());
-        for (const auto& g : got)
-            EXPECT_EQ(g, std::make_tuple(1806, qintptr(1), qintptr(0)));
-        got.clear();
-        return n;
-    }
-};
-} // namespace
-
-TEST_F(Tags, ChangesAreAnnouncedToTheMainWindow)
+TEST_F(Tags, ChangesAreAnnouncedAsLibraryEvents)
 {
-    MessageReceiver r;
-    RegisterMainMessageReceiver(&r);
+    mmktest::LibraryEventLog log;
     TTagSupport::GetTagID(QStringLiteral("rock"), true, false);
-    EXPECT_EQ(r.take(), 1);
+    EXPECT_EQ(log.Take(), (QStringList{"tags:1", "pending:1"})) << "a new tag";
     TTagSupport::GetTagID(QStringLiteral("rock"), true, false);
     TTagSupport::CreateTagWithID(9, QStringLiteral("restored"));
-    EXPECT_EQ(r.take(), 0);
+    EXPECT_EQ(log.Take(), QStringList()) << "an existing tag, a restored one";
     TTagSupport::AddTagToTrack(1, 1);
-    EXPECT_EQ(r.take(), 1);
+    EXPECT_EQ(log.Take(), (QStringList{"tags:1", "titles:1", "pending:1"}));
     TTagSupport::AddTagToTrack(1, 1);
     TTagSupport::RemoveTagFromTrack(2, 1);
-    EXPECT_EQ(r.take(), 0);
+    EXPECT_EQ(log.Take(), QStringList()) << "nothing changed";
     TTagSupport::RemoveTagFromTrack(1, 1);
-    EXPECT_EQ(r.take(), 1);
+    EXPECT_EQ(log.Take(), (QStringList{"tags:1", "titles:1", "pending:1"}));
     TTagSupport::AddTagToGroup(1, 1);
-    EXPECT_EQ(r.take(), 1);
+    EXPECT_EQ(log.Take(), (QStringList{"tags:1", "pending:1"}));
     TTagSupport::AddTagToGroup(1, 1);
-    EXPECT_EQ(r.take(), 0);
-    UnregisterMainMessageReceiver(&r);
+    EXPECT_EQ(log.Take(), QStringList());
+    const int jazz = TTagSupport::GetTagID(QStringLiteral("jazz"), true, false);
+    log.Take();
+    EXPECT_EQ(TTagSupport::RenameTag(jazz, QStringLiteral("bebop"), true), jazz);
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("tags:%1").arg(jazz), "pending:1"}));
 }

@@ -131,17 +131,7 @@ void Run(QStringList args, CliOut& o, const Kind& kind, const Op& op)
             throw CliError(QStringLiteral("unknown engine option %1").arg(s.first));
         kind.setOption(m, s.first, s.second);
     }
-    GlobalConnection->BeginTrans();
-    try {
-        op(m, args, o);
-        GlobalConnection->CommitTrans();
-    } catch (...) {
-        try {
-            GlobalConnection->Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    RunInTransactionLevel([&] { op(m, args, o); });
 }
 
 void RunPure(QStringList args, CliOut& o, const std::function<void(const QStringList&, CliOut&)>& op)

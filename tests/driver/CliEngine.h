@@ -89,5 +89,5 @@ void RunPure(QStringList args, CliOut& o, const std::function<void(const QString
 // engine as m, the remaining arguments as a and the output as o.
 #define MMK_CLI_ENGINE_OP(kind, name, usage, ...)                                                         \
     MMK_CLI_CALL("TMerge." name, usage, [](const QStringList& args, CliOut& out) {                         \
-        CliEngine::Run(args, out, kind, [](TMerge & m, const QStringList& a, CliOut& o) __VA_ARGS__);      \
+        CliEngine::Run(args, out, kind, []([[maybe_unused]] TMerge & m, [[maybe_unused]] const QStringList& a, [[maybe_unused]] CliOut& o) __VA_ARGS__); \
     })

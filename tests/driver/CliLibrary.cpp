@@ -1,7 +1,5 @@
 #include "CliLibrary.h"
 
-#include "core/Registry.h"
-#include "database/Connection.h"
 #include "database/OpenDatabase.h"
 
 CliLibrary::CliLibrary()
@@ -11,14 +9,5 @@ CliLibrary::CliLibrary()
 
 CliLibrary::~CliLibrary()
 {
-    try {
-        if (GlobalConnection)
-            GlobalConnection->CommitTrans();
-    } catch (...) {
-    }
-    FreeGlobalConnection();
-    try {
-        RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
-    } catch (...) {
-    }
+    CloseConnection();
 }

@@ -2,6 +2,7 @@
 // on the same data folder and settings store as MeloMK.
 #include "CliRegistry.h"
 #include "core/QuestionService.h"
+#include "database/TrackFromLibrary.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -103,6 +104,7 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+    InstallLibraryTagHooks();
 
     bool answersOk = true;
     const auto questions = installQuestionService(err, answersOk);

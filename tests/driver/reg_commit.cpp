@@ -2,11 +2,7 @@
 // as the commit wizard sets them, then the given ones) and the run's
 // operations as "mmkcli call TMerge.OP".
 #include "CliEngine.h"
-#include "core/Registry.h"
-#include "database/Connection.h"
-#include "database/DBRegistry.h"
-#include "database/Query.h"
-#include "database/Settings.h"
+#include "import/ImportRuns.h"
 #include "import/Merge.h"
 
 #include <QFileInfo>
@@ -38,68 +34,6 @@ void SetCommitOption(TMerge& m, const QString& name, const QString& v)
     SetFromTable(kSetters, m, name, v, "unknown commit option %1");
 }
 
-// The options the commit wizard gives the engine, from the stored settings.
-void ConfigureCommit(TMerge& m)
-{
-    TSettings* s = GlobalSettings();
-    if (!s)
-        return;
-    m.SetCommitTargetFolder(s->TargetDir);
-    m.IgnoreReadOnlyFlag = s->IgnoreReadOnlyFlag;
-    m.CaseConvertMode = s->CaseConvertMode;
-    m.CalcMD5 = s->CalcMD5;
-    m.SetMD5Check(s->CalcMD5Audio);
-    m.SaveTags = s->SaveTags;
-    m.StatusBackup = s->StatusBackup;
-    m.OnlyProcessReviewedAlbums = s->OnlyProcessReviewedAlbums;
-    if (!s->UnknownAlbum.isEmpty())
-        m.SetUnknownAlbumText(s->UnknownAlbum);
-    if (!s->UnknownArtist.isEmpty())
-        m.SetUnknownArtistText(s->UnknownArtist);
-    m.SetFileMask(s->MaskStandard);
-    m.SetFileMaskWithAlbum(s->MaskSampler);
-    m.MaskArtist = s->MaskArtist;
-    m.MaskAlbum = s->MaskAlbum;
-    m.DeleteSourceFiles = s->DeleteSourceFiles;
-    const QString section = QStringLiteral("Settings");
-    m.SetRemoveComments(TDBRegistry::ReadBool(section, QStringLiteral("DeleteComments"), false));
-    m.SetRemoveUrls(TDBRegistry::ReadBool(section, QStringLiteral("DeleteUrls"), false));
-    const bool integrate = TDBRegistry::ReadBool(section, QStringLiteral("IntegratePictures"), false);
-    const int option = TDBRegistry::ReadInteger(section, QStringLiteral("IntegratePicturesOption"), 1);
-    m.SetRemovePics(TDBRegistry::ReadBool(section, QStringLiteral("DeletePictures"), false)
-                    || (integrate && option != 0 && TDBRegistry::ReadBool(section, QStringLiteral("DeleteMaxPictures"), false)));
-    m.ForceJpeg = TDBRegistry::ReadBool(section, QStringLiteral("ForceJpeg"), false);
-    m.ValidPictureTypesOnly = TDBRegistry::ReadBool(section, QStringLiteral("UseValidPictureTypes"), false);
-    quint32 types = 0;
-    for (const QString& t : TDBRegistry::ReadString(section, QStringLiteral("ValidPictureTyoes"), QString()).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int n = t.trimmed().toInt(&ok);
-        if (ok && n >= 0 && n < 32)
-            types |= 1u << n;
-    }
-    m.PictureTypeSet = types ? types : (1u << 21) - 1;
-    m.SetDeleteDuplicates(s->DeleteDuplicatesOnCommit);
-    m.SetMoveFiles(s->MoveFilesOnCommit);
-    m.SetRenameFiles(s->RenameFilesOnCommit);
-    if (!m.MoveFiles && m.RenameFiles)
-        m.DeleteSourceFiles = true;
-    if (integrate) {
-        m.IntegratePicsForCommittedFiles = TDBRegistry::ReadBool(section, QStringLiteral("IntegratePicturesForCommittedFilesAll"), false);
-        m.DeleteSuccessfullyIntegratedPics = TDBRegistry::ReadBool(section, QStringLiteral("DeleteIntegratedPictures"), false);
-        if (option == 0) {
-            m.SetIntegratePics(3);
-        } else if (option == 2) {
-            m.SetIntegratePics(2);
-            m.SetMaxIntegratedPics(TDBRegistry::ReadInteger(section, QStringLiteral("IntegratePictureCount"), 2));
-        } else {
-            m.SetIntegratePics(1);
-        }
-    } else {
-        m.SetIntegratePics(0);
-        m.IntegratePicsForCommittedFiles = false;
-    }
-}
-
 QString LogField(QString s)
 {
     s.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -108,7 +42,7 @@ QString LogField(QString s)
 }
 
 // Operations on an engine configured as for a commit.
-const Kind kCommitEngine{false, false, ConfigureCommit, SetCommitOption};
+const Kind kCommitEngine{false, false, ConfigureCommitRun, SetCommitOption};
 
 #define MMK_COMMIT_OP(name, usage, ...) MMK_CLI_ENGINE_OP(kCommitEngine, name, "[--set NAME=VALUE…] " usage, __VA_ARGS__)
 
@@ -117,7 +51,7 @@ const Kind kCommitEngine{false, false, ConfigureCommit, SetCommitOption};
 MMK_CLI_COMMAND("commit", "[NAME=VALUE…]", [](const QStringList& args, CliOut& o) {
     Library lib;
     TMerge m;
-    ConfigureCommit(m);
+    ConfigureCommitRun(m);
     for (const QString& nv : args) {
         const int eq = int(nv.indexOf(QLatin1Char('=')));
         if (eq <= 0)
@@ -130,24 +64,13 @@ MMK_CLI_COMMAND("commit", "[NAME=VALUE…]", [](const QStringList& args, CliOut&
         o.stream().flush();
         std::fflush(stdout);
     };
-    bool failedRun = false;
-    QString runError;
-    try {
-        m.CommitPreview();
-    } catch (const std::exception& e) {
-        failedRun = true;
-        runError = QString::fromUtf8(e.what()).simplified();
-    }
-    auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select logtype, filename, filename2, logmessage from logfile where logtype >= 100 order by rowid");
-    q->Open();
-    for (; !q->Eof(); q->Next())
-        o.row({QStringLiteral("log"), q->Fields(0)->AsString(), LogField(q->Fields(1)->AsString()),
-               LogField(q->Fields(2)->AsString()), LogField(q->Fields(3)->AsString())});
+    const TCommitOutcome outcome = RunCommit(m);
+    for (const TCommitLogRow& r : ReadCommitLog())
+        o.row({QStringLiteral("log"), QString::number(r.Type), LogField(r.FileName), LogField(r.FileName2), LogField(r.Message)});
     o.row({QStringLiteral("summary"), QStringLiteral("committed=%1").arg(m.CommittedTitleCount),
            QStringLiteral("failed=%1").arg(m.FailedTitleCount)});
-    if (failedRun)
-        throw CliError(QStringLiteral("commit failed: ") + runError, 1);
+    if (outcome.Failed)
+        throw CliError(QStringLiteral("commit failed: ") + outcome.Error, 1);
     o.exitCode = m.FailedTitleCount > 0 ? 2 : 0;
 });
 
@@ -194,4 +117,7 @@ MMK_COMMIT_OP("SettleCommitJournal", "", { m.SettleCommitJournal(); });
 MMK_CLI_CALL("TMerge.CommitJournalFileName", "", [](const QStringList&, CliOut& o) {
     Library lib;
     o.result(TMerge::CommitJournalFileName());
+});
+MMK_CLI_CALL("PictureTypeSetFromText", "TEXT", [](const QStringList& a, CliOut& o) {
+    o.result(static_cast<long long>(PictureTypeSetFromText(CliArg(a, 0, "TEXT"))));
 });

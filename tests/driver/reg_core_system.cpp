@@ -98,19 +98,6 @@ MMK_CLI_CALL("GetOpenWithCommands", "EXTENSION", [](const QStringList& a, CliOut
 
 // --- System ------------------------------------------------------------------
 
-MMK_CLI_CALL("GetWindowsVersion", "", [](const QStringList&, CliOut& o) { o.result(QString::number(GetWindowsVersion(), 'f', 1)); });
-MMK_CLI_CALL("GetWindowsVersionString", "", [](const QStringList&, CliOut& o) { o.result(GetWindowsVersionString()); });
-MMK_CLI_CALL("IsWindows2000OrLater", "", [](const QStringList&, CliOut& o) { o.result(IsWindows2000OrLater()); });
-MMK_CLI_CALL("IsWindowsXP", "", [](const QStringList&, CliOut& o) { o.result(IsWindowsXP()); });
-MMK_CLI_CALL("IsWindowsXPOrLater", "", [](const QStringList&, CliOut& o) { o.result(IsWindowsXPOrLater()); });
-MMK_CLI_CALL("IsWindowsVistaOrLater", "", [](const QStringList&, CliOut& o) { o.result(IsWindowsVistaOrLater()); });
-MMK_CLI_CALL("IsWindows7OrLater", "", [](const QStringList&, CliOut& o) { o.result(IsWindows7OrLater()); });
-MMK_CLI_CALL("IsWindows8OrLater", "", [](const QStringList&, CliOut& o) { o.result(IsWindows8OrLater()); });
-MMK_CLI_CALL("IsWindowsVersionOrLater", "MAJOR MINOR", [](const QStringList& a, CliOut& o) {
-    o.result(IsWindowsVersionOrLater(int(CliIntArg(a, 0, "major")), int(CliIntArg(a, 1, "minor"))));
-});
-MMK_CLI_CALL("IsWine", "", [](const QStringList&, CliOut& o) { o.result(IsWine()); });
-MMK_CLI_CALL("IsTabletMode", "", [](const QStringList&, CliOut& o) { o.result(IsTabletMode()); });
 MMK_CLI_CALL("GetOSVersionText", "", [](const QStringList&, CliOut& o) { o.result(GetOSVersionText()); });
 MMK_CLI_CALL("GetUserCountryCode", "", [](const QStringList&, CliOut& o) { o.result(QString::fromLatin1(GetUserCountryCode())); });
 MMK_CLI_CALL("GetUserLanguageCode", "", [](const QStringList&, CliOut& o) { o.result(QString::fromLatin1(GetUserLanguageCode())); });

@@ -19,7 +19,6 @@ namespace {
 QString DefaultText(const char* v) { return QString::fromUtf8(v); }
 QString DefaultText(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 QString DefaultText(int v) { return QString::number(v); }
-QString DefaultText(double v) { return QString::number(v); }
 
 // The settings model's default of a key, as text.
 QString SettingDefault(const char* key)

@@ -3,29 +3,17 @@
 // of the data folder, committed, rolled back when it fails), and
 // "mmkcli rollback".
 #include "CliEngine.h"
-#include "CliLibrary.h"
+#include "CliImport.h"
 #include "CliRegistry.h"
-#include "CliScan.h"
-#include "import/MergeServices.h"
-#include "core/QuestionService.h"
-#include "core/Registry.h"
-#include "database/Connection.h"
-#include "database/OpenDatabase.h"
 #include "database/Query.h"
-#include "database/Settings.h"
+#include "import/ImportRuns.h"
 #include "import/Merge.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-
-#include <QMap>
-
-namespace {
 
 using namespace CliEngine;
 
-// Engine options by name, for --set.
-void SetOption(TMerge& m, const QString& name, const QString& v)
+void SetImportOption(TMerge& m, const QString& name, const QString& v)
 {
     static const OptionTable kSetters = {
         MMK_OPT_B(AutoDetectFolder), MMK_OPT_B(AllowDuplicatesInDifferentFolders), MMK_OPT_B(NoSamplerDetection),
@@ -39,7 +27,7 @@ void SetOption(TMerge& m, const QString& name, const QString& v)
         MMK_OPT_B(UpdateAlbumTrackCounts), MMK_OPT_S(UnknownArtistText), MMK_OPT_S(UnknownAlbumText), MMK_OPT_B(DNDMode),
         MMK_OPT_B(NotifyEnabled), MMK_OPT_B(MoveFiles), MMK_OPT_B(RenameFiles), MMK_OPT_B(DeleteDuplicates),
         MMK_OPT_B(DeleteSourceFiles), MMK_OPT_S(MaskAlbum), MMK_OPT_S(MaskArtist), MMK_OPT_S(FileMask), MMK_OPT_S(FileMaskWithAlbum),
-        MMK_OPT_S(CommitTargetFolder), MMK_OPT_B(InFileLoop), MMK_OPT_I(Library),
+        MMK_OPT_S(CommitTargetFolder), MMK_OPT_B(InFileLoop), MMK_OPT_I(Library), MMK_OPT_B(UseFolderInfoFiles),
         {QStringLiteral("EasyCompareMode"), [](TMerge& e, const QString& x) { e.SetEasyCompareMode(ToBool(QStringLiteral("EasyCompareMode"), x)); }},
         {QStringLiteral("MD5Check"), [](TMerge& e, const QString& x) { e.SetMD5Check(ToBool(QStringLiteral("MD5Check"), x)); }},
         {QStringLiteral("TargetFolder"), [](TMerge& e, const QString& x) { e.SetImportTargetFolder(ToInt(QStringLiteral("TargetFolder"), x)); }},
@@ -52,14 +40,35 @@ void SetOption(TMerge& m, const QString& name, const QString& v)
     SetFromTable(kSetters, m, name, v, "unknown engine option %1");
 }
 
-const Kind kImportEngine{true, false, {}, SetOption};
+void PrintImportEvents(TMerge& m, CliOut& o)
+{
+    m.OnTitleImported = [&o](const QString& artist, const QString& album, const QString& title, const QString& file) {
+        o.row({QStringLiteral("imported"), file, artist, album, title});
+    };
+    m.OnFileImported = [&o](const QString& file, const QString& existing) { o.row({QStringLiteral("present"), file, existing}); };
+    m.OnDuplicateFile = [&o](const QString& existing, const QString& file, bool) { o.row({QStringLiteral("replaced"), file, existing}); };
+    m.OnNotImported = [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("refused"), file, reason}); };
+    m.OnImportError = [&o](const QString& file, const QString& text) { o.row({QStringLiteral("error"), file, text.simplified()}); };
+    // A file the tag layer refused carries its reason; a side file none.
+    m.OnUnknownFormat = [&o, &m](const QString& file) {
+        if (m.LastImportError.isEmpty())
+            o.row({QStringLiteral("unknown"), file});
+        else
+            o.row({QStringLiteral("unknown"), file, m.LastImportError.simplified()});
+    };
+    m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
+}
+
+namespace {
+
+const Kind kImportEngine{true, false, {}, SetImportOption};
 
 void RunEngineOp(const QStringList& args, CliOut& o, const Op& op) { Run(args, o, kImportEngine, op); }
 
 #define MMK_ENGINE_OP(name, usage, ...) MMK_CLI_ENGINE_OP(kImportEngine, name, "[--set NAME=VALUE…] " usage, __VA_ARGS__)
 #define MMK_PURE_OP(name, usage, ...)                                                                           \
     MMK_CLI_CALL("TMerge." name, usage, [](const QStringList& args, CliOut& out) {                               \
-        RunPure(args, out, [](const QStringList& a, CliOut& o) __VA_ARGS__);                                     \
+        RunPure(args, out, []([[maybe_unused]] const QStringList& a, [[maybe_unused]] CliOut& o) __VA_ARGS__);     \
     })
 
 // ---- name keys and disc parts ---------------------------------------------------
@@ -245,161 +254,38 @@ MMK_ENGINE_OP("IsBetterFileChecked", "FILE TRACKID", {
     o.out(QStringLiteral("FileQualityCode"), QString::number(m.FileQualityCode));
 });
 
-// The outer savepoint of a file-by-file run, committed at least once a second.
-class RunLevel {
-public:
-    RunLevel()
-    {
-        GlobalConnection->BeginTrans();
-        m_depth = GlobalConnection->SavepointDepth;
-        m_sinceCommit.start();
-    }
-    ~RunLevel()
-    {
-        if (m_open) {
-            try {
-                GlobalConnection->CommitTrans();
-            } catch (...) {
-            }
-        }
-    }
-    // After each file: commits when a second has passed; reopens the level
-    // when a failure ended the database's transaction.
-    void step()
-    {
-        ++m_files;
-        if (GlobalConnection->SavepointDepth < m_depth) {
-            GlobalConnection->BeginTrans();
-            m_depth = GlobalConnection->SavepointDepth;
-            m_sinceCommit.restart();
-        } else if (m_sinceCommit.elapsed() >= 1000) {
-            GlobalConnection->CommitTrans();
-            GlobalConnection->BeginTrans();
-            m_depth = GlobalConnection->SavepointDepth;
-            m_sinceCommit.restart();
-        } else if (m_files % 50 == 0 && m_depth == 1 && GlobalConnection->SavepointDepth == 1) {
-            // The level is only there to keep the files' own savepoints from
-            // committing; renewing it (no commit) lets SQLite drop the pages
-            // it journalled for the files so far.
-            GlobalConnection->RenewSavepoint();
-        }
-    }
-    void finish()
-    {
-        m_open = false;
-        if (GlobalConnection->SavepointDepth >= m_depth)
-            GlobalConnection->CommitTrans();
-    }
-
-private:
-    QElapsedTimer m_sinceCommit;
-    int m_depth = 0;
-    int m_files = 0;
-    bool m_open = true;
-};
-
-// The engine of an import run, configured from the settings as the import
-// wizard does it.
-void ConfigureFromSettings(TMerge& m)
-{
-    TSettings* s = GlobalSettings();
-    if (!s)
-        return;
-    m.CommitTargetFolder = s->TargetDir;
-    m.IgnoreReadOnlyFlag = s->IgnoreReadOnlyFlag;
-    m.CaseConvertMode = s->CaseConvertMode;
-    m.CaseConvertExecMode = s->CaseConvertExecMode;
-    m.CalcMD5 = s->CalcMD5;
-    m.SetMD5Check(s->CalcMD5Audio);
-    m.SetEasyCompareMode(s->DeltaMode);
-    m.SetExtractPictures(s->ExtractPictures);
-    if (!s->UnknownAlbum.isEmpty())
-        m.SetUnknownAlbumText(s->UnknownAlbum);
-    if (!s->UnknownArtist.isEmpty())
-        m.SetUnknownArtistText(s->UnknownArtist);
-    m.DeleteSourceFiles = s->DeleteSourceFiles;
-    m.SetNeverOverwriteExistingTitles(s->NeverOverwrite);
-    m.AlwaysOverwriteExistingTitles = s->AlwaysOverwrite;
-    m.NoTagMode = s->NoTagMode;
-    m.SetExtendedQualityCheck(s->ExtendedQualityCheck);
-    m.SetCreateDupsOnYearDiff(s->CreateDupsOnYearDiff);
-    m.SetCreateDupsOnDurationDiff(s->CreateDupsOnDurationDiff);
-    m.SetCreateDupsOnMD5Diff(s->CreateDupsOnMD5Diff);
-    m.SetCreateDupsOnPUIDDiff(s->CreateDupsOnPUIDDiff);
-    m.AutoDetectFolder = s->AutoDetectFolder;
-    m.AllowDuplicatesInDifferentFolders = s->AllowDuplicatesInDifferentFolders;
-    m.SetImportTargetFolder(s->AlbumFolderID);
-    m.SetSamplerFolder(s->SamplerAlbumFolderID);
-    m.SetUntaggedFolder(s->UntaggedFolderID);
-}
-
 MMK_CLI_COMMAND("import", "[--answer N…] [NAME=VALUE…] FILE… | FOLDER… | --list FILE", [](const QStringList& args, CliOut& o) {
     QStringList a = args;
     QuestionScope questions(o, TakeAnswers(a));
     Library lib;
     // Folders and file lists are imported as batches, folder by folder.
     if (IsFolderScanCall(a)) {
-        RunFolderScan(a, o, ConfigureFromSettings, SetOption);
+        RunFolderScan(a, o);
         return;
     }
     TMerge m;
-    ConfigureFromSettings(m);
+    ConfigureImportRun(m);
     int i = 0;
-    bool cachesGiven = false;
+    bool batch = true;
     for (; i < a.size(); ++i) {
         const int eq = int(a.at(i).indexOf(QLatin1Char('=')));
         if (eq <= 0 || a.at(i).contains(QLatin1Char('/')))
             break;
-        cachesGiven = cachesGiven || a.at(i).left(eq) == QLatin1String("UseImportCaches");
-        SetOption(m, a.at(i).left(eq), a.at(i).mid(eq + 1));
+        if (a.at(i).left(eq) == QLatin1String("UseImportCaches"))
+            batch = ToBool(QStringLiteral("UseImportCaches"), a.at(i).mid(eq + 1));
+        else
+            SetImportOption(m, a.at(i).left(eq), a.at(i).mid(eq + 1));
     }
     if (i >= a.size())
         throw CliError(QStringLiteral("usage: mmkcli import [NAME=VALUE…] FILE…"));
-    // The files are one import batch as the import wizard runs them: the
-    // look-up caches and the compilation-folder cache are on, and a missing
-    // file is an error without a question. "UseImportCaches=0" imports them
-    // one by one as single files, each with the questions of its own.
-    if (!cachesGiven)
-        m.SetBulkMode(true);
-    if (m.UseImportCaches)
-        m.SetUseSamplerFolderCache(true);
-    m.SetImportTime(DatabaseNow());
-    m.OnTitleImported = [&o](const QString& artist, const QString& album, const QString& title, const QString& file) {
-        o.row({QStringLiteral("imported"), file, artist, album, title});
-    };
-    m.OnFileImported = [&o](const QString& file, const QString& existing) { o.row({QStringLiteral("present"), file, existing}); };
-    m.OnDuplicateFile = [&o](const QString& existing, const QString& file, bool) { o.row({QStringLiteral("replaced"), file, existing}); };
-    m.OnNotImported = [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("refused"), file, reason}); };
-    m.OnImportError = [&o](const QString& file, const QString& text) { o.row({QStringLiteral("error"), file, text}); };
-    // A file the tag layer refused carries its reason; a side file none.
-    m.OnUnknownFormat = [&o, &m](const QString& file) {
-        if (m.LastImportError.isEmpty())
-            o.row({QStringLiteral("unknown"), file});
-        else
-            o.row({QStringLiteral("unknown"), file, m.LastImportError.simplified()});
-    };
-    m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
-    // The run has a level of its own, so that releasing a file's savepoint is
-    // no commit to disk. It is committed every second and at the end: a killed
-    // run keeps everything committed before, and the library stays consistent.
-    RunLevel run;
-    for (; i < a.size(); ++i) {
-        const QString file = QFileInfo(a.at(i)).absoluteFilePath();
-        // Each file in a savepoint of its own: a failing file leaves no row.
-        GlobalConnection->BeginTrans();
-        try {
-            m.ImportFile(file, nullptr, false);
-            GlobalConnection->CommitTrans();
-        } catch (const std::exception& e) {
-            try {
-                GlobalConnection->Rollback();
-            } catch (...) {
-            }
-            o.row({QStringLiteral("error"), file, QString::fromUtf8(e.what()).simplified()});
-        }
-        run.step();
-    }
-    run.finish();
+    // The files are one import batch as the import wizard runs them;
+    // "UseImportCaches=0" imports them one by one as single files, each with
+    // the questions of its own.
+    QStringList files;
+    for (; i < a.size(); ++i)
+        files << QFileInfo(a.at(i)).absoluteFilePath();
+    PrintImportEvents(m, o);
+    ImportFiles(m, files, batch, [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("error"), file, reason}); });
 });
 
 MMK_CLI_COMMAND("rollback", "", [](const QStringList& a, CliOut& o) {

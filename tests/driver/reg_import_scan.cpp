@@ -5,13 +5,12 @@
 // plus folder|, count|, pass| lines and a closing
 // summary|total=N|imported=N|expected=N.
 #include "CliEngine.h"
+#include "CliImport.h"
 #include "CliLibrary.h"
 #include "CliRegistry.h"
-#include "database/Connection.h"
-#include "database/Settings.h"
+#include "import/ImportRuns.h"
 #include "import/Merge.h"
 #include "import/MergeServices.h"
-#include "CliScan.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,23 +24,6 @@ struct ScanRun {
     QStringList folders;
 };
 
-void ConfigureScanEngine(TMerge& m)
-{
-    TSettings* s = GlobalSettings();
-    if (!s)
-        return;
-    m.CommitTargetFolder = s->TargetDir;
-    m.CalcMD5 = s->CalcMD5;
-    if (!s->UnknownAlbum.isEmpty())
-        m.SetUnknownAlbumText(s->UnknownAlbum);
-    if (!s->UnknownArtist.isEmpty())
-        m.SetUnknownArtistText(s->UnknownArtist);
-    m.NoTagMode = s->NoTagMode;
-    m.SetImportTargetFolder(s->AlbumFolderID);
-    m.SetSamplerFolder(s->SamplerAlbumFolderID);
-    m.SetUntaggedFolder(s->UntaggedFolderID);
-}
-
 // Options of the run itself; false for an engine option.
 bool ApplyRunOption(ScanRun& r, const QString& name, const QString& v)
 {
@@ -52,26 +34,6 @@ bool ApplyRunOption(ScanRun& r, const QString& name, const QString& v)
     else
         return false;
     return true;
-}
-
-void ApplyScanOption(TMerge& m, const QString& name, const QString& v)
-{
-    if (false) {
-    }
-    else if (name == QLatin1String("NoSamplerDetection"))
-        m.NoSamplerDetection = CliEngine::ToBool(name, v);
-    else if (name == QLatin1String("SamplerDetectionByTagOnly"))
-        m.SamplerDetectionByTagOnly = CliEngine::ToBool(name, v);
-    else if (name == QLatin1String("CalcMD5"))
-        m.CalcMD5 = CliEngine::ToBool(name, v);
-    else if (name == QLatin1String("NoTagMode"))
-        m.NoTagMode = CliEngine::ToInt(name, v);
-    else if (name == QLatin1String("UseFolderInfoFiles"))
-        m.UseFolderInfoFiles = CliEngine::ToBool(name, v);
-    else if (name == QLatin1String("CommitTargetFolder"))
-        m.CommitTargetFolder = v;
-    else
-        throw CliError(QStringLiteral("unknown scan option %1").arg(name));
 }
 
 } // namespace
@@ -91,14 +53,10 @@ bool IsFolderScanCall(const QStringList& args)
     return false;
 }
 
-void RunFolderScan(const QStringList& args, CliOut& o, const std::function<void(TMerge&)>& configure,
-                   const std::function<void(TMerge&, const QString&, const QString&)>& setOption)
+void RunFolderScan(const QStringList& args, CliOut& o)
 {
     TMerge m;
-    if (configure)
-        configure(m);
-    else
-        ConfigureScanEngine(m);
+    ConfigureImportRun(m);
     ScanRun r;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args.at(i);
@@ -111,14 +69,8 @@ void RunFolderScan(const QStringList& args, CliOut& o, const std::function<void(
         const int eq = int(a.indexOf(QLatin1Char('=')));
         if (eq > 0 && !a.contains(QLatin1Char('/'))) {
             const QString name = a.left(eq), value = a.mid(eq + 1);
-            if (ApplyRunOption(r, name, value))
-                continue;
-            if (name == QLatin1String("UseFolderInfoFiles"))
-                m.UseFolderInfoFiles = CliEngine::ToBool(name, value);
-            else if (setOption)
-                setOption(m, name, value);
-            else
-                ApplyScanOption(m, name, value);
+            if (!ApplyRunOption(r, name, value))
+                SetImportOption(m, name, value);
         } else {
             r.folders << a;
         }
@@ -126,34 +78,15 @@ void RunFolderScan(const QStringList& args, CliOut& o, const std::function<void(
     if (r.folders.isEmpty() == r.list.isEmpty())
         throw CliError(QStringLiteral("usage: mmkcli import [NAME=VALUE…] FOLDER… | --list FILE"));
 
-    m.OnTitleImported = [&o](const QString& artist, const QString& album, const QString& title, const QString& file) {
-        o.row({QStringLiteral("imported"), file, artist, album, title});
-    };
-    m.OnFileImported = [&o](const QString& file, const QString& existing) { o.row({QStringLiteral("present"), file, existing}); };
-    m.OnDuplicateFile = [&o](const QString& existing, const QString& file, bool) { o.row({QStringLiteral("replaced"), file, existing}); };
-    m.OnNotImported = [&o](const QString& file, const QString& reason) { o.row({QStringLiteral("refused"), file, reason}); };
-    m.OnImportError = [&o](const QString& file, const QString& text) { o.row({QStringLiteral("error"), file, text.simplified()}); };
-    // A file the tag layer refused carries its reason; a side file none.
-    m.OnUnknownFormat = [&o, &m](const QString& file) {
-        if (m.LastImportError.isEmpty())
-            o.row({QStringLiteral("unknown"), file});
-        else
-            o.row({QStringLiteral("unknown"), file, m.LastImportError.simplified()});
-    };
-    m.OnNoTagInfo = [&o](const QString& file) { o.row({QStringLiteral("notag"), file}); };
+    PrintImportEvents(m, o);
     m.OnBeginTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("begin")}); };
     m.OnCommitTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("commit")}); };
     m.OnRollbackTrans = [&o](TMerge*) { o.row({QStringLiteral("pass"), QStringLiteral("rollback")}); };
     m.OnFileCount = [&o](int n) { o.row({QStringLiteral("count"), QString::number(n)}); };
-    bool counting = true;
-    m.OnFolder = [&o, &counting](const QString& folder) {
-        if (!counting && !folder.isEmpty())
+    // Folders reported while the files are counted are not scanned yet.
+    m.OnFolder = [&o, &m](const QString& folder) {
+        if (m.InFileLoop && !folder.isEmpty())
             o.row({QStringLiteral("folder"), folder});
-    };
-    m.OnStatus = [&counting](const QString& text) {
-        // Folders reported while counting are not yet scanned.
-        if (text.startsWith(QLatin1String("Dateien werden")) || text.startsWith(QLatin1String("Files are")))
-            counting = false;
     };
 
     if (!r.list.isEmpty()) {
@@ -176,12 +109,7 @@ void RunFolderScan(const QStringList& args, CliOut& o, const std::function<void(
             }
             entries.append({path, ok ? folderId : 0});
         }
-        counting = false;
-        m.BeginImport(int(entries.size()));
-        if (r.minFiles >= 0)
-            m.MinFilesPerSampler = r.minFiles;
-        m.ImportFileList(entries, m.TargetFolder, m.SamplerFolder, m.UntaggedFolder);
-        m.CheckReorg();
+        ImportFileBatch(m, entries, r.minFiles);
     } else {
         QStringList folders;
         for (const QString& f : r.folders)
@@ -196,7 +124,7 @@ void RunFolderScan(const QStringList& args, CliOut& o, const std::function<void(
                     o.row({QStringLiteral("missing"), path});
                 folders << path;
             }
-        m.ScanFolder(folders.join(QLatin1Char(';')), r.recurse, m.UntaggedFolder, m.SamplerFolder, m.TargetFolder);
+        ScanFolders(m, folders, r.recurse);
     }
     o.row({QStringLiteral("summary"), QStringLiteral("total=%1").arg(m.TotalFileCount),
            QStringLiteral("imported=%1").arg(m.ImportedFileCount), QStringLiteral("expected=%1").arg(m.ExpectedFileCount)});
@@ -207,7 +135,7 @@ namespace {
 MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE", [](const QStringList& args, CliOut& o) {
     CliLibrary lib;
     InstallMergeServices();
-    RunFolderScan(args, o, {}, {});
+    RunFolderScan(args, o);
 });
 
 // Batch and disc operations on a new engine; the library keeps what they did.
@@ -215,7 +143,7 @@ MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE
     MMK_CLI_CALL("TMerge." name, usage, [](const QStringList& a, CliOut& o) {                          \
         CliLibrary lib;                                                                                 \
         TMerge m;                                                                                       \
-        ConfigureScanEngine(m);                                                                         \
+        ConfigureImportRun(m);                                                                          \
         (void)a;                                                                                        \
         (void)o;                                                                                        \
         __VA_ARGS__                                                                                     \

@@ -62,8 +62,20 @@ struct CommitTest : ::testing::Test {
     mmktest::RunResult Cli(const QStringList& args, int timeoutMs = 120000)
     {
         if (!asUser.isEmpty())
-            return mmktest::Run(QStringLiteral("setpriv"), asUser + QStringList{QStringLiteral(MMK_TEST_MMKCLI)} + args, timeoutMs);
+            return mmktest::Run(asUser.first(), asUser.mid(1) + QStringList{QStringLiteral(MMK_TEST_MMKCLI)} + args, timeoutMs);
         return mmktest::Mmkcli(args, timeoutMs);
+    }
+    // Root writes everywhere: from here on the driver runs as an ordinary
+    // user, over this test home opened to it.
+    void AsOrdinaryUser()
+    {
+        asUser = mmktest::OrdinaryUserPrefix();
+        if (asUser.isEmpty())
+            return;
+        QDirIterator it(mmktest::TestHome(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            ::chmod(QFile::encodeName(it.next()).constData(), 0777);
+        ::chmod(QFile::encodeName(mmktest::TestHome()).constData(), 0777);
     }
     QString Ok(const QStringList& args)
     {
@@ -439,18 +451,7 @@ TEST_F(CommitTest, AFullFileSystemFailsWhatDoesNotFitAndTheNextRunPlacesIt)
 
 TEST_F(CommitTest, AFolderThatCannotBeCreatedGivesRow102)
 {
-    if (::geteuid() == 0) {
-        // Root writes everywhere: the driver runs as an ordinary user.
-        if (mmktest::Run("setpriv", {"--reuid=65534", "--regid=65534", "--clear-groups", "true"}).exitCode != 0)
-            GTEST_SKIP() << "cannot run as an ordinary user";
-        asUser = {"--reuid=65534", "--regid=65534", "--clear-groups"};
-        for (QString d = src; d.startsWith(mmktest::TestHome()); d = QFileInfo(d).path())
-            ::chmod(QFile::encodeName(d).constData(), 0777);
-        QDirIterator it(mmktest::TestHome(), QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            ::chmod(QFile::encodeName(it.next()).constData(), 0777);
-        ::chmod(QFile::encodeName(mmktest::TestHome()).constData(), 0777);
-    }
+    AsOrdinaryUser();
     const QString file = Mp3("a.mp3", "Anna Berg", "Locked", "Out", 1);
     ::chmod(QFile::encodeName(file).constData(), 0666);
     ::chmod(QFile::encodeName(src).constData(), 0777);
@@ -468,6 +469,25 @@ TEST_F(CommitTest, AFolderThatCannotBeCreatedGivesRow102)
     EXPECT_TRUE(Lines(r.out).filter(QRegularExpression("^log\\|101\\|")).isEmpty()) << "the folder's row is the title's only one";
     EXPECT_EQ(One("select commitfailed from title where trackid=1 and main=1"), "1");
     EXPECT_TRUE(QFileInfo::exists(file));
+}
+
+TEST_F(CommitTest, AReadOnlyFileIsAFailedTitleWithTheReason)
+{
+    Import({Mp3("a.mp3", "Anna Berg", "Guarded", "Shut", 1)});
+    SetTarget(lib);
+    ASSERT_EQ(Cli({"commit"}).exitCode, 0);
+    const QString file = FileOf(1);
+    Ok({"call", "TMerge.SetTitleProperty", "1", "genre", "Blues"});
+    AsOrdinaryUser();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    const auto r = Cli({"commit"});
+    EXPECT_EQ(r.exitCode, 2) << r.err.toStdString() << r.out.toStdString();
+    const QStringList rows = Lines(r.out).filter("log|104|");
+    ASSERT_EQ(rows.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(rows.first().startsWith("log|104|" + file + "||Fehler: ID-Tags konnten nicht gesetzt werden. ")) << rows.first().toStdString();
+    EXPECT_TRUE(Lines(r.out).contains(QStringLiteral("summary|committed=0|failed=1"))) << r.out.toStdString();
+    EXPECT_EQ(One("select commitfailed from title where trackid=1 and main=1"), "1");
+    EXPECT_NE(Mutagen(file).value("genre"), "Blues");
 }
 
 TEST_F(CommitTest, ATargetLongerThan2000CharactersGivesRow105)
@@ -653,8 +673,9 @@ TEST_F(CommitTest, GainItemsFollowTheRowsForPlacedAndInPlaceFiles)
             EXPECT_TRUE(g.contains(QLatin1String(c.trackItem))) << g.toStdString();
         else
             EXPECT_FALSE(g.contains("REPLAYGAIN_TRACK_GAIN")) << g.toStdString();
-        if (c.albumItem)
+        if (c.albumItem) {
             EXPECT_TRUE(g.contains(QLatin1String(c.albumItem))) << g.toStdString();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "database/OpenDatabase.h"
 #include "database/RowLookup.h"
 #include "import/Merge.h"
+#include "tags/ID3Access.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,12 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// A tag back end whose composer field cannot be written.
+class NoComposerTags : public TID3AccessTaglib {
+public:
+    void SetComposer(const QString&) override { throw EMelomark(QStringLiteral("this tag holds no composer")); }
+};
 
 using importtest::Column;
 using importtest::Scalar;
@@ -128,6 +135,31 @@ TEST_F(CommitEngineTest, ALetterCaseChangeRenamesTheFileInPlace)
     EXPECT_TRUE(QFileInfo::exists(after));
     EXPECT_FALSE(QFileInfo::exists(before));
     EXPECT_EQ(Scalar("select count(*) from logfile where logtype between 101 and 105"), "0");
+}
+
+TEST_F(CommitEngineTest, AFieldThatCannotBeWrittenFailsTheTitleAndIsNamed)
+{
+    Import({Mp3("a.mp3", "One", 1), Mp3("b.mp3", "Two", 2)});
+    GlobalConnection->Execute(QStringLiteral("update title set composer = 'Carl Dorn' where trackid = 1"));
+    GlobalConnection->CommitTrans();
+    auto e = NewEngine();
+    e->TagAccess().AG3Access.reset();
+    e->TagAccess().TaglibAccess = std::make_unique<NoComposerTags>();
+    e->CommitPreview();
+    EXPECT_EQ(e->FailedTitleCount, 2) << "every title has a composer field to write";
+    EXPECT_EQ(e->CommittedTitleCount, 0);
+    const QStringList log = Column(QStringLiteral("select logtype || '|' || logmessage from logfile where logtype >= 100"));
+    ASSERT_EQ(log.size(), 2) << log.join(QLatin1Char('\n')).toStdString();
+    for (const QString& row : log)
+        EXPECT_EQ(row, QStringLiteral("104|Fehler: ID-Tags konnten nicht gesetzt werden. Nicht geschriebene Felder: Composer"));
+    EXPECT_EQ(Scalar("select count(*) from title where main = 1 and deleted = 0 and commitfailed = 1"), "2")
+        << "both are tried again by the next commit";
+
+    // A back end that writes every field commits them.
+    auto next = NewEngine();
+    next->CommitPreview();
+    EXPECT_EQ(next->CommittedTitleCount, 2);
+    EXPECT_EQ(next->FailedTitleCount, 0);
 }
 
 } // namespace

@@ -53,9 +53,10 @@ struct EditsTest : importtest::ToneLibraryTest {
     QString Mp3(const QString& name, const QString& artist, const QString& album, const QString& title, int freq)
     {
         const QString wav = dir + QStringLiteral("/%1.wav").arg(freq);
-        if (!QFileInfo::exists(wav))
+        if (!QFileInfo::exists(wav)) {
             EXPECT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine",
                                                            QString::number(freq)}).exitCode, 0);
+        }
         const QString out = dir + QLatin1Char('/') + name;
         QDir().mkpath(QFileInfo(out).path());
         EXPECT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "64", "--ta", artist, "--tl", album, "--tt", title,
@@ -225,8 +226,9 @@ TEST_F(EditsTest, ArtistQuestionTextsAndButtons)
         const TQuestion q = questions->Asked().value(0);
         EXPECT_EQ(q.Instruction, QString::fromUtf8(c.instruction));
         EXPECT_EQ(Captions(q), c.buttons);
-        if (c.emptyNote)
+        if (c.emptyNote) {
             EXPECT_EQ(q.CustomButtons.at(c.buttons.size() - 2).Note, QString::fromUtf8(c.emptyNote));
+        }
         EXPECT_EQ(q.ExpandedText.split(QLatin1Char('\n')).first(),
                   c.albums == 1 ? QStringLiteral("Folgendes Album ist betroffen:") : QStringLiteral("Folgende Alben sind betroffen:"));
     }

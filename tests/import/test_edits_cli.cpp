@@ -17,8 +17,6 @@
 
 namespace {
 
-QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-
 QString Mp3(const QString& dir, const QString& name, const QString& album, const QString& title, int freq)
 {
     const QString wav = dir + QStringLiteral("/%1.wav").arg(freq);
@@ -140,7 +138,7 @@ TEST(EditsCli, RelocateFolderAfterMv)
 struct UserRun {
     QTemporaryDir tmp{QDir::tempPath() + QStringLiteral("/mmkedits-XXXXXX")};
     QString home;
-    bool root = ::geteuid() == 0;
+    bool root = mmktest::RunningAsRoot();
 
     bool Prepare()
     {
@@ -152,17 +150,7 @@ struct UserRun {
         ::chmod(QFile::encodeName(home).constData(), 0777);
         return true;
     }
-    mmktest::RunResult Run(const QStringList& mmkArgs)
-    {
-        QStringList args;
-        if (root)
-            args << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
-                 << QStringLiteral("--clear-groups");
-        args << QStringLiteral("env") << QStringLiteral("HOME=") + home << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/data")
-             << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config")
-             << QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/run") << QStringLiteral(MMK_TEST_MMKCLI) << mmkArgs;
-        return mmktest::Run(args.takeFirst(), args, 120000);
-    }
+    mmktest::RunResult Run(const QStringList& mmkArgs) { return mmktest::MmkcliAsOrdinaryUser(home, mmkArgs); }
 };
 
 TEST(EditsCli, UnreadableFolderInRelocateFolderIsAClearErrorAndChangesNothing)

@@ -54,9 +54,10 @@ struct EditFilesTest : importtest::ToneLibraryTest {
     QString Mp3(const QString& name, const QString& title, int freq)
     {
         const QString wav = dir + QStringLiteral("/%1.wav").arg(freq);
-        if (!QFileInfo::exists(wav))
+        if (!QFileInfo::exists(wav)) {
             EXPECT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine",
                                                            QString::number(freq)}).exitCode, 0);
+        }
         const QString out = dir + QLatin1Char('/') + name;
         QDir().mkpath(QFileInfo(out).path());
         // lame writes an ID3v1 block at the end as well.

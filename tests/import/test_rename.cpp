@@ -656,4 +656,35 @@ TEST_F(RenameTest, ReassignMoreArtistsGivesTheTitleAPreviewCopy)
     EXPECT_EQ(Column(QStringLiteral("select preview, deleted, resolved from title order by deleted")), (QStringList{"1|0|0", "0|1|1"}));
 }
 
+// Texts of the user and of files reach the statements as values: a "%"
+// sequence or a quote in them is stored as it stands.
+TEST_F(RenameTest, AlbumArtistTextsAreStoredExactlyAsGiven)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    const int album = Id(QStringLiteral("select albumid from album"));
+    for (const char* text : {"100%2 Pure", "Best %1 Ever", "50% off", "'; drop table album; --"}) {
+        TMerge::UpdateAlbumArtist(album, QString::fromUtf8(text));
+        EXPECT_EQ(Scalar(QStringLiteral("select albumartist from album where albumid = %1 and main = 1 and deleted = 0").arg(album)),
+                  QString::fromUtf8(text));
+    }
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from album where albumid = %1").arg(album)), QStringLiteral("2"))
+        << "the committed row and its preview copy";
+}
+
+TEST_F(RenameTest, ARenameKeepsTheTitlesTextValuesExactly)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    const QString puid = QStringLiteral("p%2 '%1");
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("update title set puid = ?, puidstate = 2, iTunesID = ?");
+    q->Params = {puid, QStringLiteral("it%1s")};
+    q->ExecSQL();
+    const int id = Id(QStringLiteral("select trackid from title"));
+    EXPECT_EQ(m->RenameTitle(id, 1, QStringLiteral("Other Song"), -1, -1, QString(), QString(), -1), id);
+    EXPECT_EQ(Column(QStringLiteral("select TrackName, puid, puidstate from title where deleted = 0")),
+              QStringList{QStringLiteral("Other Song|p%2 '%1|2")});
+}
+
 } // namespace

@@ -191,8 +191,9 @@ TEST_F(ScanTest, LinkLoopEndsAndUnreadableFolderIsOneError)
         ::chmod(QFile::encodeName(dir + QStringLiteral("/locked")).constData(), 0755);
     EXPECT_EQ(Column(QStringLiteral("select count(*) from title t join artist a on a.artistid = t.artistid where a.ArtistName = 'Loop'")),
               QStringList{"1"});
-    if (canLock)
+    if (canLock) {
         EXPECT_EQ(events.filter(QStringLiteral("error|")), QStringList{QStringLiteral("error|") + dir + QStringLiteral("/locked/")});
+    }
 }
 
 TEST_F(ScanTest, MissingCommitTargetIsRefusedBeforeAnything)
@@ -530,9 +531,6 @@ TEST(ScanCli, UnreadableFolderIsOneErrorAndTheRestIsImported)
 {
     if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
         GTEST_SKIP() << "sox or lame missing";
-    const bool root = ::geteuid() == 0;
-    if (root && !mmktest::HaveProgram(QStringLiteral("setpriv")))
-        GTEST_SKIP() << "setpriv missing";
     QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/mmkscan-XXXXXX"));
     ASSERT_TRUE(tmp.isValid());
     const QString d = tmp.path();
@@ -551,16 +549,7 @@ TEST(ScanCli, UnreadableFolderIsOneErrorAndTheRestIsImported)
     for (const char* f : {"music/open/1.mp3", "music/locked/2.mp3"})
         ::chmod(QFile::encodeName(d + QLatin1Char('/') + QLatin1String(f)).constData(), 0644);
     ::chmod(QFile::encodeName(d + QStringLiteral("/music/locked")).constData(), 0);
-    const QString home = d + QStringLiteral("/home");
-    QStringList args;
-    if (root)
-        args << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
-             << QStringLiteral("--clear-groups");
-    args << QStringLiteral("env") << QStringLiteral("HOME=") + home << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/data")
-         << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config")
-         << QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/run") << QStringLiteral(MMK_TEST_MMKCLI)
-         << QStringLiteral("import") << d + QStringLiteral("/music");
-    const auto r = mmktest::Run(args.takeFirst(), args);
+    const auto r = mmktest::MmkcliAsOrdinaryUser(d + QStringLiteral("/home"), {QStringLiteral("import"), d + QStringLiteral("/music")});
     ::chmod(QFile::encodeName(d + QStringLiteral("/music/locked")).constData(), 0755);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -218,7 +218,8 @@ TEST(ScanBatches, SideFilesBecomeFilesOfTheirAlbumOrArtist)
         fx.Write(QStringLiteral("Anna Berg/Late/a.BAK"), "x");
         fx.Write(QStringLiteral("Anna Berg/Late/Melomk.ini"), "[MeloMK]\n");
     }
-    const auto r = mmktest::Mmkcli({QStringLiteral("import"), root});
+    // Every file, not only the music: the pictures are kept as metadata files.
+    const auto r = mmktest::Mmkcli({QStringLiteral("import"), QStringLiteral("FileImportMode=0"), root});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Lines(r, QStringLiteral("count")), QStringList{"count|6"});
     EXPECT_TRUE(Lines(r, QStringLiteral("unknown|refused|error")).filter(QRegularExpression(QStringLiteral("thumbs|BAK|Melomk"))).isEmpty());
@@ -482,8 +483,9 @@ TEST_F(SideFileTest, FolderArtistAndAlbumOnlyForOneAlbumOfFewFiles)
         if (!c.result && stats.Count() != 1)
             continue;
         EXPECT_EQ(album, c.album);
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(artist, c.artist);
+        }
     }
 }
 

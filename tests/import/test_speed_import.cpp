@@ -78,7 +78,9 @@ struct SpeedImport : ::testing::Test {
 
     QStringList Import(const QStringList& options)
     {
-        QStringList args{QStringLiteral("import"), QStringLiteral("CalcMD5=0")};
+        // Files that are no music are kept as metadata files, whatever the
+        // settings' default says.
+        QStringList args{QStringLiteral("import"), QStringLiteral("CalcMD5=0"), QStringLiteral("FileImportMode=0")};
         args << options << files;
         const auto out = mmktest::Mmkcli(args);
         EXPECT_EQ(out.exitCode, 0) << out.err.toStdString();
@@ -97,7 +99,7 @@ TEST_F(SpeedImport, OneRunAndOneBatchLeaveTheRowsOfFileByFileImports)
     FreshLibrary();
     QStringList eachKinds;
     for (const QString& f : std::as_const(files)) {
-        const auto out = mmktest::Mmkcli({"import", "CalcMD5=0", f});
+        const auto out = mmktest::Mmkcli({"import", "CalcMD5=0", "FileImportMode=0", f});
         ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
         for (const QString& line : out.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             eachKinds << line.section(QLatin1Char('|'), 0, 1);

@@ -430,9 +430,7 @@ TEST(LoudprobeReference, UnreadableFilesForAnUnprivilegedUser)
     ::chmod(QFile::encodeName(dir + "/locked.wav").constData(), 0);
     const QString list = lptest::WriteList(dir, {dir + "/a.wav", dir + "/locked.wav", dir + "/c.wav"});
     ::chmod(QFile::encodeName(list).constData(), 0644);
-    QStringList asUser;
-    if (::geteuid() == 0)
-        asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+    const QStringList asUser = mmktest::OrdinaryUserPrefix();
     lptest::TProbeRun r = RunProbe({list, dir + "/r.txt"}, {}, 60000, lptest::ProbeProgram(), asUser);
     EXPECT_EQ(r.exitCode, 3) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.endsWith("locked.wav...Exception: Could not create channel for \"" + dir + "/locked.wav\", code=2\n"))

@@ -243,8 +243,9 @@ TEST(LoudprobeRoutine, AFileThatCannotBeOpenedEndsTheRun)
                                             "bad.mp3...Exception: Could not create channel for \"%2\", code=41\n")
                                  .arg(G(lptest::SineGain(0.5)), f[1]));
         EXPECT_FALSE(QFileInfo::exists(dir + "/r.txt")) << threads;
-        if (threads == 1)
+        if (threads == 1) {
             EXPECT_EQ(d->Opened(), (QStringList{f[0], f[1]}));
+        }
     }
 }
 

@@ -107,8 +107,9 @@ TEST(Ag3BadInput, TruncatedFilesAndBrokenFrames)
             bool valid = false;
             QString error;
             Exercise(file, valid, error);
-            if (!valid)
+            if (!valid) {
                 EXPECT_FALSE(error.isEmpty()) << KindName(k).toStdString() << " cut at " << cut;
+            }
             EXPECT_EQ(FileBytes(file), bytes.left(cut)) << KindName(k).toStdString() << " cut at " << cut;
         }
     }
@@ -177,12 +178,12 @@ TEST(Ag3BadInput, RandomlyDamagedFilesNeverCrash)
 
 TEST(Ag3BadInput, UnwritableFileKeepsValuesAndReports)
 {
+    if (mmktest::RunAgainAsOrdinaryUser())
+        return;
     const QString dir = mmktest::FreshDir(QStringLiteral("ag3readonly"));
     const QString f = MakeFixture(Kind::Flac, dir);
     if (f.isEmpty())
         GTEST_SKIP() << "fixture tools missing";
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes read-only files";
     ASSERT_TRUE(QFile::setPermissions(f, QFileDevice::ReadOwner));
     const QByteArray before = FileBytes(f);
     auto a = Open(f);

@@ -71,10 +71,6 @@ TEST(Ag3Tables, WmaSharedRatingAndGenresAndVersions)
     EXPECT_TRUE(TID3AccessAG3::GenreNameOf(148).isEmpty()) << "only the list up to 147 counts";
     EXPECT_TRUE(TID3AccessAG3::GenreNameOf(-1).isEmpty());
 
-    for (const char* ok : {"2.0.3.0", "2.0.4.0", "2.1.0.0"})
-        EXPECT_TRUE(TID3AccessAG3::IsLibraryVersionAtLeast(QLatin1String(ok))) << ok;
-    for (const char* old : {"2.0.2.9", "1.9.9.9"})
-        EXPECT_FALSE(TID3AccessAG3::IsLibraryVersionAtLeast(QLatin1String(old))) << old;
     EXPECT_EQ(GetPictureTypeIdent(17), QStringLiteral("Finish"));
     EXPECT_EQ(GetPictureTypeIdent(21), QStringLiteral("Other"));
     EXPECT_EQ(GetPictureTypeIdent(2), QStringLiteral("Icon"));

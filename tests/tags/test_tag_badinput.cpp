@@ -52,24 +52,17 @@ Outcome OpenAndClose(const QString& file)
 }
 
 // Makes a file unwritable even for root; undone on destruction.
+// Takes the owner's write right from a file while it lives.
 struct Unwritable {
     QString file;
     bool active = false;
     explicit Unwritable(const QString& f) : file(f)
     {
-        if (geteuid() != 0) {
-            active = QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-        } else if (mmktest::HaveProgram(QStringLiteral("chattr"))) {
-            active = mmktest::Run(QStringLiteral("chattr"), {QStringLiteral("+i"), file}).exitCode == 0;
-        }
+        active = QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     }
     ~Unwritable()
     {
-        if (!active)
-            return;
-        if (geteuid() == 0)
-            mmktest::Run(QStringLiteral("chattr"), {QStringLiteral("-i"), file});
-        else
+        if (active)
             QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 };
@@ -133,8 +126,9 @@ TEST(TagBadInput, TruncatedFilesNeverCrashOrChange)
         for (int cut : {10, 100, 700, int(bytes.size() / 2), int(bytes.size() - 7)}) {
             const QString file = WriteBytes(dir + QStringLiteral("/cut") + KindExtension(k), bytes.left(cut));
             const Outcome o = OpenAndClose(file);
-            if (!o.valid)
+            if (!o.valid) {
                 EXPECT_FALSE(o.error.isEmpty()) << KindName(k).toStdString() << " cut at " << cut;
+            }
             EXPECT_EQ(FileBytes(file), bytes.left(cut)) << KindName(k).toStdString() << " cut at " << cut;
         }
     }
@@ -163,8 +157,9 @@ TEST(TagBadInput, BrokenAndHugeFrames)
     for (const auto& c : cases) {
         const QString file = WriteBytes(dir + QLatin1Char('/') + QLatin1String(c.name), c.data);
         const Outcome o = OpenAndClose(file);
-        if (!o.valid)
+        if (!o.valid) {
             EXPECT_FALSE(o.error.isEmpty()) << c.name;
+        }
         EXPECT_EQ(FileBytes(file), c.data) << c.name;
     }
 }
@@ -186,22 +181,25 @@ TEST(TagBadInput, WrongExtensionIsReadByContent)
         a->SetTitle(QStringLiteral("still flac"));
         ASSERT_TRUE(a->Commit(true));
     }
-    if (mmktest::HaveProgram(QStringLiteral("metaflac")))
+    if (mmktest::HaveProgram(QStringLiteral("metaflac"))) {
         EXPECT_EQ(mmktest::Run(QStringLiteral("metaflac"), {QStringLiteral("--show-tag=TITLE"), named}).out.trimmed(),
                   QStringLiteral("TITLE=still flac"));
+    }
     EXPECT_TRUE(FileBytes(named).startsWith("fLaC")) << "no ID3 tag put in front of a FLAC stream";
 }
 
 TEST(TagBadInput, FailedSaveKeepsValuesAndReportsIt)
 {
+    // File rights bind only an ordinary user.
+    if (mmktest::RunAgainAsOrdinaryUser())
+        return;
     const QString dir = mmktest::FreshDir(QStringLiteral("readonly"));
     const QString file = MakeFixture(Kind::Flac, dir);
     if (file.isEmpty())
         GTEST_SKIP() << "fixture tools missing";
     const QByteArray before = FileBytes(file);
     Unwritable guard(file);
-    if (!guard.active)
-        GTEST_SKIP() << "cannot make a file unwritable here";
+    ASSERT_TRUE(guard.active);
     TID3Access facade;
     facade.SetFileName(file);
     TID3AccessBase* a = facade.GetAccess();

@@ -53,8 +53,9 @@ TEST(TagChecksum, BothBackEndsAgreeAndTagsDoNotCount)
         EXPECT_EQ(before.taglib, before.taglib.toUpper()) << name;
         EXPECT_EQ(before.taglib, AudioDataMD5Hex(file)) << name << ": one definition of the audio checksum";
         EXPECT_NE(before.taglib, before.file) << name << ": the audio checksum leaves the tags out";
-        if (before.ag3Valid)
+        if (before.ag3Valid) {
             EXPECT_EQ(before.ag3, before.taglib) << name << ": stored checksums must not depend on the back end";
+        }
 
         {
             // Longer texts and a picture move the audio within the file.
@@ -72,8 +73,9 @@ TEST(TagChecksum, BothBackEndsAgreeAndTagsDoNotCount)
         const Sums after = Checksums(file);
         EXPECT_NE(after.file, before.file) << name << ": the tags were written";
         EXPECT_EQ(after.taglib, before.taglib) << name << ": only tags changed";
-        if (after.ag3Valid)
+        if (after.ag3Valid) {
             EXPECT_EQ(after.ag3, before.taglib) << name << ": only tags changed";
+        }
     }
 }
 

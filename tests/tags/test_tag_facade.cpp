@@ -33,8 +33,9 @@ TEST(TagFacade, EveryFileReachesAWorkingBackEnd)
             ASSERT_NE(a, nullptr);
             EXPECT_TRUE(a->Valid) << f.toStdString() << " format " << format;
             EXPECT_EQ(facade.FileName, f);
-            if (!facade.AG3Access)
+            if (!facade.AG3Access) {
                 EXPECT_EQ(a, facade.TaglibAccess.get()) << "without the second engine TagLib serves everything";
+            }
         }
     }
     TID3Access facade(3, 1);

@@ -29,8 +29,9 @@ TEST(TagParsers, IntegerConversion)
     for (const auto& c : cases) {
         int v = 0;
         EXPECT_EQ(TagStrToInt(QString::fromUtf8(c.text), v), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 

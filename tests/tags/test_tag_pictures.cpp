@@ -76,8 +76,9 @@ TEST_P(TagPictures, AddDeleteAndReadBack)
         const QStringList first = t.value(QStringLiteral("PIC1")).split(QLatin1Char('|'));
         ASSERT_EQ(first.size(), 4) << t.value(QStringLiteral("PIC1")).toStdString();
         EXPECT_TRUE(t.contains(QStringLiteral("PIC2")));
-        if (GetParam() != Kind::Wma) // mutagen counts the attribute's own header there
+        if (GetParam() != Kind::Wma) { // mutagen counts the attribute's own header there
             EXPECT_EQ(first[3].toLongLong(), QFileInfo(png).size());
+        }
         if (GetParam() != Kind::M4a && GetParam() != Kind::Wma) {
             EXPECT_EQ(first[0], QStringLiteral("3"));
             EXPECT_EQ(first[1], QStringLiteral("Front side"));

@@ -91,6 +91,7 @@ void setDialogImage(QWidget* form, TDialogHeader& h, int index)
         form->setWindowIcon(ExtractProgramIcon(index));
     } catch (...) {
         // A missing picture leaves the header as it is.
+        LogCaught();
     }
 }
 

@@ -127,6 +127,7 @@ void LoadButtonGlyph(QAbstractButton* button, int index)
         button->setIconSize(QSize(size, size));
     } catch (...) {
         // A button without its glyph is still usable.
+        LogCaught();
     }
 }
 

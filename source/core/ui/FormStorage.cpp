@@ -155,6 +155,7 @@ void SetFormInputEnabled(QWidget* form, bool enable, QList<QPointer<QObject>>& s
                 if (!isKeep)
                     setEnabled(o, false);
             } catch (...) {
+                LogCaught();
             }
         }
         if (keep)

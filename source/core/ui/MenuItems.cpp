@@ -64,16 +64,6 @@ int ConvertToOwnerDrawMenuBar(QMenuBar* bar)
     return bar ? convertActions(bar->actions()) : 0;
 }
 
-int ConvertToOwnerDrawMainMenu(QWidget* /*form*/, QMenuBar* bar)
-{
-    return ConvertToOwnerDrawMenuBar(bar);
-}
-
-int ConvertToOwnerDrawPopupMenu(QWidget* /*form*/, QMenu* menu)
-{
-    return ConvertToOwnerDrawMenu(menu);
-}
-
 void SetMenuUpdating(QAction* item, bool updating)
 {
     if (!item)

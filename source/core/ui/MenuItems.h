@@ -31,10 +31,6 @@ QString MenuItemHint(const QAction* item);
 int ConvertToOwnerDrawMenu(QMenu* menu);
 int ConvertToOwnerDrawMenuBar(QMenuBar* bar);
 
-// The form's menu bar and pop-up menus converted in place (the form is the
-// owner of the menus; kept for the callers' symmetry with other forms).
-int ConvertToOwnerDrawMainMenu(QWidget* form, QMenuBar* bar);
-int ConvertToOwnerDrawPopupMenu(QWidget* form, QMenu* menu);
 // Suspends (true) or resumes (false) the repainting of the menus that hold the
 // item, around bulk changes.
 void SetMenuUpdating(QAction* item, bool updating);

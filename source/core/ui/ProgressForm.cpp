@@ -228,6 +228,7 @@ void TProgressForm::SetProgress(int position, int maximum)
         }
     } catch (...) {
         // The display of progress never stops the job.
+        LogCaught();
     }
 }
 
@@ -267,6 +268,7 @@ void TProgressForm::Timer1Timer()
         else
             lRemaining->setText(FormatElapsedDays(roundTimeSpan(elapsed, elapsed + remaining)));
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -278,6 +280,7 @@ void TProgressForm::btCancelClick()
         try {
             m_onCancel(this);
         } catch (...) {
+            LogCaught();
         }
     }
 }

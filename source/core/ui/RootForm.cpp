@@ -72,6 +72,7 @@ void TRootForm::FormCreate()
         f.setFamily(FontNameMenu());
         setFont(f);
     } catch (...) {
+        LogCaught();
     }
     setWindowTitle(QStringLiteral("Melomark"));
     m_placement.reset(CreateFormStorage(this));

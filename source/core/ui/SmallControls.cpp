@@ -1,3 +1,4 @@
+#include "core/Logging.h"
 #include "core/ui/SmallControls.h"
 
 #include "core/Errors.h"
@@ -257,6 +258,7 @@ TAutoArragnePanel::~TAutoArragnePanel()
     try {
         SaveVisibility();
     } catch (...) {
+        LogCaught();
     }
 }
 

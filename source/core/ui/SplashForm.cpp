@@ -172,6 +172,7 @@ TSplashForm::~TSplashForm()
         try {
             delete m_mainWidget.data();
         } catch (...) {
+            LogCaught();
         }
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("destroyed."));
@@ -344,6 +345,7 @@ void TSplashForm::ShowMainformTimerTimer()
             try {
                 m_mainForm->SetSplashForm(this);
             } catch (...) {
+                LogCaught();
             }
             m_mainForm->Initialize(this);
             setEnabled(false);
@@ -374,6 +376,7 @@ void TSplashForm::SwitchToMainForm()
         if (m_mainForm)
             m_mainForm->SetSplashForm(nullptr);
     } catch (...) {
+        LogCaught();
     }
     hide();
     if (isVisible())

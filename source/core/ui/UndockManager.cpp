@@ -93,6 +93,7 @@ TPagecontrolUndockManager::~TPagecontrolUndockManager()
                 delete item.Window.data();
             }
         } catch (...) {
+            LogCaught();
         }
     }
 }

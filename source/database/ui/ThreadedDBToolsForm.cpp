@@ -81,5 +81,6 @@ void TThreadedDBToolsForm::ShowReorgProgress(TIntThread* thread, int step, int s
             StatusShown(text);
     } catch (...) {
         // A status that cannot be shown does not stop the reorganisation.
+        LogCaught();
     }
 }

@@ -11,3 +11,7 @@ void WriteLog(const char*, unsigned, const QString&, bool)
 void LogException(const char*, const QString&, const std::exception*)
 {
 }
+
+void LogCaught(unsigned, const std::source_location&)
+{
+}

@@ -35,14 +35,14 @@ protected:
 private:
     void HandleSingleInstanceCode(int code);
     void ShowProgress(int position, int maximum);
-    // Ends the external programs still announced by message 1817.
+    // Ends the external programs still announced by WM_EXTERNALPROCESS.
     void StopExternalPrograms();
     void SessionEnding(QSessionManager& manager);
     void BringToFront();
 
     QPointer<TSplashForm> m_splash;
     QProgressBar* m_progress = nullptr;
-    // Process ids announced by message 1817; only touched on this thread.
+    // Process ids announced by WM_EXTERNALPROCESS; only touched on this thread.
     QList<qintptr> m_externalProcesses;
     bool m_firstShowDone = false;
     // False when the user chose to run an older version over a newer one.

@@ -273,6 +273,7 @@ std::unique_ptr<TMixerStream> CreateMixerStream(TAudioStreamPtr source, TSampleF
     try {
         ready = (m->m_source->Channels() == 2 || LoadFFmpeg()) && m->Setup();
     } catch (const EMelomark&) {
+        LogCaught();
     }
     if (!ready) {
         WriteLog("TMixerStream", LOG_ERROR, QStringLiteral("Could not set up the resampler"));

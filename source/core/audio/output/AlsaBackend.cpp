@@ -26,7 +26,7 @@ void AlsaMessage(const char* file, int line, const char* function, int err, cons
     va_end(ap);
     WriteLog("TAudioOutput", LOG_DEBUG,
              QStringLiteral("ALSA %1:%2 (%3): %4%5")
-                 .arg(QString::fromUtf8(file)).arg(line).arg(QString::fromUtf8(function), QString::fromUtf8(text),
+                 .arg(QString::fromUtf8(file), QString::number(line), QString::fromUtf8(function), QString::fromUtf8(text),
                       err ? QStringLiteral(": ") + QString::fromUtf8(snd_strerror(err)) : QString()));
 }
 

@@ -100,7 +100,7 @@ void ExpectBoundHolds(const QString& a, const QString& b)
 
 } // namespace
 
-TEST(ReviewNameForms, LetterBoundNeverBelowTheRealScore)
+TEST(NameFormsLetterBound, LetterBoundNeverBelowTheRealScore)
 {
     std::mt19937 rng(20261214);
     int ruledOut = 0;
@@ -116,7 +116,7 @@ TEST(ReviewNameForms, LetterBoundNeverBelowTheRealScore)
     EXPECT_GT(ruledOut, 100);
 }
 
-TEST(ReviewNameForms, LetterBoundAtTheEdgesOfTheForm)
+TEST(NameFormsLetterBound, LetterBoundAtTheEdgesOfTheForm)
 {
     const QString longA = QString(600, QLatin1Char('a'));
     const QString longAB = QString(499, QLatin1Char('a')) + QString(200, QLatin1Char('b'));

@@ -1,4 +1,4 @@
-#include "core/FolderListData.h"
+#include "explorer/FolderListData.h"
 
 #include <utility>
 

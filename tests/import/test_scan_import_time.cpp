@@ -11,11 +11,11 @@
 
 namespace {
 
-struct VerifyScanTime : importtest::ToneLibraryTest {};
+struct ScanImportTime : importtest::ToneLibraryTest {};
 
 } // namespace
 
-TEST_F(VerifyScanTime, ScannedTitlesAreStampedWithTheLibraryClock)
+TEST_F(ScanImportTime, ScannedTitlesAreStampedWithTheLibraryClock)
 {
     if (!Ready())
         GTEST_SKIP() << "no tone fixtures";

@@ -87,8 +87,9 @@ TEST(CalcTimer, EdgeCases)
         for (const auto& s : c.steps)
             t.At(s.first, s.second);
         ASSERT_EQ(t.reports.size(), c.reports) << c.name;
-        if (c.reports > 0)
+        if (c.reports > 0) {
             EXPECT_NEAR(t.reports.last().second, c.lastRemaining, 1e-6) << c.name;
+        }
     }
 }
 
@@ -139,7 +140,7 @@ TEST(FileTypeFitsExtension, Table)
 
 // ---- files of the library -----------------------------------------------------------------
 
-struct Merge3Test : importtest::ToneLibraryTest {
+struct RunHelpersTest : importtest::ToneLibraryTest {
     void SetUp() override
     {
         ToneLibraryTest::SetUp();
@@ -195,7 +196,7 @@ struct Merge3Test : importtest::ToneLibraryTest {
     std::unique_ptr<TMerge> m;
 };
 
-TEST_F(Merge3Test, AutoCorrectRulesApplyByScopeOnEveryRoadIntoTheLibrary)
+TEST_F(RunHelpersTest, AutoCorrectRulesApplyByScopeOnEveryRoadIntoTheLibrary)
 {
     // No rules: texts stay as read.
     EXPECT_EQ(TMerge::GetSearchManager().Apply(QStringLiteral("best of"), 4), QStringLiteral("best of"));
@@ -244,7 +245,7 @@ TEST_F(Merge3Test, AutoCorrectRulesApplyByScopeOnEveryRoadIntoTheLibrary)
     EXPECT_EQ(Scalar(QStringLiteral("select TrackName from title where deleted = 0")), QStringLiteral("other (Live)"));
 }
 
-TEST_F(Merge3Test, AcousticIdsDecideWhetherANameTwinIsTheSameRecording)
+TEST_F(RunHelpersTest, AcousticIdsDecideWhetherANameTwinIsTheSameRecording)
 {
     m->SetCreateDupsOnPUIDDiff(true);
     m->SetCreateDupsOnDurationDiff(false);
@@ -273,7 +274,7 @@ TEST_F(Merge3Test, AcousticIdsDecideWhetherANameTwinIsTheSameRecording)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where deleted = 0")), QStringLiteral("2"));
 }
 
-TEST_F(Merge3Test, WithoutAcousticIdsTheContentDecides)
+TEST_F(RunHelpersTest, WithoutAcousticIdsTheContentDecides)
 {
     m->SetCreateDupsOnPUIDDiff(true);
     const QString a = Mp3(QStringLiteral("a.mp3"), Tags("Anna", "Album", "Song"));
@@ -299,7 +300,7 @@ TEST_F(Merge3Test, WithoutAcousticIdsTheContentDecides)
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")).toInt(), before);
 }
 
-TEST_F(Merge3Test, AudioOfAnotherFormatThanItsNameIsRefusedAndListed)
+TEST_F(RunHelpersTest, AudioOfAnotherFormatThanItsNameIsRefusedAndListed)
 {
     const QString wav = Wav(440);
     const QString named = dir + QStringLiteral("/song.mp3");
@@ -324,7 +325,7 @@ TEST_F(Merge3Test, AudioOfAnotherFormatThanItsNameIsRefusedAndListed)
     EXPECT_EQ(Scalar(QStringLiteral("select filetype from title")), QStringLiteral("wav"));
 }
 
-TEST_F(Merge3Test, RollbackRestoresRetiredAndDeletedTitlesAsCurrentRows)
+TEST_F(RunHelpersTest, RollbackRestoresRetiredAndDeletedTitlesAsCurrentRows)
 {
     for (int i = 1; i <= 2; ++i)
         ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("s%1.mp3").arg(i), Tags("Anna", "Album", QStringLiteral("Song %1").arg(i), i),
@@ -346,7 +347,7 @@ TEST_F(Merge3Test, RollbackRestoresRetiredAndDeletedTitlesAsCurrentRows)
 
 // Every row a rename or reassignment of committed rows touches comes back as
 // it was: names, ids, flags, files and counts.
-TEST_F(Merge3Test, RollbackUndoesEachRenameOfCommittedRowsCompletely)
+TEST_F(RunHelpersTest, RollbackUndoesEachRenameOfCommittedRowsCompletely)
 {
     struct Ids {
         int anna, bert, bestOf, sibling, other, song1;
@@ -409,7 +410,7 @@ TEST_F(Merge3Test, RollbackUndoesEachRenameOfCommittedRowsCompletely)
 }
 
 // Album renames: what becomes a secondary name row and what keeps the album.
-TEST_F(Merge3Test, AlbumRenameEdgeCases)
+TEST_F(RunHelpersTest, AlbumRenameEdgeCases)
 {
     struct Case {
         const char* album;   // the committed album
@@ -452,8 +453,9 @@ TEST_F(Merge3Test, AlbumRenameEdgeCases)
         e.SetImportTime(DatabaseNow());
         e.RenameAlbum(artist, album, 1, QLatin1String(c.newName), false, true, c.forcePreview, false);
         const QString what = QStringLiteral("%1 -> %2").arg(QLatin1String(c.album), QLatin1String(c.newName));
-        if (c.sameId)
+        if (c.sameId) {
             EXPECT_EQ(e.ResultAlbumID == -1 ? album : e.ResultAlbumID, album) << what.toStdString();
+        }
         EXPECT_EQ(Column(QStringLiteral("select AlbumName, main, preview from album where albumid = %1 and deleted = 0 "
                                         "order by main, AlbumName").arg(album)).join(QLatin1Char(';')),
                   QLatin1String(c.rows))
@@ -464,7 +466,7 @@ TEST_F(Merge3Test, AlbumRenameEdgeCases)
     }
 }
 
-TEST_F(Merge3Test, AlbumReassignEdgeCases)
+TEST_F(RunHelpersTest, AlbumReassignEdgeCases)
 {
     const QStringList files = {Mp3(QStringLiteral("a1.mp3"), Tags("Anna", "Best Of", "Song 1"), 300),
                                Mp3(QStringLiteral("b1.mp3"), Tags("Bert", "Hits", "Song 2"), 400)};
@@ -509,7 +511,7 @@ TEST_F(Merge3Test, AlbumReassignEdgeCases)
     EXPECT_EQ(Scalar(QStringLiteral("select artistid from title where deleted = 0 and TrackName = 'Song 1'")), QString::number(bert));
 }
 
-TEST(Merge3Driver, TimerTypeCheckAndRulesThroughTheDriver)
+TEST(RunHelpersDriver, TimerTypeCheckAndRulesThroughTheDriver)
 {
     auto r = mmktest::Mmkcli({"call", "TMerge.CalcTimer", "0.1@1", "0.2@2", "0.3@2.5", "0.4@3", "0.5@4", "0.6@5", "0.7@6",
                               "0.8@7", "0.9@8"});

@@ -220,10 +220,6 @@ MMK_CLI_CALL("TID3AccessAG3.GenreNameOf", "ID", [](const QStringList& a, CliOut&
     CliNeedArgs(a, 1, "ID");
     o.result(TID3AccessAG3::GenreNameOf(CliIntValue(QStringLiteral("ID"), a[0])));
 });
-MMK_CLI_CALL("TID3AccessAG3.IsLibraryVersionOK", "VERSION", [](const QStringList& a, CliOut& o) {
-    CliNeedArgs(a, 1, "VERSION");
-    o.result(TID3AccessAG3::IsLibraryVersionAtLeast(a[0]));
-});
 MMK_CLI_CALL("GetPictureTypeIdent", "TYPE", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "TYPE");
     o.result(GetPictureTypeIdent(CliIntValue(QStringLiteral("TYPE"), a[0])));

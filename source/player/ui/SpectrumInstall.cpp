@@ -1,4 +1,4 @@
-#include "core/ui/Spectrum.h"
+#include "player/ui/Spectrum.h"
 
 void InstallSpectrumPainter()
 {

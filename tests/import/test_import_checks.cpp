@@ -20,7 +20,7 @@ namespace {
 using importtest::Column;
 using importtest::Scalar;
 
-struct VerifyImport : ::testing::Test {
+struct ImportChecks : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(OpenConnection());
@@ -34,7 +34,7 @@ struct VerifyImport : ::testing::Test {
 // A large file whose tags are open must get the checksum of its size and
 // ends, the one commit and later imports compute without opening it:
 // otherwise copies of it are never recognised as duplicates.
-TEST_F(VerifyImport, LargeFileChecksumDoesNotDependOnOpenTags)
+TEST_F(ImportChecks, LargeFileChecksumDoesNotDependOnOpenTags)
 {
     if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
         GTEST_SKIP() << "sox or lame missing";
@@ -56,12 +56,12 @@ TEST_F(VerifyImport, LargeFileChecksumDoesNotDependOnOpenTags)
 // Committed rows whose retirement cannot be written (a full disk, an I/O
 // error; here a trigger that refuses the write): the edit fails and the
 // committed row is still there, unchanged, also after a rollback.
-struct RetireFailure : VerifyImport {
+struct RetireFailure : ImportChecks {
     void SetUp() override
     {
         if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
             GTEST_SKIP() << "sox or lame missing";
-        VerifyImport::SetUp();
+        ImportChecks::SetUp();
         m->SetImportTime(DatabaseNow());
         dir = mmktest::FreshDir(QStringLiteral("retire"));
         const QString wav = dir + QStringLiteral("/a.wav"), mp3 = dir + QStringLiteral("/a.mp3");
@@ -81,7 +81,7 @@ struct RetireFailure : VerifyImport {
         if (GlobalConnection)
             for (const char* t : {"title", "album"})
                 GlobalConnection->Execute(QStringLiteral("drop trigger if exists refuse_%1").arg(QLatin1String(t)));
-        VerifyImport::TearDown();
+        ImportChecks::TearDown();
     }
     static QStringList State()
     {
@@ -142,7 +142,7 @@ TEST_F(RetireFailure, EditsFailAndTheCommittedRowStays)
 // folder is a prefix of the stored path, character for character, so that
 // wildcard and LIKE characters of a folder name and folders differing only in
 // case find nothing of the others.
-TEST_F(VerifyImport, FolderOfSideFilesIsAPrefixAsStored)
+TEST_F(ImportChecks, FolderOfSideFilesIsAPrefixAsStored)
 {
     const int anna = GetArtistID(QStringLiteral("Anna Berg"), 0, true, true);
     int folder = 1;
@@ -180,7 +180,7 @@ TEST_F(VerifyImport, FolderOfSideFilesIsAPrefixAsStored)
 
 // Splitting many combined artists commits on the way; each of those commits
 // is announced, so that callers know their undo covers only what follows.
-TEST_F(VerifyImport, ArtistSplitAnnouncesItsIntermediateCommits)
+TEST_F(ImportChecks, ArtistSplitAnnouncesItsIntermediateCommits)
 {
     for (int i = 0; i < 205; ++i) {
         const QString name = QStringLiteral("Band %1 feat. Guest %1").arg(i);
@@ -199,15 +199,16 @@ TEST_F(VerifyImport, ArtistSplitAnnouncesItsIntermediateCommits)
 // 64-bit size; paths differing only in letter case are two files, so the
 // second of two equal pictures becomes a deleted duplicate and the second
 // play list a row of its own; the same path twice adds nothing.
-TEST_F(VerifyImport, SideFileRegistrationKeepsLargeFilesAndCaseDistinctPaths)
+TEST_F(ImportChecks, SideFileRegistrationKeepsLargeFilesAndCaseDistinctPaths)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("sidereg"));
     auto write = [&](const QString& name, const QByteArray& content, qint64 size = -1) {
         QFile f(dir + QLatin1Char('/') + name);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(content);
-        if (size > 0)
+        if (size > 0) {
             EXPECT_TRUE(f.resize(size)); // sparse
+        }
         return f.fileName();
     };
     const QString big = write(QStringLiteral("big.mkv"), "head", 3000000000LL);
@@ -236,7 +237,7 @@ TEST_F(VerifyImport, SideFileRegistrationKeepsLargeFilesAndCaseDistinctPaths)
 // The album of an artist by name: found where it is, created in the first
 // folder that holds the artist's albums, and never created for a compilation
 // or an artist without albums.
-TEST_F(VerifyImport, FindOrCreateAlbumFindsOrCreatesOnlyWhereTheArtistLives)
+TEST_F(ImportChecks, FindOrCreateAlbumFindsOrCreatesOnlyWhereTheArtistLives)
 {
     GlobalConnection->Execute(QStringLiteral("insert into folders (folderid, parentfolderid, foldername, deleted) values "
                                              "(5, 0, 'Five', 0), (7, 0, 'Seven', 0)"));
@@ -266,8 +267,9 @@ TEST_F(VerifyImport, FindOrCreateAlbumFindsOrCreatesOnlyWhereTheArtistLives)
         int folder = 0, album = -1;
         EXPECT_EQ(m->FindOrCreateAlbum(c.artist, QLatin1String(c.name), folder, album), c.found) << c.what;
         EXPECT_EQ(folder, c.folder) << c.what;
-        if (QLatin1String(c.what) == QLatin1String("existing album"))
+        if (QLatin1String(c.what) == QLatin1String("existing album")) {
             EXPECT_EQ(album, first);
+        }
         EXPECT_EQ(Scalar(albums).toInt() - count.toInt(), c.creates ? 1 : 0) << c.what;
     }
     EXPECT_EQ(Scalar(albums).toInt(), before.toInt() + 1);
@@ -275,7 +277,7 @@ TEST_F(VerifyImport, FindOrCreateAlbumFindsOrCreatesOnlyWhereTheArtistLives)
 
 // Readability: a missing file is an error text of its own and leaves no line
 // in the list of unreadable files; a readable file passes with no error.
-TEST_F(VerifyImport, CheckFileReadableReportsMissingFilesWithoutListingThem)
+TEST_F(ImportChecks, CheckFileReadableReportsMissingFilesWithoutListingThem)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("readable"));
     const QString there = dir + QStringLiteral("/a 'b' 100%.mp3");

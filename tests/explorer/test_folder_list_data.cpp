@@ -1,6 +1,6 @@
 // The folder list of the file-system view: items owned, track lists and tree
 // nodes only referred to.
-#include "core/FolderListData.h"
+#include "explorer/FolderListData.h"
 #include "tags/MP3List.h"
 
 #include <QStandardItemModel>

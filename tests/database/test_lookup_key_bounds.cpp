@@ -10,7 +10,7 @@ using namespace dbtest;
 
 namespace {
 
-struct ReviewLookup : ::testing::Test {
+struct LookupKeyBounds : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(OpenConnection());
@@ -31,7 +31,7 @@ int Exec(const QString& sql, const QVariantList& params = {})
 
 // Whatever a key holds, the look-up sees a row as a candidate exactly when the
 // key fits the LIKE pattern alone.
-TEST_F(ReviewLookup, DigitPrefixBoundKeepsTheRowsOfThePattern)
+TEST_F(LookupKeyBounds, DigitPrefixBoundKeepsTheRowsOfThePattern)
 {
     // The lowest threshold: the one swap between the names keeps them similar.
     SetActiveSimilarityFactor(0.0);
@@ -87,7 +87,7 @@ TEST_F(ReviewLookup, DigitPrefixBoundKeepsTheRowsOfThePattern)
 // An album's folder is found alike whatever form the folder id was stored in
 // (the column's integer affinity turns numeric texts and whole reals into
 // integers; what stays text matched no integer before either).
-TEST_F(ReviewLookup, FolderIdInAnyStoredFormFindsTheAlbum)
+TEST_F(LookupKeyBounds, FolderIdInAnyStoredFormFindsTheAlbum)
 {
     SetActiveSimilarityFactor(1.0);
     const int artist = GetArtistID(QStringLiteral("Folder Form Artist"), 1, true, false);

@@ -1,5 +1,6 @@
-#include "core/ui/Spectrum.h"
+#include "player/ui/Spectrum.h"
 
+#include "core/Logging.h"
 #include "core/Errors.h"
 #include "core/Language.h"
 
@@ -129,6 +130,7 @@ void TSpectrum::DrawFrame(const float* magnitudes, int count, int x, int y)
             }
         } catch (...) {
             // A band that fails is left out of this frame.
+            LogCaught();
         }
         first = u + 1;
     }

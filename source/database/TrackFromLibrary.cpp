@@ -1,10 +1,10 @@
-// Where TMP3Item::CreateFromTrackID gets its row when no other loader is
-// installed: the title with its artist and album from the library database.
-#include "tags/MP3List.h"
+// A title row of the library with its artist and album as a track record:
+// what TMP3Item::CreateFromTrackID gets (InstallLibraryTagHooks).
+#include "database/TrackFromLibrary.h"
 
-#include "core/Logging.h"
 #include "database/Connection.h"
 #include "database/Query.h"
+#include "tags/MP3List.h"
 
 #include <mutex>
 

@@ -10,7 +10,7 @@ using namespace dbtest;
 
 namespace {
 
-struct VerifyLookup : ::testing::Test {
+struct LookupCandidateOrder : ::testing::Test {
     void SetUp() override
     {
         ASSERT_TRUE(OpenConnection());
@@ -21,7 +21,7 @@ struct VerifyLookup : ::testing::Test {
 
 } // namespace
 
-TEST_F(VerifyLookup, FuzzyOutcomeIsTheSameInAnyCandidateOrder)
+TEST_F(LookupCandidateOrder, FuzzyOutcomeIsTheSameInAnyCandidateOrder)
 {
     const int artist = GetArtistID(QStringLiteral("Order Test Artist"), 1, true, false);
     const int album = GetAlbumID(QStringLiteral("Order Test Album"), artist, 1, QString(), 1, false, true, false, 1, 1);
@@ -80,7 +80,7 @@ TEST_F(VerifyLookup, FuzzyOutcomeIsTheSameInAnyCandidateOrder)
 // After a miss the callers append the new row through the same query and
 // read nothing else of it: the row goes in once, with the values set, and a
 // second look-up finds it exactly.
-TEST_F(VerifyLookup, RowAppendedAfterAFuzzyMissIsFoundAgain)
+TEST_F(LookupCandidateOrder, RowAppendedAfterAFuzzyMissIsFoundAgain)
 {
     SetActiveSimilarityFactor(0.0);
     const int artist = GetArtistID(QStringLiteral("Append Artist"), 1, true, false);

@@ -26,9 +26,9 @@ QHash<QString, THashValue> Contents(const TWideStringHashMap& map)
 } // namespace
 
 // 17 buckets (heap), 5,000 (spread, heap) and 40,000 (spread, mapped pages).
-class VerifyHashMapSizes : public ::testing::TestWithParam<quint32> {};
+class HashMapReuseSizes : public ::testing::TestWithParam<quint32> {};
 
-TEST_P(VerifyHashMapSizes, RemovalsClearsAndReuseAgreeWithQHash)
+TEST_P(HashMapReuseSizes, RemovalsClearsAndReuseAgreeWithQHash)
 {
     TWideStringHashMap map(WideCaseSensitiveTraits(), GetParam());
     QHash<QString, THashValue> reference;
@@ -59,8 +59,9 @@ TEST_P(VerifyHashMapSizes, RemovalsClearsAndReuseAgreeWithQHash)
             }
         }
         ASSERT_EQ(map.Count(), reference.size());
-        if (step % 997 == 0)
+        if (step % 997 == 0) {
             ASSERT_EQ(Contents(map), reference);
+        }
     }
     ASSERT_EQ(Contents(map), reference);
     // A cleared map answers like a new one and takes keys again.
@@ -75,11 +76,11 @@ TEST_P(VerifyHashMapSizes, RemovalsClearsAndReuseAgreeWithQHash)
     EXPECT_EQ(map.Count(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, VerifyHashMapSizes, ::testing::Values(17u, 5000u, 40000u));
+INSTANTIATE_TEST_SUITE_P(Sizes, HashMapReuseSizes, ::testing::Values(17u, 5000u, 40000u));
 
 // Many maps made, filled, cleared and dropped (as the import's per-folder
 // maps are): no map sees another's keys.
-TEST(VerifyHashMap, ManyLargeMapsStayApart)
+TEST(HashMapReuse, ManyLargeMapsStayApart)
 {
     std::vector<std::unique_ptr<TCaseInsensitiveWideStringHashMap>> maps;
     for (int m = 0; m < 6; ++m) {

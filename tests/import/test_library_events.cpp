@@ -1,0 +1,111 @@
+// The library-change notices of the engine: what an import, a rename, a
+// commit and a rollback announce, with the ids of the rows they changed.
+#include "ImportTestUtil.h"
+#include "common/LibraryEventLog.h"
+#include "common/TestEnv.h"
+#include "database/Connection.h"
+#include "import/Merge.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using importtest::Id;
+using importtest::Scalar;
+
+struct LibraryEventsTest : importtest::ToneLibraryTest {
+    void SetUp() override
+    {
+        ToneLibraryTest::SetUp();
+        if (!Ready())
+            return;
+        lib = mmktest::FreshDir(QStringLiteral("library"));
+    }
+    std::unique_ptr<TMerge> Engine()
+    {
+        auto e = std::make_unique<TMerge>();
+        e->CommitTargetFolder = lib;
+        e->SaveTags = false;
+        return e;
+    }
+    QString Mp3(const QString& name, const QString& artist, const QString& title, int track)
+    {
+        return importtest::ToneMp3(mmktest::TestHome() + QStringLiteral("/tone.wav"), dir + QLatin1Char('/') + name, artist,
+                                   QStringLiteral("Events"), title, track);
+    }
+
+    QString lib;
+};
+
+TEST_F(LibraryEventsTest, ImportRenameCommitAndRollbackAnnounceTheirRows)
+{
+    if (!Ready())
+        return;
+    const QString a = Mp3("a.mp3", QStringLiteral("Anna Berg"), QStringLiteral("One"), 1);
+    const QString b = Mp3("b.mp3", QStringLiteral("Anna Berg"), QStringLiteral("Two"), 2);
+    mmktest::LibraryEventLog log;
+
+    auto m = Engine();
+    ASSERT_TRUE(m->ImportFile(a, nullptr, false));
+    const int one = m->LastTitleID;
+    ASSERT_TRUE(m->ImportFile(b, nullptr, false));
+    const int two = m->LastTitleID;
+    GlobalConnection->CommitTrans();
+    ASSERT_NE(one, two);
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("titles:%1").arg(one), "pending:1", QStringLiteral("titles:%1").arg(two),
+                                       "pending:1"}))
+        << "each imported title, as a preview";
+
+    EXPECT_EQ(m->RenameTitle(one, 1, QStringLiteral("One (live)"), -1, -1, QString(), QString(), -1), one);
+    GlobalConnection->CommitTrans();
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("titles:%1").arg(one), "pending:1"}));
+
+    const int artist = Id(QStringLiteral("select artistid from title where trackid = %1 and main = 1 and deleted = 0").arg(one));
+    m->RenameArtist(artist, 1, QStringLiteral("Anna Berg-Lind"), false);
+    GlobalConnection->CommitTrans();
+    const QStringList renamed = log.Take();
+    EXPECT_TRUE(renamed.endsWith(QStringLiteral("pending:1"))) << renamed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(renamed.contains(QStringLiteral("artists:%1").arg(artist))) << renamed.join(QLatin1Char(' ')).toStdString();
+
+    auto commit = Engine();
+    commit->CommitPreview();
+    ASSERT_EQ(commit->CommittedTitleCount, 2);
+    const QStringList committed = log.Take();
+    ASSERT_GE(committed.size(), 2) << committed.join(QLatin1Char(' ')).toStdString();
+    // In the order the run took them.
+    EXPECT_TRUE(committed.at(committed.size() - 2) == QStringLiteral("committed:%1,%2").arg(one).arg(two)
+                || committed.at(committed.size() - 2) == QStringLiteral("committed:%1,%2").arg(two).arg(one))
+        << committed.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(committed.last(), QStringLiteral("pending:0")) << "nothing is left to commit or roll back";
+
+    // A change after the commit, then taken back.
+    EXPECT_EQ(m->RenameTitle(two, 1, QStringLiteral("Two (edit)"), -1, -1, QString(), QString(), -1), two);
+    GlobalConnection->CommitTrans();
+    EXPECT_EQ(log.Take(), (QStringList{QStringLiteral("titles:%1").arg(two), "pending:1"}));
+    Engine()->RollbackPreview();
+    EXPECT_EQ(log.Take(), (QStringList{"rolledback", "pending:0"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select trackname from title where trackid = %1 and main = 1 and deleted = 0").arg(two)),
+              QStringLiteral("Two"));
+}
+
+TEST_F(LibraryEventsTest, ACommitOfASelectionLeavesTheOtherPreviewsPending)
+{
+    if (!Ready())
+        return;
+    auto m = Engine();
+    ASSERT_TRUE(m->ImportFile(Mp3("a.mp3", QStringLiteral("Carl Dorn"), QStringLiteral("One"), 1), nullptr, false));
+    const int one = m->LastTitleID;
+    ASSERT_TRUE(m->ImportFile(Mp3("b.mp3", QStringLiteral("Carl Dorn"), QStringLiteral("Two"), 2), nullptr, false));
+    GlobalConnection->CommitTrans();
+    mmktest::LibraryEventLog log;
+    auto commit = Engine();
+    commit->CommitSelectionOnly = true;
+    commit->CommitSelection = QString::number(one);
+    commit->CommitPreview();
+    ASSERT_EQ(commit->CommittedTitleCount, 1);
+    const QStringList lines = log.Take();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("committed:%1").arg(one), "pending:1"}));
+}
+
+} // namespace
