@@ -1,6 +1,6 @@
 #include "editing/ui/MRUCombo.h"
 
-#include "editing/MRUList.h"
+#include "database/MRUList.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 #include "media/ui/DialogSize.h"
 
 #include "core/Logging.h"
-#include "editing/MRUList.h"
+#include "database/MRUList.h"
 #include "editing/ui/MRUCombo.h"
 #include "media/BurnOptions.h"
 #include "media/ui/EncoderPages.h"

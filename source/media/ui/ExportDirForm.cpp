@@ -7,7 +7,7 @@
 #include "core/QuestionService.h"
 #include "core/ui/HelpTopics.h"
 #include "database/Settings.h"
-#include "editing/MRUList.h"
+#include "database/MRUList.h"
 #include "editing/ui/MRUCombo.h"
 #include "import/Merge.h"
 #include "media/ExportDirOptions.h"

@@ -1,4 +1,4 @@
-#include "editing/MRUList.h"
+#include "database/MRUList.h"
 
 #include "core/Logging.h"
 #include "database/DBRegistry.h"

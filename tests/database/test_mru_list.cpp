@@ -4,7 +4,7 @@
 #include "core/Registry.h"
 #include "database/DBRegistry.h"
 #include "database/OpenDatabase.h"
-#include "editing/MRUList.h"
+#include "database/MRUList.h"
 #include "editing/ui/MRUCombo.h"
 
 #include <QApplication>
