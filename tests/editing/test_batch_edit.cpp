@@ -232,6 +232,10 @@ TEST_F(BatchEditTest, CyrillicAlbumConvertsWithTheRussianRow)
     s.Execute();
     EXPECT_EQ(Titles(QStringLiteral("TrackName")), (QStringList{QStringLiteral("Зима"), QStringLiteral("Plain")}));
     EXPECT_EQ(Scalar(QStringLiteral("select AlbumName from album where main = 1 and deleted = 0")), QStringLiteral("Любовь (CD 1)"));
+    // Every title stays with its album.
+    EXPECT_EQ(Column(QStringLiteral("select distinct b.AlbumName from title c, album b where c.albumid = b.albumid and c.main = 1 and "
+                                    "c.deleted = 0 and b.main = 1 and b.deleted = 0")),
+              QStringList{QStringLiteral("Любовь (CD 1)")});
     EXPECT_EQ(Scalar(QStringLiteral("select ArtistName from artist where main = 1 and deleted = 0")), QStringLiteral("Привет"));
 
     // Rows that are all Unicode already stay out of the preview.
