@@ -2,6 +2,7 @@
 
 #include "core/Registry.h"
 #include "core/WindowTimer.h"
+#include "editing/ui/DesignedSize.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,7 @@ TCleanUpTitlesForm::TCleanUpTitlesForm(QWidget* parent, const QString& name)
     m_emptyPreviewMessage = Tr("Es wurden keine Titel gefunden");
     Label1->setVisible(false);
     cLanguage->setVisible(false);
-    resize(620, 700);
+    ResizeDesigned(this, 620, 700);
 
     GroupBox4 = new QGroupBox(Tr(" Aufräumen "), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));

@@ -5,6 +5,7 @@
 #include "core/Registry.h"
 #include "core/ui/HelpTopics.h"
 #include "editing/CodePages.h"
+#include "editing/ui/DesignedSize.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +43,7 @@ TCodepageConversionForm::TCodepageConversionForm(QWidget* parent, const QString&
 
 void TCodepageConversionForm::BuildControls()
 {
-    resize(620, 560);
+    ResizeDesigned(this, 620, 560);
     setSizeGripEnabled(true);
     GroupBox1->setVisible(false);
     Label1 = new QLabel(Tr("Ausgangssprache festlegen"), this);
@@ -181,7 +182,8 @@ TConvertTitlesUTF8Form::TConvertTitlesUTF8Form(QWidget* parent, const QString& n
     cLanguage->setVisible(false);
     btHelp = new QPushButton(Tr("Hilfe"), this);
     btHelp->setObjectName(QStringLiteral("btHelp"));
-    btHelp->setGeometry(8, 504, 90, 25);
+    btHelp->setGeometry(8, 523, 90, 25);
+    btHelp->raise();
     connect(btHelp, &QPushButton::clicked, this, [] { RunLogged([] { ShowHelpTopic(QStringLiteral("unifyutf8.htm")); }); });
 }
 

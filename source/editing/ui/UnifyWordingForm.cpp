@@ -5,6 +5,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/ui/FormStorage.h"
+#include "editing/ui/DesignedSize.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +62,7 @@ void TUnifyWordingForm::done(int result)
 
 void TUnifyWordingForm::BuildControls()
 {
-    resize(460, 440);
+    ResizeDesigned(this, 460, 440);
     GroupBox1 = new QGroupBox(Tr(" Schreibweise "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 72, 444, 150);

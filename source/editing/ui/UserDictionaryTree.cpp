@@ -8,6 +8,7 @@
 #include "editing/SearchTypesDao.h"
 #include "editing/ui/AutoCorrectDetailsForm.h"
 #include "import/Merge.h"
+#include "editing/ui/DesignedSize.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -226,7 +227,7 @@ TUserDictionaryForm::TUserDictionaryForm(QWidget* parent, const QString& name) :
     lblDialog->setText(Tr("Autokorrektur"));
     setWindowTitle(lblDialog->text());
     lblDialogDescription->setText(Tr("Legen Sie fest, welche Texte automatisch korrigiert werden sollen."));
-    resize(760, 480);
+    ResizeDesigned(this, 760, 480);
     setSizeGripEnabled(true);
     auto* host = new QWidget(this);
     host->setObjectName(QStringLiteral("PanelDictionary"));
