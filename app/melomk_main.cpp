@@ -6,6 +6,7 @@
 #include "core/ui/WidgetQuestionService.h"
 #include "database/Startup.h"
 #include "database/ui/DatabaseWindowHooks.h"
+#include "editing/SearchTypesDao.h"
 #include "import/MergeServices.h"
 #include "media/ui/LameAccessForm.h"
 #include "mainwindow/ui/MainForm.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     InstallSpectrumPainter();
     InstallDatabaseWindowHooks();
     InstallMergeServices();
+    InstallSearchRulesLoader();
     InstallPlaylistServices();
     TLameAccessForm::Install();
     SetMainFormFactory([] { return new TMainForm(); });

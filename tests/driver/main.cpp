@@ -3,6 +3,7 @@
 #include "CliRegistry.h"
 #include "core/QuestionService.h"
 #include "database/TrackFromLibrary.h"
+#include "editing/SearchTypesDao.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -105,6 +106,7 @@ int main(int argc, char** argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
     InstallLibraryTagHooks();
+    InstallSearchRulesLoader();
 
     bool answersOk = true;
     const auto questions = installQuestionService(err, answersOk);
