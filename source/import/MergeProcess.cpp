@@ -121,16 +121,17 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
             OnUnknownFormat(file);
         return false;
     }
-    auto otherFile = [&] {
-        if ((FileImportMode != 1 && !playlist) || (importPlaylists && playlist) || IsSCNFile(file)) {
-            if (OnUnknownFormat)
-                OnUnknownFormat(file);
-            if (otherFiles)
-                otherFiles->append(file);
-        }
+    // A side file counts only when the import mode takes other files; a
+    // music file that the tag layer refused is reported in every mode.
+    auto otherFile = [&](bool refusedMusic) {
+        const bool taken = (FileImportMode != 1 && !playlist) || (importPlaylists && playlist) || IsSCNFile(file);
+        if ((taken || refusedMusic) && OnUnknownFormat)
+            OnUnknownFormat(file);
+        if (taken && otherFiles)
+            otherFiles->append(file);
     };
     if (!IsAudioFile(file)) {
-        otherFile();
+        otherFile(false);
         return false;
     }
     TakeAssignmentByFileName(file);
@@ -201,7 +202,7 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
         LastImportError = tags ? tags->GetLastErrorText() : QString();
         WriteLog("TMerge", LOG_WARN, QStringLiteral("cannot read id3 info for ") + file
                      + (LastImportError.isEmpty() ? QString() : QStringLiteral(": ") + LastImportError));
-        otherFile();
+        otherFile(true);
         return false;
     }
     FileMD5 = md5;

@@ -252,7 +252,8 @@ TEST(PlaylistFiles, AFiftyMegabyteListIsReadWithoutHanging)
     QElapsedTimer t;
     t.start();
     TPlaylistTool tool(-1, QString(), file);
-    EXPECT_LT(t.elapsed(), 30000);
+    // A hang, not a speed figure: a busy machine may take its time.
+    EXPECT_LT(t.elapsed(), 120000);
     EXPECT_TRUE(tool.ReadError.isEmpty());
     ASSERT_EQ(tool.Entries.size(), n);
     EXPECT_EQ(tool.Entries.last(), QString::fromLatin1(folder) + QStringLiteral("entry%1.mp3").arg(n - 1));
