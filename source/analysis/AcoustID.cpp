@@ -108,11 +108,13 @@ TAcoustID::TAcoustID(const TAcoustIDSettings& settings) : m_settings(settings)
     m_fpcalc = FindFpcalc(settings.FpcalcProgram);
     if (m_fpcalc.isEmpty())
         throw EMelomark(QString::fromLatin1(MissingFpcalcText));
-    if (settings.ClientKey.isEmpty())
-        throw EMelomark(QCoreApplication::translate(
-            "TAcoustID", "Für die Musikerkennung wird ein AcoustID-Client-Schlüssel benötigt. Bitte tragen Sie ihn in "
-                         "den Einstellungen ein (AcoustIDClientKey)."));
     m_instance = ++g_instances;
+}
+
+QString TAcoustID::MissingKeyText()
+{
+    return QCoreApplication::translate("TAcoustID", "Für die Musikerkennung wird ein AcoustID-Client-Schlüssel benötigt. "
+                                                    "Bitte tragen Sie ihn in den Einstellungen ein (AcoustIDClientKey).");
 }
 
 void TAcoustID::ResetSpacing()
@@ -212,6 +214,10 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
     m_answer.clear();
     if (fingerprint.isEmpty() || durationSec <= 9)
         return false;
+    if (m_settings.ClientKey.isEmpty()) {
+        Log(LOG_WARN, QStringLiteral(": No client key set."));
+        return false;
+    }
     try {
         const QByteArray request = RequestText(fingerprint, durationSec);
         const QString key = CacheKey(request);

@@ -76,8 +76,7 @@ class TAcoustID {
 public:
     using TErrorCallback = std::function<void(const QString& text, bool& abort)>;
 
-    // Raises EMelomark with the missing-tool text when fpcalc cannot be found,
-    // and with the missing-key text when no client key is set.
+    // Raises EMelomark with the missing-tool text when fpcalc cannot be found.
     explicit TAcoustID(const TAcoustIDSettings& settings);
     TAcoustID(const TAcoustID&) = delete;
     TAcoustID& operator=(const TAcoustID&) = delete;
@@ -109,6 +108,8 @@ public:
     static QString FindFpcalc(const QString& program);
 
     static const char* MissingFpcalcText;
+    // What a lookup without client key says.
+    static QString MissingKeyText();
 
     // Process-wide: forgets the time of the last request (tests).
     static void ResetSpacing();

@@ -285,6 +285,8 @@ void TAcoustIDLookupThread::ComputeAcoustID()
     if (Terminated() || m_batchFiles.isEmpty())
         return;
     TAcoustID client(m_settings);
+    if (m_settings.ClientKey.isEmpty())
+        throw EMelomark(TAcoustID::MissingKeyText());
     client.OnError = [this](const QString& text, bool& abort) { OnHandleError(text, abort); };
     const QByteArray fingerprint = client.CalcFingerprint(m_batchFiles.first(), m_settings.FingerprintDurationSec);
     const bool found = client.Identify(QString::fromLatin1(fingerprint), client.FingerprintDuration());
