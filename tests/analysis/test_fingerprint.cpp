@@ -210,8 +210,9 @@ TEST(FingerprintCandidates, PreferredCandidate)
         int marked = 0;
         for (int j = 0; j < out.Count(); ++j) {
             marked += out[j]->Status;
-            if (out[j]->Status == 1)
+            if (out[j]->Status == 1) {
                 EXPECT_EQ(j, c.preferred);
+            }
         }
         EXPECT_EQ(marked, 1);
         EXPECT_EQ(out[0]->Year, 0); // no date: 0, not 1899
