@@ -125,7 +125,10 @@ void TAcoustID::ResetSpacing()
 
 void TAcoustID::Log(unsigned level, const QString& text) const
 {
-    WriteLog(kSender, level, QStringLiteral("AcID %1").arg(m_instance) + text);
+    // Texts of the algorithms either continue the prefix (": Querying…") or
+    // stand apart ("FPCALC: …").
+    const QString gap = text.startsWith(QLatin1Char(':')) ? QString() : QStringLiteral(" ");
+    WriteLog(kSender, level, QStringLiteral("AcID %1").arg(m_instance) + gap + text);
 }
 
 QByteArray TAcoustID::CalcFingerprint(const QString& fileName, int lengthSec)
@@ -148,7 +151,10 @@ QByteArray TAcoustID::CalcFingerprint(const QString& fileName, int lengthSec)
             Log(LOG_ERROR, QStringLiteral(": ShellExecute(") + m_fpcalc + QStringLiteral(") failed."));
         QStringList lines;
         QFile f(outFile);
-        if (r.Succeeded() && f.open(QIODevice::ReadOnly | QIODevice::Text))
+        // fpcalc's exit code is no verdict: it reports a decoding error at the
+        // end of many files (code 3) after printing a good fingerprint. Its
+        // output lines decide.
+        if (r.Started && !r.TimedOut && !r.Stopped && f.open(QIODevice::ReadOnly | QIODevice::Text))
             lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         if (lines.isEmpty()) {
             Log(LOG_WARN, QStringLiteral("FPCALC: Could not compute fingerprint. ") + fileName);

@@ -167,11 +167,16 @@ void InstallAcousticIdProvider()
         // The engine asks on the main thread; a lookup needs its synchronised calls.
         if (!IsMainThread())
             return false;
+        const TAcoustIDSettings settings = TAcoustIDSettings::Current();
+        // Without a client key no lookup can succeed: the engine falls back to
+        // the audio checksums without starting a thread per file.
+        if (settings.ClientKey.isEmpty())
+            return false;
         QByteArray puid;
         int state = -1000;
         // A failing service during an import gives up at once: no dialog waits
         // for an answer inside the merge run.
-        CalcFilePuid(file, -1, QByteArray(), [](const QString&, bool& abort) { abort = true; }, puid, state);
+        CalcFilePuid(file, -1, QByteArray(), [](const QString&, bool& abort) { abort = true; }, puid, state, &settings);
         if (puid.isEmpty())
             return false;
         result.Puid = QString::fromLatin1(puid);

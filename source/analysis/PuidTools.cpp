@@ -270,8 +270,11 @@ void TAcoustIDLookupThread::OnHandleError(const QString& text, bool& abort)
         bool a = true;
         Synchronize([&] {
             a = true;
-            if (m_onError)
-                RunLogged([&] { m_onError(text, a); });
+            // A handler that stops the job detaches this thread while it runs:
+            // it works on a copy.
+            const TPuidErrorHandler handler = m_onError;
+            if (handler)
+                RunLogged([&] { handler(text, a); });
         });
         abort = a;
     } catch (const std::exception& e) {
@@ -301,6 +304,22 @@ void TAcoustIDLookupThread::ComputeAcoustID()
         item.Genre.clear();
         item.ReleaseDate = 0;
         item.Albums = std::make_unique<TAlbumList>();
+        // The id reaches the file's tag at commit: the title becomes a preview
+        // change of its puid (before the plain row updates set the column),
+        // never a write to the file during the lookup. Errors are only logged.
+        const int trackId = m_batchIds.value(0, -1);
+        if (m_settings.ApplyMusicbrainzIDs && trackId != -1) {
+            const QString id = QString::fromLatin1(item.FingerprintID);
+            Synchronize([&] {
+                try {
+                    TMerge merge;
+                    QVariant stored;
+                    merge.SetTitleProperty(trackId, QStringLiteral("puid"), id, stored);
+                } catch (const std::exception& e) {
+                    LogException(kSender, QStringLiteral("SaveFingerprint"), &e);
+                }
+            });
+        }
         FillCandidateAlbums(client.Results(), *item.Albums);
     }
     m_referenceArtist = client.ReferenceArtist();
@@ -376,7 +395,6 @@ void TAcoustIDLookupThread::WriteToDatabase()
         if (tracks->IsEmpty())
             continue;
         m_state = PuidStateOf(*tracks);
-        const bool applyToFile = m_settings.ApplyMusicbrainzIDs;
         Synchronize([&] {
             // All rows of one id are replaced together.
             Exec(QStringLiteral("delete from puidcache where puid = ?"), {QString::fromLatin1(id)});
@@ -388,17 +406,6 @@ void TAcoustIDLookupThread::WriteToDatabase()
                      {QString::fromLatin1(id), t->ArtistName, t->AlbumTitle, t->ReleaseKind, QString::fromLatin1(t->Country),
                       t->Title, t->TrackNumber, t->ReleaseID, t->ArtistID, t->Genre, qMax(0, t->Year), t->Status,
                       t->Duration, t->Score / 100.0, today});
-            // The id reaches the file's tag at commit: the title becomes a
-            // preview change of its puid, never a write during the lookup.
-            if (applyToFile && trackId != -1) {
-                try {
-                    TMerge merge;
-                    QVariant stored;
-                    merge.SetTitleProperty(trackId, QStringLiteral("puid"), QString::fromLatin1(id), stored);
-                } catch (const std::exception& e) {
-                    LogException(kSender, QStringLiteral("SaveFingerprint"), &e);
-                }
-            }
             WriteFileRows(trackId, id, tracks.get());
         });
         m_trackLists[i] = std::move(tracks);

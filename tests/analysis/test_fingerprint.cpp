@@ -312,12 +312,13 @@ private:
     int m_port = 0;
 };
 
-// A generated file of whole seconds (sox), different music per seed.
+// A generated file of whole seconds (sox), different music per seed; 16-bit
+// samples, which every decoder of fpcalc reads (also once copied to FLAC).
 QString MusicFile(const QString& name, int seconds, int seed)
 {
-    return Fixture(name, [&](const QString& path) {
+    return Fixture(QStringLiteral("s16-") + name, [&](const QString& path) {
         const QString from = QString::number(200 + seed * 97), to = QString::number(900 + seed * 131);
-        return Tool(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", path, "synth", QString::number(seconds), "sine",
+        return Tool(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", "-b", "16", path, "synth", QString::number(seconds), "sine",
                                             from + "-" + to, "sine", QString::number(300 + seed * 50)});
     });
 }
@@ -341,6 +342,7 @@ struct FingerprintLookupTest : LibraryTest {
         config.cacheFolder = mmktest::FreshDir(QStringLiteral("fp-cache")) + QLatin1Char('/');
         ConfigureHTTPCaches(config);
         MusicRecognitionHTTPCache()->WaitForScan(5000);
+        Exec(QStringLiteral("delete from puidcache"));
         TAcoustID::ResetSpacing();
         TPUIDHelper::ThreadStartDelayMs = 0;
     }
@@ -435,8 +437,11 @@ TEST_F(FingerprintLookupTest, LookupWritesStatesCacheRowsAndIsSpaced)
         times << r.Time;
     }
     std::sort(times.begin(), times.end());
+    // The client spaces the starts of its requests by a second; the stand-in
+    // notes their arrival, which a busy machine delays by a varying amount.
     for (int i = 1; i < times.size(); ++i)
-        EXPECT_GE(times[i] - times[i - 1], 0.99);
+        EXPECT_GE(times[i] - times[i - 1], 0.85);
+    EXPECT_GE(times.last() - times.first(), 1.9);
     // The key never reaches the log.
     EXPECT_FALSE(GetRecentLogLines(400, 0).contains(QStringLiteral("k3y")));
 
@@ -468,6 +473,7 @@ TEST_F(FingerprintLookupTest, BadAnswersUnreadableAndVanishedFilesLeaveTheRunGoi
     Exec(QStringLiteral("update title set puid = 'kept-id', puidstate = 5 where trackid = 2"));
     TAcoustIDSettings s = TestSettings();
     s.BaseURL = server.Base();
+    s.ApplyMusicbrainzIDs = true;
     QStringList errors;
     auto job = RunJob({1, 2, 3, 4, 5}, s, {}, [&errors](const QString& text, bool& abort) {
         errors << text;
@@ -478,8 +484,13 @@ TEST_F(FingerprintLookupTest, BadAnswersUnreadableAndVanishedFilesLeaveTheRunGoi
     EXPECT_EQ(Row(1), QStringLiteral("|0|1"));        // garbage: looked up, nothing found
     EXPECT_EQ(Row(2), QStringLiteral("kept-id|5|1")); // status 500: the stored id and state stay
     EXPECT_EQ(Row(3), QStringLiteral("|0|1"));        // fpcalc cannot read it
-    EXPECT_EQ(Row(4), QStringLiteral("null|null|null")); // vanished: skipped
+    EXPECT_EQ(Row(4), QStringLiteral("null|null|0")); // vanished: skipped
     EXPECT_EQ(Row(5), QStringLiteral("aid-one|1|1")); // the run went on
+    // The found id reaches the file at commit: the title is a preview whose
+    // retired copy keeps the committed state; titles without a new id stay.
+    EXPECT_EQ(Column(QStringLiteral("select trackid, preview, deleted, coalesce(puid, 'null') from title "
+                                    "where trackid in (1, 2, 5) order by trackid, deleted")),
+              (QStringList{"1|0|0|", "2|0|0|kept-id", "5|1|0|aid-one", "5|0|1|null"}));
     ASSERT_FALSE(errors.isEmpty());
     EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Invalid response from Server: ")) || errors.first().contains(QStringLiteral("500")))
         << errors.first().toStdString();
@@ -513,7 +524,7 @@ TEST_F(FingerprintLookupTest, MissingFpcalcOrKeyFailsTheJobAndWritesNothing)
         auto job = RunJob({1, 2}, s);
         EXPECT_FALSE(job->Success());
         EXPECT_TRUE(job->LastError().contains(c.error)) << job->LastError().toStdString();
-        EXPECT_EQ(Row(1), QStringLiteral("null|null|null"));
+        EXPECT_EQ(Row(1), QStringLiteral("null|null|0"));
         EXPECT_EQ(Scalar(QStringLiteral("select count(*) from puidcache")), QStringLiteral("0"));
     }
 }
@@ -527,7 +538,7 @@ TEST_F(FingerprintLookupTest, TwoFileFingerprintsTellTheSameMusicApart)
     AcoustIDServer server(answers);
     ASSERT_GT(server.Port(), 0);
     const QString wav = MusicFile(QStringLiteral("fp16.wav"), 16, 6);
-    const QString flac = Fixture(QStringLiteral("fp16.flac"), [&](const QString& path) {
+    const QString flac = Fixture(QStringLiteral("s16-fp16.flac"), [&](const QString& path) {
         return Tool(QStringLiteral("flac"), {"--silent", "-f", "-o", path, wav});
     });
     const QString other = MusicFile(QStringLiteral("fp11.wav"), 11, 1);

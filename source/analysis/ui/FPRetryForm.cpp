@@ -5,10 +5,13 @@
 #include "core/WindowTimer.h"
 
 #include <QFont>
+#include <QPointer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTime>
+
+#include <memory>
 
 namespace {
 const char* const kSender = "TFPRetryForm";
@@ -55,6 +58,17 @@ void TFPRetryForm::FormCreate()
     StartCountdown(CountdownSeconds);
 }
 
+void TFPRetryForm::SetAutoRetry(bool on)
+{
+    m_autoRetry = on;
+    Label3->setVisible(on);
+    lRetryTimer->setVisible(on);
+    if (on)
+        StartCountdown(CountdownSeconds);
+    else
+        TimeoutTimer->Stop();
+}
+
 void TFPRetryForm::AddError(const QString& text) { mErrorA->appendPlainText(text); }
 
 QString TFPRetryForm::ErrorText() const { return mErrorA->toPlainText(); }
@@ -95,9 +109,32 @@ void TFPRetryForm::btnOKClick()
     done(QDialog::Accepted);
 }
 
-void TFPRetryForm::btnCancelClick()
+void TFPRetryForm::btnCancelClick() { reject(); }
+
+void TFPRetryForm::reject()
 {
     WriteLog(kSender, LOG_INFO, QStringLiteral("Lookup failed and was cancelled by user. Errormessage was: ") + ErrorText());
     TimeoutTimer->Stop();
-    done(QDialog::Rejected);
+    TDialogBaseForm::reject();
+}
+
+std::function<void(const QString& text, bool& abort)> FPRetryErrorHandler(QWidget* parent, std::function<void()> onCancel)
+{
+    auto autoRetried = std::make_shared<bool>(false);
+    QPointer<QWidget> owner(parent);
+    return [autoRetried, owner, onCancel](const QString& text, bool& abort) {
+        std::unique_ptr<TFPRetryForm> form(CreateMmkForm<TFPRetryForm>(owner.data()));
+        form->AddError(text);
+        form->SetAutoRetry(!*autoRetried);
+        const int result = form->exec();
+        if (result == QDialog::Accepted) {
+            if (form->RemainingSeconds() == 0 && form->AutoRetry())
+                *autoRetried = true;
+            abort = false;
+            return;
+        }
+        abort = true;
+        if (onCancel)
+            RunLogged(onCancel);
+    };
 }
