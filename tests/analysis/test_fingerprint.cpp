@@ -579,3 +579,26 @@ TEST_F(FingerprintLookupTest, TwoFileFingerprintsTellTheSameMusicApart)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FingerprintLookupTest, DriverCommands)
+{
+    if (!Ready())
+        return;
+    GlobalConnection->CommitTrans();
+    const QString wav = MusicFile(QStringLiteral("fp16.wav"), 16, 6);
+    auto r = mmktest::Mmkcli({"fp", "calc", wav});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith(QStringLiteral("fingerprint|AQ"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("\nduration|16\n"))) << r.out.toStdString();
+    r = mmktest::Mmkcli({"fp", "calc", WorkDir() + QStringLiteral("/none.wav")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("Could not compute fingerprint"))) << r.err.toStdString();
+    // No client key stored: the comparison says what is missing.
+    r = mmktest::Mmkcli({"fp", "compare", wav, wav});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("AcoustIDClientKey"))) << r.err.toStdString();
+}
+
+} // namespace

@@ -92,6 +92,10 @@ MMK_CLI_COMMAND("fp calc", "FILE", [](const QStringList& a, CliOut& o) {
 MMK_CLI_COMMAND("fp compare", "FILE FILE", [](const QStringList& a, CliOut& o) {
     const QString f1 = CliArg(a, 0, "first file"), f2 = CliArg(a, 1, "second file");
     CliLibrary lib;
+    UseStoredLanguage();
+    // Without a client key no id can be measured: say so rather than "not the same".
+    if (TAcoustIDSettings::Current().ClientKey.isEmpty())
+        throw CliError(TAcoustID::MissingKeyText());
     ConfigureHTTPCaches(ReadHTTPCacheConfig());
     QByteArray p1, p2;
     int s1 = -1000, s2 = -1000;
