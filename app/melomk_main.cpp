@@ -1,4 +1,5 @@
 // MeloMK: the interactive program.
+#include "analysis/CalcPuid.h"
 #include "core/ProgramState.h"
 #include "core/StartUp.h"
 #include "core/ui/SplashForm.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     InstallDatabaseWindowHooks();
     InstallMergeServices();
     InstallSearchRulesLoader();
+    InstallAcousticIdProvider();
     InstallPlaylistServices();
     TLameAccessForm::Install();
     SetMainFormFactory([] { return new TMainForm(); });

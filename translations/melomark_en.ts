@@ -43,14 +43,18 @@
         <source>Verbleibend:</source>
         <translation>Remaining:</translation>
     </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
 </context>
 <context>
     <name>DatabaseFile</name>
     <message>
-        <source>Die Datenbankdatei "%1" kann nicht geöffnet werden.<byte value="xd" />
-<byte value="xd" />
+        <source>Die Datenbankdatei &quot;%1&quot; kann nicht geöffnet werden.<byte value="xd"/>
+<byte value="xd"/>
 Möchten Sie eine andere Datei auswählen?</source>
-        <translation>The database file "%1" cannot be opened.</translation>
+        <translation>The database file &quot;%1&quot; cannot be opened.</translation>
     </message>
     <message>
         <source>Programm wird beendet.</source>
@@ -112,8 +116,8 @@ Möchten Sie eine andere Datei auswählen?</source>
         <translation>complete</translation>
     </message>
     <message>
-        <source>Datei "%1" konnte nicht gelöscht werden.</source>
-        <translation>File "%1" could not be deleted.</translation>
+        <source>Datei &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>File &quot;%1&quot; could not be deleted.</translation>
     </message>
     <message>
         <source>Prüfung des Schreibzugriffs für den Zielpfad ist fehlgeschlagen.</source>
@@ -152,9 +156,9 @@ Möchten Sie eine andere Datei auswählen?</source>
         <translation>Welcome</translation>
     </message>
     <message>
-        <source>Der Assistent ist noch nicht vollständig ausgeführt.<byte value="xd" />
+        <source>Der Assistent ist noch nicht vollständig ausgeführt.<byte value="xd"/>
 Sind Sie sicher, dass Sie den Assistenten jetzt abbrechen möchten?</source>
-        <translation>The wizard has not finished yet.<byte value="xd" />
+        <translation>The wizard has not finished yet.<byte value="xd"/>
 Are you sure you want to cancel the wizard now?</translation>
     </message>
     <message>
@@ -434,8 +438,8 @@ Are you sure you want to cancel the wizard now?</translation>
         <translation>Seconds</translation>
     </message>
     <message>
-        <source>Sie können diese Option auch in den Einstellungen(Menü "Extras &gt; Einstellungen" auf dem Reiter "Verschiedenes" ändern)</source>
-        <translation>You can also change this option in the settings (menu "Extras &gt; Settings", tab "Miscellaneous")</translation>
+        <source>Sie können diese Option auch in den Einstellungen(Menü &quot;Extras &gt; Einstellungen&quot; auf dem Reiter &quot;Verschiedenes&quot; ändern)</source>
+        <translation>You can also change this option in the settings (menu &quot;Extras &gt; Settings&quot;, tab &quot;Miscellaneous&quot;)</translation>
     </message>
     <message>
         <source>Standardwerte aus Einstellungen übernehmen</source>
@@ -550,12 +554,12 @@ Are you sure you want to cancel the wizard now?</translation>
         <translation>1 album</translation>
     </message>
     <message>
-        <source>Das Programm "%1" konnte nicht gestartet werden: %2</source>
-        <translation>The program "%1" could not be started: %2</translation>
+        <source>Das Programm &quot;%1&quot; konnte nicht gestartet werden: %2</source>
+        <translation>The program &quot;%1&quot; could not be started: %2</translation>
     </message>
     <message>
-        <source>Das Programm "%1" wurde nicht gefunden. Bitte installieren Sie mp3gain.</source>
-        <translation>The program "%1" was not found. Please install mp3gain.</translation>
+        <source>Das Programm &quot;%1&quot; wurde nicht gefunden. Bitte installieren Sie mp3gain.</source>
+        <translation>The program &quot;%1&quot; was not found. Please install mp3gain.</translation>
     </message>
     <message>
         <source>Das Programm loudprobe hat nach %1 Sekunden nicht geendet und wurde beendet.</source>
@@ -574,48 +578,48 @@ Are you sure you want to cancel the wizard now?</translation>
         <translation>The program mp3gain failed (code %1): %2</translation>
     </message>
     <message>
-        <source>Der Dateiname "%1" kann dem Programm loudprobe nicht übergeben werden.</source>
-        <translation>The file name "%1" cannot be passed to the program loudprobe.</translation>
+        <source>Der Dateiname &quot;%1&quot; kann dem Programm loudprobe nicht übergeben werden.</source>
+        <translation>The file name &quot;%1&quot; cannot be passed to the program loudprobe.</translation>
     </message>
     <message>
-        <source>Die Bibliothek konnte für die Datei "%1" nicht geändert werden: %2</source>
-        <translation>The library could not be updated for the file "%1": %2</translation>
+        <source>Die Bibliothek konnte für die Datei &quot;%1&quot; nicht geändert werden: %2</source>
+        <translation>The library could not be updated for the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>Die Datei "%1" kann nicht dekodiert werden.</source>
-        <translation>The file "%1" cannot be decoded.</translation>
+        <source>Die Datei &quot;%1&quot; kann nicht dekodiert werden.</source>
+        <translation>The file &quot;%1&quot; cannot be decoded.</translation>
     </message>
     <message>
-        <source>Die Datei "%1" wurde nicht normalisiert: mp3gain hat kein Ergebnis gemeldet.</source>
-        <translation>The file "%1" was not normalized: mp3gain reported no result.</translation>
+        <source>Die Datei &quot;%1&quot; wurde nicht normalisiert: mp3gain hat kein Ergebnis gemeldet.</source>
+        <translation>The file &quot;%1&quot; was not normalized: mp3gain reported no result.</translation>
     </message>
     <message>
-        <source>Die Datei "%1" wurde nicht normalisiert: mp3gain ist gescheitert.</source>
-        <translation>The file "%1" was not normalized: mp3gain failed.</translation>
+        <source>Die Datei &quot;%1&quot; wurde nicht normalisiert: mp3gain ist gescheitert.</source>
+        <translation>The file &quot;%1&quot; was not normalized: mp3gain failed.</translation>
     </message>
     <message>
-        <source>Die Datei "%1" wurde während des Normalisierens verändert und wird nicht ersetzt.</source>
-        <translation>The file "%1" was changed while it was being normalized and is not replaced.</translation>
+        <source>Die Datei &quot;%1&quot; wurde während des Normalisierens verändert und wird nicht ersetzt.</source>
+        <translation>The file &quot;%1&quot; was changed while it was being normalized and is not replaced.</translation>
     </message>
     <message>
-        <source>Die Listendatei "%1" konnte nicht geschrieben werden: %2</source>
-        <translation>The list file "%1" could not be written: %2</translation>
+        <source>Die Listendatei &quot;%1&quot; konnte nicht geschrieben werden: %2</source>
+        <translation>The list file &quot;%1&quot; could not be written: %2</translation>
     </message>
     <message>
-        <source>Die Tags der Datei "%1" konnten nicht geschrieben werden.</source>
-        <translation>The tags of the file "%1" could not be written.</translation>
+        <source>Die Tags der Datei &quot;%1&quot; konnten nicht geschrieben werden.</source>
+        <translation>The tags of the file &quot;%1&quot; could not be written.</translation>
     </message>
     <message>
-        <source>Die Tags der Datei "%1" können nicht gelesen werden.</source>
-        <translation>The tags of the file "%1" cannot be read.</translation>
+        <source>Die Tags der Datei &quot;%1&quot; können nicht gelesen werden.</source>
+        <translation>The tags of the file &quot;%1&quot; cannot be read.</translation>
     </message>
     <message>
-        <source>Die angegebene Datei "%1" existiert nicht.</source>
-        <translation>The file "%1" does not exist.</translation>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
-        <source>Die ausgewählte Menge enthält auch Titel, die noch den Status 'Vorschau' haben. Es werden daher die original-Titel aus dem Quellverzeichnis normalisiert. Sind Sie sicher, dass Sie die Originaldateien verändern möchten?</source>
-        <translation>The selection also contains titles that still have the status 'Preview'. The original titles in the source folder will therefore be normalized. Are you sure you want to change the original files?</translation>
+        <source>Die ausgewählte Menge enthält auch Titel, die noch den Status &apos;Vorschau&apos; haben. Es werden daher die original-Titel aus dem Quellverzeichnis normalisiert. Sind Sie sicher, dass Sie die Originaldateien verändern möchten?</source>
+        <translation>The selection also contains titles that still have the status &apos;Preview&apos;. The original titles in the source folder will therefore be normalized. Are you sure you want to change the original files?</translation>
     </message>
     <message>
         <source>Es konnte kein temporärer Ordner angelegt werden: %1</source>
@@ -642,8 +646,8 @@ Are you sure you want to cancel the wizard now?</translation>
         <translation>Error while normalizing: </translation>
     </message>
     <message>
-        <source>Für die Datei "%1" konnte keine Lautstärke berechnet werden.</source>
-        <translation>No loudness could be computed for the file "%1".</translation>
+        <source>Für die Datei &quot;%1&quot; konnte keine Lautstärke berechnet werden.</source>
+        <translation>No loudness could be computed for the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>Nicht normalisiert: eine andere Datei des Albums fehlt.</source>
@@ -660,6 +664,278 @@ Are you sure you want to cancel the wizard now?</translation>
     <message>
         <source>von</source>
         <translation>by</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Bewertung</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>VBR</translation>
+    </message>
+    <message>
+        <source>Samplerate</source>
+        <translation>Sample rate</translation>
+    </message>
+    <message>
+        <source>Channelmode</source>
+        <translation>Channel mode</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Dateigröße</source>
+        <translation>File size</translation>
+    </message>
+    <message>
+        <source>Importiert am</source>
+        <translation>Imported on</translation>
+    </message>
+    <message>
+        <source>MD5 Checksumme</source>
+        <translation>MD5 checksum</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Dateityp</source>
+        <translation>File type</translation>
+    </message>
+    <message>
+        <source>Fingerabdruck</source>
+        <translation>Fingerprint</translation>
+    </message>
+    <message>
+        <source>Interpret-ID (MusicBrainz)</source>
+        <translation>Artist ID (MusicBrainz)</translation>
+    </message>
+    <message>
+        <source>Album-ID (MusicBrainz)</source>
+        <translation>Album ID (MusicBrainz)</translation>
+    </message>
+    <message>
+        <source>ASIN</source>
+        <translation>ASIN</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>TrackGain</source>
+        <translation>TrackGain</translation>
+    </message>
+    <message>
+        <source>AlbumGain</source>
+        <translation>AlbumGain</translation>
+    </message>
+    <message>
+        <source>Remix von</source>
+        <translation>Remix by</translation>
+    </message>
+    <message>
+        <source>Liedtext</source>
+        <translation>Lyrics</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Interpreten</source>
+        <translation>Additional artists</translation>
+    </message>
+    <message>
+        <source>Anzahl Wiedergaben</source>
+        <translation>Play count</translation>
+    </message>
+    <message>
+        <source>Zuletzt gespielt</source>
+        <translation>Last played</translation>
+    </message>
+    <message>
+        <source>Geändert am</source>
+        <translation>Changed on</translation>
+    </message>
+    <message>
+        <source>Ersetzt am</source>
+        <translation>Replaced on</translation>
+    </message>
+    <message>
+        <source>max. Frequenz</source>
+        <translation>Max. frequency</translation>
+    </message>
+    <message>
+        <source>Albuminterpret</source>
+        <translation>Album artist</translation>
+    </message>
+    <message>
+        <source>Anzahl Bilder</source>
+        <translation>Number of pictures</translation>
+    </message>
+    <message>
+        <source>Compilation</source>
+        <translation>Compilation</translation>
+    </message>
+    <message>
+        <source>BPM</source>
+        <translation>BPM</translation>
+    </message>
+    <message>
+        <source>Interpret-ID (Discogs)</source>
+        <translation>Artist ID (Discogs)</translation>
+    </message>
+    <message>
+        <source>Album-ID (Discogs)</source>
+        <translation>Album ID (Discogs)</translation>
+    </message>
+    <message>
+        <source>Kommentar (Interpret)</source>
+        <translation>Comment (artist)</translation>
+    </message>
+    <message>
+        <source>Kommentar (Album)</source>
+        <translation>Comment (album)</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Org. Jahr</source>
+        <translation>Orig. year</translation>
+    </message>
+    <message>
+        <source>%1 Titel gefunden</source>
+        <translation>%1 titles found</translation>
+    </message>
+    <message>
+        <source>&amp;Wiederholen</source>
+        <translation>&amp;Retry</translation>
+    </message>
+    <message>
+        <source>1 Titel gefunden</source>
+        <translation>1 title found</translation>
+    </message>
+    <message>
+        <source>Aufgrund des aktuell eingestellten Filters kann der Titel derzeit nicht angezeigt werden.</source>
+        <translation>The title cannot be shown at the moment because of the filter that is set.</translation>
+    </message>
+    <message>
+        <source>Da die Option &quot;leere Alben anzeigen&quot; im Menü &quot;Ansicht&quot; nicht gewählt ist, ist das neue Album im Baum zur Zeit nicht sichtbar. Über das Kontext-Menü &quot;Verschieben in...&quot; können Sie jedoch Zuordnungen vornehmen.</source>
+        <translation>As the option &quot;Show empty albums&quot; in the &quot;View&quot; menu is not chosen, the new album is not visible in the tree at the moment. You can still assign titles to it through the context menu &quot;Move to...&quot;.</translation>
+    </message>
+    <message>
+        <source>Da die Option &quot;leere Alben anzeigen&quot; im Menü &quot;Ansicht&quot; nicht gewählt ist, ist der neue Interpret im Baum zur Zeit nicht sichtbar. Über das Kontext-Menü &quot;Verschieben in...&quot; können Sie jedoch Zuordnungen vornehmen.</source>
+        <translation>As the option &quot;Show empty albums&quot; in the &quot;View&quot; menu is not chosen, the new artist is not visible in the tree at the moment. You can still assign titles to it through the context menu &quot;Move to...&quot;.</translation>
+    </message>
+    <message>
+        <source>Datei wird gespeichert...</source>
+        <translation>Saving file...</translation>
+    </message>
+    <message>
+        <source>Der Aufruf des Internet-Servers ist fehlgeschlagen. Dies kann an einer fehlenden Internetverbindung oder einer zu starken Auslastung des Servers liegen.</source>
+        <translation>The call to the internet server failed. This may be caused by a missing internet connection or by a server under too heavy load.</translation>
+    </message>
+    <message>
+        <source>Der gesuchte Titel befindet sich nicht in der Datenbank von Melomark.</source>
+        <translation>The title you searched for is not in the Melomark database.</translation>
+    </message>
+    <message>
+        <source>Der gesuchte Titel konnte nicht gefunden werden.</source>
+        <translation>The title you searched for could not be found.</translation>
+    </message>
+    <message>
+        <source>Die Bearbeitungsfunktionen beziehen sich - auch wenn hier nichts angezeigt ist - dennoch auf alle %1 Titel</source>
+        <translation>The editing functions still apply to all %1 titles, even though nothing is shown here</translation>
+    </message>
+    <message>
+        <source>Die Listenansicht wird nicht befüllt, da %1 Titel angezeigt werden müssten.</source>
+        <translation>The list view is not filled, as %1 titles would have to be shown.</translation>
+    </message>
+    <message>
+        <source>Dieser Ordner ist für den ordungsemäßen Betrieb von Melomark erforderlich und kann daher nicht gelöscht werden.</source>
+        <translation>Melomark needs this folder to work properly, so it cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Ermittle Titel...</source>
+        <translation>Finding titles...</translation>
+    </message>
+    <message>
+        <source>Excel wird gestartet...</source>
+        <translation>Starting Excel...</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung des Servers:</source>
+        <translation>Error message of the server:</translation>
+    </message>
+    <message>
+        <source>Hinweis: Es werden nur die ersten %1 Titel angezeigt.</source>
+        <translation>Note: only the first %1 titles are shown.</translation>
+    </message>
+    <message>
+        <source>In den Einstellungen ist hinterlegt, dass maximal %1 Titel angezeigt werden sollen.</source>
+        <translation>The settings say that at most %1 titles are to be shown.</translation>
+    </message>
+    <message>
+        <source>Kein Titel gefunden, der den Wiedergabe-Filterkriterien entspricht.</source>
+        <translation>No title found that matches the playback filter criteria.</translation>
+    </message>
+    <message>
+        <source>Keine Titel gefunden</source>
+        <translation>No titles found</translation>
+    </message>
+    <message>
+        <source>Meine Musik</source>
+        <translation>My Music</translation>
+    </message>
+    <message>
+        <source>Neuer Interpret</source>
+        <translation>New Artist</translation>
+    </message>
+    <message>
+        <source>Neuer Ordner</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>Neuer Versuch in:</source>
+        <translation>Next attempt in:</translation>
+    </message>
+    <message>
+        <source>Neues Album</source>
+        <translation>New Album</translation>
+    </message>
+    <message>
+        <source>Webservice-Aufruf fehlgeschlagen</source>
+        <translation>Web service call failed</translation>
     </message>
 </context>
 <context>
@@ -681,19 +957,19 @@ The service provider has changed since then, so the old fingerprints no longer w
 Do you want to delete the stored fingerprints now?</translation>
     </message>
     <message>
-        <source>Sie können die Ergebnisse jederzeit über das Menü "Datenbanktools &gt; Alle Ergebnisse der Musikerkennung zurücksetzen" löschen.</source>
-        <translation>You can delete the results at any time with the menu "Database tools &gt; Reset all music recognition results".</translation>
+        <source>Sie können die Ergebnisse jederzeit über das Menü &quot;Datenbanktools &gt; Alle Ergebnisse der Musikerkennung zurücksetzen&quot; löschen.</source>
+        <translation>You can delete the results at any time with the menu &quot;Database tools &gt; Reset all music recognition results&quot;.</translation>
     </message>
     <message>
-        <source>Die Datenbankdatei "%1" ist schreibgeschützt. Sie wird nur zum Lesen geöffnet; Änderungen können nicht gespeichert werden.</source>
-        <translation>The database file "%1" is read-only. It is opened for reading only; changes cannot be saved.</translation>
+        <source>Die Datenbankdatei &quot;%1&quot; ist schreibgeschützt. Sie wird nur zum Lesen geöffnet; Änderungen können nicht gespeichert werden.</source>
+        <translation>The database file &quot;%1&quot; is read-only. It is opened for reading only; changes cannot be saved.</translation>
     </message>
 </context>
 <context>
     <name>PathUtils</name>
     <message>
-        <source>Die angegebene Datei "%1" existiert nicht.</source>
-        <translation>The file "%1" does not exist.</translation>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
         <source>Bitte stellen Sie sicher, dass auf die Datei zugegriffen werden kann oder wählen Sie Abbrechen, um den Vorgang abzubrechen.</source>
@@ -745,13 +1021,20 @@ Going back to an old version is not supported.</translation>
 <context>
     <name>SystemUtils</name>
     <message>
-        <source>Nicht genügend freier Arbeitsspeicher vorhanden.<byte value="xd" />
+        <source>Nicht genügend freier Arbeitsspeicher vorhanden.<byte value="xd"/>
 Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.</source>
         <translation>Not enough free memory available.</translation>
     </message>
     <message>
         <source>Unbekannter Fehler</source>
         <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>TAcoustID</name>
+    <message>
+        <source>Für die Musikerkennung wird ein AcoustID-Client-Schlüssel benötigt. Bitte tragen Sie ihn in den Einstellungen ein (AcoustIDClientKey).</source>
+        <translation>Music recognition needs an AcoustID client key. Please enter it in the settings (AcoustIDClientKey).</translation>
     </message>
 </context>
 <context>
@@ -783,8 +1066,8 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
         <translation>Closing...</translation>
     </message>
     <message>
-        <source>Auf den Brenner "%1" kann nicht geschrieben werden: %2</source>
-        <translation>Cannot write to the recorder "%1": %2</translation>
+        <source>Auf den Brenner &quot;%1&quot; kann nicht geschrieben werden: %2</source>
+        <translation>Cannot write to the recorder &quot;%1&quot;: %2</translation>
     </message>
     <message>
         <source>Bereite Daten zum Brennen vor...</source>
@@ -831,12 +1114,12 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
         <translation>Writing data...</translation>
     </message>
     <message>
-        <source>Der Brenner "%1" ist nicht mehr verfügbar.</source>
-        <translation>The recorder "%1" is no longer available.</translation>
+        <source>Der Brenner &quot;%1&quot; ist nicht mehr verfügbar.</source>
+        <translation>The recorder &quot;%1&quot; is no longer available.</translation>
     </message>
     <message>
-        <source>Der Brenner "%1" wurde nicht gefunden.</source>
-        <translation>The recorder "%1" was not found.</translation>
+        <source>Der Brenner &quot;%1&quot; wurde nicht gefunden.</source>
+        <translation>The recorder &quot;%1&quot; was not found.</translation>
     </message>
     <message>
         <source>Der Datenträger ist zu klein für diese Zusammenstellung.</source>
@@ -869,8 +1152,8 @@ Do you want to continue burning?</translation>
         <translation>Burning is not available (libburn).</translation>
     </message>
     <message>
-        <source>Die Datei "%1" konnte nicht in das Abbild aufgenommen werden: %2</source>
-        <translation>The file "%1" could not be added to the image: %2</translation>
+        <source>Die Datei &quot;%1&quot; konnte nicht in das Abbild aufgenommen werden: %2</source>
+        <translation>The file &quot;%1&quot; could not be added to the image: %2</translation>
     </message>
     <message>
         <source>Die Schnelllöschung setzt nur das Inhaltsverzeichnis zurück, die bestehenden Daten werden erst beim erneuten Brennen überschrieben.
@@ -879,16 +1162,16 @@ Die vollständige Löschung dauert erheblich länger, löscht aber zuvor alle be
 A full erase takes much longer, but first deletes all existing data from the CD.</translation>
     </message>
     <message>
-        <source>Die Spur "%1" besteht nicht aus ganzen Audio-Sektoren.</source>
-        <translation>The track "%1" does not consist of whole audio sectors.</translation>
+        <source>Die Spur &quot;%1&quot; besteht nicht aus ganzen Audio-Sektoren.</source>
+        <translation>The track &quot;%1&quot; does not consist of whole audio sectors.</translation>
     </message>
     <message>
-        <source>Die Spur "%1" kann nicht gelesen werden: %2</source>
-        <translation>The track "%1" cannot be read: %2</translation>
+        <source>Die Spur &quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>The track &quot;%1&quot; cannot be read: %2</translation>
     </message>
     <message>
-        <source>Die angegebene Datei "%1" existiert nicht.</source>
-        <translation>The file "%1" does not exist.</translation>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
         <source>Es gibt keine Titel, die gebrannt werden können.</source>
@@ -959,8 +1242,8 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <translation>Preparing...</translation>
     </message>
     <message>
-        <source>"%1" ist keine gültige Audio-Datei.</source>
-        <translation>"%1" is not a valid audio file.</translation>
+        <source>&quot;%1&quot; ist keine gültige Audio-Datei.</source>
+        <translation>&quot;%1&quot; is not a valid audio file.</translation>
     </message>
     <message>
         <source>Überprüfung läuft...</source>
@@ -1194,6 +1477,45 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TChangeLibPathForm</name>
+    <message>
+        <source>Aktualisiere Playlisten...</source>
+        <translation>Updating playlists...</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek ist schreibgeschützt.</source>
+        <translation>The library is read-only.</translation>
+    </message>
+    <message>
+        <source>Die Verwendung von Platzhaltern (* oder ?) ist nicht zulässig.</source>
+        <translation>Wildcards (* or ?) are not allowed.</translation>
+    </message>
+    <message>
+        <source>Es wurden keine Einträge geändert!</source>
+        <translation>No entries were changed!</translation>
+    </message>
+    <message>
+        <source>Metdaten umbenennen...</source>
+        <translation>Renaming metadata...</translation>
+    </message>
+    <message>
+        <source>Musikdateien umbenennen...</source>
+        <translation>Renaming music files...</translation>
+    </message>
+    <message>
+        <source>Schlagworte/Bibliotheken werden gesichert...</source>
+        <translation>Backing up tags/libraries...</translation>
+    </message>
+    <message>
+        <source>Verarbeitung durchgeführt. Es wurde ein Eintrag geändert</source>
+        <translation>Processing done. One entry was changed</translation>
+    </message>
+    <message>
+        <source>Verarbeitung durchgeführt. Es wurden %1 Einträge geändert</source>
+        <translation>Processing done. %1 entries were changed</translation>
+    </message>
+</context>
+<context>
     <name>TConsistencyCheck</name>
     <message>
         <source>Alben werden aktualisiert...</source>
@@ -1260,8 +1582,8 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <translation>Also re-encode files of the same type (not recommended)</translation>
     </message>
     <message>
-        <source>Das angegebene Zielverzeichnis "%1" ist ungültig</source>
-        <translation>The target folder "%1" is invalid</translation>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
     </message>
     <message>
         <source>Format-String für Compilations</source>
@@ -1425,8 +1747,8 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <translation>No recorder that Melomark can use was found. Burning is therefore disabled</translation>
     </message>
     <message>
-        <source>Prüfen Sie, ob ein CD-, DVD- oder Blu-ray-Brenner angeschlossen ist und ob Ihr Benutzer auf ihn zugreifen darf (unter Debian gehört er dazu zur Gruppe "cdrom").</source>
-        <translation>Check that a CD, DVD or Blu-ray recorder is connected and that your user may use it (on Debian the user must belong to the group "cdrom").</translation>
+        <source>Prüfen Sie, ob ein CD-, DVD- oder Blu-ray-Brenner angeschlossen ist und ob Ihr Benutzer auf ihn zugreifen darf (unter Debian gehört er dazu zur Gruppe &quot;cdrom&quot;).</source>
+        <translation>Check that a CD, DVD or Blu-ray recorder is connected and that your user may use it (on Debian the user must belong to the group &quot;cdrom&quot;).</translation>
     </message>
     <message>
         <source>Schließen</source>
@@ -1436,8 +1758,8 @@ A full erase takes much longer, but first deletes all existing data from the CD.
 <context>
     <name>TITunesPlaylistExporter</name>
     <message>
-        <source>Datei "%1" kann nicht in iTunes hinzugefügt werden: %2</source>
-        <translation>The file "%1" cannot be added to iTunes: %2</translation>
+        <source>Datei &quot;%1&quot; kann nicht in iTunes hinzugefügt werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be added to iTunes: %2</translation>
     </message>
     <message>
         <source>Entferne leere Ordner...</source>
@@ -1463,12 +1785,12 @@ A full erase takes much longer, but first deletes all existing data from the CD.
 <context>
     <name>TLameAccess</name>
     <message>
-        <source>Der Encoder "%1" wurde nicht gefunden. Bitte installieren Sie das Paket "%2" (z.B. mit "sudo apt install %2") oder geben Sie den Pfad zum Encoder an.</source>
-        <translation>The encoder "%1" was not found. Please install the package "%2" (for example with "sudo apt install %2") or give the path to the encoder.</translation>
+        <source>Der Encoder &quot;%1&quot; wurde nicht gefunden. Bitte installieren Sie das Paket &quot;%2&quot; (z.B. mit &quot;sudo apt install %2&quot;) oder geben Sie den Pfad zum Encoder an.</source>
+        <translation>The encoder &quot;%1&quot; was not found. Please install the package &quot;%2&quot; (for example with &quot;sudo apt install %2&quot;) or give the path to the encoder.</translation>
     </message>
     <message>
-        <source>Der Encoder "%1" wurde nicht gefunden. Bitte prüfen Sie die Kommandozeile.</source>
-        <translation>The encoder "%1" was not found. Please check the command line.</translation>
+        <source>Der Encoder &quot;%1&quot; wurde nicht gefunden. Bitte prüfen Sie die Kommandozeile.</source>
+        <translation>The encoder &quot;%1&quot; was not found. Please check the command line.</translation>
     </message>
 </context>
 <context>
@@ -1494,8 +1816,8 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <translation>The LAME encoder could not be found on your system. Please give a valid path to an installation of LAME or of a compatible encoder.</translation>
     </message>
     <message>
-        <source>Die Datei "%1" ist kein ausführbares Programm.</source>
-        <translation>The file "%1" is not an executable program.</translation>
+        <source>Die Datei &quot;%1&quot; ist kein ausführbares Programm.</source>
+        <translation>The file &quot;%1&quot; is not an executable program.</translation>
     </message>
     <message>
         <source>Fertig.</source>
@@ -1506,8 +1828,8 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <translation>LAME encoder</translation>
     </message>
     <message>
-        <source>Melomark liefert den LAME Encoder nicht mit aus. Installieren Sie das Paket "lame" Ihrer Distribution (z.B. mit "sudo apt install lame") oder wählen Sie einen kompatiblen Encoder.</source>
-        <translation>Melomark does not ship the LAME encoder. Install the package "lame" of your distribution (for example with "sudo apt install lame") or choose a compatible encoder.</translation>
+        <source>Melomark liefert den LAME Encoder nicht mit aus. Installieren Sie das Paket &quot;lame&quot; Ihrer Distribution (z.B. mit &quot;sudo apt install lame&quot;) oder wählen Sie einen kompatiblen Encoder.</source>
+        <translation>Melomark does not ship the LAME encoder. Install the package &quot;lame&quot; of your distribution (for example with &quot;sudo apt install lame&quot;) or choose a compatible encoder.</translation>
     </message>
     <message>
         <source>Schließen</source>
@@ -1576,10 +1898,10 @@ A full erase takes much longer, but first deletes all existing data from the CD.
 <context>
     <name>TMP3UNIDacConnection</name>
     <message>
-        <source>In dem Anwendungsdaten-Verzeichnis "%1" ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.
+        <source>In dem Anwendungsdaten-Verzeichnis &quot;%1&quot; ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.
 
 Bitte löschen Sie nicht mehr benötigte Dateien, damit Melomark ordnungsgemäß weiterarbeiten kann.</source>
-        <translation>The application data folder "%1" has very little free space left (%2 MB).
+        <translation>The application data folder &quot;%1&quot; has very little free space left (%2 MB).
 
 Please delete files you no longer need so that Melomark can keep working properly.</translation>
     </message>
@@ -1587,23 +1909,23 @@ Please delete files you no longer need so that Melomark can keep working properl
 <context>
     <name>TMaskW</name>
     <message>
-        <source>'%1' ist eine ungültige Maske für (%2)</source>
-        <translation>'%1' is an invalid mask for (%2)</translation>
+        <source>&apos;%1&apos; ist eine ungültige Maske für (%2)</source>
+        <translation>&apos;%1&apos; is an invalid mask for (%2)</translation>
     </message>
 </context>
 <context>
     <name>TMerge</name>
     <message>
-        <source>Die angegebene Datei "%1" existiert nicht.</source>
-        <translation>The file "%1" does not exist.</translation>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
         <source>Das Album ist bereits als vollständig markiert.</source>
         <translation>The album is already marked as complete.</translation>
     </message>
     <message>
-        <source>Album "%1" wird umbenannt...</source>
-        <translation>Renaming album "%1"...</translation>
+        <source>Album &quot;%1&quot; wird umbenannt...</source>
+        <translation>Renaming album &quot;%1&quot;...</translation>
     </message>
     <message>
         <source>Verschiebe %1...</source>
@@ -1614,8 +1936,8 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Updating albums...</translation>
     </message>
     <message>
-        <source>Interpret "%1" wird umbenannt...</source>
-        <translation>Renaming artist "%1"...</translation>
+        <source>Interpret &quot;%1&quot; wird umbenannt...</source>
+        <translation>Renaming artist &quot;%1&quot;...</translation>
     </message>
     <message>
         <source>Die MD5-Prüfsummen konnten nicht berechnet werden. Bitte prüfen Sie, ob die Dateien im Zugriff sind!</source>
@@ -1674,8 +1996,8 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Cleaning up temporary folders...</translation>
     </message>
     <message>
-        <source>Die angegebene Datei "%s" existiert nicht.</source>
-        <translation>The file "%s" does not exist.</translation>
+        <source>Die angegebene Datei &quot;%s&quot; existiert nicht.</source>
+        <translation>The file &quot;%s&quot; does not exist.</translation>
     </message>
     <message>
         <source>Fehler: Datei konnte nicht kopiert werden.</source>
@@ -1722,20 +2044,20 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Looking for available media devices...</translation>
     </message>
     <message>
-        <source>Verbindung zu Gerät "%1" wird hergestellt...</source>
-        <translation>Connecting to device "%1"...</translation>
+        <source>Verbindung zu Gerät &quot;%1&quot; wird hergestellt...</source>
+        <translation>Connecting to device &quot;%1&quot;...</translation>
     </message>
     <message>
-        <source>Das Gerät "%1" konnte nicht gefunden werden!</source>
-        <translation>The device "%1" could not be found!</translation>
+        <source>Das Gerät &quot;%1&quot; konnte nicht gefunden werden!</source>
+        <translation>The device &quot;%1&quot; could not be found!</translation>
     </message>
     <message>
         <source>Verzeichnisstruktur wird eingelesen...</source>
         <translation>Reading the folder structure...</translation>
     </message>
     <message>
-        <source>Das angegebene Quellverzeichnis "%1" ist ungültig</source>
-        <translation>The source folder "%1" is invalid</translation>
+        <source>Das angegebene Quellverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The source folder &quot;%1&quot; is invalid</translation>
     </message>
     <message>
         <source>Titelanzahl der Alben wird aktualisiert...</source>
@@ -1746,12 +2068,12 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Checking MD5 checksums</translation>
     </message>
     <message>
-        <source>Durch das Umbenennen des Interpreten "%1" werden alle ihm zugeordneten Titel ebenfalls umbenannt.</source>
-        <translation>Renaming the artist "%1" also renames all tracks assigned to it.</translation>
+        <source>Durch das Umbenennen des Interpreten &quot;%1&quot; werden alle ihm zugeordneten Titel ebenfalls umbenannt.</source>
+        <translation>Renaming the artist &quot;%1&quot; also renames all tracks assigned to it.</translation>
     </message>
     <message>
-        <source>Durch das Umbenennen des Interpreten "%1" werden alle ihm hier zugeordneten Alben (%2 Stück) ebenfalls verschoben.</source>
-        <translation>Renaming the artist "%1" also moves all of its albums here (%2 albums).</translation>
+        <source>Durch das Umbenennen des Interpreten &quot;%1&quot; werden alle ihm hier zugeordneten Alben (%2 Stück) ebenfalls verschoben.</source>
+        <translation>Renaming the artist &quot;%1&quot; also moves all of its albums here (%2 albums).</translation>
     </message>
     <message>
         <source>Dies betrifft auch Titel aus anderen Ordnern (%1 Titel)!</source>
@@ -1786,8 +2108,8 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>The file to restore could not be found!</translation>
     </message>
     <message>
-        <source>Der Inhalt der Datei ist vom Typ "%1", ihre Endung aber ".%2".</source>
-        <translation>The file's content is of type "%1", but its extension is ".%2".</translation>
+        <source>Der Inhalt der Datei ist vom Typ &quot;%1&quot;, ihre Endung aber &quot;.%2&quot;.</source>
+        <translation>The file&apos;s content is of type &quot;%1&quot;, but its extension is &quot;.%2&quot;.</translation>
     </message>
     <message>
         <source>Dateien werden importiert...</source>
@@ -1854,8 +2176,8 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>The album to be deleted still contains one track</translation>
     </message>
     <message>
-        <source>Datei "%1" konnte nicht gelöscht werden.</source>
-        <translation>File "%1" could not be deleted.</translation>
+        <source>Datei &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>File &quot;%1&quot; could not be deleted.</translation>
     </message>
     <message>
         <source>Dem zu löschenden Interpreten ist noch ein Titel aus einem Album zugeordnet</source>
@@ -1887,11 +2209,11 @@ Please delete files you no longer need so that Melomark can keep working properl
     </message>
     <message>
         <source>Es werden nur die leeren Alben des Interpreten gelöscht (%1 Alben)</source>
-        <translation>Only the artist's empty albums are deleted (%1 albums)</translation>
+        <translation>Only the artist&apos;s empty albums are deleted (%1 albums)</translation>
     </message>
     <message>
         <source>Es werden nur die leeren Alben des Interpreten gelöscht (1 Album)</source>
-        <translation>Only the artist's empty albums are deleted (1 album)</translation>
+        <translation>Only the artist&apos;s empty albums are deleted (1 album)</translation>
     </message>
     <message>
         <source>Es wird nichts gelöscht, alles bleibt beim alten</source>
@@ -1959,6 +2281,83 @@ Please delete files you no longer need so that Melomark can keep working properl
     <message>
         <source>(keine)</source>
         <translation>(none)</translation>
+    </message>
+</context>
+<context>
+    <name>TPUIDHelper</name>
+    <message>
+        <source>Nicht genügend freier Arbeitsspeicher vorhanden.</source>
+        <translation>Not enough free memory available.</translation>
+    </message>
+    <message>
+        <source>Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.</source>
+        <translation>Please restart Melomark and close any programs you do not need.</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaylistEditor</name>
+    <message>
+        <source>von</source>
+        <translation>of</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Die Playliste wurde zwischenzeitlich im Dateisystem geändert. Möchten Sie die Playliste neu laden?</source>
+        <translation>The playlist has been changed in the file system meanwhile. Do you want to reload the playlist?</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Hinweis: Alle in Melomark vorgenommenen Änderungen gehen hierdurch verloren.</source>
+        <translation>Note: all changes made in Melomark will be lost.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die geänderte Playliste speichern?</source>
+        <translation>Do you want to save the changed playlist?</translation>
+    </message>
+    <message>
+        <source>Ungespeicherte Playliste</source>
+        <translation>Unsaved playlist</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaylistTool</name>
+    <message>
+        <source>&quot;%1&quot; ist keine Datei.</source>
+        <translation>&quot;%1&quot; is not a file.</translation>
+    </message>
+    <message>
+        <source>Die Playliste &quot;%1&quot; kann nicht geschrieben werden: %2</source>
+        <translation>The playlist &quot;%1&quot; cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Die Sicherungskopie &quot;%1&quot; kann nicht angelegt werden: %2</source>
+        <translation>The backup copy &quot;%1&quot; cannot be created: %2</translation>
+    </message>
+    <message>
+        <source>Die Playliste &quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>The playlist &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist zu groß für eine Playliste.</source>
+        <translation>The file &quot;%1&quot; is too large for a playlist.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist keine Playliste (Binärdaten).</source>
+        <translation>The file &quot;%1&quot; is not a playlist (binary data).</translation>
     </message>
 </context>
 <context>
@@ -2044,19 +2443,23 @@ Please delete files you no longer need so that Melomark can keep working properl
         <source>Die Berechnung der korrigierten Bitrate wurde gestartet</source>
         <translation>The calculation of the corrected bitrate has started</translation>
     </message>
+    <message>
+        <source>Fehler: Datei konnte nicht mehr gefunden werden.</source>
+        <translation>Error: the file could no longer be found.</translation>
+    </message>
 </context>
 <context>
     <name>TSettings</name>
     <message>
-        <source>Initialisierung der Datenbank ist fehlgeschlagen. Fehlermeldung:<byte value="xd" />
-<byte value="xd" />
-%1<byte value="xd" />
-<byte value="xd" />
+        <source>Initialisierung der Datenbank ist fehlgeschlagen. Fehlermeldung:<byte value="xd"/>
+<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
 Bitte installieren Sie die Anwendung erneut oder wenden Sie sich an den Hersteller.</source>
-        <translation>Initialising the database failed. Error message:<byte value="xd" />
-<byte value="xd" />
-%1<byte value="xd" />
-<byte value="xd" />
+        <translation>Initialising the database failed. Error message:<byte value="xd"/>
+<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
 Please reinstall the application or contact the publisher.</translation>
     </message>
     <message>
@@ -2094,12 +2497,12 @@ Please reinstall the application or contact the publisher.</translation>
         <source>Aktuell wird nur ein Ausschnitt der Musikdatei angezeigt.
 Drücken Sie F5, um die gesamte Datei zu laden.
 
-Im Menü "Extras &gt; Einstellungen" in diesem Dialog können Sie den 
+Im Menü &quot;Extras &gt; Einstellungen&quot; in diesem Dialog können Sie den 
 Ausschnitt definieren, der beim ersten Öffnen geladen werden soll.</source>
         <translation>Only an excerpt of the music file is shown now.
 Press F5 to load the whole file.
 
-In the menu "Extras &gt; Settings" of this dialog you can set the 
+In the menu &quot;Extras &gt; Settings&quot; of this dialog you can set the 
 excerpt that is loaded when a file is first opened.</translation>
     </message>
     <message>
@@ -2237,16 +2640,16 @@ excerpt that is loaded when a file is first opened.</translation>
         <translation>Ready.</translation>
     </message>
     <message>
-        <source>Die Datei "%1" wurde nicht transcodiert, da sie bereits das gewünschte Zielformat besitzt.</source>
-        <translation>The file "%1" was not transcoded because it already has the target format.</translation>
+        <source>Die Datei &quot;%1&quot; wurde nicht transcodiert, da sie bereits das gewünschte Zielformat besitzt.</source>
+        <translation>The file &quot;%1&quot; was not transcoded because it already has the target format.</translation>
     </message>
     <message>
         <source>Die Titel werden in das gewählte Format umgewandelt und in der Bibliothek durch die neuen Dateien ersetzt.</source>
         <translation>The tracks are converted into the chosen format and replaced by the new files in the library.</translation>
     </message>
     <message>
-        <source>Die angegebene Datei "%1" existiert nicht.</source>
-        <translation>The file "%1" does not exist.</translation>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
         <source>Fehler beim aktualisieren der Datenbank: %1</source>
@@ -2292,28 +2695,28 @@ excerpt that is loaded when a file is first opened.</translation>
 <context>
     <name>TTranscoder</name>
     <message>
-        <source>Das Verzeichnis "%1" konnte nicht angelegt werden: <byte value="xd" />
-<byte value="xd" />
+        <source>Das Verzeichnis &quot;%1&quot; konnte nicht angelegt werden: <byte value="xd"/>
+<byte value="xd"/>
 %2</source>
-        <translation>The folder "%1" could not be created: <byte value="xd" />
-<byte value="xd" />
+        <translation>The folder &quot;%1&quot; could not be created: <byte value="xd"/>
+<byte value="xd"/>
 %2</translation>
     </message>
     <message>
-        <source>Datei "%1" konnte nicht gelöscht werden.</source>
-        <translation>File "%1" could not be deleted.</translation>
+        <source>Datei &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>File &quot;%1&quot; could not be deleted.</translation>
     </message>
     <message>
-        <source>Die Datei "%1" konnte nicht angelegt werden: %2</source>
-        <translation>The file "%1" could not be created: %2</translation>
+        <source>Die Datei &quot;%1&quot; konnte nicht angelegt werden: %2</source>
+        <translation>The file &quot;%1&quot; could not be created: %2</translation>
     </message>
     <message>
-        <source>Die Datei "%1" konnte nicht gelesen werden. Möglicherweise ist sie DRM-geschützt.</source>
-        <translation>The file "%1" could not be read. It may be DRM protected.</translation>
+        <source>Die Datei &quot;%1&quot; konnte nicht gelesen werden. Möglicherweise ist sie DRM-geschützt.</source>
+        <translation>The file &quot;%1&quot; could not be read. It may be DRM protected.</translation>
     </message>
     <message>
-        <source>Die angegebene Datei "%1" existiert nicht.</source>
-        <translation>The file "%1" does not exist.</translation>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
         <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
@@ -2679,8 +3082,8 @@ excerpt that is loaded when a file is first opened.</translation>
         <translation>The XML file cannot be loaded.</translation>
     </message>
     <message>
-        <source>Die angegebene Datei "%1" existiert nicht.</source>
-        <translation>The file "%1" does not exist.</translation>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
         <source>Eine Datei wurde überprüft.</source>
@@ -2723,8 +3126,8 @@ excerpt that is loaded when a file is first opened.</translation>
         <translation>Adding new tracks to iTunes...</translation>
     </message>
     <message>
-        <source>Playlist "%1": %2 Titel von %3 wurden erfolgreich aktualisiert.</source>
-        <translation>Playlist "%1": %2 of %3 tracks were updated successfully.</translation>
+        <source>Playlist &quot;%1&quot;: %2 Titel von %3 wurden erfolgreich aktualisiert.</source>
+        <translation>Playlist &quot;%1&quot;: %2 of %3 tracks were updated successfully.</translation>
     </message>
     <message>
         <source>Protokoll des iTunes Import- bz. Exportlaufs vom %1</source>
@@ -2763,8 +3166,8 @@ excerpt that is loaded when a file is first opened.</translation>
         <translation>Elapsed:</translation>
     </message>
     <message>
-        <source>Warnung: Mögliches Problem beim Umbenennen von Titel "%1" (%2) von Interpret "%3" aus Album "%4" (%5/%6)  zu "%7": Die neue Datei existiert nicht. Bitte prüfen Sie, ob alle benötigten Laufwerke im Zugriff sind. Ggf. starten Sie einen Konsistenzecheck.</source>
-        <translation>Warning: possible problem relocating track "%1" (%2) of artist "%3" from album "%4" (%5/%6) to "%7": the new file does not exist. Please check that all drives needed are available. If need be, run a consistency check.</translation>
+        <source>Warnung: Mögliches Problem beim Umbenennen von Titel &quot;%1&quot; (%2) von Interpret &quot;%3&quot; aus Album &quot;%4&quot; (%5/%6)  zu &quot;%7&quot;: Die neue Datei existiert nicht. Bitte prüfen Sie, ob alle benötigten Laufwerke im Zugriff sind. Ggf. starten Sie einen Konsistenzecheck.</source>
+        <translation>Warning: possible problem relocating track &quot;%1&quot; (%2) of artist &quot;%3&quot; from album &quot;%4&quot; (%5/%6) to &quot;%7&quot;: the new file does not exist. Please check that all drives needed are available. If need be, run a consistency check.</translation>
     </message>
     <message>
         <source>iTunes Version 10 oder später wird vorausgesetzt.</source>

@@ -8,6 +8,7 @@
 #include "CliImport.h"
 #include "CliLibrary.h"
 #include "CliRegistry.h"
+#include "analysis/CalcPuid.h"
 #include "import/ImportRuns.h"
 #include "import/Merge.h"
 #include "import/MergeServices.h"
@@ -135,6 +136,7 @@ namespace {
 MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE", [](const QStringList& args, CliOut& o) {
     CliLibrary lib;
     InstallMergeServices();
+    InstallAcousticIdProvider();
     RunFolderScan(args, o);
 });
 
