@@ -2787,4 +2787,22 @@ excerpt that is loaded when a file is first opened.</translation>
         <translation>Checking playlists...</translation>
     </message>
 </context>
+<context>
+    <name>TExplorerDelegate</name>
+    <message>
+        <source>&lt;Automatisch&gt;</source>
+        <translation>&lt;Automatic&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TExplorerHostForm</name>
+    <message>
+        <source>Melomark</source>
+        <translation>Melomark</translation>
+    </message>
+    <message>
+        <source>Die Daten dieser Ansicht können nicht geändert werden.</source>
+        <translation>The data of this view cannot be changed.</translation>
+    </message>
+</context>
 </TS>

@@ -7,14 +7,16 @@
 #include <QString>
 
 struct TExplorerColors {
-    TMmkColor Normal = ColorNormal;
-    TMmkColor NormalHighlight = ColorNormalHighlight;
-    TMmkColor Preview = ColorPreview;
-    TMmkColor PreviewHighlight = ColorPreviewHighlight;
-    TMmkColor Deleted = ColorDeleted;
-    TMmkColor DeletedHighlight = ColorDeletedHighlight;
-    TMmkColor Folder = ColorFolder;
-    TMmkColor FolderHighlight = ColorFolderHighlight9;
+    // Stored and kept as 0x00BBGGRR (the program's own colour constants are
+    // 0xAARRGGBB).
+    TMmkColor Normal = 0x000000;
+    TMmkColor NormalHighlight = 0xFFFFFF;
+    TMmkColor Preview = 0x009060;
+    TMmkColor PreviewHighlight = 0xD2FFD2;
+    TMmkColor Deleted = 0x0000C8;
+    TMmkColor DeletedHighlight = 0x0000FF;
+    TMmkColor Folder = 0xC80000;
+    TMmkColor FolderHighlight = 0xFFFFFF;
     TMmkColor SelectedColumn = 0xD2FFFF;
     TMmkColor SelectedColumn2 = 0xB4DCDC;
     TMmkColor BackColumn = 0xFFFFFF;

@@ -110,7 +110,8 @@ TMP3Explorer::TListEditKind TMP3Explorer::ListEditing(TExplorerNode* node, int c
     const bool listEditable = !FList->ReadOnly;
     bool dialog = false;
     if (listEditable && column == ColArtist) {
-        if (node->Data && node->Data->Sampler)
+        const bool compilation = node->Data ? node->Data->Sampler : t->Sampler;
+        if (compilation)
             dialog = !fromList;
         else
             dialog = FDisplayMode != 1 || !fromList;

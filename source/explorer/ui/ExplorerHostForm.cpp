@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/MainMessages.h"
+#include "explorer/ListColumns.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerView.h"
 
@@ -39,6 +40,9 @@ TExplorerHostForm::TExplorerHostForm(QWidget* parent)
     m_explorer->OnFocusTree = [this](TMP3Explorer*) { m_treeView->setFocus(); };
     m_explorer->OnFocusList = [this](TMP3Explorer*) { m_listView->setFocus(); };
     RegisterMainMessageReceiver(this);
+    // This window stands in for the main window, whose readiness lets the
+    // list load.
+    ListLoadingSuspended = false;
 
     int treeWidth = 250;
     LoadExplorerLayout(m_listView, m_treeView, &treeWidth);
@@ -101,7 +105,11 @@ void TExplorerHostForm::handleMessage(int id, qintptr wParam, qintptr lParam)
     }
     case WM_STARTEDITING_LIST: {
         TExplorerNode* n = wParam ? list->NodeById(quint64(wParam)) : list->Focused();
-        if (n && !m_listView->EditedNode())
+        // The artist column of an ordinary title is edited through its
+        // dialog, which a message never opens.
+        const bool dialogColumn = int(lParam) == ColArtist && n && n->Track && !n->Track->Sampler &&
+                                  m_explorer->DisplayMode() == 0;
+        if (n && !m_listView->EditedNode() && !dialogColumn)
             m_listView->StartEdit(n, int(lParam));
         break;
     }

@@ -370,7 +370,7 @@ void TExplorerDelegate::setEditorData(QWidget* editor, const QModelIndex& index)
     if (auto* e = qobject_cast<QLineEdit*>(editor)) {
         const TExplorerNode* n = m_view->Model()->NodeOf(index);
         // The tree edits the caption, the list the cell's value.
-        e->setText(!m_isList && n && n->Data ? n->Data->Caption : index.data(Qt::EditRole).toString());
+        e->setText(!m_isList && n ? n->Text : index.data(Qt::EditRole).toString());
         e->selectAll();
     }
 }
@@ -381,7 +381,7 @@ void TExplorerDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const
     TExplorerNode* n = m_view->Model()->NodeOf(index);
     if (!e || !n || e->isReadOnly() || !m_view->Model()->IsValid(n))
         return;
-    const QString old = !m_isList && n->Data ? n->Data->Caption : index.data(Qt::EditRole).toString();
+    const QString old = !m_isList ? n->Text : index.data(Qt::EditRole).toString();
     if (e->text() == old)
         return;
     n->Text = e->text();
@@ -447,6 +447,21 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
         setHeaderHidden(true);
     }
     connect(model, &TVirtualTree::NodeStateChanged, this, [this](quint64 id) { syncNode(id); });
+    // Rows that go away under a running editor take the edit with them: the
+    // editor's focus-out commit must not reach a node being rebuilt.
+    connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (m_editNode)
+            WriteLog(kSender, LOG_INFO, QStringLiteral("the rows were rebuilt while edited; the edit is dropped"));
+        m_editNode = 0;
+        m_editColumn = -1;
+    });
+    connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex& parent, int first, int last) {
+        const TExplorerNode* n = EditedNode();
+        if (n && n->Parent == m_model->NodeOf(parent) && n->Row >= first && n->Row <= last) {
+            m_editNode = 0;
+            m_editColumn = -1;
+        }
+    });
     connect(model, &QAbstractItemModel::modelReset, this, [this] {
         m_editNode = 0;
         m_editColumn = -1;
@@ -463,14 +478,14 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
         scrollTo(IndexOfNode(node), center ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
     };
     model->OnEndEdit = [this] {
-        if (QWidget* e = indexWidget(currentIndex()); e && state() == QAbstractItemView::EditingState) {
+        if (QWidget* e = m_editor; e && m_editNode) {
             m_delegate->LastKey = TMP3Explorer::ekNone;
             commitData(e);
             closeEditor(e, QAbstractItemDelegate::SubmitModelCache);
         }
     };
     model->OnCancelEdit = [this] {
-        if (QWidget* e = indexWidget(currentIndex()); e && state() == QAbstractItemView::EditingState)
+        if (QWidget* e = m_editor; e && m_editNode)
             closeEditor(e, QAbstractItemDelegate::RevertModelCache);
     };
     SyncFromModel();
@@ -644,6 +659,7 @@ bool TExplorerView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
         return false;
     m_editNode = n->Id;
     m_editColumn = index.column();
+    m_editor = findChild<QLineEdit*>(QStringLiteral("explorerEditor"));
     m_model->SetEditing(true);
     return true;
 }

@@ -118,6 +118,7 @@ private:
     bool m_isList;
     bool m_syncing = false;
     quint64 m_editNode = 0;
+    QPointer<QWidget> m_editor;
     int m_editColumn = -1;
     QString m_searchText;
 };
