@@ -4020,4 +4020,22 @@ This can take several minutes!</translation>
         <translation>Title</translation>
     </message>
 </context>
+<context>
+    <name>TExplorerDelegate</name>
+    <message>
+        <source>&lt;Automatisch&gt;</source>
+        <translation>&lt;Automatic&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TExplorerHostForm</name>
+    <message>
+        <source>Melomark</source>
+        <translation>Melomark</translation>
+    </message>
+    <message>
+        <source>Die Daten dieser Ansicht können nicht geändert werden.</source>
+        <translation>The data of this view cannot be changed.</translation>
+    </message>
+</context>
 </TS>

@@ -105,6 +105,41 @@ public:
     void ShowFocusedTrack(TMP3Item* track, TNodeData* data);
     void ClearTreeNameList() { FFolderNodeIndex.clear(); }
 
+    // ---- in-place editing of the tree and the list (ExplorerEditing.cpp) ----------
+    // What the list decides when a cell is to be edited.
+    enum TListEditKind { leRefused = 0, leAllowed = 1, leDialog = 2, leMoreArtists = 3 };
+    // fromList: the list itself asks (false: a send-to action or a menu).
+    // leDialog and leMoreArtists have already run OnArtistAlbumDialog or
+    // OnMoreArtistsDialog when those are assigned.
+    TListEditKind ListEditing(TExplorerNode* node, int column, bool fromList = true);
+    bool TreeEditing(const TExplorerNode* node) const;
+    // The key that ended a list edit: it decides where editing goes on.
+    enum TEditEndKey { ekNone = 0, ekReturn, ekCtrlReturn, ekTab, ekShiftTab, ekDown, ekUp, ekF2 };
+    // Applies an ended list edit (the node's Text with its Edited flag) to
+    // every selected row, refocuses the list and posts the follow-up
+    // messages. displayOrder: the list's column ids in display order (empty:
+    // 0..46). Returns the column editing goes on in (-1: editing stops).
+    int ListEdited(TExplorerNode* node, int column, TEditEndKey key = ekNone, const QList<int>& displayOrder = {});
+    // Applies an ended tree rename (the node's Text with its Edited flag).
+    void TreeEdited(TExplorerNode* node);
+    // Gives the editor back to the tree (the view calls it after a cancel).
+    void TreeEditCancelled();
+    // 0..100, 20 per star: the selected rows, else the focused row.
+    void SetRatingOfSelected(int rating);
+    // The artist/album/folder dialog and the additional-artists dialog of the
+    // list (installed by the window that owns the views).
+    std::function<void(TExplorerNode* node, int column, bool fromList)> OnArtistAlbumDialog;
+    std::function<void(TExplorerNode* node)> OnMoreArtistsDialog;
+    std::function<void(TMP3Explorer* explorer)> OnFocusTree;
+    std::function<void(TMP3Explorer* explorer)> OnFocusList;
+    // The column ids of the list sorted as ListCompareNodes says (negative,
+    // 0, positive), ascending.
+    int ListCompareNodes(const TExplorerNode* a, const TExplorerNode* b, int column) const;
+    // 0 when the row matches the typed text (the list's focused column; the
+    // tree's caption).
+    int ListIncrementalSearch(const TExplorerNode* node, const QString& text) const;
+    static int TreeIncrementalSearch(const TExplorerNode* node, const QString& text);
+
     // ---- the list statement and filters ---------------------------------------------
     bool IsFilterActive() const;
     QString BuildQuickSearchSQL(int exploreMode, const QString& titleTable) const;

@@ -1,5 +1,7 @@
 #include "explorer/VirtualTree.h"
 
+#include <algorithm>
+
 #include <QTimer>
 
 TExplorerNode* TExplorerNode::NextSibling() const
@@ -181,6 +183,17 @@ bool TVirtualTree::IsAncestor(const TExplorerNode* ancestor, const TExplorerNode
         if (p == ancestor)
             return true;
     return false;
+}
+
+void TVirtualTree::SortChildren(TExplorerNode* parent,
+                                const std::function<bool(const TExplorerNode*, const TExplorerNode*)>& lessThan)
+{
+    if (!parent || parent->Children.size() < 2)
+        return;
+    BeginUpdate();
+    std::stable_sort(parent->Children.begin(), parent->Children.end(), lessThan);
+    renumber(parent, 0);
+    EndUpdate();
 }
 
 // ---- node states ----------------------------------------------------------------

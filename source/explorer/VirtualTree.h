@@ -78,6 +78,9 @@ public:
     // Deletes the node with its subtree; the root cannot be deleted.
     void DeleteNode(TExplorerNode* node);
     void DeleteChildren(TExplorerNode* node);
+    // Reorders the children of parent by lessThan (stable); reported as a
+    // reset unless inside an update bracket.
+    void SortChildren(TExplorerNode* parent, const std::function<bool(const TExplorerNode*, const TExplorerNode*)>& lessThan);
     void Clear();
     int NodeCount() const { return int(m_byId.size()); }
     // nullptr when no live node has that id.

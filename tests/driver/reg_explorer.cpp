@@ -236,6 +236,64 @@ const QMap<QString, Op>& Ops()
             }
             r.e.DeleteSelectedTracks(-1);
         });
+        // An ended list edit: the rows are selected, the first one is edited.
+        t.insert(QStringLiteral("edit"), [](TRun& r) {
+            r.focus(r.nextNode());
+            const int column = r.nextInt("COLUMN");
+            const QString text = r.next("TEXT");
+            TVirtualTree* list = r.e.List();
+            list->ClearSelection();
+            TExplorerNode* first = nullptr;
+            while (r.more() && !Ops().contains(r.args.at(r.pos)) && !r.args.at(r.pos).contains(QLatin1Char('='))) {
+                const int row = r.nextInt("ROW");
+                if (row < 0 || row >= list->Root()->Children.size())
+                    throw CliError(QStringLiteral("no list row %1").arg(row));
+                TExplorerNode* n = list->Root()->Children.at(row);
+                list->SetSelected(n, true);
+                if (!first)
+                    first = n;
+            }
+            if (!first)
+                throw CliError(QStringLiteral("edit needs at least one ROW"));
+            list->SetFocused(first);
+            list->SetFocusedColumn(column);
+            const TMP3Explorer::TListEditKind kind = r.e.ListEditing(first, column, true);
+            if (kind != TMP3Explorer::leAllowed) {
+                static const char* const names[] = {"refused", "allowed", "dialog", "more-artists"};
+                r.o.row({QStringLiteral("edit"), QString::fromLatin1(names[int(kind)])});
+                return;
+            }
+            first->Text = text;
+            first->Edited = true;
+            r.e.ListEdited(first, column);
+            r.o.row({QStringLiteral("edit"), QStringLiteral("applied")});
+        });
+        // An ended tree rename of NODE to TEXT.
+        t.insert(QStringLiteral("rename"), [](TRun& r) {
+            TExplorerNode* n = r.nextNode();
+            const QString text = r.next("TEXT");
+            if (!r.e.TreeEditing(n)) {
+                r.o.row({QStringLiteral("rename"), QStringLiteral("refused")});
+                return;
+            }
+            n->Text = text;
+            n->Edited = true;
+            r.e.TreeEdited(n);
+            r.o.row({QStringLiteral("rename"), n->Text});
+        });
+        t.insert(QStringLiteral("rate"), [](TRun& r) {
+            r.focus(r.nextNode());
+            const int rating = r.nextInt("RATING");
+            TVirtualTree* list = r.e.List();
+            list->ClearSelection();
+            while (r.more() && !Ops().contains(r.args.at(r.pos)) && !r.args.at(r.pos).contains(QLatin1Char('='))) {
+                const int row = r.nextInt("ROW");
+                if (row < 0 || row >= list->Root()->Children.size())
+                    throw CliError(QStringLiteral("no list row %1").arg(row));
+                list->SetSelected(list->Root()->Children.at(row), true);
+            }
+            r.e.SetRatingOfSelected(rating);
+        });
         t.insert(QStringLiteral("status"), [](TRun& r) {
             const QString what = r.next("save|load");
             if (what == QLatin1String("save"))
@@ -294,7 +352,8 @@ const QMap<QString, Op>& Ops()
 } // namespace
 
 MMK_CLI_COMMAND("explorer", "[NAME=VALUE…] OP… (tree, list NODE [--columns IDS], sql NODE, ids NODE KIND, export NODE FILE, "
-                "goto FILE|ID, new-folder|new-artist|new-album NODE, delete NODE ROW…, status save|load, queue NODE, "
+                "goto FILE|ID, new-folder|new-artist|new-album NODE, delete NODE ROW…, edit NODE COLUMN TEXT ROW…, "
+                "rename NODE TEXT, rate NODE RATING ROW…, status save|load, queue NODE, "
                 "next STEP, focus|expand|collapse NODE, focused, or an explorer operation by name)",
                 [](const QStringList& args, CliOut& o) {
     CliLibrary lib;

@@ -1,0 +1,724 @@
+// In-place editing of the explorer's tree and list: which nodes and cells may
+// be edited, and how an ended edit becomes a change of the library (through
+// the merge engine, or a direct update of one artist or album column), the
+// rating of the selection, and the keyboard flow from one edited cell to
+// the next.
+#include "explorer/MP3Explorer.h"
+
+#include "core/Language.h"
+#include "core/Logging.h"
+#include "core/MainMessages.h"
+#include "core/ProgramState.h"
+#include "core/QuestionService.h"
+#include "database/AlbumNames.h"
+#include "database/Connection.h"
+#include "database/NameForms.h"
+#include "database/Query.h"
+#include "database/RowLookup.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+#include "explorer/ListColumns.h"
+#include "import/Merge.h"
+#include "import/SearchManager.h"
+#include "tags/ID3AccessAG3.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace {
+
+const char* const kSender = "TMP3Explorer";
+
+// Every write of an edit compares names exactly: the similarity factor is
+// 1.0 for the duration and comes back on every way out.
+class TExactNames {
+public:
+    TExactNames() : m_saved(GetActiveSimilarityFactor()) { SetActiveSimilarityFactor(1.0); }
+    ~TExactNames() { SetActiveSimilarityFactor(m_saved); }
+    TExactNames(const TExactNames&) = delete;
+    TExactNames& operator=(const TExactNames&) = delete;
+
+private:
+    double m_saved;
+};
+
+bool isFolderNode(const TNodeData* d) { return d && d->IsFolder; }
+bool isAlbumNode(const TNodeData* d) { return d && d->AlbumID != -1; }
+bool isArtistNode(const TNodeData* d) { return d && d->AlbumID == -1 && d->ArtistID != -1; }
+
+QString trimmed(const QString& text)
+{
+    int b = 0, e = int(text.size());
+    while (b < e && text.at(b) <= QLatin1Char(' '))
+        ++b;
+    while (e > b && text.at(e - 1) <= QLatin1Char(' '))
+        --e;
+    return text.mid(b, e - b);
+}
+
+QString autoCorrect(const QString& text, int scope) { return TMerge::GetSearchManager().Apply(trimmed(text), scope); }
+
+QChar firstCharOrSpace(const QString& text) { return text.isEmpty() ? QLatin1Char(' ') : text.at(0).toUpper(); }
+
+// An update of one artist or album column, value and id bound.
+void updateRow(const char* sql, const QVariant& value, int id)
+{
+    auto q = CreateQuery(3);
+    q->SQL = QString::fromLatin1(sql);
+    q->Params = {value, id};
+    q->ExecSQL();
+}
+
+int toInt(const QString& text)
+{
+    bool ok = false;
+    const int v = trimmed(text).toInt(&ok);
+    return ok ? v : 0;
+}
+
+// The display texts of the date columns back to day numbers (0 when a text
+// is not one).
+double toDateTime(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    for (const QLocale& l : {QLocale(), QLocale::c()}) {
+        for (const QString& f : {l.dateTimeFormat(QLocale::ShortFormat), l.dateFormat(QLocale::ShortFormat),
+                                 l.dateTimeFormat(QLocale::LongFormat)}) {
+            const QDateTime t = l.toDateTime(text, f);
+            if (t.isValid())
+                return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).msecsTo(t) / 86400000.0;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+// ---- which nodes and cells may be edited -------------------------------------------------------
+
+TMP3Explorer::TListEditKind TMP3Explorer::ListEditing(TExplorerNode* node, int column, bool fromList)
+{
+    if (!node || column == ColRating)
+        return leRefused;
+    TExactNames exact;
+    if (!node->Track)
+        return leRefused;
+    TMP3Item* t = node->Track.get();
+    if (t->Deleted)
+        return leRefused;
+    const bool listEditable = !FList->ReadOnly;
+    bool dialog = false;
+    if (listEditable && column == ColArtist) {
+        const bool compilation = node->Data ? node->Data->Sampler : t->Sampler;
+        if (compilation)
+            dialog = !fromList;
+        else
+            dialog = FDisplayMode != 1 || !fromList;
+    }
+    if (dialog) {
+        if (OnArtistAlbumDialog)
+            OnArtistAlbumDialog(node, column, fromList);
+        return leDialog;
+    }
+    if (column == ColMoreArtists) {
+        if (OnMoreArtistsDialog) {
+            OnMoreArtistsDialog(node);
+            t->SetAdditionalArtistsValue(TMP3Item::NullVariant());
+            t->AdditionalArtists(0);
+            ShowNodeTracks(FTree->Focused());
+        }
+        return leMoreArtists;
+    }
+    return leAllowed;
+}
+
+bool TMP3Explorer::TreeEditing(const TExplorerNode* node) const
+{
+    if (!node || !node->Data || node->Data->Deleted)
+        return false;
+    if (FDisplayMode == 1)
+        return true;
+    const TNodeData* d = node->Data.get();
+    return isFolderNode(d) || d->ArtistID != -1 || d->AlbumID != -1;
+}
+
+// ---- a list edit ends ----------------------------------------------------------------------------
+
+int TMP3Explorer::ListEdited(TExplorerNode* node, int column, TEditEndKey key, const QList<int>& displayOrder)
+{
+    QList<int> order = displayOrder;
+    if (order.isEmpty())
+        for (int i = 0; i < ListColumnCount; ++i)
+            order << i;
+    const int selected = FList->SelectedCount();
+    const bool cancelQuestion = selected > 5 && OnRegisterCancel;
+    if (cancelQuestion)
+        OnRegisterCancel(true, [this] {
+            TQuestion q;
+            q.Text = MmkTr("Möchten Sie die Verarbeitung wirklich abbrechen?");
+            q.Kind = TQuestionKind::Confirmation;
+            q.Buttons = {qbYes, qbNo};
+            if (AskQuestion(q).Button == qbYes)
+                FCancelled = true;
+        });
+    merge().SetModified(false);
+    FCancelled = false;
+    FList->BeginUpdate();
+    TExactNames exact;
+    bool renewTrans = false;
+    bool treeChanged = false;
+    bool fullRefresh = false;
+    int targetColumn = column;
+    TExplorerNode* target = nullptr;
+    TExplorerNode* focused = FList->Focused();
+    try {
+        // Where the focus goes after the edit.
+        if (key == ekCtrlReturn || key == ekTab || key == ekShiftTab) {
+            target = focused;
+            int pos = int(order.indexOf(column));
+            if (pos < 0)
+                pos = 0;
+            if (key == ekShiftTab)
+                pos = qMax(0, pos - 1);
+            else
+                pos = qMin(int(order.size()) - 1, pos + 1);
+            targetColumn = order.at(pos);
+        } else if (!FBusy && focused) {
+            TExplorerNode* n = focused->NextSibling();
+            while (n && n->Selected)
+                n = n->NextSibling();
+            if (!n) {
+                n = focused->PrevSibling();
+                while (n && n->Selected)
+                    n = n->PrevSibling();
+            }
+            target = n ? n : focused;
+        }
+        if (key == ekDown || key == ekUp)
+            target = focused;
+        const QString targetFile = target && target->Track ? target->Track->FileName : QString();
+
+        const bool apply = node && FList->IsValid(node) && node->Track && node->Edited && !IsColumnReadOnly(column) &&
+                           node->Track->TrackID != -1 && !LibraryReadOnlyMode();
+        if (apply) {
+            const QString value = node->Text;
+            const int editedArtist = node->Track->ArtistID;
+            const int editedAlbum = node->Track->AlbumID;
+            BeginTrans();
+            fullRefresh = FList->SelectedCount() > 1;
+            QList<TExplorerNode*> rows = FList->SelectedNodes();
+            if (rows.isEmpty())
+                rows << node;
+            QSet<int> handledAlbums;
+            int count = 0;
+            for (TExplorerNode* row : rows) {
+                ++count;
+                progress(count, int(rows.size()));
+                if (FCancelled)
+                    break;
+                if (count % 1500 == 0 && int(rows.size()) - count > 500) {
+                    BeginTrans();
+                    renewTrans = true;
+                }
+                TMP3Item* t = row->Track.get();
+                if (!t)
+                    continue;
+                int result = -1;
+                try {
+                    switch (column) {
+                    case 0:
+                        result = merge().RenameTitle(t->TrackID, t->FolderID, value, -1, -1, QString(), QString(), -1);
+                        t->TrackName = value;
+                        break;
+                    case 1: {
+                        const QString name = autoCorrect(value, 2);
+                        TMerge::DeleteSecondaryRows(QStringLiteral("Artist"), QStringLiteral("ArtistNameCI"), QString(),
+                                                    -1, GetNameCI(name));
+                        const int artistId = GetArtistID(name, FNameMatchMode, true, false);
+                        QString stored;
+                        GetArtistName(artistId, stored);
+                        if (stored != name)
+                            merge().RenameArtist(artistId, t->FolderID, name, false);
+                        const int albumId = t->Sampler ? t->AlbumID
+                                                       : GetAlbumID(t->AlbumName, artistId, t->FolderID, t->AlbumArtist,
+                                                                    FNameMatchMode, false, true, false, 0, 0);
+                        t->ArtistID = artistId;
+                        t->ArtistName = name;
+                        result = merge().ReassignTitle(t->TrackID, albumId, t->FolderID, artistId, false, t->AlbumName,
+                                                       name, t->Sampler, true);
+                        t->AlbumID = albumId;
+                        treeChanged = true;
+                        break;
+                    }
+                    case 2: {
+                        const QString name = autoCorrect(value, 4);
+                        const QString condition = t->Sampler ? QStringLiteral(" and (sampler=1) ")
+                                                             : QStringLiteral(" and ArtistID = %1 and (sampler = 0) ")
+                                                                   .arg(t->ArtistID);
+                        TMerge::DeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), condition,
+                                                    t->FolderID, GetNameCI(name));
+                        const int albumId = GetAlbumID(name, t->ArtistID, t->FolderID, t->AlbumArtist, FNameMatchMode,
+                                                       t->Sampler, true, false, 0, 0);
+                        bool compilation = false;
+                        QString stored;
+                        GetAlbumNameAndSampler(albumId, compilation, stored);
+                        if (stored != name)
+                            merge().RenameAlbum(t->ArtistID, albumId, t->FolderID, name, t->Sampler, false, false, true);
+                        result = merge().ReassignTitle(t->TrackID, albumId, t->FolderID, t->ArtistID, false, name,
+                                                       t->ArtistName, t->Sampler, true);
+                        t->AlbumID = albumId;
+                        t->AlbumName = name;
+                        treeChanged = true;
+                        fullRefresh = true;
+                        break;
+                    }
+                    case 3:
+                        t->TrackNumber = toInt(value);
+                        result = merge().RenameTitle(t->TrackID, t->FolderID, t->TrackName, t->TrackNumber, -1,
+                                                     QString(), QString(), -1);
+                        break;
+                    case 11: {
+                        int genreId = TID3AccessAG3::GenreIDOf(value);
+                        if (genreId == 255 || genreId == 12 || value.isEmpty())
+                            genreId = -1;
+                        t->Genre = value;
+                        if (genreId != -1)
+                            t->SetGenreID(genreId);
+                        const QString genre = t->Genre.isEmpty() ? QString(QChar(0)) : t->Genre;
+                        result = merge().RenameTitle(t->TrackID, t->FolderID, t->TrackName, -1, genreId, genre,
+                                                     QString(), -1);
+                        break;
+                    }
+                    case 15: {
+                        t->Year = toInt(value);
+                        const QString year = value.isEmpty() ? QString(QChar(0)) : value;
+                        result = merge().RenameTitle(t->TrackID, t->FolderID, t->TrackName, -1, -1, QString(), year, -1);
+                        break;
+                    }
+                    case 18:
+                        t->ArtistMBID = value.toUtf8();
+                        updateRow("update artist set mbid = ? where artistid = ? and main = 1 and deleted = 0", value,
+                                  t->ArtistID);
+                        UpdateTreeNodeTexts(t->ArtistID, -1, value.toUtf8(), column);
+                        fullRefresh = true;
+                        break;
+                    case 19:
+                    case 20:
+                    case 41: {
+                        const QString v = column == 41 ? value.toUpper() : value;
+                        if (column == 19)
+                            t->AlbumMBID = v.toUtf8();
+                        else if (column == 20)
+                            t->ASIN = v;
+                        else
+                            t->AlbumDGID = v.toUtf8();
+                        TMerge::CopyAlbumToPreview(t->AlbumID);
+                        const char* sql = column == 19
+                                              ? "update album set mbid = ? where albumid = ? and main = 1 and deleted = 0"
+                                          : column == 20
+                                              ? "update album set asin = ? where albumid = ? and main = 1 and deleted = 0"
+                                              : "update album set dgid = ? where albumid = ? and main = 1 and deleted = 0";
+                        updateRow(sql, v, t->AlbumID);
+                        if (column == 19)
+                            UpdateTreeNodeTexts(-1, t->AlbumID, v.toUtf8(), column);
+                        fullRefresh = true;
+                        break;
+                    }
+                    case 40:
+                        t->ArtistDGID = value.toUtf8();
+                        updateRow("update artist set dgid = ? where artistid = ? and main = 1 and deleted = 0", value,
+                                  t->ArtistID);
+                        fullRefresh = true;
+                        break;
+                    case 21:
+                    case 22:
+                    case 23:
+                    case 24:
+                    case 27: {
+                        static const QHash<int, QString> fields{{21, QStringLiteral("orchestra")},
+                                                                {22, QStringLiteral("conductor")},
+                                                                {23, QStringLiteral("composer")},
+                                                                {24, QStringLiteral("comment")},
+                                                                {27, QStringLiteral("remixartist")}};
+                        QVariant stored;
+                        merge().SetTitleProperty(t->TrackID, fields.value(column), value, stored);
+                        SetColumnValue(t, column, stored.isValid() ? stored : QVariant(value));
+                        break;
+                    }
+                    case 25:
+                    case 26: {
+                        bool ok = false;
+                        const double gain = QLocale().toDouble(trimmed(value), &ok);
+                        const double gainC = ok ? gain : QLocale::c().toDouble(trimmed(value), &ok);
+                        if (!ok)
+                            break;
+                        (column == 25 ? t->TrackGain : t->AlbumGain) = float(gainC);
+                        QVariant stored;
+                        merge().SetTitleProperty(t->TrackID, column == 25 ? QStringLiteral("trackgain")
+                                                                          : QStringLiteral("albumgain"),
+                                                 gainC, stored);
+                        fullRefresh = true;
+                        break;
+                    }
+                    case 28:
+                    case 44: {
+                        QVariant stored;
+                        (column == 28 ? t->Lyrics : t->VideoURL) = value;
+                        merge().SetTitleProperty(t->TrackID, column == 28 ? QStringLiteral("lyrics")
+                                                                          : QStringLiteral("videourl"),
+                                                 value, stored);
+                        break;
+                    }
+                    case 36:
+                        if (!handledAlbums.contains(t->AlbumID)) {
+                            TMerge::UpdateAlbumArtist(t->AlbumID, value);
+                            UpdateTreeNodeTexts(-1, t->AlbumID, value.toUtf8(), column);
+                        }
+                        t->AlbumArtist = value;
+                        fullRefresh = true;
+                        break;
+                    case 39:
+                    case 45: {
+                        QVariant stored;
+                        const int number = toInt(value);
+                        (column == 39 ? t->BPM : t->OrigYear) = number;
+                        merge().SetTitleProperty(t->TrackID, column == 39 ? QStringLiteral("bpm")
+                                                                          : QStringLiteral("ID3OrigYear"),
+                                                 QString::number(number), stored);
+                        break;
+                    }
+                    case 42:
+                    case 43: {
+                        const QString v = autoCorrect(value, 128);
+                        if (column == 42) {
+                            t->ArtistComment = v;
+                            updateRow("update artist set artistcomment = ? where artistid = ? and main = 1 and deleted = 0",
+                                      v, editedArtist);
+                            UpdateTreeNodeTexts(editedArtist, -1, v.toUtf8(), column);
+                        } else {
+                            t->AlbumComment = v;
+                            updateRow("update album set albumcomment = ? where albumid = ? and main = 1 and deleted = 0",
+                                      v, editedAlbum);
+                            UpdateTreeNodeTexts(-1, editedAlbum, v.toUtf8(), column);
+                        }
+                        fullRefresh = true;
+                        break;
+                    }
+                    default: break;
+                    }
+                } catch (const std::exception& e) {
+                    // One row's failure leaves the others to be edited.
+                    LogException(kSender, QStringLiteral("ListEdited: title %1").arg(t->TrackID), &e);
+                    continue;
+                }
+                if (result != -1 && result != t->TrackID) {
+                    if (!fullRefresh) {
+                        if (FindListNodeByTrackID(result))
+                            fullRefresh = true;
+                        else
+                            t->TrackID = result;
+                    }
+                }
+                if (column != ColFileName)
+                    t->Preview = true;
+                handledAlbums.insert(t->AlbumID);
+            }
+            node->Edited = false;
+        }
+        progress(-1, -1);
+
+        // Refocus.
+        if (target && FList->IsValid(target)) {
+            FList->SetFocused(target);
+            FList->SetFocusedColumn(targetColumn);
+            FList->ClearSelection();
+            FList->SetSelected(target, true);
+        } else if (!targetFile.isEmpty()) {
+            target = nullptr;
+            for (TExplorerNode* n : FList->Root()->Children)
+                if (n->Track && n->Track->FileName.compare(targetFile, Qt::CaseInsensitive) == 0) {
+                    target = n;
+                    break;
+                }
+            if (target) {
+                FList->SetFocused(target);
+                FList->SetFocusedColumn(targetColumn);
+                FList->ClearSelection();
+                FList->SetSelected(target, true);
+                FList->ScrollIntoView(target, false);
+            }
+        } else {
+            FList->ClearSelection();
+        }
+
+        if (apply) {
+            if (treeChanged || FExploreMode != 4)
+                postMessage(WM_REFRESHTREE, 1, 0);
+            else if (fullRefresh && ExplorerSettings().AutoFillTree) {
+                TExplorerNode* n = FListNode;
+                CheckNodeValid(FTree, n);
+                postMessage(WM_REFRESHLIST, qintptr((n ? n : FTree->Focused()) ? (n ? n : FTree->Focused())->Id : 0), 0);
+            }
+        }
+    } catch (...) {
+        if (cancelQuestion)
+            OnRegisterCancel(false, nullptr);
+        FList->EndUpdate();
+        if (renewTrans)
+            RunLogged([this] { EndTrans(true); });
+        throw;
+    }
+    if (cancelQuestion)
+        OnRegisterCancel(false, nullptr);
+    FList->EndUpdate();
+    if (renewTrans)
+        EndTrans(true);
+
+    // Editing goes on in the target cell.
+    const bool continueKey = key == ekF2 || key == ekTab || key == ekShiftTab || key == ekReturn ||
+                             key == ekCtrlReturn || key == ekDown || key == ekUp;
+    int next = -1;
+    if (continueKey && (!treeChanged || FDisplayMode == 1) && !FBusy && target) {
+        RemovePendingMessages(WM_STARTEDITING_LIST);
+        FList->SetFocusedColumn(targetColumn);
+        postMessage(WM_STARTEDITING_LIST, 0, targetColumn);
+        next = targetColumn;
+    }
+    if (OnFocusList)
+        OnFocusList(this);
+    return next;
+}
+
+// ---- a tree edit ends ------------------------------------------------------------------------------
+
+void TMP3Explorer::TreeEdited(TExplorerNode* node)
+{
+    SetListNode(nullptr);
+    merge().SetModified(false);
+    const auto finish = [this] {
+        progress(-1, -1);
+        if (OnFocusTree)
+            OnFocusTree(this);
+    };
+    if (!node || !FTree->IsValid(node) || !node->Data || !node->Edited || LibraryReadOnlyMode()) {
+        finish();
+        return;
+    }
+    TExactNames exact;
+    TNodeData* d = node->Data.get();
+    const QString text = trimmed(node->Text);
+    if (text.isEmpty()) {
+        node->Edited = false;
+        postMessage(WM_REFRESHTREE, 0, 0);
+        finish();
+        return;
+    }
+    if (isFolderNode(d)) {
+        const int folderId = d->ID;
+        const int parent = GetParentFolderID(folderId);
+        const int existing = FindFolder(text, parent);
+        node->Edited = false;
+        if (existing == -1 || existing == folderId) {
+            BeginTrans();
+            updateRow("update folders set foldername = ? where folderid = ?", text, folderId);
+            RefreshTree(-1, -1, -1, QString(), QString(), true);
+        } else {
+            TQuestion q;
+            q.Text = MmkTr("Ein Ordner mit diesem Namen existiert bereits.");
+            q.Kind = TQuestionKind::Error;
+            AskQuestion(q);
+            node->Text = GetFolderName(folderId);
+            postMessage(WM_STARTEDITING_TREE, qintptr(node->Id), -1);
+        }
+        if (ExplorerSettings().AutoSortFolders) {
+            TMerge::UpdateFolderSortOrder();
+            RefreshTree(-1, -1, -1, QString(), QString(), true);
+        }
+        finish();
+        return;
+    }
+    if (!isAlbumNode(d) && !isArtistNode(d)) {
+        node->Edited = false;
+        finish();
+        return;
+    }
+    if (isAlbumNode(d) && d->ArtistID == -1 && !d->Sampler) {
+        node->Edited = false;
+        finish();
+        return;
+    }
+    BeginTrans();
+    TExplorerNode* reselect = node->Parent;
+    bool groupChange = false;
+    const TExplorerNode* parent = node->Parent;
+    const bool letterParent = parent && parent->Data && !parent->Data->IsFolder && parent->Data->ArtistID == -1 &&
+                              parent->Data->AlbumID == -1 && parent->Data->Caption.size() == 1;
+    if (letterParent && (isArtistNode(d) || parent->Data->Sampler)) {
+        const QString parentText = parent->Data->Caption;
+        if (parentText.isEmpty() || firstCharOrSpace(parentText) != firstCharOrSpace(text)) {
+            groupChange = true;
+            reselect = nullptr;
+            const TExplorerNode* grand = parent->Parent;
+            if (grand)
+                for (TExplorerNode* c : grand->Children)
+                    if (c->Data && c->Data->Caption.size() == 1 && firstCharOrSpace(c->Data->Caption) == firstCharOrSpace(text))
+                        reselect = c;
+        }
+    }
+    const int folderId = d->ID;
+    int artistId = d->ArtistID;
+    int albumId = d->AlbumID;
+    const bool album = isAlbumNode(d);
+    if (album) {
+        merge().RenameAlbum(d->ArtistID == -1 ? QVariant() : QVariant(d->ArtistID), d->AlbumID, folderId, text,
+                            d->Sampler, true, false, true);
+        if (merge().LastAlbumID != -1)
+            albumId = merge().LastAlbumID;
+    } else {
+        merge().RenameArtist(d->ArtistID, folderId, text, true);
+        if (merge().ResultArtistID != -1)
+            artistId = merge().ResultArtistID;
+    }
+    if (FSelectNextAlbum)
+        FTreeStatusFull = false;
+    node->Edited = false;
+    if (groupChange && parent) {
+        FTree->BeginUpdate();
+        auto handler = FTree->OnChange;
+        FTree->OnChange = nullptr;
+        RemoveTreeNodes(const_cast<TExplorerNode*>(parent), folderId, d->ArtistID, d->AlbumID, true);
+        FTreeStatusFull = true;
+        FTree->EndUpdate();
+        FTree->OnChange = handler;
+    }
+    postMessage(WM_REFRESHTREE, 0, qintptr(reselect ? reselect->Id : 0));
+    if (!FSelectNextAlbum) {
+        if (album)
+            postMessage(WM_SETFOCUSTREE, albumId, -1);
+        else
+            postMessage(WM_SETFOCUSTREE, artistId, folderId);
+    }
+    finish();
+}
+
+void TMP3Explorer::TreeEditCancelled()
+{
+    if (OnFocusTree)
+        OnFocusTree(this);
+}
+
+// ---- rating ----------------------------------------------------------------------------------------
+
+void TMP3Explorer::SetRatingOfSelected(int rating)
+{
+    if (LibraryReadOnlyMode())
+        return;
+    EndEditNodes();
+    QList<TExplorerNode*> rows = FList->SelectedNodes();
+    if (rows.isEmpty() && FList->Focused())
+        rows << FList->Focused();
+    if (rows.isEmpty())
+        return;
+    BeginTrans();
+    SaveListStatus();
+    FList->BeginUpdate();
+    const double stars = rating / 20.0;
+    try {
+        int count = 0;
+        for (TExplorerNode* row : rows) {
+            ++count;
+            progress(count, int(rows.size()));
+            if (!row->Track)
+                continue;
+            row->Track->Rating = rating;
+            row->Track->Preview = true;
+            TMerge::SetRating(row->Track->TrackID, stars);
+        }
+    } catch (...) {
+        FList->EndUpdate();
+        RunLogged([this] { RestoreListStatus(false); });
+        progress(-1, -1);
+        throw;
+    }
+    FList->EndUpdate();
+    RestoreListStatus(false);
+    progress(-1, -1);
+    TExplorerNode* f = FList->Focused();
+    ShowFocusedTrack(f ? f->Track.get() : nullptr, f ? f->Data.get() : nullptr);
+}
+
+// ---- sorting and incremental search ------------------------------------------------------------
+
+int TMP3Explorer::ListCompareNodes(const TExplorerNode* a, const TExplorerNode* b, int column) const
+{
+    if (column == ColRating || column == 12) {
+        if (!a->Track)
+            return b->Track ? 1 : 0;
+        if (!b->Track)
+            return -1;
+        const qint64 x = column == ColRating ? a->Track->Rating : a->Track->FileSize;
+        const qint64 y = column == ColRating ? b->Track->Rating : b->Track->FileSize;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if ((column == 25 || column == 26) && a->Track && b->Track) {
+        const float x = column == 25 ? a->Track->TrackGain : a->Track->AlbumGain;
+        const float y = column == 25 ? b->Track->TrackGain : b->Track->AlbumGain;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const QString s = FList->CellText(a, column);
+    const QString u = FList->CellText(b, column);
+    switch (column) {
+    case ColAlbum: return AlbumNameCollationKey(s).compare(AlbumNameCollationKey(u), Qt::CaseInsensitive);
+    case 3:
+    case 6:
+    case 8:
+    case 34:
+    case 35:
+    case 39: {
+        const int x = toInt(s), y = toInt(u);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 4: {
+        // Durations are shown as m:ss or h:mm:ss.
+        const auto secs = [](const QString& text) {
+            qint64 total = 0;
+            for (const QString& part : text.split(QLatin1Char(':')))
+                total = total * 60 + part.trimmed().toLongLong();
+            return total;
+        };
+        const qint64 x = secs(s), y = secs(u);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    case 13:
+    case 31:
+    case 32:
+    case 33: {
+        const double x = toDateTime(s), y = toDateTime(u);
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    default: return s.compare(u, Qt::CaseInsensitive);
+    }
+}
+
+int TMP3Explorer::ListIncrementalSearch(const TExplorerNode* node, const QString& text) const
+{
+    if (!node || !node->Track)
+        return 0;
+    const QString shown = FList->CellText(node, FList->FocusedColumn());
+    const int n = int(qMin(shown.size(), text.size()));
+    return QStringView(text).left(n).compare(QStringView(shown).left(n), Qt::CaseSensitive);
+}
+
+int TMP3Explorer::TreeIncrementalSearch(const TExplorerNode* node, const QString& text)
+{
+    if (!node)
+        return 0;
+    QString caption = node->Text;
+    if (caption.size() == 1)
+        caption += QStringLiteral("     ");
+    const QString a = text.toUpper();
+    const QString b = caption.toUpper();
+    const int n = int(qMin(a.size(), b.size()));
+    return QStringView(a).left(n).compare(QStringView(b).left(n));
+}

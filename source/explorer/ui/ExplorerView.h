@@ -1,0 +1,130 @@
+#pragma once
+// The explorer's two controls on screen: a QTreeView bound to one of the
+// explorer's models (TVirtualTree), which mirrors the model's expansion,
+// focus and selection both ways, paints through TExplorerDelegate, edits in
+// place through the explorer's editing rules and hands drags and drops to
+// the explorer and the drop object.
+#include "explorer/ExplorerColors.h"
+
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+
+class TMP3Explorer;
+class TVirtualTree;
+struct TExplorerNode;
+
+// The width in pixels of a star bar of h half stars (15 pixels a star; an
+// odd count gets one more pixel): 0, 9, 15, 23, 30, 39, 45, 53, 60, 69, 75.
+int StarBarWidth(int halfStars);
+// The list's cell text as painted: line breaks as "↩", cut to 250
+// characters plus "..." from 256 on (comment and lyrics columns).
+QString ListPaintedText(const QString& text, int column);
+// The image indexes of the program's explorer icon list for a tree node and
+// a list row (-1 none).
+int TreeImageIndex(const TMP3Explorer& explorer, const TExplorerNode* node);
+int ListImageIndex(const TMP3Explorer& explorer, const TExplorerNode* node);
+
+class TExplorerView;
+
+class TExplorerDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TExplorerDelegate(TExplorerView* view, TMP3Explorer* explorer, bool isList);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    // The text and background colours and the font of a cell as painted.
+    QColor TextColor(const TExplorerNode* node, int column, bool selected) const;
+    QColor BackColor(const TExplorerNode* node, int column) const;
+    QFont CellFont(const TExplorerNode* node, int column, const QFont& base) const;
+    // The key that ended the last edit (TMP3Explorer::TEditEndKey).
+    int LastKey = 0;
+    // The row under the mouse in the rating column (-1 none) and its value
+    // in stars (0..5 in halves).
+    quint64 HoverNode = 0;
+    double HoverValue = -1;
+
+protected:
+    bool eventFilter(QObject* editor, QEvent* event) override;
+
+private:
+    void paintStars(QPainter* p, const QRect& cell, const TExplorerNode* node) const;
+    TExplorerView* m_view;
+    TMP3Explorer* m_explorer;
+    bool m_isList;
+};
+
+class TExplorerView : public QTreeView {
+    Q_OBJECT
+public:
+    // model is the explorer's tree or list; isList picks the list's rules.
+    TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool isList, QWidget* parent = nullptr);
+    ~TExplorerView() override;
+
+    TVirtualTree* Model() const { return m_model; }
+    TMP3Explorer* Explorer() const { return m_explorer; }
+    TExplorerDelegate* Delegate() const { return m_delegate; }
+    bool IsList() const { return m_isList; }
+    TExplorerColors Colors;
+
+    // Starts the in-place editor on a cell when the explorer allows it
+    // (node nullptr: the focused one; column -1: the focused column).
+    bool StartEdit(TExplorerNode* node, int column);
+    // The node and column being edited (nullptr when none).
+    TExplorerNode* EditedNode() const;
+    int EditedColumn() const { return m_editColumn; }
+    // The list's column ids in display order (visible ones only).
+    QList<int> DisplayOrder() const;
+    // The row of a node on screen (its model index).
+    QModelIndex IndexOfNode(const TExplorerNode* node, int column = 0) const;
+    // Sorts the list by a column as a header click does.
+    void HeaderClicked(int column);
+    // Re-reads the whole state of the model into the view.
+    void SyncFromModel();
+
+signals:
+    // A context menu was asked for at a global position (keyboard menus at
+    // the focused cell's bottom-left corner).
+    void ContextMenuAt(const QPoint& globalPos);
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString& search) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void syncNode(quint64 id);
+    void onExpanded(const QModelIndex& index);
+    void onCollapsed(const QModelIndex& index);
+    bool dropTarget(const QPoint& pos, int& artistId, int& albumId, int& folderId) const;
+    void endHover();
+
+    TMP3Explorer* m_explorer;
+    TVirtualTree* m_model;
+    TExplorerDelegate* m_delegate;
+    bool m_isList;
+    bool m_syncing = false;
+    quint64 m_editNode = 0;
+    QPointer<QWidget> m_editor;
+    int m_editColumn = -1;
+    QString m_searchText;
+};
+
+// The explorer's stored layout: the list's column order, widths and
+// visibility, its sort column and direction, and the tree's width, kept in
+// "Storage/Explorer" at 96 dpi. A stored width under 50 shows as 50.
+void LoadExplorerLayout(TExplorerView* list, TExplorerView* tree, int* treeWidth = nullptr);
+void SaveExplorerSettings(const TExplorerView* list, const TExplorerView* tree, int treeWidth);

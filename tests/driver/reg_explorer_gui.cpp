@@ -1,0 +1,230 @@
+// The explorer window in "mmkcli gui": TExplorerHostForm (the window that
+// opens when the first step is not "open"), the dumps "tree" and "list" (the
+// rows as shown, with their marks) and the steps "select tree PATH",
+// "select list N,…", "edit list ROW COLUMN TEXT [KEY]", "edit tree PATH TEXT
+// [KEY]" and "sort COLUMN".
+//
+// tree lines:  LEVEL|CAPTION|IMAGE|MARKS          (shown nodes only)
+// list lines:  ROW|IMAGE|MARKS|TEXT…               (the shown columns in order)
+// MARKS: comma list of focused, selected, expanded, editing, preview,
+// deleted, folder, bold.
+#include "CliText.h"
+#include "GuiDriver.h"
+#include "explorer/ListColumns.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ui/ExplorerView.h"
+
+#include <QApplication>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace {
+
+TExplorerHostForm* host(TGuiRun& run)
+{
+    QWidget* w = run.Window();
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* h = qobject_cast<TExplorerHostForm*>(p))
+            return h;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* h = qobject_cast<TExplorerHostForm*>(top))
+            return h;
+    throw CliError(QStringLiteral("no explorer window is open"));
+}
+
+QString marks(const TExplorerView* view, const TExplorerNode* n)
+{
+    QStringList m;
+    const TVirtualTree* t = view->Model();
+    if (t->Focused() == n)
+        m << QStringLiteral("focused");
+    if (n->Selected)
+        m << QStringLiteral("selected");
+    if (!view->IsList() && n->HasChildren() && view->isExpanded(view->IndexOfNode(n)))
+        m << QStringLiteral("expanded");
+    if (view->EditedNode() == n)
+        m << QStringLiteral("editing");
+    const bool preview = n->Track ? n->Track->Preview : (n->Data && n->Data->Preview);
+    const bool deleted = n->Track ? n->Track->Deleted : (n->Data && n->Data->Deleted);
+    if (preview)
+        m << QStringLiteral("preview");
+    if (deleted)
+        m << QStringLiteral("deleted");
+    if (n->Data && n->Data->IsFolder && !view->IsList())
+        m << QStringLiteral("folder");
+    if (view->Delegate()->CellFont(n, 0, view->font()).bold())
+        m << QStringLiteral("bold");
+    return m.join(QLatin1Char(','));
+}
+
+// A node by its path of captions below the top node ("Rock/A/ABBA"); "" or
+// "(root)" is the top node.
+TExplorerNode* nodeByPath(TMP3Explorer* e, const QString& path)
+{
+    TVirtualTree* t = e->Tree();
+    TExplorerNode* n = t->GetFirst();
+    if (!n)
+        throw CliError(QStringLiteral("the tree is empty"));
+    if (path.isEmpty() || path == QLatin1String("(root)"))
+        return n;
+    for (const QString& part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        TExplorerNode* found = nullptr;
+        for (TExplorerNode* c : n->Children)
+            if (c->Text == part) {
+                found = c;
+                break;
+            }
+        if (!found)
+            throw CliError(QStringLiteral("no tree node %1").arg(path));
+        n = found;
+    }
+    return n;
+}
+
+void selectTreePath(TExplorerHostForm* h, const QString& path)
+{
+    TExplorerNode* n = nodeByPath(h->Explorer(), path);
+    h->Explorer()->Tree()->ScrollIntoView(n, false);
+    TExplorerView* v = h->TreeView();
+    v->setCurrentIndex(v->IndexOfNode(n));
+    h->Explorer()->Tree()->FlushChange();
+}
+
+void sendKey(QWidget* w, const QString& name)
+{
+    const QKeySequence seq = QKeySequence::fromString(name, QKeySequence::PortableText);
+    if (seq.isEmpty())
+        throw CliError(QStringLiteral("no key %1").arg(name));
+    const QKeyCombination k = seq[0];
+    QKeyEvent press(QEvent::KeyPress, k.key(), k.keyboardModifiers());
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, k.key(), k.keyboardModifiers());
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+MMK_GUI_WINDOW("TExplorerHostForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    return new TExplorerHostForm;
+});
+MMK_GUI_DEFAULT_WINDOW("TExplorerHostForm");
+
+MMK_GUI_DUMP("tree", "", [](const QStringList&, TGuiRun& run) {
+    TExplorerHostForm* h = host(run);
+    TExplorerView* v = h->TreeView();
+    TVirtualTree* t = v->Model();
+    for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n)) {
+        bool shown = n->Visible;
+        for (TExplorerNode* p = n->Parent; shown && p && p != t->Root(); p = p->Parent)
+            shown = p->Visible && v->isExpanded(v->IndexOfNode(p));
+        if (!shown)
+            continue;
+        run.Out.row({QString::number(t->Level(n)), t->CellText(n, 0),
+                     QString::number(TreeImageIndex(*h->Explorer(), n)), marks(v, n)});
+    }
+});
+
+MMK_GUI_DUMP("list", "", [](const QStringList&, TGuiRun& run) {
+    TExplorerHostForm* h = host(run);
+    TExplorerView* v = h->ListView();
+    TVirtualTree* t = v->Model();
+    const QList<int> order = v->DisplayOrder();
+    const QString notice = h->Explorer()->ListNotice();
+    if (!notice.isEmpty())
+        run.Out.row({QStringLiteral("notice"), notice});
+    for (TExplorerNode* n : t->Root()->Children) {
+        if (!n->Visible)
+            continue;
+        QStringList row{QString::number(n->Row), QString::number(ListImageIndex(*h->Explorer(), n)), marks(v, n)};
+        for (int c : order)
+            row << ListPaintedText(t->CellText(n, c), c);
+        run.Out.row(row);
+    }
+});
+
+MMK_GUI_DUMP("columns", "", [](const QStringList&, TGuiRun& run) {
+    TExplorerView* v = host(run)->ListView();
+    for (int c : v->DisplayOrder())
+        run.Out.row({QString::number(c), v->Model()->ColumnCaption(c), QString::number(v->columnWidth(c))});
+});
+
+MMK_GUI_DUMP("status", "", [](const QStringList&, TGuiRun& run) { run.Out.row({QStringLiteral("status"), host(run)->StatusText()}); });
+
+MMK_GUI_STEP("select", "tree PATH | list N,… | VIEW ROW,…", [](const QStringList& a, TGuiRun& run) {
+    const QString view = CliArg(a, 0, "view");
+    if (view == QLatin1String("tree")) {
+        selectTreePath(host(run), a.mid(1).join(QLatin1Char(' ')));
+        return;
+    }
+    auto* v = qobject_cast<QAbstractItemView*>(run.NeedWidget(view));
+    if (!v || !v->model())
+        throw CliError(QStringLiteral("%1 is not an item view with a model").arg(view));
+    QItemSelectionModel* sel = v->selectionModel();
+    sel->clearSelection();
+    bool first = true;
+    for (const QString& part : CliArg(a, 1, "rows").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const int row = part.trimmed().toInt(&ok);
+        const QModelIndex index = ok ? v->model()->index(row, 0) : QModelIndex();
+        if (!index.isValid())
+            throw CliError(QStringLiteral("%1 has no row %2").arg(view, part));
+        if (first)
+            sel->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        sel->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        first = false;
+    }
+});
+
+MMK_GUI_STEP("edit", "list ROW COLUMN TEXT [KEY] | tree PATH TEXT [KEY]", [](const QStringList& a, TGuiRun& run) {
+    TExplorerHostForm* h = host(run);
+    const QString view = CliArg(a, 0, "tree|list");
+    TExplorerView* v = nullptr;
+    TExplorerNode* n = nullptr;
+    int column = 0;
+    QString text, key;
+    if (view == QLatin1String("list")) {
+        v = h->ListView();
+        bool ok = false;
+        const int row = CliArg(a, 1, "row").toInt(&ok);
+        if (!ok || row < 0 || row >= v->Model()->Root()->Children.size())
+            throw CliError(QStringLiteral("no list row %1").arg(a.value(1)));
+        n = v->Model()->Root()->Children.at(row);
+        column = CliArg(a, 2, "column").toInt(&ok);
+        if (!ok || column < 0 || column >= ListColumnCount)
+            throw CliError(QStringLiteral("no list column %1").arg(a.value(2)));
+        text = CliArg(a, 3, "text");
+        key = a.value(4, QStringLiteral("Return"));
+    } else if (view == QLatin1String("tree")) {
+        v = h->TreeView();
+        n = nodeByPath(h->Explorer(), CliArg(a, 1, "path"));
+        text = CliArg(a, 2, "text");
+        key = a.value(3, QStringLiteral("Return"));
+    } else {
+        throw CliError(QStringLiteral("edit tree or list, not %1").arg(view));
+    }
+    v->setFocus();
+    QLineEdit* editor = nullptr;
+    if (v->EditedNode() == n && v->EditedColumn() == column)
+        editor = v->findChild<QLineEdit*>(QStringLiteral("explorerEditor"));
+    else if (!v->StartEdit(n, column)) {
+        run.Out.row({QStringLiteral("edit"), QStringLiteral("refused")});
+        return;
+    } else
+        editor = v->findChild<QLineEdit*>(QStringLiteral("explorerEditor"));
+    if (!editor)
+        throw CliError(QStringLiteral("no editor opened"));
+    editor->setText(text);
+    sendKey(editor, key);
+    QApplication::processEvents();
+});
+
+MMK_GUI_STEP("sort", "COLUMN", [](const QStringList& a, TGuiRun& run) {
+    bool ok = false;
+    const int c = CliArg(a, 0, "column").toInt(&ok);
+    if (!ok || c < 0 || c >= ListColumnCount)
+        throw CliError(QStringLiteral("no list column %1").arg(a.value(0)));
+    host(run)->ListView()->HeaderClicked(c);
+});

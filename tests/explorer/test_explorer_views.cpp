@@ -1,0 +1,473 @@
+// The explorer window offscreen: the host window over the small library,
+// painting, in-place editing with synthetic keys, tree renames, sorting,
+// incremental search, stored layout and colours.
+#include "ExplorerFixture.h"
+
+#include "core/MainMessages.h"
+#include "core/Registry.h"
+#include "explorer/ExplorerColors.h"
+#include "explorer/ListColumns.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ui/ExplorerView.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSet>
+
+using namespace explorertest;
+
+namespace {
+
+void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, mods);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods);
+    QApplication::sendEvent(w, &release);
+    // The delegate commits through a queued call; the explorer's follow-up
+    // messages are posted in turn.
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+struct ExplorerViews : ExplorerTest {
+    void SetUp() override
+    {
+        ExplorerTest::SetUp();
+        SmallLibrary();
+        RegistryDeleteKey(QStringLiteral("Storage/Explorer"));
+        RegistryDeleteKey(QStringLiteral("Settings/Colors"));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ExplorerTest::TearDown();
+    }
+    TExplorerHostForm& Open()
+    {
+        form = std::make_unique<TExplorerHostForm>();
+        form->show();
+        QApplication::processEvents();
+        return *form;
+    }
+    TExplorerNode* TreeNode(const QString& text) const
+    {
+        TVirtualTree* t = form->Explorer()->Tree();
+        for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n))
+            if (n->Text == text)
+                return n;
+        return nullptr;
+    }
+    // Focuses a tree node through the view; its titles fill the list.
+    void Show(const QString& text)
+    {
+        TExplorerNode* n = TreeNode(text);
+        ASSERT_TRUE(n) << text.toStdString();
+        form->Explorer()->Tree()->ScrollIntoView(n, false);
+        form->TreeView()->setCurrentIndex(form->TreeView()->IndexOfNode(n));
+        form->Explorer()->Tree()->FlushChange();
+        QApplication::processEvents();
+    }
+    TExplorerNode* Row(int i) const { return form->Explorer()->List()->Root()->Children.value(i); }
+    QLineEdit* Editor() const { return form->ListView()->findChild<QLineEdit*>(QStringLiteral("explorerEditor")); }
+    void SelectRows(std::initializer_list<int> rows)
+    {
+        TExplorerView* v = form->ListView();
+        v->selectionModel()->clearSelection();
+        bool first = true;
+        for (int r : rows) {
+            const QModelIndex i = v->model()->index(r, 0);
+            if (first)
+                v->selectionModel()->setCurrentIndex(i, QItemSelectionModel::NoUpdate);
+            v->selectionModel()->select(i, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            first = false;
+        }
+    }
+    std::unique_ptr<TExplorerHostForm> form;
+};
+
+} // namespace
+
+TEST(ExplorerPainting, StarBarWidthsFollowTheHalfStars)
+{
+    const int expected[] = {0, 9, 15, 23, 30, 39, 45, 53, 60, 69, 75};
+    for (int h = 0; h <= 10; ++h)
+        EXPECT_EQ(StarBarWidth(h), expected[h]) << h;
+    EXPECT_EQ(StarBarWidth(-3), 0);
+    EXPECT_EQ(StarBarWidth(12), 75);
+}
+
+TEST(ExplorerPainting, LongCommentsShowOnOneLineCutAt250)
+{
+    QString comment;
+    for (int i = 0; i < 30; ++i)
+        comment += QStringLiteral("line %1 ..\r\n").arg(i, 2, 10, QLatin1Char('0'));
+    ASSERT_GE(comment.size(), 300);
+    const QString shown = ListPaintedText(comment, 24);
+    EXPECT_EQ(shown.size(), 253);
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("...")));
+    EXPECT_FALSE(shown.contains(QLatin1Char('\n')));
+    EXPECT_TRUE(shown.contains(QChar(0x21A9)));
+    EXPECT_EQ(ListPaintedText(QStringLiteral("a\nb\rc"), 28), QStringLiteral("a\u21A9b\u21A9c"));
+    EXPECT_EQ(ListPaintedText(QStringLiteral("a\nb"), 0), QStringLiteral("a\nb"));
+    EXPECT_EQ(ListPaintedText(QString(255, QLatin1Char('x')), 24).size(), 255);
+}
+
+TEST(ExplorerPainting, StoredColoursParseOrKeepTheDefault)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        TMmkColor value;
+    } cases[] = {{"13828095", true, 0xD2FFFF}, {"$D2FFFF", true, 0xD2FFFF}, {"0xff", true, 0xFF},
+                 {"red", false, 0},           {"-5", false, 0},           {"16777216", false, 0}, {"", false, 0}};
+    for (const Case& c : cases) {
+        TMmkColor v = 0;
+        EXPECT_EQ(ParseStoredColor(QString::fromLatin1(c.text), v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST_F(ExplorerViews, ColourThatIsNotANumberKeepsTheDefault)
+{
+    RegistryWriteString(QStringLiteral("Settings/Colors"), QStringLiteral("ColorPreview"), QStringLiteral("green"));
+    RegistryWriteString(QStringLiteral("Settings/Colors"), QStringLiteral("ColorDeleted"), QStringLiteral("255"));
+    TExplorerColors c;
+    c.Load();
+    EXPECT_EQ(c.Preview, 0x009060u);
+    EXPECT_EQ(c.Deleted, 255u);
+}
+
+TEST_F(ExplorerViews, HostShowsTreeAndListWithMarks)
+{
+    Open();
+    ASSERT_TRUE(TreeNode(QStringLiteral("ABBA")));
+    Show(QStringLiteral("Debut"));
+    TVirtualTree* list = form->Explorer()->List();
+    ASSERT_GE(list->Root()->Children.size(), 2);
+    TExplorerDelegate* d = form->ListView()->Delegate();
+    // Preview rows paint in the preview colour, deleted ones in red.
+    for (TExplorerNode* n : list->Root()->Children) {
+        if (n->Track->Preview && !n->Track->Deleted) {
+            EXPECT_EQ(d->TextColor(n, 0, false), QColor(96, 144, 0));
+        }
+        if (n->Track->Deleted) {
+            EXPECT_EQ(d->TextColor(n, 0, false), QColor(200, 0, 0));
+        }
+    }
+    // An empty album artist shows "<Automatisch>" in italics and pale grey.
+    TExplorerNode* first = Row(0);
+    first->Track->AlbumArtist.clear();
+    EXPECT_TRUE(d->CellFont(first, ColAlbumArtist, QFont()).italic());
+    EXPECT_EQ(d->TextColor(first, ColAlbumArtist, false), QColor(0xB4, 0xB4, 0xB4));
+    // Estimated bitrate far below the bitrate: bold and red.
+    first->Track->Bitrate = 192;
+    first->Track->EstimatedBitrate = 170;
+    EXPECT_TRUE(d->CellFont(first, 35, QFont()).bold());
+    EXPECT_EQ(d->TextColor(first, 35, false), QColor(255, 0, 0));
+    first->Track->EstimatedBitrate = 185;
+    EXPECT_TRUE(d->CellFont(first, 35, QFont()).bold());
+    EXPECT_NE(d->TextColor(first, 35, false), QColor(255, 0, 0));
+}
+
+TEST_F(ExplorerViews, RatingStarsPaintTheirWidthInTheCell)
+{
+    Open();
+    Show(QStringLiteral("Arrival"));
+    TExplorerView* v = form->ListView();
+    v->setColumnWidth(ColRating, 120);
+    v->scrollTo(v->model()->index(0, ColRating));
+    QApplication::processEvents();
+    for (int rating : {100, 60, 30}) {
+        Row(0)->Track->Rating = rating;
+        v->viewport()->update();
+        QApplication::processEvents();
+        const QRect cell = v->visualRect(v->model()->index(0, ColRating));
+        ASSERT_TRUE(cell.isValid());
+        const QImage img = v->viewport()->grab(cell).toImage();
+        int right = -1;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.red() > 200 && c.green() > 120 && c.blue() < 80)
+                    right = qMax(right, x);
+            }
+        const int w = StarBarWidth(rating / 10);
+        EXPECT_LE(right, 8 + w) << rating;
+        EXPECT_GE(right, 8 + w - 3) << rating;
+    }
+}
+
+TEST_F(ExplorerViews, EditingTheTitleOfThreeSelectedRowsRenamesAllThree)
+{
+    Open();
+    Show(QStringLiteral("Rock"));
+    TVirtualTree* list = form->Explorer()->List();
+    // Three rows that are not deleted.
+    // Three rows of three albums (two titles of one album with one name
+    // would become one title).
+    QList<int> rows;
+    QSet<int> albums;
+    for (TExplorerNode* n : list->Root()->Children)
+        if (!n->Track->Deleted && rows.size() < 3 && !albums.contains(n->Track->AlbumID)) {
+            rows << n->Row;
+            albums.insert(n->Track->AlbumID);
+        }
+    ASSERT_EQ(rows.size(), 3);
+    SelectRows({rows[0], rows[1], rows[2]});
+    ASSERT_EQ(list->SelectedCount(), 3);
+    QList<int> ids;
+    for (int r : rows)
+        ids << Row(r)->Track->TrackID;
+    ASSERT_TRUE(form->ListView()->StartEdit(Row(rows[0]), ColTitle));
+    QLineEdit* e = Editor();
+    ASSERT_TRUE(e);
+    e->setText(QStringLiteral("Same Title"));
+    Key(e, Qt::Key_Return);
+    QApplication::processEvents();
+    for (int id : ids)
+        EXPECT_EQ(Scalar(QStringLiteral("select trackname from title where trackid = %1 and deleted = 0").arg(id)),
+                  QStringLiteral("Same Title"))
+            << id;
+}
+
+TEST_F(ExplorerViews, ReturnTabShiftTabAndEscapeMoveOrEndTheEditor)
+{
+    Open();
+    Show(QStringLiteral("Arrival"));
+    TVirtualTree* list = form->Explorer()->List();
+    ASSERT_EQ(list->Root()->Children.size(), 2);
+    TExplorerView* v = form->ListView();
+    SelectRows({0});
+    ASSERT_TRUE(v->StartEdit(Row(0), ColTitle));
+    Editor()->setText(QStringLiteral("Queen of Dancing"));
+    Key(Editor(), Qt::Key_Return);
+    QApplication::processEvents(); // message 1802 reopens the editor
+    EXPECT_EQ(v->EditedNode(), Row(1));
+    EXPECT_EQ(v->EditedColumn(), ColTitle);
+    EXPECT_EQ(Row(0)->Track->TrackName, QStringLiteral("Queen of Dancing"));
+
+    // The track number follows the title.
+    v->header()->moveSection(v->header()->visualIndex(3), v->header()->visualIndex(ColTitle) + 1);
+    const int next = 3;
+    Key(Editor(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(v->EditedNode(), Row(1));
+    EXPECT_EQ(v->EditedColumn(), next);
+
+    Key(Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(v->EditedColumn(), ColTitle);
+
+    Editor()->setText(QStringLiteral("Never stored"));
+    Key(Editor(), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(v->EditedNode(), nullptr);
+    EXPECT_NE(Row(1)->Track->TrackName, QStringLiteral("Never stored"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where trackname = 'Never stored'")), QStringLiteral("0"));
+}
+
+TEST_F(ExplorerViews, DeletedRowsRatingAndArtistColumnsRefuseTheEditor)
+{
+    Open();
+    Show(QStringLiteral("Debut"));
+    TMP3Explorer* e = form->Explorer();
+    ASSERT_GE(e->List()->Root()->Children.size(), 2);
+    TExplorerNode* normal = Row(0);
+    TExplorerNode* deleted = Row(1);
+    normal->Track->Deleted = false;
+    deleted->Track->Deleted = true;
+    int dialogs = 0;
+    e->OnArtistAlbumDialog = [&](TExplorerNode*, int, bool) { ++dialogs; };
+    struct Case {
+        TExplorerNode* node;
+        int column;
+        TMP3Explorer::TListEditKind kind;
+    } cases[] = {{deleted, ColTitle, TMP3Explorer::leRefused}, {normal, ColRating, TMP3Explorer::leRefused},
+                 {normal, ColArtist, TMP3Explorer::leDialog},  {normal, ColTitle, TMP3Explorer::leAllowed},
+                 {nullptr, ColTitle, TMP3Explorer::leRefused}};
+    for (const Case& c : cases)
+        EXPECT_EQ(e->ListEditing(c.node, c.column, true), c.kind) << c.column;
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_FALSE(form->ListView()->StartEdit(deleted, ColTitle));
+    EXPECT_FALSE(form->ListView()->StartEdit(normal, ColRating));
+    EXPECT_EQ(Editor(), nullptr);
+    // A compilation title edits its artist in place.
+    Show(QStringLiteral("Bravo Hits"));
+    TExplorerNode* hit = Row(0);
+    ASSERT_TRUE(hit && hit->Track->Sampler);
+    EXPECT_EQ(e->ListEditing(hit, ColArtist, true), TMP3Explorer::leAllowed);
+    EXPECT_EQ(e->ListEditing(hit, ColArtist, false), TMP3Explorer::leDialog);
+}
+
+TEST_F(ExplorerViews, FolderRenameOntoASiblingIsRefusedAndReopened)
+{
+    Folder(7, 5, QStringLiteral("Blues"), 5002000);
+    GlobalConnection->CommitTrans();
+    Open();
+    TExplorerNode* jazz = TreeNode(QStringLiteral("Jazz"));
+    ASSERT_TRUE(jazz);
+    ASSERT_TRUE(form->TreeView()->StartEdit(jazz, 0));
+    auto* e = form->TreeView()->findChild<QLineEdit*>(QStringLiteral("explorerEditor"));
+    ASSERT_TRUE(e);
+    e->setText(QStringLiteral("Blues"));
+    Key(e, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar(QStringLiteral("select foldername from folders where folderid = 6")), QStringLiteral("Jazz"));
+    // Message 1801 opened the editor again on the old name.
+    EXPECT_EQ(form->TreeView()->EditedNode(), jazz);
+    e = form->TreeView()->findChild<QLineEdit*>(QStringLiteral("explorerEditor"));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->text(), QStringLiteral("Jazz"));
+    e->setText(QStringLiteral("Cool Jazz"));
+    Key(e, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar(QStringLiteral("select foldername from folders where folderid = 6")), QStringLiteral("Cool Jazz"));
+    EXPECT_TRUE(TreeNode(QStringLiteral("Cool Jazz")));
+}
+
+TEST_F(ExplorerViews, ArtistRenameMovesToTheOtherLetterAndRollbackBringsItBack)
+{
+    Open();
+    TExplorerNode* abba = TreeNode(QStringLiteral("ABBA"));
+    ASSERT_TRUE(abba);
+    ASSERT_EQ(abba->Parent->Text, QStringLiteral("A"));
+    ASSERT_TRUE(form->TreeView()->StartEdit(abba, 0));
+    auto* e = form->TreeView()->findChild<QLineEdit*>(QStringLiteral("explorerEditor"));
+    ASSERT_TRUE(e);
+    e->setText(QStringLiteral("Zabba"));
+    Key(e, Qt::Key_Return);
+    QApplication::processEvents();
+    TExplorerNode* moved = TreeNode(QStringLiteral("Zabba"));
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->Parent->Text, QStringLiteral("Z"));
+    EXPECT_FALSE(TreeNode(QStringLiteral("ABBA")));
+    form->Explorer()->EndTrans(false);
+    QApplication::processEvents();
+    EXPECT_TRUE(TreeNode(QStringLiteral("ABBA")));
+    EXPECT_FALSE(TreeNode(QStringLiteral("Zabba")));
+}
+
+TEST_F(ExplorerViews, HeaderClicksSortAndReverse)
+{
+    Open();
+    Show(QStringLiteral("Rock"));
+    TVirtualTree* list = form->Explorer()->List();
+    auto titles = [&] {
+        QStringList r;
+        for (TExplorerNode* n : list->Root()->Children)
+            r << n->Track->TrackName;
+        return r;
+    };
+    form->ListView()->HeaderClicked(ColTitle);
+    QStringList sorted = titles();
+    QStringList expected = sorted;
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    EXPECT_EQ(sorted, expected);
+    form->ListView()->HeaderClicked(ColTitle);
+    std::reverse(expected.begin(), expected.end());
+    EXPECT_EQ(titles(), expected);
+    form->ListView()->HeaderClicked(ColRating);
+    EXPECT_LE(list->Root()->Children.first()->Track->Rating, list->Root()->Children.last()->Track->Rating);
+}
+
+TEST_F(ExplorerViews, TreeSearchSkipsLetterGroups)
+{
+    Open();
+    TExplorerNode* letter = TreeNode(QStringLiteral("A"));
+    ASSERT_TRUE(letter);
+    EXPECT_NE(TMP3Explorer::TreeIncrementalSearch(letter, QStringLiteral("ab")), 0);
+    EXPECT_EQ(TMP3Explorer::TreeIncrementalSearch(letter, QStringLiteral("a")), 0);
+    EXPECT_EQ(TMP3Explorer::TreeIncrementalSearch(TreeNode(QStringLiteral("ABBA")), QStringLiteral("ab")), 0);
+}
+
+TEST_F(ExplorerViews, CtrlPlusOnTheTreeExpandsAllThroughTheMessage)
+{
+    Open();
+    TExplorerView* t = form->TreeView();
+    t->setFocus();
+    Key(t, Qt::Key_Plus, Qt::ControlModifier);
+    QApplication::processEvents();
+    TExplorerNode* abba = TreeNode(QStringLiteral("ABBA"));
+    ASSERT_TRUE(abba);
+    EXPECT_TRUE(t->isExpanded(t->IndexOfNode(abba->Parent)));
+    Key(t, Qt::Key_Minus, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(t->isExpanded(t->IndexOfNode(abba->Parent)));
+    // The top node cannot be collapsed.
+    EXPECT_TRUE(t->isExpanded(t->IndexOfNode(form->Explorer()->Tree()->GetFirst())));
+}
+
+TEST_F(ExplorerViews, LayoutSurvivesARestartAndNarrowWidthsShowAs50)
+{
+    Open();
+    QHeaderView* h = form->ListView()->header();
+    h->resizeSection(ColAlbum, 140);
+    h->moveSection(h->visualIndex(ColAlbum), 0);
+    form->ListView()->HeaderClicked(3);
+    form->close();
+    form.reset();
+    Open();
+    h = form->ListView()->header();
+    EXPECT_EQ(h->sectionSize(ColAlbum), 140);
+    EXPECT_EQ(h->logicalIndex(0), ColAlbum);
+    EXPECT_EQ(form->Explorer()->List()->SortColumn, 3);
+    form.reset();
+
+    for (const char* stored : {"20", "-5", "wide"}) {
+        RegistryWriteString(QStringLiteral("Storage/Explorer"), QStringLiteral("ListColumns"),
+                            QStringLiteral("0:%1:1;1:120:1").arg(QLatin1String(stored)));
+        Open();
+        EXPECT_EQ(form->ListView()->header()->sectionSize(0), 50) << stored;
+        EXPECT_EQ(form->ListView()->header()->sectionSize(1), 120) << stored;
+        form.reset();
+    }
+}
+
+TEST_F(ExplorerViews, RowDeletedWhileEditedIsDroppedWithoutACrash)
+{
+    Open();
+    Show(QStringLiteral("Arrival"));
+    TExplorerView* v = form->ListView();
+    ASSERT_TRUE(v->StartEdit(Row(0), ColTitle));
+    Editor()->setText(QStringLiteral("Lost edit"));
+    // The row goes away under the editor.
+    form->Explorer()->List()->DeleteNode(Row(0));
+    QApplication::processEvents();
+    EXPECT_EQ(v->EditedNode(), nullptr);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where trackname = 'Lost edit'")), QStringLiteral("0"));
+    EXPECT_EQ(form->Explorer()->List()->Root()->Children.size(), 1);
+    // A refill under the editor ends it without a crash.
+    ASSERT_TRUE(v->StartEdit(Row(0), ColTitle));
+    form->Explorer()->ShowNodeTracks(form->Explorer()->Tree()->Focused());
+    QApplication::processEvents();
+    EXPECT_EQ(v->EditedNode(), nullptr);
+}
+
+TEST_F(ExplorerViews, GuiDriverDumpsTreeAndList)
+{
+    const auto r = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("select tree Rock/A/ABBA/Arrival"),
+                                    QStringLiteral("dump tree"), QStringLiteral("dump list")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Rock|"))) << r.out.toStdString();
+    bool arrivalFocused = false;
+    for (const QString& line : r.out.split(QLatin1Char('\n')))
+        if (line.contains(QStringLiteral("|Arrival|")) && line.contains(QStringLiteral("focused,selected")))
+            arrivalFocused = true;
+    EXPECT_TRUE(arrivalFocused) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Dancing Queen|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Money, Money, Money|"))) << r.out.toStdString();
+
+    const auto e = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("select tree Rock/A/ABBA/Arrival"),
+                                    QStringLiteral("select list 0"), QStringLiteral("edit list 0 0 \"Dancing King\" Escape"),
+                                    QStringLiteral("edit list 1 5 x"), QStringLiteral("dump list")});
+    ASSERT_EQ(e.exitCode, 0) << e.err.toStdString();
+    EXPECT_TRUE(e.out.contains(QStringLiteral("edit|refused"))) << e.out.toStdString();
+    EXPECT_FALSE(e.out.contains(QStringLiteral("Dancing King"))) << e.out.toStdString();
+}
