@@ -937,6 +937,10 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Webservice-Aufruf fehlgeschlagen</source>
         <translation>Web service call failed</translation>
     </message>
+    <message>
+        <source>Ein Ordner mit diesem Namen existiert bereits.</source>
+        <translation>A folder with this name already exists.</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -1035,6 +1039,81 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     <message>
         <source>Für die Musikerkennung wird ein AcoustID-Client-Schlüssel benötigt. Bitte tragen Sie ihn in den Einstellungen ein (AcoustIDClientKey).</source>
         <translation>Music recognition needs an AcoustID client key. Please enter it in the settings (AcoustIDClientKey).</translation>
+    </message>
+</context>
+<context>
+    <name>TAutoCorrectDetailsForm</name>
+    <message>
+        <source> Anwenden für Tags </source>
+        <translation> Apply to tags </translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Autokorrektur editieren</source>
+        <translation>Edit auto-correction</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Ersetzen mit</source>
+        <translation>Replace with</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Groß- / Kleinschreibung beachten</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Keine</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Legen Sie fest, welche Texte automatisch korrigiert werden sollen.</source>
+        <translation>Choose which texts are corrected automatically.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Suchtext</source>
+        <translation>Search text</translation>
+    </message>
+    <message>
+        <source>Suchtyp</source>
+        <translation>Search type</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
     </message>
 </context>
 <context>
@@ -1516,6 +1595,436 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TCleanUpTitlesForm</name>
+    <message>
+        <source> Aufräumen </source>
+        <translation> Clean up </translation>
+    </message>
+    <message>
+        <source>Abschließende Sonderzeichen entfernen:</source>
+        <translation>Remove trailing special characters:</translation>
+    </message>
+    <message>
+        <source>Auch Text in Klammern entfernen</source>
+        <translation>Also remove text in brackets</translation>
+    </message>
+    <message>
+        <source>Doppelte Leerzeichen entfernen</source>
+        <translation>Remove double blanks</translation>
+    </message>
+    <message>
+        <source>Es wurden keine Titel gefunden</source>
+        <translation>No titles were found</translation>
+    </message>
+    <message>
+        <source>Führende Sonderzeichen entfernen:</source>
+        <translation>Remove leading special characters:</translation>
+    </message>
+    <message>
+        <source>Hinweis: Falls der bestehende Eintrag durch diese Änderung komplett entfernt würde, wird dieser Eintrag nicht geändert!</source>
+        <translation>Note: an entry that this change would remove completely is left unchanged!</translation>
+    </message>
+    <message>
+        <source>Klammern entfernen</source>
+        <translation>Remove brackets</translation>
+    </message>
+    <message>
+        <source>Melomark Prüfsummen entfernen</source>
+        <translation>Remove Melomark checksums</translation>
+    </message>
+    <message>
+        <source>Schreibweise bereinigen</source>
+        <translation>Clean up spelling</translation>
+    </message>
+    <message>
+        <source>Sie haben hier die Möglichkeit, unnötige Zeichen aus den Bezeichnern zu entfernen</source>
+        <translation>Here you can remove needless characters from the names</translation>
+    </message>
+    <message>
+        <source>Sonstige enthaltene Sonderzeichen entfernen:</source>
+        <translation>Remove other special characters:</translation>
+    </message>
+    <message>
+        <source>URLs entfernen</source>
+        <translation>Remove URLs</translation>
+    </message>
+</context>
+<context>
+    <name>TCodepageConversionForm</name>
+    <message>
+        <source>Die Codepage %1 ist auf diesem System nicht verfügbar.</source>
+        <translation>The code page %1 is not available on this system.</translation>
+    </message>
+    <message>
+        <source>Afrikaans</source>
+        <translation>Afrikaans</translation>
+    </message>
+    <message>
+        <source>Albanisch</source>
+        <translation>Albanian</translation>
+    </message>
+    <message>
+        <source>Arabisch</source>
+        <translation>Arabic</translation>
+    </message>
+    <message>
+        <source>Aserbaidschanisch</source>
+        <translation>Azerbaijani (Cyrillic)</translation>
+    </message>
+    <message>
+        <source>Azerbaidschanisch</source>
+        <translation>Azerbaijani (Latin)</translation>
+    </message>
+    <message>
+        <source>Baskisch</source>
+        <translation>Basque</translation>
+    </message>
+    <message>
+        <source>Belarussisch</source>
+        <translation>Belarusian</translation>
+    </message>
+    <message>
+        <source>Belgisch</source>
+        <translation>Belgian</translation>
+    </message>
+    <message>
+        <source>Birmanisch</source>
+        <translation>Burmese</translation>
+    </message>
+    <message>
+        <source>Bulgarisch</source>
+        <translation>Bulgarian</translation>
+    </message>
+    <message>
+        <source>Chinesisch (traditionell)</source>
+        <translation>Chinese (traditional)</translation>
+    </message>
+    <message>
+        <source>Chinesisch (vereinfacht)</source>
+        <translation>Chinese (simplified)</translation>
+    </message>
+    <message>
+        <source>Dänisch</source>
+        <translation>Danish</translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>Englisch</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Estnisch</source>
+        <translation>Estonian</translation>
+    </message>
+    <message>
+        <source>Färöisch</source>
+        <translation>Faroese</translation>
+    </message>
+    <message>
+        <source>Farsi</source>
+        <translation>Farsi</translation>
+    </message>
+    <message>
+        <source>Finnisch</source>
+        <translation>Finnish</translation>
+    </message>
+    <message>
+        <source>Französisch</source>
+        <translation>French</translation>
+    </message>
+    <message>
+        <source>Friesisch</source>
+        <translation>Frisian</translation>
+    </message>
+    <message>
+        <source>FYROM</source>
+        <translation>FYROM</translation>
+    </message>
+    <message>
+        <source>Gälisch</source>
+        <translation>Gaelic</translation>
+    </message>
+    <message>
+        <source>Galizisch</source>
+        <translation>Galician</translation>
+    </message>
+    <message>
+        <source>Griechisch</source>
+        <translation>Greek</translation>
+    </message>
+    <message>
+        <source>Hebräisch</source>
+        <translation>Hebrew</translation>
+    </message>
+    <message>
+        <source>Indonesisch</source>
+        <translation>Indonesian</translation>
+    </message>
+    <message>
+        <source>Isländisch</source>
+        <translation>Icelandic</translation>
+    </message>
+    <message>
+        <source>Italienisch</source>
+        <translation>Italian</translation>
+    </message>
+    <message>
+        <source>Japanisch</source>
+        <translation>Japanese</translation>
+    </message>
+    <message>
+        <source>Kashmiri</source>
+        <translation>Kashmiri</translation>
+    </message>
+    <message>
+        <source>Katalanisch</source>
+        <translation>Catalan</translation>
+    </message>
+    <message>
+        <source>Kirgisisch</source>
+        <translation>Kyrgyz</translation>
+    </message>
+    <message>
+        <source>Koreanisch</source>
+        <translation>Korean</translation>
+    </message>
+    <message>
+        <source>Kroatisch</source>
+        <translation>Croatian</translation>
+    </message>
+    <message>
+        <source>Lettisch</source>
+        <translation>Latvian</translation>
+    </message>
+    <message>
+        <source>Litauisch</source>
+        <translation>Lithuanian</translation>
+    </message>
+    <message>
+        <source>Malaiisch</source>
+        <translation>Malay</translation>
+    </message>
+    <message>
+        <source>Manipuri</source>
+        <translation>Manipuri</translation>
+    </message>
+    <message>
+        <source>Mongolisch</source>
+        <translation>Mongolian</translation>
+    </message>
+    <message>
+        <source>Niederländisch</source>
+        <translation>Dutch</translation>
+    </message>
+    <message>
+        <source>Norwegisch</source>
+        <translation>Norwegian</translation>
+    </message>
+    <message>
+        <source>Polnisch</source>
+        <translation>Polish</translation>
+    </message>
+    <message>
+        <source>Portugiesisch</source>
+        <translation>Portuguese</translation>
+    </message>
+    <message>
+        <source>Rätoromanisch</source>
+        <translation>Romansh</translation>
+    </message>
+    <message>
+        <source>Rumänisch</source>
+        <translation>Romanian</translation>
+    </message>
+    <message>
+        <source>Rumänisch (Moldawien)</source>
+        <translation>Romanian (Moldova)</translation>
+    </message>
+    <message>
+        <source>Russisch</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>Russisch (Moldavien)</source>
+        <translation>Russian (Moldova)</translation>
+    </message>
+    <message>
+        <source>Samisch</source>
+        <translation>Sami</translation>
+    </message>
+    <message>
+        <source>Schwedisch</source>
+        <translation>Swedish</translation>
+    </message>
+    <message>
+        <source>Serbisch (Kyrillisch)</source>
+        <translation>Serbian (Cyrillic)</translation>
+    </message>
+    <message>
+        <source>Serbisch (Lateinisch)</source>
+        <translation>Serbian (Latin)</translation>
+    </message>
+    <message>
+        <source>Sesothisch</source>
+        <translation>Sesotho</translation>
+    </message>
+    <message>
+        <source>Sindhi</source>
+        <translation>Sindhi</translation>
+    </message>
+    <message>
+        <source>Slowakisch</source>
+        <translation>Slovak</translation>
+    </message>
+    <message>
+        <source>Slowenisch</source>
+        <translation>Slovenian</translation>
+    </message>
+    <message>
+        <source>Sorbisch</source>
+        <translation>Sorbian</translation>
+    </message>
+    <message>
+        <source>Spanisch</source>
+        <translation>Spanish</translation>
+    </message>
+    <message>
+        <source>Suaheli</source>
+        <translation>Swahili</translation>
+    </message>
+    <message>
+        <source>Sutu</source>
+        <translation>Sutu</translation>
+    </message>
+    <message>
+        <source>Tadschikisch</source>
+        <translation>Tajik</translation>
+    </message>
+    <message>
+        <source>Tatarisch</source>
+        <translation>Tatar</translation>
+    </message>
+    <message>
+        <source>Thailändisch</source>
+        <translation>Thai</translation>
+    </message>
+    <message>
+        <source>Tschechisch</source>
+        <translation>Czech</translation>
+    </message>
+    <message>
+        <source>Tsonga</source>
+        <translation>Tsonga</translation>
+    </message>
+    <message>
+        <source>Tswana</source>
+        <translation>Tswana</translation>
+    </message>
+    <message>
+        <source>Türkisch</source>
+        <translation>Turkish</translation>
+    </message>
+    <message>
+        <source>Turkmenisch</source>
+        <translation>Turkmen</translation>
+    </message>
+    <message>
+        <source>Ukrainisch</source>
+        <translation>Ukrainian</translation>
+    </message>
+    <message>
+        <source>Ungarisch</source>
+        <translation>Hungarian</translation>
+    </message>
+    <message>
+        <source>Urdu</source>
+        <translation>Urdu</translation>
+    </message>
+    <message>
+        <source>Usbekisch (Kyrillisch)</source>
+        <translation>Uzbek (Cyrillic)</translation>
+    </message>
+    <message>
+        <source>Usbekisch (Lateinisch)</source>
+        <translation>Uzbek (Latin)</translation>
+    </message>
+    <message>
+        <source>Venda</source>
+        <translation>Venda</translation>
+    </message>
+    <message>
+        <source>Vietnamesisch</source>
+        <translation>Vietnamese</translation>
+    </message>
+    <message>
+        <source>Walisisch</source>
+        <translation>Welsh</translation>
+    </message>
+    <message>
+        <source>Xhosa</source>
+        <translation>Xhosa</translation>
+    </message>
+    <message>
+        <source>Zulu</source>
+        <translation>Zulu</translation>
+    </message>
+    <message>
+        <source> Vorschau </source>
+        <translation> Preview </translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle Daten sind bereits im Unicode-Format!</source>
+        <translation>All data is in Unicode already!</translation>
+    </message>
+    <message>
+        <source>Ausgangssprache festlegen</source>
+        <translation>Choose the source language</translation>
+    </message>
+    <message>
+        <source>Codepage nach Unicode konvertieren</source>
+        <translation>Convert code page to Unicode</translation>
+    </message>
+    <message>
+        <source>Falls fälschlicherweise UTF8-Codierte Texte als Unicode gespeichert wurden, können Sie hier die eine Konvertierung durchführen.</source>
+        <translation>If UTF-8 encoded texts were stored as Unicode by mistake, you can convert them here.</translation>
+    </message>
+    <message>
+        <source>Hier können Sie Texte aus einer anderen Codepage nach Unicode wandeln, sodass diese korrekt angezeigt werden.</source>
+        <translation>Here you can convert texts from another code page to Unicode so that they are shown correctly.</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>UFT8 nach Unicode konvertieren</source>
+        <translation>Convert UTF-8 to Unicode</translation>
+    </message>
+    <message>
+        <source>Vorschau (nur die ersten %d Titel)</source>
+        <translation>Preview (first %d titles only)</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+</context>
+<context>
     <name>TConsistencyCheck</name>
     <message>
         <source>Alben werden aktualisiert...</source>
@@ -1569,6 +2078,24 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Über LAME</source>
         <translation>About LAME</translation>
+    </message>
+</context>
+<context>
+    <name>TExplorerDelegate</name>
+    <message>
+        <source>&lt;Automatisch&gt;</source>
+        <translation>&lt;Automatic&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TExplorerHostForm</name>
+    <message>
+        <source>Melomark</source>
+        <translation>Melomark</translation>
+    </message>
+    <message>
+        <source>Die Daten dieser Ansicht können nicht geändert werden.</source>
+        <translation>The data of this view cannot be changed.</translation>
     </message>
 </context>
 <context>
@@ -2415,6 +2942,101 @@ Please delete files you no longer need so that Melomark can keep working properl
     </message>
 </context>
 <context>
+    <name>TRenumTracksForm</name>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Geändert am</source>
+        <translation>Changed on</translation>
+    </message>
+    <message>
+        <source>Importiert am</source>
+        <translation>Imported on</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Remix von</source>
+        <translation>Remix by</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bit rate</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate</source>
+        <translation>Corrected bit rate</translation>
+    </message>
+    <message>
+        <source>Samplerate</source>
+        <translation>Sample rate</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Absteigend</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>Aufsteigend</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>Die Titel-Nummern für die markierte Auswahl werden neu durchnummeriert. Klicken Sie auf OK, um den Vorgang zu starten.</source>
+        <translation>The track numbers of the selection are numbered anew. Click OK to start.</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Richtung:</source>
+        <translation>Direction:</translation>
+    </message>
+    <message>
+        <source>Sortieren nach:</source>
+        <translation>Sort by:</translation>
+    </message>
+    <message>
+        <source>Start-Nummer:</source>
+        <translation>Start number:</translation>
+    </message>
+    <message>
+        <source>Titel neu nummerieren</source>
+        <translation>Renumber tracks</translation>
+    </message>
+</context>
+<context>
     <name>TSearchBPMThread</name>
     <message>
         <source>Suche BPM... (%1% erledigt)</source>
@@ -2427,6 +3049,34 @@ Please delete files you no longer need so that Melomark can keep working properl
     <message>
         <source>Suche nach BPM gestarted.</source>
         <translation>BPM search started.</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchItem</name>
+    <message>
+        <source>Jedes Vorkommen</source>
+        <translation>Every occurrence</translation>
+    </message>
+    <message>
+        <source>Vollständige Übereinstimmung</source>
+        <translation>Whole value</translation>
+    </message>
+    <message>
+        <source>Nur ganze Wörter</source>
+        <translation>Whole words only</translation>
+    </message>
+    <message>
+        <source>Regulärer Ausdruck</source>
+        <translation>Regular expression</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchManagerDBUpdater</name>
+    <message>
+        <source>Soll die Autokorrektur jetzt auf die Datenbank angewendet werden?<byte value="xd"/>
+Dieser Vorgang kann mehrere Minuten in Anspruch nehmen!</source>
+        <translation>Apply the auto-correction to the library now?<byte value="xd"/>
+This can take several minutes!</translation>
     </message>
 </context>
 <context>
@@ -2721,6 +3371,208 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
         <translation>Error: the tags could not be written.</translation>
+    </message>
+</context>
+<context>
+    <name>TUnifyWordingForm</name>
+    <message>
+        <source>Die Bibliothek ist nicht geöffnet.</source>
+        <translation>The library is not open.</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek ist schreibgeschützt.</source>
+        <translation>The library is write-protected.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source> Schreibweise </source>
+        <translation> Spelling </translation>
+    </message>
+    <message>
+        <source> Was soll angepasst werden? </source>
+        <translation> What should be adjusted? </translation>
+    </message>
+    <message>
+        <source>...alles in Großbuchstaben wandeln</source>
+        <translation>...convert everything to upper case</translation>
+    </message>
+    <message>
+        <source>...alles in Kleinbuchstaben wandeln</source>
+        <translation>...convert everything to lower case</translation>
+    </message>
+    <message>
+        <source>...in &quot;Title Case&quot;-Schreibweise (erstes Zeichen groß) wandeln</source>
+        <translation>...convert to &quot;Title Case&quot; (first letters upper case)</translation>
+    </message>
+    <message>
+        <source>...nur das erste Zeichen groß, alle folgenden klein</source>
+        <translation>...only the first character upper case, all others lower case</translation>
+    </message>
+    <message>
+        <source>Alben</source>
+        <translation>Albums</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie aus, in welchen Bereichen Sie die Anpassungen vornehmen möchten!</source>
+        <translation>Please choose where the changes are to be made!</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Einschränkung:</source>
+        <translation>Restriction:</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Immer (Alle Texte anpassen)</source>
+        <translation>Always (adjust all texts)</translation>
+    </message>
+    <message>
+        <source>Interpreten</source>
+        <translation>Artists</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Legen Sie hier fest, nach welcher Methode und in welchen Einträgen Sie die Schreibweise angleichen wollen. </source>
+        <translation>Choose the method and the entries whose spelling you want to unify. </translation>
+    </message>
+    <message>
+        <source>Nur, wenn alles in Großbuchstaben ist</source>
+        <translation>Only when everything is upper case</translation>
+    </message>
+    <message>
+        <source>Nur, wenn alles in Klein- oder Großbuchstaben ist</source>
+        <translation>Only when everything is lower or upper case</translation>
+    </message>
+    <message>
+        <source>Nur, wenn alles in Kleinbuchstaben ist</source>
+        <translation>Only when everything is lower case</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Remixartist</source>
+        <translation>Remix artist</translation>
+    </message>
+    <message>
+        <source>Schreibweise vereinheitlichen</source>
+        <translation>Unify spelling</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>TUserDictionaryTree</name>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Anwenden</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Autokorrektur</source>
+        <translation>Auto-correction</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie eine Datei aus</source>
+        <translation>Please choose a file</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Eintrag editieren...</source>
+        <translation>Edit entry...</translation>
+    </message>
+    <message>
+        <source>Eintrag löschen</source>
+        <translation>Delete entry</translation>
+    </message>
+    <message>
+        <source>Ersetzen mit</source>
+        <translation>Replace with</translation>
+    </message>
+    <message>
+        <source>Exportieren...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Groß-/Kleinschreibung beachten</source>
+        <translation>Match case</translation>
+    </message>
+    <message>
+        <source>Importieren...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Legen Sie fest, welche Texte automatisch korrigiert werden sollen.</source>
+        <translation>Choose which texts are corrected automatically.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierten Einträge wirklich löschen?</source>
+        <translation>Do you really want to delete the selected entries?</translation>
+    </message>
+    <message>
+        <source>Neuer Eintrag...</source>
+        <translation>New entry...</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Suchtext</source>
+        <translation>Search text</translation>
+    </message>
+    <message>
+        <source>Suchtyp</source>
+        <translation>Search type</translation>
+    </message>
+    <message>
+        <source>Text-Dateien</source>
+        <translation>Text files</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
     </message>
 </context>
 <context>
@@ -3188,854 +4040,6 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Überprüfe Playlisten...</source>
         <translation>Checking playlists...</translation>
-    </message>
-</context>
-<context>
-    <name>TAutoCorrectDetailsForm</name>
-    <message>
-        <source> Anwenden für Tags </source>
-        <translation> Apply to tags </translation>
-    </message>
-    <message>
-        <source>Album</source>
-        <translation>Album</translation>
-    </message>
-    <message>
-        <source>Alle</source>
-        <translation>All</translation>
-    </message>
-    <message>
-        <source>Autokorrektur editieren</source>
-        <translation>Edit auto-correction</translation>
-    </message>
-    <message>
-        <source>Dirigent</source>
-        <translation>Conductor</translation>
-    </message>
-    <message>
-        <source>Ersetzen mit</source>
-        <translation>Replace with</translation>
-    </message>
-    <message>
-        <source>Genre</source>
-        <translation>Genre</translation>
-    </message>
-    <message>
-        <source>Groß- / Kleinschreibung beachten</source>
-        <translation>Match case</translation>
-    </message>
-    <message>
-        <source>Interpret</source>
-        <translation>Artist</translation>
-    </message>
-    <message>
-        <source>Keine</source>
-        <translation>None</translation>
-    </message>
-    <message>
-        <source>Kommentar</source>
-        <translation>Comment</translation>
-    </message>
-    <message>
-        <source>Komponist</source>
-        <translation>Composer</translation>
-    </message>
-    <message>
-        <source>Legen Sie fest, welche Texte automatisch korrigiert werden sollen.</source>
-        <translation>Choose which texts are corrected automatically.</translation>
-    </message>
-    <message>
-        <source>Möchten Sie die Änderungen speichern?</source>
-        <translation>Do you want to save the changes?</translation>
-    </message>
-    <message>
-        <source>Orchester</source>
-        <translation>Orchestra</translation>
-    </message>
-    <message>
-        <source>Suchtext</source>
-        <translation>Search text</translation>
-    </message>
-    <message>
-        <source>Suchtyp</source>
-        <translation>Search type</translation>
-    </message>
-    <message>
-        <source>Titel</source>
-        <translation>Title</translation>
-    </message>
-</context>
-<context>
-    <name>TCleanUpTitlesForm</name>
-    <message>
-        <source> Aufräumen </source>
-        <translation> Clean up </translation>
-    </message>
-    <message>
-        <source>Abschließende Sonderzeichen entfernen:</source>
-        <translation>Remove trailing special characters:</translation>
-    </message>
-    <message>
-        <source>Auch Text in Klammern entfernen</source>
-        <translation>Also remove text in brackets</translation>
-    </message>
-    <message>
-        <source>Doppelte Leerzeichen entfernen</source>
-        <translation>Remove double blanks</translation>
-    </message>
-    <message>
-        <source>Es wurden keine Titel gefunden</source>
-        <translation>No titles were found</translation>
-    </message>
-    <message>
-        <source>Führende Sonderzeichen entfernen:</source>
-        <translation>Remove leading special characters:</translation>
-    </message>
-    <message>
-        <source>Hinweis: Falls der bestehende Eintrag durch diese Änderung komplett entfernt würde, wird dieser Eintrag nicht geändert!</source>
-        <translation>Note: an entry that this change would remove completely is left unchanged!</translation>
-    </message>
-    <message>
-        <source>Klammern entfernen</source>
-        <translation>Remove brackets</translation>
-    </message>
-    <message>
-        <source>Melomark Prüfsummen entfernen</source>
-        <translation>Remove Melomark checksums</translation>
-    </message>
-    <message>
-        <source>Schreibweise bereinigen</source>
-        <translation>Clean up spelling</translation>
-    </message>
-    <message>
-        <source>Sie haben hier die Möglichkeit, unnötige Zeichen aus den Bezeichnern zu entfernen</source>
-        <translation>Here you can remove needless characters from the names</translation>
-    </message>
-    <message>
-        <source>Sonstige enthaltene Sonderzeichen entfernen:</source>
-        <translation>Remove other special characters:</translation>
-    </message>
-    <message>
-        <source>URLs entfernen</source>
-        <translation>Remove URLs</translation>
-    </message>
-</context>
-<context>
-    <name>TCodepageConversionForm</name>
-    <message>
-        <source>Die Codepage %1 ist auf diesem System nicht verfügbar.</source>
-        <translation>The code page %1 is not available on this system.</translation>
-    </message>
-    <message>
-        <source>Afrikaans</source>
-        <translation>Afrikaans</translation>
-    </message>
-    <message>
-        <source>Albanisch</source>
-        <translation>Albanian</translation>
-    </message>
-    <message>
-        <source>Arabisch</source>
-        <translation>Arabic</translation>
-    </message>
-    <message>
-        <source>Aserbaidschanisch</source>
-        <translation>Azerbaijani (Cyrillic)</translation>
-    </message>
-    <message>
-        <source>Azerbaidschanisch</source>
-        <translation>Azerbaijani (Latin)</translation>
-    </message>
-    <message>
-        <source>Baskisch</source>
-        <translation>Basque</translation>
-    </message>
-    <message>
-        <source>Belarussisch</source>
-        <translation>Belarusian</translation>
-    </message>
-    <message>
-        <source>Belgisch</source>
-        <translation>Belgian</translation>
-    </message>
-    <message>
-        <source>Birmanisch</source>
-        <translation>Burmese</translation>
-    </message>
-    <message>
-        <source>Bulgarisch</source>
-        <translation>Bulgarian</translation>
-    </message>
-    <message>
-        <source>Chinesisch (traditionell)</source>
-        <translation>Chinese (traditional)</translation>
-    </message>
-    <message>
-        <source>Chinesisch (vereinfacht)</source>
-        <translation>Chinese (simplified)</translation>
-    </message>
-    <message>
-        <source>Dänisch</source>
-        <translation>Danish</translation>
-    </message>
-    <message>
-        <source>Deutsch</source>
-        <translation>German</translation>
-    </message>
-    <message>
-        <source>Englisch</source>
-        <translation>English</translation>
-    </message>
-    <message>
-        <source>Estnisch</source>
-        <translation>Estonian</translation>
-    </message>
-    <message>
-        <source>Färöisch</source>
-        <translation>Faroese</translation>
-    </message>
-    <message>
-        <source>Farsi</source>
-        <translation>Farsi</translation>
-    </message>
-    <message>
-        <source>Finnisch</source>
-        <translation>Finnish</translation>
-    </message>
-    <message>
-        <source>Französisch</source>
-        <translation>French</translation>
-    </message>
-    <message>
-        <source>Friesisch</source>
-        <translation>Frisian</translation>
-    </message>
-    <message>
-        <source>FYROM</source>
-        <translation>FYROM</translation>
-    </message>
-    <message>
-        <source>Gälisch</source>
-        <translation>Gaelic</translation>
-    </message>
-    <message>
-        <source>Galizisch</source>
-        <translation>Galician</translation>
-    </message>
-    <message>
-        <source>Griechisch</source>
-        <translation>Greek</translation>
-    </message>
-    <message>
-        <source>Hebräisch</source>
-        <translation>Hebrew</translation>
-    </message>
-    <message>
-        <source>Indonesisch</source>
-        <translation>Indonesian</translation>
-    </message>
-    <message>
-        <source>Isländisch</source>
-        <translation>Icelandic</translation>
-    </message>
-    <message>
-        <source>Italienisch</source>
-        <translation>Italian</translation>
-    </message>
-    <message>
-        <source>Japanisch</source>
-        <translation>Japanese</translation>
-    </message>
-    <message>
-        <source>Kashmiri</source>
-        <translation>Kashmiri</translation>
-    </message>
-    <message>
-        <source>Katalanisch</source>
-        <translation>Catalan</translation>
-    </message>
-    <message>
-        <source>Kirgisisch</source>
-        <translation>Kyrgyz</translation>
-    </message>
-    <message>
-        <source>Koreanisch</source>
-        <translation>Korean</translation>
-    </message>
-    <message>
-        <source>Kroatisch</source>
-        <translation>Croatian</translation>
-    </message>
-    <message>
-        <source>Lettisch</source>
-        <translation>Latvian</translation>
-    </message>
-    <message>
-        <source>Litauisch</source>
-        <translation>Lithuanian</translation>
-    </message>
-    <message>
-        <source>Malaiisch</source>
-        <translation>Malay</translation>
-    </message>
-    <message>
-        <source>Manipuri</source>
-        <translation>Manipuri</translation>
-    </message>
-    <message>
-        <source>Mongolisch</source>
-        <translation>Mongolian</translation>
-    </message>
-    <message>
-        <source>Niederländisch</source>
-        <translation>Dutch</translation>
-    </message>
-    <message>
-        <source>Norwegisch</source>
-        <translation>Norwegian</translation>
-    </message>
-    <message>
-        <source>Polnisch</source>
-        <translation>Polish</translation>
-    </message>
-    <message>
-        <source>Portugiesisch</source>
-        <translation>Portuguese</translation>
-    </message>
-    <message>
-        <source>Rätoromanisch</source>
-        <translation>Romansh</translation>
-    </message>
-    <message>
-        <source>Rumänisch</source>
-        <translation>Romanian</translation>
-    </message>
-    <message>
-        <source>Rumänisch (Moldawien)</source>
-        <translation>Romanian (Moldova)</translation>
-    </message>
-    <message>
-        <source>Russisch</source>
-        <translation>Russian</translation>
-    </message>
-    <message>
-        <source>Russisch (Moldavien)</source>
-        <translation>Russian (Moldova)</translation>
-    </message>
-    <message>
-        <source>Samisch</source>
-        <translation>Sami</translation>
-    </message>
-    <message>
-        <source>Schwedisch</source>
-        <translation>Swedish</translation>
-    </message>
-    <message>
-        <source>Serbisch (Kyrillisch)</source>
-        <translation>Serbian (Cyrillic)</translation>
-    </message>
-    <message>
-        <source>Serbisch (Lateinisch)</source>
-        <translation>Serbian (Latin)</translation>
-    </message>
-    <message>
-        <source>Sesothisch</source>
-        <translation>Sesotho</translation>
-    </message>
-    <message>
-        <source>Sindhi</source>
-        <translation>Sindhi</translation>
-    </message>
-    <message>
-        <source>Slowakisch</source>
-        <translation>Slovak</translation>
-    </message>
-    <message>
-        <source>Slowenisch</source>
-        <translation>Slovenian</translation>
-    </message>
-    <message>
-        <source>Sorbisch</source>
-        <translation>Sorbian</translation>
-    </message>
-    <message>
-        <source>Spanisch</source>
-        <translation>Spanish</translation>
-    </message>
-    <message>
-        <source>Suaheli</source>
-        <translation>Swahili</translation>
-    </message>
-    <message>
-        <source>Sutu</source>
-        <translation>Sutu</translation>
-    </message>
-    <message>
-        <source>Tadschikisch</source>
-        <translation>Tajik</translation>
-    </message>
-    <message>
-        <source>Tatarisch</source>
-        <translation>Tatar</translation>
-    </message>
-    <message>
-        <source>Thailändisch</source>
-        <translation>Thai</translation>
-    </message>
-    <message>
-        <source>Tschechisch</source>
-        <translation>Czech</translation>
-    </message>
-    <message>
-        <source>Tsonga</source>
-        <translation>Tsonga</translation>
-    </message>
-    <message>
-        <source>Tswana</source>
-        <translation>Tswana</translation>
-    </message>
-    <message>
-        <source>Türkisch</source>
-        <translation>Turkish</translation>
-    </message>
-    <message>
-        <source>Turkmenisch</source>
-        <translation>Turkmen</translation>
-    </message>
-    <message>
-        <source>Ukrainisch</source>
-        <translation>Ukrainian</translation>
-    </message>
-    <message>
-        <source>Ungarisch</source>
-        <translation>Hungarian</translation>
-    </message>
-    <message>
-        <source>Urdu</source>
-        <translation>Urdu</translation>
-    </message>
-    <message>
-        <source>Usbekisch (Kyrillisch)</source>
-        <translation>Uzbek (Cyrillic)</translation>
-    </message>
-    <message>
-        <source>Usbekisch (Lateinisch)</source>
-        <translation>Uzbek (Latin)</translation>
-    </message>
-    <message>
-        <source>Venda</source>
-        <translation>Venda</translation>
-    </message>
-    <message>
-        <source>Vietnamesisch</source>
-        <translation>Vietnamese</translation>
-    </message>
-    <message>
-        <source>Walisisch</source>
-        <translation>Welsh</translation>
-    </message>
-    <message>
-        <source>Xhosa</source>
-        <translation>Xhosa</translation>
-    </message>
-    <message>
-        <source>Zulu</source>
-        <translation>Zulu</translation>
-    </message>
-    <message>
-        <source> Vorschau </source>
-        <translation> Preview </translation>
-    </message>
-    <message>
-        <source>Album</source>
-        <translation>Album</translation>
-    </message>
-    <message>
-        <source>Alle Daten sind bereits im Unicode-Format!</source>
-        <translation>All data is in Unicode already!</translation>
-    </message>
-    <message>
-        <source>Ausgangssprache festlegen</source>
-        <translation>Choose the source language</translation>
-    </message>
-    <message>
-        <source>Codepage nach Unicode konvertieren</source>
-        <translation>Convert code page to Unicode</translation>
-    </message>
-    <message>
-        <source>Falls fälschlicherweise UTF8-Codierte Texte als Unicode gespeichert wurden, können Sie hier die eine Konvertierung durchführen.</source>
-        <translation>If UTF-8 encoded texts were stored as Unicode by mistake, you can convert them here.</translation>
-    </message>
-    <message>
-        <source>Hier können Sie Texte aus einer anderen Codepage nach Unicode wandeln, sodass diese korrekt angezeigt werden.</source>
-        <translation>Here you can convert texts from another code page to Unicode so that they are shown correctly.</translation>
-    </message>
-    <message>
-        <source>Hilfe</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <source>Interpret</source>
-        <translation>Artist</translation>
-    </message>
-    <message>
-        <source>Titel</source>
-        <translation>Title</translation>
-    </message>
-    <message>
-        <source>UFT8 nach Unicode konvertieren</source>
-        <translation>Convert UTF-8 to Unicode</translation>
-    </message>
-    <message>
-        <source>Vorschau (nur die ersten %d Titel)</source>
-        <translation>Preview (first %d titles only)</translation>
-    </message>
-    <message>
-        <source>Vorschau</source>
-        <translation>Preview</translation>
-    </message>
-</context>
-<context>
-    <name>TRenumTracksForm</name>
-    <message>
-        <source>Titel-Nummer</source>
-        <translation>Track number</translation>
-    </message>
-    <message>
-        <source>Titel</source>
-        <translation>Title</translation>
-    </message>
-    <message>
-        <source>Jahr</source>
-        <translation>Year</translation>
-    </message>
-    <message>
-        <source>Rating</source>
-        <translation>Rating</translation>
-    </message>
-    <message>
-        <source>Dateiname</source>
-        <translation>File name</translation>
-    </message>
-    <message>
-        <source>Genre</source>
-        <translation>Genre</translation>
-    </message>
-    <message>
-        <source>Geändert am</source>
-        <translation>Changed on</translation>
-    </message>
-    <message>
-        <source>Importiert am</source>
-        <translation>Imported on</translation>
-    </message>
-    <message>
-        <source>Kommentar</source>
-        <translation>Comment</translation>
-    </message>
-    <message>
-        <source>Remix von</source>
-        <translation>Remix by</translation>
-    </message>
-    <message>
-        <source>Dauer</source>
-        <translation>Duration</translation>
-    </message>
-    <message>
-        <source>Bitrate</source>
-        <translation>Bit rate</translation>
-    </message>
-    <message>
-        <source>Korrigierte Bitrate</source>
-        <translation>Corrected bit rate</translation>
-    </message>
-    <message>
-        <source>Samplerate</source>
-        <translation>Sample rate</translation>
-    </message>
-    <message>
-        <source>Interpret</source>
-        <translation>Artist</translation>
-    </message>
-    <message>
-        <source>Absteigend</source>
-        <translation>Descending</translation>
-    </message>
-    <message>
-        <source>Aufsteigend</source>
-        <translation>Ascending</translation>
-    </message>
-    <message>
-        <source>Die Titel-Nummern für die markierte Auswahl werden neu durchnummeriert. Klicken Sie auf OK, um den Vorgang zu starten.</source>
-        <translation>The track numbers of the selection are numbered anew. Click OK to start.</translation>
-    </message>
-    <message>
-        <source>Fortschritt</source>
-        <translation>Progress</translation>
-    </message>
-    <message>
-        <source>Richtung:</source>
-        <translation>Direction:</translation>
-    </message>
-    <message>
-        <source>Sortieren nach:</source>
-        <translation>Sort by:</translation>
-    </message>
-    <message>
-        <source>Start-Nummer:</source>
-        <translation>Start number:</translation>
-    </message>
-    <message>
-        <source>Titel neu nummerieren</source>
-        <translation>Renumber tracks</translation>
-    </message>
-</context>
-<context>
-    <name>TSearchItem</name>
-    <message>
-        <source>Jedes Vorkommen</source>
-        <translation>Every occurrence</translation>
-    </message>
-    <message>
-        <source>Vollständige Übereinstimmung</source>
-        <translation>Whole value</translation>
-    </message>
-    <message>
-        <source>Nur ganze Wörter</source>
-        <translation>Whole words only</translation>
-    </message>
-    <message>
-        <source>Regulärer Ausdruck</source>
-        <translation>Regular expression</translation>
-    </message>
-</context>
-<context>
-    <name>TSearchManagerDBUpdater</name>
-    <message>
-        <source>Soll die Autokorrektur jetzt auf die Datenbank angewendet werden?<byte value="xd"/>
-Dieser Vorgang kann mehrere Minuten in Anspruch nehmen!</source>
-        <translation>Apply the auto-correction to the library now?<byte value="xd"/>
-This can take several minutes!</translation>
-    </message>
-</context>
-<context>
-    <name>TUnifyWordingForm</name>
-    <message>
-        <source>Die Bibliothek ist nicht geöffnet.</source>
-        <translation>The library is not open.</translation>
-    </message>
-    <message>
-        <source>Die Bibliothek ist schreibgeschützt.</source>
-        <translation>The library is write-protected.</translation>
-    </message>
-    <message>
-        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
-        <translation>Do you really want to cancel the processing?</translation>
-    </message>
-    <message>
-        <source> Schreibweise </source>
-        <translation> Spelling </translation>
-    </message>
-    <message>
-        <source> Was soll angepasst werden? </source>
-        <translation> What should be adjusted? </translation>
-    </message>
-    <message>
-        <source>...alles in Großbuchstaben wandeln</source>
-        <translation>...convert everything to upper case</translation>
-    </message>
-    <message>
-        <source>...alles in Kleinbuchstaben wandeln</source>
-        <translation>...convert everything to lower case</translation>
-    </message>
-    <message>
-        <source>...in &quot;Title Case&quot;-Schreibweise (erstes Zeichen groß) wandeln</source>
-        <translation>...convert to &quot;Title Case&quot; (first letters upper case)</translation>
-    </message>
-    <message>
-        <source>...nur das erste Zeichen groß, alle folgenden klein</source>
-        <translation>...only the first character upper case, all others lower case</translation>
-    </message>
-    <message>
-        <source>Alben</source>
-        <translation>Albums</translation>
-    </message>
-    <message>
-        <source>Bitte wählen Sie aus, in welchen Bereichen Sie die Anpassungen vornehmen möchten!</source>
-        <translation>Please choose where the changes are to be made!</translation>
-    </message>
-    <message>
-        <source>Dirigent</source>
-        <translation>Conductor</translation>
-    </message>
-    <message>
-        <source>Einschränkung:</source>
-        <translation>Restriction:</translation>
-    </message>
-    <message>
-        <source>Genre</source>
-        <translation>Genre</translation>
-    </message>
-    <message>
-        <source>Immer (Alle Texte anpassen)</source>
-        <translation>Always (adjust all texts)</translation>
-    </message>
-    <message>
-        <source>Interpreten</source>
-        <translation>Artists</translation>
-    </message>
-    <message>
-        <source>Komponist</source>
-        <translation>Composer</translation>
-    </message>
-    <message>
-        <source>Legen Sie hier fest, nach welcher Methode und in welchen Einträgen Sie die Schreibweise angleichen wollen. </source>
-        <translation>Choose the method and the entries whose spelling you want to unify. </translation>
-    </message>
-    <message>
-        <source>Nur, wenn alles in Großbuchstaben ist</source>
-        <translation>Only when everything is upper case</translation>
-    </message>
-    <message>
-        <source>Nur, wenn alles in Klein- oder Großbuchstaben ist</source>
-        <translation>Only when everything is lower or upper case</translation>
-    </message>
-    <message>
-        <source>Nur, wenn alles in Kleinbuchstaben ist</source>
-        <translation>Only when everything is lower case</translation>
-    </message>
-    <message>
-        <source>Orchester</source>
-        <translation>Orchestra</translation>
-    </message>
-    <message>
-        <source>Remixartist</source>
-        <translation>Remix artist</translation>
-    </message>
-    <message>
-        <source>Schreibweise vereinheitlichen</source>
-        <translation>Unify spelling</translation>
-    </message>
-    <message>
-        <source>Titel</source>
-        <translation>Title</translation>
-    </message>
-</context>
-<context>
-    <name>TUserDictionaryTree</name>
-    <message>
-        <source>Album</source>
-        <translation>Album</translation>
-    </message>
-    <message>
-        <source>Alle Dateien</source>
-        <translation>All files</translation>
-    </message>
-    <message>
-        <source>Anwenden</source>
-        <translation>Apply</translation>
-    </message>
-    <message>
-        <source>Autokorrektur</source>
-        <translation>Auto-correction</translation>
-    </message>
-    <message>
-        <source>Bitte wählen Sie eine Datei aus</source>
-        <translation>Please choose a file</translation>
-    </message>
-    <message>
-        <source>Dirigent</source>
-        <translation>Conductor</translation>
-    </message>
-    <message>
-        <source>Eintrag editieren...</source>
-        <translation>Edit entry...</translation>
-    </message>
-    <message>
-        <source>Eintrag löschen</source>
-        <translation>Delete entry</translation>
-    </message>
-    <message>
-        <source>Ersetzen mit</source>
-        <translation>Replace with</translation>
-    </message>
-    <message>
-        <source>Exportieren...</source>
-        <translation>Export...</translation>
-    </message>
-    <message>
-        <source>Genre</source>
-        <translation>Genre</translation>
-    </message>
-    <message>
-        <source>Groß-/Kleinschreibung beachten</source>
-        <translation>Match case</translation>
-    </message>
-    <message>
-        <source>Importieren...</source>
-        <translation>Import...</translation>
-    </message>
-    <message>
-        <source>Interpret</source>
-        <translation>Artist</translation>
-    </message>
-    <message>
-        <source>Kommentar</source>
-        <translation>Comment</translation>
-    </message>
-    <message>
-        <source>Komponist</source>
-        <translation>Composer</translation>
-    </message>
-    <message>
-        <source>Legen Sie fest, welche Texte automatisch korrigiert werden sollen.</source>
-        <translation>Choose which texts are corrected automatically.</translation>
-    </message>
-    <message>
-        <source>Möchten Sie die markierten Einträge wirklich löschen?</source>
-        <translation>Do you really want to delete the selected entries?</translation>
-    </message>
-    <message>
-        <source>Neuer Eintrag...</source>
-        <translation>New entry...</translation>
-    </message>
-    <message>
-        <source>Orchester</source>
-        <translation>Orchestra</translation>
-    </message>
-    <message>
-        <source>Suchtext</source>
-        <translation>Search text</translation>
-    </message>
-    <message>
-        <source>Suchtyp</source>
-        <translation>Search type</translation>
-    </message>
-    <message>
-        <source>Text-Dateien</source>
-        <translation>Text files</translation>
-    </message>
-    <message>
-        <source>Titel</source>
-        <translation>Title</translation>
-    </message>
-</context>
-<context>
-    <name>TExplorerDelegate</name>
-    <message>
-        <source>&lt;Automatisch&gt;</source>
-        <translation>&lt;Automatic&gt;</translation>
-    </message>
-</context>
-<context>
-    <name>TExplorerHostForm</name>
-    <message>
-        <source>Melomark</source>
-        <translation>Melomark</translation>
-    </message>
-    <message>
-        <source>Die Daten dieser Ansicht können nicht geändert werden.</source>
-        <translation>The data of this view cannot be changed.</translation>
     </message>
 </context>
 </TS>
