@@ -14,6 +14,8 @@
 #include "database/Query.h"
 #include "explorer/BitList.h"
 #include "explorer/LookupTools.h"
+#include "explorer/QuickFilterManager.h"
+#include "database/MRUList.h"
 
 #include <memory>
 
@@ -139,6 +141,61 @@ void Lookup(const QStringList& args, CliOut& o)
         PrintFiles(*handler, filesRow, filesLimit, o);
 }
 
+// mmkcli quickfilter [--section S] [--mru] EDIT:CAPTION=TEXT… OP…
+// OP: describe (description and key), save N [TEXT], load N (prints the
+// edits), delete N, list (saved filters, then "recent|NAME" in list order).
+void QuickFilter(const QStringList& args, CliOut& o)
+{
+    CliLibrary library;
+    TQuickFilterManager m;
+    int i = 0;
+    bool mru = false;
+    for (; i < args.size(); ++i) {
+        const QString& a = args.at(i);
+        if (a == QLatin1String("--section")) {
+            m.SetSection(CliArg(args, ++i, "section"));
+        } else if (a == QLatin1String("--mru")) {
+            mru = true;
+        } else if (a.contains(QLatin1Char(':')) && a.indexOf(QLatin1Char(':')) < a.indexOf(QLatin1Char('='))) {
+            const int colon = int(a.indexOf(QLatin1Char(':'))), eq = int(a.indexOf(QLatin1Char('=')));
+            m.AddEdit(a.left(colon), a.mid(colon + 1, eq - colon - 1));
+            m.SetText(a.left(colon), a.mid(eq + 1));
+        } else {
+            break;
+        }
+    }
+    if (mru)
+        m.SetUseMRU(true);
+    while (i < args.size()) {
+        const QString op = args.at(i++);
+        if (op == QLatin1String("describe")) {
+            o.row({QStringLiteral("description"), m.GetDescription()});
+            o.row({QStringLiteral("key"), QString::fromLatin1(m.GetFilterKey())});
+        } else if (op == QLatin1String("save")) {
+            const QString name = CliArg(args, i++, "name");
+            QString text;
+            if (i < args.size() && !QStringList({"describe", "save", "load", "delete", "list"}).contains(args.at(i)))
+                text = args.at(i++);
+            o.result(m.SaveFilterAs(name, text));
+        } else if (op == QLatin1String("load")) {
+            m.LoadFilter(CliArg(args, i++, "name"));
+            for (const auto& e : m.Edits())
+                o.row({QStringLiteral("edit"), e.Name, e.Text});
+        } else if (op == QLatin1String("delete")) {
+            m.DeleteFilter(CliArg(args, i++, "name"));
+        } else if (op == QLatin1String("list")) {
+            for (const auto& f : m.SavedFilters())
+                o.row({QStringLiteral("filter"), f.first, f.second});
+            if (m.RecentList())
+                for (const QString& r : m.RecentList()->Items())
+                    o.row({QStringLiteral("recent"), r});
+        } else {
+            throw CliError(QStringLiteral("unknown quick-filter operation: ") + op);
+        }
+    }
+}
+
+MMK_CLI_COMMAND("quickfilter", "[--section S] [--mru] EDIT:CAPTION=TEXT… describe|save N [TEXT]|load N|delete N|list", QuickFilter);
 MMK_CLI_COMMAND("bits", "[--indexed] SIZE OP…", Bits);
 MMK_CLI_COMMAND("lookup", "[--files ROW [LIMIT]] ITEM…", Lookup);
 
