@@ -116,7 +116,7 @@ TEST_F(LookupTest, SearchTexts)
         bool empty;
     };
     const Case cases[] = {
-        {"queen -live", "artist|Queen|1", "Live", false},
+        {"queen -live", "artist|Queen|1", "|Live", false},
         {"-live", "", "", true},
         {"back zzzz", "", "", true},
         {"a b", "", "", true},
@@ -167,8 +167,9 @@ TEST_F(LookupTest, ARenameWaitsForARunningLookup)
     // Renames while the lookup may hold the lock: queued or applied, never blocking.
     QElapsedTimer t;
     t.start();
-    for (int i = 0; i < 20; ++i)
-        handler->RenameTitle(QStringLiteral("We Will Rock You"), QStringLiteral("We Are The Champions"), 3, 3, 2, 2, 2, 2);
+    const QString names[] = {QStringLiteral("We Will Rock You"), QStringLiteral("We Are The Champions")};
+    for (int i = 0; i < 21; ++i)
+        handler->RenameTitle(names[i % 2], names[(i + 1) % 2], 3, 3, 2, 2, 2, 2);
     EXPECT_LT(t.elapsed(), 1000);
     worker.join();
     EXPECT_TRUE(done);
@@ -190,6 +191,25 @@ TEST_F(LookupTest, StartLookupCallsBackOnTheMainThread)
     EXPECT_EQ(calls, 10);
     ASSERT_GT(handler->Results.Count(), 0);
     EXPECT_EQ(handler->Results.GetItem(0)->ArtistName, QStringLiteral("Oasis"));
+}
+
+TEST_F(LookupTest, DriverLookupAndFiles)
+{
+    LookupHandler = nullptr;
+    handler.reset();
+    FreeGlobalConnection();
+    const auto r = mmktest::Mmkcli({QStringLiteral("lookup"), QStringLiteral("--files"), QStringLiteral("0"),
+                                    QStringLiteral("ac back"), QStringLiteral("oasis")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("album|AC/DC|Back in Black|1\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("artist|Oasis|1\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("file|/music/6.mp3\n"))) << r.out.toStdString();
+    const auto bits = mmktest::Mmkcli({QStringLiteral("bits"), QStringLiteral("--indexed"), QStringLiteral("100"),
+                                       QStringLiteral("set"), QStringLiteral("500"), QStringLiteral("set"), QStringLiteral("7"),
+                                       QStringLiteral("text"), QStringLiteral("count"), QStringLiteral("get"), QStringLiteral("7")});
+    ASSERT_EQ(bits.exitCode, 0) << bits.err.toStdString();
+    EXPECT_EQ(bits.out, QStringLiteral("500,7\n2\nTrue\n"));
+    ASSERT_TRUE(OpenConnection());
 }
 
 } // namespace
