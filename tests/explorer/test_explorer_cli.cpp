@@ -24,8 +24,9 @@ QString Sql(const QString& statement) { return Cli({QStringLiteral("sql"), state
 QString Mp3(const QString& dir, const QString& name, const QString& artist, const QString& album, const QString& title, int track)
 {
     const QString wav = dir + QStringLiteral("/tone.wav");
-    if (!QFileInfo::exists(wav))
+    if (!QFileInfo::exists(wav)) {
         EXPECT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+    }
     const QString out = dir + QLatin1Char('/') + name;
     QDir().mkpath(QFileInfo(out).path());
     EXPECT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "64", "--ta", artist, "--tl", album, "--tt", title, "--tn",
@@ -177,8 +178,9 @@ TEST_F(ExplorerCli, StatusSurvivesARename)
     EXPECT_TRUE(after.filter(QStringLiteral("Zoe Blau-Grün|")).size() == 1);
     for (const QString& line : after) {
         const QStringList f = line.split(QLatin1Char('|'));
-        if (f.size() >= 5 && (f.at(4) == folder || f.at(4) == letter))
+        if (f.size() >= 5 && (f.at(4) == folder || f.at(4) == letter)) {
             EXPECT_EQ(f.at(3), QStringLiteral("1")) << line.toStdString();
+        }
     }
     EXPECT_TRUE(Lines(r.out).contains(QStringLiteral("focused|") + zoe));
     Sql(QStringLiteral("update artist set artistname = 'Zoe Blau' where artistname = 'Zoe Blau-Grün'"));

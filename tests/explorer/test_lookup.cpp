@@ -4,6 +4,7 @@
 #include "ExplorerFixture.h"
 #include "explorer/LookupTools.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <chrono>
@@ -126,13 +127,17 @@ TEST_F(LookupTest, SearchTexts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const QStringList rows = Rows(QString::fromLatin1(c.text));
-        if (c.empty)
+        if (c.empty) {
             EXPECT_TRUE(rows.isEmpty()) << rows.join('\n').toStdString();
-        if (*c.expected)
+        }
+        if (*c.expected) {
             EXPECT_TRUE(rows.contains(QString::fromLatin1(c.expected))) << rows.join('\n').toStdString();
-        if (*c.forbidden)
-            for (const QString& r : rows)
+        }
+        for (const QString& r : rows) {
+            if (*c.forbidden) {
                 EXPECT_EQ(r.indexOf(QString::fromLatin1(c.forbidden)), -1) << r.toStdString();
+            }
+        }
     }
     // One character starts nothing.
     handler->Lookup(QStringLiteral("q"));
