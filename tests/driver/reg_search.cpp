@@ -15,6 +15,7 @@
 #include "explorer/BitList.h"
 #include "explorer/LookupTools.h"
 #include "explorer/QuickFilterManager.h"
+#include "explorer/FlexFilterManager.h"
 #include "database/MRUList.h"
 
 #include <memory>
@@ -195,6 +196,71 @@ void QuickFilter(const QStringList& args, CliOut& o)
     }
 }
 
+// mmkcli flex [--col CAPTION[=VALUE|…]]… OP…
+// Each --col chooses a field in the next column and selects the listed value
+// texts. OP: sql (the joined condition), values K (column K, 1-based:
+// "value|TEXT|COUNT|selected"), save N, load N (prints the columns), delete N,
+// list (saved filters).
+void Flex(const QStringList& args, CliOut& o)
+{
+    CliLibrary library;
+    TFlexFilterManager m;
+    int i = 0, column = 0;
+    for (; i + 1 < args.size() && args.at(i) == QLatin1String("--col"); i += 2) {
+        if (column >= TFlexFilterManager::ColumnCount)
+            throw CliError(QStringLiteral("at most six columns"));
+        const QString spec = args.at(i + 1);
+        const qsizetype eq = spec.indexOf(QLatin1Char('='));
+        const QString caption = eq < 0 ? spec : spec.left(eq);
+        const int field = TFlexFilterManager::FieldOfCaption(caption);
+        if (field < 0)
+            throw CliError(QStringLiteral("unknown field: ") + caption);
+        m.SetColumnField(column, field);
+        if (eq >= 0) {
+            const QStringList wanted = spec.mid(eq + 1).split(QLatin1Char('|'));
+            const TFlexControlItem* it = m.Column(column);
+            for (int v = 0; v < it->Values.size(); ++v)
+                if (wanted.contains(it->Values.at(v).ValueText.trimmed()))
+                    m.SetSelected(column, v, true);
+            m.RefilterTimer();
+        }
+        ++column;
+    }
+    auto printColumns = [&] {
+        for (int c = 0; c < m.Columns().Count(); ++c) {
+            const TFlexControlItem* it = m.Column(c);
+            if (it->Visible)
+                o.row({QStringLiteral("column"), QString::number(c + 1), TFlexFilterManager::FieldCaption(it->Field),
+                       QString::number(it->SelectedCount())});
+        }
+    };
+    while (i < args.size()) {
+        const QString op = args.at(i++);
+        if (op == QLatin1String("sql")) {
+            o.result(m.FilterSQL());
+        } else if (op == QLatin1String("values")) {
+            const int k = int(CliIntArg(args, i++, "column"));
+            if (k < 1 || k > TFlexFilterManager::ColumnCount)
+                throw CliError(QStringLiteral("no column %1").arg(k));
+            for (const TFlexValue& v : m.Column(k - 1)->Values)
+                o.row({QStringLiteral("value"), v.ValueText, QString::number(v.Count), Flag(v.Selected)});
+        } else if (op == QLatin1String("save")) {
+            o.result(m.SaveFilterAs(CliArg(args, i++, "name")));
+        } else if (op == QLatin1String("load")) {
+            m.LoadFilter(CliArg(args, i++, "name"), true);
+            printColumns();
+        } else if (op == QLatin1String("delete")) {
+            m.DeleteFilter(CliArg(args, i++, "name"));
+        } else if (op == QLatin1String("list")) {
+            for (const TFilterEntry& e : LoadFilterEntries(QStringLiteral("FLEXFILTER")))
+                o.row({QStringLiteral("filter"), e.Name, e.Display});
+        } else {
+            throw CliError(QStringLiteral("unknown flex-filter operation: ") + op);
+        }
+    }
+}
+
+MMK_CLI_COMMAND("flex", "[--col CAPTION[=VALUE|…]]… sql|values K|save N|load N|delete N|list", Flex);
 MMK_CLI_COMMAND("quickfilter", "[--section S] [--mru] EDIT:CAPTION=TEXT… describe|save N [TEXT]|load N|delete N|list", QuickFilter);
 MMK_CLI_COMMAND("bits", "[--indexed] SIZE OP…", Bits);
 MMK_CLI_COMMAND("lookup", "[--files ROW [LIMIT]] ITEM…", Lookup);
