@@ -1,18 +1,134 @@
 #include "FileDragDrop.h"
 
+#include "core/AppFolders.h"
+#include "core/ExecuteProgram.h"
+#include "core/FolderCleanup.h"
+#include "core/Logging.h"
+#include "core/MainMessages.h"
+#include "core/TextUtils.h"
+#include "core/WebRequest.h"
+#include "database/Connection.h"
+#include "database/DatabaseFile.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+#include "import/Merge.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPointer>
+#include <QSaveFile>
 #include <QUrl>
 
-// The drop's state. The import itself is filled in with the search and
-// file-system logic; until then a drop offers what it holds and imports
-// nothing.
+namespace {
+
+constexpr const char* kSender = "TFileDragDrop";
+
+QString Tr(const char* text) { return QCoreApplication::translate("TFileDragDrop", text); }
+
+TFileDragDrop::TSummaryHandler& SummaryHandler()
+{
+    static TFileDragDrop::TSummaryHandler handler;
+    return handler;
+}
+
+TFileDragDrop::TClipboardSource& ClipboardSource()
+{
+    static TFileDragDrop::TClipboardSource source;
+    return source;
+}
+
+// The first "image/…" format of the data with encoded bytes.
+QString ImageFormat(const QMimeData* data)
+{
+    if (!data)
+        return {};
+    for (const QString& f : data->formats())
+        if (f.startsWith(QLatin1String("image/"), Qt::CaseInsensitive) && !data->data(f).isEmpty())
+            return f;
+    return {};
+}
+
+bool HasLocalFiles(const QMimeData* data)
+{
+    if (!data || !data->hasUrls())
+        return false;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile())
+            return true;
+    return false;
+}
+
+QList<QUrl> Links(const QMimeData* data)
+{
+    QList<QUrl> links;
+    if (!data)
+        return links;
+    if (data->hasUrls()) {
+        for (const QUrl& url : data->urls())
+            if (!url.isLocalFile() && url.isValid())
+                links << url;
+    }
+    if (links.isEmpty() && data->hasText()) {
+        // Browsers also offer the address as plain text. Every scheme counts
+        // as a link here, so that the download can refuse what it does not
+        // fetch (a "file:" text is no file list).
+        const QUrl url(data->text().trimmed(), QUrl::StrictMode);
+        if (url.isValid() && url.scheme().size() > 1)
+            links << url;
+    }
+    return links;
+}
+
+// The extension of a picture answer from its "content-type:" header line;
+// parameters after ";" are ignored. ".jpg" without such a line.
+QString ExtensionFromHeaders(const QByteArray& headers)
+{
+    for (const QByteArray& raw : headers.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        if (!line.toLower().startsWith("content-type:"))
+            continue;
+        QByteArray value = line.mid(int(qstrlen("content-type:"))).trimmed();
+        const int semi = value.indexOf(';');
+        if (semi >= 0)
+            value = value.left(semi).trimmed();
+        const int slash = value.indexOf('/');
+        QString ext = QLatin1Char('.') + QString::fromLatin1(slash >= 0 ? value.mid(slash + 1) : QByteArray()).toLower();
+        if (ext == QLatin1String(".jpeg"))
+            ext = QStringLiteral(".jpg");
+        return ext;
+    }
+    return QStringLiteral(".jpg");
+}
+
+// Restores a Boolean setting when it goes out of scope.
+struct TSettingRestore {
+    TSettings* Settings;
+    bool Old;
+    ~TSettingRestore()
+    {
+        if (Settings)
+            Settings->ImportPlaylists = Old;
+    }
+};
+
+} // namespace
+
+qint64 TFileDragDrop::MaxDownloadSize = qint64(20) * 1024 * 1024;
+
 struct TFileDragDrop::Impl {
     QPointer<const QMimeData> Data;
     int ArtistID = -1;
     int AlbumID = -1;
     int RequestedFolderID = -1;
     int CompilationFolderID = 2;
+    TDropCounters Counters;
+    QString LastError;
+
+    void ExpandFolders(QStringList& list);
 };
 
 TFileDragDrop::TFileDragDrop(const QMimeData* data, int artistId, int albumId, int requestedFolderId)
@@ -22,52 +138,361 @@ TFileDragDrop::TFileDragDrop(const QMimeData* data, int artistId, int albumId, i
     d->ArtistID = artistId;
     d->AlbumID = albumId;
     d->RequestedFolderID = requestedFolderId;
+    // The folder lookup raises for a folder that is missing or twice there.
+    if (requestedFolderId != -1 && IsSamplerFolder(requestedFolderId))
+        d->CompilationFolderID = requestedFolderId;
 }
 
 TFileDragDrop::~TFileDragDrop() = default;
 
 void TFileDragDrop::SetRequestedFolderID(int folderId) { d->RequestedFolderID = folderId; }
 void TFileDragDrop::SetTargetFolderID(int folderId) { d->CompilationFolderID = folderId; }
+const TDropCounters& TFileDragDrop::Counters() const { return d->Counters; }
+QString TFileDragDrop::LastError() const { return d->LastError; }
+int TFileDragDrop::CompilationFolderID() const { return d->CompilationFolderID; }
+void TFileDragDrop::SetSummaryHandler(TSummaryHandler handler) { SummaryHandler() = std::move(handler); }
+void TFileDragDrop::SetClipboardSource(TClipboardSource source) { ClipboardSource() = std::move(source); }
 
 bool TFileDragDrop::HasFilesOrBitmap() const
 {
-    if (!d->Data)
-        return false;
-    if (d->Data->hasImage())
-        return true;
-    for (const QUrl& url : d->Data->urls())
-        if (url.isLocalFile())
-            return true;
-    return false;
+    return HasLocalFiles(d->Data) || !ImageFormat(d->Data).isEmpty();
 }
 
-bool TFileDragDrop::HasURL() const
+bool TFileDragDrop::HasURL() const { return !Links(d->Data).isEmpty(); }
+
+void CollectFolderFiles(const QString& folder, QStringList& list)
 {
-    if (!d->Data)
-        return false;
-    for (const QUrl& url : d->Data->urls())
-        if (!url.isLocalFile())
-            return true;
-    return false;
+    QDir dir(folder);
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    QStringList subfolders;
+    for (const QFileInfo& fi : entries) {
+        // A link to a folder is not followed: it may lead back up the tree.
+        if (fi.isDir() && !fi.isSymLink())
+            subfolders << fi.absoluteFilePath();
+        else if (fi.isFile())
+            list << fi.absoluteFilePath();
+    }
+    for (const QString& sub : subfolders)
+        CollectFolderFiles(sub, list);
 }
 
-void TFileDragDrop::GetDroppedFiles(QStringList& list, bool)
+void TFileDragDrop::Impl::ExpandFolders(QStringList& list)
 {
-    list.clear();
-    if (!d->Data)
+    QStringList files;
+    files.reserve(1000);
+    for (int i = list.size() - 1; i >= 0; --i) {
+        const QFileInfo fi(list.at(i));
+        if (!fi.isDir())
+            continue;
+        CollectFolderFiles(list.at(i), files);
+        list.removeAt(i);
+    }
+    list << files;
+}
+
+void TFileDragDrop::GetDroppedFiles(QStringList& list, bool expandFolders)
+{
+    d->LastError.clear();
+    const QMimeData* data = d->Data;
+    if (HasLocalFiles(data)) {
+        list.clear();
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                list << url.toLocalFile();
+        if (expandFolders)
+            d->ExpandFolders(list);
         return;
-    for (const QUrl& url : d->Data->urls())
-        if (url.isLocalFile())
-            list << url.toLocalFile();
-}
-
-bool TFileDragDrop::ImportDroppedFiles(bool, bool, const TProgress&, bool, int, const QStringList*)
-{
-    return false;
-}
-
-bool GetClipboardFiles(QStringList& list, bool)
-{
+    }
+    const QString format = ImageFormat(data);
+    if (!format.isEmpty()) {
+        list.clear();
+        const QString ext = QLatin1Char('.') + format.mid(6).toLower();
+        const QString temp = CreateTempFileName(ext == QLatin1String(".jpeg") ? QStringLiteral(".jpg") : ext);
+        QFile f(temp);
+        if (!temp.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(data->data(format)) == data->data(format).size()) {
+            f.close();
+            if (!SaveClipboardBitmap(temp, list))
+                d->LastError = Tr("Das Bild konnte nicht übernommen werden.");
+        } else {
+            d->LastError = Tr("Das Bild konnte nicht zwischengespeichert werden.");
+            WriteLog(kSender, LOG_WARN, QStringLiteral("Cannot write the dropped picture to \"%1\"").arg(temp));
+        }
+        if (!temp.isEmpty())
+            QFile::remove(temp);
+        return;
+    }
+    const QList<QUrl> links = Links(data);
+    if (!links.isEmpty()) {
+        list.clear();
+        DownloadURL(links.first(), list);
+        return;
+    }
     list.clear();
+}
+
+bool TFileDragDrop::DownloadURL(const QUrl& url, QStringList& list)
+{
+    d->LastError.clear();
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        d->LastError = Tr("Nur http- und https-Links können übernommen werden: %1").arg(url.toDisplayString());
+        WriteLog(kSender, LOG_WARN, QStringLiteral("Link refused (scheme \"%1\")").arg(scheme));
+        return false;
+    }
+    if (url.host().isEmpty()) {
+        d->LastError = Tr("Der Link nennt keinen Server: %1").arg(url.toDisplayString());
+        return false;
+    }
+    TWebRequest r;
+    r.SetProtocol(scheme == QLatin1String("https") ? TWebProtocol::https : TWebProtocol::http);
+    r.SetServerName(url.host(QUrl::FullyEncoded).toLatin1());
+    if (url.port() > 0)
+        r.SetServerPort(url.port());
+    r.SetServerFilename(url.path(QUrl::FullyEncoded).toLatin1());
+    r.SetRequestString(url.query(QUrl::FullyEncoded).toLatin1());
+    r.SetMethodType(TWebMethodType::GET);
+    r.SetAcceptTypes("image/*");
+    r.SetUseProxyPreconfig(true);
+    r.MaxResponseSize = MaxDownloadSize;
+    r.Execute();
+    if (r.ErrorCode() != OKAY) {
+        d->LastError = r.ErrorCode() == ERROR_OUT_OF_MEMORY
+                           ? Tr("Die Antwort von %1 ist größer als %2 MiB.").arg(url.host(), QString::number(MaxDownloadSize / (1024 * 1024)))
+                           : Tr("Der Link %1 konnte nicht geladen werden: %2").arg(url.toDisplayString(), QString::fromLatin1(r.ErrorMessage()));
+        WriteLog(kSender, LOG_WARN, QStringLiteral("Download of %1 failed: %2").arg(url.host(), QString::fromLatin1(r.ErrorMessage())));
+        return false;
+    }
+    const QByteArray body = r.ResponseString();
+    if (body.size() <= 1000)
+        return false;
+    const QString ext = ExtensionFromHeaders(r.FullResponseHeader());
+    if (!IsImageExtension(ext))
+        return false;
+    const QString folder = GetFiledataFolder();
+    QDir().mkpath(folder);
+    const QString wanted = QDir(folder).filePath(QDateTime::currentDateTime().toString(QStringLiteral("ddMMyyyy-HHmmsszzz")) + ext);
+    const QString target = GetUniqueFilename(wanted, 1);
+    if (target.isEmpty()) {
+        d->LastError = Tr("Kein freier Dateiname für %1.").arg(wanted);
+        return false;
+    }
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly) || out.write(body) != body.size() || !out.commit()) {
+        d->LastError = Tr("Die Datei %1 konnte nicht geschrieben werden.").arg(target);
+        WriteLog(kSender, LOG_WARN, QStringLiteral("Cannot write downloaded picture \"%1\": %2").arg(target, out.errorString()));
+        return false;
+    }
+    list << target;
+    return true;
+}
+
+bool SaveClipboardBitmap(const QString& pictureFile, QStringList& list)
+{
+    TSettings* s = GlobalSettings();
+    int maxX = 2048, maxY = 2048;
+    if (s && s->ResizeImages) {
+        maxX = s->ResizeX;
+        maxY = s->ResizeY;
+    }
+    const QString jpeg = CreateTempFileName(QStringLiteral(".jpg"), true);
+    try {
+        const QString result = TMerge::ResizePicture(pictureFile, maxX, maxY, jpeg, true);
+        if (result != jpeg || !QFileInfo(jpeg).isFile()) {
+            // Undecodable: the picture code hands the file back unchanged.
+            QFile::remove(jpeg);
+            WriteLog(kSender, LOG_WARN, QStringLiteral("\"%1\" is no picture that can be read").arg(pictureFile));
+            return false;
+        }
+    } catch (const std::exception& e) {
+        QFile::remove(jpeg);
+        LogException(kSender, QStringLiteral("SaveClipboardBitmap ") + pictureFile, &e);
+        return false;
+    }
+    list << jpeg;
+    return true;
+}
+
+bool GetClipboardFiles(QStringList& list, bool makePicture)
+{
+    const auto& source = ClipboardSource();
+    const QMimeData* data = source ? source() : nullptr;
+    if (!data)
+        return false;
+    const QString format = ImageFormat(data);
+    if (!format.isEmpty()) {
+        list.clear();
+        if (!makePicture) {
+            list << QStringLiteral("???.bmp");
+            return true;
+        }
+        const QString temp = CreateTempFileName(QLatin1Char('.') + format.mid(6).toLower());
+        QFile f(temp);
+        bool ok = false;
+        if (!temp.isEmpty() && f.open(QIODevice::WriteOnly) && f.write(data->data(format)) == data->data(format).size()) {
+            f.close();
+            ok = SaveClipboardBitmap(temp, list);
+        }
+        if (!temp.isEmpty())
+            QFile::remove(temp);
+        return ok;
+    }
+    if (HasLocalFiles(data)) {
+        list.clear();
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                list << url.toLocalFile();
+        return !list.isEmpty();
+    }
     return false;
+}
+
+QString TFileDragDrop::Summary() const
+{
+    const TDropCounters& c = d->Counters;
+    const QString eol = QStringLiteral("\r\n");
+    QString text = Tr("Dateien verarbeitet: ") + QString::number(c.Processed) + eol;
+    text += Tr("Erfolgreich importierte Dateien") + QStringLiteral(": ") + QString::number(c.Imported) + eol;
+    auto line = [&](int count, const QString& caption) {
+        if (count > 0)
+            text += caption + QStringLiteral(": ") + QString::number(count) + eol;
+    };
+    line(c.AlreadyPresent, Tr("Bereits vorhandene Dateien"));
+    line(c.UnknownFormat, Tr("Unbekanntes Dateiformat"));
+    line(c.NotImported, Tr("Nicht importiert"));
+    line(c.NotTagged, Tr("Nicht importiert bzw. nicht vertaggte Dateien"));
+    return text;
+}
+
+bool TFileDragDrop::ImportDroppedFiles(bool dragDropMode, bool expandFolders, const TProgress& progress,
+                                       bool recountAlbums, int libraryId, const QStringList* fileList)
+{
+    TSettings* s = TMerge::EngineSettings();
+    TSettingRestore restore{s, s ? s->ImportPlaylists : true};
+    if (s)
+        s->ImportPlaylists = true;
+
+    QStringList entries;
+    if (fileList)
+        entries = *fileList;
+    else
+        GetDroppedFiles(entries, expandFolders);
+    QStringList sideFiles;
+
+    TMerge m;
+    d->Counters = TDropCounters();
+    TDropCounters& c = d->Counters;
+    m.FileImportMode = 0;
+    int compilationFolder = d->CompilationFolderID;
+    if (compilationFolder == -1) {
+        m.NoSamplerDetection = true;
+        compilationFolder = 2;
+    }
+    m.DeleteSourceFiles = false;
+    if (s) {
+        m.CaseConvertMode = s->CaseConvertMode;
+        m.CalcMD5 = s->CalcMD5;
+        m.SetMD5Check(s->CalcMD5Audio);
+        m.SetCreateDupsOnDurationDiff(s->CreateDupsOnDurationDiff);
+        m.SetCreateDupsOnYearDiff(s->CreateDupsOnYearDiff);
+    }
+    m.SetImportTargetFolder(d->RequestedFolderID == -1 ? 1 : d->RequestedFolderID);
+    m.SetSamplerFolder(compilationFolder);
+    const QString root = s ? s->TargetDir : QString();
+    m.SetCommitTargetFolder(root.isEmpty() ? GetApplicationDataFolder() : root);
+    m.CheckCompleteAlbums = m.CheckCompleteAlbums && d->AlbumID == -1;
+    m.AutoDetectFolder = d->RequestedFolderID == -1;
+    if (libraryId >= 0)
+        m.SetUseLib(libraryId);
+    m.SetDNDMode(dragDropMode);
+    m.SetDuplicatesToTrash(true);
+    m.NoTagMode = 1;
+    m.SetImportTime(DatabaseNow());
+
+    m.OnFile = [&c](const QString& file) {
+        // The scan's closing call (an empty name) is no file.
+        if (!file.isEmpty())
+            ++c.Processed;
+    };
+    m.OnTitleImported = [&c](const QString&, const QString&, const QString&, const QString&) { ++c.Imported; };
+    m.OnFileImported = [&c](const QString&, const QString&) { ++c.AlreadyPresent; };
+    m.OnDuplicateFile = [&c](const QString&, const QString&, bool) { ++c.Processed; };
+    m.OnDuplicateReplaced = [&c](const QString&, const QString&) { ++c.AlreadyPresent; };
+    m.OnNoTagInfo = [&c](const QString&) { ++c.NotTagged; };
+    m.OnUnknownFormat = [&c](const QString&) { ++c.UnknownFormat; };
+    m.OnNotImported = [&c](const QString&, const QString&) { ++c.NotImported; };
+
+    if (d->ArtistID != -1) {
+        QString name;
+        GetArtistName(d->ArtistID, name);
+        m.SetForcedArtist(name);
+    }
+    if (d->AlbumID != -1) {
+        bool compilation = false;
+        QString name;
+        if (GetAlbumNameAndSampler(d->AlbumID, compilation, name) && (d->ArtistID != -1 || compilation))
+            m.SetForcedAlbum(name);
+    }
+
+    bool result = false;
+    try {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (progress)
+                progress(i, int(entries.size()) - 1);
+            const QString& entry = entries.at(i);
+            const QString name = QFileInfo(entry).fileName();
+            if (entry == QLatin1String(".") || entry == QLatin1String("..") || name == QLatin1String(".")
+                || name == QLatin1String(".."))
+                continue;
+            if (QFileInfo(entry).isDir()) {
+                m.OnProgress = progress;
+                m.ScanFolder(entry, true, 4, compilationFolder, d->RequestedFolderID == -1 ? 1 : d->RequestedFolderID);
+                m.OnProgress = nullptr;
+                if (m.AbortFlag != 0)
+                    break;
+            } else {
+                m.ImportFile(entry, &sideFiles, false);
+            }
+        }
+    } catch (const EFileNotFoundException& e) {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Drop ended: %1").arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+
+    for (const QString& side : sideFiles) {
+        if (d->AlbumID != -1) {
+            m.AppendPlaylistToMetadata(2, d->ArtistID == -1 ? QVariant() : QVariant(d->ArtistID), d->AlbumID, side,
+                                       true, false, false, false);
+        } else if (d->ArtistID != -1) {
+            m.AppendPlaylistToMetadata(1, d->ArtistID, QVariant(), side, true, false, false, false);
+        } else {
+            const QString ext = QFileInfo(side).suffix().toLower();
+            if (ext == QLatin1String("m3u") || ext == QLatin1String("m3u8") || ext == QLatin1String("pls"))
+                m.AppendPlaylistToMetadata(3, QVariant(), QVariant(), side, true, false, false, false);
+        }
+        result = true;
+    }
+    if (progress)
+        progress(-1, -1);
+
+    if (c.Imported > 0 || c.NotTagged > 0 || m.Modified) {
+        result = true;
+        PostMainMessage(WM_COMMITSTATE, 1);
+        if (recountAlbums)
+            UpdateAlbumTrackCount(-1, -1, -1);
+    }
+    if (s && s->AllowAutoSplitArtist) {
+        const QString artistCondition = QStringLiteral(" and preview=1");
+        const QString titleCondition = QStringLiteral(" and title.preview=1");
+        if (s->UsePerformerSortOrder)
+            m.ApplyPerformerSortOrder(artistCondition, titleCondition);
+        else if (s->UseUserdefinedSeparator && s->ID3ArtistSeparator.size() > 1)
+            m.SplitArtistsBySeparator(s->ID3ArtistSeparator, artistCondition, titleCondition);
+    }
+
+    const QString summary = Summary();
+    WriteLog(kSender, LOG_INFO, QStringLiteral("Drop: %1").arg(QString(summary).replace(QStringLiteral("\r\n"), QStringLiteral("; "))));
+    if (const auto& handler = SummaryHandler())
+        RunLogged([&] { handler(QStringLiteral("Drag&Drop"), summary, 10000); });
+    return result;
 }

@@ -1,0 +1,741 @@
+#include "FileSystemView.h"
+
+#include "FileDragDrop.h"
+#include "ListConditions.h"
+
+#include "core/AppFolders.h"
+#include "core/FolderCleanup.h"
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "core/WatchSuspension.h"
+#include "database/DatabaseFile.h"
+#include "database/Query.h"
+#include "database/Settings.h"
+#include "import/Merge.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStorageInfo>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+constexpr const char* kSender = "TFileSystemView";
+
+QString Tr(const char* text) { return QCoreApplication::translate("TFileSystemView", text); }
+
+QString NoSlash(QString p)
+{
+    while (p.size() > 1 && p.endsWith(QLatin1Char('/')))
+        p.chop(1);
+    return p;
+}
+
+QString WithSlash(const QString& p) { return p.endsWith(QLatin1Char('/')) ? p : p + QLatin1Char('/'); }
+
+bool IsSameOrBelow(const QString& path, const QString& folder)
+{
+    const QString f = NoSlash(folder);
+    return path == f || path.startsWith(WithSlash(f));
+}
+
+// The mount point holding a path (the path may not exist yet).
+QString MountPoint(const QString& path)
+{
+    QString p = NoSlash(path);
+    while (!p.isEmpty() && !QFileInfo::exists(p) && p != QLatin1String("/"))
+        p = QFileInfo(p).path();
+    const QStorageInfo info(p.isEmpty() ? QStringLiteral("/") : p);
+    return info.isValid() ? NoSlash(info.rootPath()) : QStringLiteral("/");
+}
+
+const char* const kSelect =
+    " select    artist.artistname, artist.artistid, artist.mbid as artistmbid,   album.albumname, album.albumartist, album.albumid, "
+    "album.mbid as albummbid, album.complete, album.reviewed, album.sampler,    album.asin, album.folderid,    title.trackid, "
+    "title.trackname, title.filename, title.sourcefilename, title.preview, title.deleted,    title.tracknumber, title.duration, "
+    "title.bitrate, title.isvbr, title.samplerate, title.channelmode,    title.genreid, title.genre, title.fingerprint, title.filesize, "
+    "title.imported, title.rating, title.md5sum,    title.isprotected, title.quality, title.ID3Year, title.filetype, title.puid, "
+    "title.orchestra,    title.conductor, title.remixartist, title.lyrics, title.composer, title.comment, title.trackgain,    "
+    "title.albumgain, title.hasReplayGain, title.playcount, title.lastplayed, title.frequency, title.estimatedbitrate, title.piccount  "
+    "from title, artist, album  where         artist.artistid = title.artistid     and artist.main=1     and album.albumid = "
+    "title.albumid     and album.main=1     and title.main=1     ";
+
+// Live titles naming the file.
+QList<int> TitlesNaming(const QString& file)
+{
+    QList<int> r;
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select trackid from title where deleted = 0 and (filename = ? or (filename = '' and sourcefilename = ?))");
+    q->Params = {file, file};
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        r << q->Fields(0)->AsInteger();
+    return r;
+}
+
+// A prefix update of one column: rows below oldPrefix move below newPrefix.
+void MovePrefix(const char* table, const char* column, const QString& oldPrefix, const QString& newPrefix)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("update %1 set %2 = ? || substr(%2, length(?) + 1) where substr(%2, 1, length(?)) = ?")
+                 .arg(QLatin1String(table), QLatin1String(column));
+    q->Params = {newPrefix, oldPrefix, oldPrefix, oldPrefix};
+    q->ExecSQL();
+}
+
+void DeletePrefix(const char* table, const QString& prefix)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("delete from %1 where substr(filename, 1, length(?)) = ? or substr(sourcefilename, 1, length(?)) = ?")
+                 .arg(QLatin1String(table));
+    q->Params = {prefix, prefix, prefix, prefix};
+    q->ExecSQL();
+}
+
+enum { btSkip = 100, btSkipAll, btOverwrite, btOverwriteAll, btCancel, btRetry };
+
+TQuestionCustomButton Button(int id, const char* caption) { return {id, Tr(caption), QString()}; }
+
+} // namespace
+
+TFileSystemView::TFileSystemView() { BuildFolderTree(); }
+
+TFileSystemView::~TFileSystemView() = default;
+
+QString TFileSystemView::BuildQuery(const QString& pathFilter, const QString& conditions, int exploreMode, QVariantList& params)
+{
+    const QString mode0 = QStringLiteral(" and (    ((album.preview = 0) and (artist.preview = 0) and (title.preview = 0))    or ((album.deleted = 0) "
+                                         "and (artist.deleted = 0) and (title.deleted = 0)) )");
+    const QString mode2 = QStringLiteral(" and ((album.preview = 0) and (artist.preview = 0) and (title.preview = 0)) ");
+    QString version, title;
+    switch (exploreMode) {
+    case 0:
+        version = mode0;
+        break;
+    case 1:
+        version = QStringLiteral(" and ((album.deleted = 0) and (artist.deleted = 0) and (title.deleted = 0)) ");
+        title = QStringLiteral(" and ((title.preview=1) and (title.deleted = 0)) ");
+        break;
+    case 2:
+        version = mode2;
+        title = QStringLiteral(" and ((title.preview = 0) and (title.deleted=1)) ");
+        break;
+    case 3:
+        version = mode0;
+        title = QStringLiteral(" and (    ((title.preview=1) and (title.deleted = 0))    or ((title.preview = 0) and (title.deleted=1))  )");
+        break;
+    case 4:
+        version = QStringLiteral(" and ((album.deleted = 0) and (artist.deleted = 0) and (title.deleted = 0))   ");
+        title = QStringLiteral(" and (title.deleted = 0) ");
+        break;
+    case 5:
+        version = mode2;
+        title = QStringLiteral(" and (title.preview = 0) ");
+        break;
+    default:
+        break;
+    }
+    QString path;
+    params.clear();
+    if (!pathFilter.trimmed().isEmpty()) {
+        // A bound prefix: no character of the folder name acts as a mask.
+        const QString p = WithSlash(pathFilter);
+        path = QStringLiteral(" and (substr(title.filename, 1, length(?)) = ? or substr(title.sourcefilename, 1, length(?)) = ?) ");
+        params = {p, p, p, p};
+    }
+    const QString four = QStringLiteral("    ");
+    return QLatin1String(kSelect) + version + four + title + four + conditions + four + path;
+}
+
+void TFileSystemView::processRow(TDebugAdoQuery& q)
+{
+    TFsFile f;
+    f.FileName = q.FieldByName(QStringLiteral("filename"))->AsString();
+    if (f.FileName.isEmpty())
+        f.FileName = q.FieldByName(QStringLiteral("sourcefilename"))->AsString();
+    if (f.FileName.isEmpty())
+        return;
+    f.TrackId = q.FieldByName(QStringLiteral("trackid"))->AsInteger();
+    f.ArtistName = q.FieldByName(QStringLiteral("artistname"))->AsString();
+    f.AlbumName = q.FieldByName(QStringLiteral("albumname"))->AsString();
+    f.TrackName = q.FieldByName(QStringLiteral("trackname"))->AsString();
+    f.ArtistId = q.FieldByName(QStringLiteral("artistid"))->AsInteger();
+    f.AlbumId = q.FieldByName(QStringLiteral("albumid"))->AsInteger();
+    f.FileSize = q.FieldByName(QStringLiteral("filesize"))->AsLargeInt();
+    f.Duration = q.FieldByName(QStringLiteral("duration"))->AsFloat();
+    f.Preview = q.FieldByName(QStringLiteral("preview"))->AsBoolean();
+    f.Deleted = q.FieldByName(QStringLiteral("deleted"))->AsBoolean();
+    const QString folder = QFileInfo(f.FileName).path();
+    QList<TFsFile>& list = m_folders[folder];
+    // One record per file name; a live record replaces the same id's.
+    for (const TFsFile& e : list)
+        if (e.FileName == f.FileName)
+            return;
+    if (!f.Deleted) {
+        const auto old = m_trackFolder.constFind(f.TrackId);
+        if (old != m_trackFolder.constEnd() && m_folders.contains(*old)) {
+            QList<TFsFile>& ol = m_folders[*old];
+            ol.erase(std::remove_if(ol.begin(), ol.end(), [&](const TFsFile& e) { return e.TrackId == f.TrackId && !e.Deleted; }), ol.end());
+        }
+        m_trackFolder.insert(f.TrackId, folder);
+    }
+    list.append(f);
+}
+
+void TFileSystemView::FillTreeView(const QString& filterSQL, int exploreMode)
+{
+    m_exploreMode = exploreMode;
+    m_filterText = filterSQL;
+    m_filterSQL = filterSQL;
+    if (SamplerFilter == 1)
+        m_filterSQL += QStringLiteral(" and (album.sampler = 0) ");
+    else if (SamplerFilter == 2)
+        m_filterSQL += QStringLiteral(" and (album.sampler <> 0) ");
+    m_folders.clear();
+    m_trackFolder.clear();
+    QVariantList params;
+    auto q = CreateQuery(1);
+    q->SQL = BuildQuery(QString(), m_filterSQL, exploreMode, params);
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        processRow(*q);
+    BuildFolderTree();
+}
+
+void TFileSystemView::RefreshFolder(const QString& folder)
+{
+    const QString f = NoSlash(folder);
+    removeFolderEntries(f);
+    QVariantList params;
+    auto q = CreateQuery(1);
+    q->SQL = BuildQuery(f, m_filterSQL, m_exploreMode, params);
+    q->Params = params;
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        processRow(*q);
+    BuildFolderTree();
+}
+
+void TFileSystemView::removeFolderEntries(const QString& folder)
+{
+    for (auto it = m_folders.begin(); it != m_folders.end();) {
+        if (IsSameOrBelow(it.key(), folder)) {
+            for (const TFsFile& f : it.value())
+                if (!f.Deleted && m_trackFolder.value(f.TrackId) == it.key())
+                    m_trackFolder.remove(f.TrackId);
+            it = m_folders.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+QString TFileSystemView::GetParentFolder(const QString& path)
+{
+    const QString p = NoSlash(path);
+    if (p.isEmpty() || p == QLatin1String("/") || p == MountPoint(p))
+        return p;
+    return QFileInfo(p).path();
+}
+
+TFsNode* TFileSystemView::NodeOfPath(const QString& path) const
+{
+    const QString p = NoSlash(path);
+    std::function<TFsNode*(TFsNode*)> find = [&](TFsNode* n) -> TFsNode* {
+        if (n->Path == p && n != m_root.get())
+            return n;
+        for (auto& c : n->Children)
+            if (c->Path == p || p.startsWith(WithSlash(c->Path)))
+                if (TFsNode* r = find(c.get()))
+                    return r;
+        return nullptr;
+    };
+    return p.isEmpty() ? m_root.get() : find(m_root.get());
+}
+
+TFsNode* TFileSystemView::ensureNode(const QString& folder)
+{
+    if (TFsNode* n = NodeOfPath(folder))
+        return n;
+    const QString parentPath = GetParentFolder(folder);
+    TFsNode* parent = parentPath == folder ? m_root.get() : ensureNode(parentPath);
+    auto node = std::make_unique<TFsNode>();
+    node->Path = folder;
+    node->Caption = parent == m_root.get() ? folder : QFileInfo(folder).fileName();
+    node->Parent = parent;
+    node->FolderNumber = FolderNumber(folder);
+    node->Expanded = parent == m_root.get();
+    TFsNode* r = node.get();
+    auto pos = std::lower_bound(parent->Children.begin(), parent->Children.end(), r,
+                                [](const std::unique_ptr<TFsNode>& a, const TFsNode* b) { return a->Caption.compare(b->Caption, Qt::CaseInsensitive) < 0; });
+    parent->Children.insert(pos, std::move(node));
+    return r;
+}
+
+void TFileSystemView::BuildFolderTree()
+{
+    m_root = std::make_unique<TFsNode>();
+    m_root->Caption = Tr("Mein Computer");
+    m_root->Expanded = true;
+    QStringList folders = m_folders.keys();
+    folders.sort();
+    for (const QString& f : folders)
+        if (!m_folders.value(f).isEmpty())
+            ensureNode(f);
+    UpdateNodeCount(m_root.get());
+}
+
+void TFileSystemView::UpdateNodeCount(TFsNode* node)
+{
+    int children = 0;
+    for (auto& c : node->Children) {
+        UpdateNodeCount(c.get());
+        children += c->Count;
+    }
+    node->Count = int(m_folders.value(node->Path).size()) + (ShowChildren ? children : 0);
+}
+
+const QList<TFsFile>* TFileSystemView::FilesOf(const QString& folder) const
+{
+    const auto it = m_folders.constFind(NoSlash(folder));
+    return it == m_folders.constEnd() ? nullptr : &it.value();
+}
+
+QList<TFsFile> TFileSystemView::ListFiles(const TFsNode* node) const
+{
+    QList<TFsFile> r;
+    if (!node)
+        return r;
+    r = m_folders.value(node->Path);
+    if (ShowChildren)
+        for (auto& c : node->Children)
+            r += ListFiles(c.get());
+    return r;
+}
+
+TFolderStatistics TFileSystemView::GetFolderStatistics(const TFsNode* node) const
+{
+    TFolderStatistics s;
+    QSet<QString> artists, albums, albumsNoDisc;
+    std::function<void(const TFsNode*)> walk = [&](const TFsNode* n) {
+        ++s.Folders;
+        for (const TFsFile& f : m_folders.value(n->Path)) {
+            ++s.Files;
+            s.Size += f.FileSize;
+            s.Duration += f.Duration;
+            artists.insert(f.ArtistName.toLower());
+            albums.insert(f.ArtistName.toLower() + QLatin1Char('\t') + f.AlbumName.toLower());
+            albumsNoDisc.insert(f.ArtistName.toLower() + QLatin1Char('\t') + TMerge::GetAlbumNameWithoutDisc(f.AlbumName).toLower());
+        }
+        for (auto& c : n->Children)
+            walk(c.get());
+    };
+    if (node)
+        walk(node);
+    s.Artists = int(artists.size());
+    s.Albums = int(albums.size());
+    s.AlbumsIgnoringDisc = int(albumsNoDisc.size());
+    return s;
+}
+
+QList<int> TFileSystemView::GetNodeIDs(const TFsNode* node, int kind) const
+{
+    QList<int> r;
+    QSet<int> seen;
+    std::function<void(const TFsNode*)> walk = [&](const TFsNode* n) {
+        for (const TFsFile& f : m_folders.value(n->Path)) {
+            const int id = kind == 0 ? f.TrackId : (kind == 1 ? f.ArtistId : f.AlbumId);
+            if (id != -1 && !seen.contains(id)) {
+                seen.insert(id);
+                r << id;
+            }
+        }
+        for (auto& c : n->Children)
+            walk(c.get());
+    };
+    if (node)
+        walk(node);
+    return r;
+}
+
+QString TFileSystemView::GetFolderArtistName(const QString& folder) const
+{
+    const QList<TFsFile>* files = FilesOf(folder);
+    if (!files || files->isEmpty())
+        return QString();
+    const QString first = files->first().ArtistName;
+    for (const TFsFile& f : *files)
+        if (f.ArtistName.compare(first, Qt::CaseInsensitive) != 0)
+            return QStringLiteral("Various");
+    return first;
+}
+
+int TFileSystemView::FolderNumber(const QString& folder)
+{
+    const QString key = NoSlash(folder);
+    auto it = m_folderNumbers.constFind(key);
+    if (it != m_folderNumbers.constEnd())
+        return *it;
+    m_folderNumbers.insert(key, ++m_folderCounter);
+    return m_folderCounter;
+}
+
+bool TFileSystemView::FileIsInView(const QString& fileName) const
+{
+    const QList<TFsFile>* files = FilesOf(QFileInfo(fileName).path());
+    return files && std::any_of(files->begin(), files->end(), [&](const TFsFile& f) { return f.FileName == fileName; });
+}
+
+void TFileSystemView::error(const QString& text)
+{
+    LastError = text;
+    WriteLog(kSender, LOG_WARN, text);
+    ShowError(text);
+}
+
+QString TFileSystemView::CleanFolderName(const QString& name)
+{
+    QString n = name.trimmed();
+    while (n.endsWith(QLatin1Char('.')))
+        n = n.left(n.size() - 1).trimmed();
+    return n;
+}
+
+QString TFileSystemView::newFolder(TFsNode* node)
+{
+    if (!node || node == m_root.get())
+        return QString();
+    const QString parent = WithSlash(node->Path);
+    QString name = Tr("Neuer Ordner");
+    for (int n = 1; QFileInfo(parent + name).isDir(); ++n)
+        name = Tr("Neuer Ordner") + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
+    TWatchSuspension watch;
+    const QString path = parent + name;
+    if (!QDir().mkpath(path)) {
+        error(Tr("Das Verzeichnis \"%1\" konnte nicht angelegt werden: ").arg(path) + QStringLiteral("\n\n") + QString::fromLocal8Bit(strerror(errno)));
+        return QString();
+    }
+    ensureNode(path);
+    return path;
+}
+
+bool TFileSystemView::removeDirectory(TFsNode* node, const QString& path)
+{
+    const QString p = NoSlash(path);
+    if (!node || node == m_root.get() || node->Parent == m_root.get() || p.isEmpty())
+        return false;
+    // Never a mount point, nor a folder holding the home folder, the data
+    // folder or the library root.
+    const QString root = NoSlash(ExplorerSettings().TargetDir);
+    for (const QString& keep : {QDir::homePath(), NoSlash(GetApplicationDataFolder()), root})
+        if (!keep.isEmpty() && IsSameOrBelow(keep, p)) {
+            error(Tr("Das Verzeichnnis \"%1\" konnte nicht gelöscht werden.").arg(p));
+            return false;
+        }
+    if (GetParentFolder(p) == p) {
+        error(Tr("Das Verzeichnnis \"%1\" konnte nicht gelöscht werden.").arg(p));
+        return false;
+    }
+    const QString last = QFileInfo(p).fileName();
+    if (MessageBoxQuestion(Tr("Möchten Sie das Verzeichnis \"%1\" mit allen Dateien und Unterverzeichnissen wirklich löschen?").arg(last) +
+                               QStringLiteral("\n\n") + Tr("Dieser Vorgang kann nicht rückgängig gemacht werden!"),
+                           TQuestionKind::Confirmation, {qbYes, qbNo}) != qbYes)
+        return false;
+    TWatchSuspension watch;
+    if (OnStatus)
+        OnStatus(Tr("Verzeichnis wird gelöscht..."));
+    if (HasSubfolders(p) &&
+        MessageBoxQuestion(Tr("Das Verzeichnis \"%1\" enthält mindestens ein weiteres Unterverzeichnis!").arg(last) + QStringLiteral("\n\n") +
+                               Tr("Möchten Sie WIRKLICH alle Dateien und Unterverzeichnisse löschen?") + QStringLiteral("\n\n") +
+                               Tr("Dieser Vorgang kann nicht rückgängig gemacht werden!"),
+                           TQuestionKind::Warning, {qbYes, qbNo}, qbNo) != qbYes)
+        return false;
+    if (!EmptyDirectory(p, true, false) || !RemoveEmptyFolder(p, true, root)) {
+        error(Tr("Das Verzeichnnis \"%1\" konnte nicht gelöscht werden.").arg(last));
+        return false;
+    }
+    if (OnStatus)
+        OnStatus(Tr("Titel werden aktualisiert..."));
+    DeletePrefix("title", WithSlash(p));
+    DeletePrefix("metadata", WithSlash(p));
+    removeFolderEntries(p);
+    BuildFolderTree();
+    RunLogged([] { UpdateAlbumTrackCount(-1, -1, -1); });
+    return true;
+}
+
+void TFileSystemView::movePaths(const QString& oldPrefix, const QString& newPrefix)
+{
+    for (const char* table : {"title", "metadata"})
+        for (const char* column : {"filename", "sourcefilename"})
+            MovePrefix(table, column, oldPrefix, newPrefix);
+}
+
+bool TFileSystemView::renameDirectory(TFsNode* node, const QString& oldPath, const QString& newName)
+{
+    const QString clean = CleanFolderName(newName);
+    if (clean.isEmpty() || clean.contains(QLatin1Char('/')) || clean == QLatin1String(".."))
+        return false;
+    const QString oldP = NoSlash(oldPath);
+    const QString newP = WithSlash(QFileInfo(oldP).path()) + clean;
+    if (newP == oldP)
+        return false;
+    TWatchSuspension watch;
+    if (QFileInfo(newP).isDir()) {
+        if (!AskYesNo(Tr("Das Verzeichnis \"%1\" existiert bereits. Möchten Sie die Ordner zusammenführen?").arg(newP)))
+            return false;
+        m_skipAll = m_overwriteAll = false;
+        QStringList imported;
+        CopyFolder(oldP, newP, true, imported);
+        importArrived(imported);
+        RemoveEmptyFolder(oldP, false, NoSlash(ExplorerSettings().TargetDir));
+    } else if (!QDir().rename(oldP, newP)) {
+        error(Tr("Das Verzeichnnis \"%1\" konnte nicht umbenannt werden.").arg(QFileInfo(oldP).fileName()) + QStringLiteral("\n") +
+              QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    if (OnStatus)
+        OnStatus(Tr("Titel werden aktualisiert..."));
+    movePaths(WithSlash(oldP), WithSlash(newP));
+    if (OnStatus)
+        OnStatus(Tr("Aktualisiere..."));
+    removeFolderEntries(oldP);
+    RefreshFolder(newP);
+    Q_UNUSED(node);
+    return true;
+}
+
+void TFileSystemView::updateFilename(int trackId, const QString& oldName, const QString& newName)
+{
+    for (const char* column : {"filename", "sourcefilename"}) {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("update title set %1 = ? where trackid = ? and %1 = ?").arg(QLatin1String(column));
+        q->Params = {newName, trackId, oldName};
+        q->ExecSQL();
+    }
+}
+
+bool TFileSystemView::renameFile(int trackId, const QString& oldName, const QString& newName)
+{
+    TWatchSuspension watch;
+    // Rename semantics without replacing an existing file.
+    if (QFileInfo::exists(newName) || !QFile::rename(oldName, newName)) {
+        error(Tr("Datei Datei \"%1\" konnte nicht umbenannt werden:").arg(oldName) + QStringLiteral("\n") +
+              (QFileInfo::exists(newName) ? QString::fromLocal8Bit(strerror(EEXIST)) : QString::fromLocal8Bit(strerror(errno))));
+        return false;
+    }
+    updateFilename(trackId, oldName, newName);
+    RefreshFolder(QFileInfo(oldName).path());
+    if (QFileInfo(oldName).path() != QFileInfo(newName).path())
+        RefreshFolder(QFileInfo(newName).path());
+    return true;
+}
+
+bool TFileSystemView::MoveTracksToFolder(const QList<int>& trackIds, const QString& folder)
+{
+    const QString f = NoSlash(folder);
+    if (!EnsureFolder(f)) {
+        error(Tr("Das Verzeichnis \"%1\" konnte nicht angelegt werden: ").arg(f) + QStringLiteral("\n\n") + QString::fromLocal8Bit(strerror(errno)));
+        return false;
+    }
+    TWatchSuspension watch;
+    for (int id : trackIds) {
+        QString name;
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select filename, sourcefilename from title where trackid = ? and deleted = 0");
+        q->Params = {id};
+        q->Open();
+        if (!q->Eof())
+            name = q->Fields(0)->AsString().isEmpty() ? q->Fields(1)->AsString() : q->Fields(0)->AsString();
+        if (name.isEmpty())
+            continue;
+        if (!renameFile(id, name, WithSlash(f) + QFileInfo(name).fileName()))
+            return false;
+    }
+    RunLogged([] { UpdateAlbumTrackCount(-1, -1, -1); });
+    return true;
+}
+
+bool TFileSystemView::CopyOrMoveFile(const QString& source, const QString& target, QStringList& imported, bool move)
+{
+    if (source == target) {
+        // Its own place: imported only when no title names it yet.
+        if (!FileIsInView(target) && TitlesNaming(target).isEmpty())
+            imported << target;
+        return true;
+    }
+    if (QFileInfo::exists(target)) {
+        if (m_skipAll)
+            return true;
+        if (!m_overwriteAll) {
+            TQuestion q;
+            q.Instruction = Tr("Überschreiben bestätigen");
+            q.Text = Tr("Die Zieldatei \"%1\" existiert bereits.").arg(target) + QStringLiteral("\n") + Tr("Soll diese überschrieben werden?");
+            q.Kind = TQuestionKind::Confirmation;
+            q.Buttons = {};
+            q.CustomButtons = {Button(btSkip, "Überspringen"), Button(btSkipAll, "Alle überspringen"), Button(btOverwrite, "Überschreiben"),
+                               Button(btOverwriteAll, "Alle überschreiben"), Button(btCancel, "Abbrechen")};
+            q.DefaultButton = btSkip;
+            switch (AskQuestion(q).Button) {
+            case btOverwrite:
+                break;
+            case btOverwriteAll:
+                m_overwriteAll = true;
+                break;
+            case btSkipAll:
+                m_skipAll = true;
+                return true;
+            case btCancel:
+            case qbCancel:
+                return false;
+            default:
+                return true;
+            }
+        }
+    }
+    for (;;) {
+        if (OnStatus)
+            OnStatus(Tr("Verarbeite") + QLatin1Char(' ') + source);
+        std::error_code ec;
+        const std::filesystem::path from = QFile::encodeName(source).toStdString(), to = QFile::encodeName(target).toStdString();
+        bool done = false;
+        if (move) {
+            std::filesystem::rename(from, to, ec);
+            done = !ec;
+        }
+        if (!done) {
+            // Copy beside the target first: a failed copy leaves the target as it was.
+            ec.clear();
+            const std::filesystem::path part = to.string() + ".mmkpart";
+            std::filesystem::copy_file(from, part, std::filesystem::copy_options::overwrite_existing, ec);
+            if (!ec)
+                std::filesystem::rename(part, to, ec);
+            if (ec)
+                std::filesystem::remove(part);
+            else if (move)
+                std::filesystem::remove(from, ec);
+            done = !ec;
+        }
+        if (done)
+            break;
+        TQuestion q;
+        q.Instruction = move ? Tr("Fehler beim Verschieben") : Tr("Fehler beim Kopieren");
+        q.Text = (move ? Tr("Die Datei \"%1\" konnte nicht verschoben werden: ") : Tr("Die Datei \"%1\" konnte nicht kopiert werden: ")).arg(source) +
+                 QStringLiteral("\n\n") + QString::fromStdString(ec.message());
+        q.Kind = TQuestionKind::Error;
+        q.Buttons = {};
+        q.CustomButtons = {Button(btSkip, "Überspringen"), Button(btSkipAll, "Alle überspringen"), Button(btCancel, "Abbrechen"),
+                           Button(btRetry, "Wiederholen")};
+        q.DefaultButton = btSkip;
+        LastError = q.Text;
+        const int answer = m_skipAll ? btSkip : AskQuestion(q).Button;
+        if (answer == btRetry)
+            continue;
+        if (answer == btSkipAll)
+            m_skipAll = true;
+        return answer != btCancel && answer != qbCancel;
+    }
+    const QList<int> titles = TitlesNaming(source);
+    if (move && !titles.isEmpty()) {
+        // The moved titles point at the new place; nothing is imported again.
+        for (int id : titles)
+            updateFilename(id, source, target);
+    } else if (move) {
+        RunLogged([&] { TMerge::UpdateMetadataFileName(source, target, false); });
+        imported << target;
+    } else {
+        imported << target;
+    }
+    return true;
+}
+
+bool TFileSystemView::CopyFolder(const QString& source, const QString& target, bool move, QStringList& imported)
+{
+    const QString s = NoSlash(source), t = NoSlash(target);
+    // Never into itself or one of its sub-folders.
+    if (IsSameOrBelow(t, s))
+        return true;
+    if (!QDir().mkpath(t)) {
+        TQuestion q;
+        q.Instruction = Tr("Fehler beim Anlegen eines Verzeichnisses");
+        q.Text = Tr("Das Verzeichnis \"%1\" konnte nicht angelegt werden: ").arg(t) + QStringLiteral("\n\n") + QString::fromLocal8Bit(strerror(errno));
+        q.Kind = TQuestionKind::Error;
+        q.Buttons = {};
+        q.CustomButtons = {Button(btSkip, "Überspringen"), Button(btCancel, "Abbrechen")};
+        LastError = q.Text;
+        const int a = AskQuestion(q).Button;
+        return a != btCancel && a != qbCancel;
+    }
+    const QFileInfoList entries = QDir(s).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::DirsLast);
+    for (const QFileInfo& e : entries) {
+        const QString to = t + QLatin1Char('/') + e.fileName();
+        const bool ok = e.isDir() && !e.isSymLink() ? CopyFolder(e.filePath(), to, move, imported)
+                                                    : CopyOrMoveFile(e.filePath(), to, imported, move);
+        if (!ok)
+            return false;
+    }
+    if (move)
+        RemoveEmptyFolder(s, false, NoSlash(ExplorerSettings().TargetDir));
+    return true;
+}
+
+void TFileSystemView::importArrived(const QStringList& imported)
+{
+    QStringList files;
+    for (const QString& f : imported)
+        if (TitlesNaming(f).isEmpty())
+            files << f;
+    if (files.isEmpty())
+        return;
+    TFileDragDrop drop(nullptr, -1, -1, -1);
+    drop.SetRequestedFolderID(1);
+    drop.SetTargetFolderID(2);
+    if (drop.ImportDroppedFiles(true, false, {}, true, -1, &files))
+        MakeInternal(files);
+}
+
+bool TFileSystemView::PasteFiles(const QStringList& entries, const QString& targetFolder, bool move)
+{
+    const QString target = NoSlash(targetFolder);
+    m_skipAll = m_overwriteAll = false;
+    LastError.clear();
+    TWatchSuspension watch;
+    QStringList imported;
+    for (const QString& entry : entries) {
+        const QFileInfo fi(entry);
+        if (fi.fileName() == QLatin1String(".") || fi.fileName() == QLatin1String(".."))
+            continue;
+        if (!fi.exists()) {
+            error(Tr("Die Datei \"%1\" konnte nicht kopiert werden: ").arg(entry) + QStringLiteral("\n\n") + QString::fromLocal8Bit(strerror(ENOENT)));
+            continue;
+        }
+        const QString to = target + QLatin1Char('/') + fi.fileName();
+        const bool ok = fi.isDir() ? CopyFolder(fi.absoluteFilePath(), to, move, imported) : CopyOrMoveFile(fi.absoluteFilePath(), to, imported, move);
+        if (!ok)
+            return false;
+    }
+    importArrived(imported);
+    FillTreeView(m_filterText, m_exploreMode);
+    return true;
+}
+
+void TFileSystemView::MakeInternal(const QStringList& files)
+{
+    for (const QString& f : files) {
+        try {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral(" update title  set filename = sourcefilename  where sourcefilename = ? ");
+            q->Params = {f};
+            q->ExecSQL();
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("MakeInternal (\"%1\")").arg(f), &e);
+        }
+    }
+}

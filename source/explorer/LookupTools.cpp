@@ -1,0 +1,927 @@
+#include "LookupTools.h"
+
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "core/Registry.h"
+#include "database/Connection.h"
+#include "database/Query.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+#include "import/NameIndexHooks.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include <algorithm>
+#include <cmath>
+
+TLookupHandler* LookupHandler = nullptr;
+
+std::recursive_mutex& LookupLock()
+{
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+namespace {
+
+constexpr const char* kSender = "TLookupHandler";
+constexpr int MaxSearchWords = 10;
+
+const QString& Separators()
+{
+    static const QString s = QStringLiteral("/\\-;,.()?[]!{}:_\"'&");
+    return s;
+}
+
+bool HasSeparator(const QString& word)
+{
+    for (QChar c : word)
+        if (Separators().contains(c))
+            return true;
+    return false;
+}
+
+QString ReplaceSeparators(QString word)
+{
+    for (QChar& c : word)
+        if (Separators().contains(c))
+            c = QLatin1Char(' ');
+    return word;
+}
+
+// Trims Unicode white space and control characters at both ends.
+QString TrimWord(const QString& w)
+{
+    auto skip = [](QChar c) { return c.isSpace() || c.category() == QChar::Other_Control; };
+    int b = 0, e = int(w.size());
+    while (b < e && skip(w.at(b)))
+        ++b;
+    while (e > b && skip(w.at(e - 1)))
+        --e;
+    return w.mid(b, e - b);
+}
+
+QString IdText(const QList<int>& ids, int count = -1)
+{
+    QStringList parts;
+    for (int i = 0; i < ids.size() && (count < 0 || i < count); ++i)
+        parts << QString::number(ids.at(i));
+    return parts.join(QLatin1Char(','));
+}
+
+void AddUnique(QList<int>& list, int id)
+{
+    if (id != -1 && !list.contains(id))
+        list << id;
+}
+
+} // namespace
+
+QString TLookupHandler::DefaultStopwords()
+{
+    return QStringLiteral("am,an,as,at,au,be,bu,by,ça,ce,ci,da,de,do,du,en,er,es,et,eu,he,if,il,im,in,is,it,ja,je,ki,la,"
+                          "là,le,ma,me,mu,mü,my,mý,ne,ni,no,of,on,or,ou,où,sa,si,so,ta,þu,to,tu,üç,up,ve,vu,we,wo,ya,zu");
+}
+
+void InstallLookupHooks()
+{
+    TNameIndexHooks& h = NameIndexHooks();
+    h.RenameArtist = [](const QString& oldName, const QString& newName, int oldId, int newId) {
+        if (LookupHandler)
+            LookupHandler->RenameArtist(oldName, newName, oldId, newId);
+    };
+    h.RenameAlbum = [](const QString& oldName, const QString& newName, int oldId, int newId, int oldArtist, int newArtist) {
+        if (LookupHandler)
+            LookupHandler->RenameAlbum(oldName, newName, oldId, newId, oldArtist, newArtist);
+    };
+    h.RenameTitle = [](const QString& oldName, const QString& newName, int oldId, int newId, int oldArtist, int newArtist,
+                       int oldAlbum, int newAlbum) {
+        if (LookupHandler)
+            LookupHandler->RenameTitle(oldName, newName, oldId, newId, oldArtist, newArtist, oldAlbum, newAlbum);
+    };
+}
+
+TLookupHandler::TLookupHandler()
+{
+    InstallLookupHooks();
+    m_titleCount = GetNumberOfTracks();
+    m_prefixIndex.reserve(size_t(m_titleCount) * 5 + 1000);
+    if (TSettings* s = GlobalSettings())
+        SearchMoreArtists = s->SearchMoreArtists;
+    if (m_titleCount > 50000)
+        LoadStopwords(RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("SearchStopwords"), DefaultStopwords()));
+}
+
+TLookupHandler::~TLookupHandler()
+{
+    Destroying = true;
+    Aborted = true;
+    StopLookupThread();
+    FreeIndexItems();
+}
+
+void TLookupHandler::LoadStopwords(const QString& commaText)
+{
+    m_stopWords.clear();
+    for (const QString& item : commaText.split(QLatin1Char(','))) {
+        const QString w = item.trimmed().toLower();
+        if (w.isEmpty())
+            continue;
+        // A word listed twice is simply ignored.
+        m_stopWords.insert(w);
+    }
+}
+
+bool TLookupHandler::CheckMemory()
+{
+    if (m_titleCount > 400000)
+        return false;
+    const double needMB = std::nearbyint(m_titleCount / 1000.0 * 1.5);
+    qint64 availableKB = -1;
+    QFile f(QStringLiteral("/proc/meminfo"));
+    if (f.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : f.readAll().split('\n'))
+            if (line.startsWith("MemAvailable:"))
+                availableKB = line.mid(13).trimmed().split(' ').value(0).toLongLong();
+    }
+    if (availableKB >= 0 && availableKB / 1024.0 < needMB) {
+        ShowWarning(QCoreApplication::translate("TLookupHandler", "Nicht genügend freier Speicher, um den Suchindex aufzubauen."));
+        return false;
+    }
+    return true;
+}
+
+QStringList TLookupHandler::SplitWords(const QString& name)
+{
+    QStringList words;
+    for (const QString& part : name.toLower().split(QLatin1Char(' ')))
+        words << TrimWord(part);
+    words.sort();
+    return words;
+}
+
+void TLookupHandler::AddName(const QString& name, int id, int artistId, int albumId, int kind, int extraArtistId)
+{
+    for (const QString& word : SplitWords(name)) {
+        if (Aborted)
+            return;
+        if (word.size() < 2 || m_stopWords.contains(word))
+            continue;
+        for (int len = 1; len <= word.size(); ++len) {
+            auto& slot = m_prefixIndex[word.left(len)];
+            if (!slot)
+                slot = std::make_unique<TLookUpItem>();
+            TIDList& list = slot->Lists[kind];
+            auto e = std::make_unique<TIDListItem>();
+            e->Id = id;
+            e->ArtistId = artistId;
+            e->AlbumId = albumId;
+            if (extraArtistId != -1) {
+                e->ExtraArtists << extraArtistId;
+                list.push_back(std::move(e));
+                auto second = std::make_unique<TIDListItem>();
+                second->Id = id;
+                second->ArtistId = extraArtistId;
+                second->AlbumId = albumId;
+                list.push_back(std::move(second));
+            } else {
+                list.push_back(std::move(e));
+            }
+        }
+        if (HasSeparator(word))
+            AddName(ReplaceSeparators(word), id, artistId, albumId, kind, -1);
+    }
+}
+
+void TLookupHandler::RemoveName(const QString& name, int id, int kind)
+{
+    for (const QString& word : SplitWords(name)) {
+        if (Aborted)
+            return;
+        if (word.size() < 2 || m_stopWords.contains(word))
+            continue;
+        for (int len = 1; len <= word.size(); ++len) {
+            const auto it = m_prefixIndex.find(word.left(len));
+            if (it == m_prefixIndex.end() || !it->second)
+                continue;
+            TIDList& list = it->second->Lists[kind];
+            for (int i = int(list.size()) - 1; i >= 0; --i)
+                if (list[size_t(i)]->Id == id)
+                    list.erase(list.begin() + i);
+        }
+        if (HasSeparator(word))
+            RemoveName(ReplaceSeparators(word), id, kind);
+    }
+}
+
+void TLookupHandler::FreeIndexItems()
+{
+    AlbumsComplete = TitlesComplete = ArtistsComplete = true;
+    StopLookupThread();
+    std::lock_guard<std::recursive_mutex> g(LookupLock());
+    m_prefixIndex.clear();
+}
+
+void TLookupHandler::LoadNames(TMP3UNIDacConnection* connection, const QString& sql, int kind, int artistColumn,
+                               int albumColumn, bool extraColumn)
+{
+    auto q = CreateQuery(1, connection);
+    q->SQL = sql;
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        if (Aborted)
+            return;
+        AddName(q->Fields(1)->AsString(), q->Fields(0)->AsInteger(),
+                artistColumn >= 0 ? q->Fields(artistColumn)->AsInteger() : -1,
+                albumColumn >= 0 ? q->Fields(albumColumn)->AsInteger() : -1, kind,
+                extraColumn ? q->FieldByName(QStringLiteral("moreartistid"))->AsInteger() : -1);
+    }
+}
+
+void TLookupHandler::BuildIndex(TMP3UNIDacConnection* connection)
+{
+    if (Destroying)
+        return;
+    FreeIndexItems();
+    LookupLock().lock();
+    struct Leave {
+        TLookupHandler* h;
+        ~Leave() { h->ReleaseLock(); }
+    } leave{this};
+    Aborted = false;
+    std::unique_ptr<TMP3UNIDacConnection> own;
+    if (!connection) {
+        own.reset(CreateThreadConnection(GlobalConnection));
+        own->Open();
+        connection = own.get();
+    }
+    const QStringList statements = {
+        SearchMoreArtists
+            ? QStringLiteral("Select a.artistid, a.artistname  from artist a  where a.main=1 and a.deleted = 0   and a.artistid in "
+                             "(select artistid from title where main=1 and deleted=0 union select artistid from moreartists where deleted = 0)")
+            : QStringLiteral("Select a.artistid, a.artistname  from artist a, title t  where t.artistid = a.artistid and t.main=1 and "
+                             "t.deleted=0 and a.main=1 and a.deleted=0  "),
+        QStringLiteral("Select a.albumid,  a.albumname, a.artistid  from album a  where a.main=1 and a.deleted = 0 and a.sampler = 0   "
+                       "and exists (select t.row_id from title t where t.albumid = a.albumid and t.deleted=0)"),
+        QStringLiteral(" Select distinct album.albumid,  album.albumname, title.artistid from album, title  where album.main=1 and "
+                       "album.deleted = 0 and album.sampler = 1   and title.albumid = album.albumid and title.main=1 and title.deleted = 0"),
+        QStringLiteral(" Select trackid,  trackname, artistid, albumid  from title  where main=1 and deleted = 0"),
+        QStringLiteral(" Select t.trackid, t.trackname, t.artistid, t.albumid, m.artistid as moreartistid  from title t, moreartists m  "
+                       "where m.trackid=t.trackid and m.deleted = 0 and t.main=1 and t.deleted = 0")};
+    const int kinds[] = {LookupArtist, LookupAlbum, LookupAlbum, LookupTitle, LookupTitle};
+    for (int i = 0; i < statements.size(); ++i) {
+        if (Aborted)
+            return;
+        if (i == 4 && !SearchMoreArtists)
+            break;
+        LoadNames(connection, statements.at(i), kinds[i], i == 0 ? -1 : 2, i >= 3 ? 3 : -1, i == 4);
+    }
+}
+
+// ---- renames ------------------------------------------------------------------------
+
+void TLookupHandler::DrainRenames()
+{
+    for (;;) {
+        std::function<void()> change;
+        {
+            std::lock_guard<std::mutex> g(m_renameMutex);
+            if (m_pendingRenames.empty())
+                return;
+            change = std::move(m_pendingRenames.front());
+            m_pendingRenames.pop_front();
+        }
+        RunLogged([&] { change(); });
+        ++QueuedRenames;
+    }
+}
+
+void TLookupHandler::ReleaseLock()
+{
+    for (;;) {
+        DrainRenames();
+        LookupLock().unlock();
+        {
+            std::lock_guard<std::mutex> g(m_renameMutex);
+            if (m_pendingRenames.empty())
+                return;
+        }
+        // A rename came in while the lock was let go: apply it unless
+        // another holder took the lock (it drains on its way out).
+        if (!LookupLock().try_lock())
+            return;
+    }
+}
+
+void TLookupHandler::Rename(std::function<void()> change, const char* what)
+{
+    auto guarded = [change = std::move(change), what] {
+        try {
+            change();
+        } catch (const std::exception& e) {
+            LogException(kSender, QString::fromLatin1(what), &e);
+        }
+    };
+    if (LookupLock().try_lock()) {
+        guarded();
+        ReleaseLock();
+        return;
+    }
+    std::lock_guard<std::mutex> g(m_renameMutex);
+    m_pendingRenames.push_back(std::move(guarded));
+}
+
+void TLookupHandler::RenameArtist(const QString& oldName, const QString& newName, int oldId, int newId)
+{
+    Rename([=, this] {
+        if (oldId != -1)
+            RemoveName(oldName, oldId, LookupArtist);
+        if (newId != -1)
+            AddName(newName, newId, -1, -1, LookupArtist, -1);
+    }, "RenameArtist");
+}
+
+void TLookupHandler::RenameAlbum(const QString& oldName, const QString& newName, int oldId, int newId, int,
+                                 int newArtistId)
+{
+    Rename([=, this] {
+        RemoveName(oldName, oldId, LookupAlbum);
+        AddName(newName, newId, newArtistId, -1, LookupAlbum, -1);
+    }, "RenameAlbum");
+}
+
+void TLookupHandler::RenameTitle(const QString& oldName, const QString& newName, int oldId, int newId, int,
+                                 int newArtistId, int, int newAlbumId)
+{
+    Rename([=, this] {
+        if (oldId != -1)
+            RemoveName(oldName, oldId, LookupTitle);
+        if (newId != -1)
+            AddName(newName, newId, newArtistId, newAlbumId, LookupTitle, -1);
+    }, "RenameTitle");
+}
+
+bool TLookupHandler::HasKey(const QString& key) const { return m_prefixIndex.count(key) > 0; }
+
+QList<TIDListItem> TLookupHandler::Entries(const QString& key, int kind) const
+{
+    QList<TIDListItem> r;
+    const auto it = m_prefixIndex.find(key);
+    if (it == m_prefixIndex.end())
+        return r;
+    for (const auto& e : it->second->Lists[kind])
+        r << *e;
+    return r;
+}
+
+// ---- lookup -------------------------------------------------------------------------
+
+TIndexedBitList& TLookupHandler::FamilyOf(int kind)
+{
+    return kind == LookupArtist ? m_foundArtists : (kind == LookupAlbum ? m_foundAlbums : m_foundTitles);
+}
+
+void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, const QStringList& words)
+{
+    QString key;
+    for (int i = 0; i < MaxSearchWords; ++i)
+        key += QString::number(i < int(assignment.size()) ? assignment[size_t(i)] : -1) + QLatin1Char('*');
+    if (m_evaluated.contains(key))
+        return;
+    m_evaluated.insert(key);
+
+    auto exclArtist = [this](int id) { return id != -1 && m_excludedArtists.GetBit(quint32(id)); };
+    auto exclAlbum = [this](int id) { return id != -1 && m_excludedAlbums.GetBit(quint32(id)); };
+    auto has = [](TIndexedBitList* s, int id) { return s && id != -1 && s->GetBit(quint32(id)); };
+    auto addExtra = [](TIDListItem* r, int artistId) {
+        if (artistId != -1 && artistId != r->ArtistId && !r->ExtraArtists.contains(artistId))
+            r->ExtraArtists << artistId;
+    };
+
+    std::unique_ptr<TIndexedBitList> sets[3];
+    bool used[3] = {false, false, false};
+    for (int i = 0; i < int(assignment.size()); ++i) {
+        if (Aborted)
+            return;
+        const int kind = assignment[size_t(i)];
+        const auto it = m_prefixIndex.find(words.at(i));
+        if (it == m_prefixIndex.end())
+            return;
+        TIndexedBitList& family = FamilyOf(kind);
+        const TIDList& list = it->second->Lists[kind];
+        if (!used[kind]) {
+            used[kind] = true;
+            sets[kind] = std::make_unique<TIndexedBitList>(10000, &family);
+            for (const auto& e : list) {
+                auto* r = static_cast<TIDListItem*>(family.GetData(quint32(e->Id)));
+                if (!r)
+                    r = e.get();
+                if (exclArtist(r->ArtistId) || exclAlbum(r->AlbumId))
+                    continue;
+                addExtra(r, e->ArtistId);
+                sets[kind]->IncludeValueWithData(quint32(e->Id), r);
+            }
+        } else if (sets[kind]->Count() > 0) {
+            TIndexedBitList next(10000, &family);
+            for (const auto& e : list) {
+                auto* r = static_cast<TIDListItem*>(family.GetData(quint32(e->Id)));
+                if (r) {
+                    addExtra(r, e->ArtistId);
+                    if (exclArtist(r->ArtistId) || exclAlbum(r->AlbumId))
+                        continue;
+                    next.IncludeValueWithData(quint32(e->Id), r);
+                } else {
+                    next.IncludeValue(quint32(e->Id));
+                }
+            }
+            sets[kind]->AndBits(next);
+        }
+    }
+    for (int k = 0; k < 3; ++k)
+        if (used[k] && sets[k]->Count() == 0)
+            return;
+    TIndexedBitList* A = sets[LookupArtist].get();
+    const bool usedA = used[LookupArtist], usedB = used[LookupAlbum], usedT = used[LookupTitle];
+
+    std::unique_ptr<TIndexedBitList> B2, AA;
+    if (usedB) {
+        TIndexedBitList& B = *sets[LookupAlbum];
+        B2 = std::make_unique<TIndexedBitList>(10000, &m_foundAlbums);
+        B2->AssignBits(B);
+        AA = std::make_unique<TIndexedBitList>(10000, &m_foundArtists);
+        QList<quint32> indexes;
+        B.GetIndexList(indexes);
+        for (int i = int(indexes.size()) - 1; i >= 0; --i) {
+            auto* r = static_cast<TIDListItem*>(B.GetDataByIndex(indexes.at(i)));
+            bool put = false;
+            if (r) {
+                if (r->ArtistId != -1 && (!usedA || has(A, r->ArtistId))) {
+                    AA->IncludeValueWithData(quint32(r->ArtistId), r);
+                    put = true;
+                }
+                for (int x : r->ExtraArtists)
+                    if (x != -1 && (!usedA || has(A, x))) {
+                        AA->IncludeValueWithData(quint32(x), r);
+                        put = true;
+                    }
+            }
+            if (!put)
+                B2->ClearIndex(indexes.at(i));
+        }
+        if (usedA) {
+            A->AndBits(*AA);
+            if (A->Count() == 0)
+                return;
+        }
+    }
+
+    std::unique_ptr<TIndexedBitList> T2, TA;
+    if (usedT) {
+        TIndexedBitList& T = *sets[LookupTitle];
+        T2 = std::make_unique<TIndexedBitList>(10000, &m_foundTitles);
+        T2->AssignBits(T);
+        TA = std::make_unique<TIndexedBitList>(10000, &m_foundArtists);
+        TIndexedBitList TB(10000, &m_foundAlbums);
+        auto fits = [&](TIDListItem* r) {
+            if (usedB && !has(AA.get(), r->ArtistId))
+                return false;
+            if (usedA) {
+                bool any = has(A, r->ArtistId);
+                for (int x : r->ExtraArtists)
+                    any = any || has(A, x);
+                if (!any)
+                    return false;
+            }
+            return !(usedB && !has(B2.get(), r->AlbumId));
+        };
+        QList<quint32> indexes;
+        T.GetIndexList(indexes);
+        for (quint32 idx : indexes) {
+            auto* r = static_cast<TIDListItem*>(T.GetDataByIndex(idx));
+            if (!r || exclArtist(r->ArtistId))
+                continue;
+            bool excluded = false;
+            for (int x : r->ExtraArtists)
+                excluded = excluded || exclArtist(x);
+            if (excluded || !fits(r))
+                continue;
+            if (r->ArtistId != -1)
+                TA->IncludeValueWithData(quint32(r->ArtistId), r);
+            for (int x : r->ExtraArtists)
+                if (x != -1)
+                    TA->IncludeValueWithData(quint32(x), r);
+            if (r->AlbumId != -1)
+                TB.IncludeValueWithData(quint32(r->AlbumId), r);
+        }
+        if (usedA) {
+            A->AndBits(*TA);
+            if (A->Count() == 0)
+                return;
+        }
+        if (usedB) {
+            B2->AndBits(TB);
+            if (B2->Count() == 0)
+                return;
+        }
+        // Final filter over the copy: what is left after the narrowing above.
+        TIndexedBitList FA(10000, &m_foundArtists), FB(10000, &m_foundAlbums);
+        T2->GetIndexList(indexes);
+        for (int i = int(indexes.size()) - 1; i >= 0; --i) {
+            auto* r = static_cast<TIDListItem*>(T2->GetDataByIndex(indexes.at(i)));
+            if (!r || !fits(r)) {
+                T2->ClearIndex(indexes.at(i));
+                continue;
+            }
+            if (r->ArtistId != -1)
+                FA.IncludeValue(quint32(r->ArtistId));
+            for (int x : r->ExtraArtists)
+                if (x != -1)
+                    FA.IncludeValue(quint32(x));
+            if (r->AlbumId != -1)
+                FB.IncludeValue(quint32(r->AlbumId));
+        }
+        if (A)
+            A->AndBits(FA);
+        if (B2)
+            B2->AndBits(FB);
+    }
+
+    if ((usedA && A->Count() == 0) || (usedB && B2->Count() == 0) || (usedT && TA->Count() == 0) || Aborted)
+        return;
+    if (A)
+        m_foundArtists.OrBits(*A);
+    if (B2)
+        m_foundAlbums.OrBits(*B2);
+    if (T2)
+        m_foundTitles.OrBits(*T2);
+    m_foundTitles.AndNotBits(m_excludedTitles);
+    m_foundAlbums.AndNotBits(m_excludedAlbums);
+    m_foundArtists.AndNotBits(m_excludedArtists);
+}
+
+TLookupMatch TLookupHandler::RunLookup(const QString& text)
+{
+    TLookupMatch match;
+    if (Destroying)
+        return match;
+    LookupLock().lock();
+    Busy = true;
+    struct Leave {
+        TLookupHandler* h;
+        ~Leave()
+        {
+            h->ReleaseLock();
+            h->Busy = false;
+        }
+    } leave{this};
+    Aborted = false;
+    m_evaluated.clear();
+    for (TIndexedBitList* l : {&m_excludedArtists, &m_excludedAlbums, &m_excludedTitles, &m_foundTitles, &m_foundAlbums,
+                               &m_foundArtists})
+        l->ClearAll();
+
+    QStringList words, exclusions;
+    const QStringList parts = text.toLower().split(QLatin1Char(' '));
+    for (int i = int(parts.size()) - 1; i >= 0; --i) {
+        const QString& w = parts.at(i);
+        if (w.size() < 2 || m_stopWords.contains(w))
+            continue;
+        if (w.startsWith(QLatin1Char('-'))) {
+            if (w.size() - 1 > 1)
+                exclusions << w.mid(1);
+            continue;
+        }
+        words << w;
+    }
+    match.Valid = true;
+    if (words.isEmpty())
+        return match;
+    words.sort();
+    exclusions.sort();
+    if (words.size() > MaxSearchWords)
+        words = words.mid(0, MaxSearchWords);
+    try {
+        for (const QString& x : exclusions) {
+            const auto it = m_prefixIndex.find(x);
+            if (it == m_prefixIndex.end())
+                continue;
+            for (const auto& e : it->second->Lists[LookupArtist])
+                m_excludedArtists.IncludeValue(quint32(e->Id));
+            for (const auto& e : it->second->Lists[LookupAlbum])
+                m_excludedAlbums.IncludeValue(quint32(e->Id));
+            for (const auto& e : it->second->Lists[LookupTitle])
+                m_excludedTitles.IncludeValue(quint32(e->Id));
+        }
+        // A word that is no key matches nothing in any spreading.
+        bool allKeys = true;
+        for (const QString& w : words)
+            allKeys = allKeys && m_prefixIndex.count(w) > 0;
+        // Every spreading of the words over the three kinds, each once. A
+        // word goes only to kinds that have entries under it: any other
+        // spreading leaves a set empty and contributes nothing.
+        const int n = int(words.size());
+        std::vector<std::vector<int>> kinds(static_cast<size_t>(n));
+        for (int i = 0; allKeys && i < n; ++i) {
+            const TLookUpItem& item = *m_prefixIndex.find(words.at(i))->second;
+            for (int k = 0; k < 3; ++k)
+                if (!item.Lists[k].empty())
+                    kinds[size_t(i)].push_back(k);
+            allKeys = !kinds[size_t(i)].empty();
+        }
+        std::vector<size_t> digit(size_t(n), 0);
+        std::vector<int> assignment(size_t(n), 0);
+        while (allKeys && !Aborted) {
+            for (int i = 0; i < n; ++i)
+                assignment[size_t(i)] = kinds[size_t(i)][digit[size_t(i)]];
+            EvaluateAssignment(assignment, words);
+            int i = 0;
+            while (i < n && ++digit[size_t(i)] == kinds[size_t(i)].size())
+                digit[size_t(i++)] = 0;
+            if (i == n)
+                break;
+        }
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("RunLookup"), &e);
+    }
+    if (Aborted || Destroying) {
+        match.Valid = false;
+        return match;
+    }
+    // The copy that the main thread works with once the lock is let go.
+    QList<quint32> ids;
+    m_foundArtists.GetList(ids);
+    for (quint32 id : ids)
+        match.Artists << int(id);
+    auto copy = [](TIndexedBitList& found, QList<int>& out, QHash<int, TLookupMatch::TRep>& reps) {
+        QList<quint32> indexes;
+        found.GetIndexList(indexes);
+        QList<quint32> list;
+        found.GetList(list);
+        for (int i = 0; i < list.size(); ++i) {
+            out << int(list.at(i));
+            if (auto* r = static_cast<TIDListItem*>(found.GetDataByIndex(indexes.at(i))))
+                reps.insert(int(list.at(i)), {r->ArtistId, r->AlbumId, int(r->ExtraArtists.size())});
+        }
+    };
+    copy(m_foundAlbums, match.Albums, match.AlbumRep);
+    copy(m_foundTitles, match.Titles, match.TitleRep);
+    for (auto [set, out] : {std::pair{&m_excludedArtists, &match.ExcludedArtists},
+                            std::pair{&m_excludedAlbums, &match.ExcludedAlbums},
+                            std::pair{&m_excludedTitles, &match.ExcludedTitles}}) {
+        set->GetList(ids);
+        for (quint32 id : ids)
+            out->insert(int(id));
+    }
+    return match;
+}
+
+void TLookupHandler::BuildResults(const TLookupMatch& match)
+{
+    Results.Clear();
+    ResultRows.clear();
+    if (!match.Valid)
+        return;
+    ArtistsComplete = AlbumsComplete = TitlesComplete = true;
+    const QSet<int> foundArtists(match.Artists.begin(), match.Artists.end());
+    const QSet<int> foundAlbums(match.Albums.begin(), match.Albums.end());
+    const QSet<int> foundTitles(match.Titles.begin(), match.Titles.end());
+
+    QList<int> artists = match.Artists, albums = match.Albums, titles = match.Titles;
+    QList<int> artistText = artists.mid(0, 7);
+    const QList<int> directArtistText = artistText;
+    QList<int> albumText = albums.mid(0, 15);
+    for (int id : albums.mid(0, 15)) {
+        if (Aborted)
+            return;
+        const auto rep = match.AlbumRep.constFind(id);
+        if (rep == match.AlbumRep.constEnd() || artists.size() >= 8)
+            continue;
+        if (rep->ArtistId != -1 && rep->ExtraCount == 0 && !artists.contains(rep->ArtistId)) {
+            artists << rep->ArtistId;
+            artistText << rep->ArtistId;
+        }
+    }
+    const QList<int> directAlbumText = albumText;
+    QList<int> titleText = titles.mid(0, 20);
+    for (int id : titles.mid(0, 20)) {
+        if (Aborted)
+            return;
+        const auto rep = match.TitleRep.constFind(id);
+        if (rep == match.TitleRep.constEnd())
+            continue;
+        if (artists.size() < 8 && rep->ArtistId != -1 && !match.ExcludedArtists.contains(rep->ArtistId)
+            && !artists.contains(rep->ArtistId)) {
+            artists << rep->ArtistId;
+            artistText << rep->ArtistId;
+        }
+        if (albums.size() < 20 && rep->AlbumId != -1 && !match.ExcludedAlbums.contains(rep->AlbumId)
+            && !albums.contains(rep->AlbumId)) {
+            albums << rep->AlbumId;
+            albumText << rep->AlbumId;
+        }
+    }
+
+    // Related titles of what was found.
+    if (!artistText.isEmpty() || !albumText.isEmpty() || !titles.isEmpty()) {
+        const bool artistsDirect = !match.Artists.isEmpty();
+        const bool albumsDirect = !match.Albums.isEmpty();
+        const bool titlesDirect = !match.Titles.isEmpty();
+        const QList<int> artistClause = artistsDirect && (albumsDirect || titlesDirect) ? directArtistText : artistText;
+        const QList<int> albumClause = albumsDirect && titlesDirect ? directAlbumText : albumText;
+        QStringList clauses;
+        if (!artistClause.isEmpty()) {
+            QString c = QStringLiteral(" artistid in (") + IdText(artistClause) + QStringLiteral(") ");
+            if (SearchMoreArtists)
+                c += QStringLiteral(" or (trackid in (select trackid from moreartists where artistid in (") + IdText(artistClause)
+                     + QStringLiteral(") and deleted = 0)) ");
+            clauses << c;
+        }
+        if (!albumClause.isEmpty())
+            clauses << QStringLiteral(" albumid in (") + IdText(albumClause) + QStringLiteral(") ");
+        if (!titleText.isEmpty())
+            clauses << QStringLiteral(" trackid in (") + IdText(titleText) + QStringLiteral(") ");
+        if (!clauses.isEmpty()) {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral("select trackid, artistid, albumid as cnt from title where (") + clauses.join(QStringLiteral(" or "))
+                     + QStringLiteral(") and main=1 and deleted = 0  limit 300");
+            q->Open();
+            for (; !q->Eof(); q->Next()) {
+                const int t = q->Fields(0)->AsInteger(), ar = q->Fields(1)->AsInteger(), al = q->Fields(2)->AsInteger();
+                if (titles.size() < 30 && t != -1 && !match.ExcludedTitles.contains(t) && !titles.contains(t)) {
+                    titles << t;
+                    titleText << t;
+                }
+                if (!artistsDirect && artists.size() < 15 && ar != -1 && !match.ExcludedArtists.contains(ar) && !artists.contains(ar)) {
+                    artists << ar;
+                    artistText << ar;
+                }
+                if ((!albumsDirect || artistsDirect) && albums.size() < 20 && al != -1 && !match.ExcludedAlbums.contains(al)
+                    && !albums.contains(al)) {
+                    albums << al;
+                    albumText << al;
+                }
+            }
+        }
+    }
+
+    // Names of every row to show.
+    QHash<QString, int> nameKeys;
+    QStringList names;
+    QList<int> nameArtist, nameAlbum;
+    QHash<int, QList<int>> titleExtras;
+    auto loadRows = [&](const QString& kind, const QString& sql, bool extra, QList<int>* artistsOut, QList<int>* albumsOut) {
+        auto q = CreateQuery(1);
+        q->SQL = sql;
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            const int id = q->Fields(0)->AsInteger();
+            const int ar = q->Fields(2)->AsInteger(), al = q->Fields(3)->AsInteger();
+            const QString key = kind + QString::number(id);
+            if (!nameKeys.contains(key)) {
+                nameKeys.insert(key, int(names.size()));
+                names << q->Fields(1)->AsString();
+                nameArtist << ar;
+                nameAlbum << al;
+            }
+            if (extra) {
+                const int x = q->Fields(4)->AsInteger();
+                if (x != -1 && !titleExtras[id].contains(x))
+                    titleExtras[id] << x;
+            }
+            if (artistsOut)
+                AddUnique(*artistsOut, ar);
+            if (albumsOut)
+                AddUnique(*albumsOut, al);
+        }
+    };
+    if (!titleText.isEmpty()) {
+        const QString ids = IdText(titleText);
+        if (SearchMoreArtists)
+            loadRows(QStringLiteral("TR"),
+                     QStringLiteral("Select TrackID, TrackName, artistid, albumid, -1 from title  where title.trackid in (") + ids
+                         + QStringLiteral(") and title.main=1 and title.deleted = 0 UNION Select t.TrackID, t.TrackName, t.artistid, "
+                                          "t.albumid, m.artistid from title t, moreartists m  where t.trackid in (")
+                         + ids + QStringLiteral(") and t.main=1 and t.deleted = 0    and m.trackid=t.trackid and m.deleted = 0"),
+                     true, &artistText, &albumText);
+        else
+            loadRows(QStringLiteral("TR"),
+                     QStringLiteral("Select TrackID, TrackName, artistid, albumid from title  where title.trackid in (") + ids
+                         + QStringLiteral(") and title.main=1 and title.deleted = 0"),
+                     false, &artistText, &albumText);
+    }
+    if (!albumText.isEmpty())
+        loadRows(QStringLiteral("AL"),
+                 QStringLiteral("Select AlbumID, AlbumName, artistid, -1 from album  where album.albumid in (") + IdText(albumText)
+                     + QStringLiteral(") and album.main=1 and album.deleted = 0"),
+                 false, &artistText, nullptr);
+    if (!artistText.isEmpty())
+        loadRows(QStringLiteral("AR"),
+                 QStringLiteral("Select ArtistID, ArtistName, -1, -1 from artist  where artist.artistid in (") + IdText(artistText)
+                     + QStringLiteral(") and artist.main=1 and artist.deleted = 0"),
+                 false, nullptr, nullptr);
+    auto nameOf = [&](const QString& kind, int id, int* pos = nullptr) -> const QString* {
+        const auto it = nameKeys.constFind(kind + QString::number(id));
+        if (it == nameKeys.constEnd())
+            return nullptr;
+        if (pos)
+            *pos = it.value();
+        return &names.at(it.value());
+    };
+
+    ArtistsComplete = artists.size() <= 7;
+    for (int id : artists.mid(0, 7)) {
+        if (Aborted)
+            return;
+        if (const QString* n = nameOf(QStringLiteral("AR"), id)) {
+            Results.Add(new TSpotifyResultItem(*n, false, foundArtists.contains(id), QString(), QString(), QString()));
+            ResultRows << TLookupRow{LookupArtist, id, id, -1};
+        }
+    }
+    TitlesComplete = titles.size() <= 20;
+    for (int id : titles.mid(0, 20)) {
+        if (Aborted)
+            return;
+        int pos = -1;
+        const QString* n = nameOf(QStringLiteral("TR"), id, &pos);
+        if (!n)
+            continue;
+        QStringList extraNames;
+        bool extraMarked = false;
+        for (int x : titleExtras.value(id)) {
+            QString name;
+            GetArtistName(x, name);
+            extraNames << name;
+            extraMarked = extraMarked || foundArtists.contains(x);
+        }
+        const QString* artistName = nameOf(QStringLiteral("AR"), nameArtist.at(pos));
+        const QString* albumName = nameOf(QStringLiteral("AL"), nameAlbum.at(pos));
+        if (artistName && albumName) {
+            Results.Add(new TSpotifyResultItem(*artistName, extraMarked, foundTitles.contains(id),
+                                               extraNames.join(QStringLiteral(", ")), *n, *albumName));
+            ResultRows << TLookupRow{LookupTitle, id, nameArtist.at(pos), nameAlbum.at(pos)};
+        }
+    }
+    AlbumsComplete = albums.size() <= 15;
+    for (int id : albums.mid(0, 15)) {
+        if (Aborted)
+            return;
+        int pos = -1;
+        const QString* n = nameOf(QStringLiteral("AL"), id, &pos);
+        if (!n)
+            continue;
+        const QString* artistName = nameOf(QStringLiteral("AR"), nameArtist.at(pos));
+        Results.Add(new TSpotifyResultItem(artistName ? *artistName : QString(), false, foundAlbums.contains(id), QString(),
+                                           QString(), *n));
+        ResultRows << TLookupRow{LookupAlbum, id, nameArtist.at(pos), -1};
+    }
+}
+
+void TLookupHandler::Lookup(const QString& text)
+{
+    StopLookupThread();
+    Results.Clear();
+    ResultRows.clear();
+    if (Destroying || text.size() < 2)
+        return;
+    BuildResults(RunLookup(text));
+}
+
+void TLookupHandler::StopLookupThread()
+{
+    ++*m_generation;
+    if (m_thread.joinable()) {
+        Aborted = true;
+        m_thread.join();
+    }
+}
+
+void TLookupHandler::StartLookup(const QString& text, std::function<void()> callback)
+{
+    StopLookupThread();
+    if (Destroying || text.size() < 2)
+        return;
+    const int generation = *m_generation;
+    auto gen = m_generation;
+    m_thread = std::thread([this, text, callback = std::move(callback), generation, gen] {
+        TLookupMatch match;
+        try {
+            match = RunLookup(text);
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("Execute"), &e);
+        }
+        if (!match.Valid || *gen != generation || !QCoreApplication::instance())
+            return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [this, match, callback, generation, gen] {
+                // A newer lookup or the handler's end makes this one void.
+                if (*gen != generation || Destroying)
+                    return;
+                RunLogged([&] { BuildResults(match); });
+                if (callback)
+                    callback();
+            },
+            Qt::QueuedConnection);
+    });
+}

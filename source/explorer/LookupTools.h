@@ -1,0 +1,161 @@
+#pragma once
+// The type-ahead name index and its lookup. Every word prefix of every
+// artist, album and title name points at the entries of those names; a
+// lookup matches the words of a search text against the prefixes, spread
+// over the three kinds, and turns the matches into at most 7 artist, 20 title
+// and 15 album result items.
+//
+// One handler per process (LookupHandler). The index is built once on a
+// worker thread; lookups run on a worker thread and hand a copy of what they
+// matched to the main thread, which loads the names and calls back. The
+// handler's lock (LookupLock) is held for a whole build or match; renames
+// that meet a held lock are queued and applied by the holder before it lets
+// the lock go, so the main thread never waits for a worker.
+#include "BitList.h"
+#include "online/SpotifyResultList.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+class TMP3UNIDacConnection;
+
+// Entry kinds.
+constexpr int LookupArtist = 0, LookupAlbum = 1, LookupTitle = 2;
+
+// One index entry.
+struct TIDListItem {
+    int Id = -1;
+    int ArtistId = -1;
+    int AlbumId = -1;
+    QList<int> ExtraArtists;
+};
+using TIDList = std::vector<std::unique_ptr<TIDListItem>>;
+
+struct TLookUpItem {
+    TIDList Lists[3];
+};
+
+// What a lookup row stands for (beside its result item).
+struct TLookupRow {
+    int Kind = LookupArtist;
+    int Id = -1;
+    int ArtistId = -1;
+    int AlbumId = -1;
+};
+
+// The matches of one lookup, copied out of the handler's sets.
+struct TLookupMatch {
+    struct TRep {
+        int ArtistId = -1;
+        int AlbumId = -1;
+        int ExtraCount = 0;
+    };
+    bool Valid = false;
+    QList<int> Artists, Albums, Titles;
+    QSet<int> ExcludedArtists, ExcludedAlbums, ExcludedTitles;
+    QHash<int, TRep> AlbumRep, TitleRep;
+};
+
+class TLookupHandler {
+public:
+    // Sizes the index from the library and, for libraries of more than
+    // 50,000 titles, loads the stop words; raises for a stop word listed twice.
+    TLookupHandler();
+    ~TLookupHandler();
+    TLookupHandler(const TLookupHandler&) = delete;
+    TLookupHandler& operator=(const TLookupHandler&) = delete;
+
+    void Cancel() { Aborted = true; }
+    // Fills the index; on a private connection to the library unless one is given.
+    void BuildIndex(TMP3UNIDacConnection* connection = nullptr);
+    // False when the library is too large for an index (the memory estimate
+    // is 1.5 MB per 1,000 titles).
+    bool CheckMemory();
+    void LoadStopwords(const QString& commaText);
+    static QString DefaultStopwords();
+
+    // Keep the index current; never raise (failures are logged).
+    void RenameArtist(const QString& oldName, const QString& newName, int oldId, int newId);
+    void RenameAlbum(const QString& oldName, const QString& newName, int oldId, int newId, int oldArtistId,
+                     int newArtistId);
+    void RenameTitle(const QString& oldName, const QString& newName, int oldId, int newId, int oldArtistId,
+                     int newArtistId, int oldAlbumId, int newAlbumId);
+
+    // Starts a lookup on a worker thread; callback runs on the main thread
+    // (only for the last lookup started). Texts shorter than 2 characters
+    // start nothing.
+    void StartLookup(const QString& text, std::function<void()> callback);
+    void StopLookupThread();
+    // The same lookup on the calling thread (main thread): results ready on return.
+    void Lookup(const QString& text);
+    // The matching part of a lookup (any thread); takes the lock.
+    TLookupMatch RunLookup(const QString& text);
+    // Names and result items of a match (main thread, main connection).
+    void BuildResults(const TLookupMatch& match);
+
+    // Index introspection (tests and the driver).
+    bool HasKey(const QString& key) const;
+    QList<TIDListItem> Entries(const QString& key, int kind) const;
+    int KeyCount() const { return int(m_prefixIndex.size()); }
+    bool IsStopword(const QString& word) const { return m_stopWords.contains(word); }
+    int TitleCount() const { return m_titleCount; }
+
+    TSpotifyResultList Results;
+    QList<TLookupRow> ResultRows;
+    bool ArtistsComplete = true, AlbumsComplete = true, TitlesComplete = true;
+    std::atomic<bool> Busy{false};
+    std::atomic<bool> Aborted{false};
+    std::atomic<bool> Destroying{false};
+    bool SearchMoreArtists = true;
+    // Applied renames that had to wait for the lock (diagnostics and tests).
+    std::atomic<int> QueuedRenames{0};
+
+    // The words of a name as the index takes them.
+    static QStringList SplitWords(const QString& name);
+
+private:
+    void AddName(const QString& name, int id, int artistId, int albumId, int kind, int extraArtistId);
+    void RemoveName(const QString& name, int id, int kind);
+    void LoadNames(TMP3UNIDacConnection* connection, const QString& sql, int kind, int artistColumn, int albumColumn,
+                   bool extraColumn);
+    void FreeIndexItems();
+    void Rename(std::function<void()> change, const char* what);
+    void ReleaseLock();
+    void DrainRenames();
+    void EvaluateAssignment(const std::vector<int>& assignment, const QStringList& words);
+    TIndexedBitList& FamilyOf(int kind);
+
+    std::unordered_map<QString, std::unique_ptr<TLookUpItem>> m_prefixIndex;
+    QSet<QString> m_stopWords;
+    QSet<QString> m_evaluated;
+    int m_titleCount = 0;
+    TIndexedBitList m_foundTitles{10000}, m_foundAlbums{10000}, m_foundArtists{10000};
+    TIndexedBitList m_excludedTitles{10000, &m_foundTitles};
+    TIndexedBitList m_excludedArtists{10000, &m_foundArtists};
+    TIndexedBitList m_excludedAlbums{10000, &m_foundAlbums};
+
+    std::mutex m_renameMutex;
+    std::deque<std::function<void()>> m_pendingRenames;
+
+    std::thread m_thread;
+    std::shared_ptr<std::atomic<int>> m_generation = std::make_shared<std::atomic<int>>(0);
+};
+
+// The handler of the process (null when none).
+extern TLookupHandler* LookupHandler;
+// Reports the merge engine's renames to LookupHandler (done by every handler).
+void InstallLookupHooks();
+// Held for a whole build or match.
+std::recursive_mutex& LookupLock();

@@ -1,0 +1,7 @@
+#include "NameIndexHooks.h"
+
+TNameIndexHooks& NameIndexHooks()
+{
+    static TNameIndexHooks hooks;
+    return hooks;
+}

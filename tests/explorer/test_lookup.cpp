@@ -1,0 +1,220 @@
+// The type-ahead name index and its lookup over a small library written row
+// by row: prefixes and separators, spreading search words over artists,
+// albums and titles, exclusions, renames and their meeting with a lookup.
+#include "ExplorerFixture.h"
+#include "explorer/LookupTools.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace explorertest;
+
+struct LookupTest : ExplorerTest {
+    void SetUp() override
+    {
+        ExplorerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        Artist(1, QStringLiteral("AC/DC"));
+        Artist(2, QStringLiteral("Queen"));
+        Artist(3, QStringLiteral("Oasis"));
+        Album(1, 1, 1, QStringLiteral("Back in Black"));
+        Album(2, 2, 1, QStringLiteral("Live Killers"));
+        Album(3, 2, 1, QStringLiteral("A Night at the Opera"));
+        Album(4, 3, 1, QStringLiteral("Be Here Now"));
+        Title(1, 1, 1, QStringLiteral("Hells Bells"));
+        Title(2, 1, 1, QStringLiteral("Back in Black"), 2);
+        Title(3, 2, 2, QStringLiteral("We Will Rock You"));
+        Title(4, 2, 3, QStringLiteral("Bohemian Rhapsody"));
+        Title(5, 2, 3, QStringLiteral("Love of My Life"), 2);
+        Title(6, 3, 4, QStringLiteral("Live Forever"));
+        GlobalConnection->CommitTrans();
+        handler = std::make_unique<TLookupHandler>();
+        LookupHandler = handler.get();
+        handler->BuildIndex();
+    }
+    void TearDown() override
+    {
+        LookupHandler = nullptr;
+        handler.reset();
+        ExplorerTest::TearDown();
+    }
+    // Result rows as "kind|artist|album or title|direct".
+    QStringList Rows(const QString& text)
+    {
+        handler->Lookup(text);
+        QStringList r;
+        for (int i = 0; i < handler->Results.Count(); ++i) {
+            const TSpotifyResultItem* it = handler->Results.GetItem(i);
+            switch (it->EntryKind()) {
+            case TSpotifyResultItem::Kind::Artist: r << QStringLiteral("artist|%1|%2").arg(it->ArtistName).arg(it->Marked); break;
+            case TSpotifyResultItem::Kind::Album:
+                r << QStringLiteral("album|%1|%2|%3").arg(it->ArtistName, it->AlbumName).arg(it->Marked);
+                break;
+            case TSpotifyResultItem::Kind::Title:
+                r << QStringLiteral("title|%1|%2|%3").arg(it->ArtistName, it->TitleName).arg(it->Marked);
+                break;
+            }
+        }
+        return r;
+    }
+    std::unique_ptr<TLookupHandler> handler;
+};
+
+TEST_F(LookupTest, PrefixesAndSeparators)
+{
+    struct Case {
+        const char* key;
+        int kind;
+        int entries;
+    };
+    // AC/DC: a, ac, ac/, ac/d, ac/dc and from the second pass a, ac, d, dc.
+    const Case cases[] = {
+        {"a", LookupArtist, 2}, {"ac", LookupArtist, 2}, {"ac/", LookupArtist, 1}, {"ac/dc", LookupArtist, 1},
+        {"dc", LookupArtist, 1}, {"d", LookupArtist, 1},
+        // "A Night at the Opera": the one-letter word adds nothing.
+        {"nigh", LookupAlbum, 1}, {"opera", LookupAlbum, 1},
+        // Small libraries keep stop words ("in", "of").
+        {"in", LookupAlbum, 1}, {"of", LookupTitle, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(handler->Entries(QString::fromLatin1(c.key), c.kind).size(), c.entries);
+    }
+    EXPECT_FALSE(handler->HasKey(QStringLiteral("zz")));
+}
+
+TEST_F(LookupTest, StopWordsAreLeftOutOnceLoaded)
+{
+    TLookupHandler h;
+    h.LoadStopwords(QStringLiteral("of,in,OF"));
+    EXPECT_TRUE(h.IsStopword(QStringLiteral("of")));
+    h.BuildIndex();
+    EXPECT_TRUE(h.Entries(QStringLiteral("of"), LookupTitle).isEmpty());
+    EXPECT_EQ(h.Entries(QStringLiteral("love"), LookupTitle).size(), 1);
+    EXPECT_FALSE(TLookupHandler::DefaultStopwords().isEmpty());
+}
+
+TEST_F(LookupTest, WordsSpreadOverArtistAndAlbum)
+{
+    const QStringList rows = Rows(QStringLiteral("ac back"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("album|AC/DC|Back in Black|1"))) << rows.join('\n').toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("artist|AC/DC|1"))) << rows.join('\n').toStdString();
+    EXPECT_TRUE(handler->AlbumsComplete);
+}
+
+TEST_F(LookupTest, SearchTexts)
+{
+    struct Case {
+        const char* text;
+        const char* expected;   // a row that must be there, or empty
+        const char* forbidden;  // a row fragment that must not be there
+        bool empty;
+    };
+    const Case cases[] = {
+        {"queen -live", "artist|Queen|1", "|Live", false},
+        {"-live", "", "", true},
+        {"back zzzz", "", "", true},
+        {"a b", "", "", true},
+        {"bohem", "title|Queen|Bohemian Rhapsody|1", "", false},
+        {"live", "album|Queen|Live Killers|1", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QStringList rows = Rows(QString::fromLatin1(c.text));
+        if (c.empty) {
+            EXPECT_TRUE(rows.isEmpty()) << rows.join('\n').toStdString();
+        }
+        if (*c.expected) {
+            EXPECT_TRUE(rows.contains(QString::fromLatin1(c.expected))) << rows.join('\n').toStdString();
+        }
+        for (const QString& r : rows) {
+            if (*c.forbidden) {
+                EXPECT_EQ(r.indexOf(QString::fromLatin1(c.forbidden)), -1) << r.toStdString();
+            }
+        }
+    }
+    // One character starts nothing.
+    handler->Lookup(QStringLiteral("q"));
+    EXPECT_EQ(handler->Results.Count(), 0);
+}
+
+TEST_F(LookupTest, RenamesKeepTheIndexCurrent)
+{
+    handler->RenameTitle(QStringLiteral("Hells Bells"), QStringLiteral("Thunderstruck"), 1, 1, 1, 1, 1, 1);
+    EXPECT_TRUE(handler->Entries(QStringLiteral("hells"), LookupTitle).isEmpty());
+    EXPECT_TRUE(handler->HasKey(QStringLiteral("hells")));
+    EXPECT_EQ(handler->Entries(QStringLiteral("thunder"), LookupTitle).size(), 1);
+    handler->RenameArtist(QString(), QStringLiteral("Blur"), -1, 9);
+    EXPECT_EQ(handler->Entries(QStringLiteral("blur"), LookupArtist).size(), 1);
+    handler->RenameArtist(QStringLiteral("Blur"), QString(), 9, -1);
+    EXPECT_TRUE(handler->Entries(QStringLiteral("blur"), LookupArtist).isEmpty());
+}
+
+TEST_F(LookupTest, ARenameWaitsForARunningLookup)
+{
+    const QString tenWords = QStringLiteral("back black bells hells in queen live rock we will");
+    std::atomic<bool> done{false};
+    qint64 ms = 0;
+    std::thread worker([&] {
+        QElapsedTimer t;
+        t.start();
+        const TLookupMatch m = handler->RunLookup(tenWords);
+        ms = t.elapsed();
+        EXPECT_TRUE(m.Valid);
+        done = true;
+    });
+    // Renames while the lookup may hold the lock: queued or applied, never blocking.
+    QElapsedTimer t;
+    t.start();
+    const QString names[] = {QStringLiteral("We Will Rock You"), QStringLiteral("We Are The Champions")};
+    for (int i = 0; i < 21; ++i)
+        handler->RenameTitle(names[i % 2], names[(i + 1) % 2], 3, 3, 2, 2, 2, 2);
+    EXPECT_LT(t.elapsed(), 1000);
+    worker.join();
+    EXPECT_TRUE(done);
+    EXPECT_LT(ms, 50);
+    handler->Lookup(QStringLiteral("champions"));
+    EXPECT_EQ(handler->Entries(QStringLiteral("champions"), LookupTitle).size(), 1);
+    EXPECT_TRUE(handler->Entries(QStringLiteral("rock"), LookupTitle).isEmpty());
+}
+
+TEST_F(LookupTest, StartLookupCallsBackOnTheMainThread)
+{
+    int calls = 0;
+    handler->StartLookup(QStringLiteral("hel"), [&] { ++calls; });
+    handler->StartLookup(QStringLiteral("oasis"), [&] { calls += 10; });
+    for (int i = 0; i < 200 && calls == 0; ++i) {
+        QCoreApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(calls, 10);
+    ASSERT_GT(handler->Results.Count(), 0);
+    EXPECT_EQ(handler->Results.GetItem(0)->ArtistName, QStringLiteral("Oasis"));
+}
+
+TEST_F(LookupTest, DriverLookupAndFiles)
+{
+    LookupHandler = nullptr;
+    handler.reset();
+    FreeGlobalConnection();
+    const auto r = mmktest::Mmkcli({QStringLiteral("lookup"), QStringLiteral("--files"), QStringLiteral("0"),
+                                    QStringLiteral("ac back"), QStringLiteral("oasis")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("album|AC/DC|Back in Black|1\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("artist|Oasis|1\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("file|/music/6.mp3\n"))) << r.out.toStdString();
+    const auto bits = mmktest::Mmkcli({QStringLiteral("bits"), QStringLiteral("--indexed"), QStringLiteral("100"),
+                                       QStringLiteral("set"), QStringLiteral("500"), QStringLiteral("set"), QStringLiteral("7"),
+                                       QStringLiteral("text"), QStringLiteral("count"), QStringLiteral("get"), QStringLiteral("7")});
+    ASSERT_EQ(bits.exitCode, 0) << bits.err.toStdString();
+    EXPECT_EQ(bits.out, QStringLiteral("500,7\n2\nTrue\n"));
+    ASSERT_TRUE(OpenConnection());
+}
+
+} // namespace
