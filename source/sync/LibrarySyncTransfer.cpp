@@ -16,6 +16,7 @@
 #include "import/Merge.h"
 #include "media/Transcoder.h"
 #include "sync/PortableDeviceManager.h"
+#include "tags/ID3Access.h"
 #include "tags/MP3List.h"
 
 #include <QCoreApplication>
@@ -31,7 +32,7 @@
 namespace {
 
 const char* const kSender = "TLibrarySync";
-const QString kPartSuffix = QStringLiteral(".mmk-part");
+const QString kPartPrefix = QStringLiteral(".mmk-part-");
 const QString kAudioType = QStringLiteral("{4AD2C85E-5E2D-45E5-8864-4F229E3C6CF0}");
 const QString kImageType = QStringLiteral("{EF2107D5-A52A-4243-A26B-62D4176D7603}");
 const QString kGenericType = QStringLiteral("{0085E0A6-8D34-45D7-BC5C-447E59C73D48}");
@@ -74,7 +75,7 @@ bool TLibrarySync::ScanTargetFolder(const QString& folder, bool recursive)
     const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     for (const QFileInfo& fi : files) {
         // Part files of a run that was killed are left-overs, never targets.
-        if (fi.fileName().endsWith(kPartSuffix)) {
+        if (fi.fileName().startsWith(kPartPrefix)) {
             if (!SimulateOnly)
                 QFile::remove(fi.absoluteFilePath());
             continue;
@@ -376,8 +377,15 @@ void TLibrarySync::TransferOne(const TWorkEntry& entry)
             } else {
                 ok = MoveTargetFile(source, target, errorCode);
             }
-            if (ok && !m_device)
-                TMerge::UpdateTitleFileName(source, target, false);
+            if (ok && !m_device) {
+                // The title follows its file to the place the rules give it.
+                for (const char* column : {"filename", "sourcefilename"}) {
+                    auto q = CreateQuery(1);
+                    q->SQL = QStringLiteral("update title set %1 = ? where %1 = ?").arg(QLatin1String(column));
+                    q->Params = {target, source};
+                    q->ExecSQL();
+                }
+            }
             if (!ok && !errorCode)
                 errorCode = EIO;
         } else {
@@ -436,7 +444,9 @@ void TLibrarySync::TransferOne(const TWorkEntry& entry)
 
 bool TLibrarySync::CopyToFolderTarget(const QString& source, const QString& target, int& errorCode, QString& errorText)
 {
-    const QString part = target + kPartSuffix;
+    // A short hidden name beside the target: the target's own name may
+    // already use all the bytes a name can have.
+    const QString part = FolderOf(target) + kPartPrefix + NewGuidHex();
     QFile::remove(part);
     m_copyCancel = false;
     if (!CopyFileWithProgress(source, part, false, &m_copyCancel)) {
@@ -458,7 +468,9 @@ bool TLibrarySync::TranscodeTo(TMP3Item* item, const QString& source, const QStr
 {
     Q_UNUSED(item);
     try {
+        TID3Access tagAccess;
         TTranscoder t;
+        t.SetTagAccess(&tagAccess);
         t.SetCommandLine(CommandLine.isEmpty() ? TTranscoder::DefaultCommandLine() : CommandLine);
         t.SetTargetExtension(QLatin1Char('.') + Extension);
         t.SetReencodeSameFormat(TranscodeSameType);

@@ -210,7 +210,7 @@ TEST_F(SyncTest, ANewFileOnTheTargetIsImportedAndFolderPlaylistsAreWritten)
     bool named = false;
     for (const QString& f : FilesBelow(target))
         named = named || f.endsWith(QLatin1String("Bert - Found.m3u"));
-    EXPECT_TRUE(named) << FilesBelow(target).join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(named) << ReadLog(run.value(QStringLiteral("log"))).join(QLatin1Char('\n')).toStdString() << FilesBelow(target).join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(SyncTest, TranscodingOnTheWayWritesMp3WithTags)
@@ -238,7 +238,7 @@ TEST_F(SyncTest, TranscodingOnTheWayWritesMp3WithTags)
     r = mmktest::Run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format_tags=artist,title:format=format_name",
                                                  "-of", "default=nw=1", mp3});
     EXPECT_TRUE(r.out.contains(QStringLiteral("format_name=mp3"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("=Clara"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("=Clara"))) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("=Deep"))) << r.out.toStdString();
     // Current without a content comparison: the next run copies nothing.
     run = Sync(target, {QStringLiteral("Transcode=1"), QStringLiteral("Extension=mp3")});
@@ -257,7 +257,7 @@ TEST_F(SyncTest, BadInputGivesALogLineAndTheRunGoesOn)
                                 longTitle, 9)});
     const QString libraryBefore = Sql(QStringLiteral("select count(*) from title where deleted = 0"));
     auto run = Sync(target, {QStringLiteral("StandardMask=%title%")});
-    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("3"));
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("3")) << run.value(QStringLiteral("error")).toStdString();
     EXPECT_EQ(run.value(QStringLiteral("error")).count(QLatin1Char('\n')), 0);
     EXPECT_TRUE(run.value(QStringLiteral("error")).contains(files.at(1))) << run.value(QStringLiteral("error")).toStdString();
     EXPECT_EQ(LogLinesWith(run, QStringLiteral("Fehler: Datei konnte nicht kopiert werden.")).size(), 1);
@@ -267,7 +267,7 @@ TEST_F(SyncTest, BadInputGivesALogLineAndTheRunGoesOn)
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where deleted = 0")), libraryBefore);
     // No part file is left under the target.
     for (const QString& f : FilesBelow(target))
-        EXPECT_FALSE(f.endsWith(QLatin1String(".mmk-part")));
+        EXPECT_FALSE(f.contains(QLatin1String(".mmk-part")));
 }
 
 TEST_F(SyncTest, ADeviceTargetAndADeviceRemovedMidRun)
