@@ -4042,4 +4042,154 @@ excerpt that is loaded when a file is first opened.</translation>
         <translation>Checking playlists...</translation>
     </message>
 </context>
+<context>
+    <name>TLibrarySync</name>
+    <message>
+        <source>Logfiles initialisieren...</source>
+        <translation>Initialising log files...</translation>
+    </message>
+    <message>
+        <source>Verzeichnisstruktur wird eingelesen...</source>
+        <translation>Reading the folder structure...</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen Sie, ob die Verbindung korrekt hergestellt ist und ob das Gerät und die Daten im Windows-Explorer verfügbar sind.</source>
+        <translation>Please check that the device is connected properly and that the device and its data are available in the file manager.</translation>
+    </message>
+    <message>
+        <source>Es konnte kein neuer Ordner auf dem Mediengerät angelegt werden.</source>
+        <translation>No new folder could be created on the media device.</translation>
+    </message>
+    <message>
+        <source>Gerätefehler</source>
+        <translation>Device error</translation>
+    </message>
+    <message>
+        <source>Abschließende Schritte werden ausgeführt...</source>
+        <translation>Running the final steps...</translation>
+    </message>
+    <message>
+        <source>Das Auflisten der Dateiinhalte ist fehlgeschlagen.</source>
+        <translation>Listing the file contents failed.</translation>
+    </message>
+    <message>
+        <source>Das Gerät &quot;%1&quot; konnte nicht gefunden werden!</source>
+        <translation>The device &quot;%1&quot; could not be found!</translation>
+    </message>
+    <message>
+        <source>Dateien werden importiert...</source>
+        <translation>Importing files...</translation>
+    </message>
+    <message>
+        <source>Musik-Dateien werden übernommen...</source>
+        <translation>Committing music files...</translation>
+    </message>
+    <message>
+        <source>Synchronisiere zurück nach Melomark...</source>
+        <translation>Synchronising back into Melomark...</translation>
+    </message>
+    <message>
+        <source>Verbindung zu Gerät &quot;%1&quot; wird hergestellt...</source>
+        <translation>Connecting to device &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>Verfügbare Dateien werden ermittelt, bitte warten...</source>
+        <translation>Finding the available files, please wait...</translation>
+    </message>
+    <message>
+        <source>Verfügbare Mediengeräte werden gesucht...</source>
+        <translation>Looking for available media devices...</translation>
+    </message>
+    <message>
+        <source>Vergleiche Bibliotheken....</source>
+        <translation>Comparing libraries....</translation>
+    </message>
+    <message>
+        <source>Vorbereitung...</source>
+        <translation>Preparing...</translation>
+    </message>
+    <message>
+        <source>Warnung<byte value="xd"/>
+Es werden voraussichtlich %1 auf dem Ziellaufwerk benötigt.Aktuell sind jedoch nur %2 verfügbar.<byte value="xd"/>
+Möchten Sie mit dem Synchronisieren dennoch fortfahren?</source>
+        <translation>Warning<byte value="xd"/>
+About %1 will be needed on the target drive. Only %2 are available at the moment.<byte value="xd"/>
+Do you want to synchronise anyway?</translation>
+    </message>
+    <message>
+        <source>Zu löschende Dateien verarbeiten...</source>
+        <translation>Processing files to delete...</translation>
+    </message>
+</context>
+<context>
+    <name>TPortableDeviceManager</name>
+    <message>
+        <source>Bitte prüfen Sie, ob die Verbindung korrekt hergestellt ist und ob das Gerät und die Daten im Windows-Explorer verfügbar sind.</source>
+        <translation>Please check that the device is connected properly and that the device and its data are available in the file manager.</translation>
+    </message>
+    <message>
+        <source>Das Anlegen eines neuen Objekts auf dem Mediengerät ist fehlgeschlagen.</source>
+        <translation>Creating a new object on the media device failed.</translation>
+    </message>
+    <message>
+        <source>Das Auflisten der Dateiinhalte ist fehlgeschlagen.</source>
+        <translation>Listing the file contents failed.</translation>
+    </message>
+    <message>
+        <source>Das Gerät &quot;%1&quot; konnte nicht gefunden werden!</source>
+        <translation>The device &quot;%1&quot; could not be found!</translation>
+    </message>
+    <message>
+        <source>Das Mediengerät konnte keinen Inputstream bereitstellen.</source>
+        <translation>The media device could not provide an input stream.</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; konnte nicht angelegt werden: %2</source>
+        <translation>The folder &quot;%1&quot; could not be created: %2</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Der Lesezugriff auf das Mediengerät ist fehlgeschlagen.</source>
+        <translation>Reading from the media device failed.</translation>
+    </message>
+    <message>
+        <source>Der Schreibzugriff auf das Mediengerät ist fehlgeschlagen.</source>
+        <translation>Writing to the media device failed.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht auf das Mediengerät kopiert werden.</source>
+        <translation>The file &quot;%1&quot; could not be copied to the media device.</translation>
+    </message>
+    <message>
+        <source>Die Datei mit ID %1 konnte nicht vom Mediengerät gelöscht werden.</source>
+        <translation>The file with ID %1 could not be deleted from the media device.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Mediengerät &quot;%1&quot; konnte nicht hergestellt werden!</source>
+        <translation>The connection to the media device &quot;%1&quot; could not be established!</translation>
+    </message>
+    <message>
+        <source>Es konnte kein neuer Ordner auf dem Mediengerät angelegt werden.</source>
+        <translation>No new folder could be created on the media device.</translation>
+    </message>
+    <message>
+        <source>Verbindung zu Gerät &quot;%1&quot; wird hergestellt...</source>
+        <translation>Connecting to device &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>Verfügbare Mediengeräte werden gesucht...</source>
+        <translation>Looking for available media devices...</translation>
+    </message>
+    <message>
+        <source>Verzeichnisstruktur wird eingelesen...</source>
+        <translation>Reading the folder structure...</translation>
+    </message>
+</context>
 </TS>

@@ -1,0 +1,543 @@
+// Comparison and transfer of a library sync: what the target holds, whether
+// each selected file's copy is current, moved or missing, and the copies,
+// moves and transcodings that bring the target up to date. A copy goes to a
+// part file beside its target and is renamed into place, so a cancelled or
+// killed run leaves no half file under a target name.
+#include "sync/LibrarySync.h"
+
+#include "core/AppFolders.h"
+#include "core/ExecuteProgram.h"
+#include "core/FolderCleanup.h"
+#include "core/Logging.h"
+#include "core/SystemUtils.h"
+#include "core/TextUtils.h"
+#include "database/Connection.h"
+#include "database/Query.h"
+#include "import/Merge.h"
+#include "media/Transcoder.h"
+#include "sync/PortableDeviceManager.h"
+#include "tags/ID3Access.h"
+#include "tags/MP3List.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QCryptographicHash>
+#include <QUuid>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace {
+
+const char* const kSender = "TLibrarySync";
+const QString kPartPrefix = QStringLiteral(".mmk-part-");
+const QString kAudioType = QStringLiteral("{4AD2C85E-5E2D-45E5-8864-4F229E3C6CF0}");
+const QString kImageType = QStringLiteral("{EF2107D5-A52A-4243-A26B-62D4176D7603}");
+const QString kGenericType = QStringLiteral("{0085E0A6-8D34-45D7-BC5C-447E59C73D48}");
+constexpr int kHeadBytes = 20480;
+
+QString FolderOf(const QString& path) { return path.section(QLatin1Char('/'), 0, -2) + QLatin1Char('/'); }
+QString NameOf(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+QString NewGuidHex() { return QUuid::createUuid().toString(QUuid::Id128).toUpper(); }
+
+QString HeadMD5(const QByteArray& head)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(head, QCryptographicHash::Md5).toHex().toUpper());
+}
+
+} // namespace
+
+QString TLibrarySync::GetFileHeadMD5(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        return NewGuidHex();
+    return HeadMD5(f.read(kHeadBytes));
+}
+
+bool TLibrarySync::TargetExists(const QString& path) const
+{
+    if (m_device)
+        return !m_devices->getObjectID(path).isEmpty();
+    return QFileInfo(path).isFile();
+}
+
+// ---- scanning ---------------------------------------------------------------
+
+bool TLibrarySync::ScanTargetFolder(const QString& folder, bool recursive)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return false;
+    const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo& fi : files) {
+        // Part files of a run that was killed are left-overs, never targets.
+        if (fi.fileName().startsWith(kPartPrefix)) {
+            if (!SimulateOnly)
+                QFile::remove(fi.absoluteFilePath());
+            continue;
+        }
+        const QString path = base + fi.fileName();
+        if (!TargetFiles.contains(Key(path))) {
+            TargetFiles.insert(Key(path), fi.size());
+            m_targetNames.insert(Key(path), path);
+        }
+    }
+    if (recursive)
+        for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
+            ScanTargetFolder(base + sub, true);
+    return true;
+}
+
+bool TLibrarySync::ScanDeviceFolder(const QString& folder)
+{
+    DoStatus(QCoreApplication::translate("TLibrarySync", "Verzeichnisstruktur wird eingelesen..."));
+    m_devices->OpenDevice(m_deviceId, folder);
+    if (!m_devices->DirectoryExists(folder) && !m_devices->forceDirectories(folder)) {
+        ErrorList << QCoreApplication::translate("TLibrarySync", "Das angegebene Zielverzeichnis \"%1\" ist ungültig").arg(folder) +
+                         QStringLiteral(".\r\n\r\n") +
+                         QCoreApplication::translate("TLibrarySync",
+                                                     "Bitte prüfen Sie, ob die Verbindung korrekt hergestellt ist und ob "
+                                                     "das Gerät und die Daten im Windows-Explorer verfügbar sind.");
+        return false;
+    }
+    const QString prefix = Key(folder);
+    for (const TDevicePathEntry& e : m_devices->ObjectPaths) {
+        if (!Key(e.Path).startsWith(prefix) || Key(e.Path + QLatin1Char('/')) == prefix)
+            continue;
+        const bool isFolder = m_devices->DirectoryExists(e.Path);
+        if (isFolder)
+            continue;  // folders are cleaned up after the run, not as surplus files
+        TargetFiles.insert(Key(e.Path), qint64(m_devices->ObjectIDs.at(e.Object).Size));
+        m_targetNames.insert(Key(e.Path), e.Path);
+    }
+    return true;
+}
+
+// ---- comparison -------------------------------------------------------------
+
+void TLibrarySync::CompareTarget()
+{
+    m_removal.clear();
+    m_position = 0;
+    m_total = int(Items.size());
+    QList<QPair<QString, QString>> paths;  // computed path, item key
+    for (const QString& key : std::as_const(m_itemOrder)) {
+        if (m_cancel)
+            break;
+        TMP3Item* item = Items.value(key);
+        if (!item)
+            continue;
+        try {
+            paths << qMakePair(ComputedPath(item), key);
+        } catch (const std::exception& e) {
+            ErrorList << QStringLiteral("Fehler: ") + item->FileName + QStringLiteral(": ") + QString::fromUtf8(e.what());
+            WriteLog(QStringLiteral("Fehler"), item->FileName + QLatin1Char('\t') + QString::fromUtf8(e.what()));
+            m_removal << key;
+        }
+    }
+    std::stable_sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
+        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
+    });
+    try {
+        for (const auto& p : paths) {
+            TMP3Item* item = Items.value(p.second);
+            if (item && !CompareTrack(item, p.first))
+                break;
+        }
+    } catch (...) {
+        const int n = int(m_removal.size()) - m_movedCount;
+        UnchangedCount = n;
+        for (const QString& k : std::as_const(m_removal))
+            RemoveItem(k);
+        throw;
+    }
+    const int n = int(m_removal.size()) - m_movedCount;
+    UnchangedCount = qMax(0, n);
+    WriteLog(QStringLiteral("Nicht geändert"), n == 1 ? QStringLiteral("1 Titel") : QStringLiteral("%1 Titel").arg(n));
+    for (const QString& k : std::as_const(m_removal))
+        RemoveItem(k);
+    m_removal.clear();
+}
+
+bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& computed)
+{
+    ++m_position;
+    if (m_position % 5 == 0 && OnProgress)
+        OnProgress(m_position, m_total);
+    QString recorded = item->TargetFileName;
+    if (recorded.isEmpty())
+        recorded = computed;
+    PlaylistFolders.insert(FolderOf(computed));
+    const QString rk = Key(recorded);
+    qint64 size = -1;
+    if (TargetFiles.contains(rk))
+        size = TargetFiles.value(rk);
+    else if (MatchedFiles.contains(rk))
+        size = MatchedFiles.value(rk);
+    if (size < 0)
+        return m_cancel == 0;
+    const QString key = Key(item->FileName);
+    m_foundOnTarget.insert(key);
+    bool same = recorded.compare(computed, Qt::CaseInsensitive) == 0;
+    const bool transcoded = NeedsTranscoding(item->FileName) && IsAudioFile(item->FileName);
+    bool current;
+    if (!transcoded && Overwrite) {
+        current = item->FileSize == size;
+        if (current) {
+            QString head;
+            if (m_device) {
+                QByteArray data;
+                try {
+                    if (!m_devices->ReadObjectToStream(m_devices->getObjectID(recorded), data, kHeadBytes))
+                        data = NewGuidHex().toLatin1();
+                } catch (const std::exception& e) {
+                    LogException(kSender, recorded, &e);
+                    data = NewGuidHex().toLatin1();
+                }
+                head = HeadMD5(data);
+            } else {
+                head = GetFileHeadMD5(recorded);
+            }
+            current = head == GetFileHeadMD5(item->FileName);
+        }
+    } else {
+        current = QFileInfo(recorded).suffix().compare(QFileInfo(computed).suffix(), Qt::CaseInsensitive) == 0;
+    }
+    bool moveFailed = false;
+    if (current && recorded != computed) {
+        bool moved = SimulateOnly;
+        if (!SimulateOnly) {
+            int code = 0;
+            moved = MoveTargetFile(recorded, computed, code);
+        }
+        if (moved) {
+            if (!CopyAll)
+                ++m_movedCount;
+            ++MovedCount;
+            WriteLog(QStringLiteral("Verschoben"), recorded + QLatin1Char('\t') + computed);
+            if (!SimulateOnly && !item->IsMetadata) {
+                auto q = CreateQuery(1);
+                q->SQL = QStringLiteral("Update tagrel set filename = ? where tagid = ? and trackid = ?");
+                q->Params = {computed, m_tagId, item->TrackID};
+                q->ExecSQL();
+            }
+            TargetFiles.remove(rk);
+            same = true;
+            recorded = computed;
+        } else {
+            same = false;
+            moveFailed = true;
+        }
+    }
+    if (current && !CopyAll && !moveFailed)
+        m_removal << key;
+    if (same) {
+        TargetFiles.remove(Key(recorded));
+        MatchedFiles.insert(Key(recorded), size);
+    }
+    return m_cancel == 0;
+}
+
+bool TLibrarySync::MoveTargetFile(const QString& from, const QString& to, int& errorCode)
+{
+    errorCode = 0;
+    if (m_device) {
+        const QString id = m_devices->getObjectID(from);
+        if (id.isEmpty()) {
+            errorCode = ENOENT;
+            return false;
+        }
+        try {
+            if (Key(FolderOf(from)) != Key(FolderOf(to))) {
+                m_devices->forceDirectories(FolderOf(to));
+                return m_devices->moveObject(id, FolderOf(to).chopped(1), QString(), from, NameOf(to));
+            }
+            return m_devices->renameObject(id, NameOf(to), NameOf(to));
+        } catch (const std::exception& e) {
+            LogException(kSender, from, &e);
+            errorCode = -1;
+            return false;
+        }
+    }
+    if (!QDir().mkpath(QFileInfo(to).path())) {
+        errorCode = errno ? errno : EACCES;
+        return false;
+    }
+    if (from.compare(to, Qt::CaseInsensitive) != 0 && QFileInfo::exists(to))
+        QFile::remove(to);
+    if (QFile::rename(from, to))
+        return true;
+    // Across file systems: a copy beside the target, renamed into place.
+    QString text;
+    if (CopyToFolderTarget(from, to, errorCode, text) && QFile::remove(from))
+        return true;
+    if (!errorCode)
+        errorCode = errno ? errno : EIO;
+    return false;
+}
+
+// ---- copy step --------------------------------------------------------------
+
+void TLibrarySync::CopyFiles()
+{
+    m_position = 0;
+    m_total = int(Items.size());
+    QList<TWorkEntry> work;
+    for (const QString& key : std::as_const(m_itemOrder)) {
+        if (m_cancel)
+            break;
+        TMP3Item* item = Items.value(key);
+        if (!item)
+            continue;
+        try {
+            work << TWorkEntry{GetTargetFileName(item), item};
+        } catch (const std::exception& e) {
+            LogException(kSender, item->FileName, &e);
+        }
+    }
+    std::stable_sort(work.begin(), work.end(), [](const TWorkEntry& a, const TWorkEntry& b) {
+        return a.Target.compare(b.Target, Qt::CaseInsensitive) < 0;
+    });
+    TransferFiles(work);
+    if (OnProgress)
+        OnProgress(-1, -1);
+}
+
+void TLibrarySync::TransferFiles(QList<TWorkEntry>& work)
+{
+    for (const TWorkEntry& entry : std::as_const(work)) {
+        if (m_cancel)
+            break;
+        QCoreApplication::processEvents();
+        ++m_position;
+        DoProgress(m_position, m_total);
+        try {
+            TransferOne(entry);
+        } catch (const std::exception& e) {
+            // One file's failure never ends the run.
+            const QString text = QString::fromUtf8(e.what());
+            ErrorList << QStringLiteral("Fehler: Datei konnte nicht kopiert werden.: ") + text + QStringLiteral(": ") +
+                             entry.Item->FileName + QStringLiteral(" -> ") + entry.Target;
+            WriteLog(QStringLiteral("Fehler: Datei konnte nicht kopiert werden."),
+                     entry.Item->FileName + QLatin1Char('\t') + entry.Target + QLatin1Char('\t') + text);
+        }
+        if (AfterFileTransferred)
+            AfterFileTransferred(entry.Target);
+    }
+}
+
+void TLibrarySync::TransferOne(const TWorkEntry& entry)
+{
+    TMP3Item* item = entry.Item;
+    QString source = item->FileName;
+    if (QFileInfo(source).suffix().size() > 32 && !QFileInfo::exists(source))
+        source.chop(32);
+    QString target = entry.Target;
+    int errorCode = 0;
+    bool logMark = false;
+    QString errorText;
+    if (source == target)
+        return;
+    if (SimulateOnly) {
+        const QString shown = !item->IsMetadata && NeedsTranscoding(source) && IsAudioFile(source) ? ComputedPath(item) : target;
+        WriteLog(QStringLiteral("Kopiert"), source + QLatin1Char('\t') + shown);
+        ++CopiedCount;
+        return;
+    }
+    // A title whose source vanished is an error of its own, before anything
+    // on the target changes.
+    if (!QFileInfo::exists(source) && !TargetFiles.contains(Key(source))) {
+        RegisterCopyResult(false, false, ENOENT, source, target, item, QString());
+        return;
+    }
+    if (m_device) {
+        if (!m_devices->forceDirectories(FolderOf(target))) {
+            RegisterCopyResult(false, false, -1, source, target, item,
+                               QCoreApplication::translate("TLibrarySync", "Es konnte kein neuer Ordner auf dem Mediengerät angelegt werden."));
+            return;
+        }
+    } else if (!QDir().mkpath(QFileInfo(target).path())) {
+        RegisterCopyResult(false, false, errno ? errno : EACCES, source, target, item, QString());
+        return;
+    }
+    if (!m_device && IgnoreReadOnly && QFileInfo::exists(target))
+        QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+
+    const QString trackKey = QString::number(item->TrackID);
+    if (!item->IsMetadata && (ImportedTracks.contains(trackKey) || TargetFiles.contains(Key(source)))) {
+        // A file the import found on the target: it moves to its place.
+        bool ok = true;
+        if (source.compare(target, Qt::CaseInsensitive) != 0) {
+            if (TargetExists(target)) {
+                ok = m_device ? m_devices->deleteObject(m_devices->getObjectID(source), false) : QFile::remove(source);
+            } else {
+                ok = MoveTargetFile(source, target, errorCode);
+            }
+            if (ok && !m_device) {
+                // The title follows its file to the place the rules give it.
+                for (const char* column : {"filename", "sourcefilename"}) {
+                    auto q = CreateQuery(1);
+                    q->SQL = QStringLiteral("update title set %1 = ? where %1 = ?").arg(QLatin1String(column));
+                    q->Params = {target, source};
+                    q->ExecSQL();
+                }
+            }
+            if (!ok && !errorCode)
+                errorCode = EIO;
+        } else {
+            logMark = true;
+        }
+        FixTargetCase(ok, source, errorCode, logMark, target);
+        RegisterCopyResult(ok, logMark, errorCode, source, target, item, QString());
+        return;
+    }
+    if (item->IsPlaylist && m_device) {
+        RegisterCopyResult(true, true, 0, source, target, item, QString());
+        return;
+    }
+    const bool transcode = !item->IsMetadata && NeedsTranscoding(source) && IsAudioFile(source);
+    if (m_device) {
+        if (IsPlaylistFile(source))
+            return;
+        QString local = source;
+        QString temp;
+        QString type = IsAudioFile(source) ? kAudioType
+                                           : (IsImageExtension(QLatin1Char('.') + QFileInfo(source).suffix()) ? kImageType : kGenericType);
+        bool ok = true;
+        if (transcode) {
+            temp = CreateTempFileName(QLatin1Char('.') + Extension, true);
+            target = FolderOf(target) + QFileInfo(target).completeBaseName() + QLatin1Char('.') + Extension;
+            ok = TranscodeTo(item, source, temp, errorText);
+            if (ok)
+                local = temp;
+            else
+                errorCode = -1;
+        }
+        if (ok)
+            ok = CopyFileToDevice(target, local, type);
+        if (!ok && errorCode == 0) {
+            errorCode = -1;
+            errorText = m_devices->LastError.isEmpty() ? QCoreApplication::translate("TLibrarySync", "Gerätefehler") : m_devices->LastError;
+        }
+        if (!temp.isEmpty())
+            QFile::remove(temp);
+        FixTargetCase(ok, source, errorCode, logMark, target);
+        RegisterCopyResult(ok, logMark, errorCode, source, target, item, errorText);
+        return;
+    }
+    bool ok;
+    if (transcode) {
+        target = FolderOf(target) + QFileInfo(target).completeBaseName() + QLatin1Char('.') + Extension;
+        ok = TranscodeTo(item, source, target, errorText);
+        if (!ok)
+            errorCode = -1;
+    } else {
+        ok = CopyToFolderTarget(source, target, errorCode, errorText);
+    }
+    FixTargetCase(ok, source, errorCode, logMark, target);
+    RegisterCopyResult(ok, logMark, errorCode, source, target, item, errorText);
+}
+
+bool TLibrarySync::CopyToFolderTarget(const QString& source, const QString& target, int& errorCode, QString& errorText)
+{
+    // A short hidden name beside the target: the target's own name may
+    // already use all the bytes a name can have.
+    const QString part = FolderOf(target) + kPartPrefix + NewGuidHex();
+    QFile::remove(part);
+    m_copyCancel = false;
+    if (!CopyFileWithProgress(source, part, false, &m_copyCancel)) {
+        errorCode = m_cancel ? 0 : (LastCopyFileError ? LastCopyFileError : EIO);
+        QFile::remove(part);
+        return false;
+    }
+    QFile::remove(target);
+    if (!QFile::rename(part, target)) {
+        errorCode = errno ? errno : EACCES;
+        errorText.clear();
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
+bool TLibrarySync::TranscodeTo(TMP3Item* item, const QString& source, const QString& output, QString& errorText)
+{
+    Q_UNUSED(item);
+    try {
+        TID3Access tagAccess;
+        TTranscoder t;
+        t.SetTagAccess(&tagAccess);
+        t.SetCommandLine(CommandLine.isEmpty() ? TTranscoder::DefaultCommandLine() : CommandLine);
+        t.SetTargetExtension(QLatin1Char('.') + Extension);
+        t.SetReencodeSameFormat(TranscodeSameType);
+        t.SetWriteWav(WriteWav);
+        QFile::remove(output);
+        if (t.Transcode(source, output, source, false) && QFileInfo::exists(output))
+            return true;
+        errorText = t.Message().isEmpty() ? QStringLiteral("transcoding failed") : t.Message();
+    } catch (const std::exception& e) {
+        errorText = QString::fromUtf8(e.what());
+    }
+    return false;
+}
+
+bool TLibrarySync::CopyFileToDevice(const QString& devicePath, const QString& localFile, const QString& contentType)
+{
+    const QString existing = m_devices->getObjectID(devicePath);
+    if (!existing.isEmpty())
+        m_devices->deleteObject(existing, false);
+    const QString parent = m_devices->GetFolderObjectID(FolderOf(devicePath));
+    if (parent.isEmpty())
+        return false;
+    QString newId;
+    try {
+        m_devices->CreateObjectWithContent(parent, localFile, newId, {}, contentType, NameOf(devicePath), devicePath);
+    } catch (const std::exception& e) {
+        m_devices->LastError = QString::fromUtf8(e.what());
+        LogException(kSender, devicePath, &e);
+        return false;
+    }
+    return !newId.isEmpty();
+}
+
+void TLibrarySync::FixTargetCase(bool success, const QString& source, int& errorCode, bool& logMark, const QString& target)
+{
+    if (!success || source.compare(target, Qt::CaseInsensitive) != 0 || NameOf(source) == NameOf(target))
+        return;
+    logMark = false;
+    if (m_device) {
+        m_devices->renameObject(m_devices->getObjectID(target), NameOf(source), NameOf(source));
+    } else if (!QFile::rename(target, FolderOf(target) + NameOf(source))) {
+        errorCode = errno ? errno : EACCES;
+    }
+}
+
+void TLibrarySync::RegisterCopyResult(bool success, bool logMark, int errorCode, const QString& source,
+                                      const QString& target, TMP3Item* item, const QString& errorText)
+{
+    if (success) {
+        if (!logMark) {
+            WriteLog(QStringLiteral("Kopiert"), source + QLatin1Char('\t') + target);
+            ++CopiedCount;
+        }
+        PlaylistFolders.insert(FolderOf(target));
+        if (!item->IsMetadata) {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral("Update tagrel set filename = ? where tagid = ? and trackid = ?");
+            q->Params = {target, m_tagId, item->TrackID};
+            q->ExecSQL();
+        }
+        return;
+    }
+    if (errorCode == 0)
+        return;
+    const QString description = errorCode == -1 ? errorText : GetOSErrorText(errorCode);
+    ErrorList << QStringLiteral("Fehler: Datei konnte nicht kopiert werden.") + QStringLiteral(": ") + description +
+                     QStringLiteral(": ") + item->FileName + QStringLiteral(" -> ") + target;
+    WriteLog(QStringLiteral("Fehler: Datei konnte nicht kopiert werden."),
+             source + QLatin1Char('\t') + target + QLatin1Char('\t') + description);
+}

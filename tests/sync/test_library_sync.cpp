@@ -1,0 +1,302 @@
+// "mmkcli sync": a library of three imported titles carried to a folder
+// target and to a folder-backed device, kept in step both ways.
+#include "common/TestEnv.h"
+#include "import/ImportTestUtil.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Lines(const QString& out) { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+mmktest::RunResult Cli(const QStringList& args) { return mmktest::Mmkcli(args, 120000); }
+
+QString Sql(const QString& statement)
+{
+    const auto r = Cli({QStringLiteral("sql"), statement});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    return r.out.trimmed();
+}
+
+QStringList FilesBelow(const QString& dir)
+{
+    QStringList files;
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << it.next().mid(dir.size() + 1);
+    files.sort();
+    return files;
+}
+
+QStringList ReadLog(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray data = f.readAll();
+    EXPECT_TRUE(data.startsWith("\xEF\xBB\xBF"));
+    return QString::fromUtf8(data.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+struct SyncTest : ::testing::Test {
+    void SetUp() override
+    {
+        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
+            GTEST_SKIP() << "sox or lame missing";
+        const QString db = mmktest::TestHome() + QStringLiteral("/share/MeloMK/Melomark.db3");
+        Q_UNUSED(db);
+        Cli({QStringLiteral("call"), QStringLiteral("TMerge.ClearLibrary")});
+        music = mmktest::FreshDir(QStringLiteral("music"));
+        target = mmktest::FreshDir(QStringLiteral("target"));
+        const QString wav = music + QStringLiteral("/tone.wav");
+        const char* titles[] = {"Road", "Night", "Rain"};
+        for (int i = 0; i < 3; ++i)
+            files << importtest::ToneMp3(wav, music + QStringLiteral("/%1.mp3").arg(i + 1), QStringLiteral("Anna"),
+                                         QStringLiteral("Drive"), QString::fromLatin1(titles[i]), i + 1);
+        QFile::remove(wav);
+        Import(files);
+    }
+    void Import(const QStringList& paths)
+    {
+        Ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("UserTags"), QStringLiteral("Car")});
+        Ok(QStringList{QStringLiteral("import")} + paths);
+        Ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("UserTags"), QString()});
+    }
+    static void Ok(const QStringList& args)
+    {
+        const auto r = Cli(args);
+        ASSERT_EQ(r.exitCode, 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
+    }
+    // Runs a sync and returns its rows as NAME -> value (errors joined).
+    QMap<QString, QString> Sync(const QString& to, const QStringList& options = {})
+    {
+        const auto r = Cli(QStringList{QStringLiteral("sync"), QStringLiteral("--library"), QStringLiteral("Car"),
+                                       QStringLiteral("--target"), to} + options);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QMap<QString, QString> rows;
+        for (const QString& l : Lines(r.out)) {
+            const QString k = l.section(QLatin1Char('|'), 0, 0);
+            rows[k] = rows.contains(k) ? rows[k] + QLatin1Char('\n') + l.section(QLatin1Char('|'), 1) : l.section(QLatin1Char('|'), 1);
+        }
+        return rows;
+    }
+    QStringList LogLinesWith(const QMap<QString, QString>& run, const QString& label)
+    {
+        QStringList lines;
+        for (const QString& l : ReadLog(run.value(QStringLiteral("log"))))
+            if (l.startsWith(label + QLatin1Char('\t')))
+                lines << l;
+        return lines;
+    }
+
+    QString music, target;
+    QStringList files;
+};
+
+TEST_F(SyncTest, FirstRunCopiesTheLibrarySecondRunCopiesNothing)
+{
+    if (IsSkipped())
+        return;
+    ASSERT_EQ(Sql(QStringLiteral("select count(*) from tagrel r join tags t on t.tagid = r.tagid where t.tagname = 'Car'")),
+              QStringLiteral("3"));
+    auto run = Sync(target);
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("3"));
+    EXPECT_EQ(run.value(QStringLiteral("completed")), QStringLiteral("True"));
+    const QStringList copied = FilesBelow(target);
+    ASSERT_EQ(copied.size(), 3) << copied.join(QLatin1Char(',')).toStdString();
+    for (const QString& f : copied)
+        EXPECT_TRUE(f.endsWith(QLatin1String(".mp3")));
+    EXPECT_TRUE(QFileInfo(run.value(QStringLiteral("log"))).fileName() == QStringLiteral("Sync_Car.txt"));
+    const QStringList log = ReadLog(run.value(QStringLiteral("log")));
+    ASSERT_GE(log.size(), 2);
+    EXPECT_TRUE(log.at(0).startsWith(QStringLiteral("Protokoll des Synchronisationslaufs vom ")));
+    EXPECT_EQ(log.at(1), QString(67, QLatin1Char('-')));
+    const QStringList kopiert = LogLinesWith(run, QStringLiteral("Kopiert"));
+    ASSERT_EQ(kopiert.size(), 3);
+    EXPECT_TRUE(kopiert.at(0).section(QLatin1Char('\t'), 2).startsWith(target + QLatin1Char('/')));
+    // Every assignment holds its file's name on the target.
+    const QStringList recorded = Sql(QStringLiteral("select r.filename from tagrel r join tags t on t.tagid = r.tagid "
+                                                    "where t.tagname = 'Car' order by r.filename"))
+                                     .split(QLatin1Char('\n'));
+    QStringList expected;
+    for (const QString& f : copied)
+        expected << target + QLatin1Char('/') + f;
+    EXPECT_EQ(recorded, expected);
+
+    run = Sync(target);
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("0"));
+    EXPECT_TRUE(LogLinesWith(run, QStringLiteral("Kopiert")).isEmpty());
+    EXPECT_EQ(LogLinesWith(run, QStringLiteral("Nicht geändert")), QStringList({QStringLiteral("Nicht geändert\t3 Titel")}));
+    EXPECT_EQ(FilesBelow(target), copied);
+}
+
+TEST_F(SyncTest, BackSyncMarksADeletedFileAndAnEmptyTargetRemovesNothing)
+{
+    if (IsSkipped())
+        return;
+    // An empty target: the first run never empties the library.
+    auto run = Sync(target, {QStringLiteral("BacksyncMode=1"), QStringLiteral("SimulateOnly=1")});
+    EXPECT_EQ(run.value(QStringLiteral("removed")), QStringLiteral("0"));
+    run = Sync(target, {QStringLiteral("BacksyncMode=1")});
+    EXPECT_EQ(run.value(QStringLiteral("removed")), QStringLiteral("0"));
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("3"));
+    const QStringList copied = FilesBelow(target);
+    ASSERT_EQ(copied.size(), 3);
+    ASSERT_TRUE(QFile::remove(target + QLatin1Char('/') + copied.at(0)));
+    run = Sync(target, {QStringLiteral("BacksyncMode=1")});
+    EXPECT_EQ(run.value(QStringLiteral("removed")), QStringLiteral("1"));
+    EXPECT_EQ(LogLinesWith(run, QStringLiteral("Aus Bibliothek entfernt")).size(), 1);
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel r join tags t on t.tagid = r.tagid where t.tagname = 'Car' "
+                                 "and r.deleted = 1")),
+              QStringLiteral("1"));
+    EXPECT_EQ(FilesBelow(target).size(), 2);
+    // The titles themselves stay in the library.
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where deleted = 0")), QStringLiteral("3"));
+}
+
+TEST_F(SyncTest, AStrayFileIsOnlyLoggedInATestRunAndGoesWithoutIt)
+{
+    if (IsSkipped())
+        return;
+    Sync(target);
+    const QString stray = target + QStringLiteral("/stray.mp3");
+    QFile::copy(files.at(0), stray);
+    // A folder beside the target that only shares its name's beginning.
+    const QString sibling = target + QStringLiteral("2/keep.mp3");
+    QDir().mkpath(QFileInfo(sibling).path());
+    QFile::copy(files.at(0), sibling);
+    const QString before = Sql(QStringLiteral("select count(*), sum(deleted) from tagrel"));
+    auto run = Sync(target, {QStringLiteral("AllowDelete=1"), QStringLiteral("SimulateOnly=1")});
+    EXPECT_TRUE(QFileInfo::exists(stray));
+    EXPECT_EQ(LogLinesWith(run, QStringLiteral("Gelöscht")), QStringList({QStringLiteral("Gelöscht\t") + stray}));
+    EXPECT_EQ(Sql(QStringLiteral("select count(*), sum(deleted) from tagrel")), before);
+    run = Sync(target, {QStringLiteral("AllowDelete=1")});
+    EXPECT_FALSE(QFileInfo::exists(stray));
+    EXPECT_EQ(LogLinesWith(run, QStringLiteral("Gelöscht")), QStringList({QStringLiteral("Gelöscht\t") + stray}));
+    EXPECT_TRUE(QFileInfo::exists(sibling));
+    EXPECT_EQ(FilesBelow(target).size(), 3);
+}
+
+TEST_F(SyncTest, ANewFileOnTheTargetIsImportedAndFolderPlaylistsAreWritten)
+{
+    if (IsSkipped())
+        return;
+    Sync(target, {QStringLiteral("CreatePlaylists=1")});
+    QStringList playlists;
+    for (const QString& f : FilesBelow(target))
+        if (f.endsWith(QLatin1String(".m3u")))
+            playlists << f;
+    ASSERT_EQ(playlists.size(), 1);
+    EXPECT_TRUE(playlists.at(0).endsWith(QLatin1String("/playlist.m3u")));
+    QFile pl(target + QLatin1Char('/') + playlists.at(0));
+    ASSERT_TRUE(pl.open(QIODevice::ReadOnly));
+    const QStringList entries = QString::fromUtf8(pl.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    EXPECT_EQ(entries.size(), 3);
+
+    const QString wav = music + QStringLiteral("/tone2.wav");
+    const QString fresh = importtest::ToneMp3(wav, target + QStringLiteral("/New/fresh.mp3"), QStringLiteral("Bert"),
+                                              QStringLiteral("Found"), QStringLiteral("Fresh"), 1);
+    auto run = Sync(target, {QStringLiteral("ImportNewFiles=1"), QStringLiteral("AllowDelete=1"),
+                             QStringLiteral("AutoPlaylistName=1"), QStringLiteral("CreatePlaylists=1")});
+    EXPECT_EQ(run.value(QStringLiteral("imported")), QStringLiteral("1")) << run.value(QStringLiteral("error")).toStdString();
+    EXPECT_EQ(LogLinesWith(run, QStringLiteral("Hinzugefügt")), QStringList({QStringLiteral("Hinzugefügt\t") + fresh}));
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel r join tags t on t.tagid = r.tagid where t.tagname = 'Car' "
+                                 "and r.deleted = 0")),
+              QStringLiteral("4"));
+    bool named = false;
+    for (const QString& f : FilesBelow(target))
+        named = named || f.endsWith(QLatin1String("Bert - Found.m3u"));
+    EXPECT_TRUE(named) << ReadLog(run.value(QStringLiteral("log"))).join(QLatin1Char('\n')).toStdString() << FilesBelow(target).join(QLatin1Char(',')).toStdString();
+}
+
+TEST_F(SyncTest, TranscodingOnTheWayWritesMp3WithTags)
+{
+    if (IsSkipped())
+        return;
+    if (!mmktest::HaveProgram(QStringLiteral("flac")))
+        GTEST_SKIP() << "flac missing";
+    const QString wav = music + QStringLiteral("/tone3.wav");
+    mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "1", "sine", "330"});
+    const QString flac = music + QStringLiteral("/lossless.flac");
+    auto r = mmktest::Run(QStringLiteral("flac"), {"--silent", "-f", "-T", "ARTIST=Clara", "-T", "ALBUM=Waves", "-T",
+                                                   "TITLE=Deep", "-T", "TRACKNUMBER=4", "-o", flac, wav});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Import({flac});
+    auto run = Sync(target, {QStringLiteral("Transcode=1"), QStringLiteral("Extension=mp3")});
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("4")) << run.value(QStringLiteral("error")).toStdString();
+    QString mp3;
+    for (const QString& f : FilesBelow(target)) {
+        EXPECT_FALSE(f.endsWith(QLatin1String(".flac"))) << f.toStdString();
+        if (f.contains(QLatin1String("Deep")))
+            mp3 = target + QLatin1Char('/') + f;
+    }
+    ASSERT_TRUE(mp3.endsWith(QLatin1String(".mp3"))) << mp3.toStdString();
+    r = mmktest::Run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format_tags=artist,title:format=format_name",
+                                                 "-of", "default=nw=1", mp3});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("format_name=mp3"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("=Clara"))) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("=Deep"))) << r.out.toStdString();
+    // Current without a content comparison: the next run copies nothing.
+    run = Sync(target, {QStringLiteral("Transcode=1"), QStringLiteral("Extension=mp3")});
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("0"));
+}
+
+TEST_F(SyncTest, BadInputGivesALogLineAndTheRunGoesOn)
+{
+    if (IsSkipped())
+        return;
+    // A title whose source vanished, and one with a name of 300 bytes.
+    ASSERT_TRUE(QFile::remove(files.at(1)));
+    const QString longTitle = QString(150, QChar(0x00E4));  // 300 bytes of UTF-8
+    const QString wav = music + QStringLiteral("/tone4.wav");
+    Import({importtest::ToneMp3(wav, music + QStringLiteral("/long.mp3"), QStringLiteral("Anna"), QStringLiteral("Drive"),
+                                longTitle, 9)});
+    const QString libraryBefore = Sql(QStringLiteral("select count(*) from title where deleted = 0"));
+    auto run = Sync(target, {QStringLiteral("StandardMask=%title%")});
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("3")) << run.value(QStringLiteral("error")).toStdString();
+    EXPECT_EQ(run.value(QStringLiteral("error")).count(QLatin1Char('\n')), 0);
+    EXPECT_TRUE(run.value(QStringLiteral("error")).contains(files.at(1))) << run.value(QStringLiteral("error")).toStdString();
+    EXPECT_EQ(LogLinesWith(run, QStringLiteral("Fehler: Datei konnte nicht kopiert werden.")).size(), 1);
+    for (const QString& f : FilesBelow(target))
+        for (const QString& part : f.split(QLatin1Char('/')))
+            EXPECT_LE(part.toUtf8().size(), 255) << f.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where deleted = 0")), libraryBefore);
+    // No part file is left under the target.
+    for (const QString& f : FilesBelow(target))
+        EXPECT_FALSE(f.contains(QLatin1String(".mmk-part")));
+}
+
+TEST_F(SyncTest, ADeviceTargetAndADeviceRemovedMidRun)
+{
+    if (IsSkipped())
+        return;
+    const QString root = mmktest::FreshDir(QStringLiteral("devroot"));
+    Ok({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings\\PortableDevices"), QStringLiteral("Root"), root});
+    QDir().mkpath(root + QStringLiteral("/Phone/Card"));
+    auto list = Cli({QStringLiteral("device"), QStringLiteral("list")});
+    EXPECT_EQ(list.out.trimmed(), QStringLiteral("Phone|folder:Phone"));
+    auto run = Sync(QStringLiteral("Phone/Card/Music"));
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("3")) << run.value(QStringLiteral("error")).toStdString();
+    EXPECT_EQ(FilesBelow(root + QStringLiteral("/Phone/Card/Music")).size(), 3);
+    EXPECT_TRUE(Sql(QStringLiteral("select min(filename) from tagrel where deleted = 0")).startsWith(QStringLiteral("/Phone/Card/Music/")));
+    run = Sync(QStringLiteral("Phone/Card/Music"));
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("0"));
+    EXPECT_EQ(run.value(QStringLiteral("unchanged")), QStringLiteral("3"));
+
+    // The device goes away after the first file: the others fail with a
+    // line each, the library keeps everything.
+    QDir(root + QStringLiteral("/Phone/Card/Music")).removeRecursively();
+    run = Sync(QStringLiteral("Phone/Card/Music"), {QStringLiteral("--remove-after"), QStringLiteral("1"), root + QStringLiteral("/Phone")});
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("1"));
+    EXPECT_EQ(run.value(QStringLiteral("error")).split(QLatin1Char('\n')).size(), 2) << run.value(QStringLiteral("error")).toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel where deleted = 0")), QStringLiteral("3"));
+    // A device that is not there ends the run before it starts.
+    run = Sync(QStringLiteral("Phone/Card/Music"));
+    EXPECT_EQ(run.value(QStringLiteral("completed")), QStringLiteral("False"));
+}
+
+} // namespace
