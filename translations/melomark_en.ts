@@ -2559,6 +2559,10 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Error: the file could no longer be found.</translation>
     </message>
     <message>
+        <source>Fehler: Die Datei ist beschädigt und wurde dem Titel nicht zugeordnet.</source>
+        <translation>Error: the file is damaged and was not assigned to its title.</translation>
+    </message>
+    <message>
         <source>Fehler beim Sichern von Schlagworten/Bibiotheken</source>
         <translation>Error while backing up tags/libraries</translation>
     </message>

@@ -5,6 +5,7 @@
 #include "core/UnicodeCompare.h"
 
 #include <QCoreApplication>
+#include <iterator>
 #include <mutex>
 
 namespace {
@@ -266,19 +267,21 @@ QString RenderOnce(const TFormatFilenameParams& p, const QString& album, const Q
 {
     QString s = p.Template;
     auto rep = [&s](const char* name, const QString& value) {
-        s = ReplacePlaceholder(s, QString::fromUtf8(name), value);
+        s = ReplacePlaceholder(s, QString::fromUtf8(name), ProtectTemplateValue(value));
     };
     auto rep2 = [&s](const char* name, const QString& value) {
-        s = ReplacePlaceholder(s, QString::fromUtf8(name), value);
-        s = ReplacePlaceholder(s, QString::fromUtf8(name), value);
+        const QString v = ProtectTemplateValue(value);
+        s = ReplacePlaceholder(s, QString::fromUtf8(name), v);
+        s = ReplacePlaceholder(s, QString::fromUtf8(name), v);
     };
     const int discWidth = DiscNumberWidth(p.DiscCount);
     const QString track = p.TrackNumber < 0 ? QString() : QString::number(p.TrackNumber);
     const QString trackPadded = p.TrackNumber < 0 ? QString() : ZeroPadded(p.TrackNumber, TrackNumberWidth(p.TrackCount));
     const bool multiDisc = p.DiscNumber > 1 || p.DiscCount > 1;
 
-    rep("%Artists%", QStringLiteral("%Artist%%Feat %"));
-    rep("%Interpreten%", QStringLiteral("%Artist%%Feat %"));
+    // Mask text, not a value: its placeholders are replaced below.
+    s = ReplacePlaceholder(s, QStringLiteral("%Artists%"), QStringLiteral("%Artist%%Feat %"));
+    s = ReplacePlaceholder(s, QStringLiteral("%Interpreten%"), QStringLiteral("%Artist%%Feat %"));
     rep("%Artist%", p.Artist);
     rep("%Interpret%", p.Artist);
     rep("%Albumartist%", albumArtist);
@@ -327,7 +330,7 @@ QString RenderOnce(const TFormatFilenameParams& p, const QString& album, const Q
     s = ReplaceTagPlaceholder(s, QStringLiteral("%Libraries%"), p.TrackID, 1);
     s = ReplaceFeatPlaceholders(s, p.TrackID);
     s = ApplyTemplateFunctions(s);
-    return MakeValidFilename(s, p.AnsiOnly, false);
+    return MakeValidFilename(ReleaseTemplateValues(s), p.AnsiOnly, false);
 }
 
 QString WorkingAlbum(const TFormatFilenameParams& p, const TFilenameSettings& settings)
@@ -352,6 +355,10 @@ QString WorkingAlbumArtist(const TFormatFilenameParams& p, const TFilenameTempla
     }
     return p.Artist;
 }
+
+// The stand-ins of ProtectTemplateValue, in the order of kProtectedChars.
+constexpr char16_t kProtectedChars[] = {u'%', u'$', u'(', u')', u'"', u'|'};
+constexpr char16_t kStandInBase = 0xF6A0;
 
 QString CutEnd(const QString& s, int m)
 {
@@ -564,7 +571,7 @@ QString ReplaceTagPlaceholder(const QString& text, const QString& placeholder, i
             LogException(kSender, QStringLiteral("Tags of track %1").arg(trackId), &e);
         }
     }
-    return ReplacePlaceholder(text, placeholder, tags.join(CurrentFilenameSettings().TagSeparatorFilename));
+    return ReplacePlaceholder(text, placeholder, ProtectTemplateValue(tags.join(CurrentFilenameSettings().TagSeparatorFilename)));
 }
 
 QString ReplaceFeatPlaceholders(const QString& text, int trackId)
@@ -607,7 +614,7 @@ QString ReplaceFeatPlaceholders(const QString& text, int trackId)
                 }
             }
         }
-        const QString v = !value.isEmpty() && !value.startsWith(u',') ? prefix + value : value;
+        const QString v = ProtectTemplateValue(!value.isEmpty() && !value.startsWith(u',') ? prefix + value : value);
         s = ReplacePlaceholder(s, found, v);
     }
     WriteLog(kSender, LOG_WARN, QStringLiteral("Featuring placeholders of track %1 keep coming back; left in the name").arg(trackId));
@@ -827,4 +834,28 @@ QString FormatFilename(const TFormatFilenameParams& params)
     WriteLog(kSender, LOG_WARN, QStringLiteral("File name \"%1\" is longer than %2 characters (or 255 bytes) and cannot be shortened further")
                                     .arg(name, QString::number(allowed)));
     return name;
+}
+
+QString ProtectTemplateValue(const QString& value)
+{
+    QString r = value;
+    for (QChar& c : r) {
+        for (size_t i = 0; i < std::size(kProtectedChars); ++i)
+            if (c.unicode() == kProtectedChars[i]) {
+                c = QChar(char16_t(kStandInBase + i));
+                break;
+            }
+    }
+    return r;
+}
+
+QString ReleaseTemplateValues(const QString& text)
+{
+    QString r = text;
+    for (QChar& c : r) {
+        const char16_t u = c.unicode();
+        if (u >= kStandInBase && u < kStandInBase + std::size(kProtectedChars))
+            c = QChar(kProtectedChars[u - kStandInBase]);
+    }
+    return r;
 }

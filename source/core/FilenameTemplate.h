@@ -103,6 +103,16 @@ QString MakeValidFilename(const QString& text, bool ansiOnly, bool allowEmpty);
 // leading "/", no ".." part); an empty result stays empty.
 QString MakeValidPath(const QString& path, bool ansiOnly);
 
+// Values put into a mask stay literal text: ProtectTemplateValue swaps the
+// characters that placeholders and template functions react to ("%", "$",
+// "(", ")", '"', "|") for private-use stand-ins of the same length, so an
+// artist "AC%Title%DC" is neither a placeholder nor a function call, and
+// functions over it ($ucase, $left, …) still see its letters and length.
+// ReleaseTemplateValues turns the stand-ins back once the mask's
+// placeholders and functions are done.
+QString ProtectTemplateValue(const QString& value);
+QString ReleaseTemplateValues(const QString& text);
+
 // The placeholder replaced (ignoring case) up to six times.
 QString ReplacePlaceholder(const QString& text, const QString& placeholder, const QString& value);
 // The first occurrence of find (ignoring case) replaced.

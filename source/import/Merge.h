@@ -941,6 +941,16 @@ public:
     bool commitRenameFile(const QString& source, const QString& target);
     void commitAdjustFolderSpelling(const QString& folder);
     void commitJournalAppend(qint64 rowId, const QString& current, const QString& target);
+    // The tag write of target goes to working, which replaces target once
+    // checked; an interrupted run's working copy is discarded.
+    void commitJournalAppendTagWrite(const QString& target, const QString& working);
+    void commitJournalWrite(const QByteArray& line);
+    // A file the journal found placed still holds the title's audio (its
+    // stored checksum, else one can be made); damage says what is wrong.
+    bool placedFileSound(qint64 rowId, const QString& path, QString& damage);
+    // Files the settled journal left unassigned, with what is wrong with them:
+    // each gets a row in the run's log.
+    QList<QPair<QString, QString>> SettleFailures;
     void addSourceFolder(const QString& path);
 
     // Bulk caches, exposed for diagnostics and tests (null while off).

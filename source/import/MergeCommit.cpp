@@ -138,6 +138,7 @@ void TMerge::CommitPreview()
         ExtractedPictures.clear();
         IntegratedMetadataIDs.clear();
         // What an interrupted run left: settled and made durable first.
+        SettleFailures.clear();
         SettleCommitJournal();
         GlobalConnection->CommitTrans();
         GlobalConnection->BeginTrans();
@@ -158,6 +159,9 @@ void TMerge::CommitPreview()
             // 3. The commit log table.
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("initializing logfiles..."));
             Guarded(QStringLiteral("Commit-Error initializing logfile"), [&] { Exec(QStringLiteral("delete from logfile")); });
+            for (const auto& f : std::as_const(SettleFailures))
+                AddCommitLogRow(104, f.first, TextFileDamaged() + QStringLiteral(" (") + f.second + QLatin1Char(')'));
+            SettleFailures.clear();
             commitDurable();
             // 4. Preparatory phases.
             if (IntegratePics != 0) {

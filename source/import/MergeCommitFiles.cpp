@@ -13,6 +13,7 @@
 #include "database/Connection.h"
 #include "database/Query.h"
 #include "database/Settings.h"
+#include "tags/AudioGenie3.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,6 +32,9 @@ namespace {
 const char* const kSender = "TMerge";
 
 QByteArray Enc(const QString& p) { return QFile::encodeName(p); }
+
+// First field of a journal entry for a tag write into a working copy.
+const char* const kTagWriteEntry = "tag";
 
 // Journal fields may hold "|" and line breaks; these three are escaped.
 QString EscapeJournal(QString s)
@@ -456,11 +460,8 @@ QString TMerge::CommitJournalFileName()
     return GetApplicationDataFolder() + QStringLiteral("commit.journal");
 }
 
-void TMerge::commitJournalAppend(qint64 rowId, const QString& current, const QString& target)
+void TMerge::commitJournalWrite(const QByteArray& line)
 {
-    const QByteArray line = (QString::number(rowId) + QLatin1Char('|') + EscapeJournal(current) + QLatin1Char('|')
-                             + EscapeJournal(target) + QLatin1Char('\n'))
-                                .toUtf8();
     const QByteArray name = Enc(CommitJournalFileName());
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -474,6 +475,20 @@ void TMerge::commitJournalAppend(qint64 rowId, const QString& current, const QSt
     ::close(fd);
     if (e)
         throw EMelomark(QStringLiteral("Cannot write the commit journal %1: %2").arg(CommitJournalFileName(), GetOSErrorText(e)));
+}
+
+void TMerge::commitJournalAppend(qint64 rowId, const QString& current, const QString& target)
+{
+    commitJournalWrite((QString::number(rowId) + QLatin1Char('|') + EscapeJournal(current) + QLatin1Char('|')
+                        + EscapeJournal(target) + QLatin1Char('\n'))
+                           .toUtf8());
+}
+
+void TMerge::commitJournalAppendTagWrite(const QString& target, const QString& working)
+{
+    commitJournalWrite((QLatin1String(kTagWriteEntry) + QLatin1Char('|') + EscapeJournal(target) + QLatin1Char('|')
+                        + EscapeJournal(working) + QLatin1Char('\n'))
+                           .toUtf8());
 }
 
 void TMerge::SettleCommitJournal()
@@ -493,6 +508,15 @@ void TMerge::SettleCommitJournal()
         const QStringList parts = QString::fromUtf8(raw).split(QLatin1Char('|'));
         if (parts.size() != 3)
             continue;
+        if (parts.at(0) == QLatin1String(kTagWriteEntry)) {
+            // The original was replaced whole or not at all: an unfinished
+            // working copy goes, and the title's tags are written again.
+            const QString working = UnescapeJournal(parts.at(2));
+            if (!working.isEmpty() && FileThere(working) && !SameFile(working, UnescapeJournal(parts.at(1)))
+                && ::unlink(Enc(working).constData()) == 0)
+                WriteLog(kSender, LOG_INFO, QStringLiteral("Journal: unfinished tag write discarded ") + working);
+            continue;
+        }
         bool ok = false;
         const qint64 rowId = parts.at(0).toLongLong(&ok);
         const QString current = UnescapeJournal(parts.at(1));
@@ -507,7 +531,16 @@ void TMerge::SettleCommitJournal()
         if (!FileThere(current)) {
             // The move happened, the row did not follow: it follows now and
             // the next pass writes the tags in place (or, for a metadata
-            // file, finds it at its target already).
+            // file, finds it at its target already). A title's file must
+            // still hold its audio first; one that does not stays unassigned,
+            // and its title fails for want of its file.
+            QString damage;
+            if (rowId >= 0 && !placedFileSound(rowId, target, damage)) {
+                WriteLog(kSender, LOG_ERROR, QStringLiteral("Journal: title row %1 not assigned %2: %3")
+                                                 .arg(QString::number(rowId), target, damage));
+                SettleFailures << qMakePair(target, damage);
+                continue;
+            }
             auto q = CreateQuery(2);
             if (rowId >= 0) {
                 q->SQL = QStringLiteral("update title set filename = ? where row_id = ?");
@@ -528,4 +561,31 @@ void TMerge::SettleCommitJournal()
         }
     }
     QFile::remove(name);
+}
+
+bool TMerge::placedFileSound(qint64 rowId, const QString& path, QString& damage)
+{
+    QString stored;
+    {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select md5sum from title where row_id = ?");
+        q->Params = {rowId};
+        q->Open();
+        if (!q->Eof())
+            stored = q->Fields(0)->AsString();
+    }
+    const QByteArray audio = AudioDataMD5Hex(path);
+    if (!stored.isEmpty() && GetFileSize64(path) < LargeFileLimit) {
+        // The checksum the import stored is made as now: it must match.
+        const QString now = GetMD5Sum(path, true);
+        if (now.compare(stored, Qt::CaseInsensitive) == 0)
+            return true;
+        damage = audio.isEmpty() ? QStringLiteral("the audio no longer decodes")
+                                 : QStringLiteral("the audio checksum changed (%1 -> %2)").arg(stored, now);
+        return false;
+    }
+    if (!audio.isEmpty())
+        return true;
+    damage = QStringLiteral("the audio no longer decodes");
+    return false;
 }

@@ -31,6 +31,8 @@ inline QString TextFieldsFailed(const QStringList& fields)
 inline QString TextRenameFailed() { return QCoreApplication::translate("TMerge", "Hinweis: Datei konnte nicht umbenannt werden."); }
 inline QString TextMoveFailed() { return QCoreApplication::translate("TMerge", "Warnung: Datei konnte nicht verschoben werden."); }
 inline QString TextFileGone() { return QCoreApplication::translate("TMerge", "Fehler: Datei konnte nicht mehr gefunden werden."); }
+// A file that an interrupted run placed but that lost its audio.
+inline QString TextFileDamaged() { return QCoreApplication::translate("TMerge", "Fehler: Die Datei ist beschädigt und wurde dem Titel nicht zugeordnet."); }
 inline QString TextTagBackupFailed() { return QCoreApplication::translate("TMerge", "Fehler beim Sichern von Schlagworten/Bibiotheken"); }
 // "Die angegebene Datei "%s" existiert nicht." with the path.
 QString MissingFileText(const QString& path);

@@ -12,6 +12,7 @@
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "tags/ID3Access.h"
+#include "tags/SafeTagWrite.h"
 
 #include <QDir>
 #include <QFile>
@@ -354,13 +355,37 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
                      QStringLiteral("Tag field %1 of %2 not written: %3").arg(QLatin1String(name), target, QString::fromUtf8(e.what())));
         }
     };
+    // The tags go into a copy beside the file, which replaces it only once
+    // it is whole and its audio unchanged: the file is never written in place.
+    TSafeTagWrite safe(target);
     try {
-        tags.SetFileName(target);
+        // The copy needs room for the whole file.
+        const qint64 size = GetFileSize64(target);
+        const qint64 free = GetDiskFreeBytes(FolderOf(target));
+        if (free < size) {
+            LastFileError = ENOSPC;
+            WriteLog(kSender, LOG_INFO, QStringLiteral("No room for the tag write of ") + target);
+            AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(ENOSPC));
+            if (IgnoreReadOnlyFlag && wasReadOnly)
+                SetReadOnlyFile(target, true);
+            return false;
+        }
+        if (const int err = safe.Begin()) {
+            LastFileError = err;
+            AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(err));
+            if (IgnoreReadOnlyFlag && wasReadOnly)
+                SetReadOnlyFile(target, true);
+            return false;
+        }
+        commitJournalAppendTagWrite(target, safe.WorkingFile());
+        tags.SetFileName(safe.WorkingFile());
         tags.Setactive(true);
         TID3AccessBase* a = tags.GetAccess();
         if (!a || !a->Valid) {
             // Nothing this system can tag: the file is placed as it is.
             WriteLog(kSender, LOG_INFO, QStringLiteral("No tag written (unknown format): ") + target);
+            deactivate(tags, target);
+            safe.Discard();
         } else {
             const QString artistName = st.ArtistName.isEmpty() ? UnknownArtistText : st.ArtistName;
             field("Artist", [&] { a->SetArtist(artistName); });
@@ -445,33 +470,32 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
             } catch (const std::exception& e) {
                 LogException(kSender, QStringLiteral("doIntegratePictures() failed for ") + target, &e);
             }
-            // A tag write rewrites the file: without room for a second copy it
-            // could lose the file, so it does not start.
-            const qint64 size = GetFileSize64(target);
-            const qint64 free = GetDiskFreeBytes(FolderOf(target));
-            if (free < size) {
-                LastFileError = ENOSPC;
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing id tags.2..."));
+            const bool committed = a->Commit(true);
+            tagsWritten = committed;
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
+            if (!committed) {
+                const QString last = a->GetLastErrorText();
+                WriteLog(kSender, LOG_INFO, QStringLiteral("failed committing id tags.1: ") + last);
+                AddCommitLogRow(104, target, TextTagsFailed() + (last.isEmpty() ? QString() : QLatin1Char(' ') + last));
+            } else if (!failedFields.isEmpty()) {
+                // The file has the other fields; the title stays to be
+                // committed again.
                 tagsWritten = false;
-                WriteLog(kSender, LOG_INFO, QStringLiteral("No room for the tag write of ") + target);
-                AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(ENOSPC));
-            } else {
-                WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing id tags.2..."));
-                tagsWritten = a->Commit(true);
-                WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
-                if (!tagsWritten) {
-                    const QString last = a->GetLastErrorText();
-                    WriteLog(kSender, LOG_INFO, QStringLiteral("failed committing id tags.1: ") + last);
-                    AddCommitLogRow(104, target, TextTagsFailed() + (last.isEmpty() ? QString() : QLatin1Char(' ') + last));
-                } else if (!failedFields.isEmpty()) {
-                    // The file has the other fields; the title stays to be
-                    // committed again.
-                    tagsWritten = false;
-                    AddCommitLogRow(104, target, TextTagsFailed() + QLatin1Char(' ') + TextFieldsFailed(failedFields));
-                }
+                AddCommitLogRow(104, target, TextTagsFailed() + QLatin1Char(' ') + TextFieldsFailed(failedFields));
             }
             pictureCount = a->GetPictureCount();
+            deactivate(tags, target);
+            if (!committed) {
+                safe.Discard();
+            } else if (safe.Finish(false)) {
+                FoldersToSync.insert(FolderOf(target));
+            } else {
+                tagsWritten = false;
+                LastFileError = safe.ErrorCode();
+                AddCommitLogRow(104, target, TextTagsFailed() + QLatin1Char(' ') + safe.ErrorText());
+            }
         }
-        deactivate(tags, target);
     } catch (const std::exception& e) {
         const QString reason = QString::fromUtf8(e.what()).simplified();
         AddCommitLogRow(104, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));

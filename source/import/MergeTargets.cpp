@@ -180,10 +180,20 @@ QString DiscNumberWithSeparator(int discNumber, int discCount, QChar separator)
 
 QString SafeName(const QString& text, bool ansi) { return MakeValidFilename(text, ansi, true); }
 
+// value is literal text: placeholders and functions inside it stay as written.
 QString Replace(QString text, std::initializer_list<const char*> names, const QString& value)
 {
+    const QString v = ProtectTemplateValue(value);
     for (const char* n : names)
-        text = ReplacePlaceholder(text, QString::fromUtf8(n), value);
+        text = ReplacePlaceholder(text, QString::fromUtf8(n), v);
+    return text;
+}
+
+// "%Artists%" is mask text for "%Artist%%Feat %", replaced further on.
+QString ExpandArtists(QString text)
+{
+    for (const char* n : {"%Artists%", "%Interpreten%"})
+        text = ReplacePlaceholder(text, QString::fromUtf8(n), QStringLiteral("%Artist%%Feat %"));
     return text;
 }
 
@@ -228,7 +238,7 @@ void TMerge::ExpandAlbumMask(const QString& albumName, const QString& albumMask,
     if (validAlbumName == QLatin1String("_"))
         validAlbumName.clear();
     QString t = albumMask;
-    t = Replace(t, {"%Artists%", "%Interpreten%"}, QStringLiteral("%Artist%%Feat %"));
+    t = ExpandArtists(t);
     t = Replace(t, {"%Albumartist%", "%Albuminterpret%"}, albumArtist);
     t = Replace(t, {"%Album%"}, validAlbumName);
     t = Replace(t, {"%AlbumEx%"}, GetAlbumBaseName(validAlbumName));
@@ -246,7 +256,7 @@ void TMerge::ExpandAlbumMask(const QString& albumName, const QString& albumMask,
     t = Replace(t, {"%DiscCount%"}, SafeName(QString::number(discCount), ansiNames));
     t = ReplaceTagPlaceholder(t, QStringLiteral("%Tags%"), trackId, -1);
     t = ReplaceTagPlaceholder(t, QStringLiteral("%Libraries%"), trackId, 1);
-    folderText = ApplyTemplateFunctions(t);
+    folderText = ReleaseTemplateValues(ApplyTemplateFunctions(t));
 }
 
 QString TMerge::ExpandNamingMask(const TTitlePathParams& p, bool /*useCache*/, TWideStringHashMap* /*cache*/)
@@ -294,7 +304,7 @@ QString TMerge::ExpandNamingMask(const TTitlePathParams& p, bool /*useCache*/, T
         QString t = p.MaskPath;
         t.replace(QLatin1Char('\\'), QLatin1Char('/'));
         t = WithSlash(t);
-        t = Replace(t, {"%Artists%", "%Interpreten%"}, QStringLiteral("%Artist%%Feat %"));
+        t = ExpandArtists(t);
         t = Replace(t, {"%Artist%", "%Interpret%"}, PathValue(artistCut));
         t = Replace(t, {"%Albumartist%", "%Albuminterpret%"}, PathValue(albumArtist));
         t = Replace(t, {"%Album%"}, PathValue(p.AlbumName));
@@ -315,7 +325,7 @@ QString TMerge::ExpandNamingMask(const TTitlePathParams& p, bool /*useCache*/, T
         t = Replace(t, {"%DiscNumber-%"}, DiscNumberWithSeparator(p.DiscNumber, p.DiscCount, QLatin1Char('-')));
         t = Replace(t, {"%DiscNumber%"}, QString::number(p.DiscNumber));
         t = Replace(t, {"%DiscCount%"}, QString::number(p.DiscCount));
-        t = ApplyTemplateFunctions(t);
+        t = ReleaseTemplateValues(ApplyTemplateFunctions(t));
         t = MakeValidPath(t, ansi);
         while (t.startsWith(QLatin1Char('/')) || t.startsWith(QLatin1Char('\\')))
             t.remove(0, 1);
@@ -323,7 +333,7 @@ QString TMerge::ExpandNamingMask(const TTitlePathParams& p, bool /*useCache*/, T
     }
 
     QString artistFolder = artistMask;
-    artistFolder = Replace(artistFolder, {"%Artists%", "%Interpreten%"}, QStringLiteral("%Artist%%Feat %"));
+    artistFolder = ExpandArtists(artistFolder);
     artistFolder = Replace(artistFolder, {"%Artist%", "%Interpret%"}, artist);
     artistFolder = Replace(artistFolder, {"%Albumartist%", "%Albuminterpret%"}, albumArtist);
     artistFolder = Replace(artistFolder, {"%Album%"}, validAlbum);
@@ -334,7 +344,7 @@ QString TMerge::ExpandNamingMask(const TTitlePathParams& p, bool /*useCache*/, T
     artistFolder = ReplaceFeatPlaceholders(artistFolder, p.TrackID);
     artistFolder = ReplaceTagPlaceholder(artistFolder, QStringLiteral("%Tags%"), p.TrackID, -1);
     artistFolder = ReplaceTagPlaceholder(artistFolder, QStringLiteral("%Libraries%"), p.TrackID, 1);
-    artistFolder = ApplyTemplateFunctions(artistFolder);
+    artistFolder = ReleaseTemplateValues(ApplyTemplateFunctions(artistFolder));
 
     QString result;
     if (p.UseGenre)

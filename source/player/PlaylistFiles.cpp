@@ -363,14 +363,14 @@ QString TPlaylistTool::FormatPlaylistTitle(const QString& artist, const QString&
     // No featured-artist data is read for a playlist title: the placeholder
     // stands for nothing.
     s = ReplacePlaceholder(s, QStringLiteral("%Feat %"), QString());
-    s = ReplacePlaceholder(s, QStringLiteral("%Artist%"), artist);
-    s = ReplacePlaceholder(s, QStringLiteral("%Interpret%"), artist);
-    s = ReplacePlaceholder(s, QStringLiteral("%Album%"), album);
-    s = ReplacePlaceholder(s, QStringLiteral("%Title%"), title);
-    s = ReplacePlaceholder(s, QStringLiteral("%Titel%"), title);
-    s = ReplacePlaceholder(s, QStringLiteral("%Track%"), trackNumber);
-    s = ReplacePlaceholder(s, QStringLiteral("%Nummer%"), trackNumber);
-    return ApplyTemplateFunctions(s);
+    s = ReplacePlaceholder(s, QStringLiteral("%Artist%"), ProtectTemplateValue(artist));
+    s = ReplacePlaceholder(s, QStringLiteral("%Interpret%"), ProtectTemplateValue(artist));
+    s = ReplacePlaceholder(s, QStringLiteral("%Album%"), ProtectTemplateValue(album));
+    s = ReplacePlaceholder(s, QStringLiteral("%Title%"), ProtectTemplateValue(title));
+    s = ReplacePlaceholder(s, QStringLiteral("%Titel%"), ProtectTemplateValue(title));
+    s = ReplacePlaceholder(s, QStringLiteral("%Track%"), ProtectTemplateValue(trackNumber));
+    s = ReplacePlaceholder(s, QStringLiteral("%Nummer%"), ProtectTemplateValue(trackNumber));
+    return ReleaseTemplateValues(ApplyTemplateFunctions(s));
 }
 
 int TPlaylistTool::DurationToSeconds(double duration)

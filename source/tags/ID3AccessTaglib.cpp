@@ -389,13 +389,15 @@ void TID3AccessTaglib::SetFileName(const QString& fileName)
         }
     } dropIndex{this};
 
-    Artist = taglib_tag_artist_w(TagHandle);
-    AlbumArtist = taglib_tag_album_artist_w(TagHandle);
-    Album = taglib_tag_album_w(TagHandle);
-    Title = taglib_tag_title_w(TagHandle);
-    Genre = taglib_tag_genre_w(TagHandle);
-    Comment = taglib_tag_comment_w(TagHandle);
-    Composer = taglib_tag_composer_w(TagHandle);
+    for (bool& b : m_hasNul)
+        b = false;
+    Artist = cutAtNul(NulArtist, "Artist", taglib_tag_artist_w(TagHandle));
+    AlbumArtist = cutAtNul(NulAlbumArtist, "AlbumArtist", taglib_tag_album_artist_w(TagHandle));
+    Album = cutAtNul(NulAlbum, "Album", taglib_tag_album_w(TagHandle));
+    Title = cutAtNul(NulTitle, "Title", taglib_tag_title_w(TagHandle));
+    Genre = cutAtNul(NulGenre, "Genre", taglib_tag_genre_w(TagHandle));
+    Comment = cutAtNul(NulComment, "Comment", taglib_tag_comment_w(TagHandle));
+    Composer = cutAtNul(NulComposer, "Composer", taglib_tag_composer_w(TagHandle));
     TrackNumber = int(taglib_tag_track(TagHandle));
     Year = int(taglib_tag_year(TagHandle));
 
@@ -515,6 +517,19 @@ void TID3AccessTaglib::SetActive(bool value)
     Active = true;
 }
 
+QString TID3AccessTaglib::cutAtNul(NulField field, const char* name, QString value)
+{
+    const qsizetype nul = value.indexOf(QChar(u'\0'));
+    if (nul < 0)
+        return value;
+    value.truncate(nul);
+    WriteLog(kSender, LOG_WARN, QStringLiteral("Tag field %1 of \"%2\" holds a NUL character: kept up to it (\"%3\")")
+                                    .arg(QLatin1String(name), FileName, value));
+    m_cutAtNul[field] = value;
+    m_hasNul[field] = true;
+    return value;
+}
+
 bool TID3AccessTaglib::IsID3V24()
 {
     return TaglibFileType == TAGLIB_TYPE_MPEG && m_id3v2Version == 4;
@@ -545,13 +560,22 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
         QString artist = UnchangedArtistText();
         if (artist.isNull())
             artist = fo ? fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption) : Artist;
-        taglib_tag_set_artist(TagHandle, artist.toUtf8());
-        taglib_tag_set_album(TagHandle, Album.toUtf8());
-        taglib_tag_set_album_artist(TagHandle, AlbumArtist.toUtf8());
-        taglib_tag_set_title(TagHandle, Title.toUtf8());
-        taglib_tag_set_genre(TagHandle, Genre.toUtf8());
-        taglib_tag_set_comment(TagHandle, Comment.toUtf8());
-        taglib_tag_set_composer(TagHandle, Composer.toUtf8());
+        // A field read up to a NUL and not changed since keeps what the file has.
+        if (!keepsReadValue(NulArtist, Artist))
+            taglib_tag_set_artist(TagHandle, artist.toUtf8());
+        if (!keepsReadValue(NulAlbum, Album))
+            taglib_tag_set_album(TagHandle, Album.toUtf8());
+        if (!keepsReadValue(NulAlbumArtist, AlbumArtist))
+            taglib_tag_set_album_artist(TagHandle, AlbumArtist.toUtf8());
+        if (!keepsReadValue(NulTitle, Title))
+            taglib_tag_set_title(TagHandle, Title.toUtf8());
+        if (!keepsReadValue(NulGenre, Genre))
+            taglib_tag_set_genre(TagHandle, Genre.toUtf8());
+        const bool keepComment = keepsReadValue(NulComment, Comment);
+        if (!keepComment)
+            taglib_tag_set_comment(TagHandle, Comment.toUtf8());
+        if (!keepsReadValue(NulComposer, Composer))
+            taglib_tag_set_composer(TagHandle, Composer.toUtf8());
         if (Year >= 0)
             taglib_tag_set_year(TagHandle, unsigned(Year));
         if (DiscCount < DiscNumber)
@@ -576,7 +600,7 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
                 fo->SetConductor(Conductor);
             if (fo->GetRemixArtist() != RemixArtist)
                 fo->SetRemixArtist(RemixArtist);
-            if (fo->GetComment() != Comment)
+            if (!keepComment && fo->GetComment() != Comment)
                 fo->SetComment(Comment);
             if (fo->GetBPM() != BPM)
                 fo->SetBPM(BPM);

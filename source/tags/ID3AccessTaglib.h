@@ -83,6 +83,14 @@ private:
     bool m_existingStatKnown = false;
     qint64 m_existingSize = -1;
     qint64 m_existingModified = -1;
+    // Text fields that held a NUL character when read, with the part before
+    // it that they were given: a commit writes such a field only when the
+    // caller set another value, so a file never loses the rest silently.
+    enum NulField { NulArtist, NulAlbumArtist, NulAlbum, NulTitle, NulGenre, NulComment, NulComposer, NulFieldCount };
+    QString m_cutAtNul[NulFieldCount];
+    bool m_hasNul[NulFieldCount] = {};
+    QString cutAtNul(NulField field, const char* name, QString value);
+    bool keepsReadValue(NulField field, const QString& value) const { return m_hasNul[field] && m_cutAtNul[field] == value; }
 };
 
 // Largest and smallest picture file AddPicture embeds.

@@ -332,3 +332,30 @@ TEST(FilenameTemplate, RenderCommandUsesTheDefaultMask)
                                        QStringLiteral("a:b"), QStringLiteral("false"), QStringLiteral("false")});
     EXPECT_EQ(call.out.trimmed(), QStringLiteral("a -b"));
 }
+
+// Values are text: what reads like a placeholder, a function or a separator
+// inside a tag value lands in the name as written (only the characters a
+// file name cannot hold are mapped, as for any value).
+TEST(FilenameTemplate, ValuesStayLiteral)
+{
+    HookReset reset;
+    ExpectCases({
+        {"%Artist%", [](auto& p) { p.Artist = "AC%Title%DC"; p.Title = "X"; }, "AC%Title%DC"},
+        {"%Artist% - %Title%", [](auto& p) { p.Artist = "%Album%"; p.Album = "Y"; p.Title = "%artist%"; }, "%Album% - %artist%"},
+        {"%Title%", [](auto& p) { p.Title = "$ucase(x)"; }, "$ucase(x)"},
+        {"$ucase(%Title%)", [](auto& p) { p.Title = "a $lcase(B) c"; }, "A $LCASE(B) C"},
+        {"$left(%Title%,4)", [](auto& p) { p.Title = "(a)b)c"; }, "(a)b"},
+        {"%Title%", [](auto& p) { p.Title = "A|B"; }, "A B"},
+        {"%Title% %Artist%", [](auto& p) { p.Title = "50% off"; p.Artist = "$5 (cheap)"; }, "50% off $5 (cheap)"},
+        {"$nvl(%Comment%,%Title%)", [](auto& p) { p.Title = "%Comment%"; }, "%Comment%"},
+    });
+    TFilenameTemplateHooks hooks;
+    hooks.TagsOfTrack = [](int, int group) { return group == 1 ? QStringList{QStringLiteral("%Title%")} : QStringList{QStringLiteral("$ucase(t)")}; };
+    hooks.AdditionalArtistsText = [](int) { return QStringLiteral("feat. %Album%"); };
+    SetFilenameTemplateHooks(hooks);
+    ExpectCases({
+        {"%Tags% [%Libraries%]", [](auto& p) { p.TrackID = 5; p.Title = "X"; }, "$ucase(t) [%Title%]"},
+        {"%Artist%%Feat %", [](auto& p) { p.TrackID = 5; p.Artist = "A"; p.Album = "Z"; }, "A feat. %Album%"},
+    });
+    EXPECT_EQ(ReleaseTemplateValues(ProtectTemplateValue(QStringLiteral("%a$(b)\"|c"))), QStringLiteral("%a$(b)\"|c"));
+}

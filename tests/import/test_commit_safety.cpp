@@ -1,0 +1,251 @@
+// A commit killed while it writes a file's tags: the file keeps its audio
+// (or its title fails and the source stays), and the next run finishes the
+// title. The kill comes from strace's fault injection on the N-th write to
+// the file or its working copy. Fixtures are 1-second files made by sox,
+// lame and flac at test time; the audio is compared by ffmpeg's md5 muxer.
+#include "ImportTestUtil.h"
+#include "common/TestEnv.h"
+#include "tags/SafeTagWrite.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+struct CommitSafetyTest : ::testing::TestWithParam<const char*> {
+    void SetUp() override
+    {
+        for (const char* p : {"sox", "lame", "flac", "ffmpeg", "strace"})
+            if (!mmktest::HaveProgram(QString::fromLatin1(p)))
+                GTEST_SKIP() << p << " missing";
+        // strace must be able to trace here (no ptrace in some sandboxes).
+        if (mmktest::Run(QStringLiteral("strace"), {"-o", "/dev/null", "true"}).exitCode != 0)
+            GTEST_SKIP() << "strace cannot trace here";
+        src = mmktest::FreshDir(QStringLiteral("src"));
+        lib = mmktest::FreshDir(QStringLiteral("lib"));
+    }
+
+    QString Ok(const QStringList& args)
+    {
+        const auto r = mmktest::Mmkcli(args, 120000);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString() << r.out.toStdString();
+        return r.out.trimmed();
+    }
+    QString One(const QString& statement)
+    {
+        const QStringList l = Lines(Ok({"sql", statement}));
+        return l.isEmpty() ? QString() : l.first();
+    }
+    QString Wav()
+    {
+        const QString wav = mmktest::TestHome() + QStringLiteral("/tone.wav");
+        if (!QFileInfo::exists(wav))
+            EXPECT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+        return wav;
+    }
+    QString Make(const QString& ext)
+    {
+        const QString out = src + QStringLiteral("/song.") + ext;
+        mmktest::RunResult r;
+        if (ext == QLatin1String("flac"))
+            r = mmktest::Run("flac", {"--silent", "-f", "-T", "ARTIST=Anna Berg", "-T", "ALBUM=Safe", "-T", "TITLE=Whole",
+                                      "-T", "TRACKNUMBER=1", "-o", out, Wav()});
+        else
+            r = mmktest::Run("lame", {"--quiet", "-b", "64", "--ta", "Anna Berg", "--tl", "Safe", "--tt", "Whole", "--tn", "1", Wav(), out});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        return out;
+    }
+    // The decoded audio's checksum; empty when ffmpeg cannot decode it.
+    static QString AudioMd5(const QString& file)
+    {
+        const auto r = mmktest::Run("ffmpeg", {"-v", "error", "-i", file, "-map", "0:a", "-f", "md5", "-"});
+        return r.exitCode == 0 ? r.out.trimmed() : QString();
+    }
+    // The commit, killed by SIGKILL on the when-th write to file or its
+    // working copy.
+    void KilledCommit(const QString& file, int when, const QStringList& options)
+    {
+        const QStringList args = QStringList{"-f", "-o", "/dev/null", "-P", file, "-P", TSafeTagWrite::WorkingNameOf(file),
+                                             "-e", "trace=write,pwrite64",
+                                             "-e", QStringLiteral("inject=write,pwrite64:signal=KILL:when=%1").arg(when),
+                                             QStringLiteral(MMK_TEST_MMKCLI), "commit"}
+            + options;
+        const auto r = mmktest::Run("strace", args, 120000);
+        EXPECT_NE(r.exitCode, 0) << "the run was not killed: " << r.out.toStdString();
+    }
+    QStringList Leftovers() const
+    {
+        QStringList r;
+        QDirIterator it(lib, {"*.mmk-part", ".mmk-tag.*"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            r << it.next();
+        return r;
+    }
+    // After the kill and a second run: the title's file holds the original
+    // audio and the new tags, or the title failed and its source is whole.
+    void ExpectWhole(const QString& ext, const QString& source, const QString& audio, const QString& comment)
+    {
+        const auto again = mmktest::Mmkcli({"commit", "DeleteSourceFiles=1"}, 120000);
+        EXPECT_EQ(again.exitCode, 0) << again.err.toStdString() << again.out.toStdString();
+        EXPECT_EQ(One("pragma integrity_check"), "ok");
+        const QString file = One("select filename from title where trackid=1 and main=1 and deleted=0");
+        const QString failed = One("select commitfailed from title where trackid=1 and main=1 and deleted=0");
+        if (failed == QLatin1String("1")) {
+            ASSERT_TRUE(QFileInfo::exists(source)) << "failed title without its source";
+            EXPECT_EQ(AudioMd5(source), audio);
+        } else {
+            ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+            EXPECT_EQ(AudioMd5(file), audio) << file.toStdString();
+            if (ext == QLatin1String("flac"))
+                EXPECT_EQ(mmktest::Run("flac", {"-t", "--silent", file}).exitCode, 0);
+            const auto tags = mmktest::Run("ffprobe", {"-v", "error", "-show_entries", "format_tags=comment,title", "-of",
+                                                       "default=nw=1:nk=1", file});
+            EXPECT_TRUE(tags.out.contains(QStringLiteral("Whole"))) << tags.out.toStdString();
+            if (!comment.isEmpty())
+                EXPECT_TRUE(tags.out.contains(comment)) << "comment not written";
+        }
+        EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
+        QDirIterator it(lib, {"*." + ext}, QDir::Files, QDirIterator::Subdirectories);
+        int count = 0;
+        while (it.hasNext()) {
+            it.next();
+            ++count;
+        }
+        EXPECT_LE(count, 1) << "more than one file for the title";
+    }
+
+    QString src, lib;
+};
+
+} // namespace
+
+// A moved file (the only copy) killed on its third tag write, MP3 and FLAC.
+TEST_P(CommitSafetyTest, AMovedFileKilledWhileTaggedKeepsItsAudio)
+{
+    {
+        const QString ext = QString::fromLatin1(GetParam());
+        const QString source = Make(ext);
+        const QString audio = AudioMd5(source);
+        ASSERT_FALSE(audio.isEmpty());
+        const QString imported = Ok({"import", source});
+        ASSERT_TRUE(imported.contains(QStringLiteral("imported|"))) << imported.toStdString();
+        // A comment that makes the tag grow: the file is rewritten behind it.
+        Ok({"sql", QStringLiteral("update title set comment = '%1' where trackid = 1").arg(QString(6000, QLatin1Char('c')))});
+        Ok({"settings", "set", "TargetDir", lib});
+        const QString target = Ok({"target", "1"});
+        ASSERT_TRUE(target.startsWith(lib)) << target.toStdString();
+        KilledCommit(target, 3, {"DeleteSourceFiles=1"});
+        ExpectWhole(ext, source, audio, QString(60, QLatin1Char('c')));
+    }
+}
+
+// A committed title edited in place (a 6,000-character comment), killed on
+// the third write of its tag rewrite.
+TEST_P(CommitSafetyTest, AnInPlaceEditKilledWhileTaggedKeepsItsAudio)
+{
+    {
+        const QString ext = QString::fromLatin1(GetParam());
+        const QString source = Make(ext);
+        const QString audio = AudioMd5(source);
+        Ok({"import", source});
+        Ok({"settings", "set", "TargetDir", lib});
+        const auto first = mmktest::Mmkcli({"commit", "DeleteSourceFiles=1"}, 120000);
+        ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+        const QString file = One("select filename from title where trackid=1");
+        ASSERT_TRUE(QFileInfo::exists(file));
+        Ok({"sql", QStringLiteral("update title set comment = '%1', preview = 1 where trackid = 1").arg(QString(6000, QLatin1Char('d')))});
+        KilledCommit(file, 3, {"DeleteSourceFiles=1"});
+        ASSERT_TRUE(QFileInfo::exists(file)) << "the only copy is gone";
+        EXPECT_EQ(AudioMd5(file), audio) << "the killed write damaged the file";
+        ExpectWhole(ext, file, audio, QString(60, QLatin1Char('d')));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, CommitSafetyTest, ::testing::Values("mp3", "flac"));
+
+// The working copy: beside the file, hidden, same extension; a finished
+// write replaces the file, an abandoned one leaves it as it was.
+TEST(SafeTagWrite, ReplacesTheFileOnlyWhenFinished)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("safe"));
+    const QString file = dir + QStringLiteral("/a b.mp3");
+    EXPECT_EQ(TSafeTagWrite::WorkingNameOf(file), dir + QStringLiteral("/.mmk-tag.a b.mp3"));
+    const QString longName = dir + QLatin1Char('/') + QString(250, QLatin1Char('x')) + QStringLiteral(".flac");
+    EXPECT_TRUE(TSafeTagWrite::WorkingNameOf(longName).endsWith(QStringLiteral(".flac")));
+    EXPECT_LE(QFileInfo(TSafeTagWrite::WorkingNameOf(longName)).fileName().toUtf8().size(), 255);
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("original");
+    }
+    auto content = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    {
+        TSafeTagWrite w(file);
+        ASSERT_EQ(w.Begin(), 0);
+        EXPECT_EQ(content(w.WorkingFile()), "original");
+        QFile f(w.WorkingFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("changed");
+    }
+    EXPECT_EQ(content(file), "original");
+    EXPECT_FALSE(QFileInfo::exists(TSafeTagWrite::WorkingNameOf(file)));
+    {
+        TSafeTagWrite w(file);
+        ASSERT_EQ(w.Begin(), 0);
+        QFile f(w.WorkingFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("changed");
+        f.close();
+        EXPECT_TRUE(w.Finish()) << w.ErrorText().toStdString();
+    }
+    EXPECT_EQ(content(file), "changed");
+    TSafeTagWrite missing(dir + QStringLiteral("/none.mp3"));
+    EXPECT_NE(missing.Begin(), 0);
+}
+
+// A NUL inside a tag value: the library keeps the text before it, and the
+// commit leaves the file's field alone until the user edits it.
+TEST(CommitNulValues, ACutValueIsNeverWrittenBackUnlessEdited)
+{
+    for (const char* p : {"sox", "flac"})
+        if (!mmktest::HaveProgram(QString::fromLatin1(p)))
+            GTEST_SKIP() << p << " missing";
+    const QString src = mmktest::FreshDir(QStringLiteral("src"));
+    const QString lib = mmktest::FreshDir(QStringLiteral("lib"));
+    const QString wav = src + QStringLiteral("/t.wav");
+    const QString file = src + QStringLiteral("/nul.flac");
+    ASSERT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "0.5", "sine", "440"}).exitCode, 0);
+    ASSERT_EQ(mmktest::Run("flac", {"--silent", "-f", "-o", file, wav}).exitCode, 0);
+    const QString py = QStringLiteral("import sys\nfrom mutagen.flac import FLAC\nf = FLAC(sys.argv[1])\n");
+    const auto tagged = mmktest::Run("/usr/bin/python3", {"-c", py + "f['title'] = 'ab\\x00cd'\nf['artist'] = 'Nul Band'\nf['album'] = 'Z'\nf.save()\n", file});
+    if (tagged.exitCode != 0)
+        GTEST_SKIP() << "mutagen missing: " << tagged.err.toStdString();
+    auto title = [&](const QString& path) {
+        return mmktest::Run("/usr/bin/python3", {"-c", py + "print(repr(f['title'][0]))\n", path}).out.trimmed();
+    };
+    auto ok = [](const QStringList& args) {
+        const auto r = mmktest::Mmkcli(args, 120000);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        return r.out.trimmed();
+    };
+    ok({"import", file});
+    EXPECT_EQ(ok({"sql", "select trackname from title where trackid = 1"}), "ab");
+    ok({"settings", "set", "TargetDir", lib});
+    ok({"commit"});
+    const QString placed = ok({"sql", "select filename from title where trackid = 1"});
+    ASSERT_TRUE(QFileInfo::exists(placed)) << placed.toStdString();
+    EXPECT_EQ(title(placed), "'ab\\x00cd'") << "the cut value was written over the file's field";
+    // Edited: the new value is written.
+    ok({"sql", "update title set trackname = 'New', preview = 1 where trackid = 1"});
+    ok({"commit"});
+    const QString renamed = ok({"sql", "select filename from title where trackid = 1"});
+    EXPECT_EQ(title(renamed), "'New'");
+}
