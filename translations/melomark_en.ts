@@ -2166,6 +2166,275 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TFileDragDrop</name>
+    <message>
+        <source>Bereits vorhandene Dateien</source>
+        <translation>Files already present</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht zwischengespeichert werden.</source>
+        <translation>The picture could not be stored temporarily.</translation>
+    </message>
+    <message>
+        <source>Das Bild konnte nicht übernommen werden.</source>
+        <translation>The picture could not be taken over.</translation>
+    </message>
+    <message>
+        <source>Dateien verarbeitet: </source>
+        <translation>Files processed: </translation>
+    </message>
+    <message>
+        <source>Der Link %1 konnte nicht geladen werden: %2</source>
+        <translation>The link %1 could not be loaded: %2</translation>
+    </message>
+    <message>
+        <source>Der Link nennt keinen Server: %1</source>
+        <translation>The link names no server: %1</translation>
+    </message>
+    <message>
+        <source>Die Antwort von %1 ist größer als %2 MiB.</source>
+        <translation>The answer from %1 is larger than %2 MiB.</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 konnte nicht geschrieben werden.</source>
+        <translation>The file %1 could not be written.</translation>
+    </message>
+    <message>
+        <source>Erfolgreich importierte Dateien</source>
+        <translation>Files imported successfully</translation>
+    </message>
+    <message>
+        <source>Kein freier Dateiname für %1.</source>
+        <translation>No free file name for %1.</translation>
+    </message>
+    <message>
+        <source>Nicht importiert bzw. nicht vertaggte Dateien</source>
+        <translation>Files not imported or not tagged</translation>
+    </message>
+    <message>
+        <source>Nicht importiert</source>
+        <translation>Not imported</translation>
+    </message>
+    <message>
+        <source>Nur http- und https-Links können übernommen werden: %1</source>
+        <translation>Only http and https links can be taken over: %1</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Dateiformat</source>
+        <translation>Unknown file format</translation>
+    </message>
+</context>
+<context>
+    <name>TFileSystemView</name>
+    <message>
+        <source>Aktualisiere...</source>
+        <translation>Updating...</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; enthält mindestens ein weiteres Unterverzeichnis!</source>
+        <translation>The folder &quot;%1&quot; contains at least one more subfolder!</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; existiert bereits. Möchten Sie die Ordner zusammenführen?</source>
+        <translation>The folder &quot;%1&quot; already exists. Do you want to merge the folders?</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; konnte nicht angelegt werden: </source>
+        <translation>The folder &quot;%1&quot; could not be created: </translation>
+    </message>
+    <message>
+        <source>Das Verzeichnnis &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>The folder &quot;%1&quot; could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnnis &quot;%1&quot; konnte nicht umbenannt werden.</source>
+        <translation>The folder &quot;%1&quot; could not be renamed.</translation>
+    </message>
+    <message>
+        <source>Datei Datei &quot;%1&quot; konnte nicht umbenannt werden:</source>
+        <translation>The file &quot;%1&quot; could not be renamed:</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht kopiert werden: </source>
+        <translation>The file &quot;%1&quot; could not be copied: </translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht verschoben werden: </source>
+        <translation>The file &quot;%1&quot; could not be moved: </translation>
+    </message>
+    <message>
+        <source>Die Zieldatei &quot;%1&quot; existiert bereits.</source>
+        <translation>The target file &quot;%1&quot; already exists.</translation>
+    </message>
+    <message>
+        <source>Dieser Vorgang kann nicht rückgängig gemacht werden!</source>
+        <translation>This cannot be undone!</translation>
+    </message>
+    <message>
+        <source>Fehler beim Anlegen eines Verzeichnisses</source>
+        <translation>Error creating a folder</translation>
+    </message>
+    <message>
+        <source>Fehler beim Kopieren</source>
+        <translation>Error while copying</translation>
+    </message>
+    <message>
+        <source>Fehler beim Verschieben</source>
+        <translation>Error while moving</translation>
+    </message>
+    <message>
+        <source>Mein Computer</source>
+        <translation>My Computer</translation>
+    </message>
+    <message>
+        <source>Möchten Sie WIRKLICH alle Dateien und Unterverzeichnisse löschen?</source>
+        <translation>Do you REALLY want to delete all files and subfolders?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Verzeichnis &quot;%1&quot; mit allen Dateien und Unterverzeichnissen wirklich löschen?</source>
+        <translation>Do you really want to delete the folder &quot;%1&quot; with all its files and subfolders?</translation>
+    </message>
+    <message>
+        <source>Neuer Ordner</source>
+        <translation>New Folder</translation>
+    </message>
+    <message>
+        <source>Soll diese überschrieben werden?</source>
+        <translation>Overwrite it?</translation>
+    </message>
+    <message>
+        <source>Titel werden aktualisiert...</source>
+        <translation>Updating titles...</translation>
+    </message>
+    <message>
+        <source>Verarbeite</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>Verzeichnis wird gelöscht...</source>
+        <translation>Deleting folder...</translation>
+    </message>
+    <message>
+        <source>Überschreiben bestätigen</source>
+        <translation>Confirm overwrite</translation>
+    </message>
+</context>
+<context>
+    <name>TFlexFilterManager</name>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>BPM</source>
+        <translation>BPM</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Albuminterpret</source>
+        <translation>Album artist</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Dateityp</source>
+        <translation>File type</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Anzahl Titel</source>
+        <translation>Number of titles</translation>
+    </message>
+    <message>
+        <source>Anzahl Bilder</source>
+        <translation>Number of pictures</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bit rate</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate</source>
+        <translation>Corrected bit rate</translation>
+    </message>
+    <message>
+        <source>Samplerate</source>
+        <translation>Sample rate</translation>
+    </message>
+    <message>
+        <source>TrackGain</source>
+        <translation>TrackGain</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>VBR</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Kommentar (Album)</source>
+        <translation>Comment (album)</translation>
+    </message>
+    <message>
+        <source>Kommentar (Interpret)</source>
+        <translation>Comment (artist)</translation>
+    </message>
+    <message>
+        <source>Anzahl Wiedergaben</source>
+        <translation>Play count</translation>
+    </message>
+    <message>
+        <source>Importiert am</source>
+        <translation>Imported on</translation>
+    </message>
+    <message>
+        <source>(leer)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Namen für den Filter ein:</source>
+        <translation>Please enter a name for the filter:</translation>
+    </message>
+    <message>
+        <source>Filter speichern</source>
+        <translation>Save filter</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den geänderten Filter speichern?</source>
+        <translation>Do you want to save the changed filter?</translation>
+    </message>
+</context>
+<context>
     <name>TID3Access</name>
     <message>
         <source>Sonstiges</source>
@@ -2420,6 +2689,96 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>höchste (320 kBit/s CBR)</source>
         <translation>highest (320 kbit/s CBR)</translation>
+    </message>
+</context>
+<context>
+    <name>TLibrarySync</name>
+    <message>
+        <source>Logfiles initialisieren...</source>
+        <translation>Initialising log files...</translation>
+    </message>
+    <message>
+        <source>Verzeichnisstruktur wird eingelesen...</source>
+        <translation>Reading the folder structure...</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Bitte prüfen Sie, ob die Verbindung korrekt hergestellt ist und ob das Gerät und die Daten im Windows-Explorer verfügbar sind.</source>
+        <translation>Please check that the device is connected properly and that the device and its data are available in the file manager.</translation>
+    </message>
+    <message>
+        <source>Es konnte kein neuer Ordner auf dem Mediengerät angelegt werden.</source>
+        <translation>No new folder could be created on the media device.</translation>
+    </message>
+    <message>
+        <source>Gerätefehler</source>
+        <translation>Device error</translation>
+    </message>
+    <message>
+        <source>Abschließende Schritte werden ausgeführt...</source>
+        <translation>Running the final steps...</translation>
+    </message>
+    <message>
+        <source>Das Auflisten der Dateiinhalte ist fehlgeschlagen.</source>
+        <translation>Listing the file contents failed.</translation>
+    </message>
+    <message>
+        <source>Das Gerät &quot;%1&quot; konnte nicht gefunden werden!</source>
+        <translation>The device &quot;%1&quot; could not be found!</translation>
+    </message>
+    <message>
+        <source>Dateien werden importiert...</source>
+        <translation>Importing files...</translation>
+    </message>
+    <message>
+        <source>Musik-Dateien werden übernommen...</source>
+        <translation>Committing music files...</translation>
+    </message>
+    <message>
+        <source>Synchronisiere zurück nach Melomark...</source>
+        <translation>Synchronising back into Melomark...</translation>
+    </message>
+    <message>
+        <source>Verbindung zu Gerät &quot;%1&quot; wird hergestellt...</source>
+        <translation>Connecting to device &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>Verfügbare Dateien werden ermittelt, bitte warten...</source>
+        <translation>Finding the available files, please wait...</translation>
+    </message>
+    <message>
+        <source>Verfügbare Mediengeräte werden gesucht...</source>
+        <translation>Looking for available media devices...</translation>
+    </message>
+    <message>
+        <source>Vergleiche Bibliotheken....</source>
+        <translation>Comparing libraries....</translation>
+    </message>
+    <message>
+        <source>Vorbereitung...</source>
+        <translation>Preparing...</translation>
+    </message>
+    <message>
+        <source>Warnung<byte value="xd"/>
+Es werden voraussichtlich %1 auf dem Ziellaufwerk benötigt.Aktuell sind jedoch nur %2 verfügbar.<byte value="xd"/>
+Möchten Sie mit dem Synchronisieren dennoch fortfahren?</source>
+        <translation>Warning<byte value="xd"/>
+About %1 will be needed on the target drive. Only %2 are available at the moment.<byte value="xd"/>
+Do you want to synchronise anyway?</translation>
+    </message>
+    <message>
+        <source>Zu löschende Dateien verarbeiten...</source>
+        <translation>Processing files to delete...</translation>
+    </message>
+</context>
+<context>
+    <name>TLookupHandler</name>
+    <message>
+        <source>Nicht genügend freier Speicher, um den Suchindex aufzubauen.</source>
+        <translation>Not enough free memory to build the search index.</translation>
     </message>
 </context>
 <context>
@@ -2892,6 +3251,73 @@ Please delete files you no longer need so that Melomark can keep working properl
     </message>
 </context>
 <context>
+    <name>TPortableDeviceManager</name>
+    <message>
+        <source>Bitte prüfen Sie, ob die Verbindung korrekt hergestellt ist und ob das Gerät und die Daten im Windows-Explorer verfügbar sind.</source>
+        <translation>Please check that the device is connected properly and that the device and its data are available in the file manager.</translation>
+    </message>
+    <message>
+        <source>Das Anlegen eines neuen Objekts auf dem Mediengerät ist fehlgeschlagen.</source>
+        <translation>Creating a new object on the media device failed.</translation>
+    </message>
+    <message>
+        <source>Das Auflisten der Dateiinhalte ist fehlgeschlagen.</source>
+        <translation>Listing the file contents failed.</translation>
+    </message>
+    <message>
+        <source>Das Gerät &quot;%1&quot; konnte nicht gefunden werden!</source>
+        <translation>The device &quot;%1&quot; could not be found!</translation>
+    </message>
+    <message>
+        <source>Das Mediengerät konnte keinen Inputstream bereitstellen.</source>
+        <translation>The media device could not provide an input stream.</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; konnte nicht angelegt werden: %2</source>
+        <translation>The folder &quot;%1&quot; could not be created: %2</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Der Lesezugriff auf das Mediengerät ist fehlgeschlagen.</source>
+        <translation>Reading from the media device failed.</translation>
+    </message>
+    <message>
+        <source>Der Schreibzugriff auf das Mediengerät ist fehlgeschlagen.</source>
+        <translation>Writing to the media device failed.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht auf das Mediengerät kopiert werden.</source>
+        <translation>The file &quot;%1&quot; could not be copied to the media device.</translation>
+    </message>
+    <message>
+        <source>Die Datei mit ID %1 konnte nicht vom Mediengerät gelöscht werden.</source>
+        <translation>The file with ID %1 could not be deleted from the media device.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Mediengerät &quot;%1&quot; konnte nicht hergestellt werden!</source>
+        <translation>The connection to the media device &quot;%1&quot; could not be established!</translation>
+    </message>
+    <message>
+        <source>Es konnte kein neuer Ordner auf dem Mediengerät angelegt werden.</source>
+        <translation>No new folder could be created on the media device.</translation>
+    </message>
+    <message>
+        <source>Verbindung zu Gerät &quot;%1&quot; wird hergestellt...</source>
+        <translation>Connecting to device &quot;%1&quot;...</translation>
+    </message>
+    <message>
+        <source>Verfügbare Mediengeräte werden gesucht...</source>
+        <translation>Looking for available media devices...</translation>
+    </message>
+    <message>
+        <source>Verzeichnisstruktur wird eingelesen...</source>
+        <translation>Reading the folder structure...</translation>
+    </message>
+</context>
+<context>
     <name>TPowerSave</name>
     <message>
         <source>Computer herunterfahren</source>
@@ -2904,6 +3330,17 @@ Please delete files you no longer need so that Melomark can keep working properl
     <message>
         <source>Ruhezustand aktivieren</source>
         <translation>Hibernate</translation>
+    </message>
+</context>
+<context>
+    <name>TQuickFilterManager</name>
+    <message>
+        <source>Filter speichern</source>
+        <translation>Save filter</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Namen für den Filter ein:</source>
+        <translation>Please enter a name for the filter:</translation>
     </message>
 </context>
 <context>
@@ -4044,156 +4481,6 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Überprüfe Playlisten...</source>
         <translation>Checking playlists...</translation>
-    </message>
-</context>
-<context>
-    <name>TLibrarySync</name>
-    <message>
-        <source>Logfiles initialisieren...</source>
-        <translation>Initialising log files...</translation>
-    </message>
-    <message>
-        <source>Verzeichnisstruktur wird eingelesen...</source>
-        <translation>Reading the folder structure...</translation>
-    </message>
-    <message>
-        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
-        <translation>The target folder &quot;%1&quot; is invalid</translation>
-    </message>
-    <message>
-        <source>Bitte prüfen Sie, ob die Verbindung korrekt hergestellt ist und ob das Gerät und die Daten im Windows-Explorer verfügbar sind.</source>
-        <translation>Please check that the device is connected properly and that the device and its data are available in the file manager.</translation>
-    </message>
-    <message>
-        <source>Es konnte kein neuer Ordner auf dem Mediengerät angelegt werden.</source>
-        <translation>No new folder could be created on the media device.</translation>
-    </message>
-    <message>
-        <source>Gerätefehler</source>
-        <translation>Device error</translation>
-    </message>
-    <message>
-        <source>Abschließende Schritte werden ausgeführt...</source>
-        <translation>Running the final steps...</translation>
-    </message>
-    <message>
-        <source>Das Auflisten der Dateiinhalte ist fehlgeschlagen.</source>
-        <translation>Listing the file contents failed.</translation>
-    </message>
-    <message>
-        <source>Das Gerät &quot;%1&quot; konnte nicht gefunden werden!</source>
-        <translation>The device &quot;%1&quot; could not be found!</translation>
-    </message>
-    <message>
-        <source>Dateien werden importiert...</source>
-        <translation>Importing files...</translation>
-    </message>
-    <message>
-        <source>Musik-Dateien werden übernommen...</source>
-        <translation>Committing music files...</translation>
-    </message>
-    <message>
-        <source>Synchronisiere zurück nach Melomark...</source>
-        <translation>Synchronising back into Melomark...</translation>
-    </message>
-    <message>
-        <source>Verbindung zu Gerät &quot;%1&quot; wird hergestellt...</source>
-        <translation>Connecting to device &quot;%1&quot;...</translation>
-    </message>
-    <message>
-        <source>Verfügbare Dateien werden ermittelt, bitte warten...</source>
-        <translation>Finding the available files, please wait...</translation>
-    </message>
-    <message>
-        <source>Verfügbare Mediengeräte werden gesucht...</source>
-        <translation>Looking for available media devices...</translation>
-    </message>
-    <message>
-        <source>Vergleiche Bibliotheken....</source>
-        <translation>Comparing libraries....</translation>
-    </message>
-    <message>
-        <source>Vorbereitung...</source>
-        <translation>Preparing...</translation>
-    </message>
-    <message>
-        <source>Warnung<byte value="xd"/>
-Es werden voraussichtlich %1 auf dem Ziellaufwerk benötigt.Aktuell sind jedoch nur %2 verfügbar.<byte value="xd"/>
-Möchten Sie mit dem Synchronisieren dennoch fortfahren?</source>
-        <translation>Warning<byte value="xd"/>
-About %1 will be needed on the target drive. Only %2 are available at the moment.<byte value="xd"/>
-Do you want to synchronise anyway?</translation>
-    </message>
-    <message>
-        <source>Zu löschende Dateien verarbeiten...</source>
-        <translation>Processing files to delete...</translation>
-    </message>
-</context>
-<context>
-    <name>TPortableDeviceManager</name>
-    <message>
-        <source>Bitte prüfen Sie, ob die Verbindung korrekt hergestellt ist und ob das Gerät und die Daten im Windows-Explorer verfügbar sind.</source>
-        <translation>Please check that the device is connected properly and that the device and its data are available in the file manager.</translation>
-    </message>
-    <message>
-        <source>Das Anlegen eines neuen Objekts auf dem Mediengerät ist fehlgeschlagen.</source>
-        <translation>Creating a new object on the media device failed.</translation>
-    </message>
-    <message>
-        <source>Das Auflisten der Dateiinhalte ist fehlgeschlagen.</source>
-        <translation>Listing the file contents failed.</translation>
-    </message>
-    <message>
-        <source>Das Gerät &quot;%1&quot; konnte nicht gefunden werden!</source>
-        <translation>The device &quot;%1&quot; could not be found!</translation>
-    </message>
-    <message>
-        <source>Das Mediengerät konnte keinen Inputstream bereitstellen.</source>
-        <translation>The media device could not provide an input stream.</translation>
-    </message>
-    <message>
-        <source>Das Verzeichnis &quot;%1&quot; konnte nicht angelegt werden: %2</source>
-        <translation>The folder &quot;%1&quot; could not be created: %2</translation>
-    </message>
-    <message>
-        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
-        <translation>The target folder &quot;%1&quot; is invalid</translation>
-    </message>
-    <message>
-        <source>Der Lesezugriff auf das Mediengerät ist fehlgeschlagen.</source>
-        <translation>Reading from the media device failed.</translation>
-    </message>
-    <message>
-        <source>Der Schreibzugriff auf das Mediengerät ist fehlgeschlagen.</source>
-        <translation>Writing to the media device failed.</translation>
-    </message>
-    <message>
-        <source>Die Datei &quot;%1&quot; konnte nicht auf das Mediengerät kopiert werden.</source>
-        <translation>The file &quot;%1&quot; could not be copied to the media device.</translation>
-    </message>
-    <message>
-        <source>Die Datei mit ID %1 konnte nicht vom Mediengerät gelöscht werden.</source>
-        <translation>The file with ID %1 could not be deleted from the media device.</translation>
-    </message>
-    <message>
-        <source>Die Verbindung zum Mediengerät &quot;%1&quot; konnte nicht hergestellt werden!</source>
-        <translation>The connection to the media device &quot;%1&quot; could not be established!</translation>
-    </message>
-    <message>
-        <source>Es konnte kein neuer Ordner auf dem Mediengerät angelegt werden.</source>
-        <translation>No new folder could be created on the media device.</translation>
-    </message>
-    <message>
-        <source>Verbindung zu Gerät &quot;%1&quot; wird hergestellt...</source>
-        <translation>Connecting to device &quot;%1&quot;...</translation>
-    </message>
-    <message>
-        <source>Verfügbare Mediengeräte werden gesucht...</source>
-        <translation>Looking for available media devices...</translation>
-    </message>
-    <message>
-        <source>Verzeichnisstruktur wird eingelesen...</source>
-        <translation>Reading the folder structure...</translation>
     </message>
 </context>
 </TS>
