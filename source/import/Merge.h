@@ -945,8 +945,9 @@ public:
     // checked; an interrupted run's working copy is discarded.
     void commitJournalAppendTagWrite(const QString& target, const QString& working);
     void commitJournalWrite(const QByteArray& line);
-    // A file the journal found placed still holds the title's audio (its
-    // stored checksum, else one can be made); damage says what is wrong.
+    // A file the journal found placed still holds the title's audio (the
+    // checksum stored for the title, where there is one); damage says what
+    // is wrong.
     bool placedFileSound(qint64 rowId, const QString& path, QString& damage);
     // Files the settled journal left unassigned, with what is wrong with them:
     // each gets a row in the run's log.

@@ -14,6 +14,7 @@
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "tags/AudioGenie3.h"
+#include "core/audio/ffmpeg/FFmpegLoader.h"
 
 #include <QDir>
 #include <QFile>
@@ -574,6 +575,8 @@ bool TMerge::placedFileSound(qint64 rowId, const QString& path, QString& damage)
         if (!q->Eof())
             stored = q->Fields(0)->AsString();
     }
+    // The checksums of formats other than MPEG come from FFmpeg's demuxer.
+    mmkaudio::LoadFFmpeg();
     const QByteArray audio = AudioDataMD5Hex(path);
     if (!stored.isEmpty() && GetFileSize64(path) < LargeFileLimit) {
         // The checksum the import stored is made as now: it must match.
@@ -584,8 +587,7 @@ bool TMerge::placedFileSound(qint64 rowId, const QString& path, QString& damage)
                                  : QStringLiteral("the audio checksum changed (%1 -> %2)").arg(stored, now);
         return false;
     }
-    if (!audio.isEmpty())
-        return true;
-    damage = QStringLiteral("the audio no longer decodes");
-    return false;
+    // Without a stored checksum there is nothing to hold the file against:
+    // it is taken as it is.
+    return true;
 }

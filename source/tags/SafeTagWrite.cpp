@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/SystemUtils.h"
+#include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "tags/AudioGenie3.h"
 
 #include <QFile>
@@ -143,6 +144,9 @@ int TSafeTagWrite::Begin()
 {
     m_error.clear();
     m_errno = 0;
+    // Formats other than MPEG are checked through FFmpeg's demuxer; without
+    // it their checksum would be empty and nothing would be compared.
+    mmkaudio::LoadFFmpeg();
     m_checksum = AudioDataMD5Hex(m_original).toUpper();
     // A working copy of this name is a leftover of an interrupted write:
     // the original never was replaced by it.
@@ -164,8 +168,10 @@ bool TSafeTagWrite::Finish(bool syncFolder)
         return fail(ENOENT, QStringLiteral("no working copy"));
     const QByteArray working = Enc(m_working);
     const int fd = ::open(working.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(errno, QStringLiteral("working copy gone: ") + GetOSErrorText(errno).trimmed());
+    if (fd < 0) {
+        const int e = errno;
+        return fail(e, QStringLiteral("working copy gone: ") + GetOSErrorText(e).trimmed());
+    }
     const int synced = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
     if (synced)
@@ -176,8 +182,10 @@ bool TSafeTagWrite::Finish(bool syncFolder)
         return fail(EIO, after.isEmpty() ? QStringLiteral("the written file no longer decodes")
                                          : QStringLiteral("the audio checksum changed (%1 -> %2)")
                                                .arg(QString::fromLatin1(m_checksum), QString::fromLatin1(after)));
-    if (::rename(working.constData(), Enc(m_original).constData()) != 0)
-        return fail(errno, QStringLiteral("not renamed over the original: ") + GetOSErrorText(errno).trimmed());
+    if (::rename(working.constData(), Enc(m_original).constData()) != 0) {
+        const int e = errno;
+        return fail(e, QStringLiteral("not renamed over the original: ") + GetOSErrorText(e).trimmed());
+    }
     m_open = false;
     if (syncFolder)
         SyncFolderOf(m_original);

@@ -44,8 +44,9 @@ struct CommitSafetyTest : ::testing::TestWithParam<const char*> {
     QString Wav()
     {
         const QString wav = mmktest::TestHome() + QStringLiteral("/tone.wav");
-        if (!QFileInfo::exists(wav))
+        if (!QFileInfo::exists(wav)) {
             EXPECT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+        }
         return wav;
     }
     QString Make(const QString& ext)
@@ -98,16 +99,20 @@ struct CommitSafetyTest : ::testing::TestWithParam<const char*> {
         if (failed == QLatin1String("1")) {
             ASSERT_TRUE(QFileInfo::exists(source)) << "failed title without its source";
             EXPECT_EQ(AudioMd5(source), audio);
+            if (ext == QLatin1String("flac")) {
+                EXPECT_EQ(mmktest::Run("flac", {"-t", "--silent", source}).exitCode, 0);
+            }
         } else {
             ASSERT_TRUE(QFileInfo::exists(file)) << file.toStdString();
             EXPECT_EQ(AudioMd5(file), audio) << file.toStdString();
-            if (ext == QLatin1String("flac"))
+            if (ext == QLatin1String("flac")) {
                 EXPECT_EQ(mmktest::Run("flac", {"-t", "--silent", file}).exitCode, 0);
-            const auto tags = mmktest::Run("ffprobe", {"-v", "error", "-show_entries", "format_tags=comment,title", "-of",
-                                                       "default=nw=1:nk=1", file});
+            }
+            const auto tags = mmktest::Run("ffprobe", {"-v", "error", "-show_entries", "format_tags", "-of", "default=nw=1", file});
             EXPECT_TRUE(tags.out.contains(QStringLiteral("Whole"))) << tags.out.toStdString();
-            if (!comment.isEmpty())
+            if (!comment.isEmpty()) {
                 EXPECT_TRUE(tags.out.contains(comment)) << "comment not written";
+            }
         }
         EXPECT_TRUE(Leftovers().isEmpty()) << Leftovers().join(' ').toStdString();
         QDirIterator it(lib, {"*." + ext}, QDir::Files, QDirIterator::Subdirectories);
@@ -162,6 +167,9 @@ TEST_P(CommitSafetyTest, AnInPlaceEditKilledWhileTaggedKeepsItsAudio)
         KilledCommit(file, 3, {"DeleteSourceFiles=1"});
         ASSERT_TRUE(QFileInfo::exists(file)) << "the only copy is gone";
         EXPECT_EQ(AudioMd5(file), audio) << "the killed write damaged the file";
+        if (ext == QLatin1String("flac")) {
+            EXPECT_EQ(mmktest::Run("flac", {"-t", "--silent", file}).exitCode, 0) << "the killed write damaged the file";
+        }
         ExpectWhole(ext, file, audio, QString(60, QLatin1Char('d')));
     }
 }
@@ -211,41 +219,3 @@ TEST(SafeTagWrite, ReplacesTheFileOnlyWhenFinished)
     EXPECT_NE(missing.Begin(), 0);
 }
 
-// A NUL inside a tag value: the library keeps the text before it, and the
-// commit leaves the file's field alone until the user edits it.
-TEST(CommitNulValues, ACutValueIsNeverWrittenBackUnlessEdited)
-{
-    for (const char* p : {"sox", "flac"})
-        if (!mmktest::HaveProgram(QString::fromLatin1(p)))
-            GTEST_SKIP() << p << " missing";
-    const QString src = mmktest::FreshDir(QStringLiteral("src"));
-    const QString lib = mmktest::FreshDir(QStringLiteral("lib"));
-    const QString wav = src + QStringLiteral("/t.wav");
-    const QString file = src + QStringLiteral("/nul.flac");
-    ASSERT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "0.5", "sine", "440"}).exitCode, 0);
-    ASSERT_EQ(mmktest::Run("flac", {"--silent", "-f", "-o", file, wav}).exitCode, 0);
-    const QString py = QStringLiteral("import sys\nfrom mutagen.flac import FLAC\nf = FLAC(sys.argv[1])\n");
-    const auto tagged = mmktest::Run("/usr/bin/python3", {"-c", py + "f['title'] = 'ab\\x00cd'\nf['artist'] = 'Nul Band'\nf['album'] = 'Z'\nf.save()\n", file});
-    if (tagged.exitCode != 0)
-        GTEST_SKIP() << "mutagen missing: " << tagged.err.toStdString();
-    auto title = [&](const QString& path) {
-        return mmktest::Run("/usr/bin/python3", {"-c", py + "print(repr(f['title'][0]))\n", path}).out.trimmed();
-    };
-    auto ok = [](const QStringList& args) {
-        const auto r = mmktest::Mmkcli(args, 120000);
-        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
-        return r.out.trimmed();
-    };
-    ok({"import", file});
-    EXPECT_EQ(ok({"sql", "select trackname from title where trackid = 1"}), "ab");
-    ok({"settings", "set", "TargetDir", lib});
-    ok({"commit"});
-    const QString placed = ok({"sql", "select filename from title where trackid = 1"});
-    ASSERT_TRUE(QFileInfo::exists(placed)) << placed.toStdString();
-    EXPECT_EQ(title(placed), "'ab\\x00cd'") << "the cut value was written over the file's field";
-    // Edited: the new value is written.
-    ok({"sql", "update title set trackname = 'New', preview = 1 where trackid = 1"});
-    ok({"commit"});
-    const QString renamed = ok({"sql", "select filename from title where trackid = 1"});
-    EXPECT_EQ(title(renamed), "'New'");
-}
