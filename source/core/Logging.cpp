@@ -331,7 +331,7 @@ void LogException(const char* sender, const QString& text, const std::exception*
     errno = savedErrno;
 }
 
-void LogCaught(unsigned level, const std::source_location& where)
+void LogCaught(unsigned level, TCodePlace where)
 {
     QString reason;
     try {

@@ -10,7 +10,6 @@
 #include <QString>
 #include <exception>
 #include <functional>
-#include <source_location>
 
 // Levels of a log entry.
 enum : unsigned { LOG_DEBUG = 0, LOG_INFO = 1, LOG_WARN = 2, LOG_ERROR = 3 };
@@ -24,15 +23,34 @@ void LogException(const char* sender, const QString& text, const std::exception*
 // For a thrown object that is no std::exception: typeName names its type.
 void LogUnknownException(const char* sender, const QString& text, const char* typeName);
 
+// A place in the code. As a default argument made of the compiler's
+// built-ins it names the place of the call (the standard's class for this is
+// missing from the library that the fuzz build's compiler uses).
+class TCodePlace {
+public:
+    constexpr TCodePlace(const char* file, unsigned line, const char* function)
+        : m_file(file), m_line(line), m_function(function)
+    {
+    }
+    const char* file_name() const { return m_file; }
+    unsigned line() const { return m_line; }
+    const char* function_name() const { return m_function; }
+
+private:
+    const char* m_file;
+    unsigned m_line;
+    const char* m_function;
+};
+
 // Only inside a catch block: logs what was caught, with its reason and the
 // place in the code, at the level given (a warning unless the failure is an
 // expected one there). Never throws.
-void LogCaught(unsigned level = LOG_WARN, const std::source_location& where = std::source_location::current());
+void LogCaught(unsigned level = LOG_WARN, TCodePlace where = TCodePlace(__builtin_FILE(), __builtin_LINE(), __builtin_FUNCTION()));
 // Runs a step whose failure must not end the work around it (a report to a
 // window, a clean-up, a notice): what it throws is logged as a warning with
 // its reason and the place of the step, and goes no further.
 template <class F>
-void RunLogged(F&& step, const std::source_location& where = std::source_location::current())
+void RunLogged(F&& step, TCodePlace where = TCodePlace(__builtin_FILE(), __builtin_LINE(), __builtin_FUNCTION()))
 {
     try {
         step();

@@ -12,6 +12,6 @@ void LogException(const char*, const QString&, const std::exception*)
 {
 }
 
-void LogCaught(unsigned, const std::source_location&)
+void LogCaught(unsigned, TCodePlace)
 {
 }
