@@ -244,12 +244,7 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
             const QByteArray url = m_settings.BaseURL.toUtf8() + "lookup";
             QByteArray protocol, host, path, query;
             SplitURL(url, protocol, host, path, query);
-            int port = -1;
-            const qsizetype colon = host.lastIndexOf(':');
-            if (colon > 0 && !host.startsWith('[')) {
-                port = host.mid(colon + 1).toInt();
-                host = host.left(colon);
-            }
+            const int port = TakePortOfHost(host);
             const QByteArray proxy = ResolveProxy(QString::fromUtf8(protocol.toLower() + "://" + host + "/"));
             TWebError error = OKAY;
             std::unique_lock<std::mutex> guard(g_requestLock);

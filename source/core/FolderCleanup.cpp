@@ -22,6 +22,9 @@
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <memory>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -557,11 +560,7 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
         else {
             // The new name itself, too (best effort: some file systems refuse
             // to sync a folder).
-            const int dir = ::open(Enc(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-            if (dir >= 0) {
-                ::fsync(dir);
-                ::close(dir);
-            }
+            SyncFolder(folder);
         }
     }
     if (!ok) {
@@ -569,6 +568,79 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
         WriteLog(kSender, LOG_INFO, QStringLiteral("CopyFile(\"%1\", \"%2\") failed: %3").arg(source, target, ErrText(LastCopyFileError)));
     }
     return ok;
+}
+
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(Enc(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+int CopyToNewFileSynced(const QString& source, const QString& target, const int* abortFlag, bool shareExtents)
+{
+    const int in = ::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    struct stat sst;
+    const int statErr = ::fstat(in, &sst) != 0 ? errno : (S_ISREG(sst.st_mode) ? 0 : EINVAL);
+    if (statErr) {
+        ::close(in);
+        return statErr;
+    }
+    const QByteArray targetName = Enc(target);
+    const int out = ::open(targetName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        const int e = errno;
+        ::close(in);
+        return e;
+    }
+    int err = 0;
+    // Without shared extents (another file system, or none that has them)
+    // the bytes are copied.
+    if (!shareExtents || ::ioctl(out, FICLONE, in) != 0) {
+        if (shareExtents && (::ftruncate(out, 0) != 0 || ::lseek(in, 0, SEEK_SET) != 0))
+            err = errno;
+        std::unique_ptr<char[]> buffer(new char[kCopyChunk]);
+        while (!err) {
+            if (abortFlag && *abortFlag) {
+                err = ECANCELED;
+                break;
+            }
+            const ssize_t got = ::read(in, buffer.get(), size_t(kCopyChunk));
+            if (got < 0) {
+                if (errno != EINTR)
+                    err = errno;
+                continue;
+            }
+            if (got == 0)
+                break;
+            for (ssize_t done = 0; done < got && !err;) {
+                const ssize_t w = ::write(out, buffer.get() + done, size_t(got - done));
+                if (w < 0) {
+                    if (errno != EINTR)
+                        err = errno;
+                    continue;
+                }
+                done += w;
+            }
+        }
+    }
+    if (!err) {
+        ::fchmod(out, sst.st_mode & 07777);
+        const struct timespec times[2] = {sst.st_atim, sst.st_mtim};
+        ::futimens(out, times);
+        if (::fsync(out) != 0)
+            err = errno;
+    }
+    if (::close(out) != 0 && !err)
+        err = errno;
+    ::close(in);
+    if (err)
+        ::unlink(targetName.constData());
+    return err;
 }
 
 QString GetFileMD5(const QString& fileName)

@@ -56,6 +56,18 @@ extern int LastCopyFileError;
 bool CopyFileWithProgress(const QString& source, const QString& target, bool failIfExists,
                           const std::atomic<bool>* cancel = nullptr);
 
+// Copies the regular file source into the new file target (which must not
+// exist yet), keeps mode and times and syncs the copy before it answers.
+// With shareExtents a file system that can share the source's blocks
+// (reflink) does so instead of copying them. abortFlag (may be null) cancels
+// between chunks (ECANCELED). errno of the failure, 0 on success; target
+// never stays behind after a failure.
+int CopyToNewFileSynced(const QString& source, const QString& target, const int* abortFlag = nullptr,
+                        bool shareExtents = false);
+// Writes the folder's entries to disk (best effort: some file systems refuse
+// to sync a folder). An empty folder is the working folder.
+void SyncFolder(const QString& folder);
+
 // 32 upper-case hex digits of the MD5 of at most the first 20,971,520 bytes;
 // for an unreadable file 32 lower-case hex digits of a new random GUID.
 QString GetFileMD5(const QString& fileName);

@@ -458,3 +458,13 @@ void SplitURL(const QByteArray& url, QByteArray& protocol, QByteArray& host, QBy
     path = q < 0 ? s : s.left(q);
     query = q < 0 ? QByteArray() : s.mid(q + 1);
 }
+
+int TakePortOfHost(QByteArray& host)
+{
+    const qsizetype colon = host.lastIndexOf(':');
+    if (colon <= 0 || host.startsWith('['))
+        return -1;
+    const int port = host.mid(colon + 1).toInt();
+    host = host.left(colon);
+    return port;
+}

@@ -56,3 +56,25 @@ QString TTitleCase::Convert(const QString& text, int skipWordLists) const
     }
     return result;
 }
+
+QString ConvertToCaseMode(const QString& text, int mode, const TTitleCase& titleCase)
+{
+    switch (mode) {
+    case 1:
+        return text.toLower();
+    case 2:
+        return text.toUpper();
+    case 3: {
+        QString r = text.toLower();
+        if (!r.isEmpty())
+            r[0] = r.at(0).toUpper();
+        return r;
+    }
+    case 4:
+        return titleCase.Convert(text, 1);
+    case 5:
+        return titleCase.Convert(text, 0);
+    default:
+        return text;
+    }
+}

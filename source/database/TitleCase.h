@@ -14,3 +14,9 @@ public:
     // skipWordLists 0 applies the word lists, any other value skips them.
     QString Convert(const QString& text, int skipWordLists = 0) const;
 };
+
+// A text in one of the case modes of the import and the wording tools:
+// 1 lower case, 2 upper case, 3 first letter capital and the rest lower,
+// 4 title case without the word lists, 5 title case with them. Any other
+// mode answers the text as it is.
+QString ConvertToCaseMode(const QString& text, int mode, const TTitleCase& titleCase);

@@ -106,26 +106,11 @@ QString TUnifyWordingStep::ConvertCaseText(const QString& text, int convertMode,
         break;
     }
     const QString t = DecodeUTF8IfValid(text);
-    switch (convertMode) {
-    case 1:
-        return t.toLower();
-    case 2:
-        return t.toUpper();
-    case 3: {
-        QString r = t.toLower();
-        if (!r.isEmpty())
-            r[0] = r.at(0).toUpper();
-        return r;
-    }
-    case 4: {
-        if (titleCase)
-            return titleCase->Convert(t, 1);
-        TTitleCase tc;
-        return tc.Convert(t, 1);
-    }
-    default:
+    // The wording tool has no mode 5: any other mode keeps the text.
+    if (convertMode < 1 || convertMode > 4)
         return t;
-    }
+    static const TTitleCase plain;
+    return ConvertToCaseMode(t, convertMode, titleCase ? *titleCase : plain);
 }
 
 QString TUnifyWordingStep::ConvertText(const QString& text)

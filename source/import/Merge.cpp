@@ -285,23 +285,7 @@ QString TMerge::ConvertCase(const QString& text) const
     }
     if (!apply || CaseConvertMode < 1 || CaseConvertMode > 5)
         return text;
-    const QString t = DecodeUTF8IfValid(text);
-    switch (CaseConvertMode) {
-    case 1:
-        return t.toLower();
-    case 2:
-        return t.toUpper();
-    case 3: {
-        QString r = t.toLower();
-        if (!r.isEmpty())
-            r[0] = r.at(0).toUpper();
-        return r;
-    }
-    case 4:
-        return m_titleCase->Convert(t, 1);
-    default:
-        return m_titleCase->Convert(t, 0);
-    }
+    return ConvertToCaseMode(DecodeUTF8IfValid(text), CaseConvertMode, *m_titleCase);
 }
 
 QString TMerge::TreatText(const QString& text, bool convertCase, int scope) const

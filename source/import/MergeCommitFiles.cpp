@@ -183,86 +183,27 @@ bool SameFile(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-void SyncFolder(const QString& folder)
-{
-    const int fd = ::open(Enc(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag, bool syncFolder)
 {
-    const int in = ::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
     struct stat sst;
-    if (::fstat(in, &sst) != 0 || !S_ISREG(sst.st_mode)) {
-        const int e = errno ? errno : EINVAL;
-        ::close(in);
-        return e;
-    }
+    if (::stat(Enc(source).constData(), &sst) != 0)
+        return errno;
+    if (!S_ISREG(sst.st_mode))
+        return EINVAL;
     struct stat tst;
-    if (::lstat(Enc(target).constData(), &tst) == 0) {
-        ::close(in);
+    if (::lstat(Enc(target).constData(), &tst) == 0)
         return EEXIST;
-    }
     const QString temp = CopyTempName(target);
-    const QByteArray tempName = Enc(temp);
     // A temporary file of this name is a leftover of an interrupted copy.
-    ::unlink(tempName.constData());
-    const int out = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        return e;
-    }
-    int err = 0;
-    static constexpr size_t kChunk = 1 << 20;
-    std::unique_ptr<char[]> buffer(new char[kChunk]);
-    for (;;) {
-        if (abortFlag && *abortFlag) {
-            err = ECANCELED;
-            break;
-        }
-        const ssize_t got = ::read(in, buffer.get(), kChunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        if (got == 0)
-            break;
-        for (ssize_t done = 0; done < got && !err;) {
-            const ssize_t w = ::write(out, buffer.get() + done, size_t(got - done));
-            if (w < 0) {
-                if (errno != EINTR)
-                    err = errno;
-                continue;
-            }
-            done += w;
-        }
-        if (err)
-            break;
-    }
+    ::unlink(Enc(temp).constData());
+    int err = CopyToNewFileSynced(source, temp, abortFlag);
     if (!err) {
-        ::fchmod(out, sst.st_mode & 07777);
-        const struct timespec times[2] = {sst.st_atim, sst.st_mtim};
-        ::futimens(out, times);
-        if (::fsync(out) != 0)
-            err = errno;
-    }
-    if (::close(out) != 0 && !err)
-        err = errno;
-    ::close(in);
-    if (!err)
         err = RenameNoReplace(temp, target);
-    if (err)
-        ::unlink(tempName.constData());
-    else if (syncFolder)
-        SyncFolderOf(target);
+        if (err)
+            ::unlink(Enc(temp).constData());
+        else if (syncFolder)
+            SyncFolderOf(target);
+    }
     return err;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Shared pieces of the commit run (MergeCommit*.cpp): the run's state, the
 // file-system helpers and the texts of its log rows.
+#include "core/FolderCleanup.h"
 #include "import/Merge.h"
 
 #include <QCoreApplication>
@@ -65,9 +66,8 @@ int SafeCopyFile(const QString& source, const QString& target, const int* abortF
 int RenameNoReplace(const QString& source, const QString& target);
 // Both paths name the same file (same device and inode).
 bool SameFile(const QString& a, const QString& b);
-// Writes the folder's entries (or those of a file's folder) to disk.
-void SyncFolder(const QString& folder);
-inline void SyncFolderOf(const QString& path) { SyncFolder(FolderOf(path)); }
+// Writes the entries of a file's folder to disk.
+inline void SyncFolderOf(const QString& path) { ::SyncFolder(FolderOf(path)); }
 
 } // namespace mmkcommit
 

@@ -108,12 +108,7 @@ void TMusicBrainz::PrepareRequest(TWebRequest& r, const QByteArray& url, const T
 {
     QByteArray protocol, host, path, query;
     SplitURL(url, protocol, host, path, query);
-    int port = -1;
-    const qsizetype colon = host.lastIndexOf(':');
-    if (colon > 0 && !host.startsWith('[')) {
-        port = host.mid(colon + 1).toInt();
-        host = host.left(colon);
-    }
+    const int port = TakePortOfHost(host);
     r.SetServerName(host);
     r.SetProtocol(protocol.compare("https", Qt::CaseInsensitive) == 0 ? TWebProtocol::https : TWebProtocol::http);
     if (port > 0)

@@ -1,5 +1,6 @@
 #include "tags/SafeTagWrite.h"
 
+#include "core/FolderCleanup.h"
 #include "core/Logging.h"
 #include "core/SystemUtils.h"
 #include "core/audio/ffmpeg/FFmpegLoader.h"
@@ -9,10 +10,6 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <memory>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -27,84 +24,7 @@ QString FolderOf(const QString& path)
     return slash < 0 ? QString() : path.left(slash + 1);
 }
 
-void SyncFolderOf(const QString& path)
-{
-    const QString folder = FolderOf(path);
-    const int fd = ::open(Enc(folder.isEmpty() ? QStringLiteral(".") : folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-int CopyBytes(int in, int out)
-{
-    static constexpr size_t kChunk = 1 << 20;
-    std::unique_ptr<char[]> buffer(new char[kChunk]);
-    for (;;) {
-        const ssize_t got = ::read(in, buffer.get(), kChunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (got == 0)
-            return 0;
-        for (ssize_t done = 0; done < got;) {
-            const ssize_t w = ::write(out, buffer.get() + done, size_t(got - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errno;
-            }
-            done += w;
-        }
-    }
-}
-
 } // namespace
-
-int CloneFileSynced(const QString& source, const QString& target)
-{
-    const QByteArray targetName = Enc(target);
-    const int in = ::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0)
-        return errno;
-    struct stat sst;
-    if (::fstat(in, &sst) != 0 || !S_ISREG(sst.st_mode)) {
-        const int e = errno ? errno : EINVAL;
-        ::close(in);
-        return e;
-    }
-    const int out = ::open(targetName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (out < 0) {
-        const int e = errno;
-        ::close(in);
-        return e;
-    }
-    int err = 0;
-    if (::ioctl(out, FICLONE, in) != 0) {
-        // No shared extents here (another file system, or none that has
-        // them): a plain copy.
-        if (::ftruncate(out, 0) != 0 || ::lseek(in, 0, SEEK_SET) != 0)
-            err = errno;
-        else
-            err = CopyBytes(in, out);
-    }
-    if (!err) {
-        ::fchmod(out, sst.st_mode & 07777);
-        const struct timespec times[2] = {sst.st_atim, sst.st_mtim};
-        ::futimens(out, times);
-        if (::fsync(out) != 0)
-            err = errno;
-    }
-    if (::close(out) != 0 && !err)
-        err = errno;
-    ::close(in);
-    if (err)
-        ::unlink(targetName.constData());
-    return err;
-}
 
 TSafeTagWrite::TSafeTagWrite(const QString& original)
     : m_original(original)
@@ -151,7 +71,7 @@ int TSafeTagWrite::Begin()
     // A working copy of this name is a leftover of an interrupted write:
     // the original never was replaced by it.
     ::unlink(Enc(m_working).constData());
-    const int err = CloneFileSynced(m_original, m_working);
+    const int err = CopyToNewFileSynced(m_original, m_working, nullptr, true);
     if (err) {
         m_errno = err;
         m_error = GetOSErrorText(err).trimmed();
@@ -188,7 +108,7 @@ bool TSafeTagWrite::Finish(bool syncFolder)
     }
     m_open = false;
     if (syncFolder)
-        SyncFolderOf(m_original);
+        SyncFolder(FolderOf(m_original));
     return true;
 }
 

@@ -55,8 +55,3 @@ private:
     int m_errno = 0;
     bool m_open = false;
 };
-
-// Copies source to a new file target (which must not exist) as a reflink
-// where the file system can, else byte by byte; keeps mode and times and
-// syncs the copy. errno of the failure, 0 on success; no partial file stays.
-int CloneFileSynced(const QString& source, const QString& target);

@@ -74,7 +74,9 @@ double Num(const QString& text, const char* what)
 
 QString Sec(double v) { return QString::number(v, 'f', 3); }
 
-QList<int> Ints(const QString& sql, const QVariantList& params = {})
+} // namespace
+
+QList<int> Ints(const QString& sql, const QVariantList& params)
 {
     auto q = CreateQuery(1);
     q->SQL = sql;
@@ -85,6 +87,8 @@ QList<int> Ints(const QString& sql, const QVariantList& params = {})
         ids << q->Fields(0)->AsInteger();
     return ids;
 }
+
+namespace {
 
 // The albums or titles a --node stands for.
 void NodeIds(const QString& node, QList<int>& albums, QList<int>& tracks)

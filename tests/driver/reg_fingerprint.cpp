@@ -25,18 +25,6 @@
 
 namespace {
 
-QList<int> Ints(const QString& sql, const QVariantList& params = {})
-{
-    auto q = CreateQuery(1);
-    q->SQL = sql;
-    q->Params = params;
-    q->Open();
-    QList<int> ids;
-    for (; !q->Eof(); q->Next())
-        ids << q->Fields(0)->AsInteger();
-    return ids;
-}
-
 QList<int> TitlesOf(const QStringList& a)
 {
     QList<int> ids;

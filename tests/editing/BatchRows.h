@@ -2,6 +2,7 @@
 // Committed library rows written straight into the tables for the batch
 // tools' tests: no audio needed.
 #include "common/TestEnv.h"
+#include "import/ImportTestUtil.h"
 #include "core/ProgramState.h"
 #include "database/Connection.h"
 #include "database/NameForms.h"
@@ -16,29 +17,12 @@
 #include <memory>
 #include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace batchtest {
 
 inline QString Q(const QString& s) { return SQLQuoted(s); }
-inline void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
-
-inline QStringList Column(const QString& sql)
-{
-    auto q = CreateQuery(1);
-    q->SQL = sql;
-    q->Open();
-    QStringList r;
-    for (; !q->Eof(); q->Next()) {
-        QStringList fields;
-        for (int i = 0; i < q->FieldCount(); ++i)
-            fields << q->Fields(i)->AsString();
-        r << fields.join(QLatin1Char('|'));
-    }
-    return r;
-}
-
-inline QString Scalar(const QString& sql) { return Column(sql).value(0); }
+using importtest::Column;
+using importtest::Exec;
+using importtest::Scalar;
 
 struct BatchRows : ::testing::Test {
     void SetUp() override

@@ -1,6 +1,6 @@
 #include "analysis/ui/SearchYearOptionsForm.h"
 
-#include "analysis/ui/DialogLayout.h"
+#include "core/ui/FormScaling.h"
 #include "core/Language.h"
 #include "core/PowerSave.h"
 #include "core/Registry.h"

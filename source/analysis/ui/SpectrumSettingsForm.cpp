@@ -1,7 +1,7 @@
 #include "analysis/ui/SpectrumSettingsForm.h"
 
 #include "analysis/ui/ExcerptControls.h"
-#include "analysis/ui/DialogLayout.h"
+#include "core/ui/FormScaling.h"
 #include "core/Language.h"
 
 #include <QCheckBox>

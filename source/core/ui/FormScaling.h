@@ -23,6 +23,11 @@ TAnchors GetAnchors(const QWidget* control);
 // Measures the anchor distances of the control and all controls inside it anew
 // (after their geometry was changed by hand).
 void RecordAnchorDistances(QWidget* root);
+// Gives a designed dialog another size before it is shown: the controls it
+// has already (header, bottom panel, buttons) move and stretch as their
+// anchors say, as they would when the user resizes the window, and the
+// anchors are measured anew for later resizes.
+void ResizeDesignedDialog(QWidget* dialog, int width, int height);
 
 // Program-wide guard against re-entry from density changes that arrive while
 // a form is being resized by these operations.

@@ -2,7 +2,7 @@
 
 #include "core/QuestionService.h"
 #include "editing/SearchTypesDao.h"
-#include "editing/ui/DesignedSize.h"
+#include "core/ui/FormScaling.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +23,7 @@ TAutoCorrectDetailsForm::TAutoCorrectDetailsForm(QWidget* parent, const QString&
     lblDialog->setText(Tr("Autokorrektur editieren"));
     setWindowTitle(lblDialog->text());
     lblDialogDescription->setText(Tr("Legen Sie fest, welche Texte automatisch korrigiert werden sollen."));
-    ResizeDesigned(this, 460, 400);
+    ResizeDesignedDialog(this, 460, 400);
     auto label = [this](const QString& text, int y) {
         auto* l = new QLabel(text, this);
         l->setGeometry(16, y, 120, 17);

@@ -2,7 +2,7 @@
 
 #include "core/Registry.h"
 #include "core/WindowTimer.h"
-#include "editing/ui/DesignedSize.h"
+#include "core/ui/FormScaling.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,7 +28,7 @@ TCleanUpTitlesForm::TCleanUpTitlesForm(QWidget* parent, const QString& name)
     m_emptyPreviewMessage = Tr("Es wurden keine Titel gefunden");
     Label1->setVisible(false);
     cLanguage->setVisible(false);
-    ResizeDesigned(this, 620, 700);
+    ResizeDesignedDialog(this, 620, 700);
 
     GroupBox4 = new QGroupBox(Tr(" Aufräumen "), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));

@@ -5,7 +5,7 @@
 #include "core/Registry.h"
 #include "core/ui/HelpTopics.h"
 #include "editing/CodePages.h"
-#include "editing/ui/DesignedSize.h"
+#include "core/ui/FormScaling.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -43,7 +43,7 @@ TCodepageConversionForm::TCodepageConversionForm(QWidget* parent, const QString&
 
 void TCodepageConversionForm::BuildControls()
 {
-    ResizeDesigned(this, 620, 560);
+    ResizeDesignedDialog(this, 620, 560);
     setSizeGripEnabled(true);
     GroupBox1->setVisible(false);
     Label1 = new QLabel(Tr("Ausgangssprache festlegen"), this);

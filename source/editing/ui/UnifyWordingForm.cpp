@@ -5,7 +5,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/ui/FormStorage.h"
-#include "editing/ui/DesignedSize.h"
+#include "core/ui/FormScaling.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -62,7 +62,7 @@ void TUnifyWordingForm::done(int result)
 
 void TUnifyWordingForm::BuildControls()
 {
-    ResizeDesigned(this, 460, 440);
+    ResizeDesignedDialog(this, 460, 440);
     GroupBox1 = new QGroupBox(Tr(" Schreibweise "), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 72, 444, 150);

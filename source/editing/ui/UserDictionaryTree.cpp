@@ -8,7 +8,7 @@
 #include "editing/SearchTypesDao.h"
 #include "editing/ui/AutoCorrectDetailsForm.h"
 #include "import/Merge.h"
-#include "editing/ui/DesignedSize.h"
+#include "core/ui/FormScaling.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -227,7 +227,7 @@ TUserDictionaryForm::TUserDictionaryForm(QWidget* parent, const QString& name) :
     lblDialog->setText(Tr("Autokorrektur"));
     setWindowTitle(lblDialog->text());
     lblDialogDescription->setText(Tr("Legen Sie fest, welche Texte automatisch korrigiert werden sollen."));
-    ResizeDesigned(this, 760, 480);
+    ResizeDesignedDialog(this, 760, 480);
     setSizeGripEnabled(true);
     auto* host = new QWidget(this);
     host->setObjectName(QStringLiteral("PanelDictionary"));
