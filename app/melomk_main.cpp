@@ -1,4 +1,5 @@
 // MeloMK: the interactive program.
+#include "analysis/AnalyzeTools.h"
 #include "analysis/CalcPuid.h"
 #include "core/ProgramState.h"
 #include "core/StartUp.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     InstallMergeServices();
     InstallSearchRulesLoader();
     InstallAcousticIdProvider();
+    InstallCheckInfoHooks();
     InstallPlaylistServices();
     TLameAccessForm::Install();
     SetMainFormFactory([] { return new TMainForm(); });

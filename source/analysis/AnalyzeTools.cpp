@@ -5,6 +5,7 @@
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "database/Query.h"
+#include "import/CheckInfoHooks.h"
 
 #include <QSet>
 
@@ -123,4 +124,22 @@ void TAnalyzeTools::RollbackCheckInfo()
 {
     Exec(QStringLiteral("delete from checkrel where preview=1"));
     Exec(QStringLiteral("update checkrel set deleted = 0 where deleted=1"));
+}
+
+void InstallCheckInfoHooks()
+{
+    TCheckInfoHooks& h = CheckInfoHooks();
+    h.Commit = [] { TAnalyzeTools::CommitCheckInfo(); };
+    h.Rollback = [] { TAnalyzeTools::RollbackCheckInfo(); };
+    // A title that takes another's place takes its findings. Without any,
+    // the quality copied with the row stands: a never analysed title does
+    // not become one analysed without finding.
+    h.Copy = [](int sourceTrackId, int targetTrackId) {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select count(*) as anz from checkrel where trackid = ? and deleted = 0");
+        q->Params = {sourceTrackId};
+        q->Open();
+        if (q->Fields(0)->AsInteger() > 0)
+            TAnalyzeTools::CopyCheckInfo(sourceTrackId, targetTrackId);
+    };
 }

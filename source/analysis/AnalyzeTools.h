@@ -28,3 +28,7 @@ public:
     // The number of findings kept per title.
     static constexpr int MaxStoredFindings = 9;
 };
+
+// Lets the merge engine commit, roll back and move the check results with
+// its previews (done once by whatever runs the engine with analysis).
+void InstallCheckInfoHooks();

@@ -2,6 +2,7 @@
 // titles, empty folders, backups and the finalisation of the rows. Each
 // title is made durable as soon as it is done, so a run that stops half-way
 // leaves a library that the next run completes.
+#include "import/CheckInfoHooks.h"
 #include "import/MergeCommitRun.h"
 
 #include "core/AppFolders.h"
@@ -210,6 +211,10 @@ void TMerge::CommitPreview()
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing tags..."));
             if (!AbortFlag)
                 Guarded(QStringLiteral("Commit-Error TTagSupport.commit"), [&] { TTagSupport::CommitTags(); });
+            commitDurable();
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing analyze infos..."));
+            if (!AbortFlag && CheckInfoHooks().Commit)
+                Guarded(QStringLiteral("Commit-Error TAnalyzeTools.commit"), [&] { CheckInfoHooks().Commit(); });
             commitDurable();
             status(QCoreApplication::translate("TMerge", "Bilder und Playlisten werden übernommen..."));
             if (!AbortFlag)

@@ -2,6 +2,7 @@
 // committed files, single facts about titles, folders and files, the commit's
 // mask and selection checks, and the rollback of all previews.
 #include "import/Merge.h"
+#include "import/CheckInfoHooks.h"
 
 #include "core/AppFolders.h"
 #include "core/FastMD5.h"
@@ -409,6 +410,8 @@ void TMerge::RollbackPreview()
         }
         c->Execute(QStringLiteral("update PlaylistInfo set deleted = 0 where deleted=1"));
         c->Execute(QStringLiteral("update metadata set main = 0 where isPlaylist=1 and main=1"));
+        if (CheckInfoHooks().Rollback)
+            CheckInfoHooks().Rollback();
         c->CommitTrans();
         LibraryEvents().NotifyRolledBack();
         LibraryEvents().NotifyPending(false);

@@ -1,5 +1,6 @@
 // Renaming and reassigning titles: the old row is retired and the file goes
 // through the row writer again, keeping its title id.
+#include "import/CheckInfoHooks.h"
 #include "import/NameIndexHooks.h"
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
@@ -476,6 +477,8 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
 
     if (result != trackId && result != -1) {
         TTagSupport::MoveTagsToTrack(trackId, result);
+        if (CheckInfoHooks().Copy)
+            CheckInfoHooks().Copy(trackId, result);
         auto p = CreateQuery(2);
         p->SQL = QStringLiteral("select * from PlaylistInfo where trackid = %1 and deleted = 0").arg(trackId);
         p->Open();

@@ -85,6 +85,44 @@ TEST_F(CliTest, JobsOverTheLibrary)
     EXPECT_TRUE(r.err.contains(QStringLiteral("give --node, --tracks or --all")));
 }
 
+// The findings of a job follow the library's edit: a rollback takes the new
+// ones away and brings back those they superseded; a commit makes them final.
+TEST_F(CliTest, FindingsFollowRollbackAndCommit)
+{
+    const QString gap80 = FlacFixture(QStringLiteral("gap80.flac"), {SineFor(60), SilenceFor(0.08), SineFor(179.92)});
+    const QString clean = FlacFixture(QStringLiteral("clean30.flac"), {SineFor(30)});
+    Exec(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, main, deleted, preview) values (10, 1, 1, 'A', 1, 0, 0)"));
+    Title(1, 10, gap80, 240);
+    Title(2, 10, CopyOf(clean, QStringLiteral("clean30-cycle.flac")), 30);
+    // A finding of an earlier, committed run on the file that is clean now.
+    Exec(QStringLiteral("insert into checkrel (trackid, errtype, seconds, preview, deleted) values (2, 1, 12, 0, 0)"));
+    const QString rows = QStringLiteral("select trackid, seconds, errtype, preview, deleted from checkrel order by trackid, seconds");
+    const QStringList committed{"2|12|1|0|0"};
+    Release();
+    auto r = Mmkcli({"analyze", "job", "errors", "--node", "album=10"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Column(rows), (QStringList{"1|60|1|1|0", "2|12|1|0|1"}));
+    Release();
+    r = Mmkcli({"rollback"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Column(rows), committed);
+    // The job passes over titles analysed before: these count as new again.
+    Exec(QStringLiteral("update title set quality = null"));
+    Release();
+    r = Mmkcli({"analyze", "job", "errors", "--node", "album=10"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Column(rows), (QStringList{"1|60|1|1|0", "2|12|1|0|1"}));
+    Release();
+    r = Mmkcli({"commit"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Column(rows), QStringList{"1|60|1|0|0"});
+    // A later rollback has nothing of them to undo.
+    Release();
+    r = Mmkcli({"rollback"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Column(rows), QStringList{"1|60|1|0|0"});
+}
+
 TEST_F(CliTest, WindowsThroughTheGuiDriver)
 {
     const QString sines = SinesWav();

@@ -4,6 +4,7 @@
 
 #include "analysis/AnalyzeTools.h"
 #include "analysis/ErrorDetector.h"
+#include "import/CheckInfoHooks.h"
 
 using namespace analysistest;
 
@@ -110,4 +111,23 @@ TEST_F(CheckResultsTest, CopyMovesTheRowsAndTheirQuality)
     EXPECT_EQ(Quality(2), QStringLiteral("0"));
     TAnalyzeTools::ClearCheckInfo(2);
     EXPECT_EQ(Column(QStringLiteral("select count(*) from checkrel where trackid = 2 and deleted = 0")), QStringList{"0"});
+}
+
+// The engine's hook for a title that takes another's place: the findings
+// move with it; a title never analysed stays never analysed.
+TEST_F(CheckResultsTest, TheEngineHookMovesFindingsOnlyWhenThereAreAny)
+{
+    InstallCheckInfoHooks();
+    ASSERT_TRUE(bool(CheckInfoHooks().Copy));
+    Title(1, 10, QStringLiteral("/music/old.mp3"), 200);
+    Title(2, 10, QStringLiteral("/music/new.mp3"), 200);
+    Title(3, 10, QStringLiteral("/music/never.mp3"), 200);
+    Title(4, 10, QStringLiteral("/music/never2.mp3"), 200);
+    Exec(QStringLiteral("insert into checkrel (trackid, errtype, seconds, preview, deleted) values (1, 2, 30, 0, 0)"));
+    CheckInfoHooks().Copy(1, 2);
+    EXPECT_EQ(Rows(2), QStringList{"30|2|1|0"});
+    EXPECT_EQ(Quality(2), QStringLiteral("2"));
+    CheckInfoHooks().Copy(3, 4);
+    EXPECT_EQ(Quality(4), QStringLiteral("null"));
+    EXPECT_TRUE(Rows(4).isEmpty());
 }

@@ -1,6 +1,7 @@
 // mmkcli: the test driver. Reaches the headless functions of Melomark by name,
 // on the same data folder and settings store as MeloMK.
 #include "CliRegistry.h"
+#include "analysis/AnalyzeTools.h"
 #include "core/QuestionService.h"
 #include "database/TrackFromLibrary.h"
 #include "editing/SearchTypesDao.h"
@@ -107,6 +108,7 @@ int main(int argc, char** argv)
     }
     InstallLibraryTagHooks();
     InstallSearchRulesLoader();
+    InstallCheckInfoHooks();
 
     bool answersOk = true;
     const auto questions = installQuestionService(err, answersOk);
