@@ -3,6 +3,7 @@
 // so that a commit rewrites the files and a rollback restores the old state.
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
+#include "import/NameIndexHooks.h"
 
 #include <QCoreApplication>
 
@@ -219,6 +220,8 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     set("ambiguous", reset ? QVariant() : ambiguous); set("complete", complete);
     add->Post();
     UpdateAlbumTrackCount(albumId, -1, -1);
+    if (NameIndexHooks().RenameAlbum)
+        RunLogged([&] { NameIndexHooks().RenameAlbum(oldName, newName, albumId, albumId, artistId, artistId); });
 
     try {
         if (compilation)
@@ -395,6 +398,8 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
         addRegardless = !targetComplete;
     }
 
+    if (NameIndexHooks().RenameAlbum)
+        RunLogged([&] { NameIndexHooks().RenameAlbum(name, name, albumId, newAlbumId, curArtist, newArtistId); });
     MoveSecondaryAlbumRows(oldArtistId, albumId, newArtistId, newAlbumId, newFolderId, oldCompilation, newCompilation);
     if (!newCompilation)
         GlobalConnection->Execute(QStringLiteral("delete from sampler where FilterText = %1").arg(SQLQuoted(name.toUpper())));
@@ -545,6 +550,8 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     set("mbid", reset ? QVariant() : mbid); set("mbArtistName", reset ? QVariant() : mbName);
     set("ambiguous", reset ? QVariant() : ambiguous);
     add->Post();
+    if (NameIndexHooks().RenameArtist)
+        RunLogged([&] { NameIndexHooks().RenameArtist(oldName, newName, artistId, artistId); });
     if (reset) {
         auto a = CreateQuery(2);
         a->SQL = QStringLiteral(" Select * from album  where artistid = %1   and sampler=0    and main=1    and deleted = 0 ").arg(artistId);
@@ -620,6 +627,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         }
     } cleanup{oldArtistId};
 
+    // The old artist's name, which becomes a name of the new artist.
+    QString movedName;
     if (oldArtistId != newArtistId) {
         auto q = CreateQuery(2);
         q->SQL = QStringLiteral("select * from artist where artistid = %1 and main = 1 and deleted = 0").arg(oldArtistId);
@@ -632,6 +641,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         }
         auto f = [&](const char* n) { return q->FieldByName(QLatin1String(n))->Value(); };
         const QString name = f("ArtistName").toString();
+        movedName = name;
         const QVariant key = f("ArtistNameKey"), keyEx = f("ArtistNameKeyEx"), mbName = f("mbArtistName"), mbid = f("mbID"),
                        ambiguous = f("Ambiguous");
         const bool reviewed = f("reviewed").toInt() != 0 && ambiguous.toInt() == 0;
@@ -686,6 +696,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         return;
     }
     const QString newName = n->FieldByName(QStringLiteral("ArtistName"))->AsString();
+    if (!movedName.isEmpty() && NameIndexHooks().RenameArtist)
+        RunLogged([&] { NameIndexHooks().RenameArtist(movedName, movedName, oldArtistId, newArtistId); });
 
     QMap<int, int> moved;
     auto a = CreateQuery(1);

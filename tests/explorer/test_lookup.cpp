@@ -3,6 +3,7 @@
 // albums and titles, exclusions, renames and their meeting with a lookup.
 #include "ExplorerFixture.h"
 #include "explorer/LookupTools.h"
+#include "import/Merge.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -154,6 +155,35 @@ TEST_F(LookupTest, RenamesKeepTheIndexCurrent)
     EXPECT_EQ(handler->Entries(QStringLiteral("blur"), LookupArtist).size(), 1);
     handler->RenameArtist(QStringLiteral("Blur"), QString(), 9, -1);
     EXPECT_TRUE(handler->Entries(QStringLiteral("blur"), LookupArtist).isEmpty());
+}
+
+// The engine's renames of artists and albums reach the index: a rename
+// replaces the name of its id, a merge into another row moves the old name
+// to the id that took it.
+TEST_F(LookupTest, EngineRenamesOfArtistsAndAlbumsKeepTheIndexCurrent)
+{
+    auto ids = [&](const char* key, int kind) {
+        QList<int> r;
+        for (const TIDListItem& e : handler->Entries(QString::fromLatin1(key), kind))
+            r << e.Id;
+        return r;
+    };
+    TMerge m;
+    m.RenameArtist(2, -1, QStringLiteral("Queen Band"), false);
+    EXPECT_EQ(ids("band", LookupArtist), QList<int>{2});
+    m.RenameAlbum(QVariant(1), 1, 1, QStringLiteral("Highway to Hell"), false, false, false, false);
+    EXPECT_EQ(ids("highway", LookupAlbum), QList<int>{1});
+    EXPECT_TRUE(ids("black", LookupAlbum).isEmpty());
+    EXPECT_EQ(ids("black", LookupTitle), QList<int>{2});
+    // Onto a sibling album: "Live Killers" now stands for album 3.
+    m.RenameAlbum(QVariant(2), 2, 1, QStringLiteral("A Night at the Opera"), false, false, false, false);
+    EXPECT_EQ(ids("killers", LookupAlbum), QList<int>{3});
+    // Onto another artist: "Oasis" now stands for artist 2.
+    m.RenameArtist(3, -1, QStringLiteral("Queen Band"), false);
+    EXPECT_EQ(ids("oasis", LookupArtist), QList<int>{2});
+    GlobalConnection->CommitTrans();
+    const QStringList rows = Rows(QStringLiteral("highway"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("album|AC/DC|Highway to Hell|1"))) << rows.join('\n').toStdString();
 }
 
 TEST_F(LookupTest, ARenameWaitsForARunningLookup)
