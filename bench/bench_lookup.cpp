@@ -1,0 +1,179 @@
+// The type-ahead name index over a generated library of 100,000 titles
+// (8,000 albums, 2,000 artists):
+//   the build of the index (time, and its memory as growth of the resident
+//   size, beside the Part's estimate of 1.5 MB per 1,000 titles and the
+//   size of the names in the library file);
+//   500 names (100 artists, 100 albums, 300 titles) typed letter by letter,
+//   one lookup per keystroke from the second letter on: the match alone and
+//   the whole lookup with its result items (median, 99th percentile, worst),
+//   beside a plain SQLite prefix search of the same texts over the three
+//   name columns, each with an index (LIKE 'x%', at most 7 artists, 15
+//   albums and 20 titles, as the lookup shows).
+//   bench_lookup [--titles N] [--names N]   (names typed: a fifth artists,
+//   a fifth albums, the rest titles)
+#include "BenchFiles.h"
+#include "BenchLibrary.h"
+
+#include "database/Connection.h"
+#include "database/Query.h"
+#include "database/RowLookup.h"
+#include "explorer/LookupTools.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <sqlite3.h>
+#include <vector>
+
+namespace {
+
+qint64 RssKiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void Percentiles(const char* what, std::vector<double> ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&](double p) { return ms[std::min(ms.size() - 1, size_t(double(ms.size()) * p))]; };
+    std::printf("%-44s %6zu keystrokes  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms\n", what, ms.size(), at(0.5), at(0.99),
+                ms.back());
+}
+
+QStringList Column(const char* sql)
+{
+    QStringList r;
+    auto q = CreateQuery(1);
+    q->SQL = QLatin1String(sql);
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        r << q->Fields(0)->AsString();
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    int titles = 100000, count = 500;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--titles"))
+            titles = std::max(1000, args.value(++i).toInt());
+        else if (args[i] == QLatin1String("--names"))
+            count = std::max(5, args.value(++i).toInt());
+    }
+    std::unique_ptr<QTemporaryDir> home(bench::MakeHome(QStringLiteral("mmkbench-lookup-XXXXXX")));
+    if (!bench::OpenLibrary()) {
+        std::fprintf(stderr, "bench_lookup: the library could not be opened\n");
+        return 1;
+    }
+    bench::FillLibrary(titles, titles / 12, titles / 50, QStringLiteral("/music"));
+    GlobalConnection->Execute(QStringLiteral("ANALYZE"));
+    GlobalConnection->CommitTrans();
+
+    // The names typed: spread over the library.
+    QStringList names = Column("select ArtistName from artist where main = 1 order by artistid");
+    QStringList typed;
+    const int fifth = count / 5, rest = count - 2 * fifth;
+    for (int i = 0; i < fifth; ++i)
+        typed << names.value(i * int(names.size()) / fifth);
+    names = Column("select AlbumName from album where main = 1 order by albumid");
+    for (int i = 0; i < fifth; ++i)
+        typed << names.value(i * int(names.size()) / fifth);
+    names = Column("select TrackName from title where main = 1 order by trackid");
+    for (int i = 0; i < rest; ++i)
+        typed << names.value(i * int(names.size()) / rest);
+    names.clear();
+    const double nameBytes = QueryCount(
+        QStringLiteral("select (select coalesce(sum(length(cast(ArtistName as blob))), 0) from artist) "
+                       "+ (select coalesce(sum(length(cast(AlbumName as blob))), 0) from album) "
+                       "+ (select coalesce(sum(length(cast(TrackName as blob))), 0) from title) as anz"));
+
+    // ---- the index ----------------------------------------------------------------------------
+    const qint64 before = RssKiB();
+    QElapsedTimer t;
+    t.start();
+    auto handler = std::make_unique<TLookupHandler>();
+    LookupHandler = handler.get();
+    handler->BuildIndex();
+    const double buildSeconds = t.elapsed() / 1000.0;
+    const qint64 grown = RssKiB() - before;
+    std::printf("index build: %.2f s for %d titles, %d keys\n", buildSeconds, titles, handler->KeyCount());
+    std::printf("index memory: +%.1f MiB resident (%.2f MB per 1,000 titles; estimate 1.5 MB), names in the library %.1f MiB\n",
+                grown / 1024.0, grown * 1024.0 / 1e6 / (titles / 1000.0), nameBytes / 1048576.0);
+    std::fflush(stdout);
+
+    // ---- keystrokes ---------------------------------------------------------------------------
+    std::vector<double> match, whole;
+    int invalid = 0;
+    for (const QString& name : typed)
+        for (int n = 2; n <= name.size(); ++n) {
+            const QString text = name.left(n);
+            t.restart();
+            const TLookupMatch m = handler->RunLookup(text);
+            match.push_back(double(t.nsecsElapsed()) / 1e6);
+            if (!m.Valid)
+                ++invalid;
+            t.restart();
+            handler->Lookup(text);
+            whole.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    Percentiles("lookup: match alone", match);
+    Percentiles("lookup: match and result items", whole);
+    if (invalid)
+        std::printf("(%d lookups gave no valid match)\n", invalid);
+    LookupHandler = nullptr;
+    handler.reset();
+
+    // ---- SQLite prefix search -----------------------------------------------------------------
+    for (const char* sql : {"create index if not exists bench_artistname on artist (ArtistName collate nocase)",
+                            "create index if not exists bench_albumname on album (AlbumName collate nocase)",
+                            "create index if not exists bench_trackname on title (TrackName collate nocase)"})
+        GlobalConnection->Execute(QLatin1String(sql));
+    GlobalConnection->CommitTrans();
+    sqlite3* db = GlobalConnection->Handle();
+    const char* const queries[] = {
+        "select artistid from artist where ArtistName like ?1 and main = 1 and deleted = 0 limit 7",
+        "select albumid from album where AlbumName like ?1 and main = 1 and deleted = 0 limit 15",
+        "select trackid from title where TrackName like ?1 and main = 1 and deleted = 0 limit 20",
+    };
+    std::vector<sqlite3_stmt*> statements;
+    for (const char* q : queries) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, q, -1, &st, nullptr);
+        statements.push_back(st);
+    }
+    std::vector<double> like;
+    int rows = 0;
+    for (const QString& name : typed)
+        for (int n = 2; n <= name.size(); ++n) {
+            // The search text as a literal prefix: % and _ escaped would need
+            // an ESCAPE clause; the generated names hold neither.
+            const QByteArray pattern = name.left(n).toUtf8() + '%';
+            t.restart();
+            for (sqlite3_stmt* st : statements) {
+                sqlite3_bind_text(st, 1, pattern.constData(), int(pattern.size()), SQLITE_TRANSIENT);
+                while (sqlite3_step(st) == SQLITE_ROW)
+                    ++rows;
+                sqlite3_reset(st);
+            }
+            like.push_back(double(t.nsecsElapsed()) / 1e6);
+        }
+    for (sqlite3_stmt* st : statements)
+        sqlite3_finalize(st);
+    Percentiles("SQLite LIKE 'x%' over three indexes", like);
+    std::printf("(%d rows found by the prefix searches)\n", rows);
+    bench::CloseLibrary();
+    return 0;
+}
