@@ -218,13 +218,6 @@ int main(int argc, char** argv)
     for (int i = 1; i <= titles; ++i)
         ids << i;
 
-    // The fingerprints of the same files alone, as the run's threads take them.
-    const TRun shortPrints = Parallel(shortFiles, workers, [&settings](const QString& f) {
-        TAcoustID c(settings);
-        return !c.CalcFingerprint(f, settings.FingerprintDurationSec).isEmpty();
-    });
-    Report("fingerprints of the 10-s files", shortPrints, titles, workers);
-
     TAcoustIDSettings lookup = settings;
     lookup.BaseURL = QStringLiteral("http://127.0.0.1:%1/v2/").arg(server.Port());
     lookup.SpacingMs = 0;
@@ -257,11 +250,15 @@ int main(int argc, char** argv)
     const int found = int(QueryCount(QStringLiteral("select count(*) as anz from title where puid = 'aid-bench' and deleted = 0")));
     std::printf("%-40s wall %7.2f s  %7.1f titles/s  (%d threads, %d of %d titles found)\n", "lookup run (stand-in answers at once)",
                 wall, titles / std::max(1e-9, wall), threads, found, titles);
-    // The fingerprints took shortPrints.wall with every core busy; the run's
-    // threads do the same work, so what lies above it is the run's own cost.
-    const double perTitle = (wall - shortPrints.wall * workers / std::max(1, threads)) / titles * 1000.0;
+    // The fingerprints of the same files alone, on as many threads as the
+    // run had: what the run takes beyond them is its own cost.
+    const TRun shortPrints = Parallel(shortFiles, std::max(1, threads), [&settings](const QString& f) {
+        TAcoustID c(settings);
+        return !c.CalcFingerprint(f, settings.FingerprintDurationSec).isEmpty();
+    });
+    Report("fingerprints of the same files alone", shortPrints, titles, std::max(1, threads));
     std::printf("run's own cost per title: %.1f ms (wall per title %.1f ms), beside the service's spacing of %d ms\n",
-                perTitle, wall / titles * 1000.0, TAcoustIDSettings().SpacingMs);
+                (wall - shortPrints.wall) / titles * 1000.0, wall / titles * 1000.0, TAcoustIDSettings().SpacingMs);
     bench::CloseLibrary();
     TWebRequest::SetHostResolver(nullptr);
     return 0;
