@@ -4,6 +4,7 @@
 #include "common/TestEnv.h"
 #include "core/test_web_server.h"
 #include "core/Errors.h"
+#include "media/CDAlbumChoice.h"
 #include "media/CDDB.h"
 #include "media/CDEncoder.h"
 #include "media/DiscID.h"
@@ -373,4 +374,31 @@ TEST_F(CDImageTest, MissingImageAndNoDisc)
     enc.FillTrackList(enc.DriveCount() - 1, list);
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(status.contains("Keine CD im Laufwerk."));
+}
+
+TEST(CDText, TitlesSplitIntoArtistAndTitle)
+{
+    struct Case {
+        QString text, artist, title;
+    };
+    const QList<Case> cases = {
+        {"Die Band / Ein Lied", "Die Band", "Ein Lied"},
+        {"Die Band - Ein Lied", "Die Band", "Ein Lied"},
+        {"Die Band \\ Ein Lied", "Die Band", "Ein Lied"},
+        {"Band: Lied", "Band", "Lied"},
+        {"AC/DC", "", "AC/DC"},
+        {"Lied ohne Trenner", "", "Lied ohne Trenner"},
+        {"A - B / C", "A", "B / C"},
+        {"ZWEITER WEG", "", "Zweiter Weg"},
+        {"DIE BAND / Ein Lied", "Die Band", "Ein Lied"},
+    };
+    for (const Case& c : cases) {
+        QString artist, title;
+        SplitCDTextTitle(c.text, artist, title);
+        EXPECT_EQ(artist, c.artist) << c.text.toStdString();
+        EXPECT_EQ(title, c.title) << c.text.toStdString();
+    }
+    EXPECT_EQ(FindTitleSeparator("Die Band / Ein Lied"), 9);
+    EXPECT_EQ(FindTitleSeparator("Band: Lied"), 4);
+    EXPECT_EQ(FindTitleSeparator("Lied"), -1);
 }
