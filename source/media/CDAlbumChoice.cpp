@@ -96,6 +96,9 @@ bool BuildCDTextChoice(const TCDTrackList& tracks, TAlbumChoice& choice)
         any = true;
         auto* item = new TTrackItem(QString());
         SplitCDTextTitle(t->Title, item->ArtistName, item->Title);
+        // A title without an artist part keeps the CD-TEXT performer.
+        if (item->ArtistName.isEmpty())
+            item->ArtistName = t->Artist;
         item->TrackNumber = t->Number;
         list->Add(item);
     }

@@ -173,6 +173,10 @@ void TEncoder::FillTrackList(int drive, TCDTrackList& list)
                 track->Title = title;
                 track->TitleFromCDText = true;
             }
+            // The performer of the track, else of the disc.
+            track->Artist = BlockValue(block, "PERFORMER" + QByteArray::number(t.Number) + '=');
+            if (track->Artist.isEmpty())
+                track->Artist = CDTextAlbumArtist;
         }
         if (!t.Audio) {
             track->Title = QStringLiteral("[data]");

@@ -29,6 +29,8 @@ const char* const kSender = "CDRip";
 
 } // namespace
 
+TCDRipRun::TNormalizeHook TCDRipRun::NormalizeHook;
+
 struct TRipFolderFlags {
     bool IncludeArtist = false, IncludeAlbum = false, SubCategories = false, UseGenre = false;
 };
@@ -228,6 +230,15 @@ bool TCDRipRun::Run(const TCDRipAlbum& album)
             q->SQL = QStringLiteral(" update album  set reviewed = 1, complete = 1  where albumid = ? and (reviewed is null or reviewed = 0) and main=1 and deleted = 0");
             q->Params = {AlbumIDs.first()};
             q->ExecSQL();
+        }
+        if (!Cancelled && !album.WavMode && album.NormalizeMode >= 0 && NormalizeHook && !AlbumIDs.isEmpty()) {
+            WriteLog(kSender, LOG_INFO, album.NormalizeMode == 1 ? QStringLiteral("Normalize replaygain")
+                                                                  : QStringLiteral("Normalize MP3Gain"));
+            if (OnStatus)
+                OnStatus(MmkTr("Normalisiere..."));
+            RunLogged([&] { NormalizeHook(AlbumIDs, album.NormalizeMode, OnProgress); });
+            if (OnStatus)
+                OnStatus(QString());
         }
         WriteLog(kSender, LOG_INFO, QStringLiteral("Ripping done."));
     }

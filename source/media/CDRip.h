@@ -25,6 +25,8 @@ struct TCDRipAlbum {
     // One per track of the list; missing entries count as checked for audio
     // tracks.
     QList<bool> Checked;
+    // After the run: 1 ReplayGain, 0 the MP3Gain-style tool, -1 none.
+    int NormalizeMode = -1;
 };
 
 // Per-track outcome: 0 idle, 1..100 read progress, 100 imported, 101 read or
@@ -60,6 +62,11 @@ public:
     int MessageKind = 0;
     // Where the files went: the library root, or the data folder's "Ripped/".
     QString TargetRoot;
+    // The loudness normaliser of the library (set by the program where the
+    // analysis tools are linked): albums, mode, progress.
+    using TNormalizeHook = std::function<void(const QList<int>& albumIds, int mode,
+                                              const std::function<void(int, int)>& progress)>;
+    static TNormalizeHook NormalizeHook;
     // Eject after a run that was not cancelled.
     bool EjectAfterRip = false;
 

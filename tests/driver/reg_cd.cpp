@@ -6,6 +6,7 @@
 #include "CliLibrary.h"
 #include "CliMediaArgs.h"
 #include "CliRegistry.h"
+#include "analysis/NormalizeJob.h"
 #include "core/Errors.h"
 #include "media/CDAlbumChoice.h"
 #include "media/CDEncoder.h"
@@ -185,6 +186,8 @@ MMK_CLI_COMMAND("cd", "info [--drive D] | drives | lookup [--drive D] [--server 
                 album.WavMode = CliEngine::ToBool(name, value);
             else if (name == QLatin1String("CommandLine"))
                 album.CommandLine = value;
+            else if (name == QLatin1String("Normalize"))
+                album.NormalizeMode = CliEngine::ToInt(name, value);
             else if (name == QLatin1String("Extension"))
                 album.Extension = value;
             else if (name == QLatin1String("Artist")) {
@@ -197,6 +200,13 @@ MMK_CLI_COMMAND("cd", "info [--drive D] | drives | lookup [--drive D] [--server 
             } else
                 throw CliError(QStringLiteral("unknown setting %1").arg(name), 2);
         }
+        // The library's loudness tools, as the program wires them.
+        TCDRipRun::NormalizeHook = [](const QList<int>& albums, int mode, const std::function<void(int, int)>& progress) {
+            TNormalizeTree job;
+            job.Interactive = false;
+            job.SetNormalizeMode(mode == 1 ? NORMALIZE_MODE_REPLAYGAIN : NORMALIZE_MODE_GAINTOOL);
+            job.NormalizeAlbums(albums, false, progress);
+        };
         TCDRipRun run(d.Encoder, d.Drive, d.Tracks);
         const bool went = run.Run(album);
         for (int i = 0; i < d.Tracks.Count(); ++i)

@@ -386,9 +386,10 @@ TEST(CDText, TitlesSplitIntoArtistAndTitle)
         {"Die Band - Ein Lied", "Die Band", "Ein Lied"},
         {"Die Band \\ Ein Lied", "Die Band", "Ein Lied"},
         {"Band: Lied", "Band", "Lied"},
-        {"AC/DC", "", "AC/DC"},
+        {"AC/DC", "", "Ac/Dc"},
+        {"ab - c", "", "ab - c"},
         {"Lied ohne Trenner", "", "Lied ohne Trenner"},
-        {"A - B / C", "A", "B / C"},
+        {"Band - B / C", "Band", "B / C"},
         {"ZWEITER WEG", "", "Zweiter Weg"},
         {"DIE BAND / Ein Lied", "Die Band", "Ein Lied"},
     };

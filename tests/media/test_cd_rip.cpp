@@ -211,7 +211,7 @@ TEST_F(CDRipTest, LookupOffersCdTextAndCddbChoices)
     ASSERT_GE(lines.size(), 8);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("[CDTEXT]|Gläserne Tage|")));
     EXPECT_EQ(lines[1], QStringLiteral("  1|Die Testband|Erster Morgen"));
-    EXPECT_EQ(lines[2], QStringLiteral("  2||Zweiter Weg"));
+    EXPECT_EQ(lines[2], QStringLiteral("  2|Die Testband|Zweiter Weg"));
     EXPECT_EQ(lines[3], QStringLiteral("  3|Gast|Dritte Nacht"));
     EXPECT_EQ(lines[4], QStringLiteral("[FreeDB] Die Band / Das Album (CD 2/2)|Das Album (CD 2/2)|Die Band|Rock|1987"));
     EXPECT_EQ(lines[7], QStringLiteral("  3|Gast|Drei"));
