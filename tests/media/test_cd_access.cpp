@@ -387,7 +387,7 @@ TEST(CDText, TitlesSplitIntoArtistAndTitle)
         {"Die Band \\ Ein Lied", "Die Band", "Ein Lied"},
         {"Band: Lied", "Band", "Lied"},
         {"AC/DC", "", "Ac/Dc"},
-        {"ab - c", "", "ab - c"},
+        {"a - c", "", "a - c"},
         {"Lied ohne Trenner", "", "Lied ohne Trenner"},
         {"Band - B / C", "Band", "B / C"},
         {"ZWEITER WEG", "", "Zweiter Weg"},
