@@ -106,7 +106,7 @@ public:
             t.Number = n;
             t.StartLba = cdio_get_track_lsn(m_cdio, n);
             if (t.StartLba == CDIO_INVALID_LSN)
-                throw EMelomark(QStringLiteral("Track %1 of %2 has no start").arg(n).arg(m_device));
+                throw EMelomark(QStringLiteral("Track %1 of %2 has no start").arg(QString::number(n), m_device));
             t.Audio = cdio_get_track_format(m_cdio, n) == TRACK_FORMAT_AUDIO;
             toc.Tracks.append(t);
         }
@@ -178,9 +178,9 @@ public:
             if (x.Number == track)
                 t = &x;
         if (!t)
-            throw EMelomark(QStringLiteral("Track %1 is not on the disc in %2").arg(track).arg(m_device));
+            throw EMelomark(QStringLiteral("Track %1 is not on the disc in %2").arg(QString::number(track), m_device));
         if (!t->Audio)
-            throw EMelomark(QStringLiteral("Track %1 of %2 is a data track").arg(track).arg(m_device));
+            throw EMelomark(QStringLiteral("Track %1 of %2 is a data track").arg(QString::number(track), m_device));
 
         char* message = nullptr;
         cdrom_drive_t* drive = cdio_cddap_identify_cdio(m_cdio, CDDA_MESSAGE_LOGIT, &message);
@@ -224,9 +224,7 @@ public:
             }
             if (!samples || t_readErrors > 0)
                 throw EMelomark(QStringLiteral("Read error in track %1 of %2 at frame %3")
-                                    .arg(track)
-                                    .arg(m_device)
-                                    .arg(done));
+                                    .arg(QString::number(track), m_device, QString::number(done)));
             chunk.append(reinterpret_cast<const char*>(samples), CdFrameBytes);
             if (chunk.size() >= chunkFrames * CdFrameBytes || done + 1 == total) {
                 sink(chunk.constData(), chunk.size());

@@ -302,7 +302,7 @@ void TEncoder::ReadOnce(TCDDrive& d, int trackNumber, const QString& target)
         code = ExecuteAndWait(args, QFileInfo(program).path());
     }
     if (code != 0)
-        throw EMelomark(QStringLiteral("encoder \"%1\" could not be started (exit code %2)").arg(shown).arg(code));
+        throw EMelomark(QStringLiteral("encoder \"%1\" could not be started (exit code %2)").arg(shown, QString::number(code)));
 }
 
 void TEncoder::EjectCD(int drive)

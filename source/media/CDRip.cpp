@@ -62,7 +62,7 @@ QString TCDRipRun::FreeTargetName(const QString& path)
     const QString base = fi.path() + QLatin1Char('/') + fi.completeBaseName();
     const QString ext = fi.suffix().isEmpty() ? QString() : QLatin1Char('.') + fi.suffix();
     for (int n = 2;; ++n) {
-        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base).arg(n).arg(ext);
+        const QString candidate = QStringLiteral("%1 (%2)%3").arg(base, QString::number(n), ext);
         if (!QFileInfo::exists(candidate))
             return candidate;
     }
