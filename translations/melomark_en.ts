@@ -1793,6 +1793,46 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <source>höchste (320 kBit/s CBR)</source>
         <translation>highest (320 kbit/s CBR)</translation>
     </message>
+    <message>
+        <source>0: sehr hoch (220-260 kBit/s VBR)</source>
+        <translation>0: very high (220-260 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>1: hoch (190-250 kBit/s VBR)</source>
+        <translation>1: high (190-250 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>2: hoch (170-210 kBit/s VBR)</source>
+        <translation>2: high (170-210 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>3: gut (150-195 kBit/s VBR)</source>
+        <translation>3: good (150-195 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>4: gut (140-185 kBit/s VBR)</source>
+        <translation>4: good (140-185 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>5: mittel (120-150 kBit/s VBR)</source>
+        <translation>5: medium (120-150 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>6: mittel (100-130 kBit/s VBR)</source>
+        <translation>6: medium (100-130 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>7: niedrig (80-120 kBit/s VBR)</source>
+        <translation>7: low (80-120 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>8: niedrig (70-105 kBit/s VBR)</source>
+        <translation>8: low (70-105 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>9: niedrigste (45-85 kBit/s VBR)</source>
+        <translation>9: lowest (45-85 kbit/s VBR)</translation>
+    </message>
 </context>
 <context>
     <name>TChangeLibPathForm</name>

@@ -185,11 +185,18 @@ void TCDRipForm::BuildControls()
     auto* lame = new QWidget;
     cLameQuality = Combo(lame, "cLameQuality", QRect(8, 10, 300, 24));
     cLameQuality->addItem(Tr("höchste (320 kBit/s CBR)"));
-    static const char* const kVbr[] = {"0: sehr hoch (220-260 kBit/s VBR)", "1: hoch (190-250 kBit/s VBR)",
-                                       "2: hoch (170-210 kBit/s VBR)",     "3: gut (150-195 kBit/s VBR)",
-                                       "4: gut (140-185 kBit/s VBR)",      "5: mittel (120-150 kBit/s VBR)",
-                                       "6: mittel (100-130 kBit/s VBR)",   "7: niedrig (80-120 kBit/s VBR)",
-                                       "8: niedrig (70-105 kBit/s VBR)",   "9: niedrigste (45-85 kBit/s VBR)"};
+    static const char* const kVbr[] = {
+        QT_TRANSLATE_NOOP("TCDRipForm", "0: sehr hoch (220-260 kBit/s VBR)"),
+        QT_TRANSLATE_NOOP("TCDRipForm", "1: hoch (190-250 kBit/s VBR)"),
+        QT_TRANSLATE_NOOP("TCDRipForm", "2: hoch (170-210 kBit/s VBR)"),
+        QT_TRANSLATE_NOOP("TCDRipForm", "3: gut (150-195 kBit/s VBR)"),
+        QT_TRANSLATE_NOOP("TCDRipForm", "4: gut (140-185 kBit/s VBR)"),
+        QT_TRANSLATE_NOOP("TCDRipForm", "5: mittel (120-150 kBit/s VBR)"),
+        QT_TRANSLATE_NOOP("TCDRipForm", "6: mittel (100-130 kBit/s VBR)"),
+        QT_TRANSLATE_NOOP("TCDRipForm", "7: niedrig (80-120 kBit/s VBR)"),
+        QT_TRANSLATE_NOOP("TCDRipForm", "8: niedrig (70-105 kBit/s VBR)"),
+        QT_TRANSLATE_NOOP("TCDRipForm", "9: niedrigste (45-85 kBit/s VBR)"),
+    };
     for (const char* v : kVbr)
         cLameQuality->addItem(Tr(v));
     PageControl1->addTab(lame, Tr("LAME encoder"));
