@@ -941,6 +941,74 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Ein Ordner mit diesem Namen existiert bereits.</source>
         <translation>A folder with this name already exists.</translation>
     </message>
+    <message>
+        <source>%1 Titel konnten nicht importiert werden (Fehlermeldung siehe Logfile). </source>
+        <translation>%1 tracks could not be imported (see the log file for the error). </translation>
+    </message>
+    <message>
+        <source>%1 Titel waren in besserer Qualität bereits vorhanden. </source>
+        <translation>%1 tracks already existed in better quality. </translation>
+    </message>
+    <message>
+        <source>1 Titel konnte nicht importiert werden (Fehlermeldung siehe Logfile). </source>
+        <translation>1 track could not be imported (see the log file for the error). </translation>
+    </message>
+    <message>
+        <source>1 Titel war in besserer Qualität bereits vorhanden. </source>
+        <translation>1 track already existed in better quality. </translation>
+    </message>
+    <message>
+        <source>Bitte erassen Sie einen Namen für das Album.</source>
+        <translation>Please enter a name for the album.</translation>
+    </message>
+    <message>
+        <source>Bitte erfassen Sie für alle zu importierenden Titel einen Interpreten und einen Titel-Namen!</source>
+        <translation>Please enter an artist and a title for every track to import!</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie den Platzhalter %%targetfilename%% in der Kommandozeile mit an!</source>
+        <translation>Please include the placeholder %%targetfilename%% in the command line!</translation>
+    </message>
+    <message>
+        <source>Bitte markieren Sie die Titel, die Sie konvertieren möchten.</source>
+        <translation>Please mark the tracks you want to convert.</translation>
+    </message>
+    <message>
+        <source>Der Ordner %1 kann nicht angelegt werden.</source>
+        <translation>The folder %1 cannot be created.</translation>
+    </message>
+    <message>
+        <source>Die aktuelle CD beinhaltet Titel von unterschiedlichen Interpreten. Der gewählte Ordner ist jedoch kein Compilations-Ordner! Möchten sie die Titel tatsächlich zu jedem Interpreten einzeln ablegen?</source>
+        <translation>The current CD holds tracks of different artists, but the chosen folder is no compilation folder! Do you really want to file the tracks under each artist separately?</translation>
+    </message>
+    <message>
+        <source>Die markierten Titel wurden erfolgreich konvertiert.</source>
+        <translation>The marked tracks were converted successfully.</translation>
+    </message>
+    <message>
+        <source>Die markierten Titel wurden verarbeitet. </source>
+        <translation>The marked tracks were processed. </translation>
+    </message>
+    <message>
+        <source>Keine CD im Laufwerk.</source>
+        <translation>No CD in the drive.</translation>
+    </message>
+    <message>
+        <source>Lese CD-Informationen...</source>
+        <translation>Reading CD information...</translation>
+    </message>
+    <message>
+        <source>Suche Alben bei FreeDB...</source>
+        <translation>Searching albums at FreeDB...</translation>
+    </message>
+    <message>
+        <source>Track %1</source>
+        <translation>Track %1</translation>
+    </message>
+    <message>
+        <source>Vorgang wurde abgebrochen.</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -1553,6 +1621,217 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Zählerstand</source>
         <translation>Counter</translation>
+    </message>
+</context>
+<context>
+    <name>TCDRipForm</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Albumname</source>
+        <translation>Album name</translation>
+    </message>
+    <message>
+        <source>Alle abwählen</source>
+        <translation>Uncheck all</translation>
+    </message>
+    <message>
+        <source>Alle wählen</source>
+        <translation>Check all</translation>
+    </message>
+    <message>
+        <source>Anzahl von CDs</source>
+        <translation>Number of discs</translation>
+    </message>
+    <message>
+        <source>Benutzerdefinierter Encoder</source>
+        <translation>Custom encoder</translation>
+    </message>
+    <message>
+        <source>CD-Nummer</source>
+        <translation>Disc number</translation>
+    </message>
+    <message>
+        <source>Das gesuchte Album wurde nicht gefunden.</source>
+        <translation>The album you searched for was not found.</translation>
+    </message>
+    <message>
+        <source>Dateierweiterung</source>
+        <translation>File extension</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Der Titel konnte nicht von der CD eingelesen und konvertiert werden (unbekannter Fehler)</source>
+        <translation>The track could not be read from the CD and converted (unknown error)</translation>
+    </message>
+    <message>
+        <source>Der Titel wurde erfolgreich importiert.</source>
+        <translation>The track was imported successfully.</translation>
+    </message>
+    <message>
+        <source>Der Titel wurde nicht importiert, da er in besserer Qualität bereits im Archiv vorhanden ist.</source>
+        <translation>The track was not imported because it already exists in better quality in the library.</translation>
+    </message>
+    <message>
+        <source>Der Titel wurde nicht importiert, da er nicht in das Zielverzeichnis kopiert werden konnte.</source>
+        <translation>The track was not imported because it could not be copied into the target folder.</translation>
+    </message>
+    <message>
+        <source>FreeDB</source>
+        <translation>FreeDB</translation>
+    </message>
+    <message>
+        <source>FreeDB/MusicBrainz verwenden</source>
+        <translation>Use FreeDB/MusicBrainz</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>In benutzerdefiniertem Katalog suchen</source>
+        <translation>Search the user catalog</translation>
+    </message>
+    <message>
+        <source>Interpret(en)</source>
+        <translation>Artist(s)</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Katalog</source>
+        <translation>Catalog</translation>
+    </message>
+    <message>
+        <source>Keine Internetverbindung gefunden.</source>
+        <translation>No internet connection found.</translation>
+    </message>
+    <message>
+        <source>Kommandozeile</source>
+        <translation>Command line</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>LAME encoder</source>
+        <translation>LAME encoder</translation>
+    </message>
+    <message>
+        <source>Laufwerk</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>MP3Gain berechnen</source>
+        <translation>Compute MP3Gain</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>ReplayGain</source>
+        <translation>ReplayGain</translation>
+    </message>
+    <message>
+        <source>Replaygain berechnen</source>
+        <translation>Compute ReplayGain</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Sie können die Titel von einer CD importieren und in das MP3-Format wandeln. </source>
+        <translation>You can import the tracks of a CD and convert them to MP3. </translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Suche Alben bei MusicBrainz...</source>
+        <translation>Searching albums at MusicBrainz...</translation>
+    </message>
+    <message>
+        <source>Titel von CD importieren</source>
+        <translation>Import tracks from CD</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Unkomprimierte WAV Daten schreiben</source>
+        <translation>Write uncompressed WAV data</translation>
+    </message>
+    <message>
+        <source>höchste (320 kBit/s CBR)</source>
+        <translation>highest (320 kbit/s CBR)</translation>
+    </message>
+    <message>
+        <source>0: sehr hoch (220-260 kBit/s VBR)</source>
+        <translation>0: very high (220-260 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>1: hoch (190-250 kBit/s VBR)</source>
+        <translation>1: high (190-250 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>2: hoch (170-210 kBit/s VBR)</source>
+        <translation>2: high (170-210 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>3: gut (150-195 kBit/s VBR)</source>
+        <translation>3: good (150-195 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>4: gut (140-185 kBit/s VBR)</source>
+        <translation>4: good (140-185 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>5: mittel (120-150 kBit/s VBR)</source>
+        <translation>5: medium (120-150 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>6: mittel (100-130 kBit/s VBR)</source>
+        <translation>6: medium (100-130 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>7: niedrig (80-120 kBit/s VBR)</source>
+        <translation>7: low (80-120 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>8: niedrig (70-105 kBit/s VBR)</source>
+        <translation>8: low (70-105 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>9: niedrigste (45-85 kBit/s VBR)</source>
+        <translation>9: lowest (45-85 kbit/s VBR)</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,255 @@
+#include "media/CDDB.h"
+
+#include "core/Logging.h"
+#include "database/Settings.h"
+#include "import/Merge.h"
+#include "core/WebRequest.h"
+#include "media/DiscID.h"
+#include "online/OnlineResults.h"
+
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace {
+
+const char* const kSender = "CDDB";
+
+QString DecodeLine(const QByteArray& line)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8(line);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder cp1252("windows-1252");
+    return cp1252.isValid() ? QString(cp1252(line)) : QString::fromLatin1(line);
+}
+
+// "Artist / Title" at its first " / ": artist before, title after; without
+// it the artist is empty.
+void SplitArtistTitle(const QString& text, QString& artist, QString& title)
+{
+    const int at = text.indexOf(QLatin1String(" / "));
+    if (at < 0) {
+        artist.clear();
+        title = text.trimmed();
+        return;
+    }
+    artist = text.left(at).trimmed();
+    title = text.mid(at + 3).trimmed();
+}
+
+} // namespace
+
+const QString kDefaultCddbServer = QStringLiteral("gnudb.gnudb.org:80");
+
+QStringList CddbReplyLines(const QByteArray& reply)
+{
+    QStringList lines;
+    QByteArray text = reply;
+    text.replace("\r\n", "\n").replace('\r', '\n');
+    const QList<QByteArray> parts = text.split('\n');
+    for (const QByteArray& part : parts)
+        lines << DecodeLine(part);
+    // The reply's final line break leaves no line of its own.
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QStringList CddbCheckReply(const QByteArray& reply)
+{
+    QStringList lines = CddbReplyLines(reply);
+    if (lines.isEmpty())
+        return {};
+    const QString status = lines.first().left(3);
+    if (status == QLatin1String("210") || status == QLatin1String("211")) {
+        if (lines.size() < 2)
+            return {};
+        lines.removeFirst();
+        lines.removeLast();
+    } else if (status != QLatin1String("200")) {
+        return {};
+    }
+    for (int i = int(lines.size()) - 1; i >= 0; --i)
+        if (!lines[i].isEmpty() && lines[i].startsWith(QLatin1Char('#')))
+            lines.removeAt(i);
+    return lines;
+}
+
+bool IsHexDiscID(const QString& text)
+{
+    if (text.size() != 8)
+        return false;
+    for (QChar c : text)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+              || (c >= QLatin1Char('A') && c <= QLatin1Char('F'))))
+            return false;
+    return true;
+}
+
+QString StripLeadingDiscID(const QString& text)
+{
+    if (text.size() <= 9)
+        return text;
+    const int blank = text.indexOf(QLatin1Char(' '));
+    if ((blank == 8 || blank < 0) && IsHexDiscID(text.left(8)))
+        return text.mid(9).trimmed();
+    return text;
+}
+
+QString RemoveFirstWord(const QString& text)
+{
+    const int blank = text.indexOf(QLatin1Char(' '));
+    return blank < 0 ? QString() : text.mid(blank + 1);
+}
+
+QList<TCddbEntry> ParseCddbQuery(const QStringList& lines)
+{
+    QList<TCddbEntry> entries;
+    for (const QString& raw : lines) {
+        if (raw.trimmed().isEmpty())
+            continue;
+        TCddbEntry e;
+        // A "200" line starts with its status: category and id follow it.
+        QString rest = raw;
+        if (raw.startsWith(QLatin1String("200 ")))
+            rest = RemoveFirstWord(rest);
+        const QStringList words = rest.split(QLatin1Char(' '));
+        e.Category = words.value(0);
+        e.DiscID = words.value(1);
+        const QString text = StripLeadingDiscID(RemoveFirstWord(RemoveFirstWord(raw)).trimmed());
+        SplitArtistTitle(text, e.Artist, e.Title);
+        e.Artist = StripLeadingDiscID(e.Artist);
+        entries << e;
+    }
+    return entries;
+}
+
+bool ParseCddbRead(const QStringList& lines, TCddbEntry& entry)
+{
+    if (lines.isEmpty())
+        return false;
+    QHash<QString, QString> values;
+    for (const QString& line : lines) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq <= 0)
+            continue;
+        // Long values continue on further lines of the same key.
+        values[line.left(eq).trimmed().toUpper()] += line.mid(eq + 1);
+    }
+    entry.Genre = values.value(QStringLiteral("DGENRE")).trimmed();
+    entry.Year = values.value(QStringLiteral("DYEAR")).trimmed();
+    if (values.contains(QStringLiteral("DTITLE"))) {
+        QString artist, title;
+        SplitArtistTitle(values.value(QStringLiteral("DTITLE")), artist, title);
+        if (!artist.isEmpty())
+            entry.Artist = StripLeadingDiscID(artist);
+        entry.Title = title;
+    }
+    entry.Tracks = std::make_shared<TTrackList>();
+    for (int n = 0; n + 1 < lines.size(); ++n) {
+        const QString text = values.value(QStringLiteral("TTITLE%1").arg(n)).trimmed();
+        if (text.isEmpty())
+            continue;
+        auto* item = new TTrackItem(QString());
+        item->TrackNumber = n + 1;
+        QString artist, title;
+        SplitArtistTitle(text, artist, title);
+        if (text.contains(QLatin1String(" / "))) {
+            item->ArtistName = StripLeadingDiscID(artist);
+            item->Title = title;
+        } else {
+            item->ArtistName = entry.Artist;
+            item->Title = text;
+        }
+        item->AlbumTitle = entry.Title;
+        item->Genre = entry.Genre;
+        entry.Tracks->Add(item);
+    }
+    return true;
+}
+
+TCddbClient::TCddbClient(const QString& server)
+    : m_server(server)
+{
+    if (m_server.trimmed().isEmpty())
+        if (TSettings* s = TMerge::EngineSettings())
+            m_server = s->FreeDB;
+    if (m_server.trimmed().isEmpty())
+        m_server = kDefaultCddbServer;
+}
+
+QByteArray TCddbClient::Command(const QByteArray& command)
+{
+    m_error.clear();
+    QByteArray protocol, host, path, query;
+    QByteArray address = m_server.trimmed().toUtf8();
+    if (!address.contains("://"))
+        address.prepend("http://");
+    SplitURL(address, protocol, host, path, query);
+    // "host:port" alone names the usual place of the CGI.
+    if (path.isEmpty() || path == "/")
+        path = "/~cddb/cddb.cgi";
+    const int port = TakePortOfHost(host);
+    TWebRequest r;
+    r.SetProtocol(protocol.toLower() == "https" ? TWebProtocol::https : TWebProtocol::http);
+    r.SetServerName(host);
+    if (port > 0)
+        r.SetServerPort(port);
+    // Every value travels percent-encoded: nothing from a reply or the disc
+    // can add parameters of its own.
+    QByteArray request = path.isEmpty() ? QByteArray("/") : path;
+    request += "?cmd=" + QUrl::toPercentEncoding(QString::fromUtf8(command), " ").replace(' ', '+');
+    request += "&hello=user+localhost+Melomark+1.0&proto=6";
+    r.SetServerFilename(request);
+    r.ConnectTimeoutMs = TimeoutMs;
+    r.ReceiveTimeoutMs = TimeoutMs;
+    r.TotalTimeoutMs = TimeoutMs * 3;
+    r.MaxResponseSize = 4 * 1024 * 1024;
+    if (!r.Execute() || r.ErrorCode() != OKAY) {
+        m_error = QStringLiteral("CDDB server %1 did not answer: %2 %3")
+                      .arg(m_server, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage()));
+        WriteLog(kSender, LOG_WARN, m_error);
+        return QByteArray();
+    }
+    return r.ResponseString();
+}
+
+QByteArray TCddbClient::Query(const TCDToc& toc)
+{
+    return Command("cddb query " + CddbQueryArguments(toc));
+}
+
+QByteArray TCddbClient::Read(const QString& category, const QString& discId)
+{
+    // Both words come from the server's own reply: only plain words pass.
+    auto plain = [](const QString& w) {
+        if (w.isEmpty() || w.size() > 40)
+            return false;
+        for (QChar c : w)
+            if (!c.isLetterOrNumber() && c != QLatin1Char('_') && c != QLatin1Char('-'))
+                return false;
+        return true;
+    };
+    if (!plain(category) || !plain(discId)) {
+        m_error = QStringLiteral("CDDB entry %1 %2 has an unusable name").arg(category, discId);
+        WriteLog(kSender, LOG_WARN, m_error);
+        return QByteArray();
+    }
+    return Command("cddb read " + category.toUtf8() + ' ' + discId.toUtf8());
+}
+
+QList<TCddbEntry> TCddbClient::Lookup(const TCDToc& toc, const std::function<bool()>& cancelled)
+{
+    QList<TCddbEntry> entries = ParseCddbQuery(CddbCheckReply(Query(toc)));
+    QList<TCddbEntry> kept;
+    for (TCddbEntry& e : entries) {
+        if (cancelled && cancelled())
+            break;
+        if (ParseCddbRead(CddbCheckReply(Read(e.Category, e.DiscID)), e) && !e.Title.isEmpty())
+            kept << e;
+        else
+            WriteLog(kSender, LOG_INFO, QStringLiteral("CDDB entry %1 %2 could not be read").arg(e.Category, e.DiscID));
+    }
+    return kept;
+}

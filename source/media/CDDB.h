@@ -1,0 +1,65 @@
+#pragma once
+// The CDDB protocol over HTTP: the query for a disc's table of contents and
+// the read of one database entry, and the parsing of their replies into
+// album entries. The server is the setting FreeDB: "host:port" (the CGI at
+// its usual path "/~cddb/cddb.cgi") or a full http(s) address of the CGI.
+#include "media/CDDrive.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TTrackList;
+
+extern const QString kDefaultCddbServer;
+
+// Reply lines decoded from UTF-8 where they are valid UTF-8, else from
+// Windows-1252.
+QStringList CddbReplyLines(const QByteArray& reply);
+// The reply check: "200" keeps its status line as the only line; "210" and
+// "211" lose the status line and the terminator ("." line); any other status,
+// a list reply of fewer than two lines or an empty reply give no lines.
+// Comment lines ("#…") are dropped.
+QStringList CddbCheckReply(const QByteArray& reply);
+// Exactly eight hexadecimal digits.
+bool IsHexDiscID(const QString& text);
+// "0a0b0c0d Artist / Title" -> "Artist / Title"; other texts unchanged.
+QString StripLeadingDiscID(const QString& text);
+// The text after the first blank ("" when there is none).
+QString RemoveFirstWord(const QString& text);
+
+// One entry of a lookup: what the query line and the read reply said.
+struct TCddbEntry {
+    QString Category, DiscID;
+    QString Artist, Title, Genre, Year;
+    std::shared_ptr<TTrackList> Tracks;
+};
+
+// The entries of a checked query reply (without their tracks).
+QList<TCddbEntry> ParseCddbQuery(const QStringList& lines);
+// Fills genre, year, title, artist and tracks of entry from a checked read
+// reply; false (entry unchanged) when the reply holds nothing.
+bool ParseCddbRead(const QStringList& lines, TCddbEntry& entry);
+
+class TCddbClient {
+public:
+    // server: empty for the setting's value.
+    explicit TCddbClient(const QString& server = QString());
+    const QString& Server() const { return m_server; }
+    // How long the server may stay silent.
+    int TimeoutMs = 20000;
+    // The raw replies; empty (and LastError set) when the server could not
+    // be asked.
+    QByteArray Query(const TCDToc& toc);
+    QByteArray Read(const QString& category, const QString& discId);
+    const QString& LastError() const { return m_error; }
+
+    // Query, then a read per entry; failed reads drop their entry.
+    QList<TCddbEntry> Lookup(const TCDToc& toc, const std::function<bool()>& cancelled = {});
+
+private:
+    QByteArray Command(const QByteArray& command);
+    QString m_server;
+    QString m_error;
+};

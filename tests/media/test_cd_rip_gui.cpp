@@ -1,0 +1,55 @@
+// The CD rip dialog through "mmkcli gui": a disc image with CD-TEXT, a local
+// CDDB server, the album choices, the applied choice and a rip from the
+// window.
+#include "CDImageFixture.h"
+#include "common/TestEnv.h"
+#include "core/test_web_server.h"
+
+#include <gtest/gtest.h>
+
+#include <QDirIterator>
+
+using namespace mediatest;
+
+TEST(CDRipForm, ShowsTheChoicesAppliesTheFirstOnlineOneAndRips)
+{
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QString data = mmktest::FreshDir(QStringLiteral("cdripgui-data"));
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    const QString dir = mmktest::FreshDir(QStringLiteral("cdripgui"));
+    const QString cue = WriteCDImage(dir, QStringLiteral("disc"), ThreeTrackImage());
+    webtest::TestHttpServer server([](const webtest::HttpRequest& r, int fd) {
+        QByteArray body;
+        if (r.target.contains("cmd=cddb+query"))
+            body = "200 rock 0a0b0c0d Die Band / Das Album\r\n";
+        else
+            body = "210 rock 0a0b0c0d\r\nDTITLE=Die Band / Das Album\r\nDGENRE=Rock\r\nDYEAR=1987\r\n"
+                   "TTITLE0=Eins\r\nTTITLE1=Zwei\r\nTTITLE2=Drei\r\n.\r\n";
+        webtest::SendAll(fd, webtest::Response(200, body));
+    });
+    ASSERT_TRUE(server.ok());
+    const QString url = QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(server.port());
+    const auto r = mmktest::Mmkcli({"gui", QStringLiteral("open TCDRipForm image:%1 server=%2").arg(cue, url), "dump cdchoices",
+                                    "dump cdfields", "dump cdtracks", "cd-choice 0", "dump cdtracks", "set cWriteWav=1",
+                                    "cd-start", "dump cdtracks", "dump cdfields"});
+    qputenv("XDG_DATA_HOME", oldData);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_TRUE(lines.contains(QStringLiteral("0|[CDTEXT]|")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1|[FreeDB] Die Band / Das Album|current")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("genre|Rock")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("year|1987")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("x|2|Zwei|Die Band|0:04|")));
+    // The CD-TEXT choice keeps the album name of the disc's CD-TEXT.
+    EXPECT_TRUE(lines.contains(QStringLiteral("x|2|Zweiter Weg|Die Testband|0:04|")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("-|1|Erster Morgen|Die Testband|0:03|Der Titel wurde erfolgreich importiert.")))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Die markierten Titel wurden erfolgreich konvertiert.")));
+    int wavs = 0;
+    QDirIterator it(data, {QStringLiteral("*.wav")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        ++wavs;
+    }
+    EXPECT_EQ(wavs, 3);
+}
