@@ -7,6 +7,8 @@
 #include "database/Query.h"
 #include "database/TagSupport.h"
 
+#include <QtGlobal>
+
 
 namespace {
 
@@ -37,8 +39,8 @@ void step1(Rules& r)
                           "mnTools2", "mnTools3"})
         r.on(n, false);
     r.on("acShowPlaylistInListview", c.PlaylistPanelShown && c.PlaylistEntries > 0);
-    r.cap("acCheckDupsByMD5", "Dubletten des markierten Ordners per MD5-Checksumme überprüfen...");
-    r.cap("acCheckDupsByPUID", "Dubletten des markierten Ordners per Fingerabdruck überprüfen...");
+    r.cap("acCheckDupsByMD5", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Ordners per MD5-Checksumme überprüfen..."));
+    r.cap("acCheckDupsByPUID", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Ordners per Fingerabdruck überprüfen..."));
 }
 
 void step2(Rules& r)
@@ -47,13 +49,13 @@ void step2(Rules& r)
     if (c.TreeData) {
         const TRuleNodeData& d = *c.TreeData;
         if (d.IsAlbum()) {
-            r.cap("acCheckDupsByMD5", "Dubletten des markierten Albums per MD5-Checksumme überprüfen...");
-            r.cap("acCheckDupsByPUID", "Dubletten des markierten Albums per Fingerabdruck überprüfen...");
+            r.cap("acCheckDupsByMD5", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Albums per MD5-Checksumme überprüfen..."));
+            r.cap("acCheckDupsByPUID", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Albums per Fingerabdruck überprüfen..."));
             r.on("mnTools1", true);
             r.on("mnTools3", true);
         } else if (d.IsArtist()) {
-            r.cap("acCheckDupsByMD5", "Dubletten des markierten Interpreten per MD5-Checksumme überprüfen...");
-            r.cap("acCheckDupsByPUID", "Dubletten des markierten Interpreten per Fingerabdruck überprüfen...");
+            r.cap("acCheckDupsByMD5", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Interpreten per MD5-Checksumme überprüfen..."));
+            r.cap("acCheckDupsByPUID", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Interpreten per Fingerabdruck überprüfen..."));
             r.on("mnTools1", r.W);
         }
         r.on("acRemoveAdditionalArtist", r.W);
@@ -88,11 +90,11 @@ void step4(Rules& r)
     r.on("acShowTitleInListView", c.PlayerFileLoaded);
     r.s.SetVisible(QStringLiteral("sbShowTitleInTree"), r.enabled("acShowTitleInListView"));
     if (c.AllLibrariesSelected) {
-        r.cap("acDeleteTree", "Album löschen...");
-        r.cap("acDeleteList", "Titel löschen...");
+        r.cap("acDeleteTree", QT_TRANSLATE_NOOP("TMainForm", "Album löschen..."));
+        r.cap("acDeleteList", QT_TRANSLATE_NOOP("TMainForm", "Titel löschen..."));
     } else {
-        r.cap("acDeleteTree", "Album aus Bibliothek entfernen");
-        r.cap("acDeleteList", "Titel aus Bibliothek entfernen");
+        r.cap("acDeleteTree", QT_TRANSLATE_NOOP("TMainForm", "Album aus Bibliothek entfernen"));
+        r.cap("acDeleteList", QT_TRANSLATE_NOOP("TMainForm", "Titel aus Bibliothek entfernen"));
     }
     r.s.Bind(QStringLiteral("mnProperties"), c.TreeActive ? QStringLiteral("acFolderProperties") : QStringLiteral("acTitleProperties"));
 }
@@ -105,7 +107,7 @@ void step6(Rules& r, bool E)
     r.on("acSyncLibrary", c.LibraryCount > 0 && r.W);
     r.img("acDeleteTree", 56);
     r.on("acDeleteTree", false);
-    r.cap("acEmptyOut", "Album leeren");
+    r.cap("acEmptyOut", QT_TRANSLATE_NOOP("TMainForm", "Album leeren"));
     r.on("acEmptyOut", false);
     for (const char* n : {"acNewAlbum", "acNewTrack", "AcNewArtist", "acRename", "acUndelete", "acReview", "acMarkOK", "acResetReviewed",
                           "acReviewAndComplete", "acEditEmbeddedAlbumCovers"})
@@ -180,11 +182,11 @@ void step7(Rules& r, bool E)
         r.on(n, r.W);
     r.on("acProtectTitle", r.W);
     if (t.Protected) {
-        r.cap("acProtectTitle", "Titelschutz aufheben");
+        r.cap("acProtectTitle", QT_TRANSLATE_NOOP("TMainForm", "Titelschutz aufheben"));
         r.img("acProtectTitle", 188);
         r.s.SetTag(QStringLiteral("acProtectTitle"), 0);
     } else {
-        r.cap("acProtectTitle", "Titel schützen");
+        r.cap("acProtectTitle", QT_TRANSLATE_NOOP("TMainForm", "Titel schützen"));
         r.img("acProtectTitle", 116);
         r.s.SetTag(QStringLiteral("acProtectTitle"), -1);
     }
@@ -249,8 +251,8 @@ void step8(Rules& r, bool E)
     r.on("acUnprotectTree", protect);
     r.on("mnTreeSendToArtist", (hasArtist || hasAlbum) && !d.Deleted && W);
     // 7.
-    r.cap("acProtectTree", "Alle Titel des Albums schützen");
-    r.cap("acUnprotectTree", "Schutz aller Titel des Albums aufheben");
+    r.cap("acProtectTree", QT_TRANSLATE_NOOP("TMainForm", "Alle Titel des Albums schützen"));
+    r.cap("acUnprotectTree", QT_TRANSLATE_NOOP("TMainForm", "Schutz aller Titel des Albums aufheben"));
     r.img("acReview", 6);
     r.img("acResetReviewed", 2);
     r.img("acReviewAndComplete", 3);
@@ -261,14 +263,14 @@ void step8(Rules& r, bool E)
     r.img("acResetAllArtistCheckmarks", 20);
     SetExportCaptions(r.s, 2, FS);
     if (d.IsArtist()) {
-        r.cap("acProtectTree", "Alle Titel des Interpreten schützen");
-        r.cap("acUnprotectTree", "Schutz aller Titel des Interpreten aufheben");
+        r.cap("acProtectTree", QT_TRANSLATE_NOOP("TMainForm", "Alle Titel des Interpreten schützen"));
+        r.cap("acUnprotectTree", QT_TRANSLATE_NOOP("TMainForm", "Schutz aller Titel des Interpreten aufheben"));
         r.img("acReview", 23);
         r.img("acResetReviewed", 20);
         SetExportCaptions(r.s, 1, FS);
     } else if (!hasArtist && !hasAlbum && (hasFolder || FS)) {
-        r.cap("acProtectTree", "Alle Titel des Ordners schützen");
-        r.cap("acUnprotectTree", "Schutz aller Titel des Ordners aufheben");
+        r.cap("acProtectTree", QT_TRANSLATE_NOOP("TMainForm", "Alle Titel des Ordners schützen"));
+        r.cap("acUnprotectTree", QT_TRANSLATE_NOOP("TMainForm", "Schutz aller Titel des Ordners aufheben"));
         SetExportCaptions(r.s, 0, FS);
     }
     // 8.
@@ -307,21 +309,21 @@ void step8(Rules& r, bool E)
     // 12.
     const bool lib = !c.AllLibrariesSelected;
     if (d.IsAlbum() && (hasArtist || d.Sampler) && !d.Deleted) {
-        r.cap("acDeleteTree", lib ? "Album aus Bibliothek entfernen" : "Album löschen...");
+        r.cap("acDeleteTree", lib ? QT_TRANSLATE_NOOP("TMainForm", "Album aus Bibliothek entfernen") : QT_TRANSLATE_NOOP("TMainForm", "Album löschen..."));
         r.on("acDeleteTree", !FS && W);
-        r.cap("acEmptyOut", "Album leeren");
+        r.cap("acEmptyOut", QT_TRANSLATE_NOOP("TMainForm", "Album leeren"));
         r.on("acEmptyOut", !FS && W);
         r.img("acDeleteTree", 56);
     } else if (d.IsArtist() && !d.Deleted) {
-        r.cap("acDeleteTree", lib ? "Interpret aus Bibliothek entfernen" : "Interpret löschen...");
+        r.cap("acDeleteTree", lib ? QT_TRANSLATE_NOOP("TMainForm", "Interpret aus Bibliothek entfernen") : QT_TRANSLATE_NOOP("TMainForm", "Interpret löschen..."));
         r.on("acDeleteTree", !FS && W);
-        r.cap("acEmptyOut", "Interpret leeren");
+        r.cap("acEmptyOut", QT_TRANSLATE_NOOP("TMainForm", "Interpret leeren"));
         r.on("acEmptyOut", !FS && W);
         r.img("acDeleteTree", 56);
     } else if (d.FolderNode) {
-        r.cap("acDeleteTree", lib ? "Ordner aus Bibliothek entfernen" : "Ordner löschen");
+        r.cap("acDeleteTree", lib ? QT_TRANSLATE_NOOP("TMainForm", "Ordner aus Bibliothek entfernen") : QT_TRANSLATE_NOOP("TMainForm", "Ordner löschen"));
         r.on("acDeleteTree", (d.FolderId < 1 || d.FolderId > 4) && W);
-        r.cap("acEmptyOut", "Ordner leeren");
+        r.cap("acEmptyOut", QT_TRANSLATE_NOOP("TMainForm", "Ordner leeren"));
         r.on("acEmptyOut", !FS && W);
         r.img("acDeleteTree", 56);
     }
@@ -357,14 +359,14 @@ bool EditableSelection(const TActionContext& c)
 
 void SetExportCaptions(TActionSet& set, int kind, bool fileSystemView)
 {
-    static const char* const dirs[] = {"Exportiere Musikdateien des Ordners in Verzeichnis...",
-                                       "Exportiere Musikdateien des Interpreten in Verzeichnis...",
-                                       "Exportiere Musikdateien des Albums in Verzeichnis...",
-                                       "Exportiere markierte Musikdateien in Verzeichnis..."};
-    static const char* const files[] = {"Exportiere Titelliste des Ordners in Datei...", "Exportiere Titelliste des Interpreten in Datei...",
-                                        "Exportiere Titelliste des Albums in Datei...", "Exportiere markierte Titel als Liste in Datei..."};
-    static const char* const lists[] = {"Exportiere Albenliste für Ordner in Datei...", "Exportiere Albenliste für Interpret in Datei...",
-                                        "Exportiere Albenliste für Interpret in Datei...", "Exportiere Albenliste für Interpret in Datei..."};
+    static const char* const dirs[] = {QT_TRANSLATE_NOOP("TMainForm", "Exportiere Musikdateien des Ordners in Verzeichnis..."),
+                                       QT_TRANSLATE_NOOP("TMainForm", "Exportiere Musikdateien des Interpreten in Verzeichnis..."),
+                                       QT_TRANSLATE_NOOP("TMainForm", "Exportiere Musikdateien des Albums in Verzeichnis..."),
+                                       QT_TRANSLATE_NOOP("TMainForm", "Exportiere markierte Musikdateien in Verzeichnis...")};
+    static const char* const files[] = {QT_TRANSLATE_NOOP("TMainForm", "Exportiere Titelliste des Ordners in Datei..."), QT_TRANSLATE_NOOP("TMainForm", "Exportiere Titelliste des Interpreten in Datei..."),
+                                        QT_TRANSLATE_NOOP("TMainForm", "Exportiere Titelliste des Albums in Datei..."), QT_TRANSLATE_NOOP("TMainForm", "Exportiere markierte Titel als Liste in Datei...")};
+    static const char* const lists[] = {QT_TRANSLATE_NOOP("TMainForm", "Exportiere Albenliste für Ordner in Datei..."), QT_TRANSLATE_NOOP("TMainForm", "Exportiere Albenliste für Interpret in Datei..."),
+                                        QT_TRANSLATE_NOOP("TMainForm", "Exportiere Albenliste für Interpret in Datei..."), QT_TRANSLATE_NOOP("TMainForm", "Exportiere Albenliste für Interpret in Datei...")};
     if (kind < 0 || kind > 3)
         return;
     const QString dir = T(dirs[kind]), file = T(files[kind]), list = T(lists[kind]);

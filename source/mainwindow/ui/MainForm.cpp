@@ -12,6 +12,7 @@
 #include "core/StartUp.h"
 #include "core/ui/IconSets.h"
 #include "database/DBRegistry.h"
+#include "database/OpenDatabase.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
@@ -105,7 +106,13 @@ TMainForm::~TMainForm()
         delete m_host;
         m_host = nullptr;
     }
-    m_settings.reset();
+    m_merge.reset();
+    if (m_settings) {
+        // The window opened the library with its settings: the open work is
+        // committed and the connection closed.
+        m_settings.reset();
+        RunLogged([] { CloseConnection(); });
+    }
 }
 
 void TMainForm::installHooks()
@@ -138,21 +145,21 @@ void TMainForm::installHooks()
         a.SetChecked(QStringLiteral("mnShuffle"), m_start.Shuffle);
         a.SetVisible(QStringLiteral("mnSaveTags"), m_start.AllowTagBackup);
         a.SetVisible(QStringLiteral("mnRestoreTags"), m_start.AllowTagBackup);
-        a.SetCaption(QStringLiteral("acSearchNewMissingFiles"), QStringLiteral("Verschobene oder geänderte Titel finden..."));
-        a.SetHint(QStringLiteral("acSearchNewMissingFiles"), QStringLiteral("Archiv-Verzeichnis nach Änderungen durchsuchen"));
-        a.SetCaption(QStringLiteral("acSearchEmptyFolders"), QStringLiteral("Leere Unterverzeichnisse suchen und löschen..."));
+        a.SetCaption(QStringLiteral("acSearchNewMissingFiles"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Verschobene oder geänderte Titel finden...")));
+        a.SetHint(QStringLiteral("acSearchNewMissingFiles"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Archiv-Verzeichnis nach Änderungen durchsuchen")));
+        a.SetCaption(QStringLiteral("acSearchEmptyFolders"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Leere Unterverzeichnisse suchen und löschen...")));
         a.SetHint(QStringLiteral("acSearchEmptyFolders"),
-                  QStringLiteral("Dateisystem nach leeren Verzeichnissen durchsuchen und diese ggf. löschen"));
-        a.SetCaption(QStringLiteral("acProtectTitle"), QStringLiteral("Titel schützen"));
-        a.SetCaption(QStringLiteral("acProtectTree"), QStringLiteral("Alle Titel des Albums schützen"));
-        a.SetCaption(QStringLiteral("acUnprotectTree"), QStringLiteral("Schutz aller Titel des Albums aufheben"));
-        a.SetCaption(QStringLiteral("acSearchFQ"), QStringLiteral("Korrigierte Bitrate berechnen..."));
-        a.SetHint(QStringLiteral("acSearchFQ"), QStringLiteral("Korrigierte Bitrate berechnen..."));
-        a.SetCaption(QStringLiteral("acSearchYear"), QStringLiteral("Jahr-Informationen suchen..."));
-        a.SetCaption(QStringLiteral("acSearchGenre"), QStringLiteral("Genre suchen..."));
-        a.SetCaption(QStringLiteral("acSearchBPM"), QStringLiteral("BPM suchen..."));
-        a.SetHint(QStringLiteral("acUndock"), QStringLiteral("Abdocken"));
-        a.SetHint(QStringLiteral("acShowPlayDetails"), QStringLiteral("Zeige große Player-Steuerung"));
+                  QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Dateisystem nach leeren Verzeichnissen durchsuchen und diese ggf. löschen")));
+        a.SetCaption(QStringLiteral("acProtectTitle"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Titel schützen")));
+        a.SetCaption(QStringLiteral("acProtectTree"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Alle Titel des Albums schützen")));
+        a.SetCaption(QStringLiteral("acUnprotectTree"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Schutz aller Titel des Albums aufheben")));
+        a.SetCaption(QStringLiteral("acSearchFQ"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Korrigierte Bitrate berechnen...")));
+        a.SetHint(QStringLiteral("acSearchFQ"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Korrigierte Bitrate berechnen...")));
+        a.SetCaption(QStringLiteral("acSearchYear"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Jahr-Informationen suchen...")));
+        a.SetCaption(QStringLiteral("acSearchGenre"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Genre suchen...")));
+        a.SetCaption(QStringLiteral("acSearchBPM"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "BPM suchen...")));
+        a.SetHint(QStringLiteral("acUndock"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Abdocken")));
+        a.SetHint(QStringLiteral("acShowPlayDetails"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Zeige große Player-Steuerung")));
         for (const char* hidden : {"mnChangeDatabase", "mnNewDatabase", "CR1", "N15"})
             a.SetVisible(QLatin1String(hidden), false);
         a.SetVisible(QStringLiteral("mnCheckVersion"), true);
@@ -219,7 +226,11 @@ void TMainForm::installHooks()
         const int n = ::CleanupPictureFiles(GetFiledataFolder(), MetaDataNamesFile);
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("CleanupPictureFiles: %1 file(s) deleted").arg(n));
     };
-    h.SaveWindowState = [this] { saveWindowState(); };
+    h.SaveWindowState = [this] {
+        // A window whose start-up failed has no state worth keeping.
+        if (!m_frame->InitFailed() && m_pages)
+            saveWindowState();
+    };
     h.FreeObjects = [] {};
     m_frame->OnActionsChanged = [this] { SyncActions(); };
     m_frame->MainWindowActive = [this] {
@@ -493,8 +504,12 @@ void TMainForm::buildCentral()
     m_pages->setCurrentIndex(0);
     connect(m_pages, &QTabWidget::currentChanged, this, &TMainForm::pageChanged);
     rightLay->addWidget(m_listSplitter);
+    // On resizes the list and the right side take the change; the tree
+    // panel and the page control keep their sizes.
+    m_treeSplitter->setStretchFactor(0, 0);
     m_treeSplitter->setStretchFactor(1, 1);
     m_listSplitter->setStretchFactor(0, 1);
+    m_listSplitter->setStretchFactor(1, 0);
     lay->addWidget(m_treeSplitter);
     setCentralWidget(outer);
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
@@ -512,13 +527,19 @@ void TMainForm::buildStatusBar()
         l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         l->setFrameShape(QFrame::StyledPanel);
         l->setFrameShadow(QFrame::Sunken);
-        l->setFixedWidth(kStatusPanelWidths[i]);
-        bar->addWidget(l);
+        l->setMinimumWidth(0);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Panels 1 and 2 share the room that 0, 3 and 4 leave.
+        const bool shared = i == 1 || i == 2;
+        if (!shared)
+            l->setFixedWidth(kStatusPanelWidths[i]);
+        bar->addWidget(l, shared ? 1 : 0);
         m_panels[i] = l;
     }
+    // The Cancel button and the progress bar lie over the right end of the
+    // status bar, outside its layout.
     m_cancel = new QPushButton(tr("Abbrechen"), bar);
     m_cancel->setObjectName(QStringLiteral("btCancel"));
-    m_cancel->setFixedSize(75, qMax(19, bar->sizeHint().height() - 4));
     m_cancel->hide();
     connect(m_cancel, &QPushButton::clicked, this, [this] {
         m_frame->Jobs().CancelClick(this);
@@ -526,17 +547,27 @@ void TMainForm::buildStatusBar()
     });
     m_progress = new QProgressBar(bar);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
-    m_progress->setFixedWidth(150);
     m_progress->setTextVisible(false);
     m_progress->hide();
-    bar->addPermanentWidget(m_cancel);
-    bar->addPermanentWidget(m_progress);
     m_balloon = new QLabel(this);
     m_balloon->setObjectName(QStringLiteral("BalloonHint"));
     m_balloon->setWordWrap(false);
     m_balloon->setStyleSheet(
         QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; border-radius: 6px; padding: 8px; }"));
     m_balloon->hide();
+}
+
+void TMainForm::placeStatusBarControls()
+{
+    QStatusBar* bar = statusBar();
+    if (!bar || !m_progress || !m_cancel)
+        return;
+    const int h = qMax(12, bar->height() - 2);
+    const int progressWidth = kStatusPanelWidths[3] + kStatusPanelWidths[4] + 100;
+    m_progress->setGeometry(bar->width() - progressWidth - 1, 1, progressWidth, h);
+    m_cancel->setGeometry(m_progress->x() - 76, 1, 75, h);
+    m_progress->raise();
+    m_cancel->raise();
 }
 
 void TMainForm::createExplorer()
@@ -730,6 +761,11 @@ void TMainForm::changeEvent(QEvent* e)
 
 void TMainForm::applyLayoutFromStore()
 {
+    if (QLayout* l = layout())
+        l->activate();
+    if (QLayout* l = centralWidget()->layout())
+        l->activate();
+    placeStatusBarControls();
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     // Stored sizes off every screen or junk give sane panels.
     const int tree = TreePanelWidth(m_start.TreeWidth, dpi, width());
@@ -763,6 +799,7 @@ void TMainForm::resizeEvent(QResizeEvent* e)
         m_panels[1]->setFixedWidth(shared);
         m_panels[2]->setFixedWidth(shared);
     });
+    RunLogged([this] { placeStatusBarControls(); });
     RunLogged([this] { placeBalloon(); });
 }
 

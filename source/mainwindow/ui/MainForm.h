@@ -89,6 +89,7 @@ private:
     void buildBands();
     void buildCentral();
     void buildStatusBar();
+    void placeStatusBarControls();
     void createExplorer();
     void pageChanged(int index);
     void restoreUndockedTabs();
