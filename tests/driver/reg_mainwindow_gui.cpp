@@ -28,6 +28,7 @@
 #include "core/ProgramState.h"
 #include "core/SingleInstance.h"
 #include "mainwindow/ActionCatalog.h"
+#include "mainwindow/ProcessList.h"
 #include "mainwindow/WindowState.h"
 #include "mainwindow/ui/MainForm.h"
 

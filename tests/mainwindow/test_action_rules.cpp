@@ -43,10 +43,10 @@ TActionContext treeOn(const TRuleNodeData& d)
     return c;
 }
 
-struct Run {
+struct Rules {
     TActionSet set;
     TEnableMemory memory;
-    explicit Run(const TActionContext& c) { EnableActions(set, c, memory); }
+    explicit Rules(const TActionContext& c) { EnableActions(set, c, memory); }
     bool on(const char* n) const { return set.Enabled(QLatin1String(n)); }
     QString caption(const char* n) const { return set.Item(QLatin1String(n)).Caption; }
 };
@@ -136,7 +136,7 @@ TEST(EnableActions, ByTreeNodeKind)
         {"file-system view", fs, "Ordner löschen", true, false, false, false, false, "Alle Titel des Ordners schützen"},
     };
     for (const Row& r : rows) {
-        Run run(r.c);
+        Rules run(r.c);
         EXPECT_EQ(run.caption("acDeleteTree"), QString::fromUtf8(r.deleteCaption)) << r.what;
         EXPECT_EQ(run.on("acDeleteTree"), r.deleteOn) << r.what;
         EXPECT_EQ(run.on("acNewTrack"), r.newTrack) << r.what;
@@ -153,7 +153,7 @@ TEST(EnableActions, TopNodeReviewMarksAndLibraries)
     top.TreeActive = true;
     top.TreeFocused = true;
     top.TreeFocusedIsTop = true;
-    Run r(top);
+    Rules r(top);
     EXPECT_TRUE(r.on("acRemoveAdditionalArtist"));
     EXPECT_TRUE(r.on("acRemoveLyrics"));
     EXPECT_FALSE(r.on("acNewTrack"));
@@ -161,11 +161,11 @@ TEST(EnableActions, TopNodeReviewMarksAndLibraries)
 
     TRuleNodeData reviewed = album();
     reviewed.AlbumReviewed = true;
-    Run done(treeOn(reviewed));
+    Rules done(treeOn(reviewed));
     EXPECT_FALSE(done.on("acReview"));
     EXPECT_TRUE(done.on("acResetReviewed"));
     EXPECT_EQ(done.set.Item(QStringLiteral("Alserledigtmarkieren1")).BoundAction, QStringLiteral("acResetReviewed"));
-    Run open(treeOn(album()));
+    Rules open(treeOn(album()));
     EXPECT_TRUE(open.on("acReview"));
     EXPECT_EQ(open.set.Item(QStringLiteral("Abhaken1")).BoundAction, QStringLiteral("acReview"));
     EXPECT_EQ(open.caption("Abhaken1"), QStringLiteral("Als erledigt markieren "));
@@ -173,7 +173,7 @@ TEST(EnableActions, TopNodeReviewMarksAndLibraries)
     TActionContext lib = treeOn(album());
     lib.AllLibrariesSelected = false;
     lib.HighlightedLibrary = 4;
-    Run l(lib);
+    Rules l(lib);
     EXPECT_EQ(l.caption("acDeleteTree"), QStringLiteral("Album aus Bibliothek entfernen"));
     EXPECT_TRUE(l.on("acRemoveFromLib"));
     EXPECT_TRUE(l.on("acAddToLib"));
@@ -191,7 +191,7 @@ TEST(EnableActions, ListFocusAndSelection)
         c.ListSelected = selected;
         return c;
     };
-    Run plain(list(false, false, false, 1));
+    Rules plain(list(false, false, false, 1));
     EXPECT_TRUE(plain.on("acDeleteList"));
     EXPECT_TRUE(plain.on("acTitleProperties"));
     EXPECT_FALSE(plain.on("acUndelete"));
@@ -200,24 +200,24 @@ TEST(EnableActions, ListFocusAndSelection)
     EXPECT_EQ(plain.caption("mnDirectory2"), QStringLiteral("Exportiere markierte Musikdateien in Verzeichnis... (Strg+E)"));
     EXPECT_TRUE(plain.on("acTagModify")) << "E: an editable selection";
 
-    Run prot(list(false, false, true, 1));
+    Rules prot(list(false, false, true, 1));
     EXPECT_EQ(prot.caption("acProtectTitle"), QStringLiteral("Titelschutz aufheben"));
     EXPECT_EQ(prot.set.Item(QStringLiteral("acProtectTitle")).ImageIndex, 188);
 
-    Run deleted(list(true, false, false, 1));
+    Rules deleted(list(true, false, false, 1));
     EXPECT_TRUE(deleted.on("acUndelete"));
     EXPECT_FALSE(deleted.on("acDeleteList"));
-    Run parentGone(list(true, true, false, 1));
+    Rules parentGone(list(true, true, false, 1));
     EXPECT_FALSE(parentGone.on("acUndelete")) << "its album or artist is deleted";
 
     const int spectrum[][2] = {{0, 0}, {1, 1}, {2, 1}, {3, 0}};
     for (const auto& s : spectrum) {
-        Run r(list(false, false, false, s[0]));
+        Rules r(list(false, false, false, s[0]));
         EXPECT_EQ(r.on("acShowSpectrum"), bool(s[1])) << s[0];
     }
     TActionContext other = list(false, false, false, 1);
     other.ExploreMode = 0;
-    Run merged(other);
+    Rules merged(other);
     EXPECT_FALSE(merged.on("acTagModify")) << "explore mode 0 allows no edits";
 }
 

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/Registry.h"
 #include "common/TestEnv.h"
+#include "mainwindow/CrashReport.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/WindowState.h"
@@ -252,4 +253,17 @@ TEST(WindowState, PictureCleanupKeepsWhatTheLibraryNames)
     EXPECT_TRUE(QFile::exists(dir + QStringLiteral("/ABBA/import.jpg")));
     // When the library cannot answer, nothing goes.
     EXPECT_EQ(CleanupPictureFiles(dir, [](const QString&) -> bool { throw std::runtime_error("locked"); }), 0);
+}
+
+TEST(CrashReport, WritesTheExceptionAndABacktrace)
+{
+    const QString file = mmktest::FreshDir(QStringLiteral("crash")) + QStringLiteral("/stacktrace.txt");
+    ASSERT_TRUE(WriteCrashReport(file, QStringLiteral("boom")));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Unhandled exception: boom"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Backtrace:")));
+    EXPECT_GT(text.count(QLatin1Char('\n')), 4) << "frames follow";
+    EXPECT_FALSE(WriteCrashReport(QStringLiteral("/nonexistent-folder/x/stacktrace.txt"), QStringLiteral("x")));
 }

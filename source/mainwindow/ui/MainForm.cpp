@@ -21,6 +21,7 @@
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
 #include "mainwindow/ActionCatalog.h"
+#include "mainwindow/CrashReport.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/ProcessList.h"
 
@@ -80,6 +81,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_frame(std::make_u
 {
     setObjectName(QStringLiteral("MainForm"));
     WriteLog(kSender, LOG_INFO, QStringLiteral("TMainForm.Create(NIL)"));
+    InstallCrashReport(GetApplicationDataFolder());
     installHooks();
     m_frame->FormCreate();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
