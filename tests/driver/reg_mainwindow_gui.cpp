@@ -286,9 +286,11 @@ MMK_GUI_DUMP("balloon", "", [](const QStringList&, TGuiRun& run) {
 MMK_GUI_DUMP("pages", "", [](const QStringList&, TGuiRun& run) {
     TMainForm* f = mainForm(run);
     QTabWidget* t = f->PageControl();
-    for (int i = 0; i < t->count(); ++i)
-        run.Out.row({QStringLiteral("page"), QString::number(i), t->widget(i)->objectName(), t->tabText(i), bit(t->isTabVisible(i)),
-                     bit(t->currentIndex() == i), bit(f->UndockedPages().contains(t->widget(i)->objectName()))});
+    const QStringList undocked = f->UndockedPages();
+    const QList<QWidget*> sheets = f->PageSheetWidgets();
+    for (int i = 0; i < sheets.size(); ++i)
+        run.Out.row({QStringLiteral("page"), QString::number(i), sheets[i]->objectName(), f->PageCaption(sheets[i]), bit(f->PageShown(sheets[i])),
+                     bit(t->currentWidget() == sheets[i]), bit(undocked.contains(sheets[i]->objectName()))});
 });
 
 MMK_GUI_DUMP("layout", "", [](const QStringList&, TGuiRun& run) {

@@ -234,3 +234,26 @@ TEST_F(MainWindowGui, AMissingIconSetIsReportedAndTheWindowRuns)
     EXPECT_TRUE(errors[0].contains(QStringLiteral("MeloMKIcons.dll wurde nicht gefunden."))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Melomark - "))) << "a running window\n" << r.out.toStdString();
 }
+
+TEST_F(MainWindowGui, UndockedPagesComeBackAtTheNextStart)
+{
+    const auto r = gui({QStringLiteral("page Liedtext"), QStringLiteral("click Abdocken1"), QStringLiteral("dump pages")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("page|1|tsLyrics|Liedtext|1|0|1\n"))) << "in a window of its own\n" << r.out.toStdString();
+    EXPECT_EQ(iniValue(QStringLiteral("Settings/UndockedTabs"), QStringLiteral("Item1")), QStringLiteral("tsLyrics"));
+    const auto again = gui({QStringLiteral("dump pages")});
+    EXPECT_TRUE(again.out.contains(QRegularExpression(QStringLiteral("page\\|1\\|tsLyrics\\|Liedtext\\|1\\|\\d\\|1\n"))))
+        << again.out.toStdString();
+}
+
+TEST_F(MainWindowGui, ReadOnlyModeAsksForItsPasswordBeforeClosing)
+{
+    const auto wrong = gui({QStringLiteral("--input"), QStringLiteral("guess"), QStringLiteral("readonly 1 secret"),
+                            QStringLiteral("dump actions")});
+    ASSERT_EQ(wrong.exitCode, 0) << wrong.err.toStdString();
+    EXPECT_TRUE(wrong.out.contains(QStringLiteral("action|File|acExecuteImport|Musik &importieren...|F8|0|"))) << wrong.out.toStdString();
+    EXPECT_TRUE(wrong.out.contains(QStringLiteral("error|Falsches Passwort!"))) << wrong.out.toStdString();
+    EXPECT_TRUE(wrong.out.contains(QStringLiteral("closed|0|0\n"))) << wrong.out.toStdString();
+    const auto right = gui({QStringLiteral("--input"), QStringLiteral("secret"), QStringLiteral("readonly 1 secret")});
+    EXPECT_TRUE(right.out.contains(QStringLiteral("closed|1|0\n"))) << right.out.toStdString();
+}

@@ -11,6 +11,7 @@
 #include "core/SingleInstance.h"
 #include "core/StartUp.h"
 #include "core/ui/IconSets.h"
+#include "core/ui/UndockManager.h"
 #include "database/DBRegistry.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
@@ -95,6 +96,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_frame(std::make_u
 TMainForm::~TMainForm()
 {
     m_frame->FormDestroy();
+    m_undock.reset();
     SetMainProgressCallback(nullptr);
     UnregisterMainMessageReceiver(this);
     if (m_host) {
@@ -337,9 +339,7 @@ void TMainForm::buildActions()
                     close();
                 }
             } else if (name == QLatin1String("acUndock")) {
-                const QString page = m_pages->currentWidget() ? m_pages->currentWidget()->objectName() : QString();
-                if (!page.isEmpty() && !m_undocked.contains(page) && (page != QLatin1String("TabSheetVideo") || m_chromium))
-                    m_undocked << page;
+                undockPage(m_pages->currentWidget());
             } else if (name == QLatin1String("acMinimize")) {
                 showMinimized();
             } else if (name == QLatin1String("acRefreshTree") && m_host) {
@@ -505,6 +505,8 @@ void TMainForm::buildCentral()
     m_pages->setTabVisible(PageIndexOf(QStringLiteral("tsEqualizer")), false);
     m_pages->setCurrentIndex(0);
     connect(m_pages, &QTabWidget::currentChanged, this, &TMainForm::pageChanged);
+    m_undock = std::make_unique<TPagecontrolUndockManager>(m_pages, [this](QWidget*) { pageChanged(m_pages->currentIndex()); },
+                                                           m_pageSheets, this);
     rightLay->addWidget(m_listSplitter);
     // On resizes the list and the right side take the change; the tree
     // panel and the page control keep their sizes.
@@ -570,6 +572,41 @@ void TMainForm::placeStatusBarControls()
     m_cancel->setGeometry(m_progress->x() - 76, 1, 75, h);
     m_progress->raise();
     m_cancel->raise();
+}
+
+void TMainForm::undockPage(QWidget* sheet)
+{
+    if (!sheet || !m_undock || IsApplicationTerminating() || m_undock->IsUndocked(sheet))
+        return;
+    // The video page leaves only with the browser that shows it.
+    if (sheet->objectName() == QLatin1String("TabSheetVideo") && !m_chromium)
+        return;
+    m_undock->UndockPage(sheet);
+}
+
+QStringList TMainForm::UndockedPages() const
+{
+    QStringList names;
+    if (m_undock)
+        for (QWidget* sheet : m_undock->GetUndockedSheets())
+            names << sheet->objectName();
+    return names;
+}
+
+QString TMainForm::PageCaption(QWidget* sheet) const
+{
+    int count = 0;
+    const TPageSheet* defs = PageSheets(&count);
+    const int i = m_pageSheets.indexOf(sheet);
+    return i >= 0 && i < count ? trCatalog(defs[i].Caption) : QString();
+}
+
+bool TMainForm::PageShown(QWidget* sheet) const
+{
+    if (m_undock && m_undock->IsUndocked(sheet))
+        return true;
+    const int i = m_pages->indexOf(sheet);
+    return i >= 0 && m_pages->isTabVisible(i);
 }
 
 void TMainForm::createExplorer()
@@ -784,8 +821,7 @@ void TMainForm::restoreUndockedTabs()
     for (const QString& name : StoredUndockedTabs()) {
         if (name == QLatin1String("TabSheetVideo") && !m_chromium)
             continue;
-        if (!m_undocked.contains(name))
-            m_undocked << name;
+        undockPage(m_pageSheets.value(PageIndexOf(name)));
     }
 }
 
@@ -811,6 +847,11 @@ int TMainForm::StatusPanelWidth(int i) const { return i >= 0 && i < TStatusModel
 
 void TMainForm::SelectPage(const QString& nameOrCaption)
 {
+    for (QWidget* sheet : std::as_const(m_pageSheets))
+        if (m_undock && m_undock->IsUndocked(sheet) && (sheet->objectName() == nameOrCaption || PageCaption(sheet) == nameOrCaption)) {
+            m_undock->ShowPage(sheet);
+            return;
+        }
     for (int i = 0; i < m_pages->count(); ++i) {
         QString caption = m_pages->tabText(i);
         caption.remove(QLatin1Char('&'));
@@ -936,7 +977,7 @@ void TMainForm::saveWindowState()
     v.TreeWidth = ScaleTo96(m_treePanel->width(), dpi);
     v.ReplayInfoWidth = m_start.ReplayInfoWidth;
     v.ActivePageIndex = m_pages->currentIndex();
-    v.UndockedTabs = m_undocked;
+    v.UndockedTabs = UndockedPages();
     v.PlayDetailsFormVisible = false;
     v.QuickSearch = m_start.QuickSearch;
     v.FileSystemView = m_host && m_host->Explorer()->DisplayMode() == 1;

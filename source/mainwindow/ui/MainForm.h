@@ -25,6 +25,7 @@ class QTabWidget;
 class QToolBar;
 class TExplorerHostForm;
 class TSettings;
+class TPagecontrolUndockManager;
 class TMerge;
 
 class TMainForm : public QMainWindow, public IMainFormHandOver {
@@ -58,7 +59,11 @@ public:
     QTabWidget* PageControl() const { return m_pages; }
     QProgressBar* ProgressBar() const { return m_progress; }
     QPushButton* CancelButton() const { return m_cancel; }
-    QStringList UndockedPages() const { return m_undocked; }
+    QStringList UndockedPages() const;
+    // The tab sheets in design order, docked or not.
+    QList<QWidget*> PageSheetWidgets() const { return m_pageSheets; }
+    QString PageCaption(QWidget* sheet) const;
+    bool PageShown(QWidget* sheet) const;
     QString StatusPanelText(int i) const;
     int StatusPanelWidth(int i) const;
     bool BalloonShown() const;
@@ -92,6 +97,7 @@ private:
     void placeStatusBarControls();
     void createExplorer();
     void pageChanged(int index);
+    void undockPage(QWidget* sheet);
     void restoreUndockedTabs();
     void applyLayoutFromStore();
     TActionContext actionContext() const;
@@ -115,7 +121,7 @@ private:
     QWidget* m_listPanel = nullptr;
     QTabWidget* m_pages = nullptr;
     QList<QWidget*> m_pageSheets;
-    QStringList m_undocked;
+    std::unique_ptr<TPagecontrolUndockManager> m_undock;
     QProgressBar* m_progress = nullptr;
     QPushButton* m_cancel = nullptr;
     QLabel* m_panels[TStatusModel::PanelCount] = {};
