@@ -14,7 +14,10 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -256,4 +259,61 @@ TEST_F(MainWindowGui, ReadOnlyModeAsksForItsPasswordBeforeClosing)
     EXPECT_TRUE(wrong.out.contains(QStringLiteral("closed|0|0\n"))) << wrong.out.toStdString();
     const auto right = gui({QStringLiteral("--input"), QStringLiteral("secret"), QStringLiteral("readonly 1 secret")});
     EXPECT_TRUE(right.out.contains(QStringLiteral("closed|1|0\n"))) << right.out.toStdString();
+}
+
+TEST_F(MainWindowGui, MissingIconsAndAnUnwritableDataFolderGiveOneBox)
+{
+    // The driver without its icons, run by an ordinary user whose data folder
+    // it may not write; the library lies outside that folder.
+    // Below the build folder: the test home is closed to other users.
+    QTemporaryDir scratch(QStringLiteral(MMK_TEST_BIN_DIR "/../mainwindow-twofaults-XXXXXX"));
+    ASSERT_TRUE(scratch.isValid());
+    const QString d = scratch.path();
+    const QString bin = QFileInfo(QStringLiteral(MMK_TEST_MMKCLI)).absolutePath();
+    for (const QString& sub : {QStringLiteral("prog/SQL"), QStringLiteral("prog/translations"), QStringLiteral("home/config/Trovane"),
+                               QStringLiteral("home/data/MeloMK"), QStringLiteral("db")})
+        QDir().mkpath(d + QLatin1Char('/') + sub);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MMK_TEST_MMKCLI), d + QStringLiteral("/prog/mmkcli")));
+    for (const QString& sub : {QStringLiteral("SQL"), QStringLiteral("translations")})
+        for (const QFileInfo& fi : QDir(bin + QLatin1Char('/') + sub).entryInfoList(QDir::Files))
+            QFile::copy(fi.filePath(), d + QStringLiteral("/prog/") + sub + QLatin1Char('/') + fi.fileName());
+    {
+        QFile ini(d + QStringLiteral("/home/config/Trovane/MeloMK.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write(QStringLiteral("[Settings]\nLanguage=DEU\nDBFileName=%1/db/Melomark.db3\n").arg(d).toUtf8());
+    }
+    const QStringList all = {QStringLiteral("prog"), QStringLiteral("prog/SQL"), QStringLiteral("prog/translations"), QStringLiteral("home"),
+                             QStringLiteral("home/config"), QStringLiteral("home/config/Trovane"), QStringLiteral("home/data"),
+                             QStringLiteral("home/data/MeloMK"), QStringLiteral("db")};
+    ::chmod(QFile::encodeName(d).constData(), 0755);
+    for (const QString& sub : all)
+        ::chmod(QFile::encodeName(d + QLatin1Char('/') + sub).constData(), 0777);
+    ::chmod(QFile::encodeName(d + QStringLiteral("/home/config/Trovane/MeloMK.ini")).constData(), 0666);
+    ::chmod(QFile::encodeName(d + QStringLiteral("/prog/mmkcli")).constData(), 0755);
+    for (const QString& sub : {QStringLiteral("prog/SQL"), QStringLiteral("prog/translations")})
+        for (const QFileInfo& fi : QDir(d + QLatin1Char('/') + sub).entryInfoList(QDir::Files))
+            ::chmod(QFile::encodeName(fi.filePath()).constData(), 0644);
+    const QString home = d + QStringLiteral("/home");
+    auto run = [&](const QStringList& args) {
+        QStringList cmd = mmktest::OrdinaryUserPrefix();
+        cmd << QStringLiteral("env") << QStringLiteral("HOME=") + home << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/data")
+            << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config")
+            << QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/run") << d + QStringLiteral("/prog/mmkcli") << args;
+        const QString program = cmd.takeFirst();
+        return mmktest::Run(program, cmd, 120000);
+    };
+    if (mmktest::RunningAsRoot() && mmktest::OrdinaryUserPrefix().isEmpty())
+        GTEST_SKIP() << "no ordinary user to run as";
+    const auto made = run({QStringLiteral("sql"), QStringLiteral("select count(*) from title")});
+    ASSERT_EQ(made.exitCode, 0) << made.out.toStdString() << made.err.toStdString();
+    ::chmod(QFile::encodeName(home + QStringLiteral("/data/MeloMK")).constData(), 0555);
+    const auto r = run({QStringLiteral("gui"), QStringLiteral("dump caption")});
+    ::chmod(QFile::encodeName(home + QStringLiteral("/data/MeloMK")).constData(), 0777);
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList errors = linesStarting(r.out, QStringLiteral("error|"));
+    ASSERT_EQ(errors.size(), 1) << "one box\n" << r.out.toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("Loading icons failed"))) << r.out.toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("MeloMKIcons.dll wurde nicht gefunden."))) << r.out.toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("ist schreibgeschützt"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Melomark - "))) << "a running window\n" << r.out.toStdString();
 }

@@ -613,8 +613,6 @@ void TMainForm::createExplorer()
 {
     m_host = new TExplorerHostForm(this);
     m_host->hide();
-    m_host->TreeView()->setObjectName(QStringLiteral("FExplorerTree"));
-    m_host->ListView()->setObjectName(QStringLiteral("ListViewMain"));
     m_treePanel->layout()->addWidget(m_host->TreeView());
     m_listPanel->layout()->addWidget(m_host->ListView());
     // The window answers the private messages; the explorer's go on to its host.
