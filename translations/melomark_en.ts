@@ -2714,6 +2714,29 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>THintModel</name>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Um mit Melomark arbeiten zu können, 
+müssen Sie zunächst Musikdateien importieren.
+Den Assistenten zum Importieren
+können Sie über diesen Knopf starten.</source>
+        <translation>To work with Melomark, 
+you first need to import music files.
+You can start the import wizard
+with this button.</translation>
+    </message>
+    <message>
+        <source>Übernehmen Sie alle Änderungen, indem Sie 
+den Assistenten zur Übernahme starten.</source>
+        <translation>Commit all changes by 
+starting the commit wizard.</translation>
+    </message>
+</context>
+<context>
     <name>TID3Access</name>
     <message>
         <source>Sonstiges</source>
@@ -3069,6 +3092,2068 @@ Bitte löschen Sie nicht mehr benötigte Dateien, damit Melomark ordnungsgemäß
         <translation>The application data folder &quot;%1&quot; has very little free space left (%2 MB).
 
 Please delete files you no longer need so that Melomark can keep working properly.</translation>
+    </message>
+</context>
+<context>
+    <name>TMainForm</name>
+    <message>
+        <source>Musik &amp;importieren...</source>
+        <translation>&amp;Import music...</translation>
+    </message>
+    <message>
+        <source>Öffnet den Assistenten zum Importieren von Musikdateien</source>
+        <translation>Opens the wizard that imports music files</translation>
+    </message>
+    <message>
+        <source>Über&amp;nehmen...</source>
+        <translation>Com&amp;mit...</translation>
+    </message>
+    <message>
+        <source>Öffnet den Assistenten zur Übernahme der Änderungen</source>
+        <translation>Opens the wizard that commits the changes</translation>
+    </message>
+    <message>
+        <source>&amp;Alles rückgängig machen</source>
+        <translation>Roll &amp;back everything</translation>
+    </message>
+    <message>
+        <source>Rückgängig machen aller Änderungen seit dem letzten Commit</source>
+        <translation>Undo all changes since the last commit</translation>
+    </message>
+    <message>
+        <source>&amp;Beenden</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>Drag&amp;&amp;Drop Mode aktivieren</source>
+        <translation>Activate drag&amp;&amp;drop mode</translation>
+    </message>
+    <message>
+        <source>Verschobene oder geänderte Dateien finden...</source>
+        <translation>Find moved or changed files...</translation>
+    </message>
+    <message>
+        <source>Archiv-Verzeichnis nach Änderungen durchsuchen</source>
+        <translation>Search the archive folder for changes</translation>
+    </message>
+    <message>
+        <source>Metadaten des aktuellen Titels verwalten...</source>
+        <translation>Manage metadata of the current title...</translation>
+    </message>
+    <message>
+        <source>Alle Fenster minimieren</source>
+        <translation>Minimise all windows</translation>
+    </message>
+    <message>
+        <source>Nach Änderungen im Dateisystem suchen</source>
+        <translation>Search the file system for changes</translation>
+    </message>
+    <message>
+        <source>Von CD importieren...</source>
+        <translation>Import from CD...</translation>
+    </message>
+    <message>
+        <source>Datei im Dateisystem verschieben...</source>
+        <translation>Move file in the file system...</translation>
+    </message>
+    <message>
+        <source>Frequenzspektrum anzeigen...</source>
+        <translation>Show frequency spectrum...</translation>
+    </message>
+    <message>
+        <source>Dubletten im Papierkorb überprüfen...</source>
+        <translation>Check duplicates in the trash...</translation>
+    </message>
+    <message>
+        <source>Dubletten im Papierkorb überprüfen</source>
+        <translation>Check duplicates in the trash</translation>
+    </message>
+    <message>
+        <source>Verzeichnisse überwachen (BETA)...</source>
+        <translation>Watch folders (BETA)...</translation>
+    </message>
+    <message>
+        <source>Anwendung in Infobereich minimieren</source>
+        <translation>Minimise to the notification area</translation>
+    </message>
+    <message>
+        <source>Datensicherung...</source>
+        <translation>Backup...</translation>
+    </message>
+    <message>
+        <source>Exportiere in Verzeichnis...</source>
+        <translation>Export to folder...</translation>
+    </message>
+    <message>
+        <source>Nur markierte übernehmen...</source>
+        <translation>Commit selected only...</translation>
+    </message>
+    <message>
+        <source>&amp;Rückgängig</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>Letzte Aktion rückgängig machen</source>
+        <translation>Undo the last action</translation>
+    </message>
+    <message>
+        <source>Senden an</source>
+        <translation>Send to</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Umbenennen (F2)</source>
+        <translation>Rename (F2)</translation>
+    </message>
+    <message>
+        <source>Löschen (Entf)</source>
+        <translation>Delete (Del)</translation>
+    </message>
+    <message>
+        <source>Eigenschaften</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>Wiederherstellen</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Leeren</source>
+        <translation>Empty</translation>
+    </message>
+    <message>
+        <source>Titel Löschen (Entf)</source>
+        <translation>Delete title (Del)</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Ausschneiden</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Alles markieren</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Schützen</source>
+        <translation>Protect</translation>
+    </message>
+    <message>
+        <source>Schutz aufheben</source>
+        <translation>Unprotect</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Interpreten verwalten...</source>
+        <translation>Manage additional artists...</translation>
+    </message>
+    <message>
+        <source>Dubletten des letzen Imports überprüfen....</source>
+        <translation>Check duplicates of the last import....</translation>
+    </message>
+    <message>
+        <source>Titel-Eigenschaften</source>
+        <translation>Title properties</translation>
+    </message>
+    <message>
+        <source>Als erledigt markieren (F6)</source>
+        <translation>Mark as done (F6)</translation>
+    </message>
+    <message>
+        <source>Album Eigenschaften (Strg+F7)</source>
+        <translation>Album properties (Ctrl+F7)</translation>
+    </message>
+    <message>
+        <source>Bild Hinzufügen...</source>
+        <translation>Add picture...</translation>
+    </message>
+    <message>
+        <source>Bild Hinzufügen</source>
+        <translation>Add picture</translation>
+    </message>
+    <message>
+        <source>Umbenennen...</source>
+        <translation>Rename...</translation>
+    </message>
+    <message>
+        <source>Als vollständig markieren (Umsch+F6)</source>
+        <translation>Mark as complete (Shift+F6)</translation>
+    </message>
+    <message>
+        <source>Überprüft-Markierung entfernen</source>
+        <translation>Remove review mark</translation>
+    </message>
+    <message>
+        <source>Alle zugeordneten Alben als überprüft markieren</source>
+        <translation>Mark all assigned albums as reviewed</translation>
+    </message>
+    <message>
+        <source>Alle zugeordneten Alben als vollständig markieren</source>
+        <translation>Mark all assigned albums as complete</translation>
+    </message>
+    <message>
+        <source>Alle zugeordneten Alben als nicht-geprüft markieren</source>
+        <translation>Mark all assigned albums as not checked</translation>
+    </message>
+    <message>
+        <source>Alle zugeordneten Interpreten als geprüft markieren</source>
+        <translation>Mark all assigned artists as checked</translation>
+    </message>
+    <message>
+        <source>Alle zugeordneten Interpreten als nicht-geprüft markieren</source>
+        <translation>Mark all assigned artists as not checked</translation>
+    </message>
+    <message>
+        <source>Alle andere Metadaten des gleichen Typs löschen</source>
+        <translation>Delete all other metadata of the same type</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Interpreten löschen</source>
+        <translation>Delete additional artists</translation>
+    </message>
+    <message>
+        <source>In den Vorschaumodus setzen</source>
+        <translation>Set to preview mode</translation>
+    </message>
+    <message>
+        <source>Verschieben...</source>
+        <translation>Move...</translation>
+    </message>
+    <message>
+        <source>Metadaten löschen...</source>
+        <translation>Delete metadata...</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder bearbeiten...</source>
+        <translation>Edit embedded pictures...</translation>
+    </message>
+    <message>
+        <source>Eingebettete Albumcover bearbeiten...</source>
+        <translation>Edit embedded album covers...</translation>
+    </message>
+    <message>
+        <source>Liedtexte entfernen</source>
+        <translation>Remove lyrics</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Als OK markieren</source>
+        <translation>Mark as OK</translation>
+    </message>
+    <message>
+        <source>Leere Alben anzeigen</source>
+        <translation>Show empty albums</translation>
+    </message>
+    <message>
+        <source>Zeige nur todo Interpret</source>
+        <translation>Show only artists to do</translation>
+    </message>
+    <message>
+        <source>Zeige nur todo Album</source>
+        <translation>Show only albums to do</translation>
+    </message>
+    <message>
+        <source>Alle Elemente einklappen (Strg -)</source>
+        <translation>Collapse all items (Ctrl -)</translation>
+    </message>
+    <message>
+        <source>Strg -</source>
+        <translation>Ctrl -</translation>
+    </message>
+    <message>
+        <source>Alle Elemente ausklappen (Strg +)</source>
+        <translation>Expand all items (Ctrl +)</translation>
+    </message>
+    <message>
+        <source>Strg +</source>
+        <translation>Ctrl +</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Zeige nur Titel mit Fehlern</source>
+        <translation>Show only titles with errors</translation>
+    </message>
+    <message>
+        <source>Aktuelles Album im Baum anzeigen</source>
+        <translation>Show the current album in the tree</translation>
+    </message>
+    <message>
+        <source>Zeige nur Titel der letzten Musikerkennung</source>
+        <translation>Show only titles of the last music recognition</translation>
+    </message>
+    <message>
+        <source>Zeige nur Alben ohne Album-Metadaten</source>
+        <translation>Show only albums without album metadata</translation>
+    </message>
+    <message>
+        <source>Alle Filter zurücksetzen (Strg+Alt+F)</source>
+        <translation>Reset all filters (Ctrl+Alt+F)</translation>
+    </message>
+    <message>
+        <source>Zeige nur Titel ohne ReplayGain</source>
+        <translation>Show only titles without ReplayGain</translation>
+    </message>
+    <message>
+        <source>Zeige nur unvollständige Alben</source>
+        <translation>Show only incomplete albums</translation>
+    </message>
+    <message>
+        <source>Baum- und Listenansicht immer synchron halten</source>
+        <translation>Always keep tree and list in step</translation>
+    </message>
+    <message>
+        <source>Zeige nur überprüfte Alben</source>
+        <translation>Show only reviewed albums</translation>
+    </message>
+    <message>
+        <source>Anzeigen wie im Windows-Explorer</source>
+        <translation>Show as in the file manager</translation>
+    </message>
+    <message>
+        <source>Titel aller Unterordner anzeigen</source>
+        <translation>Show titles of all subfolders</translation>
+    </message>
+    <message>
+        <source>Zeige nur doppelte Dateinamen</source>
+        <translation>Show only duplicate file names</translation>
+    </message>
+    <message>
+        <source>Zeige nur Titel ohne MP3Gain</source>
+        <translation>Show only titles without MP3Gain</translation>
+    </message>
+    <message>
+        <source>Zeige nur Titel mit potenziell falscher Bitrate</source>
+        <translation>Show only titles with a possibly wrong bit rate</translation>
+    </message>
+    <message>
+        <source>Zeige nur gleichnamige Titel</source>
+        <translation>Show only titles of the same name</translation>
+    </message>
+    <message>
+        <source>Optimale Spaltenbreite</source>
+        <translation>Optimal column width</translation>
+    </message>
+    <message>
+        <source>MusicBrainz Abgleich...</source>
+        <translation>MusicBrainz sync...</translation>
+    </message>
+    <message>
+        <source>Schnellsuche</source>
+        <translation>Quick search</translation>
+    </message>
+    <message>
+        <source>Liedtexte suchen...</source>
+        <translation>Search lyrics...</translation>
+    </message>
+    <message>
+        <source>Schnellsuche (Strg+F)</source>
+        <translation>Quick search (Ctrl+F)</translation>
+    </message>
+    <message>
+        <source>Jahr-Informationen ergänzen...</source>
+        <translation>Complete year information...</translation>
+    </message>
+    <message>
+        <source>Genre ergänzen...</source>
+        <translation>Complete genres...</translation>
+    </message>
+    <message>
+        <source>Album per EAN/UPC suchen...</source>
+        <translation>Search album by EAN/UPC...</translation>
+    </message>
+    <message>
+        <source>Über EAN/UPC suchen...</source>
+        <translation>Search by EAN/UPC...</translation>
+    </message>
+    <message>
+        <source>Albencover Suchen...</source>
+        <translation>Search album covers...</translation>
+    </message>
+    <message>
+        <source>Finde mehr von...</source>
+        <translation>Find more of...</translation>
+    </message>
+    <message>
+        <source>Beste Alben für Titel suchen...</source>
+        <translation>Find the best albums for titles...</translation>
+    </message>
+    <message>
+        <source>MusicBrainz Interpret manuell zuordnen...</source>
+        <translation>Assign MusicBrainz artist manually...</translation>
+    </message>
+    <message>
+        <source>Tempo (BPM) ermitteln</source>
+        <translation>Detect tempo (BPM)</translation>
+    </message>
+    <message>
+        <source>Tempo (BPM, &quot;Beats per Minute&quot;) ermitteln</source>
+        <translation>Detect tempo (BPM, &quot;beats per minute&quot;)</translation>
+    </message>
+    <message>
+        <source>Suche bei Amazon...</source>
+        <translation>Search at Amazon...</translation>
+    </message>
+    <message>
+        <source>Amazon ASIN zuordnen...</source>
+        <translation>Assign Amazon ASIN...</translation>
+    </message>
+    <message>
+        <source>Discogs Ablgeich...</source>
+        <translation>Discogs sync...</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Ordner alphabetisch sortieren</source>
+        <translation>Sort folders alphabetically</translation>
+    </message>
+    <message>
+        <source>Auf neue Version prüfen...</source>
+        <translation>Check for a new version...</translation>
+    </message>
+    <message>
+        <source>MP3Gain (nur mp3)...</source>
+        <translation>MP3Gain (mp3 only)...</translation>
+    </message>
+    <message>
+        <source>Replay Gain...</source>
+        <translation>Replay Gain...</translation>
+    </message>
+    <message>
+        <source>Funktioniert nicht mit bestimmten Playern (z.B. FooBar2000, Winamp, MediaMonkey)</source>
+        <translation>Does not work with some players (e.g. FooBar2000, Winamp, MediaMonkey)</translation>
+    </message>
+    <message>
+        <source>Musikerkennung/Autotagging (Strg+K)</source>
+        <translation>Music recognition/auto-tagging (Ctrl+K)</translation>
+    </message>
+    <message>
+        <source>Unbearbeitette Ergebnisse der Musikerkennung...</source>
+        <translation>Unprocessed results of the music recognition...</translation>
+    </message>
+    <message>
+        <source>xxx</source>
+        <translation>xxx</translation>
+    </message>
+    <message>
+        <source>Explorer...</source>
+        <translation>File manager...</translation>
+    </message>
+    <message>
+        <source>Albencover neu benennen und nummerieren...</source>
+        <translation>Rename and number album covers...</translation>
+    </message>
+    <message>
+        <source>Leere Verzeichnisse suchen und löschen...</source>
+        <translation>Find and delete empty folders...</translation>
+    </message>
+    <message>
+        <source>Regulärer Ausdruck... (Strg+Umsch+R)</source>
+        <translation>Regular expression... (Ctrl+Shift+R)</translation>
+    </message>
+    <message>
+        <source>Musikdateien transcodieren...</source>
+        <translation>Transcode music files...</translation>
+    </message>
+    <message>
+        <source>Feldübergreifende Änderungen...</source>
+        <translation>Changes across fields...</translation>
+    </message>
+    <message>
+        <source>Tags aus Dateiname übernehmen...</source>
+        <translation>Take tags from file names...</translation>
+    </message>
+    <message>
+        <source>Compilation auflösen</source>
+        <translation>Resolve compilation</translation>
+    </message>
+    <message>
+        <source>Interpret auftrennen...</source>
+        <translation>Split artist...</translation>
+    </message>
+    <message>
+        <source>Abdocken</source>
+        <translation>Undock</translation>
+    </message>
+    <message>
+        <source>Einstellungen...</source>
+        <translation>Settings...</translation>
+    </message>
+    <message>
+        <source>Spalte &quot;Anzahl&quot; in Baumansicht anzeigen</source>
+        <translation>Show the &quot;Count&quot; column in the tree</translation>
+    </message>
+    <message>
+        <source>Visualisierungen anzeigen...</source>
+        <translation>Show visualisations...</translation>
+    </message>
+    <message>
+        <source>Benutzerdefinierten Katalog importieren...</source>
+        <translation>Import user catalog...</translation>
+    </message>
+    <message>
+        <source>Benutzerdefinierter Katalog...</source>
+        <translation>User catalog...</translation>
+    </message>
+    <message>
+        <source>Titeleigenschaften importieren...</source>
+        <translation>Import title properties...</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate berechnen...</source>
+        <translation>Compute corrected bit rate...</translation>
+    </message>
+    <message>
+        <source>Toolbar und Tastenkürzel konfigurieren...</source>
+        <translation>Configure toolbar and shortcuts...</translation>
+    </message>
+    <message>
+        <source>Externe Tools konfigurieren...</source>
+        <translation>Configure external tools...</translation>
+    </message>
+    <message>
+        <source>Spalte &quot;Jahr&quot; in Baumansicht anzeigen</source>
+        <translation>Show the &quot;Year&quot; column in the tree</translation>
+    </message>
+    <message>
+        <source>Schreibgeschützter Modus</source>
+        <translation>Read-only mode</translation>
+    </message>
+    <message>
+        <source>Schreibweise vereinheitlichen...</source>
+        <translation>Unify spelling...</translation>
+    </message>
+    <message>
+        <source>Codepage konvertieren...</source>
+        <translation>Convert code page...</translation>
+    </message>
+    <message>
+        <source>Schreibweise bereinigen... (Strg+B)</source>
+        <translation>Clean up spelling... (Ctrl+B)</translation>
+    </message>
+    <message>
+        <source>ID-Tags für Jahr und Genre ergänzen... (Strg+O)</source>
+        <translation>Complete year and genre tags... (Ctrl+O)</translation>
+    </message>
+    <message>
+        <source>ID-Tags für Jahr und Genre anhand des zugehörigen Albums ergänzen</source>
+        <translation>Complete the year and genre tags from the title&apos;s album</translation>
+    </message>
+    <message>
+        <source>Compilations suchen...</source>
+        <translation>Search compilations...</translation>
+    </message>
+    <message>
+        <source>UTF8 nach Unicode konvertieren...</source>
+        <translation>Convert UTF-8 to Unicode...</translation>
+    </message>
+    <message>
+        <source>ID-Tag-Zuordnung ändern...</source>
+        <translation>Change ID tag assignment...</translation>
+    </message>
+    <message>
+        <source>Titel neu nummerieren...</source>
+        <translation>Renumber titles...</translation>
+    </message>
+    <message>
+        <source>Gleichnamige Titel entfernen...</source>
+        <translation>Remove titles of the same name...</translation>
+    </message>
+    <message>
+        <source>Multi-CD-Alben in ein Album konvertieren...</source>
+        <translation>Convert multi-disc albums into one album...</translation>
+    </message>
+    <message>
+        <source>Alle Titel &amp;löschen</source>
+        <translation>&amp;Delete all titles</translation>
+    </message>
+    <message>
+        <source>Nur die Titel löschen; Interpreten, Alben und deren Aliasse bleiben erhalten</source>
+        <translation>Delete only the titles; artists, albums and their aliases stay</translation>
+    </message>
+    <message>
+        <source>Alle Titel mit Fehlern beim letzten Commit löschen</source>
+        <translation>Delete all titles that failed in the last commit</translation>
+    </message>
+    <message>
+        <source>Pfad zur Hauptsammlung ändern...</source>
+        <translation>Change the path of the main collection...</translation>
+    </message>
+    <message>
+        <source>Alle Aliasse für Alben und Interpreten löschen</source>
+        <translation>Delete all aliases of albums and artists</translation>
+    </message>
+    <message>
+        <source>Datenbank reorganisieren</source>
+        <translation>Reorganise database</translation>
+    </message>
+    <message>
+        <source>Datenbank wechseln...</source>
+        <translation>Switch database...</translation>
+    </message>
+    <message>
+        <source>Alle Ergebnisse der  Musikerkennung zurücksetzen</source>
+        <translation>Reset all results of the music recognition</translation>
+    </message>
+    <message>
+        <source>Wiedergabezähler zurücksetzen...</source>
+        <translation>Reset play counters...</translation>
+    </message>
+    <message>
+        <source>Wiedergabeinfos sichern...</source>
+        <translation>Back up play information...</translation>
+    </message>
+    <message>
+        <source>Informationen über die Anzahl der Wiedergaben/letzte Wiedergabe der Titel sichern...</source>
+        <translation>Back up the play counts and last plays of the titles...</translation>
+    </message>
+    <message>
+        <source>Wiedergabeinfos rücksichern...</source>
+        <translation>Restore play information...</translation>
+    </message>
+    <message>
+        <source>Informationen über die Anzahl der Wiedergaben/letzte Wiedergabe der Titel zurücksichern...</source>
+        <translation>Restore the play counts and last plays of the titles...</translation>
+    </message>
+    <message>
+        <source>Alle Einstellungen auf Standardwerte zurücksetzen</source>
+        <translation>Reset all settings to their defaults</translation>
+    </message>
+    <message>
+        <source>Neue Datenbank erstellen...</source>
+        <translation>Create new database...</translation>
+    </message>
+    <message>
+        <source>Kennzeichen für &quot;hat ReplayGain&quot; zurücksetzen</source>
+        <translation>Reset the &quot;has ReplayGain&quot; mark</translation>
+    </message>
+    <message>
+        <source>Kennzeichen für &quot;hat Mp3Gain&quot; zurücksetzen</source>
+        <translation>Reset the &quot;has Mp3Gain&quot; mark</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate zurücksetzen...</source>
+        <translation>Reset corrected bit rate...</translation>
+    </message>
+    <message>
+        <source>Relocate +++BETA+++</source>
+        <translation>Relocate +++BETA+++</translation>
+    </message>
+    <message>
+        <source>Status der Alben und Interpreten sichern...</source>
+        <translation>Back up the state of albums and artists...</translation>
+    </message>
+    <message>
+        <source>Status der Alben und Interpreten rücksichern...</source>
+        <translation>Restore the state of albums and artists...</translation>
+    </message>
+    <message>
+        <source>Status der Titel sichern</source>
+        <translation>Back up the state of titles</translation>
+    </message>
+    <message>
+        <source>Status der Titel rücksichern</source>
+        <translation>Restore the state of titles</translation>
+    </message>
+    <message>
+        <source>Doppelte zusätzliche Interpreten löschen</source>
+        <translation>Delete duplicate additional artists</translation>
+    </message>
+    <message>
+        <source>Neue Bibliothek...</source>
+        <translation>New library...</translation>
+    </message>
+    <message>
+        <source>Synchronisieren...</source>
+        <translation>Synchronise...</translation>
+    </message>
+    <message>
+        <source>Aus hervorgehobener Bibliothek entfernen (Umsch+Entf)</source>
+        <translation>Remove from the highlighted library (Shift+Del)</translation>
+    </message>
+    <message>
+        <source>Zu hervorgehobener Bibliothek hinzufügen (Umsch+Einfg)</source>
+        <translation>Add to the highlighted library (Shift+Ins)</translation>
+    </message>
+    <message>
+        <source>Zufallsbibliothek erzeugen...</source>
+        <translation>Create random library...</translation>
+    </message>
+    <message>
+        <source>Hinzufügen zu neuer Playliste...</source>
+        <translation>Add to new playlist...</translation>
+    </message>
+    <message>
+        <source>Hinzufügen zu Playliste...</source>
+        <translation>Add to playlist...</translation>
+    </message>
+    <message>
+        <source>Editor schließen</source>
+        <translation>Close editor</translation>
+    </message>
+    <message>
+        <source>Neue Playliste</source>
+        <translation>New playlist</translation>
+    </message>
+    <message>
+        <source>Playliste speichern</source>
+        <translation>Save playlist</translation>
+    </message>
+    <message>
+        <source>Playliste öffnen...</source>
+        <translation>Open playlist...</translation>
+    </message>
+    <message>
+        <source>Speichern unter...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>Playlisteneditor anzeigen</source>
+        <translation>Show playlist editor</translation>
+    </message>
+    <message>
+        <source>Aus Playliste entfernen (Entf)</source>
+        <translation>Remove from playlist (Del)</translation>
+    </message>
+    <message>
+        <source>An den Anfang verschieben (Alt+Bild hoch)</source>
+        <translation>Move to the top (Alt+PgUp)</translation>
+    </message>
+    <message>
+        <source>Ans Ende verschieben (Alt+Bild runter)</source>
+        <translation>Move to the end (Alt+PgDown)</translation>
+    </message>
+    <message>
+        <source>Zufällig anordnen</source>
+        <translation>Shuffle order</translation>
+    </message>
+    <message>
+        <source>Titel Hinzufügen...</source>
+        <translation>Add title...</translation>
+    </message>
+    <message>
+        <source>Interpret, Album, Titel</source>
+        <translation>Artist, album, title</translation>
+    </message>
+    <message>
+        <source>Album, Titel</source>
+        <translation>Album, title</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Dateiname inkl. Pfad</source>
+        <translation>File name with path</translation>
+    </message>
+    <message>
+        <source>Duplikate entfernen (Dateiname)</source>
+        <translation>Remove duplicates (file name)</translation>
+    </message>
+    <message>
+        <source>Duplikate entfernen (ID-Tags)</source>
+        <translation>Remove duplicates (ID tags)</translation>
+    </message>
+    <message>
+        <source>Ans Ende der aktiven Playliste anfügen</source>
+        <translation>Append to the active playlist</translation>
+    </message>
+    <message>
+        <source>An den Anfang der aktiven Playliste einfügen</source>
+        <translation>Insert at the start of the active playlist</translation>
+    </message>
+    <message>
+        <source>Nicht existierende entfernen</source>
+        <translation>Remove missing entries</translation>
+    </message>
+    <message>
+        <source>Als nächsten Titel in Playliste einreihen (Strg+Umsch+P)</source>
+        <translation>Queue as next title in the playlist (Ctrl+Shift+P)</translation>
+    </message>
+    <message>
+        <source>Als nächsten Titel abspielen</source>
+        <translation>Play as next title</translation>
+    </message>
+    <message>
+        <source>Sofort abspielen</source>
+        <translation>Play now</translation>
+    </message>
+    <message>
+        <source>Playliste in Listenansicht anzeigen</source>
+        <translation>Show the playlist in the list view</translation>
+    </message>
+    <message>
+        <source>Playliste reparieren...</source>
+        <translation>Repair playlist...</translation>
+    </message>
+    <message>
+        <source>Öffne in Text-Editor</source>
+        <translation>Open in text editor</translation>
+    </message>
+    <message>
+        <source>Formatstring einstellen...</source>
+        <translation>Set format string...</translation>
+    </message>
+    <message>
+        <source>Neues Playlisten-Fenster</source>
+        <translation>New playlist window</translation>
+    </message>
+    <message>
+        <source>5 Sekunden vorspulen (Alt+Rechts)</source>
+        <translation>Forward 5 seconds (Alt+Right)</translation>
+    </message>
+    <message>
+        <source>&amp;Abspielen</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>Markierten Titel abspielen</source>
+        <translation>Play the selected title</translation>
+    </message>
+    <message>
+        <source>&amp;Stoppen</source>
+        <translation>&amp;Stop</translation>
+    </message>
+    <message>
+        <source>Wiedergabe anhalten</source>
+        <translation>Stop playback</translation>
+    </message>
+    <message>
+        <source>&amp;Nächster Title</source>
+        <translation>&amp;Next title</translation>
+    </message>
+    <message>
+        <source>Nächsten Titel abspielen</source>
+        <translation>Play the next title</translation>
+    </message>
+    <message>
+        <source>&amp;Vorheriger Titel</source>
+        <translation>&amp;Previous title</translation>
+    </message>
+    <message>
+        <source>Vorherigen Titel abspielen</source>
+        <translation>Play the previous title</translation>
+    </message>
+    <message>
+        <source>5 Sekunden zurückspulen (Alt+Links)</source>
+        <translation>Back 5 seconds (Alt+Left)</translation>
+    </message>
+    <message>
+        <source>20 Sekunden vorspulen (Alt+Strg+Rechts)</source>
+        <translation>Forward 20 seconds (Alt+Ctrl+Right)</translation>
+    </message>
+    <message>
+        <source>20 Sekunden zurückspulen (Alt+Strg+Links)</source>
+        <translation>Back 20 seconds (Alt+Ctrl+Left)</translation>
+    </message>
+    <message>
+        <source>2 Minuten vorspulen (Alt+Strg+Umsch+Rechts)</source>
+        <translation>Forward 2 minutes (Alt+Ctrl+Shift+Right)</translation>
+    </message>
+    <message>
+        <source>2 Minuten zurückspulen (Alt+Strg+Umsch+Links)</source>
+        <translation>Back 2 minutes (Alt+Ctrl+Shift+Left)</translation>
+    </message>
+    <message>
+        <source>Aktuell laufenden Titel anzeigen</source>
+        <translation>Show the title now playing</translation>
+    </message>
+    <message>
+        <source>Zuletzt gespielte Titel...</source>
+        <translation>Last played titles...</translation>
+    </message>
+    <message>
+        <source>Filter einstellen...</source>
+        <translation>Set filter...</translation>
+    </message>
+    <message>
+        <source>Wiedergabefilter einstellen...</source>
+        <translation>Set playback filter...</translation>
+    </message>
+    <message>
+        <source>Stummschalten</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>Lautstärke erhöhen</source>
+        <translation>Volume up</translation>
+    </message>
+    <message>
+        <source>Lautstärke vermindern</source>
+        <translation>Volume down</translation>
+    </message>
+    <message>
+        <source>Aktuellen Titel endlos wiedergeben</source>
+        <translation>Repeat the current title</translation>
+    </message>
+    <message>
+        <source>Nächsten Titel an gleicher Stelle wiedergeben</source>
+        <translation>Play the next title at the same position</translation>
+    </message>
+    <message>
+        <source>Nöchsten Titel an gleicher Stelle wiedergeben</source>
+        <translation>Play the next title at the same position</translation>
+    </message>
+    <message>
+        <source>Zeige große Player-Steuerung</source>
+        <translation>Show large player controls</translation>
+    </message>
+    <message>
+        <source>Equalizer konfigurieren...</source>
+        <translation>Configure equalizer...</translation>
+    </message>
+    <message>
+        <source>Equalizer zurücksetzen</source>
+        <translation>Reset equalizer</translation>
+    </message>
+    <message>
+        <source>Equalizer anzeigen</source>
+        <translation>Show equalizer</translation>
+    </message>
+    <message>
+        <source>Equalizer speichern...</source>
+        <translation>Save equalizer...</translation>
+    </message>
+    <message>
+        <source>Equalizer laden...</source>
+        <translation>Load equalizer...</translation>
+    </message>
+    <message>
+        <source>Equalizer speichern unter...</source>
+        <translation>Save equalizer as...</translation>
+    </message>
+    <message>
+        <source>Titel Vorhören</source>
+        <translation>Pre-listen to title</translation>
+    </message>
+    <message>
+        <source>5 Sekunden vorspulen</source>
+        <translation>Forward 5 seconds</translation>
+    </message>
+    <message>
+        <source>5 Sekunden zurückspulen</source>
+        <translation>Back 5 seconds</translation>
+    </message>
+    <message>
+        <source>20 Sekunden vorspulen</source>
+        <translation>Forward 20 seconds</translation>
+    </message>
+    <message>
+        <source>20 Sekunden zurückspulen</source>
+        <translation>Back 20 seconds</translation>
+    </message>
+    <message>
+        <source>2 Minuten vorspulen</source>
+        <translation>Forward 2 minutes</translation>
+    </message>
+    <message>
+        <source>2 Minuten zurückspulen</source>
+        <translation>Back 2 minutes</translation>
+    </message>
+    <message>
+        <source>Vorhören stoppen</source>
+        <translation>Stop pre-listening</translation>
+    </message>
+    <message>
+        <source>Nächsten Titel vorhören</source>
+        <translation>Pre-listen to the next title</translation>
+    </message>
+    <message>
+        <source>Vorherigen Titel vorhören</source>
+        <translation>Pre-listen to the previous title</translation>
+    </message>
+    <message>
+        <source>Vorhört-Titel (an gewählter Stelle) wiedergeben</source>
+        <translation>Play the pre-listened title (at the chosen position)</translation>
+    </message>
+    <message>
+        <source>Vorhör-Titel als nächsten Titel in Playliste einreihen</source>
+        <translation>Queue the pre-listened title as next in the playlist</translation>
+    </message>
+    <message>
+        <source>5,0 Sterne (Strg+5)</source>
+        <translation>5.0 stars (Ctrl+5)</translation>
+    </message>
+    <message>
+        <source>4,5 Sterne (Strg+Umsch+4)</source>
+        <translation>4.5 stars (Ctrl+Shift+4)</translation>
+    </message>
+    <message>
+        <source>4,0 Sterne (Strg+4)</source>
+        <translation>4.0 stars (Ctrl+4)</translation>
+    </message>
+    <message>
+        <source>3,5 Sterne (Strg+Umsch+3)</source>
+        <translation>3.5 stars (Ctrl+Shift+3)</translation>
+    </message>
+    <message>
+        <source>3,0 Sterne (Strg+3)</source>
+        <translation>3.0 stars (Ctrl+3)</translation>
+    </message>
+    <message>
+        <source>2,5 Sterne (Strg+Umsch+2)</source>
+        <translation>2.5 stars (Ctrl+Shift+2)</translation>
+    </message>
+    <message>
+        <source>2,0 Sterne (Strg+2)</source>
+        <translation>2.0 stars (Ctrl+2)</translation>
+    </message>
+    <message>
+        <source>1,5 Sterne (Strg+Umsch+1)</source>
+        <translation>1.5 stars (Ctrl+Shift+1)</translation>
+    </message>
+    <message>
+        <source>1,0 Sterne (Strg+1)</source>
+        <translation>1.0 stars (Ctrl+1)</translation>
+    </message>
+    <message>
+        <source>0,5 Sterne</source>
+        <translation>0.5 stars</translation>
+    </message>
+    <message>
+        <source>Keine Bewertung</source>
+        <translation>No rating</translation>
+    </message>
+    <message>
+        <source>CD brennen...</source>
+        <translation>Burn CD...</translation>
+    </message>
+    <message>
+        <source>CD löschen...</source>
+        <translation>Erase CD...</translation>
+    </message>
+    <message>
+        <source>Neue Zusammenstellung...</source>
+        <translation>New compilation...</translation>
+    </message>
+    <message>
+        <source>CD auswerfen</source>
+        <translation>Eject disc</translation>
+    </message>
+    <message>
+        <source>Datei hinzufügen...</source>
+        <translation>Add file...</translation>
+    </message>
+    <message>
+        <source>Datei entfernen</source>
+        <translation>Remove file</translation>
+    </message>
+    <message>
+        <source>Markierte Titel an den Anfang der CD einfügen</source>
+        <translation>Insert selected titles at the start of the CD</translation>
+    </message>
+    <message>
+        <source>Markierte Titel an das Ende der CD anfügen</source>
+        <translation>Append selected titles to the end of the CD</translation>
+    </message>
+    <message>
+        <source>Markierte Titel über dem fokussierten Titel einfügen</source>
+        <translation>Insert selected titles above the focused title</translation>
+    </message>
+    <message>
+        <source>Markierte Titel unter dem fokussierten Titel einfügen</source>
+        <translation>Insert selected titles below the focused title</translation>
+    </message>
+    <message>
+        <source>Nach oben verschieben</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Nach unten verschieben</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>In Zwischenablage kopieren</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <source>iTunes XML-Datei importieren...</source>
+        <translation>Import iTunes XML file...</translation>
+    </message>
+    <message>
+        <source>Importiere nur Titel-Bewertungen aus iTunes XML-Datei...</source>
+        <translation>Import only title ratings from an iTunes XML file...</translation>
+    </message>
+    <message>
+        <source>Änderurngen in iTunes XML-Datei exportieren...</source>
+        <translation>Export changes to an iTunes XML file...</translation>
+    </message>
+    <message>
+        <source>Direkt nach iTunes exportieren...</source>
+        <translation>Export directly to iTunes...</translation>
+    </message>
+    <message>
+        <source>Direkt aus iTunes importieren...</source>
+        <translation>Import directly from iTunes...</translation>
+    </message>
+    <message>
+        <source>Playlisten in iTunes generieren...</source>
+        <translation>Create playlists in iTunes...</translation>
+    </message>
+    <message>
+        <source>Als Playliste nach iTunes exportieren...</source>
+        <translation>Export to iTunes as a playlist...</translation>
+    </message>
+    <message>
+        <source>Playlisten aus iTunes sichern / exportieren...</source>
+        <translation>Back up / export playlists from iTunes...</translation>
+    </message>
+    <message>
+        <source>Playlisten nach iTunes zurücksichern / exportieren...</source>
+        <translation>Restore / export playlists to iTunes...</translation>
+    </message>
+    <message>
+        <source>Neue Titel in iTunes suchen...</source>
+        <translation>Find new titles in iTunes...</translation>
+    </message>
+    <message>
+        <source>iTunes Host einstellen...</source>
+        <translation>Set iTunes host...</translation>
+    </message>
+    <message>
+        <source>Filter zurücksetzen</source>
+        <translation>Reset filter</translation>
+    </message>
+    <message>
+        <source>Filter speichern</source>
+        <translation>Save filter</translation>
+    </message>
+    <message>
+        <source>Filter speichern...</source>
+        <translation>Save filter...</translation>
+    </message>
+    <message>
+        <source>Filter speichern unter...</source>
+        <translation>Save filter as...</translation>
+    </message>
+    <message>
+        <source>Filter laden...</source>
+        <translation>Load filter...</translation>
+    </message>
+    <message>
+        <source>Zusätzliches Filterelement anfügen</source>
+        <translation>Add a filter element</translation>
+    </message>
+    <message>
+        <source>Neuer Filter</source>
+        <translation>New filter</translation>
+    </message>
+    <message>
+        <source>Auf Facebook teilen...</source>
+        <translation>Share on Facebook...</translation>
+    </message>
+    <message>
+        <source>Auf Google+ teilen...</source>
+        <translation>Share on Google+...</translation>
+    </message>
+    <message>
+        <source>Twittern...</source>
+        <translation>Tweet...</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>CD erstellen</source>
+        <translation>Create CD</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder bearbeiten... (Strg+Umsch+B)</source>
+        <translation>Edit embedded pictures... (Ctrl+Shift+B)</translation>
+    </message>
+    <message>
+        <source>Exportieren in Verzeichnis...</source>
+        <translation>Export to folder...</translation>
+    </message>
+    <message>
+        <source>Exportieren in Datei...</source>
+        <translation>Export to file...</translation>
+    </message>
+    <message>
+        <source>Albenliste Exportieren...</source>
+        <translation>Export album list...</translation>
+    </message>
+    <message>
+        <source>Bericht erzeugen...</source>
+        <translation>Create report...</translation>
+    </message>
+    <message>
+        <source>iTunes</source>
+        <translation>iTunes</translation>
+    </message>
+    <message>
+        <source>Playlisten aus Dateisystem in iTunes generieren...</source>
+        <translation>Create playlists in iTunes from the file system...</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Verschieben in... (Strg+T)</source>
+        <translation>Move to... (Ctrl+T)</translation>
+    </message>
+    <message>
+        <source>Verschieben in Ordner (Strg+R)</source>
+        <translation>Move to folder (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Markieren als...</source>
+        <translation>Mark as...</translation>
+    </message>
+    <message>
+        <source>Als vollständig markieren  (Umsch+F6)</source>
+        <translation>Mark as complete (Shift+F6)</translation>
+    </message>
+    <message>
+        <source>Bewerten</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>ID-Tags</source>
+        <translation>ID tags</translation>
+    </message>
+    <message>
+        <source>Lautstärke normalisieren</source>
+        <translation>Normalise volume</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Interpreten</source>
+        <translation>Additional artists</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Überprüfte Interpreten ausblenden</source>
+        <translation>Hide reviewed artists</translation>
+    </message>
+    <message>
+        <source>Überprüfte Alben ausblenden</source>
+        <translation>Hide reviewed albums</translation>
+    </message>
+    <message>
+        <source>Zeige nur Titel ohne Bilder in der Musikdatei</source>
+        <translation>Show only titles without pictures in the music file</translation>
+    </message>
+    <message>
+        <source>Zukünftige Version</source>
+        <translation>Future version</translation>
+    </message>
+    <message>
+        <source>Bisherige Version</source>
+        <translation>Previous version</translation>
+    </message>
+    <message>
+        <source>Zusammengeführt</source>
+        <translation>Merged</translation>
+    </message>
+    <message>
+        <source>Nur neue</source>
+        <translation>New only</translation>
+    </message>
+    <message>
+        <source>Nur gelöschte</source>
+        <translation>Deleted only</translation>
+    </message>
+    <message>
+        <source>Nur neue oder gelöschte</source>
+        <translation>New or deleted only</translation>
+    </message>
+    <message>
+        <source>Spalten auswählen...</source>
+        <translation>Choose columns...</translation>
+    </message>
+    <message>
+        <source>Liste sortieren nach</source>
+        <translation>Sort list by</translation>
+    </message>
+    <message>
+        <source>Interpret, Album, Titelnummer</source>
+        <translation>Artist, album, track number</translation>
+    </message>
+    <message>
+        <source>Album, Titelnummer</source>
+        <translation>Album, track number</translation>
+    </message>
+    <message>
+        <source>Optionen für Baumansicht</source>
+        <translation>Tree options</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>In Datenbank suchen...</source>
+        <translation>Search the database...</translation>
+    </message>
+    <message>
+        <source>Online-Recherche...</source>
+        <translation>Online research...</translation>
+    </message>
+    <message>
+        <source>Interpreten mit Internetdatenbank ablgeichen...</source>
+        <translation>Match artists with an online database...</translation>
+    </message>
+    <message>
+        <source>Alben mit Internetdatenbank abgleichen...</source>
+        <translation>Match albums with an online database...</translation>
+    </message>
+    <message>
+        <source>Benutzerdefinierter Katalog... (Strg+U)</source>
+        <translation>User catalog... (Ctrl+U)</translation>
+    </message>
+    <message>
+        <source>Albencover suchen...</source>
+        <translation>Search album covers...</translation>
+    </message>
+    <message>
+        <source>Musikdateien mit Fehlern suchen...</source>
+        <translation>Search music files with errors...</translation>
+    </message>
+    <message>
+        <source>Bibliothek</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Anzeigen (Strg+H)</source>
+        <translation>Show (Ctrl+H)</translation>
+    </message>
+    <message>
+        <source>Hauptsammlung (Strg+0)</source>
+        <translation>Main collection (Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Hervorheben (Strg+Umsch+H)</source>
+        <translation>Highlight (Ctrl+Shift+H)</translation>
+    </message>
+    <message>
+        <source>Keine (Strg+Umsch+0)</source>
+        <translation>None (Ctrl+Shift+0)</translation>
+    </message>
+    <message>
+        <source>Hinzufügen zu Bibliothek (Strg+L)</source>
+        <translation>Add to library (Ctrl+L)</translation>
+    </message>
+    <message>
+        <source>Entfernen aus Bibliothek (Strg+Umsch+L)</source>
+        <translation>Remove from library (Ctrl+Shift+L)</translation>
+    </message>
+    <message>
+        <source>Schlagworte</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Hinzufügen (Strg+W)</source>
+        <translation>Add (Ctrl+W)</translation>
+    </message>
+    <message>
+        <source>Entfernen (Strg+Umsch+W)</source>
+        <translation>Remove (Ctrl+Shift+W)</translation>
+    </message>
+    <message>
+        <source>Setzen (Strg+Alt+W)</source>
+        <translation>Set (Ctrl+Alt+W)</translation>
+    </message>
+    <message>
+        <source>Alle entfernen</source>
+        <translation>Remove all</translation>
+    </message>
+    <message>
+        <source>Schlagwort umbenennen...</source>
+        <translation>Rename tag...</translation>
+    </message>
+    <message>
+        <source>Schlagwort löschen...</source>
+        <translation>Delete tag...</translation>
+    </message>
+    <message>
+        <source>Playlisten</source>
+        <translation>Playlists</translation>
+    </message>
+    <message>
+        <source>Playliste bearbeiten</source>
+        <translation>Edit playlist</translation>
+    </message>
+    <message>
+        <source>Playlisten verwalten...</source>
+        <translation>Manage playlists...</translation>
+    </message>
+    <message>
+        <source>Playliste exportieren...</source>
+        <translation>Export playlist...</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>&amp;Nächster Titel</source>
+        <translation>&amp;Next title</translation>
+    </message>
+    <message>
+        <source>Externer Player (Strg+Umsch+E)</source>
+        <translation>External player (Ctrl+Shift+E)</translation>
+    </message>
+    <message>
+        <source>Wiedergabefilter</source>
+        <translation>Playback filter</translation>
+    </message>
+    <message>
+        <source>Equalizer</source>
+        <translation>Equalizer</translation>
+    </message>
+    <message>
+        <source>Equalizer aktiviert</source>
+        <translation>Equalizer on</translation>
+    </message>
+    <message>
+        <source>Ausgabegerät für Wiedergabe wählen</source>
+        <translation>Choose the output device for playback</translation>
+    </message>
+    <message>
+        <source>Ausgabegerät für Vorhören wählen</source>
+        <translation>Choose the output device for pre-listening</translation>
+    </message>
+    <message>
+        <source>Fortlaufende Wiedergabe</source>
+        <translation>Continuous playback</translation>
+    </message>
+    <message>
+        <source>Am Ender einer Wiedergabeliste stoppen</source>
+        <translation>Stop at the end of a playlist</translation>
+    </message>
+    <message>
+        <source>Intro überspringen</source>
+        <translation>Skip intro</translation>
+    </message>
+    <message>
+        <source>Zufallswiedergabe</source>
+        <translation>Shuffle</translation>
+    </message>
+    <message>
+        <source>Überblenden</source>
+        <translation>Crossfade</translation>
+    </message>
+    <message>
+        <source>ReplayGain anwenden</source>
+        <translation>Apply ReplayGain</translation>
+    </message>
+    <message>
+        <source>Extras</source>
+        <translation>Extras</translation>
+    </message>
+    <message>
+        <source>Drag&amp;&amp;Drop Modus aktivieren</source>
+        <translation>Activate drag&amp;&amp;drop mode</translation>
+    </message>
+    <message>
+        <source>Reports anzeigen...</source>
+        <translation>Show reports...</translation>
+    </message>
+    <message>
+        <source>Unbearbeitete Ergebnisse der Musikerkennung...</source>
+        <translation>Unprocessed results of the music recognition...</translation>
+    </message>
+    <message>
+        <source>Tools (Strg+Umsch+T)</source>
+        <translation>Tools (Ctrl+Shift+T)</translation>
+    </message>
+    <message>
+        <source>Dubletten per MD5-Checksumme überprüfen...</source>
+        <translation>Check duplicates by MD5 checksum...</translation>
+    </message>
+    <message>
+        <source>Dubletten per Fingerabdruck überprüfen...</source>
+        <translation>Check duplicates by fingerprint...</translation>
+    </message>
+    <message>
+        <source>MD5-Summe neu berechnen...</source>
+        <translation>Recompute MD5 sum...</translation>
+    </message>
+    <message>
+        <source>Sprache</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Deutsch</source>
+        <translation>German</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Datenbank-Tools</source>
+        <translation>Database tools</translation>
+    </message>
+    <message>
+        <source>Leere Alben löschen...</source>
+        <translation>Delete empty albums...</translation>
+    </message>
+    <message>
+        <source>Leere Interpreten löschen...</source>
+        <translation>Delete empty artists...</translation>
+    </message>
+    <message>
+        <source>Musikarchiv neu einlesen...</source>
+        <translation>Re-read the music archive...</translation>
+    </message>
+    <message>
+        <source>Schlagworte/Bibliotheken</source>
+        <translation>Tags/libraries</translation>
+    </message>
+    <message>
+        <source>Schlagworte/Bibliotheken sichern...</source>
+        <translation>Back up tags/libraries...</translation>
+    </message>
+    <message>
+        <source>Schlagworte/Bibliotheken rücksichern...</source>
+        <translation>Restore tags/libraries...</translation>
+    </message>
+    <message>
+        <source>Status der Alben und Interpreten</source>
+        <translation>State of albums and artists</translation>
+    </message>
+    <message>
+        <source>Status der Titel</source>
+        <translation>State of titles</translation>
+    </message>
+    <message>
+        <source>Zuletzt gespielte Titel</source>
+        <translation>Last played titles</translation>
+    </message>
+    <message>
+        <source>Datenbankverbindung konfigurieren...</source>
+        <translation>Configure database connection...</translation>
+    </message>
+    <message>
+        <source>Logging</source>
+        <translation>Logging</translation>
+    </message>
+    <message>
+        <source>Ausgeschaltet</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>Loglevel ERROR</source>
+        <translation>Log level ERROR</translation>
+    </message>
+    <message>
+        <source>Loglevel WARN</source>
+        <translation>Log level WARN</translation>
+    </message>
+    <message>
+        <source>Loglevel INFO</source>
+        <translation>Log level INFO</translation>
+    </message>
+    <message>
+        <source>Loglevel DEBUG</source>
+        <translation>Log level DEBUG</translation>
+    </message>
+    <message>
+        <source>Normalisierungsinfos</source>
+        <translation>Normalisation information</translation>
+    </message>
+    <message>
+        <source>Titel mit Fehlern beim letzten Übernahmelauf aus Datenbank löschen</source>
+        <translation>Delete titles that failed in the last commit run from the database</translation>
+    </message>
+    <message>
+        <source>Trackcount der Alben neu berechnen</source>
+        <translation>Recount the albums&apos; tracks</translation>
+    </message>
+    <message>
+        <source>Konsistenzcheck</source>
+        <translation>Consistency check</translation>
+    </message>
+    <message>
+        <source>Patch einspielen...</source>
+        <translation>Apply patch...</translation>
+    </message>
+    <message>
+        <source>Alles löschen</source>
+        <translation>Delete everything</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Change-Request...</source>
+        <translation>Change request...</translation>
+    </message>
+    <message>
+        <source>Bug-Report</source>
+        <translation>Bug report</translation>
+    </message>
+    <message>
+        <source>Bug-Report...</source>
+        <translation>Bug report...</translation>
+    </message>
+    <message>
+        <source>Bug-Report mit Daten...</source>
+        <translation>Bug report with data...</translation>
+    </message>
+    <message>
+        <source>FTP-Upload...</source>
+        <translation>FTP upload...</translation>
+    </message>
+    <message>
+        <source>Webseite</source>
+        <translation>Web site</translation>
+    </message>
+    <message>
+        <source>Info...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Schlagworte (Strg+G)</source>
+        <translation>Tags (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Hinzufügen... (Strg+W)</source>
+        <translation>Add... (Ctrl+W)</translation>
+    </message>
+    <message>
+        <source>Entfernen... (Strg+Umsch+W)</source>
+        <translation>Remove... (Ctrl+Shift+W)</translation>
+    </message>
+    <message>
+        <source>Setzen... (Strg+Alt+W)</source>
+        <translation>Set... (Ctrl+Alt+W)</translation>
+    </message>
+    <message>
+        <source>Hinzufügen zu Playliste (Strg+I)</source>
+        <translation>Add to playlist (Ctrl+I)</translation>
+    </message>
+    <message>
+        <source>Exportieren in Verzeichnis (Strg+E)</source>
+        <translation>Export to folder (Ctrl+E)</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen / Optionen...</source>
+        <translation>Choose folder / options...</translation>
+    </message>
+    <message>
+        <source>Albenliste exportieren...</source>
+        <translation>Export album list...</translation>
+    </message>
+    <message>
+        <source>Aufräumen</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Dubletten</source>
+        <translation>Duplicates</translation>
+    </message>
+    <message>
+        <source>Lautstärke Normalisieren</source>
+        <translation>Normalise volume</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Playliste (Strg+I)</source>
+        <translation>Playlist (Ctrl+I)</translation>
+    </message>
+    <message>
+        <source>Externer Player</source>
+        <translation>External player</translation>
+    </message>
+    <message>
+        <source>Feldübergreifende Änderungen... (Strg+Q)</source>
+        <translation>Changes across fields... (Ctrl+Q)</translation>
+    </message>
+    <message>
+        <source>Ausblenden</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Aufsteigend sortieren</source>
+        <translation>Sort ascending</translation>
+    </message>
+    <message>
+        <source>Absteigend sortieren</source>
+        <translation>Sort descending</translation>
+    </message>
+    <message>
+        <source>Sortieren nach</source>
+        <translation>Sort by</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder dieser Datei bearbeiten...</source>
+        <translation>Edit embedded pictures of this file...</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder aller Titel des Albums bearbeiten...</source>
+        <translation>Edit embedded pictures of all titles of the album...</translation>
+    </message>
+    <message>
+        <source>Suche Album-Cover (+Umsch: Sofort starten) </source>
+        <translation>Search album cover (+Shift: start at once) </translation>
+    </message>
+    <message>
+        <source>Cover-Typ dieses Bildes ändern</source>
+        <translation>Change the cover type of this picture</translation>
+    </message>
+    <message>
+        <source>Alle anderen Metadaten des gleichen Typs löschen</source>
+        <translation>Delete all other metadata of the same type</translation>
+    </message>
+    <message>
+        <source>Hinzufügen zu Playliste</source>
+        <translation>Add to playlist</translation>
+    </message>
+    <message>
+        <source>Sortieren nach...</source>
+        <translation>Sort by...</translation>
+    </message>
+    <message>
+        <source>Duplikate entfernen...</source>
+        <translation>Remove duplicates...</translation>
+    </message>
+    <message>
+        <source>In Zwischenablage kopieren [kurz] (Strg+C)</source>
+        <translation>Copy to clipboard [short] (Ctrl+C)</translation>
+    </message>
+    <message>
+        <source>In Zwischenablage kopieren [lang]</source>
+        <translation>Copy to clipboard [long]</translation>
+    </message>
+    <message>
+        <source>Playliste Exportieren...</source>
+        <translation>Export playlist...</translation>
+    </message>
+    <message>
+        <source>[Titelanzahl]</source>
+        <translation>[Title count]</translation>
+    </message>
+    <message>
+        <source>[AlbumYear]</source>
+        <translation>[AlbumYear]</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Allgemein</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Liedtext</source>
+        <translation>Lyrics</translation>
+    </message>
+    <message>
+        <source>Alias</source>
+        <translation>Alias</translation>
+    </message>
+    <message>
+        <source>leer</source>
+        <translation>empty</translation>
+    </message>
+    <message>
+        <source>Analyseergebnis</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>Bibliotheken</source>
+        <translation>Libraries</translation>
+    </message>
+    <message>
+        <source>Wiedergabe</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>Vorhören</source>
+        <translation>Pre-listen</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>CD brennen</source>
+        <translation>Burn CD</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Schreibschutz aufheben</source>
+        <translation>Lift write protection</translation>
+    </message>
+    <message>
+        <source>Passwort</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Falsches Passwort!</source>
+        <translation>Wrong password!</translation>
+    </message>
+    <message>
+        <source>Der Ordner für die Anwendungsdaten (%1) ist schreibgeschützt. Bitte überprüfen Sie die Berechtigungen auf Betriebssystemebene.</source>
+        <translation>The application data folder (%1) is write-protected. Please check its permissions in the operating system.</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>MeloMKIcons.dll wurde nicht gefunden. Bitte installieren Sie die Anwendung erneut.</source>
+        <translation>MeloMKIcons.dll was not found. Please install the application again.</translation>
+    </message>
+    <message>
+        <source>Um mit Melomark arbeiten zu können, 
+müssen Sie zunächst Musikdateien importieren.
+Den Assistenten zum Importieren
+können Sie über diesen Knopf starten.</source>
+        <translation>To work with Melomark, 
+you first need to import music files.
+You can start the import wizard
+with this button.</translation>
+    </message>
+    <message>
+        <source>Übernehmen Sie alle Änderungen, indem Sie 
+den Assistenten zur Übernahme starten.</source>
+        <translation>Commit all changes by 
+starting the commit wizard.</translation>
+    </message>
+    <message>
+        <source>Dubletten des markierten Ordners per MD5-Checksumme überprüfen...</source>
+        <translation>Check duplicates of the selected folder by MD5 checksum...</translation>
+    </message>
+    <message>
+        <source>Dubletten des markierten Ordners per Fingerabdruck überprüfen...</source>
+        <translation>Check duplicates of the selected folder by fingerprint...</translation>
+    </message>
+    <message>
+        <source>Dubletten des markierten Albums per MD5-Checksumme überprüfen...</source>
+        <translation>Check duplicates of the selected album by MD5 checksum...</translation>
+    </message>
+    <message>
+        <source>Dubletten des markierten Albums per Fingerabdruck überprüfen...</source>
+        <translation>Check duplicates of the selected album by fingerprint...</translation>
+    </message>
+    <message>
+        <source>Dubletten des markierten Interpreten per MD5-Checksumme überprüfen...</source>
+        <translation>Check duplicates of the selected artist by MD5 checksum...</translation>
+    </message>
+    <message>
+        <source>Dubletten des markierten Interpreten per Fingerabdruck überprüfen...</source>
+        <translation>Check duplicates of the selected artist by fingerprint...</translation>
+    </message>
+    <message>
+        <source>Album löschen...</source>
+        <translation>Delete album...</translation>
+    </message>
+    <message>
+        <source>Titel löschen...</source>
+        <translation>Delete titles...</translation>
+    </message>
+    <message>
+        <source>Album aus Bibliothek entfernen</source>
+        <translation>Remove album from library</translation>
+    </message>
+    <message>
+        <source>Titel aus Bibliothek entfernen</source>
+        <translation>Remove titles from library</translation>
+    </message>
+    <message>
+        <source>Album leeren</source>
+        <translation>Empty album</translation>
+    </message>
+    <message>
+        <source>Titelschutz aufheben</source>
+        <translation>Unprotect title</translation>
+    </message>
+    <message>
+        <source>Titel schützen</source>
+        <translation>Protect title</translation>
+    </message>
+    <message>
+        <source>Alle Titel des Albums schützen</source>
+        <translation>Protect all titles of the album</translation>
+    </message>
+    <message>
+        <source>Schutz aller Titel des Albums aufheben</source>
+        <translation>Unprotect all titles of the album</translation>
+    </message>
+    <message>
+        <source>Alle Titel des Interpreten schützen</source>
+        <translation>Protect all titles of the artist</translation>
+    </message>
+    <message>
+        <source>Schutz aller Titel des Interpreten aufheben</source>
+        <translation>Unprotect all titles of the artist</translation>
+    </message>
+    <message>
+        <source>Alle Titel des Ordners schützen</source>
+        <translation>Protect all titles of the folder</translation>
+    </message>
+    <message>
+        <source>Schutz aller Titel des Ordners aufheben</source>
+        <translation>Unprotect all titles of the folder</translation>
+    </message>
+    <message>
+        <source>Interpret aus Bibliothek entfernen</source>
+        <translation>Remove artist from library</translation>
+    </message>
+    <message>
+        <source>Interpret löschen...</source>
+        <translation>Delete artist...</translation>
+    </message>
+    <message>
+        <source>Interpret leeren</source>
+        <translation>Empty artist</translation>
+    </message>
+    <message>
+        <source>Ordner aus Bibliothek entfernen</source>
+        <translation>Remove folder from library</translation>
+    </message>
+    <message>
+        <source>Ordner löschen</source>
+        <translation>Delete folder</translation>
+    </message>
+    <message>
+        <source>Ordner leeren</source>
+        <translation>Empty folder</translation>
+    </message>
+    <message>
+        <source>Exportiere Musikdateien des Ordners in Verzeichnis...</source>
+        <translation>Export the folder's music files to a folder...</translation>
+    </message>
+    <message>
+        <source>Exportiere Musikdateien des Interpreten in Verzeichnis...</source>
+        <translation>Export the artist's music files to a folder...</translation>
+    </message>
+    <message>
+        <source>Exportiere Musikdateien des Albums in Verzeichnis...</source>
+        <translation>Export the album's music files to a folder...</translation>
+    </message>
+    <message>
+        <source>Exportiere markierte Musikdateien in Verzeichnis...</source>
+        <translation>Export the selected music files to a folder...</translation>
+    </message>
+    <message>
+        <source>Exportiere Titelliste des Ordners in Datei...</source>
+        <translation>Export the folder's title list to a file...</translation>
+    </message>
+    <message>
+        <source>Exportiere Titelliste des Interpreten in Datei...</source>
+        <translation>Export the artist's title list to a file...</translation>
+    </message>
+    <message>
+        <source>Exportiere Titelliste des Albums in Datei...</source>
+        <translation>Export the album's title list to a file...</translation>
+    </message>
+    <message>
+        <source>Exportiere markierte Titel als Liste in Datei...</source>
+        <translation>Export the selected titles as a list to a file...</translation>
+    </message>
+    <message>
+        <source>Exportiere Albenliste für Ordner in Datei...</source>
+        <translation>Export the album list of the folder to a file...</translation>
+    </message>
+    <message>
+        <source>Exportiere Albenliste für Interpret in Datei...</source>
+        <translation>Export the album list of the artist to a file...</translation>
+    </message>
+    <message>
+        <source>Verschobene oder geänderte Titel finden...</source>
+        <translation>Find moved or changed titles...</translation>
+    </message>
+    <message>
+        <source>Leere Unterverzeichnisse suchen und löschen...</source>
+        <translation>Find and delete empty subfolders...</translation>
+    </message>
+    <message>
+        <source>Dateisystem nach leeren Verzeichnissen durchsuchen und diese ggf. löschen</source>
+        <translation>Search the file system for empty folders and delete them if wanted</translation>
+    </message>
+    <message>
+        <source>Jahr-Informationen suchen...</source>
+        <translation>Search year information...</translation>
+    </message>
+    <message>
+        <source>Genre suchen...</source>
+        <translation>Search genres...</translation>
+    </message>
+    <message>
+        <source>BPM suchen...</source>
+        <translation>Search BPM...</translation>
+    </message>
+</context>
+<context>
+    <name>TMainFrame</name>
+    <message>
+        <source>MeloMKIcons.dll wurde nicht gefunden. Bitte installieren Sie die Anwendung erneut.</source>
+        <translation>MeloMKIcons.dll was not found. Please install the application again.</translation>
+    </message>
+    <message>
+        <source>Der Ordner für die Anwendungsdaten (%1) ist schreibgeschützt. Bitte überprüfen Sie die Berechtigungen auf Betriebssystemebene.</source>
+        <translation>The application data folder (%1) is write-protected. Please check its permissions in the operating system.</translation>
     </message>
 </context>
 <context>

@@ -590,11 +590,16 @@ TExecuteResult ExecuteProgram(const QStringList& argv, const TExecuteOptions& op
 
 bool TerminateExternalProcess(qintptr processId)
 {
+    return SignalExternalProcess(processId, SIGTERM);
+}
+
+bool SignalExternalProcess(qintptr processId, int signalNumber)
+{
     std::lock_guard<std::mutex> g(g_procLock);
     const pid_t pid = pid_t(processId);
     if (pid <= 0 || !g_procs.count(pid))
         return false;
-    return ::kill(pid, SIGTERM) == 0;
+    return ::kill(pid, signalNumber) == 0;
 }
 
 QList<qintptr> RunningExternalProcesses()

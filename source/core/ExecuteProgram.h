@@ -122,6 +122,8 @@ TExecuteResult ExecuteProgram(const QStringList& argv, const TExecuteOptions& op
 // to it. Acts only on a process that ExecuteAndWait started and that has not
 // been reaped yet, so a reused process id is never hit. True when signalled.
 bool TerminateExternalProcess(qintptr processId);
+// The same with a signal of the caller's choice (SIGTERM, SIGKILL).
+bool SignalExternalProcess(qintptr processId, int signalNumber);
 // Process ids started by ExecuteAndWait that have not been reaped yet.
 QList<qintptr> RunningExternalProcesses();
 

@@ -159,12 +159,13 @@ int RunStartUp()
             hooks.OpenConnection();
         } catch (const std::exception& e) {
             if (!repair) {
+                WriteLog(kSender, LOG_ERROR, QString::fromUtf8(e.what()) + QStringLiteral("\n\nProgramm wird beendet."), true);
                 TQuestion q;
                 q.Text = QString::fromUtf8(e.what());
                 q.Kind = TQuestionKind::Error;
                 AskQuestion(q);
                 TerminateApplication();
-                return 0;
+                return 1;
             }
         }
     }
@@ -181,6 +182,6 @@ int RunStartUp()
     if (hooks.RunMessageLoop)
         result = hooks.RunMessageLoop();
     guard.Release();
-    (void)result;
-    return 0;
+    // A start-up that failed ends the message loop with 1.
+    return result;
 }

@@ -19,7 +19,7 @@ TEST(MainForm, TakesMessagesAndCodesAndEndsNormally)
     RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 1);
     TSingleInstance::DeliverCode(701); // before the window exists: kept
     auto* form = new TMainForm();
-    EXPECT_EQ(form->windowTitle(), QStringLiteral("Melomark"));
+    EXPECT_TRUE(form->windowTitle().startsWith(QStringLiteral("Melomark - "))) << form->windowTitle().toStdString();
     EXPECT_EQ(MainWindowHandle(), form);
     EXPECT_FALSE(ShuttingDown);
     form->show();

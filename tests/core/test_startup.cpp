@@ -299,7 +299,7 @@ TEST(StartUp, DatabaseFailureEndsBeforeAnyWindowUnlessRepairing)
     hooks.RepairDatabase = [&] { ++repairs; return 3; };
 
     SetWideParams({});
-    EXPECT_EQ(RunStartUp(), 0);
+    EXPECT_EQ(RunStartUp(), 1) << "a failed start-up exits with 1";
     EXPECT_EQ(loops, 0) << "no window after a failed open";
     ASSERT_EQ(questions->Asked().size(), 1);
     EXPECT_EQ(questions->Asked()[0].Text, QStringLiteral("database is locked"));

@@ -1,5 +1,5 @@
-// The explorer window in "mmkcli gui": TExplorerHostForm (the window that
-// opens when the first step is not "open"), the dumps "tree" and "list" (the
+// The explorer window in "mmkcli gui": TExplorerHostForm (on its own, or
+// inside the main window that opens when the first step is not "open"), the dumps "tree" and "list" (the
 // rows as shown, with their marks) and the steps "select tree PATH",
 // "select list N,…", "edit list ROW COLUMN TEXT [KEY]", "edit tree PATH TEXT
 // [KEY]" and "sort COLUMN".
@@ -28,9 +28,13 @@ TExplorerHostForm* host(TGuiRun& run)
     for (QWidget* p = w; p; p = p->parentWidget())
         if (auto* h = qobject_cast<TExplorerHostForm*>(p))
             return h;
-    for (QWidget* top : QApplication::topLevelWidgets())
+    for (QWidget* top : QApplication::topLevelWidgets()) {
         if (auto* h = qobject_cast<TExplorerHostForm*>(top))
             return h;
+        // The main window hosts the explorer as a child.
+        if (auto* h = top->findChild<TExplorerHostForm*>())
+            return h;
+    }
     throw CliError(QStringLiteral("no explorer window is open"));
 }
 
@@ -110,7 +114,6 @@ MMK_GUI_WINDOW("TExplorerHostForm", "", [](const QStringList&, TGuiRun& run) -> 
     run.NeedLibrary();
     return new TExplorerHostForm;
 });
-MMK_GUI_DEFAULT_WINDOW("TExplorerHostForm");
 
 MMK_GUI_DUMP("tree", "", [](const QStringList&, TGuiRun& run) {
     TExplorerHostForm* h = host(run);

@@ -1,146 +1,1006 @@
 #include "mainwindow/ui/MainForm.h"
 
+#include "core/AppFolders.h"
 #include "core/ExecuteProgram.h"
 #include "core/HandOver.h"
-#include "core/Language.h"
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
+#include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SingleInstance.h"
 #include "core/StartUp.h"
+#include "core/ui/IconSets.h"
+#include "core/ui/UndockManager.h"
+#include "database/DBRegistry.h"
+#include "database/OpenDatabase.h"
+#include "database/Query.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ui/ExplorerView.h"
+#include "import/Merge.h"
+#include "mainwindow/ActionCatalog.h"
+#include "mainwindow/CrashReport.h"
+#include "mainwindow/MainLayout.h"
+#include "mainwindow/ProcessList.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
-#include <QSessionManager>
+#include <QPushButton>
 #include <QScreen>
+#include <QSessionManager>
+#include <QSlider>
+#include <QSplitter>
 #include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryFile>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 namespace {
 const char* const kSender = "TMainForm";
+
+QString trCatalog(const char* text)
+{
+    return text && *text ? QCoreApplication::translate("TMainForm", text) : QString();
 }
 
-TMainForm::TMainForm(QWidget* parent)
-    : QMainWindow(parent)
+// The key hint of a caption in the user's language ("Strg+K" reads
+// "Ctrl+K" in English).
+QString shownKeyHint(const QString& hint)
 {
-    setWindowTitle(QStringLiteral("Melomark"));
-    resize(1024, 700);
+    const QString portable = KeyHintToPortable(hint);
+    if (portable.isEmpty())
+        return hint;
+    return QKeySequence::fromString(portable, QKeySequence::PortableText).toString(QKeySequence::NativeText);
+}
+
+// The product label behind "Melomark - " in the caption.
+QString productLabel()
+{
+#ifdef MMK_FILE_VERSION
+    return QStringLiteral("Version ") + QStringLiteral(MMK_FILE_VERSION);
+#else
+    return QStringLiteral("Musikverwaltung");
+#endif
+}
+} // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_frame(std::make_unique<TMainFrame>())
+{
+    setObjectName(QStringLiteral("MainForm"));
+    WriteLog(kSender, LOG_INFO, QStringLiteral("TMainForm.Create(NIL)"));
+    InstallCrashReport(GetApplicationDataFolder());
+    installHooks();
+    m_frame->FormCreate();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    auto* placeholder = new QLabel(this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
-    m_progress = new QProgressBar(this);
-    m_progress->setMaximumWidth(200);
-    m_progress->hide();
-    statusBar()->addPermanentWidget(m_progress);
-    ShuttingDown = false;
-    // Progress may be reported from any thread; the bar is set on this one.
-    SetMainProgressCallback([this](int position, int maximum) {
-        QMetaObject::invokeMethod(this, [this, position, maximum] { ShowProgress(position, maximum); }, Qt::AutoConnection);
-    });
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::SessionEnding, Qt::DirectConnection);
     RegisterMainMessageReceiver(this);
-    // Codes of second instances that started before this window existed.
     for (int code : TSingleInstance::TakePendingCodes())
         QCoreApplication::postEvent(this, new TSingleInstanceEvent(code));
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Main form created"));
 }
 
 TMainForm::~TMainForm()
 {
-    ShuttingDown = true;
-    StopExternalPrograms();
+    m_frame->FormDestroy();
+    m_undock.reset();
     SetMainProgressCallback(nullptr);
     UnregisterMainMessageReceiver(this);
-    try {
-        // A run that ends here ended normally; the database start checks it.
-        RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0);
-    } catch (const std::exception& e) {
-        LogException(kSender, QStringLiteral("FormDestroy"), &e);
+    if (m_host) {
+        // The explorer's views go back to their host, which frees them
+        // before the models they show.
+        RunLogged([this] { m_host->SaveLayout(); });
+        if (auto* own = m_host->findChild<QSplitter*>()) {
+            own->addWidget(m_host->TreeView());
+            own->addWidget(m_host->ListView());
+        }
+        delete m_host;
+        m_host = nullptr;
     }
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Main form destroyed"));
+    m_merge.reset();
+    if (m_settings) {
+        // The window opened the library with its settings: the open work is
+        // committed and the connection closed.
+        m_settings.reset();
+        RunLogged([] { CloseConnection(); });
+    }
 }
 
-void TMainForm::SetSplashForm(TSplashForm* splash)
+void TMainForm::installHooks()
 {
-    m_splash = splash;
+    TMainFrameHooks& h = m_frame->Hooks;
+    h.SplashStatus = [this](const QString& text) { SetSplashStatus(text); };
+    h.CreateSettings = [this]() -> QString {
+        if (GlobalSettings())
+            return QString();
+        m_settings = std::make_unique<TSettings>();
+        if (m_settings->InitFailed)
+            return m_settings->InitMessage;
+        return QString();
+    };
+    h.LoadSettings = [] {};
+    h.BuildWindow = [this] { buildWindow(); };
+    h.ReadStartValues = [this] {
+        m_start = ReadWindowStartValues();
+        m_actionObjects.value(QStringLiteral("acExtendedTreeInfo"))->setChecked(m_start.ExtendedTreeInfo);
+        m_actionObjects.value(QStringLiteral("acShowYearColumn"))->setChecked(m_start.ShowYearColumn);
+        m_actionObjects.value(QStringLiteral("acShowEmptyAlbum"))->setChecked(m_start.ShowEmptyAlbum);
+        TActionSet& a = m_frame->Actions();
+        a.SetChecked(QStringLiteral("acExtendedTreeInfo"), m_start.ExtendedTreeInfo);
+        a.SetChecked(QStringLiteral("acShowYearColumn"), m_start.ShowYearColumn);
+        a.SetChecked(QStringLiteral("acShowEmptyAlbum"), m_start.ShowEmptyAlbum);
+        a.SetChecked(QStringLiteral("cContinuousPlaying"), m_start.ContinuousPlaying);
+        a.SetEnabled(QStringLiteral("cStopAtPlaylistEnd"), m_start.ContinuousPlaying);
+        a.SetChecked(QStringLiteral("cHighlightScan"), m_start.UseHighlightScan);
+        a.SetChecked(QStringLiteral("cStopAtPlaylistEnd"), m_start.StopAtPlaylistEnd);
+        a.SetChecked(QStringLiteral("mnShuffle"), m_start.Shuffle);
+        a.SetVisible(QStringLiteral("mnSaveTags"), m_start.AllowTagBackup);
+        a.SetVisible(QStringLiteral("mnRestoreTags"), m_start.AllowTagBackup);
+        a.SetCaption(QStringLiteral("acSearchNewMissingFiles"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Verschobene oder geänderte Titel finden...")));
+        a.SetHint(QStringLiteral("acSearchNewMissingFiles"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Archiv-Verzeichnis nach Änderungen durchsuchen")));
+        a.SetCaption(QStringLiteral("acSearchEmptyFolders"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Leere Unterverzeichnisse suchen und löschen...")));
+        a.SetHint(QStringLiteral("acSearchEmptyFolders"),
+                  QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Dateisystem nach leeren Verzeichnissen durchsuchen und diese ggf. löschen")));
+        a.SetCaption(QStringLiteral("acProtectTitle"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Titel schützen")));
+        a.SetCaption(QStringLiteral("acProtectTree"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Alle Titel des Albums schützen")));
+        a.SetCaption(QStringLiteral("acUnprotectTree"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Schutz aller Titel des Albums aufheben")));
+        a.SetCaption(QStringLiteral("acSearchFQ"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Korrigierte Bitrate berechnen...")));
+        a.SetHint(QStringLiteral("acSearchFQ"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Korrigierte Bitrate berechnen...")));
+        a.SetCaption(QStringLiteral("acSearchYear"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Jahr-Informationen suchen...")));
+        a.SetCaption(QStringLiteral("acSearchGenre"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Genre suchen...")));
+        a.SetCaption(QStringLiteral("acSearchBPM"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "BPM suchen...")));
+        a.SetHint(QStringLiteral("acUndock"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Abdocken")));
+        a.SetHint(QStringLiteral("acShowPlayDetails"), QString::fromUtf8(QT_TRANSLATE_NOOP("TMainForm", "Zeige große Player-Steuerung")));
+        for (const char* hidden : {"mnChangeDatabase", "mnNewDatabase", "CR1", "N15"})
+            a.SetVisible(QLatin1String(hidden), false);
+        a.SetVisible(QStringLiteral("mnCheckVersion"), true);
+        // Objects of later parts of the program are absent: their actions stay off.
+        for (const char* off : {"acSetPrelistenTrackToPlayList", "acActivatePrelistenSong", "acStopPreListen", "acSettings"})
+            a.SetEnabled(QLatin1String(off), false);
+        if (m_pages) {
+            m_pages->setTabVisible(m_pages->indexOf(m_pageSheets.value(PageIndexOf(QStringLiteral("TabSheetVideo")))), m_chromium);
+        }
+        if (m_listSplitter) {
+            const int h = EditPanelHeight(m_start.EditHeight, logicalDpiY(), m_listSplitter->height() > 0 ? m_listSplitter->height() : 600,
+                                          60, 5);
+            m_listSplitter->setSizes({qMax(60, m_listSplitter->height() - h), h});
+        }
+    };
+    h.CreateMerge = [this] {
+        m_merge = std::make_unique<TMerge>();
+        m_merge->OnStatus = [this](const QString& text) { ShowStatus(text); };
+    };
+    h.CreateExplorer = [this] { createExplorer(); };
+    h.BindExplorer = [this] {
+        if (!m_host)
+            return;
+        TMP3Explorer* e = m_host->Explorer();
+        e->OnStatus = [this](const QString& text) { ShowStatus(text); };
+        e->OnShowPath = [this](const QString& text) { m_frame->Status().OnShowPath(text); };
+        e->OnProgress = [this](int position, int maximum) { ShowProgress(position, maximum); };
+        e->OnListSelection = [this](TVirtualTree*, int) { m_frame->EnableActions(); };
+        e->OnTreeNodeChange = [this](TNodeData*) { m_frame->EnableActions(); };
+    };
+    h.LoadIcons = [] {
+        TImageList l16(16), l22(LargeIconSize()), l32(32), l48(48);
+        if (LoadProgramIcons(l16, l22, l32, l48, true) == 0)
+            throw std::runtime_error("invalid iconfile");
+    };
+    h.DataFolderWritable = [] {
+        const QString folder = GetApplicationDataFolder();
+        if (!QFileInfo(folder).isWritable())
+            return false;
+        QTemporaryFile probe(folder + QStringLiteral("/.write-probe-XXXXXX"));
+        return probe.open();
+    };
+    h.DataFolder = [] { return GetApplicationDataFolder(); };
+    h.RestoreActivePage = [this] {
+        QList<bool> visible;
+        for (QWidget* sheet : std::as_const(m_pageSheets))
+            visible << m_pages->isTabVisible(m_pages->indexOf(sheet));
+        const int index = RestoredPageIndex(m_start.ActivePageIndex, m_chromium, visible);
+        m_pages->setCurrentWidget(m_pageSheets.value(index));
+    };
+    h.ShowInitErrors = [this] { showInitErrors(); };
+    h.Terminate = [](int exitCode) {
+        TerminateApplication();
+        QCoreApplication::exit(exitCode);
+    };
+    h.ReloadTree = [] {};
+    h.RestoreUndockedTabs = [this] { restoreUndockedTabs(); };
+    h.RestoreTreeStatus = [] { ListLoadingSuspended = false; };
+    h.CommitCounts = [] { return LibraryCommitCounts(); };
+    h.Context = [this] { return actionContext(); };
+    h.StopBackgroundJobs = [] { WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cancelling background tasks...")); };
+    h.EndTrans = [] {};
+    h.CleanupPictureFiles = [] {
+        const int n = ::CleanupPictureFiles(GetFiledataFolder(), MetaDataNamesFile);
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("CleanupPictureFiles: %1 file(s) deleted").arg(n));
+    };
+    h.SaveWindowState = [this] {
+        // A window whose start-up failed has no state worth keeping.
+        if (!m_frame->InitFailed() && m_pages)
+            saveWindowState();
+    };
+    h.FreeObjects = [] {};
+    m_frame->OnActionsChanged = [this] { SyncActions(); };
+    m_frame->MainWindowActive = [this] {
+        QWidget* active = QApplication::activeWindow();
+        return isEnabled() && (!active || active == this || active->inherits("TUndockedPagecontrolItemForm") ||
+                               active->inherits("TPlaylistEditorForm"));
+    };
+    m_frame->Status().OnChanged = [this] {
+        for (int i = 0; i < TStatusModel::PanelCount; ++i)
+            if (m_panels[i] && m_panels[i]->text() != m_frame->Status().Panel(i))
+                m_panels[i]->setText(m_frame->Status().Panel(i));
+    };
+    m_frame->Progress().ProcessMessages = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 10); };
+    m_frame->Progress().OnChanged = [this] {
+        if (!m_progress)
+            return;
+        const TProgressModel& p = m_frame->Progress();
+        m_progress->setRange(p.Minimum(), qMax(p.Minimum(), p.Maximum()));
+        m_progress->setValue(p.Position());
+        m_progress->setVisible(p.Visible());
+    };
+    m_frame->Hints().OnChanged = [this] { placeBalloon(); };
+    m_frame->Jobs().DisableInput = [this](bool keepCancel) -> std::shared_ptr<void> {
+        auto saved = std::make_shared<QList<QPair<QPointer<QWidget>, bool>>>();
+        QList<QWidget*> controls;
+        controls << menuBar();
+        for (QToolBar* t : std::as_const(m_bands))
+            controls << t;
+        controls << centralWidget();
+        for (QWidget* w : std::as_const(controls)) {
+            saved->append({w, w->isEnabled()});
+            w->setEnabled(false);
+        }
+        if (keepCancel && m_cancel) {
+            m_cancel->setEnabled(true);
+            m_cancel->show();
+            m_cancel->setFocus();
+        }
+        return saved;
+    };
+    m_frame->Jobs().RestoreInput = [](const std::shared_ptr<void>& state) {
+        auto saved = std::static_pointer_cast<QList<QPair<QPointer<QWidget>, bool>>>(state);
+        if (!saved)
+            return;
+        for (const auto& p : std::as_const(*saved))
+            if (p.first)
+                p.first->setEnabled(p.second);
+    };
+    SetMainProgressCallback([this](int position, int maximum) {
+        QMetaObject::invokeMethod(this, [this, position, maximum] { ShowProgress(position, maximum); }, Qt::AutoConnection);
+    });
 }
 
-void TMainForm::Initialize(TSplashForm*)
+// Window parts ---------------------------------------------------------------
+
+void TMainForm::buildWindow()
 {
-    SetStatusText(QStringLiteral("initialising..."));
-    m_restoreLastSession = CheckVersionChange();
-    WriteLog(kSender, LOG_INFO, QStringLiteral("Main form initialised"));
+    setWindowTitle(QStringLiteral("Melomark - ") + productLabel());
+    // The client area as designed at 96 dpi.
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Screen resolution: %1").arg(dpi));
+    resize(ScaleFrom96(1008, dpi), ScaleFrom96(681, dpi));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Corrected size w/h %1/%2").arg(QString::number(width()), QString::number(height())));
+    buildActions();
+    buildMenus();
+    buildBands();
+    buildCentral();
+    buildStatusBar();
+    SyncActions();
 }
 
-void TMainForm::SetStatusText(const QString& text)
+void TMainForm::entryText(QAction* a, const QString& caption, const QStringList& keys)
 {
-    statusBar()->showMessage(text);
-    if (m_splash)
-        m_splash->SetStatusText(QLatin1Char(' ') + text + QLatin1Char(' '));
+    // A trailing "(…)" is shown as the entry's right-aligned key.
+    const QString hint = CaptionKeyHint(caption);
+    QString text = hint.isEmpty() ? caption : StripCaptionHint(caption).trimmed();
+    if (keys.isEmpty() && !hint.isEmpty())
+        text += QLatin1Char('\t') + shownKeyHint(hint);
+    if (a->text() != text)
+        a->setText(text);
+}
+
+void TMainForm::buildActions()
+{
+    int count = 0;
+    const TActionDef* defs = ActionCatalog(&count);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromLatin1(defs[i].Name);
+        auto* a = new QAction(this);
+        a->setObjectName(name);
+        const QStringList keys = CatalogShortcuts(name);
+        QList<QKeySequence> seqs;
+        for (const QString& k : keys)
+            seqs << QKeySequence::fromString(k, QKeySequence::PortableText);
+        a->setShortcuts(seqs);
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, name] {
+            WriteLog(kSender, LOG_INFO, QStringLiteral("ExecuteAction: %1 (ActionList1)").arg(name));
+            if (name == QLatin1String("acExitProgram")) {
+                if (CloseQuery()) {
+                    TerminateApplication();
+                    close();
+                }
+            } else if (name == QLatin1String("acUndock")) {
+                undockPage(m_pages->currentWidget());
+            } else if (name == QLatin1String("acMinimize")) {
+                showMinimized();
+            } else if (name == QLatin1String("acRefreshTree") && m_host) {
+                RunLogged([this] { m_host->Explorer()->RefreshTree(); });
+                m_frame->EnableActions();
+            }
+        });
+        addAction(a);
+        m_actionObjects.insert(name, a);
+    }
+    for (const char* checkable : {"acExtendedTreeInfo", "acShowYearColumn", "acShowEmptyAlbum", "acAlwaysSyncTree", "acReadOnlyMode",
+                                  "acLoop", "acLoopSpecial", "acReplayFilter", "acMute", "acFileSystemView"})
+        m_actionObjects.value(QLatin1String(checkable))->setCheckable(true);
+}
+
+void TMainForm::buildMenus()
+{
+    int count = 0;
+    const TMenuDef* defs = MenuCatalog(&count);
+    QString current;
+    QList<QMenu*> stack;
+    for (int i = 0; i < count; ++i) {
+        const TMenuDef& d = defs[i];
+        const QString menuName = QString::fromLatin1(d.Menu);
+        if (menuName != current) {
+            current = menuName;
+            stack.clear();
+            QMenu* top = new QMenu(this);
+            top->setObjectName(menuName);
+            m_menus.insert(menuName, top);
+            stack << top;
+        }
+        while (stack.size() > d.Level + 1)
+            stack.removeLast();
+        QMenu* parent = stack.last();
+        if (d.Separator) {
+            parent->addSeparator();
+            continue;
+        }
+        if (d.Placeholder)
+            continue;
+        const QString name = QString::fromLatin1(d.Name);
+        const bool hasChildren = i + 1 < count && QLatin1String(defs[i + 1].Menu) == QLatin1String(d.Menu) && defs[i + 1].Level > d.Level;
+        QAction* entry = nullptr;
+        if (hasChildren) {
+            QMenu* sub = parent->addMenu(QString());
+            sub->setObjectName(name);
+            m_menus.insert(name, sub);
+            entry = sub->menuAction();
+            stack << sub;
+        } else {
+            entry = parent->addAction(QString());
+            const QString action = QString::fromLatin1(d.Action);
+            connect(entry, &QAction::triggered, this, [this, name] {
+                const QString bound = m_frame->Actions().Item(name).BoundAction;
+                if (QAction* a = m_actionObjects.value(bound))
+                    a->trigger();
+                else
+                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Menu entry %1: not available in this program").arg(name));
+            });
+            if (d.Checked || d.Tag || QLatin1String(d.Click).size())
+                entry->setCheckable(d.Checked);
+            Q_UNUSED(action);
+        }
+        entry->setObjectName(name);
+        m_entries.insert(name, entry);
+    }
+    // The main menu's top-level entries make the menu bar.
+    if (QMenu* main = m_menus.value(QStringLiteral("MainMenu")))
+        for (QAction* a : main->actions())
+            menuBar()->addAction(a);
+    for (QMenu* m : std::as_const(m_menus))
+        connect(m, &QMenu::aboutToShow, this, [this] { m_frame->EnableActions(); });
+}
+
+void TMainForm::buildBands()
+{
+    auto band = [this](const char* name) {
+        auto* t = new QToolBar(this);
+        t->setObjectName(QLatin1String(name));
+        t->setMovable(false);
+        t->setIconSize(QSize(22, 22));
+        t->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        addToolBar(Qt::TopToolBarArea, t);
+        m_bands << t;
+        return t;
+    };
+    QToolBar* main = band("ToolBarMain");
+    for (const char* n : {"acExecuteImport", "acCommit", "acRollback", "acUndo", "*", "acPlayPreviousTrack", "acPlayFile", "acStopPlaying",
+                          "acPlayNextTrack", "*", "acSyncListAndExplorer"}) {
+        if (QLatin1String(n) == QLatin1String("*"))
+            main->addSeparator();
+        else if (QAction* a = m_actionObjects.value(QLatin1String(n)))
+            main->addAction(a);
+    }
+    QToolBar* volume = band("ToolBarVolumePos");
+    auto* vol = new QSlider(Qt::Horizontal, volume);
+    vol->setObjectName(QStringLiteral("TrackBarVolume"));
+    vol->setRange(0, 100);
+    vol->setValue(60);
+    vol->setFixedWidth(80);
+    vol->setEnabled(false);
+    volume->addWidget(vol);
+    auto* pos = new QSlider(Qt::Horizontal, volume);
+    pos->setObjectName(QStringLiteral("TrackBarPosition"));
+    pos->setEnabled(false);
+    pos->setMinimumWidth(160);
+    volume->addWidget(pos);
+    QToolBar* tools = band("ToolBarTools");
+    tools->setVisible(false); // no configured tools yet
+    QToolBar* search = band("ToolBarSearch");
+    auto* box = new QLineEdit(search);
+    box->setObjectName(QStringLiteral("SearchBox"));
+    box->setPlaceholderText(tr("Suche"));
+    box->setMinimumWidth(250);
+    search->addWidget(box);
+}
+
+void TMainForm::buildCentral()
+{
+    auto* outer = new QWidget(this);
+    outer->setObjectName(QStringLiteral("Panel1"));
+    auto* lay = new QVBoxLayout(outer);
+    lay->setContentsMargins(0, 0, 0, 0);
+    m_treeSplitter = new QSplitter(Qt::Horizontal, outer);
+    m_treeSplitter->setObjectName(QStringLiteral("Splitter1"));
+    m_treeSplitter->setHandleWidth(5);
+    m_treePanel = new QWidget(m_treeSplitter);
+    m_treePanel->setObjectName(QStringLiteral("pnlTreeView"));
+    new QVBoxLayout(m_treePanel);
+    m_treePanel->layout()->setContentsMargins(0, 0, 0, 0);
+    auto* right = new QWidget(m_treeSplitter);
+    right->setObjectName(QStringLiteral("Panel5"));
+    auto* rightLay = new QVBoxLayout(right);
+    rightLay->setContentsMargins(0, 0, 0, 0);
+    m_listSplitter = new QSplitter(Qt::Vertical, right);
+    m_listSplitter->setObjectName(QStringLiteral("Splitter3"));
+    m_listSplitter->setHandleWidth(5);
+    m_listPanel = new QWidget(m_listSplitter);
+    m_listPanel->setObjectName(QStringLiteral("Panel2"));
+    new QVBoxLayout(m_listPanel);
+    m_listPanel->layout()->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QTabWidget(m_listSplitter);
+    m_pages->setObjectName(QStringLiteral("PageControl"));
+    int sheets = 0;
+    const TPageSheet* defs = PageSheets(&sheets);
+    for (int i = 0; i < sheets; ++i) {
+        auto* page = new QWidget(m_pages);
+        page->setObjectName(QString::fromLatin1(defs[i].Name));
+        auto* pl = new QVBoxLayout(page);
+        auto* label = new QLabel(page);
+        label->setObjectName(QString::fromLatin1(defs[i].Name) + QStringLiteral("Info"));
+        label->setAlignment(Qt::AlignCenter);
+        label->setEnabled(false);
+        pl->addWidget(label);
+        m_pages->addTab(page, trCatalog(defs[i].Caption));
+        m_pages->setTabVisible(i, defs[i].DesignVisible);
+        m_pageSheets << page;
+    }
+    // Without CD access the CD page is not offered; without the browser, no video.
+    m_pages->setTabVisible(PageIndexOf(QStringLiteral("tsCDBurn")), m_cdAccess);
+    m_pages->setTabVisible(PageIndexOf(QStringLiteral("TabSheetVideo")), m_chromium);
+    m_pages->setTabVisible(PageIndexOf(QStringLiteral("tsEqualizer")), false);
+    m_pages->setCurrentIndex(0);
+    connect(m_pages, &QTabWidget::currentChanged, this, &TMainForm::pageChanged);
+    m_undock = std::make_unique<TPagecontrolUndockManager>(m_pages, [this](QWidget*) { pageChanged(m_pages->currentIndex()); },
+                                                           m_pageSheets, this);
+    rightLay->addWidget(m_listSplitter);
+    // On resizes the list and the right side take the change; the tree
+    // panel and the page control keep their sizes.
+    m_treeSplitter->setStretchFactor(0, 0);
+    m_treeSplitter->setStretchFactor(1, 1);
+    m_listSplitter->setStretchFactor(0, 1);
+    m_listSplitter->setStretchFactor(1, 0);
+    lay->addWidget(m_treeSplitter);
+    setCentralWidget(outer);
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    m_treeSplitter->setSizes({TreePanelWidth(250, dpi, width()), width() - TreePanelWidth(250, dpi, width())});
+    m_listSplitter->setSizes({300, ScaleFrom96(253, dpi)});
+}
+
+void TMainForm::buildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("Statusbar1"));
+    bar->setSizeGripEnabled(false);
+    for (int i = 0; i < TStatusModel::PanelCount; ++i) {
+        auto* l = new QLabel(bar);
+        l->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        l->setFrameShape(QFrame::StyledPanel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumWidth(0);
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Panels 1 and 2 share the room that 0, 3 and 4 leave.
+        const bool shared = i == 1 || i == 2;
+        if (!shared)
+            l->setFixedWidth(kStatusPanelWidths[i]);
+        bar->addWidget(l, shared ? 1 : 0);
+        m_panels[i] = l;
+    }
+    // The Cancel button and the progress bar lie over the right end of the
+    // status bar, outside its layout.
+    m_cancel = new QPushButton(tr("Abbrechen"), bar);
+    m_cancel->setObjectName(QStringLiteral("btCancel"));
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] {
+        m_frame->Jobs().CancelClick(this);
+        m_cancel->setEnabled(m_frame->Jobs().CancelEnabled());
+    });
+    m_progress = new QProgressBar(bar);
+    m_progress->setObjectName(QStringLiteral("ProgressBar"));
+    m_progress->setTextVisible(false);
+    m_progress->hide();
+    m_balloon = new QLabel(this);
+    m_balloon->setObjectName(QStringLiteral("BalloonHint"));
+    m_balloon->setWordWrap(false);
+    m_balloon->setStyleSheet(
+        QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; border-radius: 6px; padding: 8px; }"));
+    m_balloon->hide();
+}
+
+void TMainForm::placeStatusBarControls()
+{
+    QStatusBar* bar = statusBar();
+    if (!bar || !m_progress || !m_cancel)
+        return;
+    const int h = qMax(12, bar->height() - 2);
+    const int progressWidth = kStatusPanelWidths[3] + kStatusPanelWidths[4] + 100;
+    m_progress->setGeometry(bar->width() - progressWidth - 1, 1, progressWidth, h);
+    m_cancel->setGeometry(m_progress->x() - 76, 1, 75, h);
+    m_progress->raise();
+    m_cancel->raise();
+}
+
+void TMainForm::undockPage(QWidget* sheet)
+{
+    if (!sheet || !m_undock || IsApplicationTerminating() || m_undock->IsUndocked(sheet))
+        return;
+    // The video page leaves only with the browser that shows it.
+    if (sheet->objectName() == QLatin1String("TabSheetVideo") && !m_chromium)
+        return;
+    m_undock->UndockPage(sheet);
+}
+
+QStringList TMainForm::UndockedPages() const
+{
+    QStringList names;
+    if (m_undock)
+        for (QWidget* sheet : m_undock->GetUndockedSheets())
+            names << sheet->objectName();
+    return names;
+}
+
+QString TMainForm::PageCaption(QWidget* sheet) const
+{
+    int count = 0;
+    const TPageSheet* defs = PageSheets(&count);
+    const int i = m_pageSheets.indexOf(sheet);
+    return i >= 0 && i < count ? trCatalog(defs[i].Caption) : QString();
+}
+
+bool TMainForm::PageShown(QWidget* sheet) const
+{
+    if (m_undock && m_undock->IsUndocked(sheet))
+        return true;
+    const int i = m_pages->indexOf(sheet);
+    return i >= 0 && m_pages->isTabVisible(i);
+}
+
+void TMainForm::createExplorer()
+{
+    m_host = new TExplorerHostForm(this);
+    m_host->hide();
+    m_treePanel->layout()->addWidget(m_host->TreeView());
+    m_listPanel->layout()->addWidget(m_host->ListView());
+    // The window answers the private messages; the explorer's go on to its host.
+    RegisterMainMessageReceiver(this);
+}
+
+// States ------------------------------------------------------------------------
+
+void TMainForm::SyncActions()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    TActionSet& set = m_frame->Actions();
+    for (auto it = m_actionObjects.cbegin(); it != m_actionObjects.cend(); ++it) {
+        const TItemState& s = set.Item(it.key());
+        QAction* a = it.value();
+        entryText(a, QCoreApplication::translate("TMainForm", s.Caption.toUtf8().constData()), CatalogShortcuts(s.Name));
+        const QString tip = QCoreApplication::translate("TMainForm", s.Hint.toUtf8().constData());
+        if (a->toolTip() != tip && !tip.isEmpty())
+            a->setToolTip(tip);
+        if (a->isEnabled() != s.Enabled)
+            a->setEnabled(s.Enabled);
+        if (a->isVisible() != s.Visible)
+            a->setVisible(s.Visible);
+        if (a->isCheckable() && a->isChecked() != s.Checked)
+            a->setChecked(s.Checked);
+        if (s.ImageIndex >= 0 && a->icon().isNull()) {
+            const QPixmap p = LoadProgramIconPixmap(s.ImageIndex, 16);
+            if (!p.isNull())
+                a->setIcon(QIcon(p));
+        }
+    }
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const QString& name = it.key();
+        QAction* e = it.value();
+        const TItemState& s = set.Item(name);
+        const QString caption = QCoreApplication::translate("TMainForm", set.ShownCaption(name).toUtf8().constData());
+        entryText(e, caption, s.Caption.isEmpty() ? CatalogShortcuts(s.BoundAction) : CatalogShortcuts(name));
+        if (s.Caption.isEmpty() || !s.BoundAction.isEmpty()) {
+            const QStringList keys = CatalogShortcuts(s.BoundAction.isEmpty() ? name : s.BoundAction) + CatalogShortcuts(name);
+            QList<QKeySequence> seqs;
+            for (const QString& k : keys)
+                seqs << QKeySequence::fromString(k, QKeySequence::PortableText);
+            // Shown in the menu; the action list itself takes the key.
+            if (!seqs.isEmpty() && e->shortcut() != seqs.first()) {
+                e->setShortcut(seqs.first());
+                e->setShortcutContext(Qt::WidgetShortcut);
+            }
+        }
+        const bool enabled = set.ShownEnabled(name), visible = set.ShownVisible(name);
+        if (e->isEnabled() != enabled)
+            e->setEnabled(enabled);
+        if (e->isVisible() != visible)
+            e->setVisible(visible);
+        const bool checked = s.BoundAction.isEmpty() ? s.Checked : set.Item(s.BoundAction).Checked || s.Checked;
+        if (checked && !e->isCheckable())
+            e->setCheckable(true);
+        if (e->isCheckable() && e->isChecked() != checked)
+            e->setChecked(checked);
+    }
+    set.ClearDirty();
+    if (m_cancel) {
+        m_cancel->setVisible(m_frame->Jobs().CancelVisible());
+        m_cancel->setEnabled(m_frame->Jobs().CancelEnabled());
+    }
+    m_syncing = false;
+}
+
+TActionContext TMainForm::actionContext() const
+{
+    TActionContext c;
+    c.ReadOnly = LibraryReadOnlyMode();
+    c.PlaylistPanelShown = false;
+    c.CDEditorExists = false;
+    c.CDBurnExists = m_cdAccess;
+    if (!m_host)
+        return c;
+    TMP3Explorer* e = m_host->Explorer();
+    c.FileSystemView = e->DisplayMode() == 1;
+    c.ExploreMode = e->ExploreMode();
+    const QWidget* focus = QApplication::focusWidget();
+    c.TreeActive = focus == m_host->TreeView();
+    TVirtualTree* tree = e->Tree();
+    if (TExplorerNode* tn = tree->Focused()) {
+        c.TreeFocused = true;
+        c.TreeFocusedIsTop = tn == tree->GetFirst();
+        if (tn->Data) {
+            const TNodeData& d = *tn->Data;
+            TRuleNodeData r;
+            r.FolderId = d.ID;
+            r.ArtistId = d.ArtistID;
+            r.AlbumId = d.AlbumID;
+            r.Deleted = d.Deleted;
+            r.Preview = d.Preview;
+            r.Sampler = d.Sampler;
+            r.Complete = d.Complete;
+            r.FolderNode = d.IsFolder;
+            r.ArtistReviewed = d.ArtistReviewed;
+            r.AlbumReviewed = d.AlbumReviewed;
+            c.TreeData = r;
+        }
+        int folders = 0;
+        for (TExplorerNode* n = tn; n && n != tree->Root(); n = n->Parent)
+            if (n->Data && n->Data->IsFolder)
+                ++folders;
+        c.FolderNodesOnPath = folders;
+    }
+    TVirtualTree* list = e->List();
+    int selected = 0;
+    for (TExplorerNode* n : list->Root()->Children)
+        if (n->Selected)
+            ++selected;
+    c.ListSelected = selected;
+    if (TExplorerNode* ln = list->Focused()) {
+        c.ListFocused = true;
+        if (ln->Track) {
+            TRuleTitle t;
+            t.Deleted = ln->Track->Deleted;
+            t.Protected = ln->Track->IsProtected;
+            c.ListTitle = t;
+        }
+        if (ln->Data)
+            c.ListData.Deleted = ln->Data->Deleted;
+    }
+    c.IsSamplerFolder = [](int folderId) { return IsSamplerFolder(folderId); };
+    c.UserCatalogHasRows = [] { return QueryCount(QStringLiteral("select count(*) as anz from (select * from usercatalog limit 10)")) > 0; };
+    return c;
+}
+
+// Start-up ------------------------------------------------------------------
+
+void TMainForm::SetSplashForm(TSplashForm* splash) { m_splash = splash; }
+
+void TMainForm::Initialize(TSplashForm* splash)
+{
+    if (splash)
+        m_splash = splash;
+    m_frame->Initialize();
+    SyncActions();
+}
+
+void TMainForm::SetSplashStatus(const QString& text)
+{
+    if (!m_splash)
+        return;
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("statusmesssage: ") + text);
+    RunLogged([this, &text] { m_splash->SetStatusText(QLatin1Char(' ') + text + QLatin1Char(' ')); });
+}
+
+void TMainForm::showInitErrors()
+{
+    TQuestion q;
+    q.Caption = QStringLiteral("Melomark");
+    q.Text = m_frame->InitErrors();
+    q.Kind = TQuestionKind::Error;
+    AskQuestion(q);
 }
 
 void TMainForm::showEvent(QShowEvent* e)
 {
     QMainWindow::showEvent(e);
-    if (!m_firstShowDone) {
-        m_firstShowDone = true;
+    if (!m_frame->StartupComplete() && !m_frame->InitFailed() && StartingUp) {
         StartingUp = false;
         ReorgAfterAbnormalEnd = false;
-        statusBar()->clearMessage();
+        applyLayoutFromStore();
         WriteLog(kSender, LOG_INFO, QStringLiteral("Main form shown"));
     }
+    m_frame->FormShow();
+    // Offscreen and under test the window may never become active.
+    QMetaObject::invokeMethod(this, [this] {
+        if (!m_frame->StartupComplete() && !m_frame->InitFailed())
+            m_frame->FormActivate(GlobalSettings() && GlobalSettings()->AllowVersionCheck);
+    }, Qt::QueuedConnection);
+}
+
+void TMainForm::changeEvent(QEvent* e)
+{
+    QMainWindow::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        m_frame->FormActivate(GlobalSettings() && GlobalSettings()->AllowVersionCheck);
+}
+
+void TMainForm::applyLayoutFromStore()
+{
+    if (QLayout* l = layout())
+        l->activate();
+    if (QLayout* l = centralWidget()->layout())
+        l->activate();
+    placeStatusBarControls();
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    // Stored sizes off every screen or junk give sane panels.
+    const int tree = TreePanelWidth(m_start.TreeWidth, dpi, width());
+    m_treeSplitter->setSizes({tree, qMax(100, width() - tree)});
+    const int total = m_listSplitter->height() > 0 ? m_listSplitter->height() : height() - 120;
+    const int pages = EditPanelHeight(m_start.EditHeight, dpi, total, 60, 5);
+    m_listSplitter->setSizes({qMax(60, total - pages), pages});
+}
+
+void TMainForm::restoreUndockedTabs()
+{
+    if (!GlobalSettings() || !GlobalSettings()->SaveLastTreeStatus || !GlobalSettings()->AutoUndockTabsheets)
+        return;
+    for (const QString& name : StoredUndockedTabs()) {
+        if (name == QLatin1String("TabSheetVideo") && !m_chromium)
+            continue;
+        undockPage(m_pageSheets.value(PageIndexOf(name)));
+    }
+}
+
+// Layout and pages --------------------------------------------------------
+
+void TMainForm::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    if (IsApplicationTerminating() || !m_panels[1])
+        return;
+    RunLogged([this] {
+        const int shared = SharedStatusPanelWidth(width(), kStatusPanelWidths[0], kStatusPanelWidths[3], kStatusPanelWidths[4]);
+        m_panels[1]->setFixedWidth(shared);
+        m_panels[2]->setFixedWidth(shared);
+    });
+    RunLogged([this] { placeStatusBarControls(); });
+    RunLogged([this] { placeBalloon(); });
+}
+
+QString TMainForm::StatusPanelText(int i) const { return i >= 0 && i < TStatusModel::PanelCount && m_panels[i] ? m_panels[i]->text() : QString(); }
+
+int TMainForm::StatusPanelWidth(int i) const { return i >= 0 && i < TStatusModel::PanelCount && m_panels[i] ? m_panels[i]->width() : 0; }
+
+void TMainForm::SelectPage(const QString& nameOrCaption)
+{
+    for (QWidget* sheet : std::as_const(m_pageSheets))
+        if (m_undock && m_undock->IsUndocked(sheet) && (sheet->objectName() == nameOrCaption || PageCaption(sheet) == nameOrCaption)) {
+            m_undock->ShowPage(sheet);
+            return;
+        }
+    for (int i = 0; i < m_pages->count(); ++i) {
+        QString caption = m_pages->tabText(i);
+        caption.remove(QLatin1Char('&'));
+        if (m_pages->widget(i)->objectName() == nameOrCaption || caption == nameOrCaption) {
+            if (!m_pages->isTabVisible(i) && m_pages->widget(i)->objectName() != QLatin1String("tsCDBurn"))
+                throw std::runtime_error("the page is not shown");
+            m_pages->setCurrentIndex(i);
+            // A hidden CD page selected by name takes the change rule too.
+            pageChanged(i);
+            return;
+        }
+    }
+    throw std::runtime_error("no such page");
+}
+
+void TMainForm::pageChanged(int index)
+{
+    QWidget* page = m_pages->widget(index);
+    if (!page)
+        return;
+    m_pages->setWhatsThis(PageHelpKeyword(page->objectName()));
+    const QString target = PageAfterChange(page->objectName(), m_cdAccess);
+    if (target != page->objectName()) {
+        const int t = PageIndexOf(target);
+        if (t >= 0)
+            m_pages->setCurrentIndex(t);
+    }
+}
+
+bool TMainForm::BalloonShown() const { return m_balloon && m_balloon->isVisible(); }
+
+void TMainForm::placeBalloon()
+{
+    if (!m_balloon)
+        return;
+    const TBalloon& b = m_frame->Hints().Balloon();
+    if (!b.Visible) {
+        m_balloon->hide();
+        return;
+    }
+    m_balloon->setText(QStringLiteral("<b>%1</b><br>%2").arg(b.Title.toHtmlEscaped(),
+                                                            b.Text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"))));
+    m_balloon->adjustSize();
+    QPoint at(20, statusBar()->y() - m_balloon->height() - 4);
+    if (b.Kind == QLatin1String("import") || b.Kind == QLatin1String("commit")) {
+        // Below the tool button of its action.
+        QToolBar* main = m_bands.value(0);
+        QAction* a = m_actionObjects.value(b.Kind == QLatin1String("import") ? QStringLiteral("acExecuteImport") : QStringLiteral("acCommit"));
+        if (main && a)
+            if (QWidget* button = main->widgetForAction(a))
+                at = button->mapTo(this, QPoint(button->width(), button->height() - 5));
+    }
+    m_balloon->move(at);
+    m_balloon->raise();
+    m_balloon->show();
+}
+
+void TMainForm::ShowProgress(int position, int maximum) { m_frame->Progress().ShowProgress(position, maximum); }
+
+// Shut-down -------------------------------------------------------------------
+
+bool TMainForm::CloseQuery()
+{
+    TCloseQueryInput in;
+    in.InitFailed = m_frame->InitFailed();
+    in.ReadOnly = LibraryReadOnlyMode();
+    in.AskReadOnlyPassword = [] {
+        QString password;
+        TInputQuery q;
+        q.Caption = tr("Schreibschutz aufheben");
+        q.Prompt = tr("Passwort");
+        q.Password = true;
+        if (!QuestionService().Input(q))
+            return false;
+        const QString stored = ReadOnlyPassword();
+        if (q.Value == stored)
+            return true;
+        TQuestion wrong;
+        wrong.Text = tr("Falsches Passwort!");
+        wrong.Kind = TQuestionKind::Error;
+        AskQuestion(wrong);
+        return false;
+    };
+    in.Playing = false; // no player in this window yet
+    in.StopBackgroundJobs = m_frame->Hooks.StopBackgroundJobs;
+    in.JobRunning = m_frame->Jobs().Locked();
+    in.EndEditing = [this] {
+        if (m_host)
+            m_host->Explorer()->Tree()->CancelEditNode();
+    };
+    return FormCloseQuery(in);
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)
 {
-    QMainWindow::closeEvent(e);
-    if (e->isAccepted()) {
-        ShuttingDown = true;
-        TerminateApplication();
-    }
-}
-
-void TMainForm::StopExternalPrograms()
-{
-    for (qintptr pid : std::as_const(m_externalProcesses))
-        if (TerminateExternalProcess(pid))
-            WriteLog(kSender, LOG_INFO, QStringLiteral("Stopped external program %1").arg(pid));
-    m_externalProcesses.clear();
-}
-
-void TMainForm::ShowProgress(int position, int maximum)
-{
-    if (position < 0 && maximum < 0) {
-        m_progress->hide();
+    const bool accepted = IsApplicationTerminating() && !m_frame->InitFailed() ? true : CloseQuery();
+    m_lastCloseAccepted = accepted;
+    emit CloseAnswered(accepted);
+    if (!accepted) {
+        e->ignore();
         return;
     }
-    m_progress->setRange(0, qMax(0, maximum));
-    m_progress->setValue(qBound(0, position, qMax(0, maximum)));
-    m_progress->show();
+    QMainWindow::closeEvent(e);
+    ShuttingDown = true;
+    TerminateApplication();
+}
+
+void TMainForm::saveWindowState()
+{
+    const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
+    TWindowEndValues v;
+    v.EditHeight = ScaleTo96(m_pages->height(), dpi);
+    const TActionSet& a = m_frame->Actions();
+    v.ExtendedTreeInfo = a.Item(QStringLiteral("acExtendedTreeInfo")).Checked;
+    v.ShowYearColumn = a.Item(QStringLiteral("acShowYearColumn")).Checked;
+    v.ShowEmptyAlbum = a.Item(QStringLiteral("acShowEmptyAlbum")).Checked;
+    v.LastDirectories = m_start.LastDirectories;
+    v.ContinuousPlaying = a.Item(QStringLiteral("cContinuousPlaying")).Checked;
+    v.UseHighlightScan = a.Item(QStringLiteral("cHighlightScan")).Checked;
+    v.StopAtPlaylistEnd = a.Item(QStringLiteral("cStopAtPlaylistEnd")).Checked;
+    v.ShowPE = m_start.ShowPE;
+    v.PlaylistDetailHeight = 0;
+    v.TreeWidth = ScaleTo96(m_treePanel->width(), dpi);
+    v.ReplayInfoWidth = m_start.ReplayInfoWidth;
+    v.ActivePageIndex = m_pages->currentIndex();
+    v.UndockedTabs = UndockedPages();
+    v.PlayDetailsFormVisible = false;
+    v.QuickSearch = m_start.QuickSearch;
+    v.FileSystemView = m_host && m_host->Explorer()->DisplayMode() == 1;
+    WriteWindowEndValues(v);
+    WriteIdList(QStringLiteral("LastTagIDs"), ReadIdList(QStringLiteral("LastTagIDs")));
+    WriteIdList(QStringLiteral("LastLibIDs"), ReadIdList(QStringLiteral("LastLibIDs")));
+    WriteIdList(QStringLiteral("LastPlaylistIDs"), ReadIdList(QStringLiteral("LastPlaylistIDs")));
 }
 
 void TMainForm::SessionEnding(QSessionManager& manager)
 {
-    if (IsApplicationTerminating() || !IsJobRunning())
-        return;
-    // A running job gets up to 3 seconds to stop before the end is refused.
-    WriteLog(kSender, LOG_INFO, QStringLiteral("The session is ending while a job runs; asking it to stop"));
-    CallJobCancelHandler(this);
-    QElapsedTimer waited;
-    waited.start();
-    while (IsJobRunning() && waited.elapsed() < 3000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (IsJobRunning()) {
-        WriteLog(kSender, LOG_WARN, QStringLiteral("The job did not stop; the end of the session is refused"));
-        manager.cancel();
+    if (!IsApplicationTerminating() && IsJobRunning() && HasJobCancelHandler()) {
+        // A running wizard job gets up to 3 seconds to stop.
+        WriteLog(kSender, LOG_INFO, QStringLiteral("The session is ending while a job runs; asking it to stop"));
+        CallJobCancelHandler(this);
+        QElapsedTimer waited;
+        waited.start();
+        while (IsJobRunning() && waited.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
+    if (!CloseQuery())
+        manager.cancel();
 }
+
+// Messages and the single instance --------------------------------------------
 
 void TMainForm::BringToFront()
 {
@@ -158,16 +1018,31 @@ bool TMainForm::event(QEvent* e)
         if (IsApplicationTerminating())
             return true;
         const auto* m = static_cast<const TMainMessageEvent*>(e);
-        if (m->Id == WM_ACTIVATEMAINFORM) {
-            WriteLog(kSender, LOG_INFO, QStringLiteral("Message 1811: activating the main window"));
-            BringToFront();
-        } else if (m->Id == WM_EXTERNALPROCESS) {
-            if (m->LParam == 1 && !m_externalProcesses.contains(m->WParam))
-                m_externalProcesses.append(m->WParam);
-            else if (m->LParam == -1)
-                m_externalProcesses.removeAll(m->WParam);
-        } else {
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Message %1 (%2, %3) not handled yet").arg(m->Id).arg(m->WParam).arg(m->LParam));
+        try {
+            switch (m->Id) {
+            case WM_ACTIVATEMAINFORM:
+                WriteLog(kSender, LOG_INFO, QStringLiteral("Message 1811: activating the main window"));
+                BringToFront();
+                break;
+            case WM_EXTERNALPROCESS:
+                if (m->LParam == 1)
+                    m_frame->Jobs().Processes().Register(m->WParam, m_frame->Jobs().CurrentJob());
+                else if (m->LParam == -1)
+                    m_frame->Jobs().Processes().Unregister(m->WParam);
+                break;
+            case WM_COMMITSTATE:
+                m_frame->UpdateCommitActions(LibraryCommitCounts());
+                break;
+            case WM_STATUSTEXT:
+                ShowStatus(m->Text);
+                break;
+            default:
+                if (m_host)
+                    QCoreApplication::sendEvent(m_host, e);
+                break;
+            }
+        } catch (const std::exception& ex) {
+            LogException(kSender, QStringLiteral("message %1").arg(m->Id), &ex);
         }
         return true;
     }
@@ -182,15 +1057,6 @@ bool TMainForm::event(QEvent* e)
 void TMainForm::HandleSingleInstanceCode(int code)
 {
     WriteLog(kSender, LOG_INFO, QStringLiteral("Single-instance message received: code %1").arg(code));
-    if (StartUpHooks().OpenConnection) {
-        SetStatusText(QStringLiteral("connecting database..."));
-        try {
-            StartUpHooks().OpenConnection();
-            SetStatusText(QStringLiteral("database connected!"));
-        } catch (const std::exception& e) {
-            LogException(kSender, QStringLiteral("Reopening the database for a second instance"), &e);
-        }
-    }
     BringToFront();
     if (code == SI_CODE_SEARCH_ARTISTS) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("Code 701: online search of the library's artists requested"));
@@ -207,7 +1073,7 @@ void TMainForm::HandleSingleInstanceCode(int code)
             }
         }
         WriteLog(kSender, LOG_INFO,
-                 QStringLiteral("Code 702: command line of %1 argument(s): %2").arg(args.size()).arg(args.join(QStringLiteral(" | "))));
+                 QStringLiteral("Code 702: command line of %1 argument(s): %2").arg(QString::number(args.size()), args.join(QStringLiteral(" | "))));
         ExecuteCommandLine(args);
     }
 }

@@ -1,15 +1,32 @@
 #pragma once
-// The main window. For now it takes over from the splash window, receives
-// the private messages and the single-instance codes, and logs them; the
-// explorer, player and tools move in as they are built.
+// The main window: the explorer's tree beside its track list above the tab
+// pages, the main menu and the pop-up menus built from the action
+// catalogue, the tool bands, the five status panels with progress bar and
+// Cancel button, and the balloon hints. Its rules live in TMainFrame; the
+// window builds the objects the start-up hooks create and shows the states.
 #include "core/ui/SplashForm.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/WindowState.h"
 
+#include <QHash>
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <memory>
 
+class QAction;
+class QLabel;
+class QMenu;
 class QProgressBar;
+class QPushButton;
 class QSessionManager;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class TExplorerHostForm;
+class TSettings;
+class TPagecontrolUndockManager;
+class TMerge;
 
 class TMainForm : public QMainWindow, public IMainFormHandOver {
     Q_OBJECT
@@ -21,30 +38,100 @@ public:
     void SetSplashForm(TSplashForm* splash) override;
     void Initialize(TSplashForm* splash) override;
 
-    // Status text of the main window; also shown on the splash window while
-    // one is set.
-    void SetStatusText(const QString& text);
+    TMainFrame& Frame() { return *m_frame; }
+    TExplorerHostForm* ExplorerHost() const { return m_host; }
+
+    // Status text of the splash window while one is set.
+    void SetSplashStatus(const QString& text);
+    // Compatibility: status panel 1.
+    void SetStatusText(const QString& text) { m_frame->Status().ShowStatus(text); }
+    void ShowStatus(const QString& text) { m_frame->Status().ShowStatus(text); }
+    void ShowProgress(int position, int maximum);
     // Executes a command line handed over by a second instance.
     void ExecuteCommandLine(const QStringList& args);
+
+    // Menus by name (the main menu "MainMenu", the pop-up menus, and every
+    // entry with sub-entries); an entry's action by the entry's name.
+    QMenu* Menu(const QString& name) const { return m_menus.value(name); }
+    QAction* EntryAction(const QString& name) const { return m_entries.value(name); }
+    QAction* Action(const QString& name) const { return m_actionObjects.value(name); }
+    QStringList MenuNames() const { return m_menus.keys(); }
+    QTabWidget* PageControl() const { return m_pages; }
+    QProgressBar* ProgressBar() const { return m_progress; }
+    QPushButton* CancelButton() const { return m_cancel; }
+    QStringList UndockedPages() const;
+    // The tab sheets in design order, docked or not.
+    QList<QWidget*> PageSheetWidgets() const { return m_pageSheets; }
+    QString PageCaption(QWidget* sheet) const;
+    bool PageShown(QWidget* sheet) const;
+    QString StatusPanelText(int i) const;
+    int StatusPanelWidth(int i) const;
+    bool BalloonShown() const;
+
+    // Selects a page by name or caption; the page-change rules apply.
+    void SelectPage(const QString& nameOrCaption);
+    // Brings the window's action states onto its actions and entries.
+    void SyncActions();
+    // Answers the close query as the window would.
+    bool CloseQuery();
+    bool LastCloseAccepted() const { return m_lastCloseAccepted; }
+
+signals:
+    void CloseAnswered(bool accepted);
 
 protected:
     bool event(QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void installHooks();
+    void buildWindow();
+    void buildActions();
+    void buildMenus();
+    void buildBands();
+    void buildCentral();
+    void buildStatusBar();
+    void placeStatusBarControls();
+    void createExplorer();
+    void pageChanged(int index);
+    void undockPage(QWidget* sheet);
+    void restoreUndockedTabs();
+    void applyLayoutFromStore();
+    TActionContext actionContext() const;
+    void saveWindowState();
+    void showInitErrors();
+    void placeBalloon();
     void HandleSingleInstanceCode(int code);
-    void ShowProgress(int position, int maximum);
-    // Ends the external programs still announced by WM_EXTERNALPROCESS.
-    void StopExternalPrograms();
     void SessionEnding(QSessionManager& manager);
     void BringToFront();
+    void entryText(QAction* a, const QString& caption, const QStringList& keys);
 
+    std::unique_ptr<TMainFrame> m_frame;
+    std::unique_ptr<TSettings> m_settings;
+    std::unique_ptr<TMerge> m_merge;
+    TWindowStartValues m_start;
     QPointer<TSplashForm> m_splash;
+    TExplorerHostForm* m_host = nullptr;
+    QSplitter* m_treeSplitter = nullptr; // Splitter1: tree | right side
+    QSplitter* m_listSplitter = nullptr; // Splitter3: list / pages
+    QWidget* m_treePanel = nullptr;
+    QWidget* m_listPanel = nullptr;
+    QTabWidget* m_pages = nullptr;
+    QList<QWidget*> m_pageSheets;
+    std::unique_ptr<TPagecontrolUndockManager> m_undock;
     QProgressBar* m_progress = nullptr;
-    // Process ids announced by WM_EXTERNALPROCESS; only touched on this thread.
-    QList<qintptr> m_externalProcesses;
-    bool m_firstShowDone = false;
-    // False when the user chose to run an older version over a newer one.
-    bool m_restoreLastSession = true;
+    QPushButton* m_cancel = nullptr;
+    QLabel* m_panels[TStatusModel::PanelCount] = {};
+    QLabel* m_balloon = nullptr;
+    QHash<QString, QAction*> m_actionObjects;
+    QHash<QString, QAction*> m_entries;
+    QHash<QString, QMenu*> m_menus;
+    QList<QToolBar*> m_bands;
+    bool m_cdAccess = false;
+    bool m_chromium = false;
+    bool m_lastCloseAccepted = false;
+    bool m_syncing = false;
 };

@@ -1,0 +1,116 @@
+#pragma once
+// The headless core of the main window: its start-up and shut-down in their
+// order with their log lines and failure rules, the state of its actions,
+// the job frame, the status bar, progress and hints. The window plugs in the
+// objects it builds through the step hooks; a hook left empty stands for an
+// object of a subsystem that is not part of the program yet, and its step is
+// skipped without an error.
+#include "mainwindow/ActionRules.h"
+#include "mainwindow/ActionState.h"
+#include "mainwindow/JobFrame.h"
+#include "mainwindow/StatusModel.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+struct TMainFrameHooks {
+    // FormCreate. CreateSettings answers an error text when the settings
+    // cannot be initialised (empty: fine); any step may throw.
+    std::function<QString()> CreateSettings;
+    std::function<void()> LoadSettings;
+    std::function<void()> ReadStartValues;
+    std::function<void()> CreateMerge;
+    std::function<void()> CreateExplorer;
+    std::function<void()> CreatePlaylistEditor;
+    std::function<void()> BuildWindow; // menus, bands, panels of the form
+    // Initialize.
+    std::function<bool()> CheckVersionChange; // false: the user declined
+    std::function<void()> InitAudio;
+    std::function<void()> CreatePlayInfo;
+    std::function<void()> InitCD;
+    std::function<void()> BindExplorer;
+    std::function<void()> LoadIcons;        // throws when the icon set is missing
+    std::function<bool()> DataFolderWritable;
+    std::function<QString()> DataFolder;
+    std::function<void()> RestoreActivePage;
+    std::function<void()> ShowInitErrors; // a box with InitErrors()
+    std::function<void(int exitCode)> Terminate;
+    // InitializeActivated.
+    std::function<void()> ReloadTree;
+    std::function<void()> RestoreUndockedTabs;
+    std::function<void()> RestoreTreeStatus;
+    std::function<void()> ExecuteCommandLine;
+    std::function<void(const QString& text)> SplashStatus;
+    // FormDestroy.
+    std::function<void()> StopPlaying;
+    std::function<void()> StopBackgroundJobs;
+    std::function<void()> EndTrans;
+    std::function<void()> CleanupPictureFiles;
+    std::function<void()> SaveLastExternalPlaylists;
+    std::function<void()> SaveWindowState;
+    std::function<void()> FreeObjects;
+    // The pending-change counts of the library (UpdateCommitActions).
+    std::function<TCommitCounts()> CommitCounts;
+    // The context of EnableActions, built from the views.
+    std::function<TActionContext()> Context;
+};
+
+class TMainFrame {
+public:
+    TMainFrame();
+    ~TMainFrame();
+
+    TMainFrameHooks Hooks;
+
+    // The construction steps the splash window drives.
+    void FormCreate();
+    void Initialize();
+    // The first show and the first activation; both finish the start-up once.
+    void FormShow();
+    void FormActivate(bool allowVersionCheck);
+    void FormDestroy();
+
+    bool InitFailed() const { return m_initFailed; }
+    bool StartupComplete() const { return m_startupComplete; }
+    bool VersionCheckStarted() const { return m_versionCheckStarted; }
+    bool SaveSettingsOnExit = true;
+    // The error lines collected during Initialize, one per line.
+    QString InitErrors() const { return m_initErrors; }
+    void AddInitError(const QString& text, const std::exception* e);
+
+    // Action state.
+    TActionSet& Actions() { return m_actions; }
+    void EnableActions();
+    bool UpdateCommitActions(const TCommitCounts& counts);
+    bool CanExecuteAction() const;
+    // The guard's inputs (the window tells).
+    std::function<bool()> MainWindowActive;
+
+    TJobFrame& Jobs() { return m_jobs; }
+    TStatusModel& Status() { return m_status; }
+    TProgressModel& Progress() { return m_progress; }
+    THintModel& Hints() { return m_hints; }
+
+    // Called after EnableActions and UpdateCommitActions changed states.
+    std::function<void()> OnActionsChanged;
+
+private:
+    void initializeActivated();
+    void step(const char* logLine, const std::function<void()>& f, const char* failureText);
+
+    TActionSet m_actions;
+    TEnableMemory m_enableMemory;
+    TJobFrame m_jobs;
+    TStatusModel m_status;
+    TProgressModel m_progress;
+    THintModel m_hints;
+    bool m_initFailed = false;
+    bool m_formShown = false;
+    bool m_formActivated = false;
+    bool m_startupComplete = false;
+    bool m_versionCheckPending = true;
+    bool m_versionCheckStarted = false;
+    bool m_destroyed = false;
+    QString m_initErrors;
+};

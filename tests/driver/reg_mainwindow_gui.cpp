@@ -1,0 +1,304 @@
+// The main window in "mmkcli gui": TMainForm is the window that opens when the
+// first step is not "open". It is built as the splash window builds it,
+// holding the single-instance lock and socket as MeloMK does, and closes
+// through its close query at the end ("closed|ACCEPTED|EXITCODE").
+//
+// Steps:  click ENTRY          a menu entry (or action) by name, menus opened first
+//         page NAME            a tab page by name or caption
+//         status TEXT          ShowStatus (with its "!" and "*" forms)
+//         progress POS MAX     ShowProgress
+//         cancel show|hide|click|question|backup
+//         job sleep SECONDS    a background job that runs "sleep" (its end
+//                              prints "job|sleep|EXITCODE")
+//         message ID W L       posts a private message to the window
+//         readonly 0|1 [PASSWORD]
+// Dumps:  actions              action|CATEGORY|NAME|CAPTION|KEYS|ENABLED|VISIBLE|CHECKED,
+//                              then category|NAME|COUNT
+//         menu NAME            LEVEL|NAME|CAPTION|KEY|ENABLED|VISIBLE|CHECKED
+//         status               panel|I|WIDTH|TEXT, cancel|VISIBLE|ENABLED
+//         caption              caption|TITLE
+//         progress             progress|VISIBLE|MIN|MAX|POS|LOCKED
+//         balloon              balloon|KIND|VISIBLE|TITLE|TEXT|MS
+//         pages                page|I|NAME|CAPTION|VISIBLE|ACTIVE|UNDOCKED
+//         layout               layout|CLIENTWxH|TREEW|PAGESH|BANDS
+#include "CliText.h"
+#include "GuiDriver.h"
+#include "core/ExecuteProgram.h"
+#include "core/MainMessages.h"
+#include "core/ProgramState.h"
+#include "core/SingleInstance.h"
+#include "mainwindow/ActionCatalog.h"
+#include "mainwindow/ProcessList.h"
+#include "mainwindow/WindowState.h"
+#include "mainwindow/ui/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QThread>
+#include <QToolBar>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+TMainForm* mainForm(TGuiRun& run)
+{
+    for (QWidget* p = run.Window(); p; p = p->parentWidget())
+        if (auto* f = qobject_cast<TMainForm*>(p))
+            return f;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TMainForm*>(top))
+            return f;
+    throw CliError(QStringLiteral("no main window is open"));
+}
+
+QString flat(QString text)
+{
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return text;
+}
+
+QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+// An entry's caption and key as shown.
+QPair<QString, QString> shownText(const QAction* a)
+{
+    QString text = a->text();
+    QString key;
+    const int tab = text.indexOf(QLatin1Char('\t'));
+    if (tab >= 0) {
+        key = text.mid(tab + 1);
+        text = text.left(tab);
+    }
+    if (key.isEmpty() && !a->shortcut().isEmpty())
+        key = a->shortcut().toString(QKeySequence::NativeText);
+    return {text, key};
+}
+
+void dumpMenu(CliOut& out, QMenu* menu, int level)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator()) {
+            out.row({QString::number(level), QString(), QStringLiteral("-"), QString(), bit(a->isEnabled()), bit(a->isVisible()), QStringLiteral("0")});
+            continue;
+        }
+        const auto [text, key] = shownText(a);
+        out.row({QString::number(level), a->objectName(), text, key, bit(a->isEnabled()), bit(a->isVisible()), bit(a->isChecked())});
+        if (QMenu* sub = a->menu())
+            dumpMenu(out, sub, level + 1);
+    }
+}
+
+struct BackgroundJob {
+    std::thread Thread;
+    std::atomic<int> Result{-1};
+};
+BackgroundJob& sleepJob()
+{
+    static BackgroundJob job;
+    return job;
+}
+
+std::unique_ptr<TSingleInstance>& instanceGuard()
+{
+    static std::unique_ptr<TSingleInstance> guard;
+    return guard;
+}
+
+} // namespace
+
+MMK_GUI_WINDOW("TMainForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
+    if (!instanceGuard()) {
+        instanceGuard() = std::make_unique<TSingleInstance>();
+        if (instanceGuard()->Acquire() == TSingleInstance::SecondInstance)
+            run.Out.row({QStringLiteral("instance"), QStringLiteral("second")});
+    }
+    auto* form = new TMainForm;
+    form->SetSplashForm(nullptr);
+    form->Initialize(nullptr);
+    if (form->Frame().InitFailed()) {
+        run.Out.row({QStringLiteral("startup"), QStringLiteral("failed")});
+        run.ExitCode = 1;
+    }
+    CliOut* out = &run.Out;
+    int* exitCode = &run.ExitCode;
+    QObject::connect(form, &TMainForm::CloseAnswered, form, [out, exitCode](bool accepted) {
+        out->row({QStringLiteral("closed"), bit(accepted), QString::number(*exitCode)});
+        out->stream().flush();
+    });
+    QObject::connect(form, &QObject::destroyed, [out] {
+        BackgroundJob& job = sleepJob();
+        if (job.Thread.joinable()) {
+            job.Thread.join();
+            out->row({QStringLiteral("job"), QStringLiteral("sleep"), QString::number(job.Result.load())});
+            out->stream().flush();
+        }
+        if (instanceGuard())
+            instanceGuard()->Release();
+    });
+    return form;
+});
+MMK_GUI_DEFAULT_WINDOW("TMainForm");
+
+MMK_GUI_STEP("click", "ENTRY", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    const QString name = CliArg(a, 0, "entry");
+    f->Frame().EnableActions();
+    QAction* act = f->EntryAction(name);
+    if (!act)
+        act = f->Action(name);
+    if (!act)
+        throw CliError(QStringLiteral("no menu entry %1").arg(name));
+    if (!act->isEnabled() || !act->isVisible())
+        throw CliError(QStringLiteral("menu entry %1 is disabled").arg(name));
+    act->trigger();
+});
+
+MMK_GUI_STEP("page", "NAME", [](const QStringList& a, TGuiRun& run) {
+    try {
+        mainForm(run)->SelectPage(a.join(QLatin1Char(' ')));
+    } catch (const std::runtime_error& e) {
+        throw CliError(QStringLiteral("page %1: %2").arg(a.join(QLatin1Char(' ')), QString::fromUtf8(e.what())));
+    }
+});
+
+MMK_GUI_STEP("status", "TEXT", [](const QStringList& a, TGuiRun& run) { mainForm(run)->ShowStatus(a.join(QLatin1Char(' '))); });
+
+MMK_GUI_STEP("progress", "POS MAX", [](const QStringList& a, TGuiRun& run) {
+    mainForm(run)->ShowProgress(int(CliIntArg(a, 0, "position")), int(CliIntArg(a, 1, "maximum")));
+});
+
+MMK_GUI_STEP("cancel", "show|hide|click|question|backup", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    TJobFrame& jobs = f->Frame().Jobs();
+    const QString what = CliArg(a, 0, "what");
+    CliOut* out = &run.Out;
+    if (what == QLatin1String("show"))
+        jobs.ShowCancelButton([out, &jobs](QObject*) {
+            jobs.Abort = true;
+            out->row({QStringLiteral("cancelled")});
+        });
+    else if (what == QLatin1String("question"))
+        jobs.ShowCancelButton([&jobs](QObject* s) { jobs.CancelWithQuestion(s); });
+    else if (what == QLatin1String("backup"))
+        jobs.ShowCancelButton([&jobs](QObject* s) { jobs.CancelStatusBackup(s); });
+    else if (what == QLatin1String("hide"))
+        jobs.HideCancelButton();
+    else if (what == QLatin1String("click"))
+        PressGuiButton(run, QStringLiteral("btCancel"));
+    else
+        throw CliError(QStringLiteral("cancel show|hide|click|question|backup"));
+    f->SyncActions();
+    run.Out.row({QStringLiteral("abort"), bit(jobs.Abort)});
+});
+
+MMK_GUI_STEP("job", "sleep SECONDS", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    if (CliArg(a, 0, "kind") != QLatin1String("sleep"))
+        throw CliError(QStringLiteral("job sleep SECONDS"));
+    const QString seconds = QString::number(CliIntArg(a, 1, "seconds"));
+    BackgroundJob& job = sleepJob();
+    if (job.Thread.joinable())
+        throw CliError(QStringLiteral("a sleep job runs already"));
+    f->Frame().Jobs().BeginJob();
+    job.Thread = std::thread([seconds] {
+        sleepJob().Result = ExecuteAndWait(QStringList{QStringLiteral("sleep"), seconds}, QString());
+    });
+    // The start message reaches the window before the next step.
+    for (int i = 0; i < 100 && f->Frame().Jobs().Processes().Count() == 0; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(10);
+    }
+    run.Out.row({QStringLiteral("job"), QStringLiteral("started"), QString::number(f->Frame().Jobs().Processes().Count())});
+});
+
+MMK_GUI_STEP("message", "ID WPARAM LPARAM", [](const QStringList& a, TGuiRun& run) {
+    mainForm(run);
+    PostMainMessage(int(CliIntArg(a, 0, "id")), qintptr(CliIntArg(a, 1, "wparam")), qintptr(CliIntArg(a, 2, "lparam")));
+    QCoreApplication::processEvents();
+});
+
+MMK_GUI_STEP("readonly", "0|1 [PASSWORD]", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    SetLibraryReadOnlyMode(CliBoolArg(a, 0, "on"));
+    SetReadOnlyPassword(a.value(1));
+    f->Frame().EnableActions();
+});
+
+MMK_GUI_DUMP("actions", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    f->Frame().EnableActions();
+    int count = 0;
+    const TActionDef* defs = ActionCatalog(&count);
+    for (int i = 0; i < count; ++i) {
+        QAction* act = f->Action(QString::fromLatin1(defs[i].Name));
+        const auto [text, key] = shownText(act);
+        QStringList keys;
+        for (const QKeySequence& k : act->shortcuts())
+            keys << k.toString(QKeySequence::NativeText);
+        run.Out.row({QStringLiteral("action"), QString::fromLatin1(defs[i].Category), act->objectName(), text,
+                     keys.isEmpty() ? key : keys.join(QLatin1Char(' ')), bit(act->isEnabled()), bit(act->isVisible()), bit(act->isChecked())});
+    }
+    const TCategoryDef* cats = ActionCategories(&count);
+    for (int i = 0; i < count; ++i)
+        run.Out.row({QStringLiteral("category"), QString::fromLatin1(cats[i].Name), QString::number(cats[i].Count)});
+});
+
+MMK_GUI_DUMP("menu", "NAME", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    const QString name = CliArg(a, 0, "menu");
+    QMenu* m = f->Menu(name);
+    if (!m)
+        throw CliError(QStringLiteral("no menu %1 (menus: %2)").arg(name, f->MenuNames().join(QLatin1String(", "))));
+    // As when the menu opens.
+    emit m->aboutToShow();
+    dumpMenu(run.Out, m, 0);
+});
+
+MMK_GUI_DUMP("status", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    for (int i = 0; i < 5; ++i)
+        run.Out.row({QStringLiteral("panel"), QString::number(i), QString::number(f->StatusPanelWidth(i)), flat(f->StatusPanelText(i))});
+    run.Out.row({QStringLiteral("cancel"), bit(f->CancelButton()->isVisible()), bit(f->CancelButton()->isEnabled())});
+});
+
+MMK_GUI_DUMP("caption", "", [](const QStringList&, TGuiRun& run) { run.Out.row({QStringLiteral("caption"), mainForm(run)->windowTitle()}); });
+
+MMK_GUI_DUMP("progress", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    const TProgressModel& p = f->Frame().Progress();
+    run.Out.row({QStringLiteral("progress"), bit(f->ProgressBar()->isVisible()), QString::number(p.Minimum()), QString::number(p.Maximum()),
+                 QString::number(p.Position()), bit(f->Frame().Jobs().Locked())});
+});
+
+MMK_GUI_DUMP("balloon", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    const TBalloon& b = f->Frame().Hints().Balloon();
+    run.Out.row({QStringLiteral("balloon"), b.Kind, bit(b.Visible && f->BalloonShown()), b.Title, flat(b.Text), QString::number(b.VisibleMs)});
+});
+
+MMK_GUI_DUMP("pages", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    QTabWidget* t = f->PageControl();
+    const QStringList undocked = f->UndockedPages();
+    const QList<QWidget*> sheets = f->PageSheetWidgets();
+    for (int i = 0; i < sheets.size(); ++i)
+        run.Out.row({QStringLiteral("page"), QString::number(i), sheets[i]->objectName(), f->PageCaption(sheets[i]), bit(f->PageShown(sheets[i])),
+                     bit(t->currentWidget() == sheets[i]), bit(undocked.contains(sheets[i]->objectName()))});
+});
+
+MMK_GUI_DUMP("layout", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = mainForm(run);
+    QStringList bands;
+    for (QToolBar* b : f->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
+        bands << b->objectName() + (b->isVisible() ? QString() : QStringLiteral("(hidden)"));
+    QWidget* tree = f->findChild<QWidget*>(QStringLiteral("pnlTreeView"));
+    run.Out.row({QStringLiteral("layout"), QStringLiteral("%1x%2").arg(f->width()).arg(f->height()), QString::number(tree ? tree->width() : 0),
+                 QString::number(f->PageControl()->height()), bands.join(QLatin1Char(','))});
+});
