@@ -505,6 +505,12 @@ void TMerge::commitEmptyFolders(TCommitRunState& st)
     }
 }
 
+std::function<void(const QString&)>& StatusBackupWriter()
+{
+    static std::function<void(const QString&)> writer;
+    return writer;
+}
+
 void TMerge::commitFinalise(TCommitRunState& st)
 {
     int k = 1;
@@ -514,9 +520,11 @@ void TMerge::commitFinalise(TCommitRunState& st)
     };
     step();
     if (StatusBackup) {
-        // The status files belong to library maintenance; nothing is written
-        // while the program has no maintenance part yet.
+        // The status files belong to library maintenance, which installs
+        // their writer; a failure is logged and the commit goes on.
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Statusbackup"));
+        if (StatusBackupWriter())
+            RunLogged([&] { StatusBackupWriter()(GetTagMarkerFileName()); });
         commitDurable();
     }
     if (OnStatus)
