@@ -241,10 +241,11 @@ void TSyncDirectories::Run()
         }
     }
 
+    const auto sourceLost = [&] { return source.Incomplete || !QFileInfo(m_source).isDir(); };
     // 3. Orphans: never when the source could not be read whole.
     if (m_removeOrphans && !m_cancelled) {
         status(tr("Zu löschende Dateien verarbeiten..."));
-        if (source.Incomplete || !QFileInfo(m_source).isDir()) {
+        if (sourceLost()) {
             addError(m_source + QStringLiteral(": ")
                      + tr("Das Quellverzeichnis konnte nicht vollständig gelesen werden; es wird nichts gelöscht."));
         } else {
@@ -333,8 +334,9 @@ void TSyncDirectories::Run()
         }
     }
 
-    // 5. Empty folders, deepest first.
-    if (m_removeEmptyDirs && !m_cancelled) {
+    // 5. Empty folders, deepest first (not when the source went away: the
+    // target then stays as the last complete run left it).
+    if (m_removeEmptyDirs && !m_cancelled && !sourceLost()) {
         status(tr("Leere Unterverzeichnisse suchen und löschen..."));
         QStringList folders = target.Folders;
         std::sort(folders.begin(), folders.end());
