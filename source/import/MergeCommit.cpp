@@ -523,8 +523,13 @@ void TMerge::commitFinalise(TCommitRunState& st)
         // The status files belong to library maintenance, which installs
         // their writer; a failure is logged and the commit goes on.
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Statusbackup"));
+        // Beside the music this run committed: the folder rescan reads them there.
         if (StatusBackupWriter())
-            RunLogged([&] { StatusBackupWriter()(GetTagMarkerFileName()); });
+            RunLogged([&] {
+                StatusBackupWriter()(CommitTargetFolder.isEmpty()
+                                         ? GetTagMarkerFileName()
+                                         : QDir(CommitTargetFolder).filePath(QStringLiteral(".Melomk.tag")) + QLatin1Char('/'));
+            });
         commitDurable();
     }
     if (OnStatus)

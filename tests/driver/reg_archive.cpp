@@ -9,6 +9,8 @@
 //   mmkcli backup SRC DST [NAME=VALUE…]
 #include "CliEngine.h"
 #include "core/WatchSuspension.h"
+#include "database/Connection.h"
+#include "database/Query.h"
 #include "maintenance/BackupRun.h"
 #include "maintenance/FolderRescan.h"
 #include "maintenance/MmkFileStream.h"
@@ -228,4 +230,22 @@ MMK_CLI_CALL("SuspendWatchDirectories", "s|r…", [](const QStringList& a, CliOu
             ResumeWatchDirectories();
         o.row({step, QString::number(WatchSuspensionCount()), WatchDirectoriesSuspended() ? QStringLiteral("True") : QStringLiteral("False")});
     }
+});
+// "pragma integrity_check" and the live title count of a library copy, over
+// a connection of its own that knows the library's collations.
+MMK_CLI_CALL("CheckLibraryCopy", "FILE", [](const QStringList& a, CliOut& o) {
+    TMP3UNIDacConnection c;
+    c.NestedTransactions = false;
+    c.ReadOnly = true;
+    c.Database = CliArg(a, 0, "FILE");
+    c.Open();
+    auto q = CreateQuery(1, &c);
+    q->SQL = QStringLiteral("pragma integrity_check");
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        o.item(q->Fields(0)->AsString());
+    auto n = CreateQuery(1, &c);
+    n->SQL = QStringLiteral("select count(*) from title where deleted = 0");
+    n->Open();
+    o.out(QStringLiteral("titles"), n->Fields(0)->AsString());
 });
