@@ -231,6 +231,7 @@ void TBackupRun::Run()
     Sync = std::make_unique<TSyncDirectories>(Source, check, nullptr, OnProgress, OnStatus, Exclusions, Options.LogFlags(),
                                               Options.RemoveEmptyDirectories, Options.RemoveOrphanedFiles,
                                               Options.IgnoreReadonlyFlag, !Options.CompareOnlySizeAndDate, Target);
+    Sync->OnConfirmOrphans = OnConfirmOrphans;
     if (!m_cancelled)
         Sync->Run();
     if (Sync->Cancelled())

@@ -20,7 +20,7 @@ struct TBackupOptions {
     bool CompareOnlySizeAndDate = true;
     bool IgnoreReadonlyFlag = true;
     bool RemoveEmptyDirectories = true;
-    bool RemoveOrphanedFiles = true;
+    bool RemoveOrphanedFiles = false; // off until the user turns it on
     bool CheckFreeDiskSpace = true;
     bool BackupTags = true;
     bool BackupStats = true;
@@ -54,6 +54,8 @@ public:
     std::function<void(int position, int maximum)> OnProgress;
     // (target, needed, free): true goes on.
     std::function<bool(const QString& target, qint64 needed, qint64 free)> OnCheckFreeSpace;
+    // Before orphans are deleted: their number; false keeps them.
+    std::function<bool(int count)> OnConfirmOrphans;
 
     // Validates the folders (messages as the wizard shows them), prepares,
     // syncs and writes the protocol. Raises only for invalid folders or when

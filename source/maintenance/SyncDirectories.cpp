@@ -241,6 +241,16 @@ void TSyncDirectories::Run()
         }
     }
 
+    const auto confirmOrphans = [&] {
+        int count = 0;
+        for (const TFileInfo& f : std::as_const(target.Files))
+            if (!overwrite.contains(f.Name))
+                ++count;
+        bool go = count == 0;
+        if (count > 0)
+            RunLogged([&] { go = OnConfirmOrphans(count); });
+        return go;
+    };
     const auto sourceLost = [&] { return source.Incomplete || !QFileInfo(m_source).isDir(); };
     // 3. Orphans: never when the source could not be read whole.
     if (m_removeOrphans && !m_cancelled) {
@@ -248,6 +258,8 @@ void TSyncDirectories::Run()
         if (sourceLost()) {
             addError(m_source + QStringLiteral(": ")
                      + tr("Das Quellverzeichnis konnte nicht vollständig gelesen werden; es wird nichts gelöscht."));
+        } else if (OnConfirmOrphans && !confirmOrphans()) {
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Orphans kept in ") + m_target);
         } else {
             progress(0, 0);
             int i = 0;

@@ -49,6 +49,9 @@ public:
     void Cancel() { m_cancelled = true; }
     bool Cancelled() const { return m_cancelled; }
 
+    // Asked before orphans are deleted, with their number; false keeps them.
+    std::function<bool(int count)> OnConfirmOrphans;
+
     QString Source() const { return m_source; }
     QString Target() const { return m_target; }
 

@@ -130,7 +130,7 @@ TEST_F(ArchiveCli, BackupCopiesMusicStatusAndLibrary)
     Sql("update title set playcount = 2, lastplayed = 45000.25 where trackname = 'Drei'");
     const QString target = mmktest::FreshDir("backup");
     Put(target + "/stale.mp3");
-    const QString out = Ok({"backup", lib, target, "LogAdded=1"});
+    const QString out = Ok({"backup", lib, target, "LogAdded=1", "RemoveOrphanedFiles=1"});
     EXPECT_TRUE(out.contains("status|Sicherung erfolgreich abgeschlossen.")) << out.toStdString();
     for (const char* f : {"Stats/$folder.txt", "Stats/$TitleStatus.txt", "$playInfo.txt"})
         EXPECT_TRUE(QFileInfo::exists(target + "/" + QLatin1String(f))) << f;
