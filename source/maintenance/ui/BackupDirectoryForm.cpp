@@ -50,7 +50,7 @@ QString Elapsed(qint64 ms)
 
 TBackupDirectoryForm::TBackupDirectoryForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("TBackupDirectoryForm"))
 {
-    resize(560, 480);
+    ResizeDesignedDialog(this, 560, 480);
     lblDialog->setText(tr("Sicherung"));
     lblDialogDescription->setText(tr("Musiksammlung, Schlagworte, Status und Datenbank in ein anderes Verzeichnis sichern"));
     btnOK->setText(tr("&Starten"));
