@@ -28,6 +28,8 @@ mmktest::RunResult Gui(const QStringList& args) { return mmktest::Mmkcli(QString
 
 TEST(BackupWizard, StartsSafeAndAsksBeforeAFolderWithFiles)
 {
+    // The German texts, whatever language an earlier test stored.
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "DE"}).exitCode, 0);
     const QString src = mmktest::FreshDir("wsrc"), dst = mmktest::FreshDir("wdst");
     Put(src + "/a/x.mp3", "music");
     Put(dst + "/stale.mp3", "old");
