@@ -1185,6 +1185,360 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TBackupDirectoryForm</name>
+    <message>
+        <source>Tag</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>Tage</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Sicherung</source>
+        <translation>Backup</translation>
+    </message>
+    <message>
+        <source>Musiksammlung, Schlagworte, Status und Datenbank in ein anderes Verzeichnis sichern</source>
+        <translation>Back up the music collection, tags, status and database to another folder</translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Protokoll zeigen</source>
+        <translation>Show log</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis:</source>
+        <translation>Source folder:</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis:</source>
+        <translation>Target folder:</translation>
+    </message>
+    <message>
+        <source>Grundeinstellungen</source>
+        <translation>Basic settings</translation>
+    </message>
+    <message>
+        <source>Erweiterte Einstellungen</source>
+        <translation>Advanced settings</translation>
+    </message>
+    <message>
+        <source>Nur Größe und Zeitstempel vergleichen, nicht den Inhalt (schneller)</source>
+        <translation>Compare only size and time stamp, not the content (faster)</translation>
+    </message>
+    <message>
+        <source>Beim Überschreiben / Löschen im Zielverzeichnis Schreibschutz ignorieren</source>
+        <translation>Ignore write protection when overwriting / deleting in the target folder</translation>
+    </message>
+    <message>
+        <source>Leere Verzeichnisse im Zielverzeichnis entfernen</source>
+        <translation>Remove empty folders in the target folder</translation>
+    </message>
+    <message>
+        <source>Überflüssige Dateien im Zielverzeichnis löschen</source>
+        <translation>Delete surplus files in the target folder</translation>
+    </message>
+    <message>
+        <source>Prüfung auf freien Plattenplatz im Zielverzeichnis</source>
+        <translation>Check the free disk space of the target folder</translation>
+    </message>
+    <message>
+        <source>Schlagworte und Bibliotheken sichern</source>
+        <translation>Back up tags and libraries</translation>
+    </message>
+    <message>
+        <source>Status der Alben/Interpreten sichern</source>
+        <translation>Back up the status of albums/artists</translation>
+    </message>
+    <message>
+        <source>Status der Titel sichern</source>
+        <translation>Back up the status of titles</translation>
+    </message>
+    <message>
+        <source>Fehlende MD5-Prüfsummen automatisch berechnen (langsamer)</source>
+        <translation>Compute missing MD5 checksums automatically (slower)</translation>
+    </message>
+    <message>
+        <source>Liste der zuletzt gespielten Titel sichern</source>
+        <translation>Back up the list of recently played titles</translation>
+    </message>
+    <message>
+        <source>Datenbankdatei sichern</source>
+        <translation>Back up the database file</translation>
+    </message>
+    <message>
+        <source>Protokoll- und Energieoptionen</source>
+        <translation>Log and power options</translation>
+    </message>
+    <message>
+        <source>Hinzugefügte Dateien protokollieren</source>
+        <translation>Log added files</translation>
+    </message>
+    <message>
+        <source>Unveränderte Dateien protokollieren</source>
+        <translation>Log unchanged files</translation>
+    </message>
+    <message>
+        <source>Gelöschte Dateien protokollieren</source>
+        <translation>Log deleted files</translation>
+    </message>
+    <message>
+        <source>Fehler protokollieren</source>
+        <translation>Log errors</translation>
+    </message>
+    <message>
+        <source>Überschriebene Dateien protokollieren</source>
+        <translation>Log overwritten files</translation>
+    </message>
+    <message>
+        <source>Nach der Sicherung...</source>
+        <translation>After the backup...</translation>
+    </message>
+    <message>
+        <source>...nichts tun</source>
+        <translation>...do nothing</translation>
+    </message>
+    <message>
+        <source>...Energiesparmodus aktivieren</source>
+        <translation>...go to sleep</translation>
+    </message>
+    <message>
+        <source>...Computer herunterfahren</source>
+        <translation>...shut the computer down</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis auswählen</source>
+        <translation>Choose the source folder</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis auswählen</source>
+        <translation>Choose the target folder</translation>
+    </message>
+    <message>
+        <source>Das angegebene Quellverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The source folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Das gewählte Zielverzeichnis enthält bereits Dateien.</source>
+        <translation>The chosen target folder already holds files.</translation>
+    </message>
+    <message>
+        <source>Sind Sie sicher, dass Sie die Sicherung in dieses Verzeichnis ausführen wollen?</source>
+        <translation>Are you sure you want to back up into this folder?</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog zukünftig nicht mehr anzeigen</source>
+        <translation>Do not show this dialog again</translation>
+    </message>
+    <message>
+        <source>Nicht genügend freier Plattenplatz auf %1.</source>
+        <translation>Not enough free disk space on %1.</translation>
+    </message>
+    <message>
+        <source>Benötigt: %1, frei: %2!</source>
+        <translation>Needed: %1, free: %2!</translation>
+    </message>
+    <message>
+        <source>Soll die Sicherung fortgesetzt werden?</source>
+        <translation>Continue the backup?</translation>
+    </message>
+    <message>
+        <source>Im Zielverzeichnis liegen %1 Dateien, die in der Quelle fehlen.</source>
+        <translation>The target folder holds %1 files that are missing in the source.</translation>
+    </message>
+    <message>
+        <source>Sollen diese Dateien gelöscht werden?</source>
+        <translation>Delete these files?</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Vorbereiten...</source>
+        <translation>Preparing...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Gesamtzeit: </source>
+        <translation>Total time: </translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Datenbank gesichert in Datei: %1</source>
+        <translation>Database backed up to file: %1</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>Gelöscht</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>Hinzugefügt: </source>
+        <translation>Added: </translation>
+    </message>
+    <message>
+        <source>Nicht geändert</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>Quell- und Zielverzeichnis dürfen nicht ineinander liegen: &quot;%1&quot;, &quot;%2&quot;</source>
+        <translation>Source and target folder must not lie inside one another: &quot;%1&quot;, &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Schlagworte gesichert in Verzeichnis: %1</source>
+        <translation>Tags backed up to folder: %1</translation>
+    </message>
+    <message>
+        <source>Schlagworte/Bibliotheken werden gesichert...</source>
+        <translation>Backing up tags/libraries...</translation>
+    </message>
+    <message>
+        <source>Sicherung erfolgreich abgeschlossen.</source>
+        <translation>Backup completed successfully.</translation>
+    </message>
+    <message>
+        <source>Sicherung mit Fehlern abgeschlossen.</source>
+        <translation>Backup completed with errors.</translation>
+    </message>
+    <message>
+        <source>Status der Alben und Interpreten wird gesichert...</source>
+        <translation>Backing up the status of albums and artists...</translation>
+    </message>
+    <message>
+        <source>Status der Alben/Interpreten gesichert in Verzeichnis: %1</source>
+        <translation>Status of albums/artists backed up to folder: %1</translation>
+    </message>
+    <message>
+        <source>Status der Titel gesichert in Datei: %1</source>
+        <translation>Status of titles backed up to file: %1</translation>
+    </message>
+    <message>
+        <source>Vorgang wurde abgebrochen.</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
+    <message>
+        <source>Zuletzt gespielte Titel gesichert in Datei: %1</source>
+        <translation>Recently played titles backed up to file: %1</translation>
+    </message>
+    <message>
+        <source>Überschrieben</source>
+        <translation>Overwritten</translation>
+    </message>
+</context>
+<context>
+    <name>TBackupRun</name>
+    <message>
+        <source>Schlagworte/Bibliotheken werden gesichert...</source>
+        <translation>Backing up tags/libraries...</translation>
+    </message>
+    <message>
+        <source>Status der Alben und Interpreten wird gesichert...</source>
+        <translation>Backing up the status of albums and artists...</translation>
+    </message>
+    <message>
+        <source>Das angegebene Quellverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The source folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Quell- und Zielverzeichnis dürfen nicht ineinander liegen: &quot;%1&quot;, &quot;%2&quot;</source>
+        <translation>Source and target folder must not lie inside one another: &quot;%1&quot;, &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Vorbereiten...</source>
+        <translation>Preparing...</translation>
+    </message>
+    <message>
+        <source>Vorgang wurde abgebrochen.</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
+    <message>
+        <source>Sicherung mit Fehlern abgeschlossen.</source>
+        <translation>Backup completed with errors.</translation>
+    </message>
+    <message>
+        <source>Sicherung erfolgreich abgeschlossen.</source>
+        <translation>Backup completed successfully.</translation>
+    </message>
+    <message>
+        <source>Nicht geändert</source>
+        <translation>Unchanged</translation>
+    </message>
+    <message>
+        <source>Hinzugefügt: </source>
+        <translation>Added: </translation>
+    </message>
+    <message>
+        <source>Überschrieben</source>
+        <translation>Overwritten</translation>
+    </message>
+    <message>
+        <source>Gelöscht</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>Schlagworte gesichert in Verzeichnis: %1</source>
+        <translation>Tags backed up to folder: %1</translation>
+    </message>
+    <message>
+        <source>Status der Alben/Interpreten gesichert in Verzeichnis: %1</source>
+        <translation>Status of albums/artists backed up to folder: %1</translation>
+    </message>
+    <message>
+        <source>Status der Titel gesichert in Datei: %1</source>
+        <translation>Status of titles backed up to file: %1</translation>
+    </message>
+    <message>
+        <source>Zuletzt gespielte Titel gesichert in Datei: %1</source>
+        <translation>Recently played titles backed up to file: %1</translation>
+    </message>
+    <message>
+        <source>Datenbank gesichert in Datei: %1</source>
+        <translation>Database backed up to file: %1</translation>
+    </message>
+</context>
+<context>
     <name>TBassAccess</name>
     <message>
         <source>Die Datei kann nicht wiedergegeben werden. Fehlercode: %d</source>
@@ -2711,6 +3065,29 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Möchten Sie den geänderten Filter speichern?</source>
         <translation>Do you want to save the changed filter?</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderRescan</name>
+    <message>
+        <source>Das angegebene Verzeichnis ist kein Melomark Musikarchiv!</source>
+        <translation>The folder given is no Melomark music archive!</translation>
+    </message>
+    <message>
+        <source>Alben</source>
+        <translation>Albums</translation>
+    </message>
+    <message>
+        <source>Datenbank initialisieren...</source>
+        <translation>Initialising the database...</translation>
+    </message>
+    <message>
+        <source>Verfügbare Dateien werden ermittelt, bitte warten...</source>
+        <translation>Finding the available files, please wait...</translation>
+    </message>
+    <message>
+        <source>Import abgeschlossen.</source>
+        <translation>Import finished.</translation>
     </message>
 </context>
 <context>
@@ -5082,15 +5459,15 @@ starting the commit wizard.</translation>
     </message>
     <message>
         <source>Exportiere Musikdateien des Ordners in Verzeichnis...</source>
-        <translation>Export the folder's music files to a folder...</translation>
+        <translation>Export the folder&apos;s music files to a folder...</translation>
     </message>
     <message>
         <source>Exportiere Musikdateien des Interpreten in Verzeichnis...</source>
-        <translation>Export the artist's music files to a folder...</translation>
+        <translation>Export the artist&apos;s music files to a folder...</translation>
     </message>
     <message>
         <source>Exportiere Musikdateien des Albums in Verzeichnis...</source>
-        <translation>Export the album's music files to a folder...</translation>
+        <translation>Export the album&apos;s music files to a folder...</translation>
     </message>
     <message>
         <source>Exportiere markierte Musikdateien in Verzeichnis...</source>
@@ -5098,15 +5475,15 @@ starting the commit wizard.</translation>
     </message>
     <message>
         <source>Exportiere Titelliste des Ordners in Datei...</source>
-        <translation>Export the folder's title list to a file...</translation>
+        <translation>Export the folder&apos;s title list to a file...</translation>
     </message>
     <message>
         <source>Exportiere Titelliste des Interpreten in Datei...</source>
-        <translation>Export the artist's title list to a file...</translation>
+        <translation>Export the artist&apos;s title list to a file...</translation>
     </message>
     <message>
         <source>Exportiere Titelliste des Albums in Datei...</source>
-        <translation>Export the album's title list to a file...</translation>
+        <translation>Export the album&apos;s title list to a file...</translation>
     </message>
     <message>
         <source>Exportiere markierte Titel als Liste in Datei...</source>
@@ -5842,6 +6219,72 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TRescanFolderForm</name>
+    <message>
+        <source>Alben</source>
+        <translation>Albums</translation>
+    </message>
+    <message>
+        <source>Das angegebene Verzeichnis ist kein Melomark Musikarchiv!</source>
+        <translation>The folder given is no Melomark music archive!</translation>
+    </message>
+    <message>
+        <source>Datenbank initialisieren...</source>
+        <translation>Initialising the database...</translation>
+    </message>
+    <message>
+        <source>Import abgeschlossen.</source>
+        <translation>Import completed.</translation>
+    </message>
+    <message>
+        <source>Verfügbare Dateien werden ermittelt, bitte warten...</source>
+        <translation>Finding the available files, please wait...</translation>
+    </message>
+</context>
+<context>
+    <name>TRestoreTitleStatsOptionForm</name>
+    <message>
+        <source>Status der Titel zurücksichern</source>
+        <translation>Restore the status of titles</translation>
+    </message>
+    <message>
+        <source>Legen Sie fest, welche Informationen Sie zurücksichern möchten</source>
+        <translation>Choose the information you want to restore</translation>
+    </message>
+    <message>
+        <source>Akustischer Fingerabdruck</source>
+        <translation>Acoustic fingerprint</translation>
+    </message>
+    <message>
+        <source>BPM</source>
+        <translation>BPM</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate</source>
+        <translation>Corrected bitrate</translation>
+    </message>
+    <message>
+        <source>Zuletzt gespielt &amp; Anzahl Wiedergaben</source>
+        <translation>Last played &amp; play count</translation>
+    </message>
+    <message>
+        <source>Zeitstempel (Importiert, Geändert, Überschrieben)</source>
+        <translation>Time stamps (imported, changed, overwritten)</translation>
+    </message>
+    <message>
+        <source>Qualität (Wiedergabefehler)</source>
+        <translation>Quality (playback errors)</translation>
+    </message>
+    <message>
+        <source>Video-URL</source>
+        <translation>Video URL</translation>
+    </message>
+    <message>
+        <source>ReplayGain</source>
+        <translation>ReplayGain</translation>
+    </message>
+</context>
+<context>
     <name>TSearchBPMThread</name>
     <message>
         <source>Suche BPM... (%1% erledigt)</source>
@@ -6039,6 +6482,57 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>&amp;Ansicht</source>
         <translation>&amp;View</translation>
+    </message>
+</context>
+<context>
+    <name>TSyncDirectories</name>
+    <message>
+        <source>Das Quellverzeichnis &quot;%1&quot; existiert nicht.</source>
+        <translation>The source folder &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The target folder &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>Quell- und Zielverzeichnis dürfen nicht ineinander liegen: &quot;%1&quot;, &quot;%2&quot;</source>
+        <translation>Source and target folder must not lie inside one another: &quot;%1&quot;, &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>Verzeichnis wird durchsucht...</source>
+        <translation>Searching the folder...</translation>
+    </message>
+    <message>
+        <source>Synchronisiere...</source>
+        <translation>Synchronising...</translation>
+    </message>
+    <message>
+        <source>Suche Unterschiede...</source>
+        <translation>Looking for differences...</translation>
+    </message>
+    <message>
+        <source>Zu löschende Dateien verarbeiten...</source>
+        <translation>Processing the files to delete...</translation>
+    </message>
+    <message>
+        <source>Das Quellverzeichnis konnte nicht vollständig gelesen werden; es wird nichts gelöscht.</source>
+        <translation>The source folder could not be read completely; nothing is deleted.</translation>
+    </message>
+    <message>
+        <source>Konnte nicht gelöscht werden</source>
+        <translation>Could not be deleted</translation>
+    </message>
+    <message>
+        <source>Kopiere...</source>
+        <translation>Copying...</translation>
+    </message>
+    <message>
+        <source>Fehler beim Kopieren</source>
+        <translation>Error while copying</translation>
+    </message>
+    <message>
+        <source>Leere Unterverzeichnisse suchen und löschen...</source>
+        <translation>Finding and deleting empty subfolders...</translation>
     </message>
 </context>
 <context>

@@ -999,3 +999,8 @@ private:
 // Removes the share (0.01 .. 0.9) of a map's entries that its own order
 // visits first; failures are logged under "ReduceMapSize".
 void ReduceMapSize(TWideStringHashMap& map, double percentage);
+
+// Writes the status side files into the hidden tag folder after a commit run
+// (setting StatusBackup); library maintenance installs it, and while none is
+// installed the commit writes none.
+std::function<void(const QString& folder)>& StatusBackupWriter();

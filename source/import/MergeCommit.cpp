@@ -510,6 +510,12 @@ void TMerge::commitEmptyFolders(TCommitRunState& st)
     }
 }
 
+std::function<void(const QString&)>& StatusBackupWriter()
+{
+    static std::function<void(const QString&)> writer;
+    return writer;
+}
+
 void TMerge::commitFinalise(TCommitRunState& st)
 {
     int k = 1;
@@ -519,9 +525,16 @@ void TMerge::commitFinalise(TCommitRunState& st)
     };
     step();
     if (StatusBackup) {
-        // The status files belong to library maintenance; nothing is written
-        // while the program has no maintenance part yet.
+        // The status files belong to library maintenance, which installs
+        // their writer; a failure is logged and the commit goes on.
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Statusbackup"));
+        // Beside the music this run committed: the folder rescan reads them there.
+        if (StatusBackupWriter())
+            RunLogged([&] {
+                StatusBackupWriter()(CommitTargetFolder.isEmpty()
+                                         ? GetTagMarkerFileName()
+                                         : QDir(CommitTargetFolder).filePath(QStringLiteral(".Melomk.tag")) + QLatin1Char('/'));
+            });
         commitDurable();
     }
     if (OnStatus)

@@ -115,11 +115,12 @@ public:
     void ClearPending() override;
     void ReplayPending() override;
     // Writes the backup file; answers the number of titles written. Raises
-    // when the file cannot be written (nothing is replaced then).
-    int BackupPlayInfo(const QString& fileName);
+    // when the file cannot be written (nothing is replaced then). Neither
+    // needs a recorder: the archive tools call them without one.
+    static int BackupPlayInfo(const QString& fileName);
     // Applies a backup file. Raises when it cannot be read, and after more
     // than 50 failing statements (those that ran stay applied).
-    TRestorePlayInfoResult RestorePlayInfo(const QString& fileName);
+    static TRestorePlayInfoResult RestorePlayInfo(const QString& fileName);
     void SetOnMessage(std::function<void(const QString&)> handler) { OnMessage = std::move(handler); }
     void UpdateNowPlaying();
     // The settings dialog hands a changed threshold over.
