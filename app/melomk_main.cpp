@@ -10,6 +10,8 @@
 #include "database/ui/DatabaseWindowHooks.h"
 #include "editing/SearchTypesDao.h"
 #include "import/MergeServices.h"
+#include "maintenance/StatusBackup.h"
+#include "media/CDRipNormalize.h"
 #include "media/ui/LameAccessForm.h"
 #include "mainwindow/ui/MainForm.h"
 #include "player/PlaylistServices.h"
@@ -36,6 +38,8 @@ int main(int argc, char** argv)
     InstallAcousticIdProvider();
     InstallCheckInfoHooks();
     InstallPlaylistServices();
+    InstallStatusBackupWriter();
+    InstallRipNormalizer();
     TLameAccessForm::Install();
     SetMainFormFactory([] { return new TMainForm(); });
     StartUpHooks().RunMessageLoop = [] {

@@ -6,11 +6,11 @@
 #include "CliLibrary.h"
 #include "CliMediaArgs.h"
 #include "CliRegistry.h"
-#include "analysis/NormalizeJob.h"
 #include "core/Errors.h"
 #include "media/CDAlbumChoice.h"
 #include "media/CDEncoder.h"
 #include "media/CDRip.h"
+#include "media/CDRipNormalize.h"
 #include "media/DiscID.h"
 #include "media/LameAccess.h"
 #include "online/MusicBrainz.h"
@@ -201,12 +201,7 @@ MMK_CLI_COMMAND("cd", "info [--drive D] | drives | lookup [--drive D] [--server 
                 throw CliError(QStringLiteral("unknown setting %1").arg(name), 2);
         }
         // The library's loudness tools, as the program wires them.
-        TCDRipRun::NormalizeHook = [](const QList<int>& albums, int mode, const std::function<void(int, int)>& progress) {
-            TNormalizeTree job;
-            job.Interactive = false;
-            job.SetNormalizeMode(mode == 1 ? NORMALIZE_MODE_REPLAYGAIN : NORMALIZE_MODE_GAINTOOL);
-            job.NormalizeAlbums(albums, false, progress);
-        };
+        InstallRipNormalizer();
         TCDRipRun run(d.Encoder, d.Drive, d.Tracks);
         const bool went = run.Run(album);
         for (int i = 0; i < d.Tracks.Count(); ++i)
