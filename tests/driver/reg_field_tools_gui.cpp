@@ -20,7 +20,11 @@
 #include "editing/ui/TagModifyForm.h"
 #include "editing/ui/TagSelectForm.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
