@@ -21,7 +21,7 @@ struct FieldGui : ::testing::Test {
         CloseConnection();
         Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("de")});
         QString sql = QStringLiteral("delete from title; delete from album; delete from artist; delete from moreartists; delete from tagrel; "
-                                     "delete from userdictionary; ");
+                                     "delete from userdictionary; delete from tags where tagid <> 1 and substr(TagName, 1, 1) <> ' '; ");
         auto artist = [&](int id, const QString& name) {
             sql += QStringLiteral("insert into artist (artistid, ArtistName, ArtistNameCI, ArtistNameKey, main, deleted, preview) "
                                   "values (%1, %2, %3, %4, 1, 0, 0); ")
