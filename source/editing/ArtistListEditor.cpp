@@ -9,6 +9,7 @@
 #include "database/RowLookup.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
+#include "editing/FieldToolRun.h"
 #include "explorer/MP3Explorer.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ void TArtistListEditor::OpenTransaction()
     if (m_explorer)
         m_explorer->BeginTrans();
     else
-        m_savepoint = std::make_unique<TLocalSavepoint>();
+        m_savepoint = std::make_unique<TRunLevel>();
     m_pending = false;
 }
 

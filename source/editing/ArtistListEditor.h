@@ -13,7 +13,7 @@
 #include <memory>
 
 class TMP3Explorer;
-class TLocalSavepoint;
+class TRunLevel;
 
 class TArtistListEditor {
 public:
@@ -79,7 +79,7 @@ private:
     TMP3Explorer* m_explorer = nullptr;
     std::unique_ptr<TAdditionalArtistList> m_own;
     TAdditionalArtistList* m_external = nullptr;
-    std::unique_ptr<TLocalSavepoint> m_savepoint;
+    std::unique_ptr<TRunLevel> m_savepoint;
     bool m_pending = true;
     bool m_modified = false;
     bool m_saved = false;

@@ -29,6 +29,45 @@ QString PrefixPattern(const QString& text)
 
 } // namespace
 
+TRunLevel::TRunLevel()
+{
+    m_holder = GlobalConnection->SavepointDepth == 0;
+    if (m_holder)
+        GlobalConnection->BeginTrans();
+    GlobalConnection->BeginTrans();
+    m_depth = GlobalConnection->SavepointDepth;
+    m_open = true;
+}
+
+TRunLevel::~TRunLevel()
+{
+    if (m_open)
+        RunLogged([this] { End(false); });
+}
+
+void TRunLevel::Release() { End(true); }
+
+void TRunLevel::Rollback() { End(false); }
+
+void TRunLevel::End(bool keep)
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    // A level that is gone already (a failed statement ended it) has
+    // nothing left to end.
+    if (GlobalConnection->SavepointDepth >= m_depth) {
+        while (GlobalConnection->SavepointDepth > m_depth)
+            GlobalConnection->CommitTrans();
+        if (keep)
+            GlobalConnection->CommitTrans();
+        else
+            GlobalConnection->RollbackTrans();
+    }
+    if (m_holder && GlobalConnection->SavepointDepth == m_depth - 1)
+        GlobalConnection->CommitTrans();
+}
+
 QString TFieldToolRun::ScopeCondition(int limit) const
 {
     QString cond;

@@ -14,6 +14,27 @@ class TDebugAdoQuery;
 class TMerge;
 class TMP3Explorer;
 
+// A transaction level of the connection's own (counted, so that nested
+// commits of the merge engine stay inside it): rolling it back undoes only the
+// work since it was opened. At the outermost level a holder level is opened
+// first, so that the rollback never reaches the session's pending work.
+// Rolled back when it goes out of scope unreleased.
+class TRunLevel {
+public:
+    TRunLevel();
+    ~TRunLevel();
+    TRunLevel(const TRunLevel&) = delete;
+    TRunLevel& operator=(const TRunLevel&) = delete;
+    void Release();
+    void Rollback();
+
+private:
+    void End(bool keep);
+    int m_depth = 0;
+    bool m_holder = false;
+    bool m_open = false;
+};
+
 class TFieldToolRun {
 public:
     virtual ~TFieldToolRun() = default;

@@ -106,7 +106,7 @@ void TSwitchTagsStep::Execute()
     OpenExplorerTransaction();
     // The run's own rollback point: a cancel undoes this run and nothing of
     // the pending work before it.
-    auto own = std::make_unique<TLocalSavepoint>();
+    auto own = std::make_unique<TRunLevel>();
     bool renewed = false;
     int sinceRenewal = 0;
     const int keyMode = TMerge::NameKeyMode();
@@ -165,7 +165,7 @@ void TSwitchTagsStep::Execute()
                     sinceRenewal = 0;
                     own->Release();
                     PeriodicCommit();
-                    own = std::make_unique<TLocalSavepoint>();
+                    own = std::make_unique<TRunLevel>();
                     renewed = true;
                 }
             }

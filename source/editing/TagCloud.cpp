@@ -45,8 +45,10 @@ void TTagCloud::LoadFromLibrary(const QStringList& allowed)
     Setup(all, m_chosen);
 }
 
-void TTagCloud::Setup(const QList<TCloudTag>& all, const TTagList& chosen)
+void TTagCloud::Setup(const QList<TCloudTag>& allTags, const TTagList& chosen)
 {
+    // The caller may pass this cloud's own list.
+    const QList<TCloudTag> all = allTags;
     m_all.clear();
     for (const TCloudTag& t : all)
         if (IndexOfAll(t.Name) < 0)

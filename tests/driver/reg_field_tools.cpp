@@ -17,6 +17,8 @@
 #include "core/QuestionService.h"
 #include "editing/ArtistListEditor.h"
 #include "editing/RegexSearch.h"
+#include "editing/SearchTypesDao.h"
+#include "import/Merge.h"
 #include "editing/SwitchTags.h"
 #include "editing/TagCloud.h"
 #include "editing/TagModify.h"
@@ -344,6 +346,9 @@ MMK_CLI_COMMAND("edit", "regex|modify|switch|fromname|artists|tags [--node KIND=
     const QString tool = CliArg(a, 0, "tool (regex, modify, switch, fromname, artists, tags)").toLower();
     const Args args = Parse(a);
     CliLibrary lib;
+    // Replacements go through the merge engine: the auto-correct rules apply.
+    InstallSearchRulesLoader();
+    TMerge::ReloadSearchItems();
     if (tool == QLatin1String("regex")) RunRegex(args, o);
     else if (tool == QLatin1String("modify")) RunModify(args, o);
     else if (tool == QLatin1String("switch")) RunSwitch(args, o);

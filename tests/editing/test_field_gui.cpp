@@ -127,7 +127,7 @@ TEST_F(FieldGui, TagCloudDialog)
                                                "TagName = 'pop'; insert into tagrel (trackid, tagid, preview, deleted) select 2, tagid, 1, "
                                                "0 from tags where TagName = 'pop'")});
     auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TTagSelectForm 0 --andor"), QStringLiteral("tag-click pop"),
-                  QStringLiteral("dump tagcloud"), QStringLiteral("set sTagsA=pop+rock"), QStringLiteral("press btApply"),
+                  QStringLiteral("dump tagcloud"), QStringLiteral("set sTagsA=pop+rock"),
                   QStringLiteral("dump tagcloud"), QStringLiteral("press OK")});
     EXPECT_TRUE(r.out.contains(QStringLiteral("tag|jazz|12|0\ntag|pop|"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("text|pop\n"))) << r.out.toStdString();

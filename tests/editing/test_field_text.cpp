@@ -141,7 +141,9 @@ TEST(TagModification, FourteenSourcesOntoEveryTarget)
                 EXPECT_EQ(nv[size_t(dst)], part) << src << "->" << dst;
             if (src != dst) {
                 // File-name fields are never rewritten.
-                const QString rewritten = src == 10 ? old[10] : src == 11 ? old[11] : QStringLiteral("f%1").arg(src);
+                // Track number and year keep their old value when the rewrite
+                // leaves no whole number.
+                const QString rewritten = (src == 10 || src == 11 || src == 3 || src == 9) ? old[size_t(src)] : QStringLiteral("f%1").arg(src);
                 EXPECT_EQ(nv[size_t(src)], rewritten) << src << "->" << dst;
             }
         }

@@ -8,6 +8,7 @@
 #include "database/TagSupport.h"
 #include "editing/ArtistListEditor.h"
 #include "editing/RegexSearch.h"
+#include "editing/SearchTypesDao.h"
 #include "editing/SwitchTags.h"
 #include "editing/TagCloud.h"
 #include "editing/TagModify.h"
@@ -178,7 +179,10 @@ TEST_F(FieldToolsTest, FromFileNamesWritesPreviewsAndLogsUnmatchedNames)
     QString error;
     ASSERT_TRUE(s.ComputePreview(s.PreviewFileNames(), preview, error));
     ASSERT_EQ(preview.size(), 3);
-    EXPECT_EQ(preview[0].Groups[2], QStringLiteral("[1-03]").mid(1, 4));
+    // In file-name order: "[04]" before "[1-03]".
+    EXPECT_EQ(preview[0].Groups[2], QStringLiteral("04"));
+    EXPECT_EQ(preview[1].Groups[2], QStringLiteral("1-03"));
+    EXPECT_EQ(preview[1].Groups[3], QStringLiteral("Intro"));
     EXPECT_FALSE(preview[2].Matched);
     s.Execute();
     EXPECT_EQ(s.Errors().size(), 1);
@@ -247,6 +251,7 @@ TEST_F(FieldToolsTest, RegexSearchMarksAndReplacesThroughTheMergeEngine)
     // An auto-correct rule applies to the replaced value.
     Exec(QStringLiteral("insert into userdictionary (SearchPattern, ReplaceText, SearchType, SearchKinds, isCaseSensitive) "
                         "values ('bbnana', 'Bbnana', 1, 8, 1)"));
+    InstallSearchRulesLoader();
     TMerge::ReloadSearchItems();
     TRegexSearchStep r;
     r.FieldColumn = 0;
@@ -390,8 +395,11 @@ TEST_F(FieldToolsTest, TagCloudSizesSelectionsRenameAndDelete)
     Album(10, 1, QStringLiteral("R"));
     for (int i = 0; i < 3; ++i)
         TTagSupport::AddTagToTrack(Title(1, 10, QStringLiteral("t%1").arg(i), i), jazz);
-    auto* scripted = dynamic_cast<TScriptedQuestionService*>(&QuestionService());
-    ASSERT_NE(scripted, nullptr);
+    auto scripted = std::make_shared<TScriptedQuestionService>();
+    SetQuestionService(scripted);
+    struct Reset {
+        ~Reset() { SetQuestionService(nullptr); }
+    } reset;
     scripted->QueueAnswer(qbNo);
     EXPECT_FALSE(cloud.DeleteTag(QStringLiteral("jazz")));
     EXPECT_EQ(scripted->Asked().last().Text, TTagCloud::DeleteQuestion(QStringLiteral("jazz"), 3));

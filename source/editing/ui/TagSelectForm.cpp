@@ -236,7 +236,8 @@ void TTagSelectForm::Setup(TTagList* chosen, TTagPanelCallback callback)
 {
     m_callerChosen = chosen;
     m_callback = std::move(callback);
-    m_cloud.Setup(m_cloud.All(), chosen ? *chosen : TTagList());
+    const QList<TCloudTag> all = m_cloud.All();
+    m_cloud.Setup(all, chosen ? *chosen : TTagList());
     m_tagsChanged = false;
 }
 
