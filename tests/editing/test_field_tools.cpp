@@ -417,4 +417,34 @@ TEST_F(FieldToolsTest, TagCloudSizesSelectionsRenameAndDelete)
     EXPECT_EQ(loaded.All().first().Count, 3);
 }
 
+TEST_F(FieldToolsTest, LargeRunsCommitAsTheyGoAndPreviewsStopAtTheirLimit)
+{
+    Artist(1, QStringLiteral("Band"));
+    Album(10, 1, QStringLiteral("Record"));
+    for (int i = 0; i < 12; ++i)
+        Title(1, 10, QStringLiteral("%1 - Song %2").arg(i + 1, 2, 10, QLatin1Char('0')).arg(i), 0);
+    TTagModifyStep s;
+    bool complete = true;
+    EXPECT_EQ(s.LoadPreview(complete, 10).size(), 10);
+    EXPECT_FALSE(complete);
+    s.CommitEvery = 5;
+    s.Execute();
+    EXPECT_EQ(s.CommitCount(), 3); // after titles 5 and 10, and once more at the end
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where main=1 and deleted=0 and preview=1")), QStringLiteral("12"));
+
+    // A switch cancelled after a renewal keeps what the renewal made durable.
+    TSwitchTagsStep w;
+    w.Mapping = {0, 1, 3, 2, 4, 5, 6};
+    w.RenewAfter = 3;
+    int seen = 0;
+    w.ProcessEvents = [&]() {
+        if (++seen > 6)
+            w.Cancelled = true;
+    };
+    w.Execute();
+    EXPECT_FALSE(w.RolledBack());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where main=1 and deleted=0 and ifnull(genre, '') like '%Song%'")),
+              QStringLiteral("6"));
+}
+
 } // namespace
