@@ -2691,6 +2691,58 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TEditAdditionalArtistForm</name>
+    <message>
+        <source>and</source>
+        <translation>and</translation>
+    </message>
+    <message>
+        <source>feat.</source>
+        <translation>feat.</translation>
+    </message>
+    <message>
+        <source>vs.</source>
+        <translation>vs.</translation>
+    </message>
+    <message>
+        <source>feat.</source>
+        <comment>second spelling</comment>
+        <translation>feat.</translation>
+    </message>
+    <message>
+        <source>featuring</source>
+        <translation>featuring</translation>
+    </message>
+    <message>
+        <source>ft.</source>
+        <translation>ft.</translation>
+    </message>
+    <message>
+        <source>Der Trenner wird nur in der Datenbank gespeichert</source>
+        <translation>The separator is stored in the database only</translation>
+    </message>
+    <message>
+        <source>Geben Sie hier den zusätzlichen Interpreten an und definieren Sie, wie dieser mit dem Hauptinterpreten verknüpft werden soll.  Sie können den Trenner leer lassen, wenn der zusätzliche Interpret einfach mit einem Komma abgetrennt werden soll.</source>
+        <translation>Enter the additional artist and define how it is joined to the lead artist. Leave the separator empty when the additional artist is simply separated by a comma.</translation>
+    </message>
+    <message>
+        <source>Interpret bearbeiten</source>
+        <translation>Edit artist</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Trenner</source>
+        <translation>Separator</translation>
+    </message>
+    <message>
+        <source>Zusätzlichen Interpret bearbeiten</source>
+        <translation>Edit additional artist</translation>
+    </message>
+</context>
+<context>
     <name>TEncoderPages</name>
     <message>
         <source>Benutzerdefiniert</source>
@@ -3255,6 +3307,135 @@ starting the commit wizard.</translation>
     <message>
         <source>Überprüfe Playliste...</source>
         <translation>Checking the playlist...</translation>
+    </message>
+</context>
+<context>
+    <name>TImportTagsFromFilenameForm</name>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>CD-Nummer</source>
+        <translation>Disc number</translation>
+    </message>
+    <message>
+        <source>Anz. CDs</source>
+        <translation>Disc count</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Remix von</source>
+        <translation>Remix by</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>&lt;Nicht verwenden&gt;</source>
+        <translation>&lt;Do not use&gt;</translation>
+    </message>
+    <message>
+        <source>Beim Übernehmen der Tag-Informationen sind Fehler aufgetreten<byte value="xd"/>
+Möchten Sie die Protokolldatei anzeigen?</source>
+        <translation>An error occurred while taking the tag information<byte value="xd"/>
+Do you want to see the log file?</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Definieren Sie den Aufbau der Dateinamen. Melomark kann daraufhin die ID-Tags entsprechend dieser Vorgaben übernehmen.</source>
+        <translation>Define how the file names are built. Melomark then takes the tags from them accordingly.</translation>
+    </message>
+    <message>
+        <source>Der Dateiname passt nicht zum Aufbau.</source>
+        <translation>The file name does not match the pattern.</translation>
+    </message>
+    <message>
+        <source>Der Reguläre Ausdruck konnte nicht ausgewertet werden.</source>
+        <translation>The regular expression could not be evaluated.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geschrieben werden: %2</source>
+        <translation>The file &quot;%1&quot; could not be written: %2</translation>
+    </message>
+    <message>
+        <source>Einfache Konfiguration</source>
+        <translation>Simple configuration</translation>
+    </message>
+    <message>
+        <source>Es wurden keine Titel gefunden</source>
+        <translation>No titles were found</translation>
+    </message>
+    <message>
+        <source>Expertenmodus</source>
+        <translation>Expert mode</translation>
+    </message>
+    <message>
+        <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
+        <translation>Error: the tags could not be written.</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>ID-Tags aus Dateinamen übernehmen</source>
+        <translation>Take tags from file names</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Platzhalter einfügen</source>
+        <translation>Insert placeholder</translation>
+    </message>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Zuordnung</source>
+        <translation>Assignment</translation>
     </message>
 </context>
 <context>
@@ -5534,6 +5715,81 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TManageArtistsForm</name>
+    <message>
+        <source>Der Titel %1 wurde nicht gefunden.</source>
+        <translation>The title %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Interpreten an.</source>
+        <translation>Please enter an artist.</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>An manchen Titeln eines Albums sind mehrere Interpreten  beteiligt. Hier können Sie den Hauptinterpreten festlegen sowie weitere Interpreten zuordnen</source>
+        <translation>Some titles of an album involve several artists. Here you can set the lead artist and assign further artists</translation>
+    </message>
+    <message>
+        <source>Hauptinterpret</source>
+        <translation>Lead artist</translation>
+    </message>
+    <message>
+        <source>Interpret automatisch auftrennen</source>
+        <translation>Split artist automatically</translation>
+    </message>
+    <message>
+        <source>Interpreten bearbeiten</source>
+        <translation>Edit artists</translation>
+    </message>
+    <message>
+        <source>Interpreten bearbeiten, hinzufügen, entfernen</source>
+        <translation>Edit, add and remove artists</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Nach oben</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Nach unten</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Speichern &amp;&amp; Schließen</source>
+        <translation>Save &amp;&amp; Close</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Interpreten</source>
+        <translation>Additional artists</translation>
+    </message>
+    <message>
+        <source>Ändern</source>
+        <translation>Change</translation>
+    </message>
+</context>
+<context>
     <name>TMaskW</name>
     <message>
         <source>&apos;%1&apos; ist eine ungültige Maske für (%2)</source>
@@ -5926,6 +6182,17 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TPcreRegex</name>
+    <message>
+        <source>%1 (an Position %2)</source>
+        <translation>%1 (at position %2)</translation>
+    </message>
+    <message>
+        <source>Der Reguläre Ausdruck ist für diesen Wert zu aufwendig (Grenze der Suche erreicht).</source>
+        <translation>The regular expression is too costly for this value (search limit reached).</translation>
+    </message>
+</context>
+<context>
     <name>TPlaylistEditor</name>
     <message>
         <source>von</source>
@@ -6121,6 +6388,93 @@ starting the commit wizard.</translation>
     <message>
         <source>&amp;Starten</source>
         <translation>&amp;Start</translation>
+    </message>
+</context>
+<context>
+    <name>TRegexForm</name>
+    <message>
+        <source>%1 Titel gefunden</source>
+        <translation>%1 titles found</translation>
+    </message>
+    <message>
+        <source>1 Titel gefunden</source>
+        <translation>1 title found</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen regulären Ausdruck ein.</source>
+        <translation>Please enter a regular expression.</translation>
+    </message>
+    <message>
+        <source>Der Reguläre Ausdruck ist ungültig: %1</source>
+        <translation>The regular expression is invalid: %1</translation>
+    </message>
+    <message>
+        <source>Diese Spalte kann nicht geändert werden.</source>
+        <translation>This column cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Ersetzen mit</source>
+        <translation>Replace with</translation>
+    </message>
+    <message>
+        <source>Ersetzen</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel des aktuell markierten Albums verarbeitet.</source>
+        <translation>All titles of the selected album are processed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel des aktuell markierten Interpreten verarbeitet.</source>
+        <translation>All titles of the selected artist are processed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel des aktuell markierten Ordners verarbeitet.</source>
+        <translation>All titles of the selected folder are processed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel verarbeitet.</source>
+        <translation>All titles are processed.</translation>
+    </message>
+    <message>
+        <source>Global suchen</source>
+        <translation>Search globally</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>In dieser Spalte kann nicht gesucht werden.</source>
+        <translation>This column cannot be searched.</translation>
+    </message>
+    <message>
+        <source>Keine Titel gefunden</source>
+        <translation>No titles found</translation>
+    </message>
+    <message>
+        <source>Regulärer Ausdruck</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Suchen (und ersetzen) Sie Texte über einen regulären Ausrdruck. Eine leistungsstarke, feldübergreifende Variante finden Sie im Menü &quot;Bearbeiten &gt; Feldübergreifende  Änderungen&quot;</source>
+        <translation>Search (and replace) texts with a regular expression. A powerful variant across fields is in the menu &quot;Edit &gt; Changes across fields&quot;</translation>
+    </message>
+    <message>
+        <source>Suchen in</source>
+        <translation>Search in</translation>
+    </message>
+    <message>
+        <source>Suchmaske</source>
+        <translation>Search mask</translation>
     </message>
 </context>
 <context>
@@ -6485,6 +6839,73 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
 </context>
 <context>
+    <name>TSwitchTagsForm</name>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Falls die ID-Tags falsch zugeordnet wurden (z.B. Interpret und Album vertauscht) können Sie die Zuordnung hier korrigieren.</source>
+        <translation>If the tags were assigned to the wrong fields (for example artist and album swapped), you can correct the assignment here.</translation>
+    </message>
+    <message>
+        <source>ID-Tag-Zuordnung ändern</source>
+        <translation>Change tag assignment</translation>
+    </message>
+    <message>
+        <source>Keine Titel gefunden</source>
+        <translation>No titles found</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Vorschau (nur die ersten %d Titel)</source>
+        <translation>Preview (first %d titles only)</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Zuordnung &quot;1:1&quot; einstellen</source>
+        <translation>Set the assignment &quot;1:1&quot;</translation>
+    </message>
+    <message>
+        <source>Zuordnung anpassen</source>
+        <translation>Adjust assignment</translation>
+    </message>
+</context>
+<context>
     <name>TSyncDirectories</name>
     <message>
         <source>Das Quellverzeichnis &quot;%1&quot; existiert nicht.</source>
@@ -6533,6 +6954,276 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Leere Unterverzeichnisse suchen und löschen...</source>
         <translation>Finding and deleting empty subfolders...</translation>
+    </message>
+</context>
+<context>
+    <name>TTagModifyForm</name>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Remix von</source>
+        <translation>Remix by</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Albuminterpret</source>
+        <translation>Album artist</translation>
+    </message>
+    <message>
+        <source>(ohne Pfad)</source>
+        <translation>(without path)</translation>
+    </message>
+    <message>
+        <source>Ziffern am Anfang</source>
+        <translation>Digits at the start</translation>
+    </message>
+    <message>
+        <source>Ziffern am Anfang (Klammern ignorieren)</source>
+        <translation>Digits at the start (ignore brackets)</translation>
+    </message>
+    <message>
+        <source>Ziffern am Ende</source>
+        <translation>Digits at the end</translation>
+    </message>
+    <message>
+        <source>Ziffern am Ende (Klammern ignorieren)</source>
+        <translation>Digits at the end (ignore brackets)</translation>
+    </message>
+    <message>
+        <source>Text in Klammern (von vorne suchen)</source>
+        <translation>Text in brackets (search from the front)</translation>
+    </message>
+    <message>
+        <source>Text in Klammern (von hinten suchen)</source>
+        <translation>Text in brackets (search from the back)</translation>
+    </message>
+    <message>
+        <source>Text bis zum ersten Leerzeichen</source>
+        <translation>Text up to the first blank</translation>
+    </message>
+    <message>
+        <source>Text bis zum ersten Bindestrich</source>
+        <translation>Text up to the first hyphen</translation>
+    </message>
+    <message>
+        <source>Text hinter dem letzten Leerzeichen</source>
+        <translation>Text after the last blank</translation>
+    </message>
+    <message>
+        <source>Konvertieren: Vorname Name --&gt; Name, Vorname</source>
+        <translation>Convert: First Last --&gt; Last, First</translation>
+    </message>
+    <message>
+        <source>Konvertieren: Name, Vorname --&gt; Vorname Name</source>
+        <translation>Convert: Last, First --&gt; First Last</translation>
+    </message>
+    <message>
+        <source>Der Reguläre Ausdruck ist ungültig: %1</source>
+        <translation>The regular expression is invalid: %1</translation>
+    </message>
+    <message>
+        <source>(Benutzerdefiniert)</source>
+        <translation>(User-defined)</translation>
+    </message>
+    <message>
+        <source>Als Trennzeichen verwenden:</source>
+        <translation>Use as separator:</translation>
+    </message>
+    <message>
+        <source>Ausgangsfeld ersetzen durch (Regex)</source>
+        <translation>Replace source field with (regex)</translation>
+    </message>
+    <message>
+        <source>Ausgangsfeld</source>
+        <translation>Source field</translation>
+    </message>
+    <message>
+        <source>Den Treffer dieses regulären Ausdrucks im Zielfeld ersetzen</source>
+        <translation>Replace the match of this regular expression in the target field</translation>
+    </message>
+    <message>
+        <source>Feldübergreifende Änderung</source>
+        <translation>Change across fields</translation>
+    </message>
+    <message>
+        <source>Gefundenen Wert an das Zielfeld anhängen</source>
+        <translation>Append the found value to the target field</translation>
+    </message>
+    <message>
+        <source>Gefundenen Wert vor das Zielfeld einfügen</source>
+        <translation>Insert the found value before the target field</translation>
+    </message>
+    <message>
+        <source>Hier können Sie Teile aus einem Feld in ein anderes übertragen. Die geänderten Felder werden im Vorschaufenster rot hinterlegt, sodass Sie die Ergebnisse schnell prüfen können.</source>
+        <translation>Here you can move parts of one field into another. Changed fields are shown in red in the preview, so that you can check the results quickly.</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Keine Titel gefunden</source>
+        <translation>No titles found</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Nur den folgenden Teil des Treffers im Zielfeld verwenden (Regex)</source>
+        <translation>Use only the following part of the match in the target field (regex)</translation>
+    </message>
+    <message>
+        <source>Suchen (Regex)</source>
+        <translation>Search (regex)</translation>
+    </message>
+    <message>
+        <source>Vorlage</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>Vorschau (nur die ersten %d Titel)</source>
+        <translation>Preview (first %d titles only)</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Zeige Originalwerte</source>
+        <translation>Show original values</translation>
+    </message>
+    <message>
+        <source>Zeige nur geänderte Zeilen</source>
+        <translation>Show changed rows only</translation>
+    </message>
+    <message>
+        <source>Zielfeld 1:1 auf den gefundenen Wert setzen</source>
+        <translation>Set the target field 1:1 to the found value</translation>
+    </message>
+    <message>
+        <source>Zielfeld nicht verändern (nur im Ausgangsfeld ersetzen)</source>
+        <translation>Leave the target field alone (replace in the source field only)</translation>
+    </message>
+    <message>
+        <source>Zielfeld</source>
+        <translation>Target field</translation>
+    </message>
+</context>
+<context>
+    <name>TTagSelectForm</name>
+    <message>
+        <source>Schlagworte hinzufügen</source>
+        <translation>Add tags</translation>
+    </message>
+    <message>
+        <source>Schlagworte entfernen</source>
+        <translation>Remove tags</translation>
+    </message>
+    <message>
+        <source>Schlagworte setzen</source>
+        <translation>Set tags</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Hinzufügen/Neu...</source>
+        <translation>Add/New...</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Schlagwort &quot;%1&quot; und seine %2 vorhandenen Zuordnungen wirklich löschen?</source>
+        <translation>Do you really want to delete the tag &quot;%1&quot; and its %2 assignments?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Schlagwort &quot;%1&quot; und seine vorhandene Zuordnung wirklich löschen?</source>
+        <translation>Do you really want to delete the tag &quot;%1&quot; and its assignment?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Schlagwort &quot;%1&quot; wirklich löschen?</source>
+        <translation>Do you really want to delete the tag &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>ODER verknüpfen</source>
+        <translation>Join with OR</translation>
+    </message>
+    <message>
+        <source>Schlagwort entfernen</source>
+        <translation>Remove tag</translation>
+    </message>
+    <message>
+        <source>Schlagwort hinzufügen</source>
+        <translation>Add tag</translation>
+    </message>
+    <message>
+        <source>Schlagwort umbenennen</source>
+        <translation>Rename tag</translation>
+    </message>
+    <message>
+        <source>Schlagworte auswählen</source>
+        <translation>Choose tags</translation>
+    </message>
+    <message>
+        <source>UND verknüpfen</source>
+        <translation>Join with AND</translation>
+    </message>
+    <message>
+        <source>Wählen Sie Schlagworte durch Anklicken hinzu. Bereits gewählte Schlagworte werden in grün dargestellt. Durch erneutes Anklicken werden diese abgewählt.</source>
+        <translation>Choose tags by clicking them. Chosen tags are shown in green. Clicking them again unchooses them.</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
     </message>
 </context>
 <context>
