@@ -445,9 +445,33 @@ TEST_F(ExplorerViews, RowDeletedWhileEditedIsDroppedWithoutACrash)
     EXPECT_EQ(form->Explorer()->List()->Root()->Children.size(), 1);
     // A refill under the editor ends it without a crash.
     ASSERT_TRUE(v->StartEdit(Row(0), ColTitle));
-    form->Explorer()->ShowNodeTracks(form->Explorer()->Tree()->Focused());
+    form->Explorer()->List()->Clear();
     QApplication::processEvents();
     EXPECT_EQ(v->EditedNode(), nullptr);
+}
+
+TEST_F(ExplorerViews, RefillWhileEditingKeepsTheTypedText)
+{
+    Open();
+    Show(QStringLiteral("Arrival"));
+    TExplorerView* v = form->ListView();
+    ASSERT_EQ(form->Explorer()->List()->Root()->Children.size(), 2);
+    const int title = Row(1)->Track->TrackID;
+    ASSERT_TRUE(v->StartEdit(Row(1), ColTitle));
+    Editor()->setText(QStringLiteral("Typed before the refresh"));
+    // The list is filled again (a library change, a timer) under the editor.
+    form->Explorer()->ShowNodeTracks(form->Explorer()->Tree()->Focused());
+    QApplication::processEvents();
+    TExplorerNode* edited = v->EditedNode();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->Track->TrackID, title);
+    EXPECT_EQ(v->EditedColumn(), ColTitle);
+    ASSERT_TRUE(Editor());
+    EXPECT_EQ(Editor()->text(), QStringLiteral("Typed before the refresh"));
+    Key(Editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Scalar(QStringLiteral("select trackname from title where trackid = %1 and deleted = 0").arg(title)),
+              QStringLiteral("Typed before the refresh"));
 }
 
 TEST_F(ExplorerViews, GuiDriverDumpsTreeAndList)
