@@ -298,6 +298,8 @@ MMK_GUI_STEP("drop", "tree PATH | list N,… onto PATH [above|below] [ctrl]", []
         at.setY(r.bottom());
     const Qt::KeyboardModifiers mods = flags.contains(QStringLiteral("ctrl")) ? Qt::ControlModifier : Qt::NoModifier;
     std::unique_ptr<QMimeData> data(ExplorerNodeDragData(source, nodes));
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, mods);
+    QApplication::sendEvent(v->viewport(), &enter);
     QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, mods);
     QApplication::sendEvent(v->viewport(), &move);
     if (!move.isAccepted()) {

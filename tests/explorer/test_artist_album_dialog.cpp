@@ -196,5 +196,6 @@ TEST_F(ChoiceDialog, GuiDriverChoosesTheArtistOfTheSelectedRows)
     EXPECT_TRUE(r.out.contains(QStringLiteral("choice|ABBA|Arrival|Rock|hidden|hidden|0"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("choice|Beatles|Arrival|Rock|hidden|hidden|1"))) << r.out.toStdString();
     ASSERT_TRUE(OpenConnection());
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where artistid = 2 and deleted = 0")), QStringLiteral("4"));
+    // Beatles had three titles (one on a compilation); two more now.
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where artistid = 2 and deleted = 0")), QStringLiteral("5"));
 }

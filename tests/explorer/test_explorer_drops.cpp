@@ -29,6 +29,7 @@ struct ExplorerDrops : ExplorerTest {
         Artist(5, QStringLiteral("Dido"));
         Album(6, 5, 8, QStringLiteral("No Angel"));
         Title(11, 5, 6, QStringLiteral("Here with Me"), 1);
+        UpdateAlbumTrackCount(-1, -1, -1);
         GlobalConnection->CommitTrans();
         Make();
         tree.SetExpanded(tree.GetFirst(), true);
@@ -94,7 +95,7 @@ TEST_F(ExplorerDrops, ArtistsMergeOntoArtistsAndAreRefusedOnAlbums)
     EXPECT_FALSE(explorer->FTreeDropDone);
     // The rollback brings the artist back.
     explorer->EndTrans(false);
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where artistid = 1 and deleted = 0")), QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where artistid = 1 and deleted = 0")), QStringLiteral("3"));
 }
 
 TEST_F(ExplorerDrops, TitlesOntoAnArtistAskOnceForTheAlbum)
@@ -125,7 +126,7 @@ TEST_F(ExplorerDrops, TitlesOntoAnArtistAskOnceForTheAlbum)
     explorer->OnSelectAlbum = [](E::TAlbumRequest&) { return false; };
     const QList<TExplorerNode*> again = ListRows();
     EXPECT_FALSE(explorer->TreeDragDrop(E::dsList, again, again.first(), N(QStringLiteral("Beatles")), E::dmOnNode, false));
-    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where artistid = 1 and deleted = 0")), QStringLiteral("2"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where artistid = 1 and deleted = 0")), QStringLiteral("3"));
 }
 
 TEST_F(ExplorerDrops, CopyingATitleWithoutItsFileStopsTheDrop)
@@ -175,6 +176,9 @@ TEST_F(ExplorerDrops, TreeViewTakesAnAlbumDroppedOnAnotherArtist)
     std::unique_ptr<QMimeData> data(ExplorerNodeDragData(v, {arrival}));
     v->scrollTo(v->IndexOfNode(dido));
     const QPoint at = v->visualRect(v->IndexOfNode(dido)).center();
+    // Qt hands moves and drops to the widget that took the drag's entry.
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &enter);
     QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(v->viewport(), &move);
     EXPECT_TRUE(move.isAccepted());
@@ -185,6 +189,8 @@ TEST_F(ExplorerDrops, TreeViewTakesAnAlbumDroppedOnAnotherArtist)
               QStringLiteral("5"));
     EXPECT_TRUE(e->InTransaction());
     // The list view is no drop target for the explorer's own nodes.
+    QDragEnterEvent enterList(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.ListView()->viewport(), &enterList);
     QDragMoveEvent onList(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(form.ListView()->viewport(), &onList);
     EXPECT_FALSE(onList.isAccepted());

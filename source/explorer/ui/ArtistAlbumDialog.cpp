@@ -125,6 +125,16 @@ bool TEditArtistAlbumChoiceForm::eventFilter(QObject* watched, QEvent* event)
 void TEditArtistAlbumChoiceForm::FormCreate()
 {
     TEditArtistAlbumForm::FormCreate();
+    // The library's folders that are not deleted, by name.
+    TIdStringList folders;
+    RunLogged([&] { FillFolderList(folders, true, true); });
+    if (folders.Count() > 0) {
+        const QSignalBlocker block(cFolder);
+        cFolder->clear();
+        for (const auto& f : folders.Items())
+            cFolder->addItem(f.Text, f.Id);
+        cFolder->setCurrentIndex(0);
+    }
     setWindowTitle(MmkTr("Interpret und Album bearbeiten"));
 }
 
@@ -499,6 +509,8 @@ bool RunArtistAlbumDialog(TMP3Explorer* explorer, TExplorerNode* node, int colum
     choice.Album = form->sAlbum->currentText();
     choice.KeepAlbum = form->cKeepAlbum->isChecked();
     choice.FolderID = form->SelectedFolderID();
+    if (choice.FolderID == -1)
+        choice.FolderID = t->FolderID == 3 || t->FolderID == 4 ? 1 : t->FolderID;
     return explorer->ApplyArtistAlbumChoice(choice);
 }
 
