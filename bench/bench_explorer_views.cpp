@@ -81,13 +81,9 @@ TBench& Bench()
     b.treeView->show();
     b.listView->show();
     QApplication::processEvents();
-    // The letter group with the most titles fills the list up to its limit.
-    TExplorerNode* best = nullptr;
-    for (TExplorerNode* n = b.tree.GetFirst(); n; n = b.tree.GetNext(n))
-        if (n->Data && !n->Data->IsFolder && n->Data->ArtistID == -1 && n->Data->AlbumID == -1 && n->HasChildren())
-            if (!best || n->Children.size() > best->Children.size())
-                best = n;
-    b.listNode = best ? best : b.tree.GetFirst();
+    // The whole library, cut at the list limit: the first 5,000 titles.
+    b.settings->ShowTracksIfMaxReached = true;
+    b.listNode = b.tree.GetFirst();
     return b;
 }
 
