@@ -82,13 +82,9 @@ bool TMP3Explorer::TreeDragOver(TDragSourceKind source, const TExplorerNode* sou
         return false;
     const TNodeData* s = sourceFocused->Data.get();
     if (FDisplayMode == 1) {
-        if (source == dsTree) {
-            if (s && t && s->GetKey() == t->GetKey())
-                return false;
-            if (target == sourceFocused->Parent || IsDescendantNode(target, sourceFocused))
-                return false;
-        }
-        return true;
+        // The file-system view moves files and folders on disk through its
+        // own drop handling; the library's drop steps do not apply there.
+        return false;
     }
     if (!t)
         // A folder onto the top node.
@@ -142,7 +138,7 @@ bool TMP3Explorer::TreeDragDrop(TDragSourceKind source, const QList<TExplorerNod
     // The tree is rebuilt after a drop; the source's focus is restored from
     // the status store rather than moved by hand.
     Q_UNUSED(sourceFocused);
-    if (LibraryReadOnlyMode() || !target)
+    if (LibraryReadOnlyMode() || !target || (FDisplayMode == 1 && source != dsOutside))
         return false;
     TMerge& m = merge();
     TDropOptions options(m);

@@ -195,3 +195,21 @@ TEST_F(ExplorerDrops, TreeViewTakesAnAlbumDroppedOnAnotherArtist)
     QApplication::sendEvent(form.ListView()->viewport(), &onList);
     EXPECT_FALSE(onList.isAccepted());
 }
+
+TEST_F(ExplorerDrops, GuiDriverDropsNodesOntoTheTree)
+{
+    explorer.reset();
+    GlobalConnection->CommitTrans();
+    FreeGlobalConnection();
+    const auto refused = mmktest::Mmkcli({QStringLiteral("gui"),
+                                          QStringLiteral("drop tree Rock/A/ABBA onto \"Rock/B/Beatles/Abbey Road\"")});
+    ASSERT_EQ(refused.exitCode, 0) << refused.err.toStdString();
+    EXPECT_TRUE(refused.out.contains(QStringLiteral("drop|refused"))) << refused.out.toStdString();
+    const auto merged = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("drop tree Rock/A/ABBA onto Rock/B/Beatles"),
+                                         QStringLiteral("dump tree")});
+    ASSERT_EQ(merged.exitCode, 0) << merged.err.toStdString();
+    EXPECT_TRUE(merged.out.contains(QStringLiteral("drop|done"))) << merged.out.toStdString();
+    EXPECT_FALSE(merged.out.contains(QStringLiteral("|ABBA|"))) << merged.out.toStdString();
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where artistid = 1 and deleted = 0")), QStringLiteral("0"));
+}
