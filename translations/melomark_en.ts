@@ -1009,6 +1009,30 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Vorgang wurde abgebrochen.</source>
         <translation>The operation was cancelled.</translation>
     </message>
+    <message>
+        <source>Album auswählen</source>
+        <translation>Select album</translation>
+    </message>
+    <message>
+        <source>Album darf nicht leer sein!</source>
+        <translation>The album must not be empty!</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 wurde nicht gefunden.</source>
+        <translation>The file %1 was not found.</translation>
+    </message>
+    <message>
+        <source>Interpret darf nicht leer sein!</source>
+        <translation>The artist must not be empty!</translation>
+    </message>
+    <message>
+        <source>Verschiebe Titel...</source>
+        <translation>Moving titles...</translation>
+    </message>
+    <message>
+        <source>Ändern Sie den Namen des Interpreten und ordnen Sie ggf. ein anderes/neues Album zu</source>
+        <translation>Change the artist name and assign another or a new album if needed</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -2781,6 +2805,10 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Die Daten dieser Ansicht können nicht geändert werden.</source>
         <translation>The data of this view cannot be changed.</translation>
+    </message>
+    <message>
+        <source>Die weiteren Interpreten können hier nicht bearbeitet werden.</source>
+        <translation>The additional artists cannot be edited here.</translation>
     </message>
 </context>
 <context>

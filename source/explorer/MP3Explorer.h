@@ -41,6 +41,7 @@
 
 class TMerge;
 class TGetPlayOrderThread;
+class QMimeData;
 class QTimer;
 
 // While set, the tree query runs even when the setting AutoFillTree is off.
@@ -130,6 +131,17 @@ public:
     // list (installed by the window that owns the views).
     std::function<void(TExplorerNode* node, int column, bool fromList)> OnArtistAlbumDialog;
     std::function<void(TExplorerNode* node)> OnMoreArtistsDialog;
+    // The dialog path: moves the selected list rows to the chosen artist
+    // (empty: each keeps its own), album (KeepAlbum: each keeps its own) and
+    // folder, inside the explorer transaction; true when a row changed.
+    struct TArtistAlbumChoice {
+        QString Artist;
+        int ArtistItemID = -1; // the chosen suggestion's artist id, else -1
+        QString Album;
+        bool KeepAlbum = false;
+        int FolderID = 1;
+    };
+    bool ApplyArtistAlbumChoice(const TArtistAlbumChoice& choice);
     std::function<void(TMP3Explorer* explorer)> OnFocusTree;
     std::function<void(TMP3Explorer* explorer)> OnFocusList;
     // The column ids of the list sorted as ListCompareNodes says (negative,
@@ -139,6 +151,31 @@ public:
     // tree's caption).
     int ListIncrementalSearch(const TExplorerNode* node, const QString& text) const;
     static int TreeIncrementalSearch(const TExplorerNode* node, const QString& text);
+
+    // ---- dragging onto the tree (ExplorerDragDrop.cpp) ---------------------------------
+    enum TDropMode { dmAbove = 1, dmOnNode = 2, dmBelow = 3 };
+    enum TDragSourceKind { dsOutside = 0, dsTree = 1, dsList = 2 };
+    bool TreeDragAllowed(const TExplorerNode* node) const;
+    // sourceFocused: the focused node of the dragging tree or list; data:
+    // the drag data of an outside source.
+    bool TreeDragOver(TDragSourceKind source, const TExplorerNode* sourceFocused, const TExplorerNode* target, int mode,
+                      const QMimeData* data = nullptr) const;
+    // nodes: the source's selected nodes in order. True when the library
+    // changed. Ends early (keeping what was done) when a dialog is cancelled,
+    // a folder name exists under the new parent or a copied file is missing.
+    bool TreeDragDrop(TDragSourceKind source, const QList<TExplorerNode*>& nodes, TExplorerNode* sourceFocused,
+                      TExplorerNode* target, int mode, bool ctrl, const QMimeData* data = nullptr);
+    // The album asked for when titles are dropped onto an artist or folder.
+    struct TAlbumRequest {
+        QString TitleAlbumName;
+        int TargetArtistID = -1;
+        int TargetFolderID = -1;
+        bool SameFolder = false;
+        QString Name;     // chosen; empty keeps each title's album name
+        int AlbumID = -1; // the chosen suggestion's id, else -1
+    };
+    std::function<bool(TAlbumRequest& request)> OnSelectAlbum;
+    bool FTreeDropDone = false;
 
     // ---- the list statement and filters ---------------------------------------------
     bool IsFilterActive() const;
@@ -420,6 +457,7 @@ private:
     void status(const QString& text) const;
     void progress(int position, int maximum) const;
     void writeXlsx(const QStringList& lines);
+    bool treeAllowsEditing() const;
 
 public:
     // ---- state (read by the views and the main window) --------------------------------------------

@@ -1,6 +1,7 @@
 #include "explorer/VirtualTree.h"
 
 #include <algorithm>
+#include <functional>
 
 #include <QTimer>
 
@@ -134,8 +135,15 @@ void TVirtualTree::Clear()
         beginResetModel();
     const QList<TExplorerNode*> children = m_root->Children;
     m_root->Children.clear();
+    // Every node goes: the id index is emptied at once instead of node by node.
+    m_byId.clear();
+    const std::function<void(TExplorerNode*)> free = [&free](TExplorerNode* n) {
+        for (TExplorerNode* c : n->Children)
+            free(c);
+        delete n;
+    };
     for (TExplorerNode* c : children)
-        forget(c);
+        free(c);
     m_focused = nullptr;
     m_top = nullptr;
     m_selectedCount = 0;

@@ -197,6 +197,17 @@ TNodeData::TNodeData(int id, int artistID, int albumID, bool deleted, bool previ
 
 QByteArray TNodeData::GetKey() const
 {
-    return QByteArray::number(KeyNumber) + '*' + Caption.toUtf8() + '*' + QByteArray::number(ArtistID) + '*'
-        + QByteArray::number(AlbumID) + '*' + BoolKey(Deleted) + '*' + BoolKey(Preview) + '*' + BoolKey(Sampler);
+    // Built in one buffer: the tree's status restore asks every node.
+    const QByteArray caption = Caption.toUtf8();
+    QByteArray key;
+    key.reserve(caption.size() + 48);
+    const auto flag = [&key](bool b) { key.append(b ? "-1" : "0"); };
+    key.append(QByteArray::number(KeyNumber)).append('*').append(caption).append('*');
+    key.append(QByteArray::number(ArtistID)).append('*').append(QByteArray::number(AlbumID)).append('*');
+    flag(Deleted);
+    key.append('*');
+    flag(Preview);
+    key.append('*');
+    flag(Sampler);
+    return key;
 }

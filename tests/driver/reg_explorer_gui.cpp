@@ -2,7 +2,10 @@
 // inside the main window that opens when the first step is not "open"), the dumps "tree" and "list" (the
 // rows as shown, with their marks) and the steps "select tree PATH",
 // "select list N,…", "edit list ROW COLUMN TEXT [KEY]", "edit tree PATH TEXT
-// [KEY]" and "sort COLUMN".
+// [KEY]", "sort COLUMN", "choose" (the artist/album dialog of the selected
+// rows; the next steps act on it), "drop tree|list NODES… onto PATH [above|
+// below] [ctrl]" and the dump "choice" (the open dialog's entries:
+// choice|ARTIST|ALBUM|FOLDER|KEEPARTIST|KEEPALBUM|CHANGED).
 //
 // tree lines:  LEVEL|CAPTION|IMAGE|MARKS          (shown nodes only)
 // list lines:  ROW|IMAGE|MARKS|TEXT…               (the shown columns in order)
@@ -12,10 +15,17 @@
 #include "GuiDriver.h"
 #include "explorer/ListColumns.h"
 #include "explorer/MP3Explorer.h"
+#include "core/ui/SmallControls.h"
+#include "explorer/ui/ArtistAlbumDialog.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDropEvent>
+#include <QMimeData>
+
+#include <memory>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -230,4 +240,76 @@ MMK_GUI_STEP("sort", "COLUMN", [](const QStringList& a, TGuiRun& run) {
     if (!ok || c < 0 || c >= ListColumnCount)
         throw CliError(QStringLiteral("no list column %1").arg(a.value(0)));
     host(run)->ListView()->HeaderClicked(c);
+});
+
+MMK_GUI_STEP("choose", "", [](const QStringList&, TGuiRun& run) {
+    TExplorerHostForm* h = host(run);
+    TExplorerNode* n = h->Explorer()->List()->Focused();
+    if (!n)
+        throw CliError(QStringLiteral("no focused list row"));
+    // As a send-to action does: the dialog opens modally, the next steps act on it.
+    const auto kind = h->Explorer()->ListEditing(n, ColArtist, false);
+    if (kind != TMP3Explorer::leDialog)
+        run.Out.row({QStringLiteral("choose"), QStringLiteral("refused")});
+});
+
+MMK_GUI_DUMP("choice", "", [](const QStringList&, TGuiRun& run) {
+    auto* f = qobject_cast<TEditArtistAlbumChoiceForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("the artist/album dialog is not open"));
+    run.Out.row({QStringLiteral("choice"), f->sArtist->currentText(), f->sAlbum->currentText(), f->cFolder->currentText(),
+                 f->cKeepArtist->isHidden() ? QStringLiteral("hidden") : QString::number(f->cKeepArtist->isChecked()),
+                 f->cKeepAlbum->isHidden() ? QStringLiteral("hidden") : QString::number(f->cKeepAlbum->isChecked()),
+                 QString::number(f->Changed())});
+});
+
+MMK_GUI_STEP("drop", "tree PATH | list N,… onto PATH [above|below] [ctrl]", [](const QStringList& a, TGuiRun& run) {
+    TExplorerHostForm* h = host(run);
+    TMP3Explorer* e = h->Explorer();
+    const QString from = CliArg(a, 0, "tree|list");
+    const int onto = int(a.indexOf(QStringLiteral("onto")));
+    if (onto < 2 || onto + 1 >= a.size())
+        throw CliError(QStringLiteral("drop needs SOURCE onto PATH"));
+    QList<TExplorerNode*> nodes;
+    TExplorerView* source = nullptr;
+    if (from == QLatin1String("tree")) {
+        source = h->TreeView();
+        nodes << nodeByPath(e, a.mid(1, onto - 1).join(QLatin1Char(' ')));
+    } else if (from == QLatin1String("list")) {
+        source = h->ListView();
+        for (const QString& part : a.value(1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            TExplorerNode* n = e->List()->Root()->Children.value(part.toInt(), nullptr);
+            if (!n)
+                throw CliError(QStringLiteral("no list row %1").arg(part));
+            nodes << n;
+        }
+    } else {
+        throw CliError(QStringLiteral("drop from tree or list, not %1").arg(from));
+    }
+    TExplorerNode* target = nodeByPath(e, a.value(onto + 1));
+    const QStringList flags = a.mid(onto + 2);
+    TExplorerView* v = h->TreeView();
+    e->SetExpandedRecursive(e->Tree()->GetFirst(), true, 100, 0);
+    v->SyncFromModel();
+    const QModelIndex index = v->IndexOfNode(target);
+    v->scrollTo(index);
+    const QRect r = v->visualRect(index);
+    QPoint at = r.center();
+    if (flags.contains(QStringLiteral("above")))
+        at.setY(r.top());
+    else if (flags.contains(QStringLiteral("below")))
+        at.setY(r.bottom());
+    const Qt::KeyboardModifiers mods = flags.contains(QStringLiteral("ctrl")) ? Qt::ControlModifier : Qt::NoModifier;
+    std::unique_ptr<QMimeData> data(ExplorerNodeDragData(source, nodes));
+    QDragEnterEvent enter(at, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, mods);
+    QApplication::sendEvent(v->viewport(), &enter);
+    QDragMoveEvent move(at, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, mods);
+    QApplication::sendEvent(v->viewport(), &move);
+    if (!move.isAccepted()) {
+        run.Out.row({QStringLiteral("drop"), QStringLiteral("refused")});
+        return;
+    }
+    QDropEvent drop(QPointF(at), Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, mods);
+    QApplication::sendEvent(v->viewport(), &drop);
+    run.Out.row({QStringLiteral("drop"), QStringLiteral("done")});
 });

@@ -445,9 +445,52 @@ TEST_F(ExplorerViews, RowDeletedWhileEditedIsDroppedWithoutACrash)
     EXPECT_EQ(form->Explorer()->List()->Root()->Children.size(), 1);
     // A refill under the editor ends it without a crash.
     ASSERT_TRUE(v->StartEdit(Row(0), ColTitle));
-    form->Explorer()->ShowNodeTracks(form->Explorer()->Tree()->Focused());
+    form->Explorer()->List()->Clear();
     QApplication::processEvents();
     EXPECT_EQ(v->EditedNode(), nullptr);
+}
+
+TEST_F(ExplorerViews, RefillWhileEditingKeepsTheTypedText)
+{
+    Open();
+    Show(QStringLiteral("Arrival"));
+    TExplorerView* v = form->ListView();
+    ASSERT_EQ(form->Explorer()->List()->Root()->Children.size(), 2);
+    const int title = Row(1)->Track->TrackID;
+    const auto stored = [title] {
+        return Scalar(QStringLiteral("select trackname from title where trackid = %1 and deleted = 0").arg(title));
+    };
+    // The list is filled again (a library change, a timer) under the editor:
+    // the fill accepts the edit, so what was typed is stored.
+    SelectRows({1});
+    ASSERT_TRUE(v->StartEdit(Row(1), ColTitle));
+    Editor()->setText(QStringLiteral("Typed before the refresh"));
+    form->Explorer()->ShowNodeTracks(form->Explorer()->Tree()->Focused());
+    QApplication::processEvents();
+    EXPECT_EQ(stored(), QStringLiteral("Typed before the refresh"));
+    // Rows rebuilt under the editor by other means: the editor opens again
+    // on the same title with the typed text.
+    TExplorerNode* row = nullptr;
+    for (TExplorerNode* n : form->Explorer()->List()->Root()->Children)
+        if (n->Track->TrackID == title)
+            row = n;
+    ASSERT_TRUE(row);
+    SelectRows({row->Row});
+    ASSERT_TRUE(v->StartEdit(row, ColTitle));
+    Editor()->setText(QStringLiteral("Typed before the rebuild"));
+    TVirtualTree* list = form->Explorer()->List();
+    list->BeginUpdate();
+    list->EndUpdate();
+    QApplication::processEvents();
+    TExplorerNode* edited = v->EditedNode();
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(edited->Track->TrackID, title);
+    EXPECT_EQ(v->EditedColumn(), ColTitle);
+    ASSERT_TRUE(Editor());
+    EXPECT_EQ(Editor()->text(), QStringLiteral("Typed before the rebuild"));
+    Key(Editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(stored(), QStringLiteral("Typed before the rebuild"));
 }
 
 TEST_F(ExplorerViews, GuiDriverDumpsTreeAndList)

@@ -4,6 +4,7 @@
 #include "core/MainMessages.h"
 #include "explorer/ListColumns.h"
 #include "explorer/MP3Explorer.h"
+#include "explorer/ui/ArtistAlbumDialog.h"
 #include "explorer/ui/ExplorerView.h"
 
 #include <QCloseEvent>
@@ -39,6 +40,21 @@ TExplorerHostForm::TExplorerHostForm(QWidget* parent)
     m_explorer->OnStatus = [this](const QString& text) { m_status->setText(text); };
     m_explorer->OnFocusTree = [this](TMP3Explorer*) { m_treeView->setFocus(); };
     m_explorer->OnFocusList = [this](TMP3Explorer*) { m_listView->setFocus(); };
+    m_explorer->OnArtistAlbumDialog = [this](TExplorerNode* node, int column, bool fromList) {
+        try {
+            RunArtistAlbumDialog(m_explorer.get(), node, column, fromList, this);
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("RunArtistAlbumDialog"), &e);
+            m_status->setText(QString::fromUtf8(e.what()));
+        }
+    };
+    m_explorer->OnMoreArtistsDialog = [this](TExplorerNode* node) {
+        if (MoreArtistsEditor && node && node->Track)
+            MoreArtistsEditor(node->Track.get(), m_explorer.get(), this);
+        else
+            m_status->setText(tr("Die weiteren Interpreten können hier nicht bearbeitet werden."));
+    };
+    m_explorer->OnSelectAlbum = [this](TMP3Explorer::TAlbumRequest& r) { return RunSelectAlbumDialog(r, this); };
     RegisterMainMessageReceiver(this);
     // This window stands in for the main window, whose readiness lets the
     // list load.

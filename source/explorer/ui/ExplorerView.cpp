@@ -6,11 +6,16 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/ui/IconSets.h"
+#include "core/MkThread.h"
+#include "core/PathUtils.h"
+#include "database/Settings.h"
 #include "explorer/FileDragDrop.h"
 #include "explorer/ListColumns.h"
 #include "explorer/MP3Explorer.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QHeaderView>
@@ -57,6 +62,17 @@ const QPixmap& starPixmap(bool hover)
         }
     }
     return pm;
+}
+
+// The explorer's icons at 16 pixels, each read once (a missing picture
+// stays null and is logged once).
+const QPixmap& explorerIcon(int index)
+{
+    static QHash<int, QPixmap> cache;
+    auto it = cache.find(index);
+    if (it == cache.end())
+        it = cache.insert(index, LoadProgramIconPixmap(index, 16));
+    return *it;
 }
 
 // The internal drag data: the files for other programs plus the node ids
@@ -178,7 +194,33 @@ int ListImageIndex(const TMP3Explorer& explorer, const TExplorerNode* node)
         i = 180;
     if (t->FileName.isEmpty())
         i = 97;
+    if (ExplorerPlayerFileState && !t->FileName.isEmpty()) {
+        const int state = ExplorerPlayerFileState(t->FileName);
+        if (state == 1)
+            i = 129;
+        else if (state == 2)
+            i = 128;
+    }
+    const TSettings* s = GlobalSettings();
+    if (s && s->CheckForExistingFiles && !IsApplicationTerminating() && !t->FileName.isEmpty() &&
+        ExplorerFileMissing(t->FileName))
+        i = 191;
     return i;
+}
+
+std::function<int(const QString& fileName)> ExplorerPlayerFileState;
+
+bool ExplorerFileMissing(const QString& fileName)
+{
+    // One name and its result for the whole process: painting asks for the
+    // same row many times, and the test may touch slow drives.
+    static QString lastName;
+    static bool lastMissing = false;
+    if (fileName == lastName && !lastName.isEmpty())
+        return lastMissing;
+    lastName = fileName;
+    lastMissing = !(IsDriveAvailable(fileName) && WideFileExistsEx(fileName));
+    return lastMissing;
 }
 
 // ---- the delegate ---------------------------------------------------------------------------------
@@ -295,8 +337,12 @@ void TExplorerDelegate::paint(QPainter* p, const QStyleOptionViewItem& option, c
     // Image of the first column.
     QRect textRect = option.rect.adjusted(2, 0, -2, 0);
     const int image = column == 0 ? (m_isList ? ListImageIndex(*m_explorer, node) : TreeImageIndex(*m_explorer, node)) : -1;
-    if (image >= 0)
+    if (image >= 0) {
+        const QPixmap& icon = explorerIcon(image);
+        if (!icon.isNull())
+            p->drawPixmap(textRect.left(), option.rect.top() + (option.rect.height() - 16) / 2, icon);
         textRect.setLeft(textRect.left() + 18);
+    }
     if (!(m_isList && column == ColRating)) {
         QString text = index.data(Qt::DisplayRole).toString();
         if (m_isList)
@@ -351,41 +397,80 @@ void TExplorerDelegate::paintStars(QPainter* p, const QRect& cell, const TExplor
         p->drawPixmap(QPoint(x, y), stars, QRect(0, 0, w, stars.height()));
 }
 
-QWidget* TExplorerDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const
+QWidget* TExplorerDelegate::createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex& index) const
 {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QStringLiteral("explorerEditor"));
-    e->setFrame(false);
-    bool readOnly = LibraryReadOnlyMode();
+    // The link makes the editor over the cell; it is freed with the link.
+    m_link.reset();
     if (m_isList)
-        readOnly = readOnly || IsColumnReadOnly(index.column());
+        m_link = std::make_unique<TMP3GridEditLink>(IsColumnReadOnly(index.column()));
     else
-        readOnly = readOnly || (m_explorer->DisplayMode() == 1 && m_view->Model()->NodeOf(index) == m_view->Model()->GetFirst());
-    e->setReadOnly(readOnly);
-    return e;
+        m_link = std::make_unique<TMP3PropertyEditLink>(m_explorer->DisplayMode() == 1 &&
+                                                         m_view->Model()->NodeOf(index) == m_view->Model()->GetFirst());
+    if (!m_link->PrepareEdit(m_view, index, index.column()) || !m_link->EditControl()) {
+        m_link.reset();
+        return nullptr;
+    }
+    QWidget* editor = m_link->EditControl();
+    auto* self = const_cast<TExplorerDelegate*>(this);
+    m_link->OnTreeEndEditing = [self, editor, link = m_link.get()](bool commit) {
+        switch (link->LastKey) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            self->LastKey = (link->LastModifiers & Qt::ControlModifier) ? TMP3Explorer::ekCtrlReturn
+                                                                        : TMP3Explorer::ekReturn;
+            break;
+        case Qt::Key_Tab:
+            self->LastKey = (link->LastModifiers & Qt::ShiftModifier) ? TMP3Explorer::ekShiftTab : TMP3Explorer::ekTab;
+            break;
+        case Qt::Key_Backtab: self->LastKey = TMP3Explorer::ekShiftTab; break;
+        default: self->LastKey = TMP3Explorer::ekNone; break;
+        }
+        if (commit)
+            emit self->commitData(editor);
+        emit self->closeEditor(editor, commit ? QAbstractItemDelegate::SubmitModelCache
+                                              : QAbstractItemDelegate::RevertModelCache);
+    };
+    return editor;
+}
+
+void TExplorerDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (m_link && editor == m_link->EditControl()) {
+        m_link->SetBounds(option.rect);
+        if (!editor->isVisible())
+            m_link->BeginEdit();
+        return;
+    }
+    QStyledItemDelegate::updateEditorGeometry(editor, option, index);
 }
 
 void TExplorerDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    // The link filled its editor when it made it; a later call (a row
+    // refreshed under the editor) must not overwrite what was typed.
+    if (m_link && editor == m_link->EditControl())
+        return;
     if (auto* e = qobject_cast<QLineEdit*>(editor)) {
         const TExplorerNode* n = m_view->Model()->NodeOf(index);
-        // The tree edits the caption, the list the cell's value.
         e->setText(!m_isList && n ? n->Text : index.data(Qt::EditRole).toString());
         e->selectAll();
     }
 }
 
-void TExplorerDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const
+void TExplorerDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const
 {
-    auto* e = qobject_cast<QLineEdit*>(editor);
-    TExplorerNode* n = m_view->Model()->NodeOf(index);
-    if (!e || !n || e->isReadOnly() || !m_view->Model()->IsValid(n))
+    if (m_link && editor == m_link->EditControl() && !LibraryReadOnlyMode())
+        m_link->EndEdit();
+}
+
+void TExplorerDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (m_link && editor == m_link->EditControl()) {
+        // The link hands its editor to the garbage collector.
+        m_link.reset();
         return;
-    const QString old = !m_isList ? n->Text : index.data(Qt::EditRole).toString();
-    if (e->text() == old)
-        return;
-    n->Text = e->text();
-    n->Edited = true;
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
 }
 
 bool TExplorerDelegate::eventFilter(QObject* editor, QEvent* event)
@@ -449,9 +534,23 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
     connect(model, &TVirtualTree::NodeStateChanged, this, [this](quint64 id) { syncNode(id); });
     // Rows that go away under a running editor take the edit with them: the
     // editor's focus-out commit must not reach a node being rebuilt.
+    // A rebuild under a running editor keeps what was typed: the editor
+    // opens again on the same title (or tree node) once the rows are back.
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        if (m_editNode)
-            WriteLog(kSender, LOG_INFO, QStringLiteral("the rows were rebuilt while edited; the edit is dropped"));
+        m_pendingEdit = TPendingEdit();
+        if (TExplorerNode* n = EditedNode(); n && m_editor) {
+            m_pendingEdit.Key = editKey(n);
+            m_pendingEdit.Column = m_editColumn;
+            if (auto* c = qobject_cast<QComboBox*>(m_editor.data()))
+                m_pendingEdit.Text = c->currentText();
+            else if (auto* e = qobject_cast<QLineEdit*>(m_editor.data()))
+                m_pendingEdit.Text = e->text();
+            m_pendingEdit.Active = !m_pendingEdit.Key.isEmpty();
+        }
+        if (m_editNode) {
+            WriteLog(kSender, LOG_INFO, QStringLiteral("the rows were rebuilt while edited; the edit is reopened"));
+            m_model->SetEditing(false);
+        }
         m_editNode = 0;
         m_editColumn = -1;
     });
@@ -466,6 +565,8 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
         m_editNode = 0;
         m_editColumn = -1;
         SyncFromModel();
+        if (m_pendingEdit.Active)
+            QMetaObject::invokeMethod(this, [this] { restorePendingEdit(); }, Qt::QueuedConnection);
     });
     connect(model, &QAbstractItemModel::rowsInserted, this, [this] { SyncFromModel(); });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { onExpanded(i); });
@@ -502,6 +603,35 @@ TExplorerView::~TExplorerView()
 QModelIndex TExplorerView::IndexOfNode(const TExplorerNode* node, int column) const
 {
     return m_model->IndexOf(node, column);
+}
+
+QByteArray TExplorerView::editKey(const TExplorerNode* node) const
+{
+    if (!node)
+        return QByteArray();
+    if (m_isList)
+        return node->Track ? QByteArray::number(node->Track->TrackID) : QByteArray();
+    return m_explorer->GetNodeKey(node);
+}
+
+void TExplorerView::restorePendingEdit()
+{
+    const TPendingEdit p = m_pendingEdit;
+    m_pendingEdit = TPendingEdit();
+    if (!p.Active || state() == QAbstractItemView::EditingState || m_model->UpdateCount() > 0)
+        return;
+    for (TExplorerNode* n = m_model->GetFirst(); n; n = m_model->GetNext(n)) {
+        if (editKey(n) != p.Key)
+            continue;
+        if (!StartEdit(n, p.Column))
+            return;
+        if (auto* c = qobject_cast<QComboBox*>(m_editor.data()))
+            c->setEditText(p.Text);
+        else if (auto* e = qobject_cast<QLineEdit*>(m_editor.data()))
+            e->setText(p.Text);
+        return;
+    }
+    WriteLog(kSender, LOG_INFO, QStringLiteral("the edited row is gone after the rebuild; the edit is dropped"));
 }
 
 TExplorerNode* TExplorerView::EditedNode() const { return m_editNode ? m_model->NodeById(m_editNode) : nullptr; }
@@ -659,7 +789,7 @@ bool TExplorerView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
         return false;
     m_editNode = n->Id;
     m_editColumn = index.column();
-    m_editor = findChild<QLineEdit*>(QStringLiteral("explorerEditor"));
+    m_editor = m_delegate->Link() ? m_delegate->Link()->EditControl() : nullptr;
     m_model->SetEditing(true);
     return true;
 }
@@ -855,23 +985,80 @@ void TExplorerView::endHover()
 void TExplorerView::startDrag(Qt::DropActions supportedActions)
 {
     QStringList files;
-    QByteArray ids = m_isList ? QByteArrayLiteral("list") : QByteArrayLiteral("tree");
+    // "tree|list EXPLORER ID…": the dragging control, its explorer and the
+    // dragged nodes (the selection in order; the focused one first for the tree).
+    QByteArray ids = (m_isList ? QByteArrayLiteral("list ") : QByteArrayLiteral("tree ")) +
+                     QByteArray::number(quintptr(m_explorer));
     if (m_isList) {
         m_explorer->GetSelectedFileNames(files);
         for (TExplorerNode* n : m_model->SelectedNodes())
             ids += ' ' + QByteArray::number(n->Id);
     } else {
+        TExplorerNode* f = m_model->Focused();
+        if (!m_explorer->TreeDragAllowed(f))
+            return;
         QList<QPair<QString, int>> list;
         m_explorer->GetNodeFileNames(list, m_model);
-        for (const auto& f : list)
-            files << f.first;
-        if (TExplorerNode* f = m_model->Focused())
-            ids += ' ' + QByteArray::number(f->Id);
+        for (const auto& e : list)
+            files << e.first;
+        ids += ' ' + QByteArray::number(f->Id);
     }
     m_explorer->FTransferFileNames = files;
     auto* drag = new QDrag(this);
     drag->setMimeData(new TExplorerDragData(files, ids));
     drag->exec(supportedActions, Qt::CopyAction);
+}
+
+QMimeData* ExplorerNodeDragData(TExplorerView* view, const QList<TExplorerNode*>& nodes)
+{
+    QByteArray ids = (view->IsList() ? QByteArrayLiteral("list ") : QByteArrayLiteral("tree ")) +
+                     QByteArray::number(quintptr(view->Explorer()));
+    QStringList files;
+    for (TExplorerNode* n : nodes) {
+        ids += ' ' + QByteArray::number(n->Id);
+        if (n->Track)
+            files << n->Track->FileName;
+    }
+    return new TExplorerDragData(files, ids);
+}
+
+bool TExplorerView::internalDrag(const QMimeData* data, int& source, QList<TExplorerNode*>& nodes,
+                                 TExplorerNode*& focused) const
+{
+    const QList<QByteArray> parts = data->data(QString::fromLatin1(kNodeMime)).split(' ');
+    if (parts.size() < 2 || parts.at(1) != QByteArray::number(quintptr(m_explorer)))
+        return false;
+    TVirtualTree* from = nullptr;
+    if (parts.at(0) == "list") {
+        source = TMP3Explorer::dsList;
+        from = m_explorer->List();
+    } else if (parts.at(0) == "tree") {
+        source = TMP3Explorer::dsTree;
+        from = m_explorer->Tree();
+    } else {
+        return false;
+    }
+    for (int i = 2; i < parts.size(); ++i)
+        if (TExplorerNode* n = from->NodeById(parts.at(i).toULongLong()))
+            nodes << n;
+    focused = source == TMP3Explorer::dsTree ? nodes.value(0) : from->Focused();
+    if (focused && !nodes.contains(focused))
+        focused = nodes.value(0);
+    return !nodes.isEmpty() && focused;
+}
+
+int TExplorerView::dropModeAt(const QPoint& pos) const
+{
+    const QModelIndex i = indexAt(pos);
+    if (!i.isValid())
+        return TMP3Explorer::dmOnNode;
+    const QRect r = visualRect(i);
+    const int margin = qMax(2, r.height() / 4);
+    if (pos.y() - r.top() < margin)
+        return TMP3Explorer::dmAbove;
+    if (r.bottom() - pos.y() < margin)
+        return TMP3Explorer::dmBelow;
+    return TMP3Explorer::dmOnNode;
 }
 
 bool TExplorerView::dropTarget(const QPoint& pos, int& artistId, int& albumId, int& folderId) const
@@ -911,10 +1098,24 @@ void TExplorerView::dragEnterEvent(QDragEnterEvent* event)
 
 void TExplorerView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (LibraryReadOnlyMode() || event->mimeData()->hasFormat(QString::fromLatin1(kNodeMime))) {
-        // Moving nodes and titles inside the library is the explorer's own
-        // drop logic, which these views do not offer yet.
+    if (LibraryReadOnlyMode()) {
         event->ignore();
+        return;
+    }
+    if (event->mimeData()->hasFormat(QString::fromLatin1(kNodeMime))) {
+        // Nodes and titles are moved onto the tree only.
+        int source = 0;
+        QList<TExplorerNode*> nodes;
+        TExplorerNode* focused = nullptr;
+        const QPoint pos = event->position().toPoint();
+        TExplorerNode* target = m_model->NodeOf(indexAt(pos));
+        if (m_isList || !target || !internalDrag(event->mimeData(), source, nodes, focused) ||
+            !m_explorer->TreeDragOver(TMP3Explorer::TDragSourceKind(source), focused, target, dropModeAt(pos))) {
+            event->ignore();
+            return;
+        }
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
         return;
     }
     int artistId, albumId, folderId;
@@ -931,9 +1132,38 @@ void TExplorerView::dragMoveEvent(QDragMoveEvent* event)
 
 void TExplorerView::dropEvent(QDropEvent* event)
 {
+    if (LibraryReadOnlyMode()) {
+        event->ignore();
+        return;
+    }
+    if (event->mimeData()->hasFormat(QString::fromLatin1(kNodeMime))) {
+        int source = 0;
+        QList<TExplorerNode*> nodes;
+        TExplorerNode* focused = nullptr;
+        const QPoint pos = event->position().toPoint();
+        TExplorerNode* target = m_model->NodeOf(indexAt(pos));
+        const int mode = dropModeAt(pos);
+        if (m_isList || !target || !internalDrag(event->mimeData(), source, nodes, focused) ||
+            !m_explorer->TreeDragOver(TMP3Explorer::TDragSourceKind(source), focused, target, mode)) {
+            event->ignore();
+            return;
+        }
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        const bool ctrl = event->modifiers() & Qt::ControlModifier;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        try {
+            m_explorer->TreeDragDrop(TMP3Explorer::TDragSourceKind(source), nodes, focused, target, mode, ctrl);
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("dropEvent"), &e);
+            showError(QString::fromUtf8(e.what()));
+        }
+        QApplication::restoreOverrideCursor();
+        SyncFromModel();
+        return;
+    }
     int artistId, albumId, folderId;
-    if (LibraryReadOnlyMode() || event->mimeData()->hasFormat(QString::fromLatin1(kNodeMime)) ||
-        !dropTarget(event->position().toPoint(), artistId, albumId, folderId)) {
+    if (!dropTarget(event->position().toPoint(), artistId, albumId, folderId)) {
         event->ignore();
         return;
     }

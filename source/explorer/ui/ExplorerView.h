@@ -5,11 +5,16 @@
 // place through the explorer's editing rules and hands drags and drops to
 // the explorer and the drop object.
 #include "explorer/ExplorerColors.h"
+#include "explorer/ui/EditLinks.h"
 
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 
+#include <functional>
+#include <memory>
+
+class QMimeData;
 class TMP3Explorer;
 class TVirtualTree;
 struct TExplorerNode;
@@ -23,7 +28,14 @@ QString ListPaintedText(const QString& text, int column);
 // The image indexes of the program's explorer icon list for a tree node and
 // a list row (-1 none).
 int TreeImageIndex(const TMP3Explorer& explorer, const TExplorerNode* node);
+// List rows also show the player's current file (129 playing, 128 paused)
+// and, with CheckForExistingFiles on, a missing file (191).
 int ListImageIndex(const TMP3Explorer& explorer, const TExplorerNode* node);
+// The player's state of a file: 0 not its current file, 1 playing, 2
+// paused (installed by the player; unset: 0).
+extern std::function<int(const QString& fileName)> ExplorerPlayerFileState;
+// The missing-file test of the list's images, caching the last name.
+bool ExplorerFileMissing(const QString& fileName);
 
 class TExplorerView;
 
@@ -35,6 +47,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The editor link of the edit in progress (nullptr when none).
+    TMP3PropertyEditLink* Link() const { return m_link.get(); }
     // The text and background colours and the font of a cell as painted.
     QColor TextColor(const TExplorerNode* node, int column, bool selected) const;
     QColor BackColor(const TExplorerNode* node, int column) const;
@@ -54,6 +70,7 @@ private:
     TExplorerView* m_view;
     TMP3Explorer* m_explorer;
     bool m_isList;
+    mutable std::unique_ptr<TMP3PropertyEditLink> m_link;
 };
 
 class TExplorerView : public QTreeView {
@@ -110,7 +127,21 @@ private:
     void onExpanded(const QModelIndex& index);
     void onCollapsed(const QModelIndex& index);
     bool dropTarget(const QPoint& pos, int& artistId, int& albumId, int& folderId) const;
+    // The source kind, nodes and focused node of a drag of this explorer's
+    // own nodes; false for other data.
+    bool internalDrag(const QMimeData* data, int& source, QList<TExplorerNode*>& nodes, TExplorerNode*& focused) const;
+    // Above (1), on (2) or below (3) the row under pos.
+    int dropModeAt(const QPoint& pos) const;
     void endHover();
+    QByteArray editKey(const TExplorerNode* node) const;
+    void restorePendingEdit();
+    struct TPendingEdit {
+        bool Active = false;
+        QByteArray Key;
+        int Column = -1;
+        QString Text;
+    };
+    TPendingEdit m_pendingEdit;
 
     TMP3Explorer* m_explorer;
     TVirtualTree* m_model;
@@ -122,6 +153,10 @@ private:
     int m_editColumn = -1;
     QString m_searchText;
 };
+
+// Drag data of an explorer's own nodes as its views make it (tests make drops
+// with it).
+QMimeData* ExplorerNodeDragData(TExplorerView* view, const QList<TExplorerNode*>& nodes);
 
 // The explorer's stored layout: the list's column order, widths and
 // visibility, its sort column and direction, and the tree's width, kept in

@@ -1,0 +1,267 @@
+#pragma once
+// Editor links: the small objects through which a tree or grid edits one
+// cell in place. A link creates one editor control over the cell (a line
+// edit or an auto-widening combo box), passes keys between editor and view
+// and writes the result into the row's data when editing ends. What the
+// owner then does with the changed row (renaming, tagging, reassigning) is
+// the owner's business: it learns of the change through the node's edited
+// flag or its own end-of-edit handling.
+//
+// Order of use: create -> PrepareEdit -> SetBounds -> BeginEdit -> (keys,
+// bounds) -> EndEdit or CancelEdit -> destroy. Destroying a link detaches
+// its editor and hands it to the garbage collector for 60 s: the control
+// may still be processing its own events.
+//
+// The links of other windows read their rows from the grid's model under
+// EditLinkRowRole (a TEditLinkRow* of the row interface below, handed out as
+// QVariant::fromValue<void*>) and the cells' texts under Qt::DisplayRole.
+#include <QModelIndex>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractItemView;
+class QComboBox;
+class QEvent;
+class QKeyEvent;
+class QWidget;
+class TVirtualTree;
+struct TExplorerNode;
+
+// Set by a tree's owner while it ends or cancels an edit because the focus
+// leaves the tree: links then do not give the focus back.
+extern bool EditLinkFocusLeaving;
+
+// The delay after which a detached editor is freed.
+constexpr int EditorFreeDelayMs = 60000;
+// A suggestion fill above this many seconds asks the main window to
+// suggest switching the lists off (message 1818).
+constexpr double SuggestionFillLimit = 0.3;
+
+class IVTEditLink {
+public:
+    virtual ~IVTEditLink() = default;
+    virtual bool BeginEdit() = 0;
+    virtual bool CancelEdit() = 0;
+    virtual bool EndEdit() = 0;
+    virtual bool PrepareEdit(QAbstractItemView* tree, const QModelIndex& node, int column) = 0;
+    virtual QRect GetBounds() const = 0;
+    // Hands an event to the editor; false when there is no editor.
+    virtual bool ProcessMessage(QEvent* event) = 0;
+    virtual void SetBounds(const QRect& rect) = 0;
+};
+
+// The explorer's tree (artist, album and folder nodes).
+class TMP3PropertyEditLink : public QObject, public IVTEditLink {
+    Q_OBJECT
+public:
+    explicit TMP3PropertyEditLink(bool readOnly);
+    ~TMP3PropertyEditLink() override;
+
+    bool BeginEdit() override;
+    bool CancelEdit() override;
+    bool EndEdit() override;
+    bool PrepareEdit(QAbstractItemView* tree, const QModelIndex& node, int column) override;
+    QRect GetBounds() const override;
+    bool ProcessMessage(QEvent* event) override;
+    void SetBounds(const QRect& rect) override;
+
+    QWidget* EditControl() const { return FEditControl; }
+    bool Cancelled() const { return FCancelled; }
+    bool HintPosted() const { return FHintPosted; }
+    // How the link asks the view to end (true) or cancel (false) the edit;
+    // unset, the link ends or cancels itself.
+    std::function<void(bool commit)> OnTreeEndEditing;
+    // The last key the editor saw (0 none) and its modifiers.
+    int LastKey = 0;
+    Qt::KeyboardModifiers LastModifiers;
+
+protected:
+    // The key handler of the editors (true: the key is consumed).
+    virtual bool EditKeyDown(int key, Qt::KeyboardModifiers shift);
+    // Tab still down when the editor loses the focus ends the edit.
+    void EditExit();
+    void ComboCloseUp();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The view's editable option (and the write protection).
+    bool TreeEditable() const;
+    TVirtualTree* Model() const;
+    TExplorerNode* Node() const;
+    // The cell's text as the view shows it.
+    QString CellText() const;
+    void DisposeEditor();
+    void TreeEndEditing(bool commit);
+    QWidget* NewLineEdit(const QString& text, bool readOnly);
+    QComboBox* NewCombo(const QString& text, const QStringList& items, const QList<int>& ids, bool dropDownList,
+                        int rows, bool sorted);
+    void FocusTreeAndHide();
+    // A post of the key to the view, which moves to the neighbouring row.
+    bool PassUpDown(int key, Qt::KeyboardModifiers shift);
+
+    QPointer<QWidget> FEditControl;
+    QPointer<QAbstractItemView> FTree;
+    QPersistentModelIndex FNode;
+    int FColumn = -1;
+    bool FEnding = false;
+    bool FHintPosted = false;
+    bool FCancelled = false;
+    bool FReadOnly = false;
+    bool FExitHandler = false;
+    bool FOwnKeys = false;
+};
+
+// The explorer's track list (column = list column id).
+class TMP3GridEditLink : public TMP3PropertyEditLink {
+    Q_OBJECT
+public:
+    explicit TMP3GridEditLink(bool readOnlyColumn);
+    bool EndEdit() override;
+    bool PrepareEdit(QAbstractItemView* tree, const QModelIndex& node, int column) override;
+
+private:
+    bool FReadOnlyColumn = false;
+};
+
+// ---- rows of other windows -----------------------------------------------------------------------
+
+class TEditLinkRow {
+public:
+    virtual ~TEditLinkRow() = default;
+};
+constexpr int EditLinkRowRole = Qt::UserRole + 77;
+
+// One candidate release of the synchronisation window's album row.
+struct TMBCandidateText {
+    QString Title;
+    int TrackCount = 0;
+    QStringList Formats;
+    QString ReleaseType;
+    QString ReleaseDates;
+    double Score = 0;
+};
+struct TMBTrackText {
+    int Number = 0;
+    QString Title;
+    double Duration = 0; // days, as the duration formatter takes it
+};
+QString MBCandidateItemText(const TMBCandidateText& c);
+QString MBTrackItemText(const TMBTrackText& t);
+
+// A row of the MusicBrainz/Discogs synchronisation grid.
+class TMBSyncGridRow : public TEditLinkRow {
+public:
+    virtual bool IsAlbumRow() const = 0;
+    virtual QString Name() const = 0; // album name or title
+    virtual void SetName(const QString& name) = 0; // album: also sets its name-edited mark
+    virtual int TrackNumber() const = 0;
+    virtual void SetTrackNumber(int number) = 0;
+    virtual void SetChecked(bool checked) = 0; // recorded as the user's choice
+    // Album row: its candidates; title row: the tracks of the chosen release.
+    virtual QList<TMBCandidateText> Candidates() const = 0;
+    virtual QList<TMBTrackText> Tracks() const = 0;
+    virtual int SelectedIndex() const = 0;
+    virtual void SetSelectedCandidate(int index) = 0;
+    // Title row: the chosen track becomes a candidate with score 100 and the selected one.
+    virtual void AppendTrackCandidate(int trackIndex) = 0;
+};
+
+struct TAAAlternativeText {
+    double Score = 0;
+    QString Title, Artist, Album;
+    int TrackNumber = 0;
+    int DurationSeconds = 0;
+    bool HasRelease = false;
+    QString ReleaseText, Country;
+    int Year = 0;
+    int AlbumTrackCount = 0;
+};
+QString AAAlternativeItemText(const TAAAlternativeText& a);
+
+class TAutoAssignGridRow : public TEditLinkRow {
+public:
+    virtual QList<TAAAlternativeText> Alternatives() const = 0;
+    virtual int SelectedAlternative() const = 0;
+    virtual void SetSelectedAlternative(int index) = 0;
+};
+
+class TCDRipGridRow : public TEditLinkRow {
+public:
+    virtual void SetTitle(const QString& title) = 0;
+    virtual void SetArtist(const QString& artist) = 0;
+    virtual void ClearAdditionalArtists() = 0;
+    virtual void AddAdditionalArtist(const QString& name, const QString& joining) = 0;
+};
+
+class TUserCatalogGridRow : public TEditLinkRow {
+public:
+    virtual void SetColumnText(int column, const QString& text) = 0; // columns 1, 2, 4
+    virtual int Number() const = 0;
+    virtual void SetNumber(int number) = 0; // column 5
+};
+
+class TSearchSamplerGridRow : public TEditLinkRow {
+public:
+    enum TKind { rkGroup, rkAlbum, rkTitle };
+    virtual TKind Kind() const = 0;
+    virtual QString Name() const = 0;
+    virtual void SetName(const QString& name) = 0;
+};
+
+class TMBGridEditLink : public TMP3PropertyEditLink {
+    Q_OBJECT
+public:
+    TMBGridEditLink() : TMP3PropertyEditLink(false) {}
+    bool EndEdit() override;
+    bool PrepareEdit(QAbstractItemView* tree, const QModelIndex& node, int column) override;
+};
+
+class TAAGridEditLink : public TMP3PropertyEditLink {
+    Q_OBJECT
+public:
+    TAAGridEditLink() : TMP3PropertyEditLink(false) {}
+    bool EndEdit() override;
+    bool PrepareEdit(QAbstractItemView* tree, const QModelIndex& node, int column) override;
+};
+
+class TUnicodeReadOnlyEditLink : public TMP3PropertyEditLink {
+    Q_OBJECT
+public:
+    TUnicodeReadOnlyEditLink() : TMP3PropertyEditLink(false) {}
+    bool EndEdit() override { return true; }
+    bool PrepareEdit(QAbstractItemView* tree, const QModelIndex& node, int column) override;
+
+protected:
+    bool EditKeyDown(int key, Qt::KeyboardModifiers shift) override;
+};
+
+class TCDRipEditLink : public TMP3PropertyEditLink {
+    Q_OBJECT
+public:
+    TCDRipEditLink() : TMP3PropertyEditLink(false) {}
+    bool CancelEdit() override;
+    bool EndEdit() override;
+    bool PrepareEdit(QAbstractItemView* tree, const QModelIndex& node, int column) override;
+};
+
+class TUserCatalogEditLink : public TMP3PropertyEditLink {
+    Q_OBJECT
+public:
+    TUserCatalogEditLink() : TMP3PropertyEditLink(false) {}
+    bool EndEdit() override;
+    bool PrepareEdit(QAbstractItemView* tree, const QModelIndex& node, int column) override;
+
+protected:
+    bool EditKeyDown(int key, Qt::KeyboardModifiers shift) override;
+};
+
+class TSearchSamplerEditLink : public TCDRipEditLink {
+    Q_OBJECT
+public:
+    bool CancelEdit() override;
+    bool EndEdit() override;
+    bool PrepareEdit(QAbstractItemView* tree, const QModelIndex& node, int column) override;
+};
