@@ -9,6 +9,7 @@
 #include "database/Startup.h"
 #include "database/ui/DatabaseWindowHooks.h"
 #include "editing/SearchTypesDao.h"
+#include "editing/ui/ManageArtistsForm.h"
 #include "import/MergeServices.h"
 #include "maintenance/StatusBackup.h"
 #include "media/CDRipNormalize.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv)
     InstallPlaylistServices();
     InstallStatusBackupWriter();
     InstallRipNormalizer();
+    InstallMoreArtistsEditor();
     TLameAccessForm::Install();
     SetMainFormFactory([] { return new TMainForm(); });
     StartUpHooks().RunMessageLoop = [] {

@@ -5,6 +5,8 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "database/LibraryLists.h"
+#include "explorer/ui/ArtistAlbumDialog.h"
+#include "tags/MP3List.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -295,4 +297,13 @@ bool TManageArtistsForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return TDialogBaseForm::eventFilter(watched, event);
+}
+
+void InstallMoreArtistsEditor()
+{
+    MoreArtistsEditor = [](TMP3Item* track, TMP3Explorer* explorer, QWidget* parent) {
+        TManageArtistsForm form(parent);
+        form.EditTrack(track->TrackID, explorer);
+        form.exec();
+    };
 }

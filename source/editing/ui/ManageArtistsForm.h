@@ -72,3 +72,7 @@ private:
     QStringList m_artistNames;
     bool m_loading = false;
 };
+
+// Makes this dialog the explorer's editor of a title's additional artists
+// (the list's "more artists" command).
+void InstallMoreArtistsEditor();
