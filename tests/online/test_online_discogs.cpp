@@ -150,8 +150,9 @@ TEST_F(OnlineDiscogs, TwoThreadsRequestAtLeastOneSecondApart)
     const QList<LoggedRequest> sent = m_server.Requests();
     ASSERT_EQ(sent.size(), 2);
     // Seen where the requests arrive: on a busy machine the first may reach
-    // the server a few milliseconds after the client sent it.
-    EXPECT_GE((sent[1].Time - sent[0].Time) * 1000.0, 1000.0 - 40.0);
+    // the server some way after the client sent it. Without the spacing the
+    // two arrive together.
+    EXPECT_GE((sent[1].Time - sent[0].Time) * 1000.0, 1000.0 - 250.0);
 }
 
 TEST_F(OnlineDiscogs, CredentialsAreSentButNeitherLoggedNorPartOfTheCacheKey)

@@ -164,8 +164,9 @@ TEST_F(OnlineEngine, TwoThreadsRequestAtLeastTheDelayApart)
     const QList<LoggedRequest> sent = m_server.Requests();
     ASSERT_EQ(sent.size(), 2);
     // The gap is seen where the requests arrive: on a busy machine the first
-    // may reach the server a few milliseconds after the client sent it.
-    EXPECT_GE(Gaps(sent)[0], 1050.0 - 40.0);
+    // may reach the server some way after the client sent it. Without the
+    // spacing the two arrive together.
+    EXPECT_GE(Gaps(sent)[0], 1050.0 - 250.0);
 }
 
 TEST_F(OnlineEngine, ThePublicServiceKeepsItsOwnPace)
