@@ -252,5 +252,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     g_bench.Close();
+    // The application goes before the program's static objects do.
+    g_bench.home.reset();
+    g_bench.app.reset();
     return 0;
 }
