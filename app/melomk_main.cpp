@@ -3,6 +3,7 @@
 #include "analysis/CalcPuid.h"
 #include "core/ProgramState.h"
 #include "core/StartUp.h"
+#include "core/ui/GuardedApplication.h"
 #include "core/ui/SplashForm.h"
 #include "player/ui/Spectrum.h"
 #include "core/ui/WidgetQuestionService.h"
@@ -23,7 +24,7 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    TGuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MeloMK"));
     QApplication::setOrganizationName(QStringLiteral("Trovane"));
     QApplication::setQuitOnLastWindowClosed(true);

@@ -1134,6 +1134,19 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TApplication</name>
+    <message>
+        <source>Unbekannter Fehler</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Ein unerwarteter Fehler ist aufgetreten:
+%1</source>
+        <translation>An unexpected error occurred:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>TAutoCorrectDetailsForm</name>
     <message>
         <source> Anwenden für Tags </source>

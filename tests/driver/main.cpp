@@ -3,6 +3,7 @@
 #include "CliRegistry.h"
 #include "analysis/AnalyzeTools.h"
 #include "core/QuestionService.h"
+#include "core/ui/GuardedApplication.h"
 #include "database/TrackFromLibrary.h"
 #include "editing/SearchTypesDao.h"
 
@@ -102,7 +103,7 @@ int main(int argc, char** argv)
     if (entry->gui) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QApplication>(argc, argv);
+        app = std::make_unique<TGuardedApplication>(argc, argv);
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }

@@ -42,6 +42,7 @@
 #include <QThread>
 #include <QToolBar>
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -166,6 +167,13 @@ MMK_GUI_STEP("page", "NAME", [](const QStringList& a, TGuiRun& run) {
     } catch (const std::runtime_error& e) {
         throw CliError(QStringLiteral("page %1: %2").arg(a.join(QLatin1Char(' ')), QString::fromUtf8(e.what())));
     }
+});
+
+// A handler that fails: the next pass of the event loop runs a call on the
+// window that throws TEXT.
+MMK_GUI_STEP("throw", "TEXT", [](const QStringList& a, TGuiRun& run) {
+    const std::string text = a.join(QLatin1Char(' ')).toStdString();
+    QMetaObject::invokeMethod(mainForm(run), [text] { throw std::runtime_error(text); }, Qt::QueuedConnection);
 });
 
 MMK_GUI_STEP("status", "TEXT", [](const QStringList& a, TGuiRun& run) { mainForm(run)->ShowStatus(a.join(QLatin1Char(' '))); });

@@ -110,6 +110,25 @@ TEST_F(MainWindowGui, StartsAndClosesInOrderAndStoresItsValues)
     EXPECT_EQ(iniValue(QStringLiteral("Settings/Playing"), QStringLiteral("ContinuousPlaying")), QStringLiteral("1"));
 }
 
+TEST_F(MainWindowGui, AHandlerThatThrowsIsLoggedShownAndTheWindowGoesOn)
+{
+    QFile::remove(LogFileName());
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString asked = tmp.filePath(QStringLiteral("questions.txt"));
+    qputenv("MMK_QUESTIONS", QFile::encodeName(asked));
+    const auto r = gui({QStringLiteral("throw Kaputt im Handler"), QStringLiteral("wait 50"),
+                        QStringLiteral("status weiter"), QStringLiteral("dump caption")});
+    qunsetenv("MMK_QUESTIONS");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The window still answers after the failure and closes normally.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Melomark - "))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("closed|1|0\n"))) << r.out.toStdString();
+    const QString log = logText();
+    EXPECT_TRUE(log.contains(QStringLiteral("Exception in an event handler of TMainForm"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("Kaputt im Handler"))) << log.toStdString();
+}
+
 TEST_F(MainWindowGui, PagesStatusProgressAndCancel)
 {
     const auto r = gui({QStringLiteral("page Liedtext"), QStringLiteral("page tsCDBurn"), QStringLiteral("dump pages"),

@@ -1,0 +1,16 @@
+#pragma once
+// The program's application object. An exception that leaves an event
+// handler (a slot, a timer, an event function) stops at the event loop: it
+// is logged with its reason, shown in an error box through the question
+// service, and the program keeps running.
+#include <QApplication>
+
+class TGuardedApplication : public QApplication {
+public:
+    TGuardedApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Only inside a catch block: logs what an event handler threw and shows the
+// error box. Never throws.
+void ReportHandlerException(QObject* receiver);
