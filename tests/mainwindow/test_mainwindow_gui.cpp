@@ -113,14 +113,13 @@ TEST_F(MainWindowGui, StartsAndClosesInOrderAndStoresItsValues)
 TEST_F(MainWindowGui, AHandlerThatThrowsIsLoggedShownAndTheWindowGoesOn)
 {
     QFile::remove(LogFileName());
-    QTemporaryDir tmp;
-    ASSERT_TRUE(tmp.isValid());
-    const QString asked = tmp.filePath(QStringLiteral("questions.txt"));
-    qputenv("MMK_QUESTIONS", QFile::encodeName(asked));
     const auto r = gui({QStringLiteral("throw Kaputt im Handler"), QStringLiteral("wait 50"),
                         QStringLiteral("status weiter"), QStringLiteral("dump caption")});
-    qunsetenv("MMK_QUESTIONS");
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // One error box names the failure (the driver prints the boxes it is shown).
+    EXPECT_EQ(r.out.count(QStringLiteral("error|")), 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("error|Ein unerwarteter Fehler ist aufgetreten: Kaputt im Handler\n")))
+        << r.out.toStdString();
     // The window still answers after the failure and closes normally.
     EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Melomark - "))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("closed|1|0\n"))) << r.out.toStdString();
