@@ -196,6 +196,18 @@ QString ShortenText(const QString& s, int maxLength)
     return s.left(std::max(0, maxLength - 3)) + QStringLiteral("...");
 }
 
+QString EscapeLike(const QString& s)
+{
+    QString r;
+    r.reserve(s.size() + 4);
+    for (const QChar c : s) {
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
+            r += QLatin1Char('!');
+        r += c;
+    }
+    return r;
+}
+
 QString QuoteIfNeeded(const QString& s)
 {
     if (s.isEmpty())

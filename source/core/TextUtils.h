@@ -56,6 +56,9 @@ QString RemoveSuffixText(const QString& s, const QString& suffix);
 // Longer than maxLength: the first maxLength-3 characters plus "...".
 QString ShortenText(const QString& s, int maxLength);
 QString QuoteIfNeeded(const QString& s);
+// The text as a literal part of a LIKE pattern with "escape '!'": its own
+// "%", "_" and "!" are preceded by "!".
+QString EscapeLike(const QString& s);
 QString UnquoteString(const QString& s);
 QChar FirstCharOrSpace(const QString& s);
 // The text begins with the prefix, ignoring case.

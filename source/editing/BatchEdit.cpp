@@ -27,13 +27,7 @@ QString Tr(const char* text) { return QCoreApplication::translate("TUnifyWording
 // text itself are escaped with "!".
 QString PrefixPattern(const QString& text)
 {
-    QString r;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
-            r += QLatin1Char('!');
-        r += c;
-    }
-    return r + QLatin1Char('%');
+    return EscapeLike(text) + QLatin1Char('%');
 }
 
 QString Str(TDebugAdoQuery& q, const char* column) { return q.FieldByName(QLatin1String(column))->AsString(); }

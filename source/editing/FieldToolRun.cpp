@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "core/TextUtils.h"
 #include "core/ProgramState.h"
 #include "core/UnicodeCompare.h"
 #include "database/Connection.h"
@@ -18,13 +19,7 @@ namespace {
 
 QString PrefixPattern(const QString& text)
 {
-    QString r;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
-            r += QLatin1Char('!');
-        r += c;
-    }
-    return r + QLatin1Char('%');
+    return EscapeLike(text) + QLatin1Char('%');
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "import/Merge.h"
 
 #include "core/Logging.h"
+#include "core/TextUtils.h"
 #include "database/AdditionalArtists.h"
 #include "database/Connection.h"
 #include "database/Query.h"
@@ -23,8 +24,7 @@ void TMerge::SplitArtistsBySeparator(const QString& separator, const QString& ar
         cond = QStringLiteral(" and artistid in (select artistid from title where deleted = 0 ") + cond + QLatin1Char(')');
     }
     // The separator is a value: bound, with its LIKE wildcards taken literally.
-    QString literal = separator;
-    literal.replace(QLatin1Char('!'), QStringLiteral("!!")).replace(QLatin1Char('%'), QStringLiteral("!%")).replace(QLatin1Char('_'), QStringLiteral("!_"));
+    const QString literal = EscapeLike(separator);
     auto q = CreateQuery(1);
     q->SQL = QStringLiteral("select artistid, artistname from artist where artistname like ? escape '!' ") + cond;
     q->Params = {QStringLiteral("%") + literal + QStringLiteral("%")};

@@ -42,14 +42,7 @@ bool OnlyQuestionMarks(const QString& s)
 // themselves ("!" escapes), a "?" for the one character that was lost.
 QString LikePattern(const QString& name)
 {
-    QString p;
-    p.reserve(name.size() + 4);
-    for (QChar c : name) {
-        if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('!'))
-            p += QLatin1Char('!');
-        p += c == QLatin1Char('?') ? QLatin1Char('_') : c;
-    }
-    return p.toUpper();
+    return EscapeLike(name).replace(QLatin1Char('?'), QLatin1Char('_')).toUpper();
 }
 
 } // namespace
