@@ -1087,6 +1087,16 @@ bool TExplorerView::dropTarget(const QPoint& pos, int& artistId, int& albumId, i
     return true;
 }
 
+// Nodes and titles are moved onto the tree only, where the explorer allows
+// the move.
+bool TExplorerView::internalDropAt(const QMimeData* data, const QPoint& pos, TInternalDrop& drop) const
+{
+    drop.Target = m_model->NodeOf(indexAt(pos));
+    drop.Mode = dropModeAt(pos);
+    return !m_isList && drop.Target && internalDrag(data, drop.Source, drop.Nodes, drop.Focused) &&
+           m_explorer->TreeDragOver(TMP3Explorer::TDragSourceKind(drop.Source), drop.Focused, drop.Target, drop.Mode);
+}
+
 void TExplorerView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasFormat(QString::fromLatin1(kNodeMime)) || event->mimeData()->hasUrls() ||
@@ -1103,14 +1113,8 @@ void TExplorerView::dragMoveEvent(QDragMoveEvent* event)
         return;
     }
     if (event->mimeData()->hasFormat(QString::fromLatin1(kNodeMime))) {
-        // Nodes and titles are moved onto the tree only.
-        int source = 0;
-        QList<TExplorerNode*> nodes;
-        TExplorerNode* focused = nullptr;
-        const QPoint pos = event->position().toPoint();
-        TExplorerNode* target = m_model->NodeOf(indexAt(pos));
-        if (m_isList || !target || !internalDrag(event->mimeData(), source, nodes, focused) ||
-            !m_explorer->TreeDragOver(TMP3Explorer::TDragSourceKind(source), focused, target, dropModeAt(pos))) {
+        TInternalDrop drop;
+        if (!internalDropAt(event->mimeData(), event->position().toPoint(), drop)) {
             event->ignore();
             return;
         }
@@ -1137,14 +1141,8 @@ void TExplorerView::dropEvent(QDropEvent* event)
         return;
     }
     if (event->mimeData()->hasFormat(QString::fromLatin1(kNodeMime))) {
-        int source = 0;
-        QList<TExplorerNode*> nodes;
-        TExplorerNode* focused = nullptr;
-        const QPoint pos = event->position().toPoint();
-        TExplorerNode* target = m_model->NodeOf(indexAt(pos));
-        const int mode = dropModeAt(pos);
-        if (m_isList || !target || !internalDrag(event->mimeData(), source, nodes, focused) ||
-            !m_explorer->TreeDragOver(TMP3Explorer::TDragSourceKind(source), focused, target, mode)) {
+        TInternalDrop drop;
+        if (!internalDropAt(event->mimeData(), event->position().toPoint(), drop)) {
             event->ignore();
             return;
         }
@@ -1153,7 +1151,8 @@ void TExplorerView::dropEvent(QDropEvent* event)
         const bool ctrl = event->modifiers() & Qt::ControlModifier;
         QApplication::setOverrideCursor(Qt::WaitCursor);
         try {
-            m_explorer->TreeDragDrop(TMP3Explorer::TDragSourceKind(source), nodes, focused, target, mode, ctrl);
+            m_explorer->TreeDragDrop(TMP3Explorer::TDragSourceKind(drop.Source), drop.Nodes, drop.Focused, drop.Target,
+                                     drop.Mode, ctrl);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("dropEvent"), &e);
             showError(QString::fromUtf8(e.what()));

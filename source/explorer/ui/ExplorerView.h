@@ -130,6 +130,14 @@ private:
     // The source kind, nodes and focused node of a drag of this explorer's
     // own nodes; false for other data.
     bool internalDrag(const QMimeData* data, int& source, QList<TExplorerNode*>& nodes, TExplorerNode*& focused) const;
+    struct TInternalDrop {
+        int Source = 0;
+        QList<TExplorerNode*> Nodes;
+        TExplorerNode* Focused = nullptr;
+        TExplorerNode* Target = nullptr;
+        int Mode = 0;
+    };
+    bool internalDropAt(const QMimeData* data, const QPoint& pos, TInternalDrop& drop) const;
     // Above (1), on (2) or below (3) the row under pos.
     int dropModeAt(const QPoint& pos) const;
     void endHover();
