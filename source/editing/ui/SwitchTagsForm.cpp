@@ -1,4 +1,5 @@
 #include "editing/ui/SwitchTagsForm.h"
+#include "editing/ui/ToolStepRun.h"
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
@@ -146,22 +147,8 @@ void TSwitchTagsForm::RefreshPreview()
 void TSwitchTagsForm::btnOKClick()
 {
     m_step.Mapping = Mapping();
-    m_step.OnProgress = [this](int pos, int max) {
-        ProgressBar1->setMaximum(max);
-        ProgressBar1->setValue(pos);
-    };
-    m_step.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    ProgressBar1->setVisible(true);
-    btnOK->setEnabled(false);
-    try {
-        m_step.Execute();
-    } catch (const std::exception& e) {
-        ProgressBar1->setVisible(false);
-        btnOK->setEnabled(true);
-        ShowError(QString::fromUtf8(e.what()));
+    if (!RunToolStep(m_step, ProgressBar1, btnOK))
         return;
-    }
-    ProgressBar1->setVisible(false);
     btnCancel->setEnabled(true);
     if (m_step.Cancelled)
         RefreshPreview();

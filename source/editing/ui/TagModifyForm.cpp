@@ -1,4 +1,5 @@
 #include "editing/ui/TagModifyForm.h"
+#include "editing/ui/ToolStepRun.h"
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
@@ -409,22 +410,8 @@ void TTagModifyForm::btnOKClick()
     m_step.Options = getOptions();
     SaveOptions();
     ProgressBar1->setValue(0);
-    ProgressBar1->setVisible(true);
-    btnOK->setEnabled(false);
-    m_step.OnProgress = [this](int pos, int max) {
-        ProgressBar1->setMaximum(max);
-        ProgressBar1->setValue(pos);
-    };
-    m_step.ProcessEvents = [] { QCoreApplication::processEvents(); };
-    try {
-        m_step.Execute();
-    } catch (const std::exception& e) {
-        ProgressBar1->setVisible(false);
-        btnOK->setEnabled(true);
-        ShowError(QString::fromUtf8(e.what()));
+    if (!RunToolStep(m_step, ProgressBar1, btnOK))
         return;
-    }
-    ProgressBar1->setVisible(false);
     accept();
 }
 
