@@ -191,8 +191,8 @@ TEST_F(PropsCli, FillGenreAndYearWithLastFmStandIn)
     EXPECT_TRUE(r.out.contains(QStringLiteral("status|Vorgang wurde erfolgreich beendet. 1 Jahr-Tag wurden angepasst."))) << r.out.toStdString();
     // Genre from Last.fm (a local stand-in); MusicBrainz answers garbage.
     webtest::TestHttpServer lastfm([](const webtest::HttpRequest&, int fd) {
-        webtest::SendAll(fd, webtest::Response(200, "{\"album\":{\"name\":\"Frost\",\"artist\":\"Anna Berg\",\"toptags\":{\"tag\":[{\"name\":\"Dark Wave\"},"
-                                                    "{\"name\":\"Pop\"}]}}}",
+        webtest::SendAll(fd, webtest::Response(200, "{\"album\":{\"name\":\"Frost\",\"artist\":\"Anna Berg\",\"toptags\":{\"tag\":[{\"name\":\"Dark Wave\",\"count\":100},"
+                                                    "{\"name\":\"Pop\",\"count\":50}]}}}",
                                                "Content-Type: application/json\r\n"));
     });
     webtest::TestHttpServer garbage([](const webtest::HttpRequest&, int fd) { webtest::SendAll(fd, webtest::Response(200, "<<<garbage", "")); });
