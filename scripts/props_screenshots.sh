@@ -13,16 +13,16 @@ export HOME="$work/home" XDG_DATA_HOME="$work/home/.local/share" XDG_CONFIG_HOME
 export XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=xcb
 mkdir -p "$out" "$XDG_RUNTIME_DIR" "$work/music"
 chmod 700 "$XDG_RUNTIME_DIR"
-# Two MP3s with a shared front cover and their own backs.
+# Two MP3s with a shared front cover and their own backs (the tagger stores
+# the smaller picture first: the front).
 python3 - "$work/music" <<'PY'
 import sys, zlib, struct
 d = sys.argv[1]
-def png(path, rgb):
-    w = h = 64
+def png(path, rgb, w=64, h=64):
     raw = b''.join(b'\x00' + bytes(rgb) * w for _ in range(h))
     def chunk(t, data): return struct.pack('>I', len(data)) + t + data + struct.pack('>I', zlib.crc32(t + data) & 0xffffffff)
     open(path, 'wb').write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0)) + chunk(b'IDAT', zlib.compress(raw)) + chunk(b'IEND', b''))
-png(d + '/front.png', (200, 30, 30)); png(d + '/back1.png', (30, 160, 30)); png(d + '/back2.png', (30, 30, 200))
+png(d + '/front.png', (200, 30, 30), 16, 16); png(d + '/back1.png', (30, 160, 30)); png(d + '/back2.png', (30, 30, 200))
 PY
 for i in 1 2; do
   ffmpeg -v error -f lavfi -i sine=frequency=440:duration=1 -c:a libmp3lame -y "$work/music/$i.mp3"
@@ -52,7 +52,7 @@ for lang in de en; do
   gui "open TFolderPropertiesForm 1" "sums" "shot $out/folder_properties_$lang.png"
   gui "open TTitlePropertiesForm 1 2 3" "shot $out/title_properties_$lang.png"
   gui "open TUserdefinedPathSettingsForm 1 %Genre%\\%Artist%\\%Album%" "shot $out/path_mask_$lang.png"
-  gui "open TFileImageEditForm 1 2" "select Rows 2" "shot $out/pictures_$lang.png"
+  gui "open TFileImageEditForm 1 2" "select Rows 1" "shot $out/pictures_$lang.png"
   gui "open TResolveSamplerResultForm 20" "shot $out/sampler_review_$lang.png"
   gui "open TSelectFolderForm" "shot $out/select_folder_$lang.png"
   gui "open TFillTagsForm --albums 10" "shot $out/fill_tags_$lang.png"

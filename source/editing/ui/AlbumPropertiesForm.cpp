@@ -1,4 +1,5 @@
 #include "editing/ui/AlbumPropertiesForm.h"
+#include "core/ui/FormScaling.h"
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
@@ -27,7 +28,7 @@ TAlbumPropertiesForm::TAlbumPropertiesForm(QWidget* parent, const QString& name)
     : TDialogBaseForm(parent, name), m_merge(std::make_unique<TMerge>())
 {
     m_album = std::make_unique<TAlbumProperties>(*m_merge);
-    resize(444, 470);
+    ResizeDesignedDialog(this, 444, 470);
     setSizeGripEnabled(true);
     lblDialog->setText(Tr("Album-Eigenschaften"));
     lblDialogDescription->setText(Tr("Sie können das Album umbenennen. Zusätzlich werden weitere Informationen zum ausgewählten Album angezeigt. "));
@@ -102,9 +103,9 @@ TAlbumPropertiesForm::TAlbumPropertiesForm(QWidget* parent, const QString& name)
     sbEditAlbumCover = tool("sbEditAlbumCover", Tr("Eingebettete Bilder bearbeiten..."), 16, 396);
     sbSearchLastFM = tool("sbSearchLastFM", Tr("Album bei last.fm suchen... (F3)"), 44, 396);
     sbSearchDiscogs = tool("sbSearchDiscogs", Tr("Album bei discogs suchen... (Umsch+F3)"), 72, 396);
-    btnApply = new QPushButton(Tr("Übernehmen"), this);
+    btnApply = new QPushButton(Tr("Übernehmen"), btnOK->parentWidget());
     btnApply->setObjectName(QStringLiteral("btnApply"));
-    btHelp = new QPushButton(Tr("Hilfe"), this);
+    btHelp = new QPushButton(Tr("Hilfe"), btnOK->parentWidget());
     btHelp->setObjectName(QStringLiteral("btHelp"));
     connect(sNameA, &QLineEdit::textEdited, this, [this] { SetModified(true); });
     connect(sNameA, &QLineEdit::editingFinished, this, [this] {

@@ -1,4 +1,5 @@
 #include "editing/ui/FileImageEditForm.h"
+#include "core/ui/FormScaling.h"
 
 #include "core/AppFolders.h"
 #include "core/Logging.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
@@ -38,9 +40,20 @@ QIcon Thumb(const TCoverTools& tools, const QByteArray& md5)
 }
 } // namespace
 
+QIcon TFileImageEditForm::StateIcon(bool differs) const
+{
+    // The rows' icon size is the thumbnail's: the lamp or check sits small
+    // on a transparent square of that size.
+    QPixmap square(110, 110);
+    square.fill(Qt::transparent);
+    QPainter p(&square);
+    p.drawPixmap(0, 39, style()->standardIcon(differs ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton).pixmap(32, 32));
+    return QIcon(square);
+}
+
 TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : TDialogBaseWithStatusbarForm(parent, name)
 {
-    resize(760, 600);
+    ResizeDesignedDialog(this, 760, 600);
     setSizeGripEnabled(true);
     setWindowTitle(Tr("Eingebettete Bilder bearbeiten"));
     lblDialog->setText(Tr("Eingebettete Bilder bearbeiten"));
@@ -104,6 +117,7 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
     Rows->setRootIsDecorated(false);
     Rows->setIconSize(QSize(110, 110));
     Rows->setGeometry(8, 118, 560, 380);
+    Rows->header()->resizeSection(0, 180);
     Rows->header()->resizeSection(1, 200);
     Rows->header()->resizeSection(2, 140);
     Overview = new QListWidget(this);
@@ -177,6 +191,8 @@ void TFileImageEditForm::FormCreate()
     TDialogBaseWithStatusbarForm::FormCreate();
     SetDialogImage(46);
     btnOK->setText(Tr("Speichern && Schließen"));
+    const QRect ok = btnOK->geometry();
+    btnOK->setGeometry(ok.right() - 160, ok.top(), 161, ok.height());
     disconnect(btnOK, nullptr, nullptr, nullptr);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         if (m_rows->Modified)
@@ -295,7 +311,7 @@ void TFileImageEditForm::RebuildTrees(int focus)
         const TCoverRow& r = m_rows->Rows.at(i);
         auto* item = new QTreeWidgetItem(Rows, {Tr("Bild %1").arg(i + 1), r.TypeName + QLatin1Char('\n') + r.InfoText,
                                                GetPictureTypeIdent(r.PictureType), r.Description});
-        item->setIcon(0, style()->standardIcon(r.Differs ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton));
+        item->setIcon(0, StateIcon(r.Differs));
         item->setIcon(1, Thumb(*m_tools, r.MD5));
         item->setData(0, Qt::UserRole, r.Differs);
     }

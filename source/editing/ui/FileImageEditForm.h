@@ -60,6 +60,7 @@ private:
     void Save();
     void Reset();
     void SetModifiedState(bool m);
+    QIcon StateIcon(bool differs) const;
     std::unique_ptr<TCoverTools> m_tools;
     std::unique_ptr<TPictureRows> m_rows;
     QList<TFileItem> m_original;

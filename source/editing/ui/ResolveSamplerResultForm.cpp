@@ -1,4 +1,5 @@
 #include "editing/ui/ResolveSamplerResultForm.h"
+#include "core/ui/FormScaling.h"
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
@@ -76,7 +77,7 @@ int TSelectFolderForm::GetSelectedFolderID() const { return cFolderA->currentDat
 
 TResolveSamplerResultForm::TResolveSamplerResultForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)
 {
-    resize(820, 520);
+    ResizeDesignedDialog(this, 820, 520);
     setSizeGripEnabled(true);
     setWindowTitle(Tr("Compilation auflösen"));
     lblDialog->setText(Tr("Compilation auflösen"));

@@ -1,4 +1,5 @@
 #include "editing/ui/TitlePropertiesForm.h"
+#include "core/ui/FormScaling.h"
 
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
@@ -30,7 +31,7 @@ void Red(QWidget* w, bool red, const QPalette& normal)
 
 TTitlePropertiesForm::TTitlePropertiesForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)
 {
-    resize(520, 560);
+    ResizeDesignedDialog(this, 520, 560);
     setSizeGripEnabled(true);
     lblDialog->setText(Tr("Titel Eigenschaften"));
     lblDialogDescription->setText(Tr("Hier werden Ihnen zusätzliche Informationen zu den gewählten Titeln angezeigt.  Zum Editieren von Interpret und "
@@ -88,9 +89,9 @@ TTitlePropertiesForm::TTitlePropertiesForm(QWidget* parent, const QString& name)
     mCommentA = new QPlainTextEdit(comment);
     mCommentA->setObjectName(QStringLiteral("mCommentA"));
     mCommentA->setGeometry(8, 18, 488, 54);
-    Button1 = new QPushButton(Tr("Frequenzspektrum..."), this);
+    Button1 = new QPushButton(Tr("Frequenzspektrum..."), btnOK->parentWidget());
     Button1->setObjectName(QStringLiteral("Button1"));
-    btHelp = new QPushButton(Tr("Hilfe"), this);
+    btHelp = new QPushButton(Tr("Hilfe"), btnOK->parentWidget());
     btHelp->setObjectName(QStringLiteral("btHelp"));
     for (TTitleProperties::Field f : {TTitleProperties::fTitle, TTitleProperties::fTrack, TTitleProperties::fGenre, TTitleProperties::fYear,
                                       TTitleProperties::fOrgYear, TTitleProperties::fComposer, TTitleProperties::fConductor,

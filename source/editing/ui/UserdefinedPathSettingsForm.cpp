@@ -1,4 +1,5 @@
 #include "editing/ui/UserdefinedPathSettingsForm.h"
+#include "core/ui/FormScaling.h"
 
 #include "core/Logging.h"
 #include "core/WindowTimer.h"
@@ -26,7 +27,7 @@ void Fill(QTreeWidgetItem* parent, const TMaskNode& node)
 
 TUserdefinedPathSettingsForm::TUserdefinedPathSettingsForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)
 {
-    resize(520, 520);
+    ResizeDesignedDialog(this, 520, 520);
     setSizeGripEnabled(true);
     setWindowTitle(Tr("Benutzerdefinierte Pfadeinstellungen"));
     lblDialog->setText(Tr("Benutzerdefinierte Pfadeinstellungen"));
