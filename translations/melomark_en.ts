@@ -1255,6 +1255,14 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
         <source>Überprüft</source>
         <translation>Reviewed</translation>
     </message>
+    <message>
+        <source>Leider konnte keine Jahr-Information gefunden werden!</source>
+        <translation>Unfortunately no year information could be found!</translation>
+    </message>
+    <message>
+        <source>Leider konnten keine Genre-Informationen gefunden werden!</source>
+        <translation>Unfortunately no genre information could be found!</translation>
+    </message>
 </context>
 <context>
     <name>TApplication</name>
@@ -3636,7 +3644,7 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
     <message>
         <source>Die Maske darf keine Verweise auf übergeordnete Verzeichnisse (&quot;..&quot;) enthalten.</source>
-        <translation>The mask must not refer to parent folders ("..").</translation>
+        <translation>The mask must not refer to parent folders (&quot;..&quot;).</translation>
     </message>
     <message>
         <source>Name darf nicht leer sein!</source>
@@ -7256,7 +7264,7 @@ starting the commit wizard.</translation>
     </message>
     <message>
         <source>Neuer Interpret für Titel &quot;%1&quot;:</source>
-        <translation>New artist for title "%1":</translation>
+        <translation>New artist for title &quot;%1&quot;:</translation>
     </message>
     <message>
         <source>Neuer Interpret für alle Titel:</source>
@@ -7272,7 +7280,7 @@ starting the commit wizard.</translation>
     </message>
     <message>
         <source>Neues Album für Titel &quot;%1&quot; von &quot;%2&quot;:</source>
-        <translation>New album for title "%1" by "%2":</translation>
+        <translation>New album for title &quot;%1&quot; by &quot;%2&quot;:</translation>
     </message>
     <message>
         <source>Neues Album für alle Titel:</source>
@@ -8008,7 +8016,7 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
     <message>
         <source>Das Verzeichnis &quot;%1&quot; kann nicht gefunden werden.</source>
-        <translation>The folder "%1" cannot be found.</translation>
+        <translation>The folder &quot;%1&quot; cannot be found.</translation>
     </message>
     <message>
         <source>Dateiinformationen</source>
@@ -8052,7 +8060,7 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
     <message>
         <source>Hier werden Ihnen zusätzliche Informationen zu den gewählten Titeln angezeigt.  Zum Editieren von Interpret und Album benutzen Sie bitte das Kontextmenü &quot;Verschieben in...&quot;. Der Albuminterpret kann in den Albumeigenschaften editiert werden.</source>
-        <translation>Additional information about the selected titles is shown here.  To edit artist and album please use the context menu "Move to...". The album artist can be edited in the album properties.</translation>
+        <translation>Additional information about the selected titles is shown here.  To edit artist and album please use the context menu &quot;Move to...&quot;. The album artist can be edited in the album properties.</translation>
     </message>
     <message>
         <source>Hilfe</source>
@@ -8463,7 +8471,7 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
     <message>
         <source>Die Maske darf keine Verweise auf übergeordnete Verzeichnisse (&quot;..&quot;) enthalten.</source>
-        <translation>The mask must not refer to parent folders ("..").</translation>
+        <translation>The mask must not refer to parent folders (&quot;..&quot;).</translation>
     </message>
     <message>
         <source>Diese Einstellung betrifft nur die Verzeichnisstruktur im Dateisystem für diesen Ordner. Beachten Sie bitte auch die  Einstellmöglichkeit für den Dateinamen selbst im vorheigen Dialog!</source>

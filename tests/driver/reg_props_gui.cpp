@@ -88,6 +88,8 @@ int EditMask(QWidget* parent, int folderId, const QString& mask, QString& result
 
 MMK_GUI_WINDOW("TAlbumPropertiesForm", "ALBUMID [LIBID]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     auto* f = Make<TAlbumPropertiesForm>(run);
+    // No web look-ups from the driver.
+    f->LookupFactory = nullptr;
     f->EditPictures = [f](int albumId) { return EditAlbumPictures(f, albumId); };
     f->LoadAlbum(int(CliIntArg(a, 0, "ALBUMID")), a.size() > 1 ? int(CliIntArg(a, 1, "LIBID")) : -1);
     return f;
@@ -95,12 +97,14 @@ MMK_GUI_WINDOW("TAlbumPropertiesForm", "ALBUMID [LIBID]", [](const QStringList& 
 
 MMK_GUI_WINDOW("TArtistPropertiesForm", "ARTISTID FOLDERID [LIBID]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     auto* f = Make<TArtistPropertiesForm>(run);
+    f->LookupFactory = nullptr;
     f->LoadArtist(int(CliIntArg(a, 0, "ARTISTID")), int(CliIntArg(a, 1, "FOLDERID")), a.size() > 2 ? int(CliIntArg(a, 2, "LIBID")) : -1);
     return f;
 });
 
 MMK_GUI_WINDOW("TFolderPropertiesForm", "FOLDERID [LIBID] [--albums ID,…]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     auto* f = Make<TFolderPropertiesForm>(run);
+    f->LookupFactory = nullptr;
     f->EditUserMask = [f](int folderId, const QString& mask, QString& result) { return EditMask(f, folderId, mask, result); };
     const int albumsAt = int(a.indexOf(QStringLiteral("--albums")));
     QList<int> albums;

@@ -59,9 +59,18 @@ TEST_F(PropsGui, AlbumDialogShowsRangesAndWrites)
     r = Cli({QStringLiteral("gui"), QStringLiteral("--answer"), QStringLiteral("Cancel"), QStringLiteral("--answer"), QStringLiteral("No"),
              QStringLiteral("open TAlbumPropertiesForm 10"), QStringLiteral("sums"), QStringLiteral("set sNameA=Anders"), QStringLiteral("press btnCancel"),
              QStringLiteral("dump props"), QStringLiteral("press btnCancel")});
-    EXPECT_EQ(r.out.count(QStringLiteral("question|")), 2) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral("question|confirmation")), 2) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("sNameA|Anders|"))) << r.out.toStdString();
     EXPECT_EQ(Sql(QStringLiteral("select AlbumName from album where albumid = 10 and main = 1 and deleted = 0")), QStringLiteral("Live (disc 1)"));
+}
+
+TEST_F(PropsGui, AlbumLookupsWithoutServiceSayNothingWasFound)
+{
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TAlbumPropertiesForm 10"), QStringLiteral("sums"), QStringLiteral("press sbSearchGenreLastFM"),
+                  QStringLiteral("press sbSearchYear"), QStringLiteral("dump props")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Leider konnten keine Genre-Informationen gefunden werden!"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Leider konnte keine Jahr-Information gefunden werden!"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sGenreA|Rock|"))) << r.out.toStdString();
 }
 
 TEST_F(PropsGui, ArtistFolderAndTitleDialogs)

@@ -6,6 +6,9 @@
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "database/Query.h"
+#include "database/RowQueries.h"
+#include "editing/UpdateGenreYear.h"
+#include "player/LastFM.h"
 #include "database/ThreadQuery.h"
 #include "import/Merge.h"
 
@@ -28,6 +31,7 @@ TAlbumPropertiesForm::TAlbumPropertiesForm(QWidget* parent, const QString& name)
     : TDialogBaseForm(parent, name), m_merge(std::make_unique<TMerge>())
 {
     m_album = std::make_unique<TAlbumProperties>(*m_merge);
+    LookupFactory = CreateOnlineGenreYearLookup;
     ResizeDesignedDialog(this, 444, 470);
     setSizeGripEnabled(true);
     lblDialog->setText(Tr("Album-Eigenschaften"));
@@ -159,6 +163,8 @@ TAlbumPropertiesForm::TAlbumPropertiesForm(QWidget* parent, const QString& name)
             PicturesChanged = true;
     });
     connect(btnApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
+    connect(sbSearchGenreLastFM, &QToolButton::clicked, this, [this] { SearchGenre(); });
+    connect(sbSearchYear, &QToolButton::clicked, this, [this] { SearchYear(); });
     disconnect(btnOK, nullptr, nullptr, nullptr);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         CheckName();
@@ -226,6 +232,73 @@ void TAlbumPropertiesForm::ShowAlbumArtistPlaceholder()
     QFont f = sAlbumArtistA->font();
     f.setItalic(sAlbumArtistA->text().isEmpty());
     sAlbumArtistA->setFont(f);
+}
+
+void TAlbumPropertiesForm::SearchGenre()
+{
+    const QString previous = cGenreA->isVisible() && cGenreA->count() > 0 ? cGenreA->itemText(0) : sGenreA->text();
+    const QString chosen = cGenreA->isVisible() ? cGenreA->currentText() : previous;
+    cGenreA->hide();
+    sGenreA->setText(chosen);
+    QString artist;
+    if (m_album->ArtistID != -1)
+        RunLogged([&] { GetArtistName(m_album->ArtistID, artist); });
+    TTagCountList tags;
+    if (LookupFactory)
+        RunLogged([&] {
+            TLastFM lastFM;
+            lastFM.GetGenres(m_album->Name, artist, tags, QByteArray(), m_album->MBID.toUtf8());
+        });
+    if (tags.isEmpty()) {
+        sGenreA->setText(previous);
+        sGenreA->setFocus();
+        MessageBoxQuestion(Tr("Leider konnten keine Genre-Informationen gefunden werden!"), TQuestionKind::Information, {qbOK});
+        return;
+    }
+    QStringList list;
+    for (const TTagCount& t : tags)
+        list << t.Name;
+    list.prepend(previous);
+    if (!chosen.isEmpty() && !list.contains(chosen))
+        list.prepend(chosen);
+    cGenreA->clear();
+    cGenreA->addItems(list);
+    cGenreA->setCurrentIndex(0);
+    cGenreA->show();
+    cGenreA->raise();
+    cGenreA->setFocus();
+}
+
+void TAlbumPropertiesForm::SearchYear()
+{
+    cYearA->hide();
+    QString artist;
+    if (m_album->ArtistID != -1)
+        RunLogged([&] { GetArtistName(m_album->ArtistID, artist); });
+    double date = 0;
+    if (auto lookup = LookupFactory ? LookupFactory() : nullptr) {
+        RunLogged([&] { date = lookup->DetermineYear(m_album->Name, artist); });
+        if (date <= 0)
+            RunLogged([&] {
+                if (auto info = lookup->AlbumInfo(m_album->Name, artist); info && info->ReleaseDate > 10)
+                    date = info->ReleaseDate;
+            });
+    }
+    if (date <= 10) {
+        MessageBoxQuestion(Tr("Leider konnte keine Jahr-Information gefunden werden!"), TQuestionKind::Information, {qbOK});
+        return;
+    }
+    const QString found = QString::number(YearOfDate(date));
+    if (found.compare(sYearA->text().trimmed(), Qt::CaseInsensitive) == 0) {
+        sYearA->setFocus();
+        return;
+    }
+    cYearA->clear();
+    cYearA->addItems({sYearA->text(), found});
+    cYearA->setCurrentIndex(0);
+    cYearA->show();
+    cYearA->raise();
+    cYearA->setFocus();
 }
 
 void TAlbumPropertiesForm::LoadAlbum(int albumId, int libraryId)

@@ -43,6 +43,8 @@ public:
     bool SumsRunning() const { return m_sums != nullptr; }
     // Runs the sums on the calling thread (tests and the driver's dumps).
     void RunSumsNow();
+    // Online look-ups of genre and year; none disables them.
+    std::function<std::unique_ptr<class TGenreYearLookup>()> LookupFactory;
     // The picture editor for the album; set by the caller (the main window).
     std::function<bool(int albumId)> EditPictures;
 
@@ -66,4 +68,6 @@ protected:
 
 private:
     void ShowAlbumArtistPlaceholder();
+    void SearchGenre();
+    void SearchYear();
 };
