@@ -1134,6 +1134,137 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TAlbumPropertiesForm</name>
+    <message>
+        <source>Unbekanntes Album</source>
+        <translation>Unknown album</translation>
+    </message>
+    <message>
+        <source>(Einzel-CD)</source>
+        <translation>(single disc)</translation>
+    </message>
+    <message>
+        <source>(mehrdeutig)</source>
+        <translation>(ambiguous)</translation>
+    </message>
+    <message>
+        <source>&lt;Automatisch&gt;</source>
+        <translation>&lt;Automatic&gt;</translation>
+    </message>
+    <message>
+        <source>Album bei discogs suchen... (Umsch+F3)</source>
+        <translation>Search album on discogs... (Shift+F3)</translation>
+    </message>
+    <message>
+        <source>Album bei last.fm suchen... (F3)</source>
+        <translation>Search album on last.fm... (F3)</translation>
+    </message>
+    <message>
+        <source>Album-Eigenschaften</source>
+        <translation>Album properties</translation>
+    </message>
+    <message>
+        <source>Albuminterpret</source>
+        <translation>Album artist</translation>
+    </message>
+    <message>
+        <source>Albumname</source>
+        <translation>Album name</translation>
+    </message>
+    <message>
+        <source>Anzahl Titel:</source>
+        <translation>Number of titles:</translation>
+    </message>
+    <message>
+        <source>Automatisch</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>CD-Nummer</source>
+        <translation>Disc number</translation>
+    </message>
+    <message>
+        <source>Eigenschaften von %1</source>
+        <translation>Properties of %1</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder bearbeiten...</source>
+        <translation>Edit embedded pictures...</translation>
+    </message>
+    <message>
+        <source>Genre bei last.fm suchen... (Strg+G)</source>
+        <translation>Search genre on last.fm... (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Größe:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Jahr (alle Titel)</source>
+        <translation>Year (all titles)</translation>
+    </message>
+    <message>
+        <source>Jahr bei last.fm suchen... (Strg+R)</source>
+        <translation>Search year on last.fm... (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Kommentar zum Album (wird nicht in die ID-Tags geschrieben!)</source>
+        <translation>Album comment (not written into the ID tags!)</translation>
+    </message>
+    <message>
+        <source>MusicBrainz Ids</source>
+        <translation>MusicBrainz ids</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Org. Jahr </source>
+        <translation>Orig. year </translation>
+    </message>
+    <message>
+        <source>Sie können das Album umbenennen. Zusätzlich werden weitere Informationen zum ausgewählten Album angezeigt. </source>
+        <translation>You can rename the album. Further information about the selected album is shown as well. </translation>
+    </message>
+    <message>
+        <source>Spieldauer:</source>
+        <translation>Playing time:</translation>
+    </message>
+    <message>
+        <source>Vollständig</source>
+        <translation>Complete</translation>
+    </message>
+    <message>
+        <source>wird berechnet...</source>
+        <translation>calculating...</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Überprüft</source>
+        <translation>Reviewed</translation>
+    </message>
+    <message>
+        <source>Leider konnte keine Jahr-Information gefunden werden!</source>
+        <translation>Unfortunately no year information could be found!</translation>
+    </message>
+    <message>
+        <source>Leider konnten keine Genre-Informationen gefunden werden!</source>
+        <translation>Unfortunately no genre information could be found!</translation>
+    </message>
+</context>
+<context>
     <name>TApplication</name>
     <message>
         <source>Unbekannter Fehler</source>
@@ -1144,6 +1275,85 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
 %1</source>
         <translation>An unexpected error occurred:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>TArtistPropertiesForm</name>
+    <message>
+        <source>1 Album</source>
+        <translation>1 album</translation>
+    </message>
+    <message>
+        <source>%1 Alben</source>
+        <translation>%1 albums</translation>
+    </message>
+    <message>
+        <source>1 CD</source>
+        <translation>1 disc</translation>
+    </message>
+    <message>
+        <source>%1 CDs</source>
+        <translation>%1 discs</translation>
+    </message>
+    <message>
+        <source>Das Genre darf bei diesen Einstellungen nicht leer sein.</source>
+        <translation>With these settings the genre must not be empty.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Interpret</source>
+        <translation>Unknown artist</translation>
+    </message>
+    <message>
+        <source>(keine)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>Anzahl Alben:</source>
+        <translation>Number of albums:</translation>
+    </message>
+    <message>
+        <source>Auch in Compilations immer dieses Genre übernehmen</source>
+        <translation>Always use this genre in compilations too</translation>
+    </message>
+    <message>
+        <source>Für alle Titel des Interpreten immer genau dieses Genre verwenden</source>
+        <translation>Always use exactly this genre for all titles of the artist</translation>
+    </message>
+    <message>
+        <source>Interpret bei Discogs suchen... (Umsch+F3)</source>
+        <translation>Search artist on Discogs... (Shift+F3)</translation>
+    </message>
+    <message>
+        <source>Interpret bei last.fm suchen... (F3)</source>
+        <translation>Search artist on last.fm... (F3)</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Interpret-Eigenschaften</source>
+        <translation>Artist properties</translation>
+    </message>
+    <message>
+        <source>Kommentar zum Interpret (wird nicht in die ID-Tags geschrieben!)</source>
+        <translation>Artist comment (not written into the ID tags!)</translation>
+    </message>
+    <message>
+        <source>Neue Titel dieses Interpreten automatisch in Bibliothek hinzufügen:</source>
+        <translation>Automatically add new titles of this artist to library:</translation>
+    </message>
+    <message>
+        <source>Sie können den Interpreten umbenennen. Zusätzlich werden weitere Informationen zum ausgewählten Interpreten angezeigt. </source>
+        <translation>You can rename the artist. Further information about the selected artist is shown as well. </translation>
+    </message>
+    <message>
+        <source>Standard-Genre</source>
+        <translation>Default genre</translation>
+    </message>
+    <message>
+        <source>wird berechnet...</source>
+        <translation>calculating...</translation>
     </message>
 </context>
 <context>
@@ -2951,6 +3161,161 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TFileImageEditForm</name>
+    <message>
+        <source>%1 Bilder konnten nicht importiert werden (keine Bilddatei oder Bild zu groß)</source>
+        <translation>%1 pictures could not be imported (no picture file or picture too large)</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Alle markieren</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Beschreibung editieren...</source>
+        <translation>Edit description...</translation>
+    </message>
+    <message>
+        <source>Bild %1</source>
+        <translation>Picture %1</translation>
+    </message>
+    <message>
+        <source>Bild Nr. %1 wird für alle Dateien gespeichert.</source>
+        <translation>Picture no. %1 is saved for all files.</translation>
+    </message>
+    <message>
+        <source>Bild entfernen</source>
+        <translation>Remove picture</translation>
+    </message>
+    <message>
+        <source>Bild ersetzen...</source>
+        <translation>Replace picture...</translation>
+    </message>
+    <message>
+        <source>Bild hinzufügen...</source>
+        <translation>Add picture...</translation>
+    </message>
+    <message>
+        <source>Bild</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Bild-Dateien</source>
+        <translation>Picture files</translation>
+    </message>
+    <message>
+        <source>Bildbeschreibung</source>
+        <translation>Picture description</translation>
+    </message>
+    <message>
+        <source>Bildbeschreibungen werden von MP4/M4A Dateien nicht unterstützt.</source>
+        <translation>MP4/M4A files do not support picture descriptions.</translation>
+    </message>
+    <message>
+        <source>Bildtyp setzen</source>
+        <translation>Set picture type</translation>
+    </message>
+    <message>
+        <source>Bildtyp</source>
+        <translation>Picture type</translation>
+    </message>
+    <message>
+        <source>Ein Bild konnte nicht importiert werden (keine Bilddatei oder Bild zu groß)</source>
+        <translation>A picture could not be imported (no picture file or picture too large)</translation>
+    </message>
+    <message>
+        <source>Eine oder mehrere Dateien konnten nicht im Dateisystem gefunden werden.</source>
+        <translation>One or more files could not be found in the file system.</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder bearbeiten</source>
+        <translation>Edit embedded pictures</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder werden derzeit nur für MP3, MP4/M4A, WMA, OGG/OPUS und FLAC Dateien unterstützt.</source>
+        <translation>Embedded pictures are currently supported only for MP3, MP4/M4A, WMA, OGG/OPUS and FLAC files.</translation>
+    </message>
+    <message>
+        <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
+        <translation>Error: ID tags could not be written.</translation>
+    </message>
+    <message>
+        <source>Für Bild Nr. %1 sind unterschiedliche Versionen in den Dateien vorhanden.</source>
+        <translation>The files hold different versions of picture no. %1.</translation>
+    </message>
+    <message>
+        <source>Hier können Sie die eingebetteten Bilderdaten editieren und umsortieren. Eine gelbe Lampe bedeutet, dass das Bild nicht für alle gewählten Dateien gleich ist. Ein grüner Haken bedeutet, dass die Bilder gleich sind bzw. beim Speichern auf den gleichen Wert gesetzt werden. Bilder mit gelber Lampe werden nicht geändert.</source>
+        <translation>Here you can edit and reorder the embedded picture data. A yellow lamp means that the picture is not the same for all selected files. A green check means that the pictures are equal or will be set to the same value when saving. Pictures with a yellow lamp are not changed.</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Metdaten umbenennen...</source>
+        <translation>Rename metadata...</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Änderungen verwerfen?</source>
+        <translation>Do you really want to discard all changes?</translation>
+    </message>
+    <message>
+        <source>Nach oben verschieben</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Nach unten verschieben</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Nächstes Alternativbild</source>
+        <translation>Next alternative picture</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Sie bearbeiten Bilder für %1 Dateien.</source>
+        <translation>You are editing pictures of %1 files.</translation>
+    </message>
+    <message>
+        <source>Sie bearbeiten Bilder für eine Datei.</source>
+        <translation>You are editing pictures of one file.</translation>
+    </message>
+    <message>
+        <source>Speichern &amp;&amp; Schließen</source>
+        <translation>Save &amp;&amp; close</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Vorheriges Alternativbild</source>
+        <translation>Previous alternative picture</translation>
+    </message>
+    <message>
+        <source>Änderung bestätigen</source>
+        <translation>Confirm change</translation>
+    </message>
+    <message>
+        <source>Änderungen verwerfen</source>
+        <translation>Discard changes</translation>
+    </message>
+</context>
+<context>
     <name>TFileSystemView</name>
     <message>
         <source>Aktualisiere...</source>
@@ -3043,6 +3408,117 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Überschreiben bestätigen</source>
         <translation>Confirm overwrite</translation>
+    </message>
+</context>
+<context>
+    <name>TFillTagsForm</name>
+    <message>
+        <source> &gt; 1 Tag</source>
+        <translation> &gt; 1 day</translation>
+    </message>
+    <message>
+        <source>%1 Genre-Tags wurden angepasst.</source>
+        <translation>%1 genre tags were adjusted.</translation>
+    </message>
+    <message>
+        <source>%1 Jahr-Tags wurden angepasst.</source>
+        <translation>%1 year tags were adjusted.</translation>
+    </message>
+    <message>
+        <source>1 Genre-Tag wurden angepasst.</source>
+        <translation>1 genre tag was adjusted.</translation>
+    </message>
+    <message>
+        <source>1 Jahr-Tag wurden angepasst.</source>
+        <translation>1 year tag was adjusted.</translation>
+    </message>
+    <message>
+        <source>&lt;Automatisch&gt;</source>
+        <translation>&lt;Automatic&gt;</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Alle Tags auf den gleichen Wert setzen</source>
+        <translation>Set all tags to the same value</translation>
+    </message>
+    <message>
+        <source>Ausgehend von den bereits erfassten ID-Tags für Genre und Jahr des jeweiligen Albums wird Melomark für Titel, bei denen diese Angaben fehlen, die Werte bestmöglichst ergänzen.</source>
+        <translation>Starting from the genre and year ID tags already recorded for each album, Melomark fills in the best possible values for titles that lack them.</translation>
+    </message>
+    <message>
+        <source>Automatisch ermitteln</source>
+        <translation>Determine automatically</translation>
+    </message>
+    <message>
+        <source>Bitte überprüfen Sie Ihre Eingaben!</source>
+        <translation>Please check your input!</translation>
+    </message>
+    <message>
+        <source>Es wurden Keine Tags angepasst.</source>
+        <translation>No tags were adjusted.</translation>
+    </message>
+    <message>
+        <source>Genre bei last.fm suchen... (Strg+G)</source>
+        <translation>Search genre on last.fm... (Ctrl+G)</translation>
+    </message>
+    <message>
+        <source>Genre ergänzen, Vorgabewert:</source>
+        <translation>Fill genre, default value:</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>ID Tags</source>
+        <translation>ID tags</translation>
+    </message>
+    <message>
+        <source>ID-Tags ergänzen</source>
+        <translation>Fill ID tags</translation>
+    </message>
+    <message>
+        <source>Jahr bei last.fm suchen... (Strg+R)</source>
+        <translation>Search year on last.fm... (Ctrl+R)</translation>
+    </message>
+    <message>
+        <source>Jahr ergänzen, Vorgabewert:</source>
+        <translation>Fill year, default value:</translation>
+    </message>
+    <message>
+        <source>Leider konnte keine Jahr-Information gefunden werden!</source>
+        <translation>Unfortunately no year information could be found!</translation>
+    </message>
+    <message>
+        <source>Leider konnten keine Genre-Informationen gefunden werden!</source>
+        <translation>Unfortunately no genre information could be found!</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Vorgang wurde abgebrochen.</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
+    <message>
+        <source>Vorgang wurde erfolgreich beendet.</source>
+        <translation>The operation completed successfully.</translation>
     </message>
 </context>
 <context>
@@ -3158,6 +3634,111 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Möchten Sie den geänderten Filter speichern?</source>
         <translation>Do you want to save the changed filter?</translation>
+    </message>
+</context>
+<context>
+    <name>TFolderPropertiesForm</name>
+    <message>
+        <source>Meine Musik</source>
+        <translation>My music</translation>
+    </message>
+    <message>
+        <source>Die Maske darf keine Verweise auf übergeordnete Verzeichnisse (&quot;..&quot;) enthalten.</source>
+        <translation>The mask must not refer to parent folders (&quot;..&quot;).</translation>
+    </message>
+    <message>
+        <source>Name darf nicht leer sein!</source>
+        <translation>The name must not be empty!</translation>
+    </message>
+    <message>
+        <source>(Alben in diesem Ordner können mehrere Interpreten haben)</source>
+        <translation>(albums in this folder may have several artists)</translation>
+    </message>
+    <message>
+        <source>&lt;Standard aus Einstellungen verwenden&gt;</source>
+        <translation>&lt;Use default from settings&gt;</translation>
+    </message>
+    <message>
+        <source>Album als Unterverzeichnis anlegen (empfohlen)</source>
+        <translation>Create album as subfolder (recommended)</translation>
+    </message>
+    <message>
+        <source>Anzahl Interpreten:</source>
+        <translation>Number of artists:</translation>
+    </message>
+    <message>
+        <source>Benutzerdefinierte Pfadeinstellungen definieren...</source>
+        <translation>Define user-defined path settings...</translation>
+    </message>
+    <message>
+        <source>Benutzerdefinierte Pfadeinstellungen ändern...</source>
+        <translation>Change user-defined path settings...</translation>
+    </message>
+    <message>
+        <source>Bitte hier klicken für wichtige Informationen</source>
+        <translation>Please click here for important information</translation>
+    </message>
+    <message>
+        <source>Deaktivieren der Gruppierung nach Album wirkt sich zunächst nur auf die Dateistruktur aus.<byte value="xd"/>
+Wenn Sie auch in Melomark die Gruppierung nach Album deaktivieren möchten, so müssen Sie zusätzlich in den Einstellungen die Anzeige der Alben abschalten.<byte value="xd"/>
+Bitte beachten Sie hierzu auch die Hilfe.</source>
+        <translation>Turning off the grouping by album affects only the file structure at first.<byte value="xd"/>
+If you also want to turn off the grouping by album in Melomark, you must also turn off the display of albums in the settings.<byte value="xd"/>
+Please also see the help.</translation>
+    </message>
+    <message>
+        <source>Deaktivieren der Gruppierung nach Interpret wirkt sich zunächst nur auf die Dateistruktur aus.<byte value="xd"/>
+Wenn Sie auch in Melomark die Gruppierung nach Interpret deaktivieren möchten, so müssen Sie zusätzlich in den Einstellungen die Anzeige der Interpreten abschalten.<byte value="xd"/>
+Bitte beachten Sie hierzu auch die Hilfe.</source>
+        <translation>Turning off the grouping by artist affects only the file structure at first.<byte value="xd"/>
+If you also want to turn off the grouping by artist in Melomark, you must also turn off the display of artists in the settings.<byte value="xd"/>
+Please also see the help.</translation>
+    </message>
+    <message>
+        <source>Durch die Änderung an den Ordnereinstellungen müssen %1 Titel in den Vorschaumodus gesetzt werden. <byte value="xd"/>
+Dies kann einige Zeit in Anspruch nehmen. Möchten Sie die Änderungen jetzt anwenden?</source>
+        <translation>The change of the folder settings puts %1 titles into preview mode. <byte value="xd"/>
+This can take some time. Do you want to apply the changes now?</translation>
+    </message>
+    <message>
+        <source>Format-String für Musikdateien in diesem Ordner</source>
+        <translation>Format string for music files in this folder</translation>
+    </message>
+    <message>
+        <source>Gruppieren nach Anfangsbuchstaben</source>
+        <translation>Group by initial letter</translation>
+    </message>
+    <message>
+        <source>Hier können Sie die Eigenschaften des Ordners bearbeiten. Hierdurch müssen ggf. sehr viele Titel verschoben werden. Dies kann einige Zeit in Anspruch nehmen</source>
+        <translation>Here you can edit the properties of the folder. This may require moving very many titles, which can take some time</translation>
+    </message>
+    <message>
+        <source>Interpret als Unterverzeichnis anlegen (stark empfohlen)</source>
+        <translation>Create artist as subfolder (strongly recommended)</translation>
+    </message>
+    <message>
+        <source>Ordner für Compilations (Sampler)</source>
+        <translation>Folder for compilations (samplers)</translation>
+    </message>
+    <message>
+        <source>Ordner-Eigenschaften</source>
+        <translation>Folder properties</translation>
+    </message>
+    <message>
+        <source>Ordnername</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>Vorgabe aus Einstellungen eintragen</source>
+        <translation>Enter default from settings</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>wird berechnet...</source>
+        <translation>calculating...</translation>
     </message>
 </context>
 <context>
@@ -6637,6 +7218,104 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TResolveSampler</name>
+    <message>
+        <source>Unbekannter Interpret</source>
+        <translation>Unknown artist</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Album</source>
+        <translation>Unknown album</translation>
+    </message>
+</context>
+<context>
+    <name>TResolveSamplerResultForm</name>
+    <message>
+        <source>Album für alle Titel setzen...</source>
+        <translation>Set album for all titles...</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Compilation auflösen</source>
+        <translation>Resolve compilation</translation>
+    </message>
+    <message>
+        <source>Interpret für alle Titel setzen...</source>
+        <translation>Set artist for all titles...</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Keine</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Neuer Interpret für Titel &quot;%1&quot;:</source>
+        <translation>New artist for title &quot;%1&quot;:</translation>
+    </message>
+    <message>
+        <source>Neuer Interpret für alle Titel:</source>
+        <translation>New artist for all titles:</translation>
+    </message>
+    <message>
+        <source>Neuer Interpret</source>
+        <translation>New artist</translation>
+    </message>
+    <message>
+        <source>Neuer Interpret...</source>
+        <translation>New artist...</translation>
+    </message>
+    <message>
+        <source>Neues Album für Titel &quot;%1&quot; von &quot;%2&quot;:</source>
+        <translation>New album for title &quot;%1&quot; by &quot;%2&quot;:</translation>
+    </message>
+    <message>
+        <source>Neues Album für alle Titel:</source>
+        <translation>New album for all titles:</translation>
+    </message>
+    <message>
+        <source>Neues Album</source>
+        <translation>New album</translation>
+    </message>
+    <message>
+        <source>Neues Album...</source>
+        <translation>New album...</translation>
+    </message>
+    <message>
+        <source>Ordnen Sie hier die Titel der Compilation den Alben des jeweiligen Interpreten zu.</source>
+        <translation>Assign the titles of the compilation to the albums of their artists here.</translation>
+    </message>
+    <message>
+        <source>Ordner auswählen...</source>
+        <translation>Select folder...</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>benutzerdefiniert</source>
+        <translation>user-defined</translation>
+    </message>
+</context>
+<context>
     <name>TRestoreTitleStatsOptionForm</name>
     <message>
         <source>Status der Titel zurücksichern</source>
@@ -6739,6 +7418,33 @@ This can take several minutes!</translation>
     <message>
         <source>Fehler: Datei konnte nicht mehr gefunden werden.</source>
         <translation>Error: the file could no longer be found.</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectFolderForm</name>
+    <message>
+        <source>Neu...</source>
+        <translation>New...</translation>
+    </message>
+    <message>
+        <source>Neuer Ordner</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Ordner auswählen</source>
+        <translation>Select folder</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Ordnername</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>Wählen Sie aus der Liste den Ordner, den Sie verwenden möchten.</source>
+        <translation>Choose the folder you want to use from the list.</translation>
     </message>
 </context>
 <context>
@@ -7287,6 +7993,145 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
 </context>
 <context>
+    <name>TTitlePropertiesForm</name>
+    <message>
+        <source>(und %1 weitere)</source>
+        <translation>(and %1 more)</translation>
+    </message>
+    <message>
+        <source>(und 1 weiterer)</source>
+        <translation>(and 1 more)</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Bewertung</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; kann nicht gefunden werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be found.</translation>
+    </message>
+    <message>
+        <source>Dateiinformationen</source>
+        <translation>File information</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Eigenschaften von %1</source>
+        <translation>Properties of %1</translation>
+    </message>
+    <message>
+        <source>Erweiterte Tags</source>
+        <translation>Extended tags</translation>
+    </message>
+    <message>
+        <source>Frequenzspektrum...</source>
+        <translation>Frequency spectrum...</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Geändert am</source>
+        <translation>Changed on</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Hier werden Ihnen zusätzliche Informationen zu den gewählten Titeln angezeigt.  Zum Editieren von Interpret und Album benutzen Sie bitte das Kontextmenü &quot;Verschieben in...&quot;. Der Albuminterpret kann in den Albumeigenschaften editiert werden.</source>
+        <translation>Additional information about the selected titles is shown here.  To edit artist and album please use the context menu &quot;Move to...&quot;. The album artist can be edited in the album properties.</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Jahr / Orig.</source>
+        <translation>Year / orig.</translation>
+    </message>
+    <message>
+        <source>Keine Bewertung</source>
+        <translation>No rating</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Nummer</source>
+        <translation>Number</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Samplerate</source>
+        <translation>Sample rate</translation>
+    </message>
+    <message>
+        <source>Standard Tags</source>
+        <translation>Standard tags</translation>
+    </message>
+    <message>
+        <source>Stereomode</source>
+        <translation>Stereo mode</translation>
+    </message>
+    <message>
+        <source>Sterne</source>
+        <translation>stars</translation>
+    </message>
+    <message>
+        <source>Titel Eigenschaften</source>
+        <translation>Title properties</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Verzeichnis im Explorer öffnen</source>
+        <translation>Open folder in the file manager</translation>
+    </message>
+    <message>
+        <source>Verzeichnis</source>
+        <translation>Folder</translation>
+    </message>
+</context>
+<context>
     <name>TTranscodeForm</name>
     <message>
         <source> Fortschritt </source>
@@ -7604,6 +8449,77 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Titel</source>
         <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>TUserdefinedPathSettingsForm</name>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle ausklappen</source>
+        <translation>Expand all</translation>
+    </message>
+    <message>
+        <source>Alle einklappen</source>
+        <translation>Collapse all</translation>
+    </message>
+    <message>
+        <source>Benutzerdefinierte Pfadeinstellungen</source>
+        <translation>User-defined path settings</translation>
+    </message>
+    <message>
+        <source>Die Maske darf keine Verweise auf übergeordnete Verzeichnisse (&quot;..&quot;) enthalten.</source>
+        <translation>The mask must not refer to parent folders (&quot;..&quot;).</translation>
+    </message>
+    <message>
+        <source>Diese Einstellung betrifft nur die Verzeichnisstruktur im Dateisystem für diesen Ordner. Beachten Sie bitte auch die  Einstellmöglichkeit für den Dateinamen selbst im vorheigen Dialog!</source>
+        <translation>This setting affects only the folder structure in the file system for this folder. Please also note the setting for the file name itself in the previous dialog!</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Format-String</source>
+        <translation>Format string</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Legen Sie hier fest, wie Melomark die Verzeichnisstruktur im Dateisystem für den gewählten Ordner anlegen soll. Drücken Sie F1 für Hilfe.</source>
+        <translation>Define here how Melomark builds the folder structure in the file system for the chosen folder. Press F1 for help.</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Remix von</source>
+        <translation>Remix by</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Reset</translation>
     </message>
 </context>
 <context>

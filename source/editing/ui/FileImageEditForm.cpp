@@ -1,0 +1,456 @@
+#include "editing/ui/FileImageEditForm.h"
+#include "core/ui/FormScaling.h"
+
+#include "core/AppFolders.h"
+#include "core/Logging.h"
+#include "core/ProgramState.h"
+#include "core/QuestionService.h"
+#include "database/Query.h"
+#include "tags/ID3AccessAG3.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("TFileImageEditForm", text); }
+
+QIcon Thumb(const TCoverTools& tools, const QByteArray& md5)
+{
+    const int d = tools.IndexOf(md5);
+    if (d < 0)
+        return QIcon();
+    QImage img(tools.Distinct.at(d).CacheFile);
+    if (img.isNull())
+        return QIcon();
+    return QIcon(QPixmap::fromImage(img.scaled(110, 110, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+} // namespace
+
+QIcon TFileImageEditForm::StateIcon(bool differs) const
+{
+    // The rows' icon size is the thumbnail's: the lamp or check sits small
+    // on a transparent square of that size.
+    QPixmap square(110, 110);
+    square.fill(Qt::transparent);
+    QPainter p(&square);
+    p.drawPixmap(0, 39, style()->standardIcon(differs ? QStyle::SP_MessageBoxWarning : QStyle::SP_DialogApplyButton).pixmap(32, 32));
+    return QIcon(square);
+}
+
+TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : TDialogBaseWithStatusbarForm(parent, name)
+{
+    ResizeDesignedDialog(this, 760, 600);
+    setSizeGripEnabled(true);
+    setWindowTitle(Tr("Eingebettete Bilder bearbeiten"));
+    lblDialog->setText(Tr("Eingebettete Bilder bearbeiten"));
+    lblDialogDescription->setText(Tr("Hier können Sie die eingebetteten Bilderdaten editieren und umsortieren. Eine gelbe Lampe bedeutet, dass das Bild "
+                                     "nicht für alle gewählten Dateien gleich ist. Ein grüner Haken bedeutet, dass die Bilder gleich sind bzw. beim "
+                                     "Speichern auf den gleichen Wert gesetzt werden. Bilder mit gelber Lampe werden nicht geändert."));
+    m_tools = std::make_unique<TCoverTools>(GetFiledataFolder());
+    m_rows = std::make_unique<TPictureRows>(*m_tools);
+    m_rows->WriteProtected = LibraryReadOnlyMode();
+    auto action = [this](const char* obj, const QString& text, const QKeySequence& key = QKeySequence()) {
+        auto* a = new QAction(text, this);
+        a->setObjectName(QLatin1String(obj));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        addAction(a);
+        return a;
+    };
+    acClose = action("acClose", Tr("Schließen"));
+    acSave = action("acSave", Tr("Speichern"));
+    acSaveExit = action("acSaveExit", Tr("Speichern && Schließen"));
+    acAdd = action("acAdd", Tr("Bild hinzufügen..."));
+    acReplacePic = action("acReplacePic", Tr("Bild ersetzen..."));
+    acDelete = action("acDelete", Tr("Bild entfernen"), QKeySequence(Qt::Key_Delete));
+    acEditDescription = action("acEditDescription", Tr("Beschreibung editieren..."));
+    acAccept = action("acAccept", Tr("Änderung bestätigen"));
+    acMoveUp = action("acMoveUp", Tr("Nach oben verschieben"), QKeySequence(Qt::CTRL | Qt::Key_Up));
+    acMoveDown = action("acMoveDown", Tr("Nach unten verschieben"), QKeySequence(Qt::CTRL | Qt::Key_Down));
+    acPrev = action("acPrev", Tr("Vorheriges Alternativbild"), QKeySequence(Qt::CTRL | Qt::Key_Left));
+    acNext = action("acNext", Tr("Nächstes Alternativbild"), QKeySequence(Qt::CTRL | Qt::Key_Right));
+    acReset = action("acReset", Tr("Änderungen verwerfen"));
+    acSelectAll = action("acSelectAll", Tr("Alle markieren"));
+    ToolBar = new QToolBar(this);
+    ToolBar->setObjectName(QStringLiteral("ToolBar"));
+    ToolBar->setGeometry(0, 68, 760, 28);
+    for (QAction* a : {acSave, acSaveExit, acAdd, acReplacePic, acDelete, acEditDescription, acAccept, acMoveUp, acMoveDown, acPrev, acNext, acReset})
+        ToolBar->addAction(a);
+    pmFileType = new QMenu(Tr("Bildtyp setzen"), this);
+    pmFileType->setObjectName(QStringLiteral("pmFileType"));
+    for (int t = 0; t <= 20; ++t) {
+        QAction* a = pmFileType->addAction(GetPictureTypeIdent(t));
+        a->setData(t);
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, t] {
+            m_rows->SetType(SelectedRows(), t);
+            RebuildTrees(FocusedRow());
+        });
+    }
+    ToolBar->addAction(pmFileType->menuAction());
+    connect(pmFileType, &QMenu::aboutToShow, this, [this] {
+        const int f = FocusedRow();
+        for (QAction* a : pmFileType->actions())
+            a->setChecked(f >= 0 && a->data().toInt() == m_rows->Rows.at(f).PictureType);
+    });
+    lInfo = new QLabel(this);
+    lInfo->setObjectName(QStringLiteral("lInfo"));
+    lInfo->setGeometry(8, 98, 600, 17);
+    Rows = new QTreeWidget(this);
+    Rows->setObjectName(QStringLiteral("Rows"));
+    Rows->setHeaderLabels({Tr("Info"), Tr("Bild"), Tr("Bildtyp"), Tr("Bildbeschreibung")});
+    Rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    Rows->setRootIsDecorated(false);
+    Rows->setIconSize(QSize(110, 110));
+    Rows->setGeometry(8, 118, 560, 380);
+    Rows->header()->resizeSection(0, 180);
+    Rows->header()->resizeSection(1, 200);
+    Rows->header()->resizeSection(2, 140);
+    Overview = new QListWidget(this);
+    Overview->setObjectName(QStringLiteral("Overview"));
+    Overview->setIconSize(QSize(110, 110));
+    Overview->setGeometry(574, 118, 178, 380);
+    Balloon = new QLabel(this);
+    Balloon->setObjectName(QStringLiteral("Balloon"));
+    Balloon->setWordWrap(true);
+    Balloon->setStyleSheet(QStringLiteral("background: #ffffe1; border: 1px solid #888; padding: 4px"));
+    Balloon->setGeometry(20, 420, 500, 70);
+    Balloon->hide();
+    connect(Rows, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
+    connect(Rows, &QTreeWidget::currentItemChanged, this, [this] {
+        const int f = FocusedRow();
+        if (f < 0 || m_tools->Files.size() < 2)
+            return;
+        StatusBar1->showMessage(m_rows->Rows.at(f).Differs
+                                    ? Tr("Für Bild Nr. %1 sind unterschiedliche Versionen in den Dateien vorhanden.").arg(f + 1)
+                                    : Tr("Bild Nr. %1 wird für alle Dateien gespeichert.").arg(f + 1));
+    });
+    connect(acClose, &QAction::triggered, this, [this] { accept(); });
+    connect(acSave, &QAction::triggered, this, [this] { Save(); });
+    connect(acSaveExit, &QAction::triggered, this, [this] {
+        Save();
+        done(QDialog::Accepted);
+    });
+    connect(acAdd, &QAction::triggered, this, [this] { Add(); });
+    connect(acReplacePic, &QAction::triggered, this, [this] { Replace(); });
+    connect(acDelete, &QAction::triggered, this, [this] {
+        const QList<int> sel = SelectedRows();
+        if (sel.isEmpty())
+            return;
+        const int first = *std::min_element(sel.begin(), sel.end());
+        m_rows->Remove(sel);
+        RebuildTrees(std::max(0, first - 1));
+    });
+    connect(acEditDescription, &QAction::triggered, this, [this] { EditDescription(); });
+    connect(acAccept, &QAction::triggered, this, [this] {
+        m_rows->Accept(SelectedRows());
+        RebuildTrees(FocusedRow());
+    });
+    connect(acMoveUp, &QAction::triggered, this, [this] {
+        const int f = FocusedRow();
+        if (SelectedRows().size() == 1 && m_rows->Move(f, -1))
+            RebuildTrees(f - 1);
+    });
+    connect(acMoveDown, &QAction::triggered, this, [this] {
+        const int f = FocusedRow();
+        if (SelectedRows().size() == 1 && m_rows->Move(f, 1))
+            RebuildTrees(f + 1);
+    });
+    connect(acNext, &QAction::triggered, this, [this] {
+        const int f = FocusedRow();
+        if (m_rows->Step(f, 1))
+            RebuildTrees(f);
+    });
+    connect(acPrev, &QAction::triggered, this, [this] {
+        const int f = FocusedRow();
+        if (m_rows->Step(f, -1))
+            RebuildTrees(f);
+    });
+    connect(acReset, &QAction::triggered, this, [this] { Reset(); });
+    connect(acSelectAll, &QAction::triggered, Rows, &QTreeWidget::selectAll);
+}
+
+TFileImageEditForm::~TFileImageEditForm() = default;
+
+void TFileImageEditForm::FormCreate()
+{
+    TDialogBaseWithStatusbarForm::FormCreate();
+    SetDialogImage(46);
+    btnOK->setText(Tr("Speichern && Schließen"));
+    const QRect ok = btnOK->geometry();
+    btnOK->setGeometry(ok.right() - 160, ok.top(), 161, ok.height());
+    disconnect(btnOK, nullptr, nullptr, nullptr);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        if (m_rows->Modified)
+            Save();
+        done(QDialog::Accepted);
+    });
+    disconnect(btnCancel, nullptr, nullptr, nullptr);
+    connect(btnCancel, &QPushButton::clicked, this, [this] {
+        if (m_saving)
+            m_rows->CancelRequested = true;
+        else
+            reject();
+    });
+}
+
+void TFileImageEditForm::AddFile(const QString& fileName, int trackId)
+{
+    if (!QFileInfo(fileName).isFile()) {
+        MissingFiles = true;
+        return;
+    }
+    bool ok = false;
+    try {
+        ok = m_tools->AddMusicFile(fileName, trackId);
+    } catch (...) {
+        LogCaught();
+    }
+    if (!ok)
+        UnsupportedFiles = true;
+}
+
+void TFileImageEditForm::AddAlbum(int albumId)
+{
+    auto q = OpenQuery(1, QStringLiteral("select filename, sourcefilename, trackid from title where albumid = %1 and main=1 and deleted = 0").arg(albumId));
+    const int n = q->RecordCount();
+    int i = 0;
+    for (q->First(); !q->Eof(); q->Next()) {
+        if (OnProgress)
+            OnProgress(++i, n);
+        QString file = q->Fields(0)->AsString();
+        if (file.isEmpty())
+            file = q->Fields(1)->AsString();
+        AddFile(file, q->Fields(2)->AsInteger());
+    }
+}
+
+void TFileImageEditForm::InitView()
+{
+    for (const TFileItem& f : m_tools->Files)
+        ShowMP4Hint = ShowMP4Hint || !f.KeepsDescriptions;
+    m_original = m_tools->Files;
+    m_rows->Build();
+    SetModifiedState(false);
+    m_rows->Changed = false;
+    RebuildTrees(0);
+    const int files = int(m_tools->Files.size());
+    lInfo->setText(files == 1 ? Tr("Sie bearbeiten Bilder für eine Datei.")
+                              : Tr("Sie bearbeiten Bilder für %1 Dateien.").arg(QLocale().toString(files)));
+}
+
+void TFileImageEditForm::FormShow()
+{
+    TDialogBaseWithStatusbarForm::FormShow();
+    QStringList notes;
+    if (MissingFiles)
+        notes << Tr("Eine oder mehrere Dateien konnten nicht im Dateisystem gefunden werden.");
+    if (UnsupportedFiles)
+        notes << Tr("Eingebettete Bilder werden derzeit nur für MP3, MP4/M4A, WMA, OGG/OPUS und FLAC Dateien unterstützt.");
+    if (ShowMP4Hint)
+        notes << Tr("Bildbeschreibungen werden von MP4/M4A Dateien nicht unterstützt.");
+    if (!notes.isEmpty())
+        ShowBalloon(notes.join(QLatin1Char('\n')));
+    Rows->setFocus();
+}
+
+void TFileImageEditForm::ShowBalloon(const QString& text)
+{
+    BalloonText = Tr("Hinweis") + QLatin1Char('\n') + text;
+    Balloon->setText(BalloonText);
+    Balloon->show();
+    Balloon->raise();
+}
+
+void TFileImageEditForm::FailedBalloon(int failed)
+{
+    if (failed <= 0)
+        return;
+    ShowBalloon(failed == 1 ? Tr("Ein Bild konnte nicht importiert werden (keine Bilddatei oder Bild zu groß)")
+                            : Tr("%1 Bilder konnten nicht importiert werden (keine Bilddatei oder Bild zu groß)").arg(QLocale().toString(failed)));
+}
+
+void TFileImageEditForm::SetModifiedState(bool m)
+{
+    m_rows->SetModified(m);
+    const bool canSave = m && !m_rows->WriteProtected;
+    acSave->setEnabled(canSave);
+    acSaveExit->setEnabled(canSave);
+    acReset->setEnabled(canSave || (m_rows->Changed && !m_rows->WriteProtected));
+}
+
+QList<int> TFileImageEditForm::SelectedRows() const
+{
+    QList<int> r;
+    for (QTreeWidgetItem* i : Rows->selectedItems())
+        r << Rows->indexOfTopLevelItem(i);
+    std::sort(r.begin(), r.end());
+    return r;
+}
+
+int TFileImageEditForm::FocusedRow() const { return Rows->currentItem() ? Rows->indexOfTopLevelItem(Rows->currentItem()) : -1; }
+
+void TFileImageEditForm::RebuildTrees(int focus)
+{
+    Rows->clear();
+    for (int i = 0; i < m_rows->Rows.size(); ++i) {
+        const TCoverRow& r = m_rows->Rows.at(i);
+        auto* item = new QTreeWidgetItem(Rows, {Tr("Bild %1").arg(i + 1), r.TypeName + QLatin1Char('\n') + r.InfoText,
+                                               GetPictureTypeIdent(r.PictureType), r.Description});
+        item->setIcon(0, StateIcon(r.Differs));
+        item->setIcon(1, Thumb(*m_tools, r.MD5));
+        item->setData(0, Qt::UserRole, r.Differs);
+    }
+    Overview->clear();
+    for (const TCoverItem& c : m_tools->Distinct)
+        new QListWidgetItem(Thumb(*m_tools, c.MD5), c.TypeName + QLatin1Char('\n') + c.InfoText, Overview);
+    if (!m_rows->Rows.isEmpty()) {
+        focus = std::clamp(focus, 0, int(m_rows->Rows.size()) - 1);
+        Rows->setCurrentItem(Rows->topLevelItem(focus));
+        Rows->topLevelItem(focus)->setSelected(true);
+    }
+    SetModifiedState(m_rows->Modified);
+    UpdateActions();
+}
+
+void TFileImageEditForm::UpdateActions()
+{
+    const QList<int> sel = SelectedRows();
+    acNext->setEnabled(m_tools->Distinct.size() > 1 && sel.size() == 1);
+    acPrev->setEnabled(acNext->isEnabled());
+    acDelete->setEnabled(!m_rows->Rows.isEmpty());
+    acReplacePic->setEnabled(!m_rows->Rows.isEmpty());
+    bool differs = false;
+    for (int i : sel)
+        differs = differs || m_rows->Rows.at(i).Differs;
+    acAccept->setEnabled(differs);
+}
+
+void TFileImageEditForm::Add()
+{
+    TFileQuery q;
+    q.Kind = TFileDialogKind::OpenMany;
+    q.Caption = Tr("Bild hinzufügen...");
+    q.Filter = Tr("Bild-Dateien") + QStringLiteral(" (*.jpg *.jpeg *.png *.gif *.bmp *.pcx);;") + Tr("Alle Dateien") + QStringLiteral(" (*.*)");
+    const QStringList files = ChooseFiles(q);
+    int failed = 0, first = -1;
+    for (const QString& f : files) {
+        bool ok = false;
+        try {
+            ok = m_rows->Add(f);
+        } catch (const std::exception& e) {
+            ShowError(QString::fromUtf8(e.what()));
+        }
+        if (!ok) {
+            ++failed;
+            WriteLog("TFileImageEditForm", LOG_WARN, QStringLiteral("Picture %1 not added: %2").arg(f, m_tools->LastError));
+        } else if (first < 0)
+            first = int(m_rows->Rows.size()) - 1;
+    }
+    RebuildTrees(first < 0 ? FocusedRow() : first);
+    FailedBalloon(failed);
+}
+
+void TFileImageEditForm::Replace()
+{
+    const int f = FocusedRow();
+    if (f < 0)
+        return;
+    TFileQuery q;
+    q.Kind = TFileDialogKind::Open;
+    q.Caption = Tr("Bild ersetzen...");
+    q.Filter = Tr("Bild-Dateien") + QStringLiteral(" (*.jpg *.jpeg *.png *.gif *.bmp *.pcx);;") + Tr("Alle Dateien") + QStringLiteral(" (*.*)");
+    const QString file = ChooseFile(q);
+    if (file.isEmpty())
+        return;
+    if (!m_rows->Replace(f, file))
+        FailedBalloon(1);
+    RebuildTrees(f);
+}
+
+void TFileImageEditForm::EditDescription()
+{
+    const QList<int> sel = SelectedRows();
+    const int f = FocusedRow();
+    if (sel.isEmpty() || f < 0)
+        return;
+    QString text = m_rows->Rows.at(f).Description;
+    for (int i : sel)
+        if (text.isEmpty())
+            text = m_rows->Rows.at(i).Description;
+    acDelete->setShortcut(QKeySequence());
+    const bool ok = InputQuery(Tr("Metdaten umbenennen..."), Tr("Bildbeschreibung"), text);
+    acDelete->setShortcut(QKeySequence(Qt::Key_Delete));
+    if (!ok)
+        return;
+    m_rows->SetDescription(sel, text.left(255));
+    RebuildTrees(f);
+}
+
+void TFileImageEditForm::Save()
+{
+    if (m_rows->WriteProtected)
+        return;
+    m_saving = true;
+    ToolBar->setEnabled(false);
+    Rows->setEnabled(false);
+    m_rows->ProcessEvents = [] { QCoreApplication::processEvents(); };
+    m_rows->OnSaveFailed = [](const QString& file) {
+        return MessageBoxQuestion(file + QStringLiteral(": \n\n") + Tr("Fehler: ID-Tags konnten nicht gesetzt werden."), TQuestionKind::Error,
+                                  {qbOK, qbCancel})
+            == qbOK;
+    };
+    m_rows->Save();
+    m_saving = false;
+    ToolBar->setEnabled(true);
+    Rows->setEnabled(true);
+    m_rows->Build();
+    RebuildTrees(FocusedRow());
+}
+
+void TFileImageEditForm::Reset()
+{
+    if (m_rows->Modified && !AskYesNo(Tr("Möchten Sie wirklich alle Änderungen verwerfen?"), false))
+        return;
+    m_tools->Files = m_original;
+    m_rows->Build();
+    SetModifiedState(m_rows->SavedOnce);
+    RebuildTrees(0);
+}
+
+void TFileImageEditForm::reject()
+{
+    if (m_rows->Modified) {
+        const int answer = MessageBoxQuestion(Tr("Möchten Sie die Änderungen speichern?"), TQuestionKind::Confirmation, {qbYes, qbNo, qbCancel});
+        if (answer == qbCancel)
+            return;
+        if (answer == qbYes)
+            Save();
+        else
+            SetModifiedState(false);
+    }
+    TDialogBaseWithStatusbarForm::reject();
+}
+
+void TFileImageEditForm::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_F2 && e->modifiers() == Qt::NoModifier) {
+        EditDescription();
+        return;
+    }
+    TDialogBaseWithStatusbarForm::keyPressEvent(e);
+}

@@ -1,0 +1,313 @@
+#include "editing/ui/ResolveSamplerResultForm.h"
+#include "core/ui/FormScaling.h"
+
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "database/RowLookup.h"
+#include "editing/ResolveSampler.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("TResolveSamplerResultForm", text); }
+QString TrF(const char* text) { return QCoreApplication::translate("TSelectFolderForm", text); }
+QString UserEntry(const QString& name) { return name + QStringLiteral("\t (") + Tr("benutzerdefiniert") + QLatin1Char(')'); }
+} // namespace
+
+// ---- folder selection ------------------------------------------------------------
+
+TSelectFolderForm::TSelectFolderForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)
+{
+    setWindowTitle(TrF("Ordner auswählen"));
+    lblDialog->setText(TrF("Ordner auswählen"));
+    lblDialogDescription->setText(TrF("Wählen Sie aus der Liste den Ordner, den Sie verwenden möchten."));
+    auto* l = new QLabel(TrF("Ordner"), this);
+    l->setGeometry(16, 100, 80, 17);
+    cFolderA = new QComboBox(this);
+    cFolderA->setObjectName(QStringLiteral("cFolderA"));
+    cFolderA->setGeometry(100, 98, 240, 22);
+    btNew = new QPushButton(TrF("Neu..."), this);
+    btNew->setObjectName(QStringLiteral("btNew"));
+    btNew->setGeometry(350, 97, 80, 25);
+    connect(btNew, &QPushButton::clicked, this, [this] {
+        QString name;
+        if (!InputQuery(TrF("Neuer Ordner"), TrF("Ordnername"), name) || name.trimmed().isEmpty())
+            return;
+        try {
+            int id = FindFolder(name.trimmed(), 0);
+            if (id < 0)
+                id = GetTopFolderID(name.trimmed(), true, false, false);
+            Reload();
+            cFolderA->setCurrentIndex(std::max(0, cFolderA->findData(id)));
+        } catch (const std::exception& e) {
+            ShowError(QString::fromUtf8(e.what()));
+            return;
+        }
+        accept();
+    });
+}
+
+void TSelectFolderForm::FormCreate()
+{
+    TDialogBaseForm::FormCreate();
+    SetDialogImage(90);
+    Reload();
+}
+
+void TSelectFolderForm::Reload()
+{
+    TIdStringList folders;
+    FillFolderList(folders, true, true);
+    cFolderA->clear();
+    for (const auto& e : folders.Items())
+        cFolderA->addItem(e.Text, e.Id);
+    if (cFolderA->count() > 0)
+        cFolderA->setCurrentIndex(0);
+}
+
+int TSelectFolderForm::GetSelectedFolderID() const { return cFolderA->currentData().toInt(); }
+
+// ---- review grid -----------------------------------------------------------------
+
+TResolveSamplerResultForm::TResolveSamplerResultForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)
+{
+    ResizeDesignedDialog(this, 820, 520);
+    setSizeGripEnabled(true);
+    setWindowTitle(Tr("Compilation auflösen"));
+    lblDialog->setText(Tr("Compilation auflösen"));
+    lblDialogDescription->setText(Tr("Ordnen Sie hier die Titel der Compilation den Alben des jeweiligen Interpreten zu."));
+    auto button = [this](const char* obj, const QString& text, int x, int w) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(obj));
+        b->setGeometry(x, 72, w, 25);
+        return b;
+    };
+    btNewAlbum = button("btNewAlbum", Tr("Neues Album..."), 8, 110);
+    btNewArtist = button("btNewArtist", Tr("Neuer Interpret..."), 122, 120);
+    btSetAllAlbum = button("btSetAllAlbum", Tr("Album für alle Titel setzen..."), 246, 190);
+    btSetAllArtist = button("btSetAllArtist", Tr("Interpret für alle Titel setzen..."), 440, 200);
+    btSelFolder = button("btSelFolder", Tr("Ordner auswählen..."), 644, 130);
+    Grid = new QTreeWidget(this);
+    Grid->setObjectName(QStringLiteral("Grid"));
+    Grid->setRootIsDecorated(false);
+    Grid->setHeaderLabels({QString(), Tr("Interpret"), Tr("Titel"), Tr("Album"), Tr("Ordner")});
+    Grid->setGeometry(8, 102, 804, 330);
+    Button2 = button("Button2", Tr("Alle"), 8, 70);
+    Button2->move(8, 438);
+    Button3 = button("Button3", Tr("Keine"), 82, 70);
+    Button3->move(82, 438);
+    ProgressBar1 = new QProgressBar(this);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(160, 440, 400, 18);
+    ProgressBar1->hide();
+    connect(btNewAlbum, &QPushButton::clicked, this, [this] { NewName(true, false); });
+    connect(btNewArtist, &QPushButton::clicked, this, [this] { NewName(false, false); });
+    connect(btSetAllAlbum, &QPushButton::clicked, this, [this] { NewName(true, true); });
+    connect(btSetAllArtist, &QPushButton::clicked, this, [this] { NewName(false, true); });
+    connect(btSelFolder, &QPushButton::clicked, this, [this] {
+        auto* f = CreateMmkForm<TSelectFolderForm>(this);
+        if (f->exec() == QDialog::Accepted) {
+            const int id = f->GetSelectedFolderID();
+            m_folders.Clear();
+            FillFolderList(m_folders, true, true);
+            for (int i = 0; i < m_rows.size(); ++i) {
+                m_rows[i].Folder = id;
+                FillRow(i);
+            }
+            ResultsChanged = true;
+        }
+        delete f;
+    });
+    auto tickAll = [this](bool on) {
+        for (int i = 0; i < Grid->topLevelItemCount(); ++i)
+            Grid->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+    };
+    connect(Button2, &QPushButton::clicked, this, [tickAll] { tickAll(true); });
+    connect(Button3, &QPushButton::clicked, this, [tickAll] { tickAll(false); });
+    connect(Grid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
+        if (!m_filling && column == 0)
+            ResultsChanged = true;
+    });
+    disconnect(btnOK, nullptr, nullptr, nullptr);
+    connect(btnOK, &QPushButton::clicked, this, [this] {
+        Save();
+        accept();
+    });
+    FillFolderList(m_folders, true, true);
+}
+
+QComboBox* TResolveSamplerResultForm::Combo(int row, int column) const
+{
+    return qobject_cast<QComboBox*>(Grid->itemWidget(Grid->topLevelItem(row), column));
+}
+
+void TResolveSamplerResultForm::ShowResults(TResolveSampler* resolver)
+{
+    m_resolver = resolver;
+    m_filling = true;
+    Grid->clear();
+    m_rows.clear();
+    for (int i = 0; i < resolver->Count(); ++i) {
+        TRow r;
+        r.AlbumIndex = std::max(0, TResolveSampler::BestIndex(resolver->AlbumCandidates(i)));
+        r.ArtistIndex = resolver->IsVariousArtists(resolver->TitleArtist(i)) ? std::max(0, TResolveSampler::BestIndex(resolver->ArtistCandidates(i))) : 0;
+        r.Folder = resolver->TargetFolder(i);
+        m_rows << r;
+        auto* item = new QTreeWidgetItem(Grid);
+        item->setText(2, resolver->Title(i));
+        item->setCheckState(0, Qt::Checked);
+        FillRow(i);
+    }
+    for (int c = 0; c < 5; ++c)
+        Grid->resizeColumnToContents(c);
+    Grid->setColumnWidth(0, 28);
+    if (Grid->topLevelItemCount() > 0)
+        Grid->setCurrentItem(Grid->topLevelItem(0));
+    m_filling = false;
+    ResultsChanged = false;
+}
+
+void TResolveSamplerResultForm::FillRow(int row)
+{
+    const bool was = m_filling;
+    m_filling = true;
+    QTreeWidgetItem* item = Grid->topLevelItem(row);
+    auto combo = [this, item, row](int column, const QStringList& texts, int index, auto store) {
+        auto* c = new QComboBox(Grid);
+        c->setObjectName(QStringLiteral("row%1col%2").arg(row + 1).arg(column));
+        c->setMaxVisibleItems(15);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        c->addItems(texts);
+        c->setCurrentIndex(index);
+        item->setText(column, c->currentText());
+        connect(c, &QComboBox::activated, this, [this, store, row, c, column, item](int i) {
+            store(i);
+            item->setText(column, c->currentText());
+            ResultsChanged = true;
+            Colour(row);
+        });
+        Grid->setItemWidget(item, column, c);
+    };
+    QStringList artists, albums, folders;
+    for (const auto& e : m_resolver->ArtistCandidates(row))
+        artists << QString(e.Text).remove(QLatin1Char('\t'));
+    for (const auto& e : m_resolver->AlbumCandidates(row))
+        albums << QString(e.Text).remove(QLatin1Char('\t'));
+    int folderIndex = 0;
+    for (int i = 0; i < m_folders.Count(); ++i) {
+        folders << m_folders.Text(i);
+        if (m_folders.Id(i) == m_rows[row].Folder)
+            folderIndex = i;
+    }
+    combo(1, artists, m_rows[row].ArtistIndex, [this, row](int i) { m_rows[row].ArtistIndex = i; });
+    combo(3, albums, m_rows[row].AlbumIndex, [this, row](int i) { m_rows[row].AlbumIndex = i; });
+    combo(4, folders, folderIndex, [this, row](int i) { m_rows[row].Folder = m_folders.Id(i); });
+    Colour(row);
+    m_filling = was;
+}
+
+void TResolveSamplerResultForm::Colour(int row)
+{
+    const TSamplerCandidates& albums = m_resolver->AlbumCandidates(row);
+    const int idx = m_rows[row].AlbumIndex;
+    if (idx < 0 || idx >= albums.size())
+        return;
+    const int score = TResolveSampler::EntryScore(albums.at(idx).Text);
+    const QColor c = score >= 100 ? QColor(240, 255, 240) : score > 85 ? QColor(255, 255, 230) : score > 70 ? QColor(255, 220, 180) : QColor(255, 230, 230);
+    QTreeWidgetItem* item = Grid->topLevelItem(row);
+    for (int col = 0; col < 5; ++col)
+        item->setBackground(col, c);
+}
+
+QString TResolveSamplerResultForm::ChosenArtist(int row) const
+{
+    const TSamplerCandidates& l = m_resolver->ArtistCandidates(row);
+    const int i = m_rows[row].ArtistIndex;
+    return i >= 0 && i < l.size() ? TResolveSampler::EntryName(l.at(i).Text, QString()) : QString();
+}
+
+QString TResolveSamplerResultForm::ChosenAlbum(int row) const
+{
+    const TSamplerCandidates& l = m_resolver->AlbumCandidates(row);
+    const int i = m_rows[row].AlbumIndex;
+    return i >= 0 && i < l.size() ? TResolveSampler::EntryName(l.at(i).Text, QString()) : QString();
+}
+
+int TResolveSamplerResultForm::RowFolder(int row) const { return m_rows[row].Folder; }
+
+void TResolveSamplerResultForm::NewName(bool album, bool allRows)
+{
+    QTreeWidgetItem* focused = Grid->currentItem();
+    if (!focused)
+        return;
+    const int row = Grid->indexOfTopLevelItem(focused);
+    QString name = album ? Tr("Neues Album") : Tr("Neuer Interpret");
+    QString prompt;
+    if (allRows)
+        prompt = album ? Tr("Neues Album für alle Titel:") : Tr("Neuer Interpret für alle Titel:");
+    else if (album)
+        prompt = Tr("Neues Album für Titel \"%1\" von \"%2\":").arg(m_resolver->Title(row), ChosenArtist(row));
+    else
+        prompt = Tr("Neuer Interpret für Titel \"%1\":").arg(m_resolver->Title(row));
+    if (!InputQuery(album ? Tr("Neues Album") : Tr("Neuer Interpret"), prompt, name))
+        return;
+    name = name.trimmed().left(255);
+    if (name.isEmpty())
+        return;
+    for (int i = 0; i < m_rows.size(); ++i) {
+        if (!allRows && i != row)
+            continue;
+        TSamplerCandidates& list = album ? m_resolver->AlbumCandidates(i) : m_resolver->ArtistCandidates(i);
+        list.append({UserEntry(name), TResolveSampler::DefaultFolder});
+        (album ? m_rows[i].AlbumIndex : m_rows[i].ArtistIndex) = int(list.size()) - 1;
+        FillRow(i);
+    }
+    ResultsChanged = true;
+    Grid->setFocus();
+}
+
+void TResolveSamplerResultForm::Save()
+{
+    ResultsChanged = false;
+    Assigned = 0;
+    ProgressBar1->setMaximum(int(m_rows.size()));
+    ProgressBar1->show();
+    setEnabled(false);
+    try {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            ProgressBar1->setValue(i + 1);
+            if (Grid->topLevelItem(i)->checkState(0) != Qt::Checked)
+                continue;
+            m_resolver->AssignTitle(i, ChosenArtist(i), m_rows[i].Folder, ChosenAlbum(i));
+            ++Assigned;
+        }
+    } catch (const std::exception& e) {
+        setEnabled(true);
+        ProgressBar1->hide();
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    setEnabled(true);
+    ProgressBar1->hide();
+}
+
+void TResolveSamplerResultForm::reject()
+{
+    if (ResultsChanged) {
+        const int answer = MessageBoxQuestion(Tr("Möchten Sie die Änderungen speichern?"), TQuestionKind::Confirmation, {qbYes, qbNo, qbCancel});
+        if (answer == qbCancel)
+            return;
+        if (answer == qbYes) {
+            Save();
+            accept();
+            return;
+        }
+    }
+    TDialogBaseForm::reject();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// "Titel Eigenschaften": the tags and file information of one title, or the
+// common values of several; red marks values the titles disagree on. The
+// caller writes the answers (TTitleProperties::Apply).
+#include "core/ui/DialogBaseForm.h"
+#include "editing/TitleProperties.h"
+
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+
+class TTitlePropertiesForm : public TDialogBaseForm {
+    Q_OBJECT
+public:
+    explicit TTitlePropertiesForm(QWidget* parent = nullptr, const QString& name = QStringLiteral("TitlePropertiesForm"));
+
+    QLineEdit *sDuration = nullptr, *sBitrate = nullptr, *sStereomode = nullptr, *sSamplerate = nullptr, *sFileSize = nullptr,
+              *sChangedTS = nullptr, *sFileNameA = nullptr, *sFolderNameA = nullptr;
+    QLineEdit *sArtistA = nullptr, *sAlbumA = nullptr, *sTitleA = nullptr, *sTrackNumberA = nullptr, *sGenreA = nullptr,
+              *sYearA = nullptr, *sOrgYearA = nullptr, *sComposerA = nullptr, *sConductorA = nullptr, *sOrchestraA = nullptr;
+    QComboBox* jvCBA = nullptr;
+    QPlainTextEdit* mCommentA = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QPushButton *Button1 = nullptr, *btHelp = nullptr;
+
+    void SetTrack(const TTitleValues& v);
+    void AddTrack(const TTitleValues& v);
+    // The dialog's fields into the model, as the caller reads them.
+    TTitleProperties& Values();
+
+protected:
+    void FormShow() override;
+    void reject() override;
+
+private:
+    QLineEdit* Edit(TTitleProperties::Field f) const;
+    void Show();
+    TTitleProperties m_values;
+    bool m_showing = false;
+};

@@ -1,0 +1,300 @@
+// The property dialogs, the picture editor, the path-mask, compilation and
+// fill dialogs under "mmkcli gui":
+//   open TAlbumPropertiesForm ALBUMID [LIBID]
+//   open TArtistPropertiesForm ARTISTID FOLDERID [LIBID]
+//   open TFolderPropertiesForm FOLDERID [LIBID] [--albums ID,…]
+//   open TTitlePropertiesForm TRACKID…
+//   open TUserdefinedPathSettingsForm FOLDERID [MASK]
+//   open TFileImageEditForm TRACKID… | --album ID
+//   open TResolveSamplerResultForm ALBUMID [--no-musicbrainz]
+//   open TSelectFolderForm
+//   open TFillTagsForm [--albums ID,…] [--titles ID,…]
+//   dump props        the shown values (NAME|TEXT|red) of the open property dialog
+//   dump pictures     the rows (n|check/lamp|type|description|info), status, lInfo and balloon
+//   dump pathtree     the preview tree, indented
+//   dump sampler      the grid rows (ticked|artist|title|album|folder)
+//   dump filltags     the edits, buttons and status of the fill dialog
+//   sums              runs the open dialog's sums now
+#include "CliRegistry.h"
+#include "GuiDriver.h"
+#include "core/Language.h"
+#include "core/Logging.h"
+#include "database/Query.h"
+#include "editing/ResolveSampler.h"
+#include "editing/ui/AlbumPropertiesForm.h"
+#include "editing/ui/ArtistPropertiesForm.h"
+#include "editing/ui/FileImageEditForm.h"
+#include "editing/ui/FillTagsForm.h"
+#include "editing/ui/FolderPropertiesForm.h"
+#include "editing/ui/ResolveSamplerResultForm.h"
+#include "editing/ui/TitlePropertiesForm.h"
+#include "editing/ui/UserdefinedPathSettingsForm.h"
+#include "import/Merge.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+template <typename T>
+T* Make(TGuiRun& run)
+{
+    run.NeedLibrary();
+    InitLanguage();
+    auto* f = CreateMmkForm<T>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(f, &QDialog::finished, f, [&run](int result) { run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result)}); });
+    return f;
+}
+
+QList<int> Ids(const QString& text)
+{
+    QList<int> ids;
+    for (const QString& s : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        ids << s.toInt();
+    return ids;
+}
+
+// Picture editor of the album dialogs: a modal editor over the album's titles.
+bool EditAlbumPictures(QWidget* parent, int albumId)
+{
+    auto* e = CreateMmkForm<TFileImageEditForm>(parent);
+    e->AddAlbum(albumId);
+    e->InitView();
+    e->exec();
+    const bool changed = e->Changed();
+    delete e;
+    return changed;
+}
+
+int EditMask(QWidget* parent, int folderId, const QString& mask, QString& result)
+{
+    auto* d = CreateMmkForm<TUserdefinedPathSettingsForm>(parent);
+    d->SetFolder(folderId);
+    if (!mask.isEmpty())
+        d->cMaskA->setEditText(mask);
+    const int r = d->exec();
+    result = d->GetMask();
+    delete d;
+    return r == QDialog::Accepted ? 1 : r == TUserdefinedPathSettingsForm::ResultReset ? 3 : 0;
+}
+
+MMK_GUI_WINDOW("TAlbumPropertiesForm", "ALBUMID [LIBID]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    auto* f = Make<TAlbumPropertiesForm>(run);
+    // No web look-ups from the driver.
+    f->LookupFactory = nullptr;
+    f->EditPictures = [f](int albumId) { return EditAlbumPictures(f, albumId); };
+    f->LoadAlbum(int(CliIntArg(a, 0, "ALBUMID")), a.size() > 1 ? int(CliIntArg(a, 1, "LIBID")) : -1);
+    return f;
+});
+
+MMK_GUI_WINDOW("TArtistPropertiesForm", "ARTISTID FOLDERID [LIBID]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    auto* f = Make<TArtistPropertiesForm>(run);
+    f->LookupFactory = nullptr;
+    f->LoadArtist(int(CliIntArg(a, 0, "ARTISTID")), int(CliIntArg(a, 1, "FOLDERID")), a.size() > 2 ? int(CliIntArg(a, 2, "LIBID")) : -1);
+    return f;
+});
+
+MMK_GUI_WINDOW("TFolderPropertiesForm", "FOLDERID [LIBID] [--albums ID,…]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    auto* f = Make<TFolderPropertiesForm>(run);
+    f->LookupFactory = nullptr;
+    f->EditUserMask = [f](int folderId, const QString& mask, QString& result) { return EditMask(f, folderId, mask, result); };
+    const int albumsAt = int(a.indexOf(QStringLiteral("--albums")));
+    QList<int> albums;
+    if (albumsAt >= 0)
+        albums = Ids(CliArg(a, albumsAt + 1, "album ids"));
+    const int lib = a.size() > 1 && a.at(1) != QLatin1String("--albums") ? int(CliIntArg(a, 1, "LIBID")) : -1;
+    f->LoadFolder(int(CliIntArg(a, 0, "FOLDERID")), lib, albumsAt >= 0 ? &albums : nullptr, albumsAt >= 0 ? QStringLiteral("A") : QString());
+    return f;
+});
+
+MMK_GUI_WINDOW("TTitlePropertiesForm", "TRACKID…", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    auto* f = Make<TTitlePropertiesForm>(run);
+    const QList<int> ids = Ids(a.join(QLatin1Char(',')));
+    if (ids.isEmpty())
+        throw CliError(QStringLiteral("TTitlePropertiesForm needs track ids"), 2);
+    TTitleValues v;
+    if (!ReadTitleValues(ids.first(), v))
+        throw CliError(QStringLiteral("title %1 not found").arg(ids.first()));
+    f->SetTrack(v);
+    if (ids.size() > 1)
+        for (int id : ids)
+            if (ReadTitleValues(id, v))
+                f->AddTrack(v);
+    QObject::connect(f, &QDialog::finished, f, [f, ids, &run](int result) {
+        if (result != QDialog::Accepted)
+            return;
+        TMerge merge;
+        run.Out.row({QStringLiteral("written"), QString::number(f->Values().Apply(merge, ids))});
+    });
+    return f;
+});
+
+MMK_GUI_WINDOW("TUserdefinedPathSettingsForm", "FOLDERID [MASK]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    auto* f = Make<TUserdefinedPathSettingsForm>(run);
+    f->Preview().Seed = 7;
+    f->SetFolder(int(CliIntArg(a, 0, "FOLDERID")));
+    if (a.size() > 1) {
+        f->cMaskA->setEditText(a.at(1));
+        f->UpdatePreview();
+    }
+    QObject::connect(f, &QDialog::finished, f, [f, &run](int) { run.Out.row({QStringLiteral("mask"), f->GetMask()}); });
+    return f;
+});
+
+MMK_GUI_WINDOW("TFileImageEditForm", "TRACKID… | --album ID", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    auto* f = Make<TFileImageEditForm>(run);
+    if (a.value(0) == QLatin1String("--album")) {
+        f->AddAlbum(int(CliIntArg(a, 1, "album id")));
+    } else {
+        for (int id : Ids(a.join(QLatin1Char(',')))) {
+            auto q = OpenQuery(1, QStringLiteral("select filename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
+            f->AddFile(q->IsEmpty() ? QString() : q->Fields(0)->AsString(), id);
+        }
+    }
+    f->InitView();
+    QObject::connect(f, &QDialog::finished, f, [f, &run](int) { run.Out.row({QStringLiteral("changed"), f->Changed() ? QStringLiteral("1") : QStringLiteral("0")}); });
+    return f;
+});
+
+MMK_GUI_WINDOW("TResolveSamplerResultForm", "ALBUMID [--no-musicbrainz]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    auto* f = Make<TResolveSamplerResultForm>(run);
+    auto* r = new TResolveSampler;
+    // The driver never asks the web: recorded answers are the CLI's business.
+    r->UseMusicBrainz = false;
+    r->ResolveAlbum(int(CliIntArg(a, 0, "ALBUMID")));
+    f->ShowResults(r);
+    QObject::connect(f, &QObject::destroyed, [r] { delete r; });
+    QObject::connect(f, &QDialog::finished, f, [f, &run](int) { run.Out.row({QStringLiteral("assigned"), QString::number(f->Assigned)}); });
+    return f;
+});
+
+MMK_GUI_WINDOW("TSelectFolderForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
+    auto* f = Make<TSelectFolderForm>(run);
+    QObject::connect(f, &QDialog::finished, f, [f, &run](int) { run.Out.row({QStringLiteral("folder"), QString::number(f->GetSelectedFolderID())}); });
+    return f;
+});
+
+MMK_GUI_WINDOW("TFillTagsForm", "[--albums ID,…] [--titles ID,…]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    auto* f = Make<TFillTagsForm>(run);
+    // No web look-ups from the driver.
+    f->LookupFactory = nullptr;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a.at(i) == QLatin1String("--albums"))
+            for (int id : Ids(CliArg(a, ++i, "album ids")))
+                f->Ids << QString::number(id);
+        else if (a.at(i) == QLatin1String("--titles")) {
+            f->ByTrack = true;
+            for (int id : Ids(CliArg(a, ++i, "track ids")))
+                f->Ids << QString::number(id);
+        }
+    }
+    f->lInfo->setText(f->ByTrack ? QStringLiteral("%1 Titel").arg(f->Ids.size()) : QStringLiteral("%1 Alben").arg(f->Ids.size()));
+    f->LoadDefaults();
+    return f;
+});
+
+QString Red(QWidget* w) { return w->palette().color(QPalette::Text) == QColor(Qt::red) ? QStringLiteral("red") : QString(); }
+
+MMK_GUI_STEP("sums", "", [](const QStringList&, TGuiRun& run) {
+    QWidget* w = run.Window();
+    if (auto* folder = qobject_cast<TFolderPropertiesForm*>(w)) {
+        folder->RunAlbumCountNow(folder->Folder().AlbumNamesSQL());
+        folder->RunSumsNow();
+    } else if (auto* album = qobject_cast<TAlbumPropertiesForm*>(w)) {
+        album->RunSumsNow();
+    }
+});
+
+MMK_GUI_DUMP("props", "", [](const QStringList&, TGuiRun& run) {
+    QWidget* w = run.Window();
+    run.Out.row({QStringLiteral("caption"), w->windowTitle()});
+    for (const char* name : {"sNameA", "sAlbumArtistA", "sYearA", "sOrgYearA", "sGenreA", "sMaskA", "sTitleA", "sTrackNumberA", "sComposerA",
+                             "sConductorA", "sOrchestraA", "sArtistA", "sAlbumA"}) {
+        auto* e = run.Find<QLineEdit>(QLatin1String(name));
+        if (e && e->isVisibleTo(w))
+            run.Out.row({QLatin1String(name), e->text(), Red(e)});
+    }
+    if (auto* m = run.Find<QPlainTextEdit>(QStringLiteral("mCommentA")); m && m->isVisibleTo(w))
+        run.Out.row({QStringLiteral("mCommentA"), m->toPlainText(), Red(m)});
+    for (const char* name : {"cmbDiscNumber", "cLibraryA", "jvCBA"}) {
+        auto* c = run.Find<QComboBox>(QLatin1String(name));
+        if (c && c->isVisibleTo(w))
+            run.Out.row({QLatin1String(name), c->currentText()});
+    }
+    for (const char* name : {"cReviewedA", "cCompleteA", "cMbIdA", "cForceGenre", "cForceSampler", "cSampler", "cIncludeArtist", "cSubcategories",
+                             "cIncludeAlbum"}) {
+        auto* c = run.Find<QCheckBox>(QLatin1String(name));
+        if (c && c->isVisibleTo(w))
+            run.Out.row({QLatin1String(name), c->isChecked() ? QStringLiteral("1") : QStringLiteral("0"), c->isEnabled() ? QString() : QStringLiteral("disabled")});
+    }
+    for (const char* name : {"lTrackCount", "lTrackDuration", "lTrackSize", "lAlbumCount", "lArtistCount"}) {
+        auto* l = run.Find<QLabel>(QLatin1String(name));
+        if (l && l->isVisibleTo(w))
+            run.Out.row({QLatin1String(name), l->text()});
+    }
+    if (auto* b = run.Find<QPushButton>(QStringLiteral("btUserdefined")); b && b->isVisibleTo(w))
+        run.Out.row({QStringLiteral("btUserdefined"), b->text()});
+    if (auto* ok = run.Find<QPushButton>(QStringLiteral("btnOK")))
+        run.Out.row({QStringLiteral("btnOK"), ok->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")});
+});
+
+MMK_GUI_DUMP("pictures", "", [](const QStringList&, TGuiRun& run) {
+    auto* f = qobject_cast<TFileImageEditForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("no picture editor open"));
+    for (int i = 0; i < f->Rows->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = f->Rows->topLevelItem(i);
+        run.Out.row({QStringLiteral("row"), it->text(0), it->data(0, Qt::UserRole).toBool() ? QStringLiteral("lamp") : QStringLiteral("check"),
+                     it->text(2), it->text(3), it->text(1).section(QLatin1Char('\n'), 1)});
+    }
+    run.Out.row({QStringLiteral("lInfo"), f->lInfo->text()});
+    run.Out.row({QStringLiteral("status"), f->StatusBar1->currentMessage()});
+    if (f->Balloon->isVisible())
+        run.Out.row({QStringLiteral("balloon"), QString(f->BalloonText).replace(QLatin1Char('\n'), QStringLiteral(" / "))});
+    run.Out.row({QStringLiteral("save"), f->acSave->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")});
+});
+
+MMK_GUI_DUMP("pathtree", "", [](const QStringList&, TGuiRun& run) {
+    auto* f = qobject_cast<TUserdefinedPathSettingsForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("no path-mask dialog open"));
+    std::function<void(QTreeWidgetItem*, int)> walk = [&](QTreeWidgetItem* n, int depth) {
+        for (int i = 0; i < n->childCount(); ++i) {
+            run.Out.item(QString(depth * 2, QLatin1Char(' ')) + n->child(i)->text(0));
+            walk(n->child(i), depth + 1);
+        }
+    };
+    walk(f->Tree->invisibleRootItem(), 0);
+});
+
+MMK_GUI_DUMP("sampler", "", [](const QStringList&, TGuiRun& run) {
+    auto* f = qobject_cast<TResolveSamplerResultForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("no review dialog open"));
+    for (int i = 0; i < f->Grid->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* it = f->Grid->topLevelItem(i);
+        run.Out.row({it->checkState(0) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"), it->text(1), it->text(2), it->text(3), it->text(4)});
+    }
+});
+
+MMK_GUI_DUMP("filltags", "", [](const QStringList&, TGuiRun& run) {
+    auto* f = qobject_cast<TFillTagsForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("no fill dialog open"));
+    run.Out.row({QStringLiteral("year"), f->sDefaultYearA->text(), f->sDefaultYearA->font().italic() ? QStringLiteral("grey") : QString()});
+    run.Out.row({QStringLiteral("genre"), f->sDefaultGenreA->text(), f->sDefaultGenreA->font().italic() ? QStringLiteral("grey") : QString()});
+    run.Out.row({QStringLiteral("search"), f->sbSearchGenreLastFM->isEnabled() ? QStringLiteral("genre") : QString(),
+                 f->sbSearchYear->isEnabled() ? QStringLiteral("year") : QString()});
+    run.Out.row({QStringLiteral("status"), f->lStatus->text()});
+    run.Out.row({QStringLiteral("btnCancel"), f->btnCancel->text()});
+});
+
+} // namespace

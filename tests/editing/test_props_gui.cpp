@@ -1,0 +1,140 @@
+// The property dialogs, the picture editor, the path-mask, compilation and
+// fill dialogs through "mmkcli gui" on the offscreen platform.
+#include "PictureFixtures.h"
+#include "common/TestEnv.h"
+#include "database/NameForms.h"
+#include "database/OpenDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+mmktest::RunResult Cli(const QStringList& args)
+{
+    const auto r = mmktest::Mmkcli(args, 120000);
+    EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+    return r;
+}
+
+QString Sql(const QString& q) { return Cli({QStringLiteral("sql"), q}).out.trimmed(); }
+
+struct PropsGui : ::testing::Test {
+    void SetUp() override
+    {
+        CloseConnection();
+        Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("de")});
+        QString sql = QStringLiteral("delete from title; delete from album; delete from artist; delete from folders where folderid <> 1; ");
+        sql += QStringLiteral("insert into artist (artistid, ArtistName, ArtistNameCI, ArtistNameKey, defaultgenre, main, deleted, preview) "
+                              "values (1, 'Anna', 'ANNA', %1, 'Pop', 1, 0, 0); ").arg(SQLQuoted(GetNameKey(QStringLiteral("Anna"), 1)));
+        sql += QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, AlbumNameKey, sampler, main, deleted, preview) "
+                              "values (10, 1, 1, 'Live (disc 1)', 'LIVE (DISC 1)', 'L', 0, 1, 0, 0); ");
+        sql += QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, AlbumNameKey, sampler, main, deleted, preview) "
+                              "values (11, 1, 1, 'Live (disc 2)', 'LIVE (DISC 2)', 'L', 0, 1, 0, 0); ");
+        const int years[] = {1998, 2001, 1998};
+        for (int i = 1; i <= 3; ++i)
+            sql += QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, TrackNameCI, TrackNameKey, tracknumber, filename, "
+                                  "sourcefilename, genre, ID3Year, duration, filesize, rating, main, deleted, preview) values (%1, 1, %2, 'Lied %1', "
+                                  "'LIED %1', 'L', %1, '/m/%1.mp3', '', 'Rock', %3, 0.003, 2048000, 50, 1, 0, 0); ")
+                       .arg(i)
+                       .arg(i == 3 ? 11 : 10)
+                       .arg(years[i - 1]);
+        Cli({QStringLiteral("sql"), sql});
+    }
+};
+
+TEST_F(PropsGui, AlbumDialogShowsRangesAndWrites)
+{
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TAlbumPropertiesForm 10"), QStringLiteral("sums"), QStringLiteral("dump props"),
+                  QStringLiteral("set sGenreA=Jazz"), QStringLiteral("press btnOK")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Eigenschaften von Live (disc 1)\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sYearA|1998|red\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sGenreA|Rock|\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("cmbDiscNumber|1\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lTrackCount|2\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("closed|result=1"))) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select group_concat(genre || '/' || ID3Year, ',') from (select genre, ID3Year from title where main = 1 and deleted = 0 "
+                                 "and albumid = 10 order by trackid)")),
+              QStringLiteral("Jazz/1998,Jazz/2001"));
+    // Unsaved changes: Cancel asks, "Cancel" keeps the dialog, "No" discards.
+    r = Cli({QStringLiteral("gui"), QStringLiteral("--answer"), QStringLiteral("Cancel"), QStringLiteral("--answer"), QStringLiteral("No"),
+             QStringLiteral("open TAlbumPropertiesForm 10"), QStringLiteral("sums"), QStringLiteral("set sNameA=Anders"), QStringLiteral("press btnCancel"),
+             QStringLiteral("dump props"), QStringLiteral("press btnCancel")});
+    EXPECT_EQ(r.out.count(QStringLiteral("question|confirmation")), 2) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sNameA|Anders|"))) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select AlbumName from album where albumid = 10 and main = 1 and deleted = 0")), QStringLiteral("Live (disc 1)"));
+}
+
+TEST_F(PropsGui, AlbumLookupsWithoutServiceSayNothingWasFound)
+{
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TAlbumPropertiesForm 10"), QStringLiteral("sums"), QStringLiteral("press sbSearchGenreLastFM"),
+                  QStringLiteral("press sbSearchYear"), QStringLiteral("dump props")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Leider konnten keine Genre-Informationen gefunden werden!"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Leider konnte keine Jahr-Information gefunden werden!"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sGenreA|Rock|"))) << r.out.toStdString();
+}
+
+TEST_F(PropsGui, ArtistFolderAndTitleDialogs)
+{
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TArtistPropertiesForm 1 1"), QStringLiteral("sums"), QStringLiteral("dump props"),
+                  QStringLiteral("set cForceSampler=1"), QStringLiteral("set sGenreA="), QStringLiteral("press btnOK"), QStringLiteral("press btnCancel")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sGenreA|Pop|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("error|Das Genre darf bei diesen Einstellungen nicht leer sein."))) << r.out.toStdString();
+    r = Cli({QStringLiteral("gui"), QStringLiteral("open TFolderPropertiesForm 1"), QStringLiteral("sums"), QStringLiteral("dump props")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lTrackCount|3\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lArtistCount|1\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lAlbumCount|1 Album, 2 CDs\n"))) << r.out.toStdString();
+    r = Cli({QStringLiteral("gui"), QStringLiteral("open TFolderPropertiesForm -1"), QStringLiteral("dump props")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sNameA|Meine Musik|"))) << r.out.toStdString();
+    r = Cli({QStringLiteral("gui"), QStringLiteral("open TTitlePropertiesForm 1 2 3"), QStringLiteral("dump props"), QStringLiteral("set sYearA=1998"),
+             QStringLiteral("press btnOK")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Eigenschaften von Lied 1 (und 3 weitere)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sYearA|1998|red"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("jvCBA|2,5 Sterne")) || r.out.contains(QStringLiteral("jvCBA|2.5 Sterne"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("written|1"))) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select group_concat(ID3Year, ',') from (select ID3Year from title where main = 1 and deleted = 0 order by trackid)")),
+              QStringLiteral("1998,1998,1998"));
+}
+
+TEST_F(PropsGui, PathMaskSamplerAndFillDialogs)
+{
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TUserdefinedPathSettingsForm 1 %Artist%\\%Album%"), QStringLiteral("dump pathtree"),
+                  QStringLiteral("press btnOK")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Anna\n  Live\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("mask|%Artist%/%Album%"))) << r.out.toStdString();
+    r = Cli({QStringLiteral("gui"), QStringLiteral("open TResolveSamplerResultForm 10"), QStringLiteral("dump sampler"), QStringLiteral("press Button3"),
+             QStringLiteral("press btnOK")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1|Anna (100%)|Lied 1|Live (disc 1) (100%)|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("assigned|0"))) << r.out.toStdString();
+    r = Cli({QStringLiteral("gui"), QStringLiteral("open TFillTagsForm --albums 10"), QStringLiteral("dump filltags"), QStringLiteral("set sDefaultGenreA=Blues"),
+             QStringLiteral("set cForceAll=1"), QStringLiteral("press btnOK"), QStringLiteral("dump filltags")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("year|1998|\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("search|genre|year"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("status|Vorgang wurde erfolgreich beendet. 2 Genre-Tags wurden angepasst. 1 Jahr-Tag wurden angepasst."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("btnCancel|S&chließen"))) << r.out.toStdString();
+}
+
+TEST_F(PropsGui, PictureEditorRowsAndBalloon)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("propsgui"));
+    const QString front = picturetest::Picture(dir, QStringLiteral("front.png"), Qt::red, 8, 8);
+    QStringList files;
+    for (int i = 0; i < 2; ++i) {
+        const QString f = picturetest::Audio(dir, QStringLiteral("%1.mp3").arg(i));
+        if (f.isEmpty())
+            GTEST_SKIP() << "ffmpeg missing";
+        ASSERT_TRUE(picturetest::Embed(f, {front + QStringLiteral(":3:Cover"),
+                                           picturetest::Picture(dir, QStringLiteral("b%1.jpg").arg(i), QColor(0, 50 * i, 0), 60, 40) + QStringLiteral(":4:Hinten")}));
+        Sql(QStringLiteral("update title set filename = %1 where trackid = %2").arg(SQLQuoted(f)).arg(i + 1));
+    }
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("--file"), dir + QStringLiteral("/front.png"), QStringLiteral("open TFileImageEditForm 1 2 3"),
+                  QStringLiteral("dump pictures"), QStringLiteral("select Rows 1"), QStringLiteral("dump pictures"), QStringLiteral("action acAdd"),
+                  QStringLiteral("dump pictures")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("row|Bild 1|check|Front|Cover|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("row|Bild 2|lamp|Back|Hinten|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lInfo|Sie bearbeiten Bilder für 2 Dateien."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("balloon|Hinweis / Eine oder mehrere Dateien konnten nicht im Dateisystem gefunden werden."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("status|Für Bild Nr. 2 sind unterschiedliche Versionen in den Dateien vorhanden."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("row|Bild 3|check|Front|Cover|"))) << r.out.toStdString();
+}
+
+} // namespace
