@@ -208,3 +208,71 @@ TEST_F(WizardGuiTest, BadInputStopsBeforeAnythingIsStored)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PictureTypeDialog, ButtonAndBoxesAsTable)
+{
+    const struct {
+        QStringList steps;
+        const char* button;
+        const char* selected;
+        const char* display;
+    } rows[] = {
+        {{"open TSelectPictureTypeForm 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20", "dump picturetypes"}, "button|Keine|1",
+         "selected|0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20", "display|Alle"},
+        {{"open TSelectPictureTypeForm 0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20", "press Button1", "dump picturetypes"},
+         "button|Alle|0", "selected|", "display|Keine"},
+        {{"open TSelectPictureTypeForm 3", "press Button1", "dump picturetypes"}, "button|Keine|1",
+         "selected|0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20", "display|Alle"},
+        {{"open TSelectPictureTypeForm", "set cType3=1", "set cType0=1", "dump picturetypes"}, "button|Alle|0", "selected|0, 3", nullptr},
+    };
+    mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "DEU"});
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.steps.join(QLatin1Char(' ')).toStdString());
+        const auto out = Mmkcli(QStringList{"gui"} + r.steps);
+        ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+        EXPECT_TRUE(out.out.contains(QString::fromUtf8(r.button))) << out.out.toStdString();
+        EXPECT_TRUE(out.out.contains(QString::fromUtf8(r.selected) + QLatin1Char('\n'))) << out.out.toStdString();
+        if (r.display) {
+            EXPECT_TRUE(out.out.contains(QString::fromUtf8(r.display))) << out.out.toStdString();
+        }
+        EXPECT_TRUE(out.out.contains(QStringLiteral("boxes|21")));
+    }
+    const struct {
+        QStringList call;
+        const char* result;
+    } calls[] = {
+        {{"TSelectPictureTypeForm.ParseTypeList", "3, 4, word, 25"}, "24"},
+        {{"TSelectPictureTypeForm.TypeSetToText", "9"}, "0, 3"},
+        {{"TSelectPictureTypeForm.TypeSetToDisplayText", "0"}, "Keine"},
+        {{"TSelectPictureTypeForm.AllTypesSet"}, "2097151"},
+    };
+    for (const auto& c : calls) {
+        const auto out = Mmkcli(QStringList{"call"} + c.call);
+        EXPECT_EQ(out.out.trimmed(), QString::fromUtf8(c.result)) << c.call.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+TEST(CommitWizardControls, PictureChoicesAreIndependent)
+{
+    mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "DEU"});
+    const auto out = Mmkcli({"gui", "open TWizardCommitForm", "set rIntegratePics=1", "set cIMax=1", "dump widgets"});
+    ASSERT_EQ(out.exitCode, 0) << out.err.toStdString();
+    auto value = [&](const char* name) {
+        for (const QString& l : out.out.split(QLatin1Char('\n')))
+            if (l.section(QLatin1Char('|'), 2, 2) == QLatin1String(name))
+                return l.section(QLatin1Char('|'), 4);
+        return QString();
+    };
+    // enabled|value
+    EXPECT_EQ(value("rIntegratePics"), QStringLiteral("1|1"));
+    EXPECT_EQ(value("cIMax"), QStringLiteral("1|1"));
+    EXPECT_EQ(value("ciMain"), QStringLiteral("1|0"));
+    EXPECT_EQ(value("sPicCount"), QStringLiteral("1|2"));
+    EXPECT_EQ(value("cRemoveMaxPics").section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(value("sMaxX").section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
+    EXPECT_EQ(value("cNormalizeReplayGain").section(QLatin1Char('|'), 0, 0), QStringLiteral("0"));
+}
+
+} // namespace

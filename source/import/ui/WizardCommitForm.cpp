@@ -16,6 +16,7 @@
 #include "import/ui/SelectPictureTypeForm.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -165,6 +166,13 @@ void TWizardCommitForm::buildPages()
     sValidTypes = Make<QLineEdit>(g4, "sValidTypes", QString(), QRect(220, 228, 132, 21));
     sValidTypes->setReadOnly(true);
     sbSelectTypes = Make<QToolButton>(g4, "sbSelectTypes", QStringLiteral("..."), QRect(354, 228, 24, 21));
+    // Two choices share the group box: what happens to pictures, and how many.
+    auto* pictureChoice = new QButtonGroup(g4);
+    for (QRadioButton* b : {rDeletePic, rIntegratePics, rIgnorePics})
+        pictureChoice->addButton(b);
+    auto* countChoice = new QButtonGroup(g4);
+    for (QRadioButton* b : {cIAll, ciMain, cIMax})
+        countChoice->addButton(b);
     cSaveTags = Make<QCheckBox>(TabSheet2, "cSaveTags", Tr("Schlagworte/Bibliotheken sichern"), QRect(16, 278, 390, 17));
     const auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     for (QLineEdit* e : {sMaxX, sMaxY, sJPGQuality})
