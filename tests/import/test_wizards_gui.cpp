@@ -10,7 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -273,6 +276,62 @@ TEST(CommitWizardControls, PictureChoicesAreIndependent)
     EXPECT_EQ(value("cRemoveMaxPics").section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
     EXPECT_EQ(value("sMaxX").section(QLatin1Char('|'), 0, 0), QStringLiteral("1"));
     EXPECT_EQ(value("cNormalizeReplayGain").section(QLatin1Char('|'), 0, 0), QStringLiteral("0"));
+}
+
+} // namespace
+
+namespace {
+
+// File rights bind only an ordinary user: the commit wizard runs as one.
+TEST(CommitWizardTargets, FoldersTheUserCannotMakeOrWrite)
+{
+    QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/mmkwizro-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
+    const QString d = tmp.path();
+    ::chmod(QFile::encodeName(d).constData(), 0777);
+    QDir().mkpath(d + QStringLiteral("/home"));
+    QDir().mkpath(d + QStringLiteral("/locked"));
+    ::chmod(QFile::encodeName(d + QStringLiteral("/home")).constData(), 0777);
+    ::chmod(QFile::encodeName(d + QStringLiteral("/locked")).constData(), 0555);
+    if (!mmktest::RunningAsRoot() && QFileInfo(d + QStringLiteral("/locked")).isWritable())
+        GTEST_SKIP() << "the folder stays writable for this user";
+    const QString home = d + QStringLiteral("/home");
+    ASSERT_EQ(mmktest::MmkcliAsOrdinaryUser(home, {"settings-store", "set", "Settings", "Language", "DEU"}).exitCode, 0);
+    const struct {
+        QString target;
+        const char* error;
+    } rows[] = {
+        {d + QStringLiteral("/locked/new"), "Das angegebene Zielverzeichnis"},
+        {d + QStringLiteral("/locked"), "error|"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.target.toStdString());
+        const auto r = mmktest::MmkcliAsOrdinaryUser(home, {"wizard", "commit", "--answer", "Yes", "sTargetDirA=" + row.target});
+        EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QString::fromUtf8(row.error))) << r.out.toStdString();
+        EXPECT_FALSE(r.out.contains(QStringLiteral("report|")));
+    }
+    EXPECT_FALSE(QFileInfo::exists(d + QStringLiteral("/locked/new")));
+    ::chmod(QFile::encodeName(d + QStringLiteral("/locked")).constData(), 0755);
+}
+
+TEST_F(WizardGuiTest, ReportFolderThatIsAFileLosesOnlyTheReports)
+{
+    const QString data = QString::fromUtf8(qgetenv("XDG_DATA_HOME")) + QStringLiteral("/MeloMK");
+    ASSERT_EQ(Mmkcli({"sql", "select 1"}).exitCode, 0);
+    QDir(data + QStringLiteral("/report")).removeRecursively();
+    QFile blocker(data + QStringLiteral("/report"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    auto r = Mmkcli({"wizard", "import", "sSourceDirA=" + music, "rNTIgnore=1"}, 300000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(Line(r.out, "counters|").contains(QStringLiteral("new=9")));
+    EXPECT_TRUE(Line(r.out, "report|").isEmpty());
+    EXPECT_TRUE(Line(r.out, "buttons|").contains(QStringLiteral("finish=S&chließen")));
+    r = Mmkcli({"wizard", "commit", "--ctrl", "sTargetDirA=" + target}, 300000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Sql("select count(*) from title where preview = 0 and deleted = 0"), QStringList{"9"});
+    EXPECT_TRUE(QFileInfo(data + QStringLiteral("/report")).isFile());
 }
 
 } // namespace
