@@ -6948,6 +6948,21 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TPowerNoticeForm</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Der Computer wird in %1 Sekunden heruntergefahren.</source>
+        <translation>The computer will shut down in %1 seconds.</translation>
+    </message>
+    <message>
+        <source>Der Energiesparmodus wird in %1 Sekunden aktiviert.</source>
+        <translation>Standby will start in %1 seconds.</translation>
+    </message>
+</context>
+<context>
     <name>TPowerSave</name>
     <message>
         <source>Computer herunterfahren</source>
@@ -7445,6 +7460,25 @@ This can take several minutes!</translation>
     <message>
         <source>Wählen Sie aus der Liste den Ordner, den Sie verwenden möchten.</source>
         <translation>Choose the folder you want to use from the list.</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectPictureTypeForm</name>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Bildtypen auswählen</source>
+        <translation>Select picture types</translation>
+    </message>
+    <message>
+        <source>Keine</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Markieren Sie die Bildtypen, die Sie verwenden möchten. </source>
+        <translation>Check the picture types you want to use. </translation>
     </message>
 </context>
 <context>
@@ -8520,6 +8554,920 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardCommitForm</name>
+    <message>
+        <source> Datei-Optionen </source>
+        <translation> File options </translation>
+    </message>
+    <message>
+        <source> ID-Tag Optionen </source>
+        <translation> ID tag options </translation>
+    </message>
+    <message>
+        <source> Importierte Dateien... </source>
+        <translation> Imported files... </translation>
+    </message>
+    <message>
+        <source> Nach dem Übernahmelauf... </source>
+        <translation> After the commit... </translation>
+    </message>
+    <message>
+        <source> Optionen für die Normalisierung der Wiedergabelautstärke </source>
+        <translation> Options for normalising the playback volume </translation>
+    </message>
+    <message>
+        <source> Optionen für eingebettete Bilder</source>
+        <translation> Options for embedded pictures</translation>
+    </message>
+    <message>
+        <source> Sonstiges </source>
+        <translation> Miscellaneous </translation>
+    </message>
+    <message>
+        <source>...Computer herunterfahren</source>
+        <translation>...shut down the computer</translation>
+    </message>
+    <message>
+        <source>...Energiesparmodus aktivieren</source>
+        <translation>...activate standby</translation>
+    </message>
+    <message>
+        <source>...an ihrem Ort belassen (weder kopieren noch verschieben)</source>
+        <translation>...leave them where they are (neither copy nor move)</translation>
+    </message>
+    <message>
+        <source>...in das Melomark-Zielverzeichnis kopieren</source>
+        <translation>...copy to the Melomark target folder</translation>
+    </message>
+    <message>
+        <source>...in das Melomark-Zielverzeichnis verschieben</source>
+        <translation>...move to the Melomark target folder</translation>
+    </message>
+    <message>
+        <source>...nichts tun</source>
+        <translation>...do nothing</translation>
+    </message>
+    <message>
+        <source>Achtung: Das Abbrechen des Übernahmelaufs wird die Datenbank in einen inkonsistenten Zustand versetzen.</source>
+        <translation>Attention: cancelling the commit will leave the database in an inconsistent state.</translation>
+    </message>
+    <message>
+        <source>Alle Bilder</source>
+        <translation>All pictures</translation>
+    </message>
+    <message>
+        <source>Alle Titel der Datenbank erneut bearbeiten (langsam)</source>
+        <translation>Process all titles of the database again (slow)</translation>
+    </message>
+    <message>
+        <source>Alle weiteren Bilder aus der Musikdatei entfernen</source>
+        <translation>Remove all other pictures from the music file</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Benötigter Plattenplatz wird ermittelt...</source>
+        <translation>Determining the disk space needed...</translation>
+    </message>
+    <message>
+        <source>Bilder in Musikdatei einbetten</source>
+        <translation>Embed pictures into the music file</translation>
+    </message>
+    <message>
+        <source>Bilder</source>
+        <translation>pictures</translation>
+    </message>
+    <message>
+        <source>Bisher verstrichen:</source>
+        <translation>Elapsed so far:</translation>
+    </message>
+    <message>
+        <source>Breite in Pixeln</source>
+        <translation>Width in pixels</translation>
+    </message>
+    <message>
+        <source>Das Wechseln des Zielverzeichnis ist jedoch nur möglich, wenn alle Titel im Vorschaumodus sind!</source>
+        <translation>The target folder can only be changed while all titles are in preview mode!</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Dateien NICHT umbenennen (Originalname bleibt erhalten)</source>
+        <translation>Do NOT rename files (the original name is kept)</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Der benötigte Plattenplatz beträgt ca. %1. <byte value="xd"/>
+Der freie Platz auf dem Ziellaufwerk beträgt %2. <byte value="xd"/>
+Das könnte knapp werden...<byte value="xd"/>
+Soll der Übernahmelauf trotzdem gestartet werden?</source>
+        <translation>The disk space needed is about %1. <byte value="xd"/>
+The free space on the target drive is %2. <byte value="xd"/>
+That could be tight...<byte value="xd"/>
+Start the commit anyway?</translation>
+    </message>
+    <message>
+        <source>Diese Seite nicht mehr anzeigen</source>
+        <translation>Do not show this page again</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog zukünftig nicht mehr anzeigen</source>
+        <translation>Do not show this dialog again</translation>
+    </message>
+    <message>
+        <source>Dieser Assistent schreibt die Änderungen der Vorschau in Ihre Musikdateien: die Dateien werden umbenannt, in das Zielverzeichnis verschoben oder kopiert und ihre ID-Tags aktualisiert.</source>
+        <translation>This wizard writes the changes of the preview into your music files: the files are renamed, moved or copied to the target folder, and their ID tags are updated.</translation>
+    </message>
+    <message>
+        <source>Duplikate löschen</source>
+        <translation>Delete duplicates</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder aus den Musikdateien löschen</source>
+        <translation>Delete embedded pictures from the music files</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder nicht verändern</source>
+        <translation>Leave embedded pictures unchanged</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder</source>
+        <translation>Embedded pictures</translation>
+    </message>
+    <message>
+        <source>Einstellungen berarbeiten...</source>
+        <translation>Edit settings...</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Energieoptionen</source>
+        <translation>Power options</translation>
+    </message>
+    <message>
+        <source>Erfolgreich eingebettete Bilddateien löschen</source>
+        <translation>Delete successfully embedded picture files</translation>
+    </message>
+    <message>
+        <source>Es befinden sich Titel in Ihrer Datenbank, die nicht mehr im Vorschaumodus sind.</source>
+        <translation>Your database holds titles that are no longer in preview mode.</translation>
+    </message>
+    <message>
+        <source>Fehlerprotokoll anzeigen</source>
+        <translation>Show error log</translation>
+    </message>
+    <message>
+        <source>Fehlerprotokoll des Übernahmelaufs anzeigen</source>
+        <translation>Show the error log of the commit</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Gesamtzeit: </source>
+        <translation>Total time: </translation>
+    </message>
+    <message>
+        <source>Große Bilder skalieren auf maximal...</source>
+        <translation>Scale large pictures to at most...</translation>
+    </message>
+    <message>
+        <source>Herzlich willkommen beim Übernahme-Assistent.</source>
+        <translation>Welcome to the commit wizard.</translation>
+    </message>
+    <message>
+        <source>Hierbei werden ggf. Dateien aus dem Quellverzeichnis verschoben oder gelöscht.</source>
+        <translation>Files may be moved or deleted from the source folder.</translation>
+    </message>
+    <message>
+        <source>Hinweis: Der Übernahmelauf kann einige Zeit in Anspruch nehmen und sollte nicht unterbrochen werden.</source>
+        <translation>Note: the commit can take some time and should not be interrupted.</translation>
+    </message>
+    <message>
+        <source>Höhe in Pixeln</source>
+        <translation>Height in pixels</translation>
+    </message>
+    <message>
+        <source>In JPG-Format konvertieren wenn erforderlich, Qualität:</source>
+        <translation>Convert to JPG format if needed, quality:</translation>
+    </message>
+    <message>
+        <source>Kommentare aus den ID-Tags löschen</source>
+        <translation>Delete comments from the ID tags</translation>
+    </message>
+    <message>
+        <source>Lautstärke und Sonstiges</source>
+        <translation>Volume and miscellaneous</translation>
+    </message>
+    <message>
+        <source>MP3Gain berechnen</source>
+        <translation>Calculate MP3Gain</translation>
+    </message>
+    <message>
+        <source>Meldung</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Übernahmelauf jetzt starten?</source>
+        <translation>Do you want to start the commit now?</translation>
+    </message>
+    <message>
+        <source>Namensschema für Dateien ändern...</source>
+        <translation>Change the naming scheme for files...</translation>
+    </message>
+    <message>
+        <source>Nur Alben verarbeiten, die als &quot;geprüft&quot; markiert sind</source>
+        <translation>Only process albums marked as &quot;reviewed&quot;</translation>
+    </message>
+    <message>
+        <source>Nur Markierte übernehmen (%1 Titel)</source>
+        <translation>Commit selected only (%1 titles)</translation>
+    </message>
+    <message>
+        <source>Nur Markierte übernehmen (1 Titel)</source>
+        <translation>Commit selected only (1 title)</translation>
+    </message>
+    <message>
+        <source>Nur das erste Bild</source>
+        <translation>Only the first picture</translation>
+    </message>
+    <message>
+        <source>Nur die ersten </source>
+        <translation>Only the first </translation>
+    </message>
+    <message>
+        <source>Nur folgende Bildtypen erlauben</source>
+        <translation>Allow only these picture types</translation>
+    </message>
+    <message>
+        <source>Pixel (Seitenverhältnis wird beibehalten)</source>
+        <translation>pixels (the aspect ratio is kept)</translation>
+    </message>
+    <message>
+        <source>Protokoll des Übernahmelaufs</source>
+        <translation>Log of the commit</translation>
+    </message>
+    <message>
+        <source>ReplayGain berechnen</source>
+        <translation>Calculate ReplayGain</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Schlagworte/Bibliotheken sichern</source>
+        <translation>Save tags/libraries</translation>
+    </message>
+    <message>
+        <source>Schreibschutz ignorieren</source>
+        <translation>Ignore write protection</translation>
+    </message>
+    <message>
+        <source>Sie können den Übernahmelauf jedoch erneut starten, um den Vorgang fortzusetzen und die Datenbank zu bereinigen.</source>
+        <translation>You can start the commit again to continue and to clean up the database.</translation>
+    </message>
+    <message>
+        <source>Sind Sie sicher, dass sie den Vorgang trotzdem abbrechen möchten?</source>
+        <translation>Are you sure you want to cancel anyway?</translation>
+    </message>
+    <message>
+        <source>Sollen die Log-Dateien erzeugt werden?</source>
+        <translation>Create the log files?</translation>
+    </message>
+    <message>
+        <source>Status der Alben und Interpreten NICHT sichern</source>
+        <translation>Do NOT save the status of albums and artists</translation>
+    </message>
+    <message>
+        <source>Status: %1</source>
+        <translation>Status: %1</translation>
+    </message>
+    <message>
+        <source>Titel nicht normalisieren</source>
+        <translation>Do not normalise titles</translation>
+    </message>
+    <message>
+        <source>URLs aus den ID-Tags löschen</source>
+        <translation>Delete URLs from the ID tags</translation>
+    </message>
+    <message>
+        <source>Versteckte folder.ini Dateien NICHT erstellen</source>
+        <translation>Do NOT create hidden folder.ini files</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis (für Musikdateien)</source>
+        <translation>Target folder (for music files)</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis auswählen</source>
+        <translation>Select target folder</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis: %1</source>
+        <translation>Target folder: %1</translation>
+    </message>
+    <message>
+        <source>iTunes Export ausführen</source>
+        <translation>Run iTunes export</translation>
+    </message>
+    <message>
+        <source>Änderungen übernehmen</source>
+        <translation>Commit changes</translation>
+    </message>
+    <message>
+        <source>Über das Kontext-Menü (rechte Maus Taste) auf dem Ordner &quot;Meine Musik&quot; ist dies über den Menüpunkt &quot;In den Vorschaumodus setzen&quot; jederzeit möglich.</source>
+        <translation>You can do this at any time with the command &quot;Set to preview mode&quot; of the context menu (right mouse button) of the folder &quot;My Music&quot;.</translation>
+    </message>
+    <message>
+        <source>Übernahmelauf erfolgreich abgeschlossen</source>
+        <translation>Commit completed successfully</translation>
+    </message>
+    <message>
+        <source>Übernahmelauf mit Fehlern erfolgreich abgeschlossen</source>
+        <translation>Commit completed with errors</translation>
+    </message>
+    <message>
+        <source>Übernahmelauf starten</source>
+        <translation>Start commit</translation>
+    </message>
+    <message>
+        <source>Übernahmelauf vom %1</source>
+        <translation>Commit of %1</translation>
+    </message>
+    <message>
+        <source>Übernahmelauf vom Benutzer abgebrochen</source>
+        <translation>Commit cancelled by the user</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardImportForm</name>
+    <message>
+        <source> &gt; 1 Tag</source>
+        <translation> &gt; 1 day</translation>
+    </message>
+    <message>
+        <source> Albuminterpret </source>
+        <translation> Album artist </translation>
+    </message>
+    <message>
+        <source> Behandlung von Compilations</source>
+        <translation> Handling of compilations</translation>
+    </message>
+    <message>
+        <source> Bestehende Titel </source>
+        <translation> Existing titles </translation>
+    </message>
+    <message>
+        <source> Dateien importieren </source>
+        <translation> Import files </translation>
+    </message>
+    <message>
+        <source> Dubletten ZULASSEN </source>
+        <translation> ALLOW duplicates </translation>
+    </message>
+    <message>
+        <source> Nach dem Import... </source>
+        <translation> After the import... </translation>
+    </message>
+    <message>
+        <source> Nicht vertaggte Dateien... </source>
+        <translation> Untagged files... </translation>
+    </message>
+    <message>
+        <source> Schreibweise der Interpreten/Alben/Titel... </source>
+        <translation> Spelling of artists/albums/titles... </translation>
+    </message>
+    <message>
+        <source>(keine)</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>...Compilations dabei nicht berücksichtigen</source>
+        <translation>...ignoring compilations</translation>
+    </message>
+    <message>
+        <source>...Computer herunterfahren</source>
+        <translation>...shut down the computer</translation>
+    </message>
+    <message>
+        <source>...Energiesparmodus aktivieren</source>
+        <translation>...activate standby</translation>
+    </message>
+    <message>
+        <source>...alles in Großbuchstaben wandeln</source>
+        <translation>...convert everything to upper case</translation>
+    </message>
+    <message>
+        <source>...alles in Kleinbuchstaben wandeln</source>
+        <translation>...convert everything to lower case</translation>
+    </message>
+    <message>
+        <source>...bei unterschiedlichem Jahr</source>
+        <translation>...with a different year</translation>
+    </message>
+    <message>
+        <source>...bei unterschiedlicher MD5-Summe</source>
+        <translation>...with a different MD5 sum</translation>
+    </message>
+    <message>
+        <source>...bei unterschiedlicher PUID</source>
+        <translation>...with a different PUID</translation>
+    </message>
+    <message>
+        <source>...bei unterschiedlicher Spieldauer</source>
+        <translation>...with a different duration</translation>
+    </message>
+    <message>
+        <source>...bei unterschiedlicher Tracknummer</source>
+        <translation>...with a different track number</translation>
+    </message>
+    <message>
+        <source>...die bessere Version übernehmen:</source>
+        <translation>...take the better version:</translation>
+    </message>
+    <message>
+        <source>...immer überschreiben</source>
+        <translation>...always overwrite</translation>
+    </message>
+    <message>
+        <source>...in MusicBrainz-Schreibweise wandeln (Title Case mit Ausnahmen)</source>
+        <translation>...convert to MusicBrainz style (title case with exceptions)</translation>
+    </message>
+    <message>
+        <source>...in &quot;Title Case&quot;-Schreibweise (erstes Zeichen groß) wandeln</source>
+        <translation>...convert to &quot;Title Case&quot; (first letter upper case)</translation>
+    </message>
+    <message>
+        <source>...in folgenden Ordner kopieren:</source>
+        <translation>...copy into this folder:</translation>
+    </message>
+    <message>
+        <source>...in unterschiedlichen Ordnern</source>
+        <translation>...in different folders</translation>
+    </message>
+    <message>
+        <source>...nicht importieren</source>
+        <translation>...do not import</translation>
+    </message>
+    <message>
+        <source>...nicht verändern</source>
+        <translation>...leave unchanged</translation>
+    </message>
+    <message>
+        <source>...nichts tun</source>
+        <translation>...do nothing</translation>
+    </message>
+    <message>
+        <source>...nie überschreiben</source>
+        <translation>...never overwrite</translation>
+    </message>
+    <message>
+        <source>...nur das erste Zeichen groß, alle folgenden klein</source>
+        <translation>...first letter upper case, all others lower case</translation>
+    </message>
+    <message>
+        <source>Albencover aus Musikdateien extrahieren</source>
+        <translation>Extract album covers from music files</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Albuminterpret importieren</source>
+        <translation>Import album artist</translation>
+    </message>
+    <message>
+        <source>Alle Dateien importieren</source>
+        <translation>Import all files</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Automatische Erkennung  (standard)</source>
+        <translation>Automatic detection  (default)</translation>
+    </message>
+    <message>
+        <source>Bearbeiten...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message>
+        <source>Behandlung von Dubletten</source>
+        <translation>Handling of duplicates</translation>
+    </message>
+    <message>
+        <source>Bereits vorhanden:</source>
+        <translation>Already present:</translation>
+    </message>
+    <message>
+        <source>Bereits vorhandene Dateien</source>
+        <translation>Files already present</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Item</translation>
+    </message>
+    <message>
+        <source>Bibliothek:</source>
+        <translation>Library:</translation>
+    </message>
+    <message>
+        <source>Bisher verstrichen:</source>
+        <translation>Elapsed so far:</translation>
+    </message>
+    <message>
+        <source>Bitrate überprüfen</source>
+        <translation>Check bit rate</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie einen gültigen Ordner aus!</source>
+        <translation>Please select a valid folder!</translation>
+    </message>
+    <message>
+        <source>Das angegebene Quellverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The source folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Dateien ermitteln...</source>
+        <translation>Finding files...</translation>
+    </message>
+    <message>
+        <source>Dateien verarbeitet: </source>
+        <translation>Files processed: </translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Deaktiviert (alle Titel werden den jeweiligen Interpreten zugeordnet)</source>
+        <translation>Off (every title goes to its own artist)</translation>
+    </message>
+    <message>
+        <source>Der Assistent ist noch nicht vollständig ausgeführt.<byte value="xd"/>
+Sind Sie sicher, dass Sie den Assistenten jetzt abbrechen möchten?</source>
+        <translation>The wizard has not finished yet.<byte value="xd"/>
+Are you sure you want to cancel the wizard now?</translation>
+    </message>
+    <message>
+        <source>Der Schnellabgleich ist nicht möglich, da die Option &quot;Titel immer importieren&quot; aktiviert ist.</source>
+        <translation>Quick compare is not possible because the option &quot;Always import titles&quot; is on.</translation>
+    </message>
+    <message>
+        <source>Diese Seite nicht mehr anzeigen</source>
+        <translation>Do not show this page again</translation>
+    </message>
+    <message>
+        <source>Dieser Assistent nimmt Ihre Musikdateien in die Melomark-Datenbank auf. Die Dateien selbst werden dabei nicht verändert; erst ein Übernahmelauf schreibt die Änderungen.</source>
+        <translation>This wizard adds your music files to the Melomark database. The files themselves are not changed; only a commit writes the changes.</translation>
+    </message>
+    <message>
+        <source>Dubletten überprüfen</source>
+        <translation>Review duplicates</translation>
+    </message>
+    <message>
+        <source>Dubletten</source>
+        <translation>Duplicates</translation>
+    </message>
+    <message>
+        <source>Einschränkung:</source>
+        <translation>Restriction:</translation>
+    </message>
+    <message>
+        <source>Energieoptionen</source>
+        <translation>Power options</translation>
+    </message>
+    <message>
+        <source>Erfolgreich importierte Dateien</source>
+        <translation>Successfully imported files</translation>
+    </message>
+    <message>
+        <source>Ersetzte Dateien</source>
+        <translation>Replaced files</translation>
+    </message>
+    <message>
+        <source>Erweiterte Qualitätsprüfung</source>
+        <translation>Extended quality check</translation>
+    </message>
+    <message>
+        <source>Fehler anzeigen</source>
+        <translation>Show errors</translation>
+    </message>
+    <message>
+        <source>Fehler</source>
+        <translation>Errors</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Error message</translation>
+    </message>
+    <message>
+        <source>Gesamtzeit: </source>
+        <translation>Total time: </translation>
+    </message>
+    <message>
+        <source>Grundeinstellungen</source>
+        <translation>Basic settings</translation>
+    </message>
+    <message>
+        <source>Herzlich willkommen beim Import-Assistent.</source>
+        <translation>Welcome to the import wizard.</translation>
+    </message>
+    <message>
+        <source>Immer (Alle Texte anpassen)</source>
+        <translation>Always (adjust all texts)</translation>
+    </message>
+    <message>
+        <source>Import abgeschlossen.</source>
+        <translation>Import finished.</translation>
+    </message>
+    <message>
+        <source>Import erfolgreich abgeschlossen</source>
+        <translation>Import completed successfully</translation>
+    </message>
+    <message>
+        <source>Import vom Benutzer abgebrochen</source>
+        <translation>Import cancelled by the user</translation>
+    </message>
+    <message>
+        <source>Import-Einstellungen</source>
+        <translation>Import settings</translation>
+    </message>
+    <message>
+        <source>Import-Status</source>
+        <translation>Import status</translation>
+    </message>
+    <message>
+        <source>Importierte Dateien</source>
+        <translation>Imported files</translation>
+    </message>
+    <message>
+        <source>Importlauf vom %1</source>
+        <translation>Import of %1</translation>
+    </message>
+    <message>
+        <source>In Ihrer Datenbank sind jedoch bereits Titel, für die noch keine MD5-Summe berechnet wurde. Für diese Titel funktioniert die Dublettenerkennung daher nicht.</source>
+        <translation>Your database, however, already holds titles without an MD5 sum. Duplicate detection does not work for these titles.</translation>
+    </message>
+    <message>
+        <source>In den Einstellungen können Sie festlegen, ob die Alben auch tatsächlich so auf der Festplatte gespeichert oder in ein gemeinsames Album geschrieben werden sollen.</source>
+        <translation>In the settings you can choose whether the albums are really stored like this on disk or written into one common album.</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Kein bekanntes Musikformat; als Metadata aufgenommen</source>
+        <translation>No known music format; added as metadata</translation>
+    </message>
+    <message>
+        <source>Keine Informationen über Interpret/Album/Titel gefunden</source>
+        <translation>No information about artist/album/title found</translation>
+    </message>
+    <message>
+        <source>Keine Soundkarte gefunden, die zum Decodieren des Audiostreams verwendet werden kann.</source>
+        <translation>No sound card found that can be used to decode the audio stream.</translation>
+    </message>
+    <message>
+        <source>Logfiles initialisieren...</source>
+        <translation>Initialising log files...</translation>
+    </message>
+    <message>
+        <source>Logfiles werden erzeugt...</source>
+        <translation>Creating log files...</translation>
+    </message>
+    <message>
+        <source>MD5-Summe zur Dublettenerkennung verwenden (langsam)</source>
+        <translation>Use the MD5 sum to detect duplicates (slow)</translation>
+    </message>
+    <message>
+        <source>Melomark importiert Alben, die aus mehreren CDs bestehen, immer in der Form Album (disc 1), Album (disc 2) usw.</source>
+        <translation>Melomark always imports albums of several CDs in the form Album (disc 1), Album (disc 2) and so on.</translation>
+    </message>
+    <message>
+        <source>Melomark wird nur die Titel in die Datenbank aufnehmen, die tatsächlich noch nicht vorhanden waren bzw. eine bessere Qualität hatten. Duplikate werden nicht importiert. Ein Aufräumen der Quelle ist daher nicht möglich.</source>
+        <translation>Melomark will only add the titles that were not present yet or had a better quality. Duplicates are not imported. Cleaning up the source is therefore not possible.</translation>
+    </message>
+    <message>
+        <source>Metadaten aufgenommen: </source>
+        <translation>Metadata added: </translation>
+    </message>
+    <message>
+        <source>Metadaten und Suchempfindlichkeit</source>
+        <translation>Metadata and search sensitivity</translation>
+    </message>
+    <message>
+        <source>Musik importieren</source>
+        <translation>Import music</translation>
+    </message>
+    <message>
+        <source>Musikimport</source>
+        <translation>Music import</translation>
+    </message>
+    <message>
+        <source>Möchten Sie direkt nach dem Import einen Übernahmelauf durchführen?</source>
+        <translation>Do you want to run a commit right after the import?</translation>
+    </message>
+    <message>
+        <source>Neue Bibliothek</source>
+        <translation>New library</translation>
+    </message>
+    <message>
+        <source>Neue Musikdateien:</source>
+        <translation>New music files:</translation>
+    </message>
+    <message>
+        <source>Neuer Ordner</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Nicht importierte Dateien</source>
+        <translation>Files not imported</translation>
+    </message>
+    <message>
+        <source>Nur Musikdateien importieren</source>
+        <translation>Import music files only</translation>
+    </message>
+    <message>
+        <source>Nur das ID-Tag &quot;COMPILATION&quot; auswerten</source>
+        <translation>Only use the ID tag &quot;COMPILATION&quot;</translation>
+    </message>
+    <message>
+        <source>Nur einen Titel pro Interpret</source>
+        <translation>Only one title per artist</translation>
+    </message>
+    <message>
+        <source>Nur folgende Dateien importieren:</source>
+        <translation>Import only these files:</translation>
+    </message>
+    <message>
+        <source>Nur, wenn alles in Großbuchstaben ist</source>
+        <translation>Only when everything is upper case</translation>
+    </message>
+    <message>
+        <source>Nur, wenn alles in Klein- oder Großbuchstaben ist</source>
+        <translation>Only when everything is lower or upper case</translation>
+    </message>
+    <message>
+        <source>Nur, wenn alles in Kleinbuchstaben ist</source>
+        <translation>Only when everything is lower case</translation>
+    </message>
+    <message>
+        <source>Ordnername</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>Playlisten importieren</source>
+        <translation>Import playlists</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis auswählen</source>
+        <translation>Select source folder</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis: %1</source>
+        <translation>Source folder: %1</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis:</source>
+        <translation>Source folder:</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Schlagworte für die importierten Titel:</source>
+        <translation>Tags for the imported titles:</translation>
+    </message>
+    <message>
+        <source>Schnellabgleich durchführen</source>
+        <translation>Quick compare</translation>
+    </message>
+    <message>
+        <source>Schnellabgleich und Schlagworte</source>
+        <translation>Quick compare and tags</translation>
+    </message>
+    <message>
+        <source>Sehr exakt</source>
+        <translation>Very exact</translation>
+    </message>
+    <message>
+        <source>Sehr tolerant</source>
+        <translation>Very tolerant</translation>
+    </message>
+    <message>
+        <source>Sie haben angegeben, dass nicht nur Musikdateien importiert werden sollen.<byte value="xd"/>
+Hierdurch werden alle zusätzlichen Dateien, die neben Musikdateien gefunden werden, als Metadaten importiert und beim Übernahmelauf ggf. verschoben.<byte value="xd"/>
+Wenn Sie also Verzeichnisse durchsuchen, die z.B. auch Programmdateien enthalten können, so wird von der Verwendung dieser Option dringend abgeraten.</source>
+        <translation>You chose to import not only music files.<byte value="xd"/>
+All other files found beside music files are imported as metadata and may be moved by the commit.<byte value="xd"/>
+If you scan folders that may also hold program files, for example, this option is strongly discouraged.</translation>
+    </message>
+    <message>
+        <source>Sie haben die Berechnung der MD5-Summe aktiviert. Für alle Titel, die ab jetzt importiert werden, wird automatisch eine MD5-Prüfsumme berechnet und zur Dublettenerkennung verwendet.</source>
+        <translation>You switched on the MD5 sum. For every title imported from now on an MD5 checksum is calculated and used to detect duplicates.</translation>
+    </message>
+    <message>
+        <source>Sie sollten dieses Namensschema innerhalb Melomark beibehalten.</source>
+        <translation>You should keep this naming scheme within Melomark.</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Ungültiger Dateinamensfilter!</source>
+        <translation>Invalid file name filter!</translation>
+    </message>
+    <message>
+        <source>Unterverzeichnisse mit einlesen</source>
+        <translation>Include subfolders</translation>
+    </message>
+    <message>
+        <source>Weitere Informationen finden Sie in der Hilfe unter &quot;Einstellungen/Albumoptionen&quot;.</source>
+        <translation>You find more information in the help under &quot;Settings/Album options&quot;.</translation>
+    </message>
+    <message>
+        <source>Wert</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Zielordner automatisch ermitteln</source>
+        <translation>Find the target folder automatically</translation>
+    </message>
+    <message>
+        <source>Zielordner für Compilations</source>
+        <translation>Target folder for compilations</translation>
+    </message>
+    <message>
+        <source>Zielordner für normale Alben</source>
+        <translation>Target folder for normal albums</translation>
+    </message>
+    <message>
+        <source>Zurücksetzen</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>[alle]</source>
+        <translation>[all]</translation>
+    </message>
+    <message>
+        <source>[keine]</source>
+        <translation>[none]</translation>
+    </message>
+    <message>
+        <source>außer:</source>
+        <translation>except:</translation>
+    </message>
+    <message>
+        <source>nicht vertaggt:</source>
+        <translation>untagged:</translation>
+    </message>
+    <message>
+        <source>Über das Menü &quot;Extras &gt; MD5-Summe neu berechnen&quot; können sie die Prüfsumme nachberechnen lassen, um eine Dublettenerkennung auch für diese Titel zu ermöglichen.</source>
+        <translation>With the menu &quot;Extras &gt; Recalculate MD5 sum&quot; you can calculate the checksum later, so that duplicates are detected for these titles too.</translation>
+    </message>
+    <message>
+        <source>Übernahmelauf...</source>
+        <translation>Commit...</translation>
     </message>
 </context>
 <context>

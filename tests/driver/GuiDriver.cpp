@@ -732,13 +732,18 @@ QStringList takeOptions(const QStringList& args, TGuiQuestionService& service)
 
 } // namespace
 
-MMK_CLI_GUI_COMMAND("gui", "[--answer A] [--input TEXT] [--file PATH] STEP…", [](const QStringList& a, CliOut& o) {
+int RunGuiCommand(const QStringList& a, CliOut& o)
+{
     auto service = std::make_shared<TGuiQuestionService>(o);
     if (!service->QueueAnswers(qEnvironmentVariable("MMK_ANSWERS")))
         throw CliError(QStringLiteral("MMK_ANSWERS holds an unknown button"));
     const QStringList stepList = takeOptions(a, *service);
     SetQuestionService(service);
-    o.exitCode = RunGuiSteps(stepList, o);
+    return RunGuiSteps(stepList, o);
+}
+
+MMK_CLI_GUI_COMMAND("gui", "[--answer A] [--input TEXT] [--file PATH] STEP…", [](const QStringList& a, CliOut& o) {
+    o.exitCode = RunGuiCommand(a, o);
 });
 
 MMK_CLI_COMMAND("gui-list", "windows|steps|dumps", [](const QStringList& a, CliOut& o) {

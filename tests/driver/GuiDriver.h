@@ -110,6 +110,9 @@ QStringList SplitGuiStep(const QString& step);
 // `options` are the leading --answer/--input/--file options.
 int RunGuiSteps(const QStringList& steps, CliOut& out);
 
+// The "gui" command: leading --answer/--input/--file options, then steps.
+int RunGuiCommand(const QStringList& args, CliOut& out);
+
 // For drivers of their own (e.g. "mmkcli wizard"): runs these steps with the
 // given window already open.
 int RunGuiStepsOn(QWidget* window, const QStringList& steps, CliOut& out);

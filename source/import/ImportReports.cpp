@@ -1,0 +1,329 @@
+#include "import/ImportReports.h"
+
+#include "core/AppFolders.h"
+#include "core/Logging.h"
+#include "core/SystemUtils.h"
+#include "core/WebEncoding.h"
+#include "database/Connection.h"
+#include "database/Query.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+const char* const kSender = "TImportReports";
+constexpr int kPageRows = 10000;
+
+QString Tr(const char* text) { return QCoreApplication::translate("TWizardImportForm", text); }
+QString TrCommit(const char* text) { return QCoreApplication::translate("TWizardCommitForm", text); }
+
+TReportOpener& Opener()
+{
+    static TReportOpener opener;
+    return opener;
+}
+
+QString Now()
+{
+    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
+void Line(QIODevice& out, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    if (out.write(bytes) != bytes.size())
+        throw std::runtime_error(QStringLiteral("Cannot write the report: %1").arg(out.errorString()).toStdString());
+}
+
+QString Folder(const QString& folder)
+{
+    QString f = folder.isEmpty() ? GetReportFolder() : folder;
+    if (!f.endsWith(QLatin1Char('/')))
+        f += QLatin1Char('/');
+    return f;
+}
+
+void EnsureReportFolder()
+{
+    // A failure shows when the first file cannot be written.
+    QDir().mkpath(GetReportFolder());
+}
+
+class TReportFile {
+public:
+    explicit TReportFile(const QString& path) : m_file(path)
+    {
+        if (!m_file.open(QIODevice::WriteOnly))
+            throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(path, m_file.errorString()).toStdString());
+    }
+    QIODevice& Device() { return m_file; }
+    void Commit()
+    {
+        if (!m_file.commit())
+            throw std::runtime_error(QStringLiteral("Cannot write %1: %2").arg(m_file.fileName(), m_file.errorString()).toStdString());
+    }
+
+private:
+    QSaveFile m_file;
+};
+
+const char* const kTableLine = "<table style=\"text-align: left;\" border=\"0\" bgcolor=\"808080\" cellpadding=\"4\" cellspacing=\"1\">";
+
+} // namespace
+
+QString ImportLogRowHtml(const QStringList& cells)
+{
+    QStringList escaped;
+    escaped.reserve(cells.size());
+    for (const QString& c : cells)
+        escaped << EscapeAngleBrackets(c);
+    return QStringLiteral("<tr><td class=\"list\">") + escaped.join(QStringLiteral("</td><td class=\"list\">")) +
+           QStringLiteral("</td></tr>");
+}
+
+void WriteImportLogRow(int logType, const QString& fileName, const QStringList& cells, const QString& fileName2)
+{
+    try {
+        auto q = CreateQuery(3);
+        q->SQL = QStringLiteral("insert into logfile (logtimestamp, logtype, filename, filename2, logmessage, resolved) "
+                                "values (?, ?, ?, ?, ?, 0)");
+        q->Params = {DatabaseNow(), logType, EscapeAngleBrackets(fileName), EscapeAngleBrackets(fileName2),
+                     ImportLogRowHtml(cells)};
+        q->ExecSQL();
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("Error writing logfile"), &e);
+    }
+}
+
+void ClearImportLog()
+{
+    WriteLog(kSender, LOG_INFO, QStringLiteral("Removing 0..99..."));
+    GlobalConnection->Execute(QStringLiteral("delete from logfile where logtype between 0 and 99"));
+}
+
+int CleanupReports(int maxCount, int maxAgeDays, const QString& folder, const QDateTime& now)
+{
+    const QString dir = Folder(folder);
+    struct TEntry {
+        QString Key, Path;
+    };
+    QList<TEntry> files;
+    const QFileInfoList list = QDir(dir).entryInfoList({QStringLiteral("*.html")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo& fi : list)
+        files.append({fi.lastModified().toString(QStringLiteral("yyyyMMddHHmmsszzz")), fi.absoluteFilePath()});
+    std::stable_sort(files.begin(), files.end(), [](const TEntry& a, const TEntry& b) { return a.Key < b.Key; });
+    int removed = 0;
+    auto dropFirst = [&] {
+        // A file that cannot be deleted is dropped from the list all the same.
+        if (QFile::remove(files.first().Path))
+            ++removed;
+        else
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("CleanupReports: cannot delete %1").arg(files.first().Path));
+        files.removeFirst();
+    };
+    while (maxCount >= 1 && files.size() > maxCount)
+        dropFirst();
+    const QString cutoff = now.addDays(-maxAgeDays).toString(QStringLiteral("yyyyMMddHHmmsszzz"));
+    while (!files.isEmpty() && files.first().Key < cutoff)
+        dropFirst();
+    return removed;
+}
+
+QString ReportBaseName(const QDateTime& when)
+{
+    return Folder(QString()) + when.toString(QStringLiteral("yyyyMMddHHmmss"));
+}
+
+void WriteImportReportHeader(QIODevice& out, const QString& title, const QStringList& headers, const QString& sourceDir)
+{
+    const QString t = EscapeAngleBrackets(title);
+    QStringList hs;
+    for (const QString& h : headers)
+        hs << EscapeAngleBrackets(h);
+    Line(out, QStringLiteral("<html>"));
+    Line(out, QStringLiteral("<head>"));
+    Line(out, QStringLiteral("  <link rel=\"stylesheet\" href=\"style.css\">"));
+    Line(out, QStringLiteral("  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"));
+    Line(out, QStringLiteral("  <title>") + EscapeAngleBrackets(Now()) + QStringLiteral(" - ") + t + QStringLiteral("</title>"));
+    Line(out, QStringLiteral("</head>"));
+    Line(out, QStringLiteral("<body>"));
+    Line(out, QStringLiteral("<h1>") + t + QStringLiteral("</h1>"));
+    Line(out, QStringLiteral("<p>"));
+    Line(out, QStringLiteral("  ") + EscapeAngleBrackets(Tr("Importlauf vom %1").arg(Now())) + QStringLiteral("<br />"));
+    Line(out, QStringLiteral("  ") + EscapeAngleBrackets(Tr("Quellverzeichnis: %1").arg(sourceDir)));
+    Line(out, QStringLiteral("</p>"));
+    Line(out, QLatin1String(kTableLine));
+    Line(out, QStringLiteral("<tr><th class=\"list\">") + hs.join(QStringLiteral("</th><th class=\"list\">")) +
+                  QStringLiteral("</th></tr>"));
+}
+
+void WriteImportReportRows(QIODevice& out, int logType, int logType2)
+{
+    QString where = QStringLiteral("select logmessage from logfile where logtype = ") + QString::number(logType);
+    if (logType2 >= 0)
+        where += QStringLiteral(" or logtype = ") + QString::number(logType2) + QLatin1Char(' ');
+    int offset = 0;
+    for (;;) {
+        auto q = CreateQuery(1);
+        q->SQL = where + QStringLiteral(" order by filename  limit ") + QString::number(offset) + QLatin1Char(',') +
+                 QString::number(kPageRows);
+        q->Open();
+        int rows = 0;
+        for (; !q->Eof(); q->Next(), ++rows)
+            Line(out, q->Fields(0)->AsString());
+        // Only a full page can have a next one.
+        if (rows < kPageRows)
+            break;
+        offset += kPageRows;
+    }
+}
+
+QString WriteImportReports(const TImportReportSummary& summary, const QString& sourceDir)
+{
+    EnsureReportFolder();
+    const QString base = ReportBaseName();
+    struct TPage {
+        const char* Suffix;
+        QString Title;
+        QStringList Headers;
+        int Type;
+    };
+    const QString fileName = Tr("Dateiname");
+    const TPage pages[] = {
+        {"_success.html", Tr("Erfolgreich importierte Dateien"), {Tr("Interpret"), Tr("Album"), Tr("Titel"), fileName}, ilImported},
+        {"_duplicate.html", Tr("Bereits vorhandene Dateien"), {fileName, fileName}, ilExisting},
+        {"_replaced.html", Tr("Ersetzte Dateien"), {fileName, fileName}, ilReplaced},
+        {"_error.html", Tr("Nicht importierte Dateien"), {fileName, Tr("Fehlermeldung")}, ilNotImported},
+    };
+    auto ending = [](QIODevice& out) {
+        Line(out, QStringLiteral("</table>"));
+        Line(out, QStringLiteral("</body>"));
+        Line(out, QStringLiteral("</html>"));
+    };
+    for (const TPage& p : pages) {
+        TReportFile f(base + QLatin1String(p.Suffix));
+        WriteImportReportHeader(f.Device(), p.Title, p.Headers, sourceDir);
+        WriteImportReportRows(f.Device(), p.Type);
+        ending(f.Device());
+        f.Commit();
+    }
+    TReportFile f(base + QStringLiteral("_summary.html"));
+    WriteImportReportHeader(f.Device(), Tr("Zusammenfassung"), {Tr("Bezeichnung"), Tr("Wert")}, sourceDir);
+    const QLocale loc;
+    const QPair<QString, QString> rows[] = {
+        {Tr("Gesamtzeit: "), summary.Elapsed},
+        {Tr("Dateien verarbeitet: "), loc.toString(qlonglong(summary.ProcessedFiles))},
+        {Tr("Metadaten aufgenommen: "), loc.toString(qlonglong(summary.OtherFiles))},
+        {Tr("Neue Musikdateien:"), summary.NewFiles},
+        {Tr("Bereits vorhanden:"), summary.ExistingFiles},
+        {Tr("nicht vertaggt:"), summary.UntaggedFiles},
+    };
+    for (const auto& r : rows)
+        Line(f.Device(), QStringLiteral("<tr><td class=\"list\">") + EscapeAngleBrackets(r.first) +
+                             QStringLiteral("</td><td class=\"list\" style=\"font-weight: bold;\">") +
+                             EscapeAngleBrackets(r.second) + QStringLiteral("</td></tr>"));
+    ending(f.Device());
+    f.Commit();
+    return base;
+}
+
+QString CommitStatusText(bool committed)
+{
+    return committed ? TrCommit("Übernahmelauf erfolgreich abgeschlossen")
+                     : TrCommit("Übernahmelauf mit Fehlern erfolgreich abgeschlossen");
+}
+
+bool CommitLogHasErrors()
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("Select count(*) as anz from logfile   where logtype between 100 and 199");
+    q->Open();
+    return !q->Eof() && q->Fields(0)->AsInteger() > 0;
+}
+
+TCommitReportResult WriteCommitReport(bool committed, const QString& caption, const QString& targetDir)
+{
+    TCommitReportResult result;
+    const QString status = CommitStatusText(committed);
+    result.HasErrors = CommitLogHasErrors();
+    EnsureReportFolder();
+    result.BaseName = ReportBaseName();
+    {
+        TReportFile f(result.BaseName + QStringLiteral("_summary.html"));
+        Line(f.Device(), status);
+        f.Commit();
+    }
+    TReportFile f(result.BaseName + QStringLiteral("_commit.html"));
+    QIODevice& out = f.Device();
+    Line(out, QStringLiteral("<html>"));
+    Line(out, QStringLiteral("<head>"));
+    Line(out, QStringLiteral("  <link rel=\"stylesheet\" href=\"style.css\">"));
+    Line(out, QStringLiteral("  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
+    // The header texts get the rows' escaping of "<" and ">", so that a
+    // folder or caption holding them cannot become markup.
+    Line(out, QStringLiteral("  <title>") + EscapeAngleBrackets(Now()) + QStringLiteral(" - ") + EscapeAngleBrackets(caption) +
+                  QStringLiteral("</title>"));
+    Line(out, QStringLiteral("</head>"));
+    Line(out, QStringLiteral("<body>"));
+    Line(out, QStringLiteral("<h1>") + TrCommit("Protokoll des Übernahmelaufs") + QStringLiteral("</h1>"));
+    Line(out, QStringLiteral("<p>"));
+    Line(out, QStringLiteral("  ") + EscapeAngleBrackets(TrCommit("Übernahmelauf vom %1").arg(Now())) + QStringLiteral("<br />"));
+    Line(out, QStringLiteral("  ") + EscapeAngleBrackets(TrCommit("Zielverzeichnis: %1").arg(targetDir)) + QStringLiteral("<br />"));
+    Line(out, QStringLiteral("  ") + EscapeAngleBrackets(TrCommit("Status: %1").arg(status)));
+    Line(out, QStringLiteral("</p>"));
+    Line(out, QLatin1String(kTableLine));
+    Line(out, QStringLiteral("<tr><th class=\"list\">") + TrCommit("Dateiname") + QStringLiteral("</th><th class=\"list\">") +
+                  TrCommit("Dateiname") + QStringLiteral("</th><th class=\"list\">") + TrCommit("Meldung") +
+                  QStringLiteral("</th></tr>"));
+    int offset = 0;
+    for (;;) {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("Select filename, filename2, logmessage from logfile   where logtype between 100 and 199"
+                                "  order by logtype desc limit ") +
+                 QString::number(offset) + QLatin1Char(',') + QString::number(kPageRows);
+        q->Open();
+        int rows = 0;
+        for (; !q->Eof(); q->Next(), ++rows) {
+            Line(out, QStringLiteral("<tr>"));
+            for (int i = 0; i < 3; ++i)
+                Line(out, QStringLiteral("  <td class=\"list\">") + EscapeAngleBrackets(q->Fields(i)->AsString()) +
+                              QStringLiteral("</td>"));
+            Line(out, QStringLiteral("</tr>"));
+        }
+        if (rows < kPageRows)
+            break;
+        offset += kPageRows;
+    }
+    Line(out, QStringLiteral("</table>"));
+    Line(out, QStringLiteral("</body>"));
+    Line(out, QStringLiteral("</html>"));
+    f.Commit();
+    return result;
+}
+
+void SetReportOpener(TReportOpener opener)
+{
+    Opener() = std::move(opener);
+}
+
+void OpenReportFile(const QString& path)
+{
+    if (Opener()) {
+        Opener()(path);
+        return;
+    }
+    ShellOpen(QFile::encodeName(path));
+}
+
+QString InvalidFilesListName()
+{
+    return Folder(QString()) + QStringLiteral("invalid.txt");
+}
