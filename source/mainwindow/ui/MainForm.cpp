@@ -21,6 +21,8 @@
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
+#include "import/ui/WizardCommitForm.h"
+#include "import/ui/WizardImportForm.h"
 #include "mainwindow/ActionCatalog.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainLayout.h"
@@ -342,6 +344,20 @@ void TMainForm::buildActions()
                 undockPage(m_pages->currentWidget());
             } else if (name == QLatin1String("acMinimize")) {
                 showMinimized();
+            } else if (name == QLatin1String("acExecuteImport")) {
+                RunLogged([this] { ShowImportWizard(this); });
+                m_frame->EnableActions();
+            } else if (name == QLatin1String("acCommit")) {
+                RunLogged([this] { ShowCommitWizard(this); });
+                m_frame->EnableActions();
+            } else if (name == QLatin1String("acCommitSelectedOnly") && m_host) {
+                RunLogged([this] {
+                    QList<int> ids;
+                    m_host->Explorer()->GetSelectedIDs(ids, idPreviewTrack);
+                    if (!ids.isEmpty())
+                        ShowCommitWizard(this, &ids);
+                });
+                m_frame->EnableActions();
             } else if (name == QLatin1String("acRefreshTree") && m_host) {
                 RunLogged([this] { m_host->Explorer()->RefreshTree(); });
                 m_frame->EnableActions();
