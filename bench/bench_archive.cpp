@@ -2,7 +2,8 @@
 // (10,000 albums, 2,000 artists, play counts and other status values set):
 // - the status backup: folder, artist, album and dictionary files, then the
 //   track status file of every title;
-// - the restore of those files into the same library (all restore flags).
+// - the restore of those files into the same library (all restore flags)
+//   after the status values were lost, so that every row is written.
 #include <benchmark/benchmark.h>
 
 #include "BenchFiles.h"
@@ -58,6 +59,15 @@ void BM_StatusRestore100k(benchmark::State& state)
     }
     int restored = 0, albums = 0;
     for (auto _ : state) {
+        // The values are lost first (outside the timing), so the restore
+        // writes every row instead of skipping rows that already agree.
+        state.PauseTiming();
+        GlobalConnection->Execute(QStringLiteral("update title set playcount = null, lastplayed = null, bpm = null, "
+                                                 "trackgain = null, quality = null"));
+        GlobalConnection->Execute(QStringLiteral("update album set reviewed = 1 - reviewed"));
+        GlobalConnection->CommitTrans();
+        GlobalConnection->EnsureTransaction();
+        state.ResumeTiming();
         albums = TStatusBackup::RestoreStatusFiles(g_stats).Albums;
         restored = TStatusBackup::RestoreTrackStatus(g_trackFile, false, 255).Restored;
         GlobalConnection->CommitTrans();
