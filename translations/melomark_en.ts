@@ -1705,6 +1705,38 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
         <source>Überschrieben</source>
         <translation>Overwritten</translation>
     </message>
+    <message>
+        <source>Kopiere %1 (%2 von %3)</source>
+        <translation>Copying %1 (%2 of %3)</translation>
+    </message>
+    <message>
+        <source>Andere Programme blockieren den Vorgang:</source>
+        <translation>Other programs block the action:</translation>
+    </message>
+    <message>
+        <source>Das System hat die Anfrage abgelehnt.</source>
+        <translation>The system refused the request.</translation>
+    </message>
+    <message>
+        <source>Der Computer kann nicht heruntergefahren werden.</source>
+        <translation>The computer cannot be shut down.</translation>
+    </message>
+    <message>
+        <source>Der Energiesparmodus ist auf diesem Computer nicht möglich.</source>
+        <translation>This computer cannot go to sleep.</translation>
+    </message>
+    <message>
+        <source>Energiesparmodus aktivieren</source>
+        <translation>Suspend to RAM</translation>
+    </message>
+    <message>
+        <source>Es ließ sich nicht prüfen, ob andere Programme den Vorgang blockieren.</source>
+        <translation>Could not check whether other programs block the action.</translation>
+    </message>
+    <message>
+        <source>Ruhezustand aktivieren</source>
+        <translation>Hibernate</translation>
+    </message>
 </context>
 <context>
     <name>TBackupRun</name>
@@ -7230,6 +7262,70 @@ starting the commit wizard.</translation>
     <message>
         <source>Verfügbare Dateien werden ermittelt, bitte warten...</source>
         <translation>Finding the available files, please wait...</translation>
+    </message>
+    <message>
+        <source>Tag</source>
+        <translation>day</translation>
+    </message>
+    <message>
+        <source>Tage</source>
+        <translation>days</translation>
+    </message>
+    <message>
+        <source>Musikarchiv neu einlesen</source>
+        <translation>Read the music archive again</translation>
+    </message>
+    <message>
+        <source>Falls Sie bereits ein Musikarchiv mit Melomark bearbeitet hatten, können Sie hier das Archiv neu einlesen</source>
+        <translation>If you have already kept a music archive with Melomark, you can read the archive in again here</translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>Bisher verstrichen:</source>
+        <translation>Elapsed so far:</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie das Stammverzeichnis Ihrer Melomark Musiksammlung aus</source>
+        <translation>Please choose the base folder of your Melomark music collection</translation>
+    </message>
+    <message>
+        <source>Druch das erneute Einlesen ihres Archivs gehen alle nicht-bestätigten Änderungen verloren.</source>
+        <translation>Reading your archive again loses all changes not yet committed.</translation>
+    </message>
+    <message>
+        <source>Es wird der Zustand Ihres Musikarchivs vom letzten Übernahmelauf erneut eingelesen.</source>
+        <translation>The state of your music archive as of the last commit is read in again.</translation>
+    </message>
+    <message>
+        <source>Ihre Datenbank wird hierdurch von möglichen Inkonsistenzen befreit.</source>
+        <translation>This frees your database of possible inconsistencies.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Vorgang nun starten?</source>
+        <translation>Do you want to start now?</translation>
+    </message>
+    <message>
+        <source>Musiksammlung wurde erfolgreich eingelesen.</source>
+        <translation>The music collection was read in successfully.</translation>
+    </message>
+    <message>
+        <source>Gesamtzeit: </source>
+        <translation>Total time: </translation>
     </message>
 </context>
 <context>

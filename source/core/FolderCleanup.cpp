@@ -467,7 +467,7 @@ bool ClearSystemFolderAttribute(const QString& folder)
 }
 
 bool CopyFileWithProgress(const QString& source, const QString& target, bool failIfExists,
-                          const std::atomic<bool>* cancel)
+                          const std::atomic<bool>* cancel, const TCopyBytesProgress& progress)
 {
     LastCopyFileError = 0;
     const int in = ::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC);
@@ -500,6 +500,7 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
     }
     QByteArray buffer(kCopyChunk, Qt::Uninitialized);
     bool ok = true;
+    qint64 copied = 0;
     for (;;) {
         if (cancel && cancel->load()) {
             LastCopyFileError = ECANCELED;
@@ -529,6 +530,9 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
         }
         if (!ok)
             break;
+        copied += got;
+        if (progress)
+            RunLogged([&] { progress(copied, qint64(sst.st_size)); });
         PumpMessages();
     }
     if (ok) {

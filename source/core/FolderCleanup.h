@@ -50,11 +50,15 @@ bool ClearSystemFolderAttribute(const QString& folder);
 
 // The errno of the latest CopyFileWithProgress (0 after a success).
 extern int LastCopyFileError;
+// Bytes copied so far and the file's size, after every chunk of a copy.
+using TCopyBytesProgress = std::function<void(qint64 done, qint64 total)>;
 // Copies through a temporary file in the target folder that is renamed into
-// place, so a failed or cancelled copy never leaves a half target. cancel,
-// when set during the copy, stops it.
+// place, so a failed or cancelled copy never leaves a half target (and an
+// existing target stays as it was). cancel, when set during the copy, stops
+// it at the next chunk (1 MiB); progress (may be empty) is called after each
+// chunk, with messages pumped on the main thread.
 bool CopyFileWithProgress(const QString& source, const QString& target, bool failIfExists,
-                          const std::atomic<bool>* cancel = nullptr);
+                          const std::atomic<bool>* cancel = nullptr, const TCopyBytesProgress& progress = {});
 
 // Copies the regular file source into the new file target (which must not
 // exist yet), keeps mode and times and syncs the copy before it answers.

@@ -128,6 +128,11 @@ void TBackupRun::step(const char* where, const char* prefix, const std::function
     try {
         f();
     } catch (const std::exception& e) {
+        // A step ended by Cancel is no failure: the run reports it cancelled.
+        if (m_cancelled) {
+            LogException(kSender, QLatin1String(where), &e);
+            return;
+        }
         ++PreparationErrors;
         LogException(kSender, QLatin1String(where), &e);
         PreparationErrorLines << QLatin1String(prefix) + QString::fromUtf8(e.what());
@@ -183,7 +188,7 @@ void TBackupRun::prepare()
             Exclusions << DatabaseCopy << DatabaseCopy + QStringLiteral("-journal");
             // The committed state, read over a connection of its own: the
             // user's open edit stays open and is not part of the copy.
-            CopyLibraryFile(db, DatabaseCopy);
+            CopyLibraryFile(db, DatabaseCopy, &m_cancelled);
         });
     }
 }
@@ -232,6 +237,7 @@ void TBackupRun::Run()
                                               Options.RemoveEmptyDirectories, Options.RemoveOrphanedFiles,
                                               Options.IgnoreReadonlyFlag, !Options.CompareOnlySizeAndDate, Target);
     Sync->OnConfirmOrphans = OnConfirmOrphans;
+    Sync->OnFileBytes = OnFileBytes;
     if (!m_cancelled)
         Sync->Run();
     if (Sync->Cancelled())

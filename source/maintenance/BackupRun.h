@@ -56,6 +56,8 @@ public:
     std::function<bool(const QString& target, qint64 needed, qint64 free)> OnCheckFreeSpace;
     // Before orphans are deleted: their number; false keeps them.
     std::function<bool(int count)> OnConfirmOrphans;
+    // During the copy of one file (see TSyncDirectories::OnFileBytes).
+    std::function<void(const QString& file, qint64 done, qint64 total)> OnFileBytes;
 
     // Validates the folders (messages as the wizard shows them), prepares,
     // syncs and writes the protocol. Raises only for invalid folders or when

@@ -223,6 +223,8 @@ void TFolderRescan::run(const QString& base, TRescanResult& r)
     ConfigureImportRun(m);
     m.OnStatus = OnStatus;
     m.OnProgress = OnProgress;
+    m.OnFile = OnFile;
+    m.OnFolder = OnFolder;
     m.SetCommitTargetFolder(base);
     m.IgnoreReadOnlyFlag = true;
     m.SetIntegratePics(0);

@@ -3,8 +3,10 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -32,7 +34,7 @@ QString Err(sqlite3* h, int rc)
 
 } // namespace
 
-void CopyLibraryFile(const QString& source, const QString& target)
+void CopyLibraryFile(const QString& source, const QString& target, const std::atomic<bool>* cancel)
 {
     if (!QFileInfo(source).isFile())
         throw EMelomark(QStringLiteral("The library file \"%1\" does not exist").arg(source));
@@ -57,13 +59,25 @@ void CopyLibraryFile(const QString& source, const QString& target)
                 // A writer that commits holds the file for a moment; one
                 // that never lets go ends the copy after a minute.
                 int waits = 0;
+                bool cancelled = false;
+                QCoreApplication* app = QCoreApplication::instance();
+                const bool mainThread = app && QThread::currentThread() == app->thread();
                 do {
-                    rc = sqlite3_backup_step(b, 256);
+                    if (cancel && cancel->load()) {
+                        cancelled = true;
+                        break;
+                    }
+                    rc = sqlite3_backup_step(b, 1024);
                     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
                         sqlite3_sleep(20);
+                    // The window's Cancel button is heard between steps.
+                    if (mainThread)
+                        QCoreApplication::processEvents();
                 } while (rc == SQLITE_OK || ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && ++waits < 3000));
                 sqlite3_backup_finish(b);
-                if (rc != SQLITE_DONE)
+                if (cancelled)
+                    error = QStringLiteral("cancelled");
+                else if (rc != SQLITE_DONE)
                     error = Err(dst.h, rc);
             }
         }

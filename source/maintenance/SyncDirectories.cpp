@@ -317,7 +317,10 @@ void TSyncDirectories::Run()
                     continue;
                 }
                 QDir().mkpath(QFileInfo(dst).path());
-                const bool ok = CopyFileWithProgress(s.Name, dst, false, &m_cancelled);
+                TCopyBytesProgress bytes;
+                if (OnFileBytes)
+                    bytes = [this, &s](qint64 done, qint64 total) { OnFileBytes(s.Name, done, total); };
+                const bool ok = CopyFileWithProgress(s.Name, dst, false, &m_cancelled, bytes);
                 if (ok) {
                     if (overwrite.contains(dst)) {
                         ++Overwritten;

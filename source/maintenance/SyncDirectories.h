@@ -51,6 +51,10 @@ public:
 
     // Asked before orphans are deleted, with their number; false keeps them.
     std::function<bool(int count)> OnConfirmOrphans;
+    // During the copy of one file: its source path, the bytes copied and its
+    // size (after each chunk, so a large file shows its progress and a cancel
+    // ends its copy without waiting for the rest).
+    std::function<void(const QString& file, qint64 done, qint64 total)> OnFileBytes;
 
     QString Source() const { return m_source; }
     QString Target() const { return m_target; }

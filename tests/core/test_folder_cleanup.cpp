@@ -5,6 +5,7 @@
 #include "core/FolderCleanup.h"
 #include "core/QuestionService.h"
 
+#include <cerrno>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -266,6 +267,36 @@ TEST(FolderCleanup, CopyFileWithProgress)
     EXPECT_FALSE(CopyFileWithProgress(src, d + QStringLiteral("/cancelled.bin"), false, &cancel));
     EXPECT_FALSE(Exists(d + QStringLiteral("/cancelled.bin")));
     EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // Cancelled half-way through a large file: progress stops there, an
+    // existing target keeps its content, no temporary file stays.
+    QByteArray big(8 * 1024 * 1024 + 17, 'x');
+    const QString large = Put(d + QStringLiteral("/large.bin"), big);
+    std::atomic<bool> stop{false};
+    QList<qint64> steps;
+    qint64 size = 0;
+    const auto onBytes = [&](qint64 done, qint64 total) {
+        steps << done;
+        size = total;
+        if (done >= 2 * 1024 * 1024)
+            stop = true;
+    };
+    EXPECT_FALSE(CopyFileWithProgress(large, dst, false, &stop, onBytes));
+    EXPECT_EQ(LastCopyFileError, ECANCELED);
+    EXPECT_EQ(size, big.size());
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.last(), 2 * 1024 * 1024);
+    QFile again(dst);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("keep"));
+    EXPECT_EQ(QDir(d).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    // Uncancelled, the last report is the whole file.
+    steps.clear();
+    stop = false;
+    EXPECT_TRUE(CopyFileWithProgress(large, d + QStringLiteral("/large2.bin"), false, nullptr,
+                                     [&](qint64 done, qint64) { steps << done; }));
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.last(), big.size());
 }
 
 TEST(FolderCleanup, WriteProbe)

@@ -3,16 +3,67 @@
 #include "GuiDriver.h"
 #include "core/Language.h"
 #include "core/ui/RootForm.h"
+#include "maintenance/AfterRunPower.h"
 #include "maintenance/ui/BackupDirectoryForm.h"
+#include "maintenance/ui/RescanFolderForm.h"
 #include "maintenance/ui/RestoreTitleStatsOptionForm.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
+
+namespace {
+
+// The driver never sleeps or switches off the machine: the wizard's power
+// actions print "power|ACTION" instead. MMK_AFTER_RUN_POWER gives what the
+// fake allows and which inhibitors block, e.g.
+// "hibernate=0,suspend=1,poweroff=1,block=sleep" (default: suspend and
+// power off allowed, nothing blocks).
+class TDriverPower : public IAfterRunPower {
+public:
+    explicit TDriverPower(TGuiRun& run) : m_run(run)
+    {
+        const QString spec = qEnvironmentVariable("MMK_AFTER_RUN_POWER", QStringLiteral("suspend=1,poweroff=1"));
+        for (const QString& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QString name = part.section(QLatin1Char('='), 0, 0).trimmed();
+            const QString value = part.section(QLatin1Char('='), 1).trimmed();
+            if (name == QLatin1String("block"))
+                m_block << value;
+            else
+                m_caps.insert(name, value == QLatin1String("1"));
+        }
+    }
+    bool CanHibernate() override { return m_caps.value(QStringLiteral("hibernate")); }
+    bool CanSuspend() override { return m_caps.value(QStringLiteral("suspend")); }
+    bool CanPowerOff() override { return m_caps.value(QStringLiteral("poweroff")); }
+    QStringList BlockingInhibitors(TAfterRunAction action, bool& ok) override
+    {
+        ok = true;
+        const QString what = action == TAfterRunAction::PowerOff ? QStringLiteral("shutdown") : QStringLiteral("sleep");
+        return m_block.contains(what) ? QStringList{QStringLiteral("burner: writing a disc")} : QStringList{};
+    }
+    bool Hibernate() override { return report(QStringLiteral("Hibernate")); }
+    bool Suspend() override { return report(QStringLiteral("Suspend")); }
+    bool PowerOff() override { return report(QStringLiteral("PowerOff")); }
+
+private:
+    bool report(const QString& what)
+    {
+        m_run.Out.row({QStringLiteral("power"), what});
+        return true;
+    }
+    TGuiRun& m_run;
+    QHash<QString, bool> m_caps;
+    QStringList m_block;
+};
+
+} // namespace
 
 MMK_GUI_WINDOW("TBackupDirectoryForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
     run.NeedLibrary();
+    SetAfterRunPower(std::make_shared<TDriverPower>(run));
     InitLanguage();
     auto* f = CreateMmkForm<TBackupDirectoryForm>();
     f->setAttribute(Qt::WA_DeleteOnClose);
@@ -29,6 +80,35 @@ MMK_GUI_WINDOW("TRestoreTitleStatsOptionForm", "", [](const QStringList&, TGuiRu
                      QStringLiteral("flags=%1").arg(int(f->GetRestoreFlags()))});
     });
     return f;
+});
+
+// The rescan dialog; its flow (folder choice, question, run) starts with the
+// first "wait". Prints "closed|result=N" when it closes and "refresh" when it
+// asks for the explorer's tree to be rebuilt.
+MMK_GUI_WINDOW("TRescanFolderForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    auto* f = CreateMmkForm<TRescanFolderForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->OnRefreshTree = [&run] { run.Out.row({QStringLiteral("refresh")}); };
+    QObject::connect(f, &QDialog::finished, f, [&run](int result) {
+        run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result)});
+    });
+    return f;
+});
+
+// "task|TEXT", "elapsed|LABEL|TEXT", "folders|POS|MAX", "errors|LINES…".
+MMK_GUI_DUMP("rescan", "", [](const QStringList&, TGuiRun& run) {
+    auto* f = qobject_cast<TRescanFolderForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("the rescan dialog is not open"));
+    run.Out.row({QStringLiteral("task"), f->lTask->text()});
+    run.Out.row({QStringLiteral("elapsed"), f->Label15->text(), f->lElapsed->text()});
+    run.Out.row({QStringLiteral("folders"), QString::number(f->ProgressBarFolders->value()),
+                 QString::number(f->ProgressBarFolders->maximum())});
+    run.Out.row({QStringLiteral("files"), QString::number(f->FileCount())});
+    for (const QString& l : f->mError->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        run.Out.row({QStringLiteral("error"), l});
 });
 
 // "page|NAME", "status|TEXT", "total|TEXT", then the memo's lines.

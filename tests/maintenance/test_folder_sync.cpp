@@ -251,6 +251,39 @@ TEST(FolderSync, AKilledRunLeavesNoHalfFileAndTheNextCompletes)
     EXPECT_FALSE(Tree(f.dst).join(' ').contains(".copy-")) << Tree(f.dst).join(' ').toStdString();
 }
 
+TEST(FolderSync, CancelInsideALargeFileKeepsTheOldTarget)
+{
+    // A cancel during the copy of one large file ends it within a chunk:
+    // the target keeps its old content under its name, no temporary file
+    // stays, the files after it are not copied.
+    Fixture f;
+    QByteArray big(24 * 1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < big.size(); ++i)
+        big[i] = char(i * 13);
+    Put(f.src + "/changed.mp3", big, 1600000200);
+    Put(f.src + "/zz-after.mp3", "after", 1600000000);
+    TSyncDirectories sync(f.src, {}, nullptr, nullptr, nullptr, {}, 31, true, true, true, false, f.dst);
+    qint64 seenAt = -1, total = 0;
+    sync.OnFileBytes = [&](const QString& file, qint64 done, qint64 size) {
+        if (!file.endsWith("/changed.mp3") || seenAt >= 0)
+            return;
+        total = size;
+        if (done >= 3 * 1024 * 1024) {
+            seenAt = done;
+            sync.Cancel();
+        }
+    };
+    sync.Run();
+    EXPECT_TRUE(sync.Cancelled());
+    EXPECT_EQ(total, big.size());
+    EXPECT_GE(seenAt, 3 * 1024 * 1024);
+    EXPECT_LT(seenAt, big.size());
+    EXPECT_EQ(Get(f.dst + "/changed.mp3"), QByteArray("version 1"));
+    EXPECT_FALSE(QFileInfo::exists(f.dst + "/zz-after.mp3"));
+    EXPECT_FALSE(Tree(f.dst).join(' ').contains(".copy-")) << Tree(f.dst).join(' ').toStdString();
+    EXPECT_EQ(sync.Errors, 0) << sync.ErrorList.join('\n').toStdString();
+}
+
 TEST(WatchSuspension, NestsAndResumesAtTheLastResume)
 {
     ASSERT_EQ(WatchSuspensionCount(), 0);

@@ -7,6 +7,7 @@
 #include "core/ui/WindowHelpers.h"
 #include "database/DBRegistry.h"
 #include "database/Settings.h"
+#include "maintenance/AfterRunPower.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +30,8 @@
 namespace {
 
 constexpr const char* kSender = "TBackupDirectoryForm";
+// Files from this size on show the progress of their own copy.
+constexpr qint64 kLargeFile = 16 * 1024 * 1024;
 
 QString Elapsed(qint64 ms)
 {
@@ -136,6 +139,13 @@ TBackupDirectoryForm::TBackupDirectoryForm(QWidget* parent) : TDialogBaseForm(pa
     radio(cLrtSuspend, "cLrtSuspend", tr("...Energiesparmodus aktivieren"));
     radio(cLrtShutdown, "cLrtShutdown", tr("...Computer herunterfahren"));
     cLrtNone->setChecked(true);
+    {
+        QString caption;
+        bool enabled = false;
+        AfterRunSuspendOption(*AfterRunPower(), caption, enabled);
+        cLrtSuspend->setText(caption);
+        cLrtSuspend->setEnabled(enabled);
+    }
     l->addStretch();
 
     tsProgress = new QWidget;
@@ -300,6 +310,14 @@ void TBackupDirectoryForm::btnOKClick()
     m_run.Target = target;
     m_run.OnStatus = [this](const QString& t) { statusText(t); };
     m_run.OnProgress = [this](int p, int m) { progress(p, m); };
+    // A large file shows how far its copy got (and Cancel is heard within it).
+    m_run.OnFileBytes = [this](const QString& file, qint64 done, qint64 total) {
+        if (total < kLargeFile)
+            return;
+        lProgress->setText(tr("Kopiere %1 (%2 von %3)")
+                               .arg(QFileInfo(file).fileName(), QLocale().formattedDataSize(done),
+                                    QLocale().formattedDataSize(total)));
+    };
     m_run.OnCheckFreeSpace = [this](const QString& t, qint64 needed, qint64 free) {
         TQuestion q;
         q.Kind = TQuestionKind::Warning;
@@ -358,6 +376,15 @@ void TBackupDirectoryForm::finished()
     for (const QString& line : m_run.SummaryLines())
         mProgress->appendPlainText(line);
     btShowProtocol->show();
+    // After a cancel the user is at the computer: it is left running.
+    const TAfterRunAction action = cLrtShutdown->isChecked()                         ? TAfterRunAction::PowerOff
+        : cLrtSuspend->isChecked() && cLrtSuspend->isEnabled() ? TAfterRunAction::Suspend
+                                                                 : TAfterRunAction::None;
+    if (action != TAfterRunAction::None && !m_run.Cancelled()) {
+        const TAfterRunOutcome outcome = RunAfterRunAction(action, *AfterRunPower());
+        if (!outcome.Message.isEmpty())
+            mProgress->appendPlainText(outcome.Message);
+    }
 }
 
 void TBackupDirectoryForm::btnCancelClick()
