@@ -194,6 +194,11 @@ TEST(Logging, NoUsableDataFolderLosesTheFileButNeverFails)
     // A data folder below a plain file can never be created, even for root.
     const QString blocker = mmktest::FreshDir(QStringLiteral("blocked")) + QStringLiteral("/file");
     writeFile(blocker, "x");
+    // The folder comes back for the tests after this one in the same program.
+    struct RestoreDataHome {
+        QByteArray saved = qgetenv("XDG_DATA_HOME");
+        ~RestoreDataHome() { qputenv("XDG_DATA_HOME", saved); }
+    } restore;
     qputenv("XDG_DATA_HOME", (blocker + QStringLiteral("/data")).toUtf8());
     auto r = mmktest::Mmkcli({QStringLiteral("log"), QStringLiteral("3"), QStringLiteral("still running")});
     EXPECT_EQ(r.exitCode, 0);
@@ -212,8 +217,11 @@ TEST(Logging, DriverLogsThroughTheSameFile)
 
 TEST(Logging, ALogThatCannotBeWrittenDoesNotStallEveryEntry)
 {
-    // A folder in place of the log file: every write fails.
-    QDir().mkpath(LogFileName());
+    // A folder in place of the log file: every write fails. Without a data
+    // folder the name is empty, and removing "" would remove the working folder.
+    const QString logName = LogFileName();
+    ASSERT_FALSE(logName.isEmpty());
+    QDir().mkpath(logName);
     QElapsedTimer t;
     t.start();
     WriteLog(nullptr, LOG_ERROR, QStringLiteral("first"));
@@ -222,7 +230,7 @@ TEST(Logging, ALogThatCannotBeWrittenDoesNotStallEveryEntry)
     for (int i = 0; i < 5; ++i)
         WriteLog(nullptr, LOG_ERROR, QStringLiteral("next"));
     EXPECT_LT(t.elapsed(), 150);
-    QDir(LogFileName()).removeRecursively();
+    QDir(logName).removeRecursively();
     WriteLog(nullptr, LOG_ERROR, QStringLiteral("written again"));
     EXPECT_TRUE(logText().contains(QStringLiteral("written again")));
 }
