@@ -8,6 +8,7 @@
 //   bench_exports [TITLES]   (default 100000; data in $MMK_BENCH_DIR or /tmp)
 #include "BenchLibrary.h"
 
+#include "database/DatabaseFile.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "media/ListExport.h"
