@@ -1033,6 +1033,158 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Ändern Sie den Namen des Interpreten und ordnen Sie ggf. ein anderes/neues Album zu</source>
         <translation>Change the artist name and assign another or a new album if needed</translation>
     </message>
+    <message>
+        <source>Ordnername</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>CD-Nummer</source>
+        <translation>Disc number</translation>
+    </message>
+    <message>
+        <source>Bibliotheken</source>
+        <translation>Libraries</translation>
+    </message>
+    <message>
+        <source>Schlagworte</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>(Top 20)</source>
+        <translation>(Top 20)</translation>
+    </message>
+    <message>
+        <source>(leer)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>(unbewertet)</source>
+        <translation>(unrated)</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Anz.</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>Anzahl Alben:</source>
+        <translation>Number of albums:</translation>
+    </message>
+    <message>
+        <source>Anzahl Interpreten:</source>
+        <translation>Number of artists:</translation>
+    </message>
+    <message>
+        <source>Anzahl Titel:</source>
+        <translation>Number of titles:</translation>
+    </message>
+    <message>
+        <source>Bericht</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Dateitypen</source>
+        <translation>File types</translation>
+    </message>
+    <message>
+        <source>Der Titel &quot;%1&quot;, Interpret &quot;%2&quot;, Album &quot;%3&quot; konnte nicht gefunden werden!</source>
+        <translation>The title &quot;%1&quot;, artist &quot;%2&quot;, album &quot;%3&quot; could not be found!</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Excel-Dateien</source>
+        <translation>Excel files</translation>
+    </message>
+    <message>
+        <source>Export beendet.</source>
+        <translation>Export finished.</translation>
+    </message>
+    <message>
+        <source>Fehler beim Importieren von Zeile %1 (Datensatz %2): %3</source>
+        <translation>Error importing line %1 (record %2): %3</translation>
+    </message>
+    <message>
+        <source>Genres:</source>
+        <translation>Genres:</translation>
+    </message>
+    <message>
+        <source>Gesamte Sammlung</source>
+        <translation>Whole collection</translation>
+    </message>
+    <message>
+        <source>Gesamtgröße:</source>
+        <translation>Total size:</translation>
+    </message>
+    <message>
+        <source>Inhaltsverzeichnis Unterorder</source>
+        <translation>Contents: subfolders</translation>
+    </message>
+    <message>
+        <source>Jahre:</source>
+        <translation>Years:</translation>
+    </message>
+    <message>
+        <source>Letzte Jahre</source>
+        <translation>Last years</translation>
+    </message>
+    <message>
+        <source>Letzte Jahrzehnte</source>
+        <translation>Last decades</translation>
+    </message>
+    <message>
+        <source>Sonstige</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>Spieldauer:</source>
+        <translation>Playing time:</translation>
+    </message>
+    <message>
+        <source>Text-Dateien</source>
+        <translation>Text files</translation>
+    </message>
+    <message>
+        <source>Zusammenfassung</source>
+        <translation>Summary</translation>
+    </message>
+    <message>
+        <source>html-Dateien</source>
+        <translation>HTML files</translation>
+    </message>
+    <message>
+        <source>vom</source>
+        <translation>of</translation>
+    </message>
+    <message>
+        <source>xml-Dateien</source>
+        <translation>XML files</translation>
+    </message>
+    <message>
+        <source>Ø Dateigröße:</source>
+        <translation>Ø file size:</translation>
+    </message>
+    <message>
+        <source>Ø Länge pro Album:</source>
+        <translation>Ø length per album:</translation>
+    </message>
+    <message>
+        <source>Ø Songlänge:</source>
+        <translation>Ø song length:</translation>
+    </message>
+    <message>
+        <source>Ø Titel pro Album:</source>
+        <translation>Ø titles per album:</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -2937,6 +3089,21 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TConfigTextExportForm</name>
+    <message>
+        <source>Legen Sie die Reihenfolge für die Spalten in der Ausgabedatei (TXT- oder CSV-Format) fest.</source>
+        <translation>Set the order of the columns in the output file (TXT or CSV format).</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Text Export konfigurieren</source>
+        <translation>Configure text export</translation>
+    </message>
+</context>
+<context>
     <name>TConsistencyCheck</name>
     <message>
         <source>Alben werden aktualisiert...</source>
@@ -2949,6 +3116,101 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Tragbare Endgeräte</source>
         <translation>Portable devices</translation>
+    </message>
+</context>
+<context>
+    <name>TCreateRandomLibrayForm</name>
+    <message>
+        <source>%1 Titel verfügbar.</source>
+        <translation>%1 titles available.</translation>
+    </message>
+    <message>
+        <source>1 Titel verfügbar.</source>
+        <translation>1 title available.</translation>
+    </message>
+    <message>
+        <source>Anzahl Titel begrenzen</source>
+        <translation>Limit the number of titles</translation>
+    </message>
+    <message>
+        <source>Anzahl Titel</source>
+        <translation>Number of titles</translation>
+    </message>
+    <message>
+        <source>Bereits bestehende Bibliothek überschreiben</source>
+        <translation>Overwrite an existing library</translation>
+    </message>
+    <message>
+        <source>Bibliothek wurde erfolgreich erstellt.</source>
+        <translation>The library was created successfully.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen gültigen Namen für die Bibliothek an.</source>
+        <translation>Please enter a valid name for the library.</translation>
+    </message>
+    <message>
+        <source>Eine Bibliothek mit dem Namen &quot;%1&quot; existiert bereits!</source>
+        <translation>A library named &quot;%1&quot; already exists!</translation>
+    </message>
+    <message>
+        <source>Erstellt eine Bibliothek mit einer zufälligen Auswahl der markierten Titel.</source>
+        <translation>Creates a library holding a random selection of the marked titles.</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Max. Dauer</source>
+        <translation>Max. duration</translation>
+    </message>
+    <message>
+        <source>Max. Größe</source>
+        <translation>Max. size</translation>
+    </message>
+    <message>
+        <source>Maximale Größe auf dem Datenträger begrenzen</source>
+        <translation>Limit the maximum size on disc</translation>
+    </message>
+    <message>
+        <source>Maximale Spieldauer begrenzen</source>
+        <translation>Limit the maximum playing time</translation>
+    </message>
+    <message>
+        <source>Minuten</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie mit diesen Einstellungen wirklich fortfahren?</source>
+        <translation>Do you really want to go on with these settings?</translation>
+    </message>
+    <message>
+        <source>Name der Bibliothek</source>
+        <translation>Name of the library</translation>
+    </message>
+    <message>
+        <source>Sie haben keine Größenbeschränkung für die zu erstellende Bibliothek angegeben.</source>
+        <translation>You have not given a size limit for the library to be created.</translation>
+    </message>
+    <message>
+        <source>Soll die Bibliothek überschrieben werden</source>
+        <translation>Shall the library be overwritten</translation>
+    </message>
+    <message>
+        <source>Ungültiger Wert</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>Vorgang wurde abgebrochen.</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
+    <message>
+        <source>Zufallsbibliothek erstellen</source>
+        <translation>Create random library</translation>
     </message>
 </context>
 <context>
@@ -7713,6 +7975,33 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>&amp;Ansicht</source>
         <translation>&amp;View</translation>
+    </message>
+</context>
+<context>
+    <name>TStatisticsReportForm</name>
+    <message>
+        <source>Bericht</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Excel-Dateien</source>
+        <translation>Excel files</translation>
+    </message>
+    <message>
+        <source>HTML-Dateien</source>
+        <translation>HTML files</translation>
+    </message>
+    <message>
+        <source>Speichern...</source>
+        <translation>Save...</translation>
+    </message>
+    <message>
+        <source>Statistik</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>Was die Bibliothek enthält, insgesamt und je Ordner.</source>
+        <translation>What the library holds, in total and per folder.</translation>
     </message>
 </context>
 <context>

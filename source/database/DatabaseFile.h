@@ -7,7 +7,7 @@
 class TDebugAdoQuery;
 
 // The schema version this program reads and writes.
-constexpr int CurrentDatabaseVersion = 48;
+constexpr int CurrentDatabaseVersion = 49;
 
 // The setting DBFileName (trimmed; "Melomark.db3" when empty), cached.
 QString GetDBFileNameSetting();

@@ -18,7 +18,7 @@ TEST(OpenConnection, NewDataFolderGetsAVersion48Library)
 {
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(GlobalConnection->Database, LibraryPath());
-    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("48"));
+    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("49"));
     EXPECT_EQ(Column(QStringLiteral("select folderid || '|' || foldername || '|' || sortorder || '|' || includeartist || '|' || samplerfolder "
                                     "|| '|' || parentfolderid || '|' || preview from folders order by folderid")),
               (QStringList{QStringLiteral("1|Alben|1000000|1|0|0|0"), QStringLiteral("2|Compilations|2000000|0|1|0|0"),
@@ -232,7 +232,7 @@ TEST(Driver, SqlCommandCreatesTheLibraryAndPrintsRows)
 {
     const mmktest::RunResult r = mmktest::Mmkcli({QStringLiteral("sql"), QStringLiteral("select VersionNbr from version; select folderid, foldername, sortorder from folders order by folderid")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("48\n1|Alben|1000000\n2|Compilations|2000000\n3|Papierkorb|3000000\n4|Nicht vertaggt|4000000\n"));
+    EXPECT_EQ(r.out, QStringLiteral("49\n1|Alben|1000000\n2|Compilations|2000000\n3|Papierkorb|3000000\n4|Nicht vertaggt|4000000\n"));
     const mmktest::RunResult tag = mmktest::Mmkcli({QStringLiteral("sql"), QStringLiteral("select tagid, tagname from tags")});
     EXPECT_EQ(tag.out, QStringLiteral("1| Hauptsammlung\n"));
     const mmktest::RunResult bad = mmktest::Mmkcli({QStringLiteral("sql"), QStringLiteral("select * from nosuchtable")});

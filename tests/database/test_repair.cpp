@@ -67,7 +67,7 @@ TEST(Repair, HealthyLibraryLosesNoRow)
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(LibraryContent(), before);
     EXPECT_EQ(before.size(), 53);
-    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("48"));
+    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("49"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from folders")), QStringLiteral("4"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from sqlite_master where name = 'idx_album_nameci'")), QStringLiteral("1"));
     FreeGlobalConnection();
@@ -117,7 +117,7 @@ TEST(Repair, LibraryThatCannotBeOpenedIsRebuilt)
     ASSERT_TRUE(OpenConnection());
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("50"));
     EXPECT_EQ(Scalar(QStringLiteral("select trackname from title where trackid = 7")), QStringLiteral("Song 7;\nsecond line;"));
-    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("48"));
+    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("49"));
     FreeGlobalConnection();
 }
 

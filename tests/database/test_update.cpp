@@ -18,7 +18,7 @@ void WriteFile(const QString& path, const QByteArray& content)
     f.write(content);
 }
 
-// A version-48 library turned back into an older version: the update scripts
+// A current library turned back into an older version: the update scripts
 // of a test folder (or the shipped ones) must bring it up again.
 void MakeOldLibrary(int version)
 {
@@ -30,7 +30,9 @@ void MakeOldLibrary(int version)
 QString ScriptFolderWithShipped()
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("scripts"));
-    QFile::copy(QStringLiteral(MMK_TEST_BIN_DIR) + QStringLiteral("/SQL/UPDATE_47.lsql"), dir + QStringLiteral("/UPDATE_47.lsql"));
+    for (const char* name : {"UPDATE_47.lsql", "UPDATE_48.lsql"})
+        QFile::copy(QStringLiteral(MMK_TEST_BIN_DIR) + QStringLiteral("/SQL/") + QLatin1String(name),
+                    dir + QLatin1Char('/') + QLatin1String(name));
     return dir;
 }
 
@@ -49,12 +51,29 @@ TEST(SchemaUpdate, Version47IsUpgradedByTheShippedScript)
 {
     MakeOldLibrary(47);
     ASSERT_TRUE(OpenConnection());
-    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("48"));
+    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("49"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from sqlite_master where name = 'playinfo'")), QStringLiteral("1"));
     EXPECT_EQ(Scalar(QStringLiteral("select artistname from artist where artistid = 7")), QStringLiteral("Night Owls"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from folders")), QStringLiteral("4"));
     EXPECT_TRUE(RecentLog().contains(QStringLiteral("UPDATE_47.lsql")));
     FreeGlobalConnection();
+}
+
+TEST(SchemaUpdate, Version48UserCatalogGainsItsTrackColumnsAndKeepsItsRows)
+{
+    MakeOldLibrary(48);
+    RawExec(LibraryPath(), QStringLiteral("drop table usercatalog; create table usercatalog (row_id integer primary key, "
+                                          "foreignid text, discid text, albumname text, DiscNumber integer, tracknumber integer); "
+                                          "insert into usercatalog (discid, albumname, tracknumber) values ('CD-7', 'Blue', 3);"));
+    SetUpdateScriptFolder(ScriptFolderWithShipped());
+    ASSERT_TRUE(OpenConnection());
+    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("49"));
+    EXPECT_EQ(Scalar(QStringLiteral("select discid || '|' || albumname || '|' || tracknumber || '|' || "
+                                    "ifnull(artistname, '-') || ifnull(trackname, '-') || ifnull(genre, '-') || "
+                                    "ifnull(ID3Year, '-') || ifnull(duration, '-') from usercatalog")),
+              QStringLiteral("CD-7|Blue|3|-----"));
+    FreeGlobalConnection();
+    SetUpdateScriptFolder(QString());
 }
 
 TEST(SchemaUpdate, ScriptsRunInTurnWithTheirSyntax)
@@ -83,7 +102,7 @@ TEST(SchemaUpdate, ScriptsRunInTurnWithTheirSyntax)
     SetUpdateStatusHandler([&](const QString& s) { status << s; });
     ASSERT_TRUE(OpenConnection());
     SetUpdateStatusHandler({});
-    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("48"));
+    EXPECT_EQ(Scalar(QStringLiteral("select max(VersionNbr) from version")), QStringLiteral("49"));
     GlobalConnection->Execute(QStringLiteral("insert into artist (artistid, artistname, main) values (8, 'X', 1)"));
     EXPECT_EQ(Column(QStringLiteral("select id || ':' || what from audit order by id")),
               (QStringList{QStringLiteral("0:it's fine"), QStringLiteral("8:added")}));
@@ -122,14 +141,14 @@ TEST(SchemaUpdate, FailingScriptIsRolledBackAndStopsTheStart)
 
 TEST(SchemaUpdate, NewerLibraryIsRefusedUntouched)
 {
-    MakeOldLibrary(49);
+    MakeOldLibrary(50);
     const QByteArray before = FileBytes(LibraryPath());
     try {
         OpenConnection();
         FAIL() << "no error";
     } catch (const std::exception& e) {
-        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Datenversionsnummer von 48"))) << e.what();
         EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Datenversionsnummer von 49"))) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Datenversionsnummer von 50"))) << e.what();
     }
     EXPECT_EQ(FileBytes(LibraryPath()), before);
     EXPECT_EQ(GlobalConnection, nullptr);
@@ -150,7 +169,7 @@ TEST(Patches, VersionBoundsDecideAndRefusedPatchesMoveAside)
         bool applied;
     };
     const Case cases[] = {
-        {"max47_", "MAX=47", false}, {"max48_", "MAX=48", true}, {"min48_", "MIN:48", true}, {"min49_", "min=49", false},
+        {"max48_", "MAX=48", false}, {"max49_", "MAX=49", true}, {"min49_", "MIN:49", true}, {"min50_", "min=50", false},
     };
     QStringList paths;
     for (const Case& c : cases)
@@ -164,8 +183,8 @@ TEST(Patches, VersionBoundsDecideAndRefusedPatchesMoveAside)
         const QString rejected = GetApplicationDataFolder() + QStringLiteral("rejected/") + QFileInfo(paths[i]).fileName();
         EXPECT_EQ(QFileInfo::exists(rejected), !c.applied) << c.rule;
     }
-    EXPECT_TRUE(RecentLog().contains(QStringLiteral("This patch must not be applied to a database as of version 47. Your version is 48")));
-    EXPECT_TRUE(RecentLog().contains(QStringLiteral("This patch requires a database version of 49. Your version is 48")));
+    EXPECT_TRUE(RecentLog().contains(QStringLiteral("This patch must not be applied to a database as of version 48. Your version is 49")));
+    EXPECT_TRUE(RecentLog().contains(QStringLiteral("This patch requires a database version of 50. Your version is 49")));
     FreeGlobalConnection();
 }
 

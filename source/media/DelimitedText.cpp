@@ -1,0 +1,77 @@
+#include "media/DelimitedText.h"
+
+#include <QStringDecoder>
+
+QString DecodeDelimitedFile(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringDecoder::Utf16BE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    QStringDecoder ansi("windows-1252");
+    if (ansi.isValid())
+        return ansi.decode(bytes);
+    return QString::fromLatin1(bytes);
+}
+
+QStringList SplitDelimitedRecords(const QString& text, QChar quote)
+{
+    QStringList records;
+    QString buffer;
+    bool inQuotes = false;
+    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+        buffer += line;
+        inQuotes ^= (line.count(quote) % 2) != 0;
+        if (inQuotes) {
+            buffer += QStringLiteral("\r\n");
+            continue;
+        }
+        if (!buffer.isEmpty())
+            records << buffer;
+        buffer.clear();
+    }
+    // An unclosed last record ends without the line break the reader added.
+    if (buffer.endsWith(QStringLiteral("\r\n")))
+        buffer.chop(2);
+    if (!buffer.isEmpty())
+        records << buffer;
+    return records;
+}
+
+QStringList SplitDelimitedFields(const QString& record, QChar separator, QChar quote)
+{
+    QString r = record;
+    const QString emptyQuoted = QString(separator) + quote + quote + separator;
+    const QString twoSeparators = QString(separator) + separator;
+    while (r.contains(emptyQuoted))
+        r.replace(emptyQuoted, twoSeparators);
+    if (r.startsWith(QString(quote) + quote + separator))
+        r.remove(0, 2);
+    if (r.endsWith(QString(separator) + quote + quote))
+        r.chop(2);
+    // A doubled quote stands for one literal quote: it is set aside as a
+    // character the record cannot hold and restored in the finished fields.
+    const QChar literal(0xFFFF);
+    r.replace(QString(quote) + quote, QString(literal));
+    QStringList fields;
+    QString field;
+    bool inQuotes = false;
+    for (QChar c : r) {
+        if (c == quote) {
+            inQuotes = !inQuotes;
+        } else if (c == separator && !inQuotes) {
+            fields << field.replace(literal, quote);
+            field.clear();
+        } else {
+            field += c;
+        }
+    }
+    fields << field.replace(literal, quote);
+    return fields;
+}

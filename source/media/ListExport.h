@@ -1,0 +1,198 @@
+#pragma once
+// The list export: a set of library titles (a complete search statement, the
+// "condition", or a list of track ids) walked in folder, artist and album
+// order and written by one of the writers: a spreadsheet (TXLSExporter,
+// libxlsxwriter), an HTML page (THTMLExporter) or delimited text
+// (TTextExporter). The walk and its paging belong to TXLSExporter; the
+// descendants override only the twelve writing operations.
+//
+// Every writer writes into a temporary file beside the target and renames it
+// over the target when the export ends (also after a cancel), so a failed
+// export never leaves a half-written file under the target's name.
+#include "database/TagSupport.h"
+
+#include <QHash>
+#include <QList>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class TMP3UniDACQuery;
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+using TExportProgress = std::function<void(int position, int maximum)>;
+using TExportStatus = std::function<void(const QString& text)>;
+
+class TXLSExporter {
+public:
+    TXLSExporter(const TExportProgress& progress, const TExportStatus& status);
+    virtual ~TXLSExporter();
+    TXLSExporter(const TXLSExporter&) = delete;
+    TXLSExporter& operator=(const TXLSExporter&) = delete;
+
+    void SetFileName(const QString& name) { m_fileName = name; }
+    QString FileName() const { return m_fileName; }
+    // Runs one export; nothing at all without a condition and without ids.
+    void Export(const QString& condition, const QList<int>* trackIds);
+    virtual void Cancel() { m_cancel = true; }
+    bool Cancelled() const { return m_cancel; }
+
+    // The statement the walk runs (before paging): public for the tests and
+    // the driver.
+    static QString BuildStatement(const QString& condition, const QList<int>* trackIds);
+
+    // Rows per page of the walk's statement.
+    static int PageSize;
+    // From this number of rows in the first page on, the workbook is written
+    // in libxlsxwriter's constant-memory mode (strings then go inline).
+    static int ConstantMemoryRows;
+    // Called by Finish with the finished file (the shell's "open"); no
+    // opener, no opening.
+    static std::function<void(const QString& fileName)> OpenExportedFile;
+    // The save dialog of ChooseFileName when no target was preset: gets the
+    // default extension and the filter, sets the name and answers whether
+    // the user confirmed. Without one, no target is chosen.
+    static std::function<bool(QString& fileName, const QString& defaultExt, const QString& filter)> SaveDialog;
+
+    double ProgressScale = 1.0;
+    double ProgressOffset = 0.0;
+
+protected:
+    // The twelve writing operations, in the slot order of the walk.
+    virtual void WriteFolderHeader(int folderId);
+    virtual void WriteArtistHeader(TMP3UniDACQuery& row);
+    virtual void WriteAlbumHeader(TMP3UniDACQuery& row);
+    virtual void WriteFolderFooter(int folderId);
+    virtual void WriteArtistFooter(TMP3UniDACQuery& row);
+    virtual void WriteAlbumFooter(TMP3UniDACQuery& row);
+    virtual void WriteTrack(TMP3UniDACQuery& row, bool sampler);
+    virtual void BeginDocument();
+    virtual void EndDocument();
+    virtual bool ChooseFileName(QString& fileName);
+    virtual void Finish(const QString& fileName);
+    // Drops a partly written target after a failure.
+    virtual void Abandon();
+
+    void Status(const QString& text);
+    void Progress(int position, int maximum);
+    // Library and user-tag texts of a title: names joined with ",".
+    void GetTrackTagTexts(int trackId, QString& libraries, QString& userTags) const;
+    // The temporary name beside the target that the writers write into.
+    static QString PartName(const QString& fileName);
+
+    bool m_cancel = false;
+    int m_firstPageRows = 0;
+    QString m_fileName;
+
+private:
+    void WriteTracks(const QString& condition, const QList<int>* trackIds, bool& began);
+    void WriteSheetRow(int row, const QStringList& cells);
+
+    TExportProgress m_progress;
+    TExportStatus m_status;
+    TTagList m_libraries;
+    TTagList m_userTags;
+    QHash<int, int> m_libraryIndex;
+    QHash<int, int> m_userTagIndex;
+
+    // The spreadsheet writer's state.
+    lxw_workbook* m_book = nullptr;
+    lxw_worksheet* m_sheet = nullptr;
+    lxw_format* m_bold = nullptr;
+    lxw_format* m_folderFormat = nullptr;
+    lxw_format* m_artistFormat = nullptr;
+    lxw_format* m_artistFill = nullptr;
+    lxw_format* m_albumFormat = nullptr;
+    lxw_format* m_albumFill = nullptr;
+    lxw_format* m_grey = nullptr;
+    int m_row = 1;
+    int m_rowCount = 0;
+};
+
+// One HTML page: a section per folder, artist and album and a table of the
+// album's titles. Every cell text is HTML-escaped.
+class THTMLExporter : public TXLSExporter {
+public:
+    THTMLExporter(const TExportProgress& progress, const TExportStatus& status);
+    ~THTMLExporter() override;
+    // Cell text: "&nbsp;" for blank text, else UTF-8 with HTML escapes.
+    static QByteArray EncodeCell(const QString& text);
+
+protected:
+    void WriteFolderHeader(int folderId) override;
+    void WriteArtistHeader(TMP3UniDACQuery& row) override;
+    void WriteAlbumHeader(TMP3UniDACQuery& row) override;
+    void WriteFolderFooter(int folderId) override;
+    void WriteArtistFooter(TMP3UniDACQuery& row) override;
+    void WriteAlbumFooter(TMP3UniDACQuery& row) override;
+    void WriteTrack(TMP3UniDACQuery& row, bool sampler) override;
+    void BeginDocument() override;
+    void EndDocument() override;
+    bool ChooseFileName(QString& fileName) override;
+    void Finish(const QString& fileName) override;
+    void Abandon() override;
+
+    // Creates the output beside the target; raises when it cannot.
+    void OpenOutput();
+    void WriteBytes(const QByteArray& bytes);
+    void WriteLine(const QByteArray& line);
+    void Indent() { m_indent += ' '; }
+    void Outdent() { m_indent.chop(1); }
+
+    bool m_utf8 = true;
+    std::unique_ptr<QSaveFile> m_out;
+
+private:
+    bool m_tableOpen = false;
+    QByteArray m_indent;
+};
+
+// One line per title with the configured columns, TAB- or ";"-separated.
+class TTextExporter : public THTMLExporter {
+public:
+    TTextExporter(const TExportProgress& progress, const TExportStatus& status);
+    void SetSeparator(const QByteArray& separator) { m_separator = separator; }
+    void SetUtf8(bool on) { m_utf8 = on; }
+    void SetColumnOrder(const QString& commaText);
+    QString ColumnOrder() const { return m_order; }
+    static QString GetDefaultColumnOrder();
+    // The 31 column keys and their captions, in default order.
+    static const QStringList& ColumnKeys();
+    static QString ColumnCaption(int index);
+    // The index of a key among the 31, letter case ignored; -1 for none.
+    static int KeyIndex(const QString& key);
+    // Quoting of QuoteIfNeeded: empty stays empty, a text already enclosed in
+    // double quotes stays, every other text is quoted with its quotes doubled.
+    static QString QuoteField(const QString& text);
+
+protected:
+    void WriteFolderHeader(int) override {}
+    void WriteArtistHeader(TMP3UniDACQuery&) override {}
+    void WriteAlbumHeader(TMP3UniDACQuery&) override {}
+    void WriteFolderFooter(int) override {}
+    void WriteArtistFooter(TMP3UniDACQuery&) override {}
+    void WriteAlbumFooter(TMP3UniDACQuery&) override {}
+    void WriteTrack(TMP3UniDACQuery& row, bool sampler) override;
+    void BeginDocument() override;
+    void EndDocument() override {}
+    bool ChooseFileName(QString& fileName) override;
+
+private:
+    void WriteTextLine(const QStringList& fields);
+    QString FieldValue(int key, TMP3UniDACQuery& row) const;
+
+    QByteArray m_separator = "\t";
+    QString m_order;
+    QStringList m_columns;
+};
+
+// The exporter for a target name by its extension, set up as the main window
+// sets it up (".csv": ";" and the setting CsvUtf8; other texts: TAB).
+// ".xml" is not a list export (TXMLExporter) and gives null.
+std::unique_ptr<TXLSExporter> CreateListExporter(const QString& fileName, const TExportProgress& progress,
+                                                 const TExportStatus& status);
