@@ -165,6 +165,12 @@ quint32 TIndexedBitList::TFamily::Add(quint32 id)
     return index;
 }
 
+qint64 TIndexedBitList::TFamily::FindSparse(quint32 id) const
+{
+    const auto it = Sparse.constFind(id);
+    return it == Sparse.constEnd() ? -1 : qint64(it.value());
+}
+
 void TIndexedBitList::TFamily::Clear()
 {
     for (quint32 id : IdOfIndex)

@@ -121,11 +121,9 @@ private:
         {
             if (id < Dense.size())
                 return Dense[id];
-            if (id < DenseIds)
-                return -1;
-            const auto it = Sparse.constFind(id);
-            return it == Sparse.constEnd() ? -1 : qint64(it.value());
+            return id < DenseIds ? -1 : FindSparse(id);
         }
+        qint64 FindSparse(quint32 id) const;
         quint32 Add(quint32 id);
         void Clear();
     };
