@@ -9,8 +9,10 @@
 //   beside a plain SQLite prefix search of the same texts over the three
 //   name columns, each with an index (LIKE 'x%', at most 7 artists, 15
 //   albums and 20 titles, as the lookup shows).
-//   bench_lookup [--titles N] [--names N]   (names typed: a fifth artists,
-//   a fifth albums, the rest titles)
+//   bench_lookup [--titles N] [--names N] [--dump FILE]   (names typed: a
+//   fifth artists, a fifth albums, the rest titles; --dump writes every
+//   keystroke's result rows and flags to FILE, and a few searches with an
+//   exclusion word, so that two builds of the engine can be compared)
 #include "BenchFiles.h"
 #include "BenchLibrary.h"
 
@@ -26,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -66,12 +69,15 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int titles = 100000, count = 500;
+    QString dumpPath;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--titles"))
             titles = std::max(1000, args.value(++i).toInt());
         else if (args[i] == QLatin1String("--names"))
             count = std::max(5, args.value(++i).toInt());
+        else if (args[i] == QLatin1String("--dump"))
+            dumpPath = args.value(++i);
     }
     std::unique_ptr<QTemporaryDir> home(bench::MakeHome(QStringLiteral("mmkbench-lookup-XXXXXX")));
     if (!bench::OpenLibrary()) {
@@ -114,8 +120,43 @@ int main(int argc, char** argv)
                 grown / 1024.0, grown * 1024.0 / 1e6 / (titles / 1000.0), nameBytes / 1048576.0);
     std::fflush(stdout);
 
+    if (!dumpPath.isEmpty()) {
+        QFile out(dumpPath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            std::fprintf(stderr, "bench_lookup: %s cannot be written\n", qPrintable(dumpPath));
+            return 1;
+        }
+        QStringList texts;
+        for (const QString& name : typed)
+            for (int n = 2; n <= name.size(); ++n)
+                texts << name.left(n);
+        // Exclusions beside the typed prefixes.
+        for (int i = 0; i < typed.size(); i += 10) {
+            const QStringList w = typed.at(i).split(QLatin1Char(' '));
+            texts << w.value(0) + QStringLiteral(" -") + w.value(w.size() - 1) << w.value(w.size() - 1) + QStringLiteral(" -vol")
+                  << QStringLiteral("song -") + w.value(w.size() - 1);
+        }
+        for (const QString& text : texts) {
+            handler->Lookup(text);
+            QString block = QStringLiteral("## %1 | %2%3%4\n")
+                                .arg(text, QString::number(handler->ArtistsComplete), QString::number(handler->TitlesComplete),
+                                     QString::number(handler->AlbumsComplete));
+            for (int i = 0; i < handler->Results.Count(); ++i) {
+                const TSpotifyResultItem* it = handler->Results.GetItem(i);
+                const TLookupRow& row = handler->ResultRows.at(i);
+                block += QStringLiteral("%1 %2 %3 %4 | %5 | %6 | %7 | %8 | %9\n")
+                             .arg(QString::number(row.Kind), QString::number(row.Id), QString::number(row.ArtistId),
+                                  QString::number(row.AlbumId), it->ArtistName, it->AlbumName, it->TitleName, it->MoreArtists,
+                                  QString::number(int(it->Marked) * 10 + int(it->MoreArtistMarked)));
+            }
+            out.write(block.toUtf8());
+        }
+        std::printf("dumped %lld searches to %s\n", qlonglong(texts.size()), qPrintable(dumpPath));
+    }
+
     // ---- keystrokes ---------------------------------------------------------------------------
     std::vector<double> match, whole;
+    std::vector<std::pair<double, QString>> slowest;
     int invalid = 0;
     for (const QString& name : typed)
         for (int n = 2; n <= name.size(); ++n) {
@@ -128,11 +169,15 @@ int main(int argc, char** argv)
             t.restart();
             handler->Lookup(text);
             whole.push_back(double(t.nsecsElapsed()) / 1e6);
+            slowest.emplace_back(whole.back(), text);
         }
     Percentiles("lookup: match alone", match);
     Percentiles("lookup: match and result items", whole);
     if (invalid)
         std::printf("(%d lookups gave no valid match)\n", invalid);
+    std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < std::min<size_t>(5, slowest.size()); ++i)
+        std::printf("  slow: %7.3f ms  \"%s\"\n", slowest[i].first, qPrintable(slowest[i].second));
     LookupHandler = nullptr;
     handler.reset();
 

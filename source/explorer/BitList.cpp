@@ -4,6 +4,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <bit>
 #include <cmath>
 
@@ -146,13 +148,38 @@ bool TBitList::AndNotBits(TBitList& other)
 
 // ---- indexed lists -------------------------------------------------------------
 
-// The numbering one family shares: one hash map from id to index with the
-// same first-come numbering as per-bucket trees would give.
-struct TIndexedBitList::TFamily {
-    QHash<quint32, quint32> IndexOfId;
-    std::vector<quint32> IdOfIndex;
-    std::vector<void*> DataOfIndex;
-};
+quint32 TIndexedBitList::TFamily::Add(quint32 id)
+{
+    const quint32 index = quint32(IdOfIndex.size());
+    if (index >= MaxIds)
+        throw EMelomark(QStringLiteral("The id list is full: more than %1 ids (id %2)").arg(MaxIds).arg(id));
+    if (id < DenseIds) {
+        if (id >= Dense.size())
+            Dense.resize(std::min<size_t>(DenseIds, std::max<size_t>(size_t(id) + 1, Dense.size() + Dense.size() / 2)), -1);
+        Dense[id] = qint32(index);
+    } else {
+        Sparse.insert(id, index);
+    }
+    IdOfIndex.push_back(id);
+    DataOfIndex.push_back(nullptr);
+    return index;
+}
+
+qint64 TIndexedBitList::TFamily::FindSparse(quint32 id) const
+{
+    const auto it = Sparse.constFind(id);
+    return it == Sparse.constEnd() ? -1 : qint64(it.value());
+}
+
+void TIndexedBitList::TFamily::Clear()
+{
+    for (quint32 id : IdOfIndex)
+        if (id < Dense.size())
+            Dense[id] = -1;
+    Sparse.clear();
+    IdOfIndex.clear();
+    DataOfIndex.clear();
+}
 
 TIndexedBitList::TIndexedBitList(quint32 capacity)
     : TIndexedBitList(capacity, nullptr)
@@ -168,21 +195,6 @@ TIndexedBitList::TIndexedBitList(quint32 capacity, TIndexedBitList* master)
     }
     m_master = master;
     m_family = master->m_family;
-}
-
-quint32 TIndexedBitList::IndexOf(quint32 id)
-{
-    TFamily& f = *m_family;
-    const auto it = f.IndexOfId.constFind(id);
-    if (it != f.IndexOfId.constEnd())
-        return it.value();
-    const quint32 index = quint32(f.IdOfIndex.size());
-    if (index >= MaxIds)
-        throw EMelomark(QStringLiteral("The id list is full: more than %1 ids (id %2)").arg(MaxIds).arg(id));
-    f.IdOfIndex.push_back(id);
-    f.DataOfIndex.push_back(nullptr);
-    f.IndexOfId.insert(id, index);
-    return index;
 }
 
 quint32 TIndexedBitList::MappedCount() const { return quint32(m_family->IdOfIndex.size()); }
@@ -218,11 +230,8 @@ void TIndexedBitList::ClearBit(quint32 id) { TBitList::ClearBit(IndexOf(id)); }
 void TIndexedBitList::ClearAll()
 {
     TBitList::ClearAll();
-    if (IsOwner()) {
-        m_family->IndexOfId.clear();
-        m_family->IdOfIndex.clear();
-        m_family->DataOfIndex.clear();
-    }
+    if (IsOwner())
+        m_family->Clear();
 }
 
 bool TIndexedBitList::GetBit(quint32 id) { return TBitList::GetBit(IndexOf(id)); }

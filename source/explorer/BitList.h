@@ -5,6 +5,7 @@
 // arbitrary 32-bit ids: each new id gets the next free bit index, and the
 // lists of one family share that numbering, so that their bits combine word
 // by word.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -59,7 +60,30 @@ public:
 
     // The bit index of id; a new id gets the next free index. Raises
     // EMelomark when the family already holds MaxIds ids.
-    quint32 IndexOf(quint32 id);
+    quint32 IndexOf(quint32 id)
+    {
+        const qint64 found = m_family->Find(id);
+        return found >= 0 ? quint32(found) : m_family->Add(id);
+    }
+    // As IndexOf while a new index would still fall inside this list's
+    // words; once the family has numbered that many ids, an id not yet
+    // numbered answers -1 and stays unnumbered (it could never hold a bit).
+    qint64 IndexOfWhileRoom(quint32 id)
+    {
+        const qint64 found = m_family->Find(id);
+        if (found >= 0)
+            return found;
+        if (m_family->IdOfIndex.size() >= size_t(m_wordCount) * 32)
+            return -1;
+        return m_family->Add(id);
+    }
+    // The data slot of a bit index (no range check).
+    void*& DataSlot(quint32 index) { return m_family->DataOfIndex[index]; }
+    // The raw bit of an index, read as GetBit of the base list does.
+    bool TestIndex(quint32 index) const
+    {
+        return index <= m_size && index / 32 < m_wordCount && (m_bits[index / 32] & (1u << (index % 32)));
+    }
     quint32 IncludeValue(quint32 id);
     void IncludeValueWithData(quint32 id, void* data);
     void* GetData(quint32 id);
@@ -82,7 +106,27 @@ public:
     bool AssignBits(TBitList& other) override;
 
 private:
-    struct TFamily;
+    // The numbering one family shares, with the same first-come numbering
+    // as per-bucket trees would give: ids below DenseIds are looked up in a
+    // plain array (library ids are row ids, small and dense), larger ones in
+    // a hash.
+    struct TFamily {
+        static constexpr quint32 DenseIds = 1u << 22;
+        std::vector<qint32> Dense;  // id -> index, -1 none
+        QHash<quint32, quint32> Sparse;
+        std::vector<quint32> IdOfIndex;
+        std::vector<void*> DataOfIndex;
+
+        qint64 Find(quint32 id) const
+        {
+            if (id < Dense.size())
+                return Dense[id];
+            return id < DenseIds ? -1 : FindSparse(id);
+        }
+        qint64 FindSparse(quint32 id) const;
+        quint32 Add(quint32 id);
+        void Clear();
+    };
     std::shared_ptr<TFamily> m_family;
     TIndexedBitList* m_master = nullptr;
 };

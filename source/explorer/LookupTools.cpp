@@ -70,6 +70,11 @@ QString IdText(const QList<int>& ids, int count = -1)
     return parts.join(QLatin1Char(','));
 }
 
+struct TFoundIds {
+    const QList<int>& Ids;
+    bool contains(int id) const { return std::find(Ids.begin(), Ids.end(), id) != Ids.end(); }
+};
+
 void AddUnique(QList<int>& list, int id)
 {
     if (id != -1 && !list.contains(id))
@@ -169,24 +174,15 @@ void TLookupHandler::AddName(const QString& name, int id, int artistId, int albu
         if (word.size() < 2 || m_stopWords.contains(word))
             continue;
         for (int len = 1; len <= word.size(); ++len) {
-            auto& slot = m_prefixIndex[word.left(len)];
-            if (!slot)
-                slot = std::make_unique<TLookUpItem>();
-            TIDList& list = slot->Lists[kind];
-            auto e = std::make_unique<TIDListItem>();
-            e->Id = id;
-            e->ArtistId = artistId;
-            e->AlbumId = albumId;
+            TIDList& list = m_prefixIndex[word.left(len)].Lists[kind];
+            TIndexEntry e{id, artistId, albumId, -1};
             if (extraArtistId != -1) {
-                e->ExtraArtists << extraArtistId;
-                list.push_back(std::move(e));
-                auto second = std::make_unique<TIDListItem>();
-                second->Id = id;
-                second->ArtistId = extraArtistId;
-                second->AlbumId = albumId;
-                list.push_back(std::move(second));
+                e.Extra = NewExtraSlot();
+                m_extras[size_t(e.Extra)] << extraArtistId;
+                list.push_back(e);
+                list.push_back(TIndexEntry{id, extraArtistId, albumId, -1});
             } else {
-                list.push_back(std::move(e));
+                list.push_back(e);
             }
         }
         if (HasSeparator(word))
@@ -203,16 +199,66 @@ void TLookupHandler::RemoveName(const QString& name, int id, int kind)
             continue;
         for (int len = 1; len <= word.size(); ++len) {
             const auto it = m_prefixIndex.find(word.left(len));
-            if (it == m_prefixIndex.end() || !it->second)
+            if (it == m_prefixIndex.end())
                 continue;
-            TIDList& list = it->second->Lists[kind];
-            for (int i = int(list.size()) - 1; i >= 0; --i)
-                if (list[size_t(i)]->Id == id)
-                    list.erase(list.begin() + i);
+            TIDList& list = it->second.Lists[kind];
+            const auto keep = std::remove_if(list.begin(), list.end(), [&](TIndexEntry& e) {
+                if (e.Id != id)
+                    return false;
+                FreeExtra(e);
+                return true;
+            });
+            list.erase(keep, list.end());
         }
         if (HasSeparator(word))
             RemoveName(ReplaceSeparators(word), id, kind);
     }
+}
+
+void TLookupHandler::AddExtra(TIndexEntry& r, int artistId)
+{
+    if (artistId == -1 || artistId == r.ArtistId)
+        return;
+    if (r.Extra < 0)
+        r.Extra = NewExtraSlot();
+    QList<int>& list = m_extras[size_t(r.Extra)];
+    if (!list.contains(artistId))
+        list << artistId;
+}
+
+qint32 TLookupHandler::NewExtraSlot()
+{
+    if (!m_freeExtras.empty()) {
+        const qint32 slot = m_freeExtras.back();
+        m_freeExtras.pop_back();
+        return slot;
+    }
+    m_extras.emplace_back();
+    return qint32(m_extras.size() - 1);
+}
+
+const QList<int>& TLookupHandler::ExtrasOf(const TIndexEntry& e) const
+{
+    static const QList<int> none;
+    return e.Extra < 0 ? none : m_extras[size_t(e.Extra)];
+}
+
+void TLookupHandler::FreeExtra(TIndexEntry& e)
+{
+    if (e.Extra < 0)
+        return;
+    m_extras[size_t(e.Extra)].clear();
+    m_freeExtras.push_back(e.Extra);
+    e.Extra = -1;
+}
+
+// After a build: every list gives back what it reserved beyond its entries.
+void TLookupHandler::CompactIndex()
+{
+    for (auto& [key, item] : m_prefixIndex)
+        for (TIDList& list : item.Lists)
+            if (list.capacity() > list.size())
+                list.shrink_to_fit();
 }
 
 void TLookupHandler::FreeIndexItems()
@@ -221,6 +267,8 @@ void TLookupHandler::FreeIndexItems()
     StopLookupThread();
     std::lock_guard<std::recursive_mutex> g(LookupLock());
     m_prefixIndex.clear();
+    m_extras.clear();
+    m_freeExtras.clear();
 }
 
 void TLookupHandler::LoadNames(TMP3UNIDacConnection* connection, const QString& sql, int kind, int artistColumn,
@@ -277,6 +325,7 @@ void TLookupHandler::BuildIndex(TMP3UNIDacConnection* connection)
             break;
         LoadNames(connection, statements.at(i), kinds[i], i == 0 ? -1 : 2, i >= 3 ? 3 : -1, i == 4);
     }
+    CompactIndex();
 }
 
 // ---- renames ------------------------------------------------------------------------
@@ -370,8 +419,8 @@ QList<TIDListItem> TLookupHandler::Entries(const QString& key, int kind) const
     const auto it = m_prefixIndex.find(key);
     if (it == m_prefixIndex.end())
         return r;
-    for (const auto& e : it->second->Lists[kind])
-        r << *e;
+    for (const TIndexEntry& e : it->second.Lists[kind])
+        r << TIDListItem{e.Id, e.ArtistId, e.AlbumId, ExtrasOf(e)};
     return r;
 }
 
@@ -382,7 +431,7 @@ TIndexedBitList& TLookupHandler::FamilyOf(int kind)
     return kind == LookupArtist ? m_foundArtists : (kind == LookupAlbum ? m_foundAlbums : m_foundTitles);
 }
 
-void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, const QStringList& words)
+void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, const std::vector<TLookUpItem*>& items)
 {
     QString key;
     for (int i = 0; i < MaxSearchWords; ++i)
@@ -391,12 +440,18 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
         return;
     m_evaluated.insert(key);
 
-    auto exclArtist = [this](int id) { return id != -1 && m_excludedArtists.GetBit(quint32(id)); };
-    auto exclAlbum = [this](int id) { return id != -1 && m_excludedAlbums.GetBit(quint32(id)); };
+    // GetBit by hand on the hot paths: the index (a mere test numbers the
+    // id, as GetBit does), then the raw bit.
+    auto exclArtist = [this](int id) {
+        return id != -1 && m_excludedArtists.TestIndex(m_excludedArtists.IndexOf(quint32(id)));
+    };
+    auto exclAlbum = [this](int id) {
+        return id != -1 && m_excludedAlbums.TestIndex(m_excludedAlbums.IndexOf(quint32(id)));
+    };
     auto has = [](TIndexedBitList* s, int id) { return s && id != -1 && s->GetBit(quint32(id)); };
-    auto addExtra = [](TIDListItem* r, int artistId) {
-        if (artistId != -1 && artistId != r->ArtistId && !r->ExtraArtists.contains(artistId))
-            r->ExtraArtists << artistId;
+    auto addExtra = [this](TIndexEntry& r, int artistId) {
+        if (artistId != -1 && artistId != r.ArtistId)
+            AddExtra(r, artistId);
     };
 
     std::unique_ptr<TIndexedBitList> sets[3];
@@ -405,35 +460,42 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
         if (Aborted)
             return;
         const int kind = assignment[size_t(i)];
-        const auto it = m_prefixIndex.find(words.at(i));
-        if (it == m_prefixIndex.end())
+        if (!items[size_t(i)])
             return;
         TIndexedBitList& family = FamilyOf(kind);
-        const TIDList& list = it->second->Lists[kind];
+        TIDList& list = items[size_t(i)]->Lists[kind];
         if (!used[kind]) {
             used[kind] = true;
             sets[kind] = std::make_unique<TIndexedBitList>(10000, &family);
-            for (const auto& e : list) {
-                auto* r = static_cast<TIDListItem*>(family.GetData(quint32(e->Id)));
+            TIndexedBitList& S = *sets[kind];
+            // The representative is the data slot's entry, else the entry itself.
+            for (TIndexEntry& e : list) {
+                const quint32 idx = S.IndexOf(quint32(e.Id));
+                auto* r = static_cast<TIndexEntry*>(S.DataSlot(idx));
                 if (!r)
-                    r = e.get();
+                    r = &e;
                 if (exclArtist(r->ArtistId) || exclAlbum(r->AlbumId))
                     continue;
-                addExtra(r, e->ArtistId);
-                sets[kind]->IncludeValueWithData(quint32(e->Id), r);
+                addExtra(*r, e.ArtistId);
+                S.TBitList::SetBit(idx);
+                S.DataSlot(idx) = r;
             }
         } else if (sets[kind]->Count() > 0) {
+            // An id the family has not numbered by now, with no room left
+            // for a new index, could only be numbered beyond the words: it
+            // never holds a bit and is passed over.
             TIndexedBitList next(10000, &family);
-            for (const auto& e : list) {
-                auto* r = static_cast<TIDListItem*>(family.GetData(quint32(e->Id)));
-                if (r) {
-                    addExtra(r, e->ArtistId);
+            for (TIndexEntry& e : list) {
+                const qint64 found = next.IndexOfWhileRoom(quint32(e.Id));
+                if (found < 0)
+                    continue;
+                const quint32 idx = quint32(found);
+                if (auto* r = static_cast<TIndexEntry*>(next.DataSlot(idx))) {
+                    addExtra(*r, e.ArtistId);
                     if (exclArtist(r->ArtistId) || exclAlbum(r->AlbumId))
                         continue;
-                    next.IncludeValueWithData(quint32(e->Id), r);
-                } else {
-                    next.IncludeValue(quint32(e->Id));
                 }
+                next.TBitList::SetBit(idx);
             }
             sets[kind]->AndBits(next);
         }
@@ -453,14 +515,14 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
         QList<quint32> indexes;
         B.GetIndexList(indexes);
         for (int i = int(indexes.size()) - 1; i >= 0; --i) {
-            auto* r = static_cast<TIDListItem*>(B.GetDataByIndex(indexes.at(i)));
+            auto* r = static_cast<TIndexEntry*>(B.GetDataByIndex(indexes.at(i)));
             bool put = false;
             if (r) {
                 if (r->ArtistId != -1 && (!usedA || has(A, r->ArtistId))) {
                     AA->IncludeValueWithData(quint32(r->ArtistId), r);
                     put = true;
                 }
-                for (int x : r->ExtraArtists)
+                for (int x : ExtrasOf(*r))
                     if (x != -1 && (!usedA || has(A, x))) {
                         AA->IncludeValueWithData(quint32(x), r);
                         put = true;
@@ -483,12 +545,12 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
         T2->AssignBits(T);
         TA = std::make_unique<TIndexedBitList>(10000, &m_foundArtists);
         TIndexedBitList TB(10000, &m_foundAlbums);
-        auto fits = [&](TIDListItem* r) {
+        auto fits = [&](TIndexEntry* r) {
             if (usedB && !has(AA.get(), r->ArtistId))
                 return false;
             if (usedA) {
                 bool any = has(A, r->ArtistId);
-                for (int x : r->ExtraArtists)
+                for (int x : ExtrasOf(*r))
                     any = any || has(A, x);
                 if (!any)
                     return false;
@@ -498,17 +560,17 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
         QList<quint32> indexes;
         T.GetIndexList(indexes);
         for (quint32 idx : indexes) {
-            auto* r = static_cast<TIDListItem*>(T.GetDataByIndex(idx));
+            auto* r = static_cast<TIndexEntry*>(T.GetDataByIndex(idx));
             if (!r || exclArtist(r->ArtistId))
                 continue;
             bool excluded = false;
-            for (int x : r->ExtraArtists)
+            for (int x : ExtrasOf(*r))
                 excluded = excluded || exclArtist(x);
             if (excluded || !fits(r))
                 continue;
             if (r->ArtistId != -1)
                 TA->IncludeValueWithData(quint32(r->ArtistId), r);
-            for (int x : r->ExtraArtists)
+            for (int x : ExtrasOf(*r))
                 if (x != -1)
                     TA->IncludeValueWithData(quint32(x), r);
             if (r->AlbumId != -1)
@@ -528,14 +590,14 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
         TIndexedBitList FA(10000, &m_foundArtists), FB(10000, &m_foundAlbums);
         T2->GetIndexList(indexes);
         for (int i = int(indexes.size()) - 1; i >= 0; --i) {
-            auto* r = static_cast<TIDListItem*>(T2->GetDataByIndex(indexes.at(i)));
+            auto* r = static_cast<TIndexEntry*>(T2->GetDataByIndex(indexes.at(i)));
             if (!r || !fits(r)) {
                 T2->ClearIndex(indexes.at(i));
                 continue;
             }
             if (r->ArtistId != -1)
                 FA.IncludeValue(quint32(r->ArtistId));
-            for (int x : r->ExtraArtists)
+            for (int x : ExtrasOf(*r))
                 if (x != -1)
                     FA.IncludeValue(quint32(x));
             if (r->AlbumId != -1)
@@ -606,24 +668,29 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
             const auto it = m_prefixIndex.find(x);
             if (it == m_prefixIndex.end())
                 continue;
-            for (const auto& e : it->second->Lists[LookupArtist])
-                m_excludedArtists.IncludeValue(quint32(e->Id));
-            for (const auto& e : it->second->Lists[LookupAlbum])
-                m_excludedAlbums.IncludeValue(quint32(e->Id));
-            for (const auto& e : it->second->Lists[LookupTitle])
-                m_excludedTitles.IncludeValue(quint32(e->Id));
+            for (const TIndexEntry& e : it->second.Lists[LookupArtist])
+                m_excludedArtists.IncludeValue(quint32(e.Id));
+            for (const TIndexEntry& e : it->second.Lists[LookupAlbum])
+                m_excludedAlbums.IncludeValue(quint32(e.Id));
+            for (const TIndexEntry& e : it->second.Lists[LookupTitle])
+                m_excludedTitles.IncludeValue(quint32(e.Id));
         }
         // A word that is no key matches nothing in any spreading.
+        const int n = int(words.size());
+        std::vector<TLookUpItem*> items(size_t(n), nullptr);
         bool allKeys = true;
-        for (const QString& w : words)
-            allKeys = allKeys && m_prefixIndex.count(w) > 0;
+        for (int i = 0; i < n; ++i) {
+            const auto it = m_prefixIndex.find(words.at(i));
+            if (it != m_prefixIndex.end())
+                items[size_t(i)] = &it->second;
+            allKeys = allKeys && items[size_t(i)];
+        }
         // Every spreading of the words over the three kinds, each once. A
         // word goes only to kinds that have entries under it: any other
         // spreading leaves a set empty and contributes nothing.
-        const int n = int(words.size());
         std::vector<std::vector<int>> kinds(static_cast<size_t>(n));
         for (int i = 0; allKeys && i < n; ++i) {
-            const TLookUpItem& item = *m_prefixIndex.find(words.at(i))->second;
+            const TLookUpItem& item = *items[size_t(i)];
             for (int k = 0; k < 3; ++k)
                 if (!item.Lists[k].empty())
                     kinds[size_t(i)].push_back(k);
@@ -634,7 +701,7 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
         while (allKeys && !Aborted) {
             for (int i = 0; i < n; ++i)
                 assignment[size_t(i)] = kinds[size_t(i)][digit[size_t(i)]];
-            EvaluateAssignment(assignment, words);
+            EvaluateAssignment(assignment, items);
             int i = 0;
             while (i < n && ++digit[size_t(i)] == kinds[size_t(i)].size())
                 digit[size_t(i++)] = 0;
@@ -653,15 +720,18 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
     m_foundArtists.GetList(ids);
     for (quint32 id : ids)
         match.Artists << int(id);
-    auto copy = [](TIndexedBitList& found, QList<int>& out, QHash<int, TLookupMatch::TRep>& reps) {
+    auto copy = [this](TIndexedBitList& found, QList<int>& out, QHash<int, TLookupMatch::TRep>& reps) {
         QList<quint32> indexes;
         found.GetIndexList(indexes);
         QList<quint32> list;
         found.GetList(list);
+        out.reserve(list.size());
         for (int i = 0; i < list.size(); ++i) {
             out << int(list.at(i));
-            if (auto* r = static_cast<TIDListItem*>(found.GetDataByIndex(indexes.at(i))))
-                reps.insert(int(list.at(i)), {r->ArtistId, r->AlbumId, int(r->ExtraArtists.size())});
+            if (i >= TLookupMatch::RepresentedRows)
+                continue;
+            if (auto* r = static_cast<TIndexEntry*>(found.GetDataByIndex(indexes.at(i))))
+                reps.insert(int(list.at(i)), {r->ArtistId, r->AlbumId, int(ExtrasOf(*r).size())});
         }
     };
     copy(m_foundAlbums, match.Albums, match.AlbumRep);
@@ -683,9 +753,9 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
     if (!match.Valid)
         return;
     ArtistsComplete = AlbumsComplete = TitlesComplete = true;
-    const QSet<int> foundArtists(match.Artists.begin(), match.Artists.end());
-    const QSet<int> foundAlbums(match.Albums.begin(), match.Albums.end());
-    const QSet<int> foundTitles(match.Titles.begin(), match.Titles.end());
+    // The few ids the rows show are looked up in the found lists as they
+    // stand; no set is built over thousands of found ids.
+    const TFoundIds foundArtists{match.Artists}, foundAlbums{match.Albums}, foundTitles{match.Titles};
 
     QList<int> artists = match.Artists, albums = match.Albums, titles = match.Titles;
     QList<int> artistText = artists.mid(0, 7);

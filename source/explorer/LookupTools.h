@@ -34,14 +34,24 @@ class TMP3UNIDacConnection;
 // Entry kinds.
 constexpr int LookupArtist = 0, LookupAlbum = 1, LookupTitle = 2;
 
-// One index entry.
+// One index entry as the introspection hands it out.
 struct TIDListItem {
     int Id = -1;
     int ArtistId = -1;
     int AlbumId = -1;
     QList<int> ExtraArtists;
 };
-using TIDList = std::vector<std::unique_ptr<TIDListItem>>;
+
+// One index entry as the index keeps it: 16 bytes inline in its list. The
+// further artist ids, which few entries have, live in a side table of the
+// handler (Extra is their slot there, -1 none).
+struct TIndexEntry {
+    qint32 Id = -1;
+    qint32 ArtistId = -1;
+    qint32 AlbumId = -1;
+    qint32 Extra = -1;
+};
+using TIDList = std::vector<TIndexEntry>;
 
 struct TLookUpItem {
     TIDList Lists[3];
@@ -55,8 +65,12 @@ struct TLookupRow {
     int AlbumId = -1;
 };
 
-// The matches of one lookup, copied out of the handler's sets.
+// The matches of one lookup, copied out of the handler's sets: every found
+// id in list order, the representatives of the albums and titles that the
+// result rows can show (the first RepresentedRows of each list), and the
+// excluded ids.
 struct TLookupMatch {
+    static constexpr int RepresentedRows = 20;
     struct TRep {
         int ArtistId = -1;
         int AlbumId = -1;
@@ -134,10 +148,18 @@ private:
     void Rename(std::function<void()> change, const char* what);
     void ReleaseLock();
     void DrainRenames();
-    void EvaluateAssignment(const std::vector<int>& assignment, const QStringList& words);
+    void EvaluateAssignment(const std::vector<int>& assignment, const std::vector<TLookUpItem*>& items);
     TIndexedBitList& FamilyOf(int kind);
+    void AddExtra(TIndexEntry& r, int artistId);
+    qint32 NewExtraSlot();
+    const QList<int>& ExtrasOf(const TIndexEntry& e) const;
+    void FreeExtra(TIndexEntry& e);
+    void CompactIndex();
 
-    std::unordered_map<QString, std::unique_ptr<TLookUpItem>> m_prefixIndex;
+    std::unordered_map<QString, TLookUpItem> m_prefixIndex;
+    // Further artist ids of entries (TIndexEntry::Extra) and the free slots.
+    std::vector<QList<int>> m_extras;
+    std::vector<qint32> m_freeExtras;
     QSet<QString> m_stopWords;
     QSet<QString> m_evaluated;
     int m_titleCount = 0;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 TEST(BitList, SingleBitOperationsKeepTheCountExact)
@@ -129,6 +131,49 @@ TEST(IndexedBitList, AFullFamilyRaisesAClearError)
     } catch (const EMelomark& e) {
         EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QStringLiteral("full")), -1);
     }
+}
+
+// Small ids and very large ids share one first-come numbering, and an
+// owner's reset forgets both.
+TEST(IndexedBitList, SmallAndLargeIdsShareTheNumbering)
+{
+    TIndexedBitList owner(100);
+    const quint32 ids[] = {5, 4000000000u, 0, 1u << 22, (1u << 22) - 1, 5, 4000000000u};
+    const quint32 expected[] = {0, 1, 2, 3, 4, 0, 1};
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        SCOPED_TRACE(ids[i]);
+        EXPECT_EQ(owner.IndexOf(ids[i]), expected[i]);
+    }
+    owner.IncludeValue(4000000000u);
+    owner.IncludeValue(0);
+    EXPECT_EQ(owner.GetAsText(), QStringLiteral("4000000000,0"));
+    owner.ClearAll();
+    EXPECT_EQ(owner.IndexOf(4000000000u), 0u);
+    EXPECT_EQ(owner.IndexOf(5), 1u);
+    EXPECT_EQ(owner.MappedCount(), 2u);
+}
+
+// The probe numbers new ids only while their index could still hold a bit
+// of the list (32 bits a word); known ids keep answering their index.
+TEST(IndexedBitList, ProbeNumbersOnlyWhileThereIsRoom)
+{
+    TIndexedBitList owner(40);  // two words: indexes 0..63
+    TIndexedBitList sharer(40, &owner);
+    for (quint32 id = 100; id < 164; ++id)
+        EXPECT_EQ(sharer.IndexOfWhileRoom(id), qint64(id - 100));
+    EXPECT_EQ(sharer.IndexOfWhileRoom(7), -1);
+    EXPECT_EQ(owner.MappedCount(), 64u);
+    EXPECT_EQ(sharer.IndexOfWhileRoom(163), 63);
+    // The index beyond Size reads false, as GetBit does.
+    sharer.SetBit(63);
+    EXPECT_FALSE(sharer.TestIndex(63));
+    sharer.SetBit(40);
+    EXPECT_TRUE(sharer.TestIndex(40));
+    int data = 1;
+    sharer.DataSlot(40) = &data;
+    EXPECT_EQ(owner.GetData(140), &data);
+    // IndexOf still numbers past the room.
+    EXPECT_EQ(owner.IndexOf(7), 64u);
 }
 
 } // namespace

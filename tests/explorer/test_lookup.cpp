@@ -247,4 +247,44 @@ TEST_F(LookupTest, DriverLookupAndFiles)
     ASSERT_TRUE(OpenConnection());
 }
 
+// More matches than a bit list holds (10,000 bits): the rows show the first
+// titles in list order and say that there are more; a second word narrows
+// within the ids numbered first, also when its own list is the long one.
+TEST_F(LookupTest, LongListsShowTheirFirstRowsInListOrder)
+{
+    Exec(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10050) "
+        "insert into title (trackid, artistid, albumid, TrackName, filename, main, deleted, preview) "
+        "select 100 + i, 2, 2, case when i % 1000 = 0 then 'Common Rare Tune ' || i else 'Common Tune ' || i end, "
+        "'/music/c' || i || '.mp3', 1, 0, 0 from n"));
+    GlobalConnection->CommitTrans();
+    handler = std::make_unique<TLookupHandler>();
+    LookupHandler = handler.get();
+    handler->BuildIndex();
+    // The titles the words found themselves (related titles follow them).
+    auto titleRows = [&](const QString& text) {
+        QStringList r;
+        for (const QString& row : Rows(text))
+            if (row.startsWith(QStringLiteral("title|")) && row.endsWith(QStringLiteral("|1")))
+                r << row;
+        return r;
+    };
+    QStringList first;
+    for (int i = 1; i <= 20; ++i)
+        first << QStringLiteral("title|Queen|Common Tune %1|1").arg(i);
+    EXPECT_EQ(titleRows(QStringLiteral("common")), first);
+    EXPECT_FALSE(handler->TitlesComplete);
+    QStringList rare;
+    for (int i = 1000; i <= 10000; i += 1000)
+        rare << QStringLiteral("title|Queen|Common Rare Tune %1|1").arg(i);
+    for (const char* text : {"common rare", "rare tune", "tun rar comm"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(titleRows(QString::fromLatin1(text)), rare);
+    }
+    const QStringList without = titleRows(QStringLiteral("tune -rare"));
+    EXPECT_EQ(without.size(), 20);
+    EXPECT_EQ(without.filter(QStringLiteral("Rare")).size(), 0);
+    EXPECT_FALSE(handler->TitlesComplete);
+}
+
 } // namespace
