@@ -46,7 +46,7 @@ TMultiCompletion CompleteMultiItem(const QStringList& items, const QString& text
     if (whole >= 0) {
         r.Found = true;
         r.ItemIndex = whole;
-        r.Text = text + items.at(whole).mid(text.size());
+        r.Text = items.at(whole);
         r.SelStart = int(text.size());
         return r;
     }

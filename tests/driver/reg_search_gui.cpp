@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
 
 namespace {
 
@@ -109,4 +110,14 @@ MMK_GUI_DUMP("searchbox", "", [](const QStringList&, TGuiRun& run) {
         where = QStringLiteral("SearchBox");
     run.Out.row({QStringLiteral("searchbox"), box->currentText(), bit(box->SearchActive()), bit(box->HintVisible()),
                  bit(box->LookupMode), where});
+});
+
+// The whole screen with every window on it (the pop-up is a window of its
+// own, which "shot" does not see): imagemagick's import under Xvfb.
+MMK_GUI_STEP("screen", "FILE.png", [](const QStringList& a, TGuiRun&) {
+    QApplication::processEvents();
+    QProcess p;
+    p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), CliArg(a, 0, "file")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        throw CliError(QStringLiteral("import failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
 });
