@@ -123,8 +123,8 @@ void TMainSearch::lookupDone()
     const int cursor = edit->cursorPosition();
     m_popup->PlaceBelow(m_box);
     m_popup->ShowResults();
-    if (!m_box->hasFocus())
-        m_box->setFocus(Qt::OtherFocusReason);
+    if (!m_box->hasFocus() || QApplication::activeWindow() != m_form)
+        FocusSearchBox();
     if (m_box->currentText() != text)
         m_box->setEditText(text);
     edit->setCursorPosition(cursor);
@@ -155,12 +155,21 @@ void TMainSearch::searchChanged()
 
 void TMainSearch::focusChanged(QWidget* old, QWidget* now)
 {
-    if (!m_popup || !m_popup->isVisible() || !old)
+    // Focus leaving the application (now null) is a window activation, not a move away from the box.
+    if (!m_popup || !m_popup->isVisible() || !old || !now)
         return;
     const bool fromBox = old == m_box || old == m_box->lineEdit();
     const bool toBoxOrPopup = now && (now == m_box || now == m_box->lineEdit() || m_popup->isAncestorOf(now) || now == m_popup);
     if (fromBox && !toBoxOrPopup)
         m_popup->close();
+}
+
+void TMainSearch::FocusSearchBox()
+{
+    // The pop-up never keeps the activation: the window and its box get it back.
+    if (QApplication::activeWindow() != m_form)
+        m_form->activateWindow();
+    m_box->setFocus(Qt::OtherFocusReason);
 }
 
 void TMainSearch::FocusTrackList()

@@ -30,6 +30,7 @@ public:
     TSearchResultPopupForm* Popup() const { return m_popup; }
 
     TSearchBox* SearchBox() override { return m_box; }
+    void FocusSearchBox() override;
     void FocusTrackList() override;
     void ResetQuickSearch(bool refresh) override;
 
