@@ -15,7 +15,7 @@ pics=$home/pics
 mkdir -p "$pics"
 convert -size 600x600 gradient:navy-gold "$pics/cover.jpg"
 convert -size 500x350 plasma:fractal "$pics/back.jpg"
-convert -size 300x300 xc:darkred -fill white -pointsize 40 -gravity center -annotate 0 "CD" "$pics/cd.png"
+convert -size 300x300 xc:darkred "$pics/cd.png"
 "$cli" sql "insert into artist (artistid, ArtistName, ArtistNameCI, main, deleted, preview) values (1, 'ABBA', 'ABBA', 1, 0, 0), (2, 'Abdullah Ibrahim', 'ABDULLAH IBRAHIM', 1, 0, 0), (3, 'Beatles', 'BEATLES', 1, 0, 0)"
 "$cli" sql "insert into album (albumid, artistid, folderid, AlbumName, main, deleted, preview, sampler) values (1, 1, 1, 'Arrival', 1, 0, 0, 0), (2, 3, 1, 'Abbey Road', 1, 0, 0, 0), (3, 2, 1, 'African Marketplace', 1, 0, 0, 0)"
 "$cli" sql "insert into title (trackid, artistid, albumid, trackname, filename, tracknumber, genre, ID3Year, main, deleted, preview) values (1, 1, 1, 'Dancing Queen', '/m/1.mp3', 1, 'Pop', 1976, 1, 0, 0), (2, 3, 2, 'Abracadabra', '/m/2.mp3', 1, 'Rock', 1969, 1, 0, 0), (3, 3, 2, 'Come Together', '/m/3.mp3', 2, 'Rock', 1969, 1, 0, 0), (4, 2, 3, 'Abide with Me', '/m/4.mp3', 1, 'Jazz', 1980, 1, 0, 0)"
