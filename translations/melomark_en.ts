@@ -1185,6 +1185,30 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Ø Titel pro Album:</source>
         <translation>Ø titles per album:</translation>
     </message>
+    <message>
+        <source>Alben (Liste nicht vollständig)</source>
+        <translation>Albums (list incomplete)</translation>
+    </message>
+    <message>
+        <source>Alben</source>
+        <translation>Albums</translation>
+    </message>
+    <message>
+        <source>Eingebettet: </source>
+        <translation>Embedded: </translation>
+    </message>
+    <message>
+        <source>Interpreten (Liste nicht vollständig)</source>
+        <translation>Artists (list incomplete)</translation>
+    </message>
+    <message>
+        <source>Interpreten</source>
+        <translation>Artists</translation>
+    </message>
+    <message>
+        <source>Titel (Liste nicht vollständig)</source>
+        <translation>Titles (list incomplete)</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -3089,6 +3113,13 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TConfigAutoArrangePanelForm</name>
+    <message>
+        <source>Suchfelder anpassen</source>
+        <translation>Choose search fields</translation>
+    </message>
+</context>
+<context>
     <name>TConfigTextExportForm</name>
     <message>
         <source>Legen Sie die Reihenfolge für die Spalten in der Ausgabedatei (TXT- oder CSV-Format) fest.</source>
@@ -3218,6 +3249,33 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Standardeinstellungen für %1 laden...</source>
         <translation>Load the default settings for %1...</translation>
+    </message>
+</context>
+<context>
+    <name>TDetailSearchForm</name>
+    <message>
+        <source>Ergebnisse durchsuchen</source>
+        <translation>Search results</translation>
+    </message>
+    <message>
+        <source>Durchsuchen Sie die Ergebnisliste nach den angebotenen Kriterien. Wildcards * und ? sind möglich.</source>
+        <translation>Search the result list by the criteria offered. Wildcards * and ? are allowed.</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titles</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
     </message>
 </context>
 <context>
@@ -3705,6 +3763,29 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TFileSystemViewPanel</name>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Titles</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; existiert nicht mehr.</source>
+        <translation>The folder &quot;%1&quot; no longer exists.</translation>
+    </message>
+</context>
+<context>
     <name>TFillTagsForm</name>
     <message>
         <source> &gt; 1 Tag</source>
@@ -3928,6 +4009,21 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Möchten Sie den geänderten Filter speichern?</source>
         <translation>Do you want to save the changed filter?</translation>
+    </message>
+</context>
+<context>
+    <name>TFlexFilterPanel</name>
+    <message>
+        <source>Filter hinzufügen</source>
+        <translation>Add filter</translation>
+    </message>
+    <message>
+        <source>Filter entfernen</source>
+        <translation>Remove filter</translation>
+    </message>
+    <message>
+        <source>Filter zurücksetzen</source>
+        <translation>Reset filter</translation>
     </message>
 </context>
 <context>
@@ -4223,6 +4319,101 @@ starting the commit wizard.</translation>
     <message>
         <source>Überprüfe Playliste...</source>
         <translation>Checking the playlist...</translation>
+    </message>
+</context>
+<context>
+    <name>TImageViewerForm</name>
+    <message>
+        <source>Metadaten anzeigen</source>
+        <translation>Show metadata</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Markierte speichern &amp;&amp; Schließen</source>
+        <translation>Save checked &amp;&amp; close</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Umbenennen...</source>
+        <translation>Rename...</translation>
+    </message>
+    <message>
+        <source>Verschieben...</source>
+        <translation>Move...</translation>
+    </message>
+    <message>
+        <source>Löschen...</source>
+        <translation>Delete...</translation>
+    </message>
+    <message>
+        <source>Alle nicht-markierte löschen</source>
+        <translation>Delete all unchecked</translation>
+    </message>
+    <message>
+        <source>Alle markieren</source>
+        <translation>Check all</translation>
+    </message>
+    <message>
+        <source>Alle demarkieren</source>
+        <translation>Uncheck all</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Metdaten umbenennen...</source>
+        <translation>Rename metadata...</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Ungültiger Dateiname: %1</source>
+        <translation>Invalid file name: %1</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; konnte nicht umbenannt werden:</source>
+        <translation>File &quot;%1&quot; could not be renamed:</translation>
+    </message>
+    <message>
+        <source>Eine Datei dieses Namens existiert bereits.</source>
+        <translation>A file of this name exists already.</translation>
+    </message>
+    <message>
+        <source>Metdaten verschieben...</source>
+        <translation>Move metadata...</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierten Dateien wirklich löschen?</source>
+        <translation>Do you really want to delete the checked files?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierte Datei wirklich löschen?</source>
+        <translation>Do you really want to delete the selected file?</translation>
+    </message>
+    <message>
+        <source>Möchten alle anderen Dateien wirklich löschen?</source>
+        <translation>Do you really want to delete all other files?</translation>
+    </message>
+    <message>
+        <source>Sie haben kein Bild markiert! Möchten Sie wirklich alle Bilder verwerfen?</source>
+        <translation>You have not checked any picture! Do you really want to discard all pictures?</translation>
     </message>
 </context>
 <context>
@@ -6407,10 +6598,6 @@ Please delete files you no longer need so that Melomark can keep working properl
         <translation>Video</translation>
     </message>
     <message>
-        <source>Suche</source>
-        <translation>Search</translation>
-    </message>
-    <message>
         <source>Abbrechen</source>
         <translation>Cancel</translation>
     </message>
@@ -7747,6 +7934,13 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TSearchBox</name>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
     <name>TSearchItem</name>
     <message>
         <source>Jedes Vorkommen</source>
@@ -7775,6 +7969,53 @@ This can take several minutes!</translation>
     </message>
 </context>
 <context>
+    <name>TSearchResultPopupForm</name>
+    <message>
+        <source>Ersten Treffer anzeigen</source>
+        <translation>Show first match</translation>
+    </message>
+    <message>
+        <source>Suche anwenden</source>
+        <translation>Apply search</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>An das Ende der aktive Playliste anfügen</source>
+        <translation>Append to the active playlist</translation>
+    </message>
+    <message>
+        <source>Als nächsten Titel in aktive Playliste einfügen</source>
+        <translation>Insert as next titles into the active playlist</translation>
+    </message>
+    <message>
+        <source>In neue Playliste einfügen</source>
+        <translation>Insert into a new playlist</translation>
+    </message>
+    <message>
+        <source>An den Anfang der CD einfügen</source>
+        <translation>Insert at the start of the CD</translation>
+    </message>
+    <message>
+        <source>An das Ende der CD anfügen</source>
+        <translation>Append to the end of the CD</translation>
+    </message>
+    <message>
+        <source>Hinzufügen zu Bibliothek</source>
+        <translation>Add to library</translation>
+    </message>
+    <message>
+        <source>Neue Bibliothek...</source>
+        <translation>New library...</translation>
+    </message>
+    <message>
+        <source>Suche zurücksetzen</source>
+        <translation>Reset search</translation>
+    </message>
+</context>
+<context>
     <name>TSearchTriggerFrequencyThread</name>
     <message>
         <source>Berechne korrigierte Bitrate...  (%1% erledigt)</source>
@@ -7791,6 +8032,33 @@ This can take several minutes!</translation>
     <message>
         <source>Fehler: Datei konnte nicht mehr gefunden werden.</source>
         <translation>Error: the file could no longer be found.</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectFlexFilterForm</name>
+    <message>
+        <source>Filter laden</source>
+        <translation>Load filter</translation>
+    </message>
+    <message>
+        <source>Wählen Sie hier den zu Ladenden Filter aus. Sie können den markierten Filter auch löschen.</source>
+        <translation>Choose the filter to load. You can also delete the selected filter.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Löschen...</source>
+        <translation>Delete...</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den markierten Filter wirklich löschen?</source>
+        <translation>Do you really want to delete the selected filter?</translation>
     </message>
 </context>
 <context>

@@ -99,7 +99,9 @@ void DeletePrefix(const char* table, const QString& prefix)
     q->ExecSQL();
 }
 
-enum { btSkip = 100, btSkipAll, btOverwrite, btOverwriteAll, btCancel, btRetry };
+// Command ids of the two task dialogs: the overwrite question and the error questions.
+enum { btSkip = 101, btSkipAll, btOverwrite, btOverwriteAll, btCancel };
+enum { erRetry = 101, erSkip, erSkipAll, erCancel };
 
 TQuestionCustomButton Button(int id, const char* caption) { return {id, Tr(caption), QString()}; }
 
@@ -592,11 +594,11 @@ bool TFileSystemView::CopyOrMoveFile(const QString& source, const QString& targe
             case btSkipAll:
                 m_skipAll = true;
                 return true;
-            case btCancel:
-            case qbCancel:
-                return false;
-            default:
+            case btSkip:
                 return true;
+            default:
+                // Cancel, Esc and anything else end the paste.
+                return false;
             }
         }
     }
@@ -631,16 +633,16 @@ bool TFileSystemView::CopyOrMoveFile(const QString& source, const QString& targe
                  QStringLiteral("\n\n") + QString::fromStdString(ec.message());
         q.Kind = TQuestionKind::Error;
         q.Buttons = {};
-        q.CustomButtons = {Button(btSkip, "Überspringen"), Button(btSkipAll, "Alle überspringen"), Button(btCancel, "Abbrechen"),
-                           Button(btRetry, "Wiederholen")};
-        q.DefaultButton = btSkip;
+        q.CustomButtons = {Button(erRetry, "Wiederholen"), Button(erSkip, "Überspringen"), Button(erSkipAll, "Alle überspringen"),
+                           Button(erCancel, "Abbrechen")};
+        q.DefaultButton = erSkip;
         LastError = q.Text;
-        const int answer = m_skipAll ? btSkip : AskQuestion(q).Button;
-        if (answer == btRetry)
+        const int answer = m_skipAll ? int(erSkip) : AskQuestion(q).Button;
+        if (answer == erRetry)
             continue;
-        if (answer == btSkipAll)
+        if (answer == erSkipAll)
             m_skipAll = true;
-        return answer != btCancel && answer != qbCancel;
+        return answer == erSkip || answer == erSkipAll;
     }
     const QList<int> titles = TitlesNaming(source);
     if (move && !titles.isEmpty()) {
@@ -668,10 +670,10 @@ bool TFileSystemView::CopyFolder(const QString& source, const QString& target, b
         q.Text = Tr("Das Verzeichnis \"%1\" konnte nicht angelegt werden: ").arg(t) + QStringLiteral("\n\n") + QString::fromLocal8Bit(strerror(errno));
         q.Kind = TQuestionKind::Error;
         q.Buttons = {};
-        q.CustomButtons = {Button(btSkip, "Überspringen"), Button(btCancel, "Abbrechen")};
+        q.CustomButtons = {Button(erSkip, "Überspringen"), Button(erCancel, "Abbrechen")};
         LastError = q.Text;
         const int a = AskQuestion(q).Button;
-        return a != btCancel && a != qbCancel;
+        return a == erSkip;
     }
     const QFileInfoList entries = QDir(s).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::DirsLast);
     for (const QFileInfo& e : entries) {

@@ -355,6 +355,7 @@ public:
     void SetSearchPlayCount(const QString& v) { FSearchPlayCount = v; }
     void SetQuickSearchText(const QString& v) { FQuickSearchText = v; }
     void SetSearchResultFilter(const QString& v) { FSearchResultFilter = v; }
+    QString SearchResultFilter() const { return FSearchResultFilter; }
     void SetFlexFilterSQL(const QString& v) { FFlexFilterSQL = v; }
     // With a library selected, its tag token is added to the expression.
     void SetSearchTags(const QString& text);

@@ -163,7 +163,7 @@ TEST_F(FsViewTest, SkipAllLeavesTargetsUntouched)
     Write(t + QStringLiteral("/src/4.txt"), "fresh");
     TFileSystemView v;
     v.FillTreeView();
-    scripted->QueueAnswer(101); // "Alle überspringen"
+    scripted->QueueAnswer(102); // "Alle überspringen"
     QStringList entries;
     for (int i = 1; i <= 4; ++i)
         entries << t + QStringLiteral("/src/%1.txt").arg(i);
@@ -190,7 +190,7 @@ TEST_F(FsViewTest, ReadOnlyTargetGivesAClearError)
     QDir().mkpath(t + QStringLiteral("/ro"));
     QFile::setPermissions(t + QStringLiteral("/ro"), QFile::ReadOwner | QFile::ExeOwner);
     TFileSystemView v;
-    scripted->QueueAnswer(100);
+    scripted->QueueAnswer(102); // "Überspringen"
     EXPECT_TRUE(v.PasteFiles({t + QStringLiteral("/src/1.txt")}, t + QStringLiteral("/ro"), true));
     EXPECT_TRUE(v.LastError.contains(QStringLiteral("konnte nicht verschoben werden")));
     EXPECT_EQ(Read(t + QStringLiteral("/src/1.txt")), QByteArray("x"));

@@ -27,6 +27,8 @@
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/ProcessList.h"
+#include "mainwindow/ui/MainSearch.h"
+#include "explorer/ui/SearchBox.h"
 
 #include <QAction>
 #include <QApplication>
@@ -467,11 +469,12 @@ void TMainForm::buildBands()
     QToolBar* tools = band("ToolBarTools");
     tools->setVisible(false); // no configured tools yet
     QToolBar* search = band("ToolBarSearch");
-    auto* box = new QLineEdit(search);
+    auto* box = new TSearchBox(search);
     box->setObjectName(QStringLiteral("SearchBox"));
-    box->setPlaceholderText(tr("Suche"));
     box->setMinimumWidth(250);
+    box->setWhatsThis(QStringLiteral("globalsearch.htm"));
     search->addWidget(box);
+    m_search = new TMainSearch(this, box);
 }
 
 void TMainForm::buildCentral()
@@ -769,6 +772,8 @@ void TMainForm::Initialize(TSplashForm* splash)
         m_splash = splash;
     m_frame->Initialize();
     SyncActions();
+    if (m_host && !m_frame->InitFailed())
+        m_search->StartIndex();
 }
 
 void TMainForm::SetSplashStatus(const QString& text)

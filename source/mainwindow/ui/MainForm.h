@@ -27,6 +27,7 @@ class TExplorerHostForm;
 class TSettings;
 class TPagecontrolUndockManager;
 class TMerge;
+class TMainSearch;
 
 class TMainForm : public QMainWindow, public IMainFormHandOver {
     Q_OBJECT
@@ -40,6 +41,7 @@ public:
 
     TMainFrame& Frame() { return *m_frame; }
     TExplorerHostForm* ExplorerHost() const { return m_host; }
+    TMainSearch* Search() const { return m_search; }
 
     // Status text of the splash window while one is set.
     void SetSplashStatus(const QString& text);
@@ -115,6 +117,7 @@ private:
     TWindowStartValues m_start;
     QPointer<TSplashForm> m_splash;
     TExplorerHostForm* m_host = nullptr;
+    TMainSearch* m_search = nullptr;
     QSplitter* m_treeSplitter = nullptr; // Splitter1: tree | right side
     QSplitter* m_listSplitter = nullptr; // Splitter3: list / pages
     QWidget* m_treePanel = nullptr;

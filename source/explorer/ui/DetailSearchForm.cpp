@@ -1,0 +1,69 @@
+#include "DetailSearchForm.h"
+
+#include "core/Logging.h"
+#include "database/DBRegistry.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TDetailSearchForm::TDetailSearchForm(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TDetailSearchForm"));
+    setWindowTitle(tr("Ergebnisse durchsuchen"));
+    auto* lay = new QVBoxLayout(this);
+    auto* header = new QLabel(tr("Durchsuchen Sie die Ergebnisliste nach den angebotenen Kriterien. Wildcards * und ? sind möglich."), this);
+    header->setWordWrap(true);
+    lay->addWidget(header);
+    auto* form = new QFormLayout;
+    auto edit = [this, form](const char* name, const QString& label) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        form->addRow(label, e);
+        return e;
+    };
+    EdArtist = edit("edArtist", tr("Interpret"));
+    EdAlbum = edit("edAlbum", tr("Album"));
+    EdTitle = edit("edTitle", tr("Titel"));
+    EdFilename = edit("edFilename", tr("Dateiname"));
+    lay->addLayout(form);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("btnOK"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("btnCancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &TDetailSearchForm::OkClick);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    lay->addWidget(buttons);
+    load();
+}
+
+void TDetailSearchForm::SetSettingsPrefix(const QString& prefix)
+{
+    m_prefix = prefix;
+    load();
+}
+
+void TDetailSearchForm::load()
+{
+    RunLogged([this] {
+        const QString s = Section();
+        EdFilename->setText(TDBRegistry::ReadString(s, QStringLiteral("Filename"), QString()));
+        EdArtist->setText(TDBRegistry::ReadString(s, QStringLiteral("Artist"), QString()));
+        EdAlbum->setText(TDBRegistry::ReadString(s, QStringLiteral("Album"), QString()));
+        EdTitle->setText(TDBRegistry::ReadString(s, QStringLiteral("Title"), QString()));
+    });
+}
+
+void TDetailSearchForm::OkClick()
+{
+    RunLogged([this] {
+        const QString s = Section();
+        TDBRegistry::WriteString(s, QStringLiteral("Filename"), EdFilename->text());
+        TDBRegistry::WriteString(s, QStringLiteral("Artist"), EdArtist->text());
+        TDBRegistry::WriteString(s, QStringLiteral("Album"), EdAlbum->text());
+        TDBRegistry::WriteString(s, QStringLiteral("Title"), EdTitle->text());
+    });
+    accept();
+}
