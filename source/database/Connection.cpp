@@ -354,6 +354,7 @@ void TMP3UNIDacConnection::Open()
         throw EDatabaseError(QStringLiteral("SQLite error %1: %2").arg(rc).arg(msg), rc);
     }
     m_db = db;
+    m_beginPending = false;
     InTransaction = false;
     SavepointDepth = 0;
     EnsureTransaction();
@@ -368,6 +369,7 @@ void TMP3UNIDacConnection::closeHandle()
         sqlite3_finalize(st);
     sqlite3_close(m_db);
     m_db = nullptr;
+    m_beginPending = false;
 }
 
 void TMP3UNIDacConnection::Close()
@@ -390,6 +392,7 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
 {
     if (!m_db)
         throw EDatabaseError(QStringLiteral("Database is not connected"), SQLITE_MISUSE);
+    BeginPendingTransaction();
     trace(statement);
     const QByteArray utf8 = statement.toUtf8();
     const char* tail = utf8.constData();
@@ -436,12 +439,32 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
 
 void TMP3UNIDacConnection::realBegin()
 {
-    ExecRaw(QStringLiteral("BEGIN"));
+    m_beginPending = true;
+    m_changesAtBegin = sqlite3_total_changes64(m_db);
+}
+
+void TMP3UNIDacConnection::startPendingTransaction()
+{
+    m_beginPending = false;
+    if (!m_db || !sqlite3_get_autocommit(m_db))
+        return;
+    // A writer takes the write lock when its transaction begins: a deferred
+    // transaction that first reads and then wants to write is refused at
+    // once ("database is locked") while another program writes, because
+    // waiting there could deadlock; waiting for the lock at the start is
+    // safe, so the busy timeout applies and two runs take turns.
+    try {
+        ExecRaw(ReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (...) {
+        m_beginPending = true;
+        throw;
+    }
     m_changesAtBegin = sqlite3_total_changes64(m_db);
 }
 
 void TMP3UNIDacConnection::realCommit()
 {
+    m_beginPending = false; // a transaction not yet begun ends with nothing to do
     if (m_db && sqlite3_get_autocommit(m_db))
         return; // nothing open: the database has no transaction to commit
     ExecRaw(QStringLiteral("COMMIT"));
@@ -449,6 +472,7 @@ void TMP3UNIDacConnection::realCommit()
 
 void TMP3UNIDacConnection::realRollback()
 {
+    m_beginPending = false;
     if (m_db && sqlite3_get_autocommit(m_db))
         return;
     ExecRaw(QStringLiteral("ROLLBACK"));
@@ -457,7 +481,7 @@ void TMP3UNIDacConnection::realRollback()
 void TMP3UNIDacConnection::syncTransactionState()
 {
     // After a failure the database may have ended the transaction itself.
-    if (m_db && sqlite3_get_autocommit(m_db)) {
+    if (m_db && sqlite3_get_autocommit(m_db) && !m_beginPending) {
         InTransaction = false;
         SavepointDepth = 0;
     }

@@ -65,6 +65,14 @@ public:
     void CloseDatabase() { Close(); }
     bool Connected() const { return m_db != nullptr; }
     sqlite3* Handle() const { return m_db; }
+    // The outer transaction is begun on SQLite with the first statement run
+    // in it, not when it is opened: a connection that sits idle after a
+    // commit holds no lock. Every path that runs a statement calls this first.
+    void BeginPendingTransaction()
+    {
+        if (m_beginPending)
+            startPendingTransaction();
+    }
     QString ConnectionTag() const;
 
     void MmkBeginTrans();
@@ -116,6 +124,7 @@ public:
 
 private:
     void realBegin();
+    void startPendingTransaction();
     void realCommit();
     void realRollback();
     bool hasPendingChanges() const;
@@ -132,6 +141,7 @@ private:
 
     sqlite3* m_db = nullptr;
     long long m_changesAtBegin = 0;
+    bool m_beginPending = false;
     struct StatementCache;
     std::unique_ptr<StatementCache> m_statements;
     quint64 m_generation = 0;

@@ -187,6 +187,7 @@ private:
 template <typename Bind>
 int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, size_t key, const Bind& bind)
 {
+    c->BeginPendingTransaction();
     sqlite3* db = c->Handle();
     if (c->StatementTrace)
         c->StatementTrace(sql);
@@ -527,6 +528,7 @@ void TMP3UniDACQuery::InternalOpen()
         throw EDatabaseError(QStringLiteral("No database connection"), SQLITE_MISUSE);
     if (!Connection->Connected())
         Connection->Open();
+    Connection->BeginPendingTransaction();
     sqlite3* db = Connection->Handle();
 
     const std::shared_ptr<Shape> shape = shapeOf(SQL, ReadOnly);

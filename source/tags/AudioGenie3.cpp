@@ -3,6 +3,7 @@
 #include "core/FastMD5.h"
 #include "core/Logging.h"
 #include "tags/TaglibBinding.h"
+#include "tags/VorbisCommentRaw.h"
 
 #include <QFileInfo>
 #include <QVarLengthArray>
@@ -584,6 +585,7 @@ bool TAudioGenie3::SaveFile(TagLib::File* file, const char* what)
     bool ok = false;
     d->fresh = false;
     try {
+        KeepNulValuesOnSave(file, m_fileName);
         ok = file->save();
     } catch (const std::exception& e) {
         WriteLog(kSender, LOG_WARN, QStringLiteral("%1 failed for \"%2\": %3").arg(QLatin1String(what), m_fileName, QString::fromLocal8Bit(e.what())));

@@ -5,6 +5,7 @@
 #include "core/ProcessStatus.h"
 #include "tags/TagSettings.h"
 #include "tags/TaglibBinding.h"
+#include "tags/VorbisCommentRaw.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -242,6 +243,11 @@ void TID3Access::SetFileName(const QString& file)
     const int peek = fd;
     TaglibAccess->HandOverExistingFile(checked, std::exchange(fd, -1), existing.writable, existing.size,
                                        existing.modifiedMs);
+
+    // TagLib reads a comment value only up to a NUL in it, silently: the
+    // raw comment tells which fields it cut.
+    if (HasVorbisCommentExtension(file))
+        LogNulValues(checked);
 
     if (isExt(".wma") || isExt(".wav") || isExt(".wv")) {
         ServeBySecondEngine(file, false);

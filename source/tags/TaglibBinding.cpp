@@ -1,5 +1,6 @@
 #include "tags/TaglibBindingInternal.h"
 #include "tags/TagText.h"
+#include "tags/VorbisCommentRaw.h"
 #include "core/Logging.h"
 
 #include <mutex>
@@ -977,6 +978,8 @@ int taglib_file_save(TaglibFileHandle file)
                 tags |= TagLib::MPEG::File::APE;
             return mpeg->save(tags, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate) ? 1 : 0;
         }
+        // The descriptor still reads the file as it was before this save.
+        KeepNulValuesOnSave(file->file.get(), QStringLiteral("/proc/self/fd/%1").arg(file->fd));
         return file->file->save() ? 1 : 0;
     } catch (...) {
         return 0;

@@ -57,9 +57,11 @@ TEST(Connection, NestedBeginAndCommitIssueExactlyTheSavepointStatements)
     t.c.BeginTrans();
     t.c.CommitTrans();
     t.c.CommitTrans();
-    EXPECT_EQ(t.statements, (QStringList{QStringLiteral("savepoint MMK1"), QStringLiteral("savepoint MMK2"),
+    // The outer transaction is begun on SQLite with its first statement, and
+    // not again after the commit until the next one.
+    EXPECT_EQ(t.statements, (QStringList{QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("savepoint MMK1"), QStringLiteral("savepoint MMK2"),
                                          QStringLiteral("release savepoint MMK2"), QStringLiteral("release savepoint MMK1"),
-                                         QStringLiteral("COMMIT"), QStringLiteral("BEGIN")}));
+                                         QStringLiteral("COMMIT")}));
     EXPECT_TRUE(t.c.InTransaction);
     EXPECT_EQ(t.c.SavepointDepth, 0);
 }
@@ -149,7 +151,7 @@ TEST(Connection, CommitAtDepthZeroMakesWorkDurableAndOpensNewTransaction)
         t.c.Execute(QStringLiteral("insert into t values (1)"));
         t.statements.clear();
         t.c.CommitTrans();
-        EXPECT_EQ(t.statements, (QStringList{QStringLiteral("COMMIT"), QStringLiteral("BEGIN")}));
+        EXPECT_EQ(t.statements, (QStringList{QStringLiteral("COMMIT")}));
         t.c.Execute(QStringLiteral("insert into t values (2)"));
         t.c.Rollback(); // depth 0: the whole outer transaction
         EXPECT_EQ(t.Count(), 1);
@@ -168,8 +170,8 @@ TEST(Connection, RollbackAtDepthZeroReplaysPlayCountsAndCommitsThem)
     SetPlayInfoHooks(nullptr);
     EXPECT_EQ(hooks.replayed, 1);
     EXPECT_GE(hooks.cleared, 1);
-    EXPECT_EQ(t.statements, (QStringList{QStringLiteral("ROLLBACK"), QStringLiteral("BEGIN"), QStringLiteral("insert into t values (99)"),
-                                         QStringLiteral("COMMIT"), QStringLiteral("BEGIN")}));
+    EXPECT_EQ(t.statements, (QStringList{QStringLiteral("ROLLBACK"), QStringLiteral("BEGIN IMMEDIATE"), QStringLiteral("insert into t values (99)"),
+                                         QStringLiteral("COMMIT")}));
     EXPECT_EQ(t.Count(), 1); // only the replayed play survived
 }
 

@@ -39,6 +39,7 @@ QString CellText(sqlite3_stmt* st, int i)
 
 void RunStatements(const QString& text, CliOut& o)
 {
+    GlobalConnection->BeginPendingTransaction();
     sqlite3* db = GlobalConnection->Handle();
     const QByteArray utf8 = text.toUtf8();
     const char* tail = utf8.constData();

@@ -29,11 +29,13 @@
 #include "core/SingleInstance.h"
 #include "mainwindow/ActionCatalog.h"
 #include "mainwindow/ProcessList.h"
+#include "mainwindow/SessionEndWatcher.h"
 #include "mainwindow/WindowState.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -174,6 +176,26 @@ MMK_GUI_STEP("page", "NAME", [](const QStringList& a, TGuiRun& run) {
 MMK_GUI_STEP("throw", "TEXT", [](const QStringList& a, TGuiRun& run) {
     const std::string text = a.join(QLatin1Char(' ')).toStdString();
     QMetaObject::invokeMethod(mainForm(run), [text] { throw std::runtime_error(text); }, Qt::QueuedConnection);
+});
+
+// The end of the session as logind announces it: waits in real time (the
+// bus is no window clock) up to MS for the inhibitor, then up to MS for the
+// window's close, and prints "session|inhibitor|0/1" and "session|closed|0/1".
+MMK_GUI_STEP("session", "wait MS", [](const QStringList& a, TGuiRun& run) {
+    if (CliArg(a, 0, "what") != QLatin1String("wait"))
+        throw CliError(QStringLiteral("session: only wait"));
+    const int ms = int(CliIntArg(a, 1, "milliseconds"));
+    QPointer<TMainForm> f = mainForm(run);
+    TSessionEndWatcher* w = f->SessionEndWatcher();
+    QElapsedTimer t;
+    t.start();
+    while (w && !w->HoldsInhibitor() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    run.Out.row({QStringLiteral("session"), QStringLiteral("inhibitor"), QString::number(w && w->HoldsInhibitor() ? 1 : 0)});
+    t.restart();
+    while (f && !IsApplicationTerminating() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    run.Out.row({QStringLiteral("session"), QStringLiteral("closed"), QString::number(!f || IsApplicationTerminating() ? 1 : 0)});
 });
 
 MMK_GUI_STEP("status", "TEXT", [](const QStringList& a, TGuiRun& run) { mainForm(run)->ShowStatus(a.join(QLatin1Char(' '))); });

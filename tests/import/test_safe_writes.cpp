@@ -93,11 +93,7 @@ struct SafeWritesTest : ::testing::Test {
 
 // A value read up to a NUL is kept up to it with a log line; a commit keeps
 // the file's whole field until the user edits that field.
-// Disabled: TagLib reads a Vorbis comment value only up to its first NUL and
-// writes the comment block again from what it read, so the rest is gone
-// before the tag layer sees the value; keeping it needs a reader of the raw
-// block beside TagLib.
-TEST_F(SafeWritesTest, DISABLED_AValueWithANulIsKeptUpToItAndNotWrittenBackUnedited)
+TEST_F(SafeWritesTest, AValueWithANulIsKeptUpToItAndNotWrittenBackUnedited)
 {
     const QString file = Make(QStringLiteral("nul.flac"), 523, {"COMMENT=Keep#Rest of it"});
     QByteArray bytes = Content(file);
@@ -112,7 +108,11 @@ TEST_F(SafeWritesTest, DISABLED_AValueWithANulIsKeptUpToItAndNotWrittenBackUnedi
     const QByteArray whole("Keep\0Rest of it", 15);
     Ok({"import", file});
     EXPECT_EQ(One("select comment from title where trackid=1"), QStringLiteral("Keep"));
-    EXPECT_TRUE(Content(LogFileName()).contains("holds a NUL character")) << LogFileName().toStdString();
+    // The log is UTF-16.
+    const QByteArray log = Content(LogFileName());
+    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData()), log.size() / 2)
+                    .contains(QStringLiteral("Tag field COMMENT of \"%1\" holds a NUL character").arg(file)))
+        << LogFileName().toStdString();
 
     // Placed and tagged with the comment unedited: the field stays whole.
     Ok({"settings", "set", "TargetDir", lib});
@@ -136,8 +136,8 @@ TEST_F(SafeWritesTest, DISABLED_AValueWithANulIsKeptUpToItAndNotWrittenBackUnedi
 
 // Two import runs on one library at once wait for each other and both store
 // every file; a run that meets another program writing to the library waits
-// for it, or is refused with a clear reason and changes nothing.
-TEST_F(SafeWritesTest, ConcurrentImportsStoreEverythingOrRefuseClearly)
+// for it and then stores its file.
+TEST_F(SafeWritesTest, ConcurrentImportsWaitForEachOtherAndStoreEverything)
 {
     constexpr int kPerRun = 8;
     QStringList a, b;
@@ -149,18 +149,10 @@ TEST_F(SafeWritesTest, ConcurrentImportsStoreEverythingOrRefuseClearly)
     QProcess first, second;
     first.start(QStringLiteral(MMK_TEST_MMKCLI), QStringList{"import"} + a);
     second.start(QStringLiteral(MMK_TEST_MMKCLI), QStringList{"import"} + b);
-    // A run that meets the other's write lock at the wrong moment is refused
-    // at once with "database is locked" and changes nothing of its files;
-    // run again, it stores them.
-    const QList<std::pair<QProcess*, QStringList>> runs{{&first, a}, {&second, b}};
-    for (const auto& [p, files] : runs) {
+    for (QProcess* p : {&first, &second}) {
         ASSERT_TRUE(p->waitForFinished(180000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
-        if (p->exitCode() != 0) {
-            const QString err = QString::fromUtf8(p->readAllStandardError());
-            EXPECT_TRUE(err.contains(QStringLiteral("locked"))) << err.toStdString();
-            Ok(QStringList{"import"} + files);
-        }
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
     EXPECT_EQ(One("select count(*) from title where main = 1 and deleted = 0"), QString::number(2 * kPerRun));
     EXPECT_EQ(One("pragma integrity_check"), QStringLiteral("ok"));
@@ -182,16 +174,9 @@ TEST_F(SafeWritesTest, ConcurrentImportsStoreEverythingOrRefuseClearly)
     ASSERT_TRUE(holder.waitForReadyRead(20000));
     ASSERT_TRUE(holder.readAll().startsWith("held"));
     const QString extra = Make(QStringLiteral("c.mp3"), 1500);
-    const QByteArray before = Content(extra);
     const auto r = mmktest::Mmkcli({"import", extra}, 120000);
     holder.waitForFinished(20000);
-    if (r.exitCode != 0) {
-        // Refused: it says why, and neither the library nor the file changed.
-        EXPECT_TRUE(r.err.contains(QStringLiteral("locked"))) << r.err.toStdString();
-        EXPECT_EQ(One("select count(*) from title where main = 1 and deleted = 0"), QString::number(2 * kPerRun));
-        EXPECT_EQ(Content(extra), before);
-        Ok({"import", extra});
-    }
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(One("select count(*) from title where main = 1 and deleted = 0"), QString::number(2 * kPerRun + 1));
     EXPECT_EQ(One("pragma integrity_check"), QStringLiteral("ok"));
 }

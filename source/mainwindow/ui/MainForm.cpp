@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/SessionEndWatcher.h"
 
 #include "core/AppFolders.h"
 #include "core/ExecuteProgram.h"
@@ -92,6 +93,11 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_frame(std::make_u
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     connect(qApp, &QGuiApplication::commitDataRequest, this, &TMainForm::SessionEnding, Qt::DirectConnection);
+    // logind announces log-out and shut-down over the system bus and waits,
+    // under our delay inhibitor, until the close below has stored everything.
+    m_sessionEnd = std::make_unique<TSessionEndWatcher>();
+    m_sessionEnd->OnSessionEnding = [this] { SessionEndingByLogind(); };
+    RunLogged([this] { m_sessionEnd->Start(); });
     RegisterMainMessageReceiver(this);
     for (int code : TSingleInstance::TakePendingCodes())
         QCoreApplication::postEvent(this, new TSingleInstanceEvent(code));
@@ -121,6 +127,9 @@ TMainForm::~TMainForm()
         m_settings.reset();
         RunLogged([] { CloseConnection(); });
     }
+    // Everything is stored: a shut-down that waits for us may go on.
+    if (m_sessionEnd)
+        m_sessionEnd->Release();
 }
 
 void TMainForm::installHooks()
@@ -1006,7 +1015,28 @@ void TMainForm::saveWindowState()
     WriteIdList(QStringLiteral("LastPlaylistIDs"), ReadIdList(QStringLiteral("LastPlaylistIDs")));
 }
 
+void TMainForm::SessionEndingByLogind()
+{
+    if (IsApplicationTerminating())
+        return;
+    cancelJobForSessionEnd();
+    if (close())
+        return; // the inhibitor goes when the window is destroyed
+    // The close query held the program open: the system does not wait for
+    // it (a delay inhibitor only delays), so it is told at once.
+    WriteLog(kSender, LOG_INFO, QStringLiteral("The window was not closed at the end of the session"));
+    if (m_sessionEnd)
+        m_sessionEnd->Release();
+}
+
 void TMainForm::SessionEnding(QSessionManager& manager)
+{
+    cancelJobForSessionEnd();
+    if (!CloseQuery())
+        manager.cancel();
+}
+
+void TMainForm::cancelJobForSessionEnd()
 {
     if (!IsApplicationTerminating() && IsJobRunning() && HasJobCancelHandler()) {
         // A running wizard job gets up to 3 seconds to stop.
@@ -1017,8 +1047,6 @@ void TMainForm::SessionEnding(QSessionManager& manager)
         while (IsJobRunning() && waited.elapsed() < 3000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    if (!CloseQuery())
-        manager.cancel();
 }
 
 // Messages and the single instance --------------------------------------------

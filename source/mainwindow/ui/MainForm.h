@@ -28,6 +28,7 @@ class TSettings;
 class TPagecontrolUndockManager;
 class TMerge;
 class TMainSearch;
+class TSessionEndWatcher;
 
 class TMainForm : public QMainWindow, public IMainFormHandOver {
     Q_OBJECT
@@ -77,6 +78,7 @@ public:
     // Answers the close query as the window would.
     bool CloseQuery();
     bool LastCloseAccepted() const { return m_lastCloseAccepted; }
+    TSessionEndWatcher* SessionEndWatcher() const { return m_sessionEnd.get(); }
 
 signals:
     void CloseAnswered(bool accepted);
@@ -108,12 +110,16 @@ private:
     void placeBalloon();
     void HandleSingleInstanceCode(int code);
     void SessionEnding(QSessionManager& manager);
+    // logind announced the end of the session: the orderly close runs now.
+    void SessionEndingByLogind();
+    void cancelJobForSessionEnd();
     void BringToFront();
     void entryText(QAction* a, const QString& caption, const QStringList& keys);
 
     std::unique_ptr<TMainFrame> m_frame;
     std::unique_ptr<TSettings> m_settings;
     std::unique_ptr<TMerge> m_merge;
+    std::unique_ptr<TSessionEndWatcher> m_sessionEnd;
     TWindowStartValues m_start;
     QPointer<TSplashForm> m_splash;
     TExplorerHostForm* m_host = nullptr;

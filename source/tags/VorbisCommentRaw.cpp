@@ -1,0 +1,282 @@
+#include "tags/VorbisCommentRaw.h"
+
+#include "core/Logging.h"
+
+#include <QFile>
+
+#include <taglib/flacfile.h>
+#include <taglib/opusfile.h>
+#include <taglib/tfile.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/xiphcomment.h>
+
+namespace {
+
+const char* const kSender = "VorbisCommentRaw";
+
+// A comment larger than this is not read: real ones (pictures included) stay
+// far below, and a broken length must not make us allocate gigabytes.
+constexpr qint64 kMaxCommentBytes = 64LL << 20;
+// Pages looked at before the comment packet of an Ogg stream must be found.
+constexpr int kMaxOggPages = 4096;
+
+quint32 LittleEndian32(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
+}
+
+// FLAC: "fLaC", then metadata blocks of a one-byte header (last-block bit,
+// type in the low seven bits) and a 24-bit big-endian length.
+std::optional<QByteArray> FlacCommentBlock(QFile& f)
+{
+    QByteArray head = f.read(10);
+    if (head.size() < 4)
+        return std::nullopt;
+    if (head.startsWith("ID3") && head.size() == 10) {
+        // An ID3v2 tag before the stream: its size is syncsafe.
+        const auto* u = reinterpret_cast<const unsigned char*>(head.constData());
+        qint64 size = (qint64(u[6] & 0x7F) << 21) | (qint64(u[7] & 0x7F) << 14) | (qint64(u[8] & 0x7F) << 7) | qint64(u[9] & 0x7F);
+        size += 10;
+        if (u[5] & 0x10)
+            size += 10; // footer
+        if (!f.seek(size))
+            return std::nullopt;
+        head = f.read(4);
+    } else if (!f.seek(4)) {
+        return std::nullopt;
+    }
+    if (!head.startsWith("fLaC"))
+        return std::nullopt;
+    for (;;) {
+        const QByteArray h = f.read(4);
+        if (h.size() < 4)
+            return std::nullopt;
+        const auto* u = reinterpret_cast<const unsigned char*>(h.constData());
+        const bool last = (u[0] & 0x80) != 0;
+        const int type = u[0] & 0x7F;
+        const qint64 length = (qint64(u[1]) << 16) | (qint64(u[2]) << 8) | qint64(u[3]);
+        if (type == 4) {
+            QByteArray block = f.read(length);
+            if (block.size() < length)
+                return std::nullopt;
+            return block;
+        }
+        if (last || type == 127 || !f.seek(f.pos() + length))
+            return std::nullopt;
+    }
+}
+
+// Ogg: the second packet of the first logical stream is its comment header.
+std::optional<QByteArray> OggCommentPacket(QFile& f)
+{
+    QByteArray packet;
+    int packetIndex = 0;
+    quint32 serial = 0;
+    bool first = true;
+    for (int page = 0; page < kMaxOggPages; ++page) {
+        const QByteArray h = f.read(27);
+        if (h.size() < 27 || !h.startsWith("OggS"))
+            return std::nullopt;
+        const quint32 s = LittleEndian32(h.constData() + 14);
+        const int segments = static_cast<unsigned char>(h[26]);
+        const QByteArray lacing = f.read(segments);
+        if (lacing.size() < segments)
+            return std::nullopt;
+        qint64 bodySize = 0;
+        for (char l : lacing)
+            bodySize += static_cast<unsigned char>(l);
+        const QByteArray body = f.read(bodySize);
+        if (body.size() < bodySize)
+            return std::nullopt;
+        if (first) {
+            serial = s;
+            first = false;
+        } else if (s != serial) {
+            continue; // a page of another stream of a multiplexed file
+        }
+        qsizetype pos = 0;
+        for (char l : lacing) {
+            const int lace = static_cast<unsigned char>(l);
+            packet.append(body.constData() + pos, lace);
+            pos += lace;
+            if (packet.size() > kMaxCommentBytes)
+                return std::nullopt;
+            if (lace < 255) {
+                if (packetIndex == 1) {
+                    if (packet.startsWith("\x03vorbis"))
+                        return packet.mid(7);
+                    if (packet.startsWith("OpusTags"))
+                        return packet.mid(8);
+                    return std::nullopt;
+                }
+                ++packetIndex;
+                packet.clear();
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+TagLib::String ToTagLib(const QString& text)
+{
+    // Built in pieces: a TagLib text made from bytes ends at their first NUL,
+    // one added as a character stays.
+    const QStringList parts = text.split(QChar(u'\0'));
+    TagLib::String s(parts.first().toUtf8().constData(), TagLib::String::UTF8);
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        s += wchar_t(0);
+        s += TagLib::String(parts[i].toUtf8().constData(), TagLib::String::UTF8);
+    }
+    return s;
+}
+
+QString FromTagLib(const TagLib::String& s) { return QString::fromStdString(s.to8Bit(true)); }
+
+} // namespace
+
+bool HasVorbisCommentExtension(const QString& path)
+{
+    for (const char* ext : {".flac", ".ogg", ".oga", ".opus"})
+        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+std::optional<QList<TRawVorbisField>> ParseVorbisCommentBlock(const QByteArray& block)
+{
+    const char* p = block.constData();
+    const qint64 size = block.size();
+    qint64 pos = 0;
+    auto take32 = [&](quint32& v) {
+        if (pos + 4 > size)
+            return false;
+        v = LittleEndian32(p + pos);
+        pos += 4;
+        return true;
+    };
+    quint32 vendor = 0, count = 0;
+    if (!take32(vendor) || pos + qint64(vendor) > size)
+        return std::nullopt;
+    pos += vendor;
+    if (!take32(count))
+        return std::nullopt;
+    QList<TRawVorbisField> fields;
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 length = 0;
+        if (!take32(length) || pos + qint64(length) > size)
+            break; // a truncated list: the fields before it stand
+        const QByteArray entry(p + pos, qsizetype(length));
+        pos += length;
+        const qsizetype eq = entry.indexOf('=');
+        if (eq <= 0)
+            continue;
+        fields.append({QString::fromUtf8(entry.left(eq)).toUpper(), entry.mid(eq + 1)});
+    }
+    return fields;
+}
+
+std::optional<QList<TRawVorbisField>> ReadRawVorbisComment(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray magic = f.peek(4);
+    std::optional<QByteArray> block;
+    if (magic == "OggS")
+        block = OggCommentPacket(f);
+    else
+        block = FlacCommentBlock(f);
+    if (!block)
+        return std::nullopt;
+    return ParseVorbisCommentBlock(*block);
+}
+
+QString CutAtNul(const QString& value)
+{
+    const qsizetype nul = value.indexOf(QChar(u'\0'));
+    return nul < 0 ? value : value.left(nul);
+}
+
+TVorbisNulValues FindNulValues(const QList<TRawVorbisField>& fields)
+{
+    QStringList withNul;
+    for (const TRawVorbisField& f : fields)
+        if (f.Value.contains('\0') && !withNul.contains(f.Key))
+            withNul << f.Key;
+    TVorbisNulValues values;
+    for (const TRawVorbisField& f : fields)
+        if (withNul.contains(f.Key))
+            values[f.Key] << QString::fromUtf8(f.Value);
+    return values;
+}
+
+TVorbisNulValues LogNulValues(const QString& path)
+{
+    const auto fields = ReadRawVorbisComment(path);
+    if (!fields)
+        return {};
+    const TVorbisNulValues values = FindNulValues(*fields);
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        for (const QString& v : it.value())
+            if (v.contains(QChar(u'\0')))
+                WriteLog(kSender, LOG_WARN, QStringLiteral("Tag field %1 of \"%2\" holds a NUL character: kept up to it (\"%3\")")
+                                                .arg(it.key(), path, CutAtNul(v)));
+    return values;
+}
+
+int RestoreNulValues(TagLib::Ogg::XiphComment* comment, const TVorbisNulValues& values)
+{
+    if (!comment)
+        return 0;
+    int restored = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const TagLib::String key(it.key().toUtf8().constData(), TagLib::String::UTF8);
+        const auto& map = comment->fieldListMap();
+        const auto found = map.find(key);
+        if (found == map.end())
+            continue; // removed: that is a change
+        const TagLib::StringList& now = found->second;
+        if (qsizetype(now.size()) != it.value().size())
+            continue;
+        bool unchanged = true;
+        qsizetype i = 0;
+        for (const TagLib::String& s : now)
+            unchanged = unchanged && FromTagLib(s) == CutAtNul(it.value().at(i++));
+        if (!unchanged)
+            continue;
+        comment->removeFields(key);
+        for (const QString& v : it.value())
+            comment->addField(key, ToTagLib(v), false);
+        ++restored;
+    }
+    return restored;
+}
+
+void KeepNulValuesOnSave(TagLib::File* file, const QString& path)
+{
+    if (!file)
+        return;
+    TagLib::Ogg::XiphComment* comment = nullptr;
+    if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file))
+        comment = flac->xiphComment(false);
+    else if (auto* vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file))
+        comment = vorbis->tag();
+    else if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file))
+        comment = opus->tag();
+    if (!comment)
+        return;
+    try {
+        const auto fields = ReadRawVorbisComment(path);
+        if (!fields)
+            return;
+        const TVorbisNulValues values = FindNulValues(*fields);
+        if (values.isEmpty())
+            return;
+        if (const int n = RestoreNulValues(comment, values))
+            WriteLog(kSender, LOG_INFO, QStringLiteral("%1 field(s) with a NUL character kept whole in \"%2\"").arg(QString::number(n), path));
+    } catch (...) {
+        // The save goes on with what TagLib holds.
+        LogCaught();
+    }
+}
