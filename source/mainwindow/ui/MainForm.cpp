@@ -1041,7 +1041,7 @@ void TMainForm::cancelJobForSessionEnd()
     if (!IsApplicationTerminating() && IsJobRunning() && HasJobCancelHandler()) {
         // A running wizard job gets up to 3 seconds to stop.
         WriteLog(kSender, LOG_INFO, QStringLiteral("The session is ending while a job runs; asking it to stop"));
-        CallJobCancelHandler(this);
+        CallJobCancelHandler(nullptr); // no sender: the job stops without asking
         QElapsedTimer waited;
         waited.start();
         while (IsJobRunning() && waited.elapsed() < 3000)
