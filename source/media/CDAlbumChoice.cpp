@@ -162,16 +162,13 @@ QList<TAlbumChoice> MusicBrainzChoices(TMusicBrainz& client, const QByteArray& d
     return choices;
 }
 
-QList<TAlbumChoice> UserCatalogChoices(const QString& albumText)
+std::unique_ptr<TDebugAdoQuery> OpenUserCatalogSearch(const QString& exact, const QString& likePattern)
 {
     const QString order = QStringLiteral(" Order by discid, discnumber, tracknumber, foreignid, row_id");
-    QString wild = albumText;
-    wild.replace(QLatin1Char(' '), QLatin1Char('%'));
     const QList<QPair<QString, QString>> searches = {
-        {QStringLiteral("select * from usercatalog  where (discid = ? collate unicode_ci)"), albumText},
-        {QStringLiteral("select * from usercatalog  where (albumname = ? collate unicode_ci)"), albumText},
-        {QStringLiteral("select * from usercatalog  where (albumname like ? collate unicode_ci)"),
-         QLatin1Char('%') + wild + QLatin1Char('%')},
+        {QStringLiteral("select * from usercatalog  where (discid = ? collate unicode_ci)"), exact},
+        {QStringLiteral("select * from usercatalog  where (albumname = ? collate unicode_ci)"), exact},
+        {QStringLiteral("select * from usercatalog  where (albumname like ? collate unicode_ci)"), likePattern},
     };
     auto q = CreateQuery(1);
     for (const auto& s : searches) {
@@ -182,6 +179,14 @@ QList<TAlbumChoice> UserCatalogChoices(const QString& albumText)
         if (!q->IsEmpty())
             break;
     }
+    return q;
+}
+
+QList<TAlbumChoice> UserCatalogChoices(const QString& albumText)
+{
+    QString wild = albumText;
+    wild.replace(QLatin1Char(' '), QLatin1Char('%'));
+    auto q = OpenUserCatalogSearch(albumText, QLatin1Char('%') + wild + QLatin1Char('%'));
     auto text = [&](const char* name) {
         TField* f = q->FindField(QLatin1String(name));
         return f ? f->AsString() : QString();

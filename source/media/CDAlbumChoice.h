@@ -44,6 +44,11 @@ QList<TAlbumChoice> MusicBrainzChoices(TMusicBrainz& client, const QByteArray& d
 // The user catalog's albums for an album name or disc id (three searches in
 // turn: disc id, album name, album name with wildcards).
 QList<TAlbumChoice> UserCatalogChoices(const QString& albumText);
+
+// The user catalog's rows of one album: by disc id, then by album name, then
+// by a LIKE pattern of the name, whichever finds rows first (values bound).
+class TDebugAdoQuery;
+std::unique_ptr<TDebugAdoQuery> OpenUserCatalogSearch(const QString& exact, const QString& likePattern);
 // Applies a choice: album name with its disc part, genre and year (the
 // defaults when empty), track titles and artists, and the proposed folder.
 void ApplyAlbumChoice(const TAlbumChoice& choice, TCDTrackList& tracks, TAlbumFields& fields,

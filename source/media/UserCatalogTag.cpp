@@ -10,6 +10,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
+#include "media/CDAlbumChoice.h"
 
 #include <QDateTime>
 
@@ -91,23 +92,8 @@ int TUserCatalogTagger::Search(const QString& text)
     value.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), QLatin1Char('_'));
     QString like = value;
     like.replace(QLatin1Char(' '), QLatin1Char('%'));
-    const QString order = QStringLiteral(" Order by discid, discnumber, tracknumber, foreignid, row_id");
     // The values go in bound; the wildcards act only where LIKE reads them.
-    const QList<QPair<QString, QString>> searches = {
-        {QStringLiteral("select * from usercatalog  where (discid = ? collate unicode_ci)"), value},
-        {QStringLiteral("select * from usercatalog  where (albumname = ? collate unicode_ci)"), value},
-        {QStringLiteral("select * from usercatalog  where (albumname like ? collate unicode_ci)"),
-         QLatin1Char('%') + like + QLatin1Char('%')},
-    };
-    auto q = CreateQuery(1);
-    for (const auto& s : searches) {
-        q->Close();
-        q->SQL = s.first + order;
-        q->Params = {s.second};
-        q->Open();
-        if (!q->IsEmpty())
-            break;
-    }
+    auto q = OpenUserCatalogSearch(value, QLatin1Char('%') + like + QLatin1Char('%'));
     const QString token =
         TDBRegistry::ReadString(QStringLiteral("Settings"), QStringLiteral("DiscIDToken"), QStringLiteral("disc")).trimmed();
     QStringList keys;

@@ -7,6 +7,7 @@
 #include "core/Logging.h"
 #include "tags/AudioGenie3.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -36,6 +37,35 @@ bool Holds(const QByteArray& content, const QString& text)
         || content.contains(QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2));
 }
 
+// Recomputes the checksum of every Ogg page after bytes were patched.
+void FixOggChecksums(QByteArray& b)
+{
+    auto crc = [](const char* data, qsizetype n) {
+        quint32 c = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            c ^= quint32(quint8(data[i])) << 24;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 0x80000000u) ? (c << 1) ^ 0x04C11DB7u : c << 1;
+        }
+        return c;
+    };
+    qsizetype at = 0;
+    while (at + 27 <= b.size() && b.mid(at, 4) == "OggS") {
+        const int segments = quint8(b[at + 26]);
+        qsizetype size = 27 + segments;
+        for (int i = 0; i < segments; ++i)
+            size += quint8(b[at + 27 + i]);
+        if (at + size > b.size())
+            break;
+        for (int i = 22; i < 26; ++i)
+            b[at + i] = 0;
+        const quint32 c = crc(b.constData() + at, size);
+        for (int i = 0; i < 4; ++i)
+            b[at + 22 + i] = char((c >> (8 * i)) & 0xFF);
+        at += size;
+    }
+}
+
 struct SafeWritesTest : ::testing::Test {
     void SetUp() override
     {
@@ -57,15 +87,22 @@ struct SafeWritesTest : ::testing::Test {
         const QStringList l = Lines(Ok({"sql", statement}));
         return l.isEmpty() ? QString() : l.first();
     }
-    // A tagged one-second tone of its own pitch, as MP3 or FLAC.
+    // A tagged one-second tone of its own pitch, as MP3, FLAC or Ogg Vorbis
+    // (the extra tags for FLAC and Ogg).
     QString Make(const QString& name, int hz, const QStringList& flacTags = {})
     {
+        QDir().mkpath(src); // a commit that moved its files away removes the emptied folder
         const QString wav = src + QStringLiteral("/%1.wav").arg(hz);
-        EXPECT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", QString::number(hz)}).exitCode, 0);
+        EXPECT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", "-b", "16", wav, "synth", "1", "sine", QString::number(hz)}).exitCode, 0);
         const QString out = src + QLatin1Char('/') + name;
         const QString title = QStringLiteral("Tone %1").arg(hz);
         mmktest::RunResult r;
-        if (out.endsWith(QLatin1String(".flac"))) {
+        if (out.endsWith(QLatin1String(".ogg"))) {
+            QStringList args{"--quiet", "-c", "ARTIST=Anna Berg", "-c", "ALBUM=Safe", "-c", "TITLE=" + title};
+            for (const QString& t : flacTags)
+                args << "-c" << t;
+            r = mmktest::Run("oggenc", args << "-o" << out << wav);
+        } else if (out.endsWith(QLatin1String(".flac"))) {
             QStringList args{"--silent", "-f", "-T", "ARTIST=Anna Berg", "-T", "ALBUM=Safe", "-T", "TITLE=" + title};
             for (const QString& t : flacTags)
                 args << "-T" << t;
@@ -86,6 +123,51 @@ struct SafeWritesTest : ::testing::Test {
         return r;
     }
 
+    void NulValueRoundTrip(const QString& name)
+    {
+        // Each format its own pitch, so the second file is not taken for the first.
+        const QString file = Make(name, name.endsWith(QLatin1String(".ogg")) ? 587 : 523, {"COMMENT=Keep#Rest of it"});
+        QByteArray bytes = Content(file);
+        const qsizetype at = bytes.indexOf("Keep#Rest of it");
+        ASSERT_GE(at, 0);
+        bytes[at + 4] = '\0';
+        if (name.endsWith(QLatin1String(".ogg")))
+            FixOggChecksums(bytes);
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const QByteArray whole("Keep\0Rest of it", 15);
+        Ok({"import", file});
+        const QString id = One("select max(trackid) from title");
+        EXPECT_EQ(One("select comment from title where trackid=" + id), QStringLiteral("Keep"));
+        // The log is UTF-16.
+        const QByteArray log = Content(LogFileName());
+        EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData()), log.size() / 2)
+                        .contains(QStringLiteral("Tag field COMMENT of \"%1\" holds a NUL character").arg(file)))
+            << LogFileName().toStdString();
+
+        // Placed and tagged with the comment unedited: the field stays whole.
+        Ok({"settings", "set", "TargetDir", lib});
+        Ok({"commit", "DeleteSourceFiles=1"});
+        const QString placed = One("select filename from title where trackid=" + id + " and deleted=0");
+        ASSERT_TRUE(placed.startsWith(lib)) << placed.toStdString();
+        EXPECT_TRUE(Content(placed).contains(whole));
+        // Another field edited: the comment still stays whole.
+        Ok({"sql", "update title set TrackName = 'Renamed', preview = 1 where trackid = " + id});
+        Ok({"commit"});
+        const QString renamed = One("select filename from title where trackid=" + id + " and deleted=0");
+        EXPECT_TRUE(Content(renamed).contains("Renamed"));
+        EXPECT_TRUE(Content(renamed).contains(whole));
+        // The comment itself edited: the new value replaces the field.
+        Ok({"sql", "update title set comment = 'Edited', preview = 1 where trackid = " + id});
+        Ok({"commit"});
+        const QByteArray last = Content(One("select filename from title where trackid=" + id + " and deleted=0"));
+        EXPECT_TRUE(last.contains("Edited"));
+        EXPECT_FALSE(last.contains("Rest of it"));
+    }
+
     QString src, lib;
 };
 
@@ -95,43 +177,12 @@ struct SafeWritesTest : ::testing::Test {
 // the file's whole field until the user edits that field.
 TEST_F(SafeWritesTest, AValueWithANulIsKeptUpToItAndNotWrittenBackUnedited)
 {
-    const QString file = Make(QStringLiteral("nul.flac"), 523, {"COMMENT=Keep#Rest of it"});
-    QByteArray bytes = Content(file);
-    const qsizetype at = bytes.indexOf("Keep#Rest of it");
-    ASSERT_GE(at, 0);
-    bytes[at + 4] = '\0';
-    {
-        QFile f(file);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+    for (const char* name : {"nul.flac", "nul.ogg"}) {
+        SCOPED_TRACE(name);
+        if (QByteArray(name).endsWith(".ogg") && !mmktest::HaveProgram(QStringLiteral("oggenc")))
+            continue;
+        NulValueRoundTrip(QString::fromLatin1(name));
     }
-    const QByteArray whole("Keep\0Rest of it", 15);
-    Ok({"import", file});
-    EXPECT_EQ(One("select comment from title where trackid=1"), QStringLiteral("Keep"));
-    // The log is UTF-16.
-    const QByteArray log = Content(LogFileName());
-    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData()), log.size() / 2)
-                    .contains(QStringLiteral("Tag field COMMENT of \"%1\" holds a NUL character").arg(file)))
-        << LogFileName().toStdString();
-
-    // Placed and tagged with the comment unedited: the field stays whole.
-    Ok({"settings", "set", "TargetDir", lib});
-    Ok({"commit", "DeleteSourceFiles=1"});
-    const QString placed = One("select filename from title where trackid=1 and deleted=0");
-    ASSERT_TRUE(placed.startsWith(lib)) << placed.toStdString();
-    EXPECT_TRUE(Content(placed).contains(whole));
-    // Another field edited: the comment still stays whole.
-    Ok({"sql", "update title set TrackName = 'Renamed', preview = 1 where trackid = 1"});
-    Ok({"commit"});
-    const QString renamed = One("select filename from title where trackid=1 and deleted=0");
-    EXPECT_TRUE(Content(renamed).contains("Renamed"));
-    EXPECT_TRUE(Content(renamed).contains(whole));
-    // The comment itself edited: the new value replaces the field.
-    Ok({"sql", "update title set comment = 'Edited', preview = 1 where trackid = 1"});
-    Ok({"commit"});
-    const QByteArray last = Content(One("select filename from title where trackid=1 and deleted=0"));
-    EXPECT_TRUE(last.contains("Edited"));
-    EXPECT_FALSE(last.contains("Rest of it"));
 }
 
 // Two import runs on one library at once wait for each other and both store

@@ -106,6 +106,8 @@ TEST_F(AccessTest, LongRunsCommitAfterEvery500Tracks)
     QList<int> commitsAt;
     a.CommitCounter = 1;
     for (int track = 1; track <= 1001; ++track) {
+        // Each track runs a statement, so every commit has a transaction to end.
+        GlobalConnection->Execute(QStringLiteral("select 1"));
         const int before = commits;
         a.CountCommit();
         if (commits != before)

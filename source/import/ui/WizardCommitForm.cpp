@@ -13,6 +13,7 @@
 #include "import/ImportReports.h"
 #include "import/Merge.h"
 #include "import/ui/PowerNoticeForm.h"
+#include "import/ui/WizardWidgets.h"
 #include "import/ui/SelectPictureTypeForm.h"
 
 #include <QApplication>
@@ -30,47 +31,13 @@
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
+using namespace wizardwidgets;
+
 namespace {
 
 const char* const kSender = "TWizardCommitForm";
 
 QString Tr(const char* text) { return QCoreApplication::translate("TWizardCommitForm", text); }
-
-template <typename T> T* Make(QWidget* parent, const char* name, const QString& text, const QRect& r)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_same_v<T, QLabel> || std::is_same_v<T, QLineEdit>)
-        w->setText(text);
-    w->setGeometry(r);
-    return w;
-}
-
-QLabel* Label(QWidget* parent, const QString& text, const QRect& r, const char* name = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
-    return l;
-}
-
-QWidget* Sheet(TWizardBaseForm* w, const char* name, const QString& title, int tag = 0)
-{
-    QWidget* s = w->NewSheet(QLatin1String(name), tag);
-    s->setWindowTitle(title);
-    auto* sub = new QLabel(title, s);
-    sub->setProperty("Tag", 1);
-    sub->setGeometry(10, 4, 400, 14);
-    return s;
-}
-
-void SetColour(QLabel* l, const QColor& c)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
 
 QString StartText(bool move)
 {

@@ -17,6 +17,7 @@
 #include "import/ImportReports.h"
 #include "import/Merge.h"
 #include "import/ui/PowerNoticeForm.h"
+#include "import/ui/WizardWidgets.h"
 #include "player/BassAccess.h"
 
 #include <QApplication>
@@ -34,6 +35,8 @@
 #include <QSlider>
 #include <QToolButton>
 
+using namespace wizardwidgets;
+
 namespace {
 
 const char* const kSender = "TWizardImportForm";
@@ -41,42 +44,6 @@ const char* const kSender = "TWizardImportForm";
 QString Tr(const char* text) { return QCoreApplication::translate("TWizardImportForm", text); }
 
 enum { kFoldersAll = 0, kFoldersCompilation = 1 };
-
-template <typename T> T* Make(QWidget* parent, const char* name, const QString& text, const QRect& r)
-{
-    auto* w = new T(parent);
-    w->setObjectName(QLatin1String(name));
-    if constexpr (std::is_base_of_v<QAbstractButton, T> || std::is_same_v<T, QLabel>)
-        w->setText(text);
-    w->setGeometry(r);
-    return w;
-}
-
-QLabel* Label(QWidget* parent, const QString& text, const QRect& r, const char* name = nullptr)
-{
-    auto* l = new QLabel(text, parent);
-    if (name)
-        l->setObjectName(QLatin1String(name));
-    l->setGeometry(r);
-    return l;
-}
-
-QWidget* Sheet(TWizardBaseForm* w, const char* name, const QString& title, int tag = 0)
-{
-    QWidget* s = w->NewSheet(QLatin1String(name), tag);
-    s->setWindowTitle(title);
-    auto* sub = new QLabel(title, s);
-    sub->setProperty("Tag", 1);
-    sub->setGeometry(10, 4, 400, 14);
-    return s;
-}
-
-void SetColour(QLabel* l, const QColor& c)
-{
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, c);
-    l->setPalette(p);
-}
 
 int ComboId(const QComboBox* c)
 {
