@@ -1,4 +1,5 @@
 #include "editing/ui/AlbumPropertiesForm.h"
+#include "editing/ui/GenreChoice.h"
 #include "core/ui/FormScaling.h"
 
 #include "core/Logging.h"
@@ -236,10 +237,7 @@ void TAlbumPropertiesForm::ShowAlbumArtistPlaceholder()
 
 void TAlbumPropertiesForm::SearchGenre()
 {
-    const QString previous = cGenreA->isVisible() && cGenreA->count() > 0 ? cGenreA->itemText(0) : sGenreA->text();
-    const QString chosen = cGenreA->isVisible() ? cGenreA->currentText() : previous;
-    cGenreA->hide();
-    sGenreA->setText(chosen);
+    const TGenreChoice choice = BeginGenreChoice(cGenreA, sGenreA);
     QString artist;
     if (m_album->ArtistID != -1)
         RunLogged([&] { GetArtistName(m_album->ArtistID, artist); });
@@ -249,24 +247,8 @@ void TAlbumPropertiesForm::SearchGenre()
             TLastFM lastFM;
             lastFM.GetGenres(m_album->Name, artist, tags, QByteArray(), m_album->MBID.toUtf8());
         });
-    if (tags.isEmpty()) {
-        sGenreA->setText(previous);
-        sGenreA->setFocus();
+    if (!ShowGenreChoices(cGenreA, sGenreA, choice, tags))
         MessageBoxQuestion(Tr("Leider konnten keine Genre-Informationen gefunden werden!"), TQuestionKind::Information, {qbOK});
-        return;
-    }
-    QStringList list;
-    for (const TTagCount& t : tags)
-        list << t.Name;
-    list.prepend(previous);
-    if (!chosen.isEmpty() && !list.contains(chosen))
-        list.prepend(chosen);
-    cGenreA->clear();
-    cGenreA->addItems(list);
-    cGenreA->setCurrentIndex(0);
-    cGenreA->show();
-    cGenreA->raise();
-    cGenreA->setFocus();
 }
 
 void TAlbumPropertiesForm::SearchYear()

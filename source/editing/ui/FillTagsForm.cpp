@@ -1,4 +1,5 @@
 #include "editing/ui/FillTagsForm.h"
+#include "editing/ui/GenreChoice.h"
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
@@ -319,10 +320,7 @@ void TFillTagsForm::Timer1Timer()
 
 void TFillTagsForm::sbSearchGenreLastFMClick()
 {
-    const QString previous = cGenreA->isVisible() && cGenreA->count() > 0 ? cGenreA->itemText(0) : sDefaultGenreA->text();
-    const QString chosen = cGenreA->isVisible() ? cGenreA->currentText() : previous;
-    cGenreA->hide();
-    sDefaultGenreA->setText(chosen);
+    const TGenreChoice choice = BeginGenreChoice(cGenreA, sDefaultGenreA);
     if (m_updater->CommonArtistID == -1 && m_updater->CommonAlbumID == -1)
         return;
     QString artist, album;
@@ -338,24 +336,8 @@ void TFillTagsForm::sbSearchGenreLastFMClick()
         TLastFM lastFM;
         lastFM.GetGenres(album, artist, tags);
     });
-    if (tags.isEmpty()) {
-        sDefaultGenreA->setText(previous);
-        sDefaultGenreA->setFocus();
+    if (!ShowGenreChoices(cGenreA, sDefaultGenreA, choice, tags))
         MessageBoxQuestion(Tr("Leider konnten keine Genre-Informationen gefunden werden!"), TQuestionKind::Information, {qbOK});
-        return;
-    }
-    QStringList list;
-    for (const TTagCount& t : tags)
-        list << t.Name;
-    list.prepend(previous);
-    if (!chosen.isEmpty() && !list.contains(chosen))
-        list.prepend(chosen);
-    cGenreA->clear();
-    cGenreA->addItems(list);
-    cGenreA->setCurrentIndex(0);
-    cGenreA->show();
-    cGenreA->raise();
-    cGenreA->setFocus();
 }
 
 void TFillTagsForm::sbSearchYearClick()
