@@ -22,8 +22,6 @@
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
-#include "import/ui/WizardCommitForm.h"
-#include "import/ui/WizardImportForm.h"
 #include "mainwindow/ActionCatalog.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainLayout.h"
@@ -312,6 +310,7 @@ void TMainForm::buildWindow()
     resize(ScaleFrom96(1008, dpi), ScaleFrom96(681, dpi));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Corrected size w/h %1/%2").arg(QString::number(width()), QString::number(height())));
     buildActions();
+    installActionHandlers();
     buildMenus();
     buildBands();
     buildCentral();
@@ -355,22 +354,9 @@ void TMainForm::buildActions()
                 undockPage(m_pages->currentWidget());
             } else if (name == QLatin1String("acMinimize")) {
                 showMinimized();
-            } else if (name == QLatin1String("acExecuteImport")) {
-                RunLogged([this] { ShowImportWizard(this); });
-                m_frame->EnableActions();
-            } else if (name == QLatin1String("acCommit")) {
-                RunLogged([this] { ShowCommitWizard(this); });
-                m_frame->EnableActions();
-            } else if (name == QLatin1String("acCommitSelectedOnly") && m_host) {
-                RunLogged([this] {
-                    QList<int> ids;
-                    m_host->Explorer()->GetSelectedIDs(ids, idPreviewTrack);
-                    if (!ids.isEmpty())
-                        ShowCommitWizard(this, &ids);
-                });
-                m_frame->EnableActions();
-            } else if (name == QLatin1String("acRefreshTree") && m_host) {
-                RunLogged([this] { m_host->Explorer()->RefreshTree(); });
+            } else if (const auto h = m_handlers.constFind(name); h != m_handlers.cend()) {
+                const std::function<void()> run = h.value();
+                RunLogged(run);
                 m_frame->EnableActions();
             }
         });

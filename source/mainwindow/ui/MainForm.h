@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -80,6 +81,11 @@ public:
     bool LastCloseAccepted() const { return m_lastCloseAccepted; }
     TSessionEndWatcher* SessionEndWatcher() const { return m_sessionEnd.get(); }
 
+    // What runs when the named action fires; the window brings the action
+    // states up to date afterwards. Set by the areas that own the commands.
+    void SetActionHandler(const QString& name, std::function<void()> handler);
+    bool HasActionHandler(const QString& name) const { return m_handlers.contains(name); }
+
 signals:
     void CloseAnswered(bool accepted);
 
@@ -115,6 +121,7 @@ private:
     void cancelJobForSessionEnd();
     void BringToFront();
     void entryText(QAction* a, const QString& caption, const QStringList& keys);
+    void installActionHandlers();
 
     std::unique_ptr<TMainFrame> m_frame;
     std::unique_ptr<TSettings> m_settings;
@@ -138,6 +145,7 @@ private:
     QHash<QString, QAction*> m_actionObjects;
     QHash<QString, QAction*> m_entries;
     QHash<QString, QMenu*> m_menus;
+    QHash<QString, std::function<void()>> m_handlers;
     QList<QToolBar*> m_bands;
     bool m_cdAccess = false;
     bool m_chromium = false;

@@ -1,0 +1,19 @@
+#pragma once
+// Each area of the program installs the handlers of its own main-window
+// commands (TMainForm::SetActionHandler); the window calls them once after
+// it has built its actions. Handlers reach the explorer through
+// TMainForm::ExplorerHost(), which exists once the library is open.
+class TMainForm;
+
+// Import, commit and the explorer's own refresh.
+void InstallImportActions(TMainForm& form);
+// Album, title, artist and folder properties, pictures, path masks.
+void InstallPropertyActions(TMainForm& form);
+// List exports, statistics, property import, user catalog and CDs.
+void InstallListActions(TMainForm& form);
+// Comparison with the disk, watched folders, empty folders, file moves.
+void InstallDiskActions(TMainForm& form);
+// Portable devices and library sync.
+void InstallSyncActions(TMainForm& form);
+// Search box, flex filter and file-system panels.
+void InstallSearchPanelActions(TMainForm& form);
