@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <sqlite3.h>
+#include <time.h>
 #include <utility>
 #include <vector>
 
@@ -44,11 +45,20 @@ qint64 RssKiB()
     return -1;
 }
 
+// CPU time of the calling thread: on a loaded machine it shows what the
+// lookup itself costs, beside the wall time that the user waits.
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
 void Percentiles(const char* what, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
     const auto at = [&](double p) { return ms[std::min(ms.size() - 1, size_t(double(ms.size()) * p))]; };
-    std::printf("%-44s %6zu keystrokes  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms\n", what, ms.size(), at(0.5), at(0.99),
+    std::printf("%-46s %6zu keystrokes  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms\n", what, ms.size(), at(0.5), at(0.99),
                 ms.back());
 }
 
@@ -155,15 +165,18 @@ int main(int argc, char** argv)
     }
 
     // ---- keystrokes ---------------------------------------------------------------------------
-    std::vector<double> match, whole;
-    std::vector<std::pair<double, QString>> slowest;
+    std::vector<double> match, matchCpu, whole;
+    std::vector<std::pair<double, QString>> slowest, slowestCpu;
     int invalid = 0;
     for (const QString& name : typed)
         for (int n = 2; n <= name.size(); ++n) {
             const QString text = name.left(n);
             t.restart();
+            const double cpu = ThreadCpuMs();
             const TLookupMatch m = handler->RunLookup(text);
             match.push_back(double(t.nsecsElapsed()) / 1e6);
+            matchCpu.push_back(ThreadCpuMs() - cpu);
+            slowestCpu.emplace_back(matchCpu.back(), text);
             if (!m.Valid)
                 ++invalid;
             t.restart();
@@ -172,12 +185,16 @@ int main(int argc, char** argv)
             slowest.emplace_back(whole.back(), text);
         }
     Percentiles("lookup: match alone", match);
+    Percentiles("lookup: match alone, CPU time of the thread", matchCpu);
     Percentiles("lookup: match and result items", whole);
     if (invalid)
         std::printf("(%d lookups gave no valid match)\n", invalid);
     std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < std::min<size_t>(5, slowest.size()); ++i)
         std::printf("  slow: %7.3f ms  \"%s\"\n", slowest[i].first, qPrintable(slowest[i].second));
+    std::sort(slowestCpu.begin(), slowestCpu.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < std::min<size_t>(5, slowestCpu.size()); ++i)
+        std::printf("  slow match, CPU: %7.3f ms  \"%s\"\n", slowestCpu[i].first, qPrintable(slowestCpu[i].second));
     LookupHandler = nullptr;
     handler.reset();
 

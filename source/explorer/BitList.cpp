@@ -162,6 +162,7 @@ quint32 TIndexedBitList::TFamily::Add(quint32 id)
     }
     IdOfIndex.push_back(id);
     DataOfIndex.push_back(nullptr);
+    ++Version;
     return index;
 }
 
@@ -179,6 +180,7 @@ void TIndexedBitList::TFamily::Clear()
     Sparse.clear();
     IdOfIndex.clear();
     DataOfIndex.clear();
+    ++Version;
 }
 
 TIndexedBitList::TIndexedBitList(quint32 capacity)
@@ -208,8 +210,7 @@ quint32 TIndexedBitList::IncludeValue(quint32 id)
 
 void TIndexedBitList::IncludeValueWithData(quint32 id, void* data)
 {
-    const quint32 index = IncludeValue(id);
-    m_family->DataOfIndex[index] = data;
+    SetDataSlot(IncludeValue(id), data);
 }
 
 void* TIndexedBitList::GetData(quint32 id) { return m_family->DataOfIndex[IndexOf(id)]; }

@@ -78,7 +78,18 @@ public:
         return m_family->Add(id);
     }
     // The data slot of a bit index (no range check).
-    void*& DataSlot(quint32 index) { return m_family->DataOfIndex[index]; }
+    void* DataSlot(quint32 index) const { return m_family->DataOfIndex[index]; }
+    void SetDataSlot(quint32 index, void* data)
+    {
+        void*& slot = m_family->DataOfIndex[index];
+        if (slot != data) {
+            slot = data;
+            ++m_family->Version;
+        }
+    }
+    // Moves on whenever the family numbers a new id, changes a data slot
+    // or is cleared: equal versions mean equal numbering and data.
+    quint64 FamilyVersion() const { return m_family->Version; }
     // The raw bit of an index, read as GetBit of the base list does.
     bool TestIndex(quint32 index) const
     {
@@ -116,6 +127,7 @@ private:
         QHash<quint32, quint32> Sparse;
         std::vector<quint32> IdOfIndex;
         std::vector<void*> DataOfIndex;
+        quint64 Version = 0;
 
         qint64 Find(quint32 id) const
         {

@@ -464,10 +464,26 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
             return;
         TIndexedBitList& family = FamilyOf(kind);
         TIDList& list = items[size_t(i)]->Lists[kind];
-        if (!used[kind]) {
+        // A walk over a word's list gives the same bits and leaves the
+        // index as it was while its family keeps its version: the bits of
+        // the last such walk are taken again.
+        const bool first = !used[kind];
+        TWalk& walk = m_walks[(size_t(i) * 3 + size_t(kind)) * 2 + (first ? 0 : 1)];
+        const bool known = walk.Bits && walk.Version == family.FamilyVersion();
+        auto keep = [&](TIndexedBitList& bits) {
+            if (!walk.Bits)
+                walk.Bits = std::make_unique<TIndexedBitList>(10000, &family);
+            walk.Bits->AssignBits(bits);
+            walk.Version = family.FamilyVersion();
+        };
+        if (first) {
             used[kind] = true;
             sets[kind] = std::make_unique<TIndexedBitList>(10000, &family);
             TIndexedBitList& S = *sets[kind];
+            if (known) {
+                S.AssignBits(*walk.Bits);
+                continue;
+            }
             // The representative is the data slot's entry, else the entry itself.
             for (TIndexEntry& e : list) {
                 const quint32 idx = S.IndexOf(quint32(e.Id));
@@ -478,9 +494,14 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
                     continue;
                 addExtra(*r, e.ArtistId);
                 S.TBitList::SetBit(idx);
-                S.DataSlot(idx) = r;
+                S.SetDataSlot(idx, r);
             }
+            keep(S);
         } else if (sets[kind]->Count() > 0) {
+            if (known) {
+                sets[kind]->AndBits(*walk.Bits);
+                continue;
+            }
             // An id the family has not numbered by now, with no room left
             // for a new index, could only be numbered beyond the words: it
             // never holds a bit and is passed over.
@@ -497,6 +518,7 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
                 }
                 next.TBitList::SetBit(idx);
             }
+            keep(next);
             sets[kind]->AndBits(next);
         }
     }
@@ -678,6 +700,8 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
         // A word that is no key matches nothing in any spreading.
         const int n = int(words.size());
         std::vector<TLookUpItem*> items(size_t(n), nullptr);
+        m_walks.clear();
+        m_walks.resize(size_t(n) * 6);
         bool allKeys = true;
         for (int i = 0; i < n; ++i) {
             const auto it = m_prefixIndex.find(words.at(i));

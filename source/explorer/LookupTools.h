@@ -162,6 +162,13 @@ private:
     std::vector<qint32> m_freeExtras;
     QSet<QString> m_stopWords;
     QSet<QString> m_evaluated;
+    // The bits of each word's walk in one lookup, by word, kind and whether
+    // it opened its kind's set, with the family version they hold for.
+    struct TWalk {
+        quint64 Version = 0;
+        std::unique_ptr<TIndexedBitList> Bits;
+    };
+    std::vector<TWalk> m_walks;
     int m_titleCount = 0;
     TIndexedBitList m_foundTitles{10000}, m_foundAlbums{10000}, m_foundArtists{10000};
     TIndexedBitList m_excludedTitles{10000, &m_foundTitles};

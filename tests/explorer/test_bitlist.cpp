@@ -170,10 +170,38 @@ TEST(IndexedBitList, ProbeNumbersOnlyWhileThereIsRoom)
     sharer.SetBit(40);
     EXPECT_TRUE(sharer.TestIndex(40));
     int data = 1;
-    sharer.DataSlot(40) = &data;
+    sharer.SetDataSlot(40, &data);
     EXPECT_EQ(owner.GetData(140), &data);
     // IndexOf still numbers past the room.
     EXPECT_EQ(owner.IndexOf(7), 64u);
+}
+
+// The lookup takes the bits of an earlier walk again while the family's
+// version stands: every new id, changed data slot and reset moves it on,
+// and nothing else does.
+TEST(IndexedBitList, FamilyVersionMovesOnEveryChangeOnly)
+{
+    TIndexedBitList owner(64);
+    TIndexedBitList sharer(64, &owner);
+    int a = 1, b = 2;
+    quint64 v = owner.FamilyVersion();
+    sharer.IndexOf(5);
+    EXPECT_GT(owner.FamilyVersion(), v);
+    v = owner.FamilyVersion();
+    sharer.IndexOf(5);
+    sharer.IncludeValue(5);
+    EXPECT_EQ(owner.FamilyVersion(), v) << "known id";
+    sharer.SetDataSlot(0, &a);
+    EXPECT_GT(owner.FamilyVersion(), v);
+    v = owner.FamilyVersion();
+    sharer.SetDataSlot(0, &a);
+    owner.IncludeValueWithData(5, &a);
+    EXPECT_EQ(owner.FamilyVersion(), v) << "same data";
+    owner.IncludeValueWithData(5, &b);
+    EXPECT_GT(sharer.FamilyVersion(), v);
+    v = owner.FamilyVersion();
+    owner.ClearAll();
+    EXPECT_GT(sharer.FamilyVersion(), v);
 }
 
 } // namespace
