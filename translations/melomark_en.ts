@@ -7691,6 +7691,53 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TReportBrowserForm</name>
+    <message>
+        <source>Erfolgreich importiert</source>
+        <translation>Imported successfully</translation>
+    </message>
+    <message>
+        <source>Duplikate</source>
+        <translation>Duplicates</translation>
+    </message>
+    <message>
+        <source>Ersetzt</source>
+        <translation>Replaced</translation>
+    </message>
+    <message>
+        <source>Fehler beim Import</source>
+        <translation>Import errors</translation>
+    </message>
+    <message>
+        <source>Der Report &quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>The report &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Die Logdatei &quot;%1&quot; hat eine Größe von %2 MB. Das Laden und Anzeigen dieser Datei kann etwas länger Dauern und benötigt entsprechend viel Arbeitsspeicher.</source>
+        <translation>The log file &quot;%1&quot; is %2 MB in size. Loading and showing this file can take a while and needs a corresponding amount of memory.</translation>
+    </message>
+    <message>
+        <source>Importläufe</source>
+        <translation>Import runs</translation>
+    </message>
+    <message>
+        <source>Klicken Sie auf das Datum des Importlaufs, um die Details anzuzeigen. Das ausführliche Prokoll zeigt, welche Dateien erfolgreich importiert werden konnten bzw. ob die Datei bereits vorhanden oder unzureichend vertaggt war.</source>
+        <translation>Click the date of an import run to see its details. The detailed log shows which files were imported successfully, and which were already present or insufficiently tagged.</translation>
+    </message>
+    <message>
+        <source>Reports anzeigen</source>
+        <translation>Show reports</translation>
+    </message>
+    <message>
+        <source>Reports der letzten Importläufe</source>
+        <translation>Reports of the last import runs</translation>
+    </message>
+    <message>
+        <source>Soll die Datei jetzt angezeigt werden?</source>
+        <translation>Show the file now?</translation>
+    </message>
+</context>
+<context>
     <name>TRescanFolderForm</name>
     <message>
         <source>Alben</source>

@@ -81,7 +81,8 @@ public:
     bool LastCloseAccepted() const { return m_lastCloseAccepted; }
     TSessionEndWatcher* SessionEndWatcher() const { return m_sessionEnd.get(); }
 
-    // What runs when the named action fires; the window brings the action
+    // What runs when the named action fires (or the named menu entry with a
+    // click handler of its own is chosen); the window brings the action
     // states up to date afterwards. Set by the areas that own the commands.
     void SetActionHandler(const QString& name, std::function<void()> handler);
     bool HasActionHandler(const QString& name) const { return m_handlers.contains(name); }

@@ -3,6 +3,7 @@
 
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/MP3Explorer.h"
+#include "import/ui/ReportBrowserForm.h"
 #include "import/ui/WizardCommitForm.h"
 #include "import/ui/WizardImportForm.h"
 #include "mainwindow/ui/MainForm.h"
@@ -38,6 +39,7 @@ void InstallImportActions(TMainForm& form)
         if (!ids.isEmpty())
             ShowCommitWizard(&form, &ids);
     });
+    form.SetActionHandler(QStringLiteral("mnReports"), [&form] { ShowReportBrowser(&form); });
     form.SetActionHandler(QStringLiteral("acRefreshTree"), [&form] {
         if (TExplorerHostForm* host = form.ExplorerHost())
             host->Explorer()->RefreshTree();
