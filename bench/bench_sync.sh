@@ -54,9 +54,10 @@ report sync-first "$work/target"
 measure rsync-first rsync -a "$work/source/" "$work/rsync/"
 report rsync-first "$work/rsync"
 
-# Ten changed files: a few bytes more at the end of each.
+# Ten changed files: seven bytes within the first 20 KB of each (the part
+# whose checksum the sync compares), the size kept as the library records it.
 find "$work/source" -name '*.mp3' | sort | head -10 | while IFS= read -r f; do
-    printf 'changed' >>"$f"
+    printf 'changed' | dd of="$f" bs=1 seek=12000 conv=notrunc status=none
 done
 measure sync-second "$mmkcli" sync --library Car --target "$work/target" SyncAlbumCovers=0 SyncPlaylists=0
 sync_rows sync-second
