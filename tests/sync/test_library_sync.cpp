@@ -215,3 +215,72 @@ TEST_F(SyncTest, ADeviceTargetAndADeviceRemovedMidRun)
 }
 
 } // namespace
+
+namespace {
+
+using namespace librarysync;
+
+// A target on a tiny tmpfs that holds about one and a half of the titles.
+struct FullDiskTest : SyncTest {
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        qint64 largest = 0;
+        for (const QString& f : files)
+            largest = std::max(largest, QFileInfo(f).size());
+        const qint64 page = 4096;
+        const qint64 bytes = ((largest + page - 1) / page) * page + ((largest / 2 + page - 1) / page) * page;
+        disk = mmktest::FreshDir(QStringLiteral("smalldisk"));
+        const auto r = mmktest::Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                              QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), disk});
+        if (r.exitCode != 0)
+            GTEST_SKIP() << "no tmpfs could be mounted here: " << r.err.toStdString();
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            mmktest::Run(QStringLiteral("umount"), {disk});
+        SyncTest::TearDown();
+    }
+    QString disk;
+    bool mounted = false;
+};
+
+TEST_F(FullDiskTest, ATargetThatFillsUpGivesErrorsLeavesNoPartFileAndLosesNothing)
+{
+    if (IsSkipped())
+        return;
+    const QString libraryBefore = Sql(QStringLiteral("select count(*) || '|' || sum(filesize) from title where deleted = 0"));
+    // The free-space check is off so that the copies themselves meet the full disk.
+    auto run = Sync(disk, {QStringLiteral("CheckFreeSpace=0")});
+    const int copied = run.value(QStringLiteral("copied")).toInt();
+    EXPECT_GE(copied, 1);
+    EXPECT_LT(copied, 3);
+    const QStringList errors = run.value(QStringLiteral("error")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(errors.size(), 3 - copied) << run.value(QStringLiteral("error")).toStdString();
+    for (const QString& e : errors)
+        EXPECT_TRUE(e.startsWith(QStringLiteral("Fehler: Datei konnte nicht kopiert werden."))) << e.toStdString();
+    EXPECT_EQ(LogLinesWith(run, QStringLiteral("Fehler: Datei konnte nicht kopiert werden.")).size(), 3 - copied);
+    // What landed is whole; nothing half-written is left, hidden or not.
+    QSet<qint64> sourceSizes;
+    for (const QString& f : files)
+        sourceSizes.insert(QFileInfo(f).size());
+    const QStringList landed = FilesBelow(disk);
+    EXPECT_EQ(landed.size(), copied) << landed.join(QLatin1Char(',')).toStdString();
+    for (const QString& f : landed) {
+        EXPECT_FALSE(QFileInfo(f).fileName().startsWith(QLatin1Char('.'))) << f.toStdString();
+        EXPECT_TRUE(sourceSizes.contains(QFileInfo(disk + QLatin1Char('/') + f).size())) << f.toStdString();
+    }
+    // The library keeps every title and source; only the copies made are recorded.
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) || '|' || sum(filesize) from title where deleted = 0")), libraryBefore);
+    for (const QString& f : files)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel where deleted = 0 and filename <> ''")), QString::number(copied));
+}
+
+} // namespace
