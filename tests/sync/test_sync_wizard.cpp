@@ -191,4 +191,18 @@ TEST_F(SyncWizardTest, ChecksBeforeARunAndTheErrorPage)
     EXPECT_TRUE(QFileInfo::exists(file));
 }
 
+TEST_F(SyncWizardTest, TheMainWindowOpensTheWizard)
+{
+    if (IsSkipped())
+        return;
+    // The window's command opens the wizard on a library; Cancel closes it
+    // and the window goes on.
+    const QString out = Gui({QStringLiteral("action acSyncLibrary"), QStringLiteral("dump sync"), QStringLiteral("press WizCancel"),
+                             QStringLiteral("dump caption")});
+    EXPECT_TRUE(out.contains(QStringLiteral("library|%1|Car (3 Titel - ").arg(tagId))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("|selected"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("page|1|Einstellungen")));
+    EXPECT_FALSE(out.contains(QStringLiteral("copied|")));
+}
+
 } // namespace
