@@ -21,6 +21,7 @@ done
 "$cli" settings set UserTags Car > /dev/null
 "$cli" import "$work/music/Album" > /dev/null
 "$cli" settings set UserTags "" > /dev/null
+"$cli" call TTagSupport.AddTagToGroup "$("$cli" sql "select tagid from tags where tagname = 'Car'")" 1 > /dev/null
 x() { xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" "$cli" "$@"; }
 for lang in de en; do
   "$cli" settings-store set Settings Language "$lang" > /dev/null
@@ -32,7 +33,7 @@ for lang in de en; do
   # A title whose file is gone ends the run on the error page.
   mv "$work/music/Album/2.mp3" "$work/2.mp3"
   rm -rf "$work/target"/*
-  x gui --answer No "open TWizarSyncLibraryForm Car" "press WizFinish" "shot $out/SyncLibrary_6_$lang.png" > /dev/null
+  x gui --answer No "open TWizarSyncLibraryForm Car" "set sTargetDir=$work/target" "press WizFinish" "shot $out/SyncLibrary_6_$lang.png" > /dev/null
   mv "$work/2.mp3" "$work/music/Album/2.mp3"
 done
 ls "$out"

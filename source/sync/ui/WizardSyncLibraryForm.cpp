@@ -162,6 +162,9 @@ TWizarSyncLibraryForm::TWizarSyncLibraryForm(QWidget* parent)
     BuildTranscodeSheet();
     BuildPowerSheet();
     BuildRunSheets();
+    // A library without a stored preset starts with the engine's defaults.
+    for (QCheckBox* c : {cOverwrite, cIgnoreReadOnly, cSyncPlaylist, cSyncMeta, cUseFolder, cIncludeArtist, cIncludeAlbum, cUseSubkat})
+        c->setChecked(true);
 }
 
 TWizarSyncLibraryForm::~TWizarSyncLibraryForm() = default;
@@ -496,9 +499,9 @@ void TWizarSyncLibraryForm::FillLibraryList()
         const QString countText = count == 0 ? Tr("Keine Titel")
                                   : count == 1 ? Tr("1 Titel")
                                                : Tr("%1 Titel").arg(QLocale().toString(count));
-        // Durations are stored in seconds; the formatter takes days.
+        // Durations are stored as day fractions, as the formatter takes them.
         entries.append({QStringLiteral("%1 (%2 - %3 - %4)")
-                            .arg(lib.Name.trimmed(), countText, QString::fromLatin1(FormatDurationWithDays(duration / 86400.0)),
+                            .arg(lib.Name.trimmed(), countText, QString::fromLatin1(FormatDurationWithDays(duration)),
                                  FormatFileSize(false, qint64(size))),
                         lib.Id});
     }
