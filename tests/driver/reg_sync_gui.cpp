@@ -1,8 +1,9 @@
 // The library sync wizard in "mmkcli gui":
-//   open TWizarSyncLibraryForm [LIBRARY] [--simulate]
+//   open TWizarSyncLibraryForm [LIBRARY] [--simulate] [--cancel-after N]
 //        the wizard over the data folder's library, on the named library
 //        (else the last one synchronised, else the first); --simulate makes
-//        Finish a test run, as Ctrl held does. A run prints its results as
+//        Finish a test run, as Ctrl held does; --cancel-after N presses
+//        Cancel once the run has copied N files. A run prints its results as
 //        "mmkcli sync" does ("copied|N" … "log|PATH"), then
 //        "outcome|TEXT"; opening a log prints "showlog|PATH".
 //   dump sync      the wizard's page, the library list and every option
@@ -29,6 +30,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -59,9 +62,13 @@ MMK_GUI_WINDOW("TWizarSyncLibraryForm", "[LIBRARY] [--simulate]", [](const QStri
     }
     QString library;
     bool simulate = false;
-    for (const QString& x : a) {
+    int cancelAfter = -1;
+    for (int i = 0; i < a.size(); ++i) {
+        const QString& x = a.at(i);
         if (x == QLatin1String("--simulate"))
             simulate = true;
+        else if (x == QLatin1String("--cancel-after"))
+            cancelAfter = int(CliIntArg(a, ++i, "file count"));
         else if (library.isEmpty())
             library = x;
         else
@@ -75,6 +82,14 @@ MMK_GUI_WINDOW("TWizarSyncLibraryForm", "[LIBRARY] [--simulate]", [](const QStri
     };
     auto* form = CreateMmkForm<TWizarSyncLibraryForm>(nullptr);
     form->ForceSimulation = simulate;
+    if (cancelAfter >= 0)
+        form->BeforeRun = [form, cancelAfter](TLibrarySync& sync) {
+            auto copied = std::make_shared<int>(0);
+            sync.AfterFileTransferred = [form, cancelAfter, copied](const QString&) {
+                if (++*copied == cancelAfter)
+                    form->btCancelClick();
+            };
+        };
     form->AfterRun = [out, form](const TLibrarySync& s) {
         CliOut& o = *out;
         o.row({QStringLiteral("copied"), QString::number(s.CopiedCount)});

@@ -205,4 +205,30 @@ TEST_F(SyncWizardTest, TheMainWindowOpensTheWizard)
     EXPECT_FALSE(out.contains(QStringLiteral("copied|")));
 }
 
+TEST_F(SyncWizardTest, CancelDuringTheRunAndNoLibraries)
+{
+    if (IsSkipped())
+        return;
+    // Cancel after the first file: asked first, the run stops after that
+    // file, what it did is kept, and no outcome question follows.
+    QString out = Gui({QStringLiteral("open TWizarSyncLibraryForm Car --cancel-after 1"),
+                       QStringLiteral("set \"sTargetDir=") + target + QLatin1Char('"'), QStringLiteral("press WizFinish")},
+                      {QStringLiteral("Yes")});
+    EXPECT_TRUE(out.contains(QStringLiteral("Sind Sie sicher, dass Sie den Assistenten jetzt abbrechen möchten?"))) << out.toStdString();
+    EXPECT_EQ(Row(out, QStringLiteral("copied")), QStringLiteral("1")) << out.toStdString();
+    EXPECT_EQ(Row(out, QStringLiteral("completed")), QStringLiteral("False"));
+    EXPECT_FALSE(out.contains(QStringLiteral("Möchten Sie das Protokoll anzeigen?")));
+    EXPECT_EQ(FilesBelow(target).size(), 1);
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel where deleted = 0 and filename <> ''")), QStringLiteral("1"));
+
+    // A tag that is no library is refused; without a library besides the
+    // main collection the wizard says so and closes.
+    Sql(QStringLiteral("delete from grouprel where groupid = 1 and tagid = ") + tagId);
+    const auto refused = Cli({QStringLiteral("gui"), QStringLiteral("open TWizarSyncLibraryForm Car")});
+    EXPECT_NE(refused.exitCode, 0);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("Invalid Library ID"))) << refused.err.toStdString();
+    out = Gui({QStringLiteral("open TWizarSyncLibraryForm"), QStringLiteral("wait 100")});
+    EXPECT_TRUE(out.contains(QStringLiteral("error|Es sind keine Bibliotheken verfügbar."))) << out.toStdString();
+}
+
 } // namespace
