@@ -19,6 +19,9 @@ struct SyncWizardTest : SyncTest {
         // "Car" becomes a library: the wizard offers libraries only.
         Ok({QStringLiteral("call"), QStringLiteral("TTagSupport.AddTagToGroup"), tagId, QStringLiteral("1")});
         Sql(QStringLiteral("delete from settings where preset = ") + tagId);
+        // Libraries without a preset take the shared transcoding choice: off.
+        Ok({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings\\Transcode"),
+            QStringLiteral("TranscodeOnExport"), QStringLiteral("0")});
     }
     // Runs the wizard's steps; answers are queued for its questions.
     QString Gui(const QStringList& steps, const QStringList& answers = {}, int expectedExit = 0)
@@ -167,6 +170,11 @@ TEST_F(SyncWizardTest, ChecksBeforeARunAndTheErrorPage)
     EXPECT_TRUE(out.contains(QStringLiteral("Das angegebene Zielverzeichnis \"%1/sub\" ist ungültig").arg(file))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("page|1|Einstellungen")));
     EXPECT_FALSE(out.contains(QStringLiteral("copied|")));
+    // A relative folder is no target either, and nothing is made for it.
+    out = Gui({QStringLiteral("open TWizarSyncLibraryForm Car"), QStringLiteral("set sTargetDir=relative/music"),
+               QStringLiteral("press WizFinish")});
+    EXPECT_TRUE(out.contains(QStringLiteral("Das angegebene Zielverzeichnis \"relative/music\" ist ungültig"))) << out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("relative")));
 
     // The delete option is confirmed first; No runs nothing.
     out = Gui({QStringLiteral("open TWizarSyncLibraryForm Car"), QStringLiteral("set \"sTargetDir=") + target + QLatin1Char('"'),
@@ -229,6 +237,31 @@ TEST_F(SyncWizardTest, CancelDuringTheRunAndNoLibraries)
     EXPECT_TRUE(refused.err.contains(QStringLiteral("Invalid Library ID"))) << refused.err.toStdString();
     out = Gui({QStringLiteral("open TWizarSyncLibraryForm"), QStringLiteral("wait 100")});
     EXPECT_TRUE(out.contains(QStringLiteral("error|Es sind keine Bibliotheken verfügbar."))) << out.toStdString();
+}
+
+TEST_F(SyncWizardTest, ARunOntoAFolderBackedDevice)
+{
+    if (IsSkipped())
+        return;
+    const QString root = mmktest::FreshDir(QStringLiteral("devroot"));
+    Ok({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings\\PortableDevices"), QStringLiteral("Root"), root});
+    QDir().mkpath(root + QStringLiteral("/Phone/Card"));
+    // A device location needs no folder check; its playlists are the device's.
+    QString out = Gui({QStringLiteral("open TWizarSyncLibraryForm Car"), QStringLiteral("set \"sTargetDir=Phone/Card/Music\""),
+                       QStringLiteral("set cCreatePlaylists=1"), QStringLiteral("press WizFinish")},
+                      {QStringLiteral("No")});
+    EXPECT_EQ(Row(out, QStringLiteral("copied")), QStringLiteral("3")) << out.toStdString();
+    EXPECT_EQ(Row(out, QStringLiteral("completed")), QStringLiteral("True"));
+    QStringList landed = FilesBelow(root + QStringLiteral("/Phone/Card/Music"));
+    EXPECT_EQ(landed.filter(QStringLiteral(".mp3")).size(), 3) << landed.join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(landed.filter(QStringLiteral("playlist.m3u")).isEmpty()) << landed.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(Sql(QStringLiteral("select min(filename) from tagrel where deleted = 0")).startsWith(QStringLiteral("/Phone/Card/Music/")));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("Phone"))) << "no folder made for the device location";
+
+    // The second run from the stored preset finds everything on the device.
+    out = Gui({QStringLiteral("open TWizarSyncLibraryForm Car"), QStringLiteral("press WizFinish")}, {QStringLiteral("No")});
+    EXPECT_EQ(Row(out, QStringLiteral("copied")), QStringLiteral("0")) << out.toStdString();
+    EXPECT_EQ(Row(out, QStringLiteral("unchanged")), QStringLiteral("3"));
 }
 
 } // namespace

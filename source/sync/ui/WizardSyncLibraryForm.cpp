@@ -841,7 +841,8 @@ bool TWizarSyncLibraryForm::CanFinish()
     const QString target = sTargetDir->currentText().trimmed();
     if (TPortableDeviceManager::IsPortableDevicePath(target))
         return true;
-    if (!target.isEmpty()) {
+    // A relative folder would land wherever the program was started.
+    if (QDir::isAbsolutePath(target)) {
         QDir().mkpath(target);
         if (QFileInfo(target).isDir())
             return true;
@@ -887,8 +888,9 @@ void TWizarSyncLibraryForm::DoneClick()
     const QString target = sTargetDir->currentText().trimmed();
     const bool device = TPortableDeviceManager::IsPortableDevicePath(target);
     if (!device) {
-        QDir().mkpath(target);
-        if (target.isEmpty() || !QFileInfo(target).isDir()) {
+        if (QDir::isAbsolutePath(target))
+            QDir().mkpath(target);
+        if (!QDir::isAbsolutePath(target) || !QFileInfo(target).isDir()) {
             TQuestion q;
             q.Text = Tr("Das angegebene Zielverzeichnis \"%1\" ist ungültig").arg(target);
             q.Kind = TQuestionKind::Error;
