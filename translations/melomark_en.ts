@@ -9461,7 +9461,7 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
     <message>
         <source>Name des Ordners verwenden</source>
-        <translation>Use the folder's name</translation>
+        <translation>Use the folder&apos;s name</translation>
     </message>
     <message>
         <source>Neue Dateien importieren</source>
