@@ -3,7 +3,8 @@
 //        the wizard over the data folder's library, on the named library
 //        (else the last one synchronised, else the first); --simulate makes
 //        Finish a test run, as Ctrl held does; --cancel-after N presses
-//        Cancel once the run has copied N files. A run prints its results as
+//        Cancel once the run has copied N files. After a run
+//        "taskbar|ACTIVE|VALUES|POSITION|MAXIMUM" tells the task-bar progress. A run prints its results as
 //        "mmkcli sync" does ("copied|N" … "log|PATH"), then
 //        "outcome|TEXT"; opening a log prints "showlog|PATH".
 //   dump sync      the wizard's page, the library list and every option
@@ -15,6 +16,7 @@
 #include "GuiDriver.h"
 
 #include "core/Language.h"
+#include "core/TaskbarProgress.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
 #include "sync/LibrarySync.h"
@@ -36,6 +38,15 @@
 namespace {
 
 std::unique_ptr<TSettings> g_settings;
+std::unique_ptr<TWin7TaskProgressBar> g_taskbar;
+
+// Counts what a task bar would be told.
+struct TCountingTaskbar : ITaskbarProgressSink {
+    int Values = 0;
+    void SetProgressState(quintptr, int) override {}
+    void SetProgressValue(quintptr, qint64, qint64) override { ++Values; }
+};
+std::shared_ptr<TCountingTaskbar> g_taskbarSink;
 
 TWizarSyncLibraryForm* Wizard(TGuiRun& run)
 {
@@ -82,6 +93,16 @@ MMK_GUI_WINDOW("TWizarSyncLibraryForm", "[LIBRARY] [--simulate]", [](const QStri
     };
     auto* form = CreateMmkForm<TWizarSyncLibraryForm>(nullptr);
     form->ForceSimulation = simulate;
+    g_taskbarSink = std::make_shared<TCountingTaskbar>();
+    g_taskbar = std::make_unique<TWin7TaskProgressBar>(1, g_taskbarSink);
+    form->TaskbarProgress = g_taskbar.get();
+    QObject::connect(form, &QDialog::finished, [out] {
+        if (!g_taskbar)
+            return;
+        out->row({QStringLiteral("taskbar"), CliEngine::B(g_taskbar->Active()), QString::number(g_taskbarSink->Values),
+                  QString::number(g_taskbar->Position()), QString::number(g_taskbar->Max())});
+        out->stream().flush();
+    });
     if (cancelAfter >= 0)
         form->BeforeRun = [form, cancelAfter](TLibrarySync& sync) {
             auto copied = std::make_shared<int>(0);

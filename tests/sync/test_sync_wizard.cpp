@@ -67,6 +67,9 @@ TEST_F(SyncWizardTest, PagesLibraryListAndARunOntoAFolder)
     EXPECT_TRUE(out.contains(QStringLiteral("Bibliothek wurde erfolgreich synchronisiert."))) << out.toStdString();
     EXPECT_TRUE(out.contains(QStringLiteral("Möchten Sie das Protokoll anzeigen?")));
     EXPECT_FALSE(out.contains(QStringLiteral("showlog|")));
+    // The task-bar progress followed the run and is off afterwards.
+    EXPECT_EQ(Row(out, QStringLiteral("taskbar")).section(QLatin1Char('|'), 0, 0), QStringLiteral("False")) << out.toStdString();
+    EXPECT_GT(Row(out, QStringLiteral("taskbar")).section(QLatin1Char('|'), 1, 1).toInt(), 0);
     // The first Finish created the library's row and remembered the library.
     EXPECT_EQ(Sql(QStringLiteral("select TargetDir || '|' || Caption from settings where preset = ") + tagId), target + QStringLiteral("|Car"));
     EXPECT_EQ(Cli({QStringLiteral("settings-store"), QStringLiteral("get"), QStringLiteral("Settings"), QStringLiteral("LastSyncLib")})

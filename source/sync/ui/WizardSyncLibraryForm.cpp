@@ -9,6 +9,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
+#include "core/TaskbarProgress.h"
 #include "core/TextUtils.h"
 #include "core/WindowTimer.h"
 #include "core/ui/WindowHelpers.h"
@@ -970,6 +971,8 @@ void TWizarSyncLibraryForm::RunSync()
         int dirLen, fileLen;
         ~TRestore()
         {
+            if (form->TaskbarProgress)
+                form->TaskbarProgress->SetActive(false);
             if (settings) {
                 settings->MaxDirLen = dirLen;
                 settings->MaxFilenameLen = fileLen;
@@ -1019,6 +1022,10 @@ void TWizarSyncLibraryForm::RunSync()
     if (settings) {
         settings->MaxDirLen = LengthValue(sMaxDirLen, kDefaultDirLen);
         settings->MaxFilenameLen = LengthValue(sMaxFilenameLen, kDefaultFileLen);
+    }
+    if (TaskbarProgress) {
+        TaskbarProgress->SetPosition(0);
+        TaskbarProgress->SetActive(true);
     }
     if (BeforeRun)
         BeforeRun(sync);
@@ -1083,6 +1090,12 @@ void TWizarSyncLibraryForm::OnSyncProgress(int position, int maximum)
     if (pbCurrent->maximum() != maximum)
         pbCurrent->setMaximum(std::max(1, maximum));
     pbCurrent->setValue(std::min(position, pbCurrent->maximum()));
+    if (TaskbarProgress) {
+        if (TaskbarProgress->Max() != maximum)
+            TaskbarProgress->SetMax(maximum);
+        TaskbarProgress->SetPosition(position);
+        TaskbarProgress->SetActive(true);
+    }
     pbCurrent->repaint();
     QCoreApplication::processEvents();
 }
@@ -1095,6 +1108,9 @@ void TWizarSyncLibraryForm::OnSyncStep(int step, int count)
         pbTotal->setMaximum(std::max(1, count));
     pbTotal->setValue(std::min(step, pbTotal->maximum()));
     pbTotal->repaint();
+    // The next progress value shows the task-bar progress again.
+    if (TaskbarProgress)
+        TaskbarProgress->SetActive(false);
     QCoreApplication::processEvents();
 }
 

@@ -23,6 +23,7 @@ class QToolButton;
 class TDefaultEncoder;
 class TLibrarySync;
 class TMRUList;
+class TWin7TaskProgressBar;
 
 class TWizarSyncLibraryForm : public TWizardBaseForm {
     Q_OBJECT
@@ -42,6 +43,8 @@ public:
     bool LastRunSimulated() const { return m_simulate; }
     bool ErrorPageShown() const { return m_errorPage; }
 
+    // The caller's task-bar progress, shown during a run when set.
+    TWin7TaskProgressBar* TaskbarProgress = nullptr;
     // A run started while this is set is a test run, as with Ctrl held.
     bool ForceSimulation = false;
     // Opens a run log; the desktop's opener unless a test replaces it.
