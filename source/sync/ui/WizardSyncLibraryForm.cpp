@@ -435,8 +435,6 @@ void TWizarSyncLibraryForm::FormCreate()
     cLrtSuspend->setEnabled(enabled);
     if (!enabled)
         cLrtSuspend->setChecked(false);
-    if (!sTargetDir->currentText().isEmpty() || !m_mru->Items().isEmpty())
-        sTargetDir->setEditText(m_mru->Items().value(0));
     SetActivePage(0);
     m_loading = false;
 }
