@@ -155,6 +155,14 @@ TEST_F(SyncWizardTest, DependentControls)
     EXPECT_TRUE(dumps[2].contains(QStringLiteral("sbCaution|hidden")));
     EXPECT_TRUE(dumps[2].contains(QStringLiteral("cIncludeArtist|0|enabled")));
     EXPECT_TRUE(Row(dumps[2], QStringLiteral("cmb1")).endsWith(QStringLiteral("|disabled")));
+
+    // The caution button asks the delete question again; No takes the option back.
+    const QString caution = Gui({QStringLiteral("open TWizarSyncLibraryForm Car"), QStringLiteral("set cAllowDelete=1"),
+                                 QStringLiteral("press sbCaution"), QStringLiteral("dump sync")},
+                                {QStringLiteral("No")});
+    EXPECT_TRUE(caution.contains(QStringLiteral("Sind Sie sicher, dass Sie diese Option verwenden möchten?"))) << caution.toStdString();
+    EXPECT_TRUE(caution.contains(QStringLiteral("cAllowDelete|0|enabled")));
+    EXPECT_TRUE(caution.contains(QStringLiteral("sbCaution|hidden")));
 }
 
 TEST_F(SyncWizardTest, ChecksBeforeARunAndTheErrorPage)
