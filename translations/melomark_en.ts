@@ -9257,6 +9257,383 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
 </context>
 <context>
+    <name>TWizarSyncLibraryForm</name>
+    <message>
+        <source>Eine Datei wurde hinzugefügt.</source>
+        <translation>One file was added.</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wurden hinzugefügt.</source>
+        <translation>%1 files were added.</translation>
+    </message>
+    <message>
+        <source>Eine Datei wurde entfernt.</source>
+        <translation>One file was removed.</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wurden entfernt.</source>
+        <translation>%1 files were removed.</translation>
+    </message>
+    <message>
+        <source> Datei-Optionen </source>
+        <translation> File options </translation>
+    </message>
+    <message>
+        <source> Format-Strings </source>
+        <translation> Format strings </translation>
+    </message>
+    <message>
+        <source> Längenbegrenzung </source>
+        <translation> Length limits </translation>
+    </message>
+    <message>
+        <source> Metadaten </source>
+        <translation> Metadata </translation>
+    </message>
+    <message>
+        <source> Verzeichnisse </source>
+        <translation> Folders </translation>
+    </message>
+    <message>
+        <source>%1 Titel</source>
+        <translation>%1 tracks</translation>
+    </message>
+    <message>
+        <source>...Computer herunterfahren</source>
+        <translation>...shut the computer down</translation>
+    </message>
+    <message>
+        <source>...Energiesparmodus aktivieren</source>
+        <translation>...activate the energy saving mode</translation>
+    </message>
+    <message>
+        <source>...nichts tun</source>
+        <translation>...do nothing</translation>
+    </message>
+    <message>
+        <source>0: sehr hoch (220-260 kBit/s VBR)</source>
+        <translation>0: very high (220-260 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>1 Titel</source>
+        <translation>1 track</translation>
+    </message>
+    <message>
+        <source>1: hoch (190-250 kBit/s VBR)</source>
+        <translation>1: high (190-250 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>2: standard (170-210 kBit/s VBR)</source>
+        <translation>2: standard (170-210 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>3: gut (150-195 kBit/s VBR)</source>
+        <translation>3: good (150-195 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>4: mittel (140-185 kBit/s VBR)</source>
+        <translation>4: medium (140-185 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>5: akzeptabel (120-150 kBit/s VBR)</source>
+        <translation>5: acceptable (120-150 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>6: niedrig (100-130 kBit/s VBR)</source>
+        <translation>6: low (100-130 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>7: niedriger (80-120 kBit/s VBR)</source>
+        <translation>7: lower (80-120 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>8: sehr niedrig (70-105 kBit/s VBR)</source>
+        <translation>8: very low (70-105 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>9: niedrigste (45-85 kBit/s VBR)</source>
+        <translation>9: lowest (45-85 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>Aktueller Fortschritt</source>
+        <translation>Current progress</translation>
+    </message>
+    <message>
+        <source>Alben als Unterverzeichnis anlegen</source>
+        <translation>Create a subfolder for each album</translation>
+    </message>
+    <message>
+        <source>Alben bzw. Interpreten nach Anfangsbuchstaben gruppieren</source>
+        <translation>Group albums or artists by initial letter</translation>
+    </message>
+    <message>
+        <source>Albencover synchronisieren</source>
+        <translation>Synchronise album covers</translation>
+    </message>
+    <message>
+        <source>Alle Dateien neu kopieren</source>
+        <translation>Copy all files again</translation>
+    </message>
+    <message>
+        <source>Auch Dateien des gleichen Typs neu codieren</source>
+        <translation>Also re-encode files of the same type</translation>
+    </message>
+    <message>
+        <source>Aus Melomark Datenbank entfernen (Musikdatei erhalten)</source>
+        <translation>Remove from the Melomark database (keep the music file)</translation>
+    </message>
+    <message>
+        <source>Auswertung</source>
+        <translation>Evaluation</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Automatisch</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Beim Synchronisieren der Bibliothek sind Fehler aufgetreten.</source>
+        <translation>Errors occurred while synchronising the library.</translation>
+    </message>
+    <message>
+        <source>Beim Synchronisieren sind folgende Fehler aufgetreten:</source>
+        <translation>The following errors occurred while synchronising:</translation>
+    </message>
+    <message>
+        <source>Beim nächsten Übernahmelauf löschen (auch Musikdatei löschen)</source>
+        <translation>Delete with the next commit run (delete the music file too)</translation>
+    </message>
+    <message>
+        <source>Benutzerdefiniert</source>
+        <translation>User-defined</translation>
+    </message>
+    <message>
+        <source>Bibliothek synchronisieren</source>
+        <translation>Synchronise library</translation>
+    </message>
+    <message>
+        <source>Bibliothek wurde erfolgreich synchronisiert.</source>
+        <translation>The library was synchronised successfully.</translation>
+    </message>
+    <message>
+        <source>Bibliothek</source>
+        <translation>Library</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Dateien im Zielverzeichnis überschreiben</source>
+        <translation>Overwrite files in the target folder</translation>
+    </message>
+    <message>
+        <source>Dateiendung</source>
+        <translation>File extension</translation>
+    </message>
+    <message>
+        <source>Die Durchührung eines Übernahmelaufs wird empfohlen.</source>
+        <translation>A commit run is recommended.</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog zukünftig nicht mehr anzeigen</source>
+        <translation>Do not show this dialog again</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Energie-Optionen</source>
+        <translation>Power options</translation>
+    </message>
+    <message>
+        <source>Es sind keine Bibliotheken verfügbar.</source>
+        <translation>There are no libraries.</translation>
+    </message>
+    <message>
+        <source>Format-String für Compilations</source>
+        <translation>Format string for compilations</translation>
+    </message>
+    <message>
+        <source>Format-String für normale Alben</source>
+        <translation>Format string for normal albums</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Genre als Unterverzeichnis anlegen</source>
+        <translation>Create a subfolder for each genre</translation>
+    </message>
+    <message>
+        <source>Gesamtfortschritt</source>
+        <translation>Overall progress</translation>
+    </message>
+    <message>
+        <source>Im Zielverzeichnis gelöschte Dateien zurück synchronisieren:</source>
+        <translation>Synchronise files deleted in the target folder back:</translation>
+    </message>
+    <message>
+        <source>Interpreten als Unterverzeichnis anlegen (nicht für Compilations)</source>
+        <translation>Create a subfolder for each artist (not for compilations)</translation>
+    </message>
+    <message>
+        <source>Keine Titel</source>
+        <translation>No tracks</translation>
+    </message>
+    <message>
+        <source>Kommandozeile</source>
+        <translation>Command line</translation>
+    </message>
+    <message>
+        <source>LAME encoder</source>
+        <translation>LAME encoder</translation>
+    </message>
+    <message>
+        <source>Musikdateien transcodieren</source>
+        <translation>Transcode music files</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Protokoll anzeigen?</source>
+        <translation>Do you want to see the log?</translation>
+    </message>
+    <message>
+        <source>Nach Abschluss der Synchronisation...</source>
+        <translation>When the synchronisation has finished...</translation>
+    </message>
+    <message>
+        <source>Name des Ordners verwenden</source>
+        <translation>Use the folder&apos;s name</translation>
+    </message>
+    <message>
+        <source>Neue Dateien importieren</source>
+        <translation>Import new files</translation>
+    </message>
+    <message>
+        <source>Nur aus der Bibliothek entfernen (Hauptsammlung und Musikdatei erhalten)</source>
+        <translation>Remove from the library only (keep main collection and music file)</translation>
+    </message>
+    <message>
+        <source>Optionen bestätigen</source>
+        <translation>Confirm options</translation>
+    </message>
+    <message>
+        <source>Ordner als Unterverzeichnis anlegen</source>
+        <translation>Create a subfolder for each library folder</translation>
+    </message>
+    <message>
+        <source>Playlist.m3u</source>
+        <translation>Playlist.m3u</translation>
+    </message>
+    <message>
+        <source>Playlisten für Unterverzeichnisse generieren</source>
+        <translation>Generate playlists for subfolders</translation>
+    </message>
+    <message>
+        <source>Playlisten synchronisieren</source>
+        <translation>Synchronise playlists</translation>
+    </message>
+    <message>
+        <source>Prüfung auf freien Plattenplatz deaktivieren</source>
+        <translation>Skip the free disk space check</translation>
+    </message>
+    <message>
+        <source>Qualität</source>
+        <translation>Quality</translation>
+    </message>
+    <message>
+        <source>ReadOnly-Flag ignorieren</source>
+        <translation>Ignore the read-only flag</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Sie haben angegeben, dass Sie überflüssige Dateien aus dem Zielverzeichnis löschen möchten.<byte value="xd"/>
+Melomark wird alle Dateien im Zielverzeichnis und den Unterverzeichnissen löschen, die nicht in der Datenbank bekannt sind.<byte value="xd"/>
+<byte value="xd"/>
+Sind Sie sicher, dass Sie diese Option verwenden möchten?</source>
+        <translation>You chose to delete surplus files from the target folder.<byte value="xd"/>
+Melomark will delete every file in the target folder and its subfolders that the database does not know.<byte value="xd"/>
+<byte value="xd"/>
+Are you sure you want to use this option?</translation>
+    </message>
+    <message>
+        <source>Sind Sie wirklich sicher, dass der gesamte Inhalt des Ziellaufwerks gelöscht und überschrieben wird?</source>
+        <translation>Are you really sure that the whole content of the target drive is to be deleted and overwritten?</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Standardeinstellungen verwenden</source>
+        <translation>Use the default settings</translation>
+    </message>
+    <message>
+        <source>Transcodierung</source>
+        <translation>Transcoding</translation>
+    </message>
+    <message>
+        <source>Unkomprimierte WAV Daten schreiben</source>
+        <translation>Write uncompressed WAV data</translation>
+    </message>
+    <message>
+        <source>Vorgang wurde abgebrochen.</source>
+        <translation>The operation was cancelled.</translation>
+    </message>
+    <message>
+        <source>Vorschau</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>Weitere Einstellungen</source>
+        <translation>Further settings</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis auswählen</source>
+        <translation>Choose the target folder</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis</source>
+        <translation>Target folder</translation>
+    </message>
+    <message>
+        <source>&quot;Albumname&quot; bei Compilations, &quot;Interpret - Album&quot; für Interpreten-Alben</source>
+        <translation>&quot;Album name&quot; for compilations, &quot;Artist - Album&quot; for artist albums</translation>
+    </message>
+    <message>
+        <source>deaktiviert</source>
+        <translation>disabled</translation>
+    </message>
+    <message>
+        <source>höchste (320 kBit/s CBR)</source>
+        <translation>highest (320 kbit/s CBR)</translation>
+    </message>
+    <message>
+        <source>max. Länge für den Dateinamen alleine</source>
+        <translation>max. length of the file name alone</translation>
+    </message>
+    <message>
+        <source>max. Länge pro Unterverzeichnis</source>
+        <translation>max. length per subfolder</translation>
+    </message>
+    <message>
+        <source>Über LAME</source>
+        <translation>About LAME</translation>
+    </message>
+    <message>
+        <source>Überflüssige Dateien im Zielverzeichnis löschen</source>
+        <translation>Delete surplus files in the target folder</translation>
+    </message>
+</context>
+<context>
     <name>TWizardCommitForm</name>
     <message>
         <source> Datei-Optionen </source>

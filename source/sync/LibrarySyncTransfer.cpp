@@ -5,6 +5,8 @@
 // killed run leaves no half file under a target name.
 #include "sync/LibrarySync.h"
 
+#include <cstdio>
+
 #include "core/AppFolders.h"
 #include "core/ExecuteProgram.h"
 #include "core/FolderCleanup.h"
@@ -25,6 +27,8 @@
 #include <QFileInfo>
 #include <QCryptographicHash>
 #include <QUuid>
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cerrno>
@@ -432,9 +436,18 @@ void TLibrarySync::TransferOne(const TWorkEntry& entry)
     bool ok;
     if (transcode) {
         target = FolderOf(target) + QFileInfo(target).completeBaseName() + QLatin1Char('.') + Extension;
-        ok = TranscodeTo(item, source, target, errorText);
-        if (!ok)
+        // The encoder writes beside the target under a part name, so a failed
+        // or cancelled run never leaves half a file under the target's name.
+        const QString part = FolderOf(target) + kPartPrefix + NewGuidHex() + QLatin1Char('.') + Extension;
+        ok = TranscodeTo(item, source, part, errorText);
+        if (ok && ::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
+            errorText = GetOSErrorText(errno);
+            ok = false;
+        }
+        if (!ok) {
+            QFile::remove(part);
             errorCode = -1;
+        }
     } else {
         ok = CopyToFolderTarget(source, target, errorCode, errorText);
     }
@@ -454,8 +467,8 @@ bool TLibrarySync::CopyToFolderTarget(const QString& source, const QString& targ
         QFile::remove(part);
         return false;
     }
-    QFile::remove(target);
-    if (!QFile::rename(part, target)) {
+    // rename(2) replaces an older copy in one step: a failure leaves it.
+    if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
         errorCode = errno ? errno : EACCES;
         errorText.clear();
         QFile::remove(part);

@@ -1,101 +1,16 @@
 // "mmkcli sync": a library of three imported titles carried to a folder
 // target and to a folder-backed device, kept in step both ways.
-#include "common/TestEnv.h"
-#include "import/ImportTestUtil.h"
+#include "LibrarySyncFixture.h"
 
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-#include <gtest/gtest.h>
+#include <QSet>
+
+#include <algorithm>
+
+#include <unistd.h>
 
 namespace {
 
-QStringList Lines(const QString& out) { return out.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-
-mmktest::RunResult Cli(const QStringList& args) { return mmktest::Mmkcli(args, 120000); }
-
-QString Sql(const QString& statement)
-{
-    const auto r = Cli({QStringLiteral("sql"), statement});
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    return r.out.trimmed();
-}
-
-QStringList FilesBelow(const QString& dir)
-{
-    QStringList files;
-    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next().mid(dir.size() + 1);
-    files.sort();
-    return files;
-}
-
-QStringList ReadLog(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = f.readAll();
-    EXPECT_TRUE(data.startsWith("\xEF\xBB\xBF"));
-    return QString::fromUtf8(data.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-}
-
-struct SyncTest : ::testing::Test {
-    void SetUp() override
-    {
-        if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
-            GTEST_SKIP() << "sox or lame missing";
-        const QString db = mmktest::TestHome() + QStringLiteral("/share/MeloMK/Melomark.db3");
-        Q_UNUSED(db);
-        Cli({QStringLiteral("call"), QStringLiteral("TMerge.ClearLibrary")});
-        music = mmktest::FreshDir(QStringLiteral("music"));
-        target = mmktest::FreshDir(QStringLiteral("target"));
-        const QString wav = music + QStringLiteral("/tone.wav");
-        const char* titles[] = {"Road", "Night", "Rain"};
-        for (int i = 0; i < 3; ++i)
-            files << importtest::ToneMp3(wav, music + QStringLiteral("/%1.mp3").arg(i + 1), QStringLiteral("Anna"),
-                                         QStringLiteral("Drive"), QString::fromLatin1(titles[i]), i + 1);
-        QFile::remove(wav);
-        Import(files);
-    }
-    void Import(const QStringList& paths)
-    {
-        Ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("UserTags"), QStringLiteral("Car")});
-        Ok(QStringList{QStringLiteral("import")} + paths);
-        Ok({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("UserTags"), QString()});
-    }
-    static void Ok(const QStringList& args)
-    {
-        const auto r = Cli(args);
-        ASSERT_EQ(r.exitCode, 0) << args.join(QLatin1Char(' ')).toStdString() << ": " << r.err.toStdString();
-    }
-    // Runs a sync and returns its rows as NAME -> value (errors joined).
-    QMap<QString, QString> Sync(const QString& to, const QStringList& options = {})
-    {
-        const auto r = Cli(QStringList{QStringLiteral("sync"), QStringLiteral("--library"), QStringLiteral("Car"),
-                                       QStringLiteral("--target"), to} + options);
-        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-        QMap<QString, QString> rows;
-        for (const QString& l : Lines(r.out)) {
-            const QString k = l.section(QLatin1Char('|'), 0, 0);
-            rows[k] = rows.contains(k) ? rows[k] + QLatin1Char('\n') + l.section(QLatin1Char('|'), 1) : l.section(QLatin1Char('|'), 1);
-        }
-        return rows;
-    }
-    QStringList LogLinesWith(const QMap<QString, QString>& run, const QString& label)
-    {
-        QStringList lines;
-        for (const QString& l : ReadLog(run.value(QStringLiteral("log"))))
-            if (l.startsWith(label + QLatin1Char('\t')))
-                lines << l;
-        return lines;
-    }
-
-    QString music, target;
-    QStringList files;
-};
+using namespace librarysync;
 
 TEST_F(SyncTest, FirstRunCopiesTheLibrarySecondRunCopiesNothing)
 {
@@ -297,6 +212,75 @@ TEST_F(SyncTest, ADeviceTargetAndADeviceRemovedMidRun)
     // A device that is not there ends the run before it starts.
     run = Sync(QStringLiteral("Phone/Card/Music"));
     EXPECT_EQ(run.value(QStringLiteral("completed")), QStringLiteral("False"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace librarysync;
+
+// A target on a tiny tmpfs that holds about one and a half of the titles.
+struct FullDiskTest : SyncTest {
+    void SetUp() override
+    {
+        SyncTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        qint64 largest = 0;
+        for (const QString& f : files)
+            largest = std::max(largest, QFileInfo(f).size());
+        const qint64 page = 4096;
+        const qint64 bytes = ((largest + page - 1) / page) * page + ((largest / 2 + page - 1) / page) * page;
+        disk = mmktest::FreshDir(QStringLiteral("smalldisk"));
+        const auto r = mmktest::Run(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                              QStringLiteral("size=%1").arg(bytes), QStringLiteral("tmpfs"), disk});
+        if (r.exitCode != 0)
+            GTEST_SKIP() << "no tmpfs could be mounted here: " << r.err.toStdString();
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            mmktest::Run(QStringLiteral("umount"), {disk});
+        SyncTest::TearDown();
+    }
+    QString disk;
+    bool mounted = false;
+};
+
+TEST_F(FullDiskTest, ATargetThatFillsUpGivesErrorsLeavesNoPartFileAndLosesNothing)
+{
+    if (IsSkipped())
+        return;
+    const QString libraryBefore = Sql(QStringLiteral("select count(*) || '|' || sum(filesize) from title where deleted = 0"));
+    // The free-space check is off so that the copies themselves meet the full disk.
+    auto run = Sync(disk, {QStringLiteral("CheckFreeSpace=0")});
+    const int copied = run.value(QStringLiteral("copied")).toInt();
+    EXPECT_GE(copied, 1);
+    EXPECT_LT(copied, 3);
+    const QStringList errors = run.value(QStringLiteral("error")).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    EXPECT_EQ(errors.size(), 3 - copied) << run.value(QStringLiteral("error")).toStdString();
+    for (const QString& e : errors)
+        EXPECT_TRUE(e.startsWith(QStringLiteral("Fehler: Datei konnte nicht kopiert werden."))) << e.toStdString();
+    EXPECT_EQ(LogLinesWith(run, QStringLiteral("Fehler: Datei konnte nicht kopiert werden.")).size(), 3 - copied);
+    // What landed is whole; nothing half-written is left, hidden or not.
+    QSet<qint64> sourceSizes;
+    for (const QString& f : files)
+        sourceSizes.insert(QFileInfo(f).size());
+    const QStringList landed = FilesBelow(disk);
+    EXPECT_EQ(landed.size(), copied) << landed.join(QLatin1Char(',')).toStdString();
+    for (const QString& f : landed) {
+        EXPECT_FALSE(QFileInfo(f).fileName().startsWith(QLatin1Char('.'))) << f.toStdString();
+        EXPECT_TRUE(sourceSizes.contains(QFileInfo(disk + QLatin1Char('/') + f).size())) << f.toStdString();
+    }
+    // The library keeps every title and source; only the copies made are recorded.
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) || '|' || sum(filesize) from title where deleted = 0")), libraryBefore);
+    for (const QString& f : files)
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel where deleted = 0 and filename <> ''")), QString::number(copied));
 }
 
 } // namespace

@@ -15,5 +15,7 @@ void InstallListActions(TMainForm& form);
 void InstallDiskActions(TMainForm& form);
 // Portable devices and library sync.
 void InstallSyncActions(TMainForm& form);
+// The libraries a sync can carry (every library but the main collection).
+int SyncLibraryCount();
 // Search box, flex filter and file-system panels.
 void InstallSearchPanelActions(TMainForm& form);

@@ -26,6 +26,7 @@
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/ProcessList.h"
+#include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainSearch.h"
 #include "explorer/ui/SearchBox.h"
 
@@ -709,6 +710,7 @@ TActionContext TMainForm::actionContext() const
     c.PlaylistPanelShown = false;
     c.CDEditorExists = false;
     c.CDBurnExists = m_cdAccess;
+    c.LibraryCount = SyncLibraryCount();
     if (!m_host)
         return c;
     TMP3Explorer* e = m_host->Explorer();
