@@ -261,6 +261,9 @@ TMainSearchPanels* AttachSearchPanels(TMainForm& form)
         f->SyncActions();
     };
     panels->OnDisplayModeChange = [f](int mode) { showDisplayMode(*f, mode); };
+    // The sub-folder switch shows its state beside the file-system view's.
+    if (QAction* a = form.Action(QStringLiteral("acShowFilesystemChildren")))
+        a->setCheckable(true);
     form.Frame().Actions().SetEnabled(QStringLiteral("acFlexFilterSave"), false);
     form.Frame().Actions().SetEnabled(QStringLiteral("acFlexFilterSaveAs"), true);
     showDisplayMode(form, host->Explorer()->DisplayMode());
