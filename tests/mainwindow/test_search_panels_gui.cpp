@@ -144,6 +144,19 @@ TEST_F(SearchPanelsGui, FileSystemViewReplacesTheTreeAndRenamesAFolderInPlace)
     EXPECT_EQ(lines(r.out, QStringLiteral("panels|editing|")).value(1), QStringLiteral("panels|editing|0"));
 }
 
+TEST_F(SearchPanelsGui, TheFileSystemViewComesBackAtTheNextStart)
+{
+    auto r = gui({QStringLiteral("click acFileSystemView")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = gui({QStringLiteral("wait 100"), QStringLiteral("dump fsview"), QStringLiteral("click acFileSystemView")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(lines(r.out, QStringLiteral("fsview|")).value(0).startsWith(QStringLiteral("fsview|1|"))) << r.out.toStdString();
+    EXPECT_TRUE(lines(r.out, QStringLiteral("question|")).isEmpty()) << r.out.toStdString();
+    r = gui({QStringLiteral("wait 100"), QStringLiteral("dump fsview")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(lines(r.out, QStringLiteral("fsview|")).value(0).startsWith(QStringLiteral("fsview|0|"))) << r.out.toStdString();
+}
+
 TEST_F(SearchPanelsGui, PasteIntoTheFileSystemViewCopiesAndImportsTheFiles)
 {
     const QString source = t + QStringLiteral("/m/Old/1.wav");

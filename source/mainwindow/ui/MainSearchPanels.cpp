@@ -267,6 +267,12 @@ TMainSearchPanels* AttachSearchPanels(TMainForm& form)
     form.Frame().Actions().SetEnabled(QStringLiteral("acFlexFilterSave"), false);
     form.Frame().Actions().SetEnabled(QStringLiteral("acFlexFilterSaveAs"), true);
     showDisplayMode(form, host->Explorer()->DisplayMode());
+    // The view the window closed with comes back once the start-up is done
+    // (without the hint, which the command shows).
+    bool stored = false;
+    RunLogged([&stored] { stored = TDBRegistry::ReadDBBool(QStringLiteral("Settings"), QStringLiteral("FileSystemView"), false); });
+    if (stored)
+        QMetaObject::invokeMethod(panels, [panels] { panels->SetDisplayMode(1); }, Qt::QueuedConnection);
     return panels;
 }
 
