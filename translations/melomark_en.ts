@@ -6805,6 +6805,38 @@ starting the commit wizard.</translation>
         <source>BPM suchen...</source>
         <translation>Search BPM...</translation>
     </message>
+    <message>
+        <source>Diese Meldung nicht mehr anzeigen</source>
+        <translation>Do not show this message again</translation>
+    </message>
+    <message>
+        <source>Es sind keine Filter verfügbar.</source>
+        <translation>No filters are available.</translation>
+    </message>
+    <message>
+        <source>In dieser Ansicht werden Änderungen an Verzeichnis- oder Dateinamen sofort durchgeführt. Ebenso werden Dateien per Drag&amp;Drop sofort verschoben.
+Die &quot;Rückgängig&quot; Funktion steht für diese Aktionen hier nicht zur Verfügung.
+
+Das Löschen von Dateien und das Editieren von ID-Tags wird wie gewohnt über den Vorschaumodus realisiert und muss über den Übernahmelauf angewendet werden.</source>
+        <translation>In this view, changes to folder or file names are carried out at once. Files are also moved at once by drag and drop.
+The &quot;Undo&quot; function is not available for these actions here.
+
+Deleting files and editing ID tags work through the preview mode as usual and must be applied by a commit run.</translation>
+    </message>
+    <message>
+        <source>Sie haben sehr viele Dateien in Ihrer Musiksammlung.
+Die Ansicht &quot;wie Windows Explorer&quot; wird bei dieser Menge wahrscheinlich inperformant und benötigt viel Arbeitsspeicher. 
+
+Möchten Sie dennoch in diese Ansicht wechseln?</source>
+        <translation>You have a great many files in your music collection.
+The view &quot;like Windows Explorer&quot; will probably be slow with so many and needs a lot of memory. 
+
+Do you want to switch to this view anyway?</translation>
+    </message>
+    <message>
+        <source>Wichtiger Hinweis</source>
+        <translation>Important note</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -6815,6 +6847,38 @@ starting the commit wizard.</translation>
     <message>
         <source>Der Ordner für die Anwendungsdaten (%1) ist schreibgeschützt. Bitte überprüfen Sie die Berechtigungen auf Betriebssystemebene.</source>
         <translation>The application data folder (%1) is write-protected. Please check its permissions in the operating system.</translation>
+    </message>
+</context>
+<context>
+    <name>TMainSearch</name>
+    <message>
+        <source>Der Titel &quot;%1&quot; kann nicht abgespielt werden:
+%2</source>
+        <translation>The title &quot;%1&quot; cannot be played:
+%2</translation>
+    </message>
+    <message>
+        <source>In diesem Fenster ist keine Playliste geöffnet.</source>
+        <translation>No playlist is open in this window.</translation>
+    </message>
+    <message>
+        <source>Neue Bibliothek</source>
+        <translation>New library</translation>
+    </message>
+    <message>
+        <source>Name der Bibliothek:</source>
+        <translation>Name of the library:</translation>
+    </message>
+    <message>
+        <source>%1 Titel in der Bibliothek &quot;%2&quot; geändert</source>
+        <translation>%1 title(s) changed in the library &quot;%2&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>TMainSearchPanels</name>
+    <message>
+        <source>FlexFilter</source>
+        <translation>Flex filter</translation>
     </message>
 </context>
 <context>

@@ -98,6 +98,10 @@ void TMP3Explorer::RefreshTree(int folderID, int artistID, int albumID, const QS
         FPlayQueue->Clear();
     if ((!settings.AutoFillTree && !ForceTreeFill) || !FRefreshEnabled)
         return;
+    if (FDisplayMode == 1 && OnFileSystemRefresh) {
+        OnFileSystemRefresh();
+        return;
+    }
     QString letter = letterIn;
     const bool qsSaved = FQSStatusSaved;
     const bool qsChanged = FQSTreeChanged;

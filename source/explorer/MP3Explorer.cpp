@@ -482,10 +482,11 @@ void TMP3Explorer::SetDisplayMode(int mode)
 {
     if (mode == FDisplayMode)
         return;
-    if (mode != 0)
+    if (mode != 0 && (mode != 1 || !OnFileSystemRefresh))
         throw EMelomark(QStringLiteral("SetDisplayMode: the file-system view is not available"));
     SetListNode(nullptr);
     FDisplayMode = mode;
+    SetFileSystemViewExists(mode == 1);
 }
 
 // ---- filters and the quick search --------------------------------------------------------------

@@ -388,9 +388,12 @@ public:
     void SetShowEmptyAlbums(bool v);
     void SetLibrary(int libraryID);
     void SetExploreMode(int mode);
-    // 0 the library view; 1 the file-system view (raises while the view is
-    // not available).
+    // 0 the library view; 1 the file-system view (raises while no host shows
+    // that view, OnFileSystemRefresh unset).
     void SetDisplayMode(int mode);
+    // The host of the file-system view: reads the files again in place of a
+    // tree rebuild while display mode 1 is on.
+    std::function<void()> OnFileSystemRefresh;
 
     int ExploreMode() const { return FExploreMode; }
     int DisplayMode() const { return FDisplayMode; }

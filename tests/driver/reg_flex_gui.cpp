@@ -1,5 +1,6 @@
 // The flex filter panel and the filter dialogs:
 //   gui open TFlexFilterPanel                 the panel over the library (1000 × 200)
+//   (without it the steps act on the main window's panel on its "Filter" page)
 //   gui … flexfield C CAPTION                 chooses a column's field
 //   gui … flexselect C VALUE[|VALUE…]         selects values of a column
 //   gui … flexsearch C MASK                   types a mask (the search timer runs on "wait")
@@ -38,12 +39,27 @@ public:
     TFlexFilterPanel* Panel;
 };
 
-TFlexPanelWindow* flexWindow(TGuiRun& run)
+// The panel the flex steps act on: the panel window's, else the one on the
+// main window's filter page.
+struct TFlexTarget {
+    TFlexFilterPanel* Panel = nullptr;
+    TFlexFilterManager* Manager = nullptr;
+};
+
+TFlexTarget* flexWindow(TGuiRun& run)
 {
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* w = dynamic_cast<TFlexPanelWindow*>(top))
-            return w;
+    static TFlexTarget target;
     (void)run;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* w = dynamic_cast<TFlexPanelWindow*>(top)) {
+            target = {w->Panel, &w->Manager};
+            return &target;
+        }
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = top->findChild<TFlexFilterPanel*>()) {
+            target = {p, p->Manager()};
+            return &target;
+        }
     throw CliError(QStringLiteral("no flex filter panel is open"));
 }
 
@@ -84,22 +100,22 @@ MMK_GUI_STEP("flexsearch", "C MASK", [](const QStringList& a, TGuiRun& run) {
 MMK_GUI_STEP("flexremove", "C", [](const QStringList& a, TGuiRun& run) { flexWindow(run)->Panel->RemoveColumn(columnArg(a)); });
 MMK_GUI_STEP("flexadd", "", [](const QStringList&, TGuiRun& run) { flexWindow(run)->Panel->AddColumn(); });
 MMK_GUI_STEP("flexsave", "NAME", [](const QStringList& a, TGuiRun& run) {
-    if (!flexWindow(run)->Manager.SaveFilterAs(a.join(QLatin1Char(' '))))
+    if (!flexWindow(run)->Manager->SaveFilterAs(a.join(QLatin1Char(' '))))
         throw CliError(QStringLiteral("nothing saved"));
 });
 MMK_GUI_STEP("flexload", "NAME", [](const QStringList& a, TGuiRun& run) {
-    TFlexPanelWindow* w = flexWindow(run);
-    w->Manager.LoadFilter(a.join(QLatin1Char(' ')), true);
+    TFlexTarget* w = flexWindow(run);
+    w->Manager->LoadFilter(a.join(QLatin1Char(' ')), true);
     w->Panel->SyncFromManager();
 });
 MMK_GUI_STEP("flexnew", "", [](const QStringList&, TGuiRun& run) {
-    TFlexPanelWindow* w = flexWindow(run);
-    w->Manager.NewFilter();
+    TFlexTarget* w = flexWindow(run);
+    w->Manager->NewFilter();
     w->Panel->SyncFromManager();
 });
 
 MMK_GUI_DUMP("flex", "", [](const QStringList&, TGuiRun& run) {
-    TFlexPanelWindow* w = flexWindow(run);
+    TFlexTarget* w = flexWindow(run);
     for (int c = 0; c < TFlexFilterManager::ColumnCount; ++c) {
         QStringList selected, values;
         QTreeWidget* list = w->Panel->ValueList(c);
@@ -111,7 +127,7 @@ MMK_GUI_DUMP("flex", "", [](const QStringList&, TGuiRun& run) {
         run.Out.row({QStringLiteral("column"), QString::number(c), bit(w->Panel->ColumnPanel(c)->isVisible()),
                      w->Panel->FieldBox(c)->currentText(), selected.join(QLatin1Char(',')), values.join(QLatin1Char(','))});
     }
-    run.Out.row({QStringLiteral("sql"), w->Manager.FilterSQL().simplified()});
+    run.Out.row({QStringLiteral("sql"), w->Manager->FilterSQL().simplified()});
 });
 
 MMK_GUI_WINDOW("TSelectFlexFilterForm", "[PREFIX]", [](const QStringList& a, TGuiRun& run) -> QWidget* {

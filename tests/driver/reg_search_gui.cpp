@@ -5,6 +5,9 @@
 //                              "group|CAPTION" and "row|KIND|DISPLAY|SUB|DIRECT|FOCUSED"
 //   gui … dump searchbox       "searchbox|TEXT|ACTIVE|HINT|LOOKUPMODE|FOCUS"
 //   gui … searchclick glyph|text   a left click on the box's glyph or text
+//   gui … dump fonts           "fonts|FAMILIES|FAMILY|INK": the font families Qt
+//                              found, the window font and the dark pixels of a
+//                              sample text drawn with it (0: text comes out blank)
 // and the box's rules:
 //   mmkcli call SearchGlyphSize BUTTONW BUTTONH BOXHEIGHT
 //   mmkcli call CompleteMultiItem TEXT ITEM…
@@ -18,6 +21,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QImage>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
@@ -120,4 +126,21 @@ MMK_GUI_STEP("screen", "FILE.png", [](const QStringList& a, TGuiRun&) {
     p.start(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), CliArg(a, 0, "file")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         throw CliError(QStringLiteral("import failed: %1").arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed()));
+});
+
+MMK_GUI_DUMP("fonts", "", [](const QStringList&, TGuiRun& run) {
+    QImage img(200, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.setFont(QApplication::font());
+        p.setPen(Qt::black);
+        p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("Melomark ÄÖÜ"));
+    }
+    int ink = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            ink += qGray(img.pixel(x, y)) < 128 ? 1 : 0;
+    run.Out.row({QStringLiteral("fonts"), QString::number(QFontDatabase::families().size()), QApplication::font().family(),
+                 QString::number(ink)});
 });

@@ -64,15 +64,25 @@ TFileSystemViewPanel::TFileSystemViewPanel(TFileSystemView* view, QWidget* paren
 
 void TFileSystemViewPanel::addNode(QTreeWidgetItem* parent, const TFsNode* node)
 {
+    // Built while detached from the tree widget: the widget's model then
+    // takes the whole tree in one insertion instead of one per folder. One
+    // shared icon: each icon of its own would decode its pictures again.
+    if (m_folderIcon.isNull())
+        m_folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QIcon& folder = m_folderIcon;
+    QList<QTreeWidgetItem*> children;
+    children.reserve(qsizetype(node->Children.size()));
     for (const auto& child : node->Children) {
-        auto* it = new QTreeWidgetItem(parent, {child->Caption});
+        auto* it = new QTreeWidgetItem(QStringList{child->Caption});
         it->setData(0, kPathRole, child->Path);
-        it->setIcon(0, style()->standardIcon(QStyle::SP_DirIcon));
+        it->setIcon(0, folder);
         it->setFlags(it->flags() | Qt::ItemIsEditable | Qt::ItemIsDropEnabled);
         if (child->Count > 0)
             it->setToolTip(0, QString::number(child->Count));
         addNode(it, child.get());
+        children << it;
     }
+    parent->addChildren(children);
 }
 
 void TFileSystemViewPanel::Rebuild()
@@ -81,10 +91,11 @@ void TFileSystemViewPanel::Rebuild()
     m_filling = true;
     m_tree->clear();
     if (const TFsNode* root = m_view->RootNode()) {
-        auto* top = new QTreeWidgetItem(m_tree, {root->Caption});
+        auto* top = new QTreeWidgetItem(QStringList{root->Caption});
         top->setData(0, kPathRole, QString());
         top->setIcon(0, style()->standardIcon(QStyle::SP_ComputerIcon));
         addNode(top, root);
+        m_tree->addTopLevelItem(top);
     }
     m_tree->expandAll();
     m_filling = false;
@@ -145,11 +156,17 @@ void TFileSystemViewPanel::listFiles()
     const TFsNode* node = path.isEmpty() ? nullptr : m_view->NodeOfPath(path);
     if (!node)
         return;
-    for (const TFsFile& f : m_view->ListFiles(node)) {
-        auto* it = new QTreeWidgetItem(m_list, {QFileInfo(f.FileName).fileName(), f.ArtistName, f.AlbumName, f.TrackName});
+    const QList<TFsFile> files = m_view->ListFiles(node);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(files.size());
+    for (const TFsFile& f : files) {
+        auto* it = new QTreeWidgetItem(QStringList{QFileInfo(f.FileName).fileName(), f.ArtistName, f.AlbumName, f.TrackName});
         it->setData(0, kPathRole, f.FileName);
         it->setToolTip(0, f.FileName);
+        items << it;
     }
+    // One insertion for the whole list.
+    m_list->addTopLevelItems(items);
 }
 
 bool TFileSystemViewPanel::StartRename()

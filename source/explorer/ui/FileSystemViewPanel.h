@@ -4,6 +4,7 @@
 // without those of its sub-folders), in-place folder rename, new folder,
 // paste from the clipboard and drops from the desktop's file manager. The
 // operations are TFileSystemView's; questions go through the question service.
+#include <QIcon>
 #include <QWidget>
 
 class QTreeWidget;
@@ -54,4 +55,5 @@ private:
     QTreeWidget* m_list = nullptr;
     bool m_filling = false;
     QString m_editPath;
+    QIcon m_folderIcon;
 };

@@ -212,6 +212,21 @@ void TSearchResultPopupForm::buildMenu()
     const bool cd = m_host && m_host->CanAddToCD();
     top->setEnabled(cd);
     bottom->setEnabled(cd);
+    // Targets the host does not have stay visible but off, with the reason.
+    auto unavailable = [this](const char* name, const QString& reason) {
+        if (reason.isEmpty())
+            return;
+        if (QAction* a = m_menu->findChild<QAction*>(QLatin1String(name))) {
+            a->setEnabled(false);
+            a->setToolTip(reason);
+            a->setStatusTip(reason);
+        }
+    };
+    if (m_host) {
+        unavailable("mnPlay", m_host->PlayUnavailableReason());
+        for (const char* n : {"mnPlaylist", "mnPlaylistNext", "mnNewPlaylist"})
+            unavailable(n, m_host->PlaylistUnavailableReason());
+    }
     m_libraryMenu = m_menu->addMenu(QIcon(LoadProgramIconPixmap(112, 16)), tr("Hinzufügen zu Bibliothek"));
     m_libraryMenu->setObjectName(QStringLiteral("mnLibrary"));
     add(m_libraryMenu, "mnNewLibrary", tr("Neue Bibliothek..."), 125, QKeySequence(), [this] { AddToLibrary(-1); });

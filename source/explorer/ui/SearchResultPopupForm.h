@@ -27,6 +27,10 @@ public:
     virtual TSearchBox* SearchBox() = 0;
     virtual void FocusSearchBox();
     virtual void PlayFile(const QString& fileName) { (void)fileName; }
+    // Why results cannot be played or sent to a play-list here (empty when
+    // they can); the pop-up disables those entries and shows the reason.
+    virtual QString PlayUnavailableReason() const { return QString(); }
+    virtual QString PlaylistUnavailableReason() const { return QString(); }
     // Shows the play-list editor and appends the files or inserts them as
     // the next titles.
     virtual void AddFilesToPlaylist(const QStringList& files, bool asNext) { (void)files, (void)asNext; }

@@ -28,6 +28,7 @@
 #include "mainwindow/ProcessList.h"
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainSearch.h"
+#include "mainwindow/ui/MainSearchPanels.h"
 #include "explorer/ui/SearchBox.h"
 
 #include <QAction>
@@ -636,6 +637,7 @@ void TMainForm::createExplorer()
     m_host->hide();
     m_treePanel->layout()->addWidget(m_host->TreeView());
     m_listPanel->layout()->addWidget(m_host->ListView());
+    AttachSearchPanels(*this);
     // The window answers the private messages; the explorer's go on to its host.
     RegisterMainMessageReceiver(this);
 }

@@ -86,6 +86,8 @@ public:
     // states up to date afterwards. Set by the areas that own the commands.
     void SetActionHandler(const QString& name, std::function<void()> handler);
     bool HasActionHandler(const QString& name) const { return m_handlers.contains(name); }
+    // The handler installed so far (an area may wrap another's).
+    std::function<void()> ActionHandler(const QString& name) const { return m_handlers.value(name); }
 
 signals:
     void CloseAnswered(bool accepted);

@@ -3,16 +3,23 @@
 #include "MainForm.h"
 #include "core/Logging.h"
 #include "core/MainMessages.h"
+#include "core/QuestionService.h"
+#include "core/Registry.h"
+#include "database/Query.h"
 #include "database/Settings.h"
+#include "database/TagSupport.h"
 #include "explorer/LookupTools.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "explorer/ui/SearchBox.h"
+#include "mainwindow/MainLayout.h"
+#include "player/BassAccess.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolBar>
 
 namespace {
 const char* const kSender = "TMainSearch";
@@ -25,10 +32,14 @@ TMainSearch::TMainSearch(TMainForm* form, TSearchBox* box) : QObject(form), m_fo
     connect(m_box, &QComboBox::editTextChanged, this, &TMainSearch::textChanged);
     connect(m_box, &TSearchBox::SearchChange, this, &TMainSearch::searchChanged);
     connect(qApp, &QApplication::focusChanged, this, &TMainSearch::focusChanged);
+    m_minimumBoxWidth = m_box->minimumWidth();
+    RestoreSearchBoxWidth();
 }
 
 TMainSearch::~TMainSearch()
 {
+    if (m_player)
+        RunLogged([this] { m_player->Stop(0); });
     if (m_handler) {
         m_handler->Cancel();
         m_handler->Destroying = true;
@@ -96,6 +107,7 @@ void TMainSearch::textChanged(const QString& text)
         return;
     }
     m_pending = true;
+    StoreSearchBoxWidth();
     QPointer<TMainSearch> self(this);
     m_handler->StartLookup(text, [self] {
         if (self)
@@ -122,6 +134,7 @@ void TMainSearch::lookupDone()
     QLineEdit* edit = m_box->lineEdit();
     const int cursor = edit->cursorPosition();
     m_popup->PlaceBelow(m_box);
+    StoreSearchBoxWidth();
     m_popup->ShowResults();
     if (!m_box->hasFocus() || QApplication::activeWindow() != m_form)
         FocusSearchBox();
@@ -190,4 +203,137 @@ void TMainSearch::ResetQuickSearch(bool refresh)
     }
     if (refresh)
         PostMainMessage(WM_REFRESHTREE, 0, 0);
+}
+
+// The popup's targets ----------------------------------------------------------
+
+namespace {
+int dpiOf(const QWidget* w)
+{
+    const int dpi = w ? w->logicalDpiX() : 96;
+    return dpi > 0 ? dpi : 96;
+}
+
+} // namespace
+
+void TMainSearch::PlayFile(const QString& fileName)
+{
+    try {
+        if (!m_player) {
+            m_player = std::make_unique<TBassAccess>(nullptr);
+            m_player->InitDevicesFromSettings();
+        }
+        m_player->Play(fileName, 0, 0, -100);
+        m_form->ShowStatus(fileName);
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("PlayFile (\"%1\")").arg(fileName), &e);
+        TQuestion q;
+        q.Kind = TQuestionKind::Error;
+        q.Text = tr("Der Titel \"%1\" kann nicht abgespielt werden:\n%2").arg(fileName, QString::fromUtf8(e.what()));
+        AskQuestion(q);
+    }
+}
+
+QString TMainSearch::PlayingFile() const { return m_player ? m_player->GetFileName() : QString(); }
+
+QString TMainSearch::PlaylistUnavailableReason() const { return tr("In diesem Fenster ist keine Playliste geöffnet."); }
+
+QList<std::pair<QString, int>> TMainSearch::Libraries()
+{
+    QList<std::pair<QString, int>> r;
+    try {
+        TTagList list;
+        TTagSupport::GetTagList(true, false, list);
+        const QString prefix = TTagSupport::SystemNamePrefix();
+        for (const TTagEntry& t : std::as_const(list))
+            if (t.Id != 1) // the main library holds every title
+                r.append({t.Name.startsWith(prefix) ? t.Name.mid(prefix.size()) : t.Name, t.Id});
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("Libraries"), &e);
+    }
+    return r;
+}
+
+int TMainSearch::NewLibrary()
+{
+    TInputQuery q;
+    q.Caption = tr("Neue Bibliothek");
+    q.Prompt = tr("Name der Bibliothek:");
+    if (!QuestionService().Input(q))
+        return -1;
+    const QString name = q.Value.trimmed();
+    if (name.isEmpty())
+        return -1;
+    try {
+        const QString tagName = TTagSupport::SystemNamePrefix() + name;
+        if (!TTagSupport::IsValidTagName(tagName))
+            throw EInvalidTag();
+        int id = -1;
+        try {
+            id = TTagSupport::GetTagID(tagName, false, true);
+        } catch (const EMelomark&) {
+            // Not there yet: made below.
+            LogCaught(LOG_DEBUG);
+            id = -1;
+        }
+        if (id == -1) {
+            id = TTagSupport::GetTagID(tagName, true, true);
+            TTagSupport::AddTagToGroup(id, 1);
+        }
+        return id;
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("NewLibrary (\"%1\")").arg(name), &e);
+        TQuestion err;
+        err.Kind = TQuestionKind::Error;
+        err.Text = QString::fromUtf8(e.what());
+        AskQuestion(err);
+        return -1;
+    }
+}
+
+void TMainSearch::ModifyLibraryTracks(const QList<int>& tracks, const QList<int>& albums, bool add, int libraryId)
+{
+    if (libraryId <= 1)
+        return;
+    try {
+        QList<int> ids = tracks;
+        // An album row stands for its live titles.
+        for (int album : albums) {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral("select trackid from title where albumid = ? and deleted = 0 and main = 1");
+            q->Params = {album};
+            q->Open();
+            for (; !q->Eof(); q->Next())
+                if (!ids.contains(q->Fields(0)->AsInteger()))
+                    ids << q->Fields(0)->AsInteger();
+        }
+        TTagList tags{{TTagSupport::GetTagName(libraryId), libraryId}};
+        if (add)
+            TTagSupport::AddTagsToTracks(ids, tags);
+        else
+            TTagSupport::RemoveTagsFromTracks(ids, tags);
+        m_form->ShowStatus(tr("%1 Titel in der Bibliothek \"%2\" geändert").arg(QString::number(ids.size()), tags.first().Name.trimmed()));
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("ModifyLibraryTracks (%1)").arg(libraryId), &e);
+    }
+}
+
+void TMainSearch::StoreSearchBoxWidth()
+{
+    // The box fills its band: its width is the band's without the band's
+    // frame, which would otherwise grow the box at each start.
+    RunLogged([this] {
+        if (m_box->width() > 0 && m_box->isVisible())
+            RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("WidthSearchBox"), ScaleTo96(m_box->width(), dpiOf(m_form)));
+    });
+}
+
+void TMainSearch::RestoreSearchBoxWidth()
+{
+    RunLogged([this] {
+        const int dpi = dpiOf(m_form);
+        const int stored = RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("WidthSearchBox"), ScaleTo96(m_minimumBoxWidth, dpi));
+        // Junk in the store gives a box between its minimum and a sane maximum.
+        m_box->setMinimumWidth(qBound(m_minimumBoxWidth, ScaleFrom96(stored, dpi), qMax(m_minimumBoxWidth, 2000)));
+    });
 }

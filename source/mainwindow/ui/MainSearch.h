@@ -11,6 +11,7 @@
 #include <memory>
 #include <thread>
 
+class TBassAccess;
 class TLookupHandler;
 class TMainForm;
 class TMP3Explorer;
@@ -33,6 +34,21 @@ public:
     void FocusSearchBox() override;
     void FocusTrackList() override;
     void ResetQuickSearch(bool refresh) override;
+    // A result plays on the program's player (made on first use, on the
+    // output device of the settings).
+    void PlayFile(const QString& fileName) override;
+    QString PlayingFile() const;
+    // The window has no play-list editor yet.
+    QString PlaylistUnavailableReason() const override;
+    QList<std::pair<QString, int>> Libraries() override;
+    int NewLibrary() override;
+    void ModifyLibraryTracks(const QList<int>& tracks, const QList<int>& albums, bool add, int libraryId) override;
+
+    // The width of the search band at 96 dpi in the settings store
+    // ("Settings", "WidthSearchBox"), and back; the box never gets narrower
+    // than its minimum.
+    void StoreSearchBoxWidth();
+    void RestoreSearchBoxWidth();
 
 private:
     TMP3Explorer* explorer() const;
@@ -46,6 +62,8 @@ private:
     TSearchBox* m_box;
     QPointer<TSearchResultPopupForm> m_popup;
     std::unique_ptr<TLookupHandler> m_handler;
+    std::unique_ptr<TBassAccess> m_player;
+    int m_minimumBoxWidth = 0;
     std::thread m_builder;
     bool m_ready = false;
     bool m_pending = false;
