@@ -295,7 +295,7 @@ void TCDRipForm::BuildControls()
             cReplayGain->setChecked(false);
     });
     for (QCheckBox* box : {cSearchAlbumCover, cIntegratePics, cKeepFiles})
-        connect(box, &QCheckBox::clicked, this, [this] { UpdateOptionStates(); });
+        connect(box, &QCheckBox::toggled, this, [this] { UpdateOptionStates(); });
     connect(cbSpeed, &QComboBox::activated, this, [this] { m_speedFromSettings = true; });
     connect(sAlbumNameA, &QLineEdit::textEdited, this, [this] { m_coverSearchStarted = false; });
     connect(cWriteWav, &QCheckBox::toggled, this, [this](bool on) {

@@ -88,6 +88,8 @@ public:
     // Processes covers chosen after the last run ended.
     void ProcessPendingCovers();
     QDialog* CoverChooser() const { return m_chooser; }
+    // Enables the options by each other and by the sources the program has.
+    void UpdateOptionStates();
     // The rip run over the checked tracks.
     void Start();
     void CancelRun();
@@ -102,7 +104,6 @@ private:
     void FillTree();
     void ReadTree();
     void LameQualityChanged(int index);
-    void UpdateOptionStates();
     void SaveLookupSettings();
     void SetBusy(bool busy);
     void SelectFolder(int folderId);
