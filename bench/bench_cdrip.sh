@@ -6,7 +6,8 @@
 # rip runs them one after the other per track).
 #   bench/bench_cdrip.sh            (build/bin/mmkcli; needs sox, flac, lame)
 # cdparanoia reads only drives (SCSI generic or the kernel's CD-ROM ioctls),
-# not image files: without a drive holding the same disc its part is skipped
+# not image files: without a drive holding the same disc (CDROM=/dev/sr0
+# names one) its part is skipped
 # and the reason printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -49,11 +50,11 @@ measure rip_wav "$mmkcli" cd rip --drive "image:$image/disc.cue" WAV=true
 # The reference: cdparanoia on a drive holding this disc.
 if ! command -v cdparanoia >/dev/null 2>&1; then
   echo "cdparanoia|skipped (apt-get install cdparanoia)"
-elif ! cdparanoia -d "$image/disc.bin" -Q >"$work/cdp.txt" 2>&1; then
-  echo "cdparanoia|skipped: it reads drives only and cannot open the image ($(grep -m1 -i 'unable\|error\|not' "$work/cdp.txt" || echo 'no drive'))"
+elif ! cdparanoia -d "${CDROM:-$image/disc.bin}" -Q >"$work/cdp.txt" 2>&1; then
+  echo "cdparanoia|skipped: it reads drives only and cannot open the image ($(grep -m1 -i 'unable\|error\|not' "$work/cdp.txt" || echo 'no drive')); set CDROM to a drive holding this disc"
 else
   mkdir -p "$work/cdp" && cd "$work/cdp"
-  measure cdparanoia_read cdparanoia -d "$image/disc.bin" -B -q
+  measure cdparanoia_read cdparanoia -d "${CDROM:-$image/disc.bin}" -B -q
   measure cdparanoia_flac sh -c 'for f in *.wav; do flac -s -f "$f"; done'
   measure cdparanoia_lame sh -c 'for f in *.wav; do lame --quiet -V 2 "$f"; done'
 fi

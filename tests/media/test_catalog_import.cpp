@@ -211,6 +211,16 @@ TEST_F(CatalogImportTest, MappingPagesChooseByTitleAndFeedEachColumnOnce)
     page1->sSeparatorA->setText(QStringLiteral("|"));
     EXPECT_TRUE(page1->btnOK->isEnabled());
     EXPECT_EQ(page1->Getseparator(), QLatin1Char('|'));
+    // A file that is not there: an error, and the page stays open.
+    auto questions = std::make_shared<TScriptedQuestionService>();
+    SetQuestionService(questions);
+    page1->sFilenameA->setText(dir + QStringLiteral("/gone.csv"));
+    page1->btnOKClick();
+    SetQuestionService(nullptr);
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_EQ(questions->Asked().first().Text,
+              QStringLiteral("Die angegebene Datei \"%1\" existiert nicht.").arg(dir + QStringLiteral("/gone.csv")));
+    EXPECT_NE(page1->result(), int(QDialog::Accepted));
 }
 
 TEST_F(CatalogImportTest, TaggingWindowSearchesAppliesAndSaves)
