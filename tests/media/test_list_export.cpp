@@ -335,15 +335,22 @@ TEST_F(ListExportTest, SpreadsheetPlacesAlbumCoversBesideTheirHeadings)
     meta(2, 1, 2, -1, artistPicture, 0);
     meta(3, 2, 3, 3, junk.fileName(), 1);
     GlobalConnection->CommitTrans();
-    const QString file = Export(QStringLiteral("covers.xlsx"));
-    const auto listing = mmktest::Run(QStringLiteral("unzip"), {QStringLiteral("-l"), file});
-    ASSERT_EQ(listing.exitCode, 0) << listing.err.toStdString();
-    EXPECT_TRUE(listing.out.contains(QStringLiteral("xl/media/image1.png"))) << listing.out.toStdString();
-    const auto drawing = mmktest::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/drawings/drawing1.xml")});
-    ASSERT_EQ(drawing.exitCode, 0);
-    // Every picture sits in column A; the albums of artists 1 and 2 have one each.
-    const int pictures = int(drawing.out.count(QStringLiteral("<xdr:pic>")));
-    EXPECT_GE(pictures, 2);
-    EXPECT_EQ(int(drawing.out.count(QStringLiteral("<xdr:from><xdr:col>0</xdr:col>"))), pictures);
+    // Also with the writer's constant-memory mode, which large exports use.
+    const int oldRows = TXLSExporter::ConstantMemoryRows;
+    for (int constantFrom : {oldRows, 0}) {
+        TXLSExporter::ConstantMemoryRows = constantFrom;
+        const QString file = Export(QStringLiteral("covers.xlsx"));
+        const auto listing = mmktest::Run(QStringLiteral("unzip"), {QStringLiteral("-l"), file});
+        ASSERT_EQ(listing.exitCode, 0) << listing.err.toStdString();
+        EXPECT_TRUE(listing.out.contains(QStringLiteral("xl/media/image1.png"))) << listing.out.toStdString();
+        const auto drawing =
+            mmktest::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/drawings/drawing1.xml")});
+        ASSERT_EQ(drawing.exitCode, 0);
+        // Every picture sits in column A; the albums of artists 1 and 2 have one each.
+        const int pictures = int(drawing.out.count(QStringLiteral("<xdr:pic>")));
+        EXPECT_GE(pictures, 2) << constantFrom;
+        EXPECT_EQ(int(drawing.out.count(QStringLiteral("<xdr:from><xdr:col>0</xdr:col>"))), pictures);
+    }
+    TXLSExporter::ConstantMemoryRows = oldRows;
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/.covers.xlsx.part")));
 }
