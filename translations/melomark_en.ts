@@ -4692,7 +4692,7 @@ Do you want to see the log file?</translation>
     </message>
     <message>
         <source>Alle abwählen</source>
-        <translation>Uncheck all</translation>
+        <translation>Deselect all</translation>
     </message>
     <message>
         <source>Felder zuordnen</source>
