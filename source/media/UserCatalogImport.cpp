@@ -139,6 +139,8 @@ void TUserCatalogImport::ImportFile(const QString& fileName)
     if (!buffer.isEmpty() && !m_cancel)
         runRecord(buffer);
 
+    if (FullImport && !m_cancel && rows.isEmpty())
+        throw EMelomark(QStringLiteral("\"%1\" holds no record to import; the catalog is unchanged").arg(fileName));
     if (FullImport && !m_cancel) {
         // The old catalog goes only when the new one is complete: one level
         // for the whole replacement, rolled back when the database fails.

@@ -133,6 +133,7 @@ TEST_F(CatalogImportTest, BadFilesAndCancelLeaveTheOldCatalog)
     } cases[] = {
         {Write(QStringLiteral("utf16.csv"), utf16), false, true},
         {dir + QStringLiteral("/missing.csv"), false, true},
+        {Write(QStringLiteral("empty.csv"), ""), false, true},
         {Write(QStringLiteral("other.csv"), "9;X;1;A;B;C;2000;D\r\n"), true, false},
     };
     for (const Case& c : cases) {
