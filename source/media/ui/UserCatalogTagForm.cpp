@@ -136,6 +136,10 @@ void TUserCatalogTagForm::BuildControls()
     btSave->setGeometry(16, top + 400, 110, 25);
     SetAnchors(btSave, akLeft | akBottom);
     btnOK->setText(Tr("Speichern && Schließen"));
+    // The longer caption needs a wider button, growing to the left.
+    const QRect ok = btnOK->geometry();
+    btnOK->setGeometry(ok.right() + 1 - 150, ok.y(), 150, ok.height());
+    SetAnchors(btnOK, GetAnchors(btnOK));
 
     SearchTimer = new TTimer(this, 150);
     SearchTimer->SingleShot = true;
