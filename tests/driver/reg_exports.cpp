@@ -328,3 +328,26 @@ MMK_CLI_COMMAND("catalog", "import FILE [--incremental] [sep=C] [quote=C] [heade
         o.row({QStringLiteral("saved"), t.RefreshRequired ? QStringLiteral("changed") : QStringLiteral("unchanged")});
     }
 });
+
+// The headless helpers of the delimited-text imports.
+MMK_CLI_CALL("SplitDelimitedFields", "RECORD SEPARATOR QUOTE (one field per line)", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 3, "RECORD SEPARATOR QUOTE");
+    if (a.at(1).size() != 1 || a.at(2).size() != 1)
+        throw CliError(QStringLiteral("SEPARATOR and QUOTE are one character each"), 2);
+    for (const QString& f : SplitDelimitedFields(a.at(0), a.at(1).at(0), a.at(2).at(0)))
+        o.item(f);
+});
+
+MMK_CLI_CALL("TTitlePropertiesImport.ConvertRating", "TEXT", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 1, "TEXT");
+    try {
+        o.result(TTitlePropertiesImport::ConvertRating(a.at(0)));
+    } catch (const EMelomark& e) {
+        throw CliError(e.message());
+    }
+});
+
+MMK_CLI_CALL("TUserCatalogImport.CatalogColumns", "", [](const QStringList&, CliOut& o) {
+    for (const QString& c : TUserCatalogImport::CatalogColumns())
+        o.item(c);
+});

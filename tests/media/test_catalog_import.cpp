@@ -174,6 +174,12 @@ TEST_F(CatalogImportTest, DriverImportsByTheHeaderTitles)
     }
     auto r = mmktest::Mmkcli({QStringLiteral("catalog"), QStringLiteral("search"), QStringLiteral("Jazz")});
     EXPECT_TRUE(r.out.contains(QStringLiteral("found|Jazz (Queen)|2|Rock|1978"))) << r.out.toStdString();
+    r = mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("SplitDelimitedFields"), QStringLiteral("\"\";\"\";x"),
+                         QStringLiteral(";"), QStringLiteral("\"")});
+    EXPECT_EQ(r.out, QStringLiteral("\n\nx\n"));
+    r = mmktest::Mmkcli({QStringLiteral("catalog"), QStringLiteral("import"), dir + QStringLiteral("/none.csv")});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("none.csv"))) << r.err.toStdString();
     ASSERT_TRUE(OpenConnection());
     settings = std::make_unique<TSettings>();
 }
