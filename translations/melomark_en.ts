@@ -62,6 +62,25 @@ Möchten Sie eine andere Datei auswählen?</source>
     </message>
 </context>
 <context>
+    <name>ImportRuns</name>
+    <message>
+        <source>Der Import wurde abgebrochen.</source>
+        <translation>The import was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; enthält keine Daten, die importiert werden können.</source>
+        <translation>The file &quot;%1&quot; holds no data that can be imported.</translation>
+    </message>
+    <message>
+        <source>Importierte Datensätze: %1, Fehler: %2</source>
+        <translation>Records imported: %1, errors: %2</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+</context>
+<context>
     <name>Melomark</name>
     <message>
         <source>Nicht genügend Arbeitsspeicher verfügbar.</source>
@@ -1208,6 +1227,18 @@ Are you sure you want to cancel the wizard now?</translation>
     <message>
         <source>Titel (Liste nicht vollständig)</source>
         <translation>Titles (list incomplete)</translation>
+    </message>
+    <message>
+        <source>Bilddaten werden übernommen...</source>
+        <translation>Committing picture data...</translation>
+    </message>
+    <message>
+        <source>Liedtexte werden gesucht...</source>
+        <translation>Searching lyrics...</translation>
+    </message>
+    <message>
+        <source>Spalte</source>
+        <translation>Column</translation>
     </message>
 </context>
 <context>
@@ -2641,6 +2672,58 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>9: niedrigste (45-85 kBit/s VBR)</source>
         <translation>9: lowest (45-85 kbit/s VBR)</translation>
+    </message>
+    <message>
+        <source>Abbre&amp;chen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Albencover auswählen</source>
+        <translation>Choose album covers</translation>
+    </message>
+    <message>
+        <source>Albencover in Musikdateien integrieren</source>
+        <translation>Embed album covers in the music files</translation>
+    </message>
+    <message>
+        <source>Albencover suchen</source>
+        <translation>Search album covers</translation>
+    </message>
+    <message>
+        <source>Albencover</source>
+        <translation>Album covers</translation>
+    </message>
+    <message>
+        <source>Bilder als Dateien erhalten</source>
+        <translation>Keep the pictures as files</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie das oder die Bilder aus, die Sie als Albumcover übernehmen möchten. </source>
+        <translation>Please choose the picture or pictures you want to use as album cover. </translation>
+    </message>
+    <message>
+        <source>Es konnten keine Albencover gefunden werden.</source>
+        <translation>No album covers could be found.</translation>
+    </message>
+    <message>
+        <source>Format:</source>
+        <translation>Format:</translation>
+    </message>
+    <message>
+        <source>Lesegeschwindigkeit</source>
+        <translation>Read speed</translation>
+    </message>
+    <message>
+        <source>Liedtexte ermitteln</source>
+        <translation>Look up lyrics</translation>
+    </message>
+    <message>
+        <source>Lyrics</source>
+        <translation>Lyrics</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -4543,6 +4626,231 @@ Do you want to see the log file?</translation>
     <message>
         <source>Zuordnung</source>
         <translation>Assignment</translation>
+    </message>
+</context>
+<context>
+    <name>TImportTrackProperties2Form</name>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Liedtext</source>
+        <translation>Lyrics</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Remix von</source>
+        <translation>Remix by</translation>
+    </message>
+    <message>
+        <source>Anzahl Wiedergaben</source>
+        <translation>Play count</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>BPM</source>
+        <translation>BPM</translation>
+    </message>
+    <message>
+        <source>Alle abwählen</source>
+        <translation>Deselect all</translation>
+    </message>
+    <message>
+        <source>Felder zuordnen</source>
+        <translation>Assign fields</translation>
+    </message>
+    <message>
+        <source>Legen Sie hier fest, wie die Felder aus der Import-Datei von Melomark importiert werden sollen. Jedes Feld kann nur 1x zugeordnet werden.</source>
+        <translation>Choose here how Melomark imports the fields of the import file. Each field can be assigned only once.</translation>
+    </message>
+    <message>
+        <source>Vorgenommene Feldzuordnungen entfernen</source>
+        <translation>Remove the field assignments made</translation>
+    </message>
+</context>
+<context>
+    <name>TImportUserCatalog1Form</name>
+    <message>
+        <source>&amp;Weiter</source>
+        <translation>&amp;Next</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Benutzerdefiniert</source>
+        <translation>User-defined</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie eine Datei aus</source>
+        <translation>Please choose a file</translation>
+    </message>
+    <message>
+        <source>Datei auswählen</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>Datei enthält Spaltenüberschriften</source>
+        <translation>File contains column headings</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Doppelte Anführungszeichen (&quot;)</source>
+        <translation>Double quotes (&quot;)</translation>
+    </message>
+    <message>
+        <source>Einfache Anführungszeichen (&apos;)</source>
+        <translation>Single quotes (&apos;)</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Katalog vor dem Import leeren</source>
+        <translation>Empty the catalog before the import</translation>
+    </message>
+    <message>
+        <source>Komma (,)</source>
+        <translation>Comma (,)</translation>
+    </message>
+    <message>
+        <source>Semikolon (;)</source>
+        <translation>Semicolon (;)</translation>
+    </message>
+    <message>
+        <source>Tabulator (TAB)</source>
+        <translation>Tab (TAB)</translation>
+    </message>
+    <message>
+        <source>Textqualifizierer</source>
+        <translation>Text qualifier</translation>
+    </message>
+    <message>
+        <source>Trennzeichen</source>
+        <translation>Separator</translation>
+    </message>
+    <message>
+        <source>Wählen Sie die Datei aus, die Sie importieren möchten, und legen Sie ihr Format fest.</source>
+        <translation>Choose the file you want to import and set its format.</translation>
+    </message>
+    <message>
+        <source>csv-Dateien</source>
+        <translation>CSV files</translation>
+    </message>
+</context>
+<context>
+    <name>TImportUserCatalog2Form</name>
+    <message>
+        <source>&amp;Import starten</source>
+        <translation>&amp;Start import</translation>
+    </message>
+    <message>
+        <source>(*) Pflichtangaben</source>
+        <translation>(*) Mandatory</translation>
+    </message>
+    <message>
+        <source>&lt;Nicht verwenden&gt;</source>
+        <translation>&lt;Do not use&gt;</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>CD-Nummer</source>
+        <translation>Disc number</translation>
+    </message>
+    <message>
+        <source>Eindeutiger Fremdschlüssel</source>
+        <translation>Unique foreign key</translation>
+    </message>
+    <message>
+        <source>Felder zuordnen</source>
+        <translation>Assign fields</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Legen Sie fest, welche Spalte der Datei welches Feld des Katalogs füllt.</source>
+        <translation>Choose which column of the file fills which field of the catalog.</translation>
+    </message>
+    <message>
+        <source>Selbstdefinierte ID der CD</source>
+        <translation>User-defined disc ID</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
     </message>
 </context>
 <context>
@@ -9148,6 +9456,113 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Titel</source>
         <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>TUserCatalogTagForm</name>
+    <message>
+        <source>&amp;Speichern</source>
+        <translation>&amp;Save</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle abwählen</source>
+        <translation>Uncheck all</translation>
+    </message>
+    <message>
+        <source>Alle wählen</source>
+        <translation>Check all</translation>
+    </message>
+    <message>
+        <source>Bitte erfassen Sie den Interpreten für die zu importierenden Titel:</source>
+        <translation>Please enter the artist of the titles to import:</translation>
+    </message>
+    <message>
+        <source>Das gesuchte Album wurde nicht gefunden.</source>
+        <translation>The album you searched for was not found.</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Gefundene Alben</source>
+        <translation>Albums found</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Interpret für alle Titel setzen</source>
+        <translation>Set artist for all titles</translation>
+    </message>
+    <message>
+        <source>Interpret zuweisen</source>
+        <translation>Assign artist</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Nächster Titel</source>
+        <translation>Next title</translation>
+    </message>
+    <message>
+        <source>Speichern &amp;&amp; Schließen</source>
+        <translation>Save &amp;&amp; Close</translation>
+    </message>
+    <message>
+        <source>Suchbegriff (Album oder CD-ID)</source>
+        <translation>Search text (album or disc ID)</translation>
+    </message>
+    <message>
+        <source>Suchen Sie das Album im benutzerdefinierten Katalog und übernehmen Sie dessen Titel, Interpreten und Nummern.</source>
+        <translation>Search the album in the user catalog and take over its titles, artists and numbers.</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Titel aus Katalog benennen</source>
+        <translation>Name titles from the catalog</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Vorheriger Titel</source>
+        <translation>Previous title</translation>
+    </message>
+    <message>
+        <source>Wiedergabe stoppen</source>
+        <translation>Stop playback</translation>
+    </message>
+    <message>
+        <source>Änderungen zurücksetzen</source>
+        <translation>Reset changes</translation>
     </message>
 </context>
 <context>

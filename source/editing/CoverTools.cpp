@@ -90,6 +90,8 @@ QString TypeNameOf(const QString& extension)
 
 } // namespace
 
+bool ReadPictureSize(const QString& file, int& width, int& height) { return PictureSize(file, width, height); }
+
 TCoverTools::TCoverTools(const QString& fileDataFolder)
     : TempFolder(fileDataFolder + QStringLiteral("~temp/")), CacheFolder(fileDataFolder + QStringLiteral("~cache/")),
       MaxSize(MaxImageSizePreview())

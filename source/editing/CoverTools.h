@@ -11,6 +11,10 @@
 #include <functional>
 #include <memory>
 
+// Width and height from a picture file's header (PNG, JPEG, GIF, BMP); false
+// for anything else.
+bool ReadPictureSize(const QString& file, int& width, int& height);
+
 struct TCoverItem {
     QString Description;
     int PictureType = 0;

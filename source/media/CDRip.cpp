@@ -242,6 +242,10 @@ bool TCDRipRun::Run(const TCDRipAlbum& album)
         }
         WriteLog(kSender, LOG_INFO, QStringLiteral("Ripping done."));
     }
+    if (!Cancelled && !album.WavMode && !album.Covers.isEmpty()) {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Processing covers..."));
+        ProcessCovers(album);
+    }
     if (EjectAfterRip && !Cancelled)
         m_encoder.EjectCD(m_drive);
     for (int& s : States)
@@ -332,6 +336,16 @@ void TCDRipRun::ImportTrack(TMerge& m, int index, const QString& albumName, cons
         const int year = m_album.Year.trimmed().toInt(&yearOk);
         if (yearOk)
             tags.Year = year;
+        if (m_album.GetLyrics && LyricsHook) {
+            if (OnStatus)
+                OnStatus(MmkTr("Liedtexte werden gesucht..."));
+            WriteLog(kSender, LOG_INFO,
+                     QStringLiteral("flyricsaccess.getLyrics(%1, %2)").arg(t->Artist.trimmed(), t->Title.trimmed()));
+            // Lyrics never stop the run.
+            RunLogged([&] { tags.Lyrics = LyricsHook(t->Artist.trimmed(), t->Title.trimmed()); });
+            if (OnStatus)
+                OnStatus(QString());
+        }
         tags.MoreArtistsStorage = t->MoreArtists.GetStorageText();
         tags.MoreArtists = t->MoreArtists.GetNamesCommaText();
         TID3Access access;
@@ -441,4 +455,68 @@ void TCDRipRun::ImportTrack(TMerge& m, int index, const QString& albumName, cons
     States[index] = RipStateImported;
     if (index < m_album.Checked.size())
         m_album.Checked[index] = false;
+}
+
+TCDRipRun::TLyricsHook TCDRipRun::LyricsHook;
+
+void TCDRipRun::ProcessCovers(const TCDRipAlbum& album)
+{
+    QStringList covers;
+    for (const QString& c : album.Covers)
+        if (QFileInfo(c).isFile())
+            covers << c;
+    if (covers.isEmpty())
+        return;
+    TWatchSuspension suspended;
+    if (OnStatus)
+        OnStatus(MmkTr("Bilddaten werden übernommen..."));
+    const bool embed = album.IntegrateCovers && !album.WavMode;
+    if (embed) {
+        for (int trackId : ImportedIDs) {
+            QString file;
+            RunLogged([&] { file = GetTrackFileName(trackId); });
+            if (file.isEmpty())
+                continue;
+            try {
+                TID3Access access;
+                access.SetFileName(file);
+                TID3AccessBase* a = access.GetAccess();
+                if (!a || !a->Valid)
+                    throw EMelomark(QStringLiteral("The file %1 cannot be tagged").arg(file));
+                // A file that has pictures already keeps them as they are.
+                if (a->GetPictureCount() == 0) {
+                    for (int i = 0; i < covers.size(); ++i)
+                        if (!a->AddPicture(covers.at(i), i == 0 ? 3 : 0, QString()))
+                            WriteLog(kSender, LOG_WARN, QStringLiteral("AddPicture(%1) to %2 failed").arg(covers.at(i), file), true);
+                    a->Commit(true);
+                }
+                access.Setactive(false);
+            } catch (const std::exception& e) {
+                LogException(kSender, QStringLiteral("EmbedCovers(\"%1\")").arg(file), &e);
+            }
+        }
+    }
+    if (album.KeepCoverFiles || !embed) {
+        try {
+            TMerge m;
+            m.SetCommitTargetFolder(!album.ManualFolder.isEmpty() ? album.ManualFolder : TargetRoot);
+            for (int albumId : AlbumIDs) {
+                int artistId = -1;
+                RunLogged([&] {
+                    auto q = CreateQuery(1);
+                    q->SQL = QStringLiteral("select artistid from album where albumid = ? and main = 1");
+                    q->Params = {albumId};
+                    q->Open();
+                    if (!q->Eof())
+                        artistId = q->Fields(0)->AsInteger();
+                });
+                for (const QString& c : covers)
+                    RunLogged([&] { m.ImportMetaData(c, artistId, albumId, album.CoverFormat, album.ManualFolder.isEmpty()); });
+            }
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("AttachCoverFiles"), &e);
+        }
+    }
+    if (OnStatus)
+        OnStatus(QString());
 }

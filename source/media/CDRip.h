@@ -7,6 +7,7 @@
 #include "media/CDEncoder.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <functional>
 
@@ -27,6 +28,15 @@ struct TCDRipAlbum {
     QList<bool> Checked;
     // After the run: 1 ReplayGain, 0 the MP3Gain-style tool, -1 none.
     int NormalizeMode = -1;
+    // Lyrics are looked up per track (through TCDRipRun::LyricsHook).
+    bool GetLyrics = false;
+    // The cover pictures chosen for the album; after the run they are
+    // embedded into the files that have none and/or kept as picture files
+    // beside the album, named by CoverFormat.
+    QStringList Covers;
+    bool IntegrateCovers = false;
+    bool KeepCoverFiles = false;
+    QString CoverFormat = QStringLiteral("%album%");
 };
 
 // Per-track outcome: 0 idle, 1..100 read progress, 100 imported, 101 read or
@@ -67,6 +77,15 @@ public:
     using TNormalizeHook = std::function<void(const QList<int>& albumIds, int mode,
                                               const std::function<void(int, int)>& progress)>;
     static TNormalizeHook NormalizeHook;
+    // The lyrics of a title (artist, title), set by the program where a
+    // lyrics source is linked; may take long, answers "" when none is found.
+    // Without it the lyrics option of the dialog is disabled.
+    using TLyricsHook = std::function<QString(const QString& artist, const QString& title)>;
+    static TLyricsHook LyricsHook;
+    // Embeds or attaches the album's covers (see TCDRipAlbum); also run by the
+    // dialog when covers are chosen after a run. Never raises: each failure
+    // is logged with its file.
+    void ProcessCovers(const TCDRipAlbum& album);
     // Eject after a run that was not cancelled.
     bool EjectAfterRip = false;
 

@@ -1,5 +1,9 @@
 #include "media/DelimitedText.h"
 
+#include "core/Errors.h"
+#include "core/Language.h"
+
+#include <QFile>
 #include <QStringDecoder>
 
 QString DecodeDelimitedFile(const QByteArray& bytes)
@@ -74,4 +78,40 @@ QStringList SplitDelimitedFields(const QString& record, QChar separator, QChar q
     }
     fields << field.replace(literal, quote);
     return fields;
+}
+
+TDelimitedPreview ReadDelimitedPreview(const QString& fileName, QChar separator, QChar quote, bool hasHeader, int maxLines)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EMelomark(QStringLiteral("Cannot read \"%1\": %2").arg(fileName, file.errorString()));
+    const QString text = DecodeDelimitedFile(file.readAll());
+    if (text.contains(QChar(0)))
+        throw EMelomark(QStringLiteral("\"%1\" is not a text file in a known encoding").arg(fileName));
+    TDelimitedPreview p;
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    p.LineCount = text.isEmpty() ? 0 : int(lines.size());
+    p.Lines = lines.mid(0, maxLines);
+    const QStringList records = SplitDelimitedRecords(p.Lines.join(QStringLiteral("\r\n")), quote);
+    if (records.isEmpty())
+        return p;
+    const QStringList fields = SplitDelimitedFields(records.first(), separator, quote);
+    p.FieldCount = int(fields.size());
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString title = hasHeader ? fields.at(i) : QStringLiteral("%1 %2").arg(MmkTr("Spalte"), QString::number(i + 1));
+        if (!fields.at(i).trimmed().isEmpty())
+            p.Fields << qMakePair(i, title);
+    }
+    return p;
+}
+
+int ChooseMappingField(const QList<QPair<int, QString>>& fields, const QStringList& titles)
+{
+    int chosen = -1;
+    for (const auto& f : fields)
+        if (titles.contains(f.second.trimmed(), Qt::CaseInsensitive))
+            chosen = f.first;
+    return chosen;
 }

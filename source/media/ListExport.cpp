@@ -282,6 +282,7 @@ bool TXLSExporter::ChooseFileName(QString& fileName)
 void TXLSExporter::BeginDocument()
 {
     m_rowCount = 0;
+    m_pictureFlag = false;
     Status(MmkTr("Excel wird gestartet..."));
     const QString part = PartName(m_fileName);
     QFile::remove(part);
@@ -326,14 +327,17 @@ void TXLSExporter::BeginDocument()
 
 void TXLSExporter::WriteFolderHeader(int folderId)
 {
+    PadAfterPicture();
     m_row += 2;
     worksheet_write_string(m_sheet, lxw_row_t(m_row - 1), 0, Utf8(GetFolderName(folderId)).constData(), m_folderFormat);
     m_row += 1;
     m_rowCount = 0;
+    m_pictureFlag = false;
 }
 
 void TXLSExporter::WriteArtistHeader(TMP3UniDACQuery& row)
 {
+    PadAfterPicture();
     m_row += 1;
     const lxw_row_t r = lxw_row_t(m_row - 1);
     worksheet_write_string(m_sheet, r, 1, Utf8(row.FieldByName(QStringLiteral("Artistname"))->AsString()).constData(),
@@ -342,10 +346,12 @@ void TXLSExporter::WriteArtistHeader(TMP3UniDACQuery& row)
         worksheet_write_blank(m_sheet, r, lxw_col_t(c), m_artistFill);
     m_row += 1;
     m_rowCount = 0;
+    m_pictureFlag = false;
 }
 
 void TXLSExporter::WriteAlbumHeader(TMP3UniDACQuery& row)
 {
+    PadAfterPicture();
     m_row += 1;
     const lxw_row_t r = lxw_row_t(m_row - 1);
     worksheet_write_string(m_sheet, r, 2, Utf8(row.FieldByName(QStringLiteral("AlbumName"))->AsString()).constData(),
@@ -354,6 +360,8 @@ void TXLSExporter::WriteAlbumHeader(TMP3UniDACQuery& row)
     worksheet_write_number(m_sheet, r, 4, row.FieldByName(QStringLiteral("DiscNumber"))->AsInteger(), m_albumFill);
     for (int c = 5; c < 26; ++c)
         worksheet_write_blank(m_sheet, r, lxw_col_t(c), m_albumFill);
+    m_pictureFlag = false;
+    PlaceAlbumPicture(row);
     m_row += 1;
     m_rowCount = 0;
 }

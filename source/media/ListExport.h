@@ -112,6 +112,16 @@ private:
     lxw_format* m_grey = nullptr;
     int m_row = 1;
     int m_rowCount = 0;
+    // Whether the last album heading placed a cover picture, and the folder
+    // pictures are taken out of music files into.
+    bool m_pictureFlag = false;
+    QString m_pictureFolder;
+    // A heading after an album with a picture and only one or two rows
+    // starts below the picture.
+    void PadAfterPicture();
+    // The album's picture file (see ListExportCovers.cpp); empty when none.
+    QString AlbumPicture(TMP3UniDACQuery& row);
+    void PlaceAlbumPicture(TMP3UniDACQuery& row);
 };
 
 // One HTML page: a section per folder, artist and album and a table of the

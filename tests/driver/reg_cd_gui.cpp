@@ -1,10 +1,15 @@
 // The CD rip dialog in "mmkcli gui": open TCDRipForm [image:FILE.cue], the
 // steps cd-refresh, cd-choice N, cd-start, and the dumps cdtracks, cdchoices
-// and cdfields.
+// and cdfields; cd-covers FILE… stands in for the cover search (its
+// pictures), cd-cover-choose N,… ticks pictures in the chooser and presses
+// its OK; the dump cdoptions shows speeds and the cover and lyrics options.
 #include "GuiDriver.h"
 #include "media/ui/CDRipForm.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QListWidget>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -77,4 +82,34 @@ MMK_GUI_DUMP("cdfields", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("wav"), f->IsWavMode() ? QStringLiteral("1") : QStringLiteral("0")});
     run.Out.row({QStringLiteral("status"), f->StatusBar1->currentMessage()});
     run.Out.row({QStringLiteral("message"), f->LastMessage});
+});
+
+MMK_GUI_STEP("cd-covers", "FILE…", [](const QStringList& a, TGuiRun& run) {
+    TCDRipForm::CoverSearchHook = [a](const QString&, const QString&) { return a; };
+    Form(run)->UpdateOptionStates();
+});
+
+MMK_GUI_STEP("cd-cover-choose", "N,…", [](const QStringList& a, TGuiRun& run) {
+    QDialog* chooser = Form(run)->CoverChooser();
+    if (!chooser)
+        throw CliError(QStringLiteral("no cover chooser is open"));
+    auto* list = chooser->findChild<QListWidget*>(QStringLiteral("Pictures"));
+    for (const QString& n : CliArg(a, 0, "pictures").split(QLatin1Char(',')))
+        if (QListWidgetItem* item = list->item(n.toInt()))
+            item->setCheckState(Qt::Checked);
+    chooser->findChild<QPushButton*>(QStringLiteral("btnOK"))->click();
+});
+
+MMK_GUI_DUMP("cdoptions", "", [](const QStringList&, TGuiRun& run) {
+    TCDRipForm* f = Form(run);
+    QStringList speeds;
+    for (int i = 0; i < f->cbSpeed->count(); ++i)
+        speeds << f->cbSpeed->itemText(i);
+    run.Out.row({QStringLiteral("speeds"), speeds.join(QLatin1Char(',')), QString::number(f->GetSpeed())});
+    for (QCheckBox* b : {f->cSearchAlbumCover, f->cIntegratePics, f->cKeepFiles, f->cGetLyrics})
+        run.Out.row({b->objectName(), b->isChecked() ? QStringLiteral("1") : QStringLiteral("0"),
+                     b->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled")});
+    run.Out.row({QStringLiteral("format"), f->sFormatStringA->currentText()});
+    run.Out.row({QStringLiteral("chooser"), f->CoverChooser() ? QStringLiteral("open") : QStringLiteral("closed"),
+                 QString::number(f->ChosenCovers.size())});
 });

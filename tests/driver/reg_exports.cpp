@@ -7,6 +7,9 @@
 //   mmkcli props-import FILE [sep=;] [quote="] [header=0|1] [N=COLUMN…]
 //     (N is the 1-based file column; columns 1 to 3 default to artist,
 //     album and title)
+//   mmkcli catalog import FILE [--incremental] [sep=;|tab] [quote="] [header=0|1] [N=COLUMN…]
+//     (N is the 1-based file column, COLUMN a catalog column; without N=
+//     the columns are chosen by the header's titles as the mapping page does)
 //   mmkcli catalog search TEXT
 //   mmkcli catalog tag ALBUMID TEXT [--choose N] [--name ALBUMNAME] [--set ROW:FIELD=VALUE…] [--save]
 //     (searches the catalog with TEXT, applies album N (0-based, default 0),
@@ -22,6 +25,8 @@
 #include "media/ListExport.h"
 #include "media/Statistics.h"
 #include "media/TitlePropertiesImport.h"
+#include "media/DelimitedText.h"
+#include "media/UserCatalogImport.h"
 #include "media/UserCatalogTag.h"
 #include "media/XMLExport.h"
 
@@ -192,6 +197,53 @@ MMK_CLI_COMMAND("props-import", "FILE [sep=;] [quote=\"] [header=0|1] [N=COLUMN�
 
 namespace {
 
+void CatalogImport(QStringList a, CliOut& o)
+{
+    const bool incremental = TakeCliFlag(a, "--incremental");
+    CliNeedArgs(a, 1, "import FILE");
+    TUserCatalogImport imp;
+    imp.FullImport = !incremental;
+    bool mapped = false;
+    for (int i = 1; i < a.size(); ++i) {
+        const QString& s = a.at(i);
+        const int eq = int(s.indexOf(QLatin1Char('=')));
+        if (eq <= 0)
+            throw CliError(QStringLiteral("expected NAME=VALUE: %1").arg(s), 2);
+        const QString name = s.left(eq), value = s.mid(eq + 1);
+        bool isNumber = false;
+        const int position = name.toInt(&isNumber);
+        if (name == QLatin1String("sep"))
+            imp.Separator = value == QLatin1String("tab") || value.isEmpty() ? QChar(u'\t') : value.at(0);
+        else if (name == QLatin1String("quote"))
+            imp.Quote = value.isEmpty() ? QLatin1Char('"') : value.at(0);
+        else if (name == QLatin1String("header"))
+            imp.HasHeader = value == QLatin1String("1");
+        else if (isNumber && position >= 1) {
+            imp.SetFieldMapping(position, value);
+            mapped = true;
+        } else
+            throw CliError(QStringLiteral("unknown option %1").arg(name), 2);
+    }
+    try {
+        if (!mapped) {
+            const TDelimitedPreview p = ReadDelimitedPreview(a.at(0), imp.Separator, imp.Quote, imp.HasHeader);
+            for (int t = 0; t < TUserCatalogImport::RecognisedTitles().size(); ++t) {
+                const int field = ChooseMappingField(p.Fields, TUserCatalogImport::RecognisedTitles().at(t));
+                if (field >= 0) {
+                    imp.SetFieldMapping(field + 1, TUserCatalogImport::CatalogColumns().at(t));
+                    o.row({QStringLiteral("mapping"), QString::number(field + 1), TUserCatalogImport::CatalogColumns().at(t)});
+                }
+            }
+        }
+        imp.ImportFile(a.at(0));
+    } catch (const EMelomark& e) {
+        throw CliError(e.message());
+    }
+    o.row({QStringLiteral("imported"), QString::number(imp.RecordsImported())});
+    o.row({QStringLiteral("errors"), QString::number(imp.Errors())});
+    o.row({QStringLiteral("rows"), QString::number(QueryCount(QStringLiteral("select count(*) as anz from usercatalog")))});
+}
+
 void PrintCatalogTitles(const TUserCatalogTagger& t, CliOut& o)
 {
     o.row({QStringLiteral("album"), t.AlbumName});
@@ -202,7 +254,7 @@ void PrintCatalogTitles(const TUserCatalogTagger& t, CliOut& o)
 
 } // namespace
 
-MMK_CLI_COMMAND("catalog", "search TEXT | tag ALBUMID TEXT [--choose N] [--name ALBUMNAME] [--set ROW:FIELD=VALUE…] [--save]",
+MMK_CLI_COMMAND("catalog", "import FILE [--incremental] [sep=C] [quote=C] [header=0|1] [N=COLUMN…] | search TEXT | tag ALBUMID TEXT [--choose N] [--name ALBUMNAME] [--set ROW:FIELD=VALUE…] [--save]",
                 [](const QStringList& args, CliOut& o) {
     QStringList a = args;
     const QString verb = a.value(0);
@@ -210,6 +262,10 @@ MMK_CLI_COMMAND("catalog", "search TEXT | tag ALBUMID TEXT [--choose N] [--name 
     TSettings settings;
     if (settings.InitFailed)
         throw CliError(settings.InitMessage);
+    if (verb == QLatin1String("import")) {
+        CatalogImport(a.mid(1), o);
+        return;
+    }
     TUserCatalogTagger t;
     if (verb == QLatin1String("search")) {
         CliNeedArgs(a, 2, "search TEXT");
@@ -222,7 +278,7 @@ MMK_CLI_COMMAND("catalog", "search TEXT | tag ALBUMID TEXT [--choose N] [--name 
         return;
     }
     if (verb != QLatin1String("tag"))
-        throw CliError(QStringLiteral("usage: catalog search TEXT | tag ALBUMID TEXT …"), 2);
+        throw CliError(QStringLiteral("usage: catalog import FILE … | search TEXT | tag ALBUMID TEXT …"), 2);
     a.removeFirst();
     const bool save = TakeCliFlag(a, "--save");
     const int choose = TakeCliValue(a, "--choose", QStringLiteral("0")).toInt();
@@ -271,4 +327,27 @@ MMK_CLI_COMMAND("catalog", "search TEXT | tag ALBUMID TEXT [--choose N] [--name 
         }
         o.row({QStringLiteral("saved"), t.RefreshRequired ? QStringLiteral("changed") : QStringLiteral("unchanged")});
     }
+});
+
+// The headless helpers of the delimited-text imports.
+MMK_CLI_CALL("SplitDelimitedFields", "RECORD SEPARATOR QUOTE (one field per line)", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 3, "RECORD SEPARATOR QUOTE");
+    if (a.at(1).size() != 1 || a.at(2).size() != 1)
+        throw CliError(QStringLiteral("SEPARATOR and QUOTE are one character each"), 2);
+    for (const QString& f : SplitDelimitedFields(a.at(0), a.at(1).at(0), a.at(2).at(0)))
+        o.item(f);
+});
+
+MMK_CLI_CALL("TTitlePropertiesImport.ConvertRating", "TEXT", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 1, "TEXT");
+    try {
+        o.result(TTitlePropertiesImport::ConvertRating(a.at(0)));
+    } catch (const EMelomark& e) {
+        throw CliError(e.message());
+    }
+});
+
+MMK_CLI_CALL("TUserCatalogImport.CatalogColumns", "", [](const QStringList&, CliOut& o) {
+    for (const QString& c : TUserCatalogImport::CatalogColumns())
+        o.item(c);
 });

@@ -53,3 +53,48 @@ TEST(CDRipForm, ShowsTheChoicesAppliesTheFirstOnlineOneAndRips)
     }
     EXPECT_EQ(wavs, 3);
 }
+
+TEST(CDRipForm, CoversFoundDuringTheRunAreEmbeddedWhenChosen)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("lame")) || !mmktest::HaveProgram(QStringLiteral("ffprobe")))
+        GTEST_SKIP() << "lame or ffprobe missing";
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    const QString data = mmktest::FreshDir(QStringLiteral("cdripcovers-data"));
+    qputenv("XDG_DATA_HOME", data.toUtf8());
+    // Settings of their own: the LAME page, whatever earlier runs chose.
+    qputenv("XDG_CONFIG_HOME", mmktest::FreshDir(QStringLiteral("cdripcovers-config")).toUtf8());
+    const QString dir = mmktest::FreshDir(QStringLiteral("cdripcovers"));
+    const QString cue = WriteCDImage(dir, QStringLiteral("disc"), ThreeTrackImage());
+    const QString picture = dir + QStringLiteral("/front.png");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-f", "lavfi", "-i", "color=c=blue:s=64x64", "-frames:v",
+                                                      "1", picture})
+                  .exitCode,
+              0);
+    const auto r = mmktest::Mmkcli({"gui", QStringLiteral("open TCDRipForm image:%1 offline").arg(cue), "dump cdoptions",
+                                    QStringLiteral("cd-covers %1").arg(picture), "set cSearchAlbumCover=1",
+                                    "set cIntegratePics=1", "dump cdoptions", "cd-start", "dump cdoptions",
+                                    "cd-cover-choose 0", "dump cdoptions"});
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Without a picture source the search is off; an image has no speeds.
+    EXPECT_TRUE(lines.contains(QStringLiteral("cSearchAlbumCover|0|disabled"))) << r.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("cKeepFiles|0|disabled")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("speeds||65535")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("cIntegratePics|1|enabled")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("chooser|open|0")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("chooser|closed|0")));
+    int withPicture = 0, mp3s = 0;
+    QDirIterator it(data, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        ++mp3s;
+        const auto probe = mmktest::Run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream=codec_type", "-of", "csv=p=0", file});
+        if (probe.out.contains(QStringLiteral("video")))
+            ++withPicture;
+    }
+    EXPECT_EQ(mp3s, 3) << r.out.toStdString();
+    EXPECT_EQ(withPicture, 3);
+}

@@ -9,6 +9,7 @@
 #include "media/XMLExport.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -305,4 +306,51 @@ TEST_F(ListExportTest, DriverExportsByExtension)
     EXPECT_TRUE(r.err.contains(QStringLiteral("Cannot create"))) << r.err.toStdString();
     ASSERT_TRUE(OpenConnection());
     settings = std::make_unique<TSettings>();
+}
+
+TEST_F(ListExportTest, SpreadsheetPlacesAlbumCoversBesideTheirHeadings)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("unzip")))
+        GTEST_SKIP() << "unzip missing";
+    Library();
+    // An album picture (main) for album 1 and a non-main "cover" artist
+    // picture for artist 2; a file that is no picture counts for nothing.
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    const QString albumPicture = dir + QStringLiteral("/front.png"), artistPicture = dir + QStringLiteral("/cover.png");
+    ASSERT_TRUE(picture.save(albumPicture));
+    ASSERT_TRUE(picture.save(artistPicture));
+    QFile junk(dir + QStringLiteral("/folder.jpg"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("no picture");
+    junk.close();
+    auto meta = [](int dataId, int type, int artist, int album, const QString& file, int main) {
+        auto q = CreateQuery(2);
+        q->SQL = QStringLiteral("insert into MetaData (DataID, DataType, artistid, albumid, filename, main, deleted) "
+                                "values (?, ?, ?, ?, ?, ?, 0)");
+        q->Params = {dataId, type, artist, album, file, main};
+        q->ExecSQL();
+    };
+    meta(1, 2, 1, 1, albumPicture, 1);
+    meta(2, 1, 2, -1, artistPicture, 0);
+    meta(3, 2, 3, 3, junk.fileName(), 1);
+    GlobalConnection->CommitTrans();
+    // Also with the writer's constant-memory mode, which large exports use.
+    const int oldRows = TXLSExporter::ConstantMemoryRows;
+    for (int constantFrom : {oldRows, 0}) {
+        TXLSExporter::ConstantMemoryRows = constantFrom;
+        const QString file = Export(QStringLiteral("covers.xlsx"));
+        const auto listing = mmktest::Run(QStringLiteral("unzip"), {QStringLiteral("-l"), file});
+        ASSERT_EQ(listing.exitCode, 0) << listing.err.toStdString();
+        EXPECT_TRUE(listing.out.contains(QStringLiteral("xl/media/image1.png"))) << listing.out.toStdString();
+        const auto drawing =
+            mmktest::Run(QStringLiteral("unzip"), {QStringLiteral("-p"), file, QStringLiteral("xl/drawings/drawing1.xml")});
+        ASSERT_EQ(drawing.exitCode, 0);
+        // Every picture sits in column A; the albums of artists 1 and 2 have one each.
+        const int pictures = int(drawing.out.count(QStringLiteral("<xdr:pic>")));
+        EXPECT_GE(pictures, 2) << constantFrom;
+        EXPECT_EQ(int(drawing.out.count(QStringLiteral("<xdr:from><xdr:col>0</xdr:col>"))), pictures);
+    }
+    TXLSExporter::ConstantMemoryRows = oldRows;
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/.covers.xlsx.part")));
 }

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "database/DBRegistry.h"
 #include "database/LibraryLists.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
@@ -17,6 +18,11 @@
 #include "online/OnlineResults.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QSignalBlocker>
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
@@ -86,6 +92,8 @@ QString Duration(int seconds)
 
 } // namespace
 
+TCDRipForm::TCoverSearchHook TCDRipForm::CoverSearchHook;
+
 TCDRipForm::TCDRipForm(QWidget* parent, const QString& extraDrive)
     : TDialogBaseWithStatusbarForm(parent, QStringLiteral("CDRipForm")), m_encoder(std::make_unique<TEncoder>())
 {
@@ -115,6 +123,18 @@ TCDRipForm::TCDRipForm(QWidget* parent, const QString& extraDrive)
     PageControl1->setCurrentIndex(page);
     if (page == 0)
         LameQualityChanged(cLameQuality->currentIndex());
+    {
+        // The stored WAV mode does not switch the page the settings chose.
+        const QSignalBlocker blocker(cWriteWav);
+        cWriteWav->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportWAV"), false));
+    }
+    cReplayGain->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportReplayGain"), false));
+    cMP3Gain->setChecked(!cReplayGain->isChecked() && TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportMP3Gain"), false));
+    cSearchAlbumCover->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportSearchCover"), false));
+    cIntegratePics->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportIntegrateCover"), false));
+    cKeepFiles->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportKeepCoverFiles"), false));
+    sFormatStringA->setCurrentText(TDBRegistry::ReadString(kSection, QStringLiteral("CDImportFormatString"), QStringLiteral("%album%")));
+    cGetLyrics->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportGetLyrics"), false));
     // The catalog button only when the catalog holds rows.
     bool catalog = false;
     RunLogged([&] {
@@ -143,7 +163,10 @@ void TCDRipForm::BuildControls()
     btnCancel->setText(Tr("Schließen"));
 
     Caption(this, Tr("Laufwerk"), QRect(8, 78, 80, 20));
-    cDrives = Combo(this, "cDrives", QRect(90, 76, 380, 24));
+    cDrives = Combo(this, "cDrives", QRect(90, 76, 300, 24));
+    cbSpeed = Combo(this, "cbSpeed", QRect(396, 76, 74, 24));
+    cbSpeed->setToolTip(Tr("Lesegeschwindigkeit"));
+    cbSpeed->setEnabled(false);
     sbRefreshCD = Button(this, "sbRefreshCD", Tr("Aktualisieren"), QRect(476, 76, 100, 24));
     Caption(this, Tr("Album"), QRect(8, 108, 80, 20));
     cCDIDA = Combo(this, "cCDIDA", QRect(90, 106, 486, 24));
@@ -204,6 +227,19 @@ void TCDRipForm::BuildControls()
     cReplayGain = Check(gain, "cReplayGain", Tr("Replaygain berechnen"), QRect(8, 10, 300, 22));
     cMP3Gain = Check(gain, "cMP3Gain", Tr("MP3Gain berechnen"), QRect(8, 36, 300, 22));
     PageControl1->addTab(gain, Tr("ReplayGain"));
+    auto* covers = new QWidget;
+    cSearchAlbumCover = Check(covers, "cSearchAlbumCover", Tr("Albencover suchen"), QRect(8, 8, 300, 22));
+    cIntegratePics = Check(covers, "cIntegratePics", Tr("Albencover in Musikdateien integrieren"), QRect(8, 32, 300, 22));
+    cKeepFiles = Check(covers, "cKeepFiles", Tr("Bilder als Dateien erhalten"), QRect(8, 56, 300, 22));
+    Caption(covers, Tr("Format:"), QRect(316, 10, 60, 20));
+    sFormatStringA = Combo(covers, "sFormatStringA", QRect(316, 30, 240, 24));
+    sFormatStringA->setEditable(true);
+    sFormatStringA->addItems({QStringLiteral("%album%"), QStringLiteral("%artist% - %album%"), QStringLiteral("folder"),
+                              QStringLiteral("cover")});
+    PageControl1->addTab(covers, Tr("Albencover"));
+    auto* lyrics = new QWidget;
+    cGetLyrics = Check(lyrics, "cGetLyrics", Tr("Liedtexte ermitteln"), QRect(8, 10, 300, 22));
+    PageControl1->addTab(lyrics, Tr("Lyrics"));
     auto* comment = new QWidget;
     mCommentA = new QPlainTextEdit(comment);
     mCommentA->setObjectName(QStringLiteral("mCommentA"));
@@ -258,6 +294,10 @@ void TCDRipForm::BuildControls()
         if (on)
             cReplayGain->setChecked(false);
     });
+    for (QCheckBox* box : {cSearchAlbumCover, cIntegratePics, cKeepFiles})
+        connect(box, &QCheckBox::toggled, this, [this] { UpdateOptionStates(); });
+    connect(cbSpeed, &QComboBox::activated, this, [this] { m_speedFromSettings = true; });
+    connect(sAlbumNameA, &QLineEdit::textEdited, this, [this] { m_coverSearchStarted = false; });
     connect(cWriteWav, &QCheckBox::toggled, this, [this](bool on) {
         if (on)
             PageControl1->setCurrentIndex(PageControl1->count() - 1);
@@ -274,8 +314,10 @@ void TCDRipForm::BuildControls()
     connect(btnCancel, &QPushButton::clicked, this, [this] {
         if (m_busy)
             CancelRun();
-        else
+        else {
+            ProcessPendingCovers();
             reject();
+        }
     });
 }
 
@@ -287,6 +329,129 @@ void TCDRipForm::UpdateOptionStates()
     // the run calls through its hook.
     cReplayGain->setEnabled(TCDRipRun::NormalizeHook != nullptr);
     cMP3Gain->setEnabled(TCDRipRun::NormalizeHook != nullptr);
+    // Searching covers and lyrics needs their sources, which the program
+    // links where it has them.
+    cSearchAlbumCover->setEnabled(CoverSearchHook != nullptr);
+    cGetLyrics->setEnabled(TCDRipRun::LyricsHook != nullptr);
+    const bool search = cSearchAlbumCover->isChecked() && CoverSearchHook != nullptr;
+    cIntegratePics->setEnabled(search);
+    cKeepFiles->setEnabled(search && cIntegratePics->isChecked());
+}
+
+int TCDRipForm::GetSpeed() const
+{
+    return cbSpeed->currentIndex() >= 0 ? cbSpeed->currentData().toInt() : 0xFFFF;
+}
+
+void TCDRipForm::FillSpeeds()
+{
+    const QString shown = cbSpeed->currentText();
+    QList<TSpeedEntry> list;
+    RunLogged([&] {
+        TCDDrive* d = m_encoder->Drive(cDrives->currentIndex());
+        if (!d)
+            return;
+        list = BuildSpeedList(d->Info().MaxSpeedKBps, [d](int requested) {
+            return d->SetSpeed(requested) ? d->CurrentSpeedKBps() : 0;
+        });
+        d->SetSpeed(0xFFFF);
+    });
+    cbSpeed->clear();
+    for (const TSpeedEntry& e : list)
+        cbSpeed->addItem(e.Text, e.KBps);
+    int select = cbSpeed->findText(shown);
+    if (select < 0)
+        select = cbSpeed->count() - 1;
+    if (!m_speedFromSettings && cbSpeed->count() > 0) {
+        // Once per dialog: the fastest entry the stored speed allows,
+        // scanning from the end of the list.
+        m_speedFromSettings = true;
+        const int stored = RegistryReadIntegerDefault(kSection, QStringLiteral("CDRipSpeed"), 0xFFFF);
+        for (int i = cbSpeed->count() - 1; i >= 0; --i)
+            if (cbSpeed->itemData(i).toInt() <= stored) {
+                select = i;
+                break;
+            }
+    }
+    cbSpeed->setCurrentIndex(select);
+    cbSpeed->setEnabled(cbSpeed->count() > 0);
+}
+
+void TCDRipForm::StartCoverSearch()
+{
+    if (m_coverSearchStarted || !CoverSearchHook)
+        return;
+    m_coverSearchStarted = true;
+    QString artist;
+    bool different = false;
+    for (int i = 0; i < m_tracks.Count(); ++i) {
+        if (Tree->topLevelItem(i) && Tree->topLevelItem(i)->checkState(0) != Qt::Checked)
+            continue;
+        if (artist.isEmpty())
+            artist = m_tracks[i]->Artist;
+        else if (m_tracks[i]->Artist.compare(artist, Qt::CaseInsensitive) != 0)
+            different = true;
+    }
+    QStringList files;
+    RunLogged([&] { files = CoverSearchHook(sAlbumNameA->text().trimmed(), different ? QString() : artist.trimmed()); });
+    files = files.mid(0, 6);
+    if (files.isEmpty()) {
+        SetStatus(Tr("Es konnten keine Albencover gefunden werden."));
+        return;
+    }
+    ShowCoverChooser(files);
+}
+
+void TCDRipForm::ShowCoverChooser(const QStringList& files)
+{
+    delete m_chooser;
+    auto* d = new QDialog(this);
+    m_chooser = d;
+    d->setObjectName(QStringLiteral("ImageViewerDialogForm"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setWindowTitle(Tr("Albencover auswählen"));
+    d->resize(520, 380);
+    auto* header = new QLabel(Tr("Bitte wählen Sie das oder die Bilder aus, die Sie als Albumcover übernehmen möchten. "), d);
+    header->setGeometry(12, 8, 496, 36);
+    header->setWordWrap(true);
+    auto* list = new QListWidget(d);
+    list->setObjectName(QStringLiteral("Pictures"));
+    list->setViewMode(QListView::IconMode);
+    list->setIconSize(QSize(120, 120));
+    list->setGeometry(12, 48, 496, 280);
+    for (const QString& f : files) {
+        auto* item = new QListWidgetItem(QIcon(f), QFileInfo(f).fileName(), list);
+        item->setData(Qt::UserRole, f);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
+    auto* ok = new QPushButton(Tr("OK"), d);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setGeometry(320, 340, 90, 25);
+    ok->setEnabled(false);
+    auto* cancel = new QPushButton(Tr("Abbre&chen"), d);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->setGeometry(418, 340, 90, 25);
+    connect(list, &QListWidget::itemChanged, d, [list, ok] {
+        bool any = false;
+        for (int i = 0; i < list->count(); ++i)
+            any = any || list->item(i)->checkState() == Qt::Checked;
+        ok->setEnabled(any);
+    });
+    connect(ok, &QPushButton::clicked, d, [this, d, list] {
+        ChosenCovers.clear();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->checkState() == Qt::Checked)
+                ChosenCovers << list->item(i)->data(Qt::UserRole).toString();
+        d->accept();
+        ProcessPendingCovers();
+    });
+    connect(cancel, &QPushButton::clicked, d, &QDialog::reject);
+    connect(d, &QObject::destroyed, this, [this, d] {
+        if (m_chooser == d)
+            m_chooser = nullptr;
+    });
+    d->show();
 }
 
 void TCDRipForm::LameQualityChanged(int index)
@@ -395,6 +560,7 @@ void TCDRipForm::RefreshDisc()
     m_encoder->CDDBEnabled = IsOnlineLookupAllowed();
     m_encoder->CDDBServer = sFreeDBServer->text().trimmed();
     m_encoder->FillTrackList(drive, m_tracks);
+    FillSpeeds();
     FillTree();
     TAlbumChoice cdtext;
     const bool hasCdText = BuildCDTextChoice(m_tracks, cdtext);
@@ -526,6 +692,16 @@ void TCDRipForm::Start()
         RegistryWriteInteger(kSection, QStringLiteral("EncoderSettings"), PageControl1->currentIndex());
         RegistryWriteString(kSection, QStringLiteral("EncoderCommandLine"), sCommandLine->text());
         RegistryWriteString(kSection, QStringLiteral("EncoderExtension"), TTranscoder::NormalizeExtension(sExtension->text()));
+        if (cbSpeed->currentIndex() >= 0)
+            RegistryWriteInteger(kSection, QStringLiteral("CDRipSpeed"), GetSpeed());
+        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportWAV"), IsWavMode());
+        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportReplayGain"), cReplayGain->isChecked());
+        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportMP3Gain"), cMP3Gain->isChecked() && !cReplayGain->isChecked());
+        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportSearchCover"), cSearchAlbumCover->isChecked());
+        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportIntegrateCover"), cIntegratePics->isChecked());
+        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportKeepCoverFiles"), cKeepFiles->isChecked());
+        TDBRegistry::WriteString(kSection, QStringLiteral("CDImportFormatString"), sFormatStringA->currentText());
+        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportGetLyrics"), cGetLyrics->isChecked());
     });
     if (PageControl1->currentIndex() == 0)
         LameQualityChanged(cLameQuality->currentIndex());
@@ -543,6 +719,17 @@ void TCDRipForm::Start()
     album.NormalizeMode = IsWavMode() ? -1 : cReplayGain->isChecked() ? 1 : cMP3Gain->isChecked() ? 0 : -1;
     for (int i = 0; i < Tree->topLevelItemCount(); ++i)
         album.Checked << (Tree->topLevelItem(i)->checkState(0) == Qt::Checked);
+    album.GetLyrics = cGetLyrics->isChecked() && cGetLyrics->isEnabled();
+    album.IntegrateCovers = cIntegratePics->isChecked();
+    album.KeepCoverFiles = cKeepFiles->isChecked();
+    album.CoverFormat = sFormatStringA->currentText();
+    m_encoder->Speed = GetSpeed();
+    if (cSearchAlbumCover->isChecked() && cSearchAlbumCover->isEnabled())
+        StartCoverSearch();
+    // Covers chosen by now go with this run; a chooser still open hands its
+    // choice over when it closes.
+    if (!m_chooser)
+        album.Covers = ChosenCovers;
 
     TCDRipRun run(*m_encoder, cDrives->currentIndex(), m_tracks);
     m_run = &run;
@@ -556,6 +743,12 @@ void TCDRipForm::Start()
     ProgressBar1->show();
     const bool went = run.Run(album);
     m_run = nullptr;
+    if (!album.Covers.isEmpty())
+        ChosenCovers.clear();
+    m_lastAlbum = album;
+    m_lastImported = run.ImportedIDs;
+    m_lastAlbums = run.AlbumIDs;
+    m_lastRoot = run.TargetRoot;
     ProgressBar1->hide();
     SetBusy(false);
     for (int i = 0; i < Tree->topLevelItemCount() && i < run.States.size(); ++i) {
@@ -578,4 +771,19 @@ void TCDRipForm::Start()
         ShowWarning(run.Message);
     else
         ShowMessage(run.Message);
+}
+
+void TCDRipForm::ProcessPendingCovers()
+{
+    if (m_busy || ChosenCovers.isEmpty() || m_lastImported.isEmpty() || m_lastAlbum.WavMode)
+        return;
+    TCDRipRun run(*m_encoder, cDrives->currentIndex(), m_tracks);
+    run.ImportedIDs = m_lastImported;
+    run.AlbumIDs = m_lastAlbums;
+    run.TargetRoot = m_lastRoot;
+    run.OnStatus = [this](const QString& s) { SetStatus(s); };
+    TCDRipAlbum album = m_lastAlbum;
+    album.Covers = ChosenCovers;
+    run.ProcessCovers(album);
+    ChosenCovers.clear();
 }

@@ -6,10 +6,15 @@
 #include "core/ui/DialogBaseForm.h"
 #include "media/CDAlbumChoice.h"
 #include "media/CDEncoder.h"
+#include "media/CDRip.h"
 
+#include <QStringList>
+
+#include <functional>
 #include <memory>
 
 class QCheckBox;
+class QDialog;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -40,7 +45,13 @@ public:
     QPushButton* btCheckAll = nullptr;
     QPushButton* btUncheckAll = nullptr;
     QTabWidget* PageControl1 = nullptr;
+    QComboBox* cbSpeed = nullptr;
     QComboBox* cLameQuality = nullptr;
+    QCheckBox* cSearchAlbumCover = nullptr;
+    QCheckBox* cIntegratePics = nullptr;
+    QCheckBox* cKeepFiles = nullptr;
+    QComboBox* sFormatStringA = nullptr;
+    QCheckBox* cGetLyrics = nullptr;
     QCheckBox* cReplayGain = nullptr;
     QCheckBox* cMP3Gain = nullptr;
     QPlainTextEdit* mCommentA = nullptr;
@@ -62,7 +73,23 @@ public:
     void SearchUserCatalog(bool fromButton);
     bool IsOnlineLookupAllowed();
     bool IsWavMode() const;
-    int GetSpeed() const { return 0xFFFF; }
+    // The selected read speed in KB/s, 0xFFFF when none is selected.
+    int GetSpeed() const;
+    // The speed choices of the selected drive (see BuildSpeedList).
+    void FillSpeeds();
+    // Picture files for a cover search (album, artist), set by the program
+    // where a picture search is linked; without it the search box is disabled.
+    using TCoverSearchHook = std::function<QStringList(const QString& album, const QString& artist)>;
+    static TCoverSearchHook CoverSearchHook;
+    // Starts the cover search once per album name; the chooser that shows
+    // its pictures is non-modal and sets ChosenCovers on OK.
+    void StartCoverSearch();
+    QStringList ChosenCovers;
+    // Processes covers chosen after the last run ended.
+    void ProcessPendingCovers();
+    QDialog* CoverChooser() const { return m_chooser; }
+    // Enables the options by each other and by the sources the program has.
+    void UpdateOptionStates();
     // The rip run over the checked tracks.
     void Start();
     void CancelRun();
@@ -77,10 +104,10 @@ private:
     void FillTree();
     void ReadTree();
     void LameQualityChanged(int index);
-    void UpdateOptionStates();
     void SaveLookupSettings();
     void SetBusy(bool busy);
     void SelectFolder(int folderId);
+    void ShowCoverChooser(const QStringList& files);
 
     std::unique_ptr<TEncoder> m_encoder;
     TCDTrackList m_tracks;
@@ -90,4 +117,11 @@ private:
     bool m_busy = false;
     bool m_filling = false;
     class TCDRipRun* m_run = nullptr;
+    bool m_speedFromSettings = false;
+    bool m_coverSearchStarted = false;
+    QDialog* m_chooser = nullptr;
+    // The last run, for covers chosen after it ended.
+    TCDRipAlbum m_lastAlbum;
+    QList<int> m_lastImported, m_lastAlbums;
+    QString m_lastRoot;
 };
