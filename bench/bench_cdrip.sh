@@ -52,6 +52,14 @@ if ! command -v cdparanoia >/dev/null 2>&1; then
   echo "cdparanoia|skipped (apt-get install cdparanoia)"
 elif ! cdparanoia -d "${CDROM:-$image/disc.bin}" -Q >"$work/cdp.txt" 2>&1; then
   echo "cdparanoia|skipped: it reads drives only and cannot open the image ($(grep -m1 -i 'unable\|error\|not' "$work/cdp.txt" || echo 'no drive')); set CDROM to a drive holding this disc"
+  # The stand-in without a drive: the image's tracks cut into WAVs by sox
+  # (the raw read cdparanoia would do, without its verification), then the
+  # encoders on those WAVs, one per core.
+  mkdir -p "$work/ref" && cd "$work/ref"
+  measure reference_read sh -c 'for n in $(seq 0 9); do
+      sox -t raw -r 44100 -c 2 -b 16 -e signed-integer -L "$1" "track$n.wav" trim $((n * 240)) 240; done' sh "$image/disc.bin"
+  measure reference_flac sh -c 'ls *.wav | xargs -P "$(nproc)" -n 1 flac -s -f'
+  measure reference_lame sh -c 'ls *.wav | xargs -P "$(nproc)" -I{} lame --quiet -V 2 {} {}.mp3'
 else
   mkdir -p "$work/cdp" && cd "$work/cdp"
   measure cdparanoia_read cdparanoia -d "${CDROM:-$image/disc.bin}" -B -q
