@@ -184,10 +184,8 @@ void TWatchDirectoryThread::handleBuffer(const char* buf, ssize_t len)
         const auto* ev = reinterpret_cast<const inotify_event*>(buf + off);
         off += ssize_t(sizeof(inotify_event) + ev->len);
         if (ev->mask & IN_Q_OVERFLOW) {
-            WriteLog("TWatchDirectoryThread", LOG_ERROR,
-                     QStringLiteral("Change notifications for %1 were lost (queue overflow); the folder is compared again").arg(m_folder));
             if (!suspended)
-                ForwardChangedFolder(QString());
+                LostNotifications();
             continue;
         }
         if (ev->mask & IN_IGNORED) {
@@ -298,6 +296,13 @@ void TWatchDirectoryThread::executeInternal()
             continue;
         handleBuffer(buffer.data(), n);
     }
+}
+
+void TWatchDirectoryThread::LostNotifications()
+{
+    WriteLog("TWatchDirectoryThread", LOG_ERROR,
+             QStringLiteral("Change notifications for %1 were lost (queue overflow); the folder is compared again").arg(m_folder));
+    ForwardChangedFolder(QString());
 }
 
 void TWatchDirectoryThread::ForwardAdded(const QString& name)

@@ -28,6 +28,11 @@ public:
     // Tests wait for the initial walk of the tree.
     bool Ready() const { return m_ready.load(); }
 
+    // The kernel's queue overflowed: notifications were lost, so the whole
+    // tree is compared with the library again. Public for the driver, which
+    // cannot make the kernel drop events on demand.
+    void LostNotifications();
+
     void ForwardAdded(const QString& name);
     void ForwardRemoved(const QString& name);
     void ForwardChangedFolder(const QString& name);

@@ -2,7 +2,7 @@
 //
 //   mmkcli compare BASE [--tags] [--apply new|missing|changed|all]
 //   mmkcli empty-folders DIR [--check] [--orphaned] [--delete-ext LIST] [--keep-ext LIST] [--ignore-readonly]
-//   mmkcli watch DIR… [--for MS]
+//   mmkcli watch DIR… [--for MS] [--edit-open MS] [--lost-events]
 //   mmkcli move-files DEST ID…
 //   mmkcli propose-folder ID…
 //   mmkcli rename-metadata [--base NAME] [--ext LIST] [--filter MASK] [ALBUMID…]
@@ -162,7 +162,7 @@ QStringList RowsOf(const QString& path)
 
 } // namespace
 
-MMK_CLI_COMMAND("watch", "DIR… [--for MS] [--edit-open MS]", [](const QStringList& args, CliOut& o) {
+MMK_CLI_COMMAND("watch", "DIR… [--for MS] [--edit-open MS] [--lost-events]", [](const QStringList& args, CliOut& o) {
     QStringList a = args;
     int forMs = 3000, editMs = -1;
     const qsizetype fi = a.indexOf(QStringLiteral("--for"));
@@ -175,8 +175,9 @@ MMK_CLI_COMMAND("watch", "DIR… [--for MS] [--edit-open MS]", [](const QStringL
         editMs = ToInt(QStringLiteral("--edit-open"), a.value(ei + 1));
         a.remove(ei, 2);
     }
+    const bool simulateOverflow = a.removeAll(QStringLiteral("--lost-events")) > 0;
     if (a.isEmpty())
-        throw CliError(QStringLiteral("usage: mmkcli watch DIR… [--for MS] [--edit-open MS]"));
+        throw CliError(QStringLiteral("usage: mmkcli watch DIR… [--for MS] [--edit-open MS] [--lost-events]"));
     Library lib;
     QTextStream& out = o.stream();
     TWatchDirectoryWorkerThread::OnBatchDone = [&o, &out](const TWatchBatch& b) {
@@ -218,6 +219,10 @@ MMK_CLI_COMMAND("watch", "DIR… [--for MS] [--edit-open MS]", [](const QStringL
     for (const QString& f : watched)
         o.row({QStringLiteral("watching"), OneLine(f)});
     out.flush();
+    if (simulateOverflow)
+        for (TWatchDirectoryThread* t : threads)
+            if (watched.contains(t->Folder()))
+                t->LostNotifications();
     clock.restart();
     bool editOpen = editMs >= 0;
     while (clock.elapsed() < forMs) {

@@ -8,7 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -304,4 +307,55 @@ TEST_F(DiskCli, MetadataRenamesNumberTheFilesOfAnAlbum)
     EXPECT_TRUE(Sql("select dataid from metadata where dataid in (9101, 9102)").isEmpty());
     for (const QString& f : {folder, lib})
         EXPECT_TRUE(QFileInfo::exists(f));
+}
+
+namespace {
+
+QString ReadUtf16(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray b = f.readAll();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2);
+}
+
+} // namespace
+
+// Run as an ordinary user (setpriv when the tests run as root), so that a
+// folder without rights really cannot be read: its rows are not missing.
+TEST(DiskCliRights, AFolderWithoutReadRightsLosesNoRow)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("sox")) || !mmktest::HaveProgram(QStringLiteral("lame")))
+        GTEST_SKIP() << "sox or lame missing";
+    if (mmktest::RunningAsRoot() && mmktest::OrdinaryUserPrefix().isEmpty())
+        GTEST_SKIP() << "no way to run as an ordinary user";
+    QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/mmkdisk-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
+    const QString d = tmp.path();
+    for (const char* sub : {"", "/music", "/music/open", "/music/locked", "/home"}) {
+        QDir().mkpath(d + QLatin1String(sub));
+        ::chmod(QFile::encodeName(d + QLatin1String(sub)).constData(), 0777);
+    }
+    const QString wav = d + QStringLiteral("/tone.wav");
+    ASSERT_EQ(mmktest::Run("sox", {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+    for (const char* f : {"open/1.mp3", "locked/2.mp3"}) {
+        const QString out = d + QStringLiteral("/music/") + QLatin1String(f);
+        ASSERT_EQ(mmktest::Run("lame", {"--quiet", "--ta", "Anna", "--tl", "Zu", "--tt", QLatin1String(f), wav, out}).exitCode, 0);
+        ::chmod(QFile::encodeName(out).constData(), 0666);
+    }
+    const QString home = d + QStringLiteral("/home");
+    auto run = [&](const QStringList& args) {
+        const auto r = mmktest::MmkcliAsOrdinaryUser(home, args);
+        EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString();
+        return r.out;
+    };
+    run({"import", d + "/music/open/1.mp3", d + "/music/locked/2.mp3"});
+    ::chmod(QFile::encodeName(d + QStringLiteral("/music/locked")).constData(), 0);
+    const QString out = run({"compare", d + "/music", "--apply", "missing"});
+    ::chmod(QFile::encodeName(d + QStringLiteral("/music/locked")).constData(), 0777);
+    EXPECT_TRUE(out.contains(QLatin1String("summary|new=0|missing=0|changed=0|empty=0"))) << out.toStdString();
+    EXPECT_TRUE(run({"sql", "select count(*) from title where deleted = 0"}).trimmed() == QLatin1String("2"));
+    EXPECT_TRUE(ReadUtf16(home + QStringLiteral("/data/MeloMK/Logfile.txt"))
+                    .contains(QStringLiteral("Failed to scan folder ") + d + QStringLiteral("/music/locked/")));
 }

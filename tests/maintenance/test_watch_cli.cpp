@@ -200,3 +200,17 @@ TEST_F(WatchCli, BadInputLosesNoRow)
     }
     EXPECT_EQ(Sql("select count(*) from title where deleted = 0"), QStringList{"3"});
 }
+
+TEST_F(WatchCli, LostNotificationsEndInAComparisonNotALoss)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    // Files that arrived while their events were lost (a flood beyond the
+    // kernel's queue): the tree is compared again and they become rows.
+    CopySongs(watched);
+    Watcher w({watched, "--for", "4000", "--lost-events"});
+    const QStringList out = w.Finish();
+    EXPECT_TRUE(out.contains("folder|" + watched + "/")) << out.join('\n').toStdString();
+    EXPECT_TRUE(LogText().contains("Change notifications for " + watched + "/ were lost"));
+    EXPECT_EQ(Sql("select count(*) from title where deleted = 0"), QStringList{"5"});
+}
