@@ -32,6 +32,5 @@ for lang in de en; do
   "$mmkcli" settings-store set Settings Language "$lang" > /dev/null
   gui "open TCompareArchiveOptionsForm $work/lib" "shot $out/compare_options_$lang.png"
   gui "open TCompareArchiveResultForm $work/lib --tags" "shot $out/compare_result_$lang.png"
-  gui "open TCompareArchiveResultForm $work/lib --tags" "select tree tvChanged" "shot $out/compare_result_changed_$lang.png" || true
 done
 ls "$out"/compare_*

@@ -100,4 +100,5 @@ MMK_GUI_DUMP("compare", "", [](const QStringList&, TGuiRun& run) {
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{f->ckDeleteMissing, f->ckImportNew, f->ckChanged, f->rImport,
                                                                       f->rPreview, f->btnOK})
         run.Out.row({QStringLiteral("control"), b->objectName(), b->isEnabled() ? "1" : "0", b->isChecked() ? "1" : "0"});
+    run.Out.row({QStringLiteral("task"), f->lTask->text()});
 });

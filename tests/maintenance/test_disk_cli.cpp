@@ -359,3 +359,26 @@ TEST(DiskCliRights, AFolderWithoutReadRightsLosesNoRow)
     EXPECT_TRUE(ReadUtf16(home + QStringLiteral("/data/MeloMK/Logfile.txt"))
                     .contains(QStringLiteral("Failed to scan folder ") + d + QStringLiteral("/music/locked/")));
 }
+
+TEST_F(DiskCli, TheResultWindowShowsTheListsAndAppliesWhatIsChecked)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const QString eins = FileOf("Eins");
+    Mp3(QFileInfo(eins).absolutePath() + QStringLiteral("/Vier.mp3"), "Anna", "Erstes", "Vier", "4");
+    ASSERT_TRUE(QFile::remove(FileOf("Zwei")));
+    // Only the removal is applied: the new file stays unimported.
+    const QStringList out = Lines(Ok({"gui", "open TCompareArchiveResultForm " + lib, "dump compare", "set ckImportNew=0",
+                                      "press btnOK", "dump compare"}));
+    // The test home stores no language: the windows speak English.
+    EXPECT_TRUE(out.contains("tab|No longer present (1)|current")) << out.join('\n').toStdString();
+    EXPECT_TRUE(out.contains("tab|New (1)|"));
+    EXPECT_TRUE(out.contains("tab|Changed tags (0)|"));
+    EXPECT_TRUE(out.contains("task|Import finished."));
+    EXPECT_TRUE(out.contains("control|ckChanged|0|0"));
+    EXPECT_TRUE(Sql("select trackid from title where trackname = 'Zwei'").isEmpty());
+    EXPECT_TRUE(Sql("select trackid from title where trackname = 'Vier'").isEmpty());
+
+    const auto bad = mmktest::Mmkcli({"gui", "open TCompareArchiveOptionsForm /gibt/es/nicht", "press btnOK", "dump compare"});
+    EXPECT_TRUE(bad.out.contains(QLatin1String("is invalid"))) << bad.out.toStdString() << bad.err.toStdString();
+}

@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -158,6 +159,8 @@ bool TCompareArchiveResultForm::itemVisible(const TFileItem* item) const
 void TCompareArchiveResultForm::fill(QTreeWidget* tree, const TFileItemList& list)
 {
     tree->setSortingEnabled(false);
+    // The check marks are set from the items, not the other way round.
+    const QSignalBlocker quiet(tree);
     tree->clear();
     for (TFileItem* it : list) {
         auto* node = new QTreeWidgetItem(tree, {it->Path, SplitPathGetName(it->Path)});
@@ -168,6 +171,7 @@ void TCompareArchiveResultForm::fill(QTreeWidget* tree, const TFileItemList& lis
     tree->setSortingEnabled(true);
     tree->sortByColumn(0, Qt::AscendingOrder);
     tree->resizeColumnToContents(1);
+    tree->setColumnWidth(0, std::max(tree->columnWidth(0), 320));
     UpdateVisibility();
 }
 
@@ -192,8 +196,10 @@ void TCompareArchiveResultForm::SetMissingFiles(const TFileItemList& list)
 void TCompareArchiveResultForm::SetChangedFiles(const TFileItemList& list)
 {
     fill(tvChanged, list);
-    if (!list.isEmpty())
+    if (!list.isEmpty()) {
         PageControl1->setCurrentWidget(tsChanged);
+        tvChanged->setCurrentItem(tvChanged->topLevelItem(0));
+    }
     ckChanged->setChecked(!list.isEmpty());
     UpdateActionControls();
 }
@@ -292,17 +298,20 @@ void TCompareArchiveResultForm::btnOKClick()
             TDBRegistry::WriteBool(kSection, QStringLiteral("ChangedToPreview"), rPreview->isChecked());
         }
     });
+    const bool removeMissing = ckDeleteMissing->isEnabled() && ckDeleteMissing->isChecked();
+    const bool importNew = ckImportNew->isEnabled() && ckImportNew->isChecked();
+    const bool changed = ckChanged->isEnabled() && ckChanged->isChecked();
     m_busy = true;
     UpdateActionControls();
     btnCancel->setText(tr("Abbrechen"));
     TCompareApply ap;
     ap.OnStatus = [this](const QString& t) { lTask->setText(t); };
     try {
-        if (ckDeleteMissing->isEnabled() && ckDeleteMissing->isChecked())
+        if (removeMissing)
             ap.RemoveMissing(visibleSelected(tvMissing));
-        if (ckImportNew->isEnabled() && ckImportNew->isChecked())
+        if (importNew)
             ap.ImportNew(visibleSelected(tvNew), ckMetadata->isChecked(), ckPlaylist->isChecked());
-        if (ckChanged->isEnabled() && ckChanged->isChecked()) {
+        if (changed) {
             if (rPreview->isChecked())
                 ap.SetChangedToPreview(visibleSelected(tvChanged));
             else
