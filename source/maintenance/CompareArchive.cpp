@@ -69,7 +69,9 @@ TCompareArchive::TCompareArchive(const QString& baseFolder, const TProgress& pro
 
 TCompareArchive::~TCompareArchive()
 {
-    if (m_thread && !m_finished) {
+    if (m_thread && !m_thread->Started()) {
+        DiscardThread();
+    } else if (m_thread && !m_finished) {
         // A scan still running reads our lists: stop it and wait for its end.
         m_thread->Cancel();
         while (!m_finished)
@@ -355,6 +357,15 @@ void TCompareArchive::Cancel()
     m_cancelled = true;
     if (m_thread)
         m_thread->Cancel();
+}
+
+void TCompareArchive::DiscardThread()
+{
+    if (!m_thread || m_thread->Started())
+        return;
+    m_thread->OnTerminate = nullptr;
+    delete m_thread;
+    m_thread = nullptr;
 }
 
 void TCompareArchive::ScanFinished()

@@ -116,6 +116,8 @@ public:
     // created suspended and self-freeing, which the caller starts (Start()).
     TScanFolderThread* Run();
     void Cancel();
+    // Frees a scan thread that Run returned and that is not to be started.
+    void DiscardThread();
     bool Cancelled() const { return m_cancelled.load(); }
     // The scan thread's end (main thread): the map is cleared and the
     // finished callback runs.

@@ -4,6 +4,9 @@
 #include "maintenance/WatchDirectory.h"
 
 #include "core/Logging.h"
+#include "core/Registry.h"
+#include "database/Settings.h"
+#include "import/Merge.h"
 #include "core/PathUtils.h"
 #include "core/WatchSuspension.h"
 #include "database/OpenDatabase.h"
@@ -412,6 +415,19 @@ QStringList TWatchDirectoryRegistry::Folders()
     for (TWatchDirectoryThread* t : m_threads)
         l << t->Folder();
     return l;
+}
+
+void RestartWatchDirectories(const std::function<void(int, int)>& progress)
+{
+    WatchDirectoryRegistry()->StopAll();
+    if (!RegistryReadBoolDefault(QStringLiteral("Settings\\WatchDirs"), QStringLiteral("Enabled"), true))
+        return;
+    QStringList dirs;
+    if (TSettings* s = TMerge::EngineSettings())
+        s->LoadWatchDirs(dirs);
+    dirs.sort(Qt::CaseInsensitive);
+    for (const QString& d : std::as_const(dirs))
+        new TWatchDirectoryThread(d, progress);
 }
 
 // ---- write-access probes ----------------------------------------------------------------

@@ -74,6 +74,12 @@ private:
 
 TWatchDirectoryRegistry* WatchDirectoryRegistry();
 
+// Stops every watch thread and, when watching is switched on (setting
+// "Settings\WatchDirs" Enabled, default on), starts one for each configured
+// folder in sorted order. The main window calls it at start-up and after the
+// folder dialog was confirmed; StopAll at its end.
+void RestartWatchDirectories(const std::function<void(int position, int maximum)>& progress);
+
 // True when the path is a folder.
 bool IsFolderPath(const QString& path);
 // True when the user may write to the file or folder (or the path does not

@@ -195,8 +195,12 @@ void TWatchDirectoryWorkerThread::executeInternal()
 
 void TWatchDirectoryWorkerThread::status(const QString& text)
 {
+    // Without a hook of its own the text goes to the main window's status
+    // bar, when there is one.
     if (OnStatus)
         RunLogged([&] { OnStatus(text); });
+    else
+        PostMainStatusText(text);
 }
 
 void TWatchDirectoryWorkerThread::progress(int p, int m)

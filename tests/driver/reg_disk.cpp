@@ -73,8 +73,7 @@ void RunComparisonToEnd(TCompareArchive& c)
 {
     TScanFolderThread* t = c.Run();
     if (c.Cancelled()) {
-        t->OnTerminate = nullptr;
-        delete t;
+        c.DiscardThread();
         return;
     }
     t->Start();

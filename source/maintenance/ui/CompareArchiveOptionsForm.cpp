@@ -176,8 +176,7 @@ void TCompareArchiveOptionsForm::btnOKClick()
     t->SetOnStatus(savedStatus);
     if (m_cancelled || m_compare->Cancelled()) {
         DoStatus(tr("Vorgang wurde abgebrochen."));
-        t->OnTerminate = nullptr;
-        delete t;
+        m_compare->DiscardThread();
         return;
     }
     SetThread(t);
