@@ -333,3 +333,33 @@ MMK_CLI_COMMAND("delete-metadata", "[--pics] [--playlists] [--other MASK] [--dir
         o.row({a.contains(QStringLiteral("--list")) ? QStringLiteral("file") : QStringLiteral("report"), OneLine(l)});
     o.row({QStringLiteral("count"), QString::number(report.size())});
 });
+
+MMK_CLI_CALL("HasUserWriteAccess", "PATH PROBE", [](const QStringList& a, CliOut& o) {
+    o.result(HasUserWriteAccess(CliArg(a, 0, "PATH"), CliBoolArg(a, 1, "PROBE")));
+});
+
+MMK_CLI_CALL("IsFolderPath", "PATH", [](const QStringList& a, CliOut& o) { o.result(IsFolderPath(CliArg(a, 0, "PATH"))); });
+
+MMK_CLI_CALL("TCompareArchive.EstimateMemoryMB", "TITLES COMPARETAGS", [](const QStringList& a, CliOut& o) {
+    o.result(QString::number(TCompareArchive::EstimateMemoryMB(I(a, 0, "TITLES"), CliBoolArg(a, 1, "COMPARETAGS")), 'f', 2));
+});
+
+MMK_CLI_CALL("TMetaRenamer.EstimateMemoryMB", "TITLES", [](const QStringList& a, CliOut& o) {
+    o.result(QString::number(TMetaRenamer::EstimateMemoryMB(I(a, 0, "TITLES")), 'f', 2));
+});
+
+MMK_CLI_CALL("TCompareArchive.NormaliseText", "TEXT", [](const QStringList& a, CliOut& o) {
+    QString t = TCompareArchive::NormaliseText(CliArg(a, 0, "TEXT"));
+    o.result(t.replace(QLatin1String("\r"), QLatin1String("\\r")).replace(QLatin1String("\n"), QLatin1String("\\n")));
+});
+
+MMK_CLI_CALL("TDeleteEmptyFolderThread.ParseExtensions", "LIST", [](const QStringList& a, CliOut& o) {
+    QStringList l = TDeleteEmptyFolderThread::ParseExtensions(CliArg(a, 0, "LIST")).values();
+    l.sort();
+    for (const QString& e : l)
+        o.item(e);
+});
+
+MMK_CLI_CALL("BuildDeleteMetadataCondition", "RESTRICT FOLDER USEMASK MASK", [](const QStringList& a, CliOut& o) {
+    o.result(BuildDeleteMetadataCondition(CliBoolArg(a, 0, "RESTRICT"), a.value(1), CliBoolArg(a, 2, "USEMASK"), a.value(3)));
+});

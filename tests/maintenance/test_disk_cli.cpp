@@ -382,3 +382,47 @@ TEST_F(DiskCli, TheResultWindowShowsTheListsAndAppliesWhatIsChecked)
     const auto bad = mmktest::Mmkcli({"gui", "open TCompareArchiveOptionsForm /gibt/es/nicht", "press btnOK", "dump compare"});
     EXPECT_TRUE(bad.out.contains(QLatin1String("is invalid"))) << bad.out.toStdString() << bad.err.toStdString();
 }
+
+TEST(DiskCliCalls, SmallRulesOfTheTools)
+{
+    const struct {
+        QStringList args;
+        const char* expected;
+    } cases[] = {
+        {{"call", "TMetaRenamer.EstimateMemoryMB", "100000"}, "126.29"},
+        {{"call", "TMetaRenamer.EstimateMemoryMB", "10"}, "72.89"},
+        {{"call", "TCompareArchive.EstimateMemoryMB", "100000", "1"}, "336.10"},
+        {{"call", "TCompareArchive.EstimateMemoryMB", "0", "0"}, "53.61"},
+        {{"call", "TCompareArchive.NormaliseText", " a\rb\n\rc\r\n "}, "a\\r\\nb\\r\\nc"},
+        {{"call", "TDeleteEmptyFolderThread.ParseExtensions", "jpg, .PNG,*,*.*,.*, "}, ".JPG\n.PNG"},
+        {{"call", "BuildDeleteMetadataCondition", "0", "", "0", ""}, ""},
+        {{"call", "BuildDeleteMetadataCondition", "1", "/m/it's", "1", "*.txt"},
+         "(    (CompFilename(filename, '/m/it''s/*.txt')<>0)   or (CompFilename(sourcefilename, '/m/it''s/*.txt')<>0) )"},
+        {{"call", "HasUserWriteAccess", "/does/not/exist", "1"}, "True"},
+        {{"call", "IsFolderPath", "/"}, "True"},
+    };
+    for (const auto& c : cases) {
+        const auto r = mmktest::Mmkcli(c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.trimmed(), QString::fromUtf8(c.expected)) << c.args.join(' ').toStdString();
+    }
+}
+
+TEST(DiskCliRights, AReadOnlyFolderRefusesTheProbeAndKeepsNoProbeFile)
+{
+    if (mmktest::RunningAsRoot() && mmktest::OrdinaryUserPrefix().isEmpty())
+        GTEST_SKIP() << "no way to run as an ordinary user";
+    QTemporaryDir tmp(QDir::tempPath() + QStringLiteral("/mmkprobe-XXXXXX"));
+    ASSERT_TRUE(tmp.isValid());
+    const QString d = tmp.path();
+    for (const char* sub : {"", "/home", "/ro"}) {
+        QDir().mkpath(d + QLatin1String(sub));
+        ::chmod(QFile::encodeName(d + QLatin1String(sub)).constData(), 0777);
+    }
+    ::chmod(QFile::encodeName(d + QStringLiteral("/ro")).constData(), 0555);
+    const auto r = mmktest::MmkcliAsOrdinaryUser(d + QStringLiteral("/home"), {"call", "HasUserWriteAccess", d + "/ro", "1"});
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("False")) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(d + QStringLiteral("/ro/$$$temp.$$$")));
+    const auto w = mmktest::MmkcliAsOrdinaryUser(d + QStringLiteral("/home"), {"call", "HasUserWriteAccess", d + "/home", "1"});
+    EXPECT_EQ(w.out.trimmed(), QStringLiteral("True")) << w.err.toStdString();
+}
