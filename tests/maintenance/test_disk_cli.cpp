@@ -426,3 +426,26 @@ TEST(DiskCliRights, AReadOnlyFolderRefusesTheProbeAndKeepsNoProbeFile)
     const auto w = mmktest::MmkcliAsOrdinaryUser(d + QStringLiteral("/home"), {"call", "HasUserWriteAccess", d + "/home", "1"});
     EXPECT_EQ(w.out.trimmed(), QStringLiteral("True")) << w.err.toStdString();
 }
+
+TEST_F(DiskCli, AMoveToAnotherFileSystemCopiesAndRemovesTheSource)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const QString shm = QStringLiteral("/dev/shm");
+    if (!QFileInfo(shm).isWritable())
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    QTemporaryDir other(shm + QStringLiteral("/mmkmove-XXXXXX"));
+    ASSERT_TRUE(other.isValid());
+    const QString source = FileOf("Eins");
+    const QByteArray before = [&] {
+        QFile f(source);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    Ok({"move-files", other.path(), QString::number(IdOf("Eins"))});
+    const QString moved = other.path() + QLatin1Char('/') + QFileInfo(source).fileName();
+    EXPECT_FALSE(QFileInfo::exists(source));
+    QFile f(moved);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(FileOf("Eins"), moved);
+}
