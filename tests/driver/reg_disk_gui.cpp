@@ -11,7 +11,11 @@
 #include "maintenance/ui/CompareArchiveOptionsForm.h"
 #include "maintenance/ui/CompareArchiveResultForm.h"
 
+#include "core/MkThread.h"
+
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
@@ -101,4 +105,20 @@ MMK_GUI_DUMP("compare", "", [](const QStringList&, TGuiRun& run) {
                                                                       f->rPreview, f->btnOK})
         run.Out.row({QStringLiteral("control"), b->objectName(), b->isEnabled() ? "1" : "0", b->isChecked() ? "1" : "0"});
     run.Out.row({QStringLiteral("task"), f->lTask->text()});
+});
+
+// Real time for the comparison's scan thread: runs events and synchronised
+// calls until the comparison has finished (and its result window is open).
+MMK_GUI_STEP("compare-wait", "[MS]", [](const QStringList& a, TGuiRun&) {
+    const int limit = a.isEmpty() ? 60000 : a[0].toInt();
+    QElapsedTimer t;
+    t.start();
+    while (g_compare && !g_compare->IsFinished()) {
+        if (t.elapsed() > limit)
+            throw CliError(QStringLiteral("the comparison did not end within %1 ms").arg(limit));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TMkThread::WaitForSynchronize(5);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
 });

@@ -449,3 +449,15 @@ TEST_F(DiskCli, AMoveToAnotherFileSystemCopiesAndRemovesTheSource)
     EXPECT_EQ(f.readAll(), before);
     EXPECT_EQ(FileOf("Eins"), moved);
 }
+
+TEST_F(DiskCli, TheOptionsDialogRunsTheComparisonAndOpensTheResult)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    ASSERT_TRUE(QFile::remove(FileOf("Zwei")));
+    const QStringList out = Lines(Ok({"gui", "open TCompareArchiveOptionsForm " + lib, "set cCompareTags=0", "press btnOK",
+                                      "compare-wait 60000", "dump compare"}));
+    EXPECT_TRUE(out.contains("finished|new=0|missing=1|changed=0")) << out.join('\n').toStdString();
+    EXPECT_TRUE(out.contains("closed|result=1"));
+    EXPECT_TRUE(out.contains("tab|No longer present (1)|current"));
+}
