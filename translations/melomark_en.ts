@@ -3463,6 +3463,41 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TConfigWatchDirectoriesForm</name>
+    <message>
+        <source>Verzeichnisse überwachen (BETA)</source>
+        <translation>Watch folders (BETA)</translation>
+    </message>
+    <message>
+        <source>Legen Sie hier fest, welche Verzeichnisse Melomark überwachen soll um Änderungen oder neue Dateien automatisch zu importieren.</source>
+        <translation>Choose the folders Melomark watches to import changes and new files automatically.</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Verzeichnisüberwachung aktivieren</source>
+        <translation>Enable folder watching</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Dieses Verzeichnis kann nicht überwacht werden, da es das Elternverzeichnis für ein Systemverzeichnis ist.</source>
+        <translation>This folder cannot be watched because it is the parent folder of a system folder.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie nur Unterverzeichnisse für die Überwachung an, die ausschließlich Ihre Musikdateien enthalten.</source>
+        <translation>Please only choose subfolders for watching that hold nothing but your music files.</translation>
+    </message>
+</context>
+<context>
     <name>TConsistencyCheck</name>
     <message>
         <source>Alben werden aktualisiert...</source>

@@ -10,6 +10,7 @@
 #include "maintenance/CompareArchive.h"
 #include "maintenance/ui/CompareArchiveOptionsForm.h"
 #include "maintenance/ui/CompareArchiveResultForm.h"
+#include "maintenance/ui/ConfigWatchDirectoriesForm.h"
 
 #include "core/MkThread.h"
 
@@ -121,4 +122,22 @@ MMK_GUI_STEP("compare-wait", "[MS]", [](const QStringList& a, TGuiRun&) {
     }
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+});
+
+MMK_GUI_WINDOW("TConfigWatchDirectoriesForm", "[DIR…]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    auto* f = CreateMmkForm<TConfigWatchDirectoriesForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->SetDirectories(a);
+    QObject::connect(f, &QDialog::finished, f, [&run, f](int result) {
+        QStringList dirs;
+        f->GetDirectories(dirs);
+        run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result), dirs.join(QLatin1Char(';'))});
+    });
+    return f;
+});
+
+MMK_CLI_CALL("TConfigWatchDirectoriesForm.IsAllowedFolder", "FOLDER", [](const QStringList& a, CliOut& o) {
+    o.result(TConfigWatchDirectoriesForm::IsAllowedFolder(CliArg(a, 0, "FOLDER")));
 });

@@ -214,3 +214,19 @@ TEST_F(WatchCli, LostNotificationsEndInAComparisonNotALoss)
     EXPECT_TRUE(LogText().contains("Change notifications for " + watched + "/ were lost"));
     EXPECT_EQ(Sql("select count(*) from title where deleted = 0"), QStringList{"5"});
 }
+
+TEST_F(WatchCli, TheFolderDialogAddsAllowedFoldersOnly)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const struct {
+        QString folder;
+        const char* allowed;
+    } cases[] = {{watched, "True"}, {"/", "False"}, {mmktest::TestHome(), "False"}, {QDir::tempPath(), "False"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Ok({"call", "TConfigWatchDirectoriesForm.IsAllowedFolder", c.folder}), QLatin1String(c.allowed)) << c.folder.toStdString();
+    const QString out = Ok({"gui", "--file", watched, "--file", "/", "open TConfigWatchDirectoriesForm", "press btAdd", "press btAdd",
+                            "press btnOK"});
+    EXPECT_TRUE(out.contains("closed|result=1|" + watched + "/")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Systemverzeichnis") || out.contains("system folder")) << out.toStdString();
+}

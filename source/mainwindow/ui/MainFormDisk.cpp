@@ -7,9 +7,14 @@
 #include "maintenance/CompareArchive.h"
 #include "maintenance/ui/CompareArchiveOptionsForm.h"
 #include "maintenance/ui/CompareArchiveResultForm.h"
+#include "maintenance/ui/ConfigWatchDirectoriesForm.h"
+#include "maintenance/WatchDirectory.h"
+#include "database/Settings.h"
+#include "import/Merge.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 namespace {
@@ -51,9 +56,31 @@ void SearchNewMissingFiles(TMainForm& form)
     }
 }
 
+void ConfigureWatchDirectories(TMainForm& form)
+{
+    TSettings* settings = TMerge::EngineSettings();
+    QStringList dirs;
+    settings->LoadWatchDirs(dirs);
+    std::unique_ptr<TConfigWatchDirectoriesForm> dlg(CreateMmkForm<TConfigWatchDirectoriesForm>(&form));
+    dlg->SetDirectories(dirs);
+    dlg->cWatchActive->setChecked(settings->Enabled);
+    if (dlg->exec() != QDialog::Accepted)
+        return;
+    dlg->GetDirectories(dirs);
+    settings->Enabled = dlg->cWatchActive->isChecked();
+    settings->SaveWatchDirs(dirs);
+    // The worker outlives any window: it reports only while the window lives
+    // (its calls come on the main thread).
+    RestartWatchDirectories([f = QPointer<TMainForm>(&form)](int p, int m) {
+        if (f)
+            f->ShowProgress(p, m);
+    });
+}
+
 } // namespace
 
 void InstallDiskActions(TMainForm& form)
 {
     form.SetActionHandler(QStringLiteral("acSearchNewMissingFiles"), [&form] { RunLogged([&] { SearchNewMissingFiles(form); }); });
+    form.SetActionHandler(QStringLiteral("acWatchDirectories"), [&form] { RunLogged([&] { ConfigureWatchDirectories(form); }); });
 }
