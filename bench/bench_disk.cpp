@@ -115,7 +115,7 @@ void BM_Watch1000NewFiles(benchmark::State& state)
         const QString like = tree + QStringLiteral("/%");
         for (;;) {
             TMkThread::WaitForSynchronize(20);
-            rows = QueryCount(QStringLiteral("select count(*) from title where sourcefilename like '") + like
+            rows = QueryCount(QStringLiteral("select count(*) as anz from title where sourcefilename like '") + like
                               + QStringLiteral("' and deleted = 0"));
             if (rows >= 1000 || clock.elapsed() > 300000)
                 break;
