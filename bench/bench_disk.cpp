@@ -108,7 +108,22 @@ void BM_Watch1000NewFiles(benchmark::State& state)
             const QString folder = tree + QStringLiteral("/f%1").arg(i / 100);
             if (i % 100 == 0)
                 QDir().mkpath(folder);
-            QFile::copy(tone, folder + QStringLiteral("/t%1.mp3").arg(i));
+            // Each copy with a title of its own (an ID3v1 tag), so that no
+            // file is a duplicate of another.
+            const QString target = folder + QStringLiteral("/t%1.mp3").arg(i);
+            QFile::copy(tone, target);
+            QFile out(target);
+            if (out.open(QIODevice::Append)) {
+                QByteArray tag("TAG");
+                auto field = [&tag](const QByteArray& v, int n) { tag += v.left(n).leftJustified(n, '\0'); };
+                field("Title " + QByteArray::number(i), 30);
+                field("Watch Bench", 30);
+                field("Album " + QByteArray::number(i / 100), 30);
+                field("2024", 4);
+                field("", 30);
+                tag += char(0);
+                out.write(tag);
+            }
             if (i % 100 == 99)
                 std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qint64>(0, (i + 1) - clock.elapsed())));
         }

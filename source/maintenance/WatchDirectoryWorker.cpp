@@ -388,6 +388,7 @@ void TWatchDirectoryWorkerThread::ImportFileGroup(const QStringList& files)
         status(Tr("Verarbeite") + QStringLiteral(": ") + FolderOf(files.first()));
         m.OnProgress = m_progress;
         m.ReuseKnownFileAssignment = true;
+        m.NoTagMode = 1; // untagged files go to their folder, not away
         m.BeginImport(int(list.size()));
         m.ImportFileList(list, 1, 2, 4);
         RunLogged([&] { m.CheckReorg(); });
