@@ -1639,6 +1639,37 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TBackgroundLauncherDialogBaseForm</name>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Im Hintergrund ausführen</source>
+        <translation>Run in background</translation>
+    </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Vorgang gestartet.</source>
+        <translation>Operation started.</translation>
+    </message>
+    <message>
+        <source>Vorgang beendet.</source>
+        <translation>Operation finished.</translation>
+    </message>
+</context>
+<context>
     <name>TBackupDirectoryForm</name>
     <message>
         <source>Tag</source>
@@ -3196,6 +3227,303 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TCompareArchive</name>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Albuminterpret</source>
+        <translation>Album artist</translation>
+    </message>
+    <message>
+        <source>Anz. CDs</source>
+        <translation>No. of CDs</translation>
+    </message>
+    <message>
+        <source>Anzahl Bilder</source>
+        <translation>Number of pictures</translation>
+    </message>
+    <message>
+        <source>BPM</source>
+        <translation>BPM</translation>
+    </message>
+    <message>
+        <source>Bereits als gelöscht markiert: </source>
+        <translation>Already marked as deleted: </translation>
+    </message>
+    <message>
+        <source>CD-Nummer</source>
+        <translation>CD number</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Dateien verarbeitet: </source>
+        <translation>Files processed: </translation>
+    </message>
+    <message>
+        <source>Dateigröße</source>
+        <translation>File size</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Ergebnisse werden zusammengefasst...</source>
+        <translation>Summarising results...</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Leere Datei</source>
+        <translation>Empty file</translation>
+    </message>
+    <message>
+        <source>Liedtext</source>
+        <translation>Lyrics</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Org. Jahr</source>
+        <translation>Orig. year</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Remix von</source>
+        <translation>Remix by</translation>
+    </message>
+    <message>
+        <source>Suche nach Titeln läuft...</source>
+        <translation>Searching for titles...</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Verzeichnis wird durchsucht...</source>
+        <translation>Scanning folder...</translation>
+    </message>
+    <message>
+        <source>Vorhandene Dateien werden eingelesen...</source>
+        <translation>Reading known files...</translation>
+    </message>
+</context>
+<context>
+    <name>TCompareArchiveOptionsForm</name>
+    <message>
+        <source>Neue, geänderte oder fehlende Dateien suchen</source>
+        <translation>Find new, changed or missing files</translation>
+    </message>
+    <message>
+        <source>Vergleicht Ihre Melomark Datenbank mit den Dateien in einem Verzeichnis.</source>
+        <translation>Compares your Melomark database with the files in a folder.</translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Aktuelles Stamm-Verzeichnis Ihrer Musiksammlung</source>
+        <translation>Current root folder of your music collection</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Geänderte ID-Tags suchen (langsam)</source>
+        <translation>Search for changed ID tags (slow)</translation>
+    </message>
+    <message>
+        <source>Nur ID-Tags von Dateien vergleichen, die geändert wurden nach dem:</source>
+        <translation>Only compare ID tags of files changed after:</translation>
+    </message>
+    <message>
+        <source>Titel im Vorschaumodus vom Vergleich ausnehmen</source>
+        <translation>Exclude titles in preview mode from the comparison</translation>
+    </message>
+    <message>
+        <source>Verzeichnis:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis auswählen</source>
+        <translation>Choose source folder</translation>
+    </message>
+    <message>
+        <source>Das angegebene Quellverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The source folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Arbeitsspeicher verfügbar.</source>
+        <translation>Not enough memory available.</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Vorgang wurde abgebrochen.</source>
+        <translation>Operation was cancelled.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+</context>
+<context>
+    <name>TCompareArchiveResultForm</name>
+    <message>
+        <source>Verzeichnisüberprüfung abgeschlossen</source>
+        <translation>Folder check finished</translation>
+    </message>
+    <message>
+        <source>Wählen Sie aus, welche Unterschiede übernommen werden sollen.</source>
+        <translation>Choose which differences to apply.</translation>
+    </message>
+    <message>
+        <source>Ausführen</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Pfad</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source> Liste der Änderungen </source>
+        <translation> List of changes </translation>
+    </message>
+    <message>
+        <source>Nicht mehr vorhanden</source>
+        <translation>No longer present</translation>
+    </message>
+    <message>
+        <source>Neue</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Geänderte Tags</source>
+        <translation>Changed tags</translation>
+    </message>
+    <message>
+        <source> Aktion </source>
+        <translation> Action </translation>
+    </message>
+    <message>
+        <source>Nicht mehr vorhandene Dateien aus Datenbank entfernen</source>
+        <translation>Remove files that no longer exist from the database</translation>
+    </message>
+    <message>
+        <source>Neue Dateien importieren</source>
+        <translation>Import new files</translation>
+    </message>
+    <message>
+        <source>Geänderte Titel anpassen</source>
+        <translation>Update changed titles</translation>
+    </message>
+    <message>
+        <source>Änderungen in Melomark importieren</source>
+        <translation>Import the changes into Melomark</translation>
+    </message>
+    <message>
+        <source>Titel in den Vorschaumodus setzen</source>
+        <translation>Set the titles to preview mode</translation>
+    </message>
+    <message>
+        <source>Beim nächsten Übernahmelauf werden die Änderungen im Dateisystem somit zurückgesetzt</source>
+        <translation>The next commit run then reverts the changes in the file system</translation>
+    </message>
+    <message>
+        <source> Anzeigen </source>
+        <translation> Show </translation>
+    </message>
+    <message>
+        <source>Metadaten</source>
+        <translation>Metadata</translation>
+    </message>
+    <message>
+        <source>Playlisten</source>
+        <translation>Playlists</translation>
+    </message>
+    <message>
+        <source>Alle wählen</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Alle abwählen</source>
+        <translation>Deselect all</translation>
+    </message>
+    <message>
+        <source>%1 von %2</source>
+        <translation>%1 of %2</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Import abgeschlossen.</source>
+        <translation>Import finished.</translation>
+    </message>
+    <message>
+        <source>Dateien werden importiert...</source>
+        <translation>Importing files...</translation>
+    </message>
+    <message>
+        <source>Musikdateien umbenennen...</source>
+        <translation>Renaming music files...</translation>
+    </message>
+    <message>
+        <source>Zu löschende Dateien verarbeiten...</source>
+        <translation>Processing files to remove...</translation>
+    </message>
+</context>
+<context>
     <name>TConfigAutoArrangePanelForm</name>
     <message>
         <source>Suchfelder anpassen</source>
@@ -3215,6 +3543,41 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Text Export konfigurieren</source>
         <translation>Configure text export</translation>
+    </message>
+</context>
+<context>
+    <name>TConfigWatchDirectoriesForm</name>
+    <message>
+        <source>Verzeichnisse überwachen (BETA)</source>
+        <translation>Watch folders (BETA)</translation>
+    </message>
+    <message>
+        <source>Legen Sie hier fest, welche Verzeichnisse Melomark überwachen soll um Änderungen oder neue Dateien automatisch zu importieren.</source>
+        <translation>Choose the folders Melomark watches to import changes and new files automatically.</translation>
+    </message>
+    <message>
+        <source>Hinzufügen</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Verzeichnisüberwachung aktivieren</source>
+        <translation>Enable folder watching</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Dieses Verzeichnis kann nicht überwacht werden, da es das Elternverzeichnis für ein Systemverzeichnis ist.</source>
+        <translation>This folder cannot be watched because it is the parent folder of a system folder.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie nur Unterverzeichnisse für die Überwachung an, die ausschließlich Ihre Musikdateien enthalten.</source>
+        <translation>Please only choose subfolders for watching that hold nothing but your music files.</translation>
     </message>
 </context>
 <context>
@@ -3332,6 +3695,13 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Standardeinstellungen für %1 laden...</source>
         <translation>Load the default settings for %1...</translation>
+    </message>
+</context>
+<context>
+    <name>TDeleteEmptyFolderThread</name>
+    <message>
+        <source>Verzeichnisse verarbeitet: </source>
+        <translation>Folders processed: </translation>
     </message>
 </context>
 <context>
@@ -9733,6 +10103,21 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>TWatchDirectoryWorkerThread</name>
+    <message>
+        <source>Dateien werden importiert...</source>
+        <translation>Importing files...</translation>
+    </message>
+    <message>
+        <source>Verarbeite</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>Änderungen in überwachten Verzeichnissen warten, bis Ihre Bearbeitung übernommen oder verworfen ist.</source>
+        <translation>Changes in watched folders wait until your edit is committed or rolled back.</translation>
     </message>
 </context>
 <context>
