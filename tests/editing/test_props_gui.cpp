@@ -178,8 +178,8 @@ TEST_F(PropsGui, LastFmAndDiscogsPagesFromLocalServers)
     Cli({QStringLiteral("settings-store"), QStringLiteral("set"), lf, QStringLiteral("WebURL"), QStringLiteral("http://127.0.0.1:%1/web").arg(lastfm.port())});
     Cli({QStringLiteral("settings-store"), QStringLiteral("set"), lf, QStringLiteral("APIKey"), QStringLiteral("0123456789abcdef0123456789abcdef")});
     Cli({QStringLiteral("settings-store"), QStringLiteral("set"), lf, QStringLiteral("SharedSecret"), QStringLiteral("fedcba9876543210secretsecret0000")});
-    Cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("DiscogsURL"), QStringLiteral("http://127.0.0.1:%1/").arg(discogs.port())});
-    Cli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("DiscogsWebURL"), QStringLiteral("http://127.0.0.1:%1/site/").arg(discogs.port())});
+    Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("DiscogsURL"), QStringLiteral("http://127.0.0.1:%1/").arg(discogs.port())});
+    Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("DiscogsWebURL"), QStringLiteral("http://127.0.0.1:%1/site/").arg(discogs.port())});
     // Last.fm answers garbage: its search page for album and artist.
     auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TAlbumPropertiesForm 10"), QStringLiteral("press sbSearchLastFM"),
                   QStringLiteral("press sbSearchDiscogs")});
