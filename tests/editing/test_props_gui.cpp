@@ -225,4 +225,17 @@ TEST_F(PropsGui, FolderDialogOfTheFileSystemView)
     EXPECT_TRUE(r.out.contains(QStringLiteral("lTrackCount|3\n"))) << r.out.toStdString();
 }
 
+TEST_F(PropsGui, MainWindowPropertyCommands)
+{
+    // The properties command of the focused folder node, then the album
+    // properties of the focused title's album, through the main window.
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("select tree Alben"), QStringLiteral("action acFolderProperties"), QStringLiteral("sums"),
+                  QStringLiteral("dump props"), QStringLiteral("press btnCancel"), QStringLiteral("select list 0"),
+                  QStringLiteral("action acAlbumProperties"), QStringLiteral("sums"), QStringLiteral("dump props"), QStringLiteral("press btnCancel")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Eigenschaften von Alben\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lTrackCount|3\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Eigenschaften von Live (disc 1)\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lTrackCount|2\n"))) << r.out.toStdString();
+}
+
 } // namespace
