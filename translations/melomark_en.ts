@@ -1470,6 +1470,10 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
         <source>Leider konnten keine Genre-Informationen gefunden werden!</source>
         <translation>Unfortunately no genre information could be found!</translation>
     </message>
+    <message>
+        <source>Das gesuchte Album wurde nicht gefunden.</source>
+        <translation>The album you searched for was not found.</translation>
+    </message>
 </context>
 <context>
     <name>TApplication</name>
@@ -1561,6 +1565,10 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     <message>
         <source>wird berechnet...</source>
         <translation>calculating...</translation>
+    </message>
+    <message>
+        <source>Der gesuchte Interpret wurde nicht gefunden.</source>
+        <translation>The artist you searched for was not found.</translation>
     </message>
 </context>
 <context>
@@ -4119,6 +4127,18 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <source>Änderungen verwerfen</source>
         <translation>Discard changes</translation>
     </message>
+    <message>
+        <source>Ausschneiden</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Bild in Zwischenablage kopieren</source>
+        <translation>Copy picture to clipboard</translation>
+    </message>
+    <message>
+        <source>Einfügen</source>
+        <translation>Paste</translation>
+    </message>
 </context>
 <context>
     <name>TFileSystemView</name>
@@ -4582,6 +4602,10 @@ This can take some time. Do you want to apply the changes now?</translation>
     <message>
         <source>wird berechnet...</source>
         <translation>calculating...</translation>
+    </message>
+    <message>
+        <source>Mein Computer</source>
+        <translation>My Computer</translation>
     </message>
 </context>
 <context>
@@ -7514,6 +7538,14 @@ Do you want to switch to this view anyway?</translation>
     <message>
         <source>Wichtiger Hinweis</source>
         <translation>Important note</translation>
+    </message>
+    <message>
+        <source>%1 Titel</source>
+        <translation>%1 titles</translation>
+    </message>
+    <message>
+        <source>%1 Alben</source>
+        <translation>%1 albums</translation>
     </message>
 </context>
 <context>

@@ -403,6 +403,84 @@ bool TPictureRows::Step(int row, int delta)
     return true;
 }
 
+int TPictureRows::InsertPosition(int target, TDropPlace place) const
+{
+    if (target < 0 || target >= Rows.size() || place == TDropPlace::Nowhere)
+        return int(Rows.size());
+    return place == TDropPlace::Below ? target + 1 : target;
+}
+
+bool TPictureRows::InsertFile(int pos, const QString& file)
+{
+    const TCoverItem* item = m_tools.AddCoverFile(file);
+    if (!item)
+        return false;
+    pos = std::clamp(pos, 0, int(Rows.size()));
+    Rows.insert(pos, RowOf(*item));
+    // Positions after the new row change: their pictures go to all files.
+    for (int i = pos; i < Rows.size(); ++i)
+        Rows[i].Differs = false;
+    SetModified(true);
+    return true;
+}
+
+int TPictureRows::DropDistinct(int pictureIndex, int target, TDropPlace place)
+{
+    if (pictureIndex < 0 || pictureIndex >= m_tools.Distinct.size())
+        return -1;
+    const TCoverItem& item = m_tools.Distinct.at(pictureIndex);
+    const bool onRow = target >= 0 && target < Rows.size();
+    if (onRow)
+        Rows[target].Differs = false;
+    if (onRow && place == TDropPlace::On) {
+        TCoverRow& r = Rows[target];
+        r.MD5 = item.MD5;
+        r.FileName = item.FileName;
+        r.InfoText = item.InfoText;
+        r.TypeName = item.TypeName;
+        r.Extension = item.Extension;
+        r.PictureIndex = item.PictureIndex;
+        SetModified(true);
+        return target;
+    }
+    const int pos = InsertPosition(target, place);
+    Rows.insert(pos, RowOf(item));
+    for (int i = pos; i < Rows.size(); ++i)
+        Rows[i].Differs = false;
+    SetModified(true);
+    return pos;
+}
+
+QList<int> TPictureRows::MoveRowsTo(QList<int> rows, int target, TDropPlace place)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return r < 0 || r >= Rows.size(); }), rows.end());
+    if (rows.isEmpty())
+        return {};
+    QList<TCoverRow> moved, rest;
+    int at = -1;
+    for (int i = 0; i < Rows.size(); ++i) {
+        if (i == target)
+            at = int(rest.size()) + (place == TDropPlace::Below && !rows.contains(i) ? 1 : 0);
+        if (rows.contains(i)) {
+            moved << Rows.at(i);
+            moved.last().Differs = false;
+        } else
+            rest << Rows.at(i);
+    }
+    if (at < 0)
+        at = int(rest.size());
+    QList<int> positions;
+    for (int k = 0; k < moved.size(); ++k) {
+        rest.insert(at + k, moved.at(k));
+        positions << at + k;
+    }
+    Rows = rest;
+    SetModified(true);
+    return positions;
+}
+
 void TPictureRows::Save()
 {
     if (WriteProtected)

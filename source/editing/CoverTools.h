@@ -77,6 +77,10 @@ struct TCoverRow {
     int PictureIndex = -1;
 };
 
+// Where a drop lands on the rows: on a row, in the upper or lower part of a
+// row, or below the last one.
+enum class TDropPlace { Above, On, Below, Nowhere };
+
 class TPictureRows {
 public:
     explicit TPictureRows(TCoverTools& tools) : m_tools(tools) {}
@@ -108,6 +112,19 @@ public:
     void SetDescription(const QList<int>& rows, const QString& text);
     void Accept(const QList<int>& rows);
     bool Step(int row, int delta);
+    // The position a new row takes for a drop at target: before it (above or
+    // on it), after it (below), at the end (no row).
+    int InsertPosition(int target, TDropPlace place) const;
+    // A picture file as a new row at pos; it and every row after it stop
+    // differing. False when the file is refused.
+    bool InsertFile(int pos, const QString& file);
+    // A distinct picture dragged from the overview: on a row it takes that
+    // row's place (type and description stay), elsewhere it becomes a new
+    // row with all its fields. Answers the row that shows it, -1 for none.
+    int DropDistinct(int pictureIndex, int target, TDropPlace place);
+    // Rows of this list dragged onto target: moved, in their order, before it
+    // (above or on it) or after it (below). Answers their new positions.
+    QList<int> MoveRowsTo(QList<int> rows, int target, TDropPlace place);
     void Save();
     // "Bild Nr. %d wird für alle Dateien gespeichert." or the differing text.
     static TCoverRow RowOf(const TCoverItem& item);

@@ -237,7 +237,11 @@ QString AlbumCountText(const QStringList& albumNames)
             last = key;
         }
     }
-    const int m = int(albumNames.size());
+    return AlbumCountText(n, int(albumNames.size()));
+}
+
+QString AlbumCountText(int n, int m)
+{
     const QLocale l;
     if (n == m)
         return l.toString(n);

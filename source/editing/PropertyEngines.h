@@ -67,6 +67,8 @@ protected:
 
 // The album count text of a list of album names ("2", "1 Album, 2 CDs").
 QString AlbumCountText(const QStringList& albumNames);
+// The same text from n albums on m discs ("1 Album, 2 CDs"; just n when equal).
+QString AlbumCountText(int albums, int discs);
 
 class TArtistProperties {
 public:

@@ -526,8 +526,20 @@ bool IsLastFMConfigured()
     return !RegistryReadStringDefault(Section(), QStringLiteral("Session"), QString()).trimmed().isEmpty();
 }
 
+namespace {
+std::function<bool(const QString&)>& OpenURLHandler()
+{
+    static std::function<bool(const QString&)> handler;
+    return handler;
+}
+} // namespace
+
+void SetOpenURLHandler(std::function<bool(const QString& address)> handler) { OpenURLHandler() = std::move(handler); }
+
 bool OpenURL(const QString& address)
 {
+    if (const auto& handler = OpenURLHandler())
+        return handler(address);
     return ShellOpen(address.toUtf8());
 }
 

@@ -148,6 +148,9 @@ bool IsLastFMConfigured();
 // Opens an address in the user's browser; false (after telling the user)
 // when that fails.
 bool OpenURL(const QString& address);
+// Where OpenURL sends addresses instead of the browser (test drivers record
+// them); an empty handler restores the browser.
+void SetOpenURLHandler(std::function<bool(const QString& address)> handler);
 // Local date-time (day number) to UTC by the zone rules of that date.
 double LocalTimeToUTC(double localTime);
 

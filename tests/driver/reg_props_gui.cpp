@@ -2,17 +2,22 @@
 // fill dialogs under "mmkcli gui":
 //   open TAlbumPropertiesForm ALBUMID [LIBID]
 //   open TArtistPropertiesForm ARTISTID FOLDERID [LIBID]
-//   open TFolderPropertiesForm FOLDERID [LIBID] [--albums ID,…]
+//   open TFolderPropertiesForm FOLDERID [LIBID] [--albums ID,…] | --fs PATH
+//                     (--fs: the disk folder PATH of the file-system view)
 //   open TTitlePropertiesForm TRACKID…
 //   open TUserdefinedPathSettingsForm FOLDERID [MASK]
 //   open TFileImageEditForm TRACKID… | --album ID
 //   open TResolveSamplerResultForm ALBUMID [--no-musicbrainz]
 //   open TSelectFolderForm
 //   open TFillTagsForm [--albums ID,…] [--titles ID,…]
+// Pages the dialogs would open in the browser or a picture viewer are printed
+// ("open|ADDRESS", "viewer|FILE") instead.
 //   dump props        the shown values (NAME|TEXT|red) of the open property dialog
 //   dump pictures     the rows (n|check/lamp|type|description|info), status, lInfo and balloon
 //   dump pathtree     the preview tree, indented
-//   dump sampler      the grid rows (ticked|artist|title|album|folder)
+//   dump sampler      the grid rows (ticked|artist|title|album|folder), then
+//                     the in-place editor (editor|row|column|items|selected)
+//   celledit ROW COL  starts the review grid's in-place editor (rows from 1)
 //   dump filltags     the edits, buttons and status of the fill dialog
 //   sums              runs the open dialog's sums now
 #include "CliRegistry.h"
@@ -26,10 +31,13 @@
 #include "editing/ui/FileImageEditForm.h"
 #include "editing/ui/FillTagsForm.h"
 #include "editing/ui/FolderPropertiesForm.h"
+#include "editing/ui/RSComboEditLink.h"
 #include "editing/ui/ResolveSamplerResultForm.h"
 #include "editing/ui/TitlePropertiesForm.h"
+#include "explorer/FileSystemView.h"
 #include "editing/ui/UserdefinedPathSettingsForm.h"
 #include "import/Merge.h"
+#include "player/LastFM.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +56,10 @@ T* Make(TGuiRun& run)
 {
     run.NeedLibrary();
     InitLanguage();
+    SetOpenURLHandler([&run](const QString& address) {
+        run.Out.row({QStringLiteral("open"), address});
+        return true;
+    });
     auto* f = CreateMmkForm<T>();
     f->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(f, &QDialog::finished, f, [&run](int result) { run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result)}); });
@@ -102,8 +114,20 @@ MMK_GUI_WINDOW("TArtistPropertiesForm", "ARTISTID FOLDERID [LIBID]", [](const QS
     return f;
 });
 
-MMK_GUI_WINDOW("TFolderPropertiesForm", "FOLDERID [LIBID] [--albums ID,…]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+MMK_GUI_WINDOW("TFolderPropertiesForm", "FOLDERID [LIBID] [--albums ID,…] | --fs PATH", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     auto* f = Make<TFolderPropertiesForm>(run);
+    if (a.value(0) == QLatin1String("--fs")) {
+        auto* view = new TFileSystemView;
+        QObject::connect(f, &QObject::destroyed, [view] { delete view; });
+        view->FillTreeView();
+        const QString path = CliArg(a, 1, "path");
+        TFsNode* node = path == QLatin1String("/") ? view->RootNode() : view->NodeOfPath(path);
+        if (!node)
+            throw CliError(QStringLiteral("%1 is no folder of the file-system view").arg(path));
+        f->LoadFileSystemFolder(view, node);
+        QObject::connect(f, &QDialog::finished, f, [f, &run](int) { run.Out.row({QStringLiteral("path"), f->FileSystemPath()}); });
+        return f;
+    }
     f->LookupFactory = nullptr;
     f->EditUserMask = [f](int folderId, const QString& mask, QString& result) { return EditMask(f, folderId, mask, result); };
     const int albumsAt = int(a.indexOf(QStringLiteral("--albums")));
@@ -160,6 +184,10 @@ MMK_GUI_WINDOW("TFileImageEditForm", "TRACKID… | --album ID", [](const QString
         }
     }
     f->InitView();
+    f->OpenWithViewer = [&run](const QString& file) {
+        run.Out.row({QStringLiteral("viewer"), file});
+        return true;
+    };
     QObject::connect(f, &QDialog::finished, f, [f, &run](int) { run.Out.row({QStringLiteral("changed"), f->Changed() ? QStringLiteral("1") : QStringLiteral("0")}); });
     return f;
 });
@@ -283,6 +311,22 @@ MMK_GUI_DUMP("sampler", "", [](const QStringList&, TGuiRun& run) {
         QTreeWidgetItem* it = f->Grid->topLevelItem(i);
         run.Out.row({it->checkState(0) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"), it->text(1), it->text(2), it->text(3), it->text(4)});
     }
+    if (TRSComboEditLink* link = f->EditLink()) {
+        QStringList items;
+        if (QComboBox* c = link->Combo())
+            for (int i = 0; i < c->count(); ++i)
+                items << c->itemText(i);
+        run.Out.row({QStringLiteral("editor"), QString::number(link->Row + 1), QString::number(link->Column), items.join(QLatin1Char(';')),
+                     link->Combo() ? link->Combo()->currentText() : qobject_cast<QLineEdit*>(link->Editor())->text()});
+    }
+    run.Out.row({QStringLiteral("changed"), f->ResultsChanged ? QStringLiteral("1") : QStringLiteral("0"), QStringLiteral("notices=%1").arg(f->ForeignKeyNotices)});
+});
+
+MMK_GUI_STEP("celledit", "ROW COLUMN", [](const QStringList& a, TGuiRun& run) {
+    auto* f = qobject_cast<TResolveSamplerResultForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("no review dialog open"));
+    f->EditCell(int(CliIntArg(a, 0, "row")) - 1, int(CliIntArg(a, 1, "column")));
 });
 
 MMK_GUI_DUMP("filltags", "", [](const QStringList&, TGuiRun& run) {

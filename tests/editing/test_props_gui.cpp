@@ -1,10 +1,12 @@
 // The property dialogs, the picture editor, the path-mask, compilation and
 // fill dialogs through "mmkcli gui" on the offscreen platform.
+#include "../core/test_web_server.h"
 #include "PictureFixtures.h"
 #include "common/TestEnv.h"
 #include "database/NameForms.h"
 #include "database/OpenDatabase.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,6 +137,105 @@ TEST_F(PropsGui, PictureEditorRowsAndBalloon)
     EXPECT_TRUE(r.out.contains(QStringLiteral("balloon|Hinweis / Eine oder mehrere Dateien konnten nicht im Dateisystem gefunden werden."))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("status|Für Bild Nr. 2 sind unterschiedliche Versionen in den Dateien vorhanden."))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("row|Bild 3|check|Front|Cover|"))) << r.out.toStdString();
+}
+
+TEST_F(PropsGui, ReviewGridEditsInPlace)
+{
+    // A list editor on row 1's album; Down ends it and edits row 2's album;
+    // Escape cancels that one. From then on Escape no longer closes.
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TResolveSamplerResultForm 10"), QStringLiteral("celledit 1 3"), QStringLiteral("dump sampler"),
+                  QStringLiteral("key Down Editor"), QStringLiteral("dump sampler"), QStringLiteral("key Escape Editor"), QStringLiteral("dump sampler"),
+                  QStringLiteral("key Escape Grid"), QStringLiteral("dump sampler")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("editor|1|3|Live (disc 1) (100%)"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("editor|2|3|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("changed|1|notices=0"))) << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral("changed|")), 4) << "Escape on the grid did not close: " << r.out.toStdString();
+    EXPECT_EQ(r.out.count(QStringLiteral("\neditor|")), 2) << r.out.toStdString();
+    // The title cell is read only: typing asks once for the notice; the
+    // folder list offers every folder; Enter keeps the choice.
+    r = Cli({QStringLiteral("gui"), QStringLiteral("open TResolveSamplerResultForm 10"), QStringLiteral("celledit 2 2"), QStringLiteral("key X Editor"),
+             QStringLiteral("key Y Editor"), QStringLiteral("dump sampler"), QStringLiteral("celledit 1 4"), QStringLiteral("dump sampler"),
+             QStringLiteral("key Return Editor"), QStringLiteral("dump sampler"), QStringLiteral("celledit 1 9"), QStringLiteral("dump sampler")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("editor|2|2||Lied 2\nchanged|0|notices=1"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("editor|1|4|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("editor|1|2||Lied 1"))) << "an unknown column edits the title: " << r.out.toStdString();
+}
+
+TEST_F(PropsGui, LastFmAndDiscogsPagesFromLocalServers)
+{
+    webtest::TestHttpServer lastfm([](const webtest::HttpRequest&, int fd) { webtest::SendAll(fd, webtest::Response(200, "<<<garbage", "")); });
+    webtest::TestHttpServer discogs([](const webtest::HttpRequest& req, int fd) {
+        const bool found = req.target.contains("Live");
+        webtest::SendAll(fd, webtest::Response(200,
+                                               found ? QByteArray("{\"pagination\":{\"pages\":1},\"results\":[{\"id\":77,\"type\":\"release\",\"title\":"
+                                                                  "\"Anna - Live\",\"uri\":\"/release/77-Anna-Live\"}]}")
+                                                     : QByteArray("{\"pagination\":{\"pages\":1},\"results\":[]}"),
+                                               "Content-Type: application/json\r\n"));
+    });
+    ASSERT_TRUE(lastfm.ok() && discogs.ok());
+    const QString lf = QStringLiteral("Settings\\LastFM");
+    Cli({QStringLiteral("settings-store"), QStringLiteral("set"), lf, QStringLiteral("APIURL"), QStringLiteral("http://127.0.0.1:%1/2.0/").arg(lastfm.port())});
+    Cli({QStringLiteral("settings-store"), QStringLiteral("set"), lf, QStringLiteral("WebURL"), QStringLiteral("http://127.0.0.1:%1/web").arg(lastfm.port())});
+    Cli({QStringLiteral("settings-store"), QStringLiteral("set"), lf, QStringLiteral("APIKey"), QStringLiteral("0123456789abcdef0123456789abcdef")});
+    Cli({QStringLiteral("settings-store"), QStringLiteral("set"), lf, QStringLiteral("SharedSecret"), QStringLiteral("fedcba9876543210secretsecret0000")});
+    Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("DiscogsURL"), QStringLiteral("http://127.0.0.1:%1/").arg(discogs.port())});
+    Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("DiscogsWebURL"), QStringLiteral("http://127.0.0.1:%1/site/").arg(discogs.port())});
+    // Last.fm answers garbage: its search page for album and artist.
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TAlbumPropertiesForm 10"), QStringLiteral("press sbSearchLastFM"),
+                  QStringLiteral("press sbSearchDiscogs")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("open|http://127.0.0.1:%1/web/search?q=Live").arg(lastfm.port()))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("open|http://127.0.0.1:%1/site/release/77-Anna-Live\n").arg(discogs.port()))) << r.out.toStdString();
+    EXPECT_FALSE(lastfm.requests().isEmpty());
+    // A stored Discogs id opens its page without a search; an artist that
+    // is not found says so.
+    Sql(QStringLiteral("update album set dgid = 'R-123' where albumid = 10"));
+    const int searches = int(discogs.requests().size());
+    r = Cli({QStringLiteral("gui"), QStringLiteral("open TAlbumPropertiesForm 10"), QStringLiteral("press sbSearchDiscogs"),
+             QStringLiteral("open TArtistPropertiesForm 1 1"), QStringLiteral("press sbSearchDiscogs")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("open|http://127.0.0.1:%1/site/release/123\n").arg(discogs.port()))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Der gesuchte Interpret wurde nicht gefunden."))) << r.out.toStdString();
+    EXPECT_GT(int(discogs.requests().size()), searches);
+}
+
+TEST_F(PropsGui, FolderDialogOfTheFileSystemView)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("propsfs"));
+    ASSERT_TRUE(QDir().mkpath(dir + QStringLiteral("/Alt")));
+    for (int i = 1; i <= 3; ++i) {
+        const QString f = dir + QStringLiteral("/Alt/%1.mp3").arg(i);
+        QFile(f).open(QIODevice::WriteOnly);
+        Sql(QStringLiteral("update title set filename = %1 where trackid = %2").arg(SQLQuoted(f)).arg(i));
+    }
+    // Statistics of the disk folder; only the name can change.
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("open TFolderPropertiesForm --fs ") + dir + QStringLiteral("/Alt"), QStringLiteral("dump props"),
+                  QStringLiteral("set sNameA=Neu"), QStringLiteral("press btnOK")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sNameA|Alt|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lTrackCount|3\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lArtistCount|1\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lAlbumCount|1 Album, 2 CDs\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("cSampler|0|disabled"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("btUserdefined|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("path|") + dir + QStringLiteral("/Neu"))) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo(dir + QStringLiteral("/Neu/2.mp3")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/Alt")));
+    EXPECT_EQ(Sql(QStringLiteral("select filename from title where trackid = 2")), dir + QStringLiteral("/Neu/2.mp3"));
+    // "Mein Computer" is shown read-only.
+    r = Cli({QStringLiteral("gui"), QStringLiteral("open TFolderPropertiesForm --fs /"), QStringLiteral("dump props")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("sNameA|Mein Computer|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lTrackCount|3\n"))) << r.out.toStdString();
+}
+
+TEST_F(PropsGui, MainWindowPropertyCommands)
+{
+    // The properties command of the focused folder node, then the album
+    // properties of the focused title's album, through the main window.
+    auto r = Cli({QStringLiteral("gui"), QStringLiteral("select tree Alben"), QStringLiteral("action acFolderProperties"), QStringLiteral("sums"),
+                  QStringLiteral("dump props"), QStringLiteral("press btnCancel"), QStringLiteral("select list 0"),
+                  QStringLiteral("action acAlbumProperties"), QStringLiteral("sums"), QStringLiteral("dump props"), QStringLiteral("press btnCancel")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Eigenschaften von Alben\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lTrackCount|3\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Eigenschaften von Live (disc 1)\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("lTrackCount|2\n"))) << r.out.toStdString();
 }
 
 } // namespace

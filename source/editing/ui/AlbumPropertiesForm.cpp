@@ -8,11 +8,13 @@
 #include "core/TextUtils.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
+#include "editing/PropertyWebPages.h"
 #include "editing/UpdateGenreYear.h"
 #include "player/LastFM.h"
 #include "database/ThreadQuery.h"
 #include "import/Merge.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -33,6 +35,7 @@ TAlbumPropertiesForm::TAlbumPropertiesForm(QWidget* parent, const QString& name)
 {
     m_album = std::make_unique<TAlbumProperties>(*m_merge);
     LookupFactory = CreateOnlineGenreYearLookup;
+    WebPages = std::make_unique<TPropertyWebPages>();
     ResizeDesignedDialog(this, 444, 470);
     setSizeGripEnabled(true);
     lblDialog->setText(Tr("Album-Eigenschaften"));
@@ -166,6 +169,8 @@ TAlbumPropertiesForm::TAlbumPropertiesForm(QWidget* parent, const QString& name)
     connect(btnApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
     connect(sbSearchGenreLastFM, &QToolButton::clicked, this, [this] { SearchGenre(); });
     connect(sbSearchYear, &QToolButton::clicked, this, [this] { SearchYear(); });
+    connect(sbSearchLastFM, &QToolButton::clicked, this, [this] { OpenLastFMPage(); });
+    connect(sbSearchDiscogs, &QToolButton::clicked, this, [this] { OpenDiscogsPage(); });
     disconnect(btnOK, nullptr, nullptr, nullptr);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         CheckName();
@@ -249,6 +254,30 @@ void TAlbumPropertiesForm::SearchGenre()
         });
     if (!ShowGenreChoices(cGenreA, sGenreA, choice, tags))
         MessageBoxQuestion(Tr("Leider konnten keine Genre-Informationen gefunden werden!"), TQuestionKind::Information, {qbOK});
+}
+
+void TAlbumPropertiesForm::OpenLastFMPage()
+{
+    if (!WebPages)
+        return;
+    QString artist;
+    if (m_album->ArtistID != -1)
+        RunLogged([&] { GetArtistName(m_album->ArtistID, artist); });
+    WebPages->OpenLastFM(artist, m_album->Name);
+}
+
+void TAlbumPropertiesForm::OpenDiscogsPage()
+{
+    if (!WebPages)
+        return;
+    QString artist;
+    if (m_album->ArtistID != -1)
+        RunLogged([&] { GetArtistName(m_album->ArtistID, artist); });
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WebPages->OpenDiscogsAlbum(m_album->DGID, artist, m_album->Name);
+    QApplication::restoreOverrideCursor();
+    if (!WebPages->Message.isEmpty())
+        MessageBoxQuestion(WebPages->Message, TQuestionKind::Information, {qbOK});
 }
 
 void TAlbumPropertiesForm::SearchYear()

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QToolButton;
 class TDBThreadQuery;
 class TMerge;
+class TPropertyWebPages;
 
 class TAlbumPropertiesForm : public TDialogBaseForm {
     Q_OBJECT
@@ -45,6 +46,8 @@ public:
     void RunSumsNow();
     // Online look-ups of genre and year; none disables them.
     std::function<std::unique_ptr<class TGenreYearLookup>()> LookupFactory;
+    // The Last.fm and Discogs pages of the buttons.
+    std::unique_ptr<TPropertyWebPages> WebPages;
     // The picture editor for the album; set by the caller (the main window).
     std::function<bool(int albumId)> EditPictures;
 
@@ -56,6 +59,9 @@ protected:
     virtual void CheckName();
     virtual bool ApplyChanges();
     virtual QString SumsSQL() const;
+    // "Album bei last.fm suchen..." and "Album bei discogs suchen...".
+    virtual void OpenLastFMPage();
+    virtual void OpenDiscogsPage();
     void StartSums();
     void SetRed(QLineEdit* e, bool red);
     static bool IsRed(QLineEdit* e);

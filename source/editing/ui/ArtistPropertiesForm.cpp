@@ -3,10 +3,12 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "database/Query.h"
+#include "editing/PropertyWebPages.h"
 #include "database/TagSupport.h"
 #include "database/ThreadQuery.h"
 #include "import/Merge.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -63,6 +65,23 @@ TArtistPropertiesForm::TArtistPropertiesForm(QWidget* parent, const QString& nam
         SetModified(true);
     });
     connect(cLibraryA, &QComboBox::activated, this, [this] { SetModified(true); });
+}
+
+void TArtistPropertiesForm::OpenLastFMPage()
+{
+    if (WebPages)
+        WebPages->OpenLastFM(m_artist->Name, QString());
+}
+
+void TArtistPropertiesForm::OpenDiscogsPage()
+{
+    if (!WebPages)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    WebPages->OpenDiscogsArtist(m_artist->DGID, m_artist->Name);
+    QApplication::restoreOverrideCursor();
+    if (!WebPages->Message.isEmpty())
+        MessageBoxQuestion(WebPages->Message, TQuestionKind::Information, {qbOK});
 }
 
 TArtistPropertiesForm::~TArtistPropertiesForm()

@@ -23,6 +23,8 @@ protected:
     void CheckName() override;
     bool ApplyChanges() override;
     QString SumsSQL() const override;
+    void OpenLastFMPage() override;
+    void OpenDiscogsPage() override;
     void StartAlbumCount(const QString& sql);
     TDBThreadQuery* m_albumCount = nullptr;
 

@@ -2,14 +2,27 @@
 #include "core/ui/FormScaling.h"
 
 #include "core/AppFolders.h"
+#include "core/ExecuteProgram.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "core/SystemUtils.h"
+#include "core/TextUtils.h"
 #include "database/Query.h"
+#include "database/Settings.h"
+#include "explorer/FileDragDrop.h"
+#include "import/Merge.h"
 #include "tags/ID3AccessAG3.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
@@ -18,12 +31,14 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QUrl>
 
 namespace {
 QString Tr(const char* text) { return QCoreApplication::translate("TFileImageEditForm", text); }
@@ -37,6 +52,92 @@ QIcon Thumb(const TCoverTools& tools, const QByteArray& md5)
     if (img.isNull())
         return QIcon();
     return QIcon(QPixmap::fromImage(img.scaled(110, 110, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+}
+// The rows tree: drops from itself, from the overview and from outside go to
+// the form, which knows what they mean.
+class TPictureRowsTree : public QTreeWidget {
+public:
+    TPictureRowsTree(TFileImageEditForm* form) : QTreeWidget(form), m_form(form) {}
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* e) override { Judge(e); }
+    void dragMoveEvent(QDragMoveEvent* e) override { Judge(e); }
+    void dropEvent(QDropEvent* e) override
+    {
+        TDropPlace place = TDropPlace::Nowhere;
+        const int target = Target(e->position().toPoint(), place);
+        if (!m_form->AcceptsDrop(e->source(), e->mimeData(), target)) {
+            e->ignore();
+            return;
+        }
+        e->setDropAction(e->source() == this ? Qt::MoveAction : Qt::CopyAction);
+        e->accept();
+        if (e->source() == this)
+            m_form->DropRows(target, place);
+        else if (e->source() == m_form->Overview)
+            m_form->DropOverview(m_form->Overview->currentRow(), target, place);
+        else
+            m_form->DropData(e->mimeData(), target, place);
+    }
+
+private:
+    void Judge(QDragMoveEvent* e)
+    {
+        TDropPlace place = TDropPlace::Nowhere;
+        const int target = Target(e->position().toPoint(), place);
+        if (m_form->AcceptsDrop(e->source(), e->mimeData(), target)) {
+            e->setDropAction(e->source() == this ? Qt::MoveAction : Qt::CopyAction);
+            e->accept();
+        } else
+            e->ignore();
+    }
+    int Target(const QPoint& pos, TDropPlace& place) const
+    {
+        QTreeWidgetItem* item = itemAt(pos);
+        if (!item) {
+            place = TDropPlace::Nowhere;
+            return -1;
+        }
+        const QRect r = visualItemRect(item);
+        const int quarter = std::max(1, r.height() / 4);
+        place = pos.y() < r.top() + quarter ? TDropPlace::Above : pos.y() > r.bottom() - quarter ? TDropPlace::Below : TDropPlace::On;
+        return indexOfTopLevelItem(item);
+    }
+    TFileImageEditForm* m_form;
+};
+
+// The clipboard as the drop object reads it. A picture that the clipboard
+// holds decoded (as Qt's own clipboard does after setImage) is offered as
+// "image/png", as the desktop's clipboard offers it.
+const QMimeData* ClipboardData()
+{
+    static std::unique_ptr<QMimeData> converted;
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasImage())
+        return data;
+    for (const QString& f : data->formats())
+        if (f.startsWith(QLatin1String("image/"), Qt::CaseInsensitive) && !data->data(f).isEmpty())
+            return data;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!qvariant_cast<QImage>(data->imageData()).save(&buffer, "PNG"))
+        return data;
+    converted = std::make_unique<QMimeData>();
+    converted->setData(QStringLiteral("image/png"), png);
+    return converted.get();
+}
+
+// The clipboard's local files.
+QStringList ClipboardLocalFiles()
+{
+    QStringList files;
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                files << url.toLocalFile();
+    return files;
 }
 } // namespace
 
@@ -85,10 +186,16 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
     acNext = action("acNext", Tr("Nächstes Alternativbild"), QKeySequence(Qt::CTRL | Qt::Key_Right));
     acReset = action("acReset", Tr("Änderungen verwerfen"));
     acSelectAll = action("acSelectAll", Tr("Alle markieren"));
+    acPaste = action("acPaste", Tr("Einfügen"), QKeySequence::Paste);
+    acCopyImageToClipBoard = action("acCopyImageToClipBoard", Tr("Bild in Zwischenablage kopieren"), QKeySequence::Copy);
+    acCut = action("acCut", Tr("Ausschneiden"), QKeySequence::Cut);
+    for (QAction* a : {acPaste, acCopyImageToClipBoard, acCut})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setGeometry(0, 68, 760, 28);
-    for (QAction* a : {acSave, acSaveExit, acAdd, acReplacePic, acDelete, acEditDescription, acAccept, acMoveUp, acMoveDown, acPrev, acNext, acReset})
+    for (QAction* a : {acSave, acSaveExit, acAdd, acReplacePic, acDelete, acEditDescription, acAccept, acMoveUp, acMoveDown, acPrev, acNext, acReset,
+                       acPaste, acCopyImageToClipBoard})
         ToolBar->addAction(a);
     pmFileType = new QMenu(Tr("Bildtyp setzen"), this);
     pmFileType->setObjectName(QStringLiteral("pmFileType"));
@@ -102,6 +209,17 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
         });
     }
     ToolBar->addAction(pmFileType->menuAction());
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addActions({acAdd, acReplacePic, acDelete, acEditDescription, acAccept});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({acCut, acCopyImageToClipBoard, acPaste});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({acMoveUp, acMoveDown, acPrev, acNext});
+    PopupMenu1->addSeparator();
+    for (QAction* a : pmFileType->actions())
+        PopupMenu1->addAction(a);
+    connect(PopupMenu1, &QMenu::aboutToShow, pmFileType, &QMenu::aboutToShow);
     connect(pmFileType, &QMenu::aboutToShow, this, [this] {
         const int f = FocusedRow();
         for (QAction* a : pmFileType->actions())
@@ -110,8 +228,12 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
     lInfo = new QLabel(this);
     lInfo->setObjectName(QStringLiteral("lInfo"));
     lInfo->setGeometry(8, 98, 600, 17);
-    Rows = new QTreeWidget(this);
+    Rows = new TPictureRowsTree(this);
     Rows->setObjectName(QStringLiteral("Rows"));
+    Rows->setDragEnabled(true);
+    Rows->setAcceptDrops(true);
+    Rows->setDragDropMode(QAbstractItemView::DragDrop);
+    Rows->setDefaultDropAction(Qt::MoveAction);
     Rows->setHeaderLabels({Tr("Info"), Tr("Bild"), Tr("Bildtyp"), Tr("Bildbeschreibung")});
     Rows->setSelectionMode(QAbstractItemView::ExtendedSelection);
     Rows->setRootIsDecorated(false);
@@ -124,6 +246,17 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
     Overview->setObjectName(QStringLiteral("Overview"));
     Overview->setIconSize(QSize(110, 110));
     Overview->setGeometry(574, 118, 178, 380);
+    Overview->setDragEnabled(true);
+    Overview->setDragDropMode(QAbstractItemView::DragOnly);
+    connect(Overview, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) { OpenPicture(Overview->row(item)); });
+    connect(Rows, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int column) {
+        const int r = Rows->indexOfTopLevelItem(item);
+        if (column == 1 && r >= 0 && r < m_rows->Rows.size())
+            OpenPicture(m_tools->IndexOf(m_rows->Rows.at(r).MD5));
+    });
+    OpenWithViewer = [](const QString& file) { return ShellOpen(QFile::encodeName(file)); };
+    // The clipboard reader of the drop object reads the desktop's clipboard.
+    TFileDragDrop::SetClipboardSource(ClipboardData);
     Balloon = new QLabel(this);
     Balloon->setObjectName(QStringLiteral("Balloon"));
     Balloon->setWordWrap(true);
@@ -182,6 +315,13 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
     });
     connect(acReset, &QAction::triggered, this, [this] { Reset(); });
     connect(acSelectAll, &QAction::triggered, Rows, &QTreeWidget::selectAll);
+    connect(acPaste, &QAction::triggered, this, [this] { Paste(); });
+    connect(acCopyImageToClipBoard, &QAction::triggered, this, [this] { CopyToClipboard(Overview->hasFocus()); });
+    connect(acCut, &QAction::triggered, this, [this] { Cut(Overview->hasFocus()); });
+    Rows->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Rows, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) { PopupMenu1->popup(Rows->viewport()->mapToGlobal(pos)); });
+    connect(QApplication::clipboard(), &QClipboard::dataChanged, this, [this] { acPaste->setEnabled(ClipboardHasPictures()); });
+    acPaste->setEnabled(ClipboardHasPictures());
 }
 
 TFileImageEditForm::~TFileImageEditForm() = default;
@@ -276,12 +416,15 @@ void TFileImageEditForm::ShowBalloon(const QString& text)
     Balloon->raise();
 }
 
-void TFileImageEditForm::FailedBalloon(int failed)
+void TFileImageEditForm::FailedBalloon(int failed, const QString& detail)
 {
     if (failed <= 0)
         return;
-    ShowBalloon(failed == 1 ? Tr("Ein Bild konnte nicht importiert werden (keine Bilddatei oder Bild zu groß)")
-                            : Tr("%1 Bilder konnten nicht importiert werden (keine Bilddatei oder Bild zu groß)").arg(QLocale().toString(failed)));
+    QString text = failed == 1 ? Tr("Ein Bild konnte nicht importiert werden (keine Bilddatei oder Bild zu groß)")
+                               : Tr("%1 Bilder konnten nicht importiert werden (keine Bilddatei oder Bild zu groß)").arg(QLocale().toString(failed));
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    ShowBalloon(text);
 }
 
 void TFileImageEditForm::SetModifiedState(bool m)
@@ -338,6 +481,200 @@ void TFileImageEditForm::UpdateActions()
     for (int i : sel)
         differs = differs || m_rows->Rows.at(i).Differs;
     acAccept->setEnabled(differs);
+    acCopyImageToClipBoard->setEnabled(FocusedRow() >= 0);
+    acCut->setEnabled(FocusedRow() >= 0);
+}
+
+void TFileImageEditForm::SelectRows(const QList<int>& rows, int focus)
+{
+    RebuildTrees(focus);
+    for (int r : rows)
+        if (QTreeWidgetItem* item = Rows->topLevelItem(r))
+            item->setSelected(true);
+}
+
+bool TFileImageEditForm::ClipboardHasPictures()
+{
+    QStringList entries;
+    TFileDragDrop::SetClipboardSource(ClipboardData);
+    if (!GetClipboardFiles(entries, false))
+        return false;
+    for (const QString& e : entries)
+        if (IsImageExtension(QFileInfo(e).suffix()))
+            return true;
+    return false;
+}
+
+int TFileImageEditForm::Paste()
+{
+    QStringList entries;
+    if (!GetClipboardFiles(entries, true))
+        return 0;
+    // Entries that are no file of the user's (a clipboard picture saved as a
+    // JPEG) are removed once their copy is collected.
+    const QStringList ownFiles = ClipboardLocalFiles();
+    TSettings* settings = GlobalSettings();
+    int maxX = 2048, maxY = 2048;
+    if (settings && settings->ResizeImages) {
+        maxX = settings->ResizeX;
+        maxY = settings->ResizeY;
+    }
+    QDir().mkpath(m_tools->TempFolder);
+    int added = 0, failed = 0, first = -1;
+    for (int k = 0; k < entries.size(); ++k) {
+        const QString& entry = entries.at(k);
+        const bool temporary = !ownFiles.contains(entry);
+        if (!IsImageExtension(QFileInfo(entry).suffix())) {
+            ++failed;
+            WriteLog("TFileImageEditForm", LOG_WARN, QStringLiteral("Pasted entry %1 is no picture file").arg(entry));
+            continue;
+        }
+        int n = k + 1000;
+        while (QFileInfo::exists(m_tools->TempFolder + QString::number(n) + QStringLiteral(".jpg")))
+            ++n;
+        const QString target = m_tools->TempFolder + QString::number(n) + QStringLiteral(".jpg");
+        bool ok = false;
+        try {
+            const QString picture = TMerge::ResizePicture(entry, maxX, maxY, target, false);
+            ok = m_rows->Add(picture);
+            if (ok && first < 0)
+                first = int(m_rows->Rows.size()) - 1;
+        } catch (const std::exception& e) {
+            LogException("TFileImageEditForm", QStringLiteral("Paste ") + entry, &e);
+        }
+        QFile::remove(target);
+        if (temporary)
+            QFile::remove(entry);
+        if (ok)
+            ++added;
+        else {
+            ++failed;
+            WriteLog("TFileImageEditForm", LOG_WARN, QStringLiteral("Pasted picture %1 not added: %2").arg(entry, m_tools->LastError));
+        }
+    }
+    RebuildTrees(first < 0 ? FocusedRow() : first);
+    FailedBalloon(failed);
+    return added;
+}
+
+bool TFileImageEditForm::CopyToClipboard(bool fromOverview)
+{
+    int index = -1;
+    if (fromOverview)
+        index = Overview->currentRow();
+    else if (const int f = FocusedRow(); f >= 0)
+        index = m_tools->IndexOf(m_rows->Rows.at(f).MD5);
+    if (index < 0 || index >= m_tools->Distinct.size())
+        return false;
+    const TCoverItem& item = m_tools->Distinct.at(index);
+    if (!IsImageExtension(item.Extension))
+        return false;
+    const QImage image(item.CacheFile);
+    if (image.isNull()) {
+        WriteLog("TFileImageEditForm", LOG_WARN, QStringLiteral("Cannot read the cached picture %1").arg(item.CacheFile));
+        return false;
+    }
+    QApplication::clipboard()->setImage(image);
+    return true;
+}
+
+void TFileImageEditForm::Cut(bool fromOverview)
+{
+    if (!CopyToClipboard(fromOverview) || fromOverview)
+        return;
+    acDelete->trigger();
+}
+
+bool TFileImageEditForm::AcceptsDrop(const QObject* source, const QMimeData* data, int target) const
+{
+    if (source == Rows) {
+        const QList<int> sel = SelectedRows();
+        return !sel.isEmpty() && target != sel.first();
+    }
+    if (source == Overview)
+        return Overview->currentRow() >= 0;
+    if (!data)
+        return false;
+    TFileDragDrop drop(data, -1, -1, -1);
+    return drop.HasFilesOrBitmap() || drop.HasURL();
+}
+
+int TFileImageEditForm::DropData(const QMimeData* data, int target, TDropPlace place)
+{
+    QStringList entries;
+    QString why;
+    {
+        TFileDragDrop drop(data, -1, -1, -1);
+        drop.GetDroppedFiles(entries, false);
+        why = drop.LastError();
+    }
+    QStringList ownFiles;
+    if (data && data->hasUrls())
+        for (const QUrl& url : data->urls())
+            if (url.isLocalFile())
+                ownFiles << url.toLocalFile();
+    int pos = m_rows->InsertPosition(target, place);
+    int failed = entries.isEmpty() ? 1 : 0;
+    QList<int> added;
+    for (const QString& entry : entries) {
+        bool ok = false;
+        if (IsImageExtension(QFileInfo(entry).suffix())) {
+            try {
+                ok = m_rows->InsertFile(pos, entry);
+            } catch (const std::exception& e) {
+                LogException("TFileImageEditForm", QStringLiteral("Drop ") + entry, &e);
+            }
+        }
+        // Downloads and dropped pictures are only needed until collected.
+        if (!ownFiles.contains(entry))
+            QFile::remove(entry);
+        if (ok)
+            added << pos++;
+        else {
+            ++failed;
+            WriteLog("TFileImageEditForm", LOG_WARN, QStringLiteral("Dropped picture %1 not added: %2").arg(entry, m_tools->LastError));
+        }
+    }
+    if (entries.isEmpty())
+        WriteLog("TFileImageEditForm", LOG_WARN, QStringLiteral("The drop gave no picture: %1").arg(why));
+    if (!added.isEmpty())
+        SelectRows(added, added.first());
+    FailedBalloon(failed, entries.isEmpty() ? why : QString());
+    return int(added.size());
+}
+
+void TFileImageEditForm::DropOverview(int pictureIndex, int target, TDropPlace place)
+{
+    const int row = m_rows->DropDistinct(pictureIndex, target, place);
+    if (row >= 0)
+        SelectRows({row}, row);
+}
+
+void TFileImageEditForm::DropRows(int target, TDropPlace place)
+{
+    const QList<int> moved = m_rows->MoveRowsTo(SelectedRows(), target, place);
+    if (!moved.isEmpty())
+        SelectRows(moved, moved.first());
+}
+
+bool TFileImageEditForm::MayOpenInViewer(const QString& file)
+{
+    const QFileInfo fi(file);
+    const QString ext = fi.suffix();
+    return fi.isFile() && IsImageExtension(ext) && !IsExecutableExtension(ext) && !IsPlaylistFile(file) && !fi.isExecutable()
+           && ext.compare(QLatin1String("desktop"), Qt::CaseInsensitive) != 0;
+}
+
+bool TFileImageEditForm::OpenPicture(int pictureIndex)
+{
+    if (pictureIndex < 0 || pictureIndex >= m_tools->Distinct.size())
+        return false;
+    const TCoverItem& item = m_tools->Distinct.at(pictureIndex);
+    if (!MayOpenInViewer(item.CacheFile) || IsExecutableExtension(QFileInfo(item.FileName).suffix()) || IsPlaylistFile(item.FileName)) {
+        WriteLog("TFileImageEditForm", LOG_WARN, QStringLiteral("Not opened in a viewer: %1").arg(item.CacheFile));
+        return false;
+    }
+    return OpenWithViewer && OpenWithViewer(item.CacheFile);
 }
 
 void TFileImageEditForm::Add()

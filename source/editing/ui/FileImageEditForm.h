@@ -11,6 +11,7 @@ class QAction;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class QToolBar;
 class QTreeWidget;
 
@@ -28,7 +29,9 @@ public:
     QMenu* pmFileType = nullptr;
     QAction *acClose = nullptr, *acSave = nullptr, *acSaveExit = nullptr, *acAdd = nullptr, *acReplacePic = nullptr, *acDelete = nullptr,
             *acEditDescription = nullptr, *acAccept = nullptr, *acMoveUp = nullptr, *acMoveDown = nullptr, *acPrev = nullptr,
-            *acNext = nullptr, *acReset = nullptr, *acSelectAll = nullptr;
+            *acNext = nullptr, *acReset = nullptr, *acSelectAll = nullptr, *acPaste = nullptr, *acCopyImageToClipBoard = nullptr,
+            *acCut = nullptr;
+    QMenu* PopupMenu1 = nullptr;
 
     void AddFile(const QString& fileName, int trackId);
     void AddAlbum(int albumId);
@@ -40,6 +43,33 @@ public:
     std::function<void(int, int)> OnProgress;
     // The balloon's text as last shown.
     QString BalloonText;
+
+    // The clipboard names at least one picture file or holds a picture.
+    static bool ClipboardHasPictures();
+    // Adds the clipboard's pictures as rows; answers how many were added.
+    int Paste();
+    // Puts the focused picture of the overview (fromOverview) or of the rows
+    // on the clipboard.
+    bool CopyToClipboard(bool fromOverview);
+    void Cut(bool fromOverview);
+    // A drop on the rows tree at target (-1: no row). From outside: files,
+    // a picture or a link; answers how many rows were added.
+    int DropData(const QMimeData* data, int target, TDropPlace place);
+    // A drop of the overview's picture pictureIndex, or of the selected rows.
+    void DropOverview(int pictureIndex, int target, TDropPlace place);
+    void DropRows(int target, TDropPlace place);
+    // Whether a drag from source (the rows, the overview or outside) may
+    // drop on target.
+    bool AcceptsDrop(const QObject* source, const QMimeData* data, int target) const;
+    // Opens the cached copy of a distinct picture in the desktop's viewer;
+    // false when it is no picture file or the viewer cannot start.
+    bool OpenPicture(int pictureIndex);
+    // Starts the desktop's viewer on a file (xdg-open with an argument
+    // list); tests replace it.
+    std::function<bool(const QString& file)> OpenWithViewer;
+    // A file the viewer may be started on: a picture extension, no program,
+    // script, desktop entry or playlist.
+    static bool MayOpenInViewer(const QString& file);
 
 protected:
     void FormCreate() override;
@@ -53,9 +83,10 @@ private:
     QList<int> SelectedRows() const;
     int FocusedRow() const;
     void ShowBalloon(const QString& text);
-    void FailedBalloon(int failed);
+    void FailedBalloon(int failed, const QString& detail = QString());
     void Add();
     void Replace();
+    void SelectRows(const QList<int>& rows, int focus);
     void EditDescription();
     void Save();
     void Reset();

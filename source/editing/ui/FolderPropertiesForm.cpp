@@ -6,11 +6,13 @@
 #include "core/TextUtils.h"
 #include "database/Settings.h"
 #include "editing/UserPathMask.h"
+#include "explorer/FileSystemView.h"
 #include "import/Merge.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -230,6 +232,37 @@ void TFolderPropertiesForm::LoadFolder(int folderId, int libraryId, const QList<
     RefreshNeeded = false;
 }
 
+void TFolderPropertiesForm::LoadFileSystemFolder(TFileSystemView* view, TFsNode* node)
+{
+    if (!view || !node)
+        return;
+    m_loading = true;
+    m_fsView = view;
+    m_fsNode = node;
+    m_folder->FolderID = -1;
+    btUserdefined->setVisible(false);
+    const TFolderStatistics s = view->GetFolderStatistics(node);
+    const QLocale l;
+    lTrackCount->setText(l.toString(s.Files));
+    lTrackDuration->setText(FormatDaysAndTime(s.Duration));
+    lTrackSize->setText(FormatFileSize(true, s.Size));
+    lArtistCount->setText(l.toString(s.Artists));
+    lAlbumCount->setText(AlbumCountText(s.AlbumsIgnoringDisc, s.Albums));
+    m_fsPath = TFileSystemView::GetNodePath(node);
+    ReadOnlyDisplay();
+    sMaskA->clear();
+    const bool named = !node->Caption.isEmpty() && !m_fsPath.isEmpty();
+    m_fsLoadedName = named ? node->Caption : Tr("Mein Computer");
+    sNameA->setText(m_fsLoadedName);
+    sNameA->setReadOnly(!named || LibraryReadOnlyMode());
+    SetItemName(m_fsLoadedName);
+    btnOK->setEnabled(!LibraryReadOnlyMode());
+    Loaded = true;
+    m_loading = false;
+    SetModified(false);
+    RefreshNeeded = false;
+}
+
 QString TFolderPropertiesForm::SumsSQL() const { return m_folder->SumsSQL(); }
 
 void TFolderPropertiesForm::OnGetSums(TDebugAdoQuery* q, int rowCount)
@@ -246,6 +279,24 @@ void TFolderPropertiesForm::OnGetSums(TDebugAdoQuery* q, int rowCount)
 
 bool TFolderPropertiesForm::ApplyChanges()
 {
+    if (m_fsView) {
+        const QString name = sNameA->text().trimmed();
+        if (sNameA->isReadOnly() || name.isEmpty() || name == m_fsLoadedName) {
+            SetModified(false);
+            return true;
+        }
+        // The view asks and reports (merge into an existing folder, errors).
+        if (!m_fsView->renameDirectory(m_fsNode, m_fsPath + QLatin1Char('/'), name))
+            return false;
+        m_fsPath = QFileInfo(m_fsPath).path() + QLatin1Char('/') + TFileSystemView::CleanFolderName(name);
+        m_fsNode = m_fsView->NodeOfPath(m_fsPath);
+        m_fsLoadedName = name;
+        if (OnFileSystemRenamed)
+            OnFileSystemRenamed();
+        SetModified(false);
+        RefreshNeeded = true;
+        return true;
+    }
     TFolderProperties& f = *m_folder;
     f.Name = sNameA->text();
     f.Mask = sMaskA->text().compare(MaskPlaceholder(), Qt::CaseInsensitive) == 0 ? QString() : sMaskA->text();

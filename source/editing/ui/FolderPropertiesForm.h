@@ -4,6 +4,9 @@
 // nodes show sums only.
 #include "editing/ui/ArtistPropertiesForm.h"
 
+class TFileSystemView;
+struct TFsNode;
+
 class TFolderPropertiesForm : public TArtistPropertiesForm {
     Q_OBJECT
 public:
@@ -23,6 +26,14 @@ public:
     std::function<int(int folderId, const QString& mask, QString& result)> EditUserMask;
     TFolderProperties& Folder() { return *m_folder; }
 
+    // A disk folder of the file-system view: its statistics, and only its
+    // name to change, which renames the folder on disk and in the rows.
+    void LoadFileSystemFolder(TFileSystemView* view, TFsNode* node);
+    bool FileSystemMode() const { return m_fsView != nullptr; }
+    QString FileSystemPath() const { return m_fsPath; }
+    // After a disk folder was renamed (the caller ends its transaction).
+    std::function<void()> OnFileSystemRenamed;
+
 protected:
     bool ApplyChanges() override;
     void CheckName() override {}
@@ -36,4 +47,7 @@ private:
     std::unique_ptr<TFolderProperties> m_folder;
     QString m_loadedMask;
     bool m_creating = true;
+    TFileSystemView* m_fsView = nullptr;
+    TFsNode* m_fsNode = nullptr;
+    QString m_fsPath, m_fsLoadedName;
 };

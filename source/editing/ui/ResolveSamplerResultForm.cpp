@@ -2,13 +2,17 @@
 #include "core/ui/FormScaling.h"
 
 #include "core/Logging.h"
+#include "core/MainMessages.h"
 #include "core/QuestionService.h"
 #include "database/RowLookup.h"
 #include "editing/ResolveSampler.h"
+#include "editing/ui/RSComboEditLink.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -111,6 +115,7 @@ TResolveSamplerResultForm::TResolveSamplerResultForm(QWidget* parent, const QStr
     connect(btSetAllAlbum, &QPushButton::clicked, this, [this] { NewName(true, true); });
     connect(btSetAllArtist, &QPushButton::clicked, this, [this] { NewName(false, true); });
     connect(btSelFolder, &QPushButton::clicked, this, [this] {
+        CancelEdit();
         auto* f = CreateMmkForm<TSelectFolderForm>(this);
         if (f->exec() == QDialog::Accepted) {
             const int id = f->GetSelectedFolderID();
@@ -130,6 +135,18 @@ TResolveSamplerResultForm::TResolveSamplerResultForm(QWidget* parent, const QStr
     };
     connect(Button2, &QPushButton::clicked, this, [tickAll] { tickAll(true); });
     connect(Button3, &QPushButton::clicked, this, [tickAll] { tickAll(false); });
+    connect(Grid, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
+        if (column < 1 || column > 4)
+            return;
+        CancelEdit();
+        // Only the last click starts an editor, after the click has ended.
+        const int token = ++m_pendingEdit;
+        const int row = Grid->indexOfTopLevelItem(item);
+        QTimer::singleShot(0, this, [this, token, row, column] {
+            if (token == m_pendingEdit)
+                EditCell(row, column);
+        });
+    });
     connect(Grid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
         if (!m_filling && column == 0)
             ResultsChanged = true;
@@ -142,13 +159,101 @@ TResolveSamplerResultForm::TResolveSamplerResultForm(QWidget* parent, const QStr
     FillFolderList(m_folders, true, true);
 }
 
-QComboBox* TResolveSamplerResultForm::Combo(int row, int column) const
+QStringList TResolveSamplerResultForm::Texts(int row, int column, int& index) const
 {
-    return qobject_cast<QComboBox*>(Grid->itemWidget(Grid->topLevelItem(row), column));
+    QStringList texts;
+    index = 0;
+    if (column == 1 || column == 3) {
+        const TSamplerCandidates& list = column == 1 ? m_resolver->ArtistCandidates(row) : m_resolver->AlbumCandidates(row);
+        for (const auto& e : list)
+            texts << QString(e.Text).remove(QLatin1Char('\t'));
+        index = column == 1 ? m_rows[row].ArtistIndex : m_rows[row].AlbumIndex;
+    } else if (column == 4) {
+        index = -1;
+        for (int i = 0; i < m_folders.Count(); ++i) {
+            texts << m_folders.Text(i);
+            if (m_folders.Id(i) == m_rows[row].Folder)
+                index = i;
+        }
+    }
+    return texts;
+}
+
+void TResolveSamplerResultForm::EditCell(int row, int column)
+{
+    if (!m_resolver || row < 0 || row >= m_rows.size())
+        return;
+    if (column < 1 || column > 4)
+        column = 2;
+    CancelEdit();
+    if (!m_editorUsed) {
+        // From the first editor on, Enter and Escape belong to the editors.
+        m_editorUsed = true;
+        btnOK->setDefault(false);
+        btnOK->setAutoDefault(false);
+        btnCancel->setAutoDefault(false);
+    }
+    int index = -1;
+    const QStringList texts = Texts(row, column, index);
+    Grid->setCurrentItem(Grid->topLevelItem(row), column);
+    m_link = column == 2 ? new TRSComboEditLink(Grid, row, column, {}, -1, m_resolver->Title(row))
+                         : new TRSComboEditLink(Grid, row, column, texts, texts.isEmpty() ? -1 : std::max(0, index), QString());
+    TRSComboEditLink* link = m_link;
+    link->OnEnd = [this, link](TRSComboEditLink::TEnd how) { FinishEdit(link, int(how)); };
+    link->OnForeignKey = [this] {
+        ++ForeignKeyNotices;
+        PostMainMessage(WM_READONLYVIEWHINT);
+    };
+}
+
+void TResolveSamplerResultForm::CancelEdit()
+{
+    if (m_link)
+        m_link->End(TRSComboEditLink::TEnd::Cancel);
+}
+
+void TResolveSamplerResultForm::FinishEdit(TRSComboEditLink* link, int how)
+{
+    const auto end = TRSComboEditLink::TEnd(how);
+    const int row = link->Row, column = link->Column;
+    if (end != TRSComboEditLink::TEnd::Cancel && row < m_rows.size()) {
+        const int i = link->SelectedIndex();
+        if (i >= 0) {
+            if (column == 1)
+                m_rows[row].ArtistIndex = i;
+            else if (column == 3)
+                m_rows[row].AlbumIndex = i;
+            else if (column == 4 && i < m_folders.Count())
+                m_rows[row].Folder = m_folders.Id(i);
+        }
+        ResultsChanged = true;
+        FillRow(row);
+    }
+    if (m_link == link)
+        m_link = nullptr;
+    // The editor is removed (and deleted later: it may be the sender).
+    if (QTreeWidgetItem* item = Grid->topLevelItem(row))
+        Grid->removeItemWidget(item, column);
+    link->deleteLater();
+    Grid->setFocus();
+    const int next = end == TRSComboEditLink::TEnd::Up ? row - 1 : end == TRSComboEditLink::TEnd::Down ? row + 1 : -1;
+    if (next >= 0 && next < m_rows.size())
+        EditCell(next, column);
+}
+
+void TResolveSamplerResultForm::keyPressEvent(QKeyEvent* e)
+{
+    const int k = e->key();
+    if (m_editorUsed && (k == Qt::Key_Escape || k == Qt::Key_Return || k == Qt::Key_Enter)) {
+        e->accept();
+        return;
+    }
+    TDialogBaseForm::keyPressEvent(e);
 }
 
 void TResolveSamplerResultForm::ShowResults(TResolveSampler* resolver)
 {
+    CancelEdit();
     m_resolver = resolver;
     m_filling = true;
     Grid->clear();
@@ -178,36 +283,11 @@ void TResolveSamplerResultForm::FillRow(int row)
     const bool was = m_filling;
     m_filling = true;
     QTreeWidgetItem* item = Grid->topLevelItem(row);
-    auto combo = [this, item, row](int column, const QStringList& texts, int index, auto store) {
-        auto* c = new QComboBox(Grid);
-        c->setObjectName(QStringLiteral("row%1col%2").arg(row + 1).arg(column));
-        c->setMaxVisibleItems(15);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        c->addItems(texts);
-        c->setCurrentIndex(index);
-        item->setText(column, c->currentText());
-        connect(c, &QComboBox::activated, this, [this, store, row, c, column, item](int i) {
-            store(i);
-            item->setText(column, c->currentText());
-            ResultsChanged = true;
-            Colour(row);
-        });
-        Grid->setItemWidget(item, column, c);
-    };
-    QStringList artists, albums, folders;
-    for (const auto& e : m_resolver->ArtistCandidates(row))
-        artists << QString(e.Text).remove(QLatin1Char('\t'));
-    for (const auto& e : m_resolver->AlbumCandidates(row))
-        albums << QString(e.Text).remove(QLatin1Char('\t'));
-    int folderIndex = 0;
-    for (int i = 0; i < m_folders.Count(); ++i) {
-        folders << m_folders.Text(i);
-        if (m_folders.Id(i) == m_rows[row].Folder)
-            folderIndex = i;
+    for (int column : {1, 3, 4}) {
+        int index = 0;
+        const QStringList texts = Texts(row, column, index);
+        item->setText(column, index >= 0 && index < texts.size() ? texts.at(index) : QString());
     }
-    combo(1, artists, m_rows[row].ArtistIndex, [this, row](int i) { m_rows[row].ArtistIndex = i; });
-    combo(3, albums, m_rows[row].AlbumIndex, [this, row](int i) { m_rows[row].AlbumIndex = i; });
-    combo(4, folders, folderIndex, [this, row](int i) { m_rows[row].Folder = m_folders.Id(i); });
     Colour(row);
     m_filling = was;
 }
@@ -243,6 +323,7 @@ int TResolveSamplerResultForm::RowFolder(int row) const { return m_rows[row].Fol
 
 void TResolveSamplerResultForm::NewName(bool album, bool allRows)
 {
+    CancelEdit();
     QTreeWidgetItem* focused = Grid->currentItem();
     if (!focused)
         return;
@@ -274,6 +355,7 @@ void TResolveSamplerResultForm::NewName(bool album, bool allRows)
 
 void TResolveSamplerResultForm::Save()
 {
+    CancelEdit();
     ResultsChanged = false;
     Assigned = 0;
     ProgressBar1->setMaximum(int(m_rows.size()));

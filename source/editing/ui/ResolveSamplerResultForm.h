@@ -10,6 +10,7 @@ class QProgressBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TResolveSampler;
+class TRSComboEditLink;
 
 class TSelectFolderForm : public TDialogBaseForm {
     Q_OBJECT
@@ -46,8 +47,20 @@ public:
     // How many titles the last save assigned.
     int Assigned = 0;
 
+    // Starts the in-place editor of a cell (columns 1 to 4; others edit the
+    // title); a click posts this for the clicked cell.
+    void EditCell(int row, int column);
+    // The editor in use, or null.
+    TRSComboEditLink* EditLink() const { return m_link; }
+    void CancelEdit();
+    // An editor was used: Enter and Escape no longer act as OK and Cancel.
+    bool EditorUsed() const { return m_editorUsed; }
+    // The read-only notice was asked for (once per editor).
+    int ForeignKeyNotices = 0;
+
 protected:
     void reject() override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     struct TRow {
@@ -56,8 +69,12 @@ private:
     void FillRow(int row);
     void Colour(int row);
     void NewName(bool album, bool allRows);
-    QComboBox* Combo(int row, int column) const;
+    void FinishEdit(TRSComboEditLink* link, int how);
+    QStringList Texts(int row, int column, int& index) const;
     TResolveSampler* m_resolver = nullptr;
+    TRSComboEditLink* m_link = nullptr;
+    bool m_editorUsed = false;
+    int m_pendingEdit = 0;
     QList<TRow> m_rows;
     TIdStringList m_folders;
     bool m_filling = false;

@@ -1,4 +1,5 @@
 #include "editing/ui/TitlePropertiesForm.h"
+#include "analysis/ui/ShowSpectrumForm.h"
 #include "core/ui/FormScaling.h"
 
 #include "core/QuestionService.h"
@@ -112,6 +113,7 @@ TTitlePropertiesForm::TTitlePropertiesForm(QWidget* parent, const QString& name)
         m_values.SetRatingEntry(i);
         Red(jvCBA, false, palette());
     });
+    connect(Button1, &QPushButton::clicked, this, [this] { OpenSpectrum(); });
     connect(SpeedButton1, &QToolButton::clicked, this, [this] {
         const QString folder = sFolderNameA->text().trimmed();
         if (folder.isEmpty())
@@ -122,6 +124,21 @@ TTitlePropertiesForm::TTitlePropertiesForm(QWidget* parent, const QString& name)
         }
         QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
     });
+}
+
+QWidget* TTitlePropertiesForm::OpenSpectrum()
+{
+    const QString file = m_values.Reference.FileName;
+    if (file.isEmpty())
+        return nullptr;
+    // The window frees itself when closed, also when the file is missing
+    // (it says so first).
+    auto* f = CreateMmkForm<TShowSpectrumForm>(nullptr);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    m_spectrum = f;
+    f->show();
+    f->ShowFile(file, 1, false);
+    return m_spectrum;
 }
 
 QLineEdit* TTitlePropertiesForm::Edit(TTitleProperties::Field f) const

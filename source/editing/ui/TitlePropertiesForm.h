@@ -5,6 +5,8 @@
 #include "core/ui/DialogBaseForm.h"
 #include "editing/TitleProperties.h"
 
+#include <QPointer>
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -28,6 +30,10 @@ public:
     void AddTrack(const TTitleValues& v);
     // The dialog's fields into the model, as the caller reads them.
     TTitleProperties& Values();
+    // "Frequenzspektrum...": the spectrum window of the reference title's
+    // file, shown beside the dialog (not modal); the last one opened.
+    QWidget* OpenSpectrum();
+    QWidget* SpectrumWindow() const { return m_spectrum; }
 
 protected:
     void FormShow() override;
@@ -38,4 +44,5 @@ private:
     void Show();
     TTitleProperties m_values;
     bool m_showing = false;
+    QPointer<QWidget> m_spectrum;
 };

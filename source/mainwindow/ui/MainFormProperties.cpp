@@ -1,9 +1,294 @@
-// The main window's album, title, artist and folder properties.
+// The main window's album, title, artist and folder properties, the picture
+// editor, the compilation resolution and the filling of genres and years.
 #include "mainwindow/ui/MainActionHandlers.h"
 
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "database/Query.h"
+#include "editing/ResolveSampler.h"
+#include "editing/TitleProperties.h"
+#include "editing/ui/AlbumPropertiesForm.h"
+#include "editing/ui/ArtistPropertiesForm.h"
+#include "editing/ui/FileImageEditForm.h"
+#include "editing/ui/FillTagsForm.h"
+#include "editing/ui/FolderPropertiesForm.h"
+#include "editing/ui/ResolveSamplerResultForm.h"
+#include "editing/ui/TitlePropertiesForm.h"
+#include "editing/ui/UserdefinedPathSettingsForm.h"
+#include "explorer/FileSystemView.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "import/Merge.h"
 #include "mainwindow/ui/MainForm.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+
+namespace {
+
+TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
+
+// The payload of the explorer's focused tree node, or null.
+const TNodeData* FocusedTreeData(TMP3Explorer* e)
+{
+    TExplorerNode* n = e ? e->Tree()->Focused() : nullptr;
+    return n && n->Data ? n->Data.get() : nullptr;
+}
+
+// The album of the focused list row, else of the focused tree node; -1 none.
+int FocusedAlbumID(TMP3Explorer* e)
+{
+    if (!e)
+        return -1;
+    if (TExplorerNode* ln = e->List()->Focused()) {
+        if (ln->Track && ln->Track->AlbumID != -1)
+            return ln->Track->AlbumID;
+        if (ln->Data && ln->Data->AlbumID != -1)
+            return ln->Data->AlbumID;
+    }
+    const TNodeData* d = FocusedTreeData(e);
+    return d ? d->AlbumID : -1;
+}
+
+// The changes of the dialogs wait as previews in the explorer's transaction.
+void OpenTransaction(TMP3Explorer* e)
+{
+    if (e && !e->InTransaction())
+        RunLogged([e] { e->BeginTrans(); });
+}
+
+void Refresh(TMP3Explorer* e, bool needed)
+{
+    if (e && needed)
+        e->RefreshTree(-1, -1, -1, QString(), QString(), true);
+}
+
+bool EditAlbumPictures(QWidget* parent, int albumId, TMainForm& form)
+{
+    auto* editor = CreateMmkForm<TFileImageEditForm>(parent);
+    editor->OnProgress = [&form](int position, int maximum) { form.ShowProgress(position, maximum); };
+    editor->AddAlbum(albumId);
+    form.ShowProgress(-1, -1);
+    editor->InitView();
+    editor->exec();
+    const bool changed = editor->Changed();
+    delete editor;
+    return changed;
+}
+
+int EditUserMask(QWidget* parent, int folderId, const QString& mask, QString& result)
+{
+    auto* d = CreateMmkForm<TUserdefinedPathSettingsForm>(parent);
+    d->SetFolder(folderId);
+    if (!mask.isEmpty())
+        d->cMaskA->setEditText(mask);
+    const int r = d->exec();
+    result = d->GetMask();
+    delete d;
+    return r == QDialog::Accepted ? 1 : r == TUserdefinedPathSettingsForm::ResultReset ? 3 : 0;
+}
+
+void AlbumProperties(TMainForm& form, int albumId)
+{
+    TMP3Explorer* e = Explorer(form);
+    if (!e || albumId == -1)
+        return;
+    e->EndEditNodes();
+    OpenTransaction(e);
+    auto* d = CreateMmkForm<TAlbumPropertiesForm>(&form);
+    d->EditPictures = [d, &form](int id) { return EditAlbumPictures(d, id, form); };
+    d->LoadAlbum(albumId, e->Library());
+    d->exec();
+    const bool refresh = d->RefreshNeeded || d->PicturesChanged;
+    delete d;
+    Refresh(e, refresh);
+}
+
+void ArtistProperties(TMainForm& form, const TNodeData& node)
+{
+    TMP3Explorer* e = Explorer(form);
+    OpenTransaction(e);
+    auto* d = CreateMmkForm<TArtistPropertiesForm>(&form);
+    d->LoadArtist(node.ArtistID, node.ID, e->Library());
+    d->exec();
+    const bool refresh = d->RefreshNeeded;
+    delete d;
+    Refresh(e, refresh);
+}
+
+// A disk folder of the file-system view, over a view of the library's files.
+void FileSystemFolderProperties(TMainForm& form, const QString& path)
+{
+    TMP3Explorer* e = Explorer(form);
+    TFileSystemView view;
+    RunLogged([&view] { view.FillTreeView(); });
+    TFsNode* node = path.isEmpty() ? view.RootNode() : view.NodeOfPath(path);
+    if (!node)
+        return;
+    auto* d = CreateMmkForm<TFolderPropertiesForm>(&form);
+    d->OnFileSystemRenamed = [e] { RunLogged([e] { e->EndTrans(true); }); };
+    d->LoadFileSystemFolder(&view, node);
+    d->exec();
+    const bool refresh = d->RefreshNeeded;
+    delete d;
+    Refresh(e, refresh);
+}
+
+void FolderProperties(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    if (!e)
+        return;
+    const TNodeData* node = FocusedTreeData(e);
+    if (e->DisplayMode() == 1) {
+        FileSystemFolderProperties(form, node ? node->FolderPath : QString());
+        return;
+    }
+    if (node && node->AlbumID != -1) {
+        AlbumProperties(form, node->AlbumID);
+        return;
+    }
+    if (node && node->ArtistID != -1) {
+        ArtistProperties(form, *node);
+        return;
+    }
+    e->EndEditNodes();
+    OpenTransaction(e);
+    auto* d = CreateMmkForm<TFolderPropertiesForm>(&form);
+    d->EditUserMask = [d](int folderId, const QString& mask, QString& result) { return EditUserMask(d, folderId, mask, result); };
+    if (node && !node->IsFolder && node->ID == -1) {
+        // A grouping node (initial letter): the albums below it.
+        QStringList ids;
+        bool allPreview = false, allDeleted = false;
+        TMP3Explorer::CollectNodeAlbumIDs(e->Tree()->Focused(), ids, allPreview, allDeleted);
+        QList<int> albums;
+        for (const QString& id : ids)
+            albums << id.toInt();
+        d->LoadFolder(-1, e->Library(), &albums, node->Caption);
+    } else {
+        d->LoadFolder(node ? node->ID : -1, e->Library());
+    }
+    d->exec();
+    const bool refresh = d->RefreshNeeded;
+    delete d;
+    Refresh(e, refresh);
+}
+
+void TitleProperties(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    if (!e)
+        return;
+    QList<int> ids;
+    e->GetSelectedIDs(ids, idTrack);
+    if (ids.isEmpty())
+        return;
+    TTitleValues v;
+    if (!ReadTitleValues(ids.first(), v)) {
+        WriteLog("TMainForm", LOG_WARN, QStringLiteral("Title %1 is not in the library").arg(ids.first()));
+        return;
+    }
+    auto* d = CreateMmkForm<TTitlePropertiesForm>(&form);
+    d->SetTrack(v);
+    if (ids.size() > 1)
+        for (int id : ids)
+            if (ReadTitleValues(id, v))
+                d->AddTrack(v);
+    if (d->exec() == QDialog::Accepted) {
+        OpenTransaction(e);
+        RunLogged([&] {
+            TMerge merge;
+            Refresh(e, d->Values().Apply(merge, ids) > 0);
+        });
+    }
+    delete d;
+}
+
+void SelectedTitlePictures(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    if (!e)
+        return;
+    QList<int> ids;
+    e->GetSelectedIDs(ids, idTrack);
+    if (ids.isEmpty())
+        return;
+    auto* editor = CreateMmkForm<TFileImageEditForm>(&form);
+    for (int id : ids) {
+        auto q = OpenQuery(1, QStringLiteral("select filename, sourcefilename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
+        QString file = q->IsEmpty() ? QString() : q->Fields(0)->AsString();
+        if (file.isEmpty() && !q->IsEmpty())
+            file = q->Fields(1)->AsString();
+        editor->AddFile(file, id);
+    }
+    editor->InitView();
+    editor->exec();
+    const bool changed = editor->Changed();
+    delete editor;
+    Refresh(e, changed);
+}
+
+void ResolveSampler(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    const int albumId = FocusedAlbumID(e);
+    if (albumId == -1)
+        return;
+    OpenTransaction(e);
+    TResolveSampler resolver;
+    try {
+        resolver.ResolveAlbum(albumId);
+    } catch (const std::exception& ex) {
+        ShowError(QString::fromUtf8(ex.what()));
+        return;
+    }
+    auto* d = CreateMmkForm<TResolveSamplerResultForm>(&form);
+    d->ShowResults(&resolver);
+    const bool accepted = d->exec() == QDialog::Accepted;
+    delete d;
+    Refresh(e, accepted);
+}
+
+void FillGenreYear(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    if (!e)
+        return;
+    auto* d = CreateMmkForm<TFillTagsForm>(&form);
+    QList<int> ids;
+    e->GetSelectedIDs(ids, idAlbum);
+    d->ByTrack = ids.isEmpty();
+    if (d->ByTrack)
+        e->GetSelectedIDs(ids, idTrack);
+    for (int id : ids)
+        d->Ids << QString::number(id);
+    const QString count = QLocale().toString(int(ids.size()));
+    d->lInfo->setText(d->ByTrack ? QCoreApplication::translate("TMainForm", "%1 Titel").arg(count)
+                                 : QCoreApplication::translate("TMainForm", "%1 Alben").arg(count));
+    OpenTransaction(e);
+    d->LoadDefaults();
+    d->exec();
+    const bool changed = d->Changed;
+    delete d;
+    Refresh(e, changed);
+}
+
+} // namespace
 
 void InstallPropertyActions(TMainForm& form)
 {
-    (void)form;
+    TMainForm* f = &form;
+    form.SetActionHandler(QStringLiteral("acFolderProperties"), [f] { FolderProperties(*f); });
+    form.SetActionHandler(QStringLiteral("acAlbumProperties"), [f] { AlbumProperties(*f, FocusedAlbumID(Explorer(*f))); });
+    form.SetActionHandler(QStringLiteral("acTitleProperties"), [f] { TitleProperties(*f); });
+    form.SetActionHandler(QStringLiteral("acMultiPicEditor"), [f] { SelectedTitlePictures(*f); });
+    form.SetActionHandler(QStringLiteral("acEditEmbeddedAlbumCovers"), [f] {
+        const int albumId = FocusedAlbumID(Explorer(*f));
+        if (albumId != -1 && EditAlbumPictures(f, albumId, *f))
+            Refresh(Explorer(*f), true);
+    });
+    form.SetActionHandler(QStringLiteral("acResolveSampler"), [f] { ResolveSampler(*f); });
+    form.SetActionHandler(QStringLiteral("acAdjustTags"), [f] { FillGenreYear(*f); });
 }
