@@ -26,6 +26,7 @@
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/ProcessList.h"
+#include "mainwindow/ui/MainRoad.h"
 #include "mainwindow/ui/MainSearch.h"
 #include "explorer/ui/SearchBox.h"
 
@@ -1054,6 +1055,8 @@ bool TMainForm::event(QEvent* e)
             return true;
         const auto* m = static_cast<const TMainMessageEvent*>(e);
         try {
+            if (m_road && m_road->HandleMessage(*m))
+                return true;
             switch (m->Id) {
             case WM_ACTIVATEMAINFORM:
                 WriteLog(kSender, LOG_INFO, QStringLiteral("Message 1811: activating the main window"));
@@ -1096,25 +1099,8 @@ void TMainForm::HandleSingleInstanceCode(int code)
     if (code == SI_CODE_SEARCH_ARTISTS) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("Code 701: online search of the library's artists requested"));
     } else if (code == SI_CODE_COMMAND_LINE) {
-        QStringList args = WideParams();
-        if (!args.isEmpty()) {
-            DeleteParamFile();
-        } else {
-            try {
-                LoadParamFile(args);
-            } catch (const std::exception& e) {
-                LogException(kSender, QStringLiteral("Code 702: reading the hand-over file"), &e);
-                args.clear();
-            }
-        }
-        WriteLog(kSender, LOG_INFO,
-                 QStringLiteral("Code 702: command line of %1 argument(s): %2").arg(QString::number(args.size()), args.join(QStringLiteral(" | "))));
-        ExecuteCommandLine(args);
+        Road().HandleSingleInstanceCode(code);
     }
 }
 
-void TMainForm::ExecuteCommandLine(const QStringList& args)
-{
-    for (const QString& a : args)
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Command-line argument: %1").arg(a));
-}
+void TMainForm::ExecuteCommandLine(const QStringList& args) { Road().ExecuteCommandLine(args); }
