@@ -44,7 +44,9 @@ TCommandLinePlan PlanCommandLine(const QStringList& args)
     for (const QString& a : args) {
         if (a.isEmpty())
             continue;
-        if (a.startsWith(QLatin1Char('/'))) {
+        // Absolute paths begin with "/" here too: an argument is a switch
+        // only as a single word ("/import"), never a path ("/music/a.mp3").
+        if (a.startsWith(QLatin1Char('/')) && a.indexOf(QLatin1Char('/'), 1) < 0) {
             if (isSwitch(a, "/clean")) {
                 TCommandLineStep s;
                 s.Kind = TCommandLineStep::Clean;

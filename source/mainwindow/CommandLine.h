@@ -34,8 +34,9 @@ struct TCommandLinePlan {
     bool ShowPlaylistEditor() const { return !Import && FilesAdded(); }
 };
 
-// Switches are compared without regard to case; other "/" arguments and
-// empty ones are ignored.
+// Switches are compared without regard to case; other one-word "/"
+// arguments ("/foo") and empty ones are ignored. An argument with a further
+// "/" is an absolute path, never a switch.
 TCommandLinePlan PlanCommandLine(const QStringList& args);
 
 // One command line at a time: a hand-over that arrives while another command

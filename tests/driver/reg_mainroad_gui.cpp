@@ -16,7 +16,7 @@
 //                                "cmdline": until a command line has run)
 // Dumps:  details                field|NAME|TEXT|READONLY, save|ENABLED
 //         player                 player|STATE|FILE|BYTEPOS|VOLUME|MUTED
-//         road                   road|COMMANDLINES|EDITSTARTS
+//         road                   road|COMMANDLINES|EDITSTARTS|CHECKS|CANCELSHOWN
 #include "CliText.h"
 #include "GuiDriver.h"
 #include "MainRoadCli.h"
@@ -27,6 +27,7 @@
 #include "database/RowQueries.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
+#include "import/ImportReports.h"
 #include "import/Merge.h"
 #include "import/ui/WizardCommitForm.h"
 #include "import/ui/WizardImportForm.h"
@@ -57,69 +58,63 @@ TMainForm* roadForm(TGuiRun& run)
 
 QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
-// The controls (or "cancel") for the next wizard that shows.
-class TWizardTaker : public QObject {
-public:
-    TWizardTaker(QStringList controls, CliOut& out) : m_controls(std::move(controls)), m_out(out) { qApp->installEventFilter(this); }
-    ~TWizardTaker() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Show && !m_taken)
-            if (auto* w = qobject_cast<TWizardBaseForm*>(o); w && (qobject_cast<TWizardImportForm*>(w) || qobject_cast<TWizardCommitForm*>(w))) {
-                m_taken = true;
-                QPointer<TWizardBaseForm> wizard = w;
-                QTimer::singleShot(0, w, [this, wizard] {
-                    if (wizard)
-                        run(wizard);
-                    deleteLater();
-                });
-            }
-        return false;
+// Runs a wizard in place as "mmkcli wizard" does: shown, its controls set,
+// Finish pressed, its status printed, closed.
+void runWizard(const QStringList& controls, CliOut& out, QWidget* owner, bool commit, const QList<int>* selection)
+{
+    out.row({QStringLiteral("wizard"), commit ? QStringLiteral("commit") : QStringLiteral("import")});
+    if (controls == QStringList{QStringLiteral("cancel")}) {
+        out.row({QStringLiteral("wizard"), QStringLiteral("cancelled")});
+        return;
     }
-
-private:
-    void run(QPointer<TWizardBaseForm> w)
-    {
-        const bool import = qobject_cast<TWizardImportForm*>(w.data()) != nullptr;
-        m_out.row({QStringLiteral("wizard"), import ? QStringLiteral("import") : QStringLiteral("commit")});
-        if (m_controls == QStringList{QStringLiteral("cancel")}) {
-            w->CancelClick();
-            if (w && w->isVisible())
-                w->close();
-            m_out.row({QStringLiteral("wizard"), QStringLiteral("cancelled")});
-            return;
+    // Reports are named, not opened.
+    SetReportOpener([&out](const QString& path) { out.row({QStringLiteral("open"), path}); });
+    QPointer<TWizardBaseForm> w;
+    if (commit) {
+        auto* c = CreateMmkForm<TWizardCommitForm>(owner, CommitWizardTitle(selection ? int(selection->size()) : 0));
+        if (selection)
+            c->SetSelection(*selection);
+        w = c;
+    } else {
+        w = CreateMmkForm<TWizardImportForm>(owner, QCoreApplication::translate("TWizardImportForm", "Musikimport"));
+    }
+    // Shown first: the pages take their stored values when they show.
+    w->show();
+    QCoreApplication::processEvents();
+    for (const QString& c : controls) {
+        const int eq = c.indexOf(QLatin1Char('='));
+        QWidget* control = eq > 0 ? w->findChild<QWidget*>(c.left(eq)) : nullptr;
+        if (!control) {
+            delete w;
+            throw CliError(QStringLiteral("the wizard has no control %1").arg(c));
         }
-        for (const QString& c : std::as_const(m_controls)) {
-            const int eq = c.indexOf(QLatin1Char('='));
-            if (eq <= 0)
-                throw CliError(QStringLiteral("wizard takes CONTROL=VALUE, not %1").arg(c));
-            QWidget* control = w->findChild<QWidget*>(c.left(eq));
-            if (!control)
-                throw CliError(QStringLiteral("the wizard has no control %1").arg(c.left(eq)));
-            SetGuiControl(control, c.mid(eq + 1));
-        }
+        SetGuiControl(control, c.mid(eq + 1));
+    }
+    w->FinishClick();
+    if (auto* imp = qobject_cast<TWizardImportForm*>(w.data()); imp && imp->lStatus->isVisibleTo(imp))
+        out.row({QStringLiteral("status"), imp->lStatus->text()});
+    if (auto* com = qobject_cast<TWizardCommitForm*>(w.data()); com && com->lStatus->isVisibleTo(com))
+        out.row({QStringLiteral("status"), com->lStatus->text()});
+    out.stream().flush();
+    if (w && w->isVisible())
         w->FinishClick();
-        if (!w)
-            return;
-        if (auto* imp = qobject_cast<TWizardImportForm*>(w.data()))
-            if (imp->lStatus->isVisibleTo(imp))
-                m_out.row({QStringLiteral("status"), imp->lStatus->text()});
-        if (auto* com = qobject_cast<TWizardCommitForm*>(w.data()))
-            if (com->lStatus->isVisibleTo(com))
-                m_out.row({QStringLiteral("status"), com->lStatus->text()});
-        m_out.stream().flush();
-        if (w && w->isVisible())
-            w->FinishClick();
-        if (w && w->isVisible())
-            w->close();
-    }
+    delete w;
+}
 
-    QStringList m_controls;
-    CliOut& m_out;
-    bool m_taken = false;
-};
+// The controls (or "cancel") for the next wizard the window shows. The
+// wizard runs in place, inside the step that opened it, so the next step
+// waits for its end.
+void takeNextWizard(const QStringList& controls, CliOut& out)
+{
+    TMainRoad::SetWizardShow([controls, &out](QWidget* owner, bool commit, const QList<int>* selection) {
+        // One wizard only: the captures go with this function, so they are
+        // copied before it is dropped.
+        const QStringList taken = controls;
+        CliOut& o = out;
+        TMainRoad::SetWizardShow({});
+        runWizard(taken, o, owner, commit, selection);
+    });
+}
 
 // Lets posted messages and the commands they start run.
 void drain()
@@ -170,7 +165,7 @@ MMK_GUI_STEP("gototrack", "ID", [](const QStringList& a, TGuiRun& run) {
 
 MMK_GUI_STEP("wizard", "CONTROL=VALUE…|cancel", [](const QStringList& a, TGuiRun& run) {
     roadForm(run);
-    new TWizardTaker(a, run.Out);
+    takeNextWizard(a, run.Out);
 });
 
 MMK_GUI_STEP("save", "", [](const QStringList&, TGuiRun& run) {
@@ -217,7 +212,8 @@ MMK_GUI_STEP("idle", "MS [cmdline]", [](const QStringList& a, TGuiRun& run) {
 
 MMK_GUI_DUMP("road", "", [](const QStringList&, TGuiRun& run) {
     TMainRoad& road = roadForm(run)->Road();
-    run.Out.row({QStringLiteral("road"), QString::number(road.CommandLinesRun), QString::number(road.StartEditMessages)});
+    run.Out.row({QStringLiteral("road"), QString::number(road.CommandLinesRun), QString::number(road.StartEditMessages),
+                 QString::number(road.ConsistencyChecksRun), bit(road.CheckShowedCancel)});
 });
 
 MMK_GUI_DUMP("details", "", [](const QStringList&, TGuiRun& run) {

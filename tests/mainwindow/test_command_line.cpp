@@ -49,6 +49,7 @@ TEST(CommandLinePlan, SwitchesAndFilesAsTable)
         {{"/CLEAN"}, "clean"},
         {{"/clean", "/foo", "", "a.mp3"}, "clean add:a.mp3+new editor"},
         {{"/import"}, "import:"},
+        {{"/music/x.mp3", "/IMPORT", "/music/y.mp3", "/clean/z.mp3"}, "add:/music/x.mp3+new import:/music/y.mp3,/clean/z.mp3"},
         {{"/play"}, "play:"},
     };
     for (const Case& c : cases)

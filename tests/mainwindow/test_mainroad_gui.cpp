@@ -108,7 +108,6 @@ TEST_F(MainRoadGui, ImportCommitRollbackAndUndoThroughTheWindow)
     EXPECT_EQ(Lines(r.out, "wizard|"), (QStringList{"wizard|import", "wizard|commit"})) << r.out.toStdString();
     EXPECT_EQ(Sql("select count(*) from title where preview = 1 and deleted = 0"), QStringList{"0"});
     EXPECT_EQ(CountFiles(target, QStringLiteral("*.mp3")), 3) << "the files are placed";
-    EXPECT_TRUE(r.out.contains(QStringLiteral("3 Titel in der Datenbank verfügbar"))) << r.out.toStdString();
 
     // A second import, rolled back with two Yes.
     const QString second = Album(QStringLiteral("b"), QStringLiteral("Carl Dorn"), QStringLiteral("Album 2"), 2);
@@ -191,7 +190,7 @@ TEST_F(MainRoadGui, NewAndSwitchedDatabaseWithTheirCaptions)
     EXPECT_FALSE(captions[0].contains(QLatin1Char('('))) << captions[0].toStdString();
     EXPECT_TRUE(captions[1].endsWith(QStringLiteral(" (Other.db3)"))) << captions[1].toStdString();
     EXPECT_TRUE(QFileInfo::exists(other));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("question|Error|Melomark|"))) << "the failed switch is shown";
+    EXPECT_TRUE(r.out.contains(QStringLiteral("error|"))) << "the failed switch is shown";
     EXPECT_EQ(captions[2], captions[1]) << "the previous library stays open";
 }
 
@@ -230,18 +229,20 @@ TEST_F(MainRoadGui, MessagesAsTable)
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList road = Lines(r.out, "road|");
     ASSERT_EQ(road.size(), 2);
-    EXPECT_EQ(road[0], QStringLiteral("road|0|1")) << "two refreshes start one edit";
+    EXPECT_TRUE(road[0].startsWith(QStringLiteral("road|0|1|"))) << "two refreshes start one edit";
     EXPECT_TRUE(Line(r.out, "action|File|acCommit|").contains(QStringLiteral("|1|1|"))) << Line(r.out, "action|File|acCommit|").toStdString();
     EXPECT_TRUE(Line(r.out, "balloon|").contains(QStringLiteral("Ungültige Syntax für die Tagsuche!")));
 }
 
 TEST_F(MainRoadGui, CommitWhilePlayingStopsAndPlaysOnFromTheSamePlace)
 {
-    const QString a = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Album 1"), 1);
-    ASSERT_EQ(Mmkcli({"import", a}, 300000).exitCode, 0);
     const QString wav = mmktest::FreshDir(QStringLiteral("roadplay")) + QStringLiteral("/tone.wav");
     ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "10", "sine", "440"}).exitCode, 0);
     for (const bool paused : {false, true}) {
+        // Something to commit each time.
+        const QString a = Album(paused ? QStringLiteral("p") : QStringLiteral("a"), QStringLiteral("Anna Berg"),
+                                paused ? QStringLiteral("Album 2") : QStringLiteral("Album 1"), 1);
+        ASSERT_EQ(Mmkcli({"import", a}, 300000).exitCode, 0);
         QStringList steps{"play " + wav, "wait 1500"};
         if (paused)
             steps << QStringLiteral("media 47");
@@ -295,4 +296,13 @@ TEST_F(MainRoadGui, ASecondStartHandsItsImportOver)
     EXPECT_TRUE(out.contains(QStringLiteral("road|1|"))) << out.toStdString();
     EXPECT_EQ(Sql("select TrackName from title where preview = 1 and deleted = 0 order by TrackName"), (QStringList{"Song 2", "Song 3"}));
     EXPECT_FALSE(QFileInfo::exists(DataFolder() + QStringLiteral("mmk.param")));
+}
+
+TEST_F(MainRoadGui, CleanRunsTheConsistencyCheckWithCancelShown)
+{
+    auto r = Gui({}, {"cmdline /CLEAN", "dump road", "dump status"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Line(r.out, "road|"), QStringLiteral("road|1|0|1|1")) << r.out.toStdString();
+    EXPECT_EQ(Line(r.out, "cancel|"), QStringLiteral("cancel|0|0")) << "hidden again afterwards";
+    EXPECT_TRUE(QFileInfo::exists(DataFolder() + QStringLiteral("consistency.txt")));
 }

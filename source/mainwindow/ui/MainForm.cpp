@@ -411,7 +411,12 @@ void TMainForm::buildMenus()
                 const QString bound = m_frame->Actions().Item(name).BoundAction;
                 if (QAction* a = m_actionObjects.value(bound))
                     a->trigger();
-                else
+                else if (const auto h = m_handlers.constFind(name); h != m_handlers.cend()) {
+                    // An entry with a click handler of its own.
+                    const std::function<void()> run = h.value();
+                    RunLogged(run);
+                    m_frame->EnableActions();
+                } else
                     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Menu entry %1: not available in this program").arg(name));
             });
             if (d.Checked || d.Tag || QLatin1String(d.Click).size())

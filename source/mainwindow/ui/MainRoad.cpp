@@ -24,6 +24,7 @@
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
+#include "import/ImportRuns.h"
 #include "import/Merge.h"
 #include "import/ui/WizardCommitForm.h"
 #include "import/ui/WizardImportForm.h"
@@ -80,7 +81,25 @@ bool askYesNo(const QString& caption, const QString& text, TQuestionKind kind)
     q.Buttons = {qbYes, qbNo};
     return AskQuestion(q).Button == qbYes;
 }
+TMainRoad::TWizardShow& wizardShow()
+{
+    static TMainRoad::TWizardShow show;
+    return show;
+}
+
+void showWizard(QWidget* owner, bool commit, const QList<int>* selection)
+{
+    // A copy runs: the function may replace itself.
+    if (const TMainRoad::TWizardShow show = wizardShow())
+        show(owner, commit, selection);
+    else if (commit)
+        ShowCommitWizard(owner, selection);
+    else
+        ShowImportWizard(owner);
+}
 } // namespace
+
+void TMainRoad::SetWizardShow(TWizardShow show) { wizardShow() = std::move(show); }
 
 TMainRoad::TMainRoad(TMainForm& form)
     : QObject(&form), m_form(form), m_player(std::make_unique<TMainPlayer>(nullptr)),
@@ -390,9 +409,10 @@ void TMainRoad::importFiles(const QStringList& files)
         list.append({QFileInfo(f).absoluteFilePath(), 0});
     }
     try {
-        batch.BeginImport(int(list.size()));
-        batch.ImportFileList(list, 0, -1, -1);
-        batch.CheckReorg();
+        // The options of the import wizard's stored settings; the files go
+        // to the folders they name.
+        ConfigureImportRun(batch);
+        ImportFileBatch(batch, list);
         reloadTree();
     } catch (...) {
         m_form.ShowStatus(trMain("Import abgeschlossen."));
@@ -462,7 +482,7 @@ void TMainRoad::Commit(const QList<int>* selection)
         RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FirstCommitHint"), 0);
     }
     try {
-        ShowCommitWizard(&m_form, selection);
+        showWizard(&m_form, true, selection);
     } catch (...) {
         RunLogged([&player] { player.RestorePlayerState(); });
         throw;
@@ -582,7 +602,7 @@ void TMainRoad::Import()
         m_form.Frame().Hints().ShowCommitHint();
     };
     try {
-        ShowImportWizard(&m_form);
+        showWizard(&m_form, false, nullptr);
     } catch (...) {
         after();
         throw;
@@ -601,6 +621,8 @@ void TMainRoad::ConsistencyCheck()
     TJobFrame& jobs = m_form.Frame().Jobs();
     jobs.ShowCancelButton([this](QObject*) { CancelConsistencyCheck(); });
     m_form.SyncActions();
+    ++ConsistencyChecksRun;
+    CheckShowedCancel = m_form.CancelButton() && m_form.CancelButton()->isVisible();
     try {
         check.SetOnProgress([this](int position, int maximum) { m_form.ShowProgress(position, maximum); });
         check.SetOnStatus([this](const QString& text) { m_form.ShowStatus(text); });
@@ -611,10 +633,12 @@ void TMainRoad::ConsistencyCheck()
     } catch (...) {
         jobs.HideCancelButton();
         m_check = nullptr;
+        m_form.SyncActions();
         throw;
     }
     jobs.HideCancelButton();
     m_check = nullptr;
+    m_form.SyncActions();
 }
 
 void TMainRoad::CancelConsistencyCheck()

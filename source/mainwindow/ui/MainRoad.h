@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class QLineEdit;
@@ -90,6 +91,13 @@ public:
     // Counters for the driver: command lines executed, edit starts (1802) seen.
     int CommandLinesRun = 0;
     int StartEditMessages = 0;
+    int ConsistencyChecksRun = 0;
+    bool CheckShowedCancel = false; // the last check ran with Cancel shown
+
+    // How the import (commit false) and commit wizards are shown; empty: the
+    // modal wizards. The test driver runs them in place.
+    using TWizardShow = std::function<void(QWidget* owner, bool commit, const QList<int>* selection)>;
+    static void SetWizardShow(TWizardShow show);
 
     // For the consistency check's Cancel button.
     bool ConsistencyCheckRunning() const { return m_check != nullptr; }
