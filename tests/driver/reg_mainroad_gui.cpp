@@ -12,8 +12,9 @@
 //         sessionlock 0|1        the session is unlocked or locked
 //         cmdline ARG…           executes a command line as a hand-over does
 //         handover               reads the hand-over file as code 702 does
-//         idle MS [cmdline]      lets the window run in real time for MS (with
-//                                "cmdline": until a command line has run)
+//         idle MS [UNTIL]        lets the window run in real time for MS, or
+//                                until a command line has run ("cmdline") or
+//                                the player is "paused" or "playing"
 // Dumps:  details                field|NAME|TEXT|READONLY, save|ENABLED
 //         player                 player|STATE|FILE|BYTEPOS|VOLUME|MUTED
 //         road                   road|COMMANDLINES|EDITSTARTS|CHECKS|CANCELSHOWN
@@ -198,14 +199,23 @@ MMK_GUI_STEP("handover", "", [](const QStringList&, TGuiRun& run) {
     drain();
 });
 
-MMK_GUI_STEP("idle", "MS [cmdline]", [](const QStringList& a, TGuiRun& run) {
+MMK_GUI_STEP("idle", "MS [cmdline|paused|playing]", [](const QStringList& a, TGuiRun& run) {
     TMainRoad& road = roadForm(run)->Road();
     const qint64 ms = CliIntArg(a, 0, "milliseconds");
-    const bool untilCommandLine = a.value(1) == QLatin1String("cmdline");
+    const QString until = a.value(1);
     const int before = road.CommandLinesRun;
+    auto done = [&] {
+        if (until == QLatin1String("cmdline"))
+            return road.CommandLinesRun > before;
+        if (until == QLatin1String("paused"))
+            return road.Player().IsPaused();
+        if (until == QLatin1String("playing"))
+            return road.Player().IsPlaying();
+        return false;
+    };
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < ms && !(untilCommandLine && road.CommandLinesRun > before))
+    while (t.elapsed() < ms && !done())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     drain();
 });
@@ -229,4 +239,6 @@ MMK_GUI_DUMP("player", "", [](const QStringList&, TGuiRun& run) {
     const int s = p.State();
     run.Out.row({QStringLiteral("player"), QLatin1String(s >= 0 && s <= 3 ? states[s] : "unknown"), p.CurrentFile(),
                  QString::number(p.BytePosition()), QString::number(p.Volume()), bit(p.Muted())});
+    // Read while the run goes on (the bus tests wait for it).
+    run.Out.stream().flush();
 });
