@@ -306,3 +306,18 @@ TEST_F(MainRoadGui, CleanRunsTheConsistencyCheckWithCancelShown)
     EXPECT_EQ(Line(r.out, "cancel|"), QStringLiteral("cancel|0|0")) << "hidden again afterwards";
     EXPECT_TRUE(QFileInfo::exists(DataFolder() + QStringLiteral("consistency.txt")));
 }
+
+TEST_F(MainRoadGui, AHotKeyWithExactModifiersMutesAndUnmutes)
+{
+    // HKMute on Ctrl+Shift+F12 with the standard media keys off.
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings\\Hotkeys\\HKPrev", "Default", "0"}).exitCode, 0);
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings\\Hotkeys\\HKMute", "VK", "123"}).exitCode, 0);
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings\\Hotkeys\\HKMute", "Modifiers", "3"}).exitCode, 0);
+    auto r = Gui({}, {"key Ctrl+Shift+F12", "dump player", "key Ctrl+Shift+Alt+F12", "dump player", "key Ctrl+Shift+F12", "dump player"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList p = Lines(r.out, "player|");
+    ASSERT_EQ(p.size(), 3);
+    EXPECT_TRUE(p[0].endsWith(QStringLiteral("|0|1"))) << "muted: " << p[0].toStdString();
+    EXPECT_TRUE(p[1].endsWith(QStringLiteral("|0|1"))) << "Alt also held: no hot key";
+    EXPECT_FALSE(p[2].endsWith(QStringLiteral("|1"))) << "unmuted: " << p[2].toStdString();
+}

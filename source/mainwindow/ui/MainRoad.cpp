@@ -29,6 +29,7 @@
 #include "import/ui/WizardCommitForm.h"
 #include "import/ui/WizardImportForm.h"
 #include "mainwindow/ActionRules.h"
+#include "mainwindow/HotKeys.h"
 #include "mainwindow/MediaBus.h"
 #include "mainwindow/TrackDetails.h"
 #include "mainwindow/WindowState.h"
@@ -44,6 +45,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -139,13 +141,7 @@ void TMainRoad::Install()
     f.SetActionHandler(QStringLiteral("Patch1"), [this] { InstallPatch(); });
     f.SetActionHandler(QStringLiteral("Konsistenzcheck1"), [this] { ConsistencyCheck(); });
     f.SetActionHandler(QStringLiteral("acStopPlaying"), [this] { Player().StopPlaying(); });
-    f.SetActionHandler(QStringLiteral("acPlayFile"), [this] {
-        TMainPlayer& p = Player();
-        if (p.IsPlaying() || p.IsPaused())
-            p.TogglePause();
-        else if (m_currentItem)
-            p.PlayFile(m_currentItem->FileName);
-    });
+    f.SetActionHandler(QStringLiteral("acPlayFile"), [this] { playFileAction(); });
     f.SetActionHandler(QStringLiteral("acMute"), [this] { MediaCommand(mcVolumeMute); });
     f.SetActionHandler(QStringLiteral("acIncreaseVolume"), [this] { MediaCommand(mcVolumeUp); });
     f.SetActionHandler(QStringLiteral("acDecreaseVolume"), [this] { MediaCommand(mcVolumeDown); });
@@ -171,6 +167,8 @@ void TMainRoad::Install()
     m_lockWatcher = std::make_unique<TSessionLockWatcher>();
     m_lockWatcher->OnLockChanged = [this](bool locked) { SessionLockChanged(locked); };
     RunLogged([this] { m_lockWatcher->Start(); });
+    // Hot keys while the window has the focus.
+    qApp->installEventFilter(this);
 }
 
 void TMainRoad::BindExplorer()
@@ -829,6 +827,56 @@ void TMainRoad::InstallPatch()
 }
 
 // ---- player --------------------------------------------------------------------------
+
+void TMainRoad::playFileAction()
+{
+    TMainPlayer& p = Player();
+    if (p.IsPlaying() || p.IsPaused())
+        p.TogglePause();
+    else if (m_currentItem)
+        p.PlayFile(m_currentItem->FileName);
+}
+
+bool TMainRoad::HotKeyPressed(int qtKey, Qt::KeyboardModifiers modifiers)
+{
+    const QString action = HotKeyAction(THotKeyTable::Read(), VirtualKeyFromQt(qtKey), HotKeyModifiersFromQt(modifiers));
+    if (action.isEmpty())
+        return false;
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Hot key: %1").arg(action));
+    if (action == QLatin1String("acPlayFile"))
+        playFileAction();
+    else if (action == QLatin1String("acStopPlaying"))
+        Player().StopPlaying();
+    else if (action == QLatin1String("acIncreaseVolume"))
+        MediaCommand(mcVolumeUp);
+    else if (action == QLatin1String("acDecreaseVolume"))
+        MediaCommand(mcVolumeDown);
+    else if (action == QLatin1String("acMute"))
+        MediaCommand(mcVolumeMute);
+    else if (action == QLatin1String("acPlayNextTrack"))
+        MediaCommand(mcNextTrack);
+    else
+        MediaCommand(mcPreviousTrack);
+    return true;
+}
+
+bool TMainRoad::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease)
+        m_lastKeyEvent = nullptr; // the next press is a new one
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // The key reaches each parent of the focus widget: it counts once.
+        const bool seen = event == m_lastKeyEvent && key->timestamp() == m_lastKeyTime;
+        if (!seen && !key->isAutoRepeat() && static_cast<QWidget*>(watched)->window() == &m_form) {
+            m_lastKeyEvent = event;
+            m_lastKeyTime = key->timestamp();
+            // The key goes on to the window as well: a hot key never swallows it.
+            RunLogged([this, key] { HotKeyPressed(key->key(), key->modifiers()); });
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
 
 TMainPlayer& TMainRoad::Player()
 {

@@ -84,6 +84,9 @@ public:
     TMainPlayer& Player();
     // Media commands by their APPCOMMAND numbers (8 mute … 47 pause).
     bool MediaCommand(int command);
+    // A hot key or media key pressed while the window has the focus; true
+    // when it ran a player action.
+    bool HotKeyPressed(int qtKey, Qt::KeyboardModifiers modifiers);
     // The session lock (logind Lock/Unlock).
     void SessionLockChanged(bool locked);
     TMprisPlayer* Mpris() const { return m_mpris.get(); }
@@ -102,7 +105,11 @@ public:
     // For the consistency check's Cancel button.
     bool ConsistencyCheckRunning() const { return m_check != nullptr; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void playFileAction();
     void runCommandLine(const QStringList& args);
     void importFiles(const QStringList& files);
     void reloadTree();
@@ -121,6 +128,8 @@ private:
     std::unique_ptr<TSessionLockWatcher> m_lockWatcher;
     TConsistencyCheck* m_check = nullptr;
     bool m_playerTried = false;
+    const QEvent* m_lastKeyEvent = nullptr; // a key press passes its parents too
+    quint64 m_lastKeyTime = 0;
     QString m_rootCaption; // the explorer's top node: "Meine Musik" or a library
 
     // Details panel.
