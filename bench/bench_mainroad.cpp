@@ -8,7 +8,9 @@
 // measured against "mmkcli import" by bench_import.sh.
 #include "BenchLibrary.h"
 
+#include "core/Logging.h"
 #include "database/OpenDatabase.h"
+#include "database/Query.h"
 #include "database/Settings.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/TrackDetails.h"
@@ -62,9 +64,15 @@ TBench& Bench()
     b.settings = std::make_unique<TSettings>();
     // The records the explorer's list nodes hold: spread over the library.
     QRandomGenerator rnd(42);
-    for (int i = 0; i < 200; ++i)
-        if (TMP3Item* t = TMP3Item::CreateFromTrackID(int(rnd.bounded(1, 100001))))
-            b.items.emplace_back(t);
+    // Ids of titles that exist (the generated ids start above any present).
+    QList<int> ids;
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select trackid from title where main = 1 and deleted = 0");
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        ids << q->Fields(0)->AsString().toInt();
+    for (int i = 0; i < 200 && !ids.isEmpty(); ++i)
+        RunLogged([&] { b.items.emplace_back(TMP3Item::CreateFromTrackID(ids.at(int(rnd.bounded(qsizetype(ids.size())))))); });
     b.ready = true;
     return b;
 }
