@@ -7547,6 +7547,225 @@ Do you want to switch to this view anyway?</translation>
         <source>%1 Alben</source>
         <translation>%1 albums</translation>
     </message>
+    <message>
+        <source>%1 mal gespielt</source>
+        <comment>plural</comment>
+        <translation>played %1 times</translation>
+    </message>
+    <message>
+        <source>%1 Titel in der Datenbank verfügbar</source>
+        <translation>%1 titles available in the database</translation>
+    </message>
+    <message>
+        <source>%1 mal gespielt</source>
+        <translation>played %1 time</translation>
+    </message>
+    <message>
+        <source>(noch nie)</source>
+        <translation>(never)</translation>
+    </message>
+    <message>
+        <source>1 Titel in der Datenbank verfügbar</source>
+        <translation>1 title available in the database</translation>
+    </message>
+    <message>
+        <source>&lt;Mehrere Dateien&gt;</source>
+        <translation>&lt;Several files&gt;</translation>
+    </message>
+    <message>
+        <source>Aktualisieren Sie den Papierkorb ggf. mit F5</source>
+        <translation>Refresh the trash with F5 if needed</translation>
+    </message>
+    <message>
+        <source>Bei dieser Aktion wurden eine oder mehrere</source>
+        <translation>During this action one or more</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie eine Datei aus</source>
+        <translation>Please choose a file</translation>
+    </message>
+    <message>
+        <source>Datei(en) in den Papierkorb verschoben</source>
+        <translation>file(s) were moved to the trash</translation>
+    </message>
+    <message>
+        <source>Dateien werden importiert...</source>
+        <translation>Importing files...</translation>
+    </message>
+    <message>
+        <source>Dateityp</source>
+        <translation>File type</translation>
+    </message>
+    <message>
+        <source>Datenbanken</source>
+        <translation>Databases</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Die Patch-Datei konnte nicht in das Melomark Datenverzeichnis kopiert werden.</source>
+        <translation>The patch file could not be copied into the Melomark data folder.</translation>
+    </message>
+    <message>
+        <source>Die Suchparameter wurden nicht berücksichtigt.</source>
+        <translation>The search parameters were not applied.</translation>
+    </message>
+    <message>
+        <source>Die gewählte Datei ist keine Melomark Patch Datei.</source>
+        <translation>The chosen file is not a Melomark patch file.</translation>
+    </message>
+    <message>
+        <source>Die Änderungen werden erst nach einem neuen Programmstart wirksam.</source>
+        <translation>The changes take effect after the program is restarted.</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Doppelklicken, um zu editieren</source>
+        <translation>Double-click to edit</translation>
+    </message>
+    <message>
+        <source>Dort die Option &quot;Editor ... als Vorschlagsliste&quot; deaktivieren.</source>
+        <translation>and switch off the option &quot;Editor ... as suggestion list&quot; there.</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Geändert</source>
+        <translation>Changed</translation>
+    </message>
+    <message>
+        <source>Import abgeschlossen.</source>
+        <translation>Import finished.</translation>
+    </message>
+    <message>
+        <source>Importiert</source>
+        <translation>Imported</translation>
+    </message>
+    <message>
+        <source>In dieser Ansicht sind die Daten schreibgeschützt. Wechseln Sie die Ansicht über das Menü </source>
+        <translation>The data of this view are read-only. Change the view through the menu </translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Kanalmodus</source>
+        <translation>Channel mode</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate</source>
+        <translation>Corrected bitrate</translation>
+    </message>
+    <message>
+        <source>Meine Musik</source>
+        <translation>My Music</translation>
+    </message>
+    <message>
+        <source>Menü &quot;Extras &gt; Einstellungen&quot;, Reiter &quot;Erweitert&quot;</source>
+        <translation>Menu &quot;Tools &gt; Settings&quot;, tab &quot;Advanced&quot;</translation>
+    </message>
+    <message>
+        <source>Möchten Sie alle vorgenommenen Änderungen seit dem letzten Übernahmelauf verwerfen?<byte value="xd"/>
+<byte value="xd"/>
+ACHTUNG: Alle durchgeführten Änderungen werden unwiderruflich gelöscht. Dies betrifft auch Schlagworte, Bibliotheken und Playlisten.<byte value="xd"/>
+Dieser Schritt kann nicht rückgängig gemacht werden!</source>
+        <translation>Do you want to discard all changes made since the last commit run?<byte value="xd"/>
+<byte value="xd"/>
+WARNING: All changes made are deleted irrevocably. This also concerns keywords, libraries and playlists.<byte value="xd"/>
+This step cannot be undone!</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die gewählte Patch-Datei wirklich ausführen?</source>
+        <translation>Do you really want to run the chosen patch file?</translation>
+    </message>
+    <message>
+        <source>Neue Datenbank</source>
+        <translation>New database</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Originaljahr</source>
+        <translation>Original year</translation>
+    </message>
+    <message>
+        <source>Passwortkontrolle</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message>
+        <source>Passwörter stimmt nicht überein!</source>
+        <translation>The passwords do not match!</translation>
+    </message>
+    <message>
+        <source>Patch-Datei</source>
+        <translation>Patch file</translation>
+    </message>
+    <message>
+        <source>Remix von</source>
+        <translation>Remix of</translation>
+    </message>
+    <message>
+        <source>Schreibschutzkennwort festlegen</source>
+        <translation>Set read-only password</translation>
+    </message>
+    <message>
+        <source>Sie können in den Einstellungen das Ermitteln der Vorschlagsliste abschalten,</source>
+        <translation>You can switch off building the suggestion list in the settings</translation>
+    </message>
+    <message>
+        <source>Sind Sie sicher, dass Sie alle Änderungen seit dem letzten Übernahmelauf verwerfen möchten?</source>
+        <translation>Are you sure you want to discard all changes since the last commit run?</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Tracknummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Ungültige Syntax für die Tagsuche!</source>
+        <translation>Invalid syntax for the tag search!</translation>
+    </message>
+    <message>
+        <source>Weitere Interpreten</source>
+        <translation>Further artists</translation>
+    </message>
+    <message>
+        <source>Zuletzt gespielt</source>
+        <translation>Last played</translation>
+    </message>
+    <message>
+        <source>um das Wechseln in den Editiermodus zu beschleunigen:</source>
+        <translation>to make entering the edit mode faster:</translation>
+    </message>
+    <message>
+        <source>Änderungen rückgängig machen</source>
+        <translation>Undo changes</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 const char* const kSender = "THandOver";
 }
@@ -56,15 +60,35 @@ void LoadParamFile(QStringList& lines)
 {
     lines.clear();
     const QString name = GetParamFileName();
-    if (name.isEmpty() || !QFile::exists(name))
+    if (name.isEmpty())
         return;
-    QFile f(name);
-    if (!f.open(QIODevice::ReadOnly))
+    const QByteArray native = QFile::encodeName(name);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0)
+        return; // no hand-over file
+    // Only a regular file of our own user is read; a link or anything else is
+    // removed (the link itself, never its target) and its content ignored.
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
+        ::unlink(native.constData());
+        throw EMelomark(QStringLiteral("The hand-over file %1 is not a regular file of this user; ignored").arg(name));
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    struct stat opened {};
+    if (fd < 0 || ::fstat(fd, &opened) != 0 || opened.st_ino != st.st_ino || opened.st_dev != st.st_dev || !S_ISREG(opened.st_mode)) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(native.constData());
+        throw EMelomark(QStringLiteral("Cannot read the hand-over file %1: it changed while it was opened").arg(name));
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         throw EMelomark(QStringLiteral("Cannot read the hand-over file %1: %2").arg(name, f.errorString()));
+    }
     // A command line is small; anything this large is not ours.
     constexpr qint64 kMaxSize = 16 * 1024 * 1024;
-    if (f.size() > kMaxSize) {
-        const qint64 size = f.size();
+    if (opened.st_size > kMaxSize) {
+        const qint64 size = opened.st_size;
         f.close();
         QFile::remove(name);
         throw EMelomark(QStringLiteral("The hand-over file %1 is too large (%2 bytes); ignored").arg(name, QString::number(size)));

@@ -42,12 +42,14 @@ TEST(MainForm, TakesMessagesAndCodesAndEndsNormally)
     QCoreApplication::sendPostedEvents();
     EXPECT_TRUE(bar->isHidden());
 
-    // Its own command-line arguments win; the file is deleted unread.
+    // A hand-over always brings the file's lines, never the running
+    // program's own arguments (those count at start-up only).
     SetWideParams({QStringLiteral("/play"), QStringLiteral("own.mp3")});
     ASSERT_TRUE(SaveParamFile({QStringLiteral("/add"), QStringLiteral("other.mp3")}));
     TSingleInstance::DeliverCode(702);
     QCoreApplication::sendPostedEvents(form);
-    EXPECT_TRUE(GetRecentLogLines(0, 0).contains(QStringLiteral("command line of 2 argument(s): /play | own.mp3")));
+    EXPECT_TRUE(GetRecentLogLines(0, 0).contains(QStringLiteral("command line of 2 argument(s): /add | other.mp3")));
+    EXPECT_FALSE(GetRecentLogLines(0, 0).contains(QStringLiteral("command line of 2 argument(s): /play | own.mp3")));
     EXPECT_FALSE(QFile::exists(GetParamFileName()));
     SetWideParams({});
 

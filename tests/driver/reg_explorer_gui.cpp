@@ -13,6 +13,7 @@
 // deleted, folder, bold.
 #include "CliText.h"
 #include "GuiDriver.h"
+#include "MainRoadCli.h"
 #include "explorer/ListColumns.h"
 #include "explorer/MP3Explorer.h"
 #include "core/ui/SmallControls.h"
@@ -216,7 +217,9 @@ MMK_GUI_STEP("edit", "list ROW COLUMN TEXT [KEY] | tree PATH TEXT [KEY]", [](con
         text = CliArg(a, 2, "text");
         key = a.value(3, QStringLiteral("Return"));
     } else {
-        throw CliError(QStringLiteral("edit tree or list, not %1").arg(view));
+        // Any other first word names a field of the main window's details panel.
+        EditDetailField(a, run);
+        return;
     }
     v->setFocus();
     QLineEdit* editor = nullptr;

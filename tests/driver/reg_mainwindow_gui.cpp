@@ -27,6 +27,7 @@
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "core/SingleInstance.h"
+#include "core/StartUp.h"
 #include "mainwindow/ActionCatalog.h"
 #include "mainwindow/ProcessList.h"
 #include "mainwindow/SessionEndWatcher.h"
@@ -122,6 +123,8 @@ MMK_GUI_WINDOW("TMainForm", "", [](const QStringList&, TGuiRun& run) -> QWidget*
         if (instanceGuard()->Acquire() == TSingleInstance::SecondInstance)
             run.Out.row({QStringLiteral("instance"), QStringLiteral("second")});
     }
+    // The driver's own arguments are no command line of the window.
+    SetWideParams({});
     auto* form = new TMainForm;
     form->SetSplashForm(nullptr);
     form->Initialize(nullptr);

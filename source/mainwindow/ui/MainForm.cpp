@@ -23,10 +23,13 @@
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
 #include "mainwindow/ActionCatalog.h"
+#include "maintenance/WatchDirectory.h"
+#include "maintenance/WatchDirectoryWorker.h"
 #include "mainwindow/CrashReport.h"
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/ProcessList.h"
 #include "mainwindow/ui/MainActionHandlers.h"
+#include "mainwindow/ui/MainRoad.h"
 #include "mainwindow/ui/MainSearch.h"
 #include "mainwindow/ui/MainSearchPanels.h"
 #include "explorer/ui/SearchBox.h"
@@ -106,6 +109,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_frame(std::make_u
 TMainForm::~TMainForm()
 {
     m_frame->FormDestroy();
+    RunLogged([] {
+        WatchDirectoryRegistry()->StopAll();
+        TWatchDirectoryWorkerThread::Shutdown();
+    });
     m_undock.reset();
     SetMainProgressCallback(nullptr);
     UnregisterMainMessageReceiver(this);
@@ -638,6 +645,17 @@ void TMainForm::createExplorer()
     m_treePanel->layout()->addWidget(m_host->TreeView());
     m_listPanel->layout()->addWidget(m_host->ListView());
     AttachSearchPanels(*this);
+    // Watched folders follow the disk while the library is open.
+    RunLogged([this] {
+        QPointer<TMainForm> self(this);
+        RestartWatchDirectories([self](int position, int maximum) {
+            if (self)
+                QMetaObject::invokeMethod(self, [self, position, maximum] {
+                    if (self)
+                        self->ShowProgress(position, maximum);
+                }, Qt::AutoConnection);
+        });
+    });
     // The window answers the private messages; the explorer's go on to its host.
     RegisterMainMessageReceiver(this);
 }
@@ -1064,6 +1082,8 @@ bool TMainForm::event(QEvent* e)
             return true;
         const auto* m = static_cast<const TMainMessageEvent*>(e);
         try {
+            if (m_road && m_road->HandleMessage(*m))
+                return true;
             switch (m->Id) {
             case WM_ACTIVATEMAINFORM:
                 WriteLog(kSender, LOG_INFO, QStringLiteral("Message 1811: activating the main window"));
@@ -1106,25 +1126,8 @@ void TMainForm::HandleSingleInstanceCode(int code)
     if (code == SI_CODE_SEARCH_ARTISTS) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("Code 701: online search of the library's artists requested"));
     } else if (code == SI_CODE_COMMAND_LINE) {
-        QStringList args = WideParams();
-        if (!args.isEmpty()) {
-            DeleteParamFile();
-        } else {
-            try {
-                LoadParamFile(args);
-            } catch (const std::exception& e) {
-                LogException(kSender, QStringLiteral("Code 702: reading the hand-over file"), &e);
-                args.clear();
-            }
-        }
-        WriteLog(kSender, LOG_INFO,
-                 QStringLiteral("Code 702: command line of %1 argument(s): %2").arg(QString::number(args.size()), args.join(QStringLiteral(" | "))));
-        ExecuteCommandLine(args);
+        Road().HandleSingleInstanceCode(code);
     }
 }
 
-void TMainForm::ExecuteCommandLine(const QStringList& args)
-{
-    for (const QString& a : args)
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Command-line argument: %1").arg(a));
-}
+void TMainForm::ExecuteCommandLine(const QStringList& args) { Road().ExecuteCommandLine(args); }

@@ -29,6 +29,7 @@ class TSettings;
 class TPagecontrolUndockManager;
 class TMerge;
 class TMainSearch;
+class TMainRoad;
 class TSessionEndWatcher;
 
 class TMainForm : public QMainWindow, public IMainFormHandOver {
@@ -88,6 +89,9 @@ public:
     bool HasActionHandler(const QString& name) const { return m_handlers.contains(name); }
     // The handler installed so far (an area may wrap another's).
     std::function<void()> ActionHandler(const QString& name) const { return m_handlers.value(name); }
+    // Messages, command line, details panel, commit/rollback/undo/import,
+    // database actions and the player calls (made on first use).
+    TMainRoad& Road();
 
 signals:
     void CloseAnswered(bool accepted);
@@ -134,6 +138,7 @@ private:
     QPointer<TSplashForm> m_splash;
     TExplorerHostForm* m_host = nullptr;
     TMainSearch* m_search = nullptr;
+    TMainRoad* m_road = nullptr;
     QSplitter* m_treeSplitter = nullptr; // Splitter1: tree | right side
     QSplitter* m_listSplitter = nullptr; // Splitter3: list / pages
     QWidget* m_treePanel = nullptr;

@@ -4,8 +4,7 @@
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/MP3Explorer.h"
 #include "import/ui/ReportBrowserForm.h"
-#include "import/ui/WizardCommitForm.h"
-#include "import/ui/WizardImportForm.h"
+#include "mainwindow/ui/MainRoad.h"
 #include "mainwindow/ui/MainForm.h"
 
 void TMainForm::SetActionHandler(const QString& name, std::function<void()> handler)
@@ -26,19 +25,18 @@ void TMainForm::installActionHandlers()
     InstallSearchPanelActions(*this);
 }
 
+TMainRoad& TMainForm::Road()
+{
+    if (!m_road)
+        m_road = new TMainRoad(*this);
+    return *m_road;
+}
+
 void InstallImportActions(TMainForm& form)
 {
-    form.SetActionHandler(QStringLiteral("acExecuteImport"), [&form] { ShowImportWizard(&form); });
-    form.SetActionHandler(QStringLiteral("acCommit"), [&form] { ShowCommitWizard(&form); });
-    form.SetActionHandler(QStringLiteral("acCommitSelectedOnly"), [&form] {
-        TExplorerHostForm* host = form.ExplorerHost();
-        if (!host)
-            return;
-        QList<int> ids;
-        host->Explorer()->GetSelectedIDs(ids, idPreviewTrack);
-        if (!ids.isEmpty())
-            ShowCommitWizard(&form, &ids);
-    });
+    // Import, commit, rollback, undo, the database actions and the player
+    // calls live with the window's main road.
+    form.Road().Install();
     form.SetActionHandler(QStringLiteral("mnReports"), [&form] { ShowReportBrowser(&form); });
     form.SetActionHandler(QStringLiteral("acRefreshTree"), [&form] {
         if (TExplorerHostForm* host = form.ExplorerHost())
