@@ -3,7 +3,7 @@
 //   gui … popupmenu NAME          triggers an entry of the result pop-up's menu
 //                                 (a library entry by its caption)
 //   gui … dump popupmenu          "entry|NAME|CAPTION|ENABLED|REASON" per entry
-//   gui … dump player             "player|FILE" (the file the search's player plays)
+//   gui … dump searchplayer       "searchplayer|FILE" (the file the search's player plays)
 //   gui … dump searchwidth        "searchwidth|BOXMINIMUM|STORED"
 //   gui … panels editing|refresh  what the messages 1801 and 1803 call
 //   gui … fsfolder PATH           focuses a folder of the file-system view
@@ -109,9 +109,9 @@ MMK_GUI_DUMP("popupmenu", "", [](const QStringList&, TGuiRun& run) {
         run.Out.row({QStringLiteral("entry"), e->objectName(), plain(e->text()), bit(e->isEnabled()), e->statusTip()});
 });
 
-MMK_GUI_DUMP("player", "", [](const QStringList&, TGuiRun& run) {
+MMK_GUI_DUMP("searchplayer", "", [](const QStringList&, TGuiRun& run) {
     TMainSearch* s = formOf(run)->Search();
-    run.Out.row({QStringLiteral("player"), s ? s->PlayingFile() : QString()});
+    run.Out.row({QStringLiteral("searchplayer"), s ? s->PlayingFile() : QString()});
 });
 
 MMK_GUI_DUMP("searchwidth", "", [](const QStringList&, TGuiRun& run) {

@@ -204,7 +204,7 @@ TEST_F(SearchPanelsGui, PopupPlaysAndAddsToANewLibraryAndExplainsWhatIsMissing)
 {
     setIni(QStringLiteral("Settings/AudioDeviceID1"), 0);
     const auto r = gui({QStringLiteral("lookupwait"), QStringLiteral("focus SearchBox"), QStringLiteral("type abba SearchBox"),
-                        QStringLiteral("lookupwait"), QStringLiteral("dump popupmenu"), QStringLiteral("popupmenu mnPlay"), QStringLiteral("dump player"),
+                        QStringLiteral("lookupwait"), QStringLiteral("dump popupmenu"), QStringLiteral("popupmenu mnPlay"), QStringLiteral("dump searchplayer"),
                         QStringLiteral("popupmenu mnNewLibrary"), QStringLiteral("dump popupmenu")},
                        {QStringLiteral("--input"), QStringLiteral("Party")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
@@ -218,7 +218,7 @@ TEST_F(SearchPanelsGui, PopupPlaysAndAddsToANewLibraryAndExplainsWhatIsMissing)
     EXPECT_TRUE(entry(QStringLiteral("mnPlay")).endsWith(QStringLiteral("|1|"))) << entry(QStringLiteral("mnPlay")).toStdString();
     EXPECT_TRUE(entry(QStringLiteral("mnPlaylist")).contains(QStringLiteral("|0|In diesem Fenster ist keine Playliste geöffnet.")));
     EXPECT_TRUE(entry(QStringLiteral("mnAddCDTop")).contains(QStringLiteral("|0|")));
-    EXPECT_EQ(lines(r.out, QStringLiteral("player|")).value(0), QStringLiteral("player|") + t + QStringLiteral("/m/Old/1.wav"));
+    EXPECT_EQ(lines(r.out, QStringLiteral("searchplayer|")).value(0), QStringLiteral("searchplayer|") + t + QStringLiteral("/m/Old/1.wav"));
     // The new library holds ABBA's title and is offered in the menu.
     const QString tag = query(QStringLiteral("select tagid from tags where tagname = ' Party'"));
     ASSERT_FALSE(tag.isEmpty());
