@@ -24,12 +24,17 @@ QString DecodeDelimitedFile(const QByteArray& bytes)
     return QString::fromLatin1(bytes);
 }
 
-QStringList SplitDelimitedRecords(const QString& text, QChar quote)
+void ForEachDelimitedRecord(const QStringList& lines, QChar quote, const std::function<void(int line)>& beforeLine,
+                            const std::function<bool()>& cancelled, const std::function<void(const QString&)>& record)
 {
-    QStringList records;
     QString buffer;
     bool inQuotes = false;
-    for (const QString& line : text.split(QStringLiteral("\r\n"))) {
+    for (int i = 0; i < lines.size(); ++i) {
+        if (beforeLine)
+            beforeLine(i);
+        if (cancelled && cancelled())
+            return;
+        const QString& line = lines.at(i);
         buffer += line;
         inQuotes ^= (line.count(quote) % 2) != 0;
         if (inQuotes) {
@@ -37,14 +42,21 @@ QStringList SplitDelimitedRecords(const QString& text, QChar quote)
             continue;
         }
         if (!buffer.isEmpty())
-            records << buffer;
+            record(buffer);
         buffer.clear();
     }
     // An unclosed last record ends without the line break the reader added.
     if (buffer.endsWith(QStringLiteral("\r\n")))
         buffer.chop(2);
-    if (!buffer.isEmpty())
-        records << buffer;
+    if (!buffer.isEmpty() && !(cancelled && cancelled()))
+        record(buffer);
+}
+
+QStringList SplitDelimitedRecords(const QString& text, QChar quote)
+{
+    QStringList records;
+    ForEachDelimitedRecord(text.split(QStringLiteral("\r\n")), quote, nullptr, nullptr,
+                           [&records](const QString& r) { records << r; });
     return records;
 }
 

@@ -9,11 +9,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The file's text: UTF-16 LE/BE or UTF-8 by byte-order mark, else UTF-8 when
 // it is valid UTF-8 and Windows-1252 otherwise.
 QString DecodeDelimitedFile(const QByteArray& bytes);
 // The records of a text (an unclosed last record included).
 QStringList SplitDelimitedRecords(const QString& text, QChar quote);
+// The same, record by record over the text's lines: beforeLine runs before
+// each line, cancelled is asked after it and stops the run (an unfinished
+// record is then dropped), record gets each record as it is complete.
+void ForEachDelimitedRecord(const QStringList& lines, QChar quote, const std::function<void(int line)>& beforeLine,
+                            const std::function<bool()>& cancelled, const std::function<void(const QString&)>& record);
 // The fields of one record.
 QStringList SplitDelimitedFields(const QString& record, QChar separator, QChar quote);
 

@@ -95,8 +95,6 @@ void TTitlePropertiesImport::ImportFile(const QString& fileName)
         throw EMelomark(QStringLiteral("\"%1\" is not a text file").arg(fileName));
     // Lines are counted as read; a record spanning lines counts at its last.
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QString buffer;
-    bool inQuotes = false;
     auto runRecord = [&](const QString& record) {
         try {
             if (ImportRecord(record))
@@ -109,27 +107,14 @@ void TTitlePropertiesImport::ImportFile(const QString& fileName)
             AddProtocol(QString::fromUtf8(e.what()));
         }
     };
-    for (int i = 0; i < lines.size(); ++i) {
-        ++m_linesRead;
-        if (OnProgress)
-            OnProgress(i, int(lines.size()) - 1);
-        if (m_cancel)
-            break;
-        const QString& line = lines.at(i);
-        buffer += line;
-        inQuotes ^= (line.count(Quote) % 2) != 0;
-        if (inQuotes) {
-            buffer += QStringLiteral("\r\n");
-            continue;
-        }
-        if (!buffer.isEmpty())
-            runRecord(buffer);
-        buffer.clear();
-    }
-    if (buffer.endsWith(QStringLiteral("\r\n")))
-        buffer.chop(2);
-    if (!buffer.isEmpty() && !m_cancel)
-        runRecord(buffer);
+    ForEachDelimitedRecord(
+        lines, Quote,
+        [this, &lines](int i) {
+            ++m_linesRead;
+            if (OnProgress)
+                OnProgress(i, int(lines.size()) - 1);
+        },
+        [this] { return bool(m_cancel); }, runRecord);
     if (m_committed)
         GlobalConnection->CommitTrans();
     RunLogged([] { AnalyzeDatabase(); });

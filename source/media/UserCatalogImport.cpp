@@ -116,28 +116,13 @@ void TUserCatalogImport::ImportFile(const QString& fileName)
         }
     };
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    QString buffer;
-    bool inQuotes = false;
-    for (int i = 0; i < lines.size(); ++i) {
-        if (OnProgress)
-            OnProgress(i, int(lines.size()) - 1);
-        if (m_cancel)
-            break;
-        const QString& line = lines.at(i);
-        buffer += line;
-        inQuotes ^= (line.count(Quote) % 2) != 0;
-        if (inQuotes) {
-            buffer += QStringLiteral("\r\n");
-            continue;
-        }
-        if (!buffer.isEmpty())
-            runRecord(buffer);
-        buffer.clear();
-    }
-    if (buffer.endsWith(QStringLiteral("\r\n")))
-        buffer.chop(2);
-    if (!buffer.isEmpty() && !m_cancel)
-        runRecord(buffer);
+    ForEachDelimitedRecord(
+        lines, Quote,
+        [this, &lines](int i) {
+            if (OnProgress)
+                OnProgress(i, int(lines.size()) - 1);
+        },
+        [this] { return bool(m_cancel); }, runRecord);
 
     if (FullImport && !m_cancel && rows.isEmpty())
         throw EMelomark(QStringLiteral("\"%1\" holds no record to import; the catalog is unchanged").arg(fileName));
