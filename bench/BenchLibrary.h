@@ -9,9 +9,11 @@
 #include "database/Connection.h"
 #include "database/NameForms.h"
 #include "database/OpenDatabase.h"
+#include "database/Query.h"
 
 #include <QDir>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <sqlite3.h>
 
@@ -120,6 +122,18 @@ inline void PrepareGeneratedLibrary(const char* name, int titles, int albums, in
     GlobalConnection->Execute(QStringLiteral("ANALYZE"));
     GlobalConnection->CommitTrans();
     CloseLibrary();
+}
+
+// The first column of a query's rows.
+inline QStringList Column(const char* sql)
+{
+    QStringList r;
+    auto q = CreateQuery(1);
+    q->SQL = QLatin1String(sql);
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        r << q->Fields(0)->AsString();
+    return r;
 }
 
 } // namespace bench

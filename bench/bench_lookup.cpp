@@ -62,17 +62,6 @@ void Percentiles(const char* what, std::vector<double> ms)
                 ms.back());
 }
 
-QStringList Column(const char* sql)
-{
-    QStringList r;
-    auto q = CreateQuery(1);
-    q->SQL = QLatin1String(sql);
-    q->Open();
-    for (; !q->Eof(); q->Next())
-        r << q->Fields(0)->AsString();
-    return r;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,15 +88,15 @@ int main(int argc, char** argv)
     GlobalConnection->CommitTrans();
 
     // The names typed: spread over the library.
-    QStringList names = Column("select ArtistName from artist where main = 1 order by artistid");
+    QStringList names = bench::Column("select ArtistName from artist where main = 1 order by artistid");
     QStringList typed;
     const int fifth = count / 5, rest = count - 2 * fifth;
     for (int i = 0; i < fifth; ++i)
         typed << names.value(i * int(names.size()) / fifth);
-    names = Column("select AlbumName from album where main = 1 order by albumid");
+    names = bench::Column("select AlbumName from album where main = 1 order by albumid");
     for (int i = 0; i < fifth; ++i)
         typed << names.value(i * int(names.size()) / fifth);
-    names = Column("select TrackName from title where main = 1 order by trackid");
+    names = bench::Column("select TrackName from title where main = 1 order by trackid");
     for (int i = 0; i < rest; ++i)
         typed << names.value(i * int(names.size()) / rest);
     names.clear();

@@ -47,17 +47,6 @@ void Percentiles(const char* what, std::vector<double> ms)
     std::printf("%-40s %6zu keystrokes  median %7.2f ms  p99 %7.2f ms  worst %7.2f ms\n", what, ms.size(), at(0.5), at(0.99), ms.back());
 }
 
-QStringList Column(const char* sql)
-{
-    QStringList r;
-    auto q = CreateQuery(1);
-    q->SQL = QLatin1String(sql);
-    q->Open();
-    for (; !q->Eof(); q->Next())
-        r << q->Fields(0)->AsString();
-    return r;
-}
-
 // The main window's part of the search as far as the pop-up needs it.
 class TBenchHost : public TSearchPopupHost {
 public:
@@ -118,13 +107,13 @@ int main(int argc, char** argv)
     {
         QStringList typed;
         const int fifth = names / 5, rest = names - 2 * fifth;
-        QStringList all = Column("select ArtistName from artist where main = 1 order by artistid");
+        QStringList all = bench::Column("select ArtistName from artist where main = 1 order by artistid");
         for (int i = 0; i < fifth; ++i)
             typed << all.value(i * int(all.size()) / fifth);
-        all = Column("select AlbumName from album where main = 1 order by albumid");
+        all = bench::Column("select AlbumName from album where main = 1 order by albumid");
         for (int i = 0; i < fifth; ++i)
             typed << all.value(i * int(all.size()) / fifth);
-        all = Column("select TrackName from title where main = 1 order by trackid");
+        all = bench::Column("select TrackName from title where main = 1 order by trackid");
         for (int i = 0; i < rest; ++i)
             typed << all.value(i * int(all.size()) / rest);
         all.clear();

@@ -86,18 +86,6 @@ bool EditAlbumPictures(QWidget* parent, int albumId)
     return changed;
 }
 
-int EditMask(QWidget* parent, int folderId, const QString& mask, QString& result)
-{
-    auto* d = CreateMmkForm<TUserdefinedPathSettingsForm>(parent);
-    d->SetFolder(folderId);
-    if (!mask.isEmpty())
-        d->cMaskA->setEditText(mask);
-    const int r = d->exec();
-    result = d->GetMask();
-    delete d;
-    return r == QDialog::Accepted ? 1 : r == TUserdefinedPathSettingsForm::ResultReset ? 3 : 0;
-}
-
 MMK_GUI_WINDOW("TAlbumPropertiesForm", "ALBUMID [LIBID]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     auto* f = Make<TAlbumPropertiesForm>(run);
     // No web look-ups from the driver.
@@ -129,7 +117,7 @@ MMK_GUI_WINDOW("TFolderPropertiesForm", "FOLDERID [LIBID] [--albums ID,…] | --
         return f;
     }
     f->LookupFactory = nullptr;
-    f->EditUserMask = [f](int folderId, const QString& mask, QString& result) { return EditMask(f, folderId, mask, result); };
+    f->EditUserMask = [f](int folderId, const QString& mask, QString& result) { return TUserdefinedPathSettingsForm::EditFolderMask(f, folderId, mask, result); };
     const int albumsAt = int(a.indexOf(QStringLiteral("--albums")));
     QList<int> albums;
     if (albumsAt >= 0)

@@ -118,3 +118,14 @@ void TUserdefinedPathSettingsForm::Finish(int result)
     m_recent->Add(cMaskA->currentText());
     done(result);
 }
+
+int TUserdefinedPathSettingsForm::EditFolderMask(QWidget* parent, int folderId, const QString& mask, QString& result)
+{
+    std::unique_ptr<TUserdefinedPathSettingsForm> d(CreateMmkForm<TUserdefinedPathSettingsForm>(parent));
+    d->SetFolder(folderId);
+    if (!mask.isEmpty())
+        d->cMaskA->setEditText(mask);
+    const int r = d->exec();
+    result = d->GetMask();
+    return r == QDialog::Accepted ? 1 : r == ResultReset ? 3 : 0;
+}

@@ -28,6 +28,10 @@ public:
     TUserPathMask& Preview() { return m_preview; }
     // The modal result of "Zurücksetzen".
     static constexpr int ResultReset = 3;
+    // Shows the dialog for a folder's mask (mask preset when given) as the
+    // folder dialog asks for it: 1 accepted, 3 reset, 0 cancelled; result
+    // holds the mask shown last.
+    static int EditFolderMask(QWidget* parent, int folderId, const QString& mask, QString& result);
 
 private:
     void Finish(int result);

@@ -22,6 +22,8 @@
 #include "mainwindow/ui/MainForm.h"
 
 #include <QComboBox>
+
+#include <memory>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLocale>
@@ -67,27 +69,13 @@ void Refresh(TMP3Explorer* e, bool needed)
 
 bool EditAlbumPictures(QWidget* parent, int albumId, TMainForm& form)
 {
-    auto* editor = CreateMmkForm<TFileImageEditForm>(parent);
+    std::unique_ptr<TFileImageEditForm> editor(CreateMmkForm<TFileImageEditForm>(parent));
     editor->OnProgress = [&form](int position, int maximum) { form.ShowProgress(position, maximum); };
     editor->AddAlbum(albumId);
     form.ShowProgress(-1, -1);
     editor->InitView();
     editor->exec();
-    const bool changed = editor->Changed();
-    delete editor;
-    return changed;
-}
-
-int EditUserMask(QWidget* parent, int folderId, const QString& mask, QString& result)
-{
-    auto* d = CreateMmkForm<TUserdefinedPathSettingsForm>(parent);
-    d->SetFolder(folderId);
-    if (!mask.isEmpty())
-        d->cMaskA->setEditText(mask);
-    const int r = d->exec();
-    result = d->GetMask();
-    delete d;
-    return r == QDialog::Accepted ? 1 : r == TUserdefinedPathSettingsForm::ResultReset ? 3 : 0;
+    return editor->Changed();
 }
 
 void AlbumProperties(TMainForm& form, int albumId)
@@ -97,25 +85,21 @@ void AlbumProperties(TMainForm& form, int albumId)
         return;
     e->EndEditNodes();
     OpenTransaction(e);
-    auto* d = CreateMmkForm<TAlbumPropertiesForm>(&form);
-    d->EditPictures = [d, &form](int id) { return EditAlbumPictures(d, id, form); };
+    std::unique_ptr<TAlbumPropertiesForm> d(CreateMmkForm<TAlbumPropertiesForm>(&form));
+    d->EditPictures = [f = d.get(), &form](int id) { return EditAlbumPictures(f, id, form); };
     d->LoadAlbum(albumId, e->Library());
     d->exec();
-    const bool refresh = d->RefreshNeeded || d->PicturesChanged;
-    delete d;
-    Refresh(e, refresh);
+    Refresh(e, d->RefreshNeeded || d->PicturesChanged);
 }
 
 void ArtistProperties(TMainForm& form, const TNodeData& node)
 {
     TMP3Explorer* e = Explorer(form);
     OpenTransaction(e);
-    auto* d = CreateMmkForm<TArtistPropertiesForm>(&form);
+    std::unique_ptr<TArtistPropertiesForm> d(CreateMmkForm<TArtistPropertiesForm>(&form));
     d->LoadArtist(node.ArtistID, node.ID, e->Library());
     d->exec();
-    const bool refresh = d->RefreshNeeded;
-    delete d;
-    Refresh(e, refresh);
+    Refresh(e, d->RefreshNeeded);
 }
 
 // A disk folder of the file-system view, over a view of the library's files.
@@ -127,13 +111,11 @@ void FileSystemFolderProperties(TMainForm& form, const QString& path)
     TFsNode* node = path.isEmpty() ? view.RootNode() : view.NodeOfPath(path);
     if (!node)
         return;
-    auto* d = CreateMmkForm<TFolderPropertiesForm>(&form);
+    std::unique_ptr<TFolderPropertiesForm> d(CreateMmkForm<TFolderPropertiesForm>(&form));
     d->OnFileSystemRenamed = [e] { RunLogged([e] { e->EndTrans(true); }); };
     d->LoadFileSystemFolder(&view, node);
     d->exec();
-    const bool refresh = d->RefreshNeeded;
-    delete d;
-    Refresh(e, refresh);
+    Refresh(e, d->RefreshNeeded);
 }
 
 void FolderProperties(TMainForm& form)
@@ -156,8 +138,10 @@ void FolderProperties(TMainForm& form)
     }
     e->EndEditNodes();
     OpenTransaction(e);
-    auto* d = CreateMmkForm<TFolderPropertiesForm>(&form);
-    d->EditUserMask = [d](int folderId, const QString& mask, QString& result) { return EditUserMask(d, folderId, mask, result); };
+    std::unique_ptr<TFolderPropertiesForm> d(CreateMmkForm<TFolderPropertiesForm>(&form));
+    d->EditUserMask = [f = d.get()](int folderId, const QString& mask, QString& result) {
+        return TUserdefinedPathSettingsForm::EditFolderMask(f, folderId, mask, result);
+    };
     if (node && !node->IsFolder && node->ID == -1) {
         // A grouping node (initial letter): the albums below it.
         QStringList ids;
@@ -171,9 +155,7 @@ void FolderProperties(TMainForm& form)
         d->LoadFolder(node ? node->ID : -1, e->Library());
     }
     d->exec();
-    const bool refresh = d->RefreshNeeded;
-    delete d;
-    Refresh(e, refresh);
+    Refresh(e, d->RefreshNeeded);
 }
 
 void TitleProperties(TMainForm& form)
@@ -190,7 +172,7 @@ void TitleProperties(TMainForm& form)
         WriteLog("TMainForm", LOG_WARN, QStringLiteral("Title %1 is not in the library").arg(ids.first()));
         return;
     }
-    auto* d = CreateMmkForm<TTitlePropertiesForm>(&form);
+    std::unique_ptr<TTitlePropertiesForm> d(CreateMmkForm<TTitlePropertiesForm>(&form));
     d->SetTrack(v);
     if (ids.size() > 1)
         for (int id : ids)
@@ -203,7 +185,6 @@ void TitleProperties(TMainForm& form)
             Refresh(e, d->Values().Apply(merge, ids) > 0);
         });
     }
-    delete d;
 }
 
 void SelectedTitlePictures(TMainForm& form)
@@ -215,7 +196,7 @@ void SelectedTitlePictures(TMainForm& form)
     e->GetSelectedIDs(ids, idTrack);
     if (ids.isEmpty())
         return;
-    auto* editor = CreateMmkForm<TFileImageEditForm>(&form);
+    std::unique_ptr<TFileImageEditForm> editor(CreateMmkForm<TFileImageEditForm>(&form));
     for (int id : ids) {
         auto q = OpenQuery(1, QStringLiteral("select filename, sourcefilename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
         QString file = q->IsEmpty() ? QString() : q->Fields(0)->AsString();
@@ -225,9 +206,7 @@ void SelectedTitlePictures(TMainForm& form)
     }
     editor->InitView();
     editor->exec();
-    const bool changed = editor->Changed();
-    delete editor;
-    Refresh(e, changed);
+    Refresh(e, editor->Changed());
 }
 
 void ResolveSampler(TMainForm& form)
@@ -244,10 +223,9 @@ void ResolveSampler(TMainForm& form)
         ShowError(QString::fromUtf8(ex.what()));
         return;
     }
-    auto* d = CreateMmkForm<TResolveSamplerResultForm>(&form);
+    std::unique_ptr<TResolveSamplerResultForm> d(CreateMmkForm<TResolveSamplerResultForm>(&form));
     d->ShowResults(&resolver);
     const bool accepted = d->exec() == QDialog::Accepted;
-    delete d;
     Refresh(e, accepted);
 }
 
@@ -256,7 +234,7 @@ void FillGenreYear(TMainForm& form)
     TMP3Explorer* e = Explorer(form);
     if (!e)
         return;
-    auto* d = CreateMmkForm<TFillTagsForm>(&form);
+    std::unique_ptr<TFillTagsForm> d(CreateMmkForm<TFillTagsForm>(&form));
     QList<int> ids;
     e->GetSelectedIDs(ids, idAlbum);
     d->ByTrack = ids.isEmpty();
@@ -270,9 +248,7 @@ void FillGenreYear(TMainForm& form)
     OpenTransaction(e);
     d->LoadDefaults();
     d->exec();
-    const bool changed = d->Changed;
-    delete d;
-    Refresh(e, changed);
+    Refresh(e, d->Changed);
 }
 
 } // namespace

@@ -49,49 +49,63 @@ void RunWithProgress(QWidget* parent, TImporter& importer, const QString& fileNa
     QApplication::restoreOverrideCursor();
 }
 
+// The mapping page over the file, then the import under a progress window.
+// False when the file holds nothing to import, the page is cancelled or the
+// import failed (its error shown).
+template <class TMappingForm, class TImporter>
+bool MapAndImport(QWidget* parent, TImporter& importer, const QString& fileName, const char* where)
+{
+    {
+        std::unique_ptr<TMappingForm> page2(CreateMmkForm<TMappingForm>(parent));
+        if (!page2->LoadFile(fileName, importer.Separator, importer.HasHeader, importer.Quote)) {
+            ShowError(Tr("Die Datei \"%1\" enthält keine Daten, die importiert werden können.").arg(fileName));
+            return false;
+        }
+        if (page2->exec() != QDialog::Accepted)
+            return false;
+        for (int t = 0; t < page2->TargetCount(); ++t)
+            if (page2->SelectedField(t) >= 0)
+                importer.SetFieldMapping(page2->SelectedField(t) + 1, page2->TargetColumn(t));
+    }
+    try {
+        RunWithProgress(parent, importer, fileName);
+    } catch (const std::exception& e) {
+        LogException(where, QStringLiteral("ImportFile(\"%1\")").arg(fileName), &e);
+        ShowError(QString::fromUtf8(e.what()));
+        return false;
+    }
+    return true;
+}
+
+// What a run did, as its closing message says it.
+template <class TImporter>
+QString ImportTally(const TImporter& importer)
+{
+    const QLocale locale;
+    return (importer.Cancelled() ? Tr("Der Import wurde abgebrochen.") + QLatin1Char('\n') : QString())
+           + Tr("Importierte Datensätze: %1, Fehler: %2")
+                 .arg(locale.toString(importer.RecordsImported()), locale.toString(importer.Errors()));
+}
+
 } // namespace
 
 bool RunUserCatalogImport(QWidget* parent)
 {
     TUserCatalogImport importer;
     QString fileName;
-    bool hasHeader = false;
-    QChar separator, quote;
     {
         std::unique_ptr<TImportUserCatalog1Form> page1(CreateMmkForm<TImportUserCatalog1Form>(parent));
         if (page1->exec() != QDialog::Accepted)
             return false;
         fileName = page1->FileName();
-        hasHeader = page1->cHasHeader->isChecked();
-        separator = page1->Getseparator();
-        quote = page1->Getquote();
+        importer.HasHeader = page1->cHasHeader->isChecked();
+        importer.Separator = page1->Getseparator();
+        importer.Quote = page1->Getquote();
         importer.FullImport = page1->cFullImport->isChecked();
     }
-    importer.HasHeader = hasHeader;
-    importer.Separator = separator;
-    importer.Quote = quote;
-    std::unique_ptr<TImportUserCatalog2Form> page2(CreateMmkForm<TImportUserCatalog2Form>(parent));
-    if (!page2->LoadFile(fileName, separator, hasHeader, quote)) {
-        ShowError(Tr("Die Datei \"%1\" enthält keine Daten, die importiert werden können.").arg(fileName));
+    if (!MapAndImport<TImportUserCatalog2Form>(parent, importer, fileName, "RunUserCatalogImport"))
         return false;
-    }
-    if (page2->exec() != QDialog::Accepted)
-        return false;
-    for (int t = 0; t < page2->TargetCount(); ++t)
-        if (page2->SelectedField(t) >= 0)
-            importer.SetFieldMapping(page2->SelectedField(t) + 1, page2->TargetColumn(t));
-    page2.reset();
-    try {
-        RunWithProgress(parent, importer, fileName);
-    } catch (const std::exception& e) {
-        LogException("RunUserCatalogImport", QStringLiteral("ImportFile(\"%1\")").arg(fileName), &e);
-        ShowError(QString::fromUtf8(e.what()));
-        return false;
-    }
-    const QLocale locale;
-    QString text = importer.Cancelled() ? Tr("Der Import wurde abgebrochen.") + QLatin1Char('\n') : QString();
-    text += Tr("Importierte Datensätze: %1, Fehler: %2")
-                .arg(locale.toString(importer.RecordsImported()), locale.toString(importer.Errors()));
+    const QString text = ImportTally(importer);
     if (importer.Errors() > 0)
         ShowWarning(text);
     else
@@ -112,30 +126,11 @@ bool RunTitlePropertiesImport(QWidget* parent)
         importer.Separator = page1->Getseparator();
         importer.Quote = page1->Getquote();
     }
-    std::unique_ptr<TImportTrackProperties2Form> page2(CreateMmkForm<TImportTrackProperties2Form>(parent));
-    if (!page2->LoadFile(fileName, importer.Separator, importer.HasHeader, importer.Quote)) {
-        ShowError(Tr("Die Datei \"%1\" enthält keine Daten, die importiert werden können.").arg(fileName));
+    if (!MapAndImport<TImportTrackProperties2Form>(parent, importer, fileName, "RunTitlePropertiesImport"))
         return false;
-    }
-    if (page2->exec() != QDialog::Accepted)
-        return false;
-    for (int t = 0; t < page2->TargetCount(); ++t)
-        if (page2->SelectedField(t) >= 0)
-            importer.SetFieldMapping(page2->SelectedField(t) + 1, page2->TargetColumn(t));
-    page2.reset();
-    try {
-        RunWithProgress(parent, importer, fileName);
-    } catch (const std::exception& e) {
-        LogException("RunTitlePropertiesImport", QStringLiteral("ImportFile(\"%1\")").arg(fileName), &e);
-        ShowError(QString::fromUtf8(e.what()));
-        return false;
-    }
-    const QLocale locale;
     TQuestion q;
     q.Kind = importer.Errors() > 0 ? TQuestionKind::Warning : TQuestionKind::Information;
-    q.Text = (importer.Cancelled() ? Tr("Der Import wurde abgebrochen.") + QLatin1Char('\n') : QString())
-             + Tr("Importierte Datensätze: %1, Fehler: %2")
-                   .arg(locale.toString(importer.RecordsImported()), locale.toString(importer.Errors()));
+    q.Text = ImportTally(importer);
     q.ExpandedText = importer.ErrorProtocol().join(QLatin1Char('\n'));
     AskQuestion(q);
     return importer.RecordsImported() > 0;
