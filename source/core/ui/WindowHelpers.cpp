@@ -1,5 +1,7 @@
 #include "core/ui/WindowHelpers.h"
 
+#include <QGuiApplication>
+
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/PathUtils.h"
@@ -66,3 +68,7 @@ bool SelectFolderDialog(QWidget* owner, const QString& title, const QString& sta
     folder = lng.isEmpty() ? path : lng;
     return true;
 }
+
+THourglass::THourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+
+THourglass::~THourglass() { QGuiApplication::restoreOverrideCursor(); }

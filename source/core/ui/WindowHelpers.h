@@ -23,5 +23,14 @@ bool SelectComboItemByObject(QComboBox* combo, const QVariant& object);
 // chosen folder (with "/" separators, no trailing "/") on confirmation; a
 // cancelled dialog answers false and leaves folder at startFolder.
 bool SelectFolderDialog(QWidget* owner, const QString& title, const QString& startFolder, QString& folder);
+// The hourglass while a window works: set on construction, restored when it
+// goes out of scope (also on an exception).
+class THourglass {
+public:
+    THourglass();
+    ~THourglass();
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
 // RemovePendingMessages lives with the messages (core/MainMessages.h).
 #include "core/MainMessages.h"

@@ -33,14 +33,6 @@ namespace {
 // and the folder's name after it.
 const QString kFolderMark = QStringLiteral(" \u00D7 ");
 
-class THourglass {
-public:
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
-
 void fillBox(QComboBox* box, const TIdStringList& list)
 {
     const QString text = box->currentText();

@@ -5,6 +5,7 @@
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/ui/WindowHelpers.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -28,13 +29,6 @@ const QString& StorageSection()
     static const QString s = QStringLiteral("Storage\\ReportBrowserForm");
     return s;
 }
-
-struct THourglass {
-    THourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
 
 } // namespace
 

@@ -14,6 +14,7 @@
 #include "core/StartUp.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/ui/WindowHelpers.h"
 #include "database/ConsistencyCheck.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
@@ -59,12 +60,6 @@ namespace {
 const char* const kSender = "TMainForm";
 
 QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
-
-class TWaitCursor {
-public:
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 void showErrorBox(const QString& text)
 {
@@ -366,7 +361,7 @@ void TMainRoad::ExecuteCommandLine(const QStringList& args)
 
 void TMainRoad::runCommandLine(const QStringList& args)
 {
-    TWaitCursor cursor;
+    THourglass cursor;
     struct TCount {
         int& n;
         ~TCount() { ++n; }
@@ -466,7 +461,7 @@ void TMainRoad::Commit(const QList<int>* selection)
     TExplorerHostForm* host = m_form.ExplorerHost();
     TMainPlayer& player = Player();
     {
-        TWaitCursor cursor;
+        THourglass cursor;
         if (m_form.Frame().Hooks.StopBackgroundJobs)
             m_form.Frame().Hooks.StopBackgroundJobs();
         if (!m_form.Frame().CanExecuteAction())
@@ -573,7 +568,7 @@ void TMainRoad::Undo()
     TExplorerHostForm* host = m_form.ExplorerHost();
     if (!host)
         return;
-    TWaitCursor cursor;
+    THourglass cursor;
     QCoreApplication::processEvents();
     TMP3Explorer* e = host->Explorer();
     e->EndEditNodes();
@@ -682,7 +677,7 @@ bool TMainRoad::SwitchDatabase(const QString& fileName)
     m_focusedItem = nullptr;
     bool done = false;
     {
-        TWaitCursor cursor;
+        THourglass cursor;
         try {
             // The merge engine caches rows of the old file.
             m_merge.reset();
