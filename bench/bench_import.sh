@@ -47,6 +47,23 @@ echo "mmkcli-import: $imported imported, $(grep -vc '^imported|' "$work/mmkcli-i
 titles=$("$mmkcli" sql "select count(*) from title where deleted = 0")
 echo "mmkcli-import: $titles title rows"
 
+# The main window's command line "/import FILES" (a second start hands it
+# over; the driver's "cmdline" step runs the same ExecuteCommandLine) in a
+# window shown offscreen: the files become previews of the open library with
+# the import wizard's stored options (MD5 off as above).
+fresh_home
+"$mmkcli" settings set CalcMD5 0 >/dev/null
+step="cmdline /import"
+for f in "${files[@]}"; do step+=" \"$f\""; done
+measure window-cmdline "$mmkcli" gui "$step" "dump road"
+echo "window-cmdline: $("$mmkcli" sql "select count(*) from title where deleted = 0") title rows"
+# The window's start on a new library alone, so the import's own share of
+# the run above can be set beside the command's.
+fresh_home
+measure window-start "$mmkcli" gui "dump road"
+awk -v a="$(cat "$work/mmkcli-import.secs")" -v b="$(cat "$work/window-cmdline.secs")" -v s="$(cat "$work/window-start.secs")" \
+    'BEGIN { if (a > 0) printf "window-cmdline/mmkcli-import|%.2f whole run, %.2f without the window start\n", b / a, (b - s) / a }'
+
 # The same files each imported as a single file (no batch caches).
 fresh_home
 measure mmkcli-import-plain "$mmkcli" import CalcMD5=0 UseImportCaches=0 "${files[@]}"

@@ -1,8 +1,10 @@
 // The main window's main road at scale, on the generated library of 100,000
 // titles, 8,000 albums and 2,000 artists (bench/BenchLibrary.h):
-//  - one focus change of the track list as ShowSelectedTrack handles it: the
-//    panel's copy of the title record, its featured artists read from the
-//    library and the panel's field texts (target: median below 20 ms);
+//  - one focus change of the track list as the window handles it: the main
+//    window (offscreen) runs ShowSelectedTrack on a title record, which copies
+//    it, reads its featured artists, fills the details panel's edits and
+//    labels and re-evaluates every action (target: median below 20 ms);
+//  - the same without the window: the record copy and the field texts only;
 //  - the plan of a long command line (switches and 1,000 files).
 // The import half of a command line is the merge engine's file-list import,
 // measured against "mmkcli import" by bench_import.sh.
@@ -12,11 +14,14 @@
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
 #include "database/Settings.h"
+#include "database/TrackFromLibrary.h"
 #include "mainwindow/CommandLine.h"
 #include "mainwindow/TrackDetails.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainRoad.h"
 #include "tags/MP3List.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -29,12 +34,16 @@ namespace {
 
 struct TBench {
     std::unique_ptr<QTemporaryDir> home;
-    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<TMainForm> form;
     std::unique_ptr<TSettings> settings;
     std::vector<std::unique_ptr<TMP3Item>> items;
     bool ready = false;
     void Close()
     {
+        if (form)
+            form->Road().ShowSelectedTrack(nullptr, nullptr);
+        form.reset();
         items.clear();
         settings.reset();
         FreeGlobalConnection();
@@ -51,13 +60,17 @@ TBench& Bench()
     static int argc = 1;
     static char name[] = "bench_mainroad";
     static char* argv[] = {name, nullptr};
-    b.app = std::make_unique<QCoreApplication>(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    b.app = std::make_unique<QApplication>(argc, argv);
     const QByteArray base = qgetenv("MMK_BENCH_DIR");
     b.home = std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(base)) +
                                              QStringLiteral("/mmk-bench-mainroad-XXXXXX"));
     qputenv("XDG_DATA_HOME", (b.home->path() + QStringLiteral("/data")).toUtf8());
     qputenv("XDG_CONFIG_HOME", (b.home->path() + QStringLiteral("/config")).toUtf8());
     OpenConnection();
+    // The program installs these at start; the records come from the library.
+    InstallLibraryTagHooks();
     bench::FillLibrary(100000, 8000, 2000, b.home->path() + QStringLiteral("/music"), 1);
     GlobalConnection->Execute(QStringLiteral("analyze"));
     GlobalConnection->CommitTrans();
@@ -76,6 +89,39 @@ TBench& Bench()
     b.ready = true;
     return b;
 }
+
+// The main window over the same library, as the program starts it.
+TMainForm* Window()
+{
+    TBench& b = Bench();
+    if (!b.form) {
+        b.form = std::make_unique<TMainForm>();
+        b.form->SetSplashForm(nullptr);
+        b.form->Initialize(nullptr);
+        b.form->show();
+        QApplication::processEvents();
+    }
+    return b.form.get();
+}
+
+void BM_ShowSelectedTrackWindow(benchmark::State& state)
+{
+    TBench& b = Bench();
+    if (b.items.empty()) {
+        state.SkipWithError("no titles");
+        return;
+    }
+    TMainForm* form = Window();
+    if (form->Frame().InitFailed()) {
+        state.SkipWithError("the main window did not start");
+        return;
+    }
+    size_t i = 0;
+    for (auto _ : state)
+        form->Road().ShowSelectedTrack(b.items[i++ % b.items.size()].get(), nullptr);
+    form->Road().ShowSelectedTrack(nullptr, nullptr);
+}
+BENCHMARK(BM_ShowSelectedTrackWindow)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 
 void BM_ShowSelectedTrackFocusChange(benchmark::State& state)
 {

@@ -668,32 +668,42 @@ void TMainForm::SyncActions()
         return;
     m_syncing = true;
     TActionSet& set = m_frame->Actions();
+    // Texts, hints, keys and images change only through the set, which marks
+    // what it changed; the switches are compared for every item, so a state
+    // that the window changed on its own (a checked entry) is set back.
     for (auto it = m_actionObjects.cbegin(); it != m_actionObjects.cend(); ++it) {
         const TItemState& s = set.Item(it.key());
         QAction* a = it.value();
-        entryText(a, QCoreApplication::translate("TMainForm", s.Caption.toUtf8().constData()), CatalogShortcuts(s.Name));
-        const QString tip = QCoreApplication::translate("TMainForm", s.Hint.toUtf8().constData());
-        if (a->toolTip() != tip && !tip.isEmpty())
-            a->setToolTip(tip);
+        const bool changed = s.Dirty || !m_textsSynced.contains(a);
+        if (changed) {
+            entryText(a, QCoreApplication::translate("TMainForm", s.Caption.toUtf8().constData()), CatalogShortcuts(s.Name));
+            const QString tip = QCoreApplication::translate("TMainForm", s.Hint.toUtf8().constData());
+            if (a->toolTip() != tip && !tip.isEmpty())
+                a->setToolTip(tip);
+        }
         if (a->isEnabled() != s.Enabled)
             a->setEnabled(s.Enabled);
         if (a->isVisible() != s.Visible)
             a->setVisible(s.Visible);
         if (a->isCheckable() && a->isChecked() != s.Checked)
             a->setChecked(s.Checked);
-        if (s.ImageIndex >= 0 && a->icon().isNull()) {
+        if (changed && s.ImageIndex >= 0 && a->icon().isNull()) {
             const QPixmap p = LoadProgramIconPixmap(s.ImageIndex, 16);
             if (!p.isNull())
                 a->setIcon(QIcon(p));
         }
+        m_textsSynced.insert(a);
     }
     for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
         const QString& name = it.key();
         QAction* e = it.value();
         const TItemState& s = set.Item(name);
-        const QString caption = QCoreApplication::translate("TMainForm", set.ShownCaption(name).toUtf8().constData());
-        entryText(e, caption, s.Caption.isEmpty() ? CatalogShortcuts(s.BoundAction) : CatalogShortcuts(name));
-        if (s.Caption.isEmpty() || !s.BoundAction.isEmpty()) {
+        const bool changed = s.Dirty || (!s.BoundAction.isEmpty() && set.Item(s.BoundAction).Dirty) || !m_textsSynced.contains(e);
+        if (changed) {
+            const QString caption = QCoreApplication::translate("TMainForm", set.ShownCaption(name).toUtf8().constData());
+            entryText(e, caption, s.Caption.isEmpty() ? CatalogShortcuts(s.BoundAction) : CatalogShortcuts(name));
+        }
+        if (changed && (s.Caption.isEmpty() || !s.BoundAction.isEmpty())) {
             const QStringList keys = CatalogShortcuts(s.BoundAction.isEmpty() ? name : s.BoundAction) + CatalogShortcuts(name);
             QList<QKeySequence> seqs;
             for (const QString& k : keys)
@@ -714,6 +724,7 @@ void TMainForm::SyncActions()
             e->setCheckable(true);
         if (e->isCheckable() && e->isChecked() != checked)
             e->setChecked(checked);
+        m_textsSynced.insert(e);
     }
     set.ClearDirty();
     if (m_cancel) {

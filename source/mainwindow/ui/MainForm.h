@@ -10,6 +10,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QSet>
 #include <QPointer>
 #include <QStringList>
 #include <functional>
@@ -159,4 +160,7 @@ private:
     bool m_chromium = false;
     bool m_lastCloseAccepted = false;
     bool m_syncing = false;
+    // Actions and entries whose texts were set once; the others take them
+    // at the next sync whatever the set marks.
+    QSet<const QAction*> m_textsSynced;
 };
