@@ -257,6 +257,32 @@ TEST_F(MainRoadGui, CommitWhilePlayingStopsAndPlaysOnFromTheSamePlace)
     }
 }
 
+TEST_F(MainRoadGui, ClosingWhilePlayingAsksFirst)
+{
+    const QString wav = mmktest::FreshDir(QStringLiteral("roadclose")) + QStringLiteral("/tone.wav");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "10", "sine", "440"}).exitCode, 0);
+    struct {
+        QStringList steps;
+        QString answer;
+        int questions;
+        const char* closed;
+    } cases[] = {
+        {{"play " + wav, "wait 300"}, QStringLiteral("No"), 1, "closed|0|0\n"},
+        {{"play " + wav, "wait 300"}, QStringLiteral("Yes"), 1, "closed|1|0\n"},
+        {{"play " + wav, "wait 300", "media 13"}, QStringLiteral("No"), 0, "closed|1|0\n"}, // stopped: no question
+    };
+    for (const auto& c : cases) {
+        auto r = Gui({QStringLiteral("--answer"), c.answer}, c.steps);
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        const QStringList asked = Lines(r.out, "question|");
+        EXPECT_EQ(asked.size(), c.questions) << r.out.toStdString();
+        if (!asked.isEmpty()) {
+            EXPECT_TRUE(asked[0].contains(QStringLiteral("Möchten Sie Melomark beenden?"))) << asked[0].toStdString();
+        }
+        EXPECT_TRUE(r.out.contains(QLatin1String(c.closed))) << c.answer.toStdString() << "\n" << r.out.toStdString();
+    }
+}
+
 TEST_F(MainRoadGui, MuteTwiceAndAtVolumeZero)
 {
     auto r = Gui({}, {"media 8", "dump player", "media 8", "dump player", "media 9", "media 9", "dump player"});

@@ -988,7 +988,14 @@ bool TMainForm::CloseQuery()
         AskQuestion(wrong);
         return false;
     };
-    in.Playing = false; // no player in this window yet
+    in.Playing = m_road && m_road->Player().IsPlaying();
+    in.QueryCloseApp = [] {
+        TQuestion q;
+        q.Text = tr("Möchten Sie Melomark beenden?");
+        q.Kind = TQuestionKind::Information;
+        q.Buttons = {qbYes, qbNo};
+        return AskQuestion(q).Button == qbYes;
+    };
     in.StopBackgroundJobs = m_frame->Hooks.StopBackgroundJobs;
     in.JobRunning = m_frame->Jobs().Locked();
     in.EndEditing = [this] {
