@@ -2803,6 +2803,62 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <source>Verarbeitung durchgeführt. Es wurden %1 Einträge geändert</source>
         <translation>Processing done. %1 entries were changed</translation>
     </message>
+    <message>
+        <source>(Neu)</source>
+        <translation>(New)</translation>
+    </message>
+    <message>
+        <source>(Org.)</source>
+        <translation>(Orig.)</translation>
+    </message>
+    <message>
+        <source>Achtung: Die angegebenen Parameter haben unterschiedliche abschließende Trennzeichen!</source>
+        <translation>Attention: the two paths end with different separators!</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Bibliothekspfad ändern</source>
+        <translation>Change library path</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Durch das Umbenennen müssen ggf. viele Einträge anpepasst werden. Dies kann einige Zeit in Anspruch nehmen.</source>
+        <translation>Renaming may have to change many entries. This can take some time.</translation>
+    </message>
+    <message>
+        <source>Ersetzen durch</source>
+        <translation>Replace with</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Haben Sie Ihre Musiksammlung verschoben, passen Sie hier die gespeicherten Pfade an. Dateien werden dabei nicht verändert.</source>
+        <translation>If you moved your music collection, adjust the stored paths here. No file is changed.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung jetzt starten?</source>
+        <translation>Do you want to start now?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich mit diesen Einstellungen fortfahren?</source>
+        <translation>Do you really want to go on with these settings?</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Zu ändernder Teil des Pfades (von links beginnend, keine Wildcards!)</source>
+        <translation>Part of the path to change (from the left, no wildcards!)</translation>
+    </message>
 </context>
 <context>
     <name>TCleanUpTitlesForm</name>
@@ -7765,6 +7821,14 @@ This step cannot be undone!</translation>
     <message>
         <source>Änderungen rückgängig machen</source>
         <translation>Undo changes</translation>
+    </message>
+    <message>
+        <source>Möchten Sie Melomark beenden?</source>
+        <translation>Do you want to quit Melomark?</translation>
+    </message>
+    <message>
+        <source>Alben werden aktualisiert...</source>
+        <translation>Updating albums...</translation>
     </message>
 </context>
 <context>

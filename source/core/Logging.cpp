@@ -1,5 +1,7 @@
 #include "core/Logging.h"
 
+#include <algorithm>
+
 #include <QElapsedTimer>
 
 #include "core/AppFolders.h"
@@ -389,6 +391,19 @@ void ReloadLogSettings()
 {
     g_logging = -1;
     g_logLevel = 4;
+}
+
+bool LogSwitchedOn() { return loggingSwitch() != 0; }
+
+unsigned CurrentLogLevel() { return unsigned(std::clamp(logLevel(), 0, 3)); }
+
+void SetLogSettings(bool on, unsigned level)
+{
+    const int l = int(std::min(level, unsigned(LOG_ERROR)));
+    RegistryWriteInteger(QString(), QStringLiteral("Logging"), on ? 1 : 0);
+    RegistryWriteInteger(QString(), QStringLiteral("LogLevel"), l);
+    g_logging = on ? 1 : 0;
+    g_logLevel = l;
 }
 
 void SetLogReportClock(std::function<long long()> clock)

@@ -103,6 +103,12 @@ private:
 // Forgets the cached `Logging` and `LogLevel` so that the next entry reads
 // them again (settings dialog, tests).
 void ReloadLogSettings();
+// The switch and the level as the log uses them (read from the store when
+// not yet read); the level is LOG_DEBUG … LOG_ERROR.
+bool LogSwitchedOn();
+unsigned CurrentLogLevel();
+// Stores both (`Logging` 1 or 0, `LogLevel`) and uses them from now on.
+void SetLogSettings(bool on, unsigned level);
 // Replaces the clock that spaces the exception reports (milliseconds since
 // the epoch); nullptr restores the system clock. For tests.
 void SetLogReportClock(std::function<long long()> clock);

@@ -837,6 +837,9 @@ bool ResetAllSettings()
     if (!AskYesNo(Tr("Melomark wird hierdruch automatisch beendet. Möchten Sie den Vorgang fortsetzen?"), false))
         return false;
     ClearRegistryTable();
+    // The emptied table is kept even when the program ends without a commit.
+    if (GlobalConnection)
+        GlobalConnection->CommitTrans();
     DeleteProgramRegistryKeys();
     if (TSettings* s = GlobalSettings())
         s->Load();

@@ -347,3 +347,101 @@ TEST_F(MainRoadGui, AHotKeyWithExactModifiersMutesAndUnmutes)
     EXPECT_TRUE(p[1].endsWith(QStringLiteral("|0|1"))) << "Alt also held: no hot key";
     EXPECT_FALSE(p[2].endsWith(QStringLiteral("|1"))) << "unmuted: " << p[2].toStdString();
 }
+
+TEST_F(MainRoadGui, LoggingEntriesShowAndStoreTheLogLevel)
+{
+    // The store's values as the menu opens: switch off ticks only "Ausgeschaltet".
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "", "Logging", "0"}).exitCode, 0);
+    auto r = Gui({}, {"dump menu mnDatabaseTools"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    auto ticked = [](const QString& out) {
+        QStringList names;
+        for (const QString& l : out.split(QLatin1Char('\n')))
+            if (l.startsWith(QLatin1String("1|mnLog")) && l.endsWith(QLatin1String("|1")))
+                names << l.section(QLatin1Char('|'), 1, 1);
+        return names;
+    };
+    EXPECT_EQ(ticked(r.out), QStringList{QStringLiteral("mnLogOff")}) << r.out.toStdString();
+
+    // Each entry stores its switch and level and is the one ticked afterwards.
+    const struct {
+        const char* entry;
+        const char* logging;
+        const char* level;
+    } cases[] = {{"mnLogDebug", "1", "0"}, {"mnLogError", "1", "3"}, {"mnLogWarn", "1", "2"}, {"mnLogInfo", "1", "1"}, {"mnLogOff", "0", "1"}};
+    for (const auto& c : cases) {
+        r = Gui({}, {QStringLiteral("click %1").arg(QLatin1String(c.entry)), "dump menu mnDatabaseTools"});
+        ASSERT_EQ(r.exitCode, 0) << c.entry << r.err.toStdString();
+        EXPECT_EQ(ticked(r.out), QStringList{QLatin1String(c.entry)}) << c.entry;
+        EXPECT_EQ(Mmkcli({"settings-store", "get", "", "Logging"}).out.trimmed(), QLatin1String(c.logging)) << c.entry;
+        EXPECT_EQ(Mmkcli({"settings-store", "get", "", "LogLevel"}).out.trimmed(), QLatin1String(c.level)) << c.entry;
+    }
+}
+
+TEST_F(MainRoadGui, AlbumTrackCountsAreRecounted)
+{
+    const QString a = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Album 1"), 3);
+    auto r = Gui({}, {"wizard sSourceDirA=" + a + " rNTIgnore=1", "action acExecuteImport", "wizard sTargetDirA=" + target, "action acCommit"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Sql(QStringLiteral("update album set trackcount = 99 where main = 1"));
+    r = Gui({}, {"click rackcountneuberechnen1", "dump status"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select trackcount from album where main = 1 and deleted = 0")), QStringList{"3"});
+}
+
+TEST_F(MainRoadGui, BasePathOfTheCollectionIsReplacedInTheLibrary)
+{
+    const QString a = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Album 1"), 2);
+    auto r = Gui({}, {"wizard sSourceDirA=" + a + " rNTIgnore=1", "action acExecuteImport", "wizard sTargetDirA=" + target, "action acCommit"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString moved = mmktest::FreshDir(QStringLiteral("roadmoved"));
+    ASSERT_TRUE(QDir().rmdir(moved));
+    ASSERT_TRUE(QDir().rename(target, moved)) << "the collection moves";
+
+    // Wildcards are refused and the dialog stays; then the change runs with Yes.
+    r = Gui({"--answer", "OK", "--answer", "Yes", "--answer", "OK"},
+            {"click acChangeLibPath", "set sSource=" + target + "* sTarget=" + moved, "press OK", "set sSource=" + target,
+             "wait 200", "dump widgets", "press OK"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Die Verwendung von Platzhaltern (* oder ?) ist nicht zulässig."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Verarbeitung durchgeführt. Es wurden 2 Einträge geändert"))) << r.out.toStdString();
+    const QStringList files = Sql(QStringLiteral("select filename from title where main = 1 and deleted = 0 order by filename"));
+    ASSERT_EQ(files.size(), 2);
+    for (const QString& f : files) {
+        EXPECT_TRUE(f.startsWith(moved + QLatin1Char('/'))) << f.toStdString();
+        EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    }
+    EXPECT_EQ(QDir::cleanPath(Mmkcli({"settings", "get", "TargetDir"}).out.trimmed()), moved) << "the base folder follows";
+}
+
+TEST_F(MainRoadGui, ResettingAllSettingsAsksTwiceAndEnds)
+{
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "WidthSearchBox", "333"}).exitCode, 0);
+    // A No at the second question keeps everything.
+    auto r = Gui({"--answer", "Yes", "--answer", "No"}, {"click acClearRegistry", "dump caption"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "question|").size(), 2) << r.out.toStdString();
+    EXPECT_EQ(Mmkcli({"settings-store", "get", "Settings", "WidthSearchBox"}).out.trimmed(), QStringLiteral("333"));
+    // Yes, Yes: the stored settings go and the program ends.
+    r = Gui({"--answer", "Yes", "--answer", "Yes"}, {"click acClearRegistry"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("closed|1|0\n"))) << r.out.toStdString();
+    EXPECT_NE(Mmkcli({"settings-store", "get", "Settings", "WidthSearchBox"}).exitCode, 0) << "the value is gone";
+}
+
+TEST_F(MainRoadGui, CDImportStopsThePlayerAndBringsItBack)
+{
+    const QString wav = mmktest::FreshDir(QStringLiteral("roadcd")) + QStringLiteral("/tone.wav");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "10", "sine", "440"}).exitCode, 0);
+    // The dialog opens over a playing title, which stops, and plays on from
+    // the same place when the dialog closes without a rip.
+    auto r = Gui({"--answer", "Yes"}, {"play " + wav, "wait 1000", "dump player", "click acImportCD", "dump window", "dump player", "close",
+                                       "dump player"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(Line(r.out, "window|").startsWith(QStringLiteral("window|TCDRipForm|"))) << r.out.toStdString();
+    const QStringList p = Lines(r.out, "player|");
+    ASSERT_EQ(p.size(), 3) << r.out.toStdString();
+    EXPECT_NE(p[1].section(QLatin1Char('|'), 1, 1), QStringLiteral("playing")) << p[1].toStdString();
+    EXPECT_EQ(p[0].section(QLatin1Char('|'), 1, 1), QStringLiteral("playing")) << p[0].toStdString();
+    EXPECT_EQ(p[2], p[0]) << "same file, state and position afterwards";
+}

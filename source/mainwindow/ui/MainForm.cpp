@@ -439,8 +439,12 @@ void TMainForm::buildMenus()
     if (QMenu* main = m_menus.value(QStringLiteral("MainMenu")))
         for (QAction* a : main->actions())
             menuBar()->addAction(a);
-    for (QMenu* m : std::as_const(m_menus))
-        connect(m, &QMenu::aboutToShow, this, [this] { m_frame->EnableActions(); });
+    for (auto it = m_menus.cbegin(); it != m_menus.cend(); ++it)
+        connect(it.value(), &QMenu::aboutToShow, this, [this, name = it.key()] {
+            m_frame->EnableActions();
+            if (const auto opener = m_menuOpeners.value(name))
+                RunLogged(opener);
+        });
 }
 
 void TMainForm::buildBands()

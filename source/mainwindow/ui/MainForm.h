@@ -88,6 +88,8 @@ public:
     // states up to date afterwards. Set by the areas that own the commands.
     void SetActionHandler(const QString& name, std::function<void()> handler);
     bool HasActionHandler(const QString& name) const { return m_handlers.contains(name); }
+    // Runs when the menu of that name opens, after the actions were enabled.
+    void SetMenuOpener(const QString& menu, std::function<void()> opener) { m_menuOpeners.insert(menu, std::move(opener)); }
     // The handler installed so far (an area may wrap another's).
     std::function<void()> ActionHandler(const QString& name) const { return m_handlers.value(name); }
     // Messages, command line, details panel, commit/rollback/undo/import,
@@ -155,6 +157,7 @@ private:
     QHash<QString, QAction*> m_entries;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, std::function<void()>> m_handlers;
+    QHash<QString, std::function<void()>> m_menuOpeners;
     QList<QToolBar*> m_bands;
     bool m_cdAccess = false;
     bool m_chromium = false;

@@ -6,7 +6,6 @@
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "mainwindow/ui/MainForm.h"
-#include "media/ui/CDRipForm.h"
 #include "media/ui/CreateRandomLibraryForm.h"
 #include "media/ui/ImportRuns.h"
 #include "media/ui/UserCatalogTagForm.h"
@@ -67,10 +66,5 @@ void InstallListActions(TMainForm& form)
         dialog->exec();
         if (dialog->CreatedTagID != -1)
             RefreshExplorer(form);
-    });
-    form.SetActionHandler(QStringLiteral("acImportCD"), [&form] {
-        std::unique_ptr<TCDRipForm> dialog(CreateMmkForm<TCDRipForm>(&form));
-        dialog->exec();
-        RefreshExplorer(form);
     });
 }

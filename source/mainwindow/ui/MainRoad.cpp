@@ -141,6 +141,7 @@ void TMainRoad::Install()
     f.SetActionHandler(QStringLiteral("acMute"), [this] { MediaCommand(mcVolumeMute); });
     f.SetActionHandler(QStringLiteral("acIncreaseVolume"), [this] { MediaCommand(mcVolumeUp); });
     f.SetActionHandler(QStringLiteral("acDecreaseVolume"), [this] { MediaCommand(mcVolumeDown); });
+    installDatabaseTools();
 
     TMainFrameHooks& h = f.Frame().Hooks;
     h.ExecuteCommandLine = [this] { ExecuteStartCommandLine(WideParams()); };

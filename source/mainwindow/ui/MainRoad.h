@@ -78,6 +78,19 @@ public:
     void InstallPatch();
     void UpdateCaption();
     void OnExplorerUndoState(bool available);
+    // The whole-library tools of "Datenbank-Tools" and "Extras".
+    void ReorganizeDatabase();
+    void ChangeLibPath();
+    void ClearAllSettings();
+    void RecountAlbumTracks();
+    void RecalcMD5();
+    // Ticks the logging entry of the log's switch and level.
+    void DatabaseToolsOpened();
+    // A logging entry by its Tag: 0 off, 1 ERROR, 2 WARN, 3 INFO, 4 DEBUG.
+    void SetLogLevelEntry(int tag);
+    // "Von CD importieren..." and "Musikarchiv neu einlesen...".
+    void ImportCD();
+    void RescanArchive();
 
     // --- player ---
     // Made on first use; without an audio device every call does nothing.
@@ -110,6 +123,8 @@ protected:
 
 private:
     void playFileAction();
+    void installDatabaseTools();
+    void endEditing();
     void runCommandLine(const QStringList& args);
     void importFiles(const QStringList& files);
     void reloadTree();

@@ -67,6 +67,10 @@ public:
     const QList<TAlbumChoice>& Choices() const { return m_choices; }
 
     void SetStatus(const QString& text);
+    // After the dialog: whether a run imported titles, and the last of them
+    // (-1 when none).
+    bool RefreshRequired() const { return !m_lastImported.isEmpty(); }
+    int LastRippedTrackID() const { return m_lastImported.isEmpty() ? -1 : m_lastImported.last(); }
     // Reads the disc of the selected drive and gathers the album choices.
     void RefreshDisc();
     void ApplyAlbumChoice(int index);
