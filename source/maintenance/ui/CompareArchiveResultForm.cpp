@@ -525,10 +525,18 @@ void TCompareArchiveResultForm::DeleteSelectedFiles(bool ignoreReadOnly)
     updatePageButtons();
 }
 
+void TCompareArchiveResultForm::reject()
+{
+    if (m_busy)
+        btnCancelClick();
+    else
+        TDialogBaseForm::reject();
+}
+
 void TCompareArchiveResultForm::btnCancelClick()
 {
     if (!m_busy) {
-        reject();
+        TDialogBaseForm::reject();
         return;
     }
     if (AskYesNo(tr("Möchten Sie die Verarbeitung wirklich abbrechen?"))) {

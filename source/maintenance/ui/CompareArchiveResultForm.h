@@ -51,6 +51,8 @@ public:
     // The paths of all nodes of a tree, one per line, to the clipboard.
     void CopyPaths(QTreeWidget* tree);
     bool Busy() const { return m_busy; }
+    // Escape while a run is busy asks like the close button.
+    void reject() override;
 
 public slots:
     void btnOKClick();

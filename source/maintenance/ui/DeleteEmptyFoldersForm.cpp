@@ -252,7 +252,6 @@ void TDeleteEmptyFoldersForm::btnOKClick()
     m_started = t;
     SetThread(t);
     StartThread();
-    UpdateControls();
 }
 
 void TDeleteEmptyFoldersForm::btnCancelClick()

@@ -339,10 +339,18 @@ void TDeleteMetadataForm::btnOKClick()
     }
 }
 
+void TDeleteMetadataForm::reject()
+{
+    if (m_running)
+        btnCancelClick();
+    else
+        TDialogBaseForm::reject();
+}
+
 void TDeleteMetadataForm::btnCancelClick()
 {
     if (!m_running) {
-        reject();
+        TDialogBaseForm::reject();
         return;
     }
     if (!AskYesNo(tr("Möchten Sie die Verarbeitung wirklich abbrechen?")))

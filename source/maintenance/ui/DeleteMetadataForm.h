@@ -46,6 +46,9 @@ public slots:
     void btnOKClick();
     void btnCancelClick();
 
+    // Escape asks to cancel a running deletion rather than leave it.
+    void reject() override;
+
 protected:
     void FormShow() override;
     void closeEvent(QCloseEvent* event) override;

@@ -161,7 +161,8 @@ void TMetaRenameForm::ShowProgress(int position, int maximum)
     if (ProgressBar->maximum() != std::max(0, maximum))
         ProgressBar->setMaximum(std::max(0, maximum));
     ProgressBar->setValue(std::max(0, position));
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The input is disabled but Cancel: a click on it stops the run.
+    QCoreApplication::processEvents();
 }
 
 void TMetaRenameForm::btnOKClick()
@@ -254,12 +255,14 @@ void TMetaRenameForm::btnOKClick()
     accept();
 }
 
-void TMetaRenameForm::btnCancelClick()
+void TMetaRenameForm::btnCancelClick() { reject(); }
+
+void TMetaRenameForm::reject()
 {
     if (m_running) {
         if (m_renamer)
             m_renamer->Cancel();
         return;
     }
-    reject();
+    TDialogBaseForm::reject();
 }

@@ -45,6 +45,9 @@ public slots:
     void btnOKClick();
     void btnCancelClick();
 
+    // Escape and the close box cancel a run rather than leave it.
+    void reject() override;
+
 protected:
     void FormShow() override;
 
