@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -239,7 +240,17 @@ void TCompareArchiveResultForm::fill(QTreeWidget* tree, const TFileItemList& lis
     // The check marks are set from the items, not the other way round.
     const QSignalBlocker quiet(tree);
     tree->clear();
+    // Each of the three fills covers its own third of 0..100.
+    const int third = std::min(m_filled, 2);
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    int done = 0;
     for (TFileItem* it : list) {
+        if (OnProgress && sinceReport.elapsed() >= 100) {
+            RunLogged([&] { OnProgress(third * 33 + int(qint64(done) * 33 / std::max<qsizetype>(1, list.size())), 100); });
+            sinceReport.restart();
+        }
+        ++done;
         auto* node = new QTreeWidgetItem(tree, {it->Path, SplitPathGetName(it->Path)});
         node->setData(0, kItemRole, QVariant::fromValue<void*>(it));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
@@ -251,6 +262,9 @@ void TCompareArchiveResultForm::fill(QTreeWidget* tree, const TFileItemList& lis
     tree->setCurrentItem(nullptr);
     tree->resizeColumnToContents(1);
     tree->setColumnWidth(0, std::max(tree->columnWidth(0), 320));
+    ++m_filled;
+    if (OnProgress)
+        RunLogged([&] { OnProgress(-1, -1); });
     UpdateVisibility();
 }
 

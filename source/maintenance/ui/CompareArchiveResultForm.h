@@ -5,6 +5,8 @@
 #include "core/ui/DialogBaseForm.h"
 #include "maintenance/CompareArchive.h"
 
+#include <functional>
+
 class QCheckBox;
 class QLabel;
 class QMenu;
@@ -39,6 +41,9 @@ public:
     // window and whatever the action boxes say.
     void ApplyAll();
 
+    // Fill progress (0..100 over the three lists; -1, -1 after each).
+    std::function<void(int position, int maximum)> OnProgress;
+
     bool RefreshNeeded() const { return m_refresh; }
     int ImportedFiles() const { return m_imported; }
     void UpdateActionControls();
@@ -72,5 +77,6 @@ private:
     bool m_refresh = false;
     bool m_busy = false, m_cancel = false, m_closeAfterRun = false;
     qint64 m_runStart = 0;
+    int m_filled = 0;
     int m_imported = 0;
 };

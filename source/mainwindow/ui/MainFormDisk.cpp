@@ -282,6 +282,7 @@ void SearchNewMissingFiles(TMainForm& form)
                 if (c->Cancelled() || (c->NewFiles.isEmpty() && c->MissingFiles.isEmpty() && c->ChangedFiles.isEmpty()))
                     return;
                 auto* r = CreateMmkForm<TCompareArchiveResultForm>(&form);
+                r->OnProgress = [&form](int p, int m) { form.ShowProgress(p, m); };
                 r->SetNewFiles(c->NewFiles);
                 r->SetMissingFiles(c->MissingFiles);
                 r->SetChangedFiles(c->ChangedFiles);
@@ -289,7 +290,7 @@ void SearchNewMissingFiles(TMainForm& form)
                 const bool refresh = r->RefreshNeeded();
                 delete r;
                 if (refresh)
-                    form.ShowStatus(QString());
+                    RefreshFocused(Explorer(form));
             },
             Qt::QueuedConnection);
     };
