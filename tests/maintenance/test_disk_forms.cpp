@@ -329,3 +329,23 @@ TEST_F(DiskForms, ScreensInGermanAndEnglish)
     }
     ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "DE"}).exitCode, 0);
 }
+
+TEST_F(DiskForms, TheMainWindowCommandsOpenTheDialogs)
+{
+    if (HasFatalFailure() || IsSkipped())
+        return;
+    const struct {
+        const char* action;
+        const char* window;
+    } cases[] = {
+        {"acSearchEmptyFolders", "TDeleteEmptyFoldersForm"},
+        {"acRenumMeta", "TMetaRenameForm"},
+        {"acDeleteMetdata", "TDeleteMetadataForm"},
+    };
+    for (const auto& c : cases) {
+        const QStringList out = Gui({"open TMainForm", QStringLiteral("action %1").arg(QLatin1String(c.action)), "wait 200", "dump window",
+                                     "close", "wait 50", "close"});
+        EXPECT_TRUE(AnyContains(out, QStringLiteral("window|%1|").arg(QLatin1String(c.window)))) << c.action << "\n"
+                                                                                              << out.join('\n').toStdString();
+    }
+}
