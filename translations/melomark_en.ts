@@ -3586,6 +3586,74 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <source>Zu löschende Dateien verarbeiten...</source>
         <translation>Processing files to remove...</translation>
     </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Markierte löschen</source>
+        <translation>Delete marked</translation>
+    </message>
+    <message>
+        <source>Markierte Dateien löschen</source>
+        <translation>Delete marked files</translation>
+    </message>
+    <message>
+        <source>Markierte Dateien löschen, Schreibschutz ignorieren</source>
+        <translation>Delete marked files, ignore write protection</translation>
+    </message>
+    <message>
+        <source>Alle markieren</source>
+        <translation>Check all</translation>
+    </message>
+    <message>
+        <source>In Zwischenablage kopieren</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <source>In Zwischenablage kopieren...</source>
+        <translation>Copy to clipboard...</translation>
+    </message>
+    <message>
+        <source> &gt; 1 Tag</source>
+        <translation> &gt; 1 day</translation>
+    </message>
+    <message>
+        <source>Keine Dateien markiert.</source>
+        <translation>No files marked.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierten Dateien von Ihrer Festplatte löschen?</source>
+        <translation>Do you want to delete the marked files from your disk?</translation>
+    </message>
+    <message>
+        <source>Eine Datei konnte nicht gelöscht werden.</source>
+        <translation>One file could not be deleted.</translation>
+    </message>
+    <message>
+        <source>%1 Dateien konnten nicht gelöscht werden.</source>
+        <translation>%1 files could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Eine Datei erfolgreich gelöscht.</source>
+        <translation>One file deleted successfully.</translation>
+    </message>
+    <message>
+        <source>%1 Dateien erfolgreich gelöscht.</source>
+        <translation>%1 files deleted successfully.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
 </context>
 <context>
     <name>TConfigAutoArrangePanelForm</name>
@@ -3766,6 +3834,190 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Verzeichnisse verarbeitet: </source>
         <translation>Folders processed: </translation>
+    </message>
+</context>
+<context>
+    <name>TDeleteEmptyFoldersForm</name>
+    <message>
+        <source>Leere Verzeichnisse suchen und löschen</source>
+        <translation>Find and delete empty folders</translation>
+    </message>
+    <message>
+        <source>Sucht Verzeichnisse, die keine Musik mehr enthalten, und löscht sie.</source>
+        <translation>Finds folders that hold no music any more and deletes them.</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Aktuelles Stamm-Verzeichnis Ihrer Musiksammlung</source>
+        <translation>Current root folder of your music collection</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Nur prüfen und Protokoll anzeigen, nichts löschen</source>
+        <translation>Only check and show the log, delete nothing</translation>
+    </message>
+    <message>
+        <source>Dateien, die nicht in der Melomark Datenbank eingetragen sind, löschen</source>
+        <translation>Delete files that are not in the Melomark database</translation>
+    </message>
+    <message>
+        <source>Schreibschutz der Dateien ignorieren</source>
+        <translation>Ignore the files&apos; write protection</translation>
+    </message>
+    <message>
+        <source>Nur Dateien mit folgenden Endungen löschen (keine Platzhalter wie * oder ?)</source>
+        <translation>Only delete files with these extensions (no wildcards such as * or ?)</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Dateien mit diesen Endungen nie löschen (keine Platzhalter wie * oder ?)</source>
+        <translation>Never delete files with these extensions (no wildcards such as * or ?)</translation>
+    </message>
+    <message>
+        <source>Verzeichnis:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis auswählen</source>
+        <translation>Select source folder</translation>
+    </message>
+    <message>
+        <source>Das angegebene Quellverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The source folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Die Verwendung von Platzhaltern (* oder ?) ist nicht zulässig.</source>
+        <translation>Wildcards (* or ?) are not allowed.</translation>
+    </message>
+    <message>
+        <source>Das gewählte Verzeichnis &quot;%1&quot; nicht Teil Ihrere Musiksammlung &quot;%2&quot;.
+Das Löschen von verwaisten Dateien ist daher nicht zulässig.</source>
+        <translation>The chosen folder &quot;%1&quot; is not part of your music library &quot;%2&quot;.
+Deleting orphaned files is therefore not allowed.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+</context>
+<context>
+    <name>TDeleteMetadataForm</name>
+    <message>
+        <source>Metadaten löschen</source>
+        <translation>Delete metadata</translation>
+    </message>
+    <message>
+        <source>Hier können Sie Metdaten (Bilder, Playlisten und andere Dateien) von Ihrer Festplatte löschen. Ihre Musikdateien bleiben hiervon unberührt!</source>
+        <translation>Here you can delete metadata (pictures, playlists and other files) from your disk. Your music files are not touched!</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Auf folgendes Verzeichnis beschränken:</source>
+        <translation>Restrict to this folder:</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Bilder-Dateien löschen</source>
+        <translation>Delete picture files</translation>
+    </message>
+    <message>
+        <source>Playlisten löschen</source>
+        <translation>Delete playlists</translation>
+    </message>
+    <message>
+        <source>Manuellen Filter definieren (Wildcards &quot;?&quot; und &quot;*&quot; sind möglich):</source>
+        <translation>Define a manual filter (wildcards &quot;?&quot; and &quot;*&quot; are allowed):</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Nur aus Datenbank entfernen, die Dateien selbst erhalten</source>
+        <translation>Only remove from the database, keep the files</translation>
+    </message>
+    <message>
+        <source>Dateien anzeigen</source>
+        <translation>Show files</translation>
+    </message>
+    <message>
+        <source>Protokoll anzeigen</source>
+        <translation>Show log</translation>
+    </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Verbleiben</source>
+        <translation>Remaining</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen...</source>
+        <translation>Select folder...</translation>
+    </message>
+    <message>
+        <source>wird berechnet...</source>
+        <translation>calculating...</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>1 Metadatei wird verarbeitet.</source>
+        <translation>1 metadata file will be processed.</translation>
+    </message>
+    <message>
+        <source>%1 Metadaten werden verarbeitet.</source>
+        <translation>%1 metadata files will be processed.</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie zuerst einen Eintrag aus.</source>
+        <translation>Please choose an entry first.</translation>
+    </message>
+    <message>
+        <source>Die gewählten Dateitypen werden nun von Ihrer Festplatte und der Melomark Datenbank gelöscht.</source>
+        <translation>The chosen file types will now be deleted from your disk and the Melomark database.</translation>
+    </message>
+    <message>
+        <source>Diese Schritt kann nicht rückgängig gemacht werden!</source>
+        <translation>This step cannot be undone!</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Dateien jetzt löschen?</source>
+        <translation>Do you want to delete the files now?</translation>
+    </message>
+    <message>
+        <source>Die gewählten Dateien wurden erfolgreich gelöscht.</source>
+        <translation>The chosen files were deleted successfully.</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Dateien gelöscht werden. Bitte beachten Sie das Protokoll.</source>
+        <translation>Not all files could be deleted. Please see the log.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
     </message>
 </context>
 <context>
@@ -4194,6 +4446,45 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Einfügen</source>
         <translation>Paste</translation>
+    </message>
+</context>
+<context>
+    <name>TFileMoveForm</name>
+    <message>
+        <source>Dateien sofort verschieben</source>
+        <translation>Move files now</translation>
+    </message>
+    <message>
+        <source>Über diesen Dialog können Sie die markierten Dateien sofort verschieben, ohne einen Übernahmelauf starten zu müssen.</source>
+        <translation>This dialog moves the marked files at once, without a commit run.</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis</source>
+        <translation>Target folder</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis auswählen</source>
+        <translation>Select target folder</translation>
+    </message>
+    <message>
+        <source>Verzeichnis kann nicht erstellt werden</source>
+        <translation>The folder cannot be created</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; kann nicht gefunden werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be found.</translation>
+    </message>
+    <message>
+        <source>Folgende Datei(en) konnte(n) nicht verschoben werden: </source>
+        <translation>The following file(s) could not be moved: </translation>
     </message>
 </context>
 <context>
@@ -7830,6 +8121,94 @@ This step cannot be undone!</translation>
         <source>Alben werden aktualisiert...</source>
         <translation>Updating albums...</translation>
     </message>
+    <message>
+        <source>Suche nach leeren Unterverzeichnissen abbrechen</source>
+        <translation>Cancel the search for empty subfolders</translation>
+    </message>
+    <message>
+        <source>1 Verzeichnis kann gelöscht werden.</source>
+        <translation>1 folder can be deleted.</translation>
+    </message>
+    <message>
+        <source>%1 Verzeichnisse können gelöscht werden.</source>
+        <translation>%1 folders can be deleted.</translation>
+    </message>
+    <message>
+        <source>1 Verzeichnis wurden gelöscht.</source>
+        <translation>1 folder was deleted.</translation>
+    </message>
+    <message>
+        <source>%1 Verzeichnisse wurden gelöscht.</source>
+        <translation>%1 folders were deleted.</translation>
+    </message>
+    <message>
+        <source>1 Datei kann gelöscht werden.</source>
+        <translation>1 file can be deleted.</translation>
+    </message>
+    <message>
+        <source>%1 Dateien können gelöscht werden.</source>
+        <translation>%1 files can be deleted.</translation>
+    </message>
+    <message>
+        <source>1 Datei wurden gelöscht.</source>
+        <translation>1 file was deleted.</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wurden gelöscht.</source>
+        <translation>%1 files were deleted.</translation>
+    </message>
+    <message>
+        <source>Suche nach leeren Verzeichnissen beendet.</source>
+        <translation>Search for empty folders finished.</translation>
+    </message>
+    <message>
+        <source>Folgende Verzeichnisse können gelöscht werden:</source>
+        <translation>These folders can be deleted:</translation>
+    </message>
+    <message>
+        <source>Folgende Verzeichnisse wurden gelöscht:</source>
+        <translation>These folders were deleted:</translation>
+    </message>
+    <message>
+        <source>Keine Verzeichnisse zum Löschen vorhanden.</source>
+        <translation>No folders to delete.</translation>
+    </message>
+    <message>
+        <source>Folgende Dateien können gelöscht werden:</source>
+        <translation>These files can be deleted:</translation>
+    </message>
+    <message>
+        <source>Folgende Dateien wurden gelöscht:</source>
+        <translation>These files were deleted:</translation>
+    </message>
+    <message>
+        <source>Keine Dateien zum Löschen vorhanden.</source>
+        <translation>No files to delete.</translation>
+    </message>
+    <message>
+        <source>Das Protokoll wurde in einem neuen Fenster geöffnet.</source>
+        <translation>The log was opened in a new window.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Alben der Datenbank verarbeitet.</source>
+        <translation>All albums of the database are processed.</translation>
+    </message>
+    <message>
+        <source>Es wird das aktuell markierte Album verarbeitet.</source>
+        <translation>The album currently marked is processed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Alben des aktuell markierten Interpreten verarbeitet.</source>
+        <translation>All albums of the artist currently marked are processed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Alben des aktuell markierten Ordners verarbeitet.</source>
+        <translation>All albums of the currently selected folder will be processed.</translation>
+    </message>
+    <message>
+        <source>1 Album</source>
+        <translation>1 album</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -8321,6 +8700,85 @@ This step cannot be undone!</translation>
     <message>
         <source>Dieser Ordner ist für den ordungsemäßen Betrieb von Melomark erforderlich und kann daher nicht gelöscht werden.</source>
         <translation>Melomark needs this folder to work properly, so it cannot be deleted.</translation>
+    </message>
+</context>
+<context>
+    <name>TMetaRenameForm</name>
+    <message>
+        <source>Albencover umbenennen und nummerieren</source>
+        <translation>Rename and number album covers</translation>
+    </message>
+    <message>
+        <source>Hier haben Sie die Möglichkeit, Albencover und zusätzliche Metadaten zu den Alben umzubenennen und neu durchzunummerieren.</source>
+        <translation>Here you can rename album covers and other metadata of the albums and number them anew.</translation>
+    </message>
+    <message>
+        <source>Global umbenennen</source>
+        <translation>Rename globally</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Nur Dateien verarbeiten, die folgendem Namensschema entsprechen:</source>
+        <translation>Only process files that match this name pattern:</translation>
+    </message>
+    <message>
+        <source>Immer den als Haupteintrag markierten Eintrag verwenden</source>
+        <translation>Always use the entry marked as main</translation>
+    </message>
+    <message>
+        <source>Nur den als Haupteintrag markierten Eintrag verwenden</source>
+        <translation>Only use the entry marked as main</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Neuer Dateiname (ohne Erweiterung):</source>
+        <translation>New file name (without extension):</translation>
+    </message>
+    <message>
+        <source>Zu verarbeitenden Dateierweiterungen ohne Platzhalter (* oder ?).</source>
+        <translation>File extensions to process, without wildcards (* or ?).</translation>
+    </message>
+    <message>
+        <source>Die gesamte Sammlung wird verarbeitet</source>
+        <translation>The whole collection is processed</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie nur gültige Dateierweiterungen ohne Platzhalter (* oder ?) an. Als Trennzeichen verwenden Sie bitte nur Kommas.</source>
+        <translation>Please enter only valid file extensions without wildcards (* or ?). Separate them with commas only.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie nur einen gültigen Dateinamen ohne Platzhalter (* oder ?) an!</source>
+        <translation>Please enter only a valid file name without wildcards (* or ?)!</translation>
+    </message>
+    <message>
+        <source>Bitte nur einen Dateifilter ohne Pfadangabe verwenden!</source>
+        <translation>Please use only a file filter without a path!</translation>
+    </message>
+    <message>
+        <source>Nicht genügend Arbeitsspeicher verfügbar.</source>
+        <translation>Not enough memory available.</translation>
+    </message>
+    <message>
+        <source>1 Datei wurde umbenannt.</source>
+        <translation>1 file was renamed.</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wurde umbenannt.</source>
+        <translation>%1 files were renamed.</translation>
+    </message>
+    <message>
+        <source>Suchlauf erfolgreich beendet.</source>
+        <translation>Scan finished successfully.</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Dateien umbenannt werden. Möchten Sie das Fehlerprotokoll anzeigen?</source>
+        <translation>Not all files could be renamed. Do you want to see the error log?</translation>
     </message>
 </context>
 <context>

@@ -151,6 +151,7 @@ void TCompareApply::ImportNew(const TFileItemList& items, bool metadata, bool pl
             TMerge m;
             ConfigureImportRun(m);
             m.OnProgress = OnProgress;
+            m.OnTimeUpdate = OnTimeInfo;
             m.OnFileImported = [this](const QString&, const QString&) { ++ImportedFiles; };
             m.OnTitleImported = [this](const QString&, const QString&, const QString&, const QString&) { ++ImportedFiles; };
             m.FileImportMode = metadata ? 0 : 1;

@@ -165,6 +165,9 @@ class TCompareApply {
 public:
     std::function<void(int position, int maximum)> OnProgress;
     std::function<void(const QString& text)> OnStatus;
+    // Elapsed and remaining time of the import (day fractions; remaining
+    // negative while unknown).
+    std::function<void(double elapsed, double remaining)> OnTimeInfo;
     std::function<bool()> Cancelled; // may be empty
     int ImportedFiles = 0;
     bool RefreshNeeded = false;

@@ -3,6 +3,7 @@
 //   open TCompareArchiveOptionsForm [DIR]   the options; its end opens the result window
 //   open TCompareArchiveResultForm BASE [--tags]   the result of a finished comparison
 //   dump compare                            tab captions, nodes and action controls
+//   (the empty-folder, move, rename and metadata-deletion dialogs below)
 #include "CliEngine.h"
 #include "GuiDriver.h"
 #include "core/Language.h"
@@ -11,6 +12,12 @@
 #include "maintenance/ui/CompareArchiveOptionsForm.h"
 #include "maintenance/ui/CompareArchiveResultForm.h"
 #include "maintenance/ui/ConfigWatchDirectoriesForm.h"
+#include "maintenance/DeleteEmptyFolders.h"
+#include "maintenance/FileMove.h"
+#include "maintenance/ui/DeleteEmptyFoldersForm.h"
+#include "maintenance/ui/DeleteMetadataForm.h"
+#include "maintenance/ui/FileMoveForm.h"
+#include "maintenance/ui/MetaRenameForm.h"
 
 #include "core/MkThread.h"
 
@@ -140,4 +147,97 @@ MMK_GUI_WINDOW("TConfigWatchDirectoriesForm", "[DIR…]", [](const QStringList& 
 
 MMK_CLI_CALL("TConfigWatchDirectoriesForm.IsAllowedFolder", "FOLDER", [](const QStringList& a, CliOut& o) {
     o.result(TConfigWatchDirectoriesForm::IsAllowedFolder(CliArg(a, 0, "FOLDER")));
+});
+
+// ---- The empty-folder search, immediate moves, metadata renames and deletion --
+//
+//   open TDeleteEmptyFoldersForm [DIR]    its end prints the result rows
+//   empty-wait [MS]                       real time until the search has ended
+//   open TFileMoveForm ID…                 the tracks' proposal in the target box
+//   open TMetaRenameForm [ALBUMID…]        the albums as the caller's scope
+//   open TDeleteMetadataForm [DIR]         DIR as the preset folder
+
+namespace {
+bool g_emptyDone = false;
+} // namespace
+
+MMK_GUI_WINDOW("TDeleteEmptyFoldersForm", "[DIR]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    g_emptyDone = false;
+    auto* f = CreateMmkForm<TDeleteEmptyFoldersForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    if (!a.isEmpty())
+        f->sSourceDir->setEditText(QFileInfo(a.at(0)).absoluteFilePath());
+    f->SetOnFinished([&run](TDeleteEmptyFolderThread* t) {
+        for (const auto& file : t->DeletedFiles)
+            run.Out.row({t->CheckOnly() ? QStringLiteral("would-delete-file") : QStringLiteral("deleted-file"), file.first,
+                         QString::number(file.second)});
+        for (const QString& d : t->DeletedFolders)
+            run.Out.row({t->CheckOnly() ? QStringLiteral("would-delete-folder") : QStringLiteral("deleted-folder"), d});
+        run.Out.row({QStringLiteral("finished"), QStringLiteral("folders=%1").arg(t->FolderCount),
+                     QStringLiteral("sidefiles=%1").arg(t->SideFileCount), QStringLiteral("orphaned=%1").arg(t->OrphanedCount)});
+        g_emptyDone = true;
+    });
+    QObject::connect(f, &QDialog::finished, f, [&run](int result) {
+        run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result)});
+    });
+    return f;
+});
+
+MMK_GUI_STEP("empty-wait", "[MS]", [](const QStringList& a, TGuiRun&) {
+    const int limit = a.isEmpty() ? 60000 : a[0].toInt();
+    QElapsedTimer t;
+    t.start();
+    while (!g_emptyDone) {
+        if (t.elapsed() > limit)
+            throw CliError(QStringLiteral("the search did not end within %1 ms").arg(limit));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TMkThread::WaitForSynchronize(5);
+    }
+    g_emptyDone = false;
+    QCoreApplication::processEvents();
+});
+
+MMK_GUI_WINDOW("TFileMoveForm", "ID…", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    QList<int> ids;
+    for (int i = 0; i < a.size(); ++i)
+        ids << CliEngine::I(a, i, "ID");
+    auto* f = CreateMmkForm<TFileMoveForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->SetTracks(ids);
+    QObject::connect(f, &QDialog::finished, f, [&run, f](int result) {
+        run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result), QStringLiteral("moved=%1").arg(f->FilesMoved() ? 1 : 0),
+                     QStringLiteral("errors=%1").arg(f->Tool().Errors.size())});
+    });
+    return f;
+});
+
+MMK_GUI_WINDOW("TMetaRenameForm", "[ALBUMID…]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    auto* f = CreateMmkForm<TMetaRenameForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    for (int i = 0; i < a.size(); ++i)
+        f->AlbumIds << QString::number(CliEngine::I(a, i, "ALBUMID"));
+    f->SetScopeHint(a.isEmpty() ? QString() : QStringLiteral("Es wird das aktuell markierte Album verarbeitet."));
+    QObject::connect(f, &QDialog::finished, f, [&run, f](int result) {
+        run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result), QStringLiteral("renamed=%1").arg(f->FilesRenamed() ? 1 : 0)});
+    });
+    return f;
+});
+
+MMK_GUI_WINDOW("TDeleteMetadataForm", "[DIR]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    auto* f = CreateMmkForm<TDeleteMetadataForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    if (!a.isEmpty())
+        f->SetDirectory(QFileInfo(a.at(0)).absoluteFilePath());
+    QObject::connect(f, &QDialog::finished, f, [&run, f](int result) {
+        run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result), QStringLiteral("deleted=%1").arg(f->Deleted() ? 1 : 0)});
+    });
+    return f;
 });

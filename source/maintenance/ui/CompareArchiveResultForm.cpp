@@ -7,14 +7,23 @@
 #include "core/ui/FormScaling.h"
 #include "database/DBRegistry.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -27,6 +36,14 @@ const QString kSection = QStringLiteral("Settings\\CompArchive");
 constexpr int kItemRole = Qt::UserRole + 1;
 
 TFileItem* ItemOf(QTreeWidgetItem* node) { return static_cast<TFileItem*>(node->data(0, kItemRole).value<void*>()); }
+
+QString Hms(qint64 ms)
+{
+    const qint64 s = std::max<qint64>(0, ms / 1000);
+    return QStringLiteral("%1:%2:%3")
+        .arg(QString::number(s / 3600).rightJustified(2, QLatin1Char('0')), QString::number((s / 60) % 60).rightJustified(2, QLatin1Char('0')),
+             QString::number(s % 60).rightJustified(2, QLatin1Char('0')));
+}
 } // namespace
 
 TCompareArchiveResultForm::TCompareArchiveResultForm(QWidget* parent)
@@ -40,6 +57,8 @@ TCompareArchiveResultForm::TCompareArchiveResultForm(QWidget* parent)
     btnCancel->setText(tr("S&chließen"));
     disconnect(btnOK, nullptr, this, nullptr);
     connect(btnOK, &QPushButton::clicked, this, &TCompareArchiveResultForm::btnOKClick);
+    disconnect(btnCancel, nullptr, this, nullptr);
+    connect(btnCancel, &QPushButton::clicked, this, &TCompareArchiveResultForm::btnCancelClick);
 
     auto* body = new QWidget(this);
     body->setGeometry(16, 80, 720 - 32, 540 - 80 - 50);
@@ -60,6 +79,10 @@ TCompareArchiveResultForm::TCompareArchiveResultForm(QWidget* parent)
         tree->setSortingEnabled(true);
         tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
         l->addWidget(tree);
+        tree->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tree, &QTreeWidget::itemDoubleClicked, this, [](QTreeWidgetItem* node) {
+            node->setCheckState(0, node->checkState(0) == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        });
         connect(tree, &QTreeWidget::itemChanged, this, [](QTreeWidgetItem* node, int column) {
             if (column == 0)
                 if (TFileItem* it = ItemOf(node))
@@ -83,6 +106,31 @@ TCompareArchiveResultForm::TCompareArchiveResultForm(QWidget* parent)
     PageControl1->addTab(tsMissing, tr("Nicht mehr vorhanden"));
     PageControl1->addTab(tsNew, tr("Neue"));
     PageControl1->addTab(tsChanged, tr("Geänderte Tags"));
+    tsProgress = new QWidget(PageControl1);
+    tsProgress->setObjectName(QStringLiteral("tsProgress"));
+    {
+        auto* pl = new QGridLayout(tsProgress);
+        lTask = new QLabel(tsProgress);
+        lTask->setObjectName(QStringLiteral("lTask"));
+        ProgressBar = new QProgressBar(tsProgress);
+        ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
+        ProgressBar->setTextVisible(false);
+        lElapsed = new QLabel(QStringLiteral("00:00:00"), tsProgress);
+        lElapsed->setObjectName(QStringLiteral("lElapsed"));
+        lRemaining = new QLabel(QStringLiteral("---"), tsProgress);
+        lRemaining->setObjectName(QStringLiteral("lRemaining"));
+        pl->addWidget(lTask, 0, 0, 1, 4);
+        pl->addWidget(ProgressBar, 1, 0, 1, 4);
+        pl->addWidget(new QLabel(tr("Verstrichen:"), tsProgress), 2, 0);
+        pl->addWidget(lElapsed, 2, 1);
+        pl->addWidget(new QLabel(tr("Restzeit:"), tsProgress), 2, 2);
+        pl->addWidget(lRemaining, 2, 3);
+        pl->setColumnStretch(1, 1);
+        pl->setColumnStretch(3, 1);
+        pl->setRowStretch(3, 1);
+    }
+    PageControl1->addTab(tsProgress, tr("Fortschritt"));
+    PageControl1->setTabVisible(PageControl1->indexOf(tsProgress), false);
     v->addWidget(PageControl1, 1);
 
     auto* row = new QHBoxLayout;
@@ -122,13 +170,43 @@ TCompareArchiveResultForm::TCompareArchiveResultForm(QWidget* parent)
     btDeselectAll->setObjectName(QStringLiteral("btDeselectAll"));
     sl->addWidget(btSelectAll);
     sl->addWidget(btDeselectAll);
+    btDeleteSelected = new QPushButton(tr("Markierte löschen"), show);
+    btDeleteSelected->setObjectName(QStringLiteral("btDeleteSelected"));
+    DeleteMenu = new QMenu(btDeleteSelected);
+    DeleteMenu->setObjectName(QStringLiteral("DeleteMenu"));
+    DeleteMenu->addAction(tr("Markierte Dateien löschen"), this, [this] { DeleteSelectedFiles(false); })
+        ->setObjectName(QStringLiteral("acDeleteMarked"));
+    DeleteMenu->addAction(tr("Markierte Dateien löschen, Schreibschutz ignorieren"), this, [this] { DeleteSelectedFiles(true); })
+        ->setObjectName(QStringLiteral("acDeleteMarkedIgnoreReadOnly"));
+    connect(btDeleteSelected, &QPushButton::clicked, this,
+            [this] { DeleteMenu->popup(btDeleteSelected->mapToGlobal(QPoint(0, btDeleteSelected->height()))); });
+    btMarkAll = new QPushButton(tr("Alle markieren"), show);
+    btMarkAll->setObjectName(QStringLiteral("btMarkAll"));
+    connect(btMarkAll, &QPushButton::clicked, this, [this] { MarkAllNew(); });
+    sl->addWidget(btDeleteSelected);
+    sl->addWidget(btMarkAll);
     sl->addStretch(1);
     row->addWidget(action, 1);
     row->addWidget(show);
     v->addLayout(row);
-    lTask = new QLabel(body);
-    lTask->setObjectName(QStringLiteral("lTask"));
-    v->addWidget(lTask);
+
+    // Each tree copies its paths; the new files can also be deleted from it.
+    for (QTreeWidget* tree : {tvMissing, tvNew, tvChanged})
+        connect(tree, &QWidget::customContextMenuRequested, this, [this, tree](const QPoint& at) {
+            QMenu menu(this);
+            menu.addAction(tree == tvNew ? tr("In Zwischenablage kopieren") : tr("In Zwischenablage kopieren..."), this,
+                           [this, tree] { CopyPaths(tree); });
+            if (tree == tvNew) {
+                menu.addSeparator();
+                menu.addAction(tr("Markierte Dateien löschen"), this, [this] { DeleteSelectedFiles(false); });
+                menu.addAction(tr("Markierte Dateien löschen, Schreibschutz ignorieren"), this, [this] { DeleteSelectedFiles(true); });
+                menu.addAction(tr("Alle markieren"), this, [this] { MarkAllNew(); });
+            }
+            menu.exec(tree->viewport()->mapToGlobal(at));
+        });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { updatePageButtons(); });
+    PageControl1->setCurrentIndex(0);
+    updatePageButtons();
 
     ckMetadata->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("ShowMeta"), true));
     ckPlaylist->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("ShowPlaylist"), true));
@@ -162,7 +240,17 @@ void TCompareArchiveResultForm::fill(QTreeWidget* tree, const TFileItemList& lis
     // The check marks are set from the items, not the other way round.
     const QSignalBlocker quiet(tree);
     tree->clear();
+    // Each of the three fills covers its own third of 0..100.
+    const int third = std::min(m_filled, 2);
+    QElapsedTimer sinceReport;
+    sinceReport.start();
+    int done = 0;
     for (TFileItem* it : list) {
+        if (OnProgress && sinceReport.elapsed() >= 100) {
+            RunLogged([&] { OnProgress(third * 33 + int(qint64(done) * 33 / std::max<qsizetype>(1, list.size())), 100); });
+            sinceReport.restart();
+        }
+        ++done;
         auto* node = new QTreeWidgetItem(tree, {it->Path, SplitPathGetName(it->Path)});
         node->setData(0, kItemRole, QVariant::fromValue<void*>(it));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
@@ -170,8 +258,13 @@ void TCompareArchiveResultForm::fill(QTreeWidget* tree, const TFileItemList& lis
     }
     tree->setSortingEnabled(true);
     tree->sortByColumn(0, Qt::AscendingOrder);
+    // No node is focused until the user picks one.
+    tree->setCurrentItem(nullptr);
     tree->resizeColumnToContents(1);
     tree->setColumnWidth(0, std::max(tree->columnWidth(0), 320));
+    ++m_filled;
+    if (OnProgress)
+        RunLogged([&] { OnProgress(-1, -1); });
     UpdateVisibility();
 }
 
@@ -302,16 +395,33 @@ void TCompareArchiveResultForm::btnOKClick()
     const bool importNew = ckImportNew->isEnabled() && ckImportNew->isChecked();
     const bool changed = ckChanged->isEnabled() && ckChanged->isChecked();
     m_busy = true;
+    m_cancel = false;
+    m_closeAfterRun = false;
     UpdateActionControls();
     btnCancel->setText(tr("Abbrechen"));
+    for (QWidget* w : std::initializer_list<QWidget*>{btnOK, btDeleteSelected, btSelectAll, btDeselectAll, btMarkAll, ckDeleteMissing,
+                                                      ckImportNew, ckChanged, rImport, rPreview, ckMetadata, ckPlaylist})
+        w->setEnabled(false);
+    QWidget* previous = PageControl1->currentWidget();
+    PageControl1->setTabVisible(PageControl1->indexOf(tsProgress), true);
+    PageControl1->setCurrentWidget(tsProgress);
+    m_runStart = QDateTime::currentMSecsSinceEpoch();
+    lElapsed->setText(QStringLiteral("00:00:00"));
+    lRemaining->setText(QStringLiteral("---"));
     TCompareApply ap;
-    ap.OnStatus = [this](const QString& t) { lTask->setText(t); };
+    ap.OnStatus = [this](const QString& t) {
+        lTask->setText(t);
+        QCoreApplication::processEvents();
+    };
+    ap.OnProgress = [this](int p, int m) { showProgress(p, m); };
+    ap.OnTimeInfo = [this](double elapsed, double remaining) { showTimes(elapsed, remaining); };
+    ap.Cancelled = [this] { return m_cancel; };
     try {
-        if (removeMissing)
+        if (removeMissing && !m_cancel)
             ap.RemoveMissing(visibleSelected(tvMissing));
-        if (importNew)
+        if (importNew && !m_cancel)
             ap.ImportNew(visibleSelected(tvNew), ckMetadata->isChecked(), ckPlaylist->isChecked());
-        if (changed) {
+        if (changed && !m_cancel) {
             if (rPreview->isChecked())
                 ap.SetChangedToPreview(visibleSelected(tvChanged));
             else
@@ -324,7 +434,138 @@ void TCompareArchiveResultForm::btnOKClick()
     m_refresh = m_refresh || ap.RefreshNeeded;
     m_imported += ap.ImportedFiles;
     m_busy = false;
+    for (QWidget* w : std::initializer_list<QWidget*>{ckMetadata, ckPlaylist, btSelectAll, btDeselectAll, btMarkAll})
+        w->setEnabled(true);
     btnCancel->setText(tr("S&chließen"));
     lTask->setText(tr("Import abgeschlossen."));
+    PageControl1->setCurrentWidget(previous);
+    PageControl1->setTabVisible(PageControl1->indexOf(tsProgress), false);
     UpdateActionControls();
+    updatePageButtons();
+    if (m_closeAfterRun)
+        done(QDialog::Accepted);
+}
+
+void TCompareArchiveResultForm::showProgress(int position, int maximum)
+{
+    RunLogged([&] {
+        ProgressBar->setMaximum(std::max(0, maximum));
+        ProgressBar->setValue(std::max(0, position));
+        QCoreApplication::processEvents();
+    });
+}
+
+void TCompareArchiveResultForm::showTimes(double elapsed, double remaining)
+{
+    const qint64 elapsedMs = qint64(elapsed * 86400000.0);
+    lElapsed->setText(Hms(elapsedMs));
+    // In the first two seconds, below 1 %, the estimate is too rough.
+    const bool early = elapsedMs < 2000 && ProgressBar->maximum() > 0 && ProgressBar->value() * 100 < ProgressBar->maximum();
+    if (early)
+        return;
+    if (remaining < 0)
+        lRemaining->setText(QStringLiteral("---"));
+    else if (remaining >= 1.0)
+        lRemaining->setText(tr(" > 1 Tag"));
+    else
+        lRemaining->setText(Hms(qint64(remaining * 86400000.0)));
+}
+
+void TCompareArchiveResultForm::updatePageButtons()
+{
+    const bool onNew = PageControl1->currentWidget() == tsNew;
+    btDeleteSelected->setVisible(onNew);
+    btMarkAll->setVisible(onNew);
+    btDeleteSelected->setEnabled(onNew && !m_busy && tvNew->topLevelItemCount() > 0);
+}
+
+void TCompareArchiveResultForm::MarkAllNew()
+{
+    for (int i = 0; i < tvNew->topLevelItemCount(); ++i)
+        if (!tvNew->topLevelItem(i)->isHidden())
+            tvNew->topLevelItem(i)->setCheckState(0, Qt::Checked);
+}
+
+void TCompareArchiveResultForm::CopyPaths(QTreeWidget* tree)
+{
+    QStringList paths;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (TFileItem* it = ItemOf(tree->topLevelItem(i)))
+            paths << it->Path;
+    QApplication::clipboard()->setText(paths.join(QLatin1Char('\n')));
+}
+
+void TCompareArchiveResultForm::DeleteSelectedFiles(bool ignoreReadOnly)
+{
+    QList<QTreeWidgetItem*> nodes;
+    for (int i = 0; i < tvNew->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = tvNew->topLevelItem(i);
+        if (!node->isHidden() && node->checkState(0) == Qt::Checked)
+            nodes << node;
+    }
+    QTreeWidgetItem* focused = tvNew->currentItem();
+    if (nodes.isEmpty() && !focused) {
+        ShowMessage(tr("Keine Dateien markiert."));
+        return;
+    }
+    if (!AskYesNo(tr("Möchten Sie die markierten Dateien von Ihrer Festplatte löschen?")))
+        return;
+    if (focused && !nodes.contains(focused))
+        nodes << focused;
+    int deleted = 0, failed = 0;
+    for (QTreeWidgetItem* node : std::as_const(nodes)) {
+        TFileItem* it = ItemOf(node);
+        if (!it)
+            continue;
+        QFile f(it->Path);
+        if (ignoreReadOnly)
+            f.setPermissions(f.permissions() | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+        if (f.remove()) {
+            ++deleted;
+            it->Selected = false;
+            delete node;
+        } else {
+            ++failed;
+            WriteLog("TCompareArchiveResultForm", LOG_INFO, QStringLiteral("Failed to delete ") + it->Path + QStringLiteral(": ") + f.errorString());
+        }
+    }
+    const QLocale loc;
+    if (failed > 0)
+        ShowWarning(failed == 1 ? tr("Eine Datei konnte nicht gelöscht werden.")
+                                : tr("%1 Dateien konnten nicht gelöscht werden.").arg(loc.toString(failed)));
+    else
+        ShowMessage(deleted == 1 ? tr("Eine Datei erfolgreich gelöscht.") : tr("%1 Dateien erfolgreich gelöscht.").arg(loc.toString(deleted)));
+    UpdateVisibility();
+    updatePageButtons();
+}
+
+void TCompareArchiveResultForm::reject()
+{
+    if (m_busy)
+        btnCancelClick();
+    else
+        TDialogBaseForm::reject();
+}
+
+void TCompareArchiveResultForm::btnCancelClick()
+{
+    if (!m_busy) {
+        TDialogBaseForm::reject();
+        return;
+    }
+    if (AskYesNo(tr("Möchten Sie die Verarbeitung wirklich abbrechen?"))) {
+        m_cancel = true;
+        return;
+    }
+    // "No": the run goes on and the window closes after it.
+    m_closeAfterRun = true;
+}
+
+void TCompareArchiveResultForm::closeEvent(QCloseEvent* event)
+{
+    if (m_busy) {
+        event->ignore();
+        return;
+    }
+    TDialogBaseForm::closeEvent(event);
 }

@@ -1,10 +1,23 @@
 // The main window's library-to-disk commands: the search for moved, new or
-// changed files with its options dialog and result window.
+// changed files with its options dialog and result window, watched folders,
+// the empty-folder search, immediate file moves, and the renaming and
+// deletion of metadata files.
 #include "mainwindow/ui/MainActionHandlers.h"
 
+#include "core/AppFolders.h"
 #include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "core/SystemUtils.h"
 #include "core/ui/RootForm.h"
+#include "database/Query.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
 #include "maintenance/CompareArchive.h"
+#include "maintenance/DeleteEmptyFolders.h"
+#include "maintenance/ui/DeleteEmptyFoldersForm.h"
+#include "maintenance/ui/DeleteMetadataForm.h"
+#include "maintenance/ui/FileMoveForm.h"
+#include "maintenance/ui/MetaRenameForm.h"
 #include "maintenance/ui/CompareArchiveOptionsForm.h"
 #include "maintenance/ui/CompareArchiveResultForm.h"
 #include "maintenance/ui/ConfigWatchDirectoriesForm.h"
@@ -13,11 +26,247 @@
 #include "import/Merge.h"
 #include "mainwindow/ui/MainForm.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <memory>
 
 namespace {
+
+TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
+
+const TNodeData* FocusedTreeData(TMP3Explorer* e)
+{
+    TExplorerNode* n = e ? e->Tree()->Focused() : nullptr;
+    return n && n->Data ? n->Data.get() : nullptr;
+}
+
+void RefreshFocused(TMP3Explorer* e)
+{
+    if (e)
+        RunLogged([e] { e->RefreshTree(-1, -1, -1, QString(), QString(), true); });
+}
+
+// ---- Empty folders -----------------------------------------------------------
+
+// The search running in the background (or under its dialog), and whether
+// its dialog is open.
+TDeleteEmptyFolderThread* g_emptyFolderThread = nullptr;
+bool g_emptyFolderDialogOpen = false;
+
+const char* const kEmptyFoldersStart = QT_TRANSLATE_NOOP("TMainForm", "Leere Unterverzeichnisse suchen und löschen...");
+const char* const kEmptyFoldersCancel = QT_TRANSLATE_NOOP("TMainForm", "Suche nach leeren Unterverzeichnissen abbrechen");
+
+void SetEmptyFoldersRunning(TMainForm& form, bool running)
+{
+    if (QAction* a = form.Action(QStringLiteral("acSearchEmptyFolders"))) {
+        a->setData(running ? 1 : 0);
+        a->setText(TMainForm::tr(running ? kEmptyFoldersCancel : kEmptyFoldersStart));
+    }
+}
+
+QString Counted(int n, const QString& one, const QString& many)
+{
+    return n == 1 ? one : many.arg(QLocale().toString(n));
+}
+
+void OnDeleteEmptyFoldersDone(TMainForm& form, TDeleteEmptyFolderThread* t)
+{
+    g_emptyFolderThread = nullptr;
+    const bool check = t->CheckOnly();
+    const int folders = int(t->DeletedFolders.size());
+    const int files = int(t->DeletedFiles.size());
+    const QString folderText = check ? Counted(folders, TMainForm::tr("1 Verzeichnis kann gelöscht werden."),
+                                               TMainForm::tr("%1 Verzeichnisse können gelöscht werden."))
+                                     : Counted(folders, TMainForm::tr("1 Verzeichnis wurden gelöscht."),
+                                               TMainForm::tr("%1 Verzeichnisse wurden gelöscht."));
+    const QString fileText = check ? Counted(files, TMainForm::tr("1 Datei kann gelöscht werden."),
+                                             TMainForm::tr("%1 Dateien können gelöscht werden."))
+                                   : Counted(files, TMainForm::tr("1 Datei wurden gelöscht."), TMainForm::tr("%1 Dateien wurden gelöscht."));
+    const QString done = TMainForm::tr("Suche nach leeren Verzeichnissen beendet.");
+    form.ShowStatus(done + QLatin1Char(' ') + folderText + QLatin1Char(' ') + fileText);
+    const bool found = folders > 0 || files > 0;
+    if (found) {
+        // The protocol: UTF-16LE without byte-order mark, CR LF line ends.
+        const QString dash(58, QLatin1Char('-'));
+        QStringList fileList;
+        for (const auto& f : t->DeletedFiles)
+            fileList << f.first;
+        QString text;
+        auto piece = [&text](const QString& p) { text += p + QStringLiteral("\r\n"); };
+        piece(check ? TMainForm::tr("Folgende Verzeichnisse können gelöscht werden:") : TMainForm::tr("Folgende Verzeichnisse wurden gelöscht:"));
+        piece(dash);
+        piece(folders ? t->DeletedFolders.join(QStringLiteral("\r\n")) : TMainForm::tr("Keine Verzeichnisse zum Löschen vorhanden."));
+        piece(QString());
+        piece(check ? TMainForm::tr("Folgende Dateien können gelöscht werden:") : TMainForm::tr("Folgende Dateien wurden gelöscht:"));
+        piece(dash);
+        piece(files ? fileList.join(QStringLiteral("\r\n")) : TMainForm::tr("Keine Dateien zum Löschen vorhanden."));
+        const QString log = QDir(GetApplicationDataFolder()).filePath(QStringLiteral("empty_directories.txt"));
+        QFile out(log);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            QByteArray bytes;
+            for (const QChar c : std::as_const(text)) {
+                bytes.append(char(c.unicode() & 0xFF));
+                bytes.append(char(c.unicode() >> 8));
+            }
+            out.write(bytes);
+            out.close();
+            ShellOpen(QFile::encodeName(log));
+        } else {
+            WriteLog("TMainForm", LOG_WARN, QStringLiteral("Cannot write ") + log + QStringLiteral(": ") + out.errorString());
+        }
+        ShowMessage(done + QStringLiteral("\n\n") + folderText + QLatin1Char('\n') + fileText + QStringLiteral("\n\n")
+                    + TMainForm::tr("Das Protokoll wurde in einem neuen Fenster geöffnet."));
+    } else if (g_emptyFolderDialogOpen) {
+        ShowMessage(TMainForm::tr("Keine Verzeichnisse zum Löschen vorhanden."));
+    }
+    if (!g_emptyFolderDialogOpen)
+        SetEmptyFoldersRunning(form, false);
+}
+
+void SearchEmptyFolders(TMainForm& form)
+{
+    if (g_emptyFolderThread) {
+        // A second execution cancels the running search.
+        SetEmptyFoldersRunning(form, false);
+        RunLogged([] { g_emptyFolderThread->Cancel(); });
+        g_emptyFolderThread = nullptr;
+        return;
+    }
+    SetEmptyFoldersRunning(form, true);
+    std::unique_ptr<TDeleteEmptyFoldersForm> dlg(CreateMmkForm<TDeleteEmptyFoldersForm>(&form));
+    dlg->SetOnStatus([f = QPointer<TMainForm>(&form)](const QString& t) {
+        if (f)
+            f->ShowStatus(t);
+    });
+    dlg->SetOnFinished([f = QPointer<TMainForm>(&form)](TDeleteEmptyFolderThread* t) {
+        if (f)
+            OnDeleteEmptyFoldersDone(*f, t);
+    });
+    g_emptyFolderDialogOpen = true;
+    struct TClose {
+        ~TClose() { g_emptyFolderDialogOpen = false; }
+    } closeGuard;
+    dlg->exec();
+    g_emptyFolderThread = dlg->Cancelled() ? nullptr : dlg->StartedThread();
+    if (!g_emptyFolderThread)
+        SetEmptyFoldersRunning(form, false);
+}
+
+// ---- Immediate moves, metadata renames and deletion ---------------------------
+
+void MoveFilesImmediately(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    if (!e)
+        return;
+    e->EndEditNodes();
+    QList<int> ids;
+    e->GetSelectedIDs(ids, idTrack);
+    if (ids.isEmpty())
+        return;
+    std::unique_ptr<TFileMoveForm> dlg(CreateMmkForm<TFileMoveForm>(&form));
+    if (!e->InTransaction())
+        RunLogged([e] { e->BeginTrans(); });
+    dlg->SetTracks(ids);
+    dlg->exec();
+    RunLogged([e] { e->EndTrans(true); });
+    if (dlg->FilesMoved())
+        RefreshFocused(e);
+}
+
+void RenumberMetadata(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    std::unique_ptr<TMetaRenameForm> dlg(CreateMmkForm<TMetaRenameForm>(&form));
+    QString hint = TMainForm::tr("Es werden alle Alben der Datenbank verarbeitet.");
+    TExplorerNode* node = e ? e->Tree()->Focused() : nullptr;
+    const TNodeData* d = FocusedTreeData(e);
+    if (node && d && (d->AlbumID != -1 || d->ArtistID != -1 || d->IsFolder)) {
+        QStringList ids;
+        bool allPreview = false, allDeleted = false;
+        TMP3Explorer::CollectNodeAlbumIDs(node, ids, allPreview, allDeleted);
+        if (!ids.isEmpty()) {
+            dlg->AlbumIds = ids;
+            if (d->AlbumID != -1) {
+                hint = TMainForm::tr("Es wird das aktuell markierte Album verarbeitet.");
+            } else {
+                hint = d->ArtistID != -1 ? TMainForm::tr("Es werden alle Alben des aktuell markierten Interpreten verarbeitet.")
+                                         : TMainForm::tr("Es werden alle Alben des aktuell markierten Ordners verarbeitet.");
+                hint += QStringLiteral("\n(") + Counted(int(ids.size()), TMainForm::tr("1 Album"), TMainForm::tr("%1 Alben"))
+                        + QLatin1Char(')');
+            }
+        }
+    }
+    dlg->SetScopeHint(hint);
+    if (e) {
+        dlg->OnBeginRun = [e] {
+            e->SaveListStatus();
+            e->BeginListUpdate();
+        };
+        dlg->OnEndRun = [e] {
+            e->EndListUpdate();
+            e->RestoreListStatus(false);
+        };
+    }
+    dlg->exec();
+    if (dlg->FilesRenamed() && e) {
+        if (!e->InTransaction())
+            RunLogged([e] { e->BeginTrans(); });
+        RefreshFocused(e);
+    }
+}
+
+// The folder shared by the files of an album, "" when none.
+QString CommonFolderOfAlbum(int albumId)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select filename, sourcefilename from title where albumid = ? and main = 1 and deleted = 0");
+    q->Params = {albumId};
+    q->Open();
+    QString common;
+    bool first = true;
+    for (; !q->Eof(); q->Next()) {
+        QString f = q->Fields(0)->AsString();
+        if (f.isEmpty())
+            f = q->Fields(1)->AsString();
+        const QString folder = QFileInfo(f).path() + QLatin1Char('/');
+        if (first) {
+            common = folder;
+            first = false;
+            continue;
+        }
+        while (!common.isEmpty() && !folder.startsWith(common))
+            common = common.left(common.lastIndexOf(QLatin1Char('/'), common.size() - 2) + 1);
+    }
+    return common;
+}
+
+void DeleteMetadata(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    std::unique_ptr<TDeleteMetadataForm> dlg(CreateMmkForm<TDeleteMetadataForm>(&form));
+    if (const TNodeData* d = FocusedTreeData(e)) {
+        QString folder;
+        RunLogged([&] {
+            if (e->DisplayMode() == 1)
+                folder = d->FolderPath;
+            else if (d->AlbumID != -1)
+                folder = CommonFolderOfAlbum(d->AlbumID);
+            else if (d->IsFolder && TMerge::EngineSettings())
+                folder = QDir(TMerge::EngineSettings()->TargetDir).filePath(TMerge::GetFolderPath(d->ID));
+        });
+        if (!folder.isEmpty())
+            dlg->SetDirectory(folder);
+    }
+    dlg->exec();
+    if (dlg->Deleted())
+        RefreshFocused(e);
+}
 
 void SearchNewMissingFiles(TMainForm& form)
 {
@@ -33,6 +282,7 @@ void SearchNewMissingFiles(TMainForm& form)
                 if (c->Cancelled() || (c->NewFiles.isEmpty() && c->MissingFiles.isEmpty() && c->ChangedFiles.isEmpty()))
                     return;
                 auto* r = CreateMmkForm<TCompareArchiveResultForm>(&form);
+                r->OnProgress = [&form](int p, int m) { form.ShowProgress(p, m); };
                 r->SetNewFiles(c->NewFiles);
                 r->SetMissingFiles(c->MissingFiles);
                 r->SetChangedFiles(c->ChangedFiles);
@@ -40,7 +290,7 @@ void SearchNewMissingFiles(TMainForm& form)
                 const bool refresh = r->RefreshNeeded();
                 delete r;
                 if (refresh)
-                    form.ShowStatus(QString());
+                    RefreshFocused(Explorer(form));
             },
             Qt::QueuedConnection);
     };
@@ -83,4 +333,8 @@ void InstallDiskActions(TMainForm& form)
 {
     form.SetActionHandler(QStringLiteral("acSearchNewMissingFiles"), [&form] { RunLogged([&] { SearchNewMissingFiles(form); }); });
     form.SetActionHandler(QStringLiteral("acWatchDirectories"), [&form] { RunLogged([&] { ConfigureWatchDirectories(form); }); });
+    form.SetActionHandler(QStringLiteral("acSearchEmptyFolders"), [&form] { RunLogged([&] { SearchEmptyFolders(form); }); });
+    form.SetActionHandler(QStringLiteral("acMoveFilesImmediately"), [&form] { RunLogged([&] { MoveFilesImmediately(form); }); });
+    form.SetActionHandler(QStringLiteral("acRenumMeta"), [&form] { RunLogged([&] { RenumberMetadata(form); }); });
+    form.SetActionHandler(QStringLiteral("acDeleteMetdata"), [&form] { RunLogged([&] { DeleteMetadata(form); }); });
 }
