@@ -112,8 +112,8 @@ MMK_GUI_STEP("prelisten", "FILE|stop|toggle|next|prev|activate", [](const QStrin
     else {
         TMP3Item item;
         item.FileName = what;
-        item.Artist = a.value(1);
-        item.Title = a.value(2);
+        item.ArtistName = a.value(1);
+        item.TrackName = a.value(2);
         au.StartPrelisten(&item);
     }
 });
@@ -215,7 +215,7 @@ MMK_GUI_DUMP("prelisten", "", [](const QStringList&, TGuiRun& run) {
     const TMP3Item* it = au.PrelistenItem();
     run.Out.row({QStringLiteral("prelisten"), QLatin1String(s >= 0 && s <= 3 ? states[s] : "unknown"), b.ChannelFile[1],
                  QString::number(s == 0 ? 0 : b.GetPositionBytes(1)), QString::number(b.GetVolume(1)), OutputDeviceName(&b, 1),
-                 it ? it->Artist : QString(), it ? it->Title : QString()});
+                 it ? it->ArtistName : QString(), it ? it->TrackName : QString()});
 });
 
 MMK_GUI_DUMP("equalizer", "", [](const QStringList&, TGuiRun& run) {

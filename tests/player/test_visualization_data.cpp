@@ -3,6 +3,7 @@
 
 #include "player/Visualization.h"
 
+#include <QDir>
 #include <QFile>
 
 namespace {

@@ -29,6 +29,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QSlider>
 #include <QTabWidget>
@@ -269,8 +270,8 @@ void TMainAudio::StartPrelisten(const TMP3Item* item)
     b->Play(item->FileName, 1, 0, 0);
     m_prelistenItem.reset(item->Clone());
     m_playButton->setChecked(true);
-    m_artist->setText(item->Artist);
-    m_title->setText(item->Title);
+    m_artist->setText(item->ArtistName);
+    m_title->setText(item->TrackName);
     setAction("acStopPreListen", true);
     setAction("acActivatePrelistenSong", true);
     setAction("acSetPrelistenTrackToPlayList", true);
