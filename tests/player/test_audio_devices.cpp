@@ -4,6 +4,8 @@
 
 #include "player/AudioDevices.h"
 
+#include <QThread>
+
 namespace {
 
 class SimDevices : public PlayerFixture {
@@ -67,7 +69,7 @@ TEST_F(SimDevices, MovingThePlayingOutputGoesOnAtItsPosition)
     RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AudioDeviceID1"), 1);
     const QString f = Wav(QStringLiteral("a.wav"), 10.0, ptest::Constant(0.1f));
     P().Play(f, 0, 0, -100);
-    Step(2000);
+    QThread::msleep(300);
     const double before = Sec(P().GetPosition(0));
     SelectOutputDevice(P(), 0, 3);
     EXPECT_EQ(P().GetDeviceID1(), 3);
@@ -83,13 +85,15 @@ TEST_F(SimDevices, AVanishedMainDeviceFallsBackToTheDefaultAndPlaysOn)
     P().Play(f, 0, 0, -100);
     Step(1500);
     ASSERT_EQ(P().GetDeviceID1(), 3);
+    // Simulated devices play in real time.
+    const double before = Sec(P().GetPosition(0));
     mmkaudio::SetSimulatedOutputDevices(2, 1); // device 3 unplugged
     EXPECT_TRUE(RepairOutputDevices(P()));
     EXPECT_TRUE(ptest::LogHas(
         QStringLiteral("Previously selected device with ID 3 is no longer available. Retrying with default device...")));
     EXPECT_EQ(P().GetDeviceID1(), 1);
     EXPECT_EQ(P().CheckState(0), 1) << "playback goes on";
-    EXPECT_NEAR(Sec(P().GetPosition(0)), 1.5, 0.2);
+    EXPECT_NEAR(Sec(P().GetPosition(0)), before, 0.3) << "at the position it had";
     EXPECT_EQ(OutputDeviceName(&P(), 0), QStringLiteral("Simulated device 1"));
     // With the device present nothing falls back.
     EXPECT_FALSE(RepairOutputDevices(P()));

@@ -531,8 +531,8 @@ void TMainAudio::ResetEqualizer()
     TBassAccess* b = Bass();
     if (!b)
         return;
+    // The save entry is disabled; the name itself stays.
     SetEqualizerPresetName(QString());
-    m_presetName.clear();
     eq::Reset(*b);
     updateSlidersFromPlayer();
     eq::SaveCurrent(*b, m_presetName);
