@@ -32,6 +32,12 @@ std::shared_ptr<TScriptedQuestionService> Scripted()
 
 class HistoryWindow : public HistoryFixture {
 protected:
+    void SetUp() override
+    {
+        HistoryFixture::SetUp();
+        // Each test starts with an empty history.
+        GlobalConnection->Execute(QStringLiteral("delete from playinfo"));
+    }
     void Fill(TPlayInfo& p)
     {
         for (const char* f : {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}) {
@@ -78,6 +84,7 @@ TEST_F(HistoryWindow, SavesTextAndPlaylistOldestFirstAndCopies)
     const QString dir = mmktest::FreshDir(QStringLiteral("historywin"));
     auto q = Scripted();
     q->QueueFile(dir + QStringLiteral("/h.txt"));
+    w.List()->clearSelection();
     w.List()->topLevelItem(1)->setSelected(true); // one row: the whole list
     w.Action(QStringLiteral("acSaveToFile"))->trigger();
     QFile t(dir + QStringLiteral("/h.txt"));

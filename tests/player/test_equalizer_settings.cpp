@@ -34,7 +34,8 @@ TEST(EqualizerMath, BandLabelsOfTheDefaultCentres)
     EXPECT_EQ(labels.join(QLatin1Char(' ')),
               QStringLiteral("25Hz 40Hz 63Hz 100Hz 160Hz 250Hz 400Hz 630Hz 1kHz 1,6kHz 2,5kHz 4kHz 6,3kHz 10kHz 16kHz"));
     EXPECT_EQ(eq::BandLabel(2500, QLocale(QLocale::English, QLocale::UnitedStates)), QStringLiteral("2.5kHz"));
-    EXPECT_EQ(eq::BandLabel(999.7, de), QStringLiteral("999Hz"));
+    EXPECT_EQ(eq::BandLabel(999, de), QStringLiteral("999Hz"));
+    EXPECT_EQ(eq::BandLabel(999.7, de), QStringLiteral("1kHz")) << "above 999 counts in kHz";
 }
 
 TEST(EqualizerMath, SliderScales)

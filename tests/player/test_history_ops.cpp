@@ -73,6 +73,7 @@ TEST(HistoryOps, TextFileIsUtf16WithByteOrderMark)
 
 TEST_F(HistoryFixture, RemovedEntriesAreStoredAtOnce)
 {
+    GlobalConnection->Execute(QStringLiteral("delete from playinfo"));
     TPlayInfo& p = Recorder();
     for (const char* f : {"/m/a.mp3", "/m/b.mp3", "/m/c.mp3"}) {
         p.TrackStarted(QString::fromLatin1(f), QStringLiteral("A"), QStringLiteral("L"), QStringLiteral("T"), Day(100));

@@ -71,6 +71,9 @@ TEST(ReplayFilterInput, OkStoresAllOrNothingAndLeavesTheTransactionOpen)
         // An uncommitted change of the explorer.
         GlobalConnection->StartTransaction();
         GlobalConnection->Execute(QStringLiteral("insert into title (trackid, filename, main, deleted, preview) values (77, '/x.mp3', 1, 0, 0)"));
+        // Start from a filter that is off.
+        s.UseGenreFilter = false;
+        s.UseRatingFilter = false;
         TReplayFilterInput bad = ReplayFilterFromSettings(s, kDe);
         bad.RatingOn = true;
         bad.MinText = QStringLiteral("4");

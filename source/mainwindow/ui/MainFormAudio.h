@@ -3,6 +3,9 @@
 // pre-listening on the second output, the equalizer page and presets, the
 // crossfade and ReplayGain switches, the playback filter, the play-history
 // window and the visualisation window. One object per main window.
+#include "player/ui/PlayInfoForm.h"
+#include "player/ui/VisualizationForm.h"
+
 #include <QObject>
 #include <QPointer>
 #include <memory>
@@ -14,9 +17,7 @@ class QToolButton;
 class TBassAccess;
 class TMainForm;
 class TMP3Item;
-class TPlayInfoForm;
 class TTimer;
-class TVisualizationForm;
 
 class TMainAudio : public QObject {
     Q_OBJECT
