@@ -85,6 +85,16 @@ TBassAccess& bass(TGuiRun& run)
 
 QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
+// The recorder of the window's run (the driver's window may start without one).
+TPlayInfo& recorder()
+{
+    if (!PlayInfo)
+        CreatePlayInfo();
+    if (!PlayInfo)
+        throw CliError(QStringLiteral("no play history"));
+    return *PlayInfo;
+}
+
 TPlayInfoForm& historyWindow(TGuiRun& run)
 {
     TPlayInfoForm* w = audio(run).HistoryWindow();
@@ -145,8 +155,7 @@ MMK_GUI_STEP("reverb", "POS", [](const QStringList& a, TGuiRun& run) {
 
 MMK_GUI_STEP("historyplay", "FILE [ARTIST [TITLE]]", [](const QStringList& a, TGuiRun& run) {
     audio(run);
-    if (!PlayInfo)
-        throw CliError(QStringLiteral("no play history"));
+    recorder();
     mmkaudio::SetOutputClockMode(mmkaudio::TOutputClockMode::Stepped);
     PlayInfo->TrackStarted(CliArg(a, 0, "file"), a.value(1), QStringLiteral("Album"), a.value(2), 180.0 / 86400.0);
     // The next play starts a little later.
@@ -236,6 +245,7 @@ MMK_GUI_DUMP("equalizer", "", [](const QStringList&, TGuiRun& run) {
 
 MMK_GUI_DUMP("history", "", [](const QStringList&, TGuiRun& run) {
     TMainAudio& au = audio(run);
+    recorder();
     if (TPlayInfoForm* w = au.HistoryWindow()) {
         for (int i = 0; i < w->List()->topLevelItemCount(); ++i) {
             const QTreeWidgetItem* it = w->List()->topLevelItem(i);
@@ -246,8 +256,6 @@ MMK_GUI_DUMP("history", "", [](const QStringList&, TGuiRun& run) {
         }
         return;
     }
-    if (!PlayInfo)
-        return;
     const QList<THistoryRow> rows = HistoryRows(PlayInfo->History);
     for (int i = 0; i < rows.size(); ++i)
         run.Out.row({QStringLiteral("history"), QString::number(i), HistoryDateText(rows[i].PlayedAt), rows[i].Title, rows[i].Artist,

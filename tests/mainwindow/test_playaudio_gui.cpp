@@ -158,7 +158,7 @@ TEST_F(PlayAudioGui, VisualizationRunsWithoutPresetsAndListsOnlyMilkFiles)
     ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "VisualizationPluginDir", dir}).exitCode, 0);
     const QString a = Tone(QStringLiteral("a.wav"), 1000);
     const QString shot = home + QStringLiteral("/vis.png");
-    auto r = Gui({}, {"play " + a, "action acVisualization", "wait 1000", "dump visualization", "vispreset 0", "dump visualization",
+    auto r = Gui({}, {"play " + a, "wait 500", "action acVisualization", "wait 1000", "dump visualization", "vispreset 0", "dump visualization",
                       "viswindow", "shot " + shot});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList v = Lines(r.out, "vis|");
