@@ -910,6 +910,10 @@ void TMainAudio::install()
 
 void TMainAudio::hookDeviceMenus()
 {
+    // The two switches show their state as a tick.
+    for (const char* n : {"mnCrossfade", "mnApplyReplayGain"})
+        if (QAction* a = m_form.EntryAction(QLatin1String(n)))
+            a->setCheckable(true);
     // The two device menus get their items when they open.
     if (QAction* a = m_form.EntryAction(QStringLiteral("mnSelectOutputDevice")))
         a->setMenu(m_mainDevices);
