@@ -4134,6 +4134,61 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
 </context>
 <context>
+    <name>TEqualizerConfigForm</name>
+    <message>
+        <source>Band %1: die Frequenz &quot;%2&quot; ist keine ganze Zahl.</source>
+        <translation>Band %1: the frequency &quot;%2&quot; is no whole number.</translation>
+    </message>
+    <message>
+        <source>Band %1: die Bandbreite &quot;%2&quot; ist keine ganze Zahl.</source>
+        <translation>Band %1: the bandwidth &quot;%2&quot; is no whole number.</translation>
+    </message>
+    <message>
+        <source>Equalizer konfigurieren</source>
+        <translation>Configure equalizer</translation>
+    </message>
+    <message>
+        <source>Band</source>
+        <translation>Band</translation>
+    </message>
+    <message>
+        <source>Frequenz (Hz)</source>
+        <translation>Frequency (Hz)</translation>
+    </message>
+    <message>
+        <source>Bandbreite</source>
+        <translation>Bandwidth</translation>
+    </message>
+    <message>
+        <source>Gültige Werte für Frequenz: 1 - 22050 Hz</source>
+        <translation>Valid frequencies: 1 - 22050 Hz</translation>
+    </message>
+    <message>
+        <source>Gültige Werte für Bandbreite: 1 - 36 Halbtöne</source>
+        <translation>Valid bandwidths: 1 - 36 semitones</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Anwenden</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+</context>
+<context>
     <name>TExplorerDelegate</name>
     <message>
         <source>&lt;Automatisch&gt;</source>
@@ -8209,6 +8264,38 @@ This step cannot be undone!</translation>
         <source>1 Album</source>
         <translation>1 album</translation>
     </message>
+    <message>
+        <source>Ausgabegerät wählen</source>
+        <translation>Choose output device</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Namen für den Filter ein:</source>
+        <translation>Please enter a name for the filter:</translation>
+    </message>
+    <message>
+        <source>Echo</source>
+        <translation>Echo</translation>
+    </message>
+    <message>
+        <source>Equalizer speichern</source>
+        <translation>Save equalizer</translation>
+    </message>
+    <message>
+        <source>Lautstärke</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>aus</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>max</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -8811,6 +8898,101 @@ This step cannot be undone!</translation>
     </message>
 </context>
 <context>
+    <name>TPlayInfoForm</name>
+    <message>
+        <source>Zuletzt gespielte Titel</source>
+        <translation>Last played titles</translation>
+    </message>
+    <message>
+        <source>Sie können die Titel per Doppelklick erneut abspielen oder per Drag&amp;Drop in eine Playliste oder den Dateimanager ziehen. Kontextmenü per Rechte-Maus-Taste für Details.</source>
+        <translation>Double-click a title to play it again, or drag it into a playlist or the file manager. Right-click for the context menu.</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>In Listenansicht anzeigen</source>
+        <translation>Show in list view</translation>
+    </message>
+    <message>
+        <source>Im Dateimanager zeigen</source>
+        <translation>Show in file manager</translation>
+    </message>
+    <message>
+        <source>Als Playliste speichern...</source>
+        <translation>Save as playlist...</translation>
+    </message>
+    <message>
+        <source>In Textdatei speichern...</source>
+        <translation>Save to text file...</translation>
+    </message>
+    <message>
+        <source>In Zwischenablage kopieren</source>
+        <translation>Copy to clipboard</translation>
+    </message>
+    <message>
+        <source>Alles markieren</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Markierte Einträge aus Liste entfernen</source>
+        <translation>Remove selected entries from the list</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Length</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; kann nicht gefunden werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be found.</translation>
+    </message>
+    <message>
+        <source>Playlisten</source>
+        <translation>Playlists</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Text-Dateien</source>
+        <translation>Text files</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be written: %2</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierten Einträge wirklich aus der Liste entfernen?</source>
+        <translation>Do you really want to remove the selected entries from the list?</translation>
+    </message>
+</context>
+<context>
     <name>TPlaylistEditor</name>
     <message>
         <source>von</source>
@@ -9203,6 +9385,53 @@ This step cannot be undone!</translation>
     <message>
         <source>Titel neu nummerieren</source>
         <translation>Renumber tracks</translation>
+    </message>
+</context>
+<context>
+    <name>TReplayFilterForm</name>
+    <message>
+        <source>Filter für Wiedergabe definieren</source>
+        <translation>Define playback filter</translation>
+    </message>
+    <message>
+        <source>Nur Titel mit folgenden Genres wiedergeben:</source>
+        <translation>Only play titles of these genres:</translation>
+    </message>
+    <message>
+        <source>Es können mehrere Genres mit ; getrennt angegeben werden. Das Verwenden von Wildcards (*=Beliebig viele Zeichen, ?=Genau ein Zeichen) ist möglich. Exakte Übereinstimmung von Genres durch Verwenden von Anführungszeichen (&quot;)</source>
+        <translation>Several genres can be given, separated by ;. Wildcards may be used (*=any number of characters, ?=exactly one character). Exact genre matches with quotation marks (&quot;)</translation>
+    </message>
+    <message>
+        <source>Genre-Filter immer aus dem manuell abgespielten Titel ermitteln</source>
+        <translation>Always take the genre filter from the title played by hand</translation>
+    </message>
+    <message>
+        <source>Nur Titel mit folgenden Bewertungen wiedergeben:</source>
+        <translation>Only play titles with these ratings:</translation>
+    </message>
+    <message>
+        <source>Min-Wert immer aus dem manuell abgespielten Titel ermitteln</source>
+        <translation>Always take the minimum from the title played by hand</translation>
+    </message>
+    <message>
+        <source>Aus aktueller Wiedergabe</source>
+        <translation>From current playback</translation>
+    </message>
+    <message>
+        <source>Min. Rating</source>
+        <translation>Min. rating</translation>
+    </message>
+    <message>
+        <source>Max. Rating</source>
+        <translation>Max. rating</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -10876,6 +11105,57 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>TVisualizationForm</name>
+    <message>
+        <source>Visualisierung</source>
+        <translation>Visualization</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Voreinstellungs-Verzeichnis ändern...</source>
+        <translation>Change preset folder...</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Voreinstellungen</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Vollbildmodus</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>(keine Voreinstellungen gefunden)</source>
+        <translation>(no presets found)</translation>
+    </message>
+    <message>
+        <source>Voreinstellung &quot;%1&quot; nicht gefunden</source>
+        <translation>Preset &quot;%1&quot; not found</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung &quot;%1&quot; kann nicht gelesen werden: %2</source>
+        <translation>The preset &quot;%1&quot; cannot be read: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist keine gültige Voreinstellung.</source>
+        <translation>The file &quot;%1&quot; is no valid preset.</translation>
     </message>
 </context>
 <context>

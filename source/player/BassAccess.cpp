@@ -744,17 +744,15 @@ double TBassAccess::BytesToTime(int channel, int64_t bytes)
 
 int TBassAccess::GetVolume(int channel)
 {
-    SelectDevice(DeviceOf(channel));
-    const float v = GetOutputDeviceVolume();
-    if (v < 0)
-        return 0;
-    return int(std::lround(v * 100.0));
+    return m_outputVolume[channel == 1 ? 1 : 0];
 }
 
+// Each output keeps its own gain: the two outputs may share one device
+// ("No sound", or a pre-listen output without a device of its own), so the
+// gain is applied to the output's stream, never to the device level.
 void TBassAccess::SetVolume(int volume, int channel)
 {
-    SelectDevice(DeviceOf(channel));
-    SetOutputDeviceVolume(std::clamp(volume, 0, 100) / 100.0f);
+    m_outputVolume[channel == 1 ? 1 : 0] = std::clamp(volume, 0, 100);
     ApplyVolume(0, channel);
 }
 
@@ -763,7 +761,10 @@ void TBassAccess::ApplyVolume(int slideMs, int channel)
     const TBassHandle h = ChannelStream[channel];
     if (!h)
         return;
-    double v = GetVolume(channel) / 100.0;
+    // The volume counts twice (a level curve that follows the ear better
+    // than a straight line).
+    const double level = GetVolume(channel) / 100.0;
+    double v = level * level;
     if (UseReplayGain) {
         const double g = m_channelGain[channel];
         if (g >= -99)

@@ -190,6 +190,8 @@ private:
     // The ReplayGain of each output's current title: pre-listening never
     // changes the volume the main title gets at its next re-application.
     double m_channelGain[2] = {0, 0};
+    // The gain of each output in percent.
+    int m_outputVolume[2] = {100, 100};
     std::shared_ptr<TPlayerSource> m_sources[2];
     std::vector<PendingStop> m_stops;
     int m_clockListener = 0;

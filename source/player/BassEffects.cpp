@@ -347,8 +347,8 @@ void TBassAccess::DrawSpectrum(QPainter* target)
         return;
     float buffer[4097];
     ReadSpectrum(buffer);
-    const float volume = GetOutputDeviceVolume();
-    m_spectrum->DrawSpectrum(target, buffer, 4097, volume < 0 ? 0.0f : volume, 0, 0);
+    const float volume = GetVolume(0) / 100.0f;
+    m_spectrum->DrawSpectrum(target, buffer, 4097, volume, 0, 0);
 }
 
 void TBassAccess::UpdatePeaks()

@@ -16,7 +16,7 @@
 //                                until a command line has run ("cmdline") or
 //                                the player is "paused" or "playing"
 // Dumps:  details                field|NAME|TEXT|READONLY, save|ENABLED
-//         player                 player|STATE|FILE|BYTEPOS|VOLUME|MUTED
+//         player                 player|STATE|FILE|BYTEPOS|VOLUME|MUTED|OUTPUT
 //         road                   road|COMMANDLINES|EDITSTARTS|CHECKS|CANCELSHOWN
 #include "CliText.h"
 #include "GuiDriver.h"
@@ -35,6 +35,7 @@
 #include "mainwindow/MainPlayer.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
+#include "player/AudioDevices.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -238,7 +239,8 @@ MMK_GUI_DUMP("player", "", [](const QStringList&, TGuiRun& run) {
     static const char* const states[] = {"none", "playing", "paused", "stopped"};
     const int s = p.State();
     run.Out.row({QStringLiteral("player"), QLatin1String(s >= 0 && s <= 3 ? states[s] : "unknown"), p.CurrentFile(),
-                 QString::number(p.BytePosition()), QString::number(p.Volume()), bit(p.Muted())});
+                 QString::number(p.BytePosition()), QString::number(p.Volume()), bit(p.Muted()),
+                 OutputDeviceName(p.Bass(), 0)});
     // Read while the run goes on (the bus tests wait for it).
     run.Out.stream().flush();
 });

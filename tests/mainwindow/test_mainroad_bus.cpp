@@ -183,7 +183,9 @@ TEST_F(MainRoadBus, LockingTheSessionPausesAndUnlockingResumes)
     EXPECT_GT(logind.Asked.load(), 0) << "the window asked for its session";
     // The window listens once it asked; the signals repeat until they land.
     ASSERT_TRUE(waitForOutput(m_gui, out, QStringLiteral("player|paused|"), 30000, [&] { emitSignal("Lock"); })) << out.toStdString();
-    ASSERT_TRUE(waitForOutput(m_gui, out, QStringLiteral("|0\nplayer|playing|"), 30000, [&] { emitSignal("Unlock"); })) << out.toStdString();
+    // What follows the paused line: playing again.
+    out = out.mid(out.lastIndexOf(QStringLiteral("player|paused|")));
+    ASSERT_TRUE(waitForOutput(m_gui, out, QStringLiteral("\nplayer|playing|"), 30000, [&] { emitSignal("Unlock"); })) << out.toStdString();
     ASSERT_TRUE(m_gui.waitForFinished(60000));
     EXPECT_EQ(m_gui.exitCode(), 0);
     bus.unregisterObject(QStringLiteral("/org/freedesktop/login1"));

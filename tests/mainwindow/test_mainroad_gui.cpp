@@ -343,9 +343,9 @@ TEST_F(MainRoadGui, AHotKeyWithExactModifiersMutesAndUnmutes)
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList p = Lines(r.out, "player|");
     ASSERT_EQ(p.size(), 3);
-    EXPECT_TRUE(p[0].endsWith(QStringLiteral("|0|1"))) << "muted: " << p[0].toStdString();
-    EXPECT_TRUE(p[1].endsWith(QStringLiteral("|0|1"))) << "Alt also held: no hot key";
-    EXPECT_FALSE(p[2].endsWith(QStringLiteral("|1"))) << "unmuted: " << p[2].toStdString();
+    EXPECT_EQ(p[0].section(QLatin1Char('|'), 4, 5), QStringLiteral("0|1")) << "muted: " << p[0].toStdString();
+    EXPECT_EQ(p[1].section(QLatin1Char('|'), 4, 5), QStringLiteral("0|1")) << "Alt also held: no hot key";
+    EXPECT_EQ(p[2].section(QLatin1Char('|'), 5, 5), QStringLiteral("0")) << "unmuted: " << p[2].toStdString();
 }
 
 TEST_F(MainRoadGui, LoggingEntriesShowAndStoreTheLogLevel)

@@ -19,3 +19,9 @@ void InstallSyncActions(TMainForm& form);
 int SyncLibraryCount();
 // Search box, flex filter and file-system panels.
 void InstallSearchPanelActions(TMainForm& form);
+// Output devices, pre-listening, equalizer and effects, playback filter,
+// play history and visualisation.
+void InstallAudioActions(TMainForm& form);
+// The player was created (called by whoever creates it).
+class TBassAccess;
+void AudioPlayerCreated(TMainForm& form, TBassAccess* bass);

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainRoad.h"
+#include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainSearchPanels.h"
 
 #include "core/AppFolders.h"
@@ -887,6 +888,7 @@ TMainPlayer& TMainRoad::Player()
             m_bass = std::make_unique<TBassAccess>(&m_form);
             m_player = std::make_unique<TMainPlayer>(m_bass.get());
             m_player->OnStateChanged = [this] { m_form.Frame().EnableActions(); };
+            AudioPlayerCreated(m_form, m_bass.get());
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("Creating the player"), &e);
         }
