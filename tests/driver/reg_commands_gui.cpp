@@ -4,6 +4,7 @@
 #include "CliText.h"
 #include "GuiDriver.h"
 #include "core/MmkActions.h"
+#include "database/Query.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "mainwindow/ui/MainCommands.h"
@@ -107,4 +108,17 @@ MMK_GUI_DUMP("repeat", "", [](const QStringList&, TGuiRun& run) {
                  f->StatusPanelText(2)});
     run.Out.row({QStringLiteral("popup"), commands(run).LastPopupSubmenu()});
     run.Out.row({QStringLiteral("folderchecks"), QString::number(commands(run).FolderCheckBoxes() ? 1 : 0)});
+});
+
+// A statement on the window's own connection, inside its open transaction.
+MMK_GUI_STEP("query", "STATEMENT", [](const QStringList& a, TGuiRun& run) {
+    auto q = CreateQuery(1);
+    q->SQL = a.join(QLatin1Char(' '));
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        QStringList row{QStringLiteral("query")};
+        for (int i = 0; i < q->FieldCount(); ++i)
+            row << q->Fields(i)->AsString();
+        run.Out.row(row);
+    }
 });

@@ -313,8 +313,9 @@ TEST(OtherMenus, PlaylistsTagsSortAndHeader)
         EXPECT_EQ(s.DefIATChecked, c.iatChk);
         EXPECT_EQ(s.DefATEnabled, c.atOn);
         EXPECT_EQ(s.DefATChecked, c.atChk);
-        if (c.clicked >= 0)
+        if (c.clicked >= 0) {
             EXPECT_EQ(s.HideTag, c.clicked + 10000);
+        }
     }
 }
 
