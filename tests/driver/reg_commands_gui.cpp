@@ -33,6 +33,7 @@ TMainCommands& commands(TGuiRun& run)
     TMainCommands* c = TMainCommands::Of(*commandsForm(run));
     if (!c)
         throw CliError(QStringLiteral("the main window has no commands"));
+    c->EnsureWired();
     return *c;
 }
 
@@ -87,6 +88,7 @@ MMK_GUI_DUMP("clipboard", "", [](const QStringList&, TGuiRun& run) {
 
 MMK_GUI_DUMP("toolbar", "", [](const QStringList&, TGuiRun& run) {
     TMainForm* f = commandsForm(run);
+    commands(run);
     for (const char* band : {"ToolBarMain", "ToolBarVolumePos", "ToolBarTools", "ToolBarSearch"}) {
         QToolBar* t = f->findChild<QToolBar*>(QLatin1String(band));
         if (!t)

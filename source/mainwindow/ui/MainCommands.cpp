@@ -218,6 +218,7 @@ void TMainCommands::SetMMKAction(TMmkAction* action)
 
 bool TMainCommands::HandleKey(QKeyEvent* event)
 {
+    EnsureWired();
     using namespace keytable;
     TKeyState st;
     st.WindowEnabled = m_form.isEnabled();
@@ -495,6 +496,7 @@ void TMainCommands::fillSortMenu()
 
 void TMainCommands::PopupMenuTreePopup()
 {
+    EnsureWired();
     TMP3Explorer* e = explorer();
     m_form.Frame().EnableActions();
     m_form.SyncActions();
@@ -533,6 +535,7 @@ void TMainCommands::PopupMenuTreePopup()
 
 void TMainCommands::PopupMenuListPopup()
 {
+    EnsureWired();
     TMP3Explorer* e = explorer();
     m_form.Frame().EnableActions();
     m_form.SyncActions();
@@ -567,6 +570,7 @@ void TMainCommands::PopupMenuListPopup()
 
 void TMainCommands::PopupMenuHeaderPopup(int clicked)
 {
+    EnsureWired();
     TMP3Explorer* e = explorer();
     if (!e || !m_form.ExplorerHost())
         return;
@@ -596,6 +600,7 @@ void TMainCommands::PopupMenuHeaderPopup(int clicked)
 
 void TMainCommands::PopupMenu1Popup()
 {
+    EnsureWired();
     TMP3Explorer* e = explorer();
     const bool selected = e && e->List()->SelectedCount() > 0;
     for (const char* off : {"acOpenWith", "acExploreMetadata", "acRenameMeta", "acMoveMeta", "acDeleteOtherMeta", "acShowImageViewer"})

@@ -24,6 +24,9 @@ public:
 
     // The window's commands of this area; found again with Of().
     static TMainCommands* Of(TMainForm& form);
+    // Wires the menus, pages and stored configuration once they exist (the
+    // first show does it; the driver's steps call it too).
+    void EnsureWired();
 
     // Applies the stored short-cuts and image indexes and builds the
     // right-hand tool bar; sets the band widths.
@@ -59,6 +62,9 @@ public:
 signals:
     // A folder of a move-to-folder menu was chosen.
     void MoveToFolderChosen(int folderId);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void install();
@@ -101,6 +107,7 @@ private:
     bool m_folderCheckBoxes = false;
     bool m_repeating = false;
     bool m_switchingPage = false;
+    bool m_wired = false;
     int m_pages[3] = {-1, -1, -1};
     QString m_lastPopup;
 };

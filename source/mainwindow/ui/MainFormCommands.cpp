@@ -35,6 +35,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTabWidget>
 #include <QUrl>
 
 #include <set>
@@ -130,6 +131,25 @@ void TMainCommands::install()
     on("acSelectAll", [this] { SelectAll(); });
 
     titleflags::SetCheckInfoUpdater([](const QString& file) { TAnalyzeTools::UpdateCheckInfo(nullptr, file); });
+    qApp->installEventFilter(new TKeyPreview(f, *this));
+    // Menus, bands and pages are built after the handlers: the rest is wired
+    // at the first show, where the stored configuration is applied too.
+    f.installEventFilter(this);
+}
+
+bool TMainCommands::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &m_form && event->type() == QEvent::Show)
+        EnsureWired();
+    return false;
+}
+
+void TMainCommands::EnsureWired()
+{
+    if (m_wired || !m_form.PageControl())
+        return;
+    m_wired = true;
+    TMainForm& f = m_form;
     if (QMenu* markAs = f.Menu(QStringLiteral("mnMarkAs")))
         connect(markAs, &QMenu::aboutToShow, this, [this] {
             if (QAction* a = m_form.Action(QStringLiteral("acMarkOK")))
@@ -145,13 +165,11 @@ void TMainCommands::install()
             });
     if (QMenu* view = f.Menu(QStringLiteral("Ansicht1")))
         connect(view, &QMenu::aboutToShow, this, [this] { fillSortMenu(); });
-    qApp->installEventFilter(new TKeyPreview(f, *this));
-    if (QTabWidget* pages = f.PageControl())
-        connect(pages, &QTabWidget::currentChanged, this, [this] {
-            // A page change by hand forgets the page F3 would go back to.
-            if (!m_switchingPage)
-                m_pages[0] = -1;
-        });
+    connect(f.PageControl(), &QTabWidget::currentChanged, this, [this] {
+        // A page change by hand forgets the page F3 would go back to.
+        if (!m_switchingPage)
+            m_pages[0] = -1;
+    });
     RunLogged([this] { InitActions(); });
 }
 
