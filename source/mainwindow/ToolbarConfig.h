@@ -13,7 +13,7 @@ namespace toolbarcfg {
 
 struct TStoredAction {
     bool HasShortcut = false;
-    // Empty (Qt::Key_unknown) when the stored value clears the short-cut.
+    // QKeyCombination() when the stored value clears the short-cut.
     QKeyCombination Shortcut;
     int Image = -1; // -1 unchanged
 };

@@ -124,3 +124,20 @@ MMK_GUI_STEP("query", "STATEMENT", [](const QStringList& a, TGuiRun& run) {
         run.Out.row(row);
     }
 });
+
+// Expands every node of the explorer's tree (children are built on expanding).
+MMK_GUI_STEP("expandall", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = commandsForm(run);
+    if (!f->ExplorerHost())
+        throw CliError(QStringLiteral("no library is open"));
+    TVirtualTree* t = f->ExplorerHost()->Explorer()->Tree();
+    for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n))
+        t->SetExpanded(n, true);
+});
+
+// Brings the action states up to date for the focus and selection set by the steps before.
+MMK_GUI_STEP("enable", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = commandsForm(run);
+    f->Frame().EnableActions();
+    f->SyncActions();
+});

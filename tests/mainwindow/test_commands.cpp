@@ -346,7 +346,7 @@ TEST(ToolbarConfig, StoredShortcutsImagesAndToolbar)
     EXPECT_FALSE(cfg.contains("acNewFolder"));
     ASSERT_TRUE(cfg.contains("acSelectAll"));
     EXPECT_TRUE(cfg["acSelectAll"].HasShortcut);
-    EXPECT_EQ(cfg["acSelectAll"].Shortcut.key(), Qt::Key(0));
+    EXPECT_EQ(cfg["acSelectAll"].Shortcut, QKeyCombination());
 
     const QString t = QStringLiteral("Storage\\Toolbar\\ToolbarR");
     RegistryWriteInteger(t, QStringLiteral("Count"), 1000);

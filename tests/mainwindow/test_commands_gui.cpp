@@ -1,7 +1,6 @@
 // The main window's quick commands end to end through "mmkcli gui": flags
 // and marks on imported titles (undone by acUndo), copy, cut and paste, the
 // delete questions, the stored tool bar and short-cuts, pop-ups and keys.
-#include "../import/ImportTestUtil.h"
 #include "common/TestEnv.h"
 
 #include <QDir>
@@ -50,12 +49,21 @@ protected:
         qputenv("XDG_DATA_HOME", oldData);
         qputenv("XDG_CONFIG_HOME", oldConfig);
     }
+    // Titles "<album> 1".. of one album, each with a tone of its own (equal
+    // audio would make them duplicates of each other).
     void Import(const QString& artist, const QString& album, int titles)
     {
         const QString dir = music + QLatin1Char('/') + album;
-        const QString wav = music + QStringLiteral("/.tone.wav");
-        for (int t = 1; t <= titles; ++t)
-            importtest::ToneMp3(wav, dir + QStringLiteral("/%1.mp3").arg(t), artist, album, QStringLiteral("Song %1").arg(t), t);
+        QDir().mkpath(dir);
+        for (int t = 1; t <= titles; ++t) {
+            const QString wav = music + QStringLiteral("/.tone%1.wav").arg(++tones);
+            ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine",
+                                                           QString::number(300 + 37 * tones)}).exitCode, 0);
+            ASSERT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "64", "--ta", artist, "--tl", album, "--tt",
+                                                            QStringLiteral("%1 %2").arg(album).arg(t), "--tn", QString::number(t), wav,
+                                                            dir + QStringLiteral("/%1.mp3").arg(t)}).exitCode, 0);
+            QFile::remove(wav);
+        }
         ASSERT_EQ(Mmkcli({"import", dir}, 300000).exitCode, 0);
     }
     // The tree path of an album ("folder/.../artist/album") as the tree dump shows it.
@@ -79,12 +87,14 @@ protected:
     }
     mmktest::RunResult Gui(const QStringList& options, const QStringList& steps)
     {
-        return Mmkcli(QStringList{QStringLiteral("gui")} + options + steps, 300000);
+        // Tree paths name nodes that exist once their parents were expanded.
+        return Mmkcli(QStringList{QStringLiteral("gui")} + options + QStringList{QStringLiteral("expandall")} + steps, 300000);
     }
 
     QString home, music;
     QByteArray oldData, oldConfig;
     bool restore = false;
+    int tones = 0;
 };
 
 } // namespace
@@ -92,10 +102,11 @@ protected:
 TEST_F(CommandsGui, ProtectReviewAndResetsAreUndone)
 {
     Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
-    ASSERT_EQ(Sql("update title set preview = 0; update album set preview = 0; update artist set preview = 0").size(), 0);
+    // As a commit leaves them, with ReplayGain analysed.
+    ASSERT_EQ(Sql("update title set preview = 0, hasReplayGain = 1; update album set preview = 0; update artist set preview = 0").size(), 0);
     const QString path = AlbumPath(QStringLiteral("Erstes"));
     ASSERT_FALSE(path.isEmpty());
-    auto r = Gui({}, {"select tree " + path, "focus list", "select list 0,1", "action acProtectTitle"});
+    auto r = Gui({}, {"select tree " + path, "focus list", "select list 0,1", "enable", "action acProtectTitle"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Sql("select distinct IsProtected from title where deleted = 0"), QStringList{"1"}) << r.out.toStdString();
 
@@ -108,7 +119,7 @@ TEST_F(CommandsGui, ProtectReviewAndResetsAreUndone)
         {"acUnprotectTree", "select count(*) from title where IsProtected = 1", "0"},
     };
     for (const Case& c : cases) {
-        r = Gui({"--answer", "Yes"}, {"select tree " + path, "focus tree", QStringLiteral("action %1").arg(QLatin1String(c.action)),
+        r = Gui({"--answer", "Yes"}, {"select tree " + path, "focus tree", "enable", QStringLiteral("action %1").arg(QLatin1String(c.action)),
                                       QStringLiteral("query %1").arg(QLatin1String(c.check)), "action acUndo"});
         ASSERT_EQ(r.exitCode, 0) << c.action << r.err.toStdString();
         EXPECT_EQ(Lines(r.out, "query|"), QStringList{QStringLiteral("query|") + QLatin1String(c.expected)}) << c.action << r.out.toStdString();
@@ -124,7 +135,7 @@ TEST_F(CommandsGui, CutAndPasteMovesTitlesBetweenAlbums)
     const QString first = AlbumPath(QStringLiteral("Erstes")), second = AlbumPath(QStringLiteral("Zweites"));
     const QString target = Sql("select albumid from album where albumname = 'Zweites' and deleted = 0").value(0);
     auto r = Gui({}, {"select tree " + first, "focus list", "select list 0", "cut", "dump clipboard", "select tree " + second,
-                      "focus tree", "paste", "dump clipboard"});
+                      "focus tree", "enable", "paste", "dump clipboard"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_EQ(Lines(r.out, "mode|"), (QStringList{"mode|1", "mode|2"})) << r.out.toStdString();
     EXPECT_EQ(Sql("select count(*) from title where deleted = 0 and albumid = " + target), QStringList{"2"}) << r.out.toStdString();
@@ -174,7 +185,7 @@ TEST_F(CommandsGui, PopupsKeysAndDeleteQuestions)
 
     // Deleting the album: Cancel keeps it, the first choice deletes it.
     const QString album = Sql("select albumid from album where albumname = 'Erstes'").value(0);
-    r = Gui({"--answer", "Cancel"}, {"select tree " + path, "focus tree", "action acDeleteTree"});
+    r = Gui({"--answer", "Cancel"}, {"select tree " + path, "focus tree", "enable", "action acDeleteTree"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Sql("select count(*) from album where deleted = 0 and albumid = " + album), QStringList{"1"}) << r.out.toStdString();
 }

@@ -155,7 +155,7 @@ void TMainCommands::InitActions()
         if (!a)
             continue;
         if (it->HasShortcut)
-            a->setShortcut(it->Shortcut.key() == Qt::Key(0) ? QKeySequence() : QKeySequence(it->Shortcut));
+            a->setShortcut(it->Shortcut == QKeyCombination() ? QKeySequence() : QKeySequence(it->Shortcut));
         if (it->Image >= 0) {
             a->setProperty("imageIndex", it->Image);
             m_form.Frame().Actions().SetImage(it.key(), it->Image);
