@@ -188,4 +188,15 @@ TEST_F(CommandsGui, PopupsKeysAndDeleteQuestions)
     r = Gui({"--answer", "Cancel"}, {"select tree " + path, "focus tree", "enable", "action acDeleteTree"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Sql("select count(*) from album where deleted = 0 and albumid = " + album), QStringList{"1"}) << r.out.toStdString();
+
+    // The fixed library folders are never deleted (Delete on their node does nothing).
+    r = Gui({"--answer", "Yes"}, {"select tree Alben", "focus tree", "enable", "key Delete"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Sql("select count(*) from folders where folderid = 1 and deleted = 0"), QStringList{"1"});
+
+    // A new title waits in the album as a preview named "Neuer Titel".
+    r = Gui({}, {"select tree " + path, "focus tree", "enable", "action acNewTrack",
+                 "query select count(*) from title where trackname = 'Neuer Titel' and albumid = " + album});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
 }
