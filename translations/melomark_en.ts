@@ -8296,6 +8296,86 @@ This step cannot be undone!</translation>
         <source>max</source>
         <translation>max</translation>
     </message>
+    <message>
+        <source>Verschieben in: </source>
+        <translation>Move to: </translation>
+    </message>
+    <message>
+        <source>Öffnen mit</source>
+        <translation>Open with</translation>
+    </message>
+    <message>
+        <source>Alben aktualisieren...</source>
+        <translation>Updating albums...</translation>
+    </message>
+    <message>
+        <source>Datei nicht gefunden: %1</source>
+        <translation>File not found: %1</translation>
+    </message>
+    <message>
+        <source>Die wiederherzustellende Datei konnte nicht gefunden werden!</source>
+        <translation>The file to restore could not be found!</translation>
+    </message>
+    <message>
+        <source>Ein Titel eines gelöschten Albums kann nicht wiederhergestellt werden.</source>
+        <translation>A title of a deleted album cannot be restored.</translation>
+    </message>
+    <message>
+        <source>Hierdurch werden %1 Alben in den Vorschaumodus gesetzt. Möchten Sie den Vorgang nun starten?</source>
+        <translation>This puts %1 albums into preview mode. Do you want to start now?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie alle Ergebnisse der Musikerkennung zurücksetzen?</source>
+        <translation>Do you want to reset all music recognition results?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie alle doppelten zusätzlichen Interpreten löschen?</source>
+        <translation>Do you want to delete all duplicate additional artists?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Merker, dass Melomark die Dateien bereits analysiert hat, für ALLE Titel zurücksetzen?</source>
+        <translation>Do you want to reset the flag that Melomark has already analysed the files, for ALL titles?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die korrigierte Bitrate für alle Titel zurücksetzen?</source>
+        <translation>Do you want to reset the corrected bitrate for all titles?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die korrigierte Bitrate für die Titel des markierten Ordners zurücksetzen?</source>
+        <translation>Do you want to reset the corrected bitrate for the titles of the selected folder?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die korrigierte Bitrate für die markierten Titel zurücksetzen?</source>
+        <translation>Do you want to reset the corrected bitrate for the selected titles?</translation>
+    </message>
+    <message>
+        <source>Neuer Titel</source>
+        <translation>New title</translation>
+    </message>
+    <message>
+        <source>Soll der Liedtext für den markierten Titel entfernt werden?</source>
+        <translation>Remove the lyrics of the selected title?</translation>
+    </message>
+    <message>
+        <source>Sollen alle zusätzliche Interpreten für den markierten Titel entfernt werden?</source>
+        <translation>Remove all additional artists of the selected title?</translation>
+    </message>
+    <message>
+        <source>Sollen alle zusätzliche Interpreten für die markierten %1 Titel entfernt werden?</source>
+        <translation>Remove all additional artists of the %1 selected titles?</translation>
+    </message>
+    <message>
+        <source>Sollen alle zusätzlichen Interpreten für alle Titel im Archiv entfernt werden?</source>
+        <translation>Remove all additional artists of all titles in the archive?</translation>
+    </message>
+    <message>
+        <source>Sollen die Liedtexte für alle Titel im Archiv entfernt werden?</source>
+        <translation>Remove the lyrics of all titles in the archive?</translation>
+    </message>
+    <message>
+        <source>Sollen die Liedtexte für die markierten %1 Titel entfernt werden?</source>
+        <translation>Remove the lyrics of the %1 selected titles?</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

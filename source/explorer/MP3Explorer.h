@@ -291,6 +291,11 @@ public:
     void EndListUpdate();
     void BeginTreeUpdate();
     void EndTreeUpdate();
+    // The titles put on the clipboard by copy or cut and the clipboard mode
+    // (0 copied, 1 cut, 2 nothing); the main window's copy, cut and paste use them.
+    TMP3List* ClipboardTracks() const { return FClipboardTracks.get(); }
+    int ClipboardMode() const { return FClipboardMode; }
+    void SetClipboardMode(int mode) { FClipboardMode = mode; }
     // Sets FCancelled: the long job in progress stops at its next title.
     void Cancel() { FCancelled = true; }
 

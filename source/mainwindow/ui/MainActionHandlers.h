@@ -17,6 +17,9 @@ void InstallDiskActions(TMainForm& form);
 void InstallSyncActions(TMainForm& form);
 // The libraries a sync can carry (every library but the main collection).
 int SyncLibraryCount();
+// Flags, marks, resets, new, delete, paste, the key table and the menus
+// that fill themselves (before the panels, which wrap some of them).
+void InstallCommandActions(TMainForm& form);
 // Search box, flex filter and file-system panels.
 void InstallSearchPanelActions(TMainForm& form);
 // Output devices, pre-listening, equalizer and effects, playback filter,

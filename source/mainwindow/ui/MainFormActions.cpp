@@ -22,6 +22,7 @@ void TMainForm::installActionHandlers()
     InstallListActions(*this);
     InstallDiskActions(*this);
     InstallSyncActions(*this);
+    InstallCommandActions(*this);
     InstallSearchPanelActions(*this);
     InstallAudioActions(*this);
 }

@@ -1,0 +1,143 @@
+// Driver steps of the main window's quick commands: the pop-up openers
+// (their entries printed), copy, cut and paste of the explorer's titles, the
+// configured tool bar and the repeat action.
+#include "CliText.h"
+#include "GuiDriver.h"
+#include "core/MmkActions.h"
+#include "database/Query.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "mainwindow/ui/MainCommands.h"
+#include "mainwindow/ui/MainForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QToolBar>
+
+namespace {
+
+TMainForm* commandsForm(TGuiRun& run)
+{
+    for (QWidget* p = run.Window(); p; p = p->parentWidget())
+        if (auto* f = qobject_cast<TMainForm*>(p))
+            return f;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TMainForm*>(top))
+            return f;
+    throw CliError(QStringLiteral("no main window is open"));
+}
+
+TMainCommands& commands(TGuiRun& run)
+{
+    TMainCommands* c = TMainCommands::Of(*commandsForm(run));
+    if (!c)
+        throw CliError(QStringLiteral("the main window has no commands"));
+    c->EnsureWired();
+    return *c;
+}
+
+void printMenu(TGuiRun& run, TMainForm* f, const QString& name)
+{
+    QMenu* m = f->Menu(name);
+    if (!m)
+        throw CliError(QStringLiteral("no menu %1").arg(name));
+    for (const QString& line : commands(run).MenuLines(m))
+        run.Out.row({name, line});
+}
+
+} // namespace
+
+MMK_GUI_STEP("popup", "tree|list|header [COLUMN]|meta", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* f = commandsForm(run);
+    TMainCommands& c = commands(run);
+    const QString which = CliArg(a, 0, "popup");
+    if (which == QLatin1String("tree")) {
+        c.PopupMenuTreePopup();
+        printMenu(run, f, QStringLiteral("PopupMenuTree"));
+    } else if (which == QLatin1String("list")) {
+        c.PopupMenuListPopup();
+        printMenu(run, f, QStringLiteral("PopupMenuList"));
+    } else if (which == QLatin1String("header")) {
+        c.PopupMenuHeaderPopup(a.size() > 1 ? a[1].toInt() : -1);
+        printMenu(run, f, QStringLiteral("PopupMenuHeader"));
+    } else if (which == QLatin1String("meta")) {
+        c.PopupMenu1Popup();
+        printMenu(run, f, QStringLiteral("PopupMenu1"));
+    } else {
+        throw CliError(QStringLiteral("popup tree|list|header|meta, not %1").arg(which));
+    }
+});
+
+MMK_GUI_STEP("copy", "", [](const QStringList&, TGuiRun& run) { commands(run).CopyOrCutSelection(false); });
+MMK_GUI_STEP("cut", "", [](const QStringList&, TGuiRun& run) { commands(run).CopyOrCutSelection(true); });
+MMK_GUI_STEP("paste", "", [](const QStringList&, TGuiRun& run) { commands(run).Paste(); });
+
+MMK_GUI_DUMP("clipboard", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = commandsForm(run);
+    TMP3Explorer* e = f->ExplorerHost() ? f->ExplorerHost()->Explorer() : nullptr;
+    if (!e)
+        throw CliError(QStringLiteral("no library is open"));
+    run.Out.row({QStringLiteral("mode"), QString::number(e->ClipboardMode())});
+    for (int i = 0; i < e->ClipboardTracks()->Count(); ++i) {
+        const TMP3Item* t = e->ClipboardTracks()->GetItem(i);
+        run.Out.row({QStringLiteral("record"), QString::number(t->TrackID), QString::number(t->FolderID), QString::number(t->ArtistID),
+                     QString::number(t->AlbumID)});
+    }
+});
+
+MMK_GUI_DUMP("toolbar", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = commandsForm(run);
+    commands(run);
+    for (const char* band : {"ToolBarMain", "ToolBarVolumePos", "ToolBarTools", "ToolBarSearch"}) {
+        QToolBar* t = f->findChild<QToolBar*>(QLatin1String(band));
+        if (!t)
+            continue;
+        QStringList items;
+        for (QAction* a : t->actions())
+            items << (a->isSeparator() ? QStringLiteral("*") : a->objectName());
+        run.Out.row({QStringLiteral("band"), QLatin1String(band), QString::number(t->isVisibleTo(f) ? 1 : 0),
+                     QString::number(t->minimumWidth()), items.join(QLatin1Char(' '))});
+    }
+    for (QAction* a : f->actions())
+        if (a->property("imageIndex").isValid())
+            run.Out.row({QStringLiteral("image"), a->objectName(), QString::number(a->property("imageIndex").toInt())});
+});
+
+MMK_GUI_DUMP("repeat", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = commandsForm(run);
+    run.Out.row({QStringLiteral("repeat"), commands(run).RepeatAction() ? commands(run).RepeatAction()->GetCaption() : QString(),
+                 f->StatusPanelText(2)});
+    run.Out.row({QStringLiteral("popup"), commands(run).LastPopupSubmenu()});
+    run.Out.row({QStringLiteral("folderchecks"), QString::number(commands(run).FolderCheckBoxes() ? 1 : 0)});
+});
+
+// A statement on the window's own connection, inside its open transaction.
+MMK_GUI_STEP("query", "STATEMENT", [](const QStringList& a, TGuiRun& run) {
+    auto q = CreateQuery(1);
+    q->SQL = a.join(QLatin1Char(' '));
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        QStringList row{QStringLiteral("query")};
+        for (int i = 0; i < q->FieldCount(); ++i)
+            row << q->Fields(i)->AsString();
+        run.Out.row(row);
+    }
+});
+
+// Expands every node of the explorer's tree (children are built on expanding).
+MMK_GUI_STEP("expandall", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = commandsForm(run);
+    if (!f->ExplorerHost())
+        throw CliError(QStringLiteral("no library is open"));
+    TVirtualTree* t = f->ExplorerHost()->Explorer()->Tree();
+    for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n))
+        t->SetExpanded(n, true);
+});
+
+// Brings the action states up to date for the focus and selection set by the steps before.
+MMK_GUI_STEP("enable", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = commandsForm(run);
+    f->Frame().EnableActions();
+    f->SyncActions();
+});
