@@ -1,6 +1,7 @@
 // The iTunes import of the import wizard through "mmkcli wizard itunes": a
 // library XML file of four entries (one file listed twice, one rated, one
-// compilation) becomes three previews; the ratings are taken over whatever
+// compilation) becomes three previews (the second entry of the file counts
+// as existing); the ratings are taken over whatever
 // the rating box says; compare-only mode writes the compare log and changes
 // no row; broken files and a missing iTunes end the run without a row.
 #include "SyncTestUtil.h"
@@ -66,12 +67,12 @@ TEST_F(ITunesWizardTest, XmlImportCountsEachFileOnceAndTakesRatingsOver)
 {
     const auto r = Cli({"wizard", "itunes", "--xml", xml, "cRating=0"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(Line(r.out, "counters|"), QStringLiteral("counters|new=3|exist=0|processed=4")) << r.out.toStdString();
+    EXPECT_EQ(Line(r.out, "counters|"), QStringLiteral("counters|new=3|exist=1|processed=4")) << r.out.toStdString();
     EXPECT_EQ(Sql("select count(*) from title where preview = 1 and deleted = 0"), QStringLiteral("3"));
     EXPECT_EQ(Sql("select count(*) from logfile where logtype = 2"), QStringLiteral("3"));
     // The rating came over although the box was off; the box keeps its state.
     EXPECT_EQ(Sql(QStringLiteral("select rating from title where sourcefilename = '%1'").arg(tracks[1].Path)), QStringLiteral("80"));
-    EXPECT_EQ(Cli({"settings-store", "get", "Settings", "iTunesMMKRating"}).out.trimmed().toLower(), QStringLiteral("false"));
+    EXPECT_EQ(Cli({"settings-store", "get", "Settings", "iTunesMMKRating"}).out.trimmed(), QStringLiteral("0"));
     // The iTunes identity is stored with the title.
     EXPECT_EQ(Sql(QStringLiteral("select iTunesID from title where sourcefilename = '%1'").arg(tracks[1].Path)),
               tracks[1].PersistentID);
@@ -90,7 +91,7 @@ TEST_F(ITunesWizardTest, CompareOnlyWritesTheLogAndChangesNoRow)
     EXPECT_TRUE(log[1].endsWith(QStringLiteral("iTunesLog.txt")));
     EXPECT_EQ(log[2], QStringLiteral("1"));
     EXPECT_EQ(Sql("select count(*) from title"), QStringLiteral("0"));
-    EXPECT_EQ(Cli({"settings-store", "get", "Settings", "iTunesMMKCheck"}).out.trimmed().toLower(), QStringLiteral("true"));
+    EXPECT_EQ(Cli({"settings-store", "get", "Settings", "iTunesMMKCheck"}).out.trimmed(), QStringLiteral("1"));
 }
 
 TEST_F(ITunesWizardTest, BrokenFilesAndMissingITunesChangeNothing)
