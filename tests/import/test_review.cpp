@@ -184,17 +184,25 @@ TEST_F(ReviewTest, MissingLeftFileAndDeletedPartner)
     EXPECT_FALSE(r.out.contains(QStringLiteral("/4.mp3|")));
 }
 
-TEST_F(ReviewTest, SameFolderTwiceIsDecidedSilently)
+TEST_F(ReviewTest, SameFileOnBothSidesIsDecidedSilently)
 {
-    // The first folder once more: its duplicates point to the titles' own files.
-    ASSERT_EQ(Mmkcli({"wizard", "import", "sSourceDirA=" + first, "rNTIgnore=1"}, 300000).exitCode, 0);
-    const auto r = Mmkcli({"review", "dump rows"});
+    // A recorded duplicate that points to its title's own file (the same
+    // folder imported twice): decided while the list fills, never listed.
+    Sql("insert into title (trackid, artistid, albumid, TrackName, sourcefilename, resolved, deleted, main) "
+        "select trackid, artistid, albumid, TrackName, sourcefilename, 0, 1, 1 from title where row_id = 1");
+    auto r = Mmkcli({"review", "dump rows"});
     EXPECT_EQ(Rows(r.out, "row").size(), 6);
     for (const QString& row : Rows(r.out, "row"))
         EXPECT_TRUE(row.contains(second)) << row.toStdString();
-    const QStringList silent = Sql(QStringLiteral("select count(*) from title where resolved = 1 and deleted = 1 and "
-                                                  "sourcefilename like '%1%'").arg(first));
-    EXPECT_EQ(silent, QStringList{"6"});
+    EXPECT_EQ(Rows(r.out, "changes").value(0), QStringLiteral("changes|0|rolledback|0"));
+    // The duplicate row itself is marked, so the next fill does not find it again.
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where resolved = 1 and deleted = 1 and sourcefilename like '%1%'")
+                      .arg(first)),
+              QStringList{"1"});
+    // In trash mode nothing is written.
+    r = Mmkcli({"review", "--trash", "dump rows"});
+    EXPECT_TRUE(Rows(r.out, "row").isEmpty());
+    EXPECT_EQ(Sql("select count(*) from title where resolved = 1"), QStringList{"1"});
 }
 
 } // namespace

@@ -93,6 +93,9 @@ void TConfirmDeleteForm::FormShow()
     if (!m_prepared)
         Prepare();
     TDialogBaseForm::FormShow();
+    // The height follows the options, whatever size was stored last time.
+    const int ppi = logicalDpiY() > 0 ? logicalDpiY() : 96;
+    resize(width(), MulDiv(ConfirmDeleteHeight96(m_request), ppi, 96));
 }
 
 int TConfirmDeleteForm::OptionCount() const { return int(ConfirmDeleteOptions(m_request).size()); }
