@@ -12,6 +12,7 @@
 #include "editing/SearchTypesDao.h"
 #include "editing/ui/ManageArtistsForm.h"
 #include "import/MergeServices.h"
+#include "import/ui/ConfirmDeleteForm.h"
 #include "maintenance/StatusBackup.h"
 #include "media/CDRipNormalize.h"
 #include "media/ui/LameAccessForm.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         UpdateWizardMetrics(qRound(screen->logicalDotsPerInch()));
 
     SetQuestionService(std::make_shared<TWidgetQuestionService>());
+    // The delete confirmation answers where the task dialog cannot be shown.
+    InstallConfirmDeleteForm();
     InstallDatabaseStartupHooks();
     InstallSpectrumPainter();
     InstallDatabaseWindowHooks();

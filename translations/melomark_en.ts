@@ -2861,6 +2861,13 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TCleanUpForm</name>
+    <message>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+</context>
+<context>
     <name>TCleanUpTitlesForm</name>
     <message>
         <source> Aufräumen </source>
@@ -3710,6 +3717,109 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Bitte geben Sie nur Unterverzeichnisse für die Überwachung an, die ausschließlich Ihre Musikdateien enthalten.</source>
         <translation>Please only choose subfolders for watching that hold nothing but your music files.</translation>
+    </message>
+</context>
+<context>
+    <name>TConfirmDeleteForm</name>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Album löschen</source>
+        <translation>Delete album</translation>
+    </message>
+    <message>
+        <source>Album löschen, Titel verschieben</source>
+        <translation>Delete album, move tracks</translation>
+    </message>
+    <message>
+        <source>Bitte legen Sie fest, was Sie nun tun möchten:</source>
+        <translation>Please choose what you want to do now:</translation>
+    </message>
+    <message>
+        <source>Das markierte Album wird gelöscht, aber alle zugehörigen Titeln werden in den Papierkorb verschoben</source>
+        <translation>The selected album is deleted, but all of its tracks are moved to the recycle bin</translation>
+    </message>
+    <message>
+        <source>Das markierte Album wird mit allen zugeordneten Titeln gelöscht</source>
+        <translation>The selected album is deleted with all of its tracks</translation>
+    </message>
+    <message>
+        <source>Das zu löschende Album enthält noch %1 Titel</source>
+        <translation>The album to be deleted still contains %1 tracks</translation>
+    </message>
+    <message>
+        <source>Das zu löschende Album enthält noch einen Titel</source>
+        <translation>The album to be deleted still contains one track</translation>
+    </message>
+    <message>
+        <source>Dem zu löschenden Interpreten ist noch ein Titel aus einem Album zugeordnet</source>
+        <translation>One track of one album is still assigned to the artist to be deleted</translation>
+    </message>
+    <message>
+        <source>Dem zu löschenden Interpreten sind noch %1 Titel aus %2 Alben zugeordnet</source>
+        <translation>%1 tracks of %2 albums are still assigned to the artist to be deleted</translation>
+    </message>
+    <message>
+        <source>Dem zu löschenden Interpreten sind noch %1 Titel aus einem Album zugeordnet</source>
+        <translation>%1 tracks of one album are still assigned to the artist to be deleted</translation>
+    </message>
+    <message>
+        <source>Der Interpret wird gelöscht, aber alle ihm zugeordneten Titeln werden in den Papierkorb verschoben</source>
+        <translation>The artist is deleted, but all of its tracks are moved to the recycle bin</translation>
+    </message>
+    <message>
+        <source>Der Interpret wird mit allen ihm zugeordneten Titeln gelöscht</source>
+        <translation>The artist is deleted with all of its tracks</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Es werden nur die leeren Alben des Interpreten gelöscht (%1 Alben)</source>
+        <translation>Only the artist&apos;s empty albums are deleted (%1 albums)</translation>
+    </message>
+    <message>
+        <source>Es werden nur die leeren Alben des Interpreten gelöscht (1 Album)</source>
+        <translation>Only the artist&apos;s empty albums are deleted (1 album)</translation>
+    </message>
+    <message>
+        <source>Es wird nichts gelöscht, alles bleibt beim alten</source>
+        <translation>Nothing is deleted; everything stays as it is</translation>
+    </message>
+    <message>
+        <source>Folgende Alben sind betroffen:</source>
+        <translation>The following albums are affected:</translation>
+    </message>
+    <message>
+        <source>Folgende Titel sind betroffen:</source>
+        <translation>The following tracks are affected:</translation>
+    </message>
+    <message>
+        <source>Folgender Titel ist betroffen:</source>
+        <translation>The following track is affected:</translation>
+    </message>
+    <message>
+        <source>Folgendes Album ist betroffen:</source>
+        <translation>The following album is affected:</translation>
+    </message>
+    <message>
+        <source>Interpret löschen</source>
+        <translation>Delete artist</translation>
+    </message>
+    <message>
+        <source>Interpret löschen, Titel verschieben</source>
+        <translation>Delete artist, move tracks</translation>
+    </message>
+    <message>
+        <source>Löschen bestätigen</source>
+        <translation>Confirm deletion</translation>
+    </message>
+    <message>
+        <source>Nur leere Alben löschen</source>
+        <translation>Delete empty albums only</translation>
     </message>
 </context>
 <context>
@@ -12542,6 +12652,21 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>Übernahmelauf...</source>
         <translation>Commit...</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardImportiTunesForm</name>
+    <message>
+        <source>Alben aktualisieren...</source>
+        <translation>Updating albums...</translation>
+    </message>
+    <message>
+        <source>Reorganisiere Datenbank...</source>
+        <translation>Reorganising the database...</translation>
+    </message>
+    <message>
+        <source>Titelanzahl der Alben wird aktualisiert...</source>
+        <translation>Updating the track counts of the albums...</translation>
     </message>
 </context>
 <context>

@@ -56,6 +56,8 @@ void TImportRunTally::Reset()
 {
     TotalFiles = ProcessedFiles = NewFiles = ExistingFiles = UntaggedFiles = OtherFiles = InvalidFiles = 0;
     m_snapshot = {};
+    NewFileSet.clear();
+    ExistingFileSet.clear();
 }
 
 void TImportRunTally::changed()
@@ -120,7 +122,15 @@ void TImportRunTally::Attach(TMerge& m)
         idle();
     };
     m.OnTitleImported = [this](const QString& artist, const QString& album, const QString& title, const QString& file) {
-        ++NewFiles;
+        if (ITunesSource) {
+            // A track reported twice counts once.
+            if (NewFileSet.contains(file.toUpper()))
+                return;
+            NewFileSet.insert(file.toUpper());
+            NewFiles = int(NewFileSet.size());
+        } else {
+            ++NewFiles;
+        }
         changed();
         if (OnCurrentFile)
             OnCurrentFile(file);
@@ -128,12 +138,38 @@ void TImportRunTally::Attach(TMerge& m)
         idle();
     };
     m.OnFileImported = [this](const QString& file, const QString& existing) {
+        if (ITunesSource) {
+            if (OnCurrentFile)
+                OnCurrentFile(file);
+            if (!ExistingFileSet.contains(file.toUpper())) {
+                ExistingFileSet.insert(file.toUpper());
+                WriteImportLogRow(ilExisting, file, {file, existing}, existing);
+            }
+            ExistingFiles = int(ExistingFileSet.size());
+            changed();
+            idle();
+            return;
+        }
         ++ExistingFiles;
         changed();
         WriteImportLogRow(ilExisting, file, {file, existing}, existing);
         idle();
     };
     m.OnDuplicateReplaced = [this](const QString& file, const QString& existing) {
+        if (ITunesSource) {
+            if (OnCurrentFile)
+                OnCurrentFile(file);
+            if (!ExistingFileSet.contains(file.toUpper())) {
+                ExistingFileSet.insert(file.toUpper());
+                WriteImportLogRow(ilExisting, file, {file, existing}, existing);
+            }
+            NewFileSet.remove(file.toUpper());
+            ExistingFiles = int(ExistingFileSet.size());
+            NewFiles = int(NewFileSet.size());
+            changed();
+            idle();
+            return;
+        }
         ++ExistingFiles;
         --NewFiles;
         changed();
@@ -168,6 +204,18 @@ void TImportRunTally::Attach(TMerge& m)
     m.OnDuplicateFile = [this](const QString& existing, const QString& file, bool kept) {
         if (OnCurrentFile)
             OnCurrentFile(existing);
+        if (ITunesSource) {
+            ExistingFileSet.remove(existing.toUpper());
+            ExistingFileSet.insert(file.toUpper());
+            NewFileSet.remove(file.toUpper());
+            NewFileSet.insert(existing.toUpper());
+            ExistingFiles = int(ExistingFileSet.size());
+            NewFiles = int(NewFileSet.size());
+            changed();
+            WriteImportLogRow(kept ? ilExisting : ilReplaced, existing, {file, existing}, file);
+            idle();
+            return;
+        }
         ++ExistingFiles;
         changed();
         WriteImportLogRow(kept ? ilExisting : ilReplaced, existing, {file, existing}, file);
@@ -261,12 +309,19 @@ TImportRunResult RunImportWizardJob(TMerge& m, TImportRunTally& tally, const TIm
         m.RecheckMD5Sums(QStringLiteral("sourcefilename"));
     WriteLog(kSender, LOG_INFO, QStringLiteral("done."));
 
-    {
-        TMRUList mru(QStringLiteral("MRU\\Import"), 15);
-        mru.Add(p.SourceDir);
+    if (p.SourceRun) {
+        m.SetImportTargetFolder(p.TargetFolder);
+        m.SetSamplerFolder(p.SamplerFolder);
+        m.SetUntaggedFolder(p.UntaggedFolder);
+        p.SourceRun(m);
+    } else {
+        {
+            TMRUList mru(QStringLiteral("MRU\\Import"), 15);
+            mru.Add(p.SourceDir);
+        }
+        m.ScanFolder(p.SourceDir, p.Recurse, p.UntaggedFolder, p.SamplerFolder, p.TargetFolder);
     }
-    m.ScanFolder(p.SourceDir, p.Recurse, p.UntaggedFolder, p.SamplerFolder, p.TargetFolder);
-    if (s && s->AllowAutoSplitArtist && m.AbortFlag == 0) {
+    if (!p.SourceRun && s && s->AllowAutoSplitArtist && m.AbortFlag == 0) {
         if (s->UsePerformerSortOrder)
             m.ApplyPerformerSortOrder(QStringLiteral(" and preview=1"), QStringLiteral(" and title.preview=1"));
         else if (s->UseUserdefinedSeparator && s->ID3ArtistSeparator.size() > 1)

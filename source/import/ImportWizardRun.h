@@ -3,6 +3,7 @@
 // engine events count what and which log rows they write, the order of a
 // run's steps, the free-space check and the reports at the end. The wizards
 // (and mmkcli, the bench) set the hooks to present what happens.
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -20,8 +21,11 @@ public:
     int UntaggedFiles = 0;
     int OtherFiles = 0;
     int InvalidFiles = 0;
-    // An iTunes source keeps the existing and new counts over a rollback.
+    // An iTunes source keeps the existing and new counts over a rollback and
+    // counts each file once: NewFiles and ExistingFiles are the sizes of
+    // these case-insensitive sets (upper-case keys).
     bool ITunesSource = false;
+    QSet<QString> NewFileSet, ExistingFileSet;
 
     // A counter changed (the labels follow).
     std::function<void()> OnCounters;
@@ -65,6 +69,8 @@ struct TImportRunParams {
     bool VerifyBitrate = true;
     bool SamplerOff = false;
     bool SamplerByTag = false;
+    // A source of its own (the iTunes import) instead of the folder scan.
+    std::function<void(TMerge& m)> SourceRun;
 };
 
 struct TImportRunResult {

@@ -2,6 +2,7 @@
 // and what the album and artist questions do themselves: moving the titles to
 // the trash folder, or deleting only an artist's empty albums.
 #include "import/Merge.h"
+#include "import/ConfirmDelete.h"
 #include "import/MergeEndProgress.h"
 
 #include "core/Language.h"
@@ -172,6 +173,17 @@ void RefuseWhenTrashTitlesWouldGo(int caught, const QString& what, int id)
     throw EMelomark(message);
 }
 
+// The installed confirmation window; a window that fails deletes nothing.
+int AskConfirmDeleteWindow(const TConfirmDeleteRequest& r)
+{
+    try {
+        return ConfirmDeleteOutcome(r, ConfirmDeleteWindow()(r));
+    } catch (const std::exception& e) {
+        LogException("TMerge", QStringLiteral("AskConfirmDeleteWindow"), &e);
+        return 2;
+    }
+}
+
 } // namespace
 
 int TMerge::AskDeleteMode(QObject* owner, int count)
@@ -235,6 +247,8 @@ int TMerge::AskAlbumDeleteForm(QObject* owner, bool moveAllowed, const QStringLi
     Q_UNUSED(owner);
     if (DeleteKeyState & kShift)
         return 0;
+    if (ConfirmDeleteWindow())
+        return AskConfirmDeleteWindow({cdkAlbum, titleCount, 0, 0, moveAllowed, details});
     TQuestion q = DeleteQuestion(AlbumInstruction(titleCount));
     q.CustomButtons << TQuestionCustomButton{kOption1, Tr("Album löschen"),
                                              Tr("Das markierte Album wird mit allen zugeordneten Titeln gelöscht")};
@@ -295,6 +309,8 @@ int TMerge::AskArtistDeleteForm(QObject* owner, bool moveAllowed, const QStringL
     Q_UNUSED(owner);
     if (DeleteKeyState & kShift)
         return 0;
+    if (ConfirmDeleteWindow())
+        return AskConfirmDeleteWindow({cdkArtist, titles, albums, emptyAlbums, moveAllowed, details});
     TQuestion q = DeleteQuestion(ArtistInstruction(titles, albums));
     q.CustomButtons << TQuestionCustomButton{kOption1, Tr("Interpret löschen"),
                                              Tr("Der Interpret wird mit allen ihm zugeordneten Titeln gelöscht")};

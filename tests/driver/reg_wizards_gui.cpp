@@ -245,10 +245,17 @@ MMK_GUI_DUMP("wizard", "", [](const QStringList&, TGuiRun& run) {
     PrintOutcome(w, run);
 });
 
-MMK_CLI_GUI_COMMAND("wizard", "import|commit [--ctrl] [--selection ID,…] [--cancel-after N] [--space NEEDED,FREE] [--answer A…] "
+// The iTunes import (reg_review_itunes.cpp).
+void RunITunesWizardCli(const QStringList& args, CliOut& o);
+
+MMK_CLI_GUI_COMMAND("wizard", "import|commit|itunes [--ctrl] [--selection ID,…] [--cancel-after N] [--space NEEDED,FREE] [--answer A…] "
                               "[--input TEXT…] [--pages DIR] [CONTROL=VALUE…]",
                     [](const QStringList& a, CliOut& o) {
     const QString kind = CliArg(a, 0, "import or commit");
+    if (kind == QLatin1String("itunes")) {
+        RunITunesWizardCli(a.mid(1), o);
+        return;
+    }
     if (kind != QLatin1String("import") && kind != QLatin1String("commit"))
         throw CliError(QStringLiteral("the wizard is import or commit, not %1").arg(kind));
     QStringList questionOptions, open{kind == QLatin1String("import") ? QStringLiteral("TWizardImportForm") : QStringLiteral("TWizardCommitForm")},
