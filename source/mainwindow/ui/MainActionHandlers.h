@@ -17,5 +17,7 @@ void InstallDiskActions(TMainForm& form);
 void InstallSyncActions(TMainForm& form);
 // The libraries a sync can carry (every library but the main collection).
 int SyncLibraryCount();
+// The player: playing-title panel, playlist panel and windows, player commands.
+void InstallPlayerActions(TMainForm& form);
 // Search box, flex filter and file-system panels.
 void InstallSearchPanelActions(TMainForm& form);
