@@ -690,6 +690,24 @@ void TMainFormPlayer::installHandlers()
     set("acShowPlayDetails", [this] { ShowPlayDetails(); });
     set("acOpenPlaylistWithTextEditor", [this] { m_editor->OpenWithTextEditor(); });
 
+    // Copy, cut and paste work on the playlist's entries while its list has the focus.
+    for (const char* name : {"acCopy", "acCut", "acPaste"}) {
+        const QString n = QLatin1String(name);
+        const std::function<void()> before = f.ActionHandler(n);
+        f.SetActionHandler(n, [this, n, before] {
+            if (listFocused()) {
+                if (n == QLatin1String("acCopy"))
+                    m_panel->CopyEntries();
+                else if (n == QLatin1String("acCut"))
+                    m_panel->CutEntries();
+                else
+                    m_panel->PasteEntries();
+            } else if (before) {
+                before();
+            }
+        });
+    }
+
     // The rating actions rate every selected title of the track list.
     for (const char* rate : {"acRate50", "acRate45", "acRate40", "acRate35", "acRate30", "acRate25", "acRate20", "acRate15",
                              "acRate10", "acRate05", "acRate00"}) {

@@ -309,15 +309,16 @@ bool TPlaylistPanel::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     if (watched == m_list) {
-        if (key->matches(QKeySequence::Copy)) {
+        const bool ctrl = mods == Qt::ControlModifier;
+        if (key->matches(QKeySequence::Copy) || (ctrl && key->key() == Qt::Key_C)) {
             CopyEntries();
             return true;
         }
-        if (key->matches(QKeySequence::Cut)) {
+        if (key->matches(QKeySequence::Cut) || (ctrl && key->key() == Qt::Key_X)) {
             CutEntries();
             return true;
         }
-        if (key->matches(QKeySequence::Paste)) {
+        if (key->matches(QKeySequence::Paste) || (ctrl && key->key() == Qt::Key_V)) {
             PasteEntries();
             return true;
         }
