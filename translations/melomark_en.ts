@@ -8486,6 +8486,50 @@ This step cannot be undone!</translation>
         <source>Sollen die Liedtexte für die markierten %1 Titel entfernt werden?</source>
         <translation>Remove the lyrics of the %1 selected titles?</translation>
     </message>
+    <message>
+        <source>&amp;Pause</source>
+        <translation>&amp;Pause</translation>
+    </message>
+    <message>
+        <source>Abs&amp;pielen</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Aktueller Titel</source>
+        <translation>Current title</translation>
+    </message>
+    <message>
+        <source>Aktueller Titel: </source>
+        <translation>Current title: </translation>
+    </message>
+    <message>
+        <source>Aktuelles Lied bewerten</source>
+        <translation>Rate the current song</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht wiedergegeben werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be played: %2</translation>
+    </message>
+    <message>
+        <source>Keine Soundkarte gefunden, die zum Decodieren des Audiostreams verwendet werden kann.</source>
+        <translation>No sound card found that can be used to decode the audio stream.</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Playliste</source>
+        <translation>Playlist</translation>
+    </message>
+    <message>
+        <source>Titel aktuell nicht verfügbar: &quot;%1&quot;</source>
+        <translation>Title currently not available: &quot;%1&quot;</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -9088,6 +9132,41 @@ This step cannot be undone!</translation>
     </message>
 </context>
 <context>
+    <name>TPlayDetailsForm</name>
+    <message>
+        <source>Melomark - Wiedergabe</source>
+        <translation>Melomark - Playback</translation>
+    </message>
+    <message>
+        <source>Zurück</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Vorheriger Titel</source>
+        <translation>Previous title</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Stoppen</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Weiter</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>Nächster Titel</source>
+        <translation>Next title</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
     <name>TPlayInfoForm</name>
     <message>
         <source>Zuletzt gespielte Titel</source>
@@ -9183,6 +9262,21 @@ This step cannot be undone!</translation>
     </message>
 </context>
 <context>
+    <name>TPlayerControl</name>
+    <message>
+        <source>Titel aktuell nicht verfügbar: &quot;%1&quot;</source>
+        <translation>Title currently not available: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht wiedergegeben werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be played: %2</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+</context>
+<context>
     <name>TPlaylistEditor</name>
     <message>
         <source>von</source>
@@ -9219,6 +9313,84 @@ This step cannot be undone!</translation>
     <message>
         <source>Ungespeicherte Playliste</source>
         <translation>Unsaved playlist</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaylistEditorForm</name>
+    <message>
+        <source>Playliste</source>
+        <translation>Playlist</translation>
+    </message>
+</context>
+<context>
+    <name>TPlaylistPanel</name>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Titel abspielen</source>
+        <translation>Play title</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Neue Playliste</source>
+        <translation>New playlist</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Playliste öffnen...</source>
+        <translation>Open playlist...</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Playliste speichern</source>
+        <translation>Save playlist</translation>
+    </message>
+    <message>
+        <source>Speichern unter</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Speichern unter...</source>
+        <translation>Save as...</translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Aus Playliste entfernen (Entf)</source>
+        <translation>Remove from playlist (Del)</translation>
+    </message>
+    <message>
+        <source>Fenster</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>Neues Playlisten-Fenster</source>
+        <translation>New playlist window</translation>
+    </message>
+    <message>
+        <source>Filtern</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Filter zurücksetzen</source>
+        <translation>Reset filter</translation>
+    </message>
+    <message>
+        <source>Unbenannte Playliste</source>
+        <translation>Untitled playlist</translation>
     </message>
 </context>
 <context>

@@ -26,12 +26,12 @@ void TMainPlayer::changed() const
         OnStateChanged();
 }
 
-void TMainPlayer::PlayFile(const QString& fileName)
+void TMainPlayer::PlayFile(const QString& fileName, double gain, double start)
 {
     if (!m_bass || fileName.isEmpty())
         return;
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("PlayFile: %1").arg(fileName));
-    m_bass->Play(fileName, 0, 0, -100);
+    m_bass->Play(fileName, 0, start, gain);
     PausedBySessionLock = false;
     changed();
 }

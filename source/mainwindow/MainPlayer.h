@@ -23,7 +23,9 @@ public:
     QString CurrentFile() const;
     qint64 BytePosition() const;
 
-    void PlayFile(const QString& fileName);
+    // gain: ReplayGain in dB (below -99: none); start: day fraction, or a
+    // negative share of the length to skip.
+    void PlayFile(const QString& fileName, double gain = -100, double start = 0);
     void StopPlaying();
     // Neither switch: pause a playing title, resume a paused one, else play
     // the current file again. forcePlay only resumes or plays; forcePause

@@ -20,6 +20,8 @@ int SyncLibraryCount();
 // Flags, marks, resets, new, delete, paste, the key table and the menus
 // that fill themselves (before the panels, which wrap some of them).
 void InstallCommandActions(TMainForm& form);
+// The player: playing-title panel, playlist panel and windows, player commands.
+void InstallPlayerActions(TMainForm& form);
 // Search box, flex filter and file-system panels.
 void InstallSearchPanelActions(TMainForm& form);
 // Output devices, pre-listening, equalizer and effects, playback filter,

@@ -742,7 +742,7 @@ TActionContext TMainForm::actionContext() const
 {
     TActionContext c;
     c.ReadOnly = LibraryReadOnlyMode();
-    c.PlaylistPanelShown = false;
+    c.PlaylistPanelShown = PlaylistPanelShown;
     c.CDEditorExists = false;
     c.CDBurnExists = m_cdAccess;
     c.LibraryCount = SyncLibraryCount();

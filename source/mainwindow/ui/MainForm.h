@@ -95,6 +95,8 @@ public:
     // Messages, command line, details panel, commit/rollback/undo/import,
     // database actions and the player calls (made on first use).
     TMainRoad& Road();
+    // The docked playlist panel is shown (set by the player area).
+    bool PlaylistPanelShown = false;
 
 signals:
     void CloseAnswered(bool accepted);

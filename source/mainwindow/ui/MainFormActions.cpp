@@ -25,6 +25,7 @@ void TMainForm::installActionHandlers()
     InstallCommandActions(*this);
     InstallSearchPanelActions(*this);
     InstallAudioActions(*this);
+    InstallPlayerActions(*this);
 }
 
 TMainRoad& TMainForm::Road()

@@ -1,0 +1,735 @@
+#include "mainwindow/ui/MainFormPlayer.h"
+
+#include "core/Logging.h"
+#include "core/ProgramState.h"
+#include "core/Registry.h"
+#include "core/WindowTimer.h"
+#include "database/Query.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ui/ExplorerView.h"
+#include "import/Merge.h"
+#include "mainwindow/ActionCatalog.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/MainPlayer.h"
+#include "mainwindow/ui/MainActionHandlers.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainRoad.h"
+#include "player/BassAccess.h"
+#include "player/PlaylistEditor.h"
+#include "player/ui/PlayDetailsForm.h"
+#include "player/ui/PlaylistEditorForm.h"
+#include "player/ui/PlaylistPanel.h"
+#include "player/ui/StarBox.h"
+#include "tags/ID3Access.h"
+#include "tags/MP3List.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QSlider>
+#include <QTableView>
+#include <QThread>
+#include <QToolButton>
+
+namespace {
+const char* const kSender = "TMainFormPlayer";
+const QString kForms = QStringLiteral("Settings\\PlaylistEditorForms");
+
+QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+
+// The skip actions and their seconds (the names keep their old numbers).
+const struct {
+    const char* action;
+    int seconds;
+} kSkips[] = {{"acSkip15L", -5},  {"acSkip15R", 5},    {"Action1", 5},     {"acSkip60L", -20},
+              {"acSkip60R", 20}, {"acSkip300L", -120}, {"acSkip300R", 120}};
+
+QWidget* named(QWidget* parent, QWidget* w, const char* name)
+{
+    w->setParent(parent);
+    w->setObjectName(QLatin1String(name));
+    return w;
+}
+} // namespace
+
+TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
+{
+    setObjectName(QStringLiteral("MainFormPlayer"));
+    m_control = std::make_unique<TPlayerControl>(form.Road().Player());
+    m_editor = std::make_unique<TPlaylistEditor>(QString(), true);
+    m_editor->SetClipboardText = [](const QString& t) { QApplication::clipboard()->setText(t); };
+    buildTitlePanel();
+    buildPlaylistPanel();
+    bindControl();
+    m_refresh = new TTimer(this, 100);
+    m_refresh->OnTimer = [this] { Refresh(); };
+    RunLogged([this] { m_recent.LoadExternal(); });
+    installHandlers();
+}
+
+TMainFormPlayer::~TMainFormPlayer()
+{
+    for (const QPointer<TPlaylistEditorForm>& f : m_forms)
+        if (f) {
+            f->OnClosing = nullptr;
+            delete f.data();
+        }
+    // The views go before the editor they show.
+    delete m_panelDock.data();
+    delete m_details.data();
+}
+
+TMainFormPlayer* TMainFormPlayer::Of(const TMainForm& form) { return form.findChild<TMainFormPlayer*>(QStringLiteral("MainFormPlayer")); }
+
+QLabel* TMainFormPlayer::Label(const QString& name) const
+{
+    return m_titleDock ? m_titleDock->findChild<QLabel*>(name) : nullptr;
+}
+
+QList<TPlaylistEditorForm*> TMainFormPlayer::EditorForms() const
+{
+    QList<TPlaylistEditorForm*> out;
+    for (const QPointer<TPlaylistEditorForm>& f : m_forms)
+        if (f)
+            out << f.data();
+    return out;
+}
+
+// ---- building ---------------------------------------------------------------------------
+
+void TMainFormPlayer::buildTitlePanel()
+{
+    m_titleDock = new QDockWidget(trMain("Aktueller Titel"), &m_form);
+    m_titleDock->setObjectName(QStringLiteral("PanelPlayingTitle"));
+    auto* w = new QWidget(m_titleDock);
+    auto* g = new QGridLayout(w);
+    g->setContentsMargins(4, 4, 4, 4);
+    for (const char* n : {"lPlayingTitle", "lPlayingArtist", "lPlayingAlbum"}) {
+        auto* l = static_cast<QLabel*>(named(w, new QLabel, n));
+        g->addWidget(l, g->rowCount(), 0, 1, 4);
+    }
+    m_stars = static_cast<TStarBox*>(named(w, new TStarBox, "pbStars"));
+    m_stars->setToolTip(trMain("Aktuelles Lied bewerten"));
+    m_stars->OnRate = [this](int rating) { RunLogged([this, rating] { SetPlayingRating(rating); }); };
+    g->addWidget(m_stars, g->rowCount(), 0, 1, 4);
+    const int timeRow = g->rowCount();
+    int col = 0;
+    for (const char* n : {"lPlayingTime", "lRemainingTime", "lRemainingTime2", "lTrackLength2"})
+        g->addWidget(named(w, new QLabel, n), timeRow, col++);
+    m_position = static_cast<QSlider*>(named(w, new QSlider(Qt::Horizontal), "AudioPosition"));
+    m_position->setRange(0, 100);
+    m_position->setToolTip(trMain("Position"));
+    m_positionExt = static_cast<QSlider*>(named(w, new QSlider(Qt::Horizontal), "AudioPositionExt"));
+    m_positionExt->setRange(0, 2000);
+    m_positionExt->setPageStep(100);
+    m_positionExt->setToolTip(trMain("Position"));
+    g->addWidget(m_position, g->rowCount(), 0, 1, 4);
+    g->addWidget(m_positionExt, g->rowCount(), 0, 1, 4);
+    const int buttonRow = g->rowCount();
+    col = 0;
+    for (const auto& [name, action] : {std::pair{"tbPrev2", "acPlayPreviousTrack"}, std::pair{"tbPlay2", "acPlayFile"},
+                                       std::pair{"tbStop2", "acStopPlaying"}, std::pair{"tbNext2", "acPlayNextTrack"}}) {
+        auto* b = static_cast<QToolButton*>(named(w, new QToolButton, name));
+        if (QAction* a = m_form.Action(QLatin1String(action)))
+            b->setDefaultAction(a);
+        g->addWidget(b, buttonRow, col++);
+    }
+    m_titleDock->setWidget(w);
+    m_form.addDockWidget(Qt::LeftDockWidgetArea, m_titleDock);
+
+    auto seek = [this](QSlider* s, int range) {
+        connect(s, &QSlider::valueChanged, this, [this, range](int v) {
+            if (!m_updatingSliders)
+                RunLogged([this, v, range] { m_control->SeekSlider(v, range); });
+        });
+        // Dragging does not start a crossfade.
+        connect(s, &QSlider::sliderPressed, this, [this] {
+            if (TBassAccess* b = m_control->Player().Bass())
+                b->SetFading(false);
+        });
+        connect(s, &QSlider::sliderReleased, this, [this] {
+            if (TBassAccess* b = m_control->Player().Bass())
+                b->SetFading(GlobalSettings() ? GlobalSettings()->UseFading : true);
+        });
+    };
+    seek(m_position, 100);
+    seek(m_positionExt, 2000);
+}
+
+void TMainFormPlayer::buildPlaylistPanel()
+{
+    m_panelDock = new QDockWidget(trMain("Playliste"), &m_form);
+    m_panelDock->setObjectName(QStringLiteral("PanelPlaylistDock"));
+    m_panel = new TPlaylistPanel(m_editor.get(), m_panelDock);
+    m_panelDock->setWidget(m_panel);
+    m_form.addDockWidget(Qt::RightDockWidgetArea, m_panelDock);
+    m_panelDock->hide();
+    m_panel->OnPlay = [this] { PlayCommand(true); };
+    m_panel->OnDoubleClick = [this](PPENode node) {
+        m_control->BindEditor(m_editor.get());
+        m_editor->FocusNode(node);
+        PlayCommand(true);
+    };
+    m_panel->OnNewWindow = [this] { NewPlaylistWindow(); };
+    m_panel->OnOpened = [this](const QString& f) { m_recent.AddExternal(f); };
+    connect(m_panelDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+        if (m_form.PlaylistPanelShown == shown)
+            return;
+        m_form.PlaylistPanelShown = shown;
+        if (shown)
+            m_control->SetActiveEditor(m_editor.get());
+        else
+            m_control->ForgetEditor(m_editor.get());
+        m_form.Frame().EnableActions();
+    });
+}
+
+void TMainFormPlayer::bindControl()
+{
+    TPlayerControl& c = *m_control;
+    const TActionSet& a = m_form.Frame().Actions();
+    c.ContinuousPlaying = a.Item(QStringLiteral("cContinuousPlaying")).Checked;
+    c.StopAtPlaylistEnd = a.Item(QStringLiteral("cStopAtPlaylistEnd")).Checked;
+    c.HighlightScan = a.Item(QStringLiteral("cHighlightScan")).Checked;
+    c.Shuffle = a.Item(QStringLiteral("mnShuffle")).Checked;
+    c.HighlightShare = RegistryReadIntegerDefault(QStringLiteral("Settings\\Playing\\"), QStringLiteral("HighlightScan"), 20) / 100.0;
+    m_editor->SetShuffle(c.Shuffle);
+    if (TBassAccess* b = c.Player().Bass())
+        b->Continuous = c.ContinuousPlaying;
+    c.TrackFileName = [](int id) { return GetTrackFileNameInclDeleted(id); };
+    c.ExplorerItem = [this](int direction, bool stopAtEnd) -> const TMP3Item* {
+        TExplorerHostForm* h = m_form.ExplorerHost();
+        return h ? h->Explorer()->GetNextPlayItem(direction, stopAtEnd) : nullptr;
+    };
+    c.OnStatus = [this](const QString& t) { m_form.ShowStatus(t); };
+    c.OnBalloon = [this](const QString& title, const QString& text) {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("%1: %2").arg(title, text));
+        m_form.Frame().Status().ShowStatus(text);
+    };
+    // The wait after a failure keeps the window responsive; Escape pressed
+    // meanwhile ends a chain of failing starts.
+    c.Wait = [this](int ms, bool escapeEnds) {
+        m_escapePressed = false;
+        qApp->installEventFilter(this);
+        QElapsedTimer t;
+        t.start();
+        do {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            if (t.elapsed() < ms)
+                QThread::msleep(quint64(std::min<qint64>(50, ms - t.elapsed())));
+        } while (t.elapsed() < ms && !m_escapePressed);
+        qApp->removeEventFilter(this);
+        return escapeEnds && m_escapePressed;
+    };
+    c.OnStarted = [this](const QString& f, const TMP3Item* item) { started(f, item); };
+    c.OnStopped = [this] { stopped(); };
+    c.OnPlayCommand = [this] { PlayCommand(listFocused()); };
+    c.OnShuffle = [this](bool on) {
+        if (TExplorerHostForm* h = m_form.ExplorerHost())
+            h->Explorer()->SetShuffle(on);
+        m_editor->SetShuffle(on);
+    };
+    c.OnOptionsChanged = [this] { syncOptions(); };
+    c.Player().OnStateChanged = [this] {
+        showPlayLook();
+        m_form.Frame().EnableActions();
+    };
+}
+
+// ---- playing ----------------------------------------------------------------------------
+
+bool TMainFormPlayer::listFocused() const
+{
+    const QWidget* f = QApplication::focusWidget();
+    return m_panel && f && (f == m_panel->List() || m_panel->isAncestorOf(f));
+}
+
+void TMainFormPlayer::PlayCommand(bool fromPanel)
+{
+    TMainPlayer& p = m_control->Player();
+    if (!m_control->HasPlayer()) {
+        m_form.ShowStatus(trMain("Keine Soundkarte gefunden, die zum Decodieren des Audiostreams verwendet werden kann."));
+        return;
+    }
+    if (fromPanel)
+        m_control->BindEditor(m_editor.get());
+    else if (m_form.ExplorerHost() && QApplication::focusWidget() == static_cast<QWidget*>(m_form.ExplorerHost()->ListView()))
+        m_control->SetActiveEditor(nullptr);
+    if (p.IsPlaying() || p.IsPaused()) {
+        p.TogglePause();
+        return;
+    }
+    if (TPlaylistEditor* e = m_control->ActiveEditor()) {
+        if (const TMP3Item* item = e->GetFocusedItem()) {
+            const TMP3Item copy = *item;
+            m_control->PlayItem(&copy, true);
+        }
+        return;
+    }
+    TExplorerHostForm* h = m_form.ExplorerHost();
+    if (!h)
+        return;
+    h->Explorer()->BuildPlayQueue();
+    if (const TMP3Item* item = h->Explorer()->GetFocusedItem()) {
+        const TMP3Item copy = *item;
+        if (copy.FileName.compare(p.CurrentFile(), Qt::CaseInsensitive) == 0 && p.State() != TMainPlayer::psNone)
+            p.TogglePause();
+        else
+            m_control->PlayItem(&copy, true);
+    }
+}
+
+void TMainFormPlayer::started(const QString& fileName, const TMP3Item* item)
+{
+    // The playing title's panel: from the record, else from the file's tags.
+    QString title, artist, album;
+    m_playingRating = -1;
+    if (item) {
+        title = item->TrackName;
+        artist = item->ArtistName;
+        album = item->AlbumName;
+        if (item->TrackID != -1)
+            m_playingRating = item->Rating;
+    }
+    if (title.isEmpty())
+        title = QFileInfo(fileName).completeBaseName();
+    if (item && item->TrackID == -1) {
+        // A playlist entry: the library may still know the file.
+        RunLogged([&] {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral("select rating from title where (filename = ? collate unicode_ci or sourcefilename = ? collate unicode_ci) "
+                                    "and main=1 and deleted=0 order by main desc, deleted asc");
+            q->Params = {fileName, fileName};
+            q->Open();
+            if (!q->Eof())
+                m_playingRating = q->FieldByName(QStringLiteral("rating"))->AsInteger() * 20;
+        });
+    }
+    if (QLabel* l = Label(QStringLiteral("lPlayingTitle")))
+        l->setText(title);
+    if (QLabel* l = Label(QStringLiteral("lPlayingArtist")))
+        l->setText(artist);
+    if (QLabel* l = Label(QStringLiteral("lPlayingAlbum")))
+        l->setText(album);
+    m_stars->SetBlank(false);
+    m_stars->SetRating(m_playingRating);
+    QString status = trMain("Aktueller Titel: ") + (title.isEmpty() ? fileName : title);
+    if (!artist.isEmpty() && !album.isEmpty())
+        status += QStringLiteral(" (%1: %2)").arg(artist, album);
+    else if (!artist.isEmpty())
+        status += QStringLiteral(" (%1)").arg(artist);
+    m_form.ShowStatus(status);
+    // The current-title mark stays only in the playback source.
+    for (TPlaylistEditorForm* f : EditorForms())
+        if (f->Editor() != m_control->ActiveEditor())
+            f->Editor()->ClearPlaying();
+    if (m_control->ActiveEditor() != m_editor.get())
+        m_editor->ClearPlaying();
+    if (m_details)
+        m_details->SetCurrentFile(fileName);
+    m_refresh->Start();
+    showPlayLook();
+    Refresh();
+}
+
+void TMainFormPlayer::stopped()
+{
+    m_editor->ClearPlaying();
+    for (TPlaylistEditorForm* f : EditorForms())
+        f->Editor()->ClearPlaying();
+    m_stars->SetBlank(true);
+    m_playingRating = -1;
+    m_updatingSliders = true;
+    m_position->setValue(0);
+    m_positionExt->setValue(0);
+    m_updatingSliders = false;
+    for (const char* n : {"lPlayingTime", "lRemainingTime", "lRemainingTime2"})
+        if (QLabel* l = Label(QLatin1String(n)))
+            l->clear();
+    if (m_control->Player().State() == TMainPlayer::psNone)
+        m_refresh->Stop();
+    showPlayLook();
+}
+
+void TMainFormPlayer::showPlayLook()
+{
+    const bool playing = m_control->Player().IsPlaying();
+    if (QAction* a = m_form.Action(QStringLiteral("acPlayFile")))
+        a->setText(playing ? trMain("&Pause") : trMain("Abs&pielen"));
+    if (m_panel)
+        m_panel->PlayButton()->setText(playing ? trMain("Pause") : trMain("Abspielen"));
+    for (TPlaylistEditorForm* f : EditorForms())
+        f->Panel()->PlayButton()->setText(playing ? trMain("Pause") : trMain("Abspielen"));
+    if (m_details)
+        m_details->SetPlaying(playing);
+}
+
+void TMainFormPlayer::Refresh()
+{
+    TPlayerDisplay d;
+    try {
+        d = m_control->Refresh();
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("AudioRefreshTimerTimer"), &e);
+        RunLogged([this] { m_control->Stop(); });
+        return;
+    }
+    if (!d.Active)
+        return;
+    m_updatingSliders = true;
+    if (d.Length > 0) {
+        m_position->setValue(d.Slider);
+        m_positionExt->setValue(d.SliderExt);
+    }
+    m_updatingSliders = false;
+    const QString remaining = PlayerTimeText(d.Remaining);
+    const QColor colour = d.RemainingColour == 2 ? QColor(Qt::red) : d.RemainingColour == 1 ? QColor(200, 150, 90) : QColor();
+    if (QLabel* l = Label(QStringLiteral("lPlayingTime")))
+        l->setText(d.Length > 0 ? PlayerTimeText(d.Elapsed) : QString());
+    for (const char* n : {"lRemainingTime", "lRemainingTime2"})
+        if (QLabel* l = Label(QLatin1String(n))) {
+            l->setText(remaining);
+            l->setStyleSheet(colour.isValid() ? QStringLiteral("color: %1").arg(colour.name()) : QString());
+        }
+    if (QLabel* l = Label(QStringLiteral("lTrackLength2")))
+        l->setText(PlayerTimeText(d.SongLength));
+}
+
+void TMainFormPlayer::syncOptions()
+{
+    TActionSet& a = m_form.Frame().Actions();
+    const TPlayerControl& c = *m_control;
+    a.SetChecked(QStringLiteral("cContinuousPlaying"), c.ContinuousPlaying);
+    a.SetEnabled(QStringLiteral("cStopAtPlaylistEnd"), c.ContinuousPlaying);
+    a.SetChecked(QStringLiteral("cStopAtPlaylistEnd"), c.StopAtPlaylistEnd);
+    a.SetChecked(QStringLiteral("cHighlightScan"), c.HighlightScan);
+    a.SetChecked(QStringLiteral("mnShuffle"), c.Shuffle);
+    a.SetChecked(QStringLiteral("acLoop"), c.LoopSameTrack());
+    a.SetChecked(QStringLiteral("acLoopSpecial"), c.PlaySamePos());
+    m_form.SyncActions();
+}
+
+void TMainFormPlayer::SetPlayingRating(int value)
+{
+    TMainPlayer& p = m_control->Player();
+    if (!p.Bass() || LibraryReadOnlyMode())
+        return;
+    const QString file = p.CurrentFile();
+    if (file.isEmpty())
+        return;
+    QList<int> ids;
+    {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select trackid from title where (filename = ? collate unicode_ci OR sourcefilename = ? collate unicode_ci) "
+                                "and main=1 and deleted=0 order by main desc, deleted asc");
+        q->Params = {file, file};
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            ids << q->FieldByName(QStringLiteral("trackid"))->AsInteger();
+    }
+    if (ids.isEmpty()) {
+        TID3Access tags;
+        tags.SetFileName(file);
+        if (TID3AccessBase* b = tags.GetAccess()) {
+            b->SetRating(value);
+            b->Commit(false);
+        }
+    } else {
+        TMP3Explorer* e = m_form.ExplorerHost() ? m_form.ExplorerHost()->Explorer() : nullptr;
+        if (e)
+            e->BeginTrans();
+        for (int id : ids)
+            TMerge::SetRating(id, value / 20.0);
+    }
+    m_playingRating = value;
+    m_stars->SetRating(value);
+}
+
+void TMainFormPlayer::ListenAt(const QString& fileName, double seconds)
+{
+    if (!m_control->PlayFile(fileName, nullptr, true))
+        return;
+    if (TBassAccess* b = m_control->Player().Bass())
+        b->SetPosition(0, std::max(0.0, seconds) / 86400.0);
+    Refresh();
+}
+
+// ---- panel and windows -----------------------------------------------------------------
+
+void TMainFormPlayer::ShowPlaylistPanel(bool show)
+{
+    if (!m_panelDock)
+        return;
+    m_panelDock->setVisible(show);
+    if (m_form.PlaylistPanelShown != show) {
+        m_form.PlaylistPanelShown = show;
+        if (show)
+            m_control->SetActiveEditor(m_editor.get());
+        else
+            m_control->ForgetEditor(m_editor.get());
+        m_form.Frame().EnableActions();
+    }
+}
+
+bool TMainFormPlayer::PlaylistPanelShown() const { return m_form.PlaylistPanelShown; }
+
+bool TMainFormPlayer::OpenPlaylist(const QString& fileName)
+{
+    ShowPlaylistPanel(true);
+    bool ok = false;
+    RunLogged([&] { ok = m_editor->OpenPlaylist(fileName, false); });
+    m_panel->ResetFilter();
+    m_panel->ShowName();
+    if (ok) {
+        m_recent.AddExternal(fileName);
+        m_control->BindEditor(m_editor.get());
+    }
+    return ok;
+}
+
+TPlaylistEditorForm* TMainFormPlayer::NewPlaylistWindow()
+{
+    auto* f = new TPlaylistEditorForm(m_nextFormNumber++, &m_form);
+    m_forms << f;
+    f->Panel()->OnPlay = [this, f] {
+        m_control->BindEditor(f->Editor());
+        PlayCommand(false);
+    };
+    f->Panel()->OnDoubleClick = [this, f](PPENode node) {
+        m_control->BindEditor(f->Editor());
+        f->Editor()->FocusNode(node);
+        PlayCommand(false);
+    };
+    f->Panel()->OnNewWindow = [this] { NewPlaylistWindow(); };
+    f->Panel()->OnOpened = [this](const QString& name) { m_recent.AddExternal(name); };
+    f->OnClosing = [this](TPlaylistEditorForm* form) {
+        m_control->ForgetEditor(form->Editor());
+        m_forms.removeAll(form);
+    };
+    f->show();
+    f->raise();
+    return f;
+}
+
+TPlayDetailsForm* TMainFormPlayer::ShowPlayDetails()
+{
+    if (!m_details) {
+        m_details = new TPlayDetailsForm(&m_form);
+        m_details->OnPlayTrack = [this](const QString& file) { m_control->PlayFile(file, nullptr, true); };
+        m_details->OnAction = [this](const QString& name) {
+            if (QAction* a = m_form.Action(name))
+                a->trigger();
+        };
+        m_details->PlayerBusy = [this] { return m_control->Player().IsPlaying() || m_control->Player().IsPaused(); };
+    }
+    if (TPlaylistEditor* e = m_control->ActiveEditor())
+        m_details->ShowPlaylist(*e);
+    else if (m_panelDock && m_panelDock->isVisible())
+        m_details->ShowPlaylist(*m_editor);
+    m_details->SetCurrentFile(m_control->Player().CurrentFile());
+    m_details->SetPlaying(m_control->Player().IsPlaying());
+    m_details->show();
+    m_details->raise();
+    return m_details;
+}
+
+void TMainFormPlayer::SavePlaylistEditorForms()
+{
+    const QList<TPlaylistEditorForm*> forms = EditorForms();
+    QList<QPair<QString, QString>> values{{QStringLiteral("Count"), QString::number(forms.size())}};
+    for (int i = 0; i < forms.size(); ++i)
+        values.append({QStringLiteral("Playlist%1").arg(i + 1), forms[i]->Editor()->PlaylistFileName});
+    RegistryWriteStrings(kForms, values);
+}
+
+void TMainFormPlayer::RestorePlaylistEditorForms()
+{
+    const int n = RegistryReadIntegerDefault(kForms, QStringLiteral("Count"), 0);
+    for (int i = 1; i <= n; ++i) {
+        const QString f = RegistryReadStringDefault(kForms, QStringLiteral("Playlist%1").arg(i), QString());
+        if (f.isEmpty() || !QFileInfo(f).isFile())
+            continue; // a vanished playlist is not reopened
+        NewPlaylistWindow()->OpenPlaylist(f);
+    }
+}
+
+// ---- handlers ---------------------------------------------------------------------------
+
+void TMainFormPlayer::installHandlers()
+{
+    TMainForm& f = m_form;
+    TPlayerControl& c = *m_control;
+    auto set = [&f](const char* name, std::function<void()> fn) { f.SetActionHandler(QLatin1String(name), std::move(fn)); };
+
+    set("acPlayFile", [this] { PlayCommand(listFocused()); });
+    set("acStopPlaying", [&c] { c.Stop(); });
+    set("acPlayNextTrack", [&c] { c.PlayNext(); });
+    set("acPlayPreviousTrack", [&c] { c.PlayPrevious(); });
+    set("acPlayImmediate", [this, &c] {
+        if (listFocused()) {
+            if (const TMP3Item* item = m_editor->GetFocusedItem()) {
+                const TMP3Item copy = *item;
+                c.PlayFile(copy.FileName, &copy, true);
+            }
+            return;
+        }
+        c.SetActiveEditor(nullptr);
+        if (TExplorerHostForm* h = m_form.ExplorerHost())
+            if (const TMP3Item* item = h->Explorer()->GetFocusedItem()) {
+                const TMP3Item copy = *item;
+                c.PlayItem(&copy, true);
+            }
+    });
+    for (const auto& s : kSkips) {
+        const int secs = s.seconds;
+        set(s.action, [&c, secs] { c.SkipSeconds(secs); });
+    }
+    set("acLoop", [&c] { c.ToggleLoop(); });
+    set("acLoopSpecial", [&c] { c.ToggleLoopSpecial(); });
+    set("cContinuousPlaying", [&c] { c.ToggleContinuous(); });
+    set("cStopAtPlaylistEnd", [&c] { c.ToggleStopAtEnd(); });
+    set("cHighlightScan", [&c] { c.ToggleHighlightScan(); });
+    set("mnShuffle", [&c] { c.ToggleShuffle(); });
+    set("acIncreaseVolume", [&c] { c.Player().StepVolume(1); });
+    set("acDecreaseVolume", [&c] { c.Player().StepVolume(-1); });
+
+    // The playlist panel and its editor.
+    set("acPlaylistEdit", [this] { ShowPlaylistPanel(!PlaylistPanelShown()); });
+    set("acPlaylistClose", [this] { ShowPlaylistPanel(false); });
+    set("acPlaylistNew", [this] {
+        RunLogged([this] { m_editor->NewPlaylist(); });
+        m_panel->ShowName();
+    });
+    set("acPlaylistOpen", [this] {
+        ShowPlaylistPanel(true);
+        QString name;
+        if (m_editor->OpenPlaylistDialog(name)) {
+            m_panel->ResetFilter();
+            m_panel->ShowName();
+            m_recent.AddExternal(m_editor->PlaylistFileName);
+            m_control->BindEditor(m_editor.get());
+        }
+    });
+    set("acPlaylistSave", [this] {
+        const bool saved = m_editor->PlaylistFileName.isEmpty() ? m_editor->SavePlaylistAs() : m_editor->SavePlaylist(true);
+        if (saved) {
+            m_recent.AddExternal(m_editor->PlaylistFileName);
+            m_panel->ShowName();
+        }
+    });
+    set("acPlaylistSaveAs", [this] {
+        if (m_editor->SavePlaylistAs()) {
+            m_recent.AddExternal(m_editor->PlaylistFileName);
+            m_panel->ShowName();
+        }
+    });
+    set("acPlaylistRemoveTitle", [this] { m_panel->RemoveSelected(); });
+    set("acPlaylistMoveTop", [this] { m_editor->MoveSelectedToTop(); });
+    set("acPlaylistMoveEnd", [this] { m_editor->MoveSelectedToEnd(); });
+    auto selectedOnly = [this] { return m_editor->SelectedCount() > 1; };
+    set("acPlaylistRandomize", [this, selectedOnly] { m_editor->Randomize(selectedOnly()); });
+    const struct {
+        const char* action;
+        int key;
+    } sorts[] = {{"acPlaylistSort1", TPlaylistEditor::KeyTags},
+                 {"acPlaylistSort2", TPlaylistEditor::KeyAlbumTitle},
+                 {"acPlaylistSort3", TPlaylistEditor::KeyTitle},
+                 {"acPlaylistSortFilename", TPlaylistEditor::KeyFileName},
+                 {"acPlaylistSortFilepath", TPlaylistEditor::KeyFullPath}};
+    for (const auto& s : sorts) {
+        const int key = s.key;
+        set(s.action, [this, key, selectedOnly] { m_editor->Sort(key, selectedOnly()); });
+    }
+    set("acPlaylistRemoveDuplicates", [this, selectedOnly] { m_editor->RemoveDuplicates(TPlaylistEditor::KeyTags, selectedOnly()); });
+    set("acPlaylistRemoveDuplicatesFilename",
+        [this, selectedOnly] { m_editor->RemoveDuplicates(TPlaylistEditor::KeyFullPath, selectedOnly()); });
+    set("acRemoveNonexistingFromPlaylist", [this] { m_editor->RemoveMissingFiles(); });
+    set("acPlaylistPlayAsNext", [this, &c] {
+        c.SetActiveEditor(m_editor.get());
+        m_editor->PlayFocusedAsNext();
+    });
+    set("acPlayAsNextTrack", [this, &c] {
+        c.SetActiveEditor(m_editor.get());
+        if (listFocused()) {
+            m_editor->PlayFocusedAsNext();
+            return;
+        }
+        TExplorerHostForm* h = m_form.ExplorerHost();
+        if (!h)
+            return;
+        QList<const TMP3Item*> records;
+        if (const TMP3Item* item = h->Explorer()->GetFocusedItem())
+            records << item;
+        PPENode anchor = m_editor->FocusedNode() ? m_editor->GetInsertNode() : m_editor->Last();
+        if (PPENode first = m_editor->AddSelectedFromExplorer(records, anchor, anchor ? TDropMode::Below : TDropMode::Nowhere))
+            m_editor->SetNextNode(first);
+    });
+    auto addCurrent = [this](bool top) {
+        TExplorerHostForm* h = m_form.ExplorerHost();
+        if (!h)
+            return;
+        QList<const TMP3Item*> records;
+        if (const TMP3Item* item = h->Explorer()->GetFocusedItem())
+            records << item;
+        if (top)
+            m_editor->AddSelectedFromExplorer(records, m_editor->First(), m_editor->First() ? TDropMode::Above : TDropMode::Nowhere);
+        else
+            m_editor->AddSelectedFromExplorer(records, m_editor->Last(), m_editor->Last() ? TDropMode::Below : TDropMode::Nowhere);
+    };
+    set("acPlaylistAddCurrent", [addCurrent] { addCurrent(false); });
+    set("acPlaylistAddCurrentTop", [addCurrent] { addCurrent(true); });
+    set("acNewPlaylistWindow", [this] { NewPlaylistWindow(); });
+    set("acShowPlayDetails", [this] { ShowPlayDetails(); });
+    set("acOpenPlaylistWithTextEditor", [this] { m_editor->OpenWithTextEditor(); });
+
+    // Copy, cut and paste work on the playlist's entries while its list has the focus.
+    for (const char* name : {"acCopy", "acCut", "acPaste"}) {
+        const QString n = QLatin1String(name);
+        const std::function<void()> before = f.ActionHandler(n);
+        f.SetActionHandler(n, [this, n, before] {
+            if (listFocused()) {
+                if (n == QLatin1String("acCopy"))
+                    m_panel->CopyEntries();
+                else if (n == QLatin1String("acCut"))
+                    m_panel->CutEntries();
+                else
+                    m_panel->PasteEntries();
+            } else if (before) {
+                before();
+            }
+        });
+    }
+
+    // The rating actions rate every selected title of the track list.
+    for (const char* rate : {"acRate50", "acRate45", "acRate40", "acRate35", "acRate30", "acRate25", "acRate20", "acRate15",
+                             "acRate10", "acRate05", "acRate00"}) {
+        const int value = CatalogDesignTag(QLatin1String(rate));
+        set(rate, [this, value] {
+            if (LibraryReadOnlyMode())
+                return;
+            if (TExplorerHostForm* h = m_form.ExplorerHost())
+                h->Explorer()->SetRatingOfSelected(value);
+        });
+    }
+}
+
+bool TMainFormPlayer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        m_escapePressed = true;
+    return QObject::eventFilter(watched, event);
+}
+
+void InstallPlayerActions(TMainForm& form)
+{
+    if (!TMainFormPlayer::Of(form))
+        new TMainFormPlayer(form);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// The main window's player area: the playing-title panel (title, stars,
+// times, position sliders, the navigation buttons), the docked playlist panel
+// with its editor, the extra playlist windows, the large player window, the
+// remembered playlist files, and the 100 ms refresh. One object per main
+// window, made by InstallPlayerActions.
+#include "mainwindow/PlayerControl.h"
+#include "player/RecentPlaylists.h"
+#include "player/ui/PlayDetailsForm.h"
+#include "player/ui/PlaylistEditorForm.h"
+#include "player/ui/PlaylistPanel.h"
+
+#include <QDockWidget>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QDockWidget;
+class QLabel;
+class QSlider;
+class TMainForm;
+class TPlayDetailsForm;
+class TPlaylistEditor;
+class TPlaylistEditorForm;
+class TPlaylistPanel;
+class TStarBox;
+class TTimer;
+
+class TMainFormPlayer : public QObject {
+    Q_OBJECT
+public:
+    explicit TMainFormPlayer(TMainForm& form);
+    ~TMainFormPlayer() override;
+    static TMainFormPlayer* Of(const TMainForm& form);
+
+    TPlayerControl& Control() { return *m_control; }
+    TPlaylistEditor& PanelEditor() { return *m_editor; }
+    TPlaylistPanel* Panel() const { return m_panel; }
+    QDockWidget* PanelDock() const { return m_panelDock; }
+    QDockWidget* TitleDock() const { return m_titleDock; }
+    TStarBox* Stars() const { return m_stars; }
+    QLabel* Label(const QString& name) const;
+    QSlider* PositionSlider(bool ext) const { return ext ? m_positionExt : m_position; }
+    TRecentPlaylists& Recent() { return m_recent; }
+    QList<TPlaylistEditorForm*> EditorForms() const;
+    TPlayDetailsForm* PlayDetails() const { return m_details; }
+
+    // The playlist panel shown or hidden (hiding it while its editor is the
+    // source stops playing and clears the source).
+    void ShowPlaylistPanel(bool show);
+    bool PlaylistPanelShown() const;
+    // The play command; fromPanel: the panel's play button or its list.
+    void PlayCommand(bool fromPanel);
+    // One tick of the refresh.
+    void Refresh();
+    // The rating of the title on the main output (0..100): library rows get a
+    // pending change, a file outside the library gets the tag.
+    void SetPlayingRating(int value);
+    double PlayingRating() const { return m_playingRating; }
+    // Plays a file from a position (seconds) on: listening to an error position.
+    void ListenAt(const QString& fileName, double seconds);
+    TPlaylistEditorForm* NewPlaylistWindow();
+    TPlayDetailsForm* ShowPlayDetails();
+    // Opens a playlist file in the panel and remembers it.
+    bool OpenPlaylist(const QString& fileName);
+    // Stores and restores the extra windows' playlist files.
+    void SavePlaylistEditorForms();
+    void RestorePlaylistEditorForms();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildTitlePanel();
+    void buildPlaylistPanel();
+    void bindControl();
+    void started(const QString& fileName, const TMP3Item* item);
+    void stopped();
+    void syncOptions();
+    void showPlayLook();
+    bool listFocused() const;
+    void installHandlers();
+
+    TMainForm& m_form;
+    std::unique_ptr<TPlayerControl> m_control;
+    std::unique_ptr<TPlaylistEditor> m_editor;
+    TRecentPlaylists m_recent;
+    QPointer<QDockWidget> m_panelDock;
+    QPointer<QDockWidget> m_titleDock;
+    QPointer<TPlaylistPanel> m_panel;
+    QPointer<TPlayDetailsForm> m_details;
+    QList<QPointer<TPlaylistEditorForm>> m_forms;
+    TStarBox* m_stars = nullptr;
+    QSlider* m_position = nullptr;
+    QSlider* m_positionExt = nullptr;
+    TTimer* m_refresh = nullptr;
+    bool m_updatingSliders = false;
+    double m_playingRating = -1;
+    int m_nextFormNumber = 1;
+    bool m_escapePressed = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+// TPlaylistEditorForm: a playlist editor in a window of its own beside the
+// main window's panel. It owns its editor and shows it through a
+// TPlaylistPanel; closing asks to save a changed playlist (Cancel keeps the
+// window open) and tells the host, which stops playing when this editor was
+// the playback source.
+#include "player/ui/PlaylistPanel.h"
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class TPlaylistEditorForm : public QWidget {
+    Q_OBJECT
+public:
+    // number: the window's number among the open ones (names its state files).
+    explicit TPlaylistEditorForm(int number, QWidget* parent = nullptr);
+    ~TPlaylistEditorForm() override;
+
+    TPlaylistEditor* Editor() const { return m_editor.get(); }
+    TPlaylistPanel* Panel() const { return m_panel; }
+    int Number() const { return m_number; }
+    bool StayOnTop() const { return m_stayOnTop; }
+    void SetStayOnTop(bool on);
+    // Opens a playlist file; false when it does not exist or cannot be read.
+    bool OpenPlaylist(const QString& fileName);
+
+    // The window is about to go (after the save question was answered).
+    std::function<void(TPlaylistEditorForm* form)> OnClosing;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::unique_ptr<TPlaylistEditor> m_editor;
+    TPlaylistPanel* m_panel = nullptr;
+    int m_number;
+    bool m_stayOnTop = false;
+};

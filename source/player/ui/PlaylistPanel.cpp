@@ -1,0 +1,351 @@
+#include "player/ui/PlaylistPanel.h"
+
+#include "core/Logging.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* button(QWidget* parent, const QString& name, const QString& text, const QString& hint)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(true);
+    return b;
+}
+} // namespace
+
+TPlaylistPanel::TPlaylistPanel(TPlaylistEditor* editor, QWidget* parent) : QWidget(parent), m_editor(editor)
+{
+    setObjectName(QStringLiteral("PanelPlaylist"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(2, 2, 2, 2);
+    v->setSpacing(2);
+
+    auto* bar = new QHBoxLayout;
+    m_play = button(this, QStringLiteral("tbPlay3"), tr("Abspielen"), tr("Titel abspielen"));
+    auto* bNew = button(this, QStringLiteral("btPlaylistNew"), tr("Neu"), tr("Neue Playliste"));
+    auto* bOpen = button(this, QStringLiteral("btPlaylistOpen"), tr("Öffnen"), tr("Playliste öffnen..."));
+    auto* bSave = button(this, QStringLiteral("btPlaylistSave"), tr("Speichern"), tr("Playliste speichern"));
+    auto* bSaveAs = button(this, QStringLiteral("btPlaylistSaveAs"), tr("Speichern unter"), tr("Speichern unter..."));
+    auto* bRemove = button(this, QStringLiteral("btPlaylistRemoveTitle"), tr("Entfernen"), tr("Aus Playliste entfernen (Entf)"));
+    auto* bWindow = button(this, QStringLiteral("btNewPlaylistEditor"), tr("Fenster"), tr("Neues Playlisten-Fenster"));
+    for (QToolButton* b : {m_play, bNew, bOpen, bSave, bSaveAs, bRemove, bWindow})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    v->addLayout(bar);
+
+    m_name = new QLabel(this);
+    m_name->setObjectName(QStringLiteral("sCurrentPlaylist"));
+    v->addWidget(m_name);
+
+    auto* filterRow = new QHBoxLayout;
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName(QStringLiteral("ePlaylistQuickSearch"));
+    m_filter->setPlaceholderText(tr("Filtern"));
+    auto* reset = button(this, QStringLiteral("btResetPlaylistQuickSearch"), QStringLiteral("×"), tr("Filter zurücksetzen"));
+    filterRow->addWidget(m_filter, 1);
+    filterRow->addWidget(reset);
+    v->addLayout(filterRow);
+
+    m_list = new QTableView(this);
+    m_list->setObjectName(QStringLiteral("PlaylistTree"));
+    m_list->setModel(m_editor);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_list->setDragDropMode(QAbstractItemView::DragDrop);
+    m_list->setDefaultDropAction(Qt::MoveAction);
+    m_list->verticalHeader()->hide();
+    m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_list->setWordWrap(false);
+    v->addWidget(m_list, 1);
+
+    m_list->installEventFilter(this);
+    m_filter->installEventFilter(this);
+
+    connect(m_play, &QToolButton::clicked, this, [this] {
+        if (OnPlay)
+            OnPlay();
+    });
+    connect(bNew, &QToolButton::clicked, this, [this] {
+        RunLogged([this] { m_editor->NewPlaylist(); });
+        ShowName();
+    });
+    connect(bOpen, &QToolButton::clicked, this, [this] { open(); });
+    connect(bSave, &QToolButton::clicked, this, [this] { save(false); });
+    connect(bSaveAs, &QToolButton::clicked, this, [this] { save(true); });
+    connect(bRemove, &QToolButton::clicked, this, [this] { RemoveSelected(); });
+    connect(bWindow, &QToolButton::clicked, this, [this] {
+        if (OnNewWindow)
+            OnNewWindow();
+    });
+    connect(reset, &QToolButton::clicked, this, [this] { ResetFilter(); });
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& t) { m_editor->QuickFilter(t); });
+    connect(m_editor, &TPlaylistEditor::visibilityChanged, this, [this] { applyHidden(); });
+    connect(m_editor, &QAbstractItemModel::modelReset, this, [this] {
+        applyHidden();
+        SyncFromModel();
+        ShowName();
+    });
+    connect(m_editor, &QAbstractItemModel::rowsInserted, this, [this] {
+        applyHidden();
+        SyncFromModel();
+    });
+    connect(m_editor, &QAbstractItemModel::rowsMoved, this, [this] { SyncFromModel(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { syncToModel(); });
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { syncToModel(); });
+    connect(m_list, &QTableView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (PPENode n = m_editor->NodeAt(i.row()); n && OnDoubleClick)
+            OnDoubleClick(n);
+    });
+    applyHidden();
+    SyncFromModel();
+    ShowName();
+}
+
+TPlaylistPanel::~TPlaylistPanel()
+{
+    m_list->removeEventFilter(this);
+    m_filter->removeEventFilter(this);
+}
+
+void TPlaylistPanel::ShowName()
+{
+    const QString f = m_editor->PlaylistFileName;
+    m_name->setText(f.isEmpty() ? tr("Unbenannte Playliste") : QFileInfo(f).fileName());
+    m_name->setToolTip(f);
+}
+
+void TPlaylistPanel::applyHidden()
+{
+    for (int r = 0; r < m_editor->Count(); ++r)
+        m_list->setRowHidden(r, m_editor->NodeAt(r)->Hidden);
+}
+
+void TPlaylistPanel::syncToModel()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    m_editor->ClearSelection();
+    for (const QModelIndex& i : m_list->selectionModel()->selectedRows())
+        if (PPENode n = m_editor->NodeAt(i.row()))
+            m_editor->SetSelected(n, true);
+    const QModelIndex cur = m_list->selectionModel()->currentIndex();
+    m_editor->SetFocusedNode(cur.isValid() ? m_editor->NodeAt(cur.row()) : nullptr);
+    m_syncing = false;
+}
+
+void TPlaylistPanel::SyncFromModel()
+{
+    if (m_syncing)
+        return;
+    m_syncing = true;
+    QItemSelectionModel* sm = m_list->selectionModel();
+    QItemSelection sel;
+    for (PPENode n : m_editor->SelectedNodes())
+        sel.select(m_editor->index(n->Row, 0), m_editor->index(n->Row, m_editor->columnCount() - 1));
+    sm->select(sel, QItemSelectionModel::ClearAndSelect);
+    if (PPENode f = m_editor->FocusedNode())
+        sm->setCurrentIndex(m_editor->index(f->Row, 0), QItemSelectionModel::NoUpdate);
+    m_syncing = false;
+}
+
+void TPlaylistPanel::SetFilterText(const QString& text) { m_filter->setText(text); }
+
+void TPlaylistPanel::ResetFilter()
+{
+    m_filter->clear();
+    m_editor->QuickFilter(QString());
+    if (PPENode f = m_editor->FocusedNode())
+        m_list->scrollTo(m_editor->index(f->Row, 0), QAbstractItemView::PositionAtCenter);
+}
+
+void TPlaylistPanel::StepFocus(int direction)
+{
+    const int count = m_editor->Count();
+    if (count == 0)
+        return;
+    PPENode f = m_editor->FocusedNode();
+    int row = f ? f->Row : (direction > 0 ? -1 : count);
+    for (int tries = 0; tries < count; ++tries) {
+        row += direction;
+        if (row >= count)
+            row = 0; // Down on the last visible entry wraps
+        if (row < 0)
+            return;
+        PPENode n = m_editor->NodeAt(row);
+        if (n && !n->Hidden) {
+            m_editor->FocusNode(n);
+            SyncFromModel();
+            m_list->scrollTo(m_editor->index(row, 0));
+            return;
+        }
+    }
+}
+
+QMimeData* TPlaylistPanel::EntriesMime(const QList<PPENode>& nodes)
+{
+    auto* mime = new QMimeData;
+    QList<QUrl> urls;
+    QStringList names;
+    for (PPENode n : nodes)
+        if (n && !n->Data.FileName.isEmpty()) {
+            urls << QUrl::fromLocalFile(n->Data.FileName);
+            names << n->Data.FileName;
+        }
+    mime->setUrls(urls);
+    mime->setText(names.join(QLatin1Char('\n')));
+    return mime;
+}
+
+QStringList TPlaylistPanel::FilesOfMime(const QMimeData* mime)
+{
+    QStringList files;
+    if (!mime)
+        return files;
+    if (mime->hasUrls()) {
+        for (const QUrl& u : mime->urls())
+            if (u.isLocalFile())
+                files << u.toLocalFile();
+        return files;
+    }
+    // Text: one file a line; of tab-separated lines the field that names a file.
+    const QStringList lines = mime->text().split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+    for (const QString& line : lines)
+        for (const QString& field : line.split(QLatin1Char('\t')))
+            if (QFileInfo(field).isFile()) {
+                files << field;
+                break;
+            }
+    return files;
+}
+
+void TPlaylistPanel::CopyEntries()
+{
+    const QList<PPENode> nodes = m_editor->SelectedNodes();
+    if (nodes.isEmpty())
+        return;
+    QApplication::clipboard()->setMimeData(EntriesMime(nodes));
+}
+
+void TPlaylistPanel::CutEntries()
+{
+    if (m_editor->SelectedNodes().isEmpty())
+        return;
+    CopyEntries();
+    RemoveSelected();
+}
+
+int TPlaylistPanel::PasteEntries()
+{
+    const QStringList files = FilesOfMime(QApplication::clipboard()->mimeData());
+    if (files.isEmpty())
+        return 0;
+    PPENode target = m_editor->FocusedNode();
+    m_editor->SaveUndo();
+    m_editor->DropFiles(files, target, target ? TDropMode::Below : TDropMode::Nowhere);
+    SyncFromModel();
+    return int(files.size());
+}
+
+void TPlaylistPanel::RemoveSelected()
+{
+    RunLogged([this] { m_editor->RemoveSelected(); });
+    SyncFromModel();
+}
+
+void TPlaylistPanel::open()
+{
+    QString name;
+    bool opened = false;
+    RunLogged([&] { opened = m_editor->OpenPlaylistDialog(name); });
+    if (!opened)
+        return;
+    ResetFilter();
+    ShowName();
+    if (OnOpened)
+        OnOpened(m_editor->PlaylistFileName);
+}
+
+void TPlaylistPanel::save(bool as)
+{
+    bool saved = false;
+    RunLogged([&] {
+        if (!as && !m_editor->PlaylistFileName.isEmpty())
+            saved = m_editor->SavePlaylist(true);
+        else
+            saved = m_editor->SavePlaylistAs();
+    });
+    if (!saved)
+        return;
+    ShowName();
+    if (OnOpened)
+        OnOpened(m_editor->PlaylistFileName);
+}
+
+bool TPlaylistPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    if (watched == m_list) {
+        const bool ctrl = mods == Qt::ControlModifier;
+        if (key->matches(QKeySequence::Copy) || (ctrl && key->key() == Qt::Key_C)) {
+            CopyEntries();
+            return true;
+        }
+        if (key->matches(QKeySequence::Cut) || (ctrl && key->key() == Qt::Key_X)) {
+            CutEntries();
+            return true;
+        }
+        if (key->matches(QKeySequence::Paste) || (ctrl && key->key() == Qt::Key_V)) {
+            PasteEntries();
+            return true;
+        }
+        if (key->key() == Qt::Key_Delete && mods == Qt::NoModifier) {
+            RemoveSelected();
+            return true;
+        }
+        const QString text = key->text();
+        if ((mods & ~Qt::ShiftModifier) == Qt::NoModifier && !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace()) {
+            // Typing filters: the key arrives in the filter edit.
+            m_filter->setFocus();
+            m_filter->insert(text);
+            return true;
+        }
+        return false;
+    }
+    if (watched == m_filter) {
+        switch (key->key()) {
+        case Qt::Key_Down: StepFocus(1); return true;
+        case Qt::Key_Up: StepFocus(-1); return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            ResetFilter();
+            m_list->setFocus();
+            return true;
+        default: break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

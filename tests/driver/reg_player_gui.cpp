@@ -1,0 +1,257 @@
+// The main window's player area in "mmkcli gui" (the player commands
+// themselves run through "action NAME" and "click ENTRY"):
+//
+// Steps:  playlist show|hide             the docked playlist panel
+//         playlist add FILE…             appends files to the panel's playlist
+//         playlist focus ROW             focuses and selects one entry (0-based)
+//         playlist select ROW…           selects these entries (the first focused)
+//         playlist filter TEXT           types into the quick filter ("" empties it)
+//         playlist key KEY [list|filter] a key in the list or the filter edit
+//                                        (down, up, enter, delete, ctrl+c, ctrl+x,
+//                                        ctrl+v, or a letter)
+//         playlist open FILE             opens a playlist file in the panel
+//         playlist saveas FILE           saves the panel's playlist to FILE
+//         playlist window [FILE]         a new playlist window (with FILE loaded)
+//         player refresh                 one tick of the 100 ms refresh
+//         player seek VALUE RANGE        moves a position slider (range 100|2000)
+//         player listen FILE SECONDS     plays FILE from a position on
+//         stars hover|click X            the mouse over the playing title's stars
+// Dumps:  playlist [N]                   entry|ROW|FILE|MARKS, MARKS of F focused,
+//                                        S selected, C current, P playing, Q queued,
+//                                        H hidden, M missing; then
+//                                        playlist|COUNT|NAME|FILTER|SOURCE (the panel,
+//                                        or window N)
+//         playingtitle                   title|TITLE|ARTIST|ALBUM|ELAPSED|REMAINING|
+//                                        LENGTH|SLIDER|SLIDEREXT, stars|HALVES|RATING|BLANK
+//         playeroptions                  options|CONTINUOUS|STOPATEND|HIGHLIGHT|SHUFFLE|LOOP|SAMEPOS
+//         playdetails                    row|N|FILE|BOLD per row, details|CURRENTROW
+//         recentplaylists                recent|FILE per remembered file
+#include "CliRegistry.h"
+#include "GuiDriver.h"
+#include "mainwindow/MainPlayer.h"
+#include "mainwindow/PlayerControl.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainFormPlayer.h"
+#include "player/PlaylistEditor.h"
+#include "player/ui/PlayDetailsForm.h"
+#include "player/ui/PlaylistEditorForm.h"
+#include "player/ui/PlaylistPanel.h"
+#include "player/ui/StarBox.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSlider>
+#include <QTableView>
+
+namespace {
+
+TMainForm* playerForm(TGuiRun& run)
+{
+    for (QWidget* p = run.Window(); p; p = p->parentWidget())
+        if (auto* f = qobject_cast<TMainForm*>(p))
+            return f;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TMainForm*>(top))
+            return f;
+    throw CliError(QStringLiteral("no main window is open"));
+}
+
+TMainFormPlayer& area(TGuiRun& run)
+{
+    TMainFormPlayer* p = TMainFormPlayer::Of(*playerForm(run));
+    if (!p)
+        throw CliError(QStringLiteral("the main window has no player area"));
+    return *p;
+}
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void sendKey(QWidget* target, const QString& name)
+{
+    int key = 0;
+    Qt::KeyboardModifiers mods = Qt::NoModifier;
+    QString text;
+    const QString k = name.toLower();
+    if (k == QLatin1String("down"))
+        key = Qt::Key_Down;
+    else if (k == QLatin1String("up"))
+        key = Qt::Key_Up;
+    else if (k == QLatin1String("enter"))
+        key = Qt::Key_Return;
+    else if (k == QLatin1String("delete"))
+        key = Qt::Key_Delete;
+    else if (k.startsWith(QLatin1String("ctrl+")) && k.size() == 6) {
+        mods = Qt::ControlModifier;
+        key = Qt::Key_A + (k.at(5).unicode() - 'a');
+    } else if (name.size() == 1) {
+        key = Qt::Key_A + (k.at(0).unicode() - 'a');
+        text = name;
+    } else {
+        throw CliError(QStringLiteral("unknown key: %1").arg(name));
+    }
+    target->setFocus();
+    QKeyEvent press(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(target, &release);
+}
+
+void dumpEditor(TGuiRun& run, TPlaylistEditor& e, const QString& filter, bool source)
+{
+    for (int r = 0; r < e.Count(); ++r) {
+        PPENode n = e.NodeAt(r);
+        const QModelIndex i = e.index(r, 0);
+        QString marks;
+        if (n == e.FocusedNode())
+            marks += QLatin1Char('F');
+        if (n->Selected)
+            marks += QLatin1Char('S');
+        if (e.data(i, TPlaylistEditor::IsCurrentRole).toBool())
+            marks += QLatin1Char('C');
+        if (n == e.CurrentNode && e.Playing)
+            marks += QLatin1Char('P');
+        if (e.data(i, TPlaylistEditor::IsQueuedRole).toBool())
+            marks += QLatin1Char('Q');
+        if (n->Hidden)
+            marks += QLatin1Char('H');
+        if (!e.data(i, TPlaylistEditor::ExistsRole).toBool())
+            marks += QLatin1Char('M');
+        run.Out.row({QStringLiteral("entry"), QString::number(r), n->Data.FileName, marks});
+    }
+    run.Out.row({QStringLiteral("playlist"), QString::number(e.Count()), e.PlaylistFileName, filter, bit(source)});
+}
+
+} // namespace
+
+MMK_GUI_STEP("playlist", "show|hide|add|focus|select|filter|key|open|saveas|window ...", [](const QStringList& a, TGuiRun& run) {
+    TMainFormPlayer& p = area(run);
+    TPlaylistEditor& e = p.PanelEditor();
+    const QString verb = CliArg(a, 0, "what");
+    if (verb == QLatin1String("show") || verb == QLatin1String("hide")) {
+        p.ShowPlaylistPanel(verb == QLatin1String("show"));
+    } else if (verb == QLatin1String("add")) {
+        e.DropFiles(a.mid(1), e.Last(), e.Last() ? TDropMode::Below : TDropMode::Nowhere);
+    } else if (verb == QLatin1String("focus") || verb == QLatin1String("select")) {
+        e.ClearSelection();
+        for (int i = 1; i < a.size(); ++i) {
+            PPENode n = e.NodeAt(int(CliIntArg(a, i, "row")));
+            if (!n)
+                throw CliError(QStringLiteral("no entry %1").arg(a.at(i)));
+            if (i == 1)
+                e.FocusNode(n);
+            else
+                e.SetSelected(n, true);
+        }
+        p.Panel()->SyncFromModel();
+        p.Panel()->List()->setFocus();
+    } else if (verb == QLatin1String("filter")) {
+        p.Panel()->SetFilterText(a.value(1));
+    } else if (verb == QLatin1String("key")) {
+        QWidget* target = a.value(2) == QLatin1String("filter") ? static_cast<QWidget*>(p.Panel()->FilterEdit())
+                                                                 : static_cast<QWidget*>(p.Panel()->List());
+        sendKey(target, CliArg(a, 1, "key"));
+    } else if (verb == QLatin1String("open")) {
+        if (!p.OpenPlaylist(CliArg(a, 1, "file")))
+            run.Out.row({QStringLiteral("open"), QStringLiteral("failed")});
+    } else if (verb == QLatin1String("saveas")) {
+        const QString file = CliArg(a, 1, "file");
+        e.AskSaveFileName = [file](const QString&) { return file; };
+        run.Out.row({QStringLiteral("saved"), bit(e.SavePlaylistAs())});
+        e.AskSaveFileName = nullptr;
+        p.Recent().AddExternal(e.PlaylistFileName);
+    } else if (verb == QLatin1String("window")) {
+        TPlaylistEditorForm* f = p.NewPlaylistWindow();
+        if (a.size() > 1)
+            f->OpenPlaylist(a.at(1));
+        run.Out.row({QStringLiteral("window"), QString::number(f->Number())});
+    } else {
+        throw CliError(QStringLiteral("unknown playlist step: %1").arg(verb));
+    }
+    settle();
+});
+
+MMK_GUI_STEP("player", "refresh|seek VALUE RANGE|listen FILE SECONDS", [](const QStringList& a, TGuiRun& run) {
+    TMainFormPlayer& p = area(run);
+    const QString verb = CliArg(a, 0, "what");
+    if (verb == QLatin1String("refresh")) {
+        p.Refresh();
+    } else if (verb == QLatin1String("seek")) {
+        const int range = int(CliIntArg(a, 2, "range"));
+        p.PositionSlider(range == 2000)->setValue(int(CliIntArg(a, 1, "value")));
+    } else if (verb == QLatin1String("listen")) {
+        p.ListenAt(CliArg(a, 1, "file"), CliArg(a, 2, "seconds").toDouble());
+    } else {
+        throw CliError(QStringLiteral("unknown player step: %1").arg(verb));
+    }
+    settle();
+});
+
+MMK_GUI_STEP("stars", "hover|click X", [](const QStringList& a, TGuiRun& run) {
+    TStarBox* s = area(run).Stars();
+    const int x = int(CliIntArg(a, 1, "x"));
+    if (CliArg(a, 0, "what") == QLatin1String("click"))
+        s->ClickAt(x);
+    else
+        s->HoverAt(x);
+    settle();
+});
+
+MMK_GUI_DUMP("playlist", "[N]", [](const QStringList& a, TGuiRun& run) {
+    TMainFormPlayer& p = area(run);
+    if (a.isEmpty()) {
+        dumpEditor(run, p.PanelEditor(), p.Panel()->FilterEdit()->text(), p.Control().ActiveEditor() == &p.PanelEditor());
+        return;
+    }
+    const int n = int(CliIntArg(a, 0, "window"));
+    for (TPlaylistEditorForm* f : p.EditorForms())
+        if (f->Number() == n) {
+            dumpEditor(run, *f->Editor(), f->Panel()->FilterEdit()->text(), p.Control().ActiveEditor() == f->Editor());
+            return;
+        }
+    throw CliError(QStringLiteral("no playlist window %1").arg(n));
+});
+
+MMK_GUI_DUMP("playingtitle", "", [](const QStringList&, TGuiRun& run) {
+    TMainFormPlayer& p = area(run);
+    auto text = [&p](const char* n) {
+        QLabel* l = p.Label(QLatin1String(n));
+        return l ? l->text() : QString();
+    };
+    run.Out.row({QStringLiteral("title"), text("lPlayingTitle"), text("lPlayingArtist"), text("lPlayingAlbum"), text("lPlayingTime"),
+                 text("lRemainingTime"), text("lTrackLength2"), QString::number(p.PositionSlider(false)->value()),
+                 QString::number(p.PositionSlider(true)->value())});
+    run.Out.row({QStringLiteral("stars"), QString::number(p.Stars()->ShownHalfStars()), QString::number(p.PlayingRating()),
+                 bit(p.Stars()->Blank())});
+});
+
+MMK_GUI_DUMP("playeroptions", "", [](const QStringList&, TGuiRun& run) {
+    const TPlayerControl& c = area(run).Control();
+    run.Out.row({QStringLiteral("options"), bit(c.ContinuousPlaying), bit(c.StopAtPlaylistEnd), bit(c.HighlightScan), bit(c.Shuffle),
+                 bit(c.LoopSameTrack()), bit(c.PlaySamePos())});
+});
+
+MMK_GUI_DUMP("playdetails", "", [](const QStringList&, TGuiRun& run) {
+    TPlayDetailsForm* d = area(run).PlayDetails();
+    if (!d)
+        throw CliError(QStringLiteral("the play details window is not open"));
+    for (int i = 0; i < d->List()->count(); ++i) {
+        QListWidgetItem* item = d->List()->item(i);
+        run.Out.row({QStringLiteral("row"), QString::number(i), item->data(Qt::UserRole).toString(), bit(item->font().bold())});
+    }
+    run.Out.row({QStringLiteral("details"), QString::number(d->CurrentRow())});
+});
+
+MMK_GUI_DUMP("recentplaylists", "", [](const QStringList&, TGuiRun& run) {
+    for (const QString& f : area(run).Recent().External)
+        run.Out.row({QStringLiteral("recent"), f});
+});
