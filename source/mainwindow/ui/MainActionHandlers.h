@@ -19,3 +19,5 @@ void InstallSyncActions(TMainForm& form);
 int SyncLibraryCount();
 // Search box, flex filter and file-system panels.
 void InstallSearchPanelActions(TMainForm& form);
+// The duplicate explorer and the same-name track finder.
+void InstallDuplicateActions(TMainForm& form);

@@ -23,6 +23,7 @@ void TMainForm::installActionHandlers()
     InstallDiskActions(*this);
     InstallSyncActions(*this);
     InstallSearchPanelActions(*this);
+    InstallDuplicateActions(*this);
 }
 
 TMainRoad& TMainForm::Road()
