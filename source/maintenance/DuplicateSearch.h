@@ -11,6 +11,8 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
+
 // Names: the same artist and the same title name (case aside), with the
 // duration filter always on.
 enum class TDupMode { Checksum = 0, Fingerprint = 1, Names = 2 };

@@ -38,7 +38,7 @@ QString Tag(const QString& file, const QString& name)
     return r.out.trimmed();
 }
 
-QString Bitrate(const QString& file)
+QString Codec(const QString& file)
 {
     const auto r = mmktest::Run(QStringLiteral("ffprobe"), {"-v", "quiet", "-select_streams", "a:0", "-show_entries",
                                                             "stream=codec_name", "-of", "default=nw=1:nk=1", file});
@@ -79,7 +79,10 @@ TEST_F(DupFiles, ReplaceByThisVersionPutsTheKeptAudioInTheOthersPlace)
         const QString other = dir + QStringLiteral("/other/dup%1.mp3").arg(id);
         ASSERT_TRUE(Encode(src, 128, QStringLiteral("Source title")));
         ASSERT_TRUE(Encode(other, 32, QStringLiteral("Old tag")));
-        const QByteArray srcBytes = [&] { QFile f(src); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        const QByteArray srcBytes = [&] {
+            QFile f(src);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
         Title({id, 1, 10, "Kept", "K", nullptr, 128, false, 1}, src);
         Title({id + 1, 1, 11, "Dupe name", "K", nullptr, 32, false, 1}, other);
         Exec(QStringLiteral("update title set lyrics = 'Row lyrics', bpm = 99, filetype = ? where trackid = ?"),
@@ -89,12 +92,12 @@ TEST_F(DupFiles, ReplaceByThisVersionPutsTheKeptAudioInTheOthersPlace)
         const QList<TDupGroup> groups = TDupSearch::Read({});
         ASSERT_EQ(groups.size(), 1);
         TDupActions act(TDupMode::Checksum);
-        EXPECT_EQ(act.ReplaceByVersion(groups[0], id), 1) << act.Errors.join('\n').toStdString();
+        EXPECT_EQ(act.ReplaceByVersion(groups[0], id), 1) << act.Errors.join(QLatin1Char('\n')).toStdString();
         const QString target = dir + QStringLiteral("/other/dup%1.").arg(id) + QFileInfo(src).suffix();
         EXPECT_TRUE(QFileInfo::exists(target));
         EXPECT_EQ(QFileInfo::exists(other), target == other) << "the old file goes when the extension changes";
         EXPECT_TRUE(QFileInfo::exists(src)) << "the kept file stays";
-        EXPECT_EQ(Bitrate(target), QString::fromLatin1(c.codec));
+        EXPECT_EQ(Codec(target), QString::fromLatin1(c.codec));
         EXPECT_EQ(Tag(target, QStringLiteral("title")), QStringLiteral("Dupe name"));
         EXPECT_EQ(Tag(target, QStringLiteral("artist")), QStringLiteral("Anna"));
         EXPECT_EQ(Tag(target, QStringLiteral("album")), QStringLiteral("Zweites"));
@@ -110,7 +113,7 @@ TEST_F(DupFiles, ReplaceByThisVersionPutsTheKeptAudioInTheOthersPlace)
                   QStringList{src + QStringLiteral("|Row lyrics|99")});
         EXPECT_TRUE(QDir(dir + QStringLiteral("/other")).entryList({QStringLiteral(".~mmk*")}, QDir::Files | QDir::Hidden).isEmpty());
         id += 2;
-        TMerge().ClearLibrary();
+        Exec(QStringLiteral("update title set deleted = 1"));
         Commit();
     }
 }
@@ -192,6 +195,28 @@ TEST_F(DupFiles, ArchivingGivesCollidingNamesUniqueNamesAndNeverOverwrites)
     EXPECT_EQ(QDir(dest).entryList(QDir::Files).size(), 3);
     EXPECT_TRUE(QFileInfo::exists(titles[0].FileName));
     EXPECT_TRUE(QFileInfo::exists(titles[1].FileName));
+}
+
+TEST_F(DupFiles, AnArchiveFolderThatCannotBeWrittenListsEveryTitle)
+{
+    if (!Ready() || mmktest::RunAgainAsOrdinaryUser())
+        return;
+    ASSERT_TRUE(Encode(dir + QStringLiteral("/song.mp3"), 64, QStringLiteral("A")));
+    const QString dest = dir + QStringLiteral("/readonly");
+    QDir().mkpath(dest);
+    QFile::setPermissions(dest, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TDupTitle t;
+    t.FileName = dir + QStringLiteral("/song.mp3");
+    TDupArchive arch;
+    arch.FolderForAlbum = true;
+    t.AlbumName = QStringLiteral("Album");
+    EXPECT_FALSE(arch.Run(dest, {t, t}));
+    QFile::setPermissions(dest, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(arch.Copied, 0);
+    EXPECT_EQ(arch.Failed, 2);
+    EXPECT_EQ(arch.Errors.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(t.FileName));
+    EXPECT_TRUE(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
 TEST(DupArchivePaths, SubFoldersFollowTheBoxes)
