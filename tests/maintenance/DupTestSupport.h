@@ -70,21 +70,23 @@ struct DupLibraryTest : ::testing::Test {
     }
     static void Artist(int id, const QString& name)
     {
-        Exec(QStringLiteral("insert into artist (artistid, ArtistName, ArtistNameCI, main, deleted, preview) values (?, ?, ?, 1, 0, 0)"),
-             {id, name, GetNameCI(name)});
+        Exec(QStringLiteral("insert into artist (artistid, ArtistName, ArtistNameCI, ArtistNameKey, ArtistNameKeyEx, main, deleted, preview) "
+                            "values (?, ?, ?, ?, ?, 1, 0, 0)"),
+             {id, name, GetNameCI(name), GetNameKey(name, 1), GetNameKeyList(name, 1)});
     }
     static void Album(int id, int artist, int folder, const QString& name, bool sampler = false, bool complete = false)
     {
-        Exec(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, sampler, complete, main, deleted, preview) "
-                            "values (?, ?, ?, ?, ?, ?, ?, 1, 0, 0)"),
-             {id, artist, folder, name, GetNameCI(name), sampler ? 1 : 0, complete ? 1 : 0});
+        Exec(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, AlbumNameKey, AlbumNameKeyEx, sampler, complete, "
+                            "main, deleted, preview) values (?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 0, 0)"),
+             {id, artist, folder, name, GetNameCI(name), GetNameKey(name, 1), GetNameKeyList(name, 1), sampler ? 1 : 0, complete ? 1 : 0});
     }
     static void Title(const TTitleRow& t, const QString& file = QString())
     {
         const QString name = QString::fromUtf8(t.name);
-        Exec(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, TrackNameCI, filename, sourcefilename, md5sum, puid, "
-                            "puidstate, bitrate, isvbr, duration, main, deleted, preview) values (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, 0, 0)"),
-             {t.id, t.artist, t.album, name, GetNameCI(name),
+        Exec(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, TrackNameCI, TrackNameKey, TrackNameKeyEx, filename, sourcefilename, "
+                            "md5sum, puid, puidstate, bitrate, isvbr, duration, main, deleted, preview) "
+                            "values (?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, 1, 0, 0)"),
+             {t.id, t.artist, t.album, name, GetNameCI(name), GetNameKey(name, 1), GetNameKeyList(name, 1),
               file.isEmpty() ? QStringLiteral("/music/%1.mp3").arg(t.id) : file,
               t.md5 ? QVariant(QString::fromUtf8(t.md5)) : QVariant(), t.puid ? QVariant(QString::fromUtf8(t.puid)) : QVariant(),
               t.puid ? QVariant(1) : QVariant(), t.bitrate, t.vbr ? 1 : 0, t.seconds / 86400.0});

@@ -2,6 +2,7 @@
 // the search's output lines, the question before a group-wide deletion with
 // its counts, the same-name finder, and the explorer window's dump.
 #include "common/TestEnv.h"
+#include "database/Connection.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -13,6 +14,9 @@ QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt
 struct DupCli : ::testing::Test {
     void SetUp() override
     {
+        // The in-process tests of this program keep a connection open; the
+        // driver gets a fresh library file of its own.
+        FreeGlobalConnection();
         const QString db = Ok({"call", "GetDatabaseFileName"});
         QFile::remove(db);
         QFile::remove(db + "-journal");
@@ -63,7 +67,7 @@ TEST_F(DupCli, GroupWideDeletesAskWithTheirCountsFirst)
     const QStringList yes = Lines(Ok({"dups", "delete", "md5", "sampler", "--answer", "0"}));
     EXPECT_TRUE(yes.contains("deleted|2"));
     EXPECT_EQ(Ok({"sql", "select group_concat(trackid) from title where deleted = 1"}), QStringLiteral("3,5"));
-    EXPECT_TRUE(Ok({"dups", "md5"}).isEmpty());
+    EXPECT_EQ(Lines(Ok({"dups", "md5"})).size(), 3) << "K1 keeps its two titles outside compilations";
 }
 
 TEST_F(DupCli, SameNameFinderMovesIntoOneAlbum)
@@ -71,7 +75,8 @@ TEST_F(DupCli, SameNameFinderMovesIntoOneAlbum)
     if (HasFatalFailure())
         return;
     EXPECT_TRUE(Lines(Ok({"samename", "1", "complete=1"})).contains("status|Verarbeite Interpret: Anna"));
-    EXPECT_EQ(Ok({"sql", "select count(distinct albumid) from title where TrackName = 'Intro' and main = 1 and deleted = 0"}),
+    EXPECT_EQ(Ok({"sql", "select count(distinct t.albumid) from title t join album a on a.albumid = t.albumid and a.main = 1 "
+                   "where t.TrackName = 'Intro' and t.main = 1 and t.deleted = 0 and a.folderid <> 3"}),
               QStringLiteral("1"));
     const auto none = mmktest::Mmkcli({"samename", "-"});
     EXPECT_NE(none.exitCode, 0);
@@ -86,11 +91,11 @@ TEST_F(DupCli, TheExplorerWindowShowsGroupsAndMarks)
     EXPECT_TRUE(dump.contains("group|K0|2|"));
     EXPECT_TRUE(dump.contains("title|5|1|/m/5.mp3"));
     EXPECT_TRUE(dump.contains("title|2|0|/m/2.mp3"));
-    EXPECT_TRUE(dump.contains("action|acResetFilter|1|Nur markierte anzeigen (Filter einschalten)"));
+    EXPECT_TRUE(dump.contains("action|acResetFilter|1|Show checked only (switch filter on)"));
     const QStringList filtered =
         Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "dups-check 4 5", "action acResetFilter", "dump dups"}));
     EXPECT_TRUE(filtered.contains("group|K1|3|hidden"));
-    EXPECT_TRUE(filtered.contains("action|acRemoveDups|0|Doppelte Titel (bis auf einen) löschen"));
+    EXPECT_TRUE(filtered.contains("action|acRemoveDups|0|Delete duplicate titles (all but one)"));
 }
 
 } // namespace

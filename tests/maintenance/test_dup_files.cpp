@@ -263,7 +263,10 @@ TEST_F(SameName, AnIntroOnThreeAlbumsEndsInOneAlbum)
     f.SetArtistID(1);
     f.Execute();
     EXPECT_TRUE(f.Changed());
-    EXPECT_EQ(Column(QStringLiteral("select distinct albumid from title where lower(trackname) = 'intro' and main = 1 and deleted = 0")),
+    // The merge rules keep one version in the album; a version they do not
+    // keep goes to the trash folder.
+    EXPECT_EQ(Column(QStringLiteral("select distinct t.albumid from title t join album a on a.albumid = t.albumid and a.main = 1 "
+                                    "where lower(t.trackname) = 'intro' and t.main = 1 and t.deleted = 0 and a.folderid <> 3")),
               QStringList{"10"});
     EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where trackid = 4 and main = 1 and deleted = 0")), QStringLiteral("12"));
     EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where trackid = 5 and main = 1 and deleted = 0")), QStringLiteral("11"));

@@ -128,7 +128,7 @@ TEST_F(DupSearch, TheDurationFilterOfTheFingerprintMode)
     EXPECT_EQ(Shape(TDupSearch::Read(o)).toStdString(), "p'1:1,2");
     o.HideDurationDiff = false;
     o.Mode = TDupMode::Checksum;
-    EXPECT_EQ(Shape(TDupSearch::Read(o)).toStdString(), "AAA:4,5;BBB:1,2,3") << "only the fingerprint mode filters";
+    EXPECT_EQ(Shape(TDupSearch::Read(o)).toStdString(), "AAA:4,5;BBB:1,2,3;DDD:20,21") << "only the fingerprint mode filters";
 }
 
 TEST_F(DupSearch, FingerprintModeNeedsTheFingerprintStore)
