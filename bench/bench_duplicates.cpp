@@ -45,13 +45,24 @@ bool Prepare()
     // Unique checksums and durations; then 2,000 titles copy the checksum of
     // another (a checksum pair) and 2,000 others take over artist and name
     // of another title (a name pair of equal length).
-    GlobalConnection->Execute(QStringLiteral("update title set md5sum = upper(hex(randomblob(16))), bitrate = 128 + trackid % 3 * 64, "
-                                             "duration = (120 + trackid % 300) / 86400.0"));
-    GlobalConnection->Execute(QStringLiteral("update title set md5sum = (select t.md5sum from title t where t.trackid = title.trackid - 1) "
-                                             "where trackid % 50 = 0"));
     GlobalConnection->Execute(QStringLiteral(
-        "update title set (artistid, TrackName, TrackNameCI, duration) = (select t.artistid, t.TrackName, t.TrackNameCI, t.duration "
-        "from title t where t.trackid = title.trackid - 2) where trackid % 50 = 25"));
+        "update title set md5sum = printf('%032d', case when trackid % 50 = 0 then trackid - 1 else trackid end), "
+        "bitrate = 128 + trackid % 3 * 64, duration = (120 + trackid % 300) / 86400.0"));
+    sqlite3* db = GlobalConnection->Handle();
+    sqlite3_stmt* read = nullptr;
+    sqlite3_stmt* write = nullptr;
+    sqlite3_prepare_v2(db, "select trackid, artistid, TrackName, TrackNameCI from title where trackid % 50 = 23", -1, &read, nullptr);
+    sqlite3_prepare_v2(db, "update title set artistid = ?, TrackName = ?, TrackNameCI = ? where trackid = ?", -1, &write, nullptr);
+    while (sqlite3_step(read) == SQLITE_ROW) {
+        sqlite3_bind_int(write, 1, sqlite3_column_int(read, 1));
+        sqlite3_bind_value(write, 2, sqlite3_column_value(read, 2));
+        sqlite3_bind_value(write, 3, sqlite3_column_value(read, 3));
+        sqlite3_bind_int(write, 4, sqlite3_column_int(read, 0) + 2);
+        sqlite3_step(write);
+        sqlite3_reset(write);
+    }
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
     GlobalConnection->CommitTrans();
     GlobalConnection->EnsureTransaction();
     return true;

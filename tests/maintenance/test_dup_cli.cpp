@@ -4,7 +4,9 @@
 #include "common/TestEnv.h"
 #include "database/Connection.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -96,6 +98,31 @@ TEST_F(DupCli, TheExplorerWindowShowsGroupsAndMarks)
         Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "dups-check 4 5", "action acResetFilter", "dump dups"}));
     EXPECT_TRUE(filtered.contains("group|K1|3|hidden"));
     EXPECT_TRUE(filtered.contains("action|acRemoveDups|0|Delete duplicate titles (all but one)"));
+}
+
+TEST_F(DupCli, ScreensOfThreeGroupsInGermanAndEnglish)
+{
+    if (HasFatalFailure())
+        return;
+    const QString dir = qEnvironmentVariable("MMK_UI_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "MMK_UI_SCREENSHOT_DIR not set";
+    if (!mmktest::HaveProgram("xvfb-run"))
+        GTEST_SKIP() << "xvfb-run missing";
+    QDir().mkpath(dir);
+    Ok({"sql", "insert into title (trackid, artistid, albumid, TrackName, TrackNameCI, filename, md5sum, bitrate, duration, main, deleted, "
+               "preview) values (6, 1, 10, 'Outro', 'OUTRO', '/m/6.mp3', 'K2', 320, 0.002, 1, 0, 0), "
+               "(7, 1, 11, 'Outro', 'OUTRO', '/m/7.mp3', 'K2', 128, 0.002, 1, 0, 0)"});
+    for (const char* lang : {"DE", "EN"}) {
+        ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", QString::fromLatin1(lang)}).exitCode, 0);
+        const QString shot = dir + QStringLiteral("/duplicates-%1.png").arg(QString::fromLatin1(lang).toLower());
+        const QStringList argv{"-a", "env", "QT_QPA_PLATFORM=xcb", MMK_TEST_MMKCLI, "gui", "open TDuplicatesForm md5", "wait 150",
+                               "action acMarkDuplicates", "shot " + shot};
+        const auto r = mmktest::Run("xvfb-run", argv, 120000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+        EXPECT_GT(QFileInfo(shot).size(), 1000);
+    }
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "DE"}).exitCode, 0);
 }
 
 } // namespace
