@@ -1280,6 +1280,65 @@ Do you want to delete the stored fingerprints now?</translation>
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>Es werden %1 Titel aus %2 Gruppen gelöscht. Möchten Sie fortfahren?</source>
+        <translation>%1 titles from %2 groups will be deleted. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Es werden %1 Titel in den Ordner &quot;%2&quot; verschoben. Möchten Sie fortfahren?</source>
+        <translation>%1 titles will be moved to the folder &quot;%2&quot;. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Die Dateien von %1 anderen Titeln der Gruppe werden durch &quot;%2&quot; ersetzt. Möchten Sie fortfahren?</source>
+        <translation>The files of %1 other titles of the group will be replaced by &quot;%2&quot;. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Der Titel %1 gehört nicht zu dieser Gruppe.</source>
+        <translation>The title %1 does not belong to this group.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; existiert nicht mehr.</source>
+        <translation>The file &quot;%1&quot; no longer exists.</translation>
+    </message>
+    <message>
+        <source>Die Tags der Kopie können nicht gelesen werden.</source>
+        <translation>The tags of the copy cannot be read.</translation>
+    </message>
+    <message>
+        <source>Die alte Datei konnte nicht gelöscht werden: %1</source>
+        <translation>The old file could not be deleted: %1</translation>
+    </message>
+    <message>
+        <source>Der Ordner kann nicht angelegt werden.</source>
+        <translation>The folder cannot be created.</translation>
+    </message>
+    <message>
+        <source>Abgebrochen.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Fehlermeldung</source>
+        <translation>Error message</translation>
+    </message>
+    <message>
+        <source>Die Fingerabdruck-Datenbank fehlt in dieser Bibliothek.</source>
+        <translation>This library has no fingerprint store.</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek speichert keine Fingerabdrücke.</source>
+        <translation>The library does not store fingerprints.</translation>
+    </message>
+    <message>
+        <source>Verarbeite Interpret:</source>
+        <translation>Processing artist:</translation>
+    </message>
+    <message>
+        <source>Suchlauf erfolgreich beendet.</source>
+        <translation>Search completed successfully.</translation>
+    </message>
+</context>
+<context>
     <name>RowLookup</name>
     <message>
         <source>Ein Ordner mit diesem Namen existiert bereits.</source>
@@ -1486,6 +1545,61 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
 %1</source>
         <translation>An unexpected error occurred:
 %1</translation>
+    </message>
+</context>
+<context>
+    <name>TArchiveDuplicatesForm</name>
+    <message>
+        <source>Dubletten archivieren</source>
+        <translation>Archive duplicates</translation>
+    </message>
+    <message>
+        <source>Die Dateien der markierten Titel werden in einen Ordner kopiert. Die Bibliothek bleibt unverändert.</source>
+        <translation>The files of the checked titles are copied into a folder. The library stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Dateiname der Originaldatei erhalten</source>
+        <translation>Keep the original file name</translation>
+    </message>
+    <message>
+        <source>Unterordner für Interpreten anlegen</source>
+        <translation>Create subfolders for artists</translation>
+    </message>
+    <message>
+        <source>Unterordner für Alben anlegen</source>
+        <translation>Create subfolders for albums</translation>
+    </message>
+    <message>
+        <source>Zielordner:</source>
+        <translation>Target folder:</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis auswählen</source>
+        <translation>Select source folder</translation>
+    </message>
+    <message>
+        <source>Es wird 1 Titel verarbeitet.</source>
+        <translation>1 title will be processed.</translation>
+    </message>
+    <message>
+        <source>Es werden %1 Titel verarbeitet.</source>
+        <translation>%1 titles will be processed.</translation>
+    </message>
+    <message>
+        <source>Eine Datei wurde erfolgreich kopiert.</source>
+        <translation>One file was copied successfully.</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wurden erfolgreich kopiert.</source>
+        <translation>%1 files were copied successfully.</translation>
+    </message>
+    <message>
+        <source>%1 Titel konnte(n) nicht kopiert werden.</source>
+        <translation>%1 title(s) could not be copied.</translation>
     </message>
 </context>
 <context>
@@ -4166,6 +4280,299 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Discogs: Der Server ist nicht erreichbar</source>
         <translation>Discogs: The server cannot be reached</translation>
+    </message>
+</context>
+<context>
+    <name>TDuplicateTracksfinderForm</name>
+    <message>
+        <source>Gleichnamige Titel pro Interpret entfernen</source>
+        <translation>Remove titles of the same name per artist</translation>
+    </message>
+    <message>
+        <source>Diese Fuktion sucht nach gleichnamigen Titeln und übernimmt nur die qualitativ beste Version. Die Einstellungen für Dubletten im Einstellungs- Dialog  werden hierbei NICHT berücksichtigt.</source>
+        <translation>This function searches for titles of the same name and keeps only the version of the best quality. The duplicate settings of the options dialog are NOT taken into account.</translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Gesamte Sammlung überprüfen</source>
+        <translation>Check the whole collection</translation>
+    </message>
+    <message>
+        <source>Auch in Compilations suchen </source>
+        <translation>Also search in compilations </translation>
+    </message>
+    <message>
+        <source>Vollständige Alben nicht verändern</source>
+        <translation>Do not change complete albums</translation>
+    </message>
+    <message>
+        <source>Geprüfte Alben nicht verändern</source>
+        <translation>Do not change reviewed albums</translation>
+    </message>
+    <message>
+        <source>Ordner: %1</source>
+        <translation>Folder: %1</translation>
+    </message>
+    <message>
+        <source>Interpret: %1</source>
+        <translation>Artist: %1</translation>
+    </message>
+    <message>
+        <source>Album: %1</source>
+        <translation>Album: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TDuplicatesForm</name>
+    <message>
+        <source>Dubletten per MD5-Checksumme überprüfen</source>
+        <translation>Check duplicates by MD5 checksum</translation>
+    </message>
+    <message>
+        <source>Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. Fehlende Prüfsummen können über das Menü &quot;Datei | Prüfsummen berechnen...&quot; berechnet werden.</source>
+        <translation>Duplicate titles are found by their MD5 checksum or their musical fingerprint. Missing checksums can be computed through the menu &quot;File | Compute checksums...&quot;.</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>Korrigierte Bitrate</source>
+        <translation>Corrected bitrate</translation>
+    </message>
+    <message>
+        <source>Samplerate</source>
+        <translation>Sample rate</translation>
+    </message>
+    <message>
+        <source>Channelmode</source>
+        <translation>Channel mode</translation>
+    </message>
+    <message>
+        <source>VBR</source>
+        <translation>VBR</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Dateityp</source>
+        <translation>File type</translation>
+    </message>
+    <message>
+        <source>Dateigröße</source>
+        <translation>File size</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>MD5-Checksumme verwenden</source>
+        <translation>Use MD5 checksum</translation>
+    </message>
+    <message>
+        <source>Fingerabdruck verwenden</source>
+        <translation>Use fingerprint</translation>
+    </message>
+    <message>
+        <source>Interpret, Titel und Dauer verwenden</source>
+        <translation>Use artist, title and duration</translation>
+    </message>
+    <message>
+        <source>Bestätigte Dubletten ausblenden</source>
+        <translation>Hide confirmed duplicates</translation>
+    </message>
+    <message>
+        <source>Compilations ausblenden</source>
+        <translation>Hide compilations</translation>
+    </message>
+    <message>
+        <source>Duplikate mit großem Laufzeitunterschied nicht anzeigen</source>
+        <translation>Do not show duplicates with a large difference in duration</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Aktuell ist kein Filter aktiv.</source>
+        <translation>No filter is active.</translation>
+    </message>
+    <message>
+        <source>Alle markieren</source>
+        <translation>Check all</translation>
+    </message>
+    <message>
+        <source>Alle aus Gruppe markieren</source>
+        <translation>Check all of the group</translation>
+    </message>
+    <message>
+        <source>Alle abwählen</source>
+        <translation>Uncheck all</translation>
+    </message>
+    <message>
+        <source>Markiere alle Titel des gleichen Albums</source>
+        <translation>Check all titles of the same album</translation>
+    </message>
+    <message>
+        <source>Alle Duplikate markieren</source>
+        <translation>Check all duplicates</translation>
+    </message>
+    <message>
+        <source>Alle Dubletten aus Gruppe markieren</source>
+        <translation>Check all duplicates of the group</translation>
+    </message>
+    <message>
+        <source>Markierte bestätigen und ausblenden</source>
+        <translation>Confirm checked and hide</translation>
+    </message>
+    <message>
+        <source>Markierte löschen</source>
+        <translation>Delete checked</translation>
+    </message>
+    <message>
+        <source>Anderen löschen</source>
+        <translation>Delete the others</translation>
+    </message>
+    <message>
+        <source>Doppelte Titel (bis auf einen) löschen</source>
+        <translation>Delete duplicate titles (all but one)</translation>
+    </message>
+    <message>
+        <source>Alle Duplikate in Compilations löschen</source>
+        <translation>Delete all duplicates in compilations</translation>
+    </message>
+    <message>
+        <source>Alle Duplikate in unvollständigen Alben löschen</source>
+        <translation>Delete all duplicates in incomplete albums</translation>
+    </message>
+    <message>
+        <source>Duplikate aus Gruppe durch diese Version ersetzen</source>
+        <translation>Replace the group's duplicates by this version</translation>
+    </message>
+    <message>
+        <source>Dubletten archivieren...</source>
+        <translation>Archive duplicates...</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Markierte Dateien in Ordner verschieben...</source>
+        <translation>Move checked files to folder...</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Player</source>
+        <translation>Player</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Dubletten per Fingerabdruck überprüfen</source>
+        <translation>Check duplicates by fingerprint</translation>
+    </message>
+    <message>
+        <source>Dubletten per Interpret, Titel und Dauer überprüfen</source>
+        <translation>Check duplicates by artist, title and duration</translation>
+    </message>
+    <message>
+        <source>Dateien</source>
+        <translation>files</translation>
+    </message>
+    <message>
+        <source>Es wurden für alle Titel erfolgreich die Prüfsummen berechnet.</source>
+        <translation>Checksums were computed successfully for all titles.</translation>
+    </message>
+    <message>
+        <source>Es wurden alle Titel verarbeitet.</source>
+        <translation>All titles were processed.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n Gruppe(n) gefunden.</source>
+        <translation>
+            <numerusform>%n group found.</numerusform>
+            <numerusform>%n groups found.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Es wurden bisher für %1 von %2 Titeln Prüfsummen berechnet (%3%).</source>
+        <translation>Checksums have been computed for %1 of %2 titles so far (%3%).</translation>
+    </message>
+    <message>
+        <source>Es werden daher evtl. nicht alle Dubletten gefunden.</source>
+        <translation>Therefore not all duplicates may be found.</translation>
+    </message>
+    <message>
+        <source>Filter zurücksetzen</source>
+        <translation>Reset filter</translation>
+    </message>
+    <message>
+        <source>Nur markierte anzeigen (Filter einschalten)</source>
+        <translation>Show checked only (switch filter on)</translation>
+    </message>
+    <message>
+        <source>Keine passenden Dubletten gefunden.</source>
+        <translation>No matching duplicates found.</translation>
     </message>
 </context>
 <context>

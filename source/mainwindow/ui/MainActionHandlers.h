@@ -30,3 +30,5 @@ void InstallAudioActions(TMainForm& form);
 // The player was created (called by whoever creates it).
 class TBassAccess;
 void AudioPlayerCreated(TMainForm& form, TBassAccess* bass);
+// The duplicate explorer and the same-name track finder.
+void InstallDuplicateActions(TMainForm& form);

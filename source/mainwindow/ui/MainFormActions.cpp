@@ -24,6 +24,7 @@ void TMainForm::installActionHandlers()
     InstallSyncActions(*this);
     InstallCommandActions(*this);
     InstallSearchPanelActions(*this);
+    InstallDuplicateActions(*this);
     InstallAudioActions(*this);
     InstallPlayerActions(*this);
 }

@@ -1,0 +1,294 @@
+#include "maintenance/DuplicateSearch.h"
+
+#include "core/Errors.h"
+#include "database/Query.h"
+#include "database/Settings.h"
+
+#include <QHash>
+#include <QMap>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+struct TFolderInfo {
+    QString Name;
+    bool Sampler = false;
+};
+
+QHash<int, TFolderInfo> LoadFolders()
+{
+    QHash<int, TFolderInfo> map;
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select folderid, foldername, SamplerFolder from folders");
+    q->Open();
+    for (; !q->Eof(); q->Next())
+        map.insert(q->Fields(0)->AsInteger(), {q->Fields(1)->AsString(), q->Fields(2)->AsInteger() != 0});
+    return map;
+}
+
+bool TableHasColumn(const QString& table, const QString& column)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select count(*) from pragma_table_info(?) where lower(name) = lower(?)");
+    q->Params = {table, column};
+    q->Open();
+    return !q->Eof() && q->Fields(0)->AsInteger() > 0;
+}
+
+bool TableExists(const QString& table)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(?)");
+    q->Params = {table};
+    q->Open();
+    return !q->Eof() && q->Fields(0)->AsInteger() > 0;
+}
+
+} // namespace
+
+bool TDupSearch::FingerprintModeAvailable(QString* reason)
+{
+    QString why;
+    if (!TableExists(QStringLiteral("puidcache")))
+        why = QObject::tr("Die Fingerabdruck-Datenbank fehlt in dieser Bibliothek.");
+    else if (!TableHasColumn(QStringLiteral("title"), QStringLiteral("puid")))
+        why = QObject::tr("Die Bibliothek speichert keine Fingerabdrücke.");
+    if (reason)
+        *reason = why;
+    return why.isEmpty();
+}
+
+QList<TDupGroup> TDupSearch::Read(const TDupSearchOptions& o, const std::function<void(int, int)>& progress)
+{
+    if (o.Mode == TDupMode::Fingerprint) {
+        QString why;
+        if (!FingerprintModeAvailable(&why))
+            throw EMelomark(why);
+    }
+    const QString xk = KeyExpr(o.Mode, QStringLiteral("x"));
+    const QString tk = KeyExpr(o.Mode, QStringLiteral("title"));
+    const QString acc = AcceptedColumn(o.Mode);
+    // Titles count as accepted when their accepted column holds a non-zero
+    // value; the schema's default is 0, so NULL and 0 both mean "not accepted".
+    const QString innerAcc = o.HideAccepted ? QStringLiteral(" and coalesce(x.%1, 0) = 0 ").arg(acc) : QString();
+    const QString outerAcc = o.HideAccepted ? QStringLiteral(" and coalesce(title.%1, 0) = 0 ").arg(acc) : QString();
+    QStringList excluded;
+    QList<int> ids = o.ExcludedFolders.values();
+    std::sort(ids.begin(), ids.end());
+    for (int id : ids)
+        excluded << QString::number(id); // integers only: no outside text
+    const QString excl = excluded.isEmpty() ? QStringLiteral("-9999") : excluded.join(QLatin1Char(','));
+    QVariantList params;
+    QString restriction;
+    if (o.Restriction.IsSet()) {
+        restriction = QStringLiteral(" intersect select %1 from title xx join album aa on aa.albumid = xx.albumid "
+                                     "where xx.main = 1 and xx.deleted = 0 and aa.main = 1 and aa.deleted = 0 ").arg(KeyExpr(o.Mode, QStringLiteral("xx")));
+        if (o.Restriction.AlbumId >= 0) {
+            restriction += QStringLiteral(" and xx.albumid = ? ");
+            params << o.Restriction.AlbumId;
+        }
+        if (o.Restriction.ArtistId >= 0) {
+            restriction += QStringLiteral(" and xx.artistid = ? ");
+            params << o.Restriction.ArtistId;
+        }
+        if (o.Restriction.FolderId >= 0) {
+            restriction += QStringLiteral(" and aa.folderid = ? ");
+            params << o.Restriction.FolderId;
+        }
+    }
+    const QString sql =
+        QStringLiteral(" select title.*, artist.artistname, album.albumname, album.albumartist, album.folderid, album.trackcount, "
+                       " album.discnumber, album.disccount, album.mbid as albummbid, album.complete, album.reviewed as AlbumReviewed "
+                       " , %1 as dupkey from title, album, artist where %1 in ( select %2 from title x, artist y, album z "
+                       " where %2 is not null and %2 <> '' ").arg(tk, xk)
+        + innerAcc
+        + QStringLiteral(" and ((x.main=1) and (x.deleted = 0)) and y.main=1 and y.deleted = 0 and z.main=1 and z.deleted = 0 "
+                         " and z.folderid not in (%1) ").arg(excl)
+        + (o.SuppressSampler ? QStringLiteral(" and z.sampler = 0 ") : QString())
+        + QStringLiteral(" and y.artistid = x.artistid and z.albumid = x.albumid group by %1 having count(*) > 1 ").arg(xk)
+        + restriction
+        + QStringLiteral(" ) and ((title.main=1) and (title.deleted = 0)) ") + outerAcc
+        + QStringLiteral(" and artist.main=1 and artist.deleted = 0 and album.main=1 and album.deleted = 0 "
+                         " and album.folderid not in (%1) ").arg(excl)
+        + (o.SuppressSampler ? QStringLiteral(" and album.sampler = 0 ") : QString())
+        + QStringLiteral(" and artist.artistid = title.artistid and album.albumid = title.albumid "
+                         " order by dupkey, album.folderid, title.trackid ");
+    const QHash<int, TFolderInfo> folders = LoadFolders();
+    auto q = CreateQuery(1);
+    q->SQL = sql;
+    q->Params = params;
+    q->Open();
+    QList<TDupGroup> groups;
+    const int rows = q->RecordCount();
+    int n = 0;
+    auto s = [&](const char* name) { return q->FieldByName(QLatin1String(name))->AsString(); };
+    auto i = [&](const char* name) { return q->FieldByName(QLatin1String(name))->AsInteger(); };
+    auto f = [&](const char* name) { return q->FieldByName(QLatin1String(name))->AsFloat(); };
+    for (; !q->Eof(); q->Next(), ++n) {
+        if (progress && n % 10 == 0)
+            progress(n, rows);
+        const QByteArray k = s("dupkey").toUtf8();
+        if (groups.isEmpty() || groups.last().Key != k)
+            groups.append(TDupGroup{k, {}});
+        TDupTitle t;
+        t.TrackId = i("trackid");
+        t.RowId = q->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
+        t.FileName = s("filename");
+        if (t.FileName.isEmpty())
+            t.FileName = s("sourcefilename");
+        t.Title = s("TrackName");
+        t.ArtistName = s("artistname");
+        t.AlbumArtist = s("albumartist");
+        t.AlbumName = s("albumname");
+        t.DiscNumber = i("discnumber");
+        t.DiscCount = i("disccount");
+        t.ArtistId = i("artistid");
+        t.AlbumId = i("albumid");
+        t.AlbumTrackCount = i("trackcount");
+        t.TrackNumber = i("tracknumber");
+        t.FolderId = i("folderid");
+        t.Bitrate = i("bitrate");
+        t.EstimatedBitrate = i("estimatedbitrate");
+        t.SampleRate = i("samplerate");
+        t.IsVBR = i("isvbr") != 0;
+        t.Genre = s("genre");
+        t.Comment = s("comment");
+        t.Conductor = s("conductor");
+        t.Composer = s("composer");
+        t.Orchestra = s("orchestra");
+        t.Rating = i("rating");
+        t.FileSize = q->FieldByName(QStringLiteral("filesize"))->AsLargeInt();
+        t.Duration = f("duration");
+        t.ChannelMode = i("channelmode");
+        t.FileType = s("filetype");
+        t.Year = i("ID3Year");
+        t.OrigYear = i("ID3OrigYear");
+        t.FileDate = f("FileDate");
+        t.Accepted = q->FieldByName(acc)->AsInteger() != 0;
+        t.Puid = s("puid").toUtf8();
+        t.AlbumMbId = s("albummbid");
+        t.AlbumComplete = i("complete") != 0;
+        t.AlbumReviewed = i("AlbumReviewed") != 0;
+        t.PicCount = i("piccount");
+        t.Frequency = i("frequency");
+        t.Md5Sum = s("md5sum").toUtf8();
+        t.TrackGain = f("trackgain");
+        t.AlbumGain = f("albumgain");
+        t.HasReplayGain = i("hasReplayGain") != 0;
+        t.Quality = i("quality");
+        const auto it = folders.constFind(t.FolderId);
+        if (it != folders.constEnd()) {
+            t.Compilation = it->Sampler;
+            t.FolderName = it->Name;
+        }
+        groups.last().Titles.append(t);
+    }
+    if (progress)
+        progress(rows, rows);
+    if ((o.Mode == TDupMode::Fingerprint && o.HideDurationDiff) || o.Mode == TDupMode::Names)
+        RemoveDurationOutliers(groups);
+    return groups;
+}
+
+void TDupSearch::RemoveDurationOutliers(QList<TDupGroup>& groups)
+{
+    for (TDupGroup& g : groups) {
+        QMap<qint64, QList<double>> buckets; // bucket seconds -> durations
+        for (const TDupTitle& t : g.Titles) {
+            const double b = std::nearbyint(t.Seconds() / 180.0) * 180.0; // ties to even
+            buckets[qint64(b)].append(t.Duration);
+        }
+        qint64 best = -1;
+        qsizetype bestCount = 0;
+        for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
+            // Ascending walk: ">=" lets the greater bucket win a tie.
+            if (it.value().size() >= bestCount) {
+                bestCount = it.value().size();
+                best = it.key();
+            }
+        }
+        if (best < 0)
+            continue;
+        double sum = 0;
+        for (double d : buckets.value(best))
+            sum += d;
+        const double reference = sum / double(bestCount);
+        g.Titles.erase(std::remove_if(g.Titles.begin(), g.Titles.end(),
+                                      [&](const TDupTitle& t) { return std::fabs(t.Duration - reference) > 1.0 / 960.0; }),
+                       g.Titles.end());
+    }
+    groups.erase(std::remove_if(groups.begin(), groups.end(), [](const TDupGroup& g) { return g.Titles.size() < 2; }),
+                 groups.end());
+}
+
+QString TDupSearch::KeyExpr(TDupMode mode, const QString& alias)
+{
+    switch (mode) {
+    case TDupMode::Fingerprint:
+        return alias + QStringLiteral(".PUID");
+    case TDupMode::Names:
+        // Artist id and the case-folded name; NULL while the name is empty.
+        return QStringLiteral("(case when coalesce(%1.TrackNameCI, '') = '' then null else %1.artistid || '|' || %1.TrackNameCI end)")
+            .arg(alias);
+    case TDupMode::Checksum:
+        break;
+    }
+    return alias + QStringLiteral(".MD5Sum");
+}
+
+int TDupSearch::EffectiveBitrate(const TDupTitle& t, double preferVBR)
+{
+    if (!t.IsVBR)
+        return t.Bitrate;
+    const float factor = float(preferVBR / 100.0);
+    return int(std::lround(double(t.Bitrate) * double(1.0f + factor)));
+}
+
+void TDupSearch::MarkDuplicates(TDupGroup& group, double preferVBR)
+{
+    int best = -1;
+    for (const TDupTitle& t : group.Titles)
+        best = std::max(best, EffectiveBitrate(t, preferVBR));
+    bool kept = false;
+    for (TDupTitle& t : group.Titles) {
+        if (!kept && EffectiveBitrate(t, preferVBR) >= best) {
+            kept = true;
+            t.Marked = false;
+        } else {
+            t.Marked = true;
+        }
+    }
+}
+
+double TDupSearch::PreferVBRSetting()
+{
+    TSettings* s = GlobalSettings();
+    return s ? double(s->PreferVBR) : 33.0;
+}
+
+TDupStatusCounts TDupSearch::CountStatus(TDupMode mode)
+{
+    TDupStatusCounts c;
+    auto count = [](const QString& sql) {
+        auto q = CreateQuery(1);
+        q->SQL = sql;
+        q->Open();
+        return q->Eof() ? qint64(0) : q->Fields(0)->AsLargeInt();
+    };
+    const QString base = QStringLiteral("select count(*) from title where main = 1 and deleted = 0 and ");
+    if (mode == TDupMode::Names) {
+        c.WithKey = count(base + QStringLiteral("coalesce(TrackNameCI, '') <> ''"));
+        c.Missing = count(base + QStringLiteral("coalesce(TrackNameCI, '') = ''"));
+    } else if (mode == TDupMode::Checksum) {
+        c.WithKey = count(base + QStringLiteral("coalesce(md5sum, '') <> ''"));
+        c.Missing = count(base + QStringLiteral("coalesce(md5sum, '') = ''"));
+    } else {
+        c.WithKey = count(base + QStringLiteral("coalesce(puid, '') <> ''"));
+        c.Unidentifiable = count(base + QStringLiteral("puid = '' and puidstate = 0"));
+        c.Missing = count(base + QStringLiteral("(puid is null or puidstate is null)"));
+    }
+    return c;
+}

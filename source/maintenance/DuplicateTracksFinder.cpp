@@ -1,0 +1,182 @@
+#include "maintenance/DuplicateTracksFinder.h"
+
+#include "core/Errors.h"
+#include "database/Connection.h"
+#include "database/Query.h"
+#include "import/Merge.h"
+
+#include <QList>
+#include <QObject>
+
+#include <cmath>
+
+TDuplicateTracksfinder::TDuplicateTracksfinder() : m_merge(std::make_unique<TMerge>()) {}
+
+TDuplicateTracksfinder::~TDuplicateTracksfinder() = default;
+
+QString TDuplicateTracksfinder::AlbumCondition() const
+{
+    QString a;
+    if (!IncludeCompleteAlbums)
+        a += QStringLiteral(" and album.complete = 0 ");
+    if (!IncludeReviewedAlbums)
+        a += QStringLiteral(" and album.reviewed = 0 ");
+    return a;
+}
+
+void TDuplicateTracksfinder::Progress(double v)
+{
+    if (m_onProgress)
+        m_onProgress(int(std::lround(v)), 100);
+}
+
+void TDuplicateTracksfinder::Execute()
+{
+    if (m_albumId < 0 && m_artistId < 0 && m_folderId < 0 && !m_allTracks)
+        throw EMelomark(QStringLiteral("Either Artist, Album oder Folder must be specified"));
+    m_writes = 0;
+    m_committed = false;
+    m_moved = 0;
+    if (m_allTracks)
+        m_includeSampler = true;
+    if (m_albumId >= 0 && !m_allTracks) {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select title.trackid from title, album where title.albumid = ? and title.main=1 and title.deleted = 0 "
+                                "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 order by title.trackid");
+        q->Params = {m_albumId};
+        q->Open();
+        QList<int> ids;
+        for (; !q->Eof(); q->Next())
+            ids << q->Fields(0)->AsInteger();
+        Gather(ids, 100, 0);
+    } else if (m_artistId >= 0 && !m_allTracks) {
+        ProcessArtist(m_artistId, 100, 0);
+    } else {
+        auto q = CreateQuery(1);
+        QString sql = QStringLiteral("select distinct artist.artistid, artist.artistname from artist, album, title where album.main=1 "
+                                     "and album.deleted = 0 and title.albumid = album.albumid and title.main=1 and title.deleted = 0 "
+                                     "and artist.artistid = title.artistid and artist.main=1 and artist.deleted = 0 and album.folderid <> 3 ");
+        if (!m_allTracks) {
+            sql += QStringLiteral(" and album.folderid = ? ");
+            q->Params = {m_folderId};
+        }
+        q->SQL = sql + QStringLiteral(" order by artist.artistname");
+        q->Open();
+        QList<int> artists;
+        for (; !q->Eof(); q->Next())
+            artists << q->Fields(0)->AsInteger();
+        const int n = int(artists.size());
+        for (int i = 0; i < n && !m_cancel; ++i)
+            ProcessArtist(artists.at(i), 100 / n, i * 100 / n);
+    }
+    if (m_committed && GlobalConnection->SavepointDepth == 0) {
+        GlobalConnection->CommitTrans();
+        GlobalConnection->EnsureTransaction();
+    }
+    m_cancel = false;
+}
+
+void TDuplicateTracksfinder::ProcessArtist(int artistId, int share, int offset)
+{
+    auto q = CreateQuery(1);
+    QString sql = QStringLiteral("select title.trackid from title, album where title.artistid = ? and title.main=1 and title.deleted = 0 "
+                                 "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 ");
+    QVariantList params{artistId};
+    if (m_folderId >= 0 && !m_allTracks) {
+        sql += QStringLiteral(" and album.folderid = ? ");
+        params << m_folderId;
+    } else if (!m_includeSampler) {
+        sql += QStringLiteral(" and album.sampler = 0 ");
+    }
+    q->SQL = sql + AlbumCondition() + QStringLiteral(" and album.folderid <> 3 order by title.trackid");
+    q->Params = params;
+    q->Open();
+    QList<int> ids;
+    const int rows = q->RecordCount();
+    for (int k = 0; !q->Eof(); q->Next(), ++k) {
+        if (m_cancel)
+            return;
+        Progress(double(k) / rows * share * 20 / 100 + offset);
+        ids << q->Fields(0)->AsInteger();
+    }
+    Gather(ids, share, offset);
+}
+
+void TDuplicateTracksfinder::Gather(const QList<int>& ids, int share, int offset)
+{
+    const int n = int(ids.size());
+    for (int k = 0; k < n && !m_cancel; ++k) {
+        Progress(double(k) / n * share * 80 / 100 + offset + share * 20.0 / 100);
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select title.albumid, title.trackname, album.folderid, album.albumname, album.sampler, title.artistid, "
+                                "artist.artistname from album, title, artist where title.trackid = ? and title.main=1 and title.deleted = 0 "
+                                "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 and album.folderid <> 3 "
+                                "and artist.artistid = title.artistid ")
+                 + (m_albumId >= 0 ? QString() : AlbumCondition());
+        q->Params = {ids.at(k)};
+        q->Open();
+        if (q->Eof())
+            continue; // moved or deleted meanwhile
+        const int albumId = q->Fields(0)->AsInteger();
+        const QString name = q->Fields(1)->AsString();
+        const int folderId = q->Fields(2)->AsInteger();
+        const QString albumName = q->Fields(3)->AsString();
+        const bool sampler = q->Fields(4)->AsInteger() != 0;
+        const int artistId = q->Fields(5)->AsInteger();
+        const QString artistName = q->Fields(6)->AsString();
+        if (m_onStatus)
+            m_onStatus(QObject::tr("Verarbeite Interpret:") + QLatin1Char(' ') + artistName);
+        auto d = CreateQuery(1);
+        QString sql = QStringLiteral("select title.trackid, title.albumid, title.trackname from title, album where title.trackid <> ? "
+                                     "and title.artistid = ? and title.main=1 and title.deleted = 0 and coalesce(title.IsProtected, 0) = 0 "
+                                     "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 and album.folderid <> 3 ");
+        QVariantList params{ids.at(k), artistId};
+        if (m_albumId >= 0 && !m_allTracks) {
+            sql += QStringLiteral(" and title.albumid = ? ");
+            params << m_albumId;
+        } else {
+            sql += AlbumCondition();
+            if (m_folderId >= 0 && !m_allTracks) {
+                sql += QStringLiteral(" and album.folderid = ? ");
+                params << m_folderId;
+            } else if (!m_includeSampler) {
+                sql += QStringLiteral(" and album.sampler = 0 ");
+            }
+        }
+        d->SQL = sql + QStringLiteral(" order by title.trackid");
+        d->Params = params;
+        d->Open();
+        QList<int> found;
+        for (; !d->Eof(); d->Next()) {
+            // Exact names only (case aside): the similarity of the name rules plays no part here.
+            if (d->Fields(2)->AsString().compare(name, Qt::CaseInsensitive) != 0)
+                continue;
+            if (d->Fields(1)->AsInteger() == albumId)
+                continue; // one album already holds both: the merge rules of that album decide
+            found << d->Fields(0)->AsInteger();
+        }
+        for (int id : found) {
+            if (m_cancel)
+                break;
+            m_changed = true;
+            CountOperation();
+            m_merge->ReassignTitle(id, albumId, folderId, artistId, false, albumName, artistName, sampler, true);
+            ++m_moved;
+        }
+    }
+}
+
+void TDuplicateTracksfinder::CountOperation()
+{
+    if (++m_writes <= 1000)
+        return;
+    m_writes = 0;
+    // With an edit of the user open the work stays inside it.
+    if (GlobalConnection->SavepointDepth > 0) {
+        GlobalConnection->RenewSavepoint();
+        return;
+    }
+    GlobalConnection->CommitTrans();
+    GlobalConnection->EnsureTransaction();
+    m_committed = true;
+}

@@ -1,0 +1,679 @@
+#include "maintenance/ui/DuplicatesForm.h"
+
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "core/WindowTimer.h"
+#include "core/ui/FormScaling.h"
+#include "core/ui/WindowHelpers.h"
+#include "database/Query.h"
+#include "maintenance/ui/ArchiveDuplicatesForm.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QLocale>
+#include <QSet>
+#include <QSignalBlocker>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTrackRole = Qt::UserRole + 1;
+
+QString DurationText(double seconds)
+{
+    const qint64 s = std::llround(seconds);
+    if (s >= 3600)
+        return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+QString SizeText(qint64 bytes)
+{
+    const QLocale l;
+    if (bytes >= qint64(1) << 30)
+        return l.toString(double(bytes) / double(qint64(1) << 30), 'f', 2) + QStringLiteral(" GB");
+    if (bytes >= qint64(1) << 20)
+        return l.toString(double(bytes) / double(qint64(1) << 20), 'f', 2) + QStringLiteral(" MB");
+    return l.toString(double(bytes) / 1024.0, 'f', 0) + QStringLiteral(" KB");
+}
+
+} // namespace
+
+TDuplicatesForm::TDuplicatesForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("TDuplicatesForm"))
+{
+    setWindowTitle(QStringLiteral("Melomark"));
+    ResizeDesignedDialog(this, 900, 560);
+    setMinimumSize(770, 400);
+    setModal(false);
+    lblDialog->setText(tr("Dubletten per MD5-Checksumme überprüfen"));
+    lblDialogDescription->setText(tr("Doppelte Titel werden anhand ihrer MD5-Checksumme oder ihres musikalischen Fingerabdrucks erkannt. "
+                                     "Fehlende Prüfsummen können über das Menü \"Datei | Prüfsummen berechnen...\" berechnet werden."));
+    SetDialogImage(64);
+    btnOK->setText(tr("Schließen"));
+    btnCancel->hide();
+
+    auto* body = new QWidget(this);
+    body->setGeometry(8, 78, 900 - 16, 560 - 78 - 50);
+    SetAnchors(body, akAll);
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(0, 0, 0, 0);
+    MainMenu1 = new QMenuBar(body);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    ToolBar1 = new QToolBar(body);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    Tree = new QTreeWidget(body);
+    Tree->setObjectName(QStringLiteral("Tree"));
+    Tree->setRootIsDecorated(false);
+    Tree->setAllColumnsShowFocus(true);
+    Tree->setUniformRowHeights(true);
+    Tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    labelStatus = new QLabel(body);
+    labelStatus->setObjectName(QStringLiteral("labelStatus"));
+    labelStatus->setWordWrap(true);
+    labelStatus->setAutoFillBackground(true);
+    labelStatus->setBackgroundRole(QPalette::ToolTipBase);
+    v->addWidget(MainMenu1);
+    v->addWidget(ToolBar1);
+    v->addWidget(Tree, 1);
+    v->addWidget(labelStatus);
+
+    const QStringList headers = {QString(), tr("Interpret"), tr("Album"), tr("Titel"), tr("Genre"), tr("Jahr"), tr("Dauer"),
+                                 tr("Titel-Nummer"), QStringLiteral("#") + tr("Titel"), tr("Bitrate"), tr("Korrigierte Bitrate"),
+                                 tr("Samplerate"), tr("Channelmode"), tr("VBR"), tr("Ordner"), tr("Dateityp"), tr("Dateigröße"),
+                                 tr("Dateiname"), tr("Status")};
+    Tree->setHeaderLabels(headers);
+    const int widths[] = {40, 140, 140, 140, 75, 40, 65, 50, 50, 50, 50, 75, 80, 40, 75, 50, 80, 200, 50};
+    for (int i = 0; i < headers.size(); ++i)
+        Tree->setColumnWidth(i, widths[i]);
+
+    m_readTimer = new TTimer(this, 100);
+    m_readTimer->SingleShot = true;
+    m_readTimer->OnTimer = [this] { ReadDuplicates(); };
+    m_actions = std::make_unique<TDupActions>(m_options.Mode);
+    buildActions();
+    connect(Tree, &QTreeWidget::itemChanged, this, [this] { UpdateActionStates(); });
+    connect(Tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateActionStates(); });
+    connect(Tree, &QTreeWidget::itemDoubleClicked, this, [this] { acPlay->trigger(); });
+    connect(Tree, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(Tree->viewport()->mapToGlobal(p)); });
+    connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
+    UpdateActionStates();
+}
+
+TDuplicatesForm::~TDuplicatesForm()
+{
+    if (m_playing && StopPlaying)
+        RunLogged([this] { StopPlaying(); });
+}
+
+void TDuplicatesForm::SetTransactionHooks(const std::function<void()>& begin, const std::function<void(bool)>& end)
+{
+    m_begin = begin;
+    m_end = end;
+    m_actions->OnBeginTrans = begin;
+    m_actions->OnEndTrans = end;
+}
+
+void TDuplicatesForm::buildActions()
+{
+    auto make = [this](QAction*& a, const char* name, const QString& caption, const QKeySequence& key = {}) {
+        a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    };
+    make(acCheckByMD5, "acCheckByMD5", tr("MD5-Checksumme verwenden"));
+    make(acCheckByPUID, "acCheckByPUID", tr("Fingerabdruck verwenden"));
+    make(acCheckByNames, "acCheckByNames", tr("Interpret, Titel und Dauer verwenden"));
+    make(acHideAcceptedItems, "acHideAcceptedItems", tr("Bestätigte Dubletten ausblenden"));
+    make(acSuppressSampler, "acSuppressSampler", tr("Compilations ausblenden"));
+    make(acHideDurationDiff, "acHideDurationDiff", tr("Duplikate mit großem Laufzeitunterschied nicht anzeigen"));
+    make(acRefresh, "acRefresh", tr("Aktualisieren"), QKeySequence(Qt::Key_F5));
+    make(acResetFilter, "acResetFilter", tr("Aktuell ist kein Filter aktiv."));
+    make(acCheckAll, "acCheckAll", tr("Alle markieren"));
+    make(acCheckAllGroup, "acCheckAllGroup", tr("Alle aus Gruppe markieren"));
+    make(acUncheckAll, "acUncheckAll", tr("Alle abwählen"));
+    make(acMarkAlbum, "acMarkAlbum", tr("Markiere alle Titel des gleichen Albums"), QKeySequence(Qt::CTRL | Qt::Key_M));
+    make(acMarkDuplicates, "acMarkDuplicates", tr("Alle Duplikate markieren"));
+    make(acMarkDuplicatesOfGroup, "acMarkDuplicatesOfGroup", tr("Alle Dubletten aus Gruppe markieren"), QKeySequence(Qt::CTRL | Qt::Key_G));
+    make(acAccept, "acAccept", tr("Markierte bestätigen und ausblenden"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    make(acDeleteTitle, "acDeleteTitle", tr("Markierte löschen"), QKeySequence(Qt::Key_Delete));
+    make(acRemoveOther, "acRemoveOther", tr("Anderen löschen"), QKeySequence(Qt::SHIFT | Qt::Key_Delete));
+    make(acRemoveDups, "acRemoveDups", tr("Doppelte Titel (bis auf einen) löschen"));
+    make(acDeleteDupsSampler, "acDeleteDupsSampler", tr("Alle Duplikate in Compilations löschen"));
+    make(acDeleteDupsIncomplete, "acDeleteDupsIncomplete", tr("Alle Duplikate in unvollständigen Alben löschen"));
+    make(acReplaceDuplicates, "acReplaceDuplicates", tr("Duplikate aus Gruppe durch diese Version ersetzen"), QKeySequence(Qt::CTRL | Qt::Key_E));
+    make(acArchiveDuplicates, "acArchiveDuplicates", tr("Dubletten archivieren..."));
+    make(acUndo, "acUndo", tr("Rückgängig"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    make(acPlay, "acPlay", tr("Abspielen"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    make(acStop, "acStop", tr("Stop"), QKeySequence(Qt::CTRL | Qt::Key_Period));
+    make(acClose, "acClose", tr("Schließen"));
+    for (QAction* a : {acCheckByMD5, acCheckByPUID, acCheckByNames, acHideAcceptedItems, acSuppressSampler, acHideDurationDiff})
+        a->setCheckable(true);
+    acHideAcceptedItems->setChecked(true);
+    acCheckByMD5->setChecked(true);
+
+    auto mode = [this](TDupMode m) {
+        StartSearch(m, m_options.Restriction);
+        m_readTimer->Stop();
+        ReadDuplicates();
+    };
+    connect(acCheckByMD5, &QAction::triggered, this, [mode] { mode(TDupMode::Checksum); });
+    connect(acCheckByPUID, &QAction::triggered, this, [mode] { mode(TDupMode::Fingerprint); });
+    connect(acCheckByNames, &QAction::triggered, this, [mode] { mode(TDupMode::Names); });
+    for (QAction* a : {acHideAcceptedItems, acSuppressSampler, acHideDurationDiff, acRefresh})
+        connect(a, &QAction::triggered, this, [this] { ReadDuplicates(); });
+    connect(acResetFilter, &QAction::triggered, this, [this] { SetShowOnlyMarked(!m_filter); });
+    auto checkAll = [this](bool on, bool groupOnly) {
+        QTreeWidgetItem* cur = Tree->currentItem();
+        QTreeWidgetItem* group = cur ? (cur->parent() ? cur->parent() : cur) : nullptr;
+        for (int g = 0; g < Tree->topLevelItemCount(); ++g) {
+            QTreeWidgetItem* gi = Tree->topLevelItem(g);
+            if (groupOnly && gi != group)
+                continue;
+            for (int i = 0; i < gi->childCount(); ++i)
+                gi->child(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+        }
+    };
+    connect(acCheckAll, &QAction::triggered, this, [checkAll] { checkAll(true, false); });
+    connect(acCheckAllGroup, &QAction::triggered, this, [checkAll] { checkAll(true, true); });
+    connect(acUncheckAll, &QAction::triggered, this, [this, checkAll] {
+        checkAll(false, false);
+        SetShowOnlyMarked(false);
+    });
+    connect(acMarkAlbum, &QAction::triggered, this, [this] {
+        const TDupTitle* f = titleOf(Tree->currentItem());
+        if (!f)
+            return;
+        int n = 0;
+        for (const TDupGroup& g : m_groups)
+            for (const TDupTitle& t : g.Titles)
+                if (t.AlbumName.compare(f->AlbumName, Qt::CaseInsensitive) == 0) {
+                    SetMarked(t.TrackId, true);
+                    ++n;
+                }
+        SetShowOnlyMarked(n > 1);
+    });
+    connect(acMarkDuplicates, &QAction::triggered, this, [this] { MarkDuplicates(true); });
+    connect(acMarkDuplicatesOfGroup, &QAction::triggered, this, [this] { MarkDuplicates(false); });
+    connect(acAccept, &QAction::triggered, this, [this] { AcceptMarked(); });
+    connect(acDeleteTitle, &QAction::triggered, this, [this] { DeleteMarked(); });
+    connect(acRemoveOther, &QAction::triggered, this, [this] { RemoveOther(); });
+    connect(acRemoveDups, &QAction::triggered, this, [this] { RemoveDups(); });
+    connect(acDeleteDupsSampler, &QAction::triggered, this, [this] { DeleteGroupWide(TDupRule::Sampler); });
+    connect(acDeleteDupsIncomplete, &QAction::triggered, this, [this] { DeleteGroupWide(TDupRule::Incomplete); });
+    connect(acReplaceDuplicates, &QAction::triggered, this, [this] { ReplaceDuplicates(); });
+    connect(acArchiveDuplicates, &QAction::triggered, this, [this] { ArchiveDuplicates(); });
+    connect(acUndo, &QAction::triggered, this, [this] { Undo(); });
+    connect(acPlay, &QAction::triggered, this, [this] {
+        const TDupTitle* t = titleOf(Tree->currentItem());
+        if (t && PlayFile) {
+            PlayFile(t->FileName);
+            m_playing = true;
+        }
+    });
+    connect(acStop, &QAction::triggered, this, [this] {
+        if (StopPlaying)
+            StopPlaying();
+        m_playing = false;
+    });
+    connect(acClose, &QAction::triggered, this, &QWidget::close);
+
+    mnSendToFolder = new QMenu(tr("Markierte Dateien in Ordner verschieben..."), this);
+    mnSendToFolder->setObjectName(QStringLiteral("mnSendToFolder"));
+    RunLogged([this] {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select folderid, foldername from folders where folderid <> 3 order by foldername");
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            const int id = q->Fields(0)->AsInteger();
+            const QString name = q->Fields(1)->AsString();
+            QAction* a = mnSendToFolder->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
+            connect(a, &QAction::triggered, this, [this, id, name] { MoveMarkedTo(id, name); });
+        }
+    });
+
+    QMenu* file = MainMenu1->addMenu(tr("Datei"));
+    file->addActions({acArchiveDuplicates, acReplaceDuplicates});
+    file->addSeparator();
+    file->addAction(acClose);
+    QMenu* edit = MainMenu1->addMenu(tr("Bearbeiten"));
+    edit->addActions({acCheckAll, acCheckAllGroup, acMarkDuplicatesOfGroup, acUncheckAll});
+    edit->addSeparator();
+    edit->addActions({acDeleteTitle, acRemoveOther, acAccept});
+    edit->addMenu(mnSendToFolder);
+    edit->addSeparator();
+    edit->addActions({acMarkAlbum, acMarkDuplicates});
+    edit->addSeparator();
+    edit->addActions({acRemoveDups, acDeleteDupsSampler, acDeleteDupsIncomplete});
+    edit->addSeparator();
+    edit->addAction(acUndo);
+    QMenu* player = MainMenu1->addMenu(tr("Player"));
+    player->addActions({acPlay, acStop});
+    QMenu* view = MainMenu1->addMenu(tr("Ansicht"));
+    view->addActions({acCheckByMD5, acCheckByPUID, acCheckByNames});
+    view->addSeparator();
+    view->addActions({acHideAcceptedItems, acSuppressSampler, acHideDurationDiff, acResetFilter});
+    view->addSeparator();
+    view->addAction(acRefresh);
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu1->addActions({acCheckAll, acCheckAllGroup, acMarkDuplicatesOfGroup, acUncheckAll});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({acAccept, acDeleteTitle, acRemoveOther});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addActions({acMarkAlbum, acPlay, acReplaceDuplicates});
+    ToolBar1->addActions({acClose});
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({acDeleteTitle, acRemoveOther, acAccept, acUndo});
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({acPlay, acStop, acResetFilter, acArchiveDuplicates});
+}
+
+void TDuplicatesForm::StartSearch(TDupMode mode, const TDupRestriction& restriction)
+{
+    QString why;
+    if (mode == TDupMode::Fingerprint && !TDupSearch::FingerprintModeAvailable(&why)) {
+        ShowMessage(why);
+        mode = TDupMode::Checksum;
+    }
+    m_options.Mode = mode;
+    m_options.Restriction = restriction;
+    m_actions->Mode = mode;
+    m_readTimer->Start();
+}
+
+void TDuplicatesForm::ReadDuplicates()
+{
+    THourglass wait;
+    QString why;
+    const bool fp = TDupSearch::FingerprintModeAvailable(&why);
+    acCheckByPUID->setEnabled(fp);
+    acCheckByPUID->setToolTip(fp ? QString() : why);
+    m_options.HideAccepted = acHideAcceptedItems->isChecked();
+    m_options.SuppressSampler = acSuppressSampler->isChecked();
+    m_options.HideDurationDiff = acHideDurationDiff->isChecked();
+    acCheckByMD5->setChecked(m_options.Mode == TDupMode::Checksum);
+    acCheckByPUID->setChecked(m_options.Mode == TDupMode::Fingerprint);
+    acCheckByNames->setChecked(m_options.Mode == TDupMode::Names);
+    acHideDurationDiff->setVisible(m_options.Mode == TDupMode::Fingerprint);
+    acReplaceDuplicates->setVisible(m_options.Mode != TDupMode::Checksum);
+    lblDialog->setText(m_options.Mode == TDupMode::Fingerprint ? tr("Dubletten per Fingerabdruck überprüfen")
+                       : m_options.Mode == TDupMode::Names     ? tr("Dubletten per Interpret, Titel und Dauer überprüfen")
+                                                               : tr("Dubletten per MD5-Checksumme überprüfen"));
+    try {
+        m_groups = TDupSearch::Read(m_options);
+    } catch (const std::exception& e) {
+        LogCaught();
+        m_groups.clear();
+        fillTree();
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    fillTree();
+    updateStatus();
+    UpdateActionStates();
+}
+
+void TDuplicatesForm::fillTree()
+{
+    const QSignalBlocker block(Tree);
+    Tree->clear();
+    const QColor groupBack(210, 255, 210);
+    for (const TDupGroup& g : m_groups) {
+        auto* gi = new QTreeWidgetItem(Tree);
+        gi->setText(1, QStringLiteral("%1 %2").arg(g.Titles.size()).arg(g.Titles.size() == 1 ? tr("Datei") : tr("Dateien")));
+        gi->setData(0, kTrackRole, -1);
+        for (int c = 0; c < Tree->columnCount(); ++c) {
+            gi->setBackground(c, groupBack);
+            gi->setForeground(c, palette().color(QPalette::Disabled, QPalette::Text));
+        }
+        for (const TDupTitle& t : g.Titles) {
+            auto* ti = new QTreeWidgetItem(gi);
+            ti->setData(0, kTrackRole, t.TrackId);
+            ti->setFlags(ti->flags() | Qt::ItemIsUserCheckable);
+            ti->setCheckState(0, t.Marked ? Qt::Checked : Qt::Unchecked);
+            const QStringList cells = {QString(), t.ArtistName, t.AlbumName, t.Title, t.Genre,
+                                       t.Year > 0 ? QString::number(t.Year) : QString(), DurationText(t.Seconds()),
+                                       QString::number(t.TrackNumber), QString::number(t.AlbumTrackCount), QString::number(t.Bitrate),
+                                       t.EstimatedBitrate > 0 ? QString::number(t.EstimatedBitrate) : QStringLiteral("-/-"),
+                                       QString::number(t.SampleRate), QString::number(t.ChannelMode),
+                                       t.IsVBR ? QStringLiteral("vbr") : QString(), t.FolderName, t.FileType, SizeText(t.FileSize),
+                                       t.FileName, QString()};
+            for (int c = 1; c < cells.size(); ++c)
+                ti->setText(c, cells[c]);
+            if (t.Accepted)
+                for (int c = 0; c < Tree->columnCount(); ++c)
+                    ti->setForeground(c, QColor(0, 128, 0));
+        }
+    }
+    Tree->expandAll();
+    SetShowOnlyMarked(m_filter);
+}
+
+void TDuplicatesForm::updateStatus() { labelStatus->setText(StatusText()); }
+
+QString TDuplicatesForm::StatusText() const
+{
+    TDupStatusCounts c;
+    try {
+        c = TDupSearch::CountStatus(m_options.Mode);
+    } catch (const std::exception&) {
+        LogCaught();
+        return QString();
+    }
+    const qint64 total = c.Total();
+    if (c.Missing == 0) {
+        QString s = c.Unidentifiable == 0 || m_options.Mode != TDupMode::Fingerprint
+                        ? tr("Es wurden für alle Titel erfolgreich die Prüfsummen berechnet.")
+                        : tr("Es wurden alle Titel verarbeitet.");
+        return s + QLatin1Char(' ') + tr("%n Gruppe(n) gefunden.", nullptr, int(m_groups.size()));
+    }
+    const qint64 done = m_options.Mode == TDupMode::Fingerprint ? c.WithKey + c.Unidentifiable : c.WithKey;
+    double share = total > 0 ? 100.0 * double(done) / double(total) : 0;
+    if (double(c.Missing) / double(std::max<qint64>(total, 1)) <= 0.66 && share >= 99.9)
+        share = 99.9;
+    const QLocale l;
+    return tr("Es wurden bisher für %1 von %2 Titeln Prüfsummen berechnet (%3%).")
+               .arg(l.toString(done), l.toString(total), l.toString(share, 'f', 1))
+           + QLatin1Char(' ') + tr("Es werden daher evtl. nicht alle Dubletten gefunden.");
+}
+
+const TDupTitle* TDuplicatesForm::titleOf(const QTreeWidgetItem* item) const
+{
+    if (!item)
+        return nullptr;
+    const int id = item->data(0, kTrackRole).toInt();
+    for (const TDupGroup& g : m_groups)
+        for (const TDupTitle& t : g.Titles)
+            if (t.TrackId == id)
+                return &t;
+    return nullptr;
+}
+
+QTreeWidgetItem* TDuplicatesForm::groupItemOf(int trackId) const
+{
+    for (int g = 0; g < Tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* gi = Tree->topLevelItem(g);
+        for (int i = 0; i < gi->childCount(); ++i)
+            if (gi->child(i)->data(0, kTrackRole).toInt() == trackId)
+                return gi;
+    }
+    return nullptr;
+}
+
+QList<int> TDuplicatesForm::MarkedIds() const
+{
+    QList<int> ids;
+    for (int g = 0; g < Tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* gi = Tree->topLevelItem(g);
+        for (int i = 0; i < gi->childCount(); ++i)
+            if (gi->child(i)->checkState(0) == Qt::Checked)
+                ids << gi->child(i)->data(0, kTrackRole).toInt();
+    }
+    if (ids.isEmpty() && FocusedTrackId() > 0)
+        ids << FocusedTrackId();
+    return ids;
+}
+
+void TDuplicatesForm::SetMarked(int trackId, bool on)
+{
+    if (QTreeWidgetItem* gi = groupItemOf(trackId))
+        for (int i = 0; i < gi->childCount(); ++i)
+            if (gi->child(i)->data(0, kTrackRole).toInt() == trackId)
+                gi->child(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+}
+
+void TDuplicatesForm::FocusTitle(int trackId)
+{
+    if (QTreeWidgetItem* gi = groupItemOf(trackId))
+        for (int i = 0; i < gi->childCount(); ++i)
+            if (gi->child(i)->data(0, kTrackRole).toInt() == trackId)
+                Tree->setCurrentItem(gi->child(i));
+}
+
+int TDuplicatesForm::FocusedTrackId() const
+{
+    const QTreeWidgetItem* cur = Tree->currentItem();
+    return cur ? cur->data(0, kTrackRole).toInt() : -1;
+}
+
+void TDuplicatesForm::SetShowOnlyMarked(bool on)
+{
+    m_filter = on;
+    for (int g = 0; g < Tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* gi = Tree->topLevelItem(g);
+        bool any = false;
+        for (int i = 0; i < gi->childCount(); ++i)
+            any = any || gi->child(i)->checkState(0) == Qt::Checked;
+        gi->setHidden(on && !any);
+    }
+    UpdateActionStates();
+}
+
+void TDuplicatesForm::UpdateActionStates()
+{
+    int marked = 0;
+    for (int g = 0; g < Tree->topLevelItemCount(); ++g)
+        for (int i = 0; i < Tree->topLevelItem(g)->childCount(); ++i)
+            marked += Tree->topLevelItem(g)->child(i)->checkState(0) == Qt::Checked ? 1 : 0;
+    acResetFilter->setEnabled(m_filter || marked > 1);
+    acResetFilter->setText(m_filter ? tr("Filter zurücksetzen")
+                           : marked >= 2 ? tr("Nur markierte anzeigen (Filter einschalten)")
+                                         : tr("Aktuell ist kein Filter aktiv."));
+    acResetFilter->setShortcut(m_filter ? QKeySequence(Qt::Key_Escape) : QKeySequence());
+    acArchiveDuplicates->setEnabled(marked > 0);
+    const bool title = titleOf(Tree->currentItem()) != nullptr;
+    acReplaceDuplicates->setEnabled(title);
+    acMarkAlbum->setEnabled(title);
+    acPlay->setEnabled(title);
+    for (QAction* a : {acRemoveDups, acDeleteDupsSampler, acDeleteDupsIncomplete})
+        a->setEnabled(!m_filter && !m_groups.isEmpty());
+    acUndo->setEnabled(m_actions->UndoAvailable());
+}
+
+void TDuplicatesForm::MarkDuplicates(bool allGroups)
+{
+    const double prefer = TDupSearch::PreferVBRSetting();
+    const int focus = FocusedTrackId();
+    QTreeWidgetItem* group = nullptr;
+    if (QTreeWidgetItem* cur = Tree->currentItem())
+        group = cur->parent() ? cur->parent() : cur;
+    for (int g = 0; g < m_groups.size(); ++g) {
+        QTreeWidgetItem* gi = Tree->topLevelItem(g);
+        if (!allGroups && gi != group)
+            continue;
+        TDupSearch::MarkDuplicates(m_groups[g], prefer);
+        for (const TDupTitle& t : m_groups[g].Titles)
+            SetMarked(t.TrackId, t.Marked);
+    }
+    if (focus > 0)
+        FocusTitle(focus);
+    SetShowOnlyMarked(false);
+}
+
+void TDuplicatesForm::afterChange(int changed)
+{
+    if (changed > 0 && OnChanged)
+        OnChanged();
+    const bool filter = m_filter;
+    ReadDuplicates();
+    if (filter)
+        SetShowOnlyMarked(false);
+    UpdateActionStates();
+}
+
+void TDuplicatesForm::AcceptMarked()
+{
+    int n = 0;
+    try {
+        n = m_actions->ApplyToTitles(MarkedIds(), TDupKind::Accept);
+    } catch (const std::exception& e) {
+        LogCaught();
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    afterChange(n);
+}
+
+void TDuplicatesForm::DeleteMarked()
+{
+    const QList<int> ids = MarkedIds();
+    if (ids.isEmpty())
+        return;
+    int n = 0;
+    try {
+        n = m_actions->ApplyToTitles(ids, TDupKind::Delete);
+    } catch (const std::exception& e) {
+        LogCaught();
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    afterChange(n);
+}
+
+void TDuplicatesForm::RemoveOther()
+{
+    QList<int> marked;
+    for (int g = 0; g < Tree->topLevelItemCount(); ++g)
+        for (int i = 0; i < Tree->topLevelItem(g)->childCount(); ++i)
+            if (Tree->topLevelItem(g)->child(i)->checkState(0) == Qt::Checked)
+                marked << Tree->topLevelItem(g)->child(i)->data(0, kTrackRole).toInt();
+    const int focus = FocusedTrackId();
+    if (focus <= 0 && marked.isEmpty())
+        return;
+    int n = 0;
+    try {
+        n = int(m_actions->RemoveOther(m_groups, QSet<int>(marked.begin(), marked.end()), focus).size());
+    } catch (const std::exception& e) {
+        LogCaught();
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    afterChange(n);
+}
+
+void TDuplicatesForm::RemoveDups()
+{
+    MarkDuplicates(true);
+    QList<int> ids;
+    for (const TDupGroup& g : m_groups)
+        for (const TDupTitle& t : g.Titles)
+            if (t.Marked)
+                ids << t.TrackId;
+    if (ids.isEmpty() || !TDupActions::ConfirmDeleteMany(int(ids.size()), int(m_groups.size())))
+        return;
+    int n = 0;
+    try {
+        n = m_actions->ApplyToTitles(ids, TDupKind::Delete);
+    } catch (const std::exception& e) {
+        LogCaught();
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    afterChange(n);
+}
+
+void TDuplicatesForm::DeleteGroupWide(TDupRule rule)
+{
+    const QList<int> victims = TDupActions::GroupWideVictims(m_groups, rule);
+    if (victims.isEmpty()) {
+        ShowMessage(tr("Keine passenden Dubletten gefunden."));
+        return;
+    }
+    if (!TDupActions::ConfirmDeleteMany(int(victims.size()), int(m_groups.size())))
+        return;
+    THourglass wait;
+    int n = 0;
+    try {
+        n = m_actions->DeleteGroupWide(m_groups, rule);
+    } catch (const std::exception& e) {
+        LogCaught();
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    afterChange(n);
+}
+
+void TDuplicatesForm::MoveMarkedTo(int folderId, const QString& folderName)
+{
+    const QList<int> ids = MarkedIds();
+    if (ids.isEmpty() || !TDupActions::ConfirmMoveMany(int(ids.size()), folderName))
+        return;
+    int n = 0;
+    try {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select SamplerFolder from folders where folderid = ?");
+        q->Params = {folderId};
+        q->Open();
+        m_actions->TargetFolder = folderId;
+        m_actions->TargetSampler = !q->Eof() && q->Fields(0)->AsInteger() != 0;
+        n = m_actions->ApplyToTitles(ids, TDupKind::Move);
+    } catch (const std::exception& e) {
+        LogCaught();
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    afterChange(n);
+}
+
+void TDuplicatesForm::ReplaceDuplicates()
+{
+    const int focus = FocusedTrackId();
+    for (const TDupGroup& g : m_groups) {
+        for (const TDupTitle& t : g.Titles) {
+            if (t.TrackId != focus)
+                continue;
+            if (!TDupActions::ConfirmReplace(t, int(g.Titles.size()) - 1))
+                return;
+            int n = 0;
+            try {
+                THourglass wait;
+                n = m_actions->ReplaceByVersion(g, focus);
+            } catch (const std::exception& e) {
+                LogCaught();
+                ShowError(QString::fromUtf8(e.what()));
+                return;
+            }
+            if (!m_actions->Errors.isEmpty())
+                ShowError(m_actions->Errors.join(QLatin1Char('\n')));
+            afterChange(n);
+            return;
+        }
+    }
+}
+
+void TDuplicatesForm::ArchiveDuplicates()
+{
+    QList<TDupTitle> titles;
+    for (int id : MarkedIds())
+        for (const TDupGroup& g : m_groups)
+            for (const TDupTitle& t : g.Titles)
+                if (t.TrackId == id)
+                    titles << t;
+    if (titles.isEmpty())
+        return;
+    auto* f = CreateMmkForm<TArchiveDuplicatesForm>(this);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->SetTitles(titles);
+    f->open();
+}
+
+void TDuplicatesForm::Undo()
+{
+    const int focus = FocusedTrackId();
+    if (!m_actions->Undo())
+        return;
+    if (OnChanged)
+        OnChanged();
+    ReadDuplicates();
+    if (focus > 0) {
+        FocusTitle(focus);
+        SetMarked(focus, true);
+    }
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The duplicate explorer: one modeless window with the groups of the
+// duplicate search (checksum, fingerprint or names), check marks for the
+// titles to act on, the marking rule, the show-only-marked filter, and the
+// actions of the headless TDupActions. Group-wide deletes and moves ask
+// first and name their counts. Listening goes through the main window's
+// player (PlayFile / StopPlaying, set by the owner).
+#include "core/ui/DialogBaseForm.h"
+#include "maintenance/DuplicateActions.h"
+#include "maintenance/DuplicateSearch.h"
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TTimer;
+
+class TDuplicatesForm : public TDialogBaseForm {
+    Q_OBJECT
+public:
+    explicit TDuplicatesForm(QWidget* parent = nullptr);
+    ~TDuplicatesForm() override;
+
+    // Stores mode and restriction and reads after 100 ms (the window shows first).
+    void StartSearch(TDupMode mode, const TDupRestriction& restriction = {});
+    void ReadDuplicates();
+
+    // Hooks of the owner.
+    std::function<void(const QString& file)> PlayFile;
+    std::function<void()> StopPlaying;
+    std::function<void()> OnChanged; // rows changed: the owner refreshes its views
+    // The explorer's transaction; unset, the main connection's savepoints.
+    void SetTransactionHooks(const std::function<void()>& begin, const std::function<void(bool)>& end);
+
+    QMenuBar* MainMenu1 = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QTreeWidget* Tree = nullptr;
+    QLabel* labelStatus = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QMenu* mnSendToFolder = nullptr;
+    QAction *acCheckByMD5 = nullptr, *acCheckByPUID = nullptr, *acCheckByNames = nullptr, *acHideAcceptedItems = nullptr,
+            *acSuppressSampler = nullptr, *acHideDurationDiff = nullptr, *acRefresh = nullptr, *acResetFilter = nullptr,
+            *acCheckAll = nullptr, *acCheckAllGroup = nullptr, *acUncheckAll = nullptr, *acMarkAlbum = nullptr,
+            *acMarkDuplicates = nullptr, *acMarkDuplicatesOfGroup = nullptr, *acAccept = nullptr, *acDeleteTitle = nullptr,
+            *acRemoveOther = nullptr, *acRemoveDups = nullptr, *acDeleteDupsSampler = nullptr, *acDeleteDupsIncomplete = nullptr,
+            *acReplaceDuplicates = nullptr, *acArchiveDuplicates = nullptr, *acUndo = nullptr, *acPlay = nullptr, *acStop = nullptr,
+            *acClose = nullptr;
+
+    const QList<TDupGroup>& Groups() const { return m_groups; }
+    TDupMode Mode() const { return m_options.Mode; }
+    bool ShowOnlyMarked() const { return m_filter; }
+    // Titles checked, in tree order (the focused title when none is).
+    QList<int> MarkedIds() const;
+    void SetMarked(int trackId, bool on);
+    void FocusTitle(int trackId);
+    int FocusedTrackId() const;
+    void SetShowOnlyMarked(bool on);
+    void UpdateActionStates();
+    QString StatusText() const;
+
+    // Actions (also reached by the driver).
+    void MarkDuplicates(bool allGroups);
+    void AcceptMarked();
+    void DeleteMarked();
+    void RemoveOther();
+    void RemoveDups();
+    void DeleteGroupWide(TDupRule rule);
+    void ReplaceDuplicates();
+    void ArchiveDuplicates();
+    void MoveMarkedTo(int folderId, const QString& folderName);
+    void Undo();
+
+private:
+    void buildActions();
+    void fillTree();
+    void updateStatus();
+    void afterChange(int changed);
+    const TDupTitle* titleOf(const QTreeWidgetItem* item) const;
+    QTreeWidgetItem* groupItemOf(int trackId) const;
+
+    TDupSearchOptions m_options;
+    QList<TDupGroup> m_groups;
+    std::unique_ptr<TDupActions> m_actions;
+    std::function<void()> m_begin;
+    std::function<void(bool)> m_end;
+    TTimer* m_readTimer = nullptr;
+    bool m_filter = false;
+    bool m_playing = false;
+};

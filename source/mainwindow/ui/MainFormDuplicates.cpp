@@ -1,0 +1,99 @@
+// The main window's duplicate commands: the duplicate explorer (one modeless
+// window, by checksum or fingerprint) and the same-name track finder.
+#include "mainwindow/ui/MainActionHandlers.h"
+
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "core/ui/RootForm.h"
+#include "core/ui/WindowHelpers.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "maintenance/DuplicateTracksFinder.h"
+#include "maintenance/ui/DuplicateTracksfinderForm.h"
+#include "maintenance/ui/DuplicatesForm.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainRoad.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace {
+
+QPointer<TDuplicatesForm> g_duplicates;
+
+TMP3Explorer* ExplorerOf(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
+
+void OpenDuplicates(TMainForm& form, TDupMode mode)
+{
+    if (g_duplicates) {
+        g_duplicates->raise();
+        g_duplicates->activateWindow();
+        return;
+    }
+    TMP3Explorer* explorer = ExplorerOf(form);
+    if (explorer)
+        explorer->EndEditNodes();
+    auto* f = CreateMmkForm<TDuplicatesForm>(&form);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    g_duplicates = f;
+    // The changes wait in the explorer's transaction like every other edit.
+    if (explorer)
+        f->SetTransactionHooks([explorer] { explorer->BeginTrans(); }, [explorer](bool commit) { explorer->EndTrans(commit); });
+    f->OnChanged = [explorer] {
+        if (explorer)
+            explorer->RefreshHighlighted();
+    };
+    // Listening side by side through the main window's player; its state is
+    // saved on the first play and comes back on stop.
+    auto saved = std::make_shared<bool>(false);
+    f->PlayFile = [&form, saved](const QString& file) {
+        TMainPlayer& p = form.Road().Player();
+        if (!*saved) {
+            p.SavePlayerState();
+            *saved = true;
+        }
+        p.PlayFile(file);
+    };
+    f->StopPlaying = [&form, saved] {
+        TMainPlayer& p = form.Road().Player();
+        if (*saved) {
+            p.RestorePlayerState();
+            *saved = false;
+        } else {
+            p.StopPlaying();
+        }
+    };
+    f->StartSearch(mode);
+    f->show();
+}
+
+void RemoveSameTracks(TMainForm& form)
+{
+    std::unique_ptr<TDuplicateTracksfinderForm> dlg(CreateMmkForm<TDuplicateTracksfinderForm>(&form));
+    if (dlg->exec() != QDialog::Accepted)
+        return;
+    TDuplicateTracksfinder finder;
+    dlg->Configure(finder);
+    finder.SetOnProgress([&form](int p, int m) { form.ShowProgress(p, m); });
+    finder.SetOnStatus([&form](const QString& t) { form.ShowStatus(t); });
+    TMP3Explorer* explorer = ExplorerOf(form);
+    if (explorer)
+        explorer->BeginTrans();
+    {
+        THourglass wait;
+        finder.Execute();
+    }
+    form.ShowProgress(-1, -1);
+    if (finder.Changed() && explorer)
+        explorer->RefreshHighlighted();
+    form.ShowStatus(QObject::tr("Suchlauf erfolgreich beendet."));
+}
+
+} // namespace
+
+void InstallDuplicateActions(TMainForm& form)
+{
+    form.SetActionHandler(QStringLiteral("acCheckDupsByMD5"), [&form] { RunLogged([&] { OpenDuplicates(form, TDupMode::Checksum); }); });
+    form.SetActionHandler(QStringLiteral("acCheckDupsByPUID"), [&form] { RunLogged([&] { OpenDuplicates(form, TDupMode::Fingerprint); }); });
+    form.SetActionHandler(QStringLiteral("acRemoveSameTracks"), [&form] { RunLogged([&] { RemoveSameTracks(form); }); });
+}

@@ -1,0 +1,294 @@
+// The duplicate actions that touch files: replacing a group's files by one
+// version, archiving marked titles, and the same-name track finder. Music
+// fixtures are made by sox, lame and flac at test time.
+#include "DupTestSupport.h"
+#include "common/TestEnv.h"
+#include "maintenance/DuplicateActions.h"
+#include "maintenance/DuplicateArchive.h"
+#include "maintenance/DuplicateSearch.h"
+#include "maintenance/DuplicateTracksFinder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+using namespace duptest;
+
+namespace {
+
+QString Wav()
+{
+    const QString wav = mmktest::TestHome() + QStringLiteral("/dup-tone.wav");
+    if (!QFileInfo::exists(wav))
+        mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "1", "sine", "440"});
+    return wav;
+}
+
+bool Encode(const QString& out, int kbps, const QString& title)
+{
+    if (out.endsWith(QLatin1String(".flac")))
+        return mmktest::Run(QStringLiteral("flac"), {"-s", "-f", "-T", "TITLE=" + title, "-o", out, Wav()}).exitCode == 0;
+    return mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", QString::number(kbps), "--tt", title, Wav(), out}).exitCode == 0;
+}
+
+QString Tag(const QString& file, const QString& name)
+{
+    const auto r = mmktest::Run(QStringLiteral("ffprobe"),
+                                {"-v", "quiet", "-show_entries", "format_tags=" + name, "-of", "default=nw=1:nk=1", file});
+    return r.out.trimmed();
+}
+
+QString Codec(const QString& file)
+{
+    const auto r = mmktest::Run(QStringLiteral("ffprobe"), {"-v", "quiet", "-select_streams", "a:0", "-show_entries",
+                                                            "stream=codec_name", "-of", "default=nw=1:nk=1", file});
+    return r.out.trimmed();
+}
+
+struct DupFiles : DupLibraryTest {
+    QString dir;
+    void SetUp() override
+    {
+        for (const char* p : {"sox", "lame", "flac", "ffprobe"})
+            if (!mmktest::HaveProgram(QString::fromLatin1(p)))
+                GTEST_SKIP() << p << " missing";
+        DupLibraryTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        dir = mmktest::FreshDir(QStringLiteral("dupfiles"));
+        Artist(1, QStringLiteral("Anna"));
+        Album(10, 1, 1, QStringLiteral("Erstes"));
+        Album(11, 1, 1, QStringLiteral("Zweites"));
+        Album(12, 1, 1, QStringLiteral("Drittes"));
+    }
+    bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }
+};
+
+TEST_F(DupFiles, ReplaceByThisVersionPutsTheKeptAudioInTheOthersPlace)
+{
+    if (!Ready())
+        return;
+    struct Case {
+        const char* sourceName;
+        const char* codec;
+    } cases[] = {{"keep.mp3", "mp3"}, {"keep.flac", "flac"}};
+    int id = 1;
+    for (const Case& c : cases) {
+        const QString src = dir + QLatin1Char('/') + QLatin1String(c.sourceName);
+        QDir().mkpath(dir + QStringLiteral("/other"));
+        const QString other = dir + QStringLiteral("/other/dup%1.mp3").arg(id);
+        ASSERT_TRUE(Encode(src, 128, QStringLiteral("Source title")));
+        ASSERT_TRUE(Encode(other, 32, QStringLiteral("Old tag")));
+        const QByteArray srcBytes = [&] {
+            QFile f(src);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        Title({id, 1, 10, "Kept", "K", nullptr, 128, false, 1}, src);
+        Title({id + 1, 1, 11, "Dupe name", "K", nullptr, 32, false, 1}, other);
+        Exec(QStringLiteral("update title set lyrics = 'Row lyrics', bpm = 99, filetype = ? where trackid = ?"),
+             {QString::fromLatin1(c.codec), id});
+        Exec(QStringLiteral("update title set lyrics = 'Other lyrics', bpm = 77 where trackid = ?"), {id + 1});
+        Commit();
+        const QList<TDupGroup> groups = TDupSearch::Read({});
+        ASSERT_EQ(groups.size(), 1);
+        TDupActions act(TDupMode::Checksum);
+        EXPECT_EQ(act.ReplaceByVersion(groups[0], id), 1) << act.Errors.join(QLatin1Char('\n')).toStdString();
+        const QString target = dir + QStringLiteral("/other/dup%1.").arg(id) + QFileInfo(src).suffix();
+        EXPECT_TRUE(QFileInfo::exists(target));
+        EXPECT_EQ(QFileInfo::exists(other), target == other) << "the old file goes when the extension changes";
+        EXPECT_TRUE(QFileInfo::exists(src)) << "the kept file stays";
+        EXPECT_EQ(Codec(target), QString::fromLatin1(c.codec));
+        EXPECT_EQ(Tag(target, QStringLiteral("title")), QStringLiteral("Dupe name"));
+        EXPECT_EQ(Tag(target, QStringLiteral("artist")), QStringLiteral("Anna"));
+        EXPECT_EQ(Tag(target, QStringLiteral("album")), QStringLiteral("Zweites"));
+        QFile s(src);
+        ASSERT_TRUE(s.open(QIODevice::ReadOnly));
+        EXPECT_EQ(s.readAll(), srcBytes) << "the kept file is not touched";
+        // Both rows: the other keeps its metadata and lyrics, takes the file's properties.
+        EXPECT_EQ(Column(QStringLiteral("select filename || '|' || bitrate || '|' || filetype || '|' || lyrics || '|' || bpm || '|' || "
+                                        "TrackName || '|' || albumid from title where trackid = ?"),
+                         {id + 1}),
+                  QStringList{target + QStringLiteral("|128|%1|Other lyrics|77|Dupe name|11").arg(QLatin1String(c.codec))});
+        EXPECT_EQ(Column(QStringLiteral("select filename || '|' || lyrics || '|' || bpm from title where trackid = ?"), {id}),
+                  QStringList{src + QStringLiteral("|Row lyrics|99")});
+        EXPECT_TRUE(QDir(dir + QStringLiteral("/other")).entryList({QStringLiteral(".~mmk*")}, QDir::Files | QDir::Hidden).isEmpty());
+        id += 2;
+        Exec(QStringLiteral("update title set deleted = 1"));
+        Commit();
+    }
+}
+
+TEST_F(DupFiles, AFailingCopyLeavesBothFiles)
+{
+    if (!Ready() || mmktest::RunAgainAsOrdinaryUser())
+        return;
+    const QString src = dir + QStringLiteral("/keep.mp3");
+    QDir().mkpath(dir + QStringLiteral("/locked"));
+    const QString other = dir + QStringLiteral("/locked/dup.mp3");
+    ASSERT_TRUE(Encode(src, 128, QStringLiteral("S")));
+    ASSERT_TRUE(Encode(other, 32, QStringLiteral("O")));
+    Title({1, 1, 10, "Kept", "K", nullptr, 128, false, 1}, src);
+    Title({2, 1, 11, "Dupe", "K", nullptr, 32, false, 1}, other);
+    Commit();
+    const qint64 otherSize = QFileInfo(other).size();
+    QFile::setPermissions(dir + QStringLiteral("/locked"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TDupActions act(TDupMode::Checksum);
+    EXPECT_EQ(act.ReplaceByVersion(TDupSearch::Read({}).at(0), 1), 0);
+    QFile::setPermissions(dir + QStringLiteral("/locked"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(act.Errors.size(), 1);
+    EXPECT_TRUE(act.Errors[0].contains(other.left(other.size() - 4))) << act.Errors[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(src));
+    EXPECT_EQ(QFileInfo(other).size(), otherSize);
+    EXPECT_EQ(Scalar(QStringLiteral("select filename from title where trackid = 2")), other);
+}
+
+TEST_F(DupFiles, ReplacingFromAVanishedFileIsAClearError)
+{
+    if (!Ready())
+        return;
+    const QString other = dir + QStringLiteral("/dup.mp3");
+    ASSERT_TRUE(Encode(other, 32, QStringLiteral("O")));
+    Title({1, 1, 10, "Kept", "K", nullptr, 128, false, 1}, dir + QStringLiteral("/gone.mp3"));
+    Title({2, 1, 11, "Dupe", "K", nullptr, 32, false, 1}, other);
+    Commit();
+    TDupActions act(TDupMode::Checksum);
+    try {
+        act.ReplaceByVersion(TDupSearch::Read({}).at(0), 1);
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("gone.mp3")));
+    }
+    EXPECT_TRUE(QFileInfo::exists(other));
+}
+
+TEST_F(DupFiles, ArchivingGivesCollidingNamesUniqueNamesAndNeverOverwrites)
+{
+    if (!Ready())
+        return;
+    QDir().mkpath(dir + QStringLiteral("/a"));
+    QDir().mkpath(dir + QStringLiteral("/b"));
+    ASSERT_TRUE(Encode(dir + QStringLiteral("/a/song.mp3"), 64, QStringLiteral("A")));
+    ASSERT_TRUE(Encode(dir + QStringLiteral("/b/song.mp3"), 96, QStringLiteral("B")));
+    const QString dest = dir + QStringLiteral("/archive");
+    QDir().mkpath(dest);
+    {
+        QFile old(dest + QStringLiteral("/song.mp3"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("keep me");
+    }
+    QList<TDupTitle> titles;
+    for (const char* sub : {"a", "b", "c"}) {
+        TDupTitle t;
+        t.FileName = dir + QLatin1Char('/') + QLatin1String(sub) + QStringLiteral("/song.mp3");
+        t.ArtistName = QStringLiteral("Anna");
+        titles << t;
+    }
+    TDupArchive arch;
+    EXPECT_FALSE(arch.Run(dest, titles));
+    EXPECT_EQ(arch.Copied, 2);
+    EXPECT_EQ(arch.Failed, 1) << "the vanished file of c/";
+    ASSERT_EQ(arch.Errors.size(), 1);
+    EXPECT_TRUE(arch.Errors[0].startsWith(titles[2].FileName + QStringLiteral("\n--> ")));
+    QFile old(dest + QStringLiteral("/song.mp3"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("keep me"));
+    EXPECT_EQ(QDir(dest).entryList(QDir::Files).size(), 3);
+    EXPECT_TRUE(QFileInfo::exists(titles[0].FileName));
+    EXPECT_TRUE(QFileInfo::exists(titles[1].FileName));
+}
+
+TEST_F(DupFiles, AnArchiveFolderThatCannotBeWrittenListsEveryTitle)
+{
+    if (!Ready() || mmktest::RunAgainAsOrdinaryUser())
+        return;
+    ASSERT_TRUE(Encode(dir + QStringLiteral("/song.mp3"), 64, QStringLiteral("A")));
+    const QString dest = dir + QStringLiteral("/readonly");
+    QDir().mkpath(dest);
+    QFile::setPermissions(dest, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TDupTitle t;
+    t.FileName = dir + QStringLiteral("/song.mp3");
+    TDupArchive arch;
+    arch.FolderForAlbum = true;
+    t.AlbumName = QStringLiteral("Album");
+    EXPECT_FALSE(arch.Run(dest, {t, t}));
+    QFile::setPermissions(dest, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(arch.Copied, 0);
+    EXPECT_EQ(arch.Failed, 2);
+    EXPECT_EQ(arch.Errors.size(), 2);
+    EXPECT_TRUE(QFileInfo::exists(t.FileName));
+    EXPECT_TRUE(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+}
+
+TEST(DupArchivePaths, SubFoldersFollowTheBoxes)
+{
+    TDupTitle t;
+    t.FileName = QStringLiteral("/m/x/07 Lied.mp3");
+    t.ArtistName = QStringLiteral("AC/DC :: more");
+    t.AlbumName = QStringLiteral("../Back");
+    struct Case {
+        bool artist, album, compilation;
+        const char* path;
+    } cases[] = {
+        {false, false, false, "/arch/07 Lied.mp3"},
+        {true, false, false, "/arch/AC_DC/07 Lied.mp3"},
+        {true, true, false, "/arch/AC_DC/_Back/07 Lied.mp3"},
+        {true, true, true, "/arch/_Back/07 Lied.mp3"},
+    };
+    for (const Case& c : cases) {
+        TDupArchive a;
+        a.FolderForArtist = c.artist;
+        a.FolderForAlbum = c.album;
+        t.Compilation = c.compilation;
+        EXPECT_EQ(a.TargetPath(QStringLiteral("/arch/"), t).toStdString(), c.path);
+    }
+}
+
+struct SameName : DupLibraryTest {};
+
+TEST_F(SameName, AnIntroOnThreeAlbumsEndsInOneAlbum)
+{
+    if (HasFatalFailure())
+        return;
+    Artist(1, QStringLiteral("Anna"));
+    Album(10, 1, 1, QStringLiteral("Erstes"));
+    Album(11, 1, 1, QStringLiteral("Zweites"));
+    Album(12, 1, 1, QStringLiteral("Drittes"));
+    Title({1, 1, 10, "Intro", nullptr, nullptr, 128, false, 60});
+    Title({2, 1, 11, "Intro", nullptr, nullptr, 192, false, 60});
+    Title({3, 1, 12, "intro", nullptr, nullptr, 128, false, 60});
+    Title({4, 1, 12, "Outro", nullptr, nullptr, 128, false, 60});
+    Title({5, 1, 11, "Intro (Live)", nullptr, nullptr, 128, false, 60});
+    Commit();
+    TDuplicateTracksfinder f;
+    f.SetArtistID(1);
+    f.Execute();
+    EXPECT_TRUE(f.Changed());
+    // The merge rules keep one version in the album; a version they do not
+    // keep goes to the trash folder.
+    EXPECT_EQ(Column(QStringLiteral("select distinct t.albumid from title t join album a on a.albumid = t.albumid and a.main = 1 "
+                                    "where lower(t.trackname) = 'intro' and t.main = 1 and t.deleted = 0 and a.folderid <> 3")),
+              QStringList{"10"});
+    EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where trackid = 4 and main = 1 and deleted = 0")), QStringLiteral("12"));
+    EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where trackid = 5 and main = 1 and deleted = 0")), QStringLiteral("11"));
+}
+
+TEST_F(SameName, ProtectedTitlesStayAndAScopeIsNeeded)
+{
+    if (HasFatalFailure())
+        return;
+    Artist(1, QStringLiteral("Anna"));
+    Album(10, 1, 1, QStringLiteral("Erstes"));
+    Album(11, 1, 1, QStringLiteral("Zweites"));
+    Title({1, 1, 10, "Intro", nullptr, nullptr, 128, false, 60});
+    Title({2, 1, 11, "Intro", nullptr, nullptr, 128, false, 60});
+    Exec(QStringLiteral("update title set IsProtected = 1 where trackid = 2"));
+    Commit();
+    TDuplicateTracksfinder none;
+    EXPECT_THROW(none.Execute(), std::exception);
+    TDuplicateTracksfinder f;
+    f.SetArtistID(1);
+    f.Execute();
+    EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where trackid = 2 and main = 1 and deleted = 0")), QStringLiteral("11"));
+}
+
+} // namespace
