@@ -4489,7 +4489,7 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
     <message>
         <source>Duplikate aus Gruppe durch diese Version ersetzen</source>
-        <translation>Replace the group's duplicates by this version</translation>
+        <translation>Replace the group&apos;s duplicates by this version</translation>
     </message>
     <message>
         <source>Dubletten archivieren...</source>
