@@ -33,9 +33,11 @@ protected:
         qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
         restore = true;
+        // Long enough that the cross-fade before a title's end (on by
+        // default) does not end it at once.
         for (const char* n : {"a", "b", "c"}) {
             const QString f = home + QStringLiteral("/%1.wav").arg(QLatin1String(n));
-            const auto r = mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", f, "synth", "3", "sine", "440", "vol", "0.2"});
+            const auto r = mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", f, "synth", "20", "sine", "440", "vol", "0.2"});
             ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
             files << f;
         }

@@ -32,6 +32,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QSlider>
+#include <QScrollArea>
+#include <QTimer>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -42,6 +44,17 @@ namespace {
 const char* const kSender = "TMainForm";
 
 QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+
+// A page's controls in a scroll area: however many there are, they never
+// widen the window.
+QWidget* Scrolled(QWidget* parent, QWidget* content)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(content);
+    return scroll;
+}
 
 QWidget* Sheet(TMainForm& f, const char* name)
 {
@@ -112,6 +125,18 @@ void TMainAudio::PlayerCreated(TBassAccess* bass)
     if (!bass || m_playerSetUp)
         return;
     ensureBuilt();
+    if (!m_built) {
+        // The player came before the window's pages (it is made while the
+        // window is built): set it up once they exist.
+        if (m_playerDeferred)
+            return;
+        m_playerDeferred = true;
+        QTimer::singleShot(0, this, [this] {
+            if (TBassAccess* b = Bass())
+                PlayerCreated(b);
+        });
+        return;
+    }
     m_playerSetUp = true;
     ApplyPlayerSettings();
     try {
@@ -762,7 +787,7 @@ void TMainAudio::buildEqualizerPage()
         }
     });
     if (sheet && sheet->layout())
-        sheet->layout()->addWidget(host);
+        sheet->layout()->addWidget(Scrolled(sheet, host));
 }
 
 void TMainAudio::buildPrelistenPage()
@@ -850,7 +875,7 @@ void TMainAudio::buildPrelistenPage()
     });
     lay->addWidget(m_volume);
     if (sheet && sheet->layout())
-        sheet->layout()->addWidget(host);
+        sheet->layout()->addWidget(Scrolled(sheet, host));
     m_mainDevices = new QMenu(&m_form);
     m_mainDevices->setObjectName(QStringLiteral("PopupMenuSelectOutputDevice1"));
     connect(m_mainDevices, &QMenu::aboutToShow, this, [this] { fillDeviceMenu(m_mainDevices, 0); });

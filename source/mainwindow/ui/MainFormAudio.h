@@ -97,6 +97,7 @@ private:
     TMainForm& m_form;
     bool m_built = false;
     bool m_playerSetUp = false;
+    bool m_playerDeferred = false; // set up once the pages exist
     bool m_hasSecondDevice = false;
     bool m_useEqualizer = true;
     bool m_updatingSliders = false;

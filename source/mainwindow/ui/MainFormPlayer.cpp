@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDockWidget>
+#include <QScrollArea>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -142,7 +143,15 @@ void TMainFormPlayer::buildTitlePanel()
             b->setDefaultAction(a);
         g->addWidget(b, buttonRow, col++);
     }
-    m_titleDock->setWidget(w);
+    // Texts of any length must not widen the window: the labels take the
+    // width they are given.
+    for (QLabel* l : w->findChildren<QLabel*>())
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* scroll = new QScrollArea(m_titleDock);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(w);
+    m_titleDock->setWidget(scroll);
     m_form.addDockWidget(Qt::LeftDockWidgetArea, m_titleDock);
 
     auto seek = [this](QSlider* s, int range) {
@@ -195,12 +204,9 @@ void TMainFormPlayer::buildPlaylistPanel()
 void TMainFormPlayer::bindControl()
 {
     TPlayerControl& c = *m_control;
-    const TActionSet& a = m_form.Frame().Actions();
-    c.ContinuousPlaying = a.Item(QStringLiteral("cContinuousPlaying")).Checked;
-    c.StopAtPlaylistEnd = a.Item(QStringLiteral("cStopAtPlaylistEnd")).Checked;
-    c.HighlightScan = a.Item(QStringLiteral("cHighlightScan")).Checked;
-    c.Shuffle = a.Item(QStringLiteral("mnShuffle")).Checked;
-    c.HighlightShare = RegistryReadIntegerDefault(QStringLiteral("Settings\\Playing\\"), QStringLiteral("HighlightScan"), 20) / 100.0;
+    // The stored options, as the window's check marks show them once it has
+    // started (the menus still hold their designed marks at this point).
+    c.LoadOptions();
     m_editor->SetShuffle(c.Shuffle);
     if (TBassAccess* b = c.Player().Bass())
         b->Continuous = c.ContinuousPlaying;
@@ -374,6 +380,16 @@ void TMainFormPlayer::showPlayLook()
 
 void TMainFormPlayer::Refresh()
 {
+    // A title that starts while a refresh plays on the next one shows itself
+    // through a refresh: that one waits for the next tick, so titles that end
+    // at once cannot chain without end.
+    if (m_refreshing)
+        return;
+    m_refreshing = true;
+    struct TDone {
+        bool& flag;
+        ~TDone() { flag = false; }
+    } done{m_refreshing};
     TPlayerDisplay d;
     try {
         d = m_control->Refresh();

@@ -95,6 +95,7 @@ private:
     QSlider* m_positionExt = nullptr;
     TTimer* m_refresh = nullptr;
     bool m_updatingSliders = false;
+    bool m_refreshing = false;
     double m_playingRating = -1;
     int m_nextFormNumber = 1;
     bool m_escapePressed = false;
