@@ -3,6 +3,7 @@
 // configured tool bar and the repeat action.
 #include "CliText.h"
 #include "GuiDriver.h"
+#include "MainFormCli.h"
 #include "core/MmkActions.h"
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
@@ -17,20 +18,9 @@
 
 namespace {
 
-TMainForm* commandsForm(TGuiRun& run)
-{
-    for (QWidget* p = run.Window(); p; p = p->parentWidget())
-        if (auto* f = qobject_cast<TMainForm*>(p))
-            return f;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TMainForm*>(top))
-            return f;
-    throw CliError(QStringLiteral("no main window is open"));
-}
-
 TMainCommands& commands(TGuiRun& run)
 {
-    TMainCommands* c = TMainCommands::Of(*commandsForm(run));
+    TMainCommands* c = TMainCommands::Of(*GuiMainForm(run));
     if (!c)
         throw CliError(QStringLiteral("the main window has no commands"));
     c->EnsureWired();
@@ -49,7 +39,7 @@ void printMenu(TGuiRun& run, TMainForm* f, const QString& name)
 } // namespace
 
 MMK_GUI_STEP("popup", "tree|list|header [COLUMN]|meta", [](const QStringList& a, TGuiRun& run) {
-    TMainForm* f = commandsForm(run);
+    TMainForm* f = GuiMainForm(run);
     TMainCommands& c = commands(run);
     const QString which = CliArg(a, 0, "popup");
     if (which == QLatin1String("tree")) {
@@ -74,7 +64,7 @@ MMK_GUI_STEP("cut", "", [](const QStringList&, TGuiRun& run) { commands(run).Cop
 MMK_GUI_STEP("paste", "", [](const QStringList&, TGuiRun& run) { commands(run).Paste(); });
 
 MMK_GUI_DUMP("clipboard", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = commandsForm(run);
+    TMainForm* f = GuiMainForm(run);
     TMP3Explorer* e = f->ExplorerHost() ? f->ExplorerHost()->Explorer() : nullptr;
     if (!e)
         throw CliError(QStringLiteral("no library is open"));
@@ -87,7 +77,7 @@ MMK_GUI_DUMP("clipboard", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("toolbar", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = commandsForm(run);
+    TMainForm* f = GuiMainForm(run);
     commands(run);
     for (const char* band : {"ToolBarMain", "ToolBarVolumePos", "ToolBarTools", "ToolBarSearch"}) {
         QToolBar* t = f->findChild<QToolBar*>(QLatin1String(band));
@@ -105,7 +95,7 @@ MMK_GUI_DUMP("toolbar", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("repeat", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = commandsForm(run);
+    TMainForm* f = GuiMainForm(run);
     run.Out.row({QStringLiteral("repeat"), commands(run).RepeatAction() ? commands(run).RepeatAction()->GetCaption() : QString(),
                  f->StatusPanelText(2)});
     run.Out.row({QStringLiteral("popup"), commands(run).LastPopupSubmenu()});
@@ -127,7 +117,7 @@ MMK_GUI_STEP("query", "STATEMENT", [](const QStringList& a, TGuiRun& run) {
 
 // Expands every node of the explorer's tree (children are built on expanding).
 MMK_GUI_STEP("expandall", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = commandsForm(run);
+    TMainForm* f = GuiMainForm(run);
     if (!f->ExplorerHost())
         throw CliError(QStringLiteral("no library is open"));
     TVirtualTree* t = f->ExplorerHost()->Explorer()->Tree();
@@ -137,7 +127,7 @@ MMK_GUI_STEP("expandall", "", [](const QStringList&, TGuiRun& run) {
 
 // Brings the action states up to date for the focus and selection set by the steps before.
 MMK_GUI_STEP("enable", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = commandsForm(run);
+    TMainForm* f = GuiMainForm(run);
     f->Frame().EnableActions();
     f->SyncActions();
 });

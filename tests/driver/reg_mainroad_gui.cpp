@@ -20,6 +20,7 @@
 //         road                   road|COMMANDLINES|EDITSTARTS|CHECKS|CANCELSHOWN
 #include "CliText.h"
 #include "GuiDriver.h"
+#include "MainFormCli.h"
 #include "MainRoadCli.h"
 #include "core/MainMessages.h"
 #include "core/SingleInstance.h"
@@ -46,17 +47,6 @@
 #include <QTimer>
 
 namespace {
-
-TMainForm* roadForm(TGuiRun& run)
-{
-    for (QWidget* p = run.Window(); p; p = p->parentWidget())
-        if (auto* f = qobject_cast<TMainForm*>(p))
-            return f;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TMainForm*>(top))
-            return f;
-    throw CliError(QStringLiteral("no main window is open"));
-}
 
 QString bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -129,7 +119,7 @@ void drain()
 
 void EditDetailField(const QStringList& a, TGuiRun& run)
 {
-    TMainForm* f = roadForm(run);
+    TMainForm* f = GuiMainForm(run);
     const QString field = CliArg(a, 0, "field");
     QLineEdit* e = f->Road().DetailEdit(field);
     if (!e)
@@ -143,7 +133,7 @@ void EditDetailField(const QStringList& a, TGuiRun& run)
 }
 
 MMK_GUI_STEP("msg", "ID W L [ID W L]…", [](const QStringList& a, TGuiRun& run) {
-    roadForm(run);
+    GuiMainForm(run);
     if (a.isEmpty() || a.size() % 3)
         throw CliError(QStringLiteral("msg takes ID W L, one triple per message"));
     // All are posted before any runs, as when they arrive in a row.
@@ -154,7 +144,7 @@ MMK_GUI_STEP("msg", "ID W L [ID W L]…", [](const QStringList& a, TGuiRun& run)
 });
 
 MMK_GUI_STEP("gototrack", "ID", [](const QStringList& a, TGuiRun& run) {
-    TMainForm* f = roadForm(run);
+    TMainForm* f = GuiMainForm(run);
     TExplorerHostForm* host = f->ExplorerHost();
     if (!host)
         throw CliError(QStringLiteral("the library is not open"));
@@ -166,42 +156,42 @@ MMK_GUI_STEP("gototrack", "ID", [](const QStringList& a, TGuiRun& run) {
 });
 
 MMK_GUI_STEP("wizard", "CONTROL=VALUE…|cancel", [](const QStringList& a, TGuiRun& run) {
-    roadForm(run);
+    GuiMainForm(run);
     takeNextWizard(a, run.Out);
 });
 
 MMK_GUI_STEP("save", "", [](const QStringList&, TGuiRun& run) {
-    roadForm(run)->Road().SaveTrackDetails();
+    GuiMainForm(run)->Road().SaveTrackDetails();
     drain();
 });
 
 MMK_GUI_STEP("play", "FILE", [](const QStringList& a, TGuiRun& run) {
     // The driver plays on a stepped clock: "wait" moves the title on.
     mmkaudio::SetOutputClockMode(mmkaudio::TOutputClockMode::Stepped);
-    roadForm(run)->Road().Player().PlayFile(CliArg(a, 0, "file"));
+    GuiMainForm(run)->Road().Player().PlayFile(CliArg(a, 0, "file"));
 });
 
 MMK_GUI_STEP("media", "N", [](const QStringList& a, TGuiRun& run) {
-    if (!roadForm(run)->Road().MediaCommand(int(CliIntArg(a, 0, "command"))))
+    if (!GuiMainForm(run)->Road().MediaCommand(int(CliIntArg(a, 0, "command"))))
         run.Out.row({QStringLiteral("media"), QStringLiteral("ignored")});
 });
 
 MMK_GUI_STEP("sessionlock", "0|1", [](const QStringList& a, TGuiRun& run) {
-    roadForm(run)->Road().SessionLockChanged(CliBoolArg(a, 0, "locked"));
+    GuiMainForm(run)->Road().SessionLockChanged(CliBoolArg(a, 0, "locked"));
 });
 
 MMK_GUI_STEP("cmdline", "ARG…", [](const QStringList& a, TGuiRun& run) {
-    roadForm(run)->Road().ExecuteCommandLine(a);
+    GuiMainForm(run)->Road().ExecuteCommandLine(a);
     drain();
 });
 
 MMK_GUI_STEP("handover", "", [](const QStringList&, TGuiRun& run) {
-    roadForm(run)->Road().HandleSingleInstanceCode(SI_CODE_COMMAND_LINE);
+    GuiMainForm(run)->Road().HandleSingleInstanceCode(SI_CODE_COMMAND_LINE);
     drain();
 });
 
 MMK_GUI_STEP("idle", "MS [cmdline|paused|playing]", [](const QStringList& a, TGuiRun& run) {
-    TMainRoad& road = roadForm(run)->Road();
+    TMainRoad& road = GuiMainForm(run)->Road();
     const qint64 ms = CliIntArg(a, 0, "milliseconds");
     const QString until = a.value(1);
     const int before = road.CommandLinesRun;
@@ -222,20 +212,20 @@ MMK_GUI_STEP("idle", "MS [cmdline|paused|playing]", [](const QStringList& a, TGu
 });
 
 MMK_GUI_DUMP("road", "", [](const QStringList&, TGuiRun& run) {
-    TMainRoad& road = roadForm(run)->Road();
+    TMainRoad& road = GuiMainForm(run)->Road();
     run.Out.row({QStringLiteral("road"), QString::number(road.CommandLinesRun), QString::number(road.StartEditMessages),
                  QString::number(road.ConsistencyChecksRun), bit(road.CheckShowedCancel)});
 });
 
 MMK_GUI_DUMP("details", "", [](const QStringList&, TGuiRun& run) {
-    TMainRoad& road = roadForm(run)->Road();
+    TMainRoad& road = GuiMainForm(run)->Road();
     for (const QStringList& row : road.DetailRows())
         run.Out.row(row);
     run.Out.row({QStringLiteral("save"), bit(road.SaveDetailsEnabled())});
 });
 
 MMK_GUI_DUMP("player", "", [](const QStringList&, TGuiRun& run) {
-    TMainPlayer& p = roadForm(run)->Road().Player();
+    TMainPlayer& p = GuiMainForm(run)->Road().Player();
     static const char* const states[] = {"none", "playing", "paused", "stopped"};
     const int s = p.State();
     run.Out.row({QStringLiteral("player"), QLatin1String(s >= 0 && s <= 3 ? states[s] : "unknown"), p.CurrentFile(),

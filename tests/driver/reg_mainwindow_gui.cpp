@@ -23,6 +23,7 @@
 //         layout               layout|CLIENTWxH|TREEW|PAGESH|BANDS
 #include "CliText.h"
 #include "GuiDriver.h"
+#include "MainFormCli.h"
 #include "core/ExecuteProgram.h"
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
@@ -49,17 +50,6 @@
 #include <thread>
 
 namespace {
-
-TMainForm* mainForm(TGuiRun& run)
-{
-    for (QWidget* p = run.Window(); p; p = p->parentWidget())
-        if (auto* f = qobject_cast<TMainForm*>(p))
-            return f;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TMainForm*>(top))
-            return f;
-    throw CliError(QStringLiteral("no main window is open"));
-}
 
 QString flat(QString text)
 {
@@ -153,7 +143,7 @@ MMK_GUI_WINDOW("TMainForm", "", [](const QStringList&, TGuiRun& run) -> QWidget*
 MMK_GUI_DEFAULT_WINDOW("TMainForm");
 
 MMK_GUI_STEP("click", "ENTRY", [](const QStringList& a, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     const QString name = CliArg(a, 0, "entry");
     f->Frame().EnableActions();
     QAction* act = f->EntryAction(name);
@@ -168,7 +158,7 @@ MMK_GUI_STEP("click", "ENTRY", [](const QStringList& a, TGuiRun& run) {
 
 MMK_GUI_STEP("page", "NAME", [](const QStringList& a, TGuiRun& run) {
     try {
-        mainForm(run)->SelectPage(a.join(QLatin1Char(' ')));
+        GuiMainForm(run)->SelectPage(a.join(QLatin1Char(' ')));
     } catch (const std::runtime_error& e) {
         throw CliError(QStringLiteral("page %1: %2").arg(a.join(QLatin1Char(' ')), QString::fromUtf8(e.what())));
     }
@@ -178,7 +168,7 @@ MMK_GUI_STEP("page", "NAME", [](const QStringList& a, TGuiRun& run) {
 // window that throws TEXT.
 MMK_GUI_STEP("throw", "TEXT", [](const QStringList& a, TGuiRun& run) {
     const std::string text = a.join(QLatin1Char(' ')).toStdString();
-    QMetaObject::invokeMethod(mainForm(run), [text] { throw std::runtime_error(text); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(GuiMainForm(run), [text] { throw std::runtime_error(text); }, Qt::QueuedConnection);
 });
 
 // The end of the session as logind announces it: waits in real time (the
@@ -188,7 +178,7 @@ MMK_GUI_STEP("session", "wait MS", [](const QStringList& a, TGuiRun& run) {
     if (CliArg(a, 0, "what") != QLatin1String("wait"))
         throw CliError(QStringLiteral("session: only wait"));
     const int ms = int(CliIntArg(a, 1, "milliseconds"));
-    QPointer<TMainForm> f = mainForm(run);
+    QPointer<TMainForm> f = GuiMainForm(run);
     TSessionEndWatcher* w = f->SessionEndWatcher();
     QElapsedTimer t;
     t.start();
@@ -201,14 +191,14 @@ MMK_GUI_STEP("session", "wait MS", [](const QStringList& a, TGuiRun& run) {
     run.Out.row({QStringLiteral("session"), QStringLiteral("closed"), QString::number(!f || IsApplicationTerminating() ? 1 : 0)});
 });
 
-MMK_GUI_STEP("status", "TEXT", [](const QStringList& a, TGuiRun& run) { mainForm(run)->ShowStatus(a.join(QLatin1Char(' '))); });
+MMK_GUI_STEP("status", "TEXT", [](const QStringList& a, TGuiRun& run) { GuiMainForm(run)->ShowStatus(a.join(QLatin1Char(' '))); });
 
 MMK_GUI_STEP("progress", "POS MAX", [](const QStringList& a, TGuiRun& run) {
-    mainForm(run)->ShowProgress(int(CliIntArg(a, 0, "position")), int(CliIntArg(a, 1, "maximum")));
+    GuiMainForm(run)->ShowProgress(int(CliIntArg(a, 0, "position")), int(CliIntArg(a, 1, "maximum")));
 });
 
 MMK_GUI_STEP("cancel", "show|hide|click|question|backup", [](const QStringList& a, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     TJobFrame& jobs = f->Frame().Jobs();
     const QString what = CliArg(a, 0, "what");
     CliOut* out = &run.Out;
@@ -232,7 +222,7 @@ MMK_GUI_STEP("cancel", "show|hide|click|question|backup", [](const QStringList& 
 });
 
 MMK_GUI_STEP("job", "sleep SECONDS", [](const QStringList& a, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     if (CliArg(a, 0, "kind") != QLatin1String("sleep"))
         throw CliError(QStringLiteral("job sleep SECONDS"));
     const QString seconds = QString::number(CliIntArg(a, 1, "seconds"));
@@ -252,20 +242,20 @@ MMK_GUI_STEP("job", "sleep SECONDS", [](const QStringList& a, TGuiRun& run) {
 });
 
 MMK_GUI_STEP("message", "ID WPARAM LPARAM", [](const QStringList& a, TGuiRun& run) {
-    mainForm(run);
+    GuiMainForm(run);
     PostMainMessage(int(CliIntArg(a, 0, "id")), qintptr(CliIntArg(a, 1, "wparam")), qintptr(CliIntArg(a, 2, "lparam")));
     QCoreApplication::processEvents();
 });
 
 MMK_GUI_STEP("readonly", "0|1 [PASSWORD]", [](const QStringList& a, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     SetLibraryReadOnlyMode(CliBoolArg(a, 0, "on"));
     SetReadOnlyPassword(a.value(1));
     f->Frame().EnableActions();
 });
 
 MMK_GUI_DUMP("actions", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     f->Frame().EnableActions();
     int count = 0;
     const TActionDef* defs = ActionCatalog(&count);
@@ -284,7 +274,7 @@ MMK_GUI_DUMP("actions", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("menu", "NAME", [](const QStringList& a, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     const QString name = CliArg(a, 0, "menu");
     QMenu* m = f->Menu(name);
     if (!m)
@@ -295,29 +285,29 @@ MMK_GUI_DUMP("menu", "NAME", [](const QStringList& a, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("status", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     for (int i = 0; i < 5; ++i)
         run.Out.row({QStringLiteral("panel"), QString::number(i), QString::number(f->StatusPanelWidth(i)), flat(f->StatusPanelText(i))});
     run.Out.row({QStringLiteral("cancel"), bit(f->CancelButton()->isVisible()), bit(f->CancelButton()->isEnabled())});
 });
 
-MMK_GUI_DUMP("caption", "", [](const QStringList&, TGuiRun& run) { run.Out.row({QStringLiteral("caption"), mainForm(run)->windowTitle()}); });
+MMK_GUI_DUMP("caption", "", [](const QStringList&, TGuiRun& run) { run.Out.row({QStringLiteral("caption"), GuiMainForm(run)->windowTitle()}); });
 
 MMK_GUI_DUMP("progress", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     const TProgressModel& p = f->Frame().Progress();
     run.Out.row({QStringLiteral("progress"), bit(f->ProgressBar()->isVisible()), QString::number(p.Minimum()), QString::number(p.Maximum()),
                  QString::number(p.Position()), bit(f->Frame().Jobs().Locked())});
 });
 
 MMK_GUI_DUMP("balloon", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     const TBalloon& b = f->Frame().Hints().Balloon();
     run.Out.row({QStringLiteral("balloon"), b.Kind, bit(b.Visible && f->BalloonShown()), b.Title, flat(b.Text), QString::number(b.VisibleMs)});
 });
 
 MMK_GUI_DUMP("pages", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     QTabWidget* t = f->PageControl();
     const QStringList undocked = f->UndockedPages();
     const QList<QWidget*> sheets = f->PageSheetWidgets();
@@ -327,7 +317,7 @@ MMK_GUI_DUMP("pages", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("layout", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = mainForm(run);
+    TMainForm* f = GuiMainForm(run);
     QStringList bands;
     for (QToolBar* b : f->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly))
         bands << b->objectName() + (b->isVisible() ? QString() : QStringLiteral("(hidden)"));

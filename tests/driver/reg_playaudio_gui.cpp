@@ -28,6 +28,7 @@
 //         visualization           vis|OPEN|ACTIVE|PRESET|PRESETS|PEAK, preset|PATH
 #include "CliText.h"
 #include "GuiDriver.h"
+#include "MainFormCli.h"
 #include "core/audio/output/AudioClock.h"
 #include "core/audio/output/AudioOutput.h"
 #include "mainwindow/MainPlayer.h"
@@ -53,20 +54,9 @@
 
 namespace {
 
-TMainForm* audioForm(TGuiRun& run)
-{
-    for (QWidget* p = run.Window(); p; p = p->parentWidget())
-        if (auto* f = qobject_cast<TMainForm*>(p))
-            return f;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TMainForm*>(top))
-            return f;
-    throw CliError(QStringLiteral("no main window is open"));
-}
-
 TMainAudio& audio(TGuiRun& run)
 {
-    TMainForm* f = audioForm(run);
+    TMainForm* f = GuiMainForm(run);
     // The player first: its creation sets the audio area up.
     f->Road().Player();
     TMainAudio* a = TMainAudio::Of(*f);
@@ -208,7 +198,7 @@ MMK_GUI_DUMP("devices", "", [](const QStringList&, TGuiRun& run) {
     for (int ch = 0; ch < 2; ++ch)
         for (const TDeviceChoice& c : ch == 0 ? m.Main : m.Prelisten)
             run.Out.row({QStringLiteral("device"), QString::number(ch), QString::number(c.Id), c.Name, bit(c.Checked), bit(c.Enabled)});
-    TMainForm* f = audioForm(run);
+    TMainForm* f = GuiMainForm(run);
     bool tab = false;
     for (QWidget* w : f->PageSheetWidgets())
         if (w->objectName() == QLatin1String("tsPreListen"))
@@ -237,7 +227,7 @@ MMK_GUI_DUMP("equalizer", "", [](const QStringList&, TGuiRun& run) {
                      QString::number(b.GetEQGain(i)), b.EffectsApplied() ? QString::number(gain) : QString(),
                      au.BandLabel(i)->text(), QString::number(au.BandSlider(i)->value())});
     }
-    TActionSet& acts = audioForm(run)->Frame().Actions();
+    TActionSet& acts = GuiMainForm(run)->Frame().Actions();
     run.Out.row({QStringLiteral("eqstate"), bit(au.UseEqualizer()), au.EqualizerPresetName(),
                  bit(acts.Has(QStringLiteral("acSaveEqualizer")) && acts.Enabled(QStringLiteral("acSaveEqualizer"))),
                  QString::number(au.ReverbSlider()->value()), QString::number(b.ReverbMix)});

@@ -28,6 +28,7 @@
 //         recentplaylists                recent|FILE per remembered file
 #include "CliRegistry.h"
 #include "GuiDriver.h"
+#include "MainFormCli.h"
 #include "mainwindow/MainPlayer.h"
 #include "mainwindow/PlayerControl.h"
 #include "mainwindow/ui/MainForm.h"
@@ -49,20 +50,9 @@
 
 namespace {
 
-TMainForm* playerForm(TGuiRun& run)
-{
-    for (QWidget* p = run.Window(); p; p = p->parentWidget())
-        if (auto* f = qobject_cast<TMainForm*>(p))
-            return f;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TMainForm*>(top))
-            return f;
-    throw CliError(QStringLiteral("no main window is open"));
-}
-
 TMainFormPlayer& area(TGuiRun& run)
 {
-    TMainFormPlayer* p = TMainFormPlayer::Of(*playerForm(run));
+    TMainFormPlayer* p = TMainFormPlayer::Of(*GuiMainForm(run));
     if (!p)
         throw CliError(QStringLiteral("the main window has no player area"));
     return *p;

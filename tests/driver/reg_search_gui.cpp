@@ -13,6 +13,7 @@
 //   mmkcli call CompleteMultiItem TEXT ITEM…
 #include "CliRegistry.h"
 #include "GuiDriver.h"
+#include "MainFormCli.h"
 #include "explorer/SearchBoxRules.h"
 #include "explorer/ui/SearchBox.h"
 #include "explorer/ui/SearchResultPopupForm.h"
@@ -32,20 +33,9 @@ namespace {
 
 QString bit(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
-TMainForm* mainFormOf(TGuiRun& run)
-{
-    for (QWidget* p = run.Window(); p; p = p->parentWidget())
-        if (auto* f = qobject_cast<TMainForm*>(p))
-            return f;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TMainForm*>(top))
-            return f;
-    throw CliError(QStringLiteral("no main window is open"));
-}
-
 TMainSearch* searchOf(TGuiRun& run)
 {
-    TMainSearch* s = mainFormOf(run)->Search();
+    TMainSearch* s = GuiMainForm(run)->Search();
     if (!s)
         throw CliError(QStringLiteral("the main window has no search box"));
     return s;

@@ -14,6 +14,7 @@
 //   gui … dump flexpage           "flexpage|CAPTION|VISIBLECOLUMNS|SAVE|SAVEAS",
 //                                 "tool|ACTION" per tool button
 #include "GuiDriver.h"
+#include "MainFormCli.h"
 #include "core/Registry.h"
 #include "explorer/FileSystemView.h"
 #include "explorer/FlexFilterManager.h"
@@ -43,20 +44,9 @@ namespace {
 
 QString bit(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
 
-TMainForm* formOf(TGuiRun& run)
-{
-    for (QWidget* p = run.Window(); p; p = p->parentWidget())
-        if (auto* f = qobject_cast<TMainForm*>(p))
-            return f;
-    for (QWidget* top : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TMainForm*>(top))
-            return f;
-    throw CliError(QStringLiteral("no main window is open"));
-}
-
 TMainSearchPanels* panelsOf(TGuiRun& run)
 {
-    TMainSearchPanels* p = SearchPanels(*formOf(run));
+    TMainSearchPanels* p = SearchPanels(*GuiMainForm(run));
     if (!p)
         throw CliError(QStringLiteral("the main window has no filter panels"));
     return p;
@@ -64,7 +54,7 @@ TMainSearchPanels* panelsOf(TGuiRun& run)
 
 TSearchResultPopupForm* popupOf(TGuiRun& run)
 {
-    TMainSearch* s = formOf(run)->Search();
+    TMainSearch* s = GuiMainForm(run)->Search();
     if (!s || !s->Popup())
         throw CliError(QStringLiteral("no result pop-up"));
     return s->Popup();
@@ -110,18 +100,18 @@ MMK_GUI_DUMP("popupmenu", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("searchplayer", "", [](const QStringList&, TGuiRun& run) {
-    TMainSearch* s = formOf(run)->Search();
+    TMainSearch* s = GuiMainForm(run)->Search();
     run.Out.row({QStringLiteral("searchplayer"), s ? s->PlayingFile() : QString()});
 });
 
 MMK_GUI_DUMP("searchwidth", "", [](const QStringList&, TGuiRun& run) {
-    TMainSearch* s = formOf(run)->Search();
+    TMainSearch* s = GuiMainForm(run)->Search();
     run.Out.row({QStringLiteral("searchwidth"), QString::number(s ? s->SearchBox()->minimumWidth() : 0),
                  QString::number(RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("WidthSearchBox"), -1))});
 });
 
 MMK_GUI_STEP("panels", "editing|refresh", [](const QStringList& a, TGuiRun& run) {
-    TMainForm* f = formOf(run);
+    TMainForm* f = GuiMainForm(run);
     const QString what = CliArg(a, 0, "what");
     bool done = false;
     if (what == QLatin1String("editing"))
@@ -160,7 +150,7 @@ MMK_GUI_STEP("fsrename", "NAME", [](const QStringList& a, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("fsview", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = formOf(run);
+    TMainForm* f = GuiMainForm(run);
     TMainSearchPanels* panels = panelsOf(run);
     TFileSystemViewPanel* p = panels->FileSystemPanel();
     const int mode = f->ExplorerHost() ? f->ExplorerHost()->Explorer()->DisplayMode() : -1;
@@ -181,7 +171,7 @@ MMK_GUI_DUMP("fsview", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("flexpage", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = formOf(run);
+    TMainForm* f = GuiMainForm(run);
     TMainSearchPanels* panels = panelsOf(run);
     QString caption;
     for (QWidget* sheet : f->PageSheetWidgets())

@@ -252,28 +252,37 @@ void TDeleteMetadataForm::saveReport(const QStringList& lines)
         WriteLog("TDeleteMetadataForm", LOG_WARN, QStringLiteral("Cannot write ") + out.fileName() + QStringLiteral(": ") + out.errorString());
 }
 
+bool TDeleteMetadataForm::runDeletion(bool previewOnly, QStringList& lines)
+{
+    THourglass wait;
+    TMerge merge;
+    merge.OnProgress = [this](int p, int m) { ShowProgress(p, m); };
+    merge.OnTimeUpdate = [this](double elapsed, double remaining) { ShowTimes(remaining, elapsed); };
+    m_merge = &merge;
+    bool done = true;
+    try {
+        merge.DeleteMetadataFiles(cDeletePic->isChecked() || cDeleteOther->isChecked(),
+                                  cDeletePlaylist->isChecked() || cDeleteOther->isChecked(), cDeleteOther->isChecked(), BuildCondition(),
+                                  &lines, previewOnly, cRemoveOnly->isChecked());
+        ProgressBar1->setValue(ProgressBar1->maximum());
+    } catch (const std::exception& e) {
+        LogException("TDeleteMetadataForm", previewOnly ? QStringLiteral("CountMatchingFiles") : QStringLiteral("btnOKClick"), &e);
+        // The failed deletion names its reason in the report.
+        if (!previewOnly)
+            lines << QString::fromUtf8(e.what());
+        done = false;
+    }
+    m_merge = nullptr;
+    return done;
+}
+
 bool TDeleteMetadataForm::CountMatchingFiles()
 {
     QWidget* active = focusWidget();
     QStringList list;
     setBusy(true);
-    {
-        THourglass wait;
-        TMerge merge;
-        merge.OnProgress = [this](int p, int m) { ShowProgress(p, m); };
-        merge.OnTimeUpdate = [this](double elapsed, double remaining) { ShowTimes(remaining, elapsed); };
-        m_merge = &merge;
-        try {
-            merge.DeleteMetadataFiles(cDeletePic->isChecked() || cDeleteOther->isChecked(),
-                                      cDeletePlaylist->isChecked() || cDeleteOther->isChecked(), cDeleteOther->isChecked(),
-                                      BuildCondition(), &list, true, cRemoveOnly->isChecked());
-            ProgressBar1->setValue(ProgressBar1->maximum());
-        } catch (const std::exception& e) {
-            LogException("TDeleteMetadataForm", QStringLiteral("CountMatchingFiles"), &e);
-            list.clear();
-        }
-        m_merge = nullptr;
-    }
+    if (!runDeletion(true, list))
+        list.clear();
     const int n = int(list.size());
     lInfo->setText(n == 1 ? tr("1 Metadatei wird verarbeitet.") : tr("%1 Metadaten werden verarbeitet.").arg(QLocale().toString(n)));
     if (n > 0)
@@ -310,23 +319,7 @@ void TDeleteMetadataForm::btnOKClick()
     updateInfoTimer->Stop();
     QStringList report;
     setBusy(true);
-    {
-        THourglass wait;
-        TMerge merge;
-        merge.OnProgress = [this](int p, int m) { ShowProgress(p, m); };
-        merge.OnTimeUpdate = [this](double elapsed, double remaining) { ShowTimes(remaining, elapsed); };
-        m_merge = &merge;
-        try {
-            merge.DeleteMetadataFiles(cDeletePic->isChecked() || cDeleteOther->isChecked(),
-                                      cDeletePlaylist->isChecked() || cDeleteOther->isChecked(), cDeleteOther->isChecked(),
-                                      BuildCondition(), &report, false, cRemoveOnly->isChecked());
-            ProgressBar1->setValue(ProgressBar1->maximum());
-        } catch (const std::exception& e) {
-            LogException("TDeleteMetadataForm", QStringLiteral("btnOKClick"), &e);
-            report << QString::fromUtf8(e.what());
-        }
-        m_merge = nullptr;
-    }
+    runDeletion(false, report);
     m_deleted = true;
     setBusy(false);
     btShowLow->setVisible(CountMatchingFiles());

@@ -57,6 +57,9 @@ protected:
 private:
     void setBusy(bool busy);
     void saveReport(const QStringList& lines);
+    // One pass of the merge engine over the chosen files: a preview lists
+    // them, otherwise they are deleted; false when the engine raised.
+    bool runDeletion(bool previewOnly, QStringList& lines);
     bool m_running = false, m_deleted = false;
     TMerge* m_merge = nullptr;
     QElapsedTimer m_lastMove;

@@ -374,41 +374,25 @@ void TMainAudio::ClearPrelistenDisplay()
     m_form.SyncActions();
 }
 
-void TMainAudio::PrelistenNext() { RunLogged([this] {
-    TExplorerHostForm* host = m_form.ExplorerHost();
-    TVirtualTree* list = host && host->Explorer() ? host->Explorer()->List() : nullptr;
-    if (!list || !list->Focused()) {
-        StopPrelisten();
-        return;
-    }
-    TExplorerNode* n = list->Focused()->NextSibling();
-    if (!n)
-        n = list->GetFirst();
-    if (!n || !n->Track)
-        return;
-    list->ClearSelection();
-    list->SetFocused(n);
-    list->SetSelected(n, true);
-    StartPrelisten(n->Track.get());
-}); }
-
-void TMainAudio::PrelistenPrevious()
+void TMainAudio::PrelistenNext()
 {
-    TBassAccess* b = Bass();
-    if (b && b->GetPosition(1) * 86400.0 > 5.0) {
-        b->SetPosition(1, 0);
-        return;
-    }
+    RunLogged([this] { prelistenStep(true); });
+}
+
+// Pre-listens the explorer list's next or previous title (round the end),
+// which becomes the list's only selected and focused row.
+void TMainAudio::prelistenStep(bool forward)
+{
     TExplorerHostForm* host = m_form.ExplorerHost();
     TVirtualTree* list = host && host->Explorer() ? host->Explorer()->List() : nullptr;
     if (!list || !list->Focused()) {
         StopPrelisten();
         return;
     }
-    TExplorerNode* n = list->Focused()->PrevSibling();
+    TExplorerNode* n = forward ? list->Focused()->NextSibling() : list->Focused()->PrevSibling();
     if (!n) {
         n = list->GetFirst();
-        while (n && n->NextSibling())
+        while (!forward && n && n->NextSibling())
             n = n->NextSibling();
     }
     if (!n || !n->Track)
@@ -417,6 +401,16 @@ void TMainAudio::PrelistenPrevious()
     list->SetFocused(n);
     list->SetSelected(n, true);
     StartPrelisten(n->Track.get());
+}
+
+void TMainAudio::PrelistenPrevious()
+{
+    TBassAccess* b = Bass();
+    if (b && b->GetPosition(1) * 86400.0 > 5.0) {
+        b->SetPosition(1, 0);
+        return;
+    }
+    prelistenStep(false);
 }
 
 void TMainAudio::ActivatePrelistenSong()

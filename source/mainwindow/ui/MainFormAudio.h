@@ -89,6 +89,7 @@ private:
     void buildPrelistenPage();
     void install();
     void ensureBuilt();
+    void prelistenStep(bool forward);
     void hookDeviceMenus();
     void fillDeviceMenu(QMenu* menu, int channel);
     void updateSlidersFromPlayer();
