@@ -241,3 +241,19 @@ void TBackgroundLauncherDialogBaseForm::btRunInBackgroundClick()
     m_thread = nullptr;
     done(4); // Retry: the job goes on without the dialog
 }
+
+void TBackgroundLauncherDialogBaseForm::LayoutBody(int width, int height)
+{
+    auto* body = new QWidget(this);
+    body->setGeometry(16, 80, width - 32, height - 80 - 50);
+    SetAnchors(body, akAll);
+    auto* v = new QVBoxLayout(body);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(pnlOptions);
+    v->addStretch(1);
+    v->addWidget(pnlProgress);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btRunInBackground);
+    buttons->addStretch(1);
+    v->addLayout(buttons);
+}

@@ -52,6 +52,10 @@ public slots:
 
 protected:
     void resetRun();
+    // Lays out the body below the header in a client area of width × height
+    // (96 dpi): the options on top, the progress panel and the background
+    // button at the bottom.
+    void LayoutBody(int width, int height);
     bool m_running = false, m_indeterminate = false, m_cancelled = false;
     int m_lastMax = -1, m_lastPos = -1;
     QDateTime m_start;

@@ -71,18 +71,7 @@ TCompareArchiveOptionsForm::TCompareArchiveOptionsForm(QWidget* parent)
     g->addWidget(cDontComparePreview, 4, 0, 1, 3);
     g->setColumnStretch(0, 1);
 
-    auto* body = new QWidget(this);
-    body->setGeometry(16, 80, 560 - 32, 360 - 80 - 50);
-    SetAnchors(body, akAll);
-    auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(pnlOptions);
-    v->addStretch(1);
-    v->addWidget(pnlProgress);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btRunInBackground);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
+    LayoutBody(560, 360);
 
     const int last = RegistryReadIntegerDefault(kSection, QStringLiteral("LastSuccessfulCheck"), Today() - 7);
     DateTimePicker1->setDate(QDate(1899, 12, 30).addDays(last));

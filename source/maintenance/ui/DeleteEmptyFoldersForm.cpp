@@ -98,18 +98,7 @@ TDeleteEmptyFoldersForm::TDeleteEmptyFoldersForm(QWidget* parent)
     g->addWidget(btStd2, 8, 2);
     g->setColumnStretch(0, 1);
 
-    auto* body = new QWidget(this);
-    body->setGeometry(16, 80, 580 - 32, 460 - 80 - 50);
-    SetAnchors(body, akAll);
-    auto* v = new QVBoxLayout(body);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(pnlOptions);
-    v->addStretch(1);
-    v->addWidget(pnlProgress);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btRunInBackground);
-    buttons->addStretch(1);
-    v->addLayout(buttons);
+    LayoutBody(580, 460);
 
     const QString root = LibraryRoot();
     m_mruSource = std::make_unique<TMRUList>(QStringLiteral("MRU\\DeleteEmpty\\Source"), 15);

@@ -413,7 +413,7 @@ QTreeWidgetItem* TDuplicatesForm::groupItemOf(int trackId) const
     return nullptr;
 }
 
-QList<int> TDuplicatesForm::MarkedIds() const
+QList<int> TDuplicatesForm::checkedIds() const
 {
     QList<int> ids;
     for (int g = 0; g < Tree->topLevelItemCount(); ++g) {
@@ -422,6 +422,12 @@ QList<int> TDuplicatesForm::MarkedIds() const
             if (gi->child(i)->checkState(0) == Qt::Checked)
                 ids << gi->child(i)->data(0, kTrackRole).toInt();
     }
+    return ids;
+}
+
+QList<int> TDuplicatesForm::MarkedIds() const
+{
+    QList<int> ids = checkedIds();
     if (ids.isEmpty() && FocusedTrackId() > 0)
         ids << FocusedTrackId();
     return ids;
@@ -514,16 +520,23 @@ void TDuplicatesForm::afterChange(int changed)
     UpdateActionStates();
 }
 
-void TDuplicatesForm::AcceptMarked()
+void TDuplicatesForm::runChange(const std::function<int()>& change)
 {
     int n = 0;
     try {
-        n = m_actions->ApplyToTitles(MarkedIds(), TDupKind::Accept);
+        n = change();
     } catch (const std::exception& e) {
         LogCaught();
         ShowError(QString::fromUtf8(e.what()));
     }
     afterChange(n);
+}
+
+void TDuplicatesForm::AcceptMarked()
+{
+    runChange([&] {
+        return m_actions->ApplyToTitles(MarkedIds(), TDupKind::Accept);
+    });
 }
 
 void TDuplicatesForm::DeleteMarked()
@@ -531,34 +544,20 @@ void TDuplicatesForm::DeleteMarked()
     const QList<int> ids = MarkedIds();
     if (ids.isEmpty())
         return;
-    int n = 0;
-    try {
-        n = m_actions->ApplyToTitles(ids, TDupKind::Delete);
-    } catch (const std::exception& e) {
-        LogCaught();
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    afterChange(n);
+    runChange([&] {
+        return m_actions->ApplyToTitles(ids, TDupKind::Delete);
+    });
 }
 
 void TDuplicatesForm::RemoveOther()
 {
-    QList<int> marked;
-    for (int g = 0; g < Tree->topLevelItemCount(); ++g)
-        for (int i = 0; i < Tree->topLevelItem(g)->childCount(); ++i)
-            if (Tree->topLevelItem(g)->child(i)->checkState(0) == Qt::Checked)
-                marked << Tree->topLevelItem(g)->child(i)->data(0, kTrackRole).toInt();
+    const QList<int> marked = checkedIds();
     const int focus = FocusedTrackId();
     if (focus <= 0 && marked.isEmpty())
         return;
-    int n = 0;
-    try {
-        n = int(m_actions->RemoveOther(m_groups, QSet<int>(marked.begin(), marked.end()), focus).size());
-    } catch (const std::exception& e) {
-        LogCaught();
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    afterChange(n);
+    runChange([&] {
+        return int(m_actions->RemoveOther(m_groups, QSet<int>(marked.begin(), marked.end()), focus).size());
+    });
 }
 
 void TDuplicatesForm::RemoveDups()
@@ -571,14 +570,9 @@ void TDuplicatesForm::RemoveDups()
                 ids << t.TrackId;
     if (ids.isEmpty() || !TDupActions::ConfirmDeleteMany(int(ids.size()), int(m_groups.size())))
         return;
-    int n = 0;
-    try {
-        n = m_actions->ApplyToTitles(ids, TDupKind::Delete);
-    } catch (const std::exception& e) {
-        LogCaught();
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    afterChange(n);
+    runChange([&] {
+        return m_actions->ApplyToTitles(ids, TDupKind::Delete);
+    });
 }
 
 void TDuplicatesForm::DeleteGroupWide(TDupRule rule)
@@ -591,14 +585,9 @@ void TDuplicatesForm::DeleteGroupWide(TDupRule rule)
     if (!TDupActions::ConfirmDeleteMany(int(victims.size()), int(m_groups.size())))
         return;
     THourglass wait;
-    int n = 0;
-    try {
-        n = m_actions->DeleteGroupWide(m_groups, rule);
-    } catch (const std::exception& e) {
-        LogCaught();
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    afterChange(n);
+    runChange([&] {
+        return m_actions->DeleteGroupWide(m_groups, rule);
+    });
 }
 
 void TDuplicatesForm::MoveMarkedTo(int folderId, const QString& folderName)
@@ -606,20 +595,15 @@ void TDuplicatesForm::MoveMarkedTo(int folderId, const QString& folderName)
     const QList<int> ids = MarkedIds();
     if (ids.isEmpty() || !TDupActions::ConfirmMoveMany(int(ids.size()), folderName))
         return;
-    int n = 0;
-    try {
+    runChange([&] {
         auto q = CreateQuery(1);
         q->SQL = QStringLiteral("select SamplerFolder from folders where folderid = ?");
         q->Params = {folderId};
         q->Open();
         m_actions->TargetFolder = folderId;
         m_actions->TargetSampler = !q->Eof() && q->Fields(0)->AsInteger() != 0;
-        n = m_actions->ApplyToTitles(ids, TDupKind::Move);
-    } catch (const std::exception& e) {
-        LogCaught();
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    afterChange(n);
+        return m_actions->ApplyToTitles(ids, TDupKind::Move);
+    });
 }
 
 void TDuplicatesForm::ReplaceDuplicates()

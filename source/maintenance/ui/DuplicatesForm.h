@@ -81,6 +81,11 @@ private:
     void fillTree();
     void updateStatus();
     void afterChange(int changed);
+    // Runs a change of the library (its count of changed titles), shows its
+    // error, and reads the groups again.
+    void runChange(const std::function<int()>& change);
+    // The ticked titles, without the focused one standing in.
+    QList<int> checkedIds() const;
     const TDupTitle* titleOf(const QTreeWidgetItem* item) const;
     QTreeWidgetItem* groupItemOf(int trackId) const;
 
