@@ -501,7 +501,23 @@ TGuiStepRegistrar::TGuiStepRegistrar(const char* verb, const char* usage, TGuiSt
 
 TGuiDumpRegistrar::TGuiDumpRegistrar(const char* topic, const char* usage, TGuiStep dump)
 {
-    dumps()[QString::fromLatin1(topic)] = GuiEntry{QString::fromUtf8(usage), {}, std::move(dump)};
+    const QString key = QString::fromLatin1(topic);
+    auto it = dumps().find(key);
+    if (it == dumps().end()) {
+        dumps()[key] = GuiEntry{QString::fromUtf8(usage), {}, std::move(dump)};
+        return;
+    }
+    // Shared topic: whichever dump answers for the open window prints.
+    TGuiStep earlier = std::move(it->second.step);
+    it->second.step = [earlier = std::move(earlier), later = std::move(dump)](const QStringList& a, TGuiRun& run) {
+        try {
+            later(a, run);
+        } catch (const TGuiNotHere&) {
+            earlier(a, run);
+        }
+    };
+    if (it->second.usage.isEmpty())
+        it->second.usage = QString::fromUtf8(usage);
 }
 
 TGuiDefaultWindowRegistrar::TGuiDefaultWindowRegistrar(const char* className)

@@ -93,6 +93,14 @@ struct TGuiDefaultWindowRegistrar {
     explicit TGuiDefaultWindowRegistrar(const char* className);
 };
 
+// A dump that serves one kind of window throws this when another window is
+// open; a topic that several windows share then goes on to the next dump
+// registered under it (the order of registration does not matter).
+class TGuiNotHere : public CliError {
+public:
+    using CliError::CliError;
+};
+
 // MMK_GUI_WINDOW("TFooForm", "[ID]", [](const QStringList& a, TGuiRun& run) -> QWidget* { … });
 #define MMK_GUI_WINDOW(cls, usage, ...) \
     static TGuiWindowRegistrar MMK_CLI_CAT(mmkGuiWindow_, __COUNTER__)(cls, usage, __VA_ARGS__)

@@ -159,13 +159,33 @@ MMK_GUI_DUMP("list", "", [](const QStringList&, TGuiRun& run) {
     }
 });
 
+// The explorer of the open window itself (not one behind a dialog).
+static TExplorerHostForm* ownHost(TGuiRun& run)
+{
+    QWidget* w = run.Window();
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* h = qobject_cast<TExplorerHostForm*>(p))
+            return h;
+    return w ? w->findChild<TExplorerHostForm*>() : nullptr;
+}
+
 MMK_GUI_DUMP("columns", "", [](const QStringList&, TGuiRun& run) {
-    TExplorerView* v = host(run)->ListView();
+    TExplorerHostForm* h = ownHost(run);
+    if (!h)
+        throw TGuiNotHere(QStringLiteral("no explorer window is open"));
+    TExplorerView* v = h->ListView();
     for (int c : v->DisplayOrder())
         run.Out.row({QString::number(c), v->Model()->ColumnCaption(c), QString::number(v->columnWidth(c))});
 });
 
-MMK_GUI_DUMP("status", "", [](const QStringList&, TGuiRun& run) { run.Out.row({QStringLiteral("status"), host(run)->StatusText()}); });
+// The explorer window's own status; inside the main window that window's
+// status panels answer.
+MMK_GUI_DUMP("status", "", [](const QStringList&, TGuiRun& run) {
+    TExplorerHostForm* h = ownHost(run);
+    if (!h || h->window() != h)
+        throw TGuiNotHere(QStringLiteral("no explorer window is open"));
+    run.Out.row({QStringLiteral("status"), h->StatusText()});
+});
 
 MMK_GUI_STEP("select", "tree PATH | list N,… | VIEW ROW,…", [](const QStringList& a, TGuiRun& run) {
     const QString view = CliArg(a, 0, "view");

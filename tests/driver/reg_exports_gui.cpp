@@ -48,7 +48,7 @@ MMK_GUI_WINDOW("TCreateRandomLibrayForm", "[seed=N] all|ID…", [](const QString
 MMK_GUI_DUMP("columns", "", [](const QStringList&, TGuiRun& run) {
     auto* form = qobject_cast<TConfigTextExportForm*>(run.Window());
     if (!form)
-        throw CliError(QStringLiteral("no column dialog is open"));
+        throw TGuiNotHere(QStringLiteral("no column dialog is open"));
     for (int r = 0; r < form->listbox1->count(); ++r)
         run.Out.row({QStringLiteral("column"), form->listbox1->item(r)->text(),
                      form->listbox1->currentRow() == r ? QStringLiteral("selected") : QString()});

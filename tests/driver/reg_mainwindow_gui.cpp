@@ -285,7 +285,12 @@ MMK_GUI_DUMP("menu", "NAME", [](const QStringList& a, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("status", "", [](const QStringList&, TGuiRun& run) {
-    TMainForm* f = GuiMainForm(run);
+    TMainForm* f = nullptr;
+    try {
+        f = GuiMainForm(run);
+    } catch (const CliError& e) {
+        throw TGuiNotHere(QString::fromStdString(e.what()));
+    }
     for (int i = 0; i < 5; ++i)
         run.Out.row({QStringLiteral("panel"), QString::number(i), QString::number(f->StatusPanelWidth(i)), flat(f->StatusPanelText(i))});
     run.Out.row({QStringLiteral("cancel"), bit(f->CancelButton()->isVisible()), bit(f->CancelButton()->isEnabled())});

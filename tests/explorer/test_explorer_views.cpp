@@ -514,3 +514,21 @@ TEST_F(ExplorerViews, GuiDriverDumpsTreeAndList)
     EXPECT_TRUE(e.out.contains(QStringLiteral("edit|refused"))) << e.out.toStdString();
     EXPECT_FALSE(e.out.contains(QStringLiteral("Dancing King"))) << e.out.toStdString();
 }
+
+// "status" and "columns" are shared by several windows: each window answers
+// with its own, whatever order the driver's registrations ran in.
+TEST_F(ExplorerViews, SharedDumpTopicsAnswerForTheOpenWindow)
+{
+    const auto alone = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("open TExplorerHostForm"),
+                                        QStringLiteral("dump status"), QStringLiteral("dump columns")});
+    ASSERT_EQ(alone.exitCode, 0) << alone.err.toStdString();
+    EXPECT_TRUE(alone.out.startsWith(QStringLiteral("status|"))) << alone.out.toStdString();
+    EXPECT_FALSE(alone.out.contains(QStringLiteral("panel|"))) << alone.out.toStdString();
+    EXPECT_TRUE(alone.out.contains(QRegularExpression(QStringLiteral("\n\\d+\\|[^|]+\\|\\d+\n")))) << alone.out.toStdString();
+
+    const auto main = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("dump status"), QStringLiteral("dump columns")});
+    ASSERT_EQ(main.exitCode, 0) << main.err.toStdString();
+    EXPECT_TRUE(main.out.contains(QStringLiteral("panel|0|"))) << main.out.toStdString();
+    EXPECT_FALSE(main.out.contains(QStringLiteral("status|"))) << main.out.toStdString();
+    EXPECT_TRUE(main.out.contains(QRegularExpression(QStringLiteral("\n\\d+\\|[^|]+\\|\\d+\n")))) << main.out.toStdString();
+}
