@@ -125,6 +125,10 @@ BENCHMARK(BM_PlayFlacWindowOpen)->Iterations(1)->Unit(benchmark::kSecond)->UseRe
 void BM_IdleWindowOpen(benchmark::State& state)
 {
     TBench& b = Bench();
+    if (b.form->Frame().InitFailed()) {
+        state.SkipWithError("the main window did not start");
+        return;
+    }
     double pct = 0;
     for (auto _ : state)
         pct = RunFor(5000);

@@ -115,7 +115,7 @@ TEST_F(VisualizationGui, BrokenPresetIsRefusedAndPlaybackGoesOn)
                      "wait 1000", "dump player", "dump visualization", "vispreset 2", "wait 300", "dump visualization"},
                     300000);
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    const QStringList asked = Lines(r.out, "question|");
+    const QStringList asked = Lines(r.out, "error|");
     ASSERT_EQ(asked.size(), 2) << r.out.toStdString();
     EXPECT_TRUE(asked[0].contains(QStringLiteral("a-broken.milk")) && asked[0].contains(QStringLiteral("keine gültige Voreinstellung")))
         << asked[0].toStdString();
@@ -140,8 +140,9 @@ TEST_F(VisualizationGui, BrokenPresetIsRefusedAndPlaybackGoesOn)
     // The good one is taken; offscreen has no OpenGL, so the bars stay and
     // the status line says why.
     EXPECT_EQ(Field(v[1], 3), presets + QStringLiteral("/c-good.milk"));
-    if (Field(v[1], 6) == QLatin1String("bars"))
+    if (Field(v[1], 6) == QLatin1String("bars")) {
         EXPECT_TRUE(Field(v[1], 8).contains(QStringLiteral("OpenGL"))) << v[1].toStdString();
+    }
 }
 
 TEST_F(VisualizationGui, ProjectMPresetRendersUnderXvfb)

@@ -1,6 +1,7 @@
 #include "ProjectMView.h"
 
 #include "core/Logging.h"
+#include "player/Visualization.h"
 
 #include <QGuiApplication>
 #include <QFileInfo>
@@ -142,8 +143,16 @@ void TProjectMView::Feed(const float* stereoFrames, int frames)
 
 void TProjectMView::RenderNow()
 {
-    if (isVisible() && isValid())
-        repaint();
+    // Rendered into the view's framebuffer at once (the window clock may be
+    // stepped with no event loop running); the update shows it.
+    if (!m_pm || !isVisible() || !isValid())
+        return;
+    makeCurrent();
+    m_pm->renderFrame();
+    ++m_frames;
+    m_fresh = true;
+    doneCurrent();
+    update();
 }
 
 void TProjectMView::initializeGL()
@@ -155,10 +164,12 @@ void TProjectMView::initializeGL()
     s.meshY = 24;
     s.fps = 33;
     s.textureSize = 512;
-    // Nothing is read from these folders: the playlist is never loaded from
-    // a folder, only the chosen preset is added.
+    // The playlist is never loaded from a folder, only the chosen preset is
+    // added; projectM looks for the pictures that presets name as textures
+    // below its data folder: the preset folder.
     s.presetURL = std::string();
-    s.datadir = std::string();
+    const QString folder = m_preset.isEmpty() ? vis::PresetFolder() : QFileInfo(m_preset).absolutePath();
+    s.datadir = folder.toStdString();
     s.presetDuration = 1000000;
     s.smoothPresetDuration = 0;
     s.shuffleEnabled = false;
@@ -186,6 +197,11 @@ void TProjectMView::paintGL()
 {
     if (!m_pm)
         return;
+    // The frame of the last tick is still in the framebuffer: shown as is.
+    if (m_fresh) {
+        m_fresh = false;
+        return;
+    }
     m_pm->renderFrame();
     ++m_frames;
 }

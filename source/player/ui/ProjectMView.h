@@ -52,4 +52,5 @@ private:
     QString m_error;
     qint64 m_frames = 0;
     bool m_loaded = false;
+    bool m_fresh = false;
 };
