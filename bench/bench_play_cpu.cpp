@@ -142,9 +142,13 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_bench.form)
-        g_bench.form.reset();
+    g_bench.form.reset();
     FreeGlobalConnection();
+    // The application goes before the program's static objects do.
+    if (g_bench.app) {
+        QApplication::processEvents();
+        g_bench.app.reset();
+    }
     benchmark::Shutdown();
     return 0;
 }
