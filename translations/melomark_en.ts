@@ -9925,6 +9925,33 @@ This step cannot be undone!</translation>
     </message>
 </context>
 <context>
+    <name>TProjectMView</name>
+    <message>
+        <source>Die Plattform &quot;%1&quot; bietet kein OpenGL.</source>
+        <translation>The platform &quot;%1&quot; offers no OpenGL.</translation>
+    </message>
+    <message>
+        <source>Es kann kein OpenGL-Kontext aktiviert werden.</source>
+        <translation>No OpenGL context can be made current.</translation>
+    </message>
+    <message>
+        <source>OpenGL %1.%2 ist zu alt (3.3 wird benötigt).</source>
+        <translation>OpenGL %1.%2 is too old (3.3 is needed).</translation>
+    </message>
+    <message>
+        <source>Die Voreinstellung &quot;%1&quot; kann nicht dargestellt werden: %2</source>
+        <translation>The preset &quot;%1&quot; cannot be shown: %2</translation>
+    </message>
+    <message>
+        <source>projectM kann sie nicht laden.</source>
+        <translation>projectM cannot load it.</translation>
+    </message>
+    <message>
+        <source>projectM kann nicht gestartet werden: %1</source>
+        <translation>projectM cannot be started: %1</translation>
+    </message>
+</context>
+<context>
     <name>TQuickFilterManager</name>
     <message>
         <source>Filter speichern</source>
@@ -11925,6 +11952,22 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Die Datei &quot;%1&quot; ist keine gültige Voreinstellung.</source>
         <translation>The file &quot;%1&quot; is no valid preset.</translation>
+    </message>
+    <message>
+        <source>Eingebaute Spektrumanzeige</source>
+        <translation>Built-in spectrum view</translation>
+    </message>
+    <message>
+        <source>Ohne OpenGL kann die Voreinstellung nicht dargestellt werden; die eingebaute Spektrumanzeige wird gezeigt. (%1)</source>
+        <translation>Without OpenGL the preset cannot be shown; the built-in spectrum view is shown instead. (%1)</translation>
+    </message>
+    <message>
+        <source>%1 (Windows-Plugin, nicht ladbar)</source>
+        <translation>%1 (Windows plug-in, cannot be loaded)</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist ein Visualisierungs-Plugin für Windows; es wird nicht geladen.</source>
+        <translation>&quot;%1&quot; is a visualisation plug-in for Windows; it is not loaded.</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,20 @@ namespace vis {
 namespace {
 const QString kSettings = QStringLiteral("Settings");
 constexpr int kPoints = 1024;
+
+// An equation's brackets close in order (an unclosed one is the usual slip
+// that leaves the renderer with half an expression).
+bool BalancedEquation(const QByteArray& value)
+{
+    int depth = 0;
+    for (const char c : value) {
+        if (c == '(')
+            ++depth;
+        else if (c == ')' && --depth < 0)
+            return false;
+    }
+    return depth == 0;
+}
 } // namespace
 
 QString PresetFolder()
@@ -44,8 +58,36 @@ QStringList ListPresets(const QString& folder)
     return r;
 }
 
+bool IsForeignPlugin(const QString& path)
+{
+    const QFileInfo fi(path);
+    const QString name = fi.fileName().toLower();
+    if (name == QLatin1String("replaygainanalysis.dll") || name == QLatin1String("tataki.dll"))
+        return false;
+    return fi.suffix().compare(QLatin1String("svp"), Qt::CaseInsensitive) == 0 ||
+           fi.suffix().compare(QLatin1String("dll"), Qt::CaseInsensitive) == 0;
+}
+
+QStringList ListForeignPlugins(const QString& folder)
+{
+    QStringList r;
+    if (folder.isEmpty())
+        return r;
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo& fi : files)
+        if (IsForeignPlugin(fi.fileName()))
+            r << fi.absoluteFilePath();
+    return r;
+}
+
 bool CheckPreset(const QString& path, QString& message)
 {
+    if (IsForeignPlugin(path)) {
+        message = QCoreApplication::translate("TVisualizationForm",
+                                              "\"%1\" ist ein Visualisierungs-Plugin für Windows; es wird nicht geladen.")
+                      .arg(path);
+        return false;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         message = QCoreApplication::translate("TVisualizationForm", "Die Voreinstellung \"%1\" kann nicht gelesen werden: %2")
@@ -60,7 +102,7 @@ bool CheckPreset(const QString& path, QString& message)
         if (line.isEmpty() || line.startsWith("//") || (line.startsWith('[') && line.endsWith(']')))
             continue;
         const int eq = line.indexOf('=');
-        if (eq <= 0) {
+        if (eq <= 0 || !BalancedEquation(line.mid(eq + 1))) {
             bad = true;
             break;
         }

@@ -21,9 +21,15 @@ void SetChosenPreset(const QString& path);
 
 // The ".milk" files of the folder (not its sub-folders), by name, full paths.
 QStringList ListPresets(const QString& folder);
+// The plug-in programs of another system in the folder (".svp" and ".dll"
+// files, not the two helper libraries that lived beside them), by name: they
+// are shown as not loadable and are never opened.
+QStringList ListForeignPlugins(const QString& folder);
+bool IsForeignPlugin(const QString& path);
 // Reads a preset's text and checks that it is one: a text file whose lines
-// are "name=value" pairs (a "[preset00]" header allowed). False with a
-// message when it cannot be read or is no preset.
+// are "name=value" pairs (a "[preset00]" header allowed) with equations whose
+// brackets close. False with a message when it cannot be read or is no
+// preset; a foreign plug-in is refused without being opened.
 bool CheckPreset(const QString& path, QString& message);
 
 // Bar heights 0..1 from interleaved stereo frames (at least 1024 of them;

@@ -25,7 +25,11 @@
 //                                 eqstate|USE|PRESET|SAVEENABLED|REVERBSLIDER|MIX
 //         history                 history|ROW|DATE|TITLE|ARTIST|ALBUM|DURATION|FILE
 //                                 (the window's rows, else the history's)
-//         visualization           vis|OPEN|ACTIVE|PRESET|PRESETS|PEAK, preset|PATH
+//         visualization           vis|OPEN|ACTIVE|PRESET|PRESETS|PEAK|VIEW|FRAMES|MESSAGE
+//                                 (VIEW bars or projectm, FRAMES the frames
+//                                 projectM rendered), preset|PATH,
+//                                 foreign|PATH (plug-ins listed as not
+//                                 loadable)
 #include "CliText.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
@@ -41,6 +45,7 @@
 #include "player/PlayHistoryOps.h"
 #include "player/PlayInfo.h"
 #include "player/ui/PlayInfoForm.h"
+#include "player/ui/ProjectMView.h"
 #include "player/ui/VisualizationForm.h"
 #include "tags/MP3List.h"
 
@@ -261,7 +266,10 @@ MMK_GUI_DUMP("visualization", "", [](const QStringList&, TGuiRun& run) {
     const std::vector<float>& bars = v->View()->Bars();
     const float peak = bars.empty() ? 0.0f : *std::max_element(bars.begin(), bars.end());
     run.Out.row({QStringLiteral("vis"), QStringLiteral("1"), bit(v->Active()), v->CurrentPreset(), QString::number(v->Presets().size()),
-                 QString::number(double(peak), 'f', 2)});
+                 QString::number(double(peak), 'f', 2), v->ShowsPreset() ? QStringLiteral("projectm") : QStringLiteral("bars"),
+                 QString::number(v->PresetView() ? v->PresetView()->FrameCount() : 0), v->Message()});
     for (const QString& p : v->Presets())
         run.Out.row({QStringLiteral("preset"), p});
+    for (const QString& p : v->ForeignPlugins())
+        run.Out.row({QStringLiteral("foreign"), p});
 });

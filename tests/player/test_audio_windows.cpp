@@ -11,6 +11,7 @@
 #include "player/ui/EqualizerConfigForm.h"
 #include "player/ui/PlayInfoForm.h"
 #include "player/ui/ReplayFilterForm.h"
+#include "player/ui/ProjectMView.h"
 #include "player/ui/VisualizationForm.h"
 
 #include <QAction>
@@ -220,6 +221,13 @@ TEST_F(PlayerFixture, VisualizationDrawsBarsWithoutPresetsAndListsMilkFiles)
     EXPECT_TRUE(v->CurrentPreset().isEmpty());
     EXPECT_TRUE(v->ChoosePreset(1));
     EXPECT_EQ(vis::ChosenPreset(), dir + QStringLiteral("/one.milk"));
+    QString why;
+    if (!TProjectMView::OpenGLAvailable(why)) {
+        // Offscreen: the choice is kept, the bars stay and the window says why.
+        EXPECT_FALSE(why.isEmpty());
+        EXPECT_FALSE(v->ShowsPreset());
+        EXPECT_TRUE(v->Message().contains(why)) << v->Message().toStdString();
+    }
     P().Play(Wav(QStringLiteral("t.wav"), 3.0, ptest::Sine(1000, 0.7f)), 0, 0, -100);
     Step(300);
     StepWindowClock(60);

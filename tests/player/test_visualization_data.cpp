@@ -27,6 +27,27 @@ TEST(VisualizationData, OnlyMilkPresetsAreListedAndNothingIsLoaded)
     EXPECT_EQ(l, (QStringList{dir + QStringLiteral("/A.MILK"), dir + QStringLiteral("/b.milk")}));
     EXPECT_TRUE(vis::ListPresets(dir + QStringLiteral("/none")).isEmpty());
     EXPECT_TRUE(vis::ListPresets(QString()).isEmpty());
+    // The plug-ins of another system are named as such, the helper library
+    // is none of them.
+    EXPECT_EQ(vis::ListForeignPlugins(dir), (QStringList{dir + QStringLiteral("/Aorta.svp"), dir + QStringLiteral("/vis_avs.dll"),
+                                                         dir + QStringLiteral("/vis_milk.dll")}));
+}
+
+TEST(VisualizationData, ForeignPluginsAreRefusedWithoutBeingOpened)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("visforeign"));
+    // Unreadable files: refusing them must not depend on reading them.
+    for (const char* name : {"Aorta.svp", "vis_avs.DLL", "plugin.dll"}) {
+        const QString p = dir + QLatin1Char('/') + QLatin1String(name);
+        Write(p, "[preset00]\nzoom=1.0\n");
+        QFile::setPermissions(p, QFileDevice::Permissions());
+        QString msg;
+        EXPECT_TRUE(vis::IsForeignPlugin(p)) << name;
+        EXPECT_FALSE(vis::CheckPreset(p, msg)) << name;
+        EXPECT_TRUE(msg.contains(QLatin1String(name)) && msg.contains(QStringLiteral("Windows"))) << msg.toStdString();
+    }
+    EXPECT_FALSE(vis::IsForeignPlugin(dir + QStringLiteral("/tataki.dll")));
+    EXPECT_FALSE(vis::IsForeignPlugin(dir + QStringLiteral("/a.milk")));
 }
 
 TEST(VisualizationData, BrokenPresetsAreToldApart)
@@ -41,6 +62,9 @@ TEST(VisualizationData, BrokenPresetsAreToldApart)
         {"empty", "", false},
         {"binary", QByteArray("MZ\0\0\x90", 5), false},
         {"no pairs", "hello world\n", false},
+        {"equations", "[preset00]\nper_frame_1=zoom = 1 + 0.1*sin(time*(bass+1));\n", true},
+        {"unclosed bracket", "[preset00]\nper_frame_1=zoom = ((1 + bass;\n", false},
+        {"stray bracket", "[preset00]\nper_pixel_1=rot = rad);\n", false},
     };
     for (const auto& c : cases) {
         const QString p = dir + QStringLiteral("/p.milk");

@@ -98,7 +98,15 @@ void TMainAudio::ensureBuilt()
     UpdateEqualizerLabels();
 }
 
-TMainAudio::~TMainAudio() = default;
+TMainAudio::~TMainAudio()
+{
+    // The window may outlive this area among the main window's children: it
+    // must neither call back nor draw from the player any more.
+    if (m_visualization) {
+        m_visualization->OnClose = nullptr;
+        m_visualization->StopVisualization();
+    }
+}
 
 TMainAudio* TMainAudio::Of(TMainForm& form)
 {
@@ -720,6 +728,15 @@ void TMainAudio::ShowVisualization()
     m_visualization->OnClose = [this](TVisualizationForm*) { m_visualization = nullptr; };
     m_visualization->show();
     m_visualization->StartPlugin(b);
+}
+
+void TMainAudio::CloseVisualization()
+{
+    if (!m_visualization)
+        return;
+    WriteLog("TMainForm", LOG_INFO, QStringLiteral("CloseVisualization..."));
+    RunLogged([this] { m_visualization->close(); });
+    m_visualization = nullptr;
 }
 
 void TMainAudio::ShowEqualizerConfig()

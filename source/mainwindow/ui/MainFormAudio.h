@@ -80,6 +80,8 @@ public:
     void ShowHistory();
     void ShowReplayFilter();
     void ShowVisualization();
+    // Closes the visualisation window (the program's end).
+    void CloseVisualization();
     void ShowEqualizerConfig();
     TPlayInfoForm* HistoryWindow() const { return m_history; }
     TVisualizationForm* VisualizationWindow() const { return m_visualization; }

@@ -5,6 +5,7 @@
 #include "core/WindowTimer.h"
 #include "player/BassAccess.h"
 #include "player/Visualization.h"
+#include "player/ui/ProjectMView.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -13,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStackedWidget>
+#include <QStatusBar>
 
 TSpectrumBarView::TSpectrumBarView(QWidget* parent) : QWidget(parent)
 {
@@ -58,8 +61,10 @@ TVisualizationForm::TVisualizationForm(QWidget* parent) : QMainWindow(parent, Qt
     setObjectName(QStringLiteral("TVisualizationForm"));
     setWindowTitle(tr("Visualisierung"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_view = new TSpectrumBarView(this);
-    setCentralWidget(m_view);
+    m_stack = new QStackedWidget(this);
+    m_view = new TSpectrumBarView(m_stack);
+    m_stack->addWidget(m_view);
+    setCentralWidget(m_stack);
     QMenu* file = menuBar()->addMenu(tr("Datei"));
     QAction* dir = file->addAction(tr("Voreinstellungs-Verzeichnis ändern..."), this, [this] { SelectPluginDir(); });
     dir->setObjectName(QStringLiteral("acSelectPluginDir"));
@@ -71,6 +76,8 @@ TVisualizationForm::TVisualizationForm(QWidget* parent) : QMainWindow(parent, Qt
     QMenu* view = menuBar()->addMenu(tr("Ansicht"));
     QAction* full = view->addAction(tr("Vollbildmodus"), this, [this] { SetFullScreen(!m_fullScreen); });
     full->setObjectName(QStringLiteral("acFullscreen"));
+    QAction* bars = view->addAction(tr("Eingebaute Spektrumanzeige"), this, [this] { ShowBuiltInView(); });
+    bars->setObjectName(QStringLiteral("acBuiltInView"));
     m_timer = new TTimer(this, 30);
     m_timer->OnTimer = [this] { Tick(); };
     resize(480, 300);
@@ -112,6 +119,15 @@ void TVisualizationForm::LoadPluginList()
         QAction* none = m_presetMenu->addAction(tr("(keine Voreinstellungen gefunden)"));
         none->setEnabled(false);
     }
+    // Plug-ins of another system: named so the user sees why they do not
+    // appear as presets, never loaded.
+    m_foreign = vis::ListForeignPlugins(vis::PresetFolder());
+    if (!m_foreign.isEmpty())
+        m_presetMenu->addSeparator();
+    for (const QString& f : m_foreign) {
+        QAction* a = m_presetMenu->addAction(tr("%1 (Windows-Plugin, nicht ladbar)").arg(QFileInfo(f).fileName()));
+        a->setEnabled(false);
+    }
 }
 
 bool TVisualizationForm::ChoosePreset(int index)
@@ -134,7 +150,48 @@ bool TVisualizationForm::ChoosePreset(int index)
     for (QAction* a : m_presetMenu->actions())
         a->setChecked(a->data().toInt() == index && a->isCheckable());
     setWindowTitle(tr("Visualisierung") + QStringLiteral(" - ") + QFileInfo(path).completeBaseName());
+    QString why;
+    if (!TProjectMView::OpenGLAvailable(why)) {
+        setMessage(tr("Ohne OpenGL kann die Voreinstellung nicht dargestellt werden; die eingebaute Spektrumanzeige wird gezeigt. (%1)").arg(why));
+        ShowBuiltInView();
+        return true;
+    }
+    if (!m_gl) {
+        m_gl = new TProjectMView(m_stack);
+        m_stack->addWidget(m_gl);
+    }
+    // The view starts projectM when it is first shown; a preset it cannot
+    // load is told then or at once.
+    m_stack->setCurrentWidget(m_gl);
+    if (!m_gl->SetPreset(path) || !m_gl->Error().isEmpty()) {
+        const QString error = m_gl->Error();
+        ShowBuiltInView();
+        setMessage(error);
+        ShowError(error);
+        return false;
+    }
+    setMessage(QString());
     return true;
+}
+
+void TVisualizationForm::ShowBuiltInView()
+{
+    m_stack->setCurrentWidget(m_view);
+}
+
+bool TVisualizationForm::ShowsPreset() const
+{
+    return m_gl && m_stack->currentWidget() == m_gl;
+}
+
+void TVisualizationForm::setMessage(const QString& text)
+{
+    if (text == m_message)
+        return;
+    m_message = text;
+    if (!text.isEmpty())
+        WriteLog("TVisualizationForm", LOG_INFO, text);
+    statusBar()->showMessage(text);
 }
 
 void TVisualizationForm::SelectPluginDir()
@@ -166,6 +223,16 @@ void TVisualizationForm::Tick()
         return;
     const std::vector<float> frames = vis::RecentFrames(m_player, 1024);
     m_view->SetBars(vis::SpectrumBars(frames.data(), 1024, BarCount));
+    if (!ShowsPreset())
+        return;
+    m_gl->Feed(frames.data(), 1024);
+    m_gl->RenderNow();
+    if (!m_gl->Error().isEmpty()) {
+        // projectM failed when it started or took the preset: the bars go on.
+        const QString error = m_gl->Error();
+        ShowBuiltInView();
+        setMessage(error);
+    }
 }
 
 void TVisualizationForm::keyPressEvent(QKeyEvent* e)
