@@ -9,10 +9,12 @@
 #include "mainwindow/MainPlayer.h"
 #include "player/BassAccess.h"
 #include "player/PlaylistEditor.h"
+#include "player/PlayTags.h"
 #include "tags/MP3List.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,9 +100,10 @@ bool TPlayerControl::PlayFile(const QString& fileName, const TMP3Item* item, boo
         failed(tr("Die Datei \"%1\" kann nicht wiedergegeben werden: %2").arg(QFileInfo(fileName).fileName(), why), false);
         return false;
     }
+    const bool useAlbumGain = setting(&TSettings::UseAlbumGain, "UseAlbumGain", true);
     double gain = -100;
     if (item) {
-        gain = setting(&TSettings::UseAlbumGain, "UseAlbumGain", true) ? item->AlbumGain : item->TrackGain;
+        gain = useAlbumGain ? item->AlbumGain : item->TrackGain;
         if (!item->HasReplayGain)
             gain = -100;
         StartedRating = item->Rating;
@@ -109,7 +112,27 @@ bool TPlayerControl::PlayFile(const QString& fileName, const TMP3Item* item, boo
         StartedRating = 0;
         StartedGenre.clear();
     }
-    (void)userStart;
+    // The file's own tags: a gain stored there wins over the record's, and a
+    // file without a record takes genre and rating from them.
+    const TPlayTags tags = ReadTags ? ReadTags(fileName) : TPlayTags();
+    if (tags.Valid) {
+        const double tagGain = tags.GetTrackGain(useAlbumGain);
+        if (tagGain > -99)
+            gain = tagGain;
+        if (!item) {
+            StartedGenre = tags.Genre;
+            StartedRating = tags.Rating;
+        }
+    }
+    if (userStart) {
+        if (TSettings* s = GlobalSettings()) {
+            if (s->AutoSetGenreFilter)
+                s->SetGenreFilter(StartedGenre);
+            if (s->AutoSetMinRating)
+                s->MinRating = std::clamp(StartedRating / 20.0, 0.0, 5.0);
+        }
+    }
+    StartedGain = gain;
     try {
         m_player.PlayFile(fileName, gain, startPosition());
     } catch (const std::exception& e) {
@@ -119,6 +142,9 @@ bool TPlayerControl::PlayFile(const QString& fileName, const TMP3Item* item, boo
         return false;
     }
     StartedFile = fileName;
+    // The play history learns of every start on the main output.
+    if (OnTrackStarted)
+        RunLogged([&] { OnTrackStarted(fileName, tags); });
     if (m_editor)
         m_editor->MarkPlaying();
     if (bass->GetLengthBytes(0) > 0) {

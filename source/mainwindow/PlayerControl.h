@@ -9,6 +9,8 @@
 // A file that cannot be opened leaves the title that plays, its state and
 // its stream as they were: the file is probed before the player is touched.
 // Byte positions and lengths are 64-bit throughout. Main thread only.
+#include "player/PlayTags.h"
+
 #include <QString>
 #include <functional>
 
@@ -91,6 +93,8 @@ public:
     QString StartedFile;
     int StartedRating = 0;
     QString StartedGenre;
+    // The gain (dB; below -99 none) the title started with.
+    double StartedGain = -100;
 
     // ---- what the host gives ----------------------------------------------------
     // The explorer's play queue: the next (+1) or previous (-1) title.
@@ -111,6 +115,11 @@ public:
     std::function<void(bool on)> OnShuffle;
     // Option switches changed (menu check marks).
     std::function<void()> OnOptionsChanged;
+    // Reads a file's tags as a start needs them (unset: none are read).
+    std::function<TPlayTags(const QString& fileName)> ReadTags = ReadPlayTags;
+    // A title started on the main output, with what its tags say (the play
+    // history records it).
+    std::function<void(const QString& fileName, const TPlayTags& tags)> OnTrackStarted;
 
 private:
     void failed(const QString& message, bool missing);

@@ -124,7 +124,7 @@ Qt::ItemFlags TPlaylistEditor::flags(const QModelIndex& index) const
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
 }
 
-QStringList TPlaylistEditor::mimeTypes() const { return {QStringLiteral("text/uri-list")}; }
+QStringList TPlaylistEditor::mimeTypes() const { return {QStringLiteral("text/uri-list"), QString::fromLatin1(kPlaylistNodesMime)}; }
 
 QMimeData* TPlaylistEditor::mimeData(const QModelIndexList& indexes) const
 {
@@ -134,11 +134,15 @@ QMimeData* TPlaylistEditor::mimeData(const QModelIndexList& indexes) const
             rows << i.row();
     std::sort(rows.begin(), rows.end());
     QList<QUrl> urls;
+    QByteArray nodes = QByteArray::number(quintptr(this));
     for (int r : rows)
-        if (const PPENode n = NodeAt(r))
+        if (const PPENode n = NodeAt(r)) {
             urls << QUrl::fromLocalFile(n->Data.FileName);
+            nodes += ' ' + QByteArray::number(n->Key);
+        }
     auto* m = new QMimeData;
     m->setUrls(urls);
+    m->setData(QString::fromLatin1(kPlaylistNodesMime), nodes);
     return m;
 }
 

@@ -50,6 +50,10 @@ using PPENode = TPENode*;
 // Where a drop lands relative to its target node.
 enum class TDropMode { Above, OnNode, Below, Nowhere };
 
+// The drag format of a playlist's entries: "EDITOR KEY KEY…", the dragging
+// editor's address and the keys of the dragged entries in list order.
+inline constexpr const char* kPlaylistNodesMime = "application/x-melomark-playlist";
+
 class TPlaylistEditor : public QAbstractTableModel {
     Q_OBJECT
 public:

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +20,14 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The panels alive: a drop names its source editor by address, which
+// counts only while a panel shows that editor.
+QList<TPlaylistPanel*>& livePanels()
+{
+    static QList<TPlaylistPanel*> panels;
+    return panels;
+}
 
 QToolButton* button(QWidget* parent, const QString& name, const QString& text, const QString& hint)
 {
@@ -79,7 +88,9 @@ TPlaylistPanel::TPlaylistPanel(TPlaylistEditor* editor, QWidget* parent) : QWidg
     v->addWidget(m_list, 1);
 
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     m_filter->installEventFilter(this);
+    livePanels() << this;
 
     connect(m_play, &QToolButton::clicked, this, [this] {
         if (OnPlay)
@@ -123,6 +134,8 @@ TPlaylistPanel::TPlaylistPanel(TPlaylistEditor* editor, QWidget* parent) : QWidg
 
 TPlaylistPanel::~TPlaylistPanel()
 {
+    livePanels().removeAll(this);
+    m_list->viewport()->removeEventFilter(this);
     m_list->removeEventFilter(this);
     m_filter->removeEventFilter(this);
 }
@@ -267,6 +280,80 @@ int TPlaylistPanel::PasteEntries()
     return int(files.size());
 }
 
+TDropMode TPlaylistPanel::DropTarget(const QPoint& pos, PPENode& target) const
+{
+    target = nullptr;
+    const QModelIndex i = m_list->indexAt(pos);
+    if (!i.isValid())
+        return TDropMode::Nowhere;
+    target = m_editor->NodeAt(i.row());
+    if (!target)
+        return TDropMode::Nowhere;
+    const QRect r = m_list->visualRect(i);
+    return pos.y() < r.center().y() ? TDropMode::Above : TDropMode::Below;
+}
+
+bool TPlaylistPanel::CanDrop(const QMimeData* mime) const
+{
+    if (!mime)
+        return false;
+    return mime->hasFormat(QString::fromLatin1(kPlaylistNodesMime)) || mime->hasUrls() || mime->hasText();
+}
+
+bool TPlaylistPanel::DropMime(const QMimeData* mime, PPENode target, TDropMode mode)
+{
+    if (!mime)
+        return false;
+    bool taken = false;
+    RunLogged([&] {
+        const QByteArray nodes = mime->data(QString::fromLatin1(kPlaylistNodesMime));
+        if (!nodes.isEmpty()) {
+            const QList<QByteArray> parts = nodes.split(' ');
+            TPlaylistEditor* source = nullptr;
+            for (TPlaylistPanel* p : livePanels())
+                if (QByteArray::number(quintptr(p->m_editor)) == parts.value(0))
+                    source = p->m_editor;
+            if (source) {
+                QList<PPENode> dragged;
+                for (int i = 1; i < parts.size(); ++i)
+                    if (PPENode n = source->NodeByKey(parts.at(i).toULongLong()))
+                        dragged << n;
+                // Dropped onto one of the dragged entries: nothing moves.
+                if (dragged.isEmpty() || (source == m_editor && target && dragged.contains(target)))
+                    return;
+                if (source == m_editor) {
+                    PPENode focused = m_editor->FocusedNode();
+                    m_editor->ClearSelection();
+                    for (PPENode n : dragged)
+                        m_editor->SetSelected(n, true);
+                    m_editor->MoveSelected(target, mode);
+                    m_editor->SetFocusedNode(dragged.contains(focused) ? focused : dragged.first());
+                } else {
+                    QList<RPENodeData> entries;
+                    for (PPENode n : dragged)
+                        entries << n->Data;
+                    m_editor->DropFromPlaylist(entries, target, mode);
+                }
+                taken = true;
+                return;
+            }
+        }
+        if (OnDropLibrary && OnDropLibrary(mime, target, mode)) {
+            taken = true;
+            return;
+        }
+        const QStringList files = FilesOfMime(mime);
+        if (!files.isEmpty()) {
+            m_editor->DropFiles(files, target, mode);
+            taken = true;
+        }
+    });
+    SyncFromModel();
+    if (PPENode f = m_editor->FocusedNode())
+        m_list->scrollTo(m_editor->index(f->Row, 0));
+    return taken;
+}
+
 void TPlaylistPanel::RemoveSelected()
 {
     RunLogged([this] { m_editor->RemoveSelected(); });
@@ -304,6 +391,34 @@ void TPlaylistPanel::save(bool as)
 
 bool TPlaylistPanel::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* e = static_cast<QDragMoveEvent*>(event);
+            if (CanDrop(e->mimeData())) {
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* e = static_cast<QDropEvent*>(event);
+            PPENode target = nullptr;
+            const TDropMode mode = DropTarget(e->position().toPoint(), target);
+            // The source list never removes anything itself: moves happen here.
+            e->setDropAction(Qt::CopyAction);
+            if (DropMime(e->mimeData(), target, mode))
+                e->accept();
+            else
+                e->ignore();
+            return true;
+        }
+        default: return QWidget::eventFilter(watched, event);
+        }
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);

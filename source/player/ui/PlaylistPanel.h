@@ -48,6 +48,15 @@ public:
     static QMimeData* EntriesMime(const QList<PPENode>& nodes);
     static QStringList FilesOfMime(const QMimeData* mime);
 
+    // Where a drop at pos (the list's viewport) lands: above or below the
+    // entry there, or after the last one.
+    TDropMode DropTarget(const QPoint& pos, PPENode& target) const;
+    // A drop: entries of this list move there, entries of another playlist
+    // are copied, the library's titles go to OnDropLibrary, files and
+    // playlist files are added. False when nothing was taken.
+    bool DropMime(const QMimeData* mime, PPENode target, TDropMode mode);
+    bool CanDrop(const QMimeData* mime) const;
+
     void RemoveSelected();
     void ShowName();
     // The view takes the model's focus and selection.
@@ -60,6 +69,8 @@ public:
     std::function<void(PPENode node)> OnDoubleClick;
     std::function<void()> OnNewWindow;
     std::function<void(const QString& fileName)> OnOpened;
+    // Titles dragged from the library; true when the host took them.
+    std::function<bool(const QMimeData* mime, PPENode target, TDropMode mode)> OnDropLibrary;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
