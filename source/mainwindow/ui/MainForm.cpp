@@ -1002,6 +1002,7 @@ bool TMainForm::CloseQuery()
     };
     in.StopBackgroundJobs = m_frame->Hooks.StopBackgroundJobs;
     in.JobRunning = m_frame->Jobs().Locked();
+    in.SavePlaylists = SavePlaylistsOnClose;
     in.EndEditing = [this] {
         if (m_host)
             m_host->Explorer()->Tree()->CancelEditNode();

@@ -97,6 +97,8 @@ public:
     TMainRoad& Road();
     // The docked playlist panel is shown (set by the player area).
     bool PlaylistPanelShown = false;
+    // The close query's question about unsaved playlists (false: stay open).
+    std::function<bool()> SavePlaylistsOnClose;
 
 signals:
     void CloseAnswered(bool accepted);

@@ -3,12 +3,14 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/Registry.h"
+#include "core/QuestionService.h"
 #include "core/WindowTimer.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
 #include "mainwindow/ActionCatalog.h"
@@ -16,9 +18,12 @@
 #include "mainwindow/MainPlayer.h"
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/WindowState.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "player/BassAccess.h"
+#include "player/PlayInfo.h"
 #include "player/PlaylistEditor.h"
+#include "player/PlaylistTool.h"
 #include "player/ui/PlayDetailsForm.h"
 #include "player/ui/PlaylistEditorForm.h"
 #include "player/ui/PlaylistPanel.h"
@@ -35,6 +40,7 @@
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QSlider>
 #include <QTableView>
 #include <QThread>
@@ -43,6 +49,34 @@
 namespace {
 const char* const kSender = "TMainFormPlayer";
 const QString kForms = QStringLiteral("Settings\\PlaylistEditorForms");
+const QString kPlacement = QStringLiteral("Settings\\PlaylistEditorForms\\Placement");
+const char* const kLibraryNodesMime = "application/x-melomark-nodes";
+
+QString playlistFilter()
+{
+    return QCoreApplication::translate("TMainForm", "Playlisten") + QStringLiteral(" (*.m3u *.m3u8 *.pls);;") +
+           QCoreApplication::translate("TMainForm", "Alle Dateien") + QStringLiteral(" (*)");
+}
+
+// The file dialogs of a playlist editor go through the question service.
+void bindDialogs(TPlaylistEditor& e)
+{
+    e.AskOpenFileName = [] {
+        TFileQuery q;
+        q.Kind = TFileDialogKind::Open;
+        q.Caption = QCoreApplication::translate("TMainForm", "Playliste öffnen...");
+        q.Filter = playlistFilter();
+        return QuestionService().ChooseFiles(q).value(0);
+    };
+    e.AskSaveFileName = [](const QString& suggestion) {
+        TFileQuery q;
+        q.Kind = TFileDialogKind::Save;
+        q.Caption = QCoreApplication::translate("TMainForm", "Speichern unter...");
+        q.FileName = suggestion;
+        q.Filter = playlistFilter();
+        return QuestionService().ChooseFiles(q).value(0);
+    };
+}
 
 QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 
@@ -67,13 +101,36 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
     m_control = std::make_unique<TPlayerControl>(form.Road().Player());
     m_editor = std::make_unique<TPlaylistEditor>(QString(), true);
     m_editor->SetClipboardText = [](const QString& t) { QApplication::clipboard()->setText(t); };
+    bindDialogs(*m_editor);
     buildTitlePanel();
     buildPlaylistPanel();
     bindControl();
     m_refresh = new TTimer(this, 100);
     m_refresh->OnTimer = [this] { Refresh(); };
     RunLogged([this] { m_recent.LoadExternal(); });
+    RunLogged([this] { loadRecentPlaylists(); });
     installHandlers();
+
+    // Start-up completion reopens the extra playlist windows; the end of the
+    // program stores the recent playlists; the close query asks about
+    // unsaved playlists.
+    TMainFrameHooks& h = form.Frame().Hooks;
+    std::function<void()> restore = h.RestoreTreeStatus;
+    h.RestoreTreeStatus = [this, restore] {
+        if (restore)
+            restore();
+        RestoreAtStart();
+    };
+    std::function<void()> save = h.SaveLastExternalPlaylists;
+    h.SaveLastExternalPlaylists = [this, save] {
+        if (save)
+            save();
+        SaveAtEnd();
+    };
+    form.SavePlaylistsOnClose = [this] { return SavePlaylistsOnClose(); };
+    // The playlist manager and the export dialogs are not part of this program yet.
+    for (const char* n : {"mnDeletePlaylist", "mnExportPlaylist", "mnExportCurrentPlaylist"})
+        form.Frame().Actions().SetEnabled(QLatin1String(n), false);
 }
 
 TMainFormPlayer::~TMainFormPlayer()
@@ -178,6 +235,7 @@ void TMainFormPlayer::buildPlaylistPanel()
     m_panelDock = new QDockWidget(trMain("Playliste"), &m_form);
     m_panelDock->setObjectName(QStringLiteral("PanelPlaylistDock"));
     m_panel = new TPlaylistPanel(m_editor.get(), m_panelDock);
+    bindPanel(m_panel, m_editor.get());
     m_panelDock->setWidget(m_panel);
     m_form.addDockWidget(Qt::RightDockWidgetArea, m_panelDock);
     m_panelDock->hide();
@@ -244,6 +302,10 @@ void TMainFormPlayer::bindControl()
         m_editor->SetShuffle(on);
     };
     c.OnOptionsChanged = [this] { syncOptions(); };
+    c.OnTrackStarted = [](const QString& fileName, const TPlayTags& tags) {
+        if (PlayInfo)
+            PlayInfo->TrackStarted(fileName, tags.Artist, tags.Album, tags.Title, tags.Duration);
+    };
     c.Player().OnStateChanged = [this] {
         showPlayLook();
         m_form.Frame().EnableActions();
@@ -515,6 +577,8 @@ TPlaylistEditorForm* TMainFormPlayer::NewPlaylistWindow()
 {
     auto* f = new TPlaylistEditorForm(m_nextFormNumber++, &m_form);
     m_forms << f;
+    bindDialogs(*f->Editor());
+    bindPanel(f->Panel(), f->Editor());
     f->Panel()->OnPlay = [this, f] {
         m_control->BindEditor(f->Editor());
         PlayCommand(false);
@@ -557,13 +621,20 @@ TPlayDetailsForm* TMainFormPlayer::ShowPlayDetails()
     return m_details;
 }
 
-void TMainFormPlayer::SavePlaylistEditorForms()
+bool TMainFormPlayer::SavePlaylistEditorForms()
 {
     const QList<TPlaylistEditorForm*> forms = EditorForms();
-    QList<QPair<QString, QString>> values{{QStringLiteral("Count"), QString::number(forms.size())}};
-    for (int i = 0; i < forms.size(); ++i)
-        values.append({QStringLiteral("Playlist%1").arg(i + 1), forms[i]->Editor()->PlaylistFileName});
-    RegistryWriteStrings(kForms, values);
+    RegistryWriteInteger(kForms, QStringLiteral("Count"), int(forms.size()));
+    for (int i = int(forms.size()) - 1; i >= 0; --i) {
+        TPlaylistEditorForm* f = forms[i];
+        RegistryWriteString(kForms, QStringLiteral("Playlist%1").arg(i + 1), f->Editor()->PlaylistFileName);
+        RegistryWriteString(kPlacement, QStringLiteral("Form%1").arg(i + 1), QString::fromLatin1(f->saveGeometry().toBase64()));
+        bool ok = true;
+        RunLogged([&] { ok = f->Editor()->QuerySave(true); });
+        if (!ok || !f->close())
+            return false;
+    }
+    return true;
 }
 
 void TMainFormPlayer::RestorePlaylistEditorForms()
@@ -573,8 +644,243 @@ void TMainFormPlayer::RestorePlaylistEditorForms()
         const QString f = RegistryReadStringDefault(kForms, QStringLiteral("Playlist%1").arg(i), QString());
         if (f.isEmpty() || !QFileInfo(f).isFile())
             continue; // a vanished playlist is not reopened
-        NewPlaylistWindow()->OpenPlaylist(f);
+        TPlaylistEditorForm* form = NewPlaylistWindow();
+        const QByteArray placement =
+            QByteArray::fromBase64(RegistryReadStringDefault(kPlacement, QStringLiteral("Form%1").arg(i), QString()).toLatin1());
+        if (!placement.isEmpty())
+            form->restoreGeometry(placement);
+        form->raise();
+        form->OpenPlaylist(f);
     }
+}
+
+bool TMainFormPlayer::SavePlaylistsOnClose()
+{
+    bool ok = true;
+    RunLogged([&] { ok = m_editor->QuerySave(true); });
+    return ok && SavePlaylistEditorForms();
+}
+
+void TMainFormPlayer::RestoreAtStart()
+{
+    const TSettings* s = GlobalSettings();
+    if (s && s->SaveLastTreeStatus && s->AutoReopenPlaylistEditors)
+        RunLogged([this] { RestorePlaylistEditorForms(); });
+}
+
+void TMainFormPlayer::SaveAtEnd()
+{
+    m_recent.SaveExternal();
+    QList<int> ids;
+    for (const QString& id : m_recent.Ids.mid(0, TRecentPlaylists::RecentStoredMax))
+        ids << id.toInt();
+    WriteIdList(QStringLiteral("LastPlaylistIDs"), ids);
+}
+
+void TMainFormPlayer::loadRecentPlaylists()
+{
+    if (!GlobalConnection)
+        return;
+    const QList<int> ids = ReadIdList(QStringLiteral("LastPlaylistIDs"));
+    QStringList files(ids.size());
+    if (!ids.isEmpty()) {
+        QStringList marks;
+        QVariantList params;
+        for (int id : ids) {
+            marks << QStringLiteral("?");
+            params << id;
+        }
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select dataid, filename, sourcefilename from metadata where deleted = 0 and dataid in (%1)")
+                     .arg(marks.join(QLatin1Char(',')));
+        q->Params = params;
+        q->Open();
+        for (; !q->Eof(); q->Next()) {
+            const int at = int(ids.indexOf(q->FieldByName(QStringLiteral("dataid"))->AsInteger()));
+            QString name = q->FieldByName(QStringLiteral("filename"))->AsString();
+            if (name.isEmpty())
+                name = q->FieldByName(QStringLiteral("sourcefilename"))->AsString();
+            if (at >= 0)
+                files[at] = name;
+        }
+    }
+    QStringList idTexts;
+    for (int id : ids)
+        idTexts << QString::number(id);
+    // Empty names and later spellings of an earlier file go; ten stay.
+    for (int i = int(files.size()) - 1; i >= 0; --i) {
+        bool earlier = false;
+        for (int k = 0; k < i && !earlier; ++k)
+            earlier = files[k].compare(files[i], Qt::CaseInsensitive) == 0;
+        if (files[i].isEmpty() || earlier) {
+            files.removeAt(i);
+            idTexts.removeAt(i);
+        }
+    }
+    m_recent.Files = files.mid(0, TRecentPlaylists::LoadedMax);
+    m_recent.Ids = idTexts.mid(0, TRecentPlaylists::LoadedMax);
+}
+
+void TMainFormPlayer::bindPanel(TPlaylistPanel* panel, TPlaylistEditor* editor)
+{
+    panel->OnDropLibrary = [this, editor](const QMimeData* mime, PPENode target, TDropMode mode) {
+        return DropFromLibrary(mime, *editor, target, mode);
+    };
+}
+
+bool TMainFormPlayer::DropFromLibrary(const QMimeData* mime, TPlaylistEditor& editor, PPENode target, TDropMode mode)
+{
+    TExplorerHostForm* h = m_form.ExplorerHost();
+    if (!h || !h->Explorer() || !mime || !mime->hasFormat(QString::fromLatin1(kLibraryNodesMime)))
+        return false;
+    TMP3Explorer* x = h->Explorer();
+    const QList<QByteArray> parts = mime->data(QString::fromLatin1(kLibraryNodesMime)).split(' ');
+    if (parts.size() < 3 || parts.at(1) != QByteArray::number(quintptr(x)))
+        return false;
+    if (parts.at(0) == "list") {
+        QList<const TMP3Item*> records;
+        for (int i = 2; i < parts.size(); ++i)
+            if (TExplorerNode* n = x->List()->NodeById(parts.at(i).toULongLong()); n && n->Track)
+                records << n->Track.get();
+        if (records.isEmpty())
+            return false;
+        editor.AddSelectedFromExplorer(records, target, mode);
+        return true;
+    }
+    if (parts.at(0) == "tree") {
+        TExplorerNode* n = x->Tree()->NodeById(parts.at(2).toULongLong());
+        if (!n)
+            return false;
+        QList<int> ids;
+        x->GetNodeTrackIDs(n, 0, ids);
+        if (ids.isEmpty())
+            return false;
+        editor.AddTracksFromDatabase(ids, target, mode);
+        return true;
+    }
+    return false;
+}
+
+int TMainFormPlayer::playlistSource(QList<int>& ids, QList<const TMP3Item*>& records, QList<RPENodeData>& entries) const
+{
+    const QWidget* f = QApplication::focusWidget();
+    if (listFocused()) {
+        for (PPENode n : m_editor->SelectedNodes())
+            if (!n->Data.FileName.isEmpty())
+                entries << n->Data;
+        return 3;
+    }
+    TExplorerHostForm* h = m_form.ExplorerHost();
+    if (!h || !h->Explorer() || !f)
+        return 0;
+    TMP3Explorer* x = h->Explorer();
+    if (f == static_cast<const QWidget*>(h->TreeView())) {
+        if (TExplorerNode* n = x->Tree()->Focused())
+            x->GetNodeTrackIDs(n, 0, ids);
+        return 1;
+    }
+    if (f == static_cast<const QWidget*>(h->ListView())) {
+        for (TExplorerNode* n : x->List()->SelectedNodes())
+            if (n->Track)
+                records << n->Track.get();
+        return 2;
+    }
+    return 0;
+}
+
+void TMainFormPlayer::registerPlaylist(const QString& fileName, int artistId, int albumId)
+{
+    const int kind = PlaylistKindOf(artistId, albumId);
+    int dataId = -1;
+    RunLogged([&] {
+        TMerge merge;
+        dataId = merge.AppendPlaylistToMetadata(kind, artistId != -1 ? QVariant(artistId) : QVariant(),
+                                                albumId != -1 ? QVariant(albumId) : QVariant(), fileName, true, false, false, false);
+    });
+    m_recent.AddRecent(dataId, fileName);
+}
+
+void TMainFormPlayer::checkChangedPlaylist()
+{
+    // The panel's playlist may be the file just written.
+    RunLogged([this] {
+        if (m_editor->FileChangedOnDisk())
+            m_editor->OpenPlaylist(m_editor->PlaylistFileName, true);
+    });
+}
+
+void TMainFormPlayer::AppendToPlaylist(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return;
+    QList<int> ids;
+    QList<const TMP3Item*> records;
+    QList<RPENodeData> entries;
+    const int source = playlistSource(ids, records, entries);
+    int artistId = -1, albumId = -1;
+    QString written = fileName;
+    RunLogged([&] {
+        if (source == 1 && !ids.isEmpty())
+            TPlaylistTool::AppendTracksToPlaylist(fileName, ids, written, artistId, albumId);
+        else if (source == 2 && !records.isEmpty())
+            TPlaylistTool::AppendTreeToPlaylist(fileName, records, written, artistId, albumId);
+        else if (source == 3 && !entries.isEmpty())
+            TPlaylistTool::AppendListToPlaylist(fileName, entries, written, artistId, albumId);
+    });
+    if (written.isEmpty())
+        written = fileName;
+    registerPlaylist(written, artistId, albumId);
+    checkChangedPlaylist();
+}
+
+void TMainFormPlayer::SendToNewPlaylist()
+{
+    QList<int> ids;
+    QList<const TMP3Item*> records;
+    QList<RPENodeData> entries;
+    const int source = playlistSource(ids, records, entries);
+    if (source == 0 || (source == 1 && ids.isEmpty()) || (source == 2 && records.isEmpty()) || (source == 3 && entries.isEmpty()))
+        return;
+    TFileQuery q;
+    q.Kind = TFileDialogKind::Save;
+    q.Caption = trMain("Hinzufügen zu neuer Playliste...");
+    q.Filter = playlistFilter();
+    QString chosen = QuestionService().ChooseFiles(q).value(0);
+    if (chosen.isEmpty()) {
+        if (source != 3)
+            checkChangedPlaylist();
+        return;
+    }
+    if (QFileInfo(chosen).suffix().isEmpty())
+        chosen += QStringLiteral(".m3u");
+    int artistId = -1, albumId = -1;
+    QString written;
+    RunLogged([&] {
+        if (source == 1)
+            TPlaylistTool::CreatePlaylistFromTrackIds(chosen, ids, written, artistId, albumId);
+        else if (source == 2)
+            TPlaylistTool::CreatePlaylistFromTree(chosen, records, written, artistId, albumId);
+        else {
+            QStringList names;
+            for (const RPENodeData& d : entries)
+                names << d.FileName;
+            TPlaylistTool::SavePlaylist(names, chosen, written, true);
+        }
+    });
+    if (!written.isEmpty())
+        registerPlaylist(written, artistId, albumId);
+    checkChangedPlaylist();
+}
+
+void TMainFormPlayer::SelectPlaylist()
+{
+    TFileQuery q;
+    q.Kind = TFileDialogKind::Open;
+    q.Caption = trMain("Hinzufügen zu Playliste...");
+    q.Filter = playlistFilter();
+    const QString chosen = QuestionService().ChooseFiles(q).value(0);
+    if (!chosen.isEmpty())
+        AppendToPlaylist(chosen);
 }
 
 // ---- handlers ---------------------------------------------------------------------------
@@ -703,6 +1009,8 @@ void TMainFormPlayer::installHandlers()
     set("acPlaylistAddCurrent", [addCurrent] { addCurrent(false); });
     set("acPlaylistAddCurrentTop", [addCurrent] { addCurrent(true); });
     set("acNewPlaylistWindow", [this] { NewPlaylistWindow(); });
+    set("acSendToNewPlaylist", [this] { SendToNewPlaylist(); });
+    set("acSelectPlaylist", [this] { SelectPlaylist(); });
     set("acShowPlayDetails", [this] { ShowPlayDetails(); });
     set("acOpenPlaylistWithTextEditor", [this] { m_editor->OpenWithTextEditor(); });
 

@@ -17,6 +17,7 @@
 
 class QDockWidget;
 class QLabel;
+class QMimeData;
 class QSlider;
 class TMainForm;
 class TPlayDetailsForm;
@@ -63,9 +64,33 @@ public:
     TPlayDetailsForm* ShowPlayDetails();
     // Opens a playlist file in the panel and remembers it.
     bool OpenPlaylist(const QString& fileName);
-    // Stores and restores the extra windows' playlist files.
-    void SavePlaylistEditorForms();
+    // Stores the extra windows' playlist files and placements and closes
+    // them (the close query); false when one of them refused to close.
+    bool SavePlaylistEditorForms();
+    // Reopens the stored windows whose playlist files still exist.
     void RestorePlaylistEditorForms();
+    // The close query's playlist step: the panel's save question, then the
+    // extra windows; false keeps the program open.
+    bool SavePlaylistsOnClose();
+    // Start-up: the recent playlists from the library, the extra windows
+    // when the settings ask for them. Shut-down: the recent lists stored.
+    void RestoreAtStart();
+    void SaveAtEnd();
+
+    // The playlist panel's list has the focus.
+    bool ListFocused() const { return listFocused(); }
+    // Titles dragged from the library onto a playlist: the track list's rows
+    // as records, a tree node's titles from the database. False when the
+    // drag did not come from this window's library.
+    bool DropFromLibrary(const QMimeData* mime, TPlaylistEditor& editor, PPENode target, TDropMode mode);
+    // The titles the active control holds (the library's tree or track list,
+    // the panel's list) appended to a playlist file, or written into a new
+    // one that the user names; the file is registered in the library and
+    // becomes the recent playlist.
+    void AppendToPlaylist(const QString& fileName);
+    void SendToNewPlaylist();
+    // "Hinzufügen zu Playliste...": the user chooses an existing playlist file.
+    void SelectPlaylist();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -80,6 +105,13 @@ private:
     void showPlayLook();
     bool listFocused() const;
     void installHandlers();
+    void bindPanel(TPlaylistPanel* panel, TPlaylistEditor* editor);
+    // The active control's titles: 1 the library's tree (track ids), 2 its
+    // track list (records), 3 the panel's list (entries); 0 none.
+    int playlistSource(QList<int>& ids, QList<const TMP3Item*>& records, QList<RPENodeData>& entries) const;
+    void registerPlaylist(const QString& fileName, int artistId, int albumId);
+    void loadRecentPlaylists();
+    void checkChangedPlaylist();
 
     TMainForm& m_form;
     std::unique_ptr<TPlayerControl> m_control;
