@@ -1,5 +1,6 @@
 // The main window's audio area (see MainFormAudio.h).
 #include "mainwindow/ui/MainFormAudio.h"
+#include "mainwindow/ui/MainFormPlayer.h"
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
@@ -18,6 +19,8 @@
 #include "player/BassAccess.h"
 #include "player/EqualizerSettings.h"
 #include "player/PlayInfo.h"
+#include "player/PlaylistEditor.h"
+#include "player/ui/PlaylistPanel.h"
 #include "player/ui/EqualizerConfigForm.h"
 #include "player/ui/PlayInfoForm.h"
 #include "player/ui/ReplayFilterForm.h"
@@ -178,6 +181,10 @@ void TMainAudio::ApplyPlayerSettings()
     b->SetPreampRG(float(s->PreAmpReplayGain));
     b->SetPreampNonRG(float(s->PreAmpNonReplayGain));
     b->SetUseReplayGain(s->ApplyReplayGain);
+    b->UseFX = s->UseFX;
+    b->CalcBPMImmediately = s->CalcBPMImmediately;
+    if (TMainFormPlayer* p = TMainFormPlayer::Of(m_form))
+        p->ShowTempoControls(s->UseFX);
     TActionSet& a = m_form.Frame().Actions();
     a.SetChecked(QStringLiteral("mnCrossfade"), s->UseFading);
     a.SetChecked(QStringLiteral("mnApplyReplayGain"), s->ApplyReplayGain);
@@ -314,9 +321,19 @@ void TMainAudio::StartPrelisten(const TMP3Item* item)
 
 void TMainAudio::PrelistenFocused()
 {
+    // The playlist panel's list with the focus pre-listens its entries.
+    TMainFormPlayer* player = TMainFormPlayer::Of(m_form);
+    const bool fromPlaylist = player && player->ListFocused();
     if (QWidget* sheet = Sheet(m_form, "tsPreListen"))
         m_form.SelectPage(sheet->objectName());
-    m_prelistenFromPlaylist = false;
+    m_prelistenFromPlaylist = fromPlaylist;
+    if (fromPlaylist) {
+        if (const TMP3Item* item = player->PanelEditor().GetFocusedItem()) {
+            const TMP3Item copy = *item;
+            StartPrelisten(&copy);
+        }
+        return;
+    }
     TExplorerHostForm* host = m_form.ExplorerHost();
     if (host && host->Explorer())
         StartPrelisten(host->Explorer()->GetFocusedItem());
@@ -391,6 +408,30 @@ void TMainAudio::PrelistenNext()
 // which becomes the list's only selected and focused row.
 void TMainAudio::prelistenStep(bool forward)
 {
+    if (m_prelistenFromPlaylist) {
+        TMainFormPlayer* player = TMainFormPlayer::Of(m_form);
+        if (!player)
+            return;
+        TPlaylistEditor& e = player->PanelEditor();
+        PPENode f = e.FocusedNode();
+        if (!f) {
+            StopPrelisten();
+            return;
+        }
+        PPENode n = forward ? e.Next(f) : e.Previous(f);
+        if (!n)
+            n = forward ? e.First() : e.Last();
+        if (!n)
+            return;
+        e.FocusNode(n);
+        if (player->Panel())
+            player->Panel()->SyncFromModel();
+        if (const TMP3Item* item = e.GetFocusedItem()) {
+            const TMP3Item copy = *item;
+            StartPrelisten(&copy);
+        }
+        return;
+    }
     TExplorerHostForm* host = m_form.ExplorerHost();
     TVirtualTree* list = host && host->Explorer() ? host->Explorer()->List() : nullptr;
     if (!list || !list->Focused()) {

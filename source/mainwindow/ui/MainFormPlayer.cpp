@@ -200,6 +200,26 @@ void TMainFormPlayer::buildTitlePanel()
             b->setDefaultAction(a);
         g->addWidget(b, buttonRow, col++);
     }
+    // Tempo and sample rate, in percent; they reach the player at once.
+    const int tempoRow = g->rowCount();
+    g->addWidget(named(w, new QLabel(trMain("Tempo")), "labelTempo"), tempoRow, 0);
+    m_tempo = static_cast<QSlider*>(named(w, new QSlider(Qt::Horizontal), "TrackBarTempo"));
+    m_tempo->setRange(-50, 50);
+    g->addWidget(m_tempo, tempoRow, 1, 1, 2);
+    g->addWidget(named(w, new QLabel(QStringLiteral("0")), "LabelZeroPitch"), tempoRow, 3);
+    const int rateRow = g->rowCount();
+    g->addWidget(named(w, new QLabel(trMain("Tonhöhe")), "labelPitch"), rateRow, 0);
+    m_sampleRate = static_cast<QSlider*>(named(w, new QSlider(Qt::Horizontal), "TrackBarSamplerate"));
+    m_sampleRate->setRange(-50, 50);
+    g->addWidget(m_sampleRate, rateRow, 1, 1, 2);
+    connect(m_tempo, &QSlider::valueChanged, this, [this](int v) {
+        if (TBassAccess* b = m_control->Player().Bass())
+            RunLogged([b, v] { b->SetTempo(float(v)); });
+    });
+    connect(m_sampleRate, &QSlider::valueChanged, this, [this](int v) {
+        if (TBassAccess* b = m_control->Player().Bass())
+            RunLogged([b, v] { b->SetSampleRate(float(v)); });
+    });
     // Texts of any length must not widen the window: the labels take the
     // width they are given.
     for (QLabel* l : w->findChildren<QLabel*>())
@@ -228,6 +248,16 @@ void TMainFormPlayer::buildTitlePanel()
     };
     seek(m_position, 100);
     seek(m_positionExt, 2000);
+    ShowTempoControls(GlobalSettings() && GlobalSettings()->UseFX);
+}
+
+void TMainFormPlayer::ShowTempoControls(bool on)
+{
+    if (!m_titleDock)
+        return;
+    for (const char* n : {"labelTempo", "labelPitch", "LabelZeroPitch", "TrackBarTempo", "TrackBarSamplerate"})
+        if (QWidget* c = m_titleDock->findChild<QWidget*>(QLatin1String(n)))
+            c->setVisible(on);
 }
 
 void TMainFormPlayer::buildPlaylistPanel()

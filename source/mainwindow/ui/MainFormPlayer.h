@@ -42,6 +42,10 @@ public:
     TStarBox* Stars() const { return m_stars; }
     QLabel* Label(const QString& name) const;
     QSlider* PositionSlider(bool ext) const { return ext ? m_positionExt : m_position; }
+    // The tempo and sample-rate sliders (-50..50 percent), shown while the
+    // player's tempo effects are on.
+    QSlider* TempoSlider(bool sampleRate) const { return sampleRate ? m_sampleRate : m_tempo; }
+    void ShowTempoControls(bool on);
     TRecentPlaylists& Recent() { return m_recent; }
     QList<TPlaylistEditorForm*> EditorForms() const;
     TPlayDetailsForm* PlayDetails() const { return m_details; }
@@ -125,6 +129,8 @@ private:
     TStarBox* m_stars = nullptr;
     QSlider* m_position = nullptr;
     QSlider* m_positionExt = nullptr;
+    QSlider* m_tempo = nullptr;
+    QSlider* m_sampleRate = nullptr;
     TTimer* m_refresh = nullptr;
     bool m_updatingSliders = false;
     bool m_refreshing = false;
