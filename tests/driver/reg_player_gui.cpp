@@ -12,6 +12,20 @@
 //         playlist open FILE             opens a playlist file in the panel
 //         playlist saveas FILE           saves the panel's playlist to FILE
 //         playlist window [FILE]         a new playlist window (with FILE loaded)
+//         playlist drag ROW,… TOROW above|below|end [from N]
+//                                        drags entries of the panel (or of
+//                                        playlist window N) onto the panel's list
+//         playlist droplib above|below|end TOROW
+//                                        drags the library track list's
+//                                        selected rows onto the panel's list
+//         playlist send new|select|append [FILE] panel|list|tree
+//                                        "Hinzufügen zu (neuer) Playliste" with
+//                                        the focus in that control (new and select
+//                                        take --file, append names the file)
+//         playlist closequery|restore|saveatend
+//                                        the close query's playlist step, the
+//                                        start-up's reopening of the windows,
+//                                        the end's storing of the recent lists
 //         player refresh                 one tick of the 100 ms refresh
 //         player seek VALUE RANGE        moves a position slider (range 100|2000)
 //         player listen FILE SECONDS     plays FILE from a position on
@@ -25,7 +39,11 @@
 //                                        LENGTH|SLIDER|SLIDEREXT, stars|HALVES|RATING|BLANK
 //         playeroptions                  options|CONTINUOUS|STOPATEND|HIGHLIGHT|SHUFFLE|LOOP|SAMEPOS
 //         playdetails                    row|N|FILE|BOLD per row, details|CURRENTROW
-//         recentplaylists                recent|FILE per remembered file
+//         recentplaylists                recent|FILE per remembered file, then
+//                                        added|FILE|DATAID per playlist titles
+//                                        were sent to
+//         tempo                          tempo|SHOWN|SLIDER|RATESLIDER|PLAYERTEMPO|
+//                                        PLAYERRATE|USEFX
 #include "CliRegistry.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
@@ -33,6 +51,11 @@
 #include "mainwindow/PlayerControl.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainFormPlayer.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/VirtualTree.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ui/ExplorerView.h"
+#include "player/BassAccess.h"
 #include "player/PlaylistEditor.h"
 #include "player/ui/PlayDetailsForm.h"
 #include "player/ui/PlaylistEditorForm.h"
@@ -45,6 +68,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QSlider>
 #include <QTableView>
 
@@ -121,6 +145,43 @@ void dumpEditor(TGuiRun& run, TPlaylistEditor& e, const QString& filter, bool so
     run.Out.row({QStringLiteral("playlist"), QString::number(e.Count()), e.PlaylistFileName, filter, bit(source)});
 }
 
+// Sends a drag of mime onto the panel's list at row (above or below it,
+// or after the last entry) as a user's drop arrives.
+void dropOnPanel(TGuiRun& run, TPlaylistPanel* panel, QMimeData* mime, const QString& where, int row)
+{
+    QTableView* list = panel->List();
+    QPoint at(4, list->viewport()->height() - 2);
+    if (where != QLatin1String("end")) {
+        const QModelIndex i = panel->Editor()->index(row, 0);
+        if (!i.isValid())
+            throw CliError(QStringLiteral("no entry %1").arg(row));
+        list->scrollTo(i);
+        const QRect r = list->visualRect(i);
+        at = QPoint(r.left() + 4, where == QLatin1String("above") ? r.top() + 1 : r.bottom() - 1);
+    } else if (panel->Editor()->Count() > 0) {
+        // Below the last row: an empty place of the list.
+        const QModelIndex last = panel->Editor()->index(panel->Editor()->Count() - 1, 0);
+        list->scrollTo(last);
+        const QRect r = list->visualRect(last);
+        if (r.bottom() + 3 >= list->viewport()->height())
+            throw CliError(QStringLiteral("the list has no empty place to drop on"));
+        at = QPoint(r.left() + 4, r.bottom() + 3);
+    }
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    run.Out.row({QStringLiteral("drop"), drop.isAccepted() ? QStringLiteral("done") : QStringLiteral("refused")});
+}
+
+TExplorerHostForm& host(TGuiRun& run)
+{
+    TExplorerHostForm* h = GuiMainForm(run)->ExplorerHost();
+    if (!h || !h->Explorer())
+        throw CliError(QStringLiteral("the main window has no library explorer"));
+    return *h;
+}
+
 } // namespace
 
 MMK_GUI_STEP("playlist", "show|hide|add|focus|select|filter|key|open|saveas|window ...", [](const QStringList& a, TGuiRun& run) {
@@ -164,6 +225,56 @@ MMK_GUI_STEP("playlist", "show|hide|add|focus|select|filter|key|open|saveas|wind
         if (a.size() > 1)
             f->OpenPlaylist(a.at(1));
         run.Out.row({QStringLiteral("window"), QString::number(f->Number())});
+    } else if (verb == QLatin1String("drag")) {
+        TPlaylistEditor* source = &e;
+        if (a.value(4) == QLatin1String("from")) {
+            source = nullptr;
+            for (TPlaylistEditorForm* f : p.EditorForms())
+                if (f->Number() == a.value(5).toInt())
+                    source = f->Editor();
+            if (!source)
+                throw CliError(QStringLiteral("no playlist window %1").arg(a.value(5)));
+        }
+        QModelIndexList rows;
+        for (const QString& r : CliArg(a, 1, "rows").split(QLatin1Char(','), Qt::SkipEmptyParts))
+            rows << source->index(r.toInt(), 0);
+        std::unique_ptr<QMimeData> mime(source->mimeData(rows));
+        dropOnPanel(run, p.Panel(), mime.get(), CliArg(a, 3, "where"), int(CliIntArg(a, 2, "row")));
+    } else if (verb == QLatin1String("droplib")) {
+        TExplorerHostForm& h = host(run);
+        const QList<TExplorerNode*> nodes = h.Explorer()->List()->SelectedNodes();
+        if (nodes.isEmpty())
+            throw CliError(QStringLiteral("no title is selected in the track list"));
+        std::unique_ptr<QMimeData> mime(ExplorerNodeDragData(h.ListView(), nodes));
+        dropOnPanel(run, p.Panel(), mime.get(), CliArg(a, 1, "where"), a.value(2).toInt());
+    } else if (verb == QLatin1String("send")) {
+        const QString how = CliArg(a, 1, "how");
+        const QString from = a.last();
+        QWidget* focus = nullptr;
+        if (from == QLatin1String("panel"))
+            focus = p.Panel()->List();
+        else if (from == QLatin1String("list"))
+            focus = host(run).ListView();
+        else if (from == QLatin1String("tree"))
+            focus = host(run).TreeView();
+        else
+            throw CliError(QStringLiteral("send from panel, list or tree, not %1").arg(from));
+        focus->setFocus();
+        settle();
+        if (how == QLatin1String("new"))
+            p.SendToNewPlaylist();
+        else if (how == QLatin1String("select"))
+            p.SelectPlaylist();
+        else if (how == QLatin1String("append"))
+            p.AppendToPlaylist(CliArg(a, 2, "file"));
+        else
+            throw CliError(QStringLiteral("send new, select or append, not %1").arg(how));
+    } else if (verb == QLatin1String("closequery")) {
+        run.Out.row({QStringLiteral("closequery"), bit(p.SavePlaylistsOnClose())});
+    } else if (verb == QLatin1String("restore")) {
+        p.RestoreAtStart();
+    } else if (verb == QLatin1String("saveatend")) {
+        p.SaveAtEnd();
     } else {
         throw CliError(QStringLiteral("unknown playlist step: %1").arg(verb));
     }
@@ -242,6 +353,17 @@ MMK_GUI_DUMP("playdetails", "", [](const QStringList&, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("recentplaylists", "", [](const QStringList&, TGuiRun& run) {
-    for (const QString& f : area(run).Recent().External)
+    TRecentPlaylists& r = area(run).Recent();
+    for (const QString& f : r.External)
         run.Out.row({QStringLiteral("recent"), f});
+    for (int i = 0; i < r.Files.size(); ++i)
+        run.Out.row({QStringLiteral("added"), r.Files.at(i), r.Ids.value(i)});
+});
+
+MMK_GUI_DUMP("tempo", "", [](const QStringList&, TGuiRun& run) {
+    TMainFormPlayer& p = area(run);
+    TBassAccess* b = p.Control().Player().Bass();
+    run.Out.row({QStringLiteral("tempo"), bit(!p.TempoSlider(false)->isHidden()), QString::number(p.TempoSlider(false)->value()),
+                 QString::number(p.TempoSlider(true)->value()), b ? QString::number(double(b->Tempo)) : QString(),
+                 b ? QString::number(double(b->SampleRateChange)) : QString(), b ? bit(b->UseFX) : QString()});
 });
