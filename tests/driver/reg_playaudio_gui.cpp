@@ -7,6 +7,9 @@
 //         device main|prelisten ID
 //                                 moves an output to a device
 //         devicecheck             looks for a vanished main device at once
+//         simdevices COUNT [DEFAULT]
+//                                 the simulated sound devices change (a
+//                                 device vanishes while the program runs)
 //         eqband BAND POS         moves a band slider (-150..150; "wait 150"
 //                                 lets the change reach the player)
 //         reverb POS              moves the echo slider (0..200)
@@ -139,6 +142,12 @@ MMK_GUI_STEP("device", "main|prelisten ID", [](const QStringList& a, TGuiRun& ru
 });
 
 MMK_GUI_STEP("devicecheck", "", [](const QStringList&, TGuiRun& run) { audio(run).CheckDevices(); });
+
+// The sound server's devices change under the running program (a sink
+// unloaded): the simulated devices become COUNT, DEFAULT the default one.
+MMK_GUI_STEP("simdevices", "COUNT [DEFAULT]", [](const QStringList& a, TGuiRun&) {
+    mmkaudio::SetSimulatedOutputDevices(int(CliIntArg(a, 0, "count")), a.size() > 1 ? int(CliIntArg(a, 1, "default")) : 1);
+});
 
 MMK_GUI_STEP("eqband", "BAND POS", [](const QStringList& a, TGuiRun& run) {
     audio(run).SetBandSlider(int(CliIntArg(a, 0, "band")), int(CliIntArg(a, 1, "position")));
