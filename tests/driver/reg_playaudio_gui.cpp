@@ -19,6 +19,7 @@
 //         history ACTION [ROW,…]  selects rows of the history window (when
 //                                 given) and triggers one of its actions
 //         historyfocus ROW        focuses a row of the history window
+//         historywindow           makes the history window current
 //         vispreset N             chooses the visualisation's preset N
 //         viswindow               makes the visualisation window current
 // Dumps:  devices                 device|CHANNEL|ID|NAME|CHECKED|ENABLED,
@@ -183,6 +184,8 @@ MMK_GUI_STEP("history", "ACTION [ROW,…]", [](const QStringList& a, TGuiRun& ru
         throw CliError(QStringLiteral("no action %1").arg(a[0]));
     act->trigger();
 });
+
+MMK_GUI_STEP("historywindow", "", [](const QStringList&, TGuiRun& run) { run.SetWindow(&historyWindow(run)); });
 
 MMK_GUI_STEP("historyfocus", "ROW", [](const QStringList& a, TGuiRun& run) {
     TPlayInfoForm& w = historyWindow(run);

@@ -22,6 +22,8 @@
 //                                        "Hinzufügen zu (neuer) Playliste" with
 //                                        the focus in that control (new and select
 //                                        take --file, append names the file)
+//         playlist current N|main        later steps work on playlist window N
+//                                        (or the main window again)
 //         playlist closequery|restore|saveatend
 //                                        the close query's playlist step, the
 //                                        start-up's reopening of the windows,
@@ -269,6 +271,19 @@ MMK_GUI_STEP("playlist", "show|hide|add|focus|select|filter|key|open|saveas|wind
             p.AppendToPlaylist(CliArg(a, 2, "file"));
         else
             throw CliError(QStringLiteral("send new, select or append, not %1").arg(how));
+    } else if (verb == QLatin1String("current")) {
+        // The window later steps (shot, dump) work on: playlist window N or the main window.
+        if (a.value(1) == QLatin1String("main")) {
+            run.SetWindow(GuiMainForm(run));
+        } else {
+            TPlaylistEditorForm* found = nullptr;
+            for (TPlaylistEditorForm* f : p.EditorForms())
+                if (f->Number() == int(CliIntArg(a, 1, "window")))
+                    found = f;
+            if (!found)
+                throw CliError(QStringLiteral("no playlist window %1").arg(a.value(1)));
+            run.SetWindow(found);
+        }
     } else if (verb == QLatin1String("closequery")) {
         run.Out.row({QStringLiteral("closequery"), bit(p.SavePlaylistsOnClose())});
     } else if (verb == QLatin1String("restore")) {
