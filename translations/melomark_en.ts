@@ -8937,6 +8937,18 @@ This step cannot be undone!</translation>
         <source>Titel aktuell nicht verfügbar: &quot;%1&quot;</source>
         <translation>Title currently not available: &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Tempo</source>
+        <translation>Tempo</translation>
+    </message>
+    <message>
+        <source>Tonhöhe</source>
+        <translation>Pitch</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
