@@ -29,6 +29,7 @@
 //                                        start-up's reopening of the windows,
 //                                        the end's storing of the recent lists
 //         player refresh                 one tick of the 100 ms refresh
+//         player stepped                 the output clock moves only with "wait"
 //         player seek VALUE RANGE        moves a position slider (range 100|2000)
 //         player listen FILE SECONDS     plays FILE from a position on
 //         stars hover|click X            the mouse over the playing title's stars
@@ -47,6 +48,7 @@
 //         tempo                          tempo|SHOWN|SLIDER|RATESLIDER|PLAYERTEMPO|
 //                                        PLAYERRATE|USEFX
 #include "CliRegistry.h"
+#include "core/audio/output/AudioClock.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
 #include "mainwindow/MainPlayer.h"
@@ -296,11 +298,14 @@ MMK_GUI_STEP("playlist", "show|hide|add|focus|select|filter|key|open|saveas|wind
     settle();
 });
 
-MMK_GUI_STEP("player", "refresh|seek VALUE RANGE|listen FILE SECONDS", [](const QStringList& a, TGuiRun& run) {
+MMK_GUI_STEP("player", "refresh|stepped|seek VALUE RANGE|listen FILE SECONDS", [](const QStringList& a, TGuiRun& run) {
     TMainFormPlayer& p = area(run);
     const QString verb = CliArg(a, 0, "what");
     if (verb == QLatin1String("refresh")) {
         p.Refresh();
+    } else if (verb == QLatin1String("stepped")) {
+        // The output's clock moves only with "wait" from here on.
+        mmkaudio::SetOutputClockMode(mmkaudio::TOutputClockMode::Stepped);
     } else if (verb == QLatin1String("seek")) {
         const int range = int(CliIntArg(a, 2, "range"));
         p.PositionSlider(range == 2000)->setValue(int(CliIntArg(a, 1, "value")));

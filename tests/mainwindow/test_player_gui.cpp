@@ -33,6 +33,8 @@ protected:
         qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
         restore = true;
+        // No question about the changed playlist may wait at the end of a run.
+        ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "QuerySavePlaylist", "0"}).exitCode, 0);
         // Long enough that the cross-fade before a title's end (on by
         // default) does not end it at once.
         for (const char* n : {"a", "b", "c"}) {

@@ -46,6 +46,8 @@ protected:
         qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
         restore = true;
+        // Only the "No sound" device unless a test asks for more.
+        qputenv("MMK_AUDIO_SIMULATED_DEVICES", "0");
         // No question about the changed playlist may wait at the end of a run.
         ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "QuerySavePlaylist", "0"}).exitCode, 0);
         for (const char* n : {"a", "b", "c"})
@@ -181,8 +183,10 @@ TEST_F(PlayerWindowsGui, ACancelledSaveQuestionKeepsTheProgramOpen)
 
 TEST_F(PlayerWindowsGui, EveryStartReachesThePlayHistory)
 {
-    const auto r = Gui({"playlist show", Add(), "playlist focus 0", "action acPlayFile", "action acPlayNextTrack", "action acStopPlaying",
-                        "dump history"});
+    // A title skipped within its first seconds gives its entry to the next:
+    // the first one plays a while.
+    const auto r = Gui({"player stepped", "playlist show", Add(), "playlist focus 0", "action acPlayFile", "wait 5000",
+                        "action acPlayNextTrack", "action acStopPlaying", "dump history"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList rows = Lines(r.out, "history|");
     ASSERT_EQ(rows.size(), 2) << r.out.toStdString();
@@ -241,8 +245,8 @@ TEST_F(PlayerWindowsGui, ATruncatedMp3EndsAndTheNextTitlePlays)
     ASSERT_TRUE(f.resize(f.size() / 3)) << "the file breaks off after a third";
     f.close();
     const QString m3u = WriteM3u(QStringLiteral("cut.m3u"), {mp3, files[1]});
-    const auto r = Gui({"playlist open " + m3u, "playlist focus 0", "action acPlayFile", "dump player", "wait 6000", "player refresh",
-                        "wait 500", "player refresh", "dump player"});
+    const auto r = Gui({"player stepped", "playlist open " + m3u, "playlist focus 0", "action acPlayFile", "dump player", "wait 6000",
+                        "player refresh", "wait 500", "player refresh", "dump player"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList players = Lines(r.out, "player|");
     ASSERT_EQ(players.size(), 2) << r.out.toStdString();
@@ -254,7 +258,8 @@ TEST_F(PlayerWindowsGui, ATruncatedMp3EndsAndTheNextTitlePlays)
 TEST_F(PlayerWindowsGui, ADeviceThatVanishesWhilePlayingFallsBack)
 {
     qputenv("MMK_AUDIO_SIMULATED_DEVICES", "3:1");
-    const auto r = Gui({"device main 3", "playlist show", Add(), "playlist focus 0", "action acPlayFile", "wait 500", "dump player",
+    const auto r = Gui({"player stepped", "device main 3", "playlist show", Add(), "playlist focus 0", "action acPlayFile", "wait 500",
+                        "dump player",
                         "simdevices 1", "idle 400", "devicecheck", "wait 500", "dump player"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList players = Lines(r.out, "player|");
