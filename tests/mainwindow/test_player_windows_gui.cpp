@@ -153,7 +153,8 @@ TEST_F(PlayerWindowsGui, LibraryTitlesDropAndSendToPlaylists)
     ASSERT_EQ(added.size(), 2) << r.out.toStdString();
     EXPECT_EQ(Field(added[0], 1), existing) << "the last playlist sent to is on top";
     EXPECT_EQ(Field(added[1], 1), fresh);
-    const auto rows = Mmkcli({"sql", "select count(*) from metadata where deleted = 0 and (filename like '%.m3u')"});
+    const auto rows =
+        Mmkcli({"sql", "select count(*) from metadata where deleted = 0 and (filename like '%.m3u' or sourcefilename like '%.m3u')"});
     EXPECT_EQ(rows.out.trimmed(), QStringLiteral("2")) << "both files registered once: " << rows.out.toStdString();
 }
 
@@ -161,9 +162,10 @@ TEST_F(PlayerWindowsGui, PlaylistWindowsAndRecentFilesComeBackAfterARestart)
 {
     const QString kept = WriteM3u(QStringLiteral("kept.m3u"), {files[0], files[1]});
     const QString gone = WriteM3u(QStringLiteral("gone.m3u"), {files[2]});
-    auto r = Gui({"playlist window " + kept, "playlist window " + gone, "playlist open " + kept, "playlist closequery"});
+    // The windows open when the program ends are stored by its close query.
+    auto r = Gui({"playlist window " + kept, "playlist window " + gone, "playlist open " + kept});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(Lines(r.out, "closequery|"), QStringList{QStringLiteral("closequery|1")});
+    EXPECT_EQ(Lines(r.out, "closed|").value(0).section(QLatin1Char('|'), 1, 1), QStringLiteral("1")) << r.out.toStdString();
     ASSERT_TRUE(QFile::remove(gone));
     r = Gui({"dump playlist 1", "dump recentplaylists"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
