@@ -1017,24 +1017,41 @@ void TMainFormPlayer::installHandlers()
         TExplorerHostForm* h = m_form.ExplorerHost();
         if (!h)
             return;
+        QList<int> ids;
         QList<const TMP3Item*> records;
-        if (const TMP3Item* item = h->Explorer()->GetFocusedItem())
-            records << item;
+        QList<RPENodeData> entries;
+        if (playlistSource(ids, records, entries) != 2) {
+            records.clear();
+            if (const TMP3Item* item = h->Explorer()->GetFocusedItem())
+                records << item;
+        }
         PPENode anchor = m_editor->FocusedNode() ? m_editor->GetInsertNode() : m_editor->Last();
         if (PPENode first = m_editor->AddSelectedFromExplorer(records, anchor, anchor ? TDropMode::Below : TDropMode::Nowhere))
             m_editor->SetNextNode(first);
     });
+    // The library's selection: the track list's selected titles, or the
+    // titles below the tree's focused node; else the focused title.
     auto addCurrent = [this](bool top) {
         TExplorerHostForm* h = m_form.ExplorerHost();
         if (!h)
             return;
+        PPENode target = top ? m_editor->First() : m_editor->Last();
+        const TDropMode mode = target ? (top ? TDropMode::Above : TDropMode::Below) : TDropMode::Nowhere;
+        QList<int> ids;
         QList<const TMP3Item*> records;
-        if (const TMP3Item* item = h->Explorer()->GetFocusedItem())
-            records << item;
-        if (top)
-            m_editor->AddSelectedFromExplorer(records, m_editor->First(), m_editor->First() ? TDropMode::Above : TDropMode::Nowhere);
-        else
-            m_editor->AddSelectedFromExplorer(records, m_editor->Last(), m_editor->Last() ? TDropMode::Below : TDropMode::Nowhere);
+        QList<RPENodeData> entries;
+        const int source = playlistSource(ids, records, entries);
+        if (source == 1) {
+            if (!ids.isEmpty())
+                m_editor->AddTracksFromDatabase(ids, target, mode);
+            return;
+        }
+        if (source != 2) {
+            records.clear();
+            if (const TMP3Item* item = h->Explorer()->GetFocusedItem())
+                records << item;
+        }
+        m_editor->AddSelectedFromExplorer(records, target, mode);
     };
     set("acPlaylistAddCurrent", [addCurrent] { addCurrent(false); });
     set("acPlaylistAddCurrentTop", [addCurrent] { addCurrent(true); });

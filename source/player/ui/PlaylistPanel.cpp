@@ -149,8 +149,13 @@ void TPlaylistPanel::ShowName()
 
 void TPlaylistPanel::applyHidden()
 {
-    for (int r = 0; r < m_editor->Count(); ++r)
-        m_list->setRowHidden(r, m_editor->NodeAt(r)->Hidden);
+    // Only rows whose state changes are touched: each change relayouts the
+    // header, and a filter keystroke changes few of many thousand rows.
+    for (int r = 0; r < m_editor->Count(); ++r) {
+        const bool hidden = m_editor->NodeAt(r)->Hidden;
+        if (m_list->isRowHidden(r) != hidden)
+            m_list->setRowHidden(r, hidden);
+    }
 }
 
 void TPlaylistPanel::syncToModel()
