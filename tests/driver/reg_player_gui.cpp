@@ -60,6 +60,7 @@
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "player/BassAccess.h"
+#include "player/PlayTags.h"
 #include "player/PlaylistEditor.h"
 #include "player/ui/PlayDetailsForm.h"
 #include "player/ui/PlaylistEditorForm.h"
@@ -386,4 +387,22 @@ MMK_GUI_DUMP("tempo", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("tempo"), bit(!p.TempoSlider(false)->isHidden()), QString::number(p.TempoSlider(false)->value()),
                  QString::number(p.TempoSlider(true)->value()), b ? QString::number(double(b->Tempo)) : QString(),
                  b ? QString::number(double(b->SampleRateChange)) : QString(), b ? bit(b->UseFX) : QString()});
+});
+
+MMK_CLI_CALL("PlayGainOf", "TRACKGAIN ALBUMGAIN USEALBUMGAIN", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 3, "TRACKGAIN ALBUMGAIN USEALBUMGAIN");
+    o.result(QString::number(PlayGainOf(CliFloatArg(a, 0, "track gain"), CliFloatArg(a, 1, "album gain"), CliBoolArg(a, 2, "use album gain")),
+                             'f', 2));
+});
+
+MMK_CLI_CALL("ReadPlayTags", "FILE", [](const QStringList& a, CliOut& o) {
+    const TPlayTags t = ReadPlayTags(CliArg(a, 0, "file"));
+    o.result(t.Valid);
+    o.out(QStringLiteral("Artist"), t.Artist);
+    o.out(QStringLiteral("Album"), t.Album);
+    o.out(QStringLiteral("Title"), t.Title);
+    o.out(QStringLiteral("Genre"), t.Genre);
+    o.out(QStringLiteral("Rating"), QString::number(t.Rating));
+    o.out(QStringLiteral("TrackGain"), QString::number(t.TrackGain, 'f', 2));
+    o.out(QStringLiteral("AlbumGain"), QString::number(t.AlbumGain, 'f', 2));
 });

@@ -69,6 +69,13 @@ TEST(PlayTags, ReadsTextsAndGainsAndSurvivesABrokenFile)
         EXPECT_LT(j.GetTrackGain(true), -99);
     });
     EXPECT_FALSE(ReadPlayTags(dir + QStringLiteral("/gone.flac")).Valid);
+
+    // The driver reaches both by name.
+    const auto call = mmktest::Mmkcli({"call", "ReadPlayTags", flac});
+    ASSERT_EQ(call.exitCode, 0) << call.err.toStdString();
+    EXPECT_TRUE(call.out.startsWith(QStringLiteral("True\n"))) << call.out.toStdString();
+    EXPECT_TRUE(call.out.contains(QStringLiteral("AlbumGain=-6.00\n"))) << call.out.toStdString();
+    EXPECT_EQ(mmktest::Mmkcli({"call", "PlayGainOf", "-3.5", "-99", "1"}).out.trimmed(), QStringLiteral("-3.50"));
 }
 
 } // namespace
