@@ -108,7 +108,6 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
     m_refresh = new TTimer(this, 100);
     m_refresh->OnTimer = [this] { Refresh(); };
     RunLogged([this] { m_recent.LoadExternal(); });
-    RunLogged([this] { loadRecentPlaylists(); });
     installHandlers();
 
     // Start-up completion reopens the extra playlist windows; the end of the
@@ -693,6 +692,10 @@ bool TMainFormPlayer::SavePlaylistsOnClose()
 
 void TMainFormPlayer::RestoreAtStart()
 {
+    if (!m_recentLoaded) {
+        RunLogged([this] { loadRecentPlaylists(); });
+        m_recentLoaded = true;
+    }
     const TSettings* s = GlobalSettings();
     if (s && s->SaveLastTreeStatus && s->AutoReopenPlaylistEditors)
         RunLogged([this] { RestorePlaylistEditorForms(); });
@@ -701,6 +704,9 @@ void TMainFormPlayer::RestoreAtStart()
 void TMainFormPlayer::SaveAtEnd()
 {
     m_recent.SaveExternal();
+    // Unread, the stored list stays as it is.
+    if (!m_recentLoaded)
+        return;
     QList<int> ids;
     for (const QString& id : m_recent.Ids.mid(0, TRecentPlaylists::RecentStoredMax))
         ids << id.toInt();

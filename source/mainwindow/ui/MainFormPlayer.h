@@ -137,4 +137,6 @@ private:
     double m_playingRating = -1;
     int m_nextFormNumber = 1;
     bool m_escapePressed = false;
+    // The recent playlists were read from the library (at start-up's end).
+    bool m_recentLoaded = false;
 };
