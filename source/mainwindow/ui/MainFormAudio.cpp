@@ -85,6 +85,12 @@ TMainAudio::TMainAudio(TMainForm& form) : QObject(&form), m_form(form)
     m_refresh->OnTimer = [this] { RunLogged([this] { RefreshPrelisten(); }); };
     m_deviceCheck = new TTimer(this, 2000);
     m_deviceCheck->OnTimer = [this] { RunLogged([this] { CheckDevices(); }); };
+    // The detected tempo of the main output, while the tempo effects are on.
+    m_bpmTimer = new TTimer(this, 250);
+    m_bpmTimer->OnTimer = [this] {
+        if (TBassAccess* b = m_form.Road().Player().Bass())
+            m_form.Frame().Status().SetPanel(3, QLocale().toString(double(b->GetBPM(0)), 'f', 0) + QStringLiteral(" bpm"));
+    };
     install();
 }
 
@@ -183,6 +189,10 @@ void TMainAudio::ApplyPlayerSettings()
     b->SetUseReplayGain(s->ApplyReplayGain);
     b->UseFX = s->UseFX;
     b->CalcBPMImmediately = s->CalcBPMImmediately;
+    if (s->UseFX)
+        m_bpmTimer->Start();
+    else
+        m_bpmTimer->Stop();
     if (TMainFormPlayer* p = TMainFormPlayer::Of(m_form))
         p->ShowTempoControls(s->UseFX);
     TActionSet& a = m_form.Frame().Actions();

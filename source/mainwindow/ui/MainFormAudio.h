@@ -112,6 +112,7 @@ private:
     TTimer* m_eqTimer = nullptr;
     TTimer* m_refresh = nullptr;
     TTimer* m_deviceCheck = nullptr;
+    TTimer* m_bpmTimer = nullptr;
     QSlider* m_bands[15] = {};
     QLabel* m_bandLabels[15] = {};
     QSlider* m_reverb = nullptr;
