@@ -8949,6 +8949,18 @@ This step cannot be undone!</translation>
         <source>Tonhöhe</source>
         <translation>Pitch</translation>
     </message>
+    <message>
+        <source>Formatstring einstellen</source>
+        <translation>Set format string</translation>
+    </message>
+    <message>
+        <source>Musik-Dateien</source>
+        <translation>Music files</translation>
+    </message>
+    <message>
+        <source>Passen Sie die Anzeige im Playlisten-Editor an, indem Sie einen eigenen Formatstring angeben. Die Platzhalter %artist%, %album%, %title% und %filename% werden unterstützt.</source>
+        <translation>Adjust the display in the playlist editor by entering a format string of your own. The placeholders %artist%, %album%, %title% and %filename% are supported.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -4,7 +4,9 @@
 #include "core/ProgramState.h"
 #include "core/Registry.h"
 #include "core/QuestionService.h"
+#include "core/TextUtils.h"
 #include "core/WindowTimer.h"
+#include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
@@ -1062,6 +1064,35 @@ void TMainFormPlayer::installHandlers()
     set("acPlaylistAddCurrent", [addCurrent] { addCurrent(false); });
     set("acPlaylistAddCurrentTop", [addCurrent] { addCurrent(true); });
     set("acNewPlaylistWindow", [this] { NewPlaylistWindow(); });
+    set("acPlaylistAddTitle", [this] {
+        // The mask lists extensions as "*.MP3;*.FLAC": the dialog takes blanks.
+        const QString mask = QString(GetAudioFileMask()).replace(QLatin1Char(';'), QLatin1Char(' '));
+        TFileQuery q;
+        q.Kind = TFileDialogKind::OpenMany;
+        q.Caption = trMain("Titel Hinzufügen...");
+        q.Filter = trMain("Musik-Dateien") + QStringLiteral(" (%1);;").arg(mask) + trMain("Alle Dateien") + QStringLiteral(" (*)");
+        const QStringList chosen = QuestionService().ChooseFiles(q);
+        if (chosen.isEmpty())
+            return;
+        RunLogged([this, &chosen] { m_editor->AddFiles(chosen); });
+        m_panel->SyncFromModel();
+    });
+    set("acSetPlaylistFormatString", [this] {
+        TSettings* s = GlobalSettings();
+        TInputQuery q;
+        q.Caption = trMain("Formatstring einstellen");
+        q.Prompt = trMain("Passen Sie die Anzeige im Playlisten-Editor an, indem Sie einen eigenen Formatstring angeben. Die Platzhalter "
+                          "%artist%, %album%, %title% und %filename% werden unterstützt.");
+        q.Value = s ? s->PlaylistFormatString : m_editor->DisplayMask;
+        if (!QuestionService().Input(q))
+            return;
+        if (s)
+            s->PlaylistFormatString = q.Value;
+        RunLogged([&q] { TDBRegistry::WriteString(QStringLiteral("Settings"), QStringLiteral("PlaylistFormatString"), q.Value); });
+        m_editor->SetDisplayMask(q.Value);
+        for (TPlaylistEditorForm* f : EditorForms())
+            f->Editor()->SetDisplayMask(q.Value);
+    });
     set("acSendToNewPlaylist", [this] { SendToNewPlaylist(); });
     set("acSelectPlaylist", [this] { SelectPlaylist(); });
     set("acShowPlayDetails", [this] { ShowPlayDetails(); });
