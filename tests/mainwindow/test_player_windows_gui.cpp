@@ -270,3 +270,11 @@ TEST_F(PlayerWindowsGui, ADeviceThatVanishesWhilePlayingFallsBack)
     EXPECT_NE(Field(players[1], 6), QStringLiteral("Simulated device 3")) << r.out.toStdString();
     EXPECT_FALSE(Field(players[1], 6).isEmpty());
 }
+
+TEST_F(PlayerWindowsGui, TitlesAddedThroughTheFileDialog)
+{
+    const auto r = Gui({"playlist show", "action acPlaylistAddTitle", "dump playlist", "action acPlaylistAddTitle", "dump playlist"},
+                       {"--file", files[2] + QLatin1Char('|') + files[0]});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(EntryFiles(r.out), (QStringList{files[2], files[0], files[2], files[0]})) << "a cancelled dialog adds nothing";
+}
