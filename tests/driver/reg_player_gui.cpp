@@ -209,6 +209,8 @@ MMK_GUI_STEP("playlist", "show|hide|add|focus|select|filter|key|open|saveas|wind
                 e.SetSelected(n, true);
         }
         p.Panel()->SyncFromModel();
+        // The focus counts only in the active window.
+        p.Panel()->List()->window()->activateWindow();
         p.Panel()->List()->setFocus();
     } else if (verb == QLatin1String("filter")) {
         p.Panel()->SetFilterText(a.value(1));
@@ -264,6 +266,7 @@ MMK_GUI_STEP("playlist", "show|hide|add|focus|select|filter|key|open|saveas|wind
             focus = host(run).TreeView();
         else
             throw CliError(QStringLiteral("send from panel, list or tree, not %1").arg(from));
+        focus->window()->activateWindow();
         focus->setFocus();
         settle();
         if (how == QLatin1String("new"))
