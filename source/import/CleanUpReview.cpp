@@ -12,6 +12,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
+#include "tags/ID3AccessBase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -202,7 +203,9 @@ QList<int> TCleanUpReview::Marks(const TCleanUpRow& row)
     m[mcDate] = Compare(std::round(l.FileDate * 86400.0), std::round(r.FileDate * 86400.0));
     if (std::llabs(l.FileSize - r.FileSize) > 512)
         m[mcSize] = Compare(double(l.FileSize), double(r.FileSize));
-    m[mcDuration] = Compare(std::trunc(l.Duration), std::trunc(r.Duration));
+    // Durations are day fractions: compared in whole seconds, the fraction cut off.
+    auto seconds = [](double days) { return std::trunc(days * 86400.0 + 1e-6); };
+    m[mcDuration] = Compare(seconds(l.Duration), seconds(r.Duration));
     m[mcBitrate] = Compare(EffectiveBitrate(l), EffectiveBitrate(r));
     m[mcChannel] = Compare(ChannelModeRank(l.ChannelMode), ChannelModeRank(r.ChannelMode));
     return m;
@@ -269,11 +272,23 @@ bool TCleanUpReview::Import(TMerge& m, const QList<int>& indexes, const QString&
     m.DeleteSourceFiles = false;
     m.NoSamplerDetection = true;
     m.AutoDetectFolder = false;
-    m.ForcedArtist = artist;
+    if (TSettings* s = GlobalSettings()) {
+        m.CaseConvertMode = s->CaseConvertMode;
+        m.SetSamplerFolder(FolderExists(s->SamplerAlbumFolderID) ? s->SamplerAlbumFolderID : 2);
+        m.SetUntaggedFolder(s->UntaggedFolderID);
+    }
     m.ForcedAlbum = album;
     m.ForcedTitle = title;
-    if (!moreArtists.isEmpty())
-        m.ForcedMoreArtists = moreArtists;
+    m.ForcedArtist = artist;
+    if (!moreArtists.isEmpty() && !artist.isEmpty()) {
+        // The artist field and the additional artists (already joined by the
+        // caller) split as a tag's artist would be.
+        QString separators, more, main;
+        SplitArtists(artist, album, QString(), separators, more, main);
+        m.ForcedArtist = main;
+        m.ForcedMoreArtists = more;
+        m.ForcedArtistSeparators = separators;
+    }
     QList<int> done;
     bool aborted = false;
     for (int i : order) {
@@ -309,6 +324,7 @@ bool TCleanUpReview::Import(TMerge& m, const QList<int>& indexes, const QString&
         Exec(QStringLiteral(" update title  set ") + DecisionColumn()
                  + QStringLiteral(" = 1  where trackid = (select trackid from title where row_id = ?)"),
              {row.Left.RowId});
+        // The import target is the right title's folder.
         m.SetImportTargetFolder(row.Right.FolderId > 0 ? row.Right.FolderId : 1);
         try {
             m.ImportFile(row.Left.File, nullptr, true);
@@ -323,6 +339,7 @@ bool TCleanUpReview::Import(TMerge& m, const QList<int>& indexes, const QString&
     m.ForcedAlbum.clear();
     m.ForcedTitle.clear();
     m.ForcedMoreArtists.clear();
+    m.ForcedArtistSeparators.clear();
     removeRows(done);
     return !aborted;
 }

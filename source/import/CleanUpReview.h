@@ -26,7 +26,7 @@ struct TCleanUpRecord {
     bool IsVbr = false;
     bool Preview = false; // no library file name yet
     qint64 FileSize = 0;
-    double Duration = 0, FileDate = 0; // seconds; days
+    double Duration = 0, FileDate = 0; // both in days
 };
 
 struct TCleanUpRow {
