@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -218,11 +219,14 @@ QString TCleanUpReview::MarkText(int mark)
 
 void TCleanUpReview::removeRows(QList<int> indexes)
 {
-    std::sort(indexes.begin(), indexes.end(), std::greater<int>());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    for (int i : indexes)
-        if (i >= 0 && i < Rows.size())
-            Rows.removeAt(i);
+    // One pass: thousands of decided rows leave a long list at once.
+    const QSet<int> gone(indexes.begin(), indexes.end());
+    QList<TCleanUpRow> kept;
+    kept.reserve(Rows.size() - gone.size());
+    for (int i = 0; i < Rows.size(); ++i)
+        if (!gone.contains(i))
+            kept << std::move(Rows[i]);
+    Rows = std::move(kept);
 }
 
 int TCleanUpReview::Accept(const QList<int>& indexes)

@@ -1124,15 +1124,19 @@ void TCleanUpForm::endBusy()
 
 qint64 TCleanUpForm::neighbourOf(const QList<int>& decided, bool preferBefore) const
 {
-    QList<int> positions;
+    const QSet<int> gone(decided.begin(), decided.end());
+    int firstPos = -1, lastPos = -1;
     for (int p = 0; p < m_model->Rows.size(); ++p)
-        if (decided.contains(m_model->Rows[p]))
-            positions << p;
-    if (positions.isEmpty())
+        if (gone.contains(m_model->Rows[p])) {
+            if (firstPos < 0)
+                firstPos = p;
+            lastPos = p;
+        }
+    if (firstPos < 0)
         return -1;
-    const int before = positions.first() - 1, after = positions.last() + 1;
+    const int before = firstPos - 1, after = lastPos + 1;
     for (int p : preferBefore ? QList<int>{before, after} : QList<int>{after, before})
-        if (p >= 0 && p < m_model->Rows.size() && !decided.contains(m_model->Rows[p]))
+        if (p >= 0 && p < m_model->Rows.size() && !gone.contains(m_model->Rows[p]))
             return m_review.Rows[m_model->Rows[p]].Left.RowId;
     return -1;
 }
