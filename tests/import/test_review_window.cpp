@@ -121,7 +121,7 @@ TEST_F(ReviewTest, PlayingBothSidesRestoresTheMainPlayer)
                   .exitCode,
               0);
     const QString left = second + "/Anna Berg/Licht/5.mp3";
-    const auto r = Mmkcli({"gui", "play " + wav, "wait 300", "dump player", "action acCleanup", "review-select 5",
+    const auto r = Mmkcli({"gui", "play " + wav, "wait 300", "dump player", "action acCleanup", "wait 50", "review-select 5",
                            "review-action acPlayLeft", "dump player", "review-action acPlayRight", "dump player", "wait 100",
                            "close", "dump player"},
                           120000);

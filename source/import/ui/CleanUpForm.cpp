@@ -42,6 +42,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QPushButton>
 #include <QSlider>
 #include <QSplitter>
@@ -200,15 +201,17 @@ private:
 
 TCleanUpForm::TCleanUpForm(QWidget* parent, const QString& name) : TDialogBaseWithStatusbarForm(parent, name)
 {
+    // The designed size; the anchored controls of the base follow at once.
+    const QSize designed = size();
     resize(900, 660);
+    QResizeEvent grown(size(), designed);
+    QCoreApplication::sendEvent(this, &grown);
     setMinimumSize(640, 480);
     lblDialog->setText(Tr("Dubletten überprüfen"));
     lblDialogDescription->setText(
         Tr("Im unteren Bereich sehen Sie eine Liste der zu löschenden Dubletten (Dateien, die beim letzten Import als Duplikat "
            "aussortiert wurden). Sie können hier die Datei dennoch importieren bzw. den Protokolleintrag abhaken, um alles so zu "
            "lassen wie es ist."));
-    lblDialogDescription->setGeometry(29, 27, 900 - 29 - 72, 35);
-    SetAnchors(lblDialogDescription, akAll);
     m_model = new TCleanUpListModel(m_review, this);
     buildActions();
     buildLayout();
@@ -220,7 +223,8 @@ TCleanUpForm::TCleanUpForm(QWidget* parent, const QString& name) : TDialogBaseWi
     btnCancel->setEnabled(false);
     btClose = new QPushButton(Tr("Schließen"), pnlBottomTop);
     btClose->setObjectName(QStringLiteral("btClose"));
-    btClose->setGeometry(444 - 8 - 81, 45 - 8 - 25 - 4, 81, 25);
+    const int w = pnlBottomTop->width();
+    btClose->setGeometry(w - 8 - 81, 45 - 8 - 25 - 4, 81, 25);
     SetAnchors(btClose, akRight | akBottom);
     connect(btClose, &QPushButton::clicked, this, &QDialog::accept);
     btHelp = new QPushButton(Tr("Hilfe"), pnlBottomTop);
@@ -230,12 +234,12 @@ TCleanUpForm::TCleanUpForm(QWidget* parent, const QString& name) : TDialogBaseWi
     connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("CleanUp")); });
     ProgressBar1 = new QProgressBar(pnlBottomTop);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(100, 45 - 8 - 25 - 2, 444 - 100 - 8 - 81 - 8 - 81 - 8, 20);
+    ProgressBar1->setGeometry(100, 45 - 8 - 25 - 2, w - 100 - 8 - 81 - 8 - 81 - 8, 20);
     SetAnchors(ProgressBar1, akLeft | akRight | akBottom);
     ProgressBar1->hide();
     btAbort = new QPushButton(Tr("Abbrechen"), pnlBottomTop);
     btAbort->setObjectName(QStringLiteral("btAbort"));
-    btAbort->setGeometry(444 - 8 - 81 - 8 - 81, 45 - 8 - 25 - 4, 81, 25);
+    btAbort->setGeometry(w - 8 - 81 - 8 - 81, 45 - 8 - 25 - 4, 81, 25);
     SetAnchors(btAbort, akRight | akBottom);
     btAbort->hide();
     connect(btAbort, &QPushButton::clicked, this, [this] { m_abortRequested = true; });
@@ -655,7 +659,8 @@ void TCleanUpForm::FormShow()
     right = MulDiv(right, GetFormPixelsPerInch(this), 96);
     if (panel - 250 < right)
         right = panel / 2;
-    Splitter1->setSizes({panel - right, right});
+    if (panel > 0 && right > 0)
+        Splitter1->setSizes({panel - right, right});
     if (m_review.Rows.isEmpty())
         m_fillTimer->Start();
 }
