@@ -5,6 +5,7 @@
 #include "core/MaskW.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "database/AdditionalArtists.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
@@ -295,9 +296,12 @@ bool TCleanUpReview::Import(TMerge& m, const QList<int>& indexes, const QString&
     }
     QList<int> done;
     bool aborted = false;
+    int position = 0;
     for (int i : order) {
         if (i < 0 || i >= Rows.size())
             continue;
+        if (OnProgress)
+            OnProgress(position++, int(order.size()));
         if (Cancelled && Cancelled()) {
             aborted = true;
             break;
@@ -365,12 +369,21 @@ bool TCleanUpReview::ImportAsDuplicate(TMerge& m, const QList<int>& indexes, con
     }
     QList<int> done;
     bool aborted = false;
+    int position = 0;
     for (int i : order) {
         if (i < 0 || i >= Rows.size())
             continue;
+        if (OnProgress)
+            OnProgress(position, int(order.size()));
         if (Cancelled && Cancelled()) {
             aborted = true;
             break;
+        }
+        // Long runs keep what they did every 5000 rows: no undo then.
+        if (++position % 5000 == 0 && GlobalConnection) {
+            GlobalConnection->CommitTrans();
+            GlobalConnection->BeginTrans();
+            UndoEnabled = false;
         }
         const TCleanUpRow& row = Rows[i];
         if (!QFileInfo::exists(row.Left.File))
@@ -455,7 +468,22 @@ void TCleanUpReview::RenameExisting(TMerge& m, int index, const QString& artist,
         // The move and the rename are best effort.
         LogException("TCleanUpForm", QStringLiteral("acRenameExisting"), &e);
     }
-    Q_UNUSED(moreArtists);
+    // The kept title's additional artists follow the left field; an empty
+    // field removes them.
+    try {
+        TAdditionalArtistList list(row.Right.TrackId);
+        if (!moreArtists.trimmed().isEmpty()) {
+            TAdditionalArtistList::SplitArtistText(moreArtists.trimmed(), list, false);
+            SaveAdditionalArtists(row.Right.TrackId, list);
+        } else {
+            TAdditionalArtistList existing(row.Right.TrackId);
+            LoadAdditionalArtists(row.Right.TrackId, existing, 0);
+            if (existing.Count() > 0)
+                SaveAdditionalArtists(row.Right.TrackId, list);
+        }
+    } catch (const std::exception& e) {
+        LogException("TCleanUpForm", QStringLiteral("acRenameExisting.AdditionalArtists"), &e);
+    }
     row.Right.ArtistId = artistId;
     row.Right.AlbumId = albumId;
     row.Right.FolderId = folder;

@@ -59,6 +59,8 @@ public:
     std::function<int(const QString& file)> AskMissingFile;
     // Between rows of long work; true stops.
     std::function<bool()> Cancelled;
+    // Before each row of an import: rows done and rows in all.
+    std::function<void(int done, int total)> OnProgress;
 
     // Lists the rows of the mode; decides the silent ones.
     void Fill();

@@ -284,6 +284,10 @@ TCleanUpForm::TCleanUpForm(QWidget* parent, const QString& name) : TDialogBaseWi
         return MessageBoxQuestion(Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(file), TQuestionKind::Error,
                                   {qbAbort, qbRetry, qbIgnore});
     };
+    m_review.OnProgress = [this](int done, int total) {
+        ProgressBar1->setRange(0, std::max(1, total));
+        ProgressBar1->setValue(done);
+    };
     m_review.Cancelled = [this] {
         QCoreApplication::processEvents();
         return m_abortRequested;
