@@ -51,8 +51,9 @@ TEST_F(ReviewTest, DetailsCompareBothSides)
         const QStringList rr = d.value(QStringLiteral("R.") + QLatin1String(c.field));
         EXPECT_TRUE(l.value(3).startsWith(c.left)) << l.join('|').toStdString();
         EXPECT_TRUE(rr.value(3).startsWith(c.right)) << rr.join('|').toStdString();
-        EXPECT_EQ(l.value(4), c.colour);
-        EXPECT_EQ(rr.value(4), c.colour);
+        // The background; a finished frequency analysis may add red text.
+        EXPECT_TRUE(l.value(4).startsWith(c.colour)) << l.join('|').toStdString();
+        EXPECT_TRUE(rr.value(4).startsWith(c.colour)) << rr.join('|').toStdString();
     }
     // Compare images: the lower bitrate and the smaller file are marked on the left.
     const QStringList marks = Rows(r.out, "mark");

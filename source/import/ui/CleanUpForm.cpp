@@ -665,7 +665,7 @@ void TCleanUpForm::FormShow()
         right = panel / 2;
     if (panel > 0 && right > 0)
         Splitter1->setSizes({panel - right, right});
-    if (m_review.Rows.isEmpty())
+    if (!m_filled)
         m_fillTimer->Start();
 }
 
@@ -746,6 +746,7 @@ TMerge& TCleanUpForm::engine()
 void TCleanUpForm::Fill()
 {
     m_fillTimer->Stop();
+    m_filled = true;
     m_review.Fill();
     refillList();
 }

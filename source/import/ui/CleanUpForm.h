@@ -180,6 +180,7 @@ private:
     int m_detailsRow = -1;
     bool m_filter = false;
     bool m_filling = false;
+    bool m_filled = false;
     bool m_aborted = false;
     bool m_abortRequested = false;
     bool m_busy = false;
