@@ -143,7 +143,7 @@ public:
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid() || index.row() >= Rows.size())
+        if (!index.isValid() || index.row() >= Rows.size() || Rows[index.row()] >= m_review.Rows.size())
             return {};
         const TCleanUpRow& row = m_review.Rows[Rows[index.row()]];
         const int c = index.column();
@@ -288,7 +288,11 @@ TCleanUpForm::TCleanUpForm(QWidget* parent, const QString& name) : TDialogBaseWi
         ProgressBar1->setRange(0, std::max(1, total));
         ProgressBar1->setValue(done);
     };
+    // Long imports pump events between rows so that "Abbrechen" can be
+    // pressed; other work (the fill) runs through.
     m_review.Cancelled = [this] {
+        if (!m_busy)
+            return false;
         QCoreApplication::processEvents();
         return m_abortRequested;
     };
@@ -1122,6 +1126,7 @@ void TCleanUpForm::endBusy()
     if (!m_busy)
         return;
     m_busy = false;
+    m_abortRequested = false;
     ProgressBar1->hide();
     btAbort->hide();
     btClose->setEnabled(true);
