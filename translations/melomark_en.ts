@@ -2980,6 +2980,246 @@ A full erase takes much longer, but first deletes all existing data from the CD.
         <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
         <translation>The file &quot;%1&quot; does not exist.</translation>
     </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Dateigröße</source>
+        <translation>File size</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>Channelmode</source>
+        <translation>Channel mode</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Größe</source>
+        <translation>Size</translation>
+    </message>
+    <message>
+        <source>Stereomode</source>
+        <translation>Stereo mode</translation>
+    </message>
+    <message>
+        <source>Spieldauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source> L: Duplikat (Datei wurde aussortiert) </source>
+        <translation> L: Duplicate (file was set aside) </translation>
+    </message>
+    <message>
+        <source> R: Bevorzugte Version (Datei bleibt erhalten) </source>
+        <translation> R: Preferred version (file is kept) </translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Aktuell ist kein Filter aktiv.</source>
+        <translation>No filter is active.</translation>
+    </message>
+    <message>
+        <source>Alle bearbeiteten Dubletten wieder anzeigen</source>
+        <translation>Show all decided duplicates again</translation>
+    </message>
+    <message>
+        <source>Alle markieren</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Aufräumen</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Bereits bearbeiteten Dubletten wieder anzeigen</source>
+        <translation>Show decided duplicates again</translation>
+    </message>
+    <message>
+        <source>Der Titel enthält möglicherweise Wiedergabefehler</source>
+        <translation>The title may contain playback errors</translation>
+    </message>
+    <message>
+        <source>Die Bitrate entspricht möglicherweise nicht der tatächlichen Bitrate. Prüfen Sie gegebenfalls das Frequenzspektrum manuell.</source>
+        <translation>The bitrate may not match the actual bitrate. Check the frequency spectrum manually if needed.</translation>
+    </message>
+    <message>
+        <source>Dubletten überprüfen</source>
+        <translation>Check duplicates</translation>
+    </message>
+    <message>
+        <source>Explorer link öffnen</source>
+        <translation>Open left in file manager</translation>
+    </message>
+    <message>
+        <source>Explorer rechts öffnen</source>
+        <translation>Open right in file manager</translation>
+    </message>
+    <message>
+        <source>Falls Sie ein und denselben Ordner mehrfach importiert haben, so werden die Identischen Dateien nicht angezeigt.</source>
+        <translation>If you imported one and the same folder several times, the identical files are not shown.</translation>
+    </message>
+    <message>
+        <source>Filter zurücksetzen</source>
+        <translation>Reset filter</translation>
+    </message>
+    <message>
+        <source>Frequenzspektrum anzeigen...</source>
+        <translation>Show frequency spectrum...</translation>
+    </message>
+    <message>
+        <source>Hierdurch werden alle bereits bearbeiteten Dubletten zurückgesetzt und erneut zur Bearbeitung angezeigt.</source>
+        <translation>This resets all duplicates decided so far and shows them for review again.</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Im unteren Bereich sehen Sie eine Liste aller Dateien, die als Dublette in den Papierkorb aussortiert wurden. Manuell in diesen Ordner verschobene Titel werden nicht angezeigt.</source>
+        <translation>The lower part lists all files that were moved into the trash as duplicates. Titles moved into this folder by hand are not shown.</translation>
+    </message>
+    <message>
+        <source>Im unteren Bereich sehen Sie eine Liste der zu löschenden Dubletten (Dateien, die beim letzten Import als Duplikat aussortiert wurden). Sie können hier die Datei dennoch importieren bzw. den Protokolleintrag abhaken, um alles so zu lassen wie es ist.</source>
+        <translation>The lower part lists the duplicates to delete (files that the last import set aside as duplicates). You can still import a file here, or tick off the log entry to leave everything as it is.</translation>
+    </message>
+    <message>
+        <source>Keine Titel gefunden</source>
+        <translation>No titles found</translation>
+    </message>
+    <message>
+        <source>Lautstärke</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Letzten Schritt rückgängig machen (Strg+Z)</source>
+        <translation>Undo the last step (Ctrl+Z)</translation>
+    </message>
+    <message>
+        <source>Linken Titel abspielen</source>
+        <translation>Play left title</translation>
+    </message>
+    <message>
+        <source>Links importieren (und ggf. umbenennen), Rechts erhalten</source>
+        <translation>Import left (renamed if needed), keep right</translation>
+    </message>
+    <message>
+        <source>Links importieren, Rechts überschreiben</source>
+        <translation>Import left, replace right</translation>
+    </message>
+    <message>
+        <source>Links löschen, Rechts erhalten</source>
+        <translation>Delete left, keep right</translation>
+    </message>
+    <message>
+        <source>Links löschen, Rechts umbenennen</source>
+        <translation>Delete left, rename right</translation>
+    </message>
+    <message>
+        <source>Markierte Dubletten archivieren...</source>
+        <translation>Archive selected duplicates...</translation>
+    </message>
+    <message>
+        <source>Möchten Sie alle Dubletten wieder anzeigen?</source>
+        <translation>Do you want to show all duplicates again?</translation>
+    </message>
+    <message>
+        <source>Nur markierte anzeigen (Filter einschalten)</source>
+        <translation>Show selected only (switch filter on)</translation>
+    </message>
+    <message>
+        <source>Optimale Spaltenbreite</source>
+        <translation>Best column width</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis öffnen</source>
+        <translation>Open source folder</translation>
+    </message>
+    <message>
+        <source>Rechten Titel abspielen</source>
+        <translation>Play right title</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Suchen...</source>
+        <translation>Search...</translation>
+    </message>
+    <message>
+        <source>Wiedergabe stoppen</source>
+        <translation>Stop playback</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis öffnen</source>
+        <translation>Open target folder</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Interpreten</source>
+        <translation>Additional artists</translation>
+    </message>
+    <message>
+        <source>bestand</source>
+        <translation>existing</translation>
+    </message>
+    <message>
+        <source>neu importiert</source>
+        <translation>newly imported</translation>
+    </message>
 </context>
 <context>
     <name>TCleanUpTitlesForm</name>

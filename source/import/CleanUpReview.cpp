@@ -5,6 +5,7 @@
 #include "core/MaskW.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "database/AdditionalArtists.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
@@ -12,10 +13,12 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
+#include "tags/ID3AccessBase.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -202,7 +205,9 @@ QList<int> TCleanUpReview::Marks(const TCleanUpRow& row)
     m[mcDate] = Compare(std::round(l.FileDate * 86400.0), std::round(r.FileDate * 86400.0));
     if (std::llabs(l.FileSize - r.FileSize) > 512)
         m[mcSize] = Compare(double(l.FileSize), double(r.FileSize));
-    m[mcDuration] = Compare(std::trunc(l.Duration), std::trunc(r.Duration));
+    // Durations are day fractions: compared in whole seconds, the fraction cut off.
+    auto seconds = [](double days) { return std::trunc(days * 86400.0 + 1e-6); };
+    m[mcDuration] = Compare(seconds(l.Duration), seconds(r.Duration));
     m[mcBitrate] = Compare(EffectiveBitrate(l), EffectiveBitrate(r));
     m[mcChannel] = Compare(ChannelModeRank(l.ChannelMode), ChannelModeRank(r.ChannelMode));
     return m;
@@ -215,11 +220,14 @@ QString TCleanUpReview::MarkText(int mark)
 
 void TCleanUpReview::removeRows(QList<int> indexes)
 {
-    std::sort(indexes.begin(), indexes.end(), std::greater<int>());
-    indexes.erase(std::unique(indexes.begin(), indexes.end()), indexes.end());
-    for (int i : indexes)
-        if (i >= 0 && i < Rows.size())
-            Rows.removeAt(i);
+    // One pass: thousands of decided rows leave a long list at once.
+    const QSet<int> gone(indexes.begin(), indexes.end());
+    QList<TCleanUpRow> kept;
+    kept.reserve(Rows.size() - gone.size());
+    for (int i = 0; i < Rows.size(); ++i)
+        if (!gone.contains(i))
+            kept << std::move(Rows[i]);
+    Rows = std::move(kept);
 }
 
 int TCleanUpReview::Accept(const QList<int>& indexes)
@@ -269,16 +277,31 @@ bool TCleanUpReview::Import(TMerge& m, const QList<int>& indexes, const QString&
     m.DeleteSourceFiles = false;
     m.NoSamplerDetection = true;
     m.AutoDetectFolder = false;
-    m.ForcedArtist = artist;
+    if (TSettings* s = GlobalSettings()) {
+        m.CaseConvertMode = s->CaseConvertMode;
+        m.SetSamplerFolder(FolderExists(s->SamplerAlbumFolderID) ? s->SamplerAlbumFolderID : 2);
+        m.SetUntaggedFolder(s->UntaggedFolderID);
+    }
     m.ForcedAlbum = album;
     m.ForcedTitle = title;
-    if (!moreArtists.isEmpty())
-        m.ForcedMoreArtists = moreArtists;
+    m.ForcedArtist = artist;
+    if (!moreArtists.isEmpty() && !artist.isEmpty()) {
+        // The artist field and the additional artists (already joined by the
+        // caller) split as a tag's artist would be.
+        QString separators, more, main;
+        SplitArtists(artist, album, QString(), separators, more, main);
+        m.ForcedArtist = main;
+        m.ForcedMoreArtists = more;
+        m.ForcedArtistSeparators = separators;
+    }
     QList<int> done;
     bool aborted = false;
+    int position = 0;
     for (int i : order) {
         if (i < 0 || i >= Rows.size())
             continue;
+        if (OnProgress)
+            OnProgress(position++, int(order.size()));
         if (Cancelled && Cancelled()) {
             aborted = true;
             break;
@@ -309,6 +332,7 @@ bool TCleanUpReview::Import(TMerge& m, const QList<int>& indexes, const QString&
         Exec(QStringLiteral(" update title  set ") + DecisionColumn()
                  + QStringLiteral(" = 1  where trackid = (select trackid from title where row_id = ?)"),
              {row.Left.RowId});
+        // The import target is the right title's folder.
         m.SetImportTargetFolder(row.Right.FolderId > 0 ? row.Right.FolderId : 1);
         try {
             m.ImportFile(row.Left.File, nullptr, true);
@@ -323,6 +347,7 @@ bool TCleanUpReview::Import(TMerge& m, const QList<int>& indexes, const QString&
     m.ForcedAlbum.clear();
     m.ForcedTitle.clear();
     m.ForcedMoreArtists.clear();
+    m.ForcedArtistSeparators.clear();
     removeRows(done);
     return !aborted;
 }
@@ -344,12 +369,21 @@ bool TCleanUpReview::ImportAsDuplicate(TMerge& m, const QList<int>& indexes, con
     }
     QList<int> done;
     bool aborted = false;
+    int position = 0;
     for (int i : order) {
         if (i < 0 || i >= Rows.size())
             continue;
+        if (OnProgress)
+            OnProgress(position, int(order.size()));
         if (Cancelled && Cancelled()) {
             aborted = true;
             break;
+        }
+        // Long runs keep what they did every 5000 rows: no undo then.
+        if (++position % 5000 == 0 && GlobalConnection) {
+            GlobalConnection->CommitTrans();
+            GlobalConnection->BeginTrans();
+            UndoEnabled = false;
         }
         const TCleanUpRow& row = Rows[i];
         if (!QFileInfo::exists(row.Left.File))
@@ -434,7 +468,22 @@ void TCleanUpReview::RenameExisting(TMerge& m, int index, const QString& artist,
         // The move and the rename are best effort.
         LogException("TCleanUpForm", QStringLiteral("acRenameExisting"), &e);
     }
-    Q_UNUSED(moreArtists);
+    // The kept title's additional artists follow the left field; an empty
+    // field removes them.
+    try {
+        TAdditionalArtistList list(row.Right.TrackId);
+        if (!moreArtists.trimmed().isEmpty()) {
+            TAdditionalArtistList::SplitArtistText(moreArtists.trimmed(), list, false);
+            SaveAdditionalArtists(row.Right.TrackId, list);
+        } else {
+            TAdditionalArtistList existing(row.Right.TrackId);
+            LoadAdditionalArtists(row.Right.TrackId, existing, 0);
+            if (existing.Count() > 0)
+                SaveAdditionalArtists(row.Right.TrackId, list);
+        }
+    } catch (const std::exception& e) {
+        LogException("TCleanUpForm", QStringLiteral("acRenameExisting.AdditionalArtists"), &e);
+    }
     row.Right.ArtistId = artistId;
     row.Right.AlbumId = albumId;
     row.Right.FolderId = folder;

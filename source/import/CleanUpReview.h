@@ -26,7 +26,7 @@ struct TCleanUpRecord {
     bool IsVbr = false;
     bool Preview = false; // no library file name yet
     qint64 FileSize = 0;
-    double Duration = 0, FileDate = 0; // seconds; days
+    double Duration = 0, FileDate = 0; // both in days
 };
 
 struct TCleanUpRow {
@@ -59,6 +59,8 @@ public:
     std::function<int(const QString& file)> AskMissingFile;
     // Between rows of long work; true stops.
     std::function<bool()> Cancelled;
+    // Before each row of an import: rows done and rows in all.
+    std::function<void(int done, int total)> OnProgress;
 
     // Lists the rows of the mode; decides the silent ones.
     void Fill();

@@ -2,262 +2,227 @@
 //
 //   mmkcli review [--trash] [--answer N…] [--input TEXT…] STEP…
 //
-// fills the review of the last import (or, with --trash, of the trash folder)
-// and runs the steps:
+// opens the review window (TCleanUpForm) over the last import (or, with
+// --trash, over the trash folder), fills it and runs the steps on it:
 //   dump rows          "row|N|STATUS|LEFT|DATE|SIZE|DURATION|BITRATE|CHANNEL"
 //                      (N from 1 in list order; marks "<", "=", ">": the left
 //                      file against the right title)
+//   dump details       "field|SIDE|NAME|TEXT|COLOUR" (SIDE L or R; COLOUR the
+//                      background green, yellow, red, silver or white, with
+//                      "/red" for red text), "mark|SIDE|COLUMN|CODE"
 //   dump actions       "action|NAME|ENABLED|CAPTION"
-//   select N,…|all     selects rows (from 1)
-//   edit FIELD TEXT    a left field: artist, album, title, moreartists
-//   action NAME        acAccept, acImport, acImpAsDup, acRenameExisting,
-//                      acUndo, acResetResolved, acSearch, acResetFilter,
-//                      acSelectAll
-//   wait MS            nothing to wait for without the window
-// The dialogs take the --input values in order: acSearch file mask, artist,
-// album, title; acImpAsDup of one row and acRenameExisting title, artist,
-// album. Questions take the --answer button indexes. At the end
-// "changes|N|rolledback|N".
+//   select N,…|all     selects rows (from 1; the first is focused)
+//   edit FIELD TEXT    types into a left field: artist, album, title, moreartists
+//   action NAME        any action of the window (acAccept, acImport, …);
+//                      an import that stopped prints "aborted"
+//   wait MS            steps the window clock
+// Other steps are "mmkcli gui" steps on the same run. The dialogs take the
+// --input values in order: acSearch file mask, artist, album, title;
+// acImpAsDup of one row and acRenameExisting title, artist, album (empty
+// keeps the offered value). Questions take the --answer button indexes. At
+// the end "changes|N|rolledback|N"; closing keeps what was decided.
+//
+// Under "mmkcli gui": open TCleanUpForm [--trash], the steps "review-select",
+// "review-edit", "review-action" and "dump review rows|details|actions".
 #include "CliEngine.h"
-#include "CliRegistry.h"
-#include "core/QuestionService.h"
+#include "GuiDriver.h"
+#include "core/Language.h"
+#include "core/ui/RootForm.h"
 #include "database/Connection.h"
-#include "import/CleanUpReview.h"
-#include "import/Merge.h"
+#include "import/ui/CleanUpForm.h"
 
-#include <QSet>
-
-#include <algorithm>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 
 using namespace CliEngine;
 
 namespace {
 
-struct ReviewRun {
-    TCleanUpReview review;
-    QList<int> selected; // indexes into review.Rows
-    QStringList inputs;
-    QString artist, album, title, moreArtists;
-    bool artistEdited = false, albumEdited = false, titleEdited = false;
-    bool filter = false;
-    QList<int> shown; // the filter's rows; empty: all
+// The --input values of "mmkcli review" for the window's dialogs.
+QStringList g_inputs;
+bool g_scriptedDialogs = false;
 
-    explicit ReviewRun(bool trash) : review(trash) {}
+QString NextInput() { return g_inputs.isEmpty() ? QString() : g_inputs.takeFirst(); }
 
-    QString input()
-    {
-        return inputs.isEmpty() ? QString() : inputs.takeFirst();
-    }
-    QList<int> visible() const
-    {
-        QList<int> v;
-        for (int i = 0; i < review.Rows.size(); ++i)
-            if (!filter || shown.contains(i))
-                v << i;
-        return v;
-    }
-    // The left field's value over the selection: empty when the rows differ
-    // and nobody typed into it (each row keeps its own then).
-    QString forced(QString TCleanUpRecord::*field, bool edited, const QString& typed) const
-    {
-        if (edited)
-            return typed;
-        QSet<QString> values;
-        for (int i : selected)
-            values.insert(review.Rows[i].Left.*field);
-        return values.size() == 1 ? *values.begin() : QString();
-    }
-    void afterDecision()
-    {
-        selected.clear();
-        if (!review.Rows.isEmpty())
-            selected << 0;
-        shown.clear();
-        filter = false;
-        artistEdited = albumEdited = titleEdited = false;
-    }
-};
+TCleanUpForm* Review(TGuiRun& run)
+{
+    auto* f = qobject_cast<TCleanUpForm*>(run.Window());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!f && w->isVisible())
+            f = qobject_cast<TCleanUpForm*>(w);
+    if (!f)
+        throw CliError(QStringLiteral("the duplicate review is not open"));
+    return f;
+}
 
-QString StatusText(const TCleanUpRecord& r) { return r.Preview ? QStringLiteral("neu importiert") : QStringLiteral("bestand"); }
+QString Bit(bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); }
 
-void DumpRows(ReviewRun& r, CliOut& o)
+void DumpRows(TCleanUpForm* f, CliOut& o)
 {
     int n = 0;
-    for (int i : r.visible()) {
-        const TCleanUpRow& row = r.review.Rows[i];
-        QStringList f{QStringLiteral("row"), QString::number(++n), StatusText(row.Left), row.Left.File};
+    for (int i : f->VisibleRows()) {
+        const TCleanUpRow& row = f->Review().Rows[i];
+        QStringList fields{QStringLiteral("row"), QString::number(++n),
+                           row.Left.Preview ? QStringLiteral("neu importiert") : QStringLiteral("bestand"), row.Left.File};
         for (int m : TCleanUpReview::Marks(row))
-            f << TCleanUpReview::MarkText(m);
-        o.row(f);
+            fields << TCleanUpReview::MarkText(m);
+        o.row(fields);
     }
 }
 
-void DumpActions(ReviewRun& r, CliOut& o)
+void DumpActions(TCleanUpForm* f, CliOut& o)
 {
-    const bool any = !r.selected.isEmpty();
-    const QList<QPair<QString, bool>> actions{
-        {QStringLiteral("acAccept"), any},
-        {QStringLiteral("acImport"), any},
-        {QStringLiteral("acImpAsDup"), any},
-        {QStringLiteral("acRenameExisting"), any},
-        {QStringLiteral("acArchiveDuplicates"), false},
-        {QStringLiteral("acShowSpectrum"), false},
-        {QStringLiteral("acUndo"), r.review.Modified && r.review.UndoEnabled},
-        {QStringLiteral("acResetResolved"), !r.review.TrashMode},
-        {QStringLiteral("acResetFilter"), r.filter || r.selected.size() > 1},
-    };
-    for (const auto& a : actions)
-        o.row({QStringLiteral("action"), a.first, a.second ? "1" : "0"});
+    f->UpdateActions();
+    for (QAction* a : f->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+        if (a->objectName().startsWith(QLatin1String("ac")))
+            o.row({QStringLiteral("action"), a->objectName(), Bit(a->isEnabled()), a->text()});
 }
 
-void Select(ReviewRun& r, const QString& list)
+void Select(TCleanUpForm* f, const QString& list)
 {
-    const QList<int> vis = r.visible();
-    r.selected.clear();
+    const int count = int(f->VisibleRows().size());
+    QList<int> positions;
     if (list == QLatin1String("all")) {
-        r.selected = vis;
+        for (int p = 0; p < count; ++p)
+            positions << p;
+    } else {
+        for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const int n = part.trimmed().toInt(&ok);
+            if (!ok || n < 1 || n > count)
+                throw CliError(QStringLiteral("there is no row %1 (of %2)").arg(part).arg(count));
+            positions << n - 1;
+        }
+    }
+    f->SelectListRows(positions);
+}
+
+void Edit(TCleanUpForm* f, const QString& field, const QString& text)
+{
+    static const QHash<QString, TCleanUpField> fields{{QStringLiteral("artist"), cfArtist},
+                                                      {QStringLiteral("moreartists"), cfMoreArtists},
+                                                      {QStringLiteral("album"), cfAlbum},
+                                                      {QStringLiteral("title"), cfTitle}};
+    if (!fields.contains(field.toLower()))
+        throw CliError(QStringLiteral("unknown field %1").arg(field));
+    SetGuiControl(f->Field(csLeft, fields.value(field.toLower())), text);
+}
+
+void Action(TCleanUpForm* f, const QString& name, CliOut& o)
+{
+    QAction* a = f->findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+    if (!a)
+        throw CliError(QStringLiteral("unknown action %1").arg(name));
+    f->UpdateActions();
+    if (!a->isEnabled()) {
+        o.row({QStringLiteral("disabled"), name});
         return;
     }
-    for (const QString& part : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool ok = false;
-        const int n = part.trimmed().toInt(&ok);
-        if (!ok || n < 1 || n > vis.size())
-            throw CliError(QStringLiteral("there is no row %1 (of %2)").arg(part).arg(vis.size()));
-        r.selected << vis[n - 1];
-    }
+    a->trigger();
+    if ((name == QLatin1String("acImport") || name == QLatin1String("acImpAsDup")) && f->LastRunAborted())
+        o.row({QStringLiteral("aborted")});
 }
 
-void Action(ReviewRun& r, TMerge& m, const QString& name, CliOut& o)
+void Dump(TCleanUpForm* f, const QString& what, CliOut& o)
 {
-    TCleanUpReview& v = r.review;
-    if (name == QLatin1String("acSelectAll")) {
-        r.selected = r.visible();
-    } else if (name == QLatin1String("acAccept")) {
-        v.Accept(r.selected);
-        r.afterDecision();
-    } else if (name == QLatin1String("acImport")) {
-        const QString artist = r.forced(&TCleanUpRecord::Artist, r.artistEdited, r.artist);
-        const QString album = r.forced(&TCleanUpRecord::Album, r.albumEdited, r.album);
-        const QString title = r.forced(&TCleanUpRecord::Track, r.titleEdited, r.title);
-        const QString artistFull = r.moreArtists.isEmpty() || artist.isEmpty() ? artist : artist + QLatin1Char(' ') + r.moreArtists;
-        if (!v.Import(m, r.selected, artistFull, album, title))
-            o.row({QStringLiteral("aborted")});
-        r.afterDecision();
-    } else if (name == QLatin1String("acImpAsDup")) {
-        QString title, artist, album;
-        if (r.selected.size() == 1) {
-            title = r.input();
-            artist = r.input();
-            album = r.input();
-        }
-        if (!v.ImportAsDuplicate(m, r.selected, artist, album, title))
-            o.row({QStringLiteral("aborted")});
-        r.afterDecision();
-    } else if (name == QLatin1String("acRenameExisting")) {
-        if (r.selected.isEmpty())
-            return;
-        const int i = r.selected.first();
-        const TCleanUpRecord right = v.Rows[i].Right;
-        QString title = r.input(), artist = r.input(), album = r.input();
-        v.RenameExisting(m, i, artist.isEmpty() ? right.Artist : artist, album.isEmpty() ? right.Album : album,
-                         title.isEmpty() ? right.Track : title, -1, r.moreArtists);
-    } else if (name == QLatin1String("acUndo")) {
-        v.Undo();
-        r.afterDecision();
-    } else if (name == QLatin1String("acResetResolved")) {
-        if (v.TrashMode)
-            return;
-        TQuestion q;
-        q.Kind = TQuestionKind::Confirmation;
-        q.Text = QStringLiteral("Hierdurch werden alle bereits bearbeiteten Dubletten zurückgesetzt und erneut zur Bearbeitung "
-                                "angezeigt.\nMöchten Sie alle Dubletten wieder anzeigen?");
-        q.Buttons = {qbYes, qbNo};
-        if (AskQuestion(q).Button == qbNo)
-            return;
-        v.ResetResolved();
-        r.afterDecision();
-    } else if (name == QLatin1String("acSearch")) {
-        const QString file = r.input(), artist = r.input(), album = r.input(), title = r.input();
-        const QList<int> found = v.Search(file, artist, album, title);
-        if (found.isEmpty()) {
-            ShowMessage(QStringLiteral("Keine Titel gefunden"));
-            return;
-        }
-        r.selected = found;
-        r.shown = found;
-        r.filter = true;
-    } else if (name == QLatin1String("acResetFilter")) {
-        if (r.filter) {
-            r.filter = false;
-            r.shown.clear();
-        } else if (r.selected.size() > 1) {
-            r.filter = true;
-            r.shown = r.selected;
-        }
-    } else {
-        throw CliError(QStringLiteral("unknown action %1").arg(name));
-    }
+    if (what == QLatin1String("rows"))
+        DumpRows(f, o);
+    else if (what == QLatin1String("actions"))
+        DumpActions(f, o);
+    else if (what == QLatin1String("details"))
+        for (const QStringList& r : f->DetailRows())
+            o.row(r);
+    else
+        throw CliError(QStringLiteral("dump review rows|details|actions, not %1").arg(what));
 }
 
 } // namespace
 
-MMK_CLI_COMMAND("review", "[--trash] [--answer N…] [--input TEXT…] STEP…", [](const QStringList& args, CliOut& o) {
-    QStringList a = args;
-    QuestionScope questions(o, TakeAnswers(a), false);
-    bool trash = false;
-    QStringList inputs, steps;
-    for (int i = 0; i < a.size(); ++i) {
-        if (a[i] == QLatin1String("--trash"))
-            trash = true;
-        else if (a[i] == QLatin1String("--input"))
-            inputs << CliArg(a, ++i, "input");
-        else
-            steps << a[i];
-    }
-    Library lib;
-    TMerge m;
-    ReviewRun r(trash);
-    r.inputs = inputs;
-    r.review.Fill();
-    if (!r.review.Rows.isEmpty())
-        r.selected << 0;
-    for (const QString& step : steps) {
-        const QString verb = step.section(QLatin1Char(' '), 0, 0);
-        const QString rest = step.section(QLatin1Char(' '), 1);
-        if (verb == QLatin1String("dump") && rest == QLatin1String("rows")) {
-            DumpRows(r, o);
-        } else if (verb == QLatin1String("dump") && rest == QLatin1String("actions")) {
-            DumpActions(r, o);
-        } else if (verb == QLatin1String("select")) {
-            Select(r, rest.trimmed());
-        } else if (verb == QLatin1String("action")) {
-            Action(r, m, rest.trimmed(), o);
-        } else if (verb == QLatin1String("edit")) {
-            const QString field = rest.section(QLatin1Char(' '), 0, 0).toLower();
-            const QString text = rest.section(QLatin1Char(' '), 1);
-            if (field == QLatin1String("artist")) {
-                r.artist = text;
-                r.artistEdited = true;
-            } else if (field == QLatin1String("album")) {
-                r.album = text;
-                r.albumEdited = true;
-            } else if (field == QLatin1String("title")) {
-                r.title = text;
-                r.titleEdited = true;
-            } else if (field == QLatin1String("moreartists")) {
-                r.moreArtists = text;
-            } else {
-                throw CliError(QStringLiteral("unknown field %1").arg(field));
+MMK_GUI_WINDOW("TCleanUpForm", "[--trash]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    auto* f = CreateMmkForm<TCleanUpForm>(nullptr);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    if (a.contains(QStringLiteral("--trash")))
+        f->SetShowResolved(true);
+    CliOut* out = &run.Out;
+    f->ShowInFileManager = [out](const QString& path, bool select) {
+        out->row({QStringLiteral("filemanager"), path, select ? QStringLiteral("select") : QStringLiteral("folder")});
+    };
+    if (g_scriptedDialogs) {
+        f->AskValues = [](TCleanUpForm::TEditValues& v) {
+            for (QString* s : {&v.Title, &v.Artist, &v.Album}) {
+                const QString in = NextInput();
+                if (!in.isEmpty())
+                    *s = in;
             }
-        } else if (verb == QLatin1String("wait")) {
-            continue;
+            return true;
+        };
+        f->AskSearch = [](QStringList& texts) {
+            texts.clear();
+            for (int i = 0; i < 4; ++i)
+                texts << NextInput();
+            return true;
+        };
+    }
+    // Without an explorer the decisions wait in the connection's savepoint:
+    // closing the window keeps them.
+    QObject::connect(f, &QDialog::finished, f, [f] {
+        if (f->Modified() && GlobalConnection)
+            GlobalConnection->CommitTrans();
+    });
+    f->Fill();
+    return f;
+});
+
+MMK_GUI_STEP("review-select", "N,…|all", [](const QStringList& a, TGuiRun& run) { Select(Review(run), a.join(QString())); });
+MMK_GUI_STEP("review-edit", "FIELD TEXT", [](const QStringList& a, TGuiRun& run) {
+    Edit(Review(run), CliArg(a, 0, "field"), a.mid(1).join(QLatin1Char(' ')));
+});
+MMK_GUI_STEP("review-action", "NAME", [](const QStringList& a, TGuiRun& run) { Action(Review(run), CliArg(a, 0, "action"), run.Out); });
+MMK_GUI_STEP("review-end", "", [](const QStringList&, TGuiRun& run) {
+    TCleanUpForm* f = Review(run);
+    run.Out.row({QStringLiteral("changes"), Bit(f->ChangesMade()), QStringLiteral("rolledback"), Bit(f->RolledBack())});
+    f->accept();
+});
+MMK_GUI_DUMP("review", "rows|details|actions", [](const QStringList& a, TGuiRun& run) {
+    Dump(Review(run), a.value(0, QStringLiteral("rows")), run.Out);
+});
+
+MMK_CLI_GUI_COMMAND("review", "[--trash] [--answer N…] [--input TEXT…] STEP…", [](const QStringList& args, CliOut& o) {
+    QStringList options, steps;
+    QString open = QStringLiteral("open TCleanUpForm");
+    g_inputs.clear();
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& x = args[i];
+        if (x == QLatin1String("--trash")) {
+            open += QStringLiteral(" --trash");
+        } else if (x == QLatin1String("--answer") || x == QLatin1String("--file")) {
+            options << x << CliArg(args, ++i, "value");
+        } else if (x == QLatin1String("--input")) {
+            g_inputs << CliArg(args, ++i, "input");
         } else {
-            throw CliError(QStringLiteral("unknown step %1").arg(step));
+            // Steps of the review word for word; the rest are gui steps.
+            auto quoted = [](QString s) { return QLatin1Char('"') + s.replace(QLatin1Char('"'), QStringLiteral("\\\"")) + QLatin1Char('"'); };
+            const QString verb = x.section(QLatin1Char(' '), 0, 0);
+            const QString rest = x.section(QLatin1Char(' '), 1);
+            if (verb == QLatin1String("dump") && (rest == QLatin1String("rows") || rest == QLatin1String("details") || rest == QLatin1String("actions")))
+                steps << QStringLiteral("dump review ") + rest;
+            else if (verb == QLatin1String("select"))
+                steps << QStringLiteral("review-select ") + rest.trimmed();
+            else if (verb == QLatin1String("action"))
+                steps << QStringLiteral("review-action ") + rest.trimmed();
+            else if (verb == QLatin1String("edit"))
+                steps << QStringLiteral("review-edit ") + rest.section(QLatin1Char(' '), 0, 0) + QLatin1Char(' ')
+                             + quoted(rest.section(QLatin1Char(' '), 1));
+            else
+                steps << x;
         }
     }
-    // Closing keeps what was decided.
-    if (r.review.Modified && GlobalConnection)
-        GlobalConnection->CommitTrans();
-    o.row({QStringLiteral("changes"), r.review.ChangesMade ? "1" : "0", QStringLiteral("rolledback"),
-           r.review.RolledBack ? "1" : "0"});
+    g_scriptedDialogs = true;
+    QStringList all = options;
+    all << open << steps << QStringLiteral("review-end");
+    o.exitCode = RunGuiCommand(all, o);
+    g_scriptedDialogs = false;
 });

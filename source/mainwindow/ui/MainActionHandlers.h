@@ -32,3 +32,5 @@ class TBassAccess;
 void AudioPlayerCreated(TMainForm& form, TBassAccess* bass);
 // The duplicate explorer and the same-name track finder.
 void InstallDuplicateActions(TMainForm& form);
+// The review of the duplicates an import set aside (last import, trash).
+void InstallReviewActions(TMainForm& form);

@@ -1,0 +1,61 @@
+// The main window's duplicate review commands: the duplicates of the last
+// import and the duplicates in the trash folder, in the review window over
+// the explorer's transaction, listening through the main player.
+#include "mainwindow/ui/MainActionHandlers.h"
+
+#include "core/Logging.h"
+#include "core/ui/RootForm.h"
+#include "database/DatabaseFile.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "import/ui/CleanUpForm.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainRoad.h"
+
+#include <QCoreApplication>
+#include <memory>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+
+void OpenReview(TMainForm& form, bool trash)
+{
+    TMP3Explorer* explorer = form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr;
+    if (explorer)
+        explorer->EndEditNodes();
+    std::unique_ptr<TCleanUpForm> f(CreateMmkForm<TCleanUpForm>(&form));
+    f->SetExplorer(explorer);
+    if (trash)
+        f->SetShowResolved(true);
+    // While the review plays, the end of a song (the next-track command)
+    // stops the review's playback; the main window's own handler comes back
+    // afterwards.
+    const QString next = QStringLiteral("acPlayNextTrack");
+    const auto own = std::make_shared<std::function<void()>>(form.ActionHandler(next));
+    f->SetPlayer(&form.Road().Player(), [&form, next, own](std::function<void()> handler) {
+        form.SetActionHandler(next, handler ? std::move(handler) : *own);
+    });
+    f->exec();
+    const bool changed = f->ChangesMade(), rolledBack = f->RolledBack();
+    f.reset();
+    if (!changed || !explorer)
+        return;
+    form.ShowStatus(Tr("Alben werden aktualisiert..."));
+    RunLogged([] { UpdateAlbumTrackCount(-1, -1, -1); });
+    // After an undo the explorer reads everything again; otherwise the tree
+    // refreshes in place.
+    if (rolledBack)
+        RunLogged([explorer] { explorer->RefreshTree(-1, -1, -1, QString(), QString(), true); });
+    else
+        RunLogged([explorer] { explorer->RefreshTree(); });
+    form.ShowStatus(QString());
+}
+
+} // namespace
+
+void InstallReviewActions(TMainForm& form)
+{
+    form.SetActionHandler(QStringLiteral("acCleanup"), [&form] { RunLogged([&] { OpenReview(form, false); }); });
+    form.SetActionHandler(QStringLiteral("acCleanupTrash"), [&form] { RunLogged([&] { OpenReview(form, true); }); });
+}

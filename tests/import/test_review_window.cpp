@@ -1,0 +1,144 @@
+// What the review window adds to the decisions: the details of both sides
+// with their colours and compare images, red text over differing rows and
+// the typed value that ends it, the file manager on either side, trash mode
+// deciding with deleted = 1, and listening to both sides through the main
+// window's player, whose state comes back when the review closes.
+#include "ReviewFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using mmktest::Mmkcli;
+using reviewtest::ReviewTest;
+using reviewtest::Rows;
+using reviewtest::Sql;
+
+// "field|SIDE|NAME|TEXT|COLOUR" by SIDE and NAME.
+QHash<QString, QStringList> Details(const QString& out)
+{
+    QHash<QString, QStringList> d;
+    for (const QString& l : Rows(out, "field")) {
+        const QStringList f = l.split(QLatin1Char('|'));
+        d.insert(f.value(1) + QLatin1Char('.') + f.value(2), f);
+    }
+    return d;
+}
+
+TEST_F(ReviewTest, DetailsCompareBothSides)
+{
+    // Row 5: the left file at 32 kbit/s against the kept title at 64.
+    const auto r = Mmkcli({"review", "select 5", "dump details"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto d = Details(r.out);
+    struct Case {
+        const char* field;
+        QString left, right, colour;
+    };
+    const Case cases[] = {
+        {"artist", "Anna Berg", "Anna Berg", "green"},
+        {"album", "Licht", "Licht", "green"},
+        {"title", "Lied 5", "Lied 5", "green"},
+        {"bitrate", "32", "64", "red"},
+        {"filename", "5.mp3", "5.mp3", "green"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QStringList l = d.value(QStringLiteral("L.") + QLatin1String(c.field));
+        const QStringList rr = d.value(QStringLiteral("R.") + QLatin1String(c.field));
+        EXPECT_TRUE(l.value(3).startsWith(c.left)) << l.join('|').toStdString();
+        EXPECT_TRUE(rr.value(3).startsWith(c.right)) << rr.join('|').toStdString();
+        // The background; a finished frequency analysis may add red text.
+        EXPECT_TRUE(l.value(4).startsWith(c.colour)) << l.join('|').toStdString();
+        EXPECT_TRUE(rr.value(4).startsWith(c.colour)) << rr.join('|').toStdString();
+    }
+    // Compare images: the lower bitrate and the smaller file are marked on the left.
+    const QStringList marks = Rows(r.out, "mark");
+    EXPECT_TRUE(marks.contains(QStringLiteral("mark|L|3|1"))) << r.out.toStdString();
+    EXPECT_TRUE(marks.contains(QStringLiteral("mark|R|3|3"))) << r.out.toStdString();
+    EXPECT_TRUE(marks.contains(QStringLiteral("mark|L|1|1")));
+}
+
+TEST_F(ReviewTest, DifferingRowsKeepTheirOwnValues)
+{
+    // Two rows with different titles: the left title shows red text and the
+    // import keeps each file's own title.
+    const auto r = Mmkcli({"review", "select 5,6", "dump details", "action acImport"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(Details(r.out).value("L.title").value(4).endsWith(QStringLiteral("/red"))) << r.out.toStdString();
+    EXPECT_FALSE(Details(r.out).value("L.artist").value(4).endsWith(QStringLiteral("/red")));
+    EXPECT_EQ(Sql("select TrackName from title where deleted = 0 and trackid in (5, 6) order by trackid"),
+              (QStringList{"Lied 5", "Lied 6"}));
+}
+
+TEST_F(ReviewTest, TypingForcesTheValueOnEveryRow)
+{
+    const auto r = Mmkcli({"review", "select 5,6", "edit title Gleich", "dump details", "action acImport", "dump rows"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(Details(r.out).value("L.title").value(4).endsWith(QStringLiteral("/red"))) << r.out.toStdString();
+    EXPECT_EQ(Rows(r.out, "row").size(), 4);
+    EXPECT_EQ(Sql("select count(*) from title where deleted = 0 and trackid in (5, 6) and TrackName like 'Gleich%'"),
+              QStringList{"2"});
+}
+
+TEST_F(ReviewTest, FileManagerOpensEitherSide)
+{
+    ASSERT_TRUE(QFile::remove(second + "/Anna Berg/Licht/6.mp3"));
+    const auto r = Mmkcli({"review", "select 5", "action acExplorer", "action acExplore2", "select 6", "action acExplorer"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList shown = Rows(r.out, "filemanager");
+    ASSERT_EQ(shown.size(), 3) << r.out.toStdString();
+    EXPECT_EQ(shown[0], "filemanager|" + second + "/Anna Berg/Licht/5.mp3|select");
+    EXPECT_TRUE(shown[1].startsWith("filemanager|" + first + "/Anna Berg/Licht/")) << shown[1].toStdString();
+    // A vanished file: its folder opens.
+    EXPECT_EQ(shown[2], "filemanager|" + second + "/Anna Berg/Licht|folder");
+}
+
+TEST_F(ReviewTest, TrashModeDecidesWithDeleted)
+{
+    // Two set-aside files become titles moved into the trash folder as
+    // duplicates (their refid names the title they duplicate).
+    Sql("insert into album (albumid, artistid, folderid, AlbumName, main, deleted) "
+        "select 900, artistid, 3, 'Licht', 1, 0 from title where trackid = 5 and deleted = 0");
+    Sql(QStringLiteral("update title set deleted = 0, refid = trackid, trackid = 1000 + trackid, albumid = 900 "
+                       "where resolved = 0 and deleted = 1 and (sourcefilename like '%1%5.mp3' or sourcefilename like '%1%6.mp3')")
+            .arg(second));
+    auto r = Mmkcli({"review", "--trash", "dump rows", "dump actions", "select 1", "action acAccept", "dump rows"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ(Rows(r.out, "row").size(), 2 + 1) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("action|acResetResolved|0|"))) << "no reset in trash mode";
+    EXPECT_EQ(Sql("select trackid, deleted, resolved from title where trackid in (1005, 1006) order by trackid"),
+              (QStringList{"1005|1|0", "1006|0|0"}));
+    EXPECT_EQ(Rows(r.out, "changes").value(0), QStringLiteral("changes|1|rolledback|0"));
+}
+
+TEST_F(ReviewTest, PlayingBothSidesRestoresTheMainPlayer)
+{
+    const QString wav = first + QStringLiteral("/long.wav");
+    ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "20", "sine", "330", "vol", "0.2"})
+                  .exitCode,
+              0);
+    const QString left = second + "/Anna Berg/Licht/5.mp3";
+    const auto r = Mmkcli({"gui", "play " + wav, "wait 300", "dump player", "action acCleanup", "wait 50", "review-select 5",
+                           "review-action acPlayLeft", "dump player", "review-action acPlayRight", "dump player", "wait 100",
+                           "close", "dump player"},
+                          120000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList players = Rows(r.out, "player");
+    ASSERT_EQ(players.size(), 4) << r.out.toStdString();
+    const QStringList before = players[0].split('|'), after = players[3].split('|');
+    EXPECT_EQ(before.value(1), QStringLiteral("playing"));
+    EXPECT_EQ(before.value(2), wav);
+    EXPECT_TRUE(players[1].startsWith("player|playing|" + left + "|")) << players[1].toStdString();
+    EXPECT_TRUE(players[2].startsWith("player|playing|" + first + "/Anna Berg/Licht/5.mp3|")) << players[2].toStdString();
+    // The remembered title plays again from where it was.
+    EXPECT_EQ(after.value(1), QStringLiteral("playing"));
+    EXPECT_EQ(after.value(2), wav);
+    EXPECT_GE(after.value(3).toLongLong(), before.value(3).toLongLong());
+    EXPECT_GT(before.value(3).toLongLong(), 0);
+}
+
+} // namespace
