@@ -313,10 +313,21 @@ TDupSearchMasks TDupSearchMasks::FromInput(const QString& fileName, const QStrin
 
 namespace {
 
+// "*" any run of characters (separators included, as in a shell's path
+// pattern), "?" one character, everything else literal; the whole value.
 bool WildcardMatch(const QString& pattern, const QString& value)
 {
-    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(pattern, QRegularExpression::NonPathWildcardConversion),
-                                QRegularExpression::CaseInsensitiveOption);
+    QString rx;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            rx += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            rx += QLatin1Char('.');
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return re.isValid() && re.match(value).hasMatch();
 }
 
