@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QLocale>
 #include <QSet>
 #include <QSignalBlocker>

@@ -109,7 +109,7 @@ void TDuplicatesForm::buildViewMenus()
 
 void TDuplicatesForm::searchDialog()
 {
-    std::unique_ptr<TDetailSearchForm> dlg(CreateMmkForm<TDetailSearchForm>(this));
+    auto dlg = std::make_unique<TDetailSearchForm>(this);
     dlg->SetSettingsPrefix(QStringLiteral("Duplicates"));
     acDeleteTitle->setEnabled(false);
     const int result = dlg->exec();
