@@ -107,9 +107,12 @@ void TAutoSearchSamplerForm::FillTargetFolders(int selectId)
     FillFolderList(folders, false, true);
     cbSamplerFolder->clear();
     for (int i = 0; i < folders.Count(); ++i) {
+        // The recycle bin is kept like a compilation folder but receives no albums.
+        if (folders.Id(i) == 3)
+            continue;
         cbSamplerFolder->addItem(folders.Text(i), folders.Id(i));
         if (folders.Id(i) == selectId)
-            cbSamplerFolder->setCurrentIndex(i);
+            cbSamplerFolder->setCurrentIndex(cbSamplerFolder->count() - 1);
     }
 }
 

@@ -469,15 +469,22 @@ void TAutoSearchSamplerResultForm::DeleteSelected()
             first = *it;
             break;
         }
-    QTreeWidgetItem* focus = Tree->itemAbove(first) && Tree->itemAbove(first)->parent() == first->parent() ? Tree->itemAbove(first) : nullptr;
+    auto sibling = [this](QTreeWidgetItem* n, int delta) -> QTreeWidgetItem* {
+        QTreeWidgetItem* p = n->parent();
+        const int i = (p ? p->indexOfChild(n) : Tree->indexOfTopLevelItem(n)) + delta;
+        if (i < 0)
+            return nullptr;
+        return p ? p->child(i) : Tree->topLevelItem(i);
+    };
+    QTreeWidgetItem* focus = sibling(first, -1);
     if (!focus)
         focus = first->parent();
-    if (!focus) {
-        for (QTreeWidgetItem* n = Tree->itemBelow(first); n; n = Tree->itemBelow(n))
-            if (n->parent() == first->parent() && !gone.contains(n)) {
-                focus = n;
-                break;
-            }
+    for (int d = 1; !focus; ++d) {
+        QTreeWidgetItem* next = sibling(first, d);
+        if (!next)
+            break;
+        if (!gone.contains(next))
+            focus = next;
     }
     auto inside = [&](QTreeWidgetItem* n) {
         for (QTreeWidgetItem* p = n->parent(); p; p = p->parent())
@@ -497,9 +504,12 @@ void TAutoSearchSamplerResultForm::DeleteSelected()
             }
         }
     }
+    // Decided before any node goes: a node inside a deleted one goes with it.
+    QList<QTreeWidgetItem*> roots;
     for (QTreeWidgetItem* n : selected)
         if (!inside(n))
-            delete n;
+            roots << n;
+    qDeleteAll(roots);
     m_filling = false;
     m_changed = true;
     if (!focus)
