@@ -1337,6 +1337,30 @@ Do you want to delete the stored fingerprints now?</translation>
         <source>Suchlauf erfolgreich beendet.</source>
         <translation>Search completed successfully.</translation>
     </message>
+    <message>
+        <source>Unbekanntes Album</source>
+        <translation>Unknown album</translation>
+    </message>
+    <message>
+        <source>Es wird die gesamte Sammlung durchsucht.</source>
+        <translation>The whole collection is searched.</translation>
+    </message>
+    <message>
+        <source>Es wird nur der Ordner &quot;%1&quot; durchsucht.</source>
+        <translation>Only the folder &quot;%1&quot; is searched.</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
 </context>
 <context>
     <name>RowLookup</name>
@@ -1758,6 +1782,176 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     <message>
         <source>Titel</source>
         <translation>Title</translation>
+    </message>
+</context>
+<context>
+    <name>TAutoSearchSamplerForm</name>
+    <message>
+        <source>Compilations suchen</source>
+        <translation>Search for compilations</translation>
+    </message>
+    <message>
+        <source>Sucht nach Alben gleichen Namens mit wenigen Titeln bei verschiedenen Interpreten und fasst sie zu einer Compilation im Zielordner zusammen.</source>
+        <translation>Searches for albums of the same name with few titles by different artists and merges them into one compilation in the target folder.</translation>
+    </message>
+    <message>
+        <source>Vorschau ermitteln...</source>
+        <translation>Get preview...</translation>
+    </message>
+    <message>
+        <source>Mindestanzahl der Alben mit gleichem Namen</source>
+        <translation>Minimum number of albums with the same name</translation>
+    </message>
+    <message>
+        <source>Maximale Anzahl von Titeln pro Album</source>
+        <translation>Maximum number of titles per album</translation>
+    </message>
+    <message>
+        <source>Mindestlänge des Albumnamens</source>
+        <translation>Minimum length of the album name</translation>
+    </message>
+    <message>
+        <source>Zielordner</source>
+        <translation>Target folder</translation>
+    </message>
+    <message>
+        <source>Neuer Ordner</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Nach Beendigung: </source>
+        <translation>When finished: </translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Ordnername</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Keine Alben gefunden.</source>
+        <translation>No albums found.</translation>
+    </message>
+    <message>
+        <source>Suchlauf wurde abgebrochen.</source>
+        <translation>The search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Vorgang gestartet.</source>
+        <translation>Operation started.</translation>
+    </message>
+    <message>
+        <source>Suchlauf erfolgreich beendet.</source>
+        <translation>Search finished successfully.</translation>
+    </message>
+</context>
+<context>
+    <name>TAutoSearchSamplerResultForm</name>
+    <message>
+        <source>Gefundene Compilations</source>
+        <translation>Compilations found</translation>
+    </message>
+    <message>
+        <source>Wählen Sie die Alben ab, die bleiben sollen, wo sie sind. Album- und Interpretennamen können Sie mit F2 ändern.</source>
+        <translation>Uncheck the albums that are to stay where they are. Album and artist names can be changed with F2.</translation>
+    </message>
+    <message>
+        <source>&amp;Anwenden</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Anzahl Titel</source>
+        <translation>Number of titles</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Speichern und Schließen</source>
+        <translation>Save and close</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder bearbeiten...</source>
+        <translation>Edit embedded pictures...</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Alle auswählen</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Alle abwählen</source>
+        <translation>Deselect all</translation>
+    </message>
+    <message>
+        <source>Alle ausklappen</source>
+        <translation>Expand all</translation>
+    </message>
+    <message>
+        <source>Alle einklappen</source>
+        <translation>Collapse all</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>1 Album</source>
+        <translation>1 album</translation>
+    </message>
+    <message>
+        <source>%1 Alben</source>
+        <translation>%1 albums</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierten Einträge wirklich löschen?</source>
+        <translation>Do you really want to delete the selected entries?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
     </message>
 </context>
 <context>
@@ -4564,6 +4758,22 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Album: %1</source>
         <translation>Album: %1</translation>
     </message>
+    <message>
+        <source>Alben mit wenigen Titeln zusammenführen</source>
+        <translation>Merge albums with few titles</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Album</source>
+        <translation>Unknown album</translation>
+    </message>
+    <message>
+        <source>Nur Alben mit maximal x Titeln:</source>
+        <translation>Only albums with at most x titles:</translation>
+    </message>
+    <message>
+        <source>Name für das zusammengeführte Album:</source>
+        <translation>Name of the merged album:</translation>
+    </message>
 </context>
 <context>
     <name>TDuplicatesForm</name>
@@ -4813,6 +5023,54 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Keine passenden Dubletten gefunden.</source>
         <translation>No matching duplicates found.</translation>
+    </message>
+    <message>
+        <source>Suchen...</source>
+        <translation>Search...</translation>
+    </message>
+    <message>
+        <source>Optimale Spaltenbreite</source>
+        <translation>Optimal column width</translation>
+    </message>
+    <message>
+        <source>Frequenzspektrum anzeigen...</source>
+        <translation>Show frequency spectrum...</translation>
+    </message>
+    <message>
+        <source>Zeige in Windows-Explorer...</source>
+        <translation>Show in file manager...</translation>
+    </message>
+    <message>
+        <source>Ordner auswählen</source>
+        <translation>Select folders</translation>
+    </message>
+    <message>
+        <source>Markiere Dubletten aus Ordner...</source>
+        <translation>Check duplicates from folder...</translation>
+    </message>
+    <message>
+        <source>Spalten auswählen</source>
+        <translation>Select columns</translation>
+    </message>
+    <message>
+        <source>Musikerkennung</source>
+        <translation>Music recognition</translation>
+    </message>
+    <message>
+        <source>Keine Titel gefunden</source>
+        <translation>No titles found</translation>
+    </message>
+    <message>
+        <source>Der Ordner kann nicht geöffnet werden.</source>
+        <translation>The folder cannot be opened.</translation>
+    </message>
+    <message>
+        <source>Musikerkennung ausführen...</source>
+        <translation>Run music recognition...</translation>
+    </message>
+    <message>
+        <source>Musikerkennung (%1)</source>
+        <translation>Music recognition (%1)</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,10 @@
 
 struct TTrackDetailItem {
     int TrackID = -1;
+    int TrackNumber = 0;
+    QString Title;
+    double Duration = 0; // days
+    QString FileName;    // filename, else sourcefilename
     bool Delete = false;
 };
 

@@ -9,6 +9,7 @@
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
 #include "database/RowLookup.h"
+#include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
 #include "tags/ID3Access.h"
@@ -401,5 +402,30 @@ bool TDupActions::ReplaceOne(const TDupTitle& source, const TDupTitle& other)
                  source.FileDate, source.TrackGain, source.AlbumGain, source.HasReplayGain ? -1 : 0, source.Quality, target,
                  other.TrackId};
     u->ExecSQL();
+    return true;
+}
+
+bool TDupActions::ApplyCandidate(int trackId, const TDupCandidate& c)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select album.folderid from title join album on album.albumid = title.albumid "
+                            "where title.trackid = ? and title.main = 1 and title.deleted = 0");
+    q->Params = {trackId};
+    q->Open();
+    if (q->Eof())
+        return false;
+    const int folderId = q->Fields(0)->AsInteger();
+    q->Close();
+    const bool sampler = IsSamplerFolder(folderId);
+    BeginUndoableChange();
+    const int artistId = GetArtistID(c.Artist, TSettings::GetNameMatchMode(), true, true);
+    const int albumId = GetAlbumID(c.Album, artistId, folderId, QString(), TSettings::GetNameMatchMode(), sampler, true, false, 0, 0);
+    int id = Merge().ReassignTitle(trackId, albumId, folderId, artistId, false, c.Album, c.Artist, sampler, true);
+    if (id <= 0)
+        id = trackId;
+    const int renamed = Merge().RenameTitle(id, folderId, c.Title, c.TrackNumber > 0 ? c.TrackNumber : -1, -1, c.Genre,
+                                            c.Year > 0 ? QString::number(c.Year) : QString(), -1);
+    WriteLog("TDupActions", LOG_INFO,
+             QStringLiteral("Recognition result applied to title %1 (now %2)").arg(trackId).arg(renamed > 0 ? renamed : id));
     return true;
 }

@@ -86,6 +86,11 @@ public:
     int ReplaceByVersion(const TDupGroup& group, int sourceTrackId);
     QStringList Errors;
 
+    // Gives the title the artist, album, name, number, year and genre of a
+    // recognition result, in its own folder. False when the title is no
+    // longer a current row.
+    bool ApplyCandidate(int trackId, const TDupCandidate& candidate);
+
 private:
     void CountBatchCommit();
     void FlushBatchCommit();

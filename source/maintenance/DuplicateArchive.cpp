@@ -64,9 +64,9 @@ bool TDupArchive::Run(const QString& targetFolder, const QList<TDupTitle>& title
                 target = wanted;
                 why = QString::fromLocal8Bit(std::strerror(EEXIST));
             } else {
-                errno = 0;
                 if (!CopyFileWithProgress(t.FileName, target, true, &Cancel)) {
-                    const int e = errno;
+                    // The copy's own error: errno may have changed since.
+                    const int e = LastCopyFileError;
                     why = Cancel ? QObject::tr("Abgebrochen.")
                                  : QString::fromLocal8Bit(std::strerror(e != 0 ? e : EIO));
                 }

@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QMap>
+#include <QObject>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -291,4 +293,110 @@ TDupStatusCounts TDupSearch::CountStatus(TDupMode mode)
         c.Missing = count(base + QStringLiteral("(puid is null or puidstate is null)"));
     }
     return c;
+}
+
+TDupSearchMasks TDupSearchMasks::FromInput(const QString& fileName, const QString& artist, const QString& album, const QString& title)
+{
+    TDupSearchMasks m;
+    m.FileName = fileName.trimmed().toUpper();
+    m.Artist = artist.trimmed().toUpper();
+    m.Album = album.trimmed().toUpper();
+    m.Title = title.trimmed().toUpper();
+    static const QString special = QStringLiteral("*?/\\:");
+    bool plain = !m.FileName.isEmpty();
+    for (const QChar c : special)
+        plain = plain && !m.FileName.contains(c);
+    if (plain)
+        m.FileName = QLatin1Char('*') + m.FileName + QLatin1Char('*');
+    return m;
+}
+
+namespace {
+
+// "*" any run of characters (separators included, as in a shell's path
+// pattern), "?" one character, everything else literal; the whole value.
+bool WildcardMatch(const QString& pattern, const QString& value)
+{
+    QString rx;
+    for (const QChar c : pattern) {
+        if (c == QLatin1Char('*'))
+            rx += QStringLiteral(".*");
+        else if (c == QLatin1Char('?'))
+            rx += QLatin1Char('.');
+        else
+            rx += QRegularExpression::escape(QString(c));
+    }
+    const QRegularExpression re(QRegularExpression::anchoredPattern(rx),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return re.isValid() && re.match(value).hasMatch();
+}
+
+bool TextMatch(const QString& mask, const QString& value)
+{
+    if (mask.isEmpty())
+        return true;
+    const QString upper = value.toUpper();
+    return upper.contains(mask) || WildcardMatch(mask, upper);
+}
+
+} // namespace
+
+bool TDupSearchMasks::Matches(const TDupTitle& t) const
+{
+    if (!FileName.isEmpty() && !WildcardMatch(FileName, t.FileName))
+        return false;
+    return TextMatch(Artist, t.ArtistName) && TextMatch(Album, t.AlbumName) && TextMatch(Title, t.Title);
+}
+
+QString TDupSearch::CandidateCaption(const TDupCandidate& c)
+{
+    auto cut = [](const QString& s) { return s.size() > 41 ? s.left(37) + QStringLiteral("...") : s; };
+    QString caption = cut(c.Title);
+    if (c.TrackNumber > 0)
+        caption += QStringLiteral(" (#%1)").arg(c.TrackNumber);
+    caption += QStringLiteral(", ") + QObject::tr("Interpret") + QStringLiteral(": ") + cut(c.Artist);
+    caption += QStringLiteral(", ") + QObject::tr("Album") + QStringLiteral(": ") + cut(c.Album);
+    if (c.Year > 0)
+        caption += QStringLiteral(" (%1)").arg(c.Year);
+    if (!c.Genre.isEmpty())
+        caption += QStringLiteral(", ") + QObject::tr("Genre") + QStringLiteral(": ") + cut(c.Genre);
+    return caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+QList<TDupCandidate> TDupSearch::RecognitionCandidates(const QByteArray& puid)
+{
+    QList<TDupCandidate> list;
+    if (puid.isEmpty() || !FingerprintModeAvailable())
+        return list;
+    // The id comes from a file's tags: it reaches the statement bound.
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select * from puidcache where puid = ?");
+    q->Params = {QString::fromUtf8(puid)};
+    q->Open();
+    auto text = [&](const char* name) {
+        auto* f = q->FindField(QLatin1String(name));
+        return f ? f->AsString() : QString();
+    };
+    auto number = [&](const char* name) {
+        bool ok = false;
+        const double v = text(name).trimmed().toDouble(&ok);
+        return ok ? v : 0.0;
+    };
+    QSet<QString> seen;
+    for (; !q->Eof(); q->Next()) {
+        TDupCandidate c;
+        c.Artist = text("Artistname");
+        c.Album = text("AlbumName");
+        c.Title = text("TrackName");
+        c.Genre = text("Genre");
+        c.TrackNumber = int(number("TrackNumber"));
+        c.Duration = number("Duration");
+        c.Year = int(number("id3year"));
+        c.Caption = CandidateCaption(c);
+        if (seen.contains(c.Caption))
+            continue;
+        seen.insert(c.Caption);
+        list << c;
+    }
+    return list;
 }

@@ -69,6 +69,26 @@ struct TDupStatusCounts {
     qint64 Total() const { return WithKey + Missing + Unidentifiable; }
 };
 
+// The search dialog's four texts. The file-name mask is a shell pattern
+// (case aside); the others match when contained in the value or when they
+// match it as a wildcard pattern. Empty masks pass.
+struct TDupSearchMasks {
+    QString FileName, Artist, Album, Title;
+    // Upper-cases the texts; a file-name text without "*", "?", "/", "\\"
+    // and ":" is enclosed in "*".
+    static TDupSearchMasks FromInput(const QString& fileName, const QString& artist, const QString& album, const QString& title);
+    bool IsEmpty() const { return FileName.isEmpty() && Artist.isEmpty() && Album.isEmpty() && Title.isEmpty(); }
+    bool Matches(const TDupTitle& t) const;
+};
+
+// A result of the fingerprint recognition, read from its cache.
+struct TDupCandidate {
+    QString Artist, Album, Title, Genre;
+    int TrackNumber = 0, Year = 0;
+    double Duration = 0;
+    QString Caption;
+};
+
 class TDupSearch {
 public:
     // True when the library holds the fingerprint store (the puidcache table
@@ -95,6 +115,11 @@ public:
     static double PreferVBRSetting();
 
     static TDupStatusCounts CountStatus(TDupMode mode);
+
+    // The recognition results cached for a fingerprint id, one per caption.
+    static QList<TDupCandidate> RecognitionCandidates(const QByteArray& puid);
+    // "Title (#3), Artist: A, Album: B (1999), Genre: G", long parts cut.
+    static QString CandidateCaption(const TDupCandidate& c);
 
     // The key of a title row under the alias.
     static QString KeyExpr(TDupMode mode, const QString& alias);

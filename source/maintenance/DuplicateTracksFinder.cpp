@@ -1,16 +1,36 @@
 #include "maintenance/DuplicateTracksFinder.h"
 
 #include "core/Errors.h"
+#include "core/Logging.h"
 #include "database/Connection.h"
 #include "database/Query.h"
+#include "database/RowLookup.h"
+#include "database/Settings.h"
 #include "import/Merge.h"
 
 #include <QList>
 #include <QObject>
+#include <QUuid>
 
+#include <algorithm>
 #include <cmath>
 
-TDuplicateTracksfinder::TDuplicateTracksfinder() : m_merge(std::make_unique<TMerge>()) {}
+TDuplicateTracksfinder::TDuplicateTracksfinder() : m_merge(std::make_unique<TMerge>())
+{
+    // Versions of one title differ in duration, checksum, fingerprint, year
+    // or remix artist: none of that makes them two titles here.
+    m_merge->SetCreateDupsOnDurationDiff(false);
+    m_merge->SetCreateDupsOnMD5Diff(false);
+    m_merge->SetCreateDupsOnPUIDDiff(false);
+    m_merge->SetCreateDupsOnYearDiff(false);
+    m_merge->CreateDupsOnRemixDiff = false;
+    SetUnifyAlbumName(QString());
+}
+
+void TDuplicateTracksfinder::SetUnifyAlbumName(const QString& name)
+{
+    m_unifyAlbumName = name.trimmed().isEmpty() ? QObject::tr("Unbekanntes Album") : name.trimmed();
+}
 
 TDuplicateTracksfinder::~TDuplicateTracksfinder() = default;
 
@@ -37,6 +57,7 @@ void TDuplicateTracksfinder::Execute()
     m_writes = 0;
     m_committed = false;
     m_moved = 0;
+    m_touchedArtists.clear();
     if (m_allTracks)
         m_includeSampler = true;
     if (m_albumId >= 0 && !m_allTracks) {
@@ -69,6 +90,8 @@ void TDuplicateTracksfinder::Execute()
         for (int i = 0; i < n && !m_cancel; ++i)
             ProcessArtist(artists.at(i), 100 / n, i * 100 / n);
     }
+    if (m_unifyTrackCount > 0 && !m_cancel)
+        UnifySmallAlbums();
     if (m_committed && GlobalConnection->SavepointDepth == 0) {
         GlobalConnection->CommitTrans();
         GlobalConnection->EnsureTransaction();
@@ -104,6 +127,22 @@ void TDuplicateTracksfinder::ProcessArtist(int artistId, int share, int offset)
 
 void TDuplicateTracksfinder::Gather(const QList<int>& ids, int share, int offset)
 {
+    // Exact names only while the ids are processed; track numbers do not
+    // tell versions apart either. Both settings come back in every case.
+    struct Restore {
+        double factor = GetActiveSimilarityFactor();
+        TSettings* settings = GlobalSettings();
+        bool trackNumber = settings ? settings->ConsiderTracknumber : false;
+        ~Restore()
+        {
+            SetActiveSimilarityFactor(factor);
+            if (settings)
+                settings->ConsiderTracknumber = trackNumber;
+        }
+    } restore;
+    SetActiveSimilarityFactor(1.0);
+    if (restore.settings)
+        restore.settings->ConsiderTracknumber = false;
     const int n = int(ids.size());
     for (int k = 0; k < n && !m_cancel; ++k) {
         Progress(double(k) / n * share * 80 / 100 + offset + share * 20.0 / 100);
@@ -124,6 +163,7 @@ void TDuplicateTracksfinder::Gather(const QList<int>& ids, int share, int offset
         const bool sampler = q->Fields(4)->AsInteger() != 0;
         const int artistId = q->Fields(5)->AsInteger();
         const QString artistName = q->Fields(6)->AsString();
+        m_touchedArtists.insert(artistId);
         if (m_onStatus)
             m_onStatus(QObject::tr("Verarbeite Interpret:") + QLatin1Char(' ') + artistName);
         auto d = CreateQuery(1);
@@ -146,21 +186,35 @@ void TDuplicateTracksfinder::Gather(const QList<int>& ids, int share, int offset
         d->SQL = sql + QStringLiteral(" order by title.trackid");
         d->Params = params;
         d->Open();
-        QList<int> found;
+        QList<int> found, sameAlbum;
         for (; !d->Eof(); d->Next()) {
             // Exact names only (case aside): the similarity of the name rules plays no part here.
             if (d->Fields(2)->AsString().compare(name, Qt::CaseInsensitive) != 0)
                 continue;
-            if (d->Fields(1)->AsInteger() == albumId)
-                continue; // one album already holds both: the merge rules of that album decide
             found << d->Fields(0)->AsInteger();
+            if (d->Fields(1)->AsInteger() == albumId)
+                sameAlbum << d->Fields(0)->AsInteger();
         }
         for (int id : found) {
             if (m_cancel)
                 break;
             m_changed = true;
             CountOperation();
-            m_merge->ReassignTitle(id, albumId, folderId, artistId, false, albumName, artistName, sampler, true);
+            if (sameAlbum.contains(id)) {
+                // Both in one album: out through a temporary album and back,
+                // so that the merge rules of the album keep one version.
+                const int temp = GetAlbumID(QUuid::createUuid().toString(), artistId, folderId, QString(),
+                                            TSettings::GetNameMatchMode(), sampler, true, false, 0, 0);
+                struct DropTemp {
+                    TMerge& m;
+                    int album;
+                    ~DropTemp() { RunLogged([&] { m.DeleteAlbum(album); }); }
+                } drop{*m_merge, temp};
+                const int moved = m_merge->ReassignTitle(id, temp, folderId, artistId, false, QString(), artistName, sampler, true);
+                m_merge->ReassignTitle(moved > 0 ? moved : id, albumId, folderId, artistId, false, albumName, artistName, sampler, true);
+            } else {
+                m_merge->ReassignTitle(id, albumId, folderId, artistId, false, albumName, artistName, sampler, true);
+            }
             ++m_moved;
         }
     }
@@ -179,4 +233,41 @@ void TDuplicateTracksfinder::CountOperation()
     GlobalConnection->CommitTrans();
     GlobalConnection->EnsureTransaction();
     m_committed = true;
+}
+
+void TDuplicateTracksfinder::UnifySmallAlbums()
+{
+    QList<int> artists(m_touchedArtists.begin(), m_touchedArtists.end());
+    std::sort(artists.begin(), artists.end());
+    for (int artistId : artists) {
+        if (m_cancel)
+            return;
+        auto q = CreateQuery(1);
+        QString sql = QStringLiteral("select album.trackcount, albumid, folderid, sampler from album where artistid = ? and main=1 "
+                                     "and deleted = 0 and sampler = 0 and folderid <> 3 and trackcount <= ? ");
+        QVariantList params{artistId, m_unifyTrackCount};
+        if (m_folderId >= 0 && !m_allTracks) {
+            sql += QStringLiteral(" and album.folderid = ? ");
+            params << m_folderId;
+        }
+        q->SQL = sql + QStringLiteral(" order by albumid");
+        q->Params = params;
+        q->Open();
+        QList<QPair<int, int>> albums; // album, folder
+        for (; !q->Eof(); q->Next())
+            albums << qMakePair(q->Fields(1)->AsInteger(), q->Fields(2)->AsInteger());
+        q->Close();
+        if (albums.size() <= 1)
+            continue;
+        for (const auto& [albumId, folderId] : albums) {
+            const int target = GetAlbumID(m_unifyAlbumName, artistId, folderId, QString(), TSettings::GetNameMatchMode(), false, true,
+                                          false, 0, 0);
+            if (target == albumId)
+                continue;
+            CountOperation();
+            CountOperation();
+            m_merge->ReassignAlbum(artistId, albumId, -1, target, folderId, false, false);
+            m_changed = true;
+        }
+    }
 }

@@ -5,6 +5,9 @@
 // titles within one album keeps the better version. Protected titles stay
 // where they are; the trash folder is never looked at. Writes are committed
 // every 1,000 operations, never ending an edit the user has open.
+// Optionally the small albums of every artist met are merged afterwards into
+// one album of a given name per folder.
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -27,6 +30,10 @@ public:
     void SetIncludeSampler(bool v) { m_includeSampler = v; }
     void SetOnProgress(const std::function<void(int, int)>& cb) { m_onProgress = cb; }
     void SetOnStatus(const std::function<void(const QString&)>& cb) { m_onStatus = cb; }
+    // Albums of at most this many titles are merged (0: none are).
+    void SetUnifyTrackCount(int n) { m_unifyTrackCount = n; }
+    // Empty: "Unbekanntes Album".
+    void SetUnifyAlbumName(const QString& name);
     bool IncludeCompleteAlbums = false;
     bool IncludeReviewedAlbums = false;
 
@@ -42,6 +49,7 @@ private:
     QString AlbumCondition() const;
     void CountOperation();
     void Progress(double v);
+    void UnifySmallAlbums();
 
     std::unique_ptr<TMerge> m_merge;
     int m_albumId = -1, m_artistId = -1, m_folderId = -1;
@@ -51,4 +59,7 @@ private:
     std::atomic<bool> m_cancel{false};
     bool m_changed = false, m_committed = false;
     int m_writes = 0, m_moved = 0;
+    int m_unifyTrackCount = 0;
+    QString m_unifyAlbumName;
+    QSet<int> m_touchedArtists;
 };

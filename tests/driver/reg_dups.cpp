@@ -9,6 +9,7 @@
 //   mmkcli dups archive DEST MODE IDS|marked [--artist-folder] [--album-folder]
 //   mmkcli dups replace MODE TRACKID [--answer N]
 //   mmkcli samename ARTISTID|all [album=ID] [folder=ID] [complete=1] [reviewed=1] [sampler=0]
+//                   [unify=N] [unifyname=TEXT]   (merge albums of at most N titles)
 // Options: SuppressSampler=1, HideDurationDiff=1, Exclude=3,5 (folders),
 // Album=ID, Artist=ID, Folder=ID, PreferVBR=N.
 #include "CliEngine.h"
@@ -252,7 +253,7 @@ MMK_CLI_COMMAND("dups replace", "MODE TRACKID [--answer N]", [](const QStringLis
     throw CliError(QStringLiteral("title %1 is in no group").arg(source));
 });
 
-MMK_CLI_COMMAND("samename", "ARTISTID|all [album=ID] [folder=ID] [complete=1] [reviewed=1] [sampler=0]",
+MMK_CLI_COMMAND("samename", "ARTISTID|all [album=ID] [folder=ID] [complete=1] [reviewed=1] [sampler=0] [unify=N] [unifyname=TEXT]",
                 [](const QStringList& a, CliOut& o) {
     Library lib;
     TDuplicateTracksfinder f;
@@ -273,6 +274,10 @@ MMK_CLI_COMMAND("samename", "ARTISTID|all [album=ID] [folder=ID] [complete=1] [r
             f.IncludeReviewedAlbums = ToBool(name, v);
         else if (name == QLatin1String("sampler"))
             f.SetIncludeSampler(ToBool(name, v));
+        else if (name == QLatin1String("unify"))
+            f.SetUnifyTrackCount(ToInt(name, v));
+        else if (name == QLatin1String("unifyname"))
+            f.SetUnifyAlbumName(v);
         else
             throw CliError(QStringLiteral("unknown option %1").arg(name));
     }

@@ -3,6 +3,19 @@
 //   open TDuplicatesForm [md5|puid|names]   the explorer; it reads after 100 ms ("wait 150")
 //   open TArchiveDuplicatesForm DEST ID…    the archive dialog over those titles
 //   open TDuplicateTracksfinderForm         the same-name finder's options
+//   open TAutoSearchSamplerForm [FOLDERID]  the compilation search's options
+//   open TAutoSearchSamplerResultForm MINCOUNT MINLEN MAXTRACKS [FOLDERID]
+//                                           its result window over a search
+//   sampler-node PATH…                      select result nodes by index path
+//                                           ("0", "0/1", "0/1/2"); the first
+//                                           gets the focus
+//   sampler-check PATH 0|1                  tick or untick a result node
+//   sampler-expand PATH                     open a node (an album reads its titles)
+//   sampler-rename PATH TEXT                what an in-place edit of the name ends with
+//   dump sampler                            result: "node|PATH|CHECKED|TEXT|COUNT|
+//                                           FOLDER|NUMBER|DURATION|FILE", "changed|0/1";
+//                                           options: "limits|MINCOUNT|MAXTRACKS|MINLEN",
+//                                           "target|NAME|ID", "info|TEXT", "status|TEXT"
 //   dups-check ID…                          check titles
 //   dups-focus ID                           focus a title
 //   dump dups                               "group|KEY|COUNT|hidden", "title|ID|CHECKED|FILE",
@@ -11,13 +24,19 @@
 #include "GuiDriver.h"
 #include "core/Language.h"
 #include "core/ui/RootForm.h"
+#include "database/SamplerSearchLists.h"
+#include "explorer/ui/EditLinks.h"
+#include "import/Merge.h"
 #include "maintenance/ui/ArchiveDuplicatesForm.h"
+#include "maintenance/ui/AutoSearchSamplerForm.h"
+#include "maintenance/ui/AutoSearchSamplerResultForm.h"
 #include "maintenance/ui/DuplicateTracksfinderForm.h"
 #include "maintenance/ui/DuplicatesForm.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTreeWidget>
 
 namespace {
@@ -32,7 +51,119 @@ TDuplicatesForm* Dups(TGuiRun& run)
     return f;
 }
 
+TAutoSearchSamplerResultForm* SamplerResult(TGuiRun& run)
+{
+    auto* f = qobject_cast<TAutoSearchSamplerResultForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("no compilation search result window"));
+    return f;
+}
+
+QTreeWidgetItem* SamplerNode(TAutoSearchSamplerResultForm* f, const QString& path)
+{
+    QTreeWidgetItem* node = nullptr;
+    for (const QString& part : path.split(QLatin1Char('/'))) {
+        const int i = CliEngine::ToInt(QStringLiteral("PATH"), part);
+        QTreeWidgetItem* next = node ? node->child(i) : f->Tree->topLevelItem(i);
+        if (!next || i < 0)
+            throw CliError(QStringLiteral("no node %1").arg(path));
+        node = next;
+    }
+    if (!node)
+        throw CliError(QStringLiteral("no node %1").arg(path));
+    return node;
+}
+
+void DumpSamplerNodes(TGuiRun& run, QTreeWidgetItem* node, const QString& path)
+{
+    QStringList fields{QStringLiteral("node"), path,
+                       (node->flags() & Qt::ItemIsUserCheckable) ? (node->checkState(0) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"))
+                                                                 : QString()};
+    for (int c = 0; c < node->columnCount(); ++c)
+        fields << node->text(c);
+    run.Out.row(fields);
+    for (int i = 0; i < node->childCount(); ++i)
+        DumpSamplerNodes(run, node->child(i), path + QLatin1Char('/') + QString::number(i));
+}
+
 } // namespace
+
+MMK_GUI_WINDOW("TAutoSearchSamplerForm", "[FOLDERID]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    auto* f = CreateMmkForm<TAutoSearchSamplerForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    if (!a.isEmpty())
+        f->SetRestrictFolder(CliEngine::I(a, 0, "FOLDERID"));
+    f->SetInfo(f->RestrictFolder() == -1 ? QObject::tr("Es wird die gesamte Sammlung durchsucht.")
+                                         : QObject::tr("Es wird nur der Ordner \"%1\" durchsucht.").arg(f->RestrictFolder()));
+    return f;
+});
+
+MMK_GUI_WINDOW("TAutoSearchSamplerResultForm", "MINCOUNT MINLEN MAXTRACKS [FOLDERID]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    TMerge merge;
+    std::shared_ptr<TAutoSearchSamplerDetailList> list(merge
+                                                           .FindDuplicateAlbumNames(CliEngine::I(a, 0, "MINCOUNT"), CliEngine::I(a, 1, "MINLEN"),
+                                                                                    CliEngine::I(a, 2, "MAXTRACKS"),
+                                                                                    a.size() > 3 ? CliEngine::I(a, 3, "FOLDERID") : -1)
+                                                           .release());
+    auto* f = CreateMmkForm<TAutoSearchSamplerResultForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->SetResult(list.get());
+    // The list lives as long as its window.
+    QObject::connect(f, &QObject::destroyed, [list] {});
+    return f;
+});
+
+MMK_GUI_STEP("sampler-node", "PATH…", [](const QStringList& a, TGuiRun& run) {
+    TAutoSearchSamplerResultForm* f = SamplerResult(run);
+    f->Tree->clearSelection();
+    for (int i = 0; i < a.size(); ++i) {
+        QTreeWidgetItem* n = SamplerNode(f, a.at(i));
+        if (i == 0)
+            f->Tree->setCurrentItem(n, 0, QItemSelectionModel::NoUpdate);
+        n->setSelected(true);
+    }
+    f->Tree->setFocus();
+});
+
+MMK_GUI_STEP("sampler-check", "PATH 0|1", [](const QStringList& a, TGuiRun& run) {
+    TAutoSearchSamplerResultForm* f = SamplerResult(run);
+    SamplerNode(f, a.value(0))->setCheckState(0, CliEngine::I(a, 1, "0|1") ? Qt::Checked : Qt::Unchecked);
+});
+
+MMK_GUI_STEP("sampler-expand", "PATH", [](const QStringList& a, TGuiRun& run) {
+    TAutoSearchSamplerResultForm* f = SamplerResult(run);
+    SamplerNode(f, a.value(0))->setExpanded(true);
+});
+
+MMK_GUI_STEP("sampler-rename", "PATH TEXT", [](const QStringList& a, TGuiRun& run) {
+    TAutoSearchSamplerResultForm* f = SamplerResult(run);
+    QTreeWidgetItem* n = SamplerNode(f, a.value(0));
+    TSearchSamplerGridRow* row = f->EditRowOf(n);
+    if (!row || row->Kind() == TSearchSamplerGridRow::rkTitle)
+        throw CliError(QStringLiteral("node %1 has no name to edit").arg(a.value(0)));
+    row->SetName(a.mid(1).join(QLatin1Char(' ')));
+});
+
+MMK_GUI_DUMP("sampler", "", [](const QStringList&, TGuiRun& run) {
+    if (auto* r = qobject_cast<TAutoSearchSamplerResultForm*>(run.Window())) {
+        for (int i = 0; i < r->Tree->topLevelItemCount(); ++i)
+            DumpSamplerNodes(run, r->Tree->topLevelItem(i), QString::number(i));
+        run.Out.row({QStringLiteral("changed"), r->Changed() ? QStringLiteral("1") : QStringLiteral("0")});
+        return;
+    }
+    auto* f = qobject_cast<TAutoSearchSamplerForm*>(run.Window());
+    if (!f)
+        throw CliError(QStringLiteral("no compilation search window"));
+    run.Out.row({QStringLiteral("limits"), QString::number(f->sMinAlbumCount->value()), QString::number(f->sMaxTrackCount->value()),
+                 QString::number(f->sMinLen->value())});
+    run.Out.row({QStringLiteral("target"), f->cbSamplerFolder->currentText(), QString::number(f->TargetFolder())});
+    run.Out.row({QStringLiteral("info"), f->lInfo->text()});
+    run.Out.row({QStringLiteral("status"), f->lblStatus->text()});
+});
 
 MMK_GUI_WINDOW("TDuplicatesForm", "[md5|puid|names]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     run.NeedLibrary();

@@ -12,6 +12,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+
 using namespace duptest;
 
 namespace {
@@ -219,6 +222,40 @@ TEST_F(DupFiles, AnArchiveFolderThatCannotBeWrittenListsEveryTitle)
     EXPECT_TRUE(QDir(dest).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
 }
 
+TEST_F(DupFiles, AnArchiveFolderOnAFullFileSystemSaysSoAndLeavesNoPartialCopy)
+{
+    if (!Ready())
+        return;
+    // A small tmpfs of its own; where mounting is not allowed the case is skipped.
+    const QString mnt = mmktest::FreshDir(QStringLiteral("dupfull"));
+    if (mmktest::Run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mnt}).exitCode != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here";
+    struct Unmount {
+        QString at;
+        ~Unmount() { mmktest::Run(QStringLiteral("umount"), {at}); }
+    } unmount{mnt};
+    const QString big = dir + QStringLiteral("/big.flac");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(256 * 1024, 'x'));
+    }
+    ASSERT_TRUE(Encode(dir + QStringLiteral("/small.mp3"), 64, QStringLiteral("S")));
+    TDupTitle a, b;
+    a.FileName = big;
+    b.FileName = dir + QStringLiteral("/small.mp3");
+    TDupArchive arch;
+    EXPECT_FALSE(arch.Run(mnt, {a, b}));
+    EXPECT_EQ(arch.Failed, 1);
+    EXPECT_EQ(arch.Copied, 1);
+    ASSERT_EQ(arch.Errors.size(), 1);
+    EXPECT_TRUE(arch.Errors[0].startsWith(big + QStringLiteral("\n--> ")));
+    EXPECT_TRUE(arch.Errors[0].endsWith(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << arch.Errors[0].toStdString();
+    // Only the copy that fitted; the sources stay.
+    EXPECT_EQ(QDir(mnt).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"small.mp3"});
+    EXPECT_EQ(QFileInfo(big).size(), 256 * 1024);
+}
+
 TEST(DupArchivePaths, SubFoldersFollowTheBoxes)
 {
     TDupTitle t;
@@ -289,6 +326,66 @@ TEST_F(SameName, ProtectedTitlesStayAndAScopeIsNeeded)
     f.SetArtistID(1);
     f.Execute();
     EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where trackid = 2 and main = 1 and deleted = 0")), QStringLiteral("11"));
+}
+
+TEST_F(SameName, TwoOfOneNameInOneAlbumGoThroughATemporaryAlbum)
+{
+    if (HasFatalFailure())
+        return;
+    Artist(1, QStringLiteral("Anna"));
+    Album(10, 1, 1, QStringLiteral("Erstes"));
+    Title({1, 1, 10, "Intro", nullptr, nullptr, 128, false, 60});
+    Title({2, 1, 10, "Intro", nullptr, nullptr, 192, false, 61});
+    Title({3, 1, 10, "Outro", nullptr, nullptr, 128, false, 60});
+    Commit();
+    TDuplicateTracksfinder f;
+    f.SetAlbumID(10);
+    f.Execute();
+    EXPECT_TRUE(f.Changed());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title t join album a on a.albumid = t.albumid and a.main = 1 and a.deleted = 0 "
+                                    "where lower(t.trackname) = 'intro' and t.main = 1 and t.deleted = 0 and a.folderid <> 3")),
+              QStringLiteral("1"));
+    EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where trackid = 3 and main = 1 and deleted = 0")), QStringLiteral("10"));
+    // Only the album itself is left: the temporary one is gone.
+    EXPECT_EQ(Column(QStringLiteral("select albumid from album where artistid = 1 and main = 1 and deleted = 0 and folderid <> 3")),
+              QStringList{"10"});
+}
+
+TEST_F(SameName, SmallAlbumsOfATouchedArtistAreMergedIntoOne)
+{
+    if (HasFatalFailure())
+        return;
+    Artist(1, QStringLiteral("Anna"));
+    Artist(2, QStringLiteral("Bert"));
+    // Anna: three single-title albums and one of two titles; one album of
+    // three titles stays. Bert has only one small album: nothing to merge.
+    const char* albums[] = {"Eins", "Zwei", "Drei", "Vier", "Fünf"};
+    for (int i = 0; i < 5; ++i)
+        Album(10 + i, 1, 1, QString::fromUtf8(albums[i]));
+    Album(20, 2, 1, QStringLiteral("Solo"));
+    const TTitleRow titles[] = {{1, 1, 10, "A", nullptr, nullptr, 128, false, 60}, {2, 1, 11, "B", nullptr, nullptr, 128, false, 60},
+                                {3, 1, 12, "C", nullptr, nullptr, 128, false, 60}, {4, 1, 13, "D", nullptr, nullptr, 128, false, 60},
+                                {5, 1, 13, "E", nullptr, nullptr, 128, false, 60}, {6, 1, 14, "F", nullptr, nullptr, 128, false, 60},
+                                {7, 1, 14, "G", nullptr, nullptr, 128, false, 60}, {8, 1, 14, "H", nullptr, nullptr, 128, false, 60},
+                                {9, 2, 20, "I", nullptr, nullptr, 128, false, 60}};
+    for (const TTitleRow& t : titles)
+        Title(t);
+    Exec(QStringLiteral("update album set trackcount = (select count(*) from title where title.albumid = album.albumid)"));
+    Commit();
+    for (int artist : {1, 2}) {
+        TDuplicateTracksfinder f;
+        f.SetArtistID(artist);
+        f.SetUnifyTrackCount(2);
+        f.Execute();
+    }
+    const QStringList merged = Column(QStringLiteral("select t.trackid from title t join album a on a.albumid = t.albumid and a.main = 1 "
+                                                     "and a.deleted = 0 where a.AlbumName = ? and t.main = 1 and t.deleted = 0 "
+                                                     "order by t.trackid"),
+                                      {QObject::tr("Unbekanntes Album")});
+    EXPECT_EQ(merged, (QStringList{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(Column(QStringLiteral("select distinct albumid from title where trackid in (6, 7, 8) and main = 1 and deleted = 0")),
+              QStringList{"14"});
+    EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where trackid = 9 and main = 1 and deleted = 0")), QStringLiteral("20"));
 }
 
 } // namespace

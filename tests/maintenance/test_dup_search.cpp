@@ -191,4 +191,59 @@ TEST_F(DupSearch, StatusCountsMissingChecksums)
     EXPECT_EQ(c.Missing, 2);
 }
 
+TEST(DupSearchMasks, FileNameArtistAlbumAndTitleMasks)
+{
+    TDupTitle t;
+    t.FileName = QStringLiteral("/music/Anna/Erstes Album/01 Intro.mp3");
+    t.ArtistName = QStringLiteral("Anna Blume");
+    t.AlbumName = QStringLiteral("Erstes Album");
+    t.Title = QStringLiteral("Intro");
+    struct Case {
+        const char *file, *artist, *album, *title;
+        bool match;
+    } cases[] = {
+        {"", "", "", "", true},
+        {"erstes", "", "", "", true},              // a plain text matches anywhere in the path
+        {"*.mp3", "", "", "", true},               // a pattern is used as it stands
+        {"*.flac", "", "", "", false},
+        {"/music/*/01*", "", "", "", true},
+        {"intro.mp3", "", "", "", true},
+        {"", "blume", "", "", true},               // contained, case aside
+        {"", "a*a b?ume", "", "", true},           // or a wildcard pattern
+        {"", "bert", "", "", false},
+        {"", "anna", "zweites", "", false},        // every mask must pass
+        {"", "anna", "album", "intro", true},
+        {"", "", "", "outro", false},
+    };
+    for (const Case& c : cases) {
+        const TDupSearchMasks m = TDupSearchMasks::FromInput(QString::fromUtf8(c.file), QString::fromUtf8(c.artist),
+                                                             QString::fromUtf8(c.album), QString::fromUtf8(c.title));
+        EXPECT_EQ(m.Matches(t), c.match) << c.file << "|" << c.artist << "|" << c.album << "|" << c.title;
+    }
+    EXPECT_EQ(TDupSearchMasks::FromInput(QStringLiteral("abc"), {}, {}, {}).FileName, QStringLiteral("*ABC*"));
+    EXPECT_EQ(TDupSearchMasks::FromInput(QStringLiteral("a:b"), {}, {}, {}).FileName, QStringLiteral("A:B"));
+}
+
+TEST_F(DupSearch, RecognitionResultsAreReadBoundAndListedOnce)
+{
+    if (HasFatalFailure())
+        return;
+    // An id from a file's tags, quotes and all.
+    const QString id = QStringLiteral("x' or '1'='1");
+    const QString longTitle = QString(50, QLatin1Char('T'));
+    Exec(QStringLiteral("insert into puidcache (puid, artistname, albumname, trackname, TrackNumber, ID3Year, Genre, duration) values "
+                        "(?, 'Anna & Bert', 'Erstes', ?, 3, 1999, 'Pop', 200), (?, 'Anna & Bert', 'Erstes', ?, 3, 1999, 'Pop', 200), "
+                        "(?, 'Cleo', 'Live', 'Intro', 0, 0, '', 0), ('other', 'Nobody', 'None', 'Nothing', 1, 1, '', 0)"),
+         {id, longTitle, id, longTitle, id});
+    const QList<TDupCandidate> c = TDupSearch::RecognitionCandidates(id.toUtf8());
+    ASSERT_EQ(c.size(), 2);
+    EXPECT_EQ(c[0].Caption, QString(37, QLatin1Char('T')) + QStringLiteral("... (#3), %1: Anna && Bert, %2: Erstes (1999), %3: Pop")
+                                                            .arg(QObject::tr("Interpret"), QObject::tr("Album"), QObject::tr("Genre")));
+    EXPECT_EQ(c[1].Caption, QStringLiteral("Intro, %1: Cleo, %2: Live").arg(QObject::tr("Interpret"), QObject::tr("Album")));
+    EXPECT_EQ(c[0].Year, 1999);
+    EXPECT_TRUE(TDupSearch::RecognitionCandidates(QByteArray("x'")).isEmpty());
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from puidcache")), QStringLiteral("4"));
+}
+
 } // namespace
+

@@ -4,7 +4,9 @@
 #include "core/ui/DialogBaseForm.h"
 
 class QCheckBox;
+class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 class TDuplicateTracksfinder;
 
 class TDuplicateTracksfinderForm : public TDialogBaseForm {
@@ -13,7 +15,10 @@ public:
     explicit TDuplicateTracksfinderForm(QWidget* parent = nullptr);
 
     QRadioButton *rAll = nullptr, *rFolder = nullptr, *rArtist = nullptr, *rAlbum = nullptr;
-    QCheckBox *cSampler = nullptr, *cSkipCompleteAlbums = nullptr, *cSkipReviewedAlbums = nullptr;
+    QCheckBox *cSampler = nullptr, *cSkipCompleteAlbums = nullptr, *cSkipReviewedAlbums = nullptr, *cUnifyAlbum = nullptr;
+    // The up-down and its read-only edit are one spin box here.
+    QSpinBox* udTrackCount = nullptr;
+    QLineEdit* sAlbumNameA = nullptr;
 
     // The caller names and enables the scopes it has (id -1: not offered).
     void SetScopes(int folderId, const QString& folder, int artistId, const QString& artist, int albumId, const QString& album);

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QLocale>
 #include <QSet>
 #include <QSignalBlocker>
@@ -159,6 +160,7 @@ void TDuplicatesForm::buildActions()
     make(acPlay, "acPlay", tr("Abspielen"), QKeySequence(Qt::CTRL | Qt::Key_P));
     make(acStop, "acStop", tr("Stop"), QKeySequence(Qt::CTRL | Qt::Key_Period));
     make(acClose, "acClose", tr("Schließen"));
+    buildViewMenus();
     for (QAction* a : {acCheckByMD5, acCheckByPUID, acCheckByNames, acHideAcceptedItems, acSuppressSampler, acHideDurationDiff})
         a->setCheckable(true);
     acHideAcceptedItems->setChecked(true);
@@ -245,7 +247,7 @@ void TDuplicatesForm::buildActions()
     });
 
     QMenu* file = MainMenu1->addMenu(tr("Datei"));
-    file->addActions({acArchiveDuplicates, acReplaceDuplicates});
+    file->addActions({acShowSpectrum, acExplorer, acArchiveDuplicates, acReplaceDuplicates});
     file->addSeparator();
     file->addAction(acClose);
     QMenu* edit = MainMenu1->addMenu(tr("Bearbeiten"));
@@ -254,6 +256,8 @@ void TDuplicatesForm::buildActions()
     edit->addActions({acDeleteTitle, acRemoveOther, acAccept});
     edit->addMenu(mnSendToFolder);
     edit->addSeparator();
+    edit->addAction(acSearch);
+    edit->addMenu(mnSelectDuplicatesFromFolder);
     edit->addActions({acMarkAlbum, acMarkDuplicates});
     edit->addSeparator();
     edit->addActions({acRemoveDups, acDeleteDupsSampler, acDeleteDupsIncomplete});
@@ -266,6 +270,10 @@ void TDuplicatesForm::buildActions()
     view->addSeparator();
     view->addActions({acHideAcceptedItems, acSuppressSampler, acHideDurationDiff, acResetFilter});
     view->addSeparator();
+    view->addMenu(mnColumns);
+    view->addMenu(mnFolders);
+    view->addAction(acAutosizeColumns);
+    view->addSeparator();
     view->addAction(acRefresh);
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -273,12 +281,27 @@ void TDuplicatesForm::buildActions()
     PopupMenu1->addSeparator();
     PopupMenu1->addActions({acAccept, acDeleteTitle, acRemoveOther});
     PopupMenu1->addSeparator();
-    PopupMenu1->addActions({acMarkAlbum, acPlay, acReplaceDuplicates});
+    PopupMenu1->addAction(acShowSpectrum);
+    PopupMenu1->addMenu(mnSelectDuplicatesFromFolder2);
+    PopupMenu1->addActions({acMarkAlbum, acExplorer});
+    PopupMenu1->addSeparator();
+    PopupMenu1->addAction(acPlay);
+    PopupMenu1->addMenu(mnAutoTagging);
+    PopupMenu1->addAction(acReplaceDuplicates);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { FillAutoTagging(); });
+    auto* header = new QMenu(this);
+    header->setObjectName(QStringLiteral("PopupMenuHeader"));
+    header->addAction(acAutosizeColumns);
+    Tree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Tree->header(), &QWidget::customContextMenuRequested, this,
+            [this, header](const QPoint& p) { header->popup(Tree->header()->mapToGlobal(p)); });
     ToolBar1->addActions({acClose});
     ToolBar1->addSeparator();
     ToolBar1->addActions({acDeleteTitle, acRemoveOther, acAccept, acUndo});
     ToolBar1->addSeparator();
-    ToolBar1->addActions({acPlay, acStop, acResetFilter, acArchiveDuplicates});
+    ToolBar1->addActions({acPlay, acStop, acResetFilter});
+    ToolBar1->addSeparator();
+    ToolBar1->addActions({acSearch, acShowSpectrum, acArchiveDuplicates});
 }
 
 void TDuplicatesForm::StartSearch(TDupMode mode, const TDupRestriction& restriction)
@@ -322,6 +345,9 @@ void TDuplicatesForm::ReadDuplicates()
         return;
     }
     fillTree();
+    // An active filter comes back with the masks that made it.
+    if (m_filter && !m_masks.IsEmpty())
+        ApplySearchMasks(m_masks);
     updateStatus();
     UpdateActionStates();
 }
@@ -480,6 +506,8 @@ void TDuplicatesForm::UpdateActionStates()
                                          : tr("Aktuell ist kein Filter aktiv."));
     acResetFilter->setShortcut(m_filter ? QKeySequence(Qt::Key_Escape) : QKeySequence());
     acArchiveDuplicates->setEnabled(marked > 0);
+    acShowSpectrum->setEnabled(marked == 1 || marked == 2);
+    acExplorer->setEnabled(Tree->currentItem() != nullptr);
     const bool title = titleOf(Tree->currentItem()) != nullptr;
     acReplaceDuplicates->setEnabled(title);
     acMarkAlbum->setEnabled(title);
@@ -582,7 +610,11 @@ void TDuplicatesForm::DeleteGroupWide(TDupRule rule)
         ShowMessage(tr("Keine passenden Dubletten gefunden."));
         return;
     }
-    if (!TDupActions::ConfirmDeleteMany(int(victims.size()), int(m_groups.size())))
+    const QSet<int> gone(victims.begin(), victims.end());
+    int groups = 0;
+    for (const TDupGroup& g : m_groups)
+        groups += std::any_of(g.Titles.begin(), g.Titles.end(), [&](const TDupTitle& t) { return gone.contains(t.TrackId); }) ? 1 : 0;
+    if (!TDupActions::ConfirmDeleteMany(int(victims.size()), groups))
         return;
     THourglass wait;
     runChange([&] {

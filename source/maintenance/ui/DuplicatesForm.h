@@ -50,7 +50,11 @@ public:
             *acMarkDuplicates = nullptr, *acMarkDuplicatesOfGroup = nullptr, *acAccept = nullptr, *acDeleteTitle = nullptr,
             *acRemoveOther = nullptr, *acRemoveDups = nullptr, *acDeleteDupsSampler = nullptr, *acDeleteDupsIncomplete = nullptr,
             *acReplaceDuplicates = nullptr, *acArchiveDuplicates = nullptr, *acUndo = nullptr, *acPlay = nullptr, *acStop = nullptr,
-            *acClose = nullptr;
+            *acClose = nullptr, *acSearch = nullptr, *acAutosizeColumns = nullptr, *acShowSpectrum = nullptr, *acExplorer = nullptr;
+    // The folder filter, the column choice, the folder marking (menu and
+    // popup) and the recognition results of the focused title's fingerprint.
+    QMenu *mnFolders = nullptr, *mnColumns = nullptr, *mnSelectDuplicatesFromFolder = nullptr,
+          *mnSelectDuplicatesFromFolder2 = nullptr, *mnAutoTagging = nullptr;
 
     const QList<TDupGroup>& Groups() const { return m_groups; }
     TDupMode Mode() const { return m_options.Mode; }
@@ -75,9 +79,23 @@ public:
     void ArchiveDuplicates();
     void MoveMarkedTo(int folderId, const QString& folderName);
     void Undo();
+    // Checks the titles that pass the masks (all others unchecked) and
+    // switches the filter on when any does; false when none does.
+    bool ApplySearchMasks(const TDupSearchMasks& masks);
+    void SelectDuplicatesFromFolder(int folderId);
+    // Includes or excludes a folder's titles from the search and re-reads.
+    void SetFolderIncluded(int folderId, bool on);
+    // The recognition menu for the focused title (or the first of its group
+    // with a fingerprint id).
+    void FillAutoTagging();
+    const QList<TDupCandidate>& Candidates() const { return m_candidates; }
 
 private:
     void buildActions();
+    void buildViewMenus();
+    void searchDialog();
+    void showSpectrum();
+    void showInFileManager();
     void fillTree();
     void updateStatus();
     void afterChange(int changed);
@@ -97,4 +115,6 @@ private:
     TTimer* m_readTimer = nullptr;
     bool m_filter = false;
     bool m_playing = false;
+    TDupSearchMasks m_masks;
+    QList<TDupCandidate> m_candidates;
 };

@@ -1,5 +1,6 @@
 // The main window's duplicate commands: the duplicate explorer (one modeless
-// window, by checksum or fingerprint) and the same-name track finder.
+// window, by checksum or fingerprint), the same-name track finder and the
+// search for compilations spread over several albums.
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
@@ -9,10 +10,12 @@
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "maintenance/DuplicateTracksFinder.h"
+#include "maintenance/ui/AutoSearchSamplerForm.h"
 #include "maintenance/ui/DuplicateTracksfinderForm.h"
 #include "maintenance/ui/DuplicatesForm.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
+#include "tags/MP3List.h"
 
 #include <QPointer>
 #include <memory>
@@ -89,11 +92,42 @@ void RemoveSameTracks(TMainForm& form)
     form.ShowStatus(QObject::tr("Suchlauf erfolgreich beendet."));
 }
 
+void AutoSearchSampler(TMainForm& form)
+{
+    TMP3Explorer* explorer = ExplorerOf(form);
+    std::unique_ptr<TAutoSearchSamplerForm> dlg(CreateMmkForm<TAutoSearchSamplerForm>(&form));
+    dlg->SetInfo(QObject::tr("Es wird die gesamte Sammlung durchsucht."));
+    if (explorer) {
+        TExplorerNode* n = explorer->Tree()->Focused();
+        const TNodeData* d = n && n->Data ? n->Data.get() : nullptr;
+        if (d && d->IsFolder && d->ArtistID == -1 && d->AlbumID == -1 && d->ID > 0) {
+            dlg->SetRestrictFolder(d->ID);
+            dlg->SetInfo(QObject::tr("Es wird nur der Ordner \"%1\" durchsucht.").arg(d->Caption));
+        }
+        explorer->EndEditNodes();
+        dlg->OnExplorerUpdate = [explorer](bool begin) {
+            if (begin) {
+                explorer->SaveListStatus();
+                explorer->BeginListUpdate();
+            } else {
+                explorer->EndListUpdate();
+                explorer->RestoreListStatus(false);
+            }
+        };
+        dlg->OnBeginTrans = [explorer] { explorer->BeginTrans(); };
+        dlg->OnPicturesChanged = [explorer] { explorer->EndTrans(true); };
+    }
+    dlg->exec();
+    if (dlg->ChangesApplied() && explorer)
+        explorer->RefreshTree(-1, -1, -1, QString(), QString(), true);
+}
+
 } // namespace
 
 void InstallDuplicateActions(TMainForm& form)
 {
     form.SetActionHandler(QStringLiteral("acCheckDupsByMD5"), [&form] { RunLogged([&] { OpenDuplicates(form, TDupMode::Checksum); }); });
     form.SetActionHandler(QStringLiteral("acCheckDupsByPUID"), [&form] { RunLogged([&] { OpenDuplicates(form, TDupMode::Fingerprint); }); });
+    form.SetActionHandler(QStringLiteral("acAutoSearchSampler"), [&form] { RunLogged([&] { AutoSearchSampler(form); }); });
     form.SetActionHandler(QStringLiteral("acRemoveSameTracks"), [&form] { RunLogged([&] { RemoveSameTracks(form); }); });
 }

@@ -1,0 +1,242 @@
+// The duplicate explorer's views into its groups and into other windows:
+// the search dialog and its masks, the folder filter and the folder marking,
+// the column choice, the spectrum of one or two titles, the file manager,
+// and the recognition results cached for a title's fingerprint.
+#include "maintenance/ui/DuplicatesForm.h"
+
+#include "analysis/ui/ShowSpectrumForm.h"
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "core/ui/RootForm.h"
+#include "database/LibraryLists.h"
+#include "explorer/ui/DetailSearchForm.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+constexpr int kTrackRole = Qt::UserRole + 1;
+
+QString FolderCaption(const QString& name)
+{
+    return QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+} // namespace
+
+void TDuplicatesForm::buildViewMenus()
+{
+    auto make = [this](QAction*& a, const char* name, const QString& caption, const QKeySequence& key = {}) {
+        a = new QAction(caption, this);
+        a->setObjectName(QLatin1String(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    };
+    make(acSearch, "acSearch", tr("Suchen..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    make(acAutosizeColumns, "acAutosizeColumns", tr("Optimale Spaltenbreite"));
+    make(acShowSpectrum, "acShowSpectrum", tr("Frequenzspektrum anzeigen..."), QKeySequence(Qt::CTRL | Qt::Key_T));
+    make(acExplorer, "acExplorer", tr("Zeige in Windows-Explorer..."));
+    connect(acSearch, &QAction::triggered, this, [this] { RunLogged([this] { searchDialog(); }); });
+    connect(acAutosizeColumns, &QAction::triggered, this, [this] {
+        for (int c = 1; c < Tree->columnCount(); ++c)
+            Tree->resizeColumnToContents(c);
+    });
+    connect(acShowSpectrum, &QAction::triggered, this, [this] { RunLogged([this] { showSpectrum(); }); });
+    connect(acExplorer, &QAction::triggered, this, [this] { RunLogged([this] { showInFileManager(); }); });
+
+    // Folders by name; every folder but the recycle bin is searched at first.
+    TIdStringList folders;
+    RunLogged([&] { FillFolderList(folders, true, true); });
+    mnFolders = new QMenu(tr("Ordner auswählen"), this);
+    mnFolders->setObjectName(QStringLiteral("mnFolders"));
+    mnSelectDuplicatesFromFolder = new QMenu(tr("Markiere Dubletten aus Ordner..."), this);
+    mnSelectDuplicatesFromFolder->setObjectName(QStringLiteral("mnSelectDuplicatesFromFolder"));
+    mnSelectDuplicatesFromFolder2 = new QMenu(tr("Markiere Dubletten aus Ordner..."), this);
+    mnSelectDuplicatesFromFolder2->setObjectName(QStringLiteral("mnSelectDuplicatesFromFolder2"));
+    for (int i = 0; i < folders.Count(); ++i) {
+        const int id = folders.Id(i);
+        QAction* a = mnFolders->addAction(FolderCaption(folders.Text(i)));
+        a->setObjectName(QStringLiteral("mnFolder%1").arg(id));
+        a->setCheckable(true);
+        a->setChecked(!m_options.ExcludedFolders.contains(id));
+        a->setData(id);
+        connect(a, &QAction::triggered, this, [this, id](bool on) { RunLogged([&] { SetFolderIncluded(id, on); }); });
+        for (QMenu* m : {mnSelectDuplicatesFromFolder, mnSelectDuplicatesFromFolder2}) {
+            QAction* s = m->addAction(FolderCaption(folders.Text(i)));
+            s->setData(id);
+            connect(s, &QAction::triggered, this, [this, id] { SelectDuplicatesFromFolder(id); });
+        }
+    }
+    // With compilations hidden their folders cannot be chosen.
+    connect(mnFolders, &QMenu::aboutToShow, this, [this] {
+        QSet<int> samplers;
+        if (acSuppressSampler->isChecked()) {
+            TIdStringList s;
+            RunLogged([&] { FillFolderList(s, false, true); });
+            for (int i = 0; i < s.Count(); ++i)
+                samplers.insert(s.Id(i));
+        }
+        for (QAction* a : mnFolders->actions())
+            a->setEnabled(!samplers.contains(a->data().toInt()));
+    });
+
+    mnColumns = new QMenu(tr("Spalten auswählen"), this);
+    mnColumns->setObjectName(QStringLiteral("mnColumns"));
+    connect(mnColumns, &QMenu::aboutToShow, this, [this] {
+        mnColumns->clear();
+        QHeaderView* h = Tree->header();
+        for (int pos = 1; pos < h->count(); ++pos) {
+            const int c = h->logicalIndex(pos);
+            QAction* a = mnColumns->addAction(Tree->headerItem()->text(c));
+            a->setCheckable(true);
+            a->setChecked(!Tree->isColumnHidden(c));
+            connect(a, &QAction::triggered, this, [this, c](bool on) { Tree->setColumnHidden(c, !on); });
+        }
+    });
+
+    mnAutoTagging = new QMenu(tr("Musikerkennung"), this);
+    mnAutoTagging->setObjectName(QStringLiteral("mnAutoTagging"));
+}
+
+void TDuplicatesForm::searchDialog()
+{
+    auto dlg = std::make_unique<TDetailSearchForm>(this);
+    dlg->SetSettingsPrefix(QStringLiteral("Duplicates"));
+    acDeleteTitle->setEnabled(false);
+    const int result = dlg->exec();
+    acDeleteTitle->setEnabled(true);
+    if (result != QDialog::Accepted)
+        return;
+    m_masks = TDupSearchMasks::FromInput(dlg->EdFilename->text(), dlg->EdArtist->text(), dlg->EdAlbum->text(), dlg->EdTitle->text());
+    if (!ApplySearchMasks(m_masks))
+        ShowMessage(tr("Keine Titel gefunden"));
+    Tree->setFocus();
+}
+
+bool TDuplicatesForm::ApplySearchMasks(const TDupSearchMasks& masks)
+{
+    m_masks = masks;
+    Tree->clearSelection();
+    int n = 0;
+    for (const TDupGroup& g : m_groups)
+        for (const TDupTitle& t : g.Titles) {
+            const bool on = masks.Matches(t);
+            SetMarked(t.TrackId, on);
+            n += on ? 1 : 0;
+        }
+    SetShowOnlyMarked(n > 0);
+    return n > 0;
+}
+
+void TDuplicatesForm::SelectDuplicatesFromFolder(int folderId)
+{
+    Tree->clearSelection();
+    for (const TDupGroup& g : m_groups)
+        for (const TDupTitle& t : g.Titles)
+            SetMarked(t.TrackId, t.FolderId == folderId);
+    SetShowOnlyMarked(false);
+}
+
+void TDuplicatesForm::SetFolderIncluded(int folderId, bool on)
+{
+    if (on)
+        m_options.ExcludedFolders.remove(folderId);
+    else
+        m_options.ExcludedFolders.insert(folderId);
+    for (QAction* a : mnFolders->actions())
+        if (a->data().toInt() == folderId)
+            a->setChecked(on);
+    ReadDuplicates();
+}
+
+void TDuplicatesForm::showSpectrum()
+{
+    QStringList files;
+    for (int id : checkedIds())
+        for (const TDupGroup& g : m_groups)
+            for (const TDupTitle& t : g.Titles)
+                if (t.TrackId == id)
+                    files << t.FileName;
+    if (files.isEmpty() || files.size() > 2)
+        return;
+    auto* f = CreateMmkForm<TShowSpectrumForm>(this);
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    if (files.size() == 2) {
+        f->ShowTwoFiles(files[0], files[1], false);
+    } else if (!f->ShowFile(files[0], 1, false)) {
+        return; // the window showed the error and closes itself
+    }
+    f->show();
+}
+
+void TDuplicatesForm::showInFileManager()
+{
+    const QTreeWidgetItem* cur = Tree->currentItem();
+    const int id = cur ? cur->data(0, kTrackRole).toInt() : -1;
+    QString file;
+    for (const TDupGroup& g : m_groups)
+        for (const TDupTitle& t : g.Titles)
+            if (t.TrackId == id || (id < 0 && cur && file.isEmpty() && cur->childCount() > 0
+                                    && cur->child(0)->data(0, kTrackRole).toInt() == t.TrackId))
+                file = t.FileName;
+    if (file.isEmpty())
+        return;
+    // File managers differ in selecting a file: the folder opens.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QFileInfo(folder).isDir() || !QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        ShowMessage(tr("Der Ordner kann nicht geöffnet werden.") + QStringLiteral("\n\n") + file);
+}
+
+void TDuplicatesForm::FillAutoTagging()
+{
+    mnAutoTagging->clear();
+    m_candidates.clear();
+    const QTreeWidgetItem* cur = Tree->currentItem();
+    const int id = cur ? cur->data(0, kTrackRole).toInt() : -1;
+    QByteArray puid;
+    for (const TDupGroup& g : m_groups) {
+        bool here = false;
+        for (const TDupTitle& t : g.Titles)
+            here = here || t.TrackId == id;
+        if (!here)
+            continue;
+        for (const TDupTitle& t : g.Titles)
+            if (t.TrackId == id && !t.Puid.isEmpty())
+                puid = t.Puid;
+        for (const TDupTitle& t : g.Titles)
+            if (puid.isEmpty() && !t.Puid.isEmpty())
+                puid = t.Puid;
+    }
+    RunLogged([&] { m_candidates = TDupSearch::RecognitionCandidates(puid); });
+    if (m_candidates.isEmpty()) {
+        mnAutoTagging->setTitle(tr("Musikerkennung ausführen..."));
+        mnAutoTagging->setEnabled(false);
+        return;
+    }
+    mnAutoTagging->setEnabled(true);
+    mnAutoTagging->setTitle(tr("Musikerkennung (%1)").arg(m_candidates.size()));
+    for (int i = 0; i < m_candidates.size(); ++i) {
+        QAction* a = mnAutoTagging->addAction(m_candidates[i].Caption);
+        a->setData(i);
+        connect(a, &QAction::triggered, this, [this, i, id] {
+            const TDupCandidate c = m_candidates.value(i);
+            int n = 0;
+            try {
+                n = m_actions->ApplyCandidate(id, c) ? 1 : 0;
+            } catch (const std::exception& e) {
+                LogCaught();
+                ShowError(QString::fromUtf8(e.what()));
+            }
+            afterChange(n);
+        });
+    }
+}
