@@ -26,6 +26,7 @@ void TMainForm::installActionHandlers()
     InstallSearchPanelActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
+    InstallITunesActions(*this);
     InstallPlayerActions(*this);
 }
 
