@@ -9459,6 +9459,24 @@ This step cannot be undone!</translation>
         <source>Passen Sie die Anzeige im Playlisten-Editor an, indem Sie einen eigenen Formatstring angeben. Die Platzhalter %artist%, %album%, %title% und %filename% werden unterstützt.</source>
         <translation>Adjust the display in the playlist editor by entering a format string of your own. The placeholders %artist%, %album%, %title% and %filename% are supported.</translation>
     </message>
+    <message>
+        <source>Möchten Sie den Import trotzdem starten?</source>
+        <translation>Do you want to start the import anyway?</translation>
+    </message>
+    <message>
+        <source>Nicht genügend freier Arbeitsspeicher vorhanden.<byte value="xd"/>
+Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.</source>
+        <translation>Not enough free memory available.<byte value="xd"/>
+Please restart Melomark and close programs you do not need.</translation>
+    </message>
+    <message>
+        <source>iTunes Media Library</source>
+        <translation>iTunes Media Library</translation>
+    </message>
+    <message>
+        <source>iTunes wird noch ausgeführt. Es wird empfohlen, iTunes vor dem Import zu beenden.</source>
+        <translation>iTunes is still running. It is recommended to quit iTunes before the import.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -13797,6 +13815,10 @@ If you scan folders that may also hold program files, for example, this option i
         <source>Übernahmelauf...</source>
         <translation>Commit...</translation>
     </message>
+    <message>
+        <source>Import nicht erfolgreich abgeschlossen</source>
+        <translation>Import did not complete successfully</translation>
+    </message>
 </context>
 <context>
     <name>TWizardImportiTunesForm</name>
@@ -13811,6 +13833,62 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>Titelanzahl der Alben wird aktualisiert...</source>
         <translation>Updating the track counts of the albums...</translation>
+    </message>
+    <message>
+        <source> Tags aktualisieren </source>
+        <translation> Update tags </translation>
+    </message>
+    <message>
+        <source> Weitere Optionen </source>
+        <translation> More options </translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Bewertungen</source>
+        <translation>Ratings</translation>
+    </message>
+    <message>
+        <source>Entferne Titel aus Datenbank, die nicht in iTunes vorhanden sind</source>
+        <translation>Remove titles from the database that are not in iTunes</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Musik aus iTunes importieren</source>
+        <translation>Import music from iTunes</translation>
+    </message>
+    <message>
+        <source>Nur vergleichen und Protokoll erstellen, nichts verändern</source>
+        <translation>Only compare and write a log, change nothing</translation>
+    </message>
+    <message>
+        <source>Protokoll zeigen</source>
+        <translation>Show log</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Titel-Nummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>iTunes Optionen</source>
+        <translation>iTunes options</translation>
     </message>
 </context>
 <context>

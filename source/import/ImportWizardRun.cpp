@@ -340,7 +340,8 @@ TImportRunResult RunImportWizardJob(TMerge& m, TImportRunTally& tally, const TIm
         sum.NewFiles = TImportRunTally::CountText(tally.NewFiles);
         sum.ExistingFiles = TImportRunTally::CountText(tally.ExistingFiles);
         sum.UntaggedFiles = tally.UntaggedText();
-        result.ReportBase = WriteImportReports(sum, s ? s->SourceDir : p.SourceDir);
+        // A source of its own names itself; the folder scan's is the stored one.
+        result.ReportBase = WriteImportReports(sum, p.SourceRun || !s ? p.SourceDir : s->SourceDir);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Error while writing logfiles"), &e);
     }

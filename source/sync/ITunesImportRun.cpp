@@ -106,6 +106,10 @@ bool RunITunesImport(TMerge& m, TiTunesAccess& a, bool useCOM, const QString& xm
         else
             a.ImportLibrary();
     }
+    // Compare-only mode changes nothing: the closing steps below write to
+    // the library (disc numbers, album counts, artist splitting).
+    if (a.CompareOnly)
+        return true;
     if (m.OnStatus)
         m.OnStatus(Tr("Reorganisiere Datenbank..."));
     AnalyzeDatabaseAndCount();

@@ -27,7 +27,8 @@ void ConfigureITunesAccess(TiTunesAccess& a, const TITunesImportOptions& o);
 // wizard's already): connects the access to the engine, loads the XML file
 // (XML mode; a file that cannot be loaded ends the run after the access's
 // own error message) and imports, then rebuilds the statistics, normalises
-// the disc numbers and recounts the albums. Ratings are always taken over.
+// the disc numbers and recounts the albums (not in compare-only mode, which
+// changes nothing). Ratings are always taken over.
 // Returns false when the XML file could not be loaded.
 bool RunITunesImport(TMerge& m, TiTunesAccess& a, bool useCOM, const QString& xmlFile, const QString& userTags, int library,
                      TImportRunTally& tally);

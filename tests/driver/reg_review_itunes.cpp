@@ -1,86 +1,168 @@
-// The iTunes import of the import wizard in the driver:
+// The iTunes import wizard in the driver:
 //
-//   mmkcli wizard itunes --xml FILE|--com [--answer N…] [CONTROL=VALUE…]
+//   mmkcli wizard itunes --xml FILE|--com [--answer A…] [--input TEXT…]
+//          [--file PATH…] [--cancel-after N] [CONTROL=VALUE…]
 //
-// runs the import from the iTunes library XML file (or from iTunes itself,
-// which is not running here) with the iTunes page's boxes (cRating, cArtist,
-// cAlbum, cTitle, cGenre, cNumber, cComposer, cCompare; 0/1; cbLibraryA as a
-// library id) and prints "counters|new=N|exist=N|processed=N", "loaded|0/1",
-// "log|FILE|EXISTS" for the compare log and "report|BASE".
-#include "CliEngine.h"
-#include "CliRegistry.h"
-#include "import/ImportWizardRun.h"
-#include "import/Merge.h"
+// opens TWizardImportiTunesForm offscreen over an iTunes access of its own,
+// in XML mode on FILE or in automation mode (iTunes is not running here),
+// sets the controls (the iTunes page's boxes cRating, cArtist, cAlbum,
+// cTitle, cGenre, cNumber, cComposer, cCompare as 0/1, cbLibraryA by name or
+// id, and any control of the import pages) and runs it as "mmkcli wizard
+// import" does ("wizard-run"): the pages, the questions and error boxes, the
+// counters and status, then "loaded|0/1" (the XML file could be read),
+// "completed|0/1" (the iTunes run did its work), "log|FILE|EXISTS" of the
+// iTunes log and "showlog|0/1" for its button. Exit 0 OK, 2 cancelled or
+// failed, 1 error (nothing ran).
+//
+// As gui steps: open TWizardImportiTunesForm --xml FILE|--com
+// [--cancel-after N] [--page N], "wizard-run", "dump wizard" and
+// "dump itunes" (the source, the iTunes page and the controls an iTunes
+// source locks: "source|TEXT|ENABLED|MODE", "box|NAME|CHECKED|ENABLED",
+// "library|ID", "log|FILE|EXISTS|BUTTON").
+#include "GuiDriver.h"
+#include "core/Language.h"
 #include "sync/ITunesAccess.h"
-#include "sync/ITunesImportRun.h"
+#include "sync/ui/WizardImportITunesForm.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QRadioButton>
 
-using namespace CliEngine;
+#include <memory>
 
-void RunITunesWizardCli(const QStringList& args, CliOut& o);
+// The hooks every wizard of the driver runs with (reg_wizards_gui.cpp).
+void InstallWizardDriverHooks(CliOut& out);
 
-void RunITunesWizardCli(const QStringList& args, CliOut& o)
+namespace {
+
+// The access belongs to whoever opened the wizard; here to the wizard's own
+// child, freed after the wizard (which keeps only a reference).
+class TAccessHolder : public QObject {
+public:
+    explicit TAccessHolder(QObject* parent) : QObject(parent), Access(std::make_unique<TiTunesAccess>()) {}
+    std::unique_ptr<TiTunesAccess> Access;
+};
+
+QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+TWizardImportiTunesForm* CurrentITunesWizard(TGuiRun& run)
 {
-    QStringList a = args;
-    QuestionScope questions(o, TakeAnswers(a), false);
+    auto* w = qobject_cast<TWizardImportiTunesForm*>(run.Window());
+    if (!w)
+        throw TGuiNotHere(QStringLiteral("no iTunes import wizard is open"));
+    return w;
+}
+
+} // namespace
+
+// Rows of the iTunes wizard after "wizard-run" (reg_wizards_gui.cpp prints
+// the import wizard's own first).
+void PrintITunesWizardOutcome(QWidget* window, CliOut& o);
+
+void PrintITunesWizardOutcome(QWidget* window, CliOut& o)
+{
+    auto* w = qobject_cast<TWizardImportiTunesForm*>(window);
+    if (!w || !w->ITunesAccess())
+        return;
+    const QString log = TiTunesAccess::ITunesLogFileName();
+    o.row({QStringLiteral("loaded"), Flag(w->LibraryLoaded())});
+    o.row({QStringLiteral("completed"), Flag(w->ITunesAccess()->RunCompleted)});
+    o.row({QStringLiteral("log"), log, Flag(QFileInfo::exists(log))});
+    o.row({QStringLiteral("showlog"), Flag(w->btShowiTunesLog->isVisibleTo(w))});
+}
+
+MMK_GUI_WINDOW("TWizardImportiTunesForm", "--xml FILE|--com [--cancel-after N] [--page N]",
+               [](const QStringList& a, TGuiRun& run) -> QWidget* {
     bool com = false;
     QString xml;
-    TITunesImportOptions opt = TITunesImportOptions::Load();
+    int cancelAfter = -1, page = -1;
     for (int i = 0; i < a.size(); ++i) {
         const QString& x = a[i];
-        if (x == QLatin1String("--com")) {
+        if (x == QLatin1String("--com"))
             com = true;
-            continue;
-        }
-        if (x == QLatin1String("--xml")) {
+        else if (x == QLatin1String("--xml"))
             xml = CliArg(a, ++i, "xml file");
-            continue;
-        }
-        const int eq = int(x.indexOf(QLatin1Char('=')));
-        if (eq <= 0)
-            throw CliError(QStringLiteral("unknown argument %1").arg(x));
-        const QString name = x.left(eq), v = x.mid(eq + 1);
-        bool* box = name == QLatin1String("cRating")     ? &opt.Rating
-                    : name == QLatin1String("cArtist")   ? &opt.Artist
-                    : name == QLatin1String("cAlbum")    ? &opt.Album
-                    : name == QLatin1String("cTitle")    ? &opt.Title
-                    : name == QLatin1String("cGenre")    ? &opt.Genre
-                    : name == QLatin1String("cNumber")   ? &opt.Number
-                    : name == QLatin1String("cComposer") ? &opt.Composer
-                    : name == QLatin1String("cCompare")  ? &opt.Compare
-                                                         : nullptr;
-        if (box)
-            *box = ToBool(name, v);
-        else if (name == QLatin1String("cbLibraryA"))
-            opt.Library = ToInt(name, v);
-        else if (name == QLatin1String("cDeleteFiles"))
-            throw CliError(QStringLiteral("cDeleteFiles is disabled"));
+        else if (x == QLatin1String("--cancel-after"))
+            cancelAfter = CliArg(a, ++i, "number of files").toInt();
+        else if (x == QLatin1String("--page"))
+            page = CliArg(a, ++i, "page").toInt();
         else
-            throw CliError(QStringLiteral("unknown control %1").arg(name));
+            throw CliError(QStringLiteral("unknown argument %1").arg(x));
     }
-    if (!com && xml.isEmpty())
+    if (com == !xml.isEmpty())
+        throw CliError(QStringLiteral("TWizardImportiTunesForm takes --xml FILE or --com"));
+    run.NeedLibrary();
+    InitLanguage();
+    InstallWizardDriverHooks(run.Out);
+    auto* w = CreateMmkForm<TWizardImportiTunesForm>(nullptr, QCoreApplication::translate("TWizardImportForm", "Musikimport"));
+    auto* holder = new TAccessHolder(w);
+    w->SetITunesAccess(holder->Access.get());
+    if (com)
+        w->SetUseITunesCOM(true);
+    else
+        w->SetLibraryXmlFile(xml);
+    w->CtrlHeld = [] { return false; };
+    if (cancelAfter >= 0)
+        w->OnFileCounted = [w, cancelAfter](int processed) {
+            if (processed >= cancelAfter && !w->Cancelled() && !w->RunAborted())
+                w->btCancelClick(w->WizCancel);
+        };
+    if (page >= 0)
+        w->SetActivePage(page);
+    return w;
+});
+
+MMK_GUI_DUMP("itunes", "", [](const QStringList&, TGuiRun& run) {
+    TWizardImportiTunesForm* w = CurrentITunesWizard(run);
+    CliOut& o = run.Out;
+    o.row({QStringLiteral("source"), w->sSourceDirA->currentText(), Flag(w->sSourceDirA->isEnabled()),
+           w->UseITunesCOM() ? QStringLiteral("com") : QStringLiteral("xml")});
+    const QList<QAbstractButton*> boxes{w->cRating, w->cArtist, w->cAlbum, w->cTitle, w->cGenre, w->cNumber, w->cComposer,
+                                        w->cDeleteFiles, w->cCompare, w->cSamplerDetection, w->cUseCPIL,
+                                        w->cSamplerDetectionDeactivated, w->cScanSubfolders, w->rImportAllFiles,
+                                        w->rImportOnlyMusicFiles, w->rImportFileTypes, w->cImportPlaylists};
+    for (QAbstractButton* b : boxes)
+        o.row({QStringLiteral("box"), b->objectName(), Flag(b->isChecked()), Flag(b->isEnabled())});
+    o.row({QStringLiteral("library"), QString::number(w->cbLibraryA->currentData().toInt())});
+    const QString log = TiTunesAccess::ITunesLogFileName();
+    o.row({QStringLiteral("log"), log, Flag(QFileInfo::exists(log)), Flag(w->btShowiTunesLog->isVisibleTo(w))});
+});
+
+// "mmkcli wizard itunes …" (the "wizard" command of reg_wizards_gui.cpp hands
+// it over).
+void RunITunesWizardCli(const QStringList& args, CliOut& o);
+
+void RunITunesWizardCli(const QStringList& a, CliOut& o)
+{
+    QStringList questionOptions, open{QStringLiteral("open"), QStringLiteral("TWizardImportiTunesForm")}, sets;
+    bool source = false;
+    for (int i = 0; i < a.size(); ++i) {
+        const QString& x = a[i];
+        if (x == QLatin1String("--answer") || x == QLatin1String("--input") || x == QLatin1String("--file")) {
+            questionOptions << x << CliArg(a, ++i, "value");
+        } else if (x == QLatin1String("--com")) {
+            open << x;
+            source = true;
+        } else if (x == QLatin1String("--xml") || x == QLatin1String("--cancel-after")) {
+            source = source || x == QLatin1String("--xml");
+            open << x << CliArg(a, ++i, "value");
+        } else if (x.contains(QLatin1Char('='))) {
+            if (x.startsWith(QLatin1String("cDeleteFiles=")))
+                throw CliError(QStringLiteral("cDeleteFiles is disabled"));
+            sets << QStringLiteral("set \"%1\"").arg(x);
+        } else {
+            throw CliError(QStringLiteral("unknown argument %1").arg(x));
+        }
+    }
+    if (!source)
         throw CliError(QStringLiteral("usage: mmkcli wizard itunes --xml FILE|--com [CONTROL=VALUE…]"));
-    Library lib;
-    opt.DeleteFiles = false;
-    opt.Store();
-    TMerge m;
-    TiTunesAccess access;
-    ConfigureITunesAccess(access, opt);
-    TImportRunTally tally;
-    tally.ITunesSource = true;
-    bool loaded = true;
-    TImportRunParams p;
-    p.SourceDir = com ? QStringLiteral("iTunes") : xml;
-    p.Library = opt.Library;
-    p.SourceRun = [&](TMerge& engine) { loaded = RunITunesImport(engine, access, com, xml, p.UserTags, p.Library, tally); };
-    const TImportRunResult r = RunImportWizardJob(m, tally, p, [&access](QObject*) { access.Cancel(); });
-    o.row({QStringLiteral("counters"), QStringLiteral("new=%1").arg(tally.NewFiles), QStringLiteral("exist=%1").arg(tally.ExistingFiles),
-           QStringLiteral("processed=%1").arg(tally.ProcessedFiles)});
-    o.row({QStringLiteral("loaded"), loaded ? "1" : "0"});
-    if (opt.Compare)
-        o.row({QStringLiteral("log"), TiTunesAccess::ITunesLogFileName(),
-               QFileInfo::exists(TiTunesAccess::ITunesLogFileName()) ? "1" : "0"});
-    o.row({QStringLiteral("report"), r.ReportBase});
-    o.exitCode = loaded && access.RunCompleted ? 0 : 2;
+    QStringList openStep;
+    for (const QString& part : open)
+        openStep << QLatin1Char('"') + part + QLatin1Char('"');
+    QStringList steps = questionOptions;
+    steps << openStep.join(QLatin1Char(' ')) << sets << QStringLiteral("wizard-run");
+    o.exitCode = RunGuiCommand(steps, o);
 }

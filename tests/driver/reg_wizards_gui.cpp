@@ -88,7 +88,11 @@ QStringList ReadWizardOptions(const QStringList& a)
     return controls;
 }
 
-void InstallQuietHooks(CliOut& out)
+} // namespace
+
+void InstallWizardDriverHooks(CliOut& out);
+
+void InstallWizardDriverHooks(CliOut& out)
 {
     // Reports and the list of unreadable files are named, not opened.
     SetReportOpener([&out](const QString& path) { out.row({QStringLiteral("open"), path}); });
@@ -101,11 +105,16 @@ void InstallQuietHooks(CliOut& out)
     });
 }
 
+// Rows of the iTunes import wizard (reg_review_itunes.cpp).
+void PrintITunesWizardOutcome(QWidget* window, CliOut& o);
+
+namespace {
+
 TWizardBaseForm* OpenWizard(const QString& kind, TGuiRun& run)
 {
     run.NeedLibrary();
     InitLanguage();
-    InstallQuietHooks(run.Out);
+    InstallWizardDriverHooks(run.Out);
     const WizardRunOptions& o = RunOptions();
     if (kind == QLatin1String("import")) {
         auto* w = CreateMmkForm<TWizardImportForm>(nullptr, QCoreApplication::translate("TWizardImportForm", "Musikimport"));
@@ -172,6 +181,7 @@ void PrintOutcome(TWizardBaseForm* w, TGuiRun& run)
                QStringLiteral("finish=%1").arg(imp->WizFinish->text())});
         if (!imp->ReportBaseName().isEmpty())
             o.row({QStringLiteral("report"), imp->ReportBaseName()});
+        PrintITunesWizardOutcome(imp, o);
     } else if (auto* com = qobject_cast<TWizardCommitForm*>(w)) {
         if (com->lStatus->isVisibleTo(com))
             o.row({QStringLiteral("status"), com->lStatus->text(), Colour(com->lStatus)});
@@ -218,7 +228,7 @@ MMK_GUI_STEP("wizard-run", "", [](const QStringList&, TGuiRun& run) {
     bool aborted = false;
     bool closedItself = !w->isVisible();
     if (auto* imp = qobject_cast<TWizardImportForm*>(w.data()))
-        aborted = imp->Engine()->AbortFlag != 0;
+        aborted = imp->RunAborted() || imp->RunFailed();
     if (auto* com = qobject_cast<TWizardCommitForm*>(w.data()))
         aborted = com->Engine()->AbortFlag != 0 || com->lStatus->text() ==
                                                         QCoreApplication::translate("TWizardCommitForm", "Übernahmelauf vom Benutzer abgebrochen");

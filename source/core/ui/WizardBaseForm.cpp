@@ -130,6 +130,21 @@ QWidget* TWizardBaseForm::AddSheet(QWidget* sheet)
     return sheet;
 }
 
+void TWizardBaseForm::MoveSheet(QWidget* sheet, int index)
+{
+    const int from = int(m_sheets.indexOf(sheet));
+    if (from < 0 || !m_pages.isEmpty())
+        return;
+    index = qBound(0, index, int(m_sheets.size()) - 1);
+    m_sheets.move(from, index);
+    const int current = PagecontrolN->currentIndex();
+    QWidget* shown = PagecontrolN->widget(current);
+    PagecontrolN->removeWidget(sheet);
+    PagecontrolN->insertWidget(index, sheet);
+    if (shown)
+        PagecontrolN->setCurrentWidget(shown);
+}
+
 void TWizardBaseForm::SetAlwaysAllowDone(bool on)
 {
     m_alwaysAllowDone = on;

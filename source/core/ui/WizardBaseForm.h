@@ -47,6 +47,9 @@ public:
     // A design sheet (width 423 at 96 dpi); the wizard takes ownership.
     QWidget* AddSheet(QWidget* sheet);
     QWidget* NewSheet(const QString& name, int tag = 0);
+    // Puts a sheet at another place in the page order (a descendant's own
+    // page among its base's); only before the wizard is built.
+    void MoveSheet(QWidget* sheet, int index);
     int SheetCount() const { return int(m_sheets.size()); }
 
     QWidget* GetHeaderPanel() override { return nullptr; }

@@ -553,7 +553,7 @@ bool TWizardImportForm::CanFinish()
 {
     if (m_runTag == 1)
         return true;
-    if (ImportSourceTextValid(sSourceDirA->currentText()))
+    if (SourceTextValid(sSourceDirA->currentText()))
         return true;
     showSourceError();
     return false;
@@ -614,7 +614,9 @@ bool TWizardImportForm::StoreOptions()
             if (answer == qbCancel)
                 return false;
         }
-        StoreImportWizardOptions(ControlOptions(), *s);
+        TImportWizardOptions o = ControlOptions();
+        AdjustOptionsToStore(o);
+        StoreImportWizardOptions(o, *s);
         UpdateDuplicateControls();
         s->Save();
     } catch (const std::exception& e) {
@@ -727,6 +729,7 @@ void TWizardImportForm::RunImport()
     p.VerifyBitrate = cVerifyBitrate->isChecked();
     p.SamplerOff = cSamplerDetectionDeactivated->isChecked();
     p.SamplerByTag = cUseCPIL->isChecked();
+    PrepareRun(p, m_tally);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TImportRunResult r;
     try {
@@ -770,12 +773,12 @@ void TWizardImportForm::DoneClick()
 {
     if (m_runTag == 1) {
         TWizardBaseForm::DoneClick();
-        if (m_merge && m_merge->AbortFlag != 0)
+        if (m_merge && RunAborted())
             setResult(QDialog::Rejected);
         return;
     }
     m_commitAfterImport = false;
-    if (!ImportSourceTextValid(sSourceDirA->currentText())) {
+    if (!SourceTextValid(sSourceDirA->currentText())) {
         SetFinishing(false);
         showSourceError();
         return;
@@ -795,21 +798,26 @@ void TWizardImportForm::DoneClick()
     WizNext->setEnabled(false);
     try {
         RunImport();
-        const bool aborted = m_merge->AbortFlag != 0;
-        if (!aborted && m_commitAfterImport) {
+        const bool aborted = RunAborted();
+        const bool failed = !aborted && RunFailed();
+        if (!aborted && !failed && m_commitAfterImport) {
             lTask->setText(Tr("Übernahmelauf..."));
             CommitAfterImport(*m_merge);
         }
-        if (!aborted && cLrtShutdown->isChecked()) {
+        if (!aborted && !failed && cLrtShutdown->isChecked()) {
             RunPowerActionAfterJob(this, TImportWizardOptions::PowerShutdown);
             closing();
             return;
         }
-        if (!aborted && cLrtSuspend->isChecked())
+        if (!aborted && !failed && cLrtSuspend->isChecked())
             RunPowerActionAfterJob(this, TImportWizardOptions::PowerSuspend);
         if (aborted) {
             lStatus->setText(Tr("Import vom Benutzer abgebrochen"));
             SetColour(lStatus, Qt::red);
+        } else if (failed) {
+            lStatus->setText(Tr("Import nicht erfolgreich abgeschlossen"));
+            SetColour(lStatus, Qt::red);
+            lTask->setText(lStatus->text());
         } else {
             lStatus->setText(Tr("Import erfolgreich abgeschlossen"));
             SetColour(lStatus, QColor(0, 128, 0));
@@ -853,9 +861,24 @@ void TWizardImportForm::btCancelClick(QObject* sender)
     WizFinish->setText(Tr("S&chließen"));
     WizCancel->setEnabled(false);
     m_cancelled = true;
-    m_merge->Abort();
+    AbortRun();
     if (!sender)
         close();
+}
+
+bool TWizardImportForm::SourceTextValid(const QString& text) const
+{
+    return ImportSourceTextValid(text);
+}
+
+bool TWizardImportForm::RunAborted() const
+{
+    return m_merge && m_merge->AbortFlag != 0;
+}
+
+void TWizardImportForm::AbortRun()
+{
+    m_merge->Abort();
 }
 
 void TWizardImportForm::reject()

@@ -53,6 +53,13 @@ public:
 
     TMerge* Engine() const { return m_merge.get(); }
     const TImportRunTally& Tally() const { return m_tally; }
+    // Finish started the run (the next Finish closes the wizard).
+    bool RunStarted() const { return m_runTag == 1; }
+    // The user stopped the run.
+    virtual bool RunAborted() const;
+    // The run could not do its work (its source could not be read); the
+    // wizard says so in place of the success line.
+    virtual bool RunFailed() const { return false; }
     QString ReportBaseName() const { return m_reportBase; }
     bool Cancelled() const { return m_cancelled; }
     bool CommitAfterImportChosen() const { return m_commitAfterImport; }
@@ -112,6 +119,15 @@ protected:
     void BuildWizard() override;
     void DoneClick() override;
     void reject() override;
+
+    // What a descendant with a source of its own changes: whether the
+    // source text names something to import, the options stored at Finish
+    // (a source the folder import keeps stays as stored), the run's
+    // parameters, and how Cancel stops the running import.
+    virtual bool SourceTextValid(const QString& text) const;
+    virtual void AdjustOptionsToStore(TImportWizardOptions&) const {}
+    virtual void PrepareRun(TImportRunParams&, TImportRunTally&) {}
+    virtual void AbortRun();
 
 private:
     void buildPages();

@@ -15,6 +15,8 @@ void InstallListActions(TMainForm& form);
 void InstallDiskActions(TMainForm& form);
 // Portable devices and library sync.
 void InstallSyncActions(TMainForm& form);
+// The import wizard over the iTunes library file or over iTunes itself.
+void InstallITunesActions(TMainForm& form);
 // The libraries a sync can carry (every library but the main collection).
 int SyncLibraryCount();
 // Flags, marks, resets, new, delete, paste, the key table and the menus

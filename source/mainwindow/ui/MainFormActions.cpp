@@ -27,6 +27,7 @@ void TMainForm::installActionHandlers()
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
     InstallReviewActions(*this);
+    InstallITunesActions(*this);
     InstallPlayerActions(*this);
 }
 

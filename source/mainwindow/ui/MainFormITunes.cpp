@@ -1,0 +1,114 @@
+// The main window's iTunes import commands: the import wizard over the
+// iTunes library XML file or over iTunes itself.
+#include "mainwindow/ui/MainActionHandlers.h"
+
+#include "core/AppFolders.h"
+#include "core/Logging.h"
+#include "core/ProcessStatus.h"
+#include "core/QuestionService.h"
+#include "core/Registry.h"
+#include "core/SystemUtils.h"
+#include "core/ui/RootForm.h"
+#include "database/Connection.h"
+#include "database/DatabaseFile.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "mainwindow/ActionRules.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainRoad.h"
+#include "sync/ITunesAccess.h"
+#include "sync/ui/WizardImportITunesForm.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+
+// The iTunes library XML file to import: the file dialog starts at the file
+// chosen last; a file larger than half of the free memory is refused.
+// Empty when cancelled or refused.
+QString ChooseITunesLibraryFile()
+{
+    const QString last = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("iTunesLibrary"), GetITunesLibraryFile());
+    TFileQuery q;
+    q.Kind = TFileDialogKind::Open;
+    q.Folder = QFileInfo(last).path();
+    q.FileName = last;
+    q.Filter = Tr("iTunes Media Library") + QStringLiteral(" (*.xml);;") + Tr("Alle Dateien") + QStringLiteral(" (*)");
+    const QStringList chosen = ChooseFiles(q);
+    if (chosen.isEmpty())
+        return QString();
+    const QFileInfo fi(chosen.first());
+    if (!fi.isFile())
+        return QString();
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("iTunesLibrary"), fi.filePath());
+    double total = 0, available = 0;
+    TProcessStatusAPI::GetPhysicalMemoryMB(total, available);
+    if (available > 0 && 2.0 * double(fi.size()) / 1048576.0 > available) {
+        ShowError(Tr("Nicht genügend freier Arbeitsspeicher vorhanden.\r\nBitte starten Sie Melomark neu und beenden Sie ggf. nicht "
+                     "benötigte Programme."));
+        return QString();
+    }
+    return fi.filePath();
+}
+
+void ImportFromITunes(TMainForm& form, bool automation)
+{
+    if (!form.Frame().CanExecuteAction() || !CheckAvailableRAM(75))
+        return;
+    QString xml;
+    if (!automation) {
+        if (TProcessStatusAPI::IsProcessRunning(QStringLiteral("iTunes.exe")) &&
+            MessageBoxQuestion(Tr("iTunes wird noch ausgeführt. Es wird empfohlen, iTunes vor dem Import zu beenden.") +
+                                   QStringLiteral("\r\n\r\n") + Tr("Möchten Sie den Import trotzdem starten?"),
+                               TQuestionKind::Confirmation, {qbYes, qbNo}) != qbYes)
+            return;
+        xml = ChooseITunesLibraryFile();
+        if (xml.isEmpty())
+            return;
+    }
+    if (form.Frame().Hooks.StopBackgroundJobs)
+        form.Frame().Hooks.StopBackgroundJobs();
+    if (TExplorerHostForm* host = form.ExplorerHost()) {
+        host->Explorer()->EndEditNodes();
+        host->Explorer()->EndTrans(true);
+    }
+    auto after = [&form] {
+        if (GlobalConnection)
+            RunLogged([] { GlobalConnection->CommitTrans(); });
+        if (TExplorerHostForm* host = form.ExplorerHost())
+            RunLogged([host] { host->Explorer()->RefreshTree(-1, -1, -1, QString(), QString(), true); });
+        RunLogged([&form] { form.Road().ShowTrackCount(); });
+        RunLogged([&form] { form.Frame().UpdateCommitActions(LibraryCommitCounts()); });
+        form.SyncActions();
+    };
+    try {
+        const auto access = std::make_unique<TiTunesAccess>();
+        std::unique_ptr<TWizardImportiTunesForm> wizard(
+            CreateMmkForm<TWizardImportiTunesForm>(&form, QCoreApplication::translate("TWizardImportForm", "Musikimport")));
+        wizard->SetITunesAccess(access.get());
+        if (automation)
+            wizard->SetUseITunesCOM(true);
+        else
+            wizard->SetLibraryXmlFile(xml);
+        wizard->exec();
+        wizard.reset();
+    } catch (...) {
+        after();
+        throw;
+    }
+    after();
+}
+
+} // namespace
+
+void InstallITunesActions(TMainForm& form)
+{
+    form.SetActionHandler(QStringLiteral("acImportITunes"), [&form] { ImportFromITunes(form, false); });
+    form.SetActionHandler(QStringLiteral("acImportiTunesCOM"), [&form] { ImportFromITunes(form, true); });
+}
