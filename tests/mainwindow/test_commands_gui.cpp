@@ -214,6 +214,9 @@ TEST_F(CommandsGui, StoredShortcutsAndToolbarApplyAtStart)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("band|ToolBarTools|1|72|acCommit * acUndo"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("image|acUndo|17"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("actionimage|acUndo|17\n"))) << r.out.toStdString();
+    // Band 0: nine buttons and two separators.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("band|ToolBarMain|1|297|"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("|acCommit|"))) << r.out.toStdString();
     for (const QString& l : Lines(r.out, "action|")) {
         if (l.contains(QStringLiteral("|acCommit|"))) {
@@ -222,6 +225,12 @@ TEST_F(CommandsGui, StoredShortcutsAndToolbarApplyAtStart)
             EXPECT_TRUE(l.contains(QStringLiteral("Ctrl+V"))) << l.toStdString();
         }
     }
+    // Without the player buttons band 0 is narrower: five buttons, one separator.
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "ShowPlayerControls", "0"}).exitCode, 0);
+    const auto r2 = Gui({}, {"dump toolbar"});
+    ASSERT_EQ(r2.exitCode, 0) << r2.err.toStdString();
+    EXPECT_TRUE(r2.out.contains(QStringLiteral("band|ToolBarMain|1|165|acExecuteImport acCommit acRollback acUndo * acSyncListAndExplorer")))
+        << r2.out.toStdString();
 }
 
 TEST_F(CommandsGui, PopupsKeysAndDeleteQuestions)
@@ -374,6 +383,16 @@ TEST_F(CommandsGui, PasteOntoFoldersAndDeletedClipboardTitlesChangesNothing)
     ASSERT_EQ(q.size() % 2, 0);
     EXPECT_EQ(q.mid(0, q.size() / 2), q.mid(q.size() / 2)) << r.out.toStdString();
     EXPECT_EQ(Lines(r.out, "mode|"), QStringList{"mode|2"}) << "the clipboard is empty after a paste";
+
+    // The cut title was deleted before the paste: it stays deleted where it was.
+    const QString secondId = Sql("select albumid from album where albumname = 'Zweites' and deleted = 0").value(0);
+    const QString victim = Sql("select trackid from title where trackname = 'Erstes 1' and deleted = 0").value(0);
+    r = Gui({}, {"select tree " + first, "focus list", "select list 0,1", "cut", "query update title set deleted = 1 where trackid = " + victim,
+                 "select tree " + second, "focus tree", "enable", "paste",
+                 "query select count(*) from title where deleted = 0 and albumid = " + secondId,
+                 "query select count(*) from title where deleted = 0 and trackid = " + victim});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|2", "query|0"})) << r.out.toStdString();
 }
 
 TEST_F(CommandsGui, RepeatActionWithF4AndPageToggles)
