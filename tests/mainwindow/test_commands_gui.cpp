@@ -282,7 +282,9 @@ TEST_F(CommandsGui, DeleteAnswersAndNewRows)
         {"102", {"query|1", "query|2", "query|0"}},
     };
     for (const Case& c : albumCases) {
-        const auto r = Gui({"--answer", c.answer}, {"select tree " + album, "focus tree", "enable", "action acDeleteTree", albumLeft, titlesLeft, inTrash});
+        // Undone at the end: the next case finds the album again.
+        const auto r = Gui({"--answer", c.answer},
+                           {"select tree " + album, "focus tree", "enable", "action acDeleteTree", albumLeft, titlesLeft, inTrash, "action acUndo"});
         ASSERT_EQ(r.exitCode, 0) << c.answer << r.err.toStdString();
         EXPECT_EQ(Lines(r.out, "query|"), c.expected) << c.answer << r.out.toStdString();
         EXPECT_EQ(Lines(r.out, "question|").size(), 1) << r.out.toStdString();
@@ -294,7 +296,8 @@ TEST_F(CommandsGui, DeleteAnswersAndNewRows)
         {"102", {"query|1", "query|2"}},
     };
     for (const Case& c : artistCases) {
-        const auto r = Gui({"--answer", c.answer}, {"select tree " + artist, "focus tree", "enable", "action acDeleteTree", artistLeft, titlesLeft});
+        const auto r = Gui({"--answer", c.answer},
+                           {"select tree " + artist, "focus tree", "enable", "action acDeleteTree", artistLeft, titlesLeft, "action acUndo"});
         ASSERT_EQ(r.exitCode, 0) << c.answer << r.err.toStdString();
         EXPECT_EQ(Lines(r.out, "query|"), c.expected) << c.answer << r.out.toStdString();
     }
@@ -334,39 +337,42 @@ TEST_F(CommandsGui, PasteOfNodesAndCopiedTitles)
 {
     Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
     Import(QStringLiteral("Bert Lang"), QStringLiteral("Zweites"), 1);
-    const QString first = AlbumPath(QStringLiteral("Erstes")), second = AlbumPath(QStringLiteral("Zweites"));
-    const QString anna = first.section(QLatin1Char('/'), 0, -2), bert = second.section(QLatin1Char('/'), 0, -2);
+    Import(QStringLiteral("Carl Ott"), QStringLiteral("Drittes"), 1);
+    Sql("insert into folders (folderid, foldername, deleted) values (50, 'Extra', 0); update album set folderid = 50 where albumname = 'Zweites'");
+    const QString first = AlbumPath(QStringLiteral("Erstes")), second = AlbumPath(QStringLiteral("Zweites")),
+                  third = AlbumPath(QStringLiteral("Drittes"));
+    const QString bert = second.section(QLatin1Char('/'), 0, -2), carl = third.section(QLatin1Char('/'), 0, -2);
     const QString bertId = Sql("select artistid from artist where artistname = 'Bert Lang' and deleted = 0").value(0);
     const QString secondId = Sql("select albumid from album where albumname = 'Zweites' and deleted = 0").value(0);
 
     // A cut album onto an artist: it moves to that artist, into an album of the same name.
     auto r = Gui({}, {"select tree " + first, "focus tree", "cut", "select tree " + bert, "enable", "paste",
                       "query select count(*) from album where albumname = 'Erstes' and deleted = 0 and artistid = " + bertId,
-                      "query select count(*) from title where deleted = 0 and trackname like 'Erstes%' and artistid = " + bertId});
+                      "query select count(*) from title where deleted = 0 and trackname like 'Erstes%' and artistid = " + bertId, "action acUndo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|1", "query|2"})) << r.out.toStdString();
 
     // A cut artist onto a folder: its albums move into that folder.
-    Sql("insert into folders (folderid, foldername, deleted) values (50, 'Extra', 0); update album set folderid = 50 where albumname = 'Zweites'");
-    r = Gui({}, {"select tree " + anna, "focus tree", "cut", "select tree Extra", "enable", "paste",
-                 "query select count(*) from album where albumname = 'Erstes' and deleted = 0 and folderid = 50"});
+    r = Gui({}, {"select tree " + carl, "focus tree", "cut", "select tree Extra", "enable", "paste",
+                 "query select count(*) from album where albumname = 'Drittes' and deleted = 0 and folderid = 50", "action acUndo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
 
-    // Copied titles are imported again into the target album; its count follows.
-    const QString second2 = AlbumPath(QStringLiteral("Zweites"));
-    r = Gui({}, {"select tree " + first, "focus list", "select list 0,1", "copy", "dump clipboard", "select tree " + second2, "focus tree", "enable",
-                 "paste", "query select count(*) from title where deleted = 0 and albumid = " + secondId});
+    // Copied titles are imported again into the target album.
+    const QString inSecond = "query select count(*) from title where deleted = 0 and albumid = " + secondId;
+    r = Gui({}, {"select tree " + first, "focus list", "select list 0,1", "copy", "dump clipboard", "select tree " + second, "focus tree", "enable",
+                 "paste", inSecond, "action acUndo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Lines(r.out, "mode|"), QStringList{"mode|0"}) << r.out.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|3"}) << r.out.toStdString();
 
-    // A copied title whose file is gone ends the paste; the status names it and nothing crashes.
+    // A copied title whose file is gone ends the paste; the status names the file.
     const QString gone = Sql("select filename from title where trackname = 'Erstes 1' and deleted = 0").value(0);
-    r = Gui({}, {"select tree " + first, "focus list", "select list 0", "copy", "select tree " + second2, "focus tree", "enable",
-                 "query select 1", "paste", "query select count(*) from title where deleted = 0 and albumid = " + secondId});
-    ASSERT_FALSE(gone.isEmpty());
+    ASSERT_TRUE(QFile::remove(gone)) << gone.toStdString();
+    r = Gui({}, {"select tree " + first, "focus list", "select list 0,1", "copy", "select tree " + second, "focus tree", "enable", "paste",
+                 inSecond, "dump status"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(gone)) << r.out.toStdString();
 }
 
 TEST_F(CommandsGui, PasteOntoFoldersAndDeletedClipboardTitlesChangesNothing)
@@ -450,7 +456,9 @@ TEST_F(CommandsGui, MoveToFolderMenuKeepsItsEntriesForAnUnchangedCount)
     ASSERT_GE(rock00.size(), 2) << r.out.toStdString();
     EXPECT_TRUE(rock00.first().endsWith(QStringLiteral("|1"))) << rock00.join(' ').toStdString();
     EXPECT_TRUE(rock00.last().endsWith(QStringLiteral("|0"))) << rock00.join(' ').toStdString();
-    EXPECT_TRUE(lines.join('\n').contains(QStringLiteral("Rock 2"))) << "a group of the prefix";
+    // The 25 folders sharing "R" hang in a group of that letter.
+    EXPECT_TRUE(lines.contains(QStringLiteral("PopupMenuTree|  R|1")) || lines.contains(QStringLiteral("PopupMenuTree|    R|1")))
+        << lines.join('\n').toStdString();
     EXPECT_EQ(lines.size() % 2, 0);
     QStringList captions;
     for (const QString& l : lines)
