@@ -255,7 +255,9 @@ TEST(FolderMenu, GroupedPrefixes)
         // More than 30: a group per prefix length where the folders part ways
         // (at most 5 characters); a group holding only one group is skipped.
         {QStringList{"Jazz 1", "Jazz 2"} + names("Rock A", 0, 19, 2) + names("Rock B", 0, 19, 2), {"Jazz 1", "Jazz 2", "R:0", "  Rock :40"}},
-        {names("Pop ", 0, 24, 2) + names("Punk ", 1, 6, 1), {"P:0", "  Pop :25", "  Punk :6"}},
+        // The chain stops at the first length shared by fewer than 31.
+        {names("Pop ", 0, 24, 2) + names("Punk ", 1, 6, 1), {"P:31"}},
+        {names("Pop ", 0, 34, 2) + names("Punk ", 1, 6, 1), {"P:6", "  Pop :0", "    Pop 0:10", "    Pop 1:10", "    Pop 2:10", "    Pop 3:5"}},
         // Letters shared by at most two folders stay direct among the groups.
         {QStringList{"Ambient", "Avantgarde"} + names("Blues ", 0, 18, 2) + QStringList{"Zappa"}, {"Ambient", "Avantgarde", "B:19", "Zappa"}},
     };

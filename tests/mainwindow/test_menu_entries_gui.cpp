@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -58,7 +59,7 @@ TEST(SendToFolderMenu, FlatUpToTwentyGroupedFromTwentyOne)
         EXPECT_EQ(menu.actions().first()->text(), QStringLiteral("designed")) << "designed entries stay";
         int leaves = 0;
         for (const QString& l : Lines(&menu))
-            leaves += l.trimmed().startsWith(QStringLiteral("Rock ")) ? 1 : 0;
+            leaves += QRegularExpression(QStringLiteral("^ *Rock \\d\\d\\|")).match(l).hasMatch() ? 1 : 0;
         EXPECT_EQ(leaves, c.folders) << c.folders << "\n" << Lines(&menu).join('\n').toStdString();
     }
 }
