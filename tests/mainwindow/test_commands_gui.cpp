@@ -168,7 +168,7 @@ TEST_F(CommandsGui, PreviewModeAsksAboveTwentyAndNoKeepsTheRows)
     ASSERT_EQ(asked.size(), 1) << r.out.toStdString();
     EXPECT_TRUE(asked.first().contains(QStringLiteral("22 Alben"))) << asked.first().toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|0"});
-    r = Gui({"--answer", "Yes"}, steps);
+    r = Gui({"--answer", "Yes"}, steps + QStringList{"action acUndo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|22"}) << r.out.toStdString();
     // Two titles ask nothing.
@@ -310,7 +310,7 @@ TEST_F(CommandsGui, DeleteAnswersAndNewRows)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
     const QString fixed = album.section(QLatin1Char('/'), 0, 0);
-    r = Gui({"--answer", "Yes"}, {"select tree " + fixed, "focus tree", "enable", "action acDeleteTree",
+    r = Gui({"--answer", "Yes"}, {"select tree " + fixed, "focus tree", "enable", "key Delete",
                                   "query select count(*) from folders where folderid between 1 and 4 and deleted = 0"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|4"}) << r.out.toStdString();
@@ -367,7 +367,7 @@ TEST_F(CommandsGui, PasteOfNodesAndCopiedTitles)
     EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|3"}) << r.out.toStdString();
 
     // A copied title whose file is gone ends the paste; the status names the file.
-    const QString gone = Sql("select filename from title where trackname = 'Erstes 1' and deleted = 0").value(0);
+    const QString gone = music + QStringLiteral("/Erstes/1.mp3");
     ASSERT_TRUE(QFile::remove(gone)) << gone.toStdString();
     r = Gui({}, {"select tree " + first, "focus list", "select list 0,1", "copy", "select tree " + second, "focus tree", "enable", "paste",
                  inSecond, "dump status"});

@@ -469,8 +469,9 @@ void TMainCommands::clearPuidInfo()
     if (AskYesNo(Tr("Möchten Sie alle Ergebnisse der Musikerkennung zurücksetzen?"))) {
         e->BeginTrans();
         e->EndEditNodes();
+        // The explorer's transaction stays open (no EndTrans): undo and
+        // rollback reach this reset like every other one.
         titleflags::ClearPuidInfo();
-        e->EndTrans(true);
     }
     refreshFocusedNode();
 }
