@@ -8,11 +8,13 @@
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ui/ExplorerView.h"
 #include "mainwindow/ui/MainCommands.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QToolBar>
 
@@ -36,13 +38,46 @@ void printMenu(TGuiRun& run, TMainForm* f, const QString& name)
         run.Out.row({name, line});
 }
 
+// Shows a menu on the screen (for screenshots): at the focused node of the
+// tree, or of the list when it has the focus; with GROUP also the sub-menu of
+// that entry beside it.
+void showMenu(TMainForm* f, const QString& name, const QString& group)
+{
+    QMenu* m = f->Menu(name);
+    if (!m)
+        throw CliError(QStringLiteral("no menu %1").arg(name));
+    QPoint at = f->mapToGlobal(QPoint(40, 80));
+    if (TExplorerHostForm* host = f->ExplorerHost()) {
+        QAbstractItemView* view = QApplication::focusWidget() == host->ListView() ? static_cast<QAbstractItemView*>(host->ListView())
+                                                                                   : host->TreeView();
+        const QRect r = view->visualRect(view->currentIndex());
+        if (r.isValid())
+            at = view->viewport()->mapToGlobal(r.center());
+    }
+    m->popup(at);
+    QApplication::processEvents();
+    if (group.isEmpty())
+        return;
+    for (QAction* a : m->actions())
+        if (a->menu() && (a->menu()->objectName() == group || a->text().remove(QLatin1Char('&')) == group)) {
+            m->setActiveAction(a);
+            const QRect r = m->actionGeometry(a);
+            a->menu()->popup(m->mapToGlobal(QPoint(r.right(), r.top())));
+            QApplication::processEvents();
+            return;
+        }
+    throw CliError(QStringLiteral("menu %1 has no sub-menu %2").arg(name, group));
+}
+
 } // namespace
 
-MMK_GUI_STEP("popup", "tree|list|header [COLUMN]|meta", [](const QStringList& a, TGuiRun& run) {
+MMK_GUI_STEP("popup", "tree|list|header [COLUMN]|meta|show MENU [GROUP]", [](const QStringList& a, TGuiRun& run) {
     TMainForm* f = GuiMainForm(run);
     TMainCommands& c = commands(run);
     const QString which = CliArg(a, 0, "popup");
-    if (which == QLatin1String("tree")) {
+    if (which == QLatin1String("show")) {
+        showMenu(f, CliArg(a, 1, "menu"), a.value(2));
+    } else if (which == QLatin1String("tree")) {
         c.PopupMenuTreePopup();
         printMenu(run, f, QStringLiteral("PopupMenuTree"));
     } else if (which == QLatin1String("list")) {
@@ -55,7 +90,7 @@ MMK_GUI_STEP("popup", "tree|list|header [COLUMN]|meta", [](const QStringList& a,
         c.PopupMenu1Popup();
         printMenu(run, f, QStringLiteral("PopupMenu1"));
     } else {
-        throw CliError(QStringLiteral("popup tree|list|header|meta, not %1").arg(which));
+        throw CliError(QStringLiteral("popup tree|list|header|meta|show, not %1").arg(which));
     }
 });
 

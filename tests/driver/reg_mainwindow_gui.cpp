@@ -271,6 +271,12 @@ MMK_GUI_DUMP("actions", "", [](const QStringList&, TGuiRun& run) {
     const TCategoryDef* cats = ActionCategories(&count);
     for (int i = 0; i < count; ++i)
         run.Out.row({QStringLiteral("category"), QString::fromLatin1(cats[i].Name), QString::number(cats[i].Count)});
+    // The image index of every action (stored indexes applied at the start included).
+    for (int i = 0; i < f->Frame().Actions().Count(); ++i) {
+        const TItemState& it = f->Frame().Actions().At(i);
+        if (it.IsAction)
+            run.Out.row({QStringLiteral("actionimage"), it.Name, QString::number(it.ImageIndex)});
+    }
 });
 
 MMK_GUI_DUMP("menu", "NAME", [](const QStringList& a, TGuiRun& run) {

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QStringList Rows(const QString& sql)
@@ -221,6 +223,49 @@ TEST(FolderMenu, RareFirstLettersStayDirect)
     EXPECT_EQ(shape.at(2), QStringLiteral("J"));
     EXPECT_TRUE(shape.contains(QStringLiteral("Zappa && Co"))) << shape.join('\n').toStdString();
     EXPECT_FALSE(shape.contains(QStringLiteral("Z")));
+}
+
+TEST(FolderMenu, GroupedPrefixes)
+{
+    auto names = [](const QString& stem, int from, int to, int width) {
+        QStringList r;
+        for (int i = from; i <= to; ++i)
+            r << stem + QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0'));
+        return r;
+    };
+    // Captions of the groups and the number of folders directly below each.
+    std::function<QStringList(const QList<TMenuEntry>&, const QString&)> groups = [&](const QList<TMenuEntry>& l, const QString& indent) {
+        QStringList r;
+        for (const TMenuEntry& e : l)
+            if (e.Tag == -1) {
+                int direct = 0;
+                for (const TMenuEntry& c : e.Children)
+                    direct += c.Tag != -1 ? 1 : 0;
+                r << indent + e.Caption + QStringLiteral(":%1").arg(direct);
+                r << groups(e.Children, indent + QStringLiteral("  "));
+            } else if (indent.isEmpty()) {
+                r << e.Caption;
+            }
+        return r;
+    };
+    struct Case { QStringList names; QStringList expected; };
+    const Case cases[] = {
+        // At most 30 share the letter: one group of the letter.
+        {names("Abc ", 0, 20, 2), {"A:21"}},
+        // More than 30: a group per prefix length where the folders part ways
+        // (at most 5 characters); a group holding only one group is skipped.
+        {QStringList{"Jazz 1", "Jazz 2"} + names("Rock A", 0, 19, 2) + names("Rock B", 0, 19, 2), {"Jazz 1", "Jazz 2", "R:0", "  Rock :40"}},
+        // The chain stops at the first length shared by fewer than 31.
+        {names("Pop ", 0, 24, 2) + names("Punk ", 1, 6, 1), {"P:31"}},
+        {names("Pop ", 0, 34, 2) + names("Punk ", 1, 6, 1), {"P:6", "  Pop :0", "    Pop 0:10", "    Pop 1:10", "    Pop 2:10", "    Pop 3:5"}},
+        // Letters shared by at most two folders stay direct among the groups.
+        {QStringList{"Ambient", "Avantgarde"} + names("Blues ", 0, 18, 2) + QStringList{"Zappa"}, {"Ambient", "Avantgarde", "B:19", "Zappa"}},
+    };
+    for (const Case& c : cases) {
+        QStringList sorted = c.names;
+        sorted.sort(Qt::CaseInsensitive);
+        EXPECT_EQ(groups(menufill::BuildFolderEntries(Folders(sorted)), QString()), c.expected) << c.names.first().toStdString();
+    }
 }
 
 TEST(FolderMenu, StatesAndCache)

@@ -102,30 +102,81 @@ protected:
 TEST_F(CommandsGui, ProtectReviewAndResetsAreUndone)
 {
     Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
-    // As a commit leaves them, with ReplayGain analysed.
-    ASSERT_EQ(Sql("update title set preview = 0, hasReplayGain = 1; update album set preview = 0; update artist set preview = 0").size(), 0);
+    // As a commit leaves them: analysed, fingerprinted, with lyrics, a
+    // corrected bitrate and an additional artist per title.
+    ASSERT_EQ(Sql("update title set preview = 0, hasReplayGain = 1, hasMP3Gain = 1, lyrics = 'la la', puid = 'p1', puidstate = 1, "
+                  "fpchk = 1, estimatedbitrate = 99; update album set preview = 0; update artist set preview = 0; "
+                  "insert into moreartists (trackid, artistid, deleted, preview) select trackid, artistid, 0, 0 from title")
+                  .size(),
+              0);
     const QString path = AlbumPath(QStringLiteral("Erstes"));
     ASSERT_FALSE(path.isEmpty());
     auto r = Gui({}, {"select tree " + path, "focus list", "select list 0,1", "enable", "action acProtectTitle"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Sql("select distinct IsProtected from title where deleted = 0"), QStringList{"1"}) << r.out.toStdString();
 
-    // Each command and then undo: the rows are as before.
-    const QStringList before = Sql("select trackid, IsProtected, hasReplayGain, estimatedbitrate from title order by rowid");
-    struct Case { const char* action; const char* check; const char* expected; };
+    // Each command on the album node, then undo: inside the run the rows are
+    // back, and so they are in the file.
+    const QString snapshot = QStringLiteral("select * from title order by rowid; select * from album order by rowid; "
+                                            "select * from moreartists order by rowid");
+    const QStringList before = Sql(snapshot);
+    struct Case { const char* action; const char* check; const char* after; const char* undone; };
     const Case cases[] = {
-        {"acReview", "select reviewed from album where preview = 1", "1"},
-        {"acRemoveRGInfo", "select count(*) from title where hasReplayGain <> 0", "0"},
-        {"acUnprotectTree", "select count(*) from title where IsProtected = 1", "0"},
+        {"acReview", "select count(*) from album where preview = 1 and reviewed = 1", "1", "0"},
+        {"acReviewAndComplete", "select count(*) from album where preview = 1 and reviewed = 1 and complete = 1", "1", "0"},
+        {"acSetToPreview", "select count(*) from album where preview = 1", "1", "0"},
+        {"acUnprotectTree", "select count(*) from title where IsProtected = 1", "0", "2"},
+        {"acRemoveRGInfo", "select count(*) from title where hasReplayGain <> 0", "0", "2"},
+        {"acRemoveMp3GainInfo", "select count(*) from title where hasMP3Gain <> 0", "0", "2"},
+        {"acResetEstimatedBitrate", "select count(*) from title where estimatedbitrate <> bitrate", "0", "2"},
+        {"acClearPuidInfo", "select count(*) from title where puid is not null", "0", "2"},
+        {"acRemoveAdditionalArtist", "select count(*) from moreartists where deleted = 0", "0", "2"},
+        {"acRemoveLyrics", "select count(*) from title where deleted = 0 and main = 1 and lyrics = 'la la'", "0", "2"},
     };
     for (const Case& c : cases) {
+        const QString check = QStringLiteral("query %1").arg(QLatin1String(c.check));
         r = Gui({"--answer", "Yes"}, {"select tree " + path, "focus tree", "enable", QStringLiteral("action %1").arg(QLatin1String(c.action)),
-                                      QStringLiteral("query %1").arg(QLatin1String(c.check)), "action acUndo"});
+                                      check, "action acUndo", check});
         ASSERT_EQ(r.exitCode, 0) << c.action << r.err.toStdString();
-        EXPECT_EQ(Lines(r.out, "query|"), QStringList{QStringLiteral("query|") + QLatin1String(c.expected)}) << c.action << r.out.toStdString();
-        EXPECT_EQ(Sql("select trackid, IsProtected, hasReplayGain, estimatedbitrate from title order by rowid"), before) << c.action;
-        EXPECT_EQ(Sql("select count(*) from album where preview = 1"), QStringList{"0"}) << c.action;
+        EXPECT_EQ(Lines(r.out, "query|"), (QStringList{QStringLiteral("query|") + QLatin1String(c.after), QStringLiteral("query|") + QLatin1String(c.undone)}))
+            << c.action << r.out.toStdString();
+        EXPECT_EQ(Sql(snapshot), before) << c.action;
     }
+}
+
+TEST_F(CommandsGui, PreviewModeAsksAboveTwentyAndNoKeepsTheRows)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 1);
+    // 22 committed titles in the album: copies of the imported row.
+    QString copies = QStringLiteral("update title set preview = 0; update album set preview = 0; "
+                                    "create table copyrow as select * from title; ");
+    for (int i = 0; i < 21; ++i)
+        copies += QStringLiteral("update copyrow set row_id = null, trackid = trackid + 1000, trackname = 'Kopie %1'; "
+                                 "insert into title select * from copyrow; ").arg(i);
+    copies += QStringLiteral("drop table copyrow");
+    Sql(copies);
+    ASSERT_EQ(Sql("select count(*) from title where deleted = 0"), QStringList{"22"});
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    QStringList rows;
+    for (int i = 0; i < 22; ++i)
+        rows << QString::number(i);
+    const QStringList steps = {"select tree " + path, "focus list", "select list " + rows.join(QLatin1Char(',')), "enable", "action acSetToPreview",
+                               "query select count(*) from title where preview = 1"};
+    auto r = Gui({"--answer", "No"}, steps);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList asked = Lines(r.out, "question|");
+    ASSERT_EQ(asked.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(asked.first().contains(QStringLiteral("22 Alben"))) << asked.first().toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|0"});
+    r = Gui({"--answer", "Yes"}, steps + QStringList{"action acUndo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|22"}) << r.out.toStdString();
+    // Two titles ask nothing.
+    r = Gui({}, {"select tree " + path, "focus list", "select list 0,1", "enable", "action acSetToPreview",
+                 "query select count(*) from title where preview = 1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(Lines(r.out, "question|").isEmpty()) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|2"});
 }
 
 TEST_F(CommandsGui, CutAndPasteMovesTitlesBetweenAlbums)
@@ -163,6 +214,9 @@ TEST_F(CommandsGui, StoredShortcutsAndToolbarApplyAtStart)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("band|ToolBarTools|1|72|acCommit * acUndo"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("image|acUndo|17"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("actionimage|acUndo|17\n"))) << r.out.toStdString();
+    // Band 0: nine buttons and two separators.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("band|ToolBarMain|1|297|"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("|acCommit|"))) << r.out.toStdString();
     for (const QString& l : Lines(r.out, "action|")) {
         if (l.contains(QStringLiteral("|acCommit|"))) {
@@ -171,6 +225,12 @@ TEST_F(CommandsGui, StoredShortcutsAndToolbarApplyAtStart)
             EXPECT_TRUE(l.contains(QStringLiteral("Ctrl+V"))) << l.toStdString();
         }
     }
+    // Without the player buttons band 0 is narrower: five buttons, one separator.
+    ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "ShowPlayerControls", "0"}).exitCode, 0);
+    const auto r2 = Gui({}, {"dump toolbar"});
+    ASSERT_EQ(r2.exitCode, 0) << r2.err.toStdString();
+    EXPECT_TRUE(r2.out.contains(QStringLiteral("band|ToolBarMain|1|165|acExecuteImport acCommit acRollback acUndo * acSyncListAndExplorer")))
+        << r2.out.toStdString();
 }
 
 TEST_F(CommandsGui, PopupsKeysAndDeleteQuestions)
@@ -199,4 +259,209 @@ TEST_F(CommandsGui, PopupsKeysAndDeleteQuestions)
                  "query select count(*) from title where trackname = 'Neuer Titel' and albumid = " + album});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
+}
+
+TEST_F(CommandsGui, DeleteAnswersAndNewRows)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    Import(QStringLiteral("Bert Lang"), QStringLiteral("Zweites"), 1);
+    const QString album = AlbumPath(QStringLiteral("Erstes"));
+    const QString albumId = Sql("select albumid from album where albumname = 'Erstes' and deleted = 0").value(0);
+    const QString artist = album.section(QLatin1Char('/'), 0, -2);
+    const QString artistId = Sql("select artistid from artist where artistname = 'Anna Berg' and deleted = 0").value(0);
+    // The album question: 100 deletes the album with its titles, 101 moves
+    // its titles to the trash folder, 102 cancels.
+    const QString albumLeft = "query select count(*) from album where deleted = 0 and albumid = " + albumId;
+    const QString titlesLeft = "query select count(*) from title where deleted = 0 and albumid = " + albumId;
+    const QString inTrash = QStringLiteral("query select count(*) from title t, album a where a.albumid = t.albumid and a.folderid = 3 "
+                                           "and t.deleted = 0 and a.deleted = 0 and t.trackname like 'Erstes%'");
+    struct Case { const char* answer; QStringList expected; };
+    const Case albumCases[] = {
+        {"100", {"query|0", "query|0", "query|0"}},
+        {"101", {"query|0", "query|0", "query|2"}},
+        {"102", {"query|1", "query|2", "query|0"}},
+    };
+    for (const Case& c : albumCases) {
+        // Undone at the end: the next case finds the album again.
+        const auto r = Gui({"--answer", c.answer},
+                           {"select tree " + album, "focus tree", "enable", "action acDeleteTree", albumLeft, titlesLeft, inTrash, "action acUndo"});
+        ASSERT_EQ(r.exitCode, 0) << c.answer << r.err.toStdString();
+        EXPECT_EQ(Lines(r.out, "query|"), c.expected) << c.answer << r.out.toStdString();
+        EXPECT_EQ(Lines(r.out, "question|").size(), 1) << r.out.toStdString();
+    }
+    // The artist question the same way.
+    const QString artistLeft = "query select count(*) from artist where deleted = 0 and artistid = " + artistId;
+    const Case artistCases[] = {
+        {"100", {"query|0", "query|0"}},
+        {"102", {"query|1", "query|2"}},
+    };
+    for (const Case& c : artistCases) {
+        const auto r = Gui({"--answer", c.answer},
+                           {"select tree " + artist, "focus tree", "enable", "action acDeleteTree", artistLeft, titlesLeft, "action acUndo"});
+        ASSERT_EQ(r.exitCode, 0) << c.answer << r.err.toStdString();
+        EXPECT_EQ(Lines(r.out, "query|"), c.expected) << c.answer << r.out.toStdString();
+    }
+    // A folder of the user's goes; the fixed folders 1 to 4 stay.
+    Sql("insert into folders (folderid, foldername, deleted) values (50, 'Extra', 0); update album set folderid = 50 where albumname = 'Zweites'");
+    const QString extra = AlbumPath(QStringLiteral("Zweites")).section(QLatin1Char('/'), 0, 0);
+    ASSERT_EQ(extra, QStringLiteral("Extra"));
+    auto r = Gui({}, {"select tree Extra", "focus tree", "enable", "action acDeleteTree",
+                      "query select deleted from folders where folderid = 50"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
+    const QString fixed = album.section(QLatin1Char('/'), 0, 0);
+    r = Gui({"--answer", "Yes"}, {"select tree " + fixed, "focus tree", "enable", "key Delete",
+                                  "query select count(*) from folders where folderid between 1 and 4 and deleted = 0"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|4"}) << r.out.toStdString();
+
+    // New folder, artist and album rows wait in the tree for their names.
+    struct NewCase { const char* node; const char* action; const char* count; };
+    const NewCase news[] = {
+        {"", "acNewFolder", "select count(*) from folders where deleted = 0"},
+        {"artist", "AcNewArtist", "select count(*) from artist where deleted = 0"},
+        {"artist", "acNewAlbum", "select count(*) from album where deleted = 0"},
+    };
+    for (const NewCase& n : news) {
+        const QString node = QLatin1String(n.node) == QLatin1String("artist") ? artist : fixed;
+        const QString count = QStringLiteral("query %1").arg(QLatin1String(n.count));
+        r = Gui({}, {"select tree " + node, "focus tree", "enable", count, QStringLiteral("action %1").arg(QLatin1String(n.action)), count});
+        ASSERT_EQ(r.exitCode, 0) << n.action << r.err.toStdString();
+        const QStringList q = Lines(r.out, "query|");
+        ASSERT_EQ(q.size(), 2) << n.action << r.out.toStdString();
+        EXPECT_EQ(q[1].section('|', 1).toInt(), q[0].section('|', 1).toInt() + 1) << n.action << r.out.toStdString();
+    }
+}
+
+TEST_F(CommandsGui, PasteOfNodesAndCopiedTitles)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    Import(QStringLiteral("Bert Lang"), QStringLiteral("Zweites"), 1);
+    Import(QStringLiteral("Carl Ott"), QStringLiteral("Drittes"), 1);
+    Sql("insert into folders (folderid, foldername, deleted) values (50, 'Extra', 0); update album set folderid = 50 where albumname = 'Zweites'");
+    const QString first = AlbumPath(QStringLiteral("Erstes")), second = AlbumPath(QStringLiteral("Zweites")),
+                  third = AlbumPath(QStringLiteral("Drittes"));
+    const QString bert = second.section(QLatin1Char('/'), 0, -2), carl = third.section(QLatin1Char('/'), 0, -2);
+    const QString bertId = Sql("select artistid from artist where artistname = 'Bert Lang' and deleted = 0").value(0);
+    const QString secondId = Sql("select albumid from album where albumname = 'Zweites' and deleted = 0").value(0);
+
+    // A cut album onto an artist: it moves to that artist, into an album of the same name.
+    auto r = Gui({}, {"select tree " + first, "focus tree", "cut", "select tree " + bert, "enable", "paste",
+                      "query select count(*) from album where albumname = 'Erstes' and deleted = 0 and artistid = " + bertId,
+                      "query select count(*) from title where deleted = 0 and trackname like 'Erstes%' and artistid = " + bertId, "action acUndo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|1", "query|2"})) << r.out.toStdString();
+
+    // A cut artist onto a folder: its albums move into that folder.
+    r = Gui({}, {"select tree " + carl, "focus tree", "cut", "select tree Extra", "enable", "paste",
+                 "query select count(*) from album where albumname = 'Drittes' and deleted = 0 and folderid = 50", "action acUndo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
+
+    // Copied titles are imported again into the target album.
+    const QString inSecond = "query select count(*) from title where deleted = 0 and albumid = " + secondId;
+    r = Gui({}, {"select tree " + first, "focus list", "select list 0,1", "copy", "dump clipboard", "select tree " + second, "focus tree", "enable",
+                 "paste", inSecond, "action acUndo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "mode|"), QStringList{"mode|0"}) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|3"}) << r.out.toStdString();
+
+    // A copied title whose file is gone ends the paste; the status names the file.
+    const QString gone = music + QStringLiteral("/Erstes/1.mp3");
+    ASSERT_TRUE(QFile::remove(gone)) << gone.toStdString();
+    r = Gui({}, {"select tree " + first, "focus list", "select list 0,1", "copy", "select tree " + second, "focus tree", "enable", "paste",
+                 inSecond, "dump status"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(gone)) << r.out.toStdString();
+}
+
+TEST_F(CommandsGui, PasteOntoFoldersAndDeletedClipboardTitlesChangesNothing)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Zweites"), 1);
+    const QString first = AlbumPath(QStringLiteral("Erstes")), second = AlbumPath(QStringLiteral("Zweites"));
+    const QString rows = "query select trackid, albumid, deleted from title order by trackid";
+    // Titles onto a folder node: no album, nothing moves.
+    auto r = Gui({}, {rows, "select tree " + first, "focus list", "select list 0", "cut", "select tree " + first.section('/', 0, 0), "focus tree",
+                      "enable", "paste", rows, "dump clipboard"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList q = Lines(r.out, "query|");
+    ASSERT_EQ(q.size() % 2, 0);
+    EXPECT_EQ(q.mid(0, q.size() / 2), q.mid(q.size() / 2)) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "mode|"), QStringList{"mode|2"}) << "the clipboard is empty after a paste";
+
+    // The cut title was deleted before the paste: it stays deleted where it was.
+    const QString secondId = Sql("select albumid from album where albumname = 'Zweites' and deleted = 0").value(0);
+    const QString victim = Sql("select trackid from title where trackname = 'Erstes 1' and deleted = 0").value(0);
+    r = Gui({}, {"select tree " + first, "focus list", "select list 0,1", "cut", "query update title set deleted = 1 where trackid = " + victim,
+                 "select tree " + second, "focus tree", "enable", "paste",
+                 "query select count(*) from title where deleted = 0 and albumid = " + secondId,
+                 "query select count(*) from title where deleted = 0 and trackid = " + victim});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|2", "query|0"})) << r.out.toStdString();
+}
+
+TEST_F(CommandsGui, RepeatActionWithF4AndPageToggles)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    Sql("update title set estimatedbitrate = 99");
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    const QString reset = "query select count(*) from title where deleted = 0 and estimatedbitrate <> bitrate";
+    // The bitrate reset becomes the repeat action even when answered No; F4
+    // repeats it without asking, on the list's selection and on the tree's node.
+    auto r = Gui({"--answer", "No"}, {"select tree " + path, "focus list", "select list 0", "enable", "action acResetEstimatedBitrate", "dump repeat",
+                                      reset, "key F4", reset, "focus tree", "key F4", reset});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "question|").size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, "repeat|").value(0).contains(QStringLiteral("|F4: "))) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|2", "query|1", "query|0"})) << r.out.toStdString();
+
+    // F3 goes to the player page and back; Ctrl+F3 to the first page and back.
+    r = Gui({}, {"dump pages", "key F3", "dump pages", "key F3", "dump pages", "key Ctrl+F3", "dump pages"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList current;
+    for (const QString& l : Lines(r.out, "page|"))
+        if (l.section('|', 5, 5) == QLatin1String("1"))
+            current << l.section('|', 2, 2);
+    ASSERT_EQ(current.size(), 4) << r.out.toStdString();
+    EXPECT_EQ(current[1], QStringLiteral("tsPlayerInfo"));
+    EXPECT_EQ(current[2], current[0]);
+
+    // No key acts while a job's progress holds the window; afterwards they do.
+    r = Gui({}, {"select tree " + path, "focus tree", "enable", "progress 0 100", "wait 400", "progress 30 100", "key Ctrl+F2", "dump repeat",
+                 "progress -1 -1", "focus tree", "key Ctrl+F2", "dump repeat"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "folderchecks|"), (QStringList{"folderchecks|0", "folderchecks|1"})) << r.out.toStdString();
+}
+
+TEST_F(CommandsGui, MoveToFolderMenuKeepsItsEntriesForAnUnchangedCount)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 1);
+    Import(QStringLiteral("Bert Lang"), QStringLiteral("Zweites"), 1);
+    // 25 folders of the user's: grouped by leading characters.
+    QString folders;
+    for (int i = 0; i < 25; ++i)
+        folders += QStringLiteral("insert into folders (folderid, foldername, deleted) values (%1, 'Rock %2', 0); ").arg(50 + i).arg(i, 2, 10, QLatin1Char('0'));
+    folders += QStringLiteral("update album set folderid = 50 where albumname = 'Zweites'");
+    Sql(folders);
+    const QString first = AlbumPath(QStringLiteral("Erstes")), second = AlbumPath(QStringLiteral("Zweites"));
+    auto r = Gui({}, {"select tree " + first, "focus tree", "popup tree", "select tree " + second, "popup tree"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    // The chooser under "Sendenan1" is printed twice: the same captions, the node's folder off each time.
+    const QStringList lines = Lines(r.out, "PopupMenuTree|");
+    QStringList rock00;
+    for (const QString& l : lines)
+        if (l.contains(QStringLiteral("Rock 00|")))
+            rock00 << l.section('|', 1);
+    ASSERT_GE(rock00.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(rock00.first().endsWith(QStringLiteral("|1"))) << rock00.join(' ').toStdString();
+    EXPECT_TRUE(rock00.last().endsWith(QStringLiteral("|0"))) << rock00.join(' ').toStdString();
+    // The 25 folders sharing "R" hang in a group of that letter.
+    EXPECT_TRUE(lines.contains(QStringLiteral("PopupMenuTree|  R|1")) || lines.contains(QStringLiteral("PopupMenuTree|    R|1")))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.size() % 2, 0);
+    QStringList captions;
+    for (const QString& l : lines)
+        captions << l.section('|', 1).section('|', 0, -2);
+    EXPECT_EQ(captions.mid(0, captions.size() / 2), captions.mid(captions.size() / 2));
 }

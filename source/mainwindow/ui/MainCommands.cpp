@@ -13,72 +13,33 @@
 #include "mainwindow/KeyTable.h"
 #include "mainwindow/ToolbarConfig.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainFormPlayer.h"
 #include "mainwindow/ui/MainSearch.h"
+#include "mainwindow/WindowState.h"
+#include "core/ExecuteProgram.h"
+#include "database/Query.h"
+#include "explorer/FileDragDrop.h"
+#include "player/PlaylistEditor.h"
+#include "player/ui/PlaylistPanel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
+#include <QTableView>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
 
 namespace {
 
 constexpr const char* kSender = "TMainForm";
-// Dynamic entries carry this property so that a rebuild removes exactly them.
-constexpr const char* kDynamic = "mmkDynamic";
-
-void RemoveDynamic(QMenu* menu)
-{
-    for (QAction* a : menu->actions())
-        if (a->property(kDynamic).toBool()) {
-            menu->removeAction(a);
-            a->deleteLater();
-        }
-}
-
-void AddEntries(QMenu* menu, const QList<TMenuEntry>& entries, const std::function<void(const TMenuEntry&)>& click)
-{
-    for (const TMenuEntry& e : entries) {
-        QAction* a = nullptr;
-        if (e.Separator) {
-            a = menu->addSeparator();
-        } else if (!e.Children.isEmpty() || e.Tag == -1) {
-            QMenu* sub = menu->addMenu(e.Caption);
-            a = sub->menuAction();
-            AddEntries(sub, e.Children, click);
-        } else {
-            a = menu->addAction(e.Caption);
-            a->setToolTip(e.Hint);
-            if (click)
-                QObject::connect(a, &QAction::triggered, menu, [click, e] { click(e); });
-        }
-        a->setData(e.Tag);
-        a->setEnabled(e.Enabled);
-        a->setProperty(kDynamic, true);
-        a->setProperty("imageIndex", e.Image);
-    }
-}
-
-void SetEntryStates(QMenu* menu, const QHash<int, bool>& sampler, int disableId, bool allowAll)
-{
-    for (QAction* a : menu->actions()) {
-        if (!a->property(kDynamic).toBool() || a->isSeparator())
-            continue;
-        if (a->menu()) {
-            SetEntryStates(a->menu(), sampler, disableId, allowAll);
-            continue;
-        }
-        const int id = a->data().toInt();
-        a->setEnabled(id != disableId && (allowAll || sampler.value(id, false)));
-    }
-}
-
 } // namespace
 
 TMainCommands::TMainCommands(TMainForm& form) : QObject(&form), m_form(form)
@@ -107,6 +68,10 @@ bool TMainCommands::guard() const { return m_form.Frame().CanExecuteAction(); }
 
 void TMainCommands::reloadTree()
 {
+    // A reload rebuilds the folder nodes: folders may have changed and the
+    // tree shows no check boxes.
+    m_folderMenus.Clear();
+    m_folderCheckBoxes = false;
     if (TMP3Explorer* e = explorer())
         e->RefreshTree(-1, -1, -1, QString(), QString(), true);
 }
@@ -164,8 +129,11 @@ void TMainCommands::InitActions()
     QToolBar* tools = m_form.findChild<QToolBar*>(QStringLiteral("ToolBarTools"));
     if (tools) {
         const QList<QAction*> old = tools->actions();
-        for (int i = int(old.size()) - 1; i >= 0; --i)
+        for (int i = int(old.size()) - 1; i >= 0; --i) {
             tools->removeAction(old.at(i));
+            if (old.at(i)->isSeparator() && old.at(i)->parent() == tools)
+                old.at(i)->deleteLater();
+        }
         int buttons = 0, separators = 0;
         for (const QString& n : toolbarcfg::LoadToolbar(QStringLiteral("ToolbarR"), names)) {
             if (n == QLatin1String("*")) {
@@ -180,15 +148,38 @@ void TMainCommands::InitActions()
         if (buttons + separators > 0)
             tools->setMinimumWidth(toolbarcfg::BandWidth(buttons, separators, 31));
     }
-    if (QToolBar* main = m_form.findChild<QToolBar*>(QStringLiteral("ToolBarMain"))) {
-        int buttons = 0, separators = 0;
-        for (QAction* a : main->actions())
-            if (a->isVisible())
-                ++(a->isSeparator() ? separators : buttons);
-        main->setMinimumWidth(toolbarcfg::BandWidth(buttons, separators, 31));
-    }
+    layoutMainBand();
     if (QToolBar* volume = m_form.findChild<QToolBar*>(QStringLiteral("ToolBarVolumePos")))
         volume->setVisible(RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowSliderControls"), true));
+}
+
+void TMainCommands::layoutMainBand()
+{
+    QToolBar* main = m_form.findChild<QToolBar*>(QStringLiteral("ToolBarMain"));
+    if (!main)
+        return;
+    if (m_mainBand.isEmpty())
+        m_mainBand = main->actions();
+    // The player buttons and the separator before them show with the setting.
+    const bool player = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowPlayerControls"), true);
+    const QStringList playerButtons = {QStringLiteral("acPlayPreviousTrack"), QStringLiteral("acPlayFile"), QStringLiteral("acStopPlaying"),
+                                       QStringLiteral("acPlayNextTrack")};
+    for (QAction* a : main->actions())
+        main->removeAction(a);
+    int buttons = 0, separators = 0;
+    for (int i = 0; i < m_mainBand.size(); ++i) {
+        QAction* a = m_mainBand.at(i);
+        const bool playerSeparator = a->isSeparator() && i + 1 < m_mainBand.size() && playerButtons.contains(m_mainBand.at(i + 1)->objectName());
+        if (!player && (playerButtons.contains(a->objectName()) || playerSeparator))
+            continue;
+        main->addAction(a);
+        if (a->isVisible())
+            ++(a->isSeparator() ? separators : buttons);
+    }
+    // Band 0: minimum width and width from its visible buttons.
+    const int width = toolbarcfg::BandWidth(buttons, separators, 31);
+    main->setMinimumWidth(width);
+    main->resize(width, main->height());
 }
 
 // ---- repeat action ----------------------------------------------------------------
@@ -212,6 +203,9 @@ void TMainCommands::SetMMKAction(TMmkAction* action)
     m_repeat = std::move(a);
     const QString text = m_repeat ? QStringLiteral("F4: ") + m_repeat->GetCaption() : QString();
     m_form.Frame().Status().SetPanel(2, text);
+    // The status bar shows hints exactly while this hint is set.
+    if (QStatusBar* bar = m_form.statusBar())
+        bar->setToolTip(text);
 }
 
 // ---- keys -------------------------------------------------------------------------
@@ -248,8 +242,11 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
         kf = kfTagEdit;
     else if (focus && focus->objectName().startsWith(QLatin1String("sSearch")))
         kf = kfQuickSearchEdit;
-    else if (focus && focus->objectName() == QLatin1String("sPlaylistEditorQuickfilter"))
+    else if (focus && (focus->objectName() == QLatin1String("sPlaylistEditorQuickfilter")
+                       || focus->objectName() == QLatin1String("ePlaylistQuickSearch")))
         kf = kfPlaylistFilter;
+    else if (focus && focus->objectName() == QLatin1String("PlaylistTree"))
+        kf = kfPlaylistTree;
     const TKeyDecision d = Decide(event->key(), event->modifiers(), kf, st);
     if (d.Command.isEmpty())
         return d.Consumed;
@@ -300,11 +297,52 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
     } else if (c == QLatin1String("toggle-folder-checkboxes")) {
         m_folderCheckBoxes = !m_folderCheckBoxes;
         SetFolderCheckBoxes(m_folderCheckBoxes);
+    } else if (c.startsWith(QLatin1String("playlist-")) || c.startsWith(QLatin1String("reset-playlist-filter"))
+               || c == QLatin1String("redirect-playlist-filter")) {
+        consumed = playlistKey(c, event) || consumed;
+    } else if (c == QLatin1String("reset-all-filters")) {
+        if (e)
+            e->CancelEditNodes();
+        runAction(QStringLiteral("acResetAllFilter"));
+    } else if (c == QLatin1String("highlight-none")) {
+        if (e) {
+            e->CancelEditNodes();
+            e->SetHighlightLibrary(-1);
+        }
     } else {
         // Commands of panels that are not part of this window yet.
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Key command %1: not available").arg(c));
     }
     return consumed;
+}
+
+bool TMainCommands::playlistKey(const QString& command, QKeyEvent* event)
+{
+    TMainFormPlayer* player = TMainFormPlayer::Of(m_form);
+    TPlaylistPanel* panel = player ? player->Panel() : nullptr;
+    if (!panel)
+        return false;
+    if (command == QLatin1String("redirect-playlist-filter")) {
+        // Typing in the playlist starts its quick filter with the typed key,
+        // sent to the filter as a key event of this program only.
+        panel->FilterEdit()->setFocus();
+        QKeyEvent again(event->type(), event->key(), event->modifiers(), event->text(), event->isAutoRepeat(), ushort(event->count()));
+        QCoreApplication::sendEvent(panel->FilterEdit(), &again);
+    } else if (command == QLatin1String("reset-playlist-filter-focus-tree")) {
+        panel->ResetFilter();
+        panel->List()->setFocus();
+    } else if (command == QLatin1String("reset-playlist-filter")) {
+        panel->ResetFilter();
+    } else if (command == QLatin1String("playlist-up")) {
+        panel->StepFocus(-1);
+    } else if (command == QLatin1String("playlist-down")) {
+        panel->StepFocus(1);
+    } else if (command == QLatin1String("playlist-remove")) {
+        panel->RemoveSelected();
+    } else {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Key command %1: not available").arg(command));
+    }
+    return true;
 }
 
 void TMainCommands::togglePage(int slot)
@@ -411,72 +449,114 @@ void TMainCommands::PopupSubmenu(const QString& entry, const QString& prefix)
     popup->popup(at);
 }
 
-void TMainCommands::insertSendToFolder(QMenu* menu, int disableId, bool allowAll)
+void TMainCommands::InsertSentToFolder(QMenu* entry, int disableId, bool allowAll, std::function<void(int)> click)
 {
-    if (!menu)
+    if (!entry)
         return;
-    TIdStringList folders;
-    RunLogged([&] { FillFolderList(folders, true, true); });
-    QHash<int, bool> sampler;
+    TIdStringList folders, samplers;
+    RunLogged([&] {
+        FillFolderList(folders, true, true);
+        // One query for the compilation folders, not one per folder.
+        FillFolderList(samplers, false, true);
+    });
+    QSet<int> samplerIds;
+    for (int i = 0; i < samplers.Count(); ++i)
+        samplerIds.insert(samplers.Id(i));
     QList<menufill::TFolderItem> items;
-    for (int i = 0; i < folders.Count(); ++i) {
-        const int id = folders.Id(i);
-        const bool s = IsSamplerFolder(id);
-        sampler.insert(id, s);
-        items << menufill::TFolderItem{id, folders.Text(i), s};
-    }
-    const QString key = QString::number(quintptr(menu));
-    if (!m_folderCache.Check(key, int(items.size()))) {
-        RemoveDynamic(menu);
-        QList<TMenuEntry> entries = menufill::BuildFolderEntries(items);
-        // The move itself belongs to the move commands, which bind the entries' click.
-        AddEntries(menu, entries, [this](const TMenuEntry& e) {
-            WriteLog(kSender, LOG_INFO, QStringLiteral("Move to folder %1").arg(e.Tag));
-            emit MoveToFolderChosen(e.Tag);
-        });
-    }
-    SetEntryStates(menu, sampler, disableId, allowAll);
+    items.reserve(folders.Count());
+    for (int i = 0; i < folders.Count(); ++i)
+        items << menufill::TFolderItem{folders.Id(i), folders.Text(i), samplerIds.contains(folders.Id(i))};
+    m_folderMenus.InsertSentToFolder(entry, items, samplerIds, disableId, allowAll, std::move(click));
 }
 
-void TMainCommands::fillSendToDirectoryMenu(QMenu* menu)
+void TMainCommands::moveToFolder(int folderId, bool titles)
 {
-    if (!menu)
+    // The moves themselves belong to the move commands, which take the signal.
+    WriteLog(kSender, LOG_INFO, QStringLiteral("Move %1 to folder %2").arg(titles ? QStringLiteral("titles") : QStringLiteral("nodes")).arg(folderId));
+    emit MoveToFolderChosen(folderId, titles);
+}
+
+void TMainCommands::FillSendToDirectoryMenu(QMenu* entry)
+{
+    if (!entry)
         return;
-    RemoveDynamic(menu);
+    menuui::RemoveDynamic(entry);
     const QStringList last = RegistryReadStringDefault(QStringLiteral("Storage\\Explorer"), QStringLiteral("LastDirectories"), QString())
                                  .split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-    AddEntries(menu, menufill::BuildSendToDirectoryEntries(menufill::ExportMountPoints(), last), [](const TMenuEntry& e) {
-        WriteLog(kSender, LOG_INFO, QStringLiteral("Export to %1").arg(e.Hint));
+    menuui::AddEntries(entry, menufill::BuildSendToDirectoryEntries(menufill::ExportMountPoints(), last), [](const TMenuEntry& e) {
+        // The export to a folder comes with the export commands.
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Export to %1: not available").arg(e.Hint));
     });
 }
 
-void TMainCommands::fillPlaylistMenu(QMenu* menu, int designed)
+void TMainCommands::FillPlaylistMenu(QMenu* entry)
 {
-    Q_UNUSED(designed);
-    if (!menu)
+    if (!entry)
         return;
-    RemoveDynamic(menu);
-    const QStringList files = RegistryReadStringDefault(QStringLiteral("Storage\\Explorer"), QStringLiteral("RecentPlaylistFiles"), QString())
-                                  .split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-    AddEntries(menu, menufill::BuildPlaylistEntries(files), {});
+    menuui::RemoveDynamic(entry);
+    TMainFormPlayer* player = TMainFormPlayer::Of(m_form);
+    if (!player)
+        return;
+    menuui::AddEntries(entry, menufill::BuildPlaylistEntries(player->Recent().Files), [](const TMenuEntry& e) {
+        // Appending to a recent playlist comes with the playlist commands.
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Append to playlist %1: not available").arg(e.Hint));
+    });
 }
 
-void TMainCommands::fillTagsMenu(QMenu* menu)
+void TMainCommands::FillOpenPlaylistMenu(QMenu* entry)
 {
-    if (!menu)
+    TMainFormPlayer* player = TMainFormPlayer::Of(m_form);
+    QMenu* mru = m_form.Menu(QStringLiteral("mnPopupMRUPlaylist"));
+    menuui::RemoveDynamic(entry);
+    menuui::RemoveDynamic(mru);
+    if (!player)
         return;
-    RemoveDynamic(menu);
-    const QStringList names = RegistryReadStringDefault(QStringLiteral("Storage\\Explorer"), QStringLiteral("RecentTagNames"), QString())
-                                  .split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-    AddEntries(menu, menufill::BuildTagEntries(names), {});
+    QStringList& files = player->Recent().External;
+    for (int i = int(files.size()) - 1; i >= 0; --i)
+        if (!QFileInfo::exists(files.at(i))) {
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Recent playlist %1 is gone").arg(files.at(i)));
+            files.removeAt(i);
+        }
+    const auto entries = menufill::BuildOpenPlaylistEntries(files);
+    auto open = [this](const TMenuEntry& e) {
+        if (TMainFormPlayer* p = TMainFormPlayer::Of(m_form))
+            p->OpenPlaylist(e.Hint);
+    };
+    if (entry)
+        menuui::AddEntries(entry, entries, open);
+    if (mru)
+        menuui::AddEntries(mru, entries, open);
 }
 
-void TMainCommands::fillSortMenu()
+void TMainCommands::FillTagsMenu(QMenu* entry)
+{
+    if (!entry)
+        return;
+    menuui::RemoveDynamic(entry);
+    // The recently used tags by id, newest first; tags deleted since are skipped.
+    QStringList names;
+    RunLogged([&] {
+        for (int id : ReadIdList(QStringLiteral("LastTagIDs"))) {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral("select TagName from tags where TagID = ? and deleted = 0");
+            q->Params = {id};
+            q->Open();
+            if (!q->Eof())
+                names << q->Fields(0)->AsString().trimmed();
+        }
+    });
+    menuui::AddEntries(entry, menufill::BuildTagEntries(names), [](const TMenuEntry& e) {
+        // Tagging with a recent tag comes with the user-tag commands.
+        WriteLog(kSender, LOG_INFO, QStringLiteral("Recent tag %1: not available").arg(e.Hint));
+    });
+}
+
+void TMainCommands::FillSortMenu()
 {
     QMenu* menu = m_form.Menu(QStringLiteral("mnSortList"));
     if (!menu || !m_form.ExplorerHost())
         return;
-    RemoveDynamic(menu);
+    menuui::RemoveDynamic(menu);
     TExplorerView* list = m_form.ExplorerHost()->ListView();
     QHeaderView* header = list->header();
     QList<menufill::TColumnItem> columns;
@@ -486,12 +566,48 @@ void TMainCommands::fillSortMenu()
             continue;
         columns << menufill::TColumnItem{logical, list->model()->headerData(logical, Qt::Horizontal).toString()};
     }
-    AddEntries(menu, menufill::BuildSortEntries(columns), [list](const TMenuEntry& e) {
+    menuui::AddEntries(menu, menufill::BuildSortEntries(columns), [list](const TMenuEntry& e) {
         QHeaderView* h = list->header();
         const bool same = h->sortIndicatorSection() == e.Tag;
         const Qt::SortOrder order = same && h->sortIndicatorOrder() == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
         list->sortByColumn(e.Tag, order);
     });
+}
+
+void TMainCommands::Datei1Click()
+{
+    // The delete entry follows the focused view; the shared sub-menus are
+    // filled as that view's pop-up fills them.
+    if (listActive()) {
+        m_form.Frame().Actions().Bind(QStringLiteral("mnDelete"), QStringLiteral("acDeleteList"));
+        PopupMenuListPopup();
+    } else {
+        m_form.Frame().Actions().Bind(QStringLiteral("mnDelete"), QStringLiteral("acDeleteTree"));
+        PopupMenuTreePopup();
+    }
+    m_form.Frame().EnableActions();
+    m_form.SyncActions();
+}
+
+void TMainCommands::Bearbeiten1Click()
+{
+    m_form.Frame().EnableActions();
+    m_form.SyncActions();
+    if (listActive()) {
+        m_form.Frame().Actions().Bind(QStringLiteral("mnDelete"), QStringLiteral("acDeleteList"));
+        PopupMenuListPopup();
+    } else {
+        m_form.Frame().Actions().Bind(QStringLiteral("mnDelete"), QStringLiteral("acDeleteTree"));
+        PopupMenuTreePopup();
+    }
+}
+
+void TMainCommands::PopupMenuPlaylistEditorPopup()
+{
+    FillPlaylistMenu(m_form.Menu(QStringLiteral("mnPlaylist3")));
+    TMainFormPlayer* player = TMainFormPlayer::Of(m_form);
+    if (QAction* a = m_form.Action(QStringLiteral("acOpenPlaylistWithTextEditor")))
+        a->setEnabled(player && !player->PanelEditor().PlaylistFileName.isEmpty());
 }
 
 void TMainCommands::PopupMenuTreePopup()
@@ -511,26 +627,32 @@ void TMainCommands::PopupMenuTreePopup()
     TExplorerNode* n = e->Tree()->Focused();
     const bool fsView = e->DisplayMode() == 1;
     if (n) {
-        fillSendToDirectoryMenu(m_form.Menu(QStringLiteral("mnDirectory1")));
+        FillSendToDirectoryMenu(m_form.Menu(QStringLiteral("mnDirectory1")));
         if (n->Data) {
             const TNodeData& d = *n->Data;
+            auto move = [this](int folderId) { moveToFolder(folderId, false); };
             if ((d.ArtistID != -1 || (d.AlbumID != -1 && d.Sampler)) && !d.Deleted) {
                 if (QAction* a = m_form.EntryAction(QStringLiteral("mnTreeSendToArtist")))
                     a->setEnabled(!m_form.Frame().Actions().Item(QStringLiteral("acReadOnlyMode")).Checked);
                 if (!fsView) {
-                    insertSendToFolder(m_form.Menu(QStringLiteral("Sendenan1")), d.ID, true);
-                    insertSendToFolder(m_form.Menu(QStringLiteral("mnSendToFolder")), d.ID, true);
+                    QMenu* send = m_form.Menu(QStringLiteral("Sendenan1"));
+                    InsertSentToFolder(send, d.ID, true, move);
+                    InsertSentToFolder(m_form.Menu(QStringLiteral("mnSendToFolder")), d.ID, true, move);
+                    // Once: kept entries keep their separator too.
+                    if (send && !send->actions().isEmpty() && !send->actions().last()->isSeparator())
+                        send->addSeparator()->setProperty("mmkDynamic", true);
                 }
-                fillPlaylistMenu(m_form.Menu(QStringLiteral("mnPlaylist1")), 4);
+                FillPlaylistMenu(m_form.Menu(QStringLiteral("mnPlaylist1")));
             }
             if (d.ID != -1 && d.ArtistID == -1 && d.AlbumID == -1 && !d.Deleted && !fsView) {
-                const bool allowAll = !IsSamplerFolder(d.ID);
-                insertSendToFolder(m_form.Menu(QStringLiteral("Sendenan1")), d.ID, allowAll);
-                insertSendToFolder(m_form.Menu(QStringLiteral("mnSendToFolder")), d.ID, allowAll);
+                bool allowAll = true;
+                RunLogged([&] { allowAll = !IsSamplerFolder(d.ID); });
+                InsertSentToFolder(m_form.Menu(QStringLiteral("Sendenan1")), d.ID, allowAll, move);
+                InsertSentToFolder(m_form.Menu(QStringLiteral("mnSendToFolder")), d.ID, allowAll, move);
             }
         }
     }
-    fillTagsMenu(m_form.Menu(QStringLiteral("mnTags1")));
+    FillTagsMenu(m_form.Menu(QStringLiteral("mnTags1")));
 }
 
 void TMainCommands::PopupMenuListPopup()
@@ -551,9 +673,9 @@ void TMainCommands::PopupMenuListPopup()
             return;
         folderId = n->Track->FolderID;
         if (n->Track->ArtistID != -1 && !n->Track->Deleted)
-            fillSendToDirectoryMenu(m_form.Menu(QStringLiteral("mnDirectory2")));
+            FillSendToDirectoryMenu(m_form.Menu(QStringLiteral("mnDirectory2")));
     }
-    fillPlaylistMenu(m_form.Menu(QStringLiteral("mnPlaylist2")), 4);
+    FillPlaylistMenu(m_form.Menu(QStringLiteral("mnPlaylist2")));
     if (QAction* a = m_form.EntryAction(QStringLiteral("mnFindMore")))
         a->setEnabled(e->List()->Focused() != nullptr);
     for (const char* name : {"mnSendTracksToFolder", "mnSendToFolder"}) {
@@ -561,11 +683,11 @@ void TMainCommands::PopupMenuListPopup()
         if (!m)
             continue;
         if (e->DisplayMode() == 1)
-            RemoveDynamic(m);
+            m_folderMenus.Empty(m);
         else
-            insertSendToFolder(m, folderId, true);
+            InsertSentToFolder(m, folderId, true, [this](int id) { moveToFolder(id, true); });
     }
-    fillTagsMenu(m_form.Menu(QStringLiteral("mnTags2")));
+    FillTagsMenu(m_form.Menu(QStringLiteral("mnTags2")));
 }
 
 void TMainCommands::PopupMenuHeaderPopup(int clicked)
@@ -594,8 +716,7 @@ void TMainCommands::PopupMenuHeaderPopup(int clicked)
     set("mnDefSortIAT", s.DefIATEnabled, s.DefIATChecked);
     set("mnDefSortAT", s.DefATEnabled, s.DefATChecked);
     if (e->DisplayMode() == 1)
-        if (QMenu* m = m_form.Menu(QStringLiteral("Sendenan1")))
-            RemoveDynamic(m);
+        m_folderMenus.Empty(m_form.Menu(QStringLiteral("Sendenan1")));
 }
 
 void TMainCommands::PopupMenu1Popup()
@@ -612,6 +733,20 @@ void TMainCommands::PopupMenu1Popup()
     for (const char* sel : {"acEditEmbeddedAlbumCovers", "acMultiPicEditor"})
         if (QAction* a = m_form.Action(QLatin1String(sel)))
             a->setEnabled(selected);
+    for (const char* sel : {"EingebetteteBilderbearbeiten2", "SucheAlbumCoverbeiGoogle1"})
+        if (QAction* a = m_form.EntryAction(QLatin1String(sel)))
+            a->setEnabled(selected);
+    // A picture file on the clipboard can be pasted.
+    QStringList files;
+    bool picture = false;
+    RunLogged([&] {
+        if (GetClipboardFiles(files, false))
+            for (const QString& f : files)
+                picture = picture || IsImageExtension(QFileInfo(f).suffix());
+    });
+    if (QAction* a = m_form.EntryAction(QStringLiteral("mnPastePic")))
+        a->setEnabled(picture);
+    // No entry of the metadata panel is shown here: nothing to open.
     if (QAction* a = m_form.Action(QStringLiteral("acOpenWith")))
         a->setText(QCoreApplication::translate("TMainForm", "Öffnen mit") + QStringLiteral("..."));
 }

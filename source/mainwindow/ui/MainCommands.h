@@ -4,12 +4,15 @@
 // fill themselves when they open, and the edit menu's flag, reset, new,
 // delete, undelete, copy, cut, paste and select-all commands.
 #include "mainwindow/MenuFillers.h"
+#include "mainwindow/ui/MenuEntries.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+class QAction;
 class QMenu;
 class QKeyEvent;
 class TMainForm;
@@ -43,6 +46,26 @@ public:
     void PopupMenuListPopup();
     void PopupMenuHeaderPopup(int clickedColumn);
     void PopupMenu1Popup();
+    void PopupMenuPlaylistEditorPopup();
+    // The top-level menus "Datei" and "Bearbeiten": the delete entry follows
+    // the focused view and the shared sub-menus are filled as in its pop-up.
+    void Datei1Click();
+    void Bearbeiten1Click();
+
+    // The menus that are rebuilt each time they open (designed entries stay).
+    // The move-to-folder chooser, rebuilt only when the number of folders changed.
+    void InsertSentToFolder(QMenu* entry, int disableId, bool allowAll, std::function<void(int folderId)> click);
+    // Export: the mounted file systems and the recent export folders.
+    void FillSendToDirectoryMenu(QMenu* entry);
+    // The playlists titles were last added to.
+    void FillPlaylistMenu(QMenu* entry);
+    // The playlist files opened recently (files gone are forgotten), also in
+    // the pop-up "mnPopupMRUPlaylist".
+    void FillOpenPlaylistMenu(QMenu* entry);
+    // The recently used user tags.
+    void FillTagsMenu(QMenu* entry);
+    // One entry per visible column of the track list.
+    void FillSortMenu();
     // The entries of a menu as lines "caption|enabled" (indented by level).
     QStringList MenuLines(QMenu* menu) const;
     // The children of a menu entry as a pop-up at the focused node.
@@ -57,11 +80,12 @@ public:
     bool HasSelectedTitlesWithErrors() const;
     void SetFolderCheckBoxes(bool on);
     bool FolderCheckBoxes() const { return m_folderCheckBoxes; }
-    void ClearSendToFolderCache() { m_folderCache.Clear(); }
+    void ClearSendToFolderCache() { m_folderMenus.Clear(); }
 
 signals:
-    // A folder of a move-to-folder menu was chosen.
-    void MoveToFolderChosen(int folderId);
+    // A folder of a move-to-folder menu was chosen: for the tree's artists or
+    // albums, or for the list's titles.
+    void MoveToFolderChosen(int folderId, bool titles);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -76,12 +100,10 @@ private:
     void refreshFocusedNode();
     void repaintList();
     void beginTrans();
-    void insertSendToFolder(QMenu* menu, int disableId, bool allowAll);
-    void fillSendToDirectoryMenu(QMenu* menu);
-    void fillPlaylistMenu(QMenu* menu, int designed);
-    void fillTagsMenu(QMenu* menu);
-    void fillSortMenu();
+    void moveToFolder(int folderId, bool titles);
+    void layoutMainBand();
     void togglePage(int slot);
+    bool playlistKey(const QString& command, QKeyEvent* event);
     void runAction(const QString& name);
 
     // The edit-menu commands.
@@ -103,7 +125,9 @@ private:
 
     TMainForm& m_form;
     std::unique_ptr<TMmkAction> m_repeat;
-    menufill::TSendToFolderCache m_folderCache;
+    TSendToFolderMenus m_folderMenus;
+    // The main band's entries as designed (the player buttons come and go).
+    QList<QAction*> m_mainBand;
     bool m_folderCheckBoxes = false;
     bool m_repeating = false;
     bool m_switchingPage = false;

@@ -21,6 +21,7 @@
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
 #include "mainwindow/TitleFlags.h"
+#include "mainwindow/TitlePaste.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <QAction>
@@ -116,7 +117,7 @@ void TMainCommands::install()
     on("acNewFolder", [this] {
         if (!guard())
             return;
-        m_folderCache.Clear();
+        m_folderMenus.Clear();
         if (TMP3Explorer* e = explorer())
             e->NewFolder();
     });
@@ -163,8 +164,12 @@ void TMainCommands::EnsureWired()
                 else
                     PopupMenuListPopup();
             });
-    if (QMenu* view = f.Menu(QStringLiteral("Ansicht1")))
-        connect(view, &QMenu::aboutToShow, this, [this] { fillSortMenu(); });
+    f.SetMenuOpener(QStringLiteral("Ansicht1"), [this] { FillSortMenu(); });
+    f.SetMenuOpener(QStringLiteral("Datei1"), [this] { Datei1Click(); });
+    f.SetMenuOpener(QStringLiteral("Bearbeiten1"), [this] { Bearbeiten1Click(); });
+    f.SetMenuOpener(QStringLiteral("mnEditPlaylists"), [this] { FillOpenPlaylistMenu(m_form.Menu(QStringLiteral("mnEditPlaylists"))); });
+    f.SetMenuOpener(QStringLiteral("mnPopupMRUPlaylist"), [this] { FillOpenPlaylistMenu(m_form.Menu(QStringLiteral("mnEditPlaylists"))); });
+    f.SetMenuOpener(QStringLiteral("PopupMenuPlaylistEditor"), [this] { PopupMenuPlaylistEditorPopup(); });
     connect(f.PageControl(), &QTabWidget::currentChanged, this, [this] {
         // A page change by hand forgets the page F3 would go back to.
         if (!m_switchingPage)
@@ -401,7 +406,7 @@ void TMainCommands::removeAdditionalOrLyrics(bool lyrics)
     TMerge merge;
     auto run = [&](int trackId) {
         if (lyrics)
-            merge.RemoveLyrics(-1, -1, -1, trackId);
+            merge.RemoveLyrics(-1, -1, trackId, -1);
         else
             TMerge::DeleteMoreArtistsOfFolder(-1, -1, trackId, -1);
     };
@@ -464,8 +469,9 @@ void TMainCommands::clearPuidInfo()
     if (AskYesNo(Tr("Möchten Sie alle Ergebnisse der Musikerkennung zurücksetzen?"))) {
         e->BeginTrans();
         e->EndEditNodes();
+        // The explorer's transaction stays open (no EndTrans): undo and
+        // rollback reach this reset like every other one.
         titleflags::ClearPuidInfo();
-        e->EndTrans(true);
     }
     refreshFocusedNode();
 }
@@ -593,7 +599,7 @@ void TMainCommands::deleteTree()
             return; // the fixed folders of the library
         e->BeginTrans();
         e->DeleteFolder(d.ID);
-        m_folderCache.Clear();
+        m_folderMenus.Clear();
         removeNodes(d.ID, -1, -1);
     }
 }
@@ -766,69 +772,37 @@ void TMainCommands::pasteTitles(const QList<TMP3Item*>& records, TExplorerNode* 
         return;
     const bool cut = e->ClipboardMode() == 1;
     e->BeginTrans();
-    std::set<int> albums = {t.AlbumID};
-    bool committed = false;
-    QString artistName, albumName;
-    bool sampler = false;
+    titlepaste::TTarget to;
+    to.AlbumID = t.AlbumID;
+    to.FolderID = t.ID;
+    to.ArtistID = t.ArtistID;
     if (targetIsRow && target->Track) {
-        artistName = target->Track->ArtistName;
-        albumName = target->Track->AlbumName;
-        sampler = target->Track->Sampler;
+        to.ArtistName = target->Track->ArtistName;
+        to.AlbumName = target->Track->AlbumName;
+        to.Sampler = target->Track->Sampler;
     }
     TMerge merge;
-    QString missing;
-    int n = 0;
-    for (TMP3Item* r : records) {
-        ++n;
-        if (n % 1000 == 0) {
-            GlobalConnection->MmkCommitTrans();
-            GlobalConnection->EnsureTransaction();
-            committed = true;
-        }
-        albums.insert(r->AlbumID);
-        if (cut) {
-            merge.ReassignTitle(r->TrackID, t.AlbumID, t.ID, t.ArtistID, false, albumName, artistName, sampler, false);
-            continue;
-        }
-        QString targetArtist, targetAlbum;
-        bool compilation = false;
-        GetArtistName(t.ArtistID, targetArtist);
-        GetAlbumNameAndSampler(t.AlbumID, compilation, targetAlbum);
-        merge.SetForcedArtist(targetArtist);
-        merge.SetForcedAlbum(targetAlbum);
-        merge.SetImportTargetFolder(t.ID);
-        if (compilation)
-            merge.SetSamplerFolder(t.ID);
-        merge.SetUntaggedFolder(t.ID);
-        merge.SetImportTime(DatabaseNow());
-        try {
-            merge.ImportFile(r->FileName, nullptr, false);
-        } catch (const EFileNotFoundException&) {
-            // The paste ends here; what was pasted stays and is counted.
-            LogCaught(LOG_INFO);
-            missing = r->FileName;
-            break;
-        }
-    }
-    m_form.ShowStatus(Tr("Alben werden aktualisiert..."));
+    titlepaste::TResult result;
     {
-        struct End {
+        // Intermediate commits end the explorer's transaction with commit.
+        struct EndTrans {
             TMainForm& f;
             TMP3Explorer* e;
-            bool committed;
-            ~End()
+            const titlepaste::TResult& r;
+            ~EndTrans()
             {
                 f.ShowStatus(QString());
-                if (committed)
+                if (r.Committed)
                     e->EndTrans(true);
             }
-        } end{m_form, e, committed};
-        const QSet<int> ids(albums.begin(), albums.end());
-        for (int id : titleflags::PasteRecountAlbums(ids))
-            UpdateAlbumTrackCount(id, -1, -1);
+        } endTrans{m_form, e, result};
+        result = titlepaste::PasteTitles(merge, records, to, cut, DatabaseNow());
+        m_form.ShowStatus(Tr("Alben werden aktualisiert..."));
+        // Also after a copied title whose file was gone: the titles pasted before are counted.
+        titlepaste::RecountAlbums(result.Albums);
     }
-    if (!missing.isEmpty())
-        m_form.ShowStatus(Tr("Datei nicht gefunden: %1").arg(missing));
+    if (!result.MissingFile.isEmpty())
+        m_form.ShowStatus(Tr("Datei nicht gefunden: %1").arg(result.MissingFile));
     reloadTree();
 }
 

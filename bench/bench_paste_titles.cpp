@@ -1,0 +1,106 @@
+// The main window's paste of cut titles at scale: 10,000 titles of 400
+// albums cut and pasted into one album of a library of 100,000 titles. The
+// outer transaction is committed every 1,000 titles; the albums are
+// recounted afterwards (all at once, more than 20 albums are touched).
+// Each iteration pastes the same titles into the other of two albums.
+#include "BenchLibrary.h"
+
+#include "database/Settings.h"
+#include "import/Merge.h"
+#include "mainwindow/TitlePaste.h"
+#include "tags/MP3List.h"
+
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPasted = 10000;
+
+struct TBench {
+    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<QTemporaryDir> home;
+    std::unique_ptr<TSettings> settings;
+    std::vector<std::unique_ptr<TMP3Item>> records;
+};
+
+TBench& Bench()
+{
+    static TBench b;
+    if (b.app)
+        return b;
+    static int argc = 1;
+    static char name[] = "bench_paste_titles";
+    static char* argv[] = {name, nullptr};
+    b.app = std::make_unique<QCoreApplication>(argc, argv);
+    const QByteArray base = qgetenv("MMK_BENCH_DIR");
+    b.home = std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(base))
+                                             + QStringLiteral("/mmk-bench-paste-XXXXXX"));
+    qputenv("XDG_DATA_HOME", (b.home->path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (b.home->path() + QStringLiteral("/config")).toUtf8());
+    OpenConnection();
+    bench::FillLibrary(100000, 8000, 2000, b.home->path() + QStringLiteral("/music"), 1);
+    GlobalConnection->Execute(QStringLiteral("analyze"));
+    GlobalConnection->CommitTrans();
+    b.settings = std::make_unique<TSettings>();
+    // The cut titles: the first 10,000 by id (albums 1 to 8,000 take turns,
+    // so they come from many albums).
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select trackid, albumid, artistid, filename from title where deleted = 0 and albumid > 2 order by trackid limit ?");
+    q->Params = {kPasted};
+    q->Open();
+    for (; !q->Eof(); q->Next()) {
+        auto item = std::make_unique<TMP3Item>();
+        item->SetTrackID(q->Fields(0)->AsInteger());
+        item->SetAlbumID(q->Fields(1)->AsInteger());
+        item->SetArtistID(q->Fields(2)->AsInteger());
+        item->SetFolderID(1);
+        item->SetFileName(q->Fields(3)->AsString());
+        b.records.push_back(std::move(item));
+    }
+    return b;
+}
+
+void BM_PasteCutTitles(benchmark::State& state)
+{
+    TBench& b = Bench();
+    QList<TMP3Item*> records;
+    for (const auto& r : b.records)
+        records << r.get();
+    int round = 0;
+    titlepaste::TResult last;
+    for (auto _ : state) {
+        // Albums 1 and 2 (artists 1 and 2) take the titles in turn.
+        titlepaste::TTarget target;
+        target.AlbumID = 1 + round % 2;
+        target.ArtistID = 1 + round % 2;
+        target.FolderID = 1;
+        ++round;
+        GlobalConnection->EnsureTransaction();
+        TMerge merge;
+        last = titlepaste::PasteTitles(merge, records, target, true, 46000.0);
+        titlepaste::RecountAlbums(last.Albums);
+        GlobalConnection->MmkCommitTrans();
+        for (TMP3Item* r : records)
+            r->SetAlbumID(target.AlbumID);
+        if (last.Pasted != kPasted || !last.Committed)
+            state.SkipWithError("the paste did not move every title or never committed on the way");
+    }
+    state.counters["titles"] = last.Pasted;
+    state.counters["albums"] = int(last.Albums.size());
+}
+BENCHMARK(BM_PasteCutTitles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Bench().settings.reset();
+    FreeGlobalConnection();
+    return 0;
+}
