@@ -1,5 +1,5 @@
 // The player's list windows offscreen:
-//   the playlist editor window with 10,000 entries: filling its editor, the
+//   the playlist editor window with 10,000 entries: loading its playlist, the
 //   first paint of the shown window, and each keystroke of the quick filter
 //   from the edit's change to the repainted window (median, 99th percentile,
 //   worst; target: median below 30 ms);
@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -72,28 +73,30 @@ void Report(benchmark::State& state, const char* prefix, std::vector<double> ms)
     state.counters[std::string(prefix) + "_worst_ms"] = ms.back();
 }
 
-// Entries as a library drop makes them: every field known, no file read.
-QList<RPENodeData> Entries()
+// A playlist file of kEntries titles with their texts and lengths (the
+// files need not exist: the list shows them as missing).
+QString WritePlaylist()
 {
-    QList<RPENodeData> list;
-    list.reserve(kEntries);
-    for (int i = 1; i <= kEntries; ++i) {
-        RPENodeData d;
-        d.Artist = QStringLiteral("Artist %1").arg(i % 997);
-        d.Album = QStringLiteral("Album %1").arg(i % 3001);
-        d.Title = QStringLiteral("Titel %1").arg(i);
-        d.FileName = QStringLiteral("/music/Artist %1/Album %2/%3.mp3").arg(i % 997).arg(i % 3001).arg(i);
-        d.Duration = (120 + i % 240) / 86400.0;
-        d.Scanned = true;
-        list << d;
-    }
-    return list;
+    const QString name = g_bench.home->path() + QStringLiteral("/big.m3u");
+    QFile f(name);
+    if (!f.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray text = "#EXTM3U\n";
+    for (int i = 1; i <= kEntries; ++i)
+        text += QStringLiteral("#EXTINF:%1,Artist %2 - Titel %3\n/music/Artist %2/Album %4/%3.mp3\n")
+                    .arg(120 + i % 240)
+                    .arg(i % 997)
+                    .arg(i)
+                    .arg(i % 3001)
+                    .toUtf8();
+    f.write(text);
+    return name;
 }
 
 void BM_PlaylistEditorWindow(benchmark::State& state)
 {
     Bench();
-    const QList<RPENodeData> entries = Entries();
+    const QString playlist = WritePlaylist();
     // What a user types into the filter: a title's number letter by letter,
     // erased again, then an artist.
     QStringList typed;
@@ -108,7 +111,7 @@ void BM_PlaylistEditorWindow(benchmark::State& state)
         auto form = std::make_unique<TPlaylistEditorForm>(1);
         QElapsedTimer t;
         t.start();
-        form->Editor()->DropFromPlaylist(entries, nullptr, TDropMode::Nowhere);
+        form->OpenPlaylist(playlist);
         fill.push_back(Ms(t));
         t.restart();
         form->show();
