@@ -1,8 +1,9 @@
-// The main window's paste of cut titles at scale: 10,000 titles of 400
+// The main window's paste of cut titles at scale: 10,000 titles from 8,000
 // albums cut and pasted into one album of a library of 100,000 titles. The
 // outer transaction is committed every 1,000 titles; the albums are
 // recounted afterwards (all at once, more than 20 albums are touched).
-// Each iteration pastes the same titles into the other of two albums.
+// Each iteration pastes the same titles into the other of two albums; one
+// iteration is measured.
 #include "BenchLibrary.h"
 
 #include "database/Settings.h"
@@ -91,7 +92,7 @@ void BM_PasteCutTitles(benchmark::State& state)
     state.counters["titles"] = last.Pasted;
     state.counters["albums"] = int(last.Albums.size());
 }
-BENCHMARK(BM_PasteCutTitles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_PasteCutTitles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -39,6 +39,7 @@ for lang in DEU ENU; do
   run expandall "select tree $path" "focus tree" "popup tree" "popup show PopupMenuTree" "wait 300" "screen $out/commands_tree_popup_$tag.png"
   run expandall "select tree $path" "focus list" "select list 0" "popup list" "popup show PopupMenuList" "wait 300" \
       "screen $out/commands_list_popup_$tag.png"
-  run expandall "select tree $path" "focus tree" "popup tree" "popup show Sendenan1 R" "wait 300" "screen $out/commands_move_to_folder_$tag.png"
+  run expandall "select tree $path" "focus list" "select list 0" "popup list" "popup show mnSendTracksToFolder R" "wait 300" \
+      "screen $out/commands_move_to_folder_$tag.png"
 done
 ls -l "$out"
