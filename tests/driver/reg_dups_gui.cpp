@@ -79,7 +79,7 @@ void DumpSamplerNodes(TGuiRun& run, QTreeWidgetItem* node, const QString& path)
     QStringList fields{QStringLiteral("node"), path,
                        (node->flags() & Qt::ItemIsUserCheckable) ? (node->checkState(0) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"))
                                                                  : QString()};
-    for (int c = 0; c < node->columnCount(); ++c)
+    for (int c = 0; c < node->treeWidget()->columnCount(); ++c)
         fields << node->text(c);
     run.Out.row(fields);
     for (int i = 0; i < node->childCount(); ++i)
@@ -157,7 +157,7 @@ MMK_GUI_DUMP("sampler", "", [](const QStringList&, TGuiRun& run) {
     }
     auto* f = qobject_cast<TAutoSearchSamplerForm*>(run.Window());
     if (!f)
-        throw CliError(QStringLiteral("no compilation search window"));
+        throw TGuiNotHere(QStringLiteral("no compilation search window"));
     run.Out.row({QStringLiteral("limits"), QString::number(f->sMinAlbumCount->value()), QString::number(f->sMaxTrackCount->value()),
                  QString::number(f->sMinLen->value())});
     run.Out.row({QStringLiteral("target"), f->cbSamplerFolder->currentText(), QString::number(f->TargetFolder())});

@@ -294,7 +294,7 @@ MMK_GUI_DUMP("pathtree", "", [](const QStringList&, TGuiRun& run) {
 MMK_GUI_DUMP("sampler", "", [](const QStringList&, TGuiRun& run) {
     auto* f = qobject_cast<TResolveSamplerResultForm*>(run.Window());
     if (!f)
-        throw CliError(QStringLiteral("no review dialog open"));
+        throw TGuiNotHere(QStringLiteral("no review dialog open"));
     for (int i = 0; i < f->Grid->topLevelItemCount(); ++i) {
         QTreeWidgetItem* it = f->Grid->topLevelItem(i);
         run.Out.row({it->checkState(0) == Qt::Checked ? QStringLiteral("1") : QStringLiteral("0"), it->text(1), it->text(2), it->text(3), it->text(4)});

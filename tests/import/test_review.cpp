@@ -106,15 +106,15 @@ TEST_F(ReviewTest, MissingLeftFileAndDeletedPartner)
 {
     ASSERT_TRUE(QFile::remove(second + "/Anna Berg/Licht/6.mp3"));
     // Retry (the file is still missing), then Ignore: nothing changes.
-    auto r = Mmkcli({"review", "--answer", "1", "--answer", "2", "select 6", "action acImport", "dump rows"});
+    auto r = Mmkcli({"review", "--answer", "Retry", "--answer", "Ignore", "select 6", "action acImport", "dump rows"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Rows(r.out, "question").size(), 2);
+    EXPECT_EQ(Rows(r.out, "question").size(), 2) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("existiert nicht.")));
     EXPECT_EQ(Rows(r.out, "row").size(), 6);
     EXPECT_EQ(Sql("select count(*) from title where resolved = 1"), QStringList{"0"});
     // Abort stops the run.
-    r = Mmkcli({"review", "--answer", "0", "select 6", "action acImport"});
-    EXPECT_TRUE(r.out.contains(QStringLiteral("aborted")));
+    r = Mmkcli({"review", "--answer", "Abort", "select 6", "action acImport"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("aborted"))) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(Sql("select count(*) from title where resolved = 1"), QStringList{"0"});
 
     // A partner deleted meanwhile: its duplicate is not listed.

@@ -105,7 +105,7 @@ TEST_F(SamplerForms, AppliedReviewMovesTickedAlbumsRenamesAndLeavesUntickedOnes)
     EXPECT_TRUE(dump.contains("changed|1"));
     const QString target = Sql("select albumid from album where folderid = 2 and sampler = 1 and main = 1 and deleted = 0");
     ASSERT_FALSE(target.isEmpty());
-    EXPECT_EQ(Sql("select AlbumName from album where albumid = " + target), QStringLiteral("Bravo Hits 12"));
+    EXPECT_EQ(Sql("select AlbumName from album where main = 1 and deleted = 0 and albumid = " + target), QStringLiteral("Bravo Hits 12"));
     EXPECT_EQ(Lines(Sql("select trackid from title where main = 1 and deleted = 0 and albumid = " + target + " order by trackid")),
               (QStringList{"1", "2"}));
     // The unticked album of the group and the unticked group stay where they were.

@@ -175,3 +175,17 @@ TEST_F(VisualizationGui, ProjectMPresetRendersUnderXvfb)
     EXPECT_GT(Differing(b, c), 0.005) << "and keeps moving";
     EXPECT_EQ(Field(Lines(r.out, "player|").value(0), 1), QStringLiteral("playing")) << r.out.toStdString();
 }
+
+// Ending the program with the visualisation drawing: the window stops it
+// before the player goes, and nothing crashes on the way out.
+TEST_F(VisualizationGui, ClosingTheMainWindowEndsTheVisualisationFirst)
+{
+    Write(QStringLiteral("c-good.milk"), kPreset);
+    const auto r = Mmkcli({"gui", "--answer", "Yes", "play " + tone, "wait 300", "action acVisualization", "wait 300",
+                           "dump visualization", "close"},
+                          120000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList v = Lines(r.out, "vis|");
+    ASSERT_EQ(v.size(), 1) << r.out.toStdString();
+    EXPECT_EQ(Field(v[0], 1), QStringLiteral("1")) << "it was open when the window closed";
+}

@@ -92,6 +92,11 @@ TMainAudio::TMainAudio(TMainForm& form) : QObject(&form), m_form(form)
             m_form.Frame().Status().SetPanel(3, QLocale().toString(double(b->GetBPM(0)), 'f', 0) + QStringLiteral(" bpm"));
     };
     install();
+    // The visualisation stops drawing before the player and the window go.
+    connect(&m_form, &TMainForm::CloseAnswered, this, [this](bool accepted) {
+        if (accepted)
+            CloseVisualization();
+    });
 }
 
 void TMainAudio::ensureBuilt()
