@@ -106,7 +106,14 @@ void Edit(TCleanUpForm* f, const QString& field, const QString& text)
                                                       {QStringLiteral("title"), cfTitle}};
     if (!fields.contains(field.toLower()))
         throw CliError(QStringLiteral("unknown field %1").arg(field));
-    SetGuiControl(f->Field(csLeft, fields.value(field.toLower())), text);
+    // As typed by the user: the field becomes the user's value on every row.
+    QWidget* w = f->Field(csLeft, fields.value(field.toLower()));
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        e->setText(text);
+        emit e->textEdited(text);
+        return;
+    }
+    SetGuiControl(w, text);
 }
 
 void Action(TCleanUpForm* f, const QString& name, CliOut& o)
