@@ -1187,19 +1187,7 @@ void TCleanUpForm::Import()
     if (!artist.isEmpty() && !more.isEmpty())
         artist += QLatin1Char(' ') + more;
     const QString album = forcedValue(cfAlbum), title = forcedValue(cfTitle);
-    beginBusy(int(rows.size()));
-    m_aborted = false;
-    bool ok = true;
-    try {
-        ok = m_review.Import(engine(), rows, artist, album, title, more);
-    } catch (...) {
-        endBusy();
-        refillFocusing(next);
-        throw;
-    }
-    m_aborted = !ok;
-    endBusy();
-    refillFocusing(next);
+    runImport(int(rows.size()), next, [&] { return m_review.Import(engine(), rows, artist, album, title, more); });
 }
 
 void TCleanUpForm::ImportAsDuplicate()
@@ -1218,11 +1206,19 @@ void TCleanUpForm::ImportAsDuplicate()
             return;
     }
     const qint64 next = neighbourOf(rows, false);
-    beginBusy(int(rows.size()));
+    runImport(int(rows.size()), next,
+              [&] { return m_review.ImportAsDuplicate(engine(), rows, v.Artist, v.Album, v.Title, rows.size() == 1 ? v.FolderId : -1); });
+}
+
+void TCleanUpForm::runImport(int rowCount, qint64 next, const std::function<bool()>& run)
+{
+    // The list is refilled around the row after the decided ones, whether
+    // the run ends, stops or fails.
+    beginBusy(rowCount);
     m_aborted = false;
     bool ok = true;
     try {
-        ok = m_review.ImportAsDuplicate(engine(), rows, v.Artist, v.Album, v.Title, rows.size() == 1 ? v.FolderId : -1);
+        ok = run();
     } catch (...) {
         endBusy();
         refillFocusing(next);

@@ -166,6 +166,7 @@ private:
     QString forcedValue(TCleanUpField field) const;
     TMerge& engine();
     void beginBusy(int maximum);
+    void runImport(int rowCount, qint64 next, const std::function<bool()>& run);
     void endBusy();
 
     TCleanUpReview m_review;
