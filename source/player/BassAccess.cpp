@@ -14,6 +14,7 @@
 #include "core/UnicodeCompare.h"
 #include "core/audio/output/AudioClock.h"
 
+#include <QFile>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QThread>
@@ -639,6 +640,10 @@ int TBassAccess::CheckState(int channel)
     const int64_t len = OutputStreamLength(h);
     const int64_t pos = OutputStreamPosition(h);
     const double remaining = (len >= 0 && pos >= 0) ? OutputStreamBytesToSeconds(h, std::max<int64_t>(0, len - pos)) : 1e9;
+    // A title no longer than the crossfade plus the cropped end would count as ended the
+    // moment it starts, and a jingle would never be heard: such a title plays to its end.
+    if (len >= 0 && OutputStreamBytesToSeconds(h, len) <= (FadingDuration + CropEnd) / 1000.0)
+        return ChannelState[channel];
 
     if (AutoSense && Continuous) {
         if (remaining < AutoSenseEnd / 1000.0) {

@@ -129,7 +129,7 @@ TEST_F(ReviewTest, TrashModeDecidesWithDeleted)
 // Disabled until the player keeps short titles playing: a title of less than
 // about five seconds reports "stopped" at once on the "No sound" device, and
 // the review's files last one second.
-TEST_F(ReviewTest, DISABLED_PlayingBothSidesRestoresTheMainPlayer)
+TEST_F(ReviewTest, PlayingBothSidesRestoresTheMainPlayer)
 {
     const QString wav = first + QStringLiteral("/long.wav");
     ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", wav, "synth", "20", "sine", "330", "vol", "0.2"})

@@ -183,19 +183,20 @@ TEST_F(PlayerWindowsGui, ACancelledSaveQuestionKeepsTheProgramOpen)
     EXPECT_EQ(Lines(r.out, "closequery|"), QStringList{QStringLiteral("closequery|0")});
 }
 
-// Disabled until the stepped output clock reaches the history: the dump
-// shows no entry after the two starts.
-TEST_F(PlayerWindowsGui, DISABLED_EveryStartReachesThePlayHistory)
+TEST_F(PlayerWindowsGui, EveryStartReachesThePlayHistory)
 {
-    // A title skipped within its first seconds gives its entry to the next:
-    // the first one plays a while.
+    // Titles that played a while stay; one stopped within its first seconds
+    // leaves no trace.
     const auto r = Gui({"player stepped", "playlist show", Add(), "playlist focus 0", "action acPlayFile", "wait 5000",
-                        "action acPlayNextTrack", "action acStopPlaying", "dump history"});
+                        "action acPlayNextTrack", "wait 5000", "action acPlayNextTrack", "action acStopPlaying", "dump history"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList rows = Lines(r.out, "history|");
     ASSERT_EQ(rows.size(), 2) << r.out.toStdString();
     EXPECT_EQ(rows[0].section(QLatin1Char('|'), -1), files[1]) << "newest first";
     EXPECT_EQ(rows[1].section(QLatin1Char('|'), -1), files[0]);
+    // The history is kept for the next start.
+    const auto again = Gui({"dump history"});
+    EXPECT_EQ(Lines(again.out, "history|").size(), 2) << again.out.toStdString();
 }
 
 TEST_F(PlayerWindowsGui, TempoSlidersReachThePlayerOnlyWithTempoEffects)

@@ -189,6 +189,23 @@ TEST_F(PlayerFixture, EndOfSongByRemainingTime)
     EXPECT_GT(P().GetPosition(0), 0) << "the title keeps sounding";
 }
 
+TEST_F(PlayerFixture, ATitleShorterThanTheCrossfadePlaysToItsEnd)
+{
+    // 2 s against a crossfade plus cropped end of 4.5 s: the time rule would
+    // end it before a sound was heard.
+    const QString f = Wav(QStringLiteral("jingle.wav"), 2.0, ptest::Constant(0.5f));
+    P().SetFading(true);
+    P().SetFadingDuration(2500);
+    P().SetCropEnd(2000);
+    P().SetAutoSense(false);
+    P().Continuous = true;
+    P().Play(f, 0, 0, -100);
+    const double t = ptest::StepUntil(4000, 100, [&] { return P().GetState() == 3; });
+    EXPECT_GE(t, 2000);
+    EXPECT_LE(t, 2100);
+    EXPECT_FALSE(ptest::LogHas(QStringLiteral("End of song detected (2)")));
+}
+
 TEST_F(PlayerFixture, EndOfSongBySilence)
 {
     // Loud for 6 s, then silent.

@@ -92,6 +92,17 @@ TMainAudio::TMainAudio(TMainForm& form) : QObject(&form), m_form(form)
             m_form.Frame().Status().SetPanel(3, QLocale().toString(double(b->GetBPM(0)), 'f', 0) + QStringLiteral(" bpm"));
     };
     install();
+    // The play history lives from the start-up to the window's end.
+    TMainFrameHooks& h = form.Frame().Hooks;
+    h.CreatePlayInfo = [this] { CreateHistory(); };
+    std::function<void()> freeObjects = h.FreeObjects;
+    h.FreeObjects = [this, freeObjects] {
+        if (freeObjects)
+            freeObjects();
+        if (m_history)
+            m_history->SetHistory(nullptr);
+        FreePlayInfo();
+    };
     // The visualisation stops drawing before the player and the window go.
     connect(&m_form, &TMainForm::CloseAnswered, this, [this](bool accepted) {
         if (accepted)
@@ -740,6 +751,45 @@ void TMainAudio::ShowHistory()
     m_history->SetHistory(PlayInfo);
     m_history->show();
     m_history->raise();
+}
+
+void TMainAudio::CreateHistory()
+{
+    if (m_history)
+        m_history->SetHistory(nullptr);
+    TPlayInfo* info = CreatePlayInfo();
+    if (!info)
+        return; // logged; the program runs on without play history
+    info->OnPlayCounted = [this](const QString& fileName, double playedAt) { PlayCounted(fileName, playedAt); };
+    info->SetOnMessage([this](const QString& text) { m_form.ShowStatus(text); });
+    info->OnHistoryChanged = [this] {
+        if (m_history)
+            m_history->RefreshList();
+    };
+    if (m_history)
+        m_history->SetHistory(info);
+}
+
+void TMainAudio::PlayCounted(const QString& fileName, double playedAt)
+{
+    // The list's rows of that file show the new count at once; the library
+    // has it already.
+    TExplorerHostForm* host = m_form.ExplorerHost();
+    TVirtualTree* list = host && host->Explorer() ? host->Explorer()->List() : nullptr;
+    if (!list)
+        return;
+    bool any = false;
+    for (TExplorerNode* n : list->Root()->Children) {
+        TMP3Item* t = n->Track.get();
+        if (t && t->FileName.size() == fileName.size() && t->FileName.compare(fileName, Qt::CaseInsensitive) == 0) {
+            ++t->PlayCount;
+            t->LastPlayed = playedAt;
+            any = true;
+        }
+    }
+    const int rows = list->rowCount();
+    if (any && rows > 0)
+        emit list->dataChanged(list->index(0, 0), list->index(rows - 1, std::max(0, list->columnCount() - 1)));
 }
 
 void TMainAudio::ShowReplayFilter()

@@ -84,6 +84,11 @@ public:
     void CloseVisualization();
     void ShowEqualizerConfig();
     TPlayInfoForm* HistoryWindow() const { return m_history; }
+    // The start-up's play history (the frame's CreatePlayInfo step): bound to
+    // the status bar, the history window and the explorer's list.
+    void CreateHistory();
+    // A counted play raises the count of that file's rows in the list.
+    void PlayCounted(const QString& fileName, double playedAt);
     TVisualizationForm* VisualizationWindow() const { return m_visualization; }
 
 private:
