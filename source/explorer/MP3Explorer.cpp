@@ -99,6 +99,12 @@ TMP3Explorer::TMP3Explorer(TVirtualTree* tree, TVirtualTree* list, TMerge* merge
     m_libraryChangeTimer->setSingleShot(true);
     m_libraryChangeTimer->setInterval(100);
     connect(m_libraryChangeTimer, &QTimer::timeout, this, [this] {
+        // A rebuild would end the cell the user is typing in (after Return
+        // or Tab the editor has moved on): it waits until the editing ends.
+        if (TreeRefreshRequested && (FList->IsEditing() || FTree->IsEditing())) {
+            m_libraryChangeTimer->start();
+            return;
+        }
         if (TreeRefreshRequested && !IsApplicationTerminating()) {
             TreeRefreshRequested = false;
             refreshAll();

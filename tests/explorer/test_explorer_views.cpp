@@ -11,6 +11,7 @@
 #include "explorer/ui/ExplorerView.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -30,6 +31,17 @@ void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     // messages are posted in turn.
     for (int i = 0; i < 3; ++i)
         QApplication::processEvents();
+}
+
+// The editor reopens through posted messages; on a busy machine a timer of
+// the explorer may run first and put the reopening off a little.
+bool WaitForEditor(const TExplorerView* v, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!v->EditedNode() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return v->EditedNode() != nullptr;
 }
 
 struct ExplorerViews : ExplorerTest {
@@ -71,7 +83,7 @@ struct ExplorerViews : ExplorerTest {
         QApplication::processEvents();
     }
     TExplorerNode* Row(int i) const { return form->Explorer()->List()->Root()->Children.value(i); }
-    QLineEdit* Editor() const { return form->ListView()->findChild<QLineEdit*>(QStringLiteral("explorerEditor")); }
+    QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(form->ListView()->EditorControl()); }
     void SelectRows(std::initializer_list<int> rows)
     {
         TExplorerView* v = form->ListView();
@@ -246,23 +258,31 @@ TEST_F(ExplorerViews, ReturnTabShiftTabAndEscapeMoveOrEndTheEditor)
     ASSERT_TRUE(v->StartEdit(Row(0), ColTitle));
     Editor()->setText(QStringLiteral("Queen of Dancing"));
     Key(Editor(), Qt::Key_Return);
-    QApplication::processEvents(); // message 1802 reopens the editor
+    ASSERT_TRUE(WaitForEditor(v)) << "the editor reopens on the next row";
     EXPECT_EQ(v->EditedNode(), Row(1));
     EXPECT_EQ(v->EditedColumn(), ColTitle);
     EXPECT_EQ(Row(0)->Track->TrackName, QStringLiteral("Queen of Dancing"));
+    // The change's delayed refresh of the views waits while the next cell is
+    // edited.
+    QElapsedTimer pause;
+    pause.start();
+    while (pause.elapsed() < 400)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(v->EditedNode(), Row(1)) << "the editor stays open";
 
     // The track number follows the title.
     v->header()->moveSection(v->header()->visualIndex(3), v->header()->visualIndex(ColTitle) + 1);
     const int next = 3;
     Key(Editor(), Qt::Key_Tab);
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitForEditor(v));
     EXPECT_EQ(v->EditedNode(), Row(1));
     EXPECT_EQ(v->EditedColumn(), next);
 
     Key(Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
-    QApplication::processEvents();
+    ASSERT_TRUE(WaitForEditor(v));
     EXPECT_EQ(v->EditedColumn(), ColTitle);
 
+    ASSERT_NE(Editor(), nullptr);
     Editor()->setText(QStringLiteral("Never stored"));
     Key(Editor(), Qt::Key_Escape);
     QApplication::processEvents();

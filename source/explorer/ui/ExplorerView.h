@@ -92,6 +92,9 @@ public:
     // The node and column being edited (nullptr when none).
     TExplorerNode* EditedNode() const;
     int EditedColumn() const { return m_editColumn; }
+    // The open editor's control (nullptr when none); a closed one may wait
+    // among the view's children for its deletion.
+    QWidget* EditorControl() const { return m_editNode ? m_editor.data() : nullptr; }
     // The list's column ids in display order (visible ones only).
     QList<int> DisplayOrder() const;
     // The row of a node on screen (its model index).
