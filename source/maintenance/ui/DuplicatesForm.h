@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPushButton;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -35,6 +36,9 @@ public:
     std::function<void(const QString& file)> PlayFile;
     std::function<void()> StopPlaying;
     std::function<void()> OnChanged; // rows changed: the owner refreshes its views
+    // Opens a written file (the list of unanalysable files); the desktop's
+    // handler unless replaced.
+    std::function<void(const QString& path)> OpenFile;
     // The explorer's transaction; unset, the main connection's savepoints.
     void SetTransactionHooks(const std::function<void()>& begin, const std::function<void(bool)>& end);
 
@@ -50,7 +54,11 @@ public:
             *acMarkDuplicates = nullptr, *acMarkDuplicatesOfGroup = nullptr, *acAccept = nullptr, *acDeleteTitle = nullptr,
             *acRemoveOther = nullptr, *acRemoveDups = nullptr, *acDeleteDupsSampler = nullptr, *acDeleteDupsIncomplete = nullptr,
             *acReplaceDuplicates = nullptr, *acArchiveDuplicates = nullptr, *acUndo = nullptr, *acPlay = nullptr, *acStop = nullptr,
-            *acClose = nullptr, *acSearch = nullptr, *acAutosizeColumns = nullptr, *acShowSpectrum = nullptr, *acExplorer = nullptr;
+            *acClose = nullptr, *acSearch = nullptr, *acAutosizeColumns = nullptr, *acShowSpectrum = nullptr, *acExplorer = nullptr,
+            *acRecalc = nullptr, *acRecalcWithoutCache = nullptr, *acRename = nullptr, *acSetTitleProperties = nullptr,
+            *acEditMoreArtists = nullptr;
+    // Lists the files the recognition could not identify (shown while there are any).
+    QPushButton* btLogUnanalyzable = nullptr;
     // The folder filter, the column choice, the folder marking (menu and
     // popup) and the recognition results of the focused title's fingerprint.
     QMenu *mnFolders = nullptr, *mnColumns = nullptr, *mnSelectDuplicatesFromFolder = nullptr,
@@ -90,8 +98,37 @@ public:
     void FillAutoTagging();
     const QList<TDupCandidate>& Candidates() const { return m_candidates; }
 
+    // Edits through the program's dialogs.
+    void RenameFocused();
+    void SetTitleProperties();
+    void EditMoreArtists();
+    // Checksums (the recalculation dialog) or missing fingerprints again;
+    // without cache the online lookups skip their caches for this run.
+    void Recalc(bool withoutCache);
+    // The fingerprint pre-pass over all titles without one, or the marked.
+    void ComputeMissingPuids(bool allTitles, bool useCache = true);
+    void LogUnanalyzable();
+
+    // Sorting by a column (-1: the search's order), as a header click sets it.
+    void SortByColumn(int column);
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
+    // The group's sort key for the column and order.
+    static QString GroupSortKey(const TDupGroup& g, int loadPosition, int column, Qt::SortOrder order);
+    // A title row's cell text in a column.
+    static QString CellText(const TDupTitle& t, int column);
+    // Column widths (at 96 dpi), positions and visibility in the store, and back.
+    void SaveLayout() const;
+    void LoadLayout();
+    // The folder items of a folder menu, its groups' items included, in menu order.
+    static QList<QAction*> FolderItems(QMenu* menu);
+
 private:
     void buildActions();
+    void buildFolderMenus();
+    void applySort();
+    bool askEdit(TDupEdit& e);
+    const TDupTitle* titleById(int trackId) const;
     void buildViewMenus();
     void searchDialog();
     void showSpectrum();
@@ -117,4 +154,6 @@ private:
     bool m_playing = false;
     TDupSearchMasks m_masks;
     QList<TDupCandidate> m_candidates;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
