@@ -19,6 +19,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QHBoxLayout>
@@ -315,6 +316,26 @@ void TDuplicatesForm::buildActions()
     Tree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Tree->header(), &QWidget::customContextMenuRequested, this,
             [this, header](const QPoint& p) { header->popup(Tree->header()->mapToGlobal(p)); });
+    // The theme's standard pictures; the buttons show them only, the
+    // captions are their tooltips.
+    const auto icon = [this](QAction* a, QStyle::StandardPixmap p) { a->setIcon(style()->standardIcon(p)); };
+    icon(acClose, QStyle::SP_DialogCloseButton);
+    icon(acEditMoreArtists, QStyle::SP_FileDialogListView);
+    icon(acRename, QStyle::SP_FileDialogDetailedView);
+    icon(acSetTitleProperties, QStyle::SP_FileDialogInfoView);
+    icon(acDeleteTitle, QStyle::SP_TrashIcon);
+    icon(acRemoveOther, QStyle::SP_DialogDiscardButton);
+    icon(acAccept, QStyle::SP_DialogApplyButton);
+    icon(acUndo, QStyle::SP_ArrowBack);
+    icon(acPlay, QStyle::SP_MediaPlay);
+    icon(acStop, QStyle::SP_MediaStop);
+    icon(acRecalc, QStyle::SP_BrowserReload);
+    icon(acResetFilter, QStyle::SP_DialogResetButton);
+    icon(acSearch, QStyle::SP_FileDialogContentsView);
+    icon(acShowSpectrum, QStyle::SP_ComputerIcon);
+    icon(acArchiveDuplicates, QStyle::SP_DialogSaveButton);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setIconSize(QSize(22, 22));
     ToolBar1->addActions({acClose});
     ToolBar1->addSeparator();
     ToolBar1->addActions({acEditMoreArtists, acRename, acSetTitleProperties, acDeleteTitle, acRemoveOther, acAccept, acUndo});
