@@ -5124,6 +5124,14 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Musikerkennung ist fehlgeschlagen: </source>
         <translation>Music recognition failed: </translation>
     </message>
+    <message>
+        <source>Lautstärke</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
 </context>
 <context>
     <name>TEditAdditionalArtistForm</name>

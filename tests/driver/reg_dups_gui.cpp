@@ -22,7 +22,9 @@
 //   dups-column COL WIDTH VISIBLE POS       a column's width (96 dpi), 0/1 and display position
 //   dump dups                               "group|KEY|COUNT|hidden", "title|ID|CHECKED|FILE",
 //                                           "action|NAME|enabled|text", "status|TEXT",
-//                                           "button|btLogUnanalyzable|visible"
+//                                           "sliders|VOLUME|POSITION", "button|btLogUnanalyzable|visible";
+//                                           its player is a fake of 1,000 bytes that
+//                                           moves 10 bytes a look ("play", "seek", "volume", "stop")
 //   dump dups-columns                       "column|INDEX|POS|WIDTH|VISIBLE", "sort|COL|asc|desc"
 //   dump dups-menu MENU                     a folder menu's tree: "item|PATH|TEXT|ID" and
 //                                           "group|PATH|TEXT" (PATH of group captions)
@@ -47,6 +49,8 @@
 #include <QLabel>
 #include <QSpinBox>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -183,9 +187,36 @@ MMK_GUI_WINDOW("TDuplicatesForm", "[md5|puid|names]", [](const QStringList& a, T
                                                         : TDupMode::Checksum;
     auto* f = CreateMmkForm<TDuplicatesForm>();
     f->setAttribute(Qt::WA_DeleteOnClose);
-    f->PlayFile = [&run](const QString& file) { run.Out.row({QStringLiteral("play"), file}); };
-    f->StopPlaying = [&run] { run.Out.row({QStringLiteral("stop")}); };
     f->OpenFile = [&run](const QString& path) { run.Out.row({QStringLiteral("open"), path}); };
+    // A player of 1,000 bytes that moves 10 bytes each time it is asked,
+    // with a volume of its own.
+    auto position = std::make_shared<qint64>(-1);
+    auto volume = std::make_shared<int>(40);
+    f->PlayFile = [&run, position](const QString& file) {
+        *position = 0;
+        run.Out.row({QStringLiteral("play"), file});
+    };
+    f->StopPlaying = [&run, position] {
+        *position = -1;
+        run.Out.row({QStringLiteral("stop")});
+    };
+    f->PlayerPosition = [position](qint64& p, qint64& length) {
+        if (*position < 0)
+            return false;
+        *position = std::min<qint64>(*position + 10, 1000);
+        p = *position;
+        length = 1000;
+        return true;
+    };
+    f->PlayerSeek = [&run, position](qint64 bytes) {
+        *position = bytes;
+        run.Out.row({QStringLiteral("seek"), QString::number(bytes)});
+    };
+    f->PlayerVolume = [volume] { return *volume; };
+    f->PlayerSetVolume = [&run, volume](int v) {
+        *volume = v;
+        run.Out.row({QStringLiteral("volume"), QString::number(v)});
+    };
     f->StartSearch(mode);
     return f;
 });
@@ -240,6 +271,7 @@ MMK_GUI_DUMP("dups", "", [](const QStringList&, TGuiRun& run) {
         if (a->objectName().startsWith(QLatin1String("ac")))
             run.Out.row({QStringLiteral("action"), a->objectName(), a->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"), a->text()});
     run.Out.row({QStringLiteral("status"), f->labelStatus->text()});
+    run.Out.row({QStringLiteral("sliders"), QString::number(f->VolumeSlider->value()), QString::number(f->PositionSlider->value())});
     run.Out.row({QStringLiteral("button"), QStringLiteral("btLogUnanalyzable"),
                  f->btLogUnanalyzable->isVisibleTo(f) ? QStringLiteral("1") : QStringLiteral("0")});
 });

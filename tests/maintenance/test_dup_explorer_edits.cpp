@@ -235,3 +235,30 @@ TEST_F(DupExplorer, FolderMenusAreFlatUpTo20FoldersAndGroupedFrom21)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DupExplorer, ThePlayerSlidersFollowThePlayerAndSeekAndSetTheVolume)
+{
+    if (HasFatalFailure())
+        return;
+    const QStringList out = Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "dump dups", "dups-focus 1", "action acPlay", "wait 300",
+                                      "dump dups", "set PositionSlider=50", "set VolumeSlider=70", "wait 20", "action acStop", "wait 300",
+                                      "dump dups"}));
+    QStringList sliders;
+    for (const QString& l : out)
+        if (l.startsWith("sliders|") || l.startsWith("seek|") || l.startsWith("volume|") || l == "stop" || l.startsWith("play|"))
+            sliders << l;
+    // 40 from the player at start; three looks of 10 bytes in 300 ms: 3 %.
+    ASSERT_GE(sliders.size(), 6) << out.join('\n').toStdString();
+    EXPECT_EQ(sliders.value(0), QStringLiteral("sliders|40|0"));
+    EXPECT_EQ(sliders.value(1), QStringLiteral("play|/m/1.mp3"));
+    EXPECT_EQ(sliders.value(2), QStringLiteral("sliders|40|3"));
+    EXPECT_EQ(sliders.value(3), QStringLiteral("seek|500"));
+    EXPECT_EQ(sliders.value(4), QStringLiteral("volume|70"));
+    EXPECT_EQ(sliders.value(5), QStringLiteral("stop"));
+    // Stopped: the position stays where it was.
+    EXPECT_EQ(sliders.value(6), QStringLiteral("sliders|70|50"));
+}
+
+} // namespace

@@ -94,8 +94,12 @@ TDuplicatesForm::TDuplicatesForm(QWidget* parent) : TDialogBaseForm(parent, QStr
     auto* footer = new QHBoxLayout;
     footer->addWidget(labelStatus, 1);
     footer->addWidget(btLogUnanalyzable);
+    buildSliders();
+    auto* bars = new QHBoxLayout;
+    bars->addWidget(ToolBar1, 1);
+    bars->addWidget(ToolBarAudioPosition);
     v->addWidget(MainMenu1);
-    v->addWidget(ToolBar1);
+    v->addLayout(bars);
     v->addWidget(Tree, 1);
     v->addLayout(footer);
 
@@ -254,12 +258,14 @@ void TDuplicatesForm::buildActions()
         if (t && PlayFile) {
             PlayFile(t->FileName);
             m_playing = true;
+            AudioRefreshTimer->Start();
         }
     });
     connect(acStop, &QAction::triggered, this, [this] {
         if (StopPlaying)
             StopPlaying();
         m_playing = false;
+        AudioRefreshTimer->Stop();
     });
     connect(acClose, &QAction::triggered, this, &QWidget::close);
 

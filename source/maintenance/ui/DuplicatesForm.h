@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QSlider;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -35,6 +36,13 @@ public:
     // Hooks of the owner.
     std::function<void(const QString& file)> PlayFile;
     std::function<void()> StopPlaying;
+    // The player's channel for the sliders: position and length in bytes
+    // (false while it neither plays nor pauses), seeking, and the device
+    // volume 0..100 (negative: no device).
+    std::function<bool(qint64& position, qint64& length)> PlayerPosition;
+    std::function<void(qint64 bytes)> PlayerSeek;
+    std::function<int()> PlayerVolume;
+    std::function<void(int volume)> PlayerSetVolume;
     std::function<void()> OnChanged; // rows changed: the owner refreshes its views
     // Opens a written file (the list of unanalysable files); the desktop's
     // handler unless replaced.
@@ -44,6 +52,10 @@ public:
 
     QMenuBar* MainMenu1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
+    // The player sliders: volume and position, 0..100.
+    QToolBar* ToolBarAudioPosition = nullptr;
+    QSlider *VolumeSlider = nullptr, *PositionSlider = nullptr;
+    TTimer *AudioRefreshTimer = nullptr, *ChangeVolumeTimer = nullptr, *MonitorVolumeTimer = nullptr;
     QTreeWidget* Tree = nullptr;
     QLabel* labelStatus = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -126,6 +138,8 @@ public:
 private:
     void buildActions();
     void buildFolderMenus();
+    void buildSliders();
+    void audioRefresh();
     void applySort();
     bool askEdit(TDupEdit& e);
     const TDupTitle* titleById(int trackId) const;
@@ -154,6 +168,7 @@ private:
     bool m_playing = false;
     TDupSearchMasks m_masks;
     QList<TDupCandidate> m_candidates;
+    bool m_positionBusy = false;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
