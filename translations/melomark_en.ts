@@ -1361,6 +1361,18 @@ Do you want to delete the stored fingerprints now?</translation>
         <source>Genre</source>
         <translation>Genre</translation>
     </message>
+    <message>
+        <source>Der Titel %1 ist nicht mehr in der Bibliothek.</source>
+        <translation>Title %1 is no longer in the library.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht erneut eingelesen werden.</source>
+        <translation>The file &quot;%1&quot; could not be imported again.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden: %2</source>
+        <translation>The file &quot;%1&quot; cannot be written: %2</translation>
+    </message>
 </context>
 <context>
     <name>RowLookup</name>
@@ -5071,6 +5083,54 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Musikerkennung (%1)</source>
         <translation>Music recognition (%1)</translation>
+    </message>
+    <message>
+        <source>Liste anzeigen...</source>
+        <translation>Show list...</translation>
+    </message>
+    <message>
+        <source>Listet die Dateien auf, die nicht analysiert werden konnten.</source>
+        <translation>Lists the files that could not be analysed.</translation>
+    </message>
+    <message>
+        <source>Prüfsummen berechnen...</source>
+        <translation>Calculate checksums...</translation>
+    </message>
+    <message>
+        <source>Prüfsummen berechnen (ohne Cache)...</source>
+        <translation>Calculate checksums (without cache)...</translation>
+    </message>
+    <message>
+        <source>Interpret/Album/Titel editieren...</source>
+        <translation>Edit artist/album/title...</translation>
+    </message>
+    <message>
+        <source>Titeleigenschaften editieren...</source>
+        <translation>Edit title properties...</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Interpreten editieren...</source>
+        <translation>Edit additional artists...</translation>
+    </message>
+    <message>
+        <source>Keine Titel gewählt.</source>
+        <translation>No titles selected.</translation>
+    </message>
+    <message>
+        <source>Melomark - Musikerkennung</source>
+        <translation>Melomark - Music recognition</translation>
+    </message>
+    <message>
+        <source>Musikerkennung ist fehlgeschlagen: </source>
+        <translation>Music recognition failed: </translation>
+    </message>
+    <message>
+        <source>Lautstärke</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
     </message>
 </context>
 <context>

@@ -29,8 +29,13 @@ TDupActions::~TDupActions() = default;
 
 TMerge& TDupActions::Merge()
 {
-    if (!m_merge)
+    if (!m_merge) {
         m_merge = std::make_unique<TMerge>();
+        // Re-imported titles keep their place in the checksum groups.
+        m_merge->CalcMD5 = true;
+        m_merge->SetMD5Check(true);
+        m_merge->CaseConvertMode = 0;
+    }
     return *m_merge;
 }
 

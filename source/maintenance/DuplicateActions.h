@@ -17,6 +17,15 @@
 #include <memory>
 
 class TMerge;
+class TTitleProperties;
+
+// The values of a re-import under other names (the rename dialog or a
+// recognition result); numbers 0 and empty texts keep the title's own.
+struct TDupEdit {
+    QString Artist, Album, Title, Genre;
+    int FolderId = 1;
+    int TrackNumber = 0, Year = 0;
+};
 
 enum class TDupKind { Accept = 0, Delete = 1, RemoveFromView = 2, Move = 3 };
 enum class TDupRule { Sampler, Incomplete };
@@ -90,6 +99,32 @@ public:
     // recognition result, in its own folder. False when the title is no
     // longer a current row.
     bool ApplyCandidate(int trackId, const TDupCandidate& candidate);
+
+    // Re-imports the title's file under the given artist, album and title
+    // into the folder (the old row soft-deleted first, the new one looked up
+    // by file name); then number, year and genre when given and different.
+    // Answers the new track id; -1 when the file is missing and the user
+    // cancelled the retry (the title stays as it was). An import that makes
+    // no new row brings the old one back and raises.
+    int EditTitleArtistAlbum(int trackId, const TDupEdit& edit);
+    // Another main artist (the additional-artists dialog's): the title moves
+    // to the album of its name under that artist in its folder. Answers the
+    // new track id (the old one when nothing changed).
+    int ChangeMainArtist(int trackId, const QString& artist);
+    // The title properties dialog's answers on the titles, as one undoable
+    // change; the number of titles changed.
+    int ApplyTitleProperties(const TTitleProperties& values, const QList<int>& trackIds);
+    // The step that the next change commits and undo rolls back, opened
+    // before a dialog that writes by itself (additional artists).
+    void BeginExternalChange() { BeginUndoableChange(); }
+
+    // Main, undeleted titles the recognition could not identify (file name,
+    // else source file name).
+    static QStringList UnanalyzableFiles();
+    // Writes them to "not_analyzed.txt" in the folder (UTF-8, one a line,
+    // replacing an older list through a temporary file). Answers the path;
+    // raises when it cannot be written.
+    static QString WriteUnanalyzableList(const QString& folder);
 
 private:
     void CountBatchCommit();

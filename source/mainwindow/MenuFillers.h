@@ -8,40 +8,13 @@
 #include <QString>
 #include <QStringList>
 
-struct TMenuEntry {
-    QString Caption;
-    QString Hint;
-    int Tag = 0;
-    int Image = -1;
-    bool Enabled = true;
-    bool Separator = false;
-    QList<TMenuEntry> Children;
-
-    static TMenuEntry MakeSeparator()
-    {
-        TMenuEntry e;
-        e.Separator = true;
-        return e;
-    }
-};
+#include "core/FolderMenuTree.h"
 
 namespace menufill {
 
-// "&" doubled (a menu caption shows the text as it is).
-QString MenuEscape(const QString& text);
 // A path of more than 110 characters as its first 3, "..." and its last 100.
 QString ShortenMenuPath(const QString& path);
 
-struct TFolderItem {
-    int ID = -1;
-    QString Name;
-    bool Sampler = false;
-};
-
-// The folder entries of a move-to-folder menu (folders ordered by name):
-// flat with at most 20 folders, else grouped by leading characters. Entries
-// carry the folder id as Tag and image 8; groups Tag -1.
-QList<TMenuEntry> BuildFolderEntries(const QList<TFolderItem>& folders);
 // Enabled states: the folder to disable off; without allowAll every folder
 // that is not a sampler folder off as well.
 void SetFolderEntryStates(QList<TMenuEntry>& entries, const QHash<int, bool>& samplerById, int disableId, bool allowAll);

@@ -18,8 +18,16 @@
 //                                           "target|NAME|ID", "info|TEXT", "status|TEXT"
 //   dups-check ID…                          check titles
 //   dups-focus ID                           focus a title
+//   dups-sort COL                           a click on the header of that column
+//   dups-column COL WIDTH VISIBLE POS       a column's width (96 dpi), 0/1 and display position
 //   dump dups                               "group|KEY|COUNT|hidden", "title|ID|CHECKED|FILE",
-//                                           "action|NAME|enabled|text", "status|TEXT"
+//                                           "action|NAME|enabled|text", "status|TEXT",
+//                                           "sliders|VOLUME|POSITION", "button|btLogUnanalyzable|visible";
+//                                           its player is a fake of 1,000 bytes that
+//                                           moves 10 bytes a look ("play", "seek", "volume", "stop")
+//   dump dups-columns                       "column|INDEX|POS|WIDTH|VISIBLE", "sort|COL|asc|desc"
+//   dump dups-menu MENU                     a folder menu's tree: "item|PATH|TEXT|ID" and
+//                                           "group|PATH|TEXT" (PATH of group captions)
 #include "CliEngine.h"
 #include "GuiDriver.h"
 #include "core/Language.h"
@@ -35,9 +43,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QMenu>
+#include <QPushButton>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTreeWidget>
+
+#include <memory>
 
 namespace {
 
@@ -174,8 +187,36 @@ MMK_GUI_WINDOW("TDuplicatesForm", "[md5|puid|names]", [](const QStringList& a, T
                                                         : TDupMode::Checksum;
     auto* f = CreateMmkForm<TDuplicatesForm>();
     f->setAttribute(Qt::WA_DeleteOnClose);
-    f->PlayFile = [&run](const QString& file) { run.Out.row({QStringLiteral("play"), file}); };
-    f->StopPlaying = [&run] { run.Out.row({QStringLiteral("stop")}); };
+    f->OpenFile = [&run](const QString& path) { run.Out.row({QStringLiteral("open"), path}); };
+    // A player of 1,000 bytes that moves 10 bytes each time it is asked,
+    // with a volume of its own.
+    auto position = std::make_shared<qint64>(-1);
+    auto volume = std::make_shared<int>(40);
+    f->PlayFile = [&run, position](const QString& file) {
+        *position = 0;
+        run.Out.row({QStringLiteral("play"), file});
+    };
+    f->StopPlaying = [&run, position] {
+        *position = -1;
+        run.Out.row({QStringLiteral("stop")});
+    };
+    f->PlayerPosition = [position](qint64& p, qint64& length) {
+        if (*position < 0)
+            return false;
+        *position = std::min<qint64>(*position + 10, 1000);
+        p = *position;
+        length = 1000;
+        return true;
+    };
+    f->PlayerSeek = [&run, position](qint64 bytes) {
+        *position = bytes;
+        run.Out.row({QStringLiteral("seek"), QString::number(bytes)});
+    };
+    f->PlayerVolume = [volume] { return *volume; };
+    f->PlayerSetVolume = [&run, volume](int v) {
+        *volume = v;
+        run.Out.row({QStringLiteral("volume"), QString::number(v)});
+    };
     f->StartSearch(mode);
     return f;
 });
@@ -219,7 +260,8 @@ MMK_GUI_DUMP("dups", "", [](const QStringList&, TGuiRun& run) {
     TDuplicatesForm* f = Dups(run);
     for (int g = 0; g < f->Tree->topLevelItemCount(); ++g) {
         QTreeWidgetItem* gi = f->Tree->topLevelItem(g);
-        run.Out.row({QStringLiteral("group"), QString::fromUtf8(f->Groups().value(g).Key), QString::number(gi->childCount()),
+        run.Out.row({QStringLiteral("group"), QString::fromUtf8(f->Groups().value(gi->data(0, Qt::UserRole + 2).toInt()).Key),
+                     QString::number(gi->childCount()),
                      gi->isHidden() ? QStringLiteral("hidden") : QString()});
         for (int i = 0; i < gi->childCount(); ++i)
             run.Out.row({QStringLiteral("title"), gi->child(i)->data(0, Qt::UserRole + 1).toString(),
@@ -229,4 +271,60 @@ MMK_GUI_DUMP("dups", "", [](const QStringList&, TGuiRun& run) {
         if (a->objectName().startsWith(QLatin1String("ac")))
             run.Out.row({QStringLiteral("action"), a->objectName(), a->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"), a->text()});
     run.Out.row({QStringLiteral("status"), f->labelStatus->text()});
+    run.Out.row({QStringLiteral("sliders"), QString::number(f->VolumeSlider->value()), QString::number(f->PositionSlider->value())});
+    run.Out.row({QStringLiteral("button"), QStringLiteral("btLogUnanalyzable"),
+                 f->btLogUnanalyzable->isVisibleTo(f) ? QStringLiteral("1") : QStringLiteral("0")});
+});
+
+MMK_GUI_STEP("dups-sort", "COL", [](const QStringList& a, TGuiRun& run) {
+    TDuplicatesForm* f = Dups(run);
+    emit f->Tree->header()->sectionClicked(CliEngine::I(a, 0, "COL"));
+});
+
+MMK_GUI_STEP("dups-column", "COL WIDTH VISIBLE POS", [](const QStringList& a, TGuiRun& run) {
+    TDuplicatesForm* f = Dups(run);
+    const int c = CliEngine::I(a, 0, "COL");
+    if (c < 1 || c >= f->Tree->columnCount())
+        throw CliError(QStringLiteral("no column %1").arg(c));
+    f->Tree->setColumnWidth(c, CliEngine::I(a, 1, "WIDTH"));
+    f->Tree->setColumnHidden(c, CliEngine::I(a, 2, "VISIBLE") == 0);
+    QHeaderView* h = f->Tree->header();
+    h->moveSection(h->visualIndex(c), CliEngine::I(a, 3, "POS"));
+});
+
+MMK_GUI_DUMP("dups-columns", "", [](const QStringList&, TGuiRun& run) {
+    TDuplicatesForm* f = Dups(run);
+    QHeaderView* h = f->Tree->header();
+    for (int c = 0; c < f->Tree->columnCount(); ++c)
+        run.Out.row({QStringLiteral("column"), QString::number(c), QString::number(h->visualIndex(c)),
+                     QString::number(f->Tree->isColumnHidden(c) ? -1 : h->sectionSize(c)), f->Tree->isColumnHidden(c) ? QStringLiteral("0") : QStringLiteral("1")});
+    run.Out.row({QStringLiteral("sort"), QString::number(f->SortColumn()),
+                 f->SortOrder() == Qt::AscendingOrder ? QStringLiteral("asc") : QStringLiteral("desc")});
+});
+
+namespace {
+
+void DumpFolderMenu(TGuiRun& run, QMenu* menu, const QString& path)
+{
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator())
+            continue;
+        if (a->menu()) {
+            const QString sub = path.isEmpty() ? a->text() : path + QLatin1Char('/') + a->text();
+            run.Out.row({QStringLiteral("group"), sub, a->text()});
+            DumpFolderMenu(run, a->menu(), sub);
+        } else {
+            run.Out.row({QStringLiteral("item"), path, a->text(), a->data().toString()});
+        }
+    }
+}
+
+} // namespace
+
+MMK_GUI_DUMP("dups-menu", "MENU", [](const QStringList& a, TGuiRun& run) {
+    TDuplicatesForm* f = Dups(run);
+    auto* m = f->findChild<QMenu*>(a.value(0));
+    if (!m)
+        throw CliError(QStringLiteral("no menu %1").arg(a.value(0)));
+    DumpFolderMenu(run, m, QString());
 });

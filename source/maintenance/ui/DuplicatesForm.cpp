@@ -2,6 +2,8 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Registry.h"
+#include "core/SystemUtils.h"
 #include "core/WindowTimer.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/WindowHelpers.h"
@@ -17,8 +19,10 @@
 #include <QLocale>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -27,6 +31,7 @@
 namespace {
 
 constexpr int kTrackRole = Qt::UserRole + 1;
+constexpr int kGroupRole = Qt::UserRole + 2; // a group row's index in the search's list
 
 QString DurationText(double seconds)
 {
@@ -82,10 +87,21 @@ TDuplicatesForm::TDuplicatesForm(QWidget* parent) : TDialogBaseForm(parent, QStr
     labelStatus->setWordWrap(true);
     labelStatus->setAutoFillBackground(true);
     labelStatus->setBackgroundRole(QPalette::ToolTipBase);
+    btLogUnanalyzable = new QPushButton(tr("Liste anzeigen..."), body);
+    btLogUnanalyzable->setObjectName(QStringLiteral("btLogUnanalyzable"));
+    btLogUnanalyzable->setToolTip(tr("Listet die Dateien auf, die nicht analysiert werden konnten."));
+    btLogUnanalyzable->hide();
+    auto* footer = new QHBoxLayout;
+    footer->addWidget(labelStatus, 1);
+    footer->addWidget(btLogUnanalyzable);
+    buildSliders();
+    auto* bars = new QHBoxLayout;
+    bars->addWidget(ToolBar1, 1);
+    bars->addWidget(ToolBarAudioPosition);
     v->addWidget(MainMenu1);
-    v->addWidget(ToolBar1);
+    v->addLayout(bars);
     v->addWidget(Tree, 1);
-    v->addWidget(labelStatus);
+    v->addLayout(footer);
 
     const QStringList headers = {QString(), tr("Interpret"), tr("Album"), tr("Titel"), tr("Genre"), tr("Jahr"), tr("Dauer"),
                                  tr("Titel-Nummer"), QStringLiteral("#") + tr("Titel"), tr("Bitrate"), tr("Korrigierte Bitrate"),
@@ -107,11 +123,20 @@ TDuplicatesForm::TDuplicatesForm(QWidget* parent) : TDialogBaseForm(parent, QStr
     connect(Tree, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { PopupMenu1->popup(Tree->viewport()->mapToGlobal(p)); });
     connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
+    connect(btLogUnanalyzable, &QPushButton::clicked, this, [this] { LogUnanalyzable(); });
+    OpenFile = [](const QString& path) { ShellOpen(path.toLocal8Bit()); };
+    Tree->header()->setSortIndicatorShown(false);
+    Tree->header()->setSectionsClickable(true);
+    connect(Tree->header(), &QHeaderView::sectionClicked, this, [this](int c) { SortByColumn(c); });
+    // The check-box column stays first and keeps its width.
+    Tree->header()->setSectionResizeMode(0, QHeaderView::Fixed);
+    RunLogged([this] { LoadLayout(); });
     UpdateActionStates();
 }
 
 TDuplicatesForm::~TDuplicatesForm()
 {
+    RunLogged([this] { SaveLayout(); });
     if (m_playing && StopPlaying)
         RunLogged([this] { StopPlaying(); });
 }
@@ -160,6 +185,16 @@ void TDuplicatesForm::buildActions()
     make(acPlay, "acPlay", tr("Abspielen"), QKeySequence(Qt::CTRL | Qt::Key_P));
     make(acStop, "acStop", tr("Stop"), QKeySequence(Qt::CTRL | Qt::Key_Period));
     make(acClose, "acClose", tr("Schließen"));
+    make(acRecalc, "acRecalc", tr("Prüfsummen berechnen..."));
+    make(acRecalcWithoutCache, "acRecalcWithoutCache", tr("Prüfsummen berechnen (ohne Cache)..."));
+    make(acRename, "acRename", tr("Interpret/Album/Titel editieren..."), QKeySequence(Qt::Key_F2));
+    make(acSetTitleProperties, "acSetTitleProperties", tr("Titeleigenschaften editieren..."), QKeySequence(Qt::Key_F3));
+    make(acEditMoreArtists, "acEditMoreArtists", tr("Zusätzliche Interpreten editieren..."), QKeySequence(Qt::Key_F6));
+    connect(acRecalc, &QAction::triggered, this, [this] { Recalc(false); });
+    connect(acRecalcWithoutCache, &QAction::triggered, this, [this] { Recalc(true); });
+    connect(acRename, &QAction::triggered, this, [this] { RenameFocused(); });
+    connect(acSetTitleProperties, &QAction::triggered, this, [this] { SetTitleProperties(); });
+    connect(acEditMoreArtists, &QAction::triggered, this, [this] { EditMoreArtists(); });
     buildViewMenus();
     for (QAction* a : {acCheckByMD5, acCheckByPUID, acCheckByNames, acHideAcceptedItems, acSuppressSampler, acHideDurationDiff})
         a->setCheckable(true);
@@ -223,31 +258,23 @@ void TDuplicatesForm::buildActions()
         if (t && PlayFile) {
             PlayFile(t->FileName);
             m_playing = true;
+            AudioRefreshTimer->Start();
         }
     });
     connect(acStop, &QAction::triggered, this, [this] {
         if (StopPlaying)
             StopPlaying();
         m_playing = false;
+        AudioRefreshTimer->Stop();
     });
     connect(acClose, &QAction::triggered, this, &QWidget::close);
 
     mnSendToFolder = new QMenu(tr("Markierte Dateien in Ordner verschieben..."), this);
     mnSendToFolder->setObjectName(QStringLiteral("mnSendToFolder"));
-    RunLogged([this] {
-        auto q = CreateQuery(1);
-        q->SQL = QStringLiteral("select folderid, foldername from folders where folderid <> 3 order by foldername");
-        q->Open();
-        for (; !q->Eof(); q->Next()) {
-            const int id = q->Fields(0)->AsInteger();
-            const QString name = q->Fields(1)->AsString();
-            QAction* a = mnSendToFolder->addAction(QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")));
-            connect(a, &QAction::triggered, this, [this, id, name] { MoveMarkedTo(id, name); });
-        }
-    });
+    buildFolderMenus();
 
     QMenu* file = MainMenu1->addMenu(tr("Datei"));
-    file->addActions({acShowSpectrum, acExplorer, acArchiveDuplicates, acReplaceDuplicates});
+    file->addActions({acRecalc, acRecalcWithoutCache, acShowSpectrum, acExplorer, acArchiveDuplicates, acReplaceDuplicates});
     file->addSeparator();
     file->addAction(acClose);
     QMenu* edit = MainMenu1->addMenu(tr("Bearbeiten"));
@@ -262,7 +289,7 @@ void TDuplicatesForm::buildActions()
     edit->addSeparator();
     edit->addActions({acRemoveDups, acDeleteDupsSampler, acDeleteDupsIncomplete});
     edit->addSeparator();
-    edit->addAction(acUndo);
+    edit->addActions({acEditMoreArtists, acRename, acSetTitleProperties, acUndo});
     QMenu* player = MainMenu1->addMenu(tr("Player"));
     player->addActions({acPlay, acStop});
     QMenu* view = MainMenu1->addMenu(tr("Ansicht"));
@@ -279,7 +306,7 @@ void TDuplicatesForm::buildActions()
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     PopupMenu1->addActions({acCheckAll, acCheckAllGroup, acMarkDuplicatesOfGroup, acUncheckAll});
     PopupMenu1->addSeparator();
-    PopupMenu1->addActions({acAccept, acDeleteTitle, acRemoveOther});
+    PopupMenu1->addActions({acAccept, acDeleteTitle, acRemoveOther, acRename});
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(acShowSpectrum);
     PopupMenu1->addMenu(mnSelectDuplicatesFromFolder2);
@@ -295,11 +322,31 @@ void TDuplicatesForm::buildActions()
     Tree->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Tree->header(), &QWidget::customContextMenuRequested, this,
             [this, header](const QPoint& p) { header->popup(Tree->header()->mapToGlobal(p)); });
+    // The theme's standard pictures; the buttons show them only, the
+    // captions are their tooltips.
+    const auto icon = [this](QAction* a, QStyle::StandardPixmap p) { a->setIcon(style()->standardIcon(p)); };
+    icon(acClose, QStyle::SP_DialogCloseButton);
+    icon(acEditMoreArtists, QStyle::SP_FileDialogListView);
+    icon(acRename, QStyle::SP_FileDialogDetailedView);
+    icon(acSetTitleProperties, QStyle::SP_FileDialogInfoView);
+    icon(acDeleteTitle, QStyle::SP_TrashIcon);
+    icon(acRemoveOther, QStyle::SP_DialogDiscardButton);
+    icon(acAccept, QStyle::SP_DialogApplyButton);
+    icon(acUndo, QStyle::SP_ArrowBack);
+    icon(acPlay, QStyle::SP_MediaPlay);
+    icon(acStop, QStyle::SP_MediaStop);
+    icon(acRecalc, QStyle::SP_BrowserReload);
+    icon(acResetFilter, QStyle::SP_DialogResetButton);
+    icon(acSearch, QStyle::SP_FileDialogContentsView);
+    icon(acShowSpectrum, QStyle::SP_ComputerIcon);
+    icon(acArchiveDuplicates, QStyle::SP_DialogSaveButton);
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ToolBar1->setIconSize(QSize(22, 22));
     ToolBar1->addActions({acClose});
     ToolBar1->addSeparator();
-    ToolBar1->addActions({acDeleteTitle, acRemoveOther, acAccept, acUndo});
+    ToolBar1->addActions({acEditMoreArtists, acRename, acSetTitleProperties, acDeleteTitle, acRemoveOther, acAccept, acUndo});
     ToolBar1->addSeparator();
-    ToolBar1->addActions({acPlay, acStop, acResetFilter});
+    ToolBar1->addActions({acPlay, acStop, acRecalc, acResetFilter});
     ToolBar1->addSeparator();
     ToolBar1->addActions({acSearch, acShowSpectrum, acArchiveDuplicates});
 }
@@ -361,6 +408,7 @@ void TDuplicatesForm::fillTree()
         auto* gi = new QTreeWidgetItem(Tree);
         gi->setText(1, QStringLiteral("%1 %2").arg(g.Titles.size()).arg(g.Titles.size() == 1 ? tr("Datei") : tr("Dateien")));
         gi->setData(0, kTrackRole, -1);
+        gi->setData(0, kGroupRole, int(&g - m_groups.constData()));
         for (int c = 0; c < Tree->columnCount(); ++c) {
             gi->setBackground(c, groupBack);
             gi->setForeground(c, palette().color(QPalette::Disabled, QPalette::Text));
@@ -384,11 +432,18 @@ void TDuplicatesForm::fillTree()
                     ti->setForeground(c, QColor(0, 128, 0));
         }
     }
-    Tree->expandAll();
+    applySort();
     SetShowOnlyMarked(m_filter);
 }
 
-void TDuplicatesForm::updateStatus() { labelStatus->setText(StatusText()); }
+void TDuplicatesForm::updateStatus()
+{
+    labelStatus->setText(StatusText());
+    bool unidentified = false;
+    if (m_options.Mode == TDupMode::Fingerprint)
+        RunLogged([&] { unidentified = TDupSearch::CountStatus(m_options.Mode).Unidentifiable > 0; });
+    btLogUnanalyzable->setVisible(unidentified);
+}
 
 QString TDuplicatesForm::StatusText() const
 {
@@ -515,6 +570,9 @@ void TDuplicatesForm::UpdateActionStates()
     for (QAction* a : {acRemoveDups, acDeleteDupsSampler, acDeleteDupsIncomplete})
         a->setEnabled(!m_filter && !m_groups.isEmpty());
     acUndo->setEnabled(m_actions->UndoAvailable());
+    acRename->setEnabled(title);
+    acEditMoreArtists->setEnabled(title);
+    acSetTitleProperties->setEnabled(title || marked > 0);
 }
 
 void TDuplicatesForm::MarkDuplicates(bool allGroups)
@@ -524,9 +582,10 @@ void TDuplicatesForm::MarkDuplicates(bool allGroups)
     QTreeWidgetItem* group = nullptr;
     if (QTreeWidgetItem* cur = Tree->currentItem())
         group = cur->parent() ? cur->parent() : cur;
-    for (int g = 0; g < m_groups.size(); ++g) {
-        QTreeWidgetItem* gi = Tree->topLevelItem(g);
-        if (!allGroups && gi != group)
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* gi = Tree->topLevelItem(i);
+        const int g = gi->data(0, kGroupRole).toInt();
+        if ((!allGroups && gi != group) || g < 0 || g >= m_groups.size())
             continue;
         TDupSearch::MarkDuplicates(m_groups[g], prefer);
         for (const TDupTitle& t : m_groups[g].Titles)

@@ -16,6 +16,8 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPushButton;
+class QSlider;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -34,12 +36,26 @@ public:
     // Hooks of the owner.
     std::function<void(const QString& file)> PlayFile;
     std::function<void()> StopPlaying;
+    // The player's channel for the sliders: position and length in bytes
+    // (false while it neither plays nor pauses), seeking, and the device
+    // volume 0..100 (negative: no device).
+    std::function<bool(qint64& position, qint64& length)> PlayerPosition;
+    std::function<void(qint64 bytes)> PlayerSeek;
+    std::function<int()> PlayerVolume;
+    std::function<void(int volume)> PlayerSetVolume;
     std::function<void()> OnChanged; // rows changed: the owner refreshes its views
+    // Opens a written file (the list of unanalysable files); the desktop's
+    // handler unless replaced.
+    std::function<void(const QString& path)> OpenFile;
     // The explorer's transaction; unset, the main connection's savepoints.
     void SetTransactionHooks(const std::function<void()>& begin, const std::function<void(bool)>& end);
 
     QMenuBar* MainMenu1 = nullptr;
     QToolBar* ToolBar1 = nullptr;
+    // The player sliders: volume and position, 0..100.
+    QToolBar* ToolBarAudioPosition = nullptr;
+    QSlider *VolumeSlider = nullptr, *PositionSlider = nullptr;
+    TTimer *AudioRefreshTimer = nullptr, *ChangeVolumeTimer = nullptr, *MonitorVolumeTimer = nullptr;
     QTreeWidget* Tree = nullptr;
     QLabel* labelStatus = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -50,7 +66,11 @@ public:
             *acMarkDuplicates = nullptr, *acMarkDuplicatesOfGroup = nullptr, *acAccept = nullptr, *acDeleteTitle = nullptr,
             *acRemoveOther = nullptr, *acRemoveDups = nullptr, *acDeleteDupsSampler = nullptr, *acDeleteDupsIncomplete = nullptr,
             *acReplaceDuplicates = nullptr, *acArchiveDuplicates = nullptr, *acUndo = nullptr, *acPlay = nullptr, *acStop = nullptr,
-            *acClose = nullptr, *acSearch = nullptr, *acAutosizeColumns = nullptr, *acShowSpectrum = nullptr, *acExplorer = nullptr;
+            *acClose = nullptr, *acSearch = nullptr, *acAutosizeColumns = nullptr, *acShowSpectrum = nullptr, *acExplorer = nullptr,
+            *acRecalc = nullptr, *acRecalcWithoutCache = nullptr, *acRename = nullptr, *acSetTitleProperties = nullptr,
+            *acEditMoreArtists = nullptr;
+    // Lists the files the recognition could not identify (shown while there are any).
+    QPushButton* btLogUnanalyzable = nullptr;
     // The folder filter, the column choice, the folder marking (menu and
     // popup) and the recognition results of the focused title's fingerprint.
     QMenu *mnFolders = nullptr, *mnColumns = nullptr, *mnSelectDuplicatesFromFolder = nullptr,
@@ -90,8 +110,39 @@ public:
     void FillAutoTagging();
     const QList<TDupCandidate>& Candidates() const { return m_candidates; }
 
+    // Edits through the program's dialogs.
+    void RenameFocused();
+    void SetTitleProperties();
+    void EditMoreArtists();
+    // Checksums (the recalculation dialog) or missing fingerprints again;
+    // without cache the online lookups skip their caches for this run.
+    void Recalc(bool withoutCache);
+    // The fingerprint pre-pass over all titles without one, or the marked.
+    void ComputeMissingPuids(bool allTitles, bool useCache = true);
+    void LogUnanalyzable();
+
+    // Sorting by a column (-1: the search's order), as a header click sets it.
+    void SortByColumn(int column);
+    int SortColumn() const { return m_sortColumn; }
+    Qt::SortOrder SortOrder() const { return m_sortOrder; }
+    // The group's sort key for the column and order.
+    static QString GroupSortKey(const TDupGroup& g, int loadPosition, int column, Qt::SortOrder order);
+    // A title row's cell text in a column.
+    static QString CellText(const TDupTitle& t, int column);
+    // Column widths (at 96 dpi), positions and visibility in the store, and back.
+    void SaveLayout() const;
+    void LoadLayout();
+    // The folder items of a folder menu, its groups' items included, in menu order.
+    static QList<QAction*> FolderItems(QMenu* menu);
+
 private:
     void buildActions();
+    void buildFolderMenus();
+    void buildSliders();
+    void audioRefresh();
+    void applySort();
+    bool askEdit(TDupEdit& e);
+    const TDupTitle* titleById(int trackId) const;
     void buildViewMenus();
     void searchDialog();
     void showSpectrum();
@@ -117,4 +168,7 @@ private:
     bool m_playing = false;
     TDupSearchMasks m_masks;
     QList<TDupCandidate> m_candidates;
+    bool m_positionBusy = false;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -24,11 +24,6 @@ namespace {
 
 constexpr int kTrackRole = Qt::UserRole + 1;
 
-QString FolderCaption(const QString& name)
-{
-    return QString(name).replace(QLatin1Char('&'), QStringLiteral("&&")).replace(QLatin1Char('\\'), QLatin1Char('/'));
-}
-
 } // namespace
 
 void TDuplicatesForm::buildViewMenus()
@@ -53,29 +48,12 @@ void TDuplicatesForm::buildViewMenus()
     connect(acShowSpectrum, &QAction::triggered, this, [this] { RunLogged([this] { showSpectrum(); }); });
     connect(acExplorer, &QAction::triggered, this, [this] { RunLogged([this] { showInFileManager(); }); });
 
-    // Folders by name; every folder but the recycle bin is searched at first.
-    TIdStringList folders;
-    RunLogged([&] { FillFolderList(folders, true, true); });
     mnFolders = new QMenu(tr("Ordner auswählen"), this);
     mnFolders->setObjectName(QStringLiteral("mnFolders"));
     mnSelectDuplicatesFromFolder = new QMenu(tr("Markiere Dubletten aus Ordner..."), this);
     mnSelectDuplicatesFromFolder->setObjectName(QStringLiteral("mnSelectDuplicatesFromFolder"));
     mnSelectDuplicatesFromFolder2 = new QMenu(tr("Markiere Dubletten aus Ordner..."), this);
     mnSelectDuplicatesFromFolder2->setObjectName(QStringLiteral("mnSelectDuplicatesFromFolder2"));
-    for (int i = 0; i < folders.Count(); ++i) {
-        const int id = folders.Id(i);
-        QAction* a = mnFolders->addAction(FolderCaption(folders.Text(i)));
-        a->setObjectName(QStringLiteral("mnFolder%1").arg(id));
-        a->setCheckable(true);
-        a->setChecked(!m_options.ExcludedFolders.contains(id));
-        a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id](bool on) { RunLogged([&] { SetFolderIncluded(id, on); }); });
-        for (QMenu* m : {mnSelectDuplicatesFromFolder, mnSelectDuplicatesFromFolder2}) {
-            QAction* s = m->addAction(FolderCaption(folders.Text(i)));
-            s->setData(id);
-            connect(s, &QAction::triggered, this, [this, id] { SelectDuplicatesFromFolder(id); });
-        }
-    }
     // With compilations hidden their folders cannot be chosen.
     connect(mnFolders, &QMenu::aboutToShow, this, [this] {
         QSet<int> samplers;
@@ -85,7 +63,7 @@ void TDuplicatesForm::buildViewMenus()
             for (int i = 0; i < s.Count(); ++i)
                 samplers.insert(s.Id(i));
         }
-        for (QAction* a : mnFolders->actions())
+        for (QAction* a : FolderItems(mnFolders))
             a->setEnabled(!samplers.contains(a->data().toInt()));
     });
 
@@ -152,7 +130,7 @@ void TDuplicatesForm::SetFolderIncluded(int folderId, bool on)
         m_options.ExcludedFolders.remove(folderId);
     else
         m_options.ExcludedFolders.insert(folderId);
-    for (QAction* a : mnFolders->actions())
+    for (QAction* a : FolderItems(mnFolders))
         if (a->data().toInt() == folderId)
             a->setChecked(on);
     ReadDuplicates();

@@ -15,6 +15,7 @@
 #include "maintenance/ui/DuplicatesForm.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
+#include "player/BassAccess.h"
 #include "tags/MP3List.h"
 
 #include <QPointer>
@@ -66,6 +67,20 @@ void OpenDuplicates(TMainForm& form, TDupMode mode)
             p.StopPlaying();
         }
     };
+    f->PlayerPosition = [&form](qint64& position, qint64& length) {
+        TMainPlayer& p = form.Road().Player();
+        if (!p.Bass() || !(p.IsPlaying() || p.IsPaused()))
+            return false;
+        position = p.BytePosition();
+        length = qint64(p.Bass()->GetLengthBytes(0));
+        return true;
+    };
+    f->PlayerSeek = [&form](qint64 bytes) {
+        if (TBassAccess* b = form.Road().Player().Bass())
+            b->SetPositionBytes(0, bytes);
+    };
+    f->PlayerVolume = [&form] { return form.Road().Player().Bass() ? form.Road().Player().Volume() : -1; };
+    f->PlayerSetVolume = [&form](int volume) { form.Road().Player().SetVolume(volume); };
     f->StartSearch(mode);
     f->show();
 }
