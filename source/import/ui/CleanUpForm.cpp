@@ -871,6 +871,7 @@ void TCleanUpForm::setRecord(TCleanUpSide side, const TCleanUpRecord& r, bool fi
 {
     QString texts[cfFieldCount];
     texts[cfArtist] = r.Artist;
+    texts[cfMoreArtists] = TCleanUpReview::AdditionalArtistsText(r);
     texts[cfAlbum] = r.Album;
     texts[cfTitle] = r.Track;
     const QDateTime date = DayNumberToDateTime(r.FileDate);
@@ -881,8 +882,6 @@ void TCleanUpForm::setRecord(TCleanUpSide side, const TCleanUpRecord& r, bool fi
     texts[cfDuration] = FormatDaysAndTime(r.Duration);
     texts[cfFileName] = QFileInfo(r.File).fileName();
     for (int f = 0; f < cfFieldCount; ++f) {
-        if (f == cfMoreArtists)
-            continue;
         QLineEdit* e = m_fields[side][f];
         if (first || details || e->text().isEmpty()) {
             // The details row overwrites but keeps a red (differing) mark.
@@ -1182,7 +1181,8 @@ void TCleanUpForm::Import()
     if (rows.isEmpty())
         return;
     const qint64 next = neighbourOf(rows, true);
-    const QString more = m_fields[csLeft][cfMoreArtists]->text().trimmed();
+    // Differing additional artists of several rows (red) stay each file's own.
+    const QString more = forcedValue(cfMoreArtists).trimmed();
     QString artist = forcedValue(cfArtist);
     if (!artist.isEmpty() && !more.isEmpty())
         artist += QLatin1Char(' ') + more;

@@ -146,6 +146,7 @@ void TWizardImportiTunesForm::PrepareRun(TImportRunParams& p, TImportRunTally& t
         return;
     m_loaded = true;
     p.SourceDir = sSourceDirA->currentText();
+    p.CompareOnly = m_access->CompareOnly;
     const bool com = m_useCOM;
     const QString xml = p.SourceDir, tags = p.UserTags;
     const int library = p.Library;
