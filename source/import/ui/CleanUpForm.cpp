@@ -41,6 +41,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <QPushButton>
@@ -72,9 +73,46 @@ int ImageOfCode(int code)
     }
 }
 
+// A drawn stand-in for a mark, warning or status picture that the icon set
+// lacks, so that the comparison stays visible.
+QPixmap DrawnImage16(int index)
+{
+    QString glyph;
+    QColor colour;
+    switch (index) {
+    case cmSmaller: glyph = QStringLiteral("<"); colour = QColor(200, 0, 0); break;
+    case cmEqual: glyph = QStringLiteral("="); colour = QColor(0, 140, 0); break;
+    case cmGreater: glyph = QStringLiteral(">"); colour = QColor(0, 90, 200); break;
+    case 65: glyph = QStringLiteral("?"); colour = Qt::darkGray; break;
+    case 64: glyph = QStringLiteral("+"); colour = QColor(0, 140, 0); break;
+    case 71: glyph = QStringLiteral("\u2022"); colour = Qt::darkGray; break;
+    default: glyph = QStringLiteral("!"); colour = QColor(200, 0, 0); break;
+    }
+    QPixmap p(16, 16);
+    p.fill(Qt::transparent);
+    QPainter painter(&p);
+    QFont f = QApplication::font();
+    f.setBold(true);
+    f.setPixelSize(14);
+    painter.setFont(f);
+    painter.setPen(colour);
+    painter.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, glyph);
+    return p;
+}
+
 QPixmap Image16(int index)
 {
-    return index < 0 ? QPixmap() : LoadProgramIconPixmap(index, 16);
+    if (index < 0)
+        return QPixmap();
+    // Painting asks for the same few pictures over and over.
+    // Kept to the end: pictures must not outlive the application object.
+    static auto* cache = new QHash<int, QPixmap>;
+    auto it = cache->find(index);
+    if (it == cache->end()) {
+        QPixmap p = LoadProgramIconPixmap(index, 16);
+        it = cache->insert(index, p.isNull() ? DrawnImage16(index) : p);
+    }
+    return it.value();
 }
 
 const char* const kFieldNames[cfFieldCount] = {"artist", "moreartists", "album", "title", "date",
@@ -202,10 +240,7 @@ private:
 TCleanUpForm::TCleanUpForm(QWidget* parent, const QString& name) : TDialogBaseWithStatusbarForm(parent, name)
 {
     // The designed size; the anchored controls of the base follow at once.
-    const QSize designed = size();
-    resize(900, 660);
-    QResizeEvent grown(size(), designed);
-    QCoreApplication::sendEvent(this, &grown);
+    ResizeDesignedDialog(this, 900, 660);
     setMinimumSize(640, 480);
     lblDialog->setText(Tr("Dubletten überprüfen"));
     lblDialogDescription->setText(
@@ -588,11 +623,16 @@ void TCleanUpForm::buildLayout()
     List->header()->setSortIndicatorShown(true);
     List->header()->setSectionsClickable(true);
     List->header()->setSortIndicator(1, Qt::AscendingOrder);
-    List->setColumnWidth(0, 110);
+    // Wide enough for the status text beside its picture and for every
+    // mark column's caption, in either language.
+    const QFontMetrics fm = List->fontMetrics();
+    List->setColumnWidth(0, std::max({80, fm.horizontalAdvance(StatusText(TCleanUpRecord{})) + 40,
+                                      fm.horizontalAdvance(Tr("neu importiert")) + 40}));
     List->header()->setStretchLastSection(false);
     List->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int c = 2; c < 2 + mcCount; ++c)
-        List->setColumnWidth(c, 80);
+        List->setColumnWidth(c, std::max(80, List->header()->fontMetrics().horizontalAdvance(
+                                                 m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24));
     List->header()->setContextMenuPolicy(Qt::ActionsContextMenu);
     List->header()->addAction(acAutosizeColumns);
     connect(List->header(), &QHeaderView::sectionClicked, this, [this](int section) {
