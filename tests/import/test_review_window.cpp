@@ -197,6 +197,20 @@ TEST_F(ReviewFromWizardTest, CheckDuplicatesOpensTheReviewOfTheRun)
     EXPECT_EQ(Sql("select count(*) from title where deleted = 1 and resolved = 1"), QStringList{"1"});
 }
 
+TEST_F(ReviewFromWizardTest, TheMainWindowsImportWizardOpensTheReviewInItsTransaction)
+{
+    const auto r = Mmkcli({"gui", "action acExecuteImport", QStringLiteral("set \"sSourceDirA=%1\"").arg(second), "set rNTIgnore=1",
+                           "press WizFinish", "press btCheckDup", "wait 50", "dump review rows", "review-select 1",
+                           "dump review actions", "review-action acAccept", "review-end", "press WizFinish"},
+                          300000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Rows(r.out, "row").size(), 6) << r.out.toStdString();
+    // The main window's review plays through its player.
+    EXPECT_TRUE(Rows(r.out, "action").contains(QStringLiteral("action|acPlayLeft|1|Linken Titel abspielen"))) << r.out.toStdString();
+    EXPECT_EQ(Rows(r.out, "changes").value(0), QStringLiteral("changes|1|rolledback|0"));
+    EXPECT_EQ(Sql("select count(*) from title where deleted = 1 and resolved = 1"), QStringList{"1"});
+}
+
 // Disabled until the player keeps short titles playing: a title of less than
 // about five seconds reports "stopped" at once on the "No sound" device, and
 // the review's files last one second.
