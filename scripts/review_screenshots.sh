@@ -24,10 +24,10 @@ cp "$work/first/Anna Berg/Licht/1.mp3" "$work/second/Anna Berg/Licht/1.mp3"
 for n in 2 3; do
   lame --quiet -b 32 --ta "Anna Berg" --tl "Licht" --tt "Lied $n" --tn "$n" "$work/tone.wav" "$work/second/Anna Berg/Licht/$n.mp3"
 done
-"$cli" wizard import "sSourceDirA=$work/first" rNTIgnore=1 > /dev/null
-"$cli" wizard import "sSourceDirA=$work/second" rNTIgnore=1 > /dev/null
-# The identical copy is decided silently; the two re-encoded files stay.
-"$cli" review "dump rows" > /dev/null
+# The imports need no screen.
+QT_QPA_PLATFORM=offscreen "$cli" wizard import "sSourceDirA=$work/first" rNTIgnore=1 > /dev/null
+QT_QPA_PLATFORM=offscreen "$cli" wizard import "sSourceDirA=$work/second" rNTIgnore=1 > /dev/null
+QT_QPA_PLATFORM=offscreen "$cli" review "dump rows" > /dev/null
 x() { xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" "$cli" "$@"; }
 for lang in de en; do
   "$cli" settings-store set Settings Language "$lang" > /dev/null

@@ -213,6 +213,42 @@ QList<int> TCleanUpReview::Marks(const TCleanUpRow& row)
     return m;
 }
 
+QString TCleanUpReview::AdditionalArtistsText(const TCleanUpRecord& r)
+{
+    if (r.TrackId < 0)
+        return QString();
+    // In force: committed rows not replaced, and pending previews.
+    return GetAdditionalArtistsText(r.TrackId, 4);
+}
+
+QList<QPair<QString, QString>> TCleanUpReview::ParseAdditionalArtists(const QString& text)
+{
+    QList<QPair<QString, QString>> out;
+    if (text.trimmed().isEmpty())
+        return out;
+    // The shown text lacks the main artist that splitting expects first: a
+    // stand-in takes its place, so that a leading joining word (" feat. B")
+    // is read as one. A plain comma between names (", C") is a separator.
+    const QChar standIn(0x1);
+    QString t = text;
+    t.replace(QLatin1String(", "), QLatin1String("; "));
+    if (t.trimmed().startsWith(QLatin1Char(',')))
+        t = QStringLiteral("; ") + t.trimmed().mid(1);
+    TAdditionalArtistList list;
+    TAdditionalArtistList::SplitArtistText(QString(standIn) + QLatin1Char(' ') + t.trimmed(), list, false);
+    for (const TAdditionalArtistItem* item : list.Sorted()) {
+        QString name = item->Name;
+        if (name == standIn)
+            continue;
+        // Text before any joining word ("B" typed alone) is a plain name.
+        if (name.startsWith(standIn))
+            name = name.mid(1).trimmed();
+        if (!name.isEmpty())
+            out << qMakePair(name, item->Attribute);
+    }
+    return out;
+}
+
 QString TCleanUpReview::MarkText(int mark)
 {
     return mark == cmGreater ? QStringLiteral(">") : mark == cmSmaller ? QStringLiteral("<") : QStringLiteral("=");
@@ -472,8 +508,13 @@ void TCleanUpReview::RenameExisting(TMerge& m, int index, const QString& artist,
     // field removes them.
     try {
         TAdditionalArtistList list(row.Right.TrackId);
-        if (!moreArtists.trimmed().isEmpty()) {
-            TAdditionalArtistList::SplitArtistText(moreArtists.trimmed(), list, false);
+        const QList<QPair<QString, QString>> more = ParseAdditionalArtists(moreArtists);
+        if (!more.isEmpty()) {
+            for (int k = 0; k < more.size(); ++k) {
+                auto* item = new TAdditionalArtistItem(row.Right.TrackId, -1, k + 1, more[k].second);
+                item->Name = more[k].first;
+                list.Add(item);
+            }
             SaveAdditionalArtists(row.Right.TrackId, list);
         } else {
             TAdditionalArtistList existing(row.Right.TrackId);

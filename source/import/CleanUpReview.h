@@ -11,6 +11,7 @@
 // before the first change); Undo rolls it back.
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -68,6 +69,12 @@ public:
     static QList<int> Marks(const TCleanUpRow& row);
     static int EffectiveBitrate(const TCleanUpRecord& r);
     static QString MarkText(int mark); // "<", "=", ">"
+    // The additional artists of a record's track in force, as the details
+    // show them (each as its joining word and name, " feat. B, C").
+    static QString AdditionalArtistsText(const TCleanUpRecord& r);
+    // That text (or one typed like it: "feat. B; C", "B") back as additional
+    // artists: names with their joining words.
+    static QList<QPair<QString, QString>> ParseAdditionalArtists(const QString& text);
 
     // Drops the left files of these rows (indexes into Rows); returns the
     // number of batches run.

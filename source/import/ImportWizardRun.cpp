@@ -304,8 +304,10 @@ TImportRunResult RunImportWizardJob(TMerge& m, TImportRunTally& tally, const TIm
     WriteLog(kSender, LOG_INFO, QStringLiteral("Init logfiles..."));
     if (tally.OnStatus)
         tally.OnStatus(Tr("Logfiles initialisieren..."));
+    // The log rows are this run's report (a compare-only run reports too);
+    // the MD5 recheck rewrites titles, which a compare-only run must not.
     ClearImportLog();
-    if (s && (s->CreateDupsOnMD5Diff || s->CalcMD5 || s->CalcMD5Audio))
+    if (!p.CompareOnly && s && (s->CreateDupsOnMD5Diff || s->CalcMD5 || s->CalcMD5Audio))
         m.RecheckMD5Sums(QStringLiteral("sourcefilename"));
     WriteLog(kSender, LOG_INFO, QStringLiteral("done."));
 

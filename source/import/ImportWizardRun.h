@@ -71,6 +71,9 @@ struct TImportRunParams {
     bool SamplerByTag = false;
     // A source of its own (the iTunes import) instead of the folder scan.
     std::function<void(TMerge& m)> SourceRun;
+    // That source only compares and changes nothing: the run's own
+    // preparation then leaves the library's rows alone too (no MD5 recheck).
+    bool CompareOnly = false;
 };
 
 struct TImportRunResult {

@@ -392,7 +392,8 @@ void TiTunesAccess::EndImportBatch()
     m_batch = false;
     try {
         m_merge->SetBulkMode(m_batchWasOn);
-        if (GlobalConnection)
+        // A compare-only run changed no title, and recounts nothing either.
+        if (GlobalConnection && !CompareOnly)
             UpdateAlbumTrackCount(-1, -1, -1);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("EndImportBatch"), &e);

@@ -233,3 +233,8 @@ MMK_CLI_GUI_COMMAND("review", "[--trash] [--answer N…] [--input TEXT…] STEP�
     o.exitCode = RunGuiCommand(all, o);
     g_scriptedDialogs = false;
 });
+
+MMK_CLI_CALL("TCleanUpReview.ParseAdditionalArtists", "TEXT", [](const QStringList& a, CliOut& o) {
+    for (const auto& [name, attribute] : TCleanUpReview::ParseAdditionalArtists(a.value(0)))
+        o.row({name, attribute});
+});

@@ -63,9 +63,13 @@ struct ReviewTest : ::testing::Test {
         QFile::remove(wav);
         ASSERT_EQ(Mmkcli({"settings-store", "set", "Settings", "Language", "DEU"}).exitCode, 0);
         ASSERT_EQ(Mmkcli({"wizard", "import", "sSourceDirA=" + first, "rNTIgnore=1"}, 300000).exitCode, 0);
+        if (!ImportSecond())
+            return;
         const auto r = Mmkcli({"wizard", "import", "sSourceDirA=" + second, "rNTIgnore=1"}, 300000);
         ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     }
+    // The second folder is imported by the test itself when false.
+    virtual bool ImportSecond() const { return true; }
     void TearDown() override
     {
         if (!restore)

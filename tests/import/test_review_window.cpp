@@ -126,6 +126,91 @@ TEST_F(ReviewTest, TrashModeDecidesWithDeleted)
     EXPECT_EQ(Rows(r.out, "changes").value(0), QStringLiteral("changes|1|rolledback|0"));
 }
 
+TEST_F(ReviewTest, AdditionalArtistsShowAndStayWithTheRenamedTitle)
+{
+    // The kept title of row 5 has two additional artists, the first joined
+    // by a word, the second by a plain comma.
+    Sql("insert into artist (artistid, ArtistName, ArtistNameCI, main, deleted, preview) values "
+        "(901, 'Bob Kern', 'BOB KERN', 1, 0, 0), (902, 'Cara Lind', 'CARA LIND', 1, 0, 0)");
+    Sql("insert into moreartists (trackid, artistid, attrib, SortID, deleted, preview) values "
+        "(5, 901, ' feat.', 1, 0, 0), (5, 902, '', 2, 0, 0)");
+    auto r = Mmkcli({"review", "select 5", "dump details"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto d = Details(r.out);
+    // The left row is the duplicate of track 5: it carries that track's id.
+    EXPECT_EQ(d.value("L.moreartists").value(3), QStringLiteral(" feat. Bob Kern, Cara Lind")) << r.out.toStdString();
+    EXPECT_EQ(d.value("R.moreartists").value(3), QStringLiteral(" feat. Bob Kern, Cara Lind"));
+    EXPECT_TRUE(d.value("L.moreartists").value(4).startsWith(QStringLiteral("green")));
+
+    // Renaming the kept title rewrites its additional artists from the left
+    // field: as shown, they stay what they were.
+    r = Mmkcli({"review", "--input", "Lied 5 neu", "select 5", "action acRenameExisting"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Sql("select a.ArtistName, m.attrib from moreartists m join artist a on a.artistid = m.artistid "
+                  "where m.trackid = 5 and m.deleted = 0 and a.main = 1 order by m.SortID"),
+              (QStringList{"Bob Kern| feat.", "Cara Lind|"}));
+    EXPECT_EQ(Sql("select TrackName from title where trackid = 5 and deleted = 0 and main = 1"), QStringList{"Lied 5 neu"});
+}
+
+TEST(ReviewAdditionalArtists, TheShownTextParsesBack)
+{
+    struct Case {
+        const char* text;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {" feat. Bob Kern, Cara Lind", {"Bob Kern| feat.", "Cara Lind|"}},
+        {"feat. Bob Kern", {"Bob Kern| feat."}},
+        {", Cara Lind", {"Cara Lind|"}},
+        {"Cara Lind", {"Cara Lind|"}},
+        {"Bob Kern; Cara Lind", {"Bob Kern|", "Cara Lind|"}},
+        {"   ", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto r = Mmkcli({"call", "TCleanUpReview.ParseAdditionalArtists", QString::fromUtf8(c.text)});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), c.rows) << r.out.toStdString();
+    }
+}
+
+// The review opened by the import wizard's "Dubletten überprüfen" after the
+// second folder's run.
+struct ReviewFromWizardTest : ReviewTest {
+    bool ImportSecond() const override { return false; }
+};
+
+TEST_F(ReviewFromWizardTest, CheckDuplicatesOpensTheReviewOfTheRun)
+{
+    const auto r = Mmkcli({"gui", "open TWizardImportForm", QStringLiteral("set \"sSourceDirA=%1\"").arg(second), "set rNTIgnore=1",
+                           "press WizFinish", "dump widgets", "press btCheckDup", "wait 50", "dump review rows", "review-select 1",
+                           "review-action acAccept", "dump review rows", "review-end", "press WizFinish"},
+                          300000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    // The run found existing files: the button shows.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("widget|QPushButton|btCheckDup|1|1|"))) << r.out.toStdString();
+    // The six files of the second run, then five after one was decided.
+    EXPECT_EQ(Rows(r.out, "row").size(), 6 + 5) << r.out.toStdString();
+    EXPECT_TRUE(Rows(r.out, "row").value(0).contains(second)) << r.out.toStdString();
+    EXPECT_EQ(Rows(r.out, "changes").value(0), QStringLiteral("changes|1|rolledback|0"));
+    // Kept when the review closed.
+    EXPECT_EQ(Sql("select count(*) from title where deleted = 1 and resolved = 1"), QStringList{"1"});
+}
+
+TEST_F(ReviewFromWizardTest, TheMainWindowsImportWizardOpensTheReviewInItsTransaction)
+{
+    const auto r = Mmkcli({"gui", "action acExecuteImport", QStringLiteral("set \"sSourceDirA=%1\"").arg(second), "set rNTIgnore=1",
+                           "press WizFinish", "press btCheckDup", "wait 50", "dump review rows", "review-select 1",
+                           "dump review actions", "review-action acAccept", "review-end", "press WizFinish"},
+                          300000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Rows(r.out, "row").size(), 6) << r.out.toStdString();
+    // The main window's review plays through its player.
+    EXPECT_TRUE(Rows(r.out, "action").contains(QStringLiteral("action|acPlayLeft|1|Linken Titel abspielen"))) << r.out.toStdString();
+    EXPECT_EQ(Rows(r.out, "changes").value(0), QStringLiteral("changes|1|rolledback|0"));
+    EXPECT_EQ(Sql("select count(*) from title where deleted = 1 and resolved = 1"), QStringList{"1"});
+}
+
 // Disabled until the player keeps short titles playing: a title of less than
 // about five seconds reports "stopped" at once on the "No sound" device, and
 // the review's files last one second.

@@ -71,7 +71,7 @@ struct ITunesWizardTest : ::testing::Test {
     // Every value of the library's title, album and artist rows.
     static QString LibraryRows()
     {
-        return Sql("select * from title order by titleid") + QLatin1Char('\n') + Sql("select * from album order by albumid") +
+        return Sql("select * from title order by row_id") + QLatin1Char('\n') + Sql("select * from album order by albumid") +
                QLatin1Char('\n') + Sql("select * from artist order by artistid");
     }
 
@@ -127,13 +127,23 @@ TEST_F(ITunesWizardTest, XmlImportCountsEachFileOnceTakesRatingsOverAndStoresThe
 TEST_F(ITunesWizardTest, CompareOnlyWritesTheLogAndChangesNoRow)
 {
     ASSERT_EQ(Cli({"wizard", "itunes", "--xml", xml}).exitCode, 0);
+    // A file with two titles of different MD5 sums, which an import's MD5
+    // recheck (on with cDupMD5Diff) would set right; a compare-only run must
+    // leave them.
+    Sql(QStringLiteral("update title set md5sum = 'AAAA' where sourcefilename = '%1'").arg(tracks[1].Path));
+    Sql(QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, TrackNameCI, sourcefilename, md5sum, main, deleted, "
+                       "preview) select trackid + 1000, artistid, albumid, TrackName, TrackNameCI, sourcefilename, 'BBBB', 1, 0, 1 "
+                       "from title where sourcefilename = '%1'")
+            .arg(tracks[1].Path));
+    ASSERT_EQ(Sql(QStringLiteral("select count(distinct md5sum) from title where sourcefilename = '%1'").arg(tracks[1].Path)),
+              QStringLiteral("2"));
     const QString before = LibraryRows();
     // iTunes now knows the first song by another name and rates it.
     QList<TTrack> changed = tracks;
     changed[0].Name = QStringLiteral("Renamed Song");
     changed[0].Rating = 40;
     synctest::WriteFile(xml, synctest::LibraryXml(changed));
-    const auto r = Cli({"wizard", "itunes", "--xml", xml, "cCompare=1"});
+    const auto r = Cli({"wizard", "itunes", "--xml", xml, "cCompare=1", "cDupMD5Diff=1"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList log = Line(r.out, "log|").split(QLatin1Char('|'));
     ASSERT_EQ(log.size(), 3) << r.out.toStdString();

@@ -1,4 +1,5 @@
 #include "import/ui/CleanUpForm.h"
+#include "import/ui/CleanUpImages.h"
 
 #include "analysis/FileAnalyzer.h"
 #include "analysis/FileAnalyzerThread.h"
@@ -72,10 +73,7 @@ int ImageOfCode(int code)
     }
 }
 
-QPixmap Image16(int index)
-{
-    return index < 0 ? QPixmap() : LoadProgramIconPixmap(index, 16);
-}
+QPixmap Image16(int index) { return CleanUpImage16(index); }
 
 const char* const kFieldNames[cfFieldCount] = {"artist", "moreartists", "album", "title", "date",
                                                "size", "bitrate", "channel", "duration", "filename"};
@@ -202,10 +200,7 @@ private:
 TCleanUpForm::TCleanUpForm(QWidget* parent, const QString& name) : TDialogBaseWithStatusbarForm(parent, name)
 {
     // The designed size; the anchored controls of the base follow at once.
-    const QSize designed = size();
-    resize(900, 660);
-    QResizeEvent grown(size(), designed);
-    QCoreApplication::sendEvent(this, &grown);
+    ResizeDesignedDialog(this, 900, 660);
     setMinimumSize(640, 480);
     lblDialog->setText(Tr("Dubletten überprüfen"));
     lblDialogDescription->setText(
@@ -588,11 +583,16 @@ void TCleanUpForm::buildLayout()
     List->header()->setSortIndicatorShown(true);
     List->header()->setSectionsClickable(true);
     List->header()->setSortIndicator(1, Qt::AscendingOrder);
-    List->setColumnWidth(0, 110);
+    // Wide enough for the status text beside its picture and for every
+    // mark column's caption, in either language.
+    const QFontMetrics fm = List->fontMetrics();
+    List->setColumnWidth(0, std::max({80, fm.horizontalAdvance(StatusText(TCleanUpRecord{})) + 40,
+                                      fm.horizontalAdvance(Tr("neu importiert")) + 40}));
     List->header()->setStretchLastSection(false);
     List->header()->setSectionResizeMode(1, QHeaderView::Stretch);
     for (int c = 2; c < 2 + mcCount; ++c)
-        List->setColumnWidth(c, 80);
+        List->setColumnWidth(c, std::max(80, List->header()->fontMetrics().horizontalAdvance(
+                                                 m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24));
     List->header()->setContextMenuPolicy(Qt::ActionsContextMenu);
     List->header()->addAction(acAutosizeColumns);
     connect(List->header(), &QHeaderView::sectionClicked, this, [this](int section) {
@@ -871,6 +871,7 @@ void TCleanUpForm::setRecord(TCleanUpSide side, const TCleanUpRecord& r, bool fi
 {
     QString texts[cfFieldCount];
     texts[cfArtist] = r.Artist;
+    texts[cfMoreArtists] = TCleanUpReview::AdditionalArtistsText(r);
     texts[cfAlbum] = r.Album;
     texts[cfTitle] = r.Track;
     const QDateTime date = DayNumberToDateTime(r.FileDate);
@@ -881,8 +882,6 @@ void TCleanUpForm::setRecord(TCleanUpSide side, const TCleanUpRecord& r, bool fi
     texts[cfDuration] = FormatDaysAndTime(r.Duration);
     texts[cfFileName] = QFileInfo(r.File).fileName();
     for (int f = 0; f < cfFieldCount; ++f) {
-        if (f == cfMoreArtists)
-            continue;
         QLineEdit* e = m_fields[side][f];
         if (first || details || e->text().isEmpty()) {
             // The details row overwrites but keeps a red (differing) mark.
@@ -1182,7 +1181,8 @@ void TCleanUpForm::Import()
     if (rows.isEmpty())
         return;
     const qint64 next = neighbourOf(rows, true);
-    const QString more = m_fields[csLeft][cfMoreArtists]->text().trimmed();
+    // Differing additional artists of several rows (red) stay each file's own.
+    const QString more = forcedValue(cfMoreArtists).trimmed();
     QString artist = forcedValue(cfArtist);
     if (!artist.isEmpty() && !more.isEmpty())
         artist += QLatin1Char(' ') + more;

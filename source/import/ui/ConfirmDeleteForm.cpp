@@ -85,7 +85,10 @@ void TConfirmDeleteForm::Prepare()
     rbOptions[0]->setChecked(true);
     btDetails->setVisible(!m_request.Details.isEmpty());
     const int ppi = logicalDpiY() > 0 ? logicalDpiY() : 96;
-    resize(width(), MulDiv(ConfirmDeleteHeight96(m_request), ppi, 96));
+    // The header names the counts and can be longer than the designed
+    // width: the dialog widens so that it shows whole (the height is fixed).
+    const int needed = lblDialog->x() + lblDialog->fontMetrics().horizontalAdvance(lblDialog->text()) + MulDiv(8 + 48 + 16, ppi, 96);
+    resize(std::max(width(), std::min(needed, MulDiv(800, ppi, 96))), MulDiv(ConfirmDeleteHeight96(m_request), ppi, 96));
 }
 
 void TConfirmDeleteForm::FormShow()

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
@@ -53,7 +55,7 @@ TReportBrowserForm::TReportBrowserForm(QWidget* parent) : TDialogBaseForm(parent
         btnCancel->hide();
     if (btnOK)
         connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
-    resize(std::max(width(), 760), std::max(height(), 560));
+    ResizeDesignedDialog(this, std::max(width(), 760), std::max(height(), 560));
 
     Splitter1 = new QSplitter(Qt::Horizontal, this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
@@ -181,7 +183,13 @@ bool TReportBrowserForm::loadReport(TReportView* view, const QString& file)
         view->setPlainText(Tr("Der Report \"%1\" kann nicht gelesen werden: %2").arg(file, f.errorString()));
         return true;
     }
-    view->setHtml(QString::fromUtf8(f.readAll()));
+    // The reports name their table colour without "#" and leave the cells'
+    // colour to a style sheet beside them, which the view does not load: it
+    // gives the cells their white background itself.
+    QString html = QString::fromUtf8(f.readAll());
+    html.replace(QRegularExpression(QStringLiteral("bgcolor=\"([0-9A-Fa-f]{6})\"")), QStringLiteral("bgcolor=\"#\\1\""));
+    view->document()->setDefaultStyleSheet(QStringLiteral("td, th { background-color: #ffffff; }"));
+    view->setHtml(html);
     return true;
 }
 

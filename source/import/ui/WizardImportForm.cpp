@@ -16,6 +16,7 @@
 #include "database/TagSupport.h"
 #include "import/ImportReports.h"
 #include "import/Merge.h"
+#include "import/ui/LastImportReview.h"
 #include "import/ui/PowerNoticeForm.h"
 #include "import/ui/WizardWidgets.h"
 #include "player/BassAccess.h"
@@ -291,6 +292,12 @@ void TWizardImportForm::buildPages()
     connect(btLog2, &QPushButton::clicked, this, [this] { OpenReportFile(m_reportBase + QStringLiteral("_duplicate.html")); });
     connect(btLog3, &QPushButton::clicked, this, [this] { OpenReportFile(m_reportBase + QStringLiteral("_error.html")); });
     connect(btShowErrors, &QPushButton::clicked, this, [] { OpenReportFile(InvalidFilesListName()); });
+    connect(btCheckDup, &QPushButton::clicked, this, [this] { btCheckDupClick(); });
+}
+
+void TWizardImportForm::btCheckDupClick()
+{
+    RunLogged([this] { ShowLastImportReview(this, DateTimeToDayNumber(m_importTime)); });
 }
 
 void TWizardImportForm::FormCreate()
@@ -730,6 +737,10 @@ void TWizardImportForm::RunImport()
     p.SamplerOff = cSamplerDetectionDeactivated->isChecked();
     p.SamplerByTag = cUseCPIL->isChecked();
     PrepareRun(p, m_tally);
+    // A source of its own (iTunes) stamps its titles with the time its run
+    // starts; the folder scan keeps the wizard's.
+    if (p.SourceRun)
+        m_importTime = QDateTime::currentDateTime();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     TImportRunResult r;
     try {

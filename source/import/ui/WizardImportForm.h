@@ -50,6 +50,10 @@ public:
     void FillFolderCombo(QComboBox* combo, int kind, int folderId);
     void FillLibraryCombo();
     void NewFolderClick(QComboBox* combo, bool compilation);
+    // "Dubletten überprüfen": the review of this run's duplicates, modally.
+    void btCheckDupClick();
+    // When the run's titles were imported (the review's import time).
+    QDateTime ImportTime() const { return m_importTime; }
 
     TMerge* Engine() const { return m_merge.get(); }
     const TImportRunTally& Tally() const { return m_tally; }

@@ -9,25 +9,31 @@
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "import/ui/CleanUpForm.h"
+#include "import/ui/LastImportReview.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <memory>
 
 namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 
-void OpenReview(TMainForm& form, bool trash)
+// owner: the window the review shows over (the main window, or the import
+// wizard that asks for it); importTime 0 keeps the review's own.
+void OpenReview(TMainForm& form, bool trash, QWidget* owner = nullptr, double importTime = 0)
 {
     TMP3Explorer* explorer = form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr;
     if (explorer)
         explorer->EndEditNodes();
-    std::unique_ptr<TCleanUpForm> f(CreateMmkForm<TCleanUpForm>(&form));
+    std::unique_ptr<TCleanUpForm> f(CreateMmkForm<TCleanUpForm>(owner ? owner : &form));
     f->SetExplorer(explorer);
     if (trash)
         f->SetShowResolved(true);
+    if (importTime != 0)
+        f->SetImportTime(importTime);
     // While the review plays, the end of a song (the next-track command)
     // stops the review's playback; the main window's own handler comes back
     // afterwards.
@@ -58,4 +64,12 @@ void InstallReviewActions(TMainForm& form)
 {
     form.SetActionHandler(QStringLiteral("acCleanup"), [&form] { RunLogged([&] { OpenReview(form, false); }); });
     form.SetActionHandler(QStringLiteral("acCleanupTrash"), [&form] { RunLogged([&] { OpenReview(form, true); }); });
+    // The import wizards' "Dubletten überprüfen" opens the review the same
+    // way, while this window lives.
+    QPointer<TMainForm> alive(&form);
+    SetLastImportReviewOpener([alive](QWidget* owner, double importTime) {
+        if (alive)
+            OpenReview(*alive, false, owner, importTime);
+    });
+    QObject::connect(&form, &QObject::destroyed, [] { SetLastImportReviewOpener(nullptr); });
 }

@@ -44,11 +44,20 @@ TWizardImportiTunesForm::TWizardImportiTunesForm(QWidget* parent, const QString&
     cNumber = Make<QCheckBox>(tags, "cNumber", Tr("Titel-Nummer"), QRect(200, 38, 180, 19));
     cComposer = Make<QCheckBox>(tags, "cComposer", Tr("Komponist"), QRect(200, 58, 180, 19));
     auto* more = new QGroupBox(Tr(" Weitere Optionen "), TabSheet7);
-    more->setGeometry(16, 132, 390, 68);
-    cDeleteFiles = Make<QCheckBox>(more, "cDeleteFiles", Tr("Entferne Titel aus Datenbank, die nicht in iTunes vorhanden sind"),
-                                   QRect(10, 18, 370, 19));
+    more->setGeometry(16, 132, 390, 84);
+    // The delete option's text is longer than a line of the page: the box
+    // carries it for the accessibility tools, a wrapping label shows it.
+    const QString deleteText = Tr("Entferne Titel aus Datenbank, die nicht in iTunes vorhanden sind");
+    cDeleteFiles = Make<QCheckBox>(more, "cDeleteFiles", QString(), QRect(10, 18, 20, 19));
+    cDeleteFiles->setAccessibleName(deleteText);
+    auto* deleteLabel = new QLabel(deleteText, more);
+    deleteLabel->setObjectName(QStringLiteral("lDeleteFiles"));
+    deleteLabel->setWordWrap(true);
+    deleteLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    deleteLabel->setGeometry(30, 20, 350, 32);
+    deleteLabel->setEnabled(false);
     cDeleteFiles->setEnabled(false);
-    cCompare = Make<QCheckBox>(more, "cCompare", Tr("Nur vergleichen und Protokoll erstellen, nichts verändern"), QRect(10, 40, 370, 19));
+    cCompare = Make<QCheckBox>(more, "cCompare", Tr("Nur vergleichen und Protokoll erstellen, nichts verändern"), QRect(10, 56, 370, 19));
     for (QCheckBox* b : {cRating, cArtist, cAlbum, cTitle, cGenre, cNumber, cComposer, cCompare})
         connect(b, &QCheckBox::clicked, this, [this] { SetDataChanged(true); });
     MoveSheet(TabSheet7, kOptionsPage);
@@ -146,6 +155,7 @@ void TWizardImportiTunesForm::PrepareRun(TImportRunParams& p, TImportRunTally& t
         return;
     m_loaded = true;
     p.SourceDir = sSourceDirA->currentText();
+    p.CompareOnly = m_access->CompareOnly;
     const bool com = m_useCOM;
     const QString xml = p.SourceDir, tags = p.UserTags;
     const int library = p.Library;
