@@ -208,3 +208,14 @@ MMK_GUI_STEP("explore", "MODE", [](const QStringList& a, TGuiRun& run) {
         throw CliError(QStringLiteral("no library is open"));
     f->ExplorerHost()->Explorer()->SetExploreMode(CliArg(a, 0, "mode").toInt());
 });
+
+// The tree nodes that show a check box: caption and 1 when checked.
+MMK_GUI_DUMP("checks", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    if (!f->ExplorerHost())
+        throw CliError(QStringLiteral("no library is open"));
+    TVirtualTree* t = f->ExplorerHost()->Explorer()->Tree();
+    for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n))
+        if (n->HasCheckBox)
+            run.Out.row({QStringLiteral("check"), n->Text, QString::number(n->Checked ? 1 : 0)});
+});

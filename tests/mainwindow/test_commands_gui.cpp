@@ -576,3 +576,26 @@ TEST_F(CommandsGui, UndeleteBringsADeletedTitleBack)
     EXPECT_TRUE(r.out.contains(QStringLiteral("error|Die wiederherzustellende Datei konnte nicht gefunden werden!"))) << r.out.toStdString();
     EXPECT_EQ(Sql("select trackid, deleted, preview from title order by trackid"), rows);
 }
+
+TEST_F(CommandsGui, CtrlF2SwitchesTheCheckBoxesOfTheFolderNodes)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 1);
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    // On with the first Ctrl+F2 (whatever has the focus), off with the
+    // second; a reload of the tree takes them away and forgets the switch.
+    auto r = Gui({}, {"select tree " + path, "focus tree", "key Ctrl+F2", "dump checks", "dump repeat", "key Ctrl+F2", "dump checks", "dump repeat",
+                      "key Ctrl+F2", "action acRefreshTree", "dump checks"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList checks = Lines(r.out, "check|");
+    // The folder, artist and album nodes (all carry a folder id); the top node none.
+    EXPECT_TRUE(checks.contains(QStringLiteral("check|") + path.section(QLatin1Char('/'), 0, 0) + QStringLiteral("|0"))) << r.out.toStdString();
+    EXPECT_TRUE(checks.contains(QStringLiteral("check|Erstes|0"))) << r.out.toStdString();
+    EXPECT_FALSE(checks.contains(QStringLiteral("check|Meine Musik|0"))) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "folderchecks|"), (QStringList{"folderchecks|1", "folderchecks|0"})) << r.out.toStdString();
+    // Only the first dump listed boxes.
+    const int first = int(checks.size());
+    EXPECT_GT(first, 2);
+    const QString out = r.out;
+    const int secondDump = out.indexOf(QStringLiteral("folderchecks|1"));
+    EXPECT_EQ(Lines(out.mid(secondDump), "check|").size(), 0) << r.out.toStdString();
+}

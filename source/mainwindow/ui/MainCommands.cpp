@@ -202,6 +202,8 @@ void TMainCommands::SetMMKAction(TMmkAction* action)
             return;
         }
     }
+    if (m_repeating && m_repeat)
+        m_retired.push_back(std::move(m_repeat));
     m_repeat = std::move(a);
     const QString text = m_repeat ? QStringLiteral("F4: ") + m_repeat->GetCaption() : QString();
     m_form.Frame().Status().SetPanel(2, text);
@@ -286,6 +288,8 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
             m_repeating = true;
             RunLogged([&] { m_repeat->Execute(view, fromTree); });
             m_repeating = false;
+            // An action replaced while it ran is freed only now.
+            m_retired.clear();
         }
     } else if (c.startsWith(QLatin1String("popup"))) {
         const int colon = c.indexOf(QLatin1Char(':'));
@@ -455,8 +459,16 @@ void TMainCommands::togglePage(int slot)
 
 void TMainCommands::SetFolderCheckBoxes(bool on)
 {
-    // The explorer's tree shows no check boxes yet; the flag is kept for it.
     m_folderCheckBoxes = on;
+    TMP3Explorer* e = explorer();
+    if (!e)
+        return;
+    // Every node with a folder id (artist and album nodes carry their
+    // folder's too); nodes built later by expanding get none.
+    TVirtualTree* tree = e->Tree();
+    for (TExplorerNode* n = tree->GetFirst(); n; n = tree->GetNext(n))
+        if (n->Data && n->Data->ID != -1)
+            tree->SetCheckBox(n, on);
 }
 
 // ---- pop-ups --------------------------------------------------------------------------

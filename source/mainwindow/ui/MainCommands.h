@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -146,6 +147,8 @@ private:
 
     TMainForm& m_form;
     std::unique_ptr<TMmkAction> m_repeat;
+    // Repeat actions replaced while they ran (freed after they returned).
+    std::vector<std::unique_ptr<TMmkAction>> m_retired;
     TSendToFolderMenus m_folderMenus;
     // The main band's entries as designed (the player buttons come and go).
     QList<QAction*> m_mainBand;
