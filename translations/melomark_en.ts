@@ -9537,6 +9537,18 @@ Please restart Melomark and close programs you do not need.</translation>
         <source>iTunes wird noch ausgeführt. Es wird empfohlen, iTunes vor dem Import zu beenden.</source>
         <translation>iTunes is still running. It is recommended to quit iTunes before the import.</translation>
     </message>
+    <message>
+        <source>Durch diese Aktion werden ggf. Schlagwort-Informationen für %1 Titel geändert werden. Dies kann einige Zeit in Anspruch nehmen. Möchten Sie die Änderungen durchführen?</source>
+        <translation>This may change the tag information of %1 titles. This can take some time. Do you want to make the changes?</translation>
+    </message>
+    <message>
+        <source>Ein Compilations-Ordner kann nur in einen Compilations-Ordner verschoben werden.</source>
+        <translation>A compilation folder can only be moved into a compilation folder.</translation>
+    </message>
+    <message>
+        <source>Schlagwort-Informationen werden aktualisiert...</source>
+        <translation>Updating tag information...</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

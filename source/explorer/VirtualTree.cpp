@@ -484,6 +484,10 @@ QVariant TVirtualTree::data(const QModelIndex& index, int role) const
         return n == m_focused;
     case HighlightedRole:
         return n->Data ? n->Data->Highlighted : (n->Track ? n->Track->Highlighted : false);
+    case Qt::CheckStateRole:
+        if (n->HasCheckBox && index.column() == 0)
+            return n->Checked ? Qt::Checked : Qt::Unchecked;
+        return QVariant();
     default:
         return QVariant();
     }
@@ -507,5 +511,43 @@ Qt::ItemFlags TVirtualTree::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
     if (!ReadOnly)
         f |= Qt::ItemIsEditable;
+    const TExplorerNode* n = NodeOf(index);
+    if (n && n->HasCheckBox && index.column() == 0)
+        f |= Qt::ItemIsUserCheckable;
     return f;
+}
+
+bool TVirtualTree::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    TExplorerNode* n = index.isValid() ? NodeOf(index) : nullptr;
+    if (role != Qt::CheckStateRole || !n || !n->HasCheckBox)
+        return false;
+    SetChecked(n, value.toInt() == Qt::Checked);
+    return true;
+}
+
+void TVirtualTree::SetCheckBox(TExplorerNode* node, bool on)
+{
+    if (!node || node == m_root.get())
+        return;
+    node->HasCheckBox = on;
+    node->Checked = false;
+    nodeChanged(node);
+}
+
+void TVirtualTree::SetChecked(TExplorerNode* node, bool checked)
+{
+    if (!node || !node->HasCheckBox || node->Checked == checked)
+        return;
+    node->Checked = checked;
+    nodeChanged(node);
+}
+
+QList<TExplorerNode*> TVirtualTree::CheckedNodes() const
+{
+    QList<TExplorerNode*> r;
+    for (TExplorerNode* n = GetFirst(); n; n = GetNext(n))
+        if (n->HasCheckBox && n->Checked)
+            r << n;
+    return r;
 }

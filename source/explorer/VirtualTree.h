@@ -45,6 +45,9 @@ struct TExplorerNode {
     bool Visible = true;
     bool Expanded = false;
     bool Selected = false;
+    // A check box in the first column (folder nodes while the window shows them).
+    bool HasCheckBox = false;
+    bool Checked = false;
 
     bool HasChildren() const { return !Children.isEmpty(); }
     TExplorerNode* FirstChild() const { return Children.isEmpty() ? nullptr : Children.first(); }
@@ -108,6 +111,11 @@ public:
     void SetSelected(TExplorerNode* node, bool selected);
     void ClearSelection();
     int SelectedCount() const { return m_selectedCount; }
+    // Gives the node a check box (unchecked) or takes it away.
+    void SetCheckBox(TExplorerNode* node, bool on);
+    void SetChecked(TExplorerNode* node, bool checked);
+    // The nodes whose check box is checked, in tree order.
+    QList<TExplorerNode*> CheckedNodes() const;
     // The selected nodes in tree order.
     QList<TExplorerNode*> SelectedNodes() const;
     // The first row a view shows; the first top-level node when none is set.
@@ -174,6 +182,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    // Only the check state of a node with a check box is set this way.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 signals:
     // A node's state that views mirror changed (expansion, visibility,

@@ -100,6 +100,47 @@ bool IsPlaylistTreePassThrough(int key)
     }
 }
 
+int PlaylistTarget(const QList<bool>& visible, int focused, int direction, int pageRows)
+{
+    const int count = int(visible.size());
+    int first = -1, last = -1;
+    for (int i = 0; i < count; ++i)
+        if (visible.at(i)) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return -1;
+    const int step = direction < 0 ? -1 : 1;
+    // The visible entry next to row in the direction, or -1.
+    auto next = [&](int row) {
+        for (int i = row + step; i >= 0 && i < count; i += step)
+            if (visible.at(i))
+                return i;
+        return -1;
+    };
+    const bool hasFocus = focused >= 0 && focused < count;
+    if (pageRows <= 0) {
+        if (!hasFocus)
+            return first;
+        const int n = next(focused);
+        if (n >= 0)
+            return n;
+        return step < 0 ? last : first;
+    }
+    int row = hasFocus ? next(focused) : first;
+    if (row < 0)
+        return step < 0 ? first : last;
+    for (int i = 1; i < pageRows; ++i) {
+        const int n = next(row);
+        if (n < 0)
+            return step < 0 ? first : last;
+        row = n;
+    }
+    return row;
+}
+
 int NormalizeKey(int key, Qt::KeyboardModifiers modifiers)
 {
     if (!(modifiers & Qt::ShiftModifier))

@@ -3,6 +3,7 @@
 // the focused control) stands for, and whether the focused control still
 // receives the key. The keys come from the Qt key event; the window carries
 // the commands out.
+#include <QList>
 #include <QString>
 #include <Qt>
 #include <functional>
@@ -51,6 +52,12 @@ bool IsPlaylistTreePassThrough(int qtKey);
 // The digit of a shifted digit key ("!" for 1 and the like on US and German
 // layouts), else the key itself.
 int NormalizeKey(int qtKey, Qt::KeyboardModifiers modifiers);
+// The playlist entry that Up, Down, Page Up or Page Down in the playlist
+// filter selects: visible holds one flag per entry, focused is the focused
+// entry (-1: none), direction -1 or +1, pageRows the rows of one page (0 for a
+// single step). Single steps wrap around; pages stop at the first or the last
+// visible entry. -1 when no entry is visible.
+int PlaylistTarget(const QList<bool>& visible, int focused, int direction, int pageRows);
 // Key-down rows (virtual keys) and then the Ctrl+letter rows.
 TKeyDecision Decide(int qtKey, Qt::KeyboardModifiers modifiers, TKeyFocus focus, const TKeyState& state);
 

@@ -160,4 +160,26 @@ QList<int> PasteRecountAlbums(const QSet<int>& albumIds)
     return ids;
 }
 
+TPreviewResult CopyToPreview(const QList<int>& ids, bool albums, const std::function<void(int, int)>& progress,
+                             const std::function<bool()>& aborted, int commitEvery)
+{
+    TPreviewResult r;
+    for (int i = 0; i < ids.size(); ++i) {
+        if (progress)
+            progress(i, int(ids.size()));
+        if (albums)
+            TMerge::CopyAlbumToPreview(ids.at(i));
+        else
+            TMerge::CopyTitleToPreview(ids.at(i));
+        ++r.Copied;
+        if (commitEvery > 0 && (i + 1) % commitEvery == 0) {
+            GlobalConnection->CommitTrans();
+            r.Committed = true;
+        }
+        if (aborted && aborted())
+            break;
+    }
+    return r;
+}
+
 } // namespace titleflags

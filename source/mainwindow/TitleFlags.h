@@ -37,6 +37,17 @@ constexpr int kPreviewAskAbove = 20;
 // ... and commits the connection's level after every this many.
 constexpr int kPreviewCommitEvery = 1000;
 
+struct TPreviewResult {
+    int Copied = 0;
+    // The connection's level was committed on the way.
+    bool Committed = false;
+};
+// Copies titles (albums: false) or whole albums (true) to the preview, in
+// order. progress: (index, total) before each id; aborted is asked after
+// each copy and ends the run, keeping the copies made.
+TPreviewResult CopyToPreview(const QList<int>& ids, bool albums, const std::function<void(int, int)>& progress,
+                             const std::function<bool()>& aborted, int commitEvery = kPreviewCommitEvery);
+
 // Marks a title file as checked without error (the analysis installs the
 // full version; by default its main undeleted titles get quality 0).
 using TCheckInfoUpdater = std::function<void(const QString& fileName)>;

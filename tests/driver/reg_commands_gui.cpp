@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QToolBar>
 
+#include <functional>
+
 namespace {
 
 TMainCommands& commands(TGuiRun& run)
@@ -69,13 +71,44 @@ void showMenu(TMainForm* f, const QString& name, const QString& group)
     throw CliError(QStringLiteral("menu %1 has no sub-menu %2").arg(name, group));
 }
 
+// Clicks the entry of a menu (or of its sub-menus) captioned CAPTION ("&"
+// ignored; a trailing "*" matches any rest).
+void pickEntry(TMainForm* f, const QString& name, const QString& caption)
+{
+    QMenu* m = f->Menu(name);
+    if (!m)
+        throw CliError(QStringLiteral("no menu %1").arg(name));
+    const bool prefix = caption.endsWith(QLatin1Char('*'));
+    const QString head = prefix ? caption.chopped(1) : caption;
+    auto matches = [&](const QString& text) { return prefix ? text.startsWith(head) : text == head; };
+    std::function<QAction*(QMenu*)> find = [&](QMenu* menu) -> QAction* {
+        for (QAction* a : menu->actions()) {
+            if (a->menu()) {
+                if (QAction* found = find(a->menu()))
+                    return found;
+            } else if (!a->isSeparator() && matches(a->text().remove(QLatin1Char('&')))) {
+                return a;
+            }
+        }
+        return nullptr;
+    };
+    QAction* a = find(m);
+    if (!a)
+        throw CliError(QStringLiteral("menu %1 has no entry %2").arg(name, caption));
+    if (!a->isEnabled())
+        throw CliError(QStringLiteral("entry %1 of %2 is disabled").arg(caption, name));
+    a->trigger();
+}
+
 } // namespace
 
-MMK_GUI_STEP("popup", "tree|list|header [COLUMN]|meta|show MENU [GROUP]", [](const QStringList& a, TGuiRun& run) {
+MMK_GUI_STEP("popup", "tree|list|header [COLUMN]|meta|show MENU [GROUP]|pick MENU CAPTION[*]", [](const QStringList& a, TGuiRun& run) {
     TMainForm* f = GuiMainForm(run);
     TMainCommands& c = commands(run);
     const QString which = CliArg(a, 0, "popup");
-    if (which == QLatin1String("show")) {
+    if (which == QLatin1String("pick")) {
+        pickEntry(f, CliArg(a, 1, "menu"), a.mid(2).join(QLatin1Char(' ')));
+    } else if (which == QLatin1String("show")) {
         showMenu(f, CliArg(a, 1, "menu"), a.value(2));
     } else if (which == QLatin1String("tree")) {
         c.PopupMenuTreePopup();
@@ -165,4 +198,24 @@ MMK_GUI_STEP("enable", "", [](const QStringList&, TGuiRun& run) {
     TMainForm* f = GuiMainForm(run);
     f->Frame().EnableActions();
     f->SyncActions();
+});
+
+// The explorer's explore mode (0 merged, 1 only new, 2 only deleted, 3 new or
+// deleted, 4 future, 5 previous version); the tree and list are rebuilt.
+MMK_GUI_STEP("explore", "MODE", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    if (!f->ExplorerHost())
+        throw CliError(QStringLiteral("no library is open"));
+    f->ExplorerHost()->Explorer()->SetExploreMode(CliArg(a, 0, "mode").toInt());
+});
+
+// The tree nodes that show a check box: caption and 1 when checked.
+MMK_GUI_DUMP("checks", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    if (!f->ExplorerHost())
+        throw CliError(QStringLiteral("no library is open"));
+    TVirtualTree* t = f->ExplorerHost()->Explorer()->Tree();
+    for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n))
+        if (n->HasCheckBox)
+            run.Out.row({QStringLiteral("check"), n->Text, QString::number(n->Checked ? 1 : 0)});
 });

@@ -114,6 +114,24 @@ TEST_F(FlagsTest, AlbumReviewMarksGoThroughPreviewCopies)
     EXPECT_FALSE(titleflags::SetAlbumReview({}, 1));
 }
 
+TEST_F(FlagsTest, CancelledPreviewModeKeepsTheCopiesMade)
+{
+    // The Cancel button is answered after the second album: its copy and the
+    // first one stay, the third album is left as it was.
+    int asked = 0;
+    QList<int> shown;
+    const auto r = titleflags::CopyToPreview({10, 11, 12}, true, [&](int i, int n) { shown << i << n; }, [&] { return ++asked == 2; });
+    EXPECT_EQ(r.Copied, 2);
+    EXPECT_FALSE(r.Committed);
+    EXPECT_EQ(shown, (QList<int>{0, 3, 1, 3}));
+    EXPECT_EQ(Rows("select albumid from album where preview = 1 order by albumid"), (QStringList{"10", "11"}));
+    EXPECT_EQ(Rows("select count(*) from title where preview = 1 and albumid = 12"), QStringList{"0"});
+    // Titles one by one: without a cancel every id gets its copy.
+    const auto t = titleflags::CopyToPreview({104, 105}, false, {}, {});
+    EXPECT_EQ(t.Copied, 2);
+    EXPECT_EQ(Rows("select trackid from title where preview = 1 and trackid in (104, 105) order by trackid"), (QStringList{"104", "105"}));
+}
+
 TEST_F(FlagsTest, ArtistReviewMarks)
 {
     EXPECT_EQ(titleflags::ArtistsOfAlbums({10, 11, 12}), (QList<int>{1, 2}));
@@ -485,6 +503,37 @@ TEST(KeyTable, RowsByFocusAndModifiers)
     for (const Case& c : cases)
         EXPECT_EQ(keytable::Decide(c.key, c.mods, c.focus, st), (TKeyDecision{c.cmd, c.consumed}))
             << "key " << c.key << " mods " << int(c.mods) << " focus " << c.focus;
+}
+
+TEST(KeyTable, PlaylistFilterMovesThePlaylistSelection)
+{
+    // Six entries, the third (row 2) hidden by the filter.
+    const QList<bool> v = {true, true, false, true, true, true};
+    struct Case { int focused; int direction; int page; int expected; };
+    const Case cases[] = {
+        {3, -1, 0, 1},  // Up skips the hidden entry
+        {1, 1, 0, 3},   // Down too
+        {0, -1, 0, 5},  // Up on the first entry: the last one
+        {5, 1, 0, 0},   // Down on the last: the first
+        {-1, -1, 0, 0}, // no focused entry: the first
+        {-1, 1, 0, 0},
+        {5, -1, 3, 1},  // a page of 3 back from row 5: 4, 3, 1
+        {4, -1, 3, 0},  // runs off the top: the first
+        {0, -1, 3, 0},
+        {0, 1, 3, 4},   // a page forward: 1, 3, 4
+        {3, 1, 3, 5},   // runs off the end: the last
+        {5, 1, 3, 5},
+        {-1, 1, 2, 1},  // no focused entry: from the first on
+        {-1, -1, 2, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(keytable::PlaylistTarget(v, c.focused, c.direction, c.page), c.expected)
+            << "focused " << c.focused << " direction " << c.direction << " page " << c.page;
+    // A playlist shorter than a page: Page Down selects the last entry.
+    EXPECT_EQ(keytable::PlaylistTarget({true, true}, 0, 1, 20), 1);
+    // Nothing visible, nothing selected.
+    EXPECT_EQ(keytable::PlaylistTarget({false, false}, 0, 1, 0), -1);
+    EXPECT_EQ(keytable::PlaylistTarget({}, -1, -1, 5), -1);
 }
 
 TEST(KeyTable, StateDependentRows)

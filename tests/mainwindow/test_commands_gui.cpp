@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -464,4 +465,137 @@ TEST_F(CommandsGui, MoveToFolderMenuKeepsItsEntriesForAnUnchangedCount)
     for (const QString& l : lines)
         captions << l.section('|', 1).section('|', 0, -2);
     EXPECT_EQ(captions.mid(0, captions.size() / 2), captions.mid(captions.size() / 2));
+}
+
+TEST_F(CommandsGui, MoveToFolderEntriesMoveTitlesAndNodesAndF4RepeatsTheMove)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    Import(QStringLiteral("Bert Lang"), QStringLiteral("Zweites"), 1);
+    Import(QStringLiteral("Carl Ott"), QStringLiteral("Drittes"), 1);
+    Sql("insert into folders (folderid, foldername, deleted, samplerfolder) values (50, 'Extra', 0, 0)");
+    const QString first = AlbumPath(QStringLiteral("Erstes")), second = AlbumPath(QStringLiteral("Zweites")),
+                  third = AlbumPath(QStringLiteral("Drittes"));
+    const auto inExtra = [](const char* titles) {
+        return QStringLiteral("query select count(*) from title t, album a where a.albumid = t.albumid and a.folderid = 50 and t.deleted = 0 "
+                              "and a.deleted = 0 and t.trackname like '%1%'").arg(QLatin1String(titles));
+    };
+    // A title of the list into "Extra": it lands in an album of its name
+    // there; F4 then moves the title selected in another album the same way.
+    auto r = Gui({}, {"select tree " + first, "focus list", "select list 0", "popup list", "popup pick mnSendTracksToFolder Extra",
+                      inExtra("Erstes"), "dump repeat", "select tree " + second, "focus list", "select list 0", "key F4", inExtra("Zweites")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|1", "query|1"})) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, "repeat|").value(0).contains(QStringLiteral("|F4: Verschieben in Ordner: Extra"))) << r.out.toStdString();
+    EXPECT_EQ(Sql(inExtra("Erstes").mid(6)), QStringList{"1"}) << "the other title stays where it was";
+
+    // Tree nodes: an album node and an artist node into "Extra".
+    const QString carl = third.section(QLatin1Char('/'), 0, -2);
+    r = Gui({}, {"select tree " + third, "focus tree", "popup tree", "popup pick Sendenan1 Extra", inExtra("Drittes"), "dump repeat"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, "repeat|").value(0).contains(QStringLiteral("Extra"))) << r.out.toStdString();
+    Sql("update album set folderid = 1 where albumname = 'Drittes'");
+    r = Gui({}, {"select tree " + carl, "focus tree", "popup tree", "popup pick mnSendToFolder Extra", inExtra("Drittes")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
+    // The folder the node is in is offered disabled.
+    r = Gui({}, {"select tree " + first, "focus tree", "popup tree"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString folder = first.section(QLatin1Char('/'), 0, 0);
+    bool seen = false;
+    for (const QString& l : Lines(r.out, "PopupMenuTree|"))
+        if (l.section('|', 1, 1).trimmed() == folder) {
+            seen = true;
+            EXPECT_TRUE(l.endsWith(QStringLiteral("|0"))) << l.toStdString();
+        }
+    EXPECT_TRUE(seen) << r.out.toStdString();
+}
+
+TEST_F(CommandsGui, RecentPlaylistAndRecentTagEntriesActOnTheSelection)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    const QString list = home + QStringLiteral("/lists/neu.m3u");
+    QDir().mkpath(home + QStringLiteral("/lists"));
+    // A new playlist of the first title becomes the recent playlist; its
+    // entry appends the second title, and F4 appends the then selected one again.
+    auto r = Gui({"--file", list}, {"select tree " + path, "focus list", "select list 0", "enable", "action acSendToNewPlaylist", "select list 1",
+                                    "popup list", "popup pick mnPlaylist2 1: neu.m3u*", "dump repeat", "key F4"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    QFile f(list);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << r.out.toStdString();
+    QStringList entries;
+    for (const QString& l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!l.startsWith(QLatin1Char('#')))
+            entries << QFileInfo(l.trimmed()).fileName();
+    EXPECT_EQ(entries, (QStringList{"1.mp3", "2.mp3", "2.mp3"})) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, "repeat|").value(0).contains(QStringLiteral("neu.m3u"))) << r.out.toStdString();
+
+    // A recent tag of the tags menu goes onto the selected titles, and a
+    // deleted tag is not offered.
+    Sql("insert into tags (TagID, TagName, TagKey, preview, deleted) values (500, 'Party', 'PARTY', 0, 0); "
+        "insert into tags (TagID, TagName, TagKey, preview, deleted) values (501, 'Alt', 'ALT', 0, 1)");
+    // The recent tags are kept in the library's registry table, newest first.
+    Sql("delete from registry where regname = 'LASTTAGIDS'; insert into registry (regkey, regname, ValueStr) "
+        "values ('STORAGE/EXPLORER', 'LASTTAGIDS', '501' || char(9) || '500')");
+    const QString tagged = QStringLiteral("query select count(*) from tagrel r, tags t where t.tagid = r.tagid and t.tagname = 'Party' "
+                                          "and r.deleted = 0 and t.deleted = 0");
+    r = Gui({}, {"select tree " + path, "focus list", "select list 0,1", "popup list", "popup pick mnTags2 1: Party", tagged});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|2"}) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral(": Alt|"))) << r.out.toStdString();
+}
+
+TEST_F(CommandsGui, UndeleteBringsADeletedTitleBack)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Zweites"), 1);
+    const QString folder = AlbumPath(QStringLiteral("Erstes")).section(QLatin1Char('/'), 0, 0);
+    // Committed, then the first title of each album deleted: the view of new
+    // and deleted rows lists them.
+    Sql("update title set preview = 0; update album set preview = 0; update artist set preview = 0; "
+        "update title set deleted = 1 where trackname in ('Erstes 1', 'Zweites 1')");
+    const QString alive = QStringLiteral("query select count(*) from title where deleted = 0 and trackname = 'Erstes 1'");
+    auto r = Gui({}, {"explore 3", "select tree " + folder, "focus list", "dump list", alive, "select list 0", "enable", "action acUndelete", alive});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|focused,selected,deleted|Erstes 1|"))) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|0", "query|1"})) << r.out.toStdString();
+
+    // A title whose file is gone stays deleted; the user is told.
+    const QString gone = music + QStringLiteral("/Zweites/1.mp3");
+    ASSERT_TRUE(QFile::remove(gone));
+    const QStringList rows = Sql("select trackid, deleted, preview from title order by trackid");
+    r = Gui({}, {"explore 3", "select tree " + folder, "focus list", "dump list"});
+    int row = -1;
+    for (const QString& l : r.out.split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("|Zweites 1|")))
+            row = l.section('|', 0, 0).toInt();
+    ASSERT_GE(row, 0) << r.out.toStdString();
+    r = Gui({}, {"explore 3", "select tree " + folder, "focus list", QStringLiteral("select list %1").arg(row), "enable", "action acUndelete"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("error|Die wiederherzustellende Datei konnte nicht gefunden werden!"))) << r.out.toStdString();
+    EXPECT_EQ(Sql("select trackid, deleted, preview from title order by trackid"), rows);
+}
+
+TEST_F(CommandsGui, CtrlF2SwitchesTheCheckBoxesOfTheFolderNodes)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 1);
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    // On with the first Ctrl+F2 (whatever has the focus), off with the
+    // second; a reload of the tree takes them away and forgets the switch.
+    auto r = Gui({}, {"select tree " + path, "focus tree", "key Ctrl+F2", "dump checks", "dump repeat", "key Ctrl+F2", "dump checks", "dump repeat",
+                      "key Ctrl+F2", "action acRefreshTree", "dump checks"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList checks = Lines(r.out, "check|");
+    // The folder, artist and album nodes (all carry a folder id); the top node none.
+    EXPECT_TRUE(checks.contains(QStringLiteral("check|") + path.section(QLatin1Char('/'), 0, 0) + QStringLiteral("|0"))) << r.out.toStdString();
+    EXPECT_TRUE(checks.contains(QStringLiteral("check|Erstes|0"))) << r.out.toStdString();
+    EXPECT_FALSE(checks.contains(QStringLiteral("check|Meine Musik|0"))) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "folderchecks|"), (QStringList{"folderchecks|1", "folderchecks|0"})) << r.out.toStdString();
+    // Only the first dump listed boxes.
+    const int first = int(checks.size());
+    EXPECT_GT(first, 2);
+    const QString out = r.out;
+    const int secondDump = out.indexOf(QStringLiteral("folderchecks|1"));
+    EXPECT_EQ(Lines(out.mid(secondDump), "check|").size(), 0) << r.out.toStdString();
 }

@@ -9,7 +9,9 @@
 #include "database/RowQueries.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ListColumns.h"
 #include "explorer/ui/ExplorerView.h"
+#include "explorer/ui/SearchBox.h"
 #include "mainwindow/KeyTable.h"
 #include "mainwindow/ToolbarConfig.h"
 #include "mainwindow/ui/MainForm.h"
@@ -200,6 +202,8 @@ void TMainCommands::SetMMKAction(TMmkAction* action)
             return;
         }
     }
+    if (m_repeating && m_repeat)
+        m_retired.push_back(std::move(m_repeat));
     m_repeat = std::move(a);
     const QString text = m_repeat ? QStringLiteral("F4: ") + m_repeat->GetCaption() : QString();
     m_form.Frame().Status().SetPanel(2, text);
@@ -221,6 +225,11 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
     st.LibraryHighlighted = e && e->IsLibraryHighlighted();
     st.FileSystemView = e && e->DisplayMode() == 1;
     st.RepeatAction = m_repeat != nullptr;
+    if (TMainSearch* search = m_form.Search()) {
+        st.ResultPopupExists = search->Popup() != nullptr;
+        st.ResultPopupVisible = search->Popup() && search->Popup()->isVisible();
+        st.LookupIndex = search->IndexReady();
+    }
     st.Enabled = [this](const QString& name) {
         if (QAction* a = m_form.Action(name))
             return a->isEnabled();
@@ -279,6 +288,8 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
             m_repeating = true;
             RunLogged([&] { m_repeat->Execute(view, fromTree); });
             m_repeating = false;
+            // An action replaced while it ran is freed only now.
+            m_retired.clear();
         }
     } else if (c.startsWith(QLatin1String("popup"))) {
         const int colon = c.indexOf(QLatin1Char(':'));
@@ -300,6 +311,15 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
     } else if (c.startsWith(QLatin1String("playlist-")) || c.startsWith(QLatin1String("reset-playlist-filter"))
                || c == QLatin1String("redirect-playlist-filter")) {
         consumed = playlistKey(c, event) || consumed;
+    } else if (c.startsWith(QLatin1String("result-")) || c == QLatin1String("lookup") || c == QLatin1String("close-result-popup")) {
+        searchBoxKey(c);
+    } else if (c == QLatin1String("tag-add") || c == QLatin1String("tag-remove") || c == QLatin1String("tag-set")) {
+        TagCommand(c == QLatin1String("tag-add") ? 0 : c == QLatin1String("tag-remove") ? 1 : 2);
+    } else if (c == QLatin1String("move-list-titles")) {
+        // The explorer's own move of the list's titles: its artist and album dialog.
+        TExplorerNode* row = e ? e->List()->Focused() : nullptr;
+        if (row && e->List()->SelectedCount() > 0 && e->OnArtistAlbumDialog)
+            e->OnArtistAlbumDialog(row, ColArtist, true);
     } else if (c == QLatin1String("reset-all-filters")) {
         if (e)
             e->CancelEditNodes();
@@ -314,6 +334,40 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Key command %1: not available").arg(c));
     }
     return consumed;
+}
+
+bool TMainCommands::searchBoxKey(const QString& command)
+{
+    TMainSearch* search = m_form.Search();
+    if (!search)
+        return false;
+    TSearchResultPopupForm* popup = search->Popup();
+    const bool visible = popup && popup->isVisible();
+    if (command == QLatin1String("lookup")) {
+        search->LookupBoxText();
+    } else if (command == QLatin1String("close-result-popup")) {
+        if (popup && !popup->close())
+            search->ForgetPopup();
+    } else if (!visible) {
+        return false;
+    } else if (command == QLatin1String("result-prev-page")) {
+        popup->SelectPreviousPage();
+    } else if (command == QLatin1String("result-next-page")) {
+        popup->SelectNextPage();
+    } else if (command == QLatin1String("result-prev")) {
+        popup->SelectPrevious();
+    } else if (command == QLatin1String("result-next")) {
+        popup->SelectNext();
+    } else if (command == QLatin1String("result-send-end")) {
+        popup->SendToPlaylist(false);
+    } else if (command == QLatin1String("result-send-next")) {
+        popup->SendToPlaylist(true);
+    } else if (command == QLatin1String("result-play-first")) {
+        TSearchBox* box = search->SearchBox();
+        if (box && box->SearchActive() && !box->currentText().isEmpty())
+            popup->PlayFirstResult();
+    }
+    return true;
 }
 
 bool TMainCommands::playlistKey(const QString& command, QKeyEvent* event)
@@ -333,10 +387,30 @@ bool TMainCommands::playlistKey(const QString& command, QKeyEvent* event)
         panel->List()->setFocus();
     } else if (command == QLatin1String("reset-playlist-filter")) {
         panel->ResetFilter();
-    } else if (command == QLatin1String("playlist-up")) {
-        panel->StepFocus(-1);
-    } else if (command == QLatin1String("playlist-down")) {
-        panel->StepFocus(1);
+    } else if (command.startsWith(QLatin1String("playlist-up")) || command.startsWith(QLatin1String("playlist-down"))
+               || command.startsWith(QLatin1String("playlist-page-"))) {
+        // The filter keeps the focus; the playlist's selection follows.
+        TPlaylistEditor* editor = panel->Editor();
+        QList<bool> visible;
+        visible.reserve(editor->Count());
+        for (int i = 0; i < editor->Count(); ++i) {
+            PPENode n = editor->NodeAt(i);
+            visible << (n && !n->Hidden);
+        }
+        const bool page = command.startsWith(QLatin1String("playlist-page-"));
+        const bool up = command == QLatin1String("playlist-up") || command == QLatin1String("playlist-page-up");
+        int pageRows = 0;
+        if (page) {
+            const int rowHeight = qMax(1, panel->List()->verticalHeader()->defaultSectionSize());
+            pageRows = qMax(1, panel->List()->viewport()->height() / rowHeight);
+        }
+        PPENode focused = editor->FocusedNode();
+        const int row = keytable::PlaylistTarget(visible, focused ? focused->Row : -1, up ? -1 : 1, pageRows);
+        if (PPENode n = row >= 0 ? editor->NodeAt(row) : nullptr) {
+            editor->FocusNode(n);
+            panel->SyncFromModel();
+            panel->List()->scrollTo(editor->index(row, 0));
+        }
     } else if (command == QLatin1String("playlist-remove")) {
         panel->RemoveSelected();
     } else {
@@ -385,8 +459,16 @@ void TMainCommands::togglePage(int slot)
 
 void TMainCommands::SetFolderCheckBoxes(bool on)
 {
-    // The explorer's tree shows no check boxes yet; the flag is kept for it.
     m_folderCheckBoxes = on;
+    TMP3Explorer* e = explorer();
+    if (!e)
+        return;
+    // Every node with a folder id (artist and album nodes carry their
+    // folder's too); nodes built later by expanding get none.
+    TVirtualTree* tree = e->Tree();
+    for (TExplorerNode* n = tree->GetFirst(); n; n = tree->GetNext(n))
+        if (n->Data && n->Data->ID != -1)
+            tree->SetCheckBox(n, on);
 }
 
 // ---- pop-ups --------------------------------------------------------------------------
@@ -469,13 +551,6 @@ void TMainCommands::InsertSentToFolder(QMenu* entry, int disableId, bool allowAl
     m_folderMenus.InsertSentToFolder(entry, items, samplerIds, disableId, allowAll, std::move(click));
 }
 
-void TMainCommands::moveToFolder(int folderId, bool titles)
-{
-    // The moves themselves belong to the move commands, which take the signal.
-    WriteLog(kSender, LOG_INFO, QStringLiteral("Move %1 to folder %2").arg(titles ? QStringLiteral("titles") : QStringLiteral("nodes")).arg(folderId));
-    emit MoveToFolderChosen(folderId, titles);
-}
-
 void TMainCommands::FillSendToDirectoryMenu(QMenu* entry)
 {
     if (!entry)
@@ -483,10 +558,12 @@ void TMainCommands::FillSendToDirectoryMenu(QMenu* entry)
     menuui::RemoveDynamic(entry);
     const QStringList last = RegistryReadStringDefault(QStringLiteral("Storage\\Explorer"), QStringLiteral("LastDirectories"), QString())
                                  .split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-    menuui::AddEntries(entry, menufill::BuildSendToDirectoryEntries(menufill::ExportMountPoints(), last), [](const TMenuEntry& e) {
-        // The export to a folder comes with the export commands.
-        WriteLog(kSender, LOG_INFO, QStringLiteral("Export to %1: not available").arg(e.Hint));
-    });
+    // The export of titles into a folder is not part of the program yet: its
+    // targets are listed but stay disabled.
+    QList<TMenuEntry> entries = menufill::BuildSendToDirectoryEntries(menufill::ExportMountPoints(), last);
+    for (TMenuEntry& e : entries)
+        e.Enabled = false;
+    menuui::AddEntries(entry, entries, {});
 }
 
 void TMainCommands::FillPlaylistMenu(QMenu* entry)
@@ -497,10 +574,7 @@ void TMainCommands::FillPlaylistMenu(QMenu* entry)
     TMainFormPlayer* player = TMainFormPlayer::Of(m_form);
     if (!player)
         return;
-    menuui::AddEntries(entry, menufill::BuildPlaylistEntries(player->Recent().Files), [](const TMenuEntry& e) {
-        // Appending to a recent playlist comes with the playlist commands.
-        WriteLog(kSender, LOG_INFO, QStringLiteral("Append to playlist %1: not available").arg(e.Hint));
-    });
+    menuui::AddEntries(entry, menufill::BuildPlaylistEntries(player->Recent().Files), [this](const TMenuEntry& e) { AppendToPlaylist(e.Hint); });
 }
 
 void TMainCommands::FillOpenPlaylistMenu(QMenu* entry)
@@ -545,10 +619,7 @@ void TMainCommands::FillTagsMenu(QMenu* entry)
                 names << q->Fields(0)->AsString().trimmed();
         }
     });
-    menuui::AddEntries(entry, menufill::BuildTagEntries(names), [](const TMenuEntry& e) {
-        // Tagging with a recent tag comes with the user-tag commands.
-        WriteLog(kSender, LOG_INFO, QStringLiteral("Recent tag %1: not available").arg(e.Hint));
-    });
+    menuui::AddEntries(entry, menufill::BuildTagEntries(names), [this](const TMenuEntry& e) { RecentTagClick(e.Hint); });
 }
 
 void TMainCommands::FillSortMenu()

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -18,6 +19,7 @@ class QKeyEvent;
 class TMainForm;
 class TMmkAction;
 class TMP3Explorer;
+struct TTagEntry;
 
 class TMainCommands : public QObject {
     Q_OBJECT
@@ -82,6 +84,24 @@ public:
     bool FolderCheckBoxes() const { return m_folderCheckBoxes; }
     void ClearSendToFolderCache() { m_folderMenus.Clear(); }
 
+    // The moves of the move-to-folder menus: the list's selected titles (or
+    // its focused one), the tree's focused artist, album or folder node.
+    // Both make the move the repeat action (a folder node's move does not).
+    void MoveTitlesToFolder(int folderId);
+    void MoveTreeNodesToFolder(int folderId);
+    // F4 with a move as repeat action: the same target for the current selection.
+    void RepeatSendToAction(TMmkAction* action);
+    // The selection appended to a recent playlist file; the append becomes the repeat action.
+    void AppendToPlaylist(const QString& fileName);
+    // A recent tag of the tags menus added to the tree node's or the list's titles.
+    void RecentTagClick(const QString& tagName);
+    // Tags added (kind 0), removed (1) or set (2) on the tree node's titles
+    // (scope 0) or the list's selected titles (1); without tags the user
+    // chooses them. Becomes the repeat action.
+    void ModifyTags(int scope, int kind, const QList<TTagEntry>& tags);
+    // The tag keys: the active view's titles, the tags chosen in the dialog.
+    void TagCommand(int kind);
+
 signals:
     // A folder of a move-to-folder menu was chosen: for the tree's artists or
     // albums, or for the list's titles.
@@ -104,6 +124,8 @@ private:
     void layoutMainBand();
     void togglePage(int slot);
     bool playlistKey(const QString& command, QKeyEvent* event);
+    bool searchBoxKey(const QString& command);
+    bool entryEnabled(const QString& name) const;
     void runAction(const QString& name);
 
     // The edit-menu commands.
@@ -125,6 +147,8 @@ private:
 
     TMainForm& m_form;
     std::unique_ptr<TMmkAction> m_repeat;
+    // Repeat actions replaced while they ran (freed after they returned).
+    std::vector<std::unique_ptr<TMmkAction>> m_retired;
     TSendToFolderMenus m_folderMenus;
     // The main band's entries as designed (the player buttons come and go).
     QList<QAction*> m_mainBand;

@@ -16,6 +16,7 @@
 #include "database/RowLookup.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
+#include "database/TagSupport.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
@@ -130,7 +131,35 @@ void TMainCommands::install()
     on("acCut", [this] { CopyOrCutSelection(true); });
     on("acPaste", [this] { Paste(); });
     on("acSelectAll", [this] { SelectAll(); });
+    // The main menu's tag entries act on the active view's titles.
+    on("mnTagAdd3", [this] { TagCommand(0); });
+    on("mnTagRemove3", [this] { TagCommand(1); });
+    on("mnTagSet3", [this] { TagCommand(2); });
 
+    // The captions of the repeat actions name their folders, artists, albums and tags.
+    TMmkActionLookups lookups;
+    lookups.FolderName = [](int id) {
+        QString name;
+        RunLogged([&] { name = GetFolderName(id); });
+        return name;
+    };
+    lookups.ArtistName = [](int id) {
+        QString name;
+        RunLogged([&] { GetArtistName(id, name); });
+        return name;
+    };
+    lookups.AlbumName = [](int id) {
+        QString name;
+        bool compilation = false;
+        RunLogged([&] { GetAlbumNameAndSampler(id, compilation, name); });
+        return name;
+    };
+    lookups.TagName = [](int id) {
+        QString name;
+        RunLogged([&] { name = TTagSupport::GetTagName(id); });
+        return name;
+    };
+    SetMmkActionLookups(lookups);
     titleflags::SetCheckInfoUpdater([](const QString& file) { TAnalyzeTools::UpdateCheckInfo(nullptr, file); });
     qApp->installEventFilter(new TKeyPreview(f, *this));
     // Menus, bands and pages are built after the handlers: the rest is wired
@@ -266,19 +295,9 @@ void TMainCommands::setToPreview()
                 c->m_form.ShowProgress(-1, -1);
             }
         } end{this, e};
-        for (int i = 0; i < ids.size(); ++i) {
-            m_form.ShowProgress(i, int(ids.size()));
-            if (fsView || titleMode)
-                TMerge::CopyTitleToPreview(ids.at(i));
-            else
-                TMerge::CopyAlbumToPreview(ids.at(i));
-            if ((i + 1) % titleflags::kPreviewCommitEvery == 0) {
-                GlobalConnection->CommitTrans();
-                committed = true;
-            }
-            if (jobs.Abort)
-                break;
-        }
+        const auto result = titleflags::CopyToPreview(
+            ids, !(fsView || titleMode), [this](int i, int n) { m_form.ShowProgress(i, n); }, [&jobs] { return jobs.Abort; });
+        committed = result.Committed;
     }
     if (go)
         refreshFocusedNode();

@@ -115,6 +115,12 @@ void TMainSearch::textChanged(const QString& text)
     });
 }
 
+void TMainSearch::LookupBoxText()
+{
+    textChanged(m_box->currentText());
+    FocusSearchBox();
+}
+
 void TMainSearch::lookupDone()
 {
     m_pending = false;

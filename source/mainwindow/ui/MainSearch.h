@@ -29,6 +29,10 @@ public:
     // A lookup started and its callback not yet run.
     bool LookupPending() const { return m_pending; }
     TSearchResultPopupForm* Popup() const { return m_popup; }
+    // Looks the box's text up (while the index exists) and focuses the box.
+    void LookupBoxText();
+    // A pop-up that failed to close is forgotten.
+    void ForgetPopup() { m_popup = nullptr; }
 
     TSearchBox* SearchBox() override { return m_box; }
     void FocusSearchBox() override;
