@@ -1,9 +1,11 @@
 #include "mainwindow/ui/MainFormPlayer.h"
 
+#include "core/MmkActions.h"
+#include "mainwindow/ui/MainCommands.h"
+
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/Registry.h"
-#include <algorithm>
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/WindowTimer.h"
@@ -49,6 +51,7 @@
 #include <QSlider>
 #include <QTableView>
 #include <QThread>
+#include <algorithm>
 #include <tuple>
 #include <QToolButton>
 
@@ -875,6 +878,19 @@ void TMainFormPlayer::registerPlaylist(const QString& fileName, int artistId, in
                                                 albumId != -1 ? QVariant(albumId) : QVariant(), fileName, true, false, false, false);
     });
     m_recent.AddRecent(dataId, fileName);
+    // F4 adds the active control's titles to the same file again.
+    if (TMainCommands* commands = TMainCommands::Of(m_form))
+        commands->SetMMKAction(new TMmkPlaylistAction(fileName, [this](TMmkAction* action) { RunPlaylistAction(action); }));
+}
+
+void TMainFormPlayer::RunPlaylistAction(TMmkAction* action)
+{
+    auto* playlist = dynamic_cast<TMmkPlaylistAction*>(action);
+    if (!playlist)
+        return;
+    m_form.Frame().EnableActions();
+    if (QAction* send = m_form.Action(QStringLiteral("acSendToNewPlaylist")); send && send->isEnabled())
+        AppendToPlaylist(playlist->PlaylistFile());
 }
 
 void TMainFormPlayer::checkChangedPlaylist()
