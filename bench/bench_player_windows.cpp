@@ -3,6 +3,8 @@
 //   first paint of the shown window, and each keystroke of the quick filter
 //   from the edit's change to the repainted window (median, 99th percentile,
 //   worst; target: median below 30 ms);
+//   one drop of 1,000 entries of another playlist window into a window of
+//   10,000 (the drop as the user makes it, to the repainted window);
 //   the play-history window with 2,000 entries: building the window with
 //   its list and the first paint, and refreshing the list.
 //   bench_player_windows [--benchmark_* options]
@@ -18,6 +20,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -135,6 +138,42 @@ void BM_PlaylistEditorWindow(benchmark::State& state)
     Report(state, "filter_key", keys);
 }
 BENCHMARK(BM_PlaylistEditorWindow)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlaylistDropThousand(benchmark::State& state)
+{
+    Bench();
+    const QString playlist = WritePlaylist();
+    std::vector<double> drops;
+    for (auto _ : state) {
+        auto target = std::make_unique<TPlaylistEditorForm>(1);
+        auto source = std::make_unique<TPlaylistEditorForm>(2);
+        target->OpenPlaylist(playlist);
+        source->OpenPlaylist(playlist);
+        target->show();
+        QApplication::processEvents();
+        // The first 1,000 entries of the source, dragged as the view drags them.
+        QModelIndexList rows;
+        for (int r = 0; r < 1000; ++r)
+            rows << source->Editor()->index(r, 0);
+        std::unique_ptr<QMimeData> mime(source->Editor()->mimeData(rows));
+        PPENode onto = target->Editor()->NodeAt(5000);
+        QElapsedTimer t;
+        t.start();
+        const bool taken = target->Panel()->DropMime(mime.get(), onto, TDropMode::Below);
+        QApplication::processEvents();
+        (void)target->grab();
+        drops.push_back(Ms(t));
+        state.counters["entries_after"] = target->Editor()->Count();
+        state.counters["taken"] = taken ? 1 : 0;
+        target->Editor()->SetChanged(false);
+        source->Editor()->SetChanged(false);
+        target.reset();
+        source.reset();
+        QApplication::processEvents();
+    }
+    Report(state, "drop_1000", drops);
+}
+BENCHMARK(BM_PlaylistDropThousand)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_HistoryWindow(benchmark::State& state)
 {

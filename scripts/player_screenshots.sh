@@ -29,17 +29,20 @@ for t in "Morgenlicht" "Am Fluss" "Nachtzug" "Sommerregen" "Letzte Runde"; do
 done
 list=$music/abend.m3u
 printf '%s\n' "${files[@]}" > "$list"
+# The titles are in the library too, as a user's would be.
+"$cli" import "${files[@]}" > /dev/null
 
 for lang in DEU ENU; do
   mkdir -p "$XDG_CONFIG_HOME/Trovane"
-  printf '[Settings]\nLanguage=%s\nQuerySavePlaylist=0\n' "$lang" > "$XDG_CONFIG_HOME/Trovane/MeloMK.ini"
+  printf '[Settings]\nLanguage=%s\nQuerySavePlaylist=0\nFirstImportHint=0\nFirstCommitHint=0\n' "$lang" > "$XDG_CONFIG_HOME/Trovane/MeloMK.ini"
   "$cli" sql "select count(*) from title" > /dev/null
   tag=$(echo "$lang" | cut -c1-2 | tr 'A-Z' 'a-z')
   run "playlist open $list" "playlist focus 1" "action acPlayFile" "wait 2500" "player refresh" \
       "shot $out/player_main_$tag.png" "dump player"
-  run "playlist window $list" "playlist current 1" "wait 300" "shot $out/player_editor_$tag.png" "dump playlist 1"
-  run "playlist open $list" "playlist focus 0" "action acPlayFile" "action acPlayNextTrack" "action acPlayNextTrack" \
-      "action acStopPlaying" "action acShowPlayedFiles" "historywindow" "wait 300" "shot $out/player_history_$tag.png" "dump history"
+  run "playlist window $list" "playlist current 1" "wait 300" "wait 1500" "shot $out/player_editor_$tag.png" "dump playlist 1"
+  # Titles count as played after their first seconds: the clock moves with "wait".
+  run "player stepped" "playlist open $list" "playlist focus 0" "action acPlayFile" "wait 5000" "action acPlayNextTrack" "wait 5000" \
+      "action acPlayNextTrack" "wait 5000" "action acStopPlaying" "action acShowPlayedFiles" "historywindow" "wait 300" "shot $out/player_history_$tag.png" "dump history"
   run "action acShowEqualizer" "eqband 3 -60" "eqband 9 45" "wait 150" "wait 300" "shot $out/player_equalizer_$tag.png" "dump equalizer"
 done
 ls -l "$out"

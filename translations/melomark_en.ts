@@ -9460,10 +9460,6 @@ This step cannot be undone!</translation>
         <translation>&amp;Play</translation>
     </message>
     <message>
-        <source>Abspielen</source>
-        <translation>Play</translation>
-    </message>
-    <message>
         <source>Aktueller Titel</source>
         <translation>Current title</translation>
     </message>
@@ -9482,10 +9478,6 @@ This step cannot be undone!</translation>
     <message>
         <source>Keine Soundkarte gefunden, die zum Decodieren des Audiostreams verwendet werden kann.</source>
         <translation>No sound card found that can be used to decode the audio stream.</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
     </message>
     <message>
         <source>Playliste</source>
@@ -10411,6 +10403,10 @@ Please restart Melomark and close programs you do not need.</translation>
         <source>Unbenannte Playliste</source>
         <translation>Untitled playlist</translation>
     </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
 </context>
 <context>
     <name>TPlaylistTool</name>
@@ -10793,6 +10789,45 @@ Please restart Melomark and close programs you do not need.</translation>
     <message>
         <source>Titel neu nummerieren</source>
         <translation>Renumber tracks</translation>
+    </message>
+</context>
+<context>
+    <name>TRepairPlaylistForm</name>
+    <message>
+        <source>nicht gefunden</source>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <source>unverändert</source>
+        <translation>unchanged</translation>
+    </message>
+    <message>
+        <source>eindeutiger Treffer</source>
+        <translation>unique match</translation>
+    </message>
+    <message>
+        <source>möglicher Treffer</source>
+        <translation>possible match</translation>
+    </message>
+    <message>
+        <source>eventueller Treffer</source>
+        <translation>likely match</translation>
+    </message>
+    <message>
+        <source>geratener Treffer</source>
+        <translation>guessed match</translation>
+    </message>
+    <message>
+        <source>extrem geratener Treffer</source>
+        <translation>wildly guessed match</translation>
+    </message>
+    <message>
+        <source>editiert</source>
+        <translation>edited</translation>
+    </message>
+    <message>
+        <source>neuer Eintrag</source>
+        <translation>new entry</translation>
     </message>
 </context>
 <context>

@@ -186,25 +186,48 @@ PPENode TPlaylistEditor::insertEntry(int row, const RPENodeData& data)
     return n;
 }
 
-PPENode TPlaylistEditor::insertAt(PPENode target, TDropMode mode, PPENode previous, const RPENodeData& data)
+QList<PPENode> TPlaylistEditor::insertBlock(int row, const QList<RPENodeData>& entries, bool selected)
 {
-    if (previous)
-        return insertEntry(previous->Row + 1, data);
-    if (!target)
-        return insertEntry(Count(), data);
-    if (mode == TDropMode::Above || mode == TDropMode::OnNode)
-        return insertEntry(target->Row, data);
-    return insertEntry(target->Row + 1, data);
+    QList<PPENode> added;
+    if (entries.isEmpty())
+        return added;
+    row = qBound(0, row, Count());
+    beginInsertRows(QModelIndex(), row, row + int(entries.size()) - 1);
+    std::vector<std::unique_ptr<TPENode>> fresh;
+    fresh.reserve(size_t(entries.size()));
+    for (const RPENodeData& data : entries) {
+        auto node = std::make_unique<TPENode>();
+        node->Data = data;
+        node->Key = m_nextKey++;
+        node->Selected = selected;
+        m_byKey.insert(node->Key, node.get());
+        added << node.get();
+        fresh.push_back(std::move(node));
+    }
+    m_nodes.insert(m_nodes.begin() + row, std::make_move_iterator(fresh.begin()), std::make_move_iterator(fresh.end()));
+    renumber(row);
+    endInsertRows();
+    return added;
 }
 
-PPENode TPlaylistEditor::takeEntry(PPENode target, TDropMode mode, PPENode previous, const RPENodeData& data)
+int TPlaylistEditor::insertRow(PPENode target, TDropMode mode) const
 {
-    PPENode n = insertAt(target, mode, previous, data);
-    SetSelected(n, true);
-    SetFocusedNode(n);
-    LastInsertedNode = n;
+    if (!target)
+        return Count();
+    if (mode == TDropMode::Above || mode == TDropMode::OnNode)
+        return target->Row;
+    return target->Row + 1;
+}
+
+PPENode TPlaylistEditor::takeEntries(PPENode target, TDropMode mode, const QList<RPENodeData>& entries)
+{
+    const QList<PPENode> added = insertBlock(insertRow(target, mode), entries, true);
+    if (added.isEmpty())
+        return nullptr;
+    SetFocusedNode(added.last());
+    LastInsertedNode = added.last();
     SetChanged(true);
-    return n;
+    return added.first();
 }
 
 void TPlaylistEditor::appendLoaded(const RPENodeData& data)
@@ -435,17 +458,15 @@ PPENode TPlaylistEditor::AddFiles(const QStringList& names)
         return nullptr;
     SaveUndo();
     StopScanner();
-    PPENode first = nullptr, last = nullptr;
-    for (const QString& name : names) {
-        last = insertEntry(Count(), fileEntry(name));
-        if (!first)
-            first = last;
-    }
+    QList<RPENodeData> entries;
+    for (const QString& name : names)
+        entries << fileEntry(name);
+    const QList<PPENode> added = insertBlock(Count(), entries);
     SetChanged(true);
     ScanRetries = 0;
-    StartScanner(first);
+    StartScanner(added.first());
     SaveState();
-    return last;
+    return added.last();
 }
 
 PPENode TPlaylistEditor::AddFilesAsNext(const QStringList& names)
@@ -455,13 +476,11 @@ PPENode TPlaylistEditor::AddFilesAsNext(const QStringList& names)
     SaveUndo();
     StopScanner();
     PPENode after = Count() > 0 ? GetInsertNode() : nullptr;
-    PPENode first = nullptr, last = nullptr;
-    for (const QString& name : names) {
-        last = after ? insertEntry(after->Row + 1, fileEntry(name)) : insertEntry(Count(), fileEntry(name));
-        after = last;
-        if (!first)
-            first = last;
-    }
+    QList<RPENodeData> entries;
+    for (const QString& name : names)
+        entries << fileEntry(name);
+    const QList<PPENode> added = insertBlock(after ? after->Row + 1 : Count(), entries);
+    PPENode first = added.first(), last = added.last();
     SetNextNode(first);
     SetChanged(true);
     ScanRetries = 0;
@@ -473,14 +492,11 @@ PPENode TPlaylistEditor::AddFilesAsNext(const QStringList& names)
 PPENode TPlaylistEditor::AddSelectedFromExplorer(const QList<const TMP3Item*>& records, PPENode target, TDropMode mode)
 {
     SaveUndo();
-    PPENode first = nullptr, previous = nullptr;
-    for (const TMP3Item* t : records) {
-        if (!t)
-            continue;
-        previous = takeEntry(target, mode, previous, recordEntry(*t));
-        if (!first)
-            first = previous;
-    }
+    QList<RPENodeData> entries;
+    for (const TMP3Item* t : records)
+        if (t)
+            entries << recordEntry(*t);
+    PPENode first = takeEntries(target, mode, entries);
     SaveState();
     return first;
 }
@@ -500,7 +516,7 @@ PPENode TPlaylistEditor::AddTracksFromDatabase(const QList<int>& trackIds, PPENo
                             "   and album.deleted = 0    and title.trackid in (")
         + ids.join(QLatin1Char(',')) + QStringLiteral(")    and title.deleted = 0  order by   artist.artistname,   album.albumname,   title.tracknumber");
     q->Open();
-    PPENode first = nullptr, previous = nullptr;
+    QList<RPENodeData> entries;
     for (; !q->Eof(); q->Next()) {
         TMP3Item t;
         t.ArtistName = q->Fields(0)->AsString();
@@ -513,23 +529,18 @@ PPENode TPlaylistEditor::AddTracksFromDatabase(const QList<int>& trackIds, PPENo
         t.Genre = q->Fields(8)->AsString();
         t.Year = q->Fields(9)->AsInteger();
         t.TrackNumber = q->Fields(10)->AsInteger();
-        previous = takeEntry(target, mode, previous, recordEntry(t));
-        if (!first)
-            first = previous;
+        entries << recordEntry(t);
     }
-    return first;
+    return takeEntries(target, mode, entries);
 }
 
 PPENode TPlaylistEditor::DropFromPlaylist(const QList<RPENodeData>& entries, PPENode target, TDropMode mode)
 {
     SaveUndo();
-    PPENode first = nullptr, previous = nullptr;
-    for (RPENodeData d : entries) {
+    QList<RPENodeData> copies = entries;
+    for (RPENodeData& d : copies)
         d.FromLibrary = true;
-        previous = takeEntry(target, mode, previous, d);
-        if (!first)
-            first = previous;
-    }
+    PPENode first = takeEntries(target, mode, copies);
     SaveState();
     return first;
 }
@@ -551,7 +562,7 @@ PPENode TPlaylistEditor::DropFiles(const QStringList& dropped, PPENode target, T
         SetChanged(true);
     }
     TID3Access tags;
-    PPENode first = nullptr, previous = nullptr;
+    QList<RPENodeData> entries;
     for (const QString& raw : names) {
         const QString name = AbsoluteFile(raw);
         if (!SafeFileExists(name))
@@ -581,17 +592,16 @@ PPENode TPlaylistEditor::DropFiles(const QStringList& dropped, PPENode target, T
             continue;
         d.DisplayText = FormatEntry(name, d.Artist, d.Album, d.Title);
         d.Scanned = true;
-        previous = insertAt(target, mode, previous, d);
-        if (!first)
-            first = previous;
-        LastInsertedNode = previous;
-        SetChanged(true);
+        entries << d;
     }
-    if (previous) {
-        ScanRetries = 0;
-        StartScanner(previous);
-    }
-    return first;
+    const QList<PPENode> added = insertBlock(insertRow(target, mode), entries);
+    if (added.isEmpty())
+        return nullptr;
+    LastInsertedNode = added.last();
+    SetChanged(true);
+    ScanRetries = 0;
+    StartScanner(added.last());
+    return added.first();
 }
 
 // ---- Playing -------------------------------------------------------------------------

@@ -237,9 +237,15 @@ signals:
 
 private:
     PPENode insertEntry(int row, const RPENodeData& data);
-    PPENode insertAt(PPENode target, TDropMode mode, PPENode previous, const RPENodeData& data);
-    // An entry taken from the library or another editor: selected, focused, changed.
-    PPENode takeEntry(PPENode target, TDropMode mode, PPENode previous, const RPENodeData& data);
+    // Inserts the entries in their order from row on, with one row signal
+    // for all of them (a view re-syncs once, not once per entry); selected:
+    // the new entries come selected.
+    QList<PPENode> insertBlock(int row, const QList<RPENodeData>& entries, bool selected = false);
+    // The row where an insertion lands, as a drop onto target places its first entry.
+    int insertRow(PPENode target, TDropMode mode) const;
+    // Entries taken from the library or another editor in one block:
+    // selected, the last focused, changed. Returns the first.
+    PPENode takeEntries(PPENode target, TDropMode mode, const QList<RPENodeData>& entries);
     // Appends while the model is being reset (no row signals).
     void appendLoaded(const RPENodeData& data);
     void removeNode(PPENode node);

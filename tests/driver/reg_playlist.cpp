@@ -1,5 +1,5 @@
 // Playlist files, their resolution and path changes: "mmkcli playlist read |
-// resolve | save | append | create | register | update | mark | pathchange"
+// resolve | repair | save | append | create | register | update | mark | pathchange"
 // and the functions of TPlaylistTool, TResolvePlaylist and TPathChange as
 // "mmkcli call". Positions in the output count from 1, as the editor shows
 // them.
@@ -14,6 +14,7 @@
 #include "player/PathChange.h"
 #include "player/PlaylistServices.h"
 #include "player/PlaylistTool.h"
+#include "player/RepairPlaylist.h"
 #include "player/ResolvePlaylist.h"
 #include "tags/MP3List.h"
 
@@ -135,6 +136,39 @@ MMK_CLI_COMMAND("playlist resolve", "FILE", [](const QStringList& a, CliOut& o) 
     TResolvePlaylist r;
     r.Resolve(Absolute(CliArg(a, 0, "FILE")));
     PrintResolved(o, r.Items);
+});
+
+// The repair's rows (repair|STATE|STATETEXT|POSITION|ORG|NEW|ARTIST|ALBUM|TITLE),
+// then modified|0/1; the corrections apply in the order given before a save.
+MMK_CLI_COMMAND("playlist repair", "FILE [--assign POS FILE] [--delete POS] [--new] [--save [AS]]", [](const QStringList& a, CliOut& o) {
+    PlaylistCli::Library lib;
+    TRepairPlaylist r;
+    r.RepairPlaylist(Absolute(CliArg(a, 0, "FILE")));
+    auto rowOf = [&r](const QString& position) {
+        for (int i = 0; i < r.Rows.size(); ++i)
+            if (QString::number(r.Rows.at(i).Position) == position)
+                return i;
+        throw CliError(QStringLiteral("no entry at position %1").arg(position));
+    };
+    for (int i = 1; i < a.size(); ++i) {
+        if (a.at(i) == QLatin1String("--assign") && i + 2 < a.size()) {
+            r.AssignFile(rowOf(a.at(i + 1)), Absolute(a.at(i + 2)));
+            i += 2;
+        } else if (a.at(i) == QLatin1String("--delete") && i + 1 < a.size()) {
+            r.DeleteRows({rowOf(a.at(++i))});
+        } else if (a.at(i) == QLatin1String("--new")) {
+            r.NewEntry();
+        } else if (a.at(i) == QLatin1String("--save")) {
+            const QString as = i + 1 < a.size() && !a.at(i + 1).startsWith(QLatin1String("--")) ? Absolute(a.at(++i)) : QString();
+            o.row({QStringLiteral("written"), r.Save(as)});
+        } else {
+            throw CliError(QStringLiteral("unknown repair option: %1").arg(a.at(i)));
+        }
+    }
+    for (const TRepairNodeData& d : r.Rows)
+        o.row({QStringLiteral("repair"), Num(d.State), TRepairPlaylist::StateText(d.State), Num(d.Position), d.OrgFileName, d.NewFileName,
+               d.Artist, d.Album, d.Title});
+    o.row({QStringLiteral("modified"), r.Modified ? QStringLiteral("1") : QStringLiteral("0")});
 });
 
 MMK_CLI_COMMAND("playlist save", "FILE LINE…", [](const QStringList& a, CliOut& o) {

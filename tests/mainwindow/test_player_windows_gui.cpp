@@ -137,7 +137,7 @@ TEST_F(PlayerWindowsGui, LibraryTitlesDropAndSendToPlaylists)
     const QString existing = WriteM3u(QStringLiteral("existing.m3u"), {files[0]});
     const auto r = Gui({"playlist show", Add(), "gototrack " + id, "playlist droplib above 1", "dump playlist", "playlist send new list",
                         "playlist send append " + existing + " list", "playlist focus 0", "playlist send select panel",
-                        "dump recentplaylists"},
+                        "dump recentplaylists", "dump repeat"},
                        {"--file", fresh, "--file", existing});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(EntryFiles(r.out), (QStringList{files[0], libraryFile, files[1], files[2]})) << r.out.toStdString();
@@ -153,6 +153,10 @@ TEST_F(PlayerWindowsGui, LibraryTitlesDropAndSendToPlaylists)
     ASSERT_EQ(added.size(), 2) << r.out.toStdString();
     EXPECT_EQ(Field(added[0], 1), existing) << "the last playlist sent to is on top";
     EXPECT_EQ(Field(added[1], 1), fresh);
+    // F4 repeats the sending to the playlist last sent to.
+    const QStringList repeat = Lines(r.out, "repeat|");
+    ASSERT_EQ(repeat.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(repeat[0].contains(QStringLiteral("existing.m3u (") + home + QStringLiteral("/)"))) << repeat[0].toStdString();
     const auto rows =
         Mmkcli({"sql", "select count(*) from metadata where deleted = 0 and (filename like '%.m3u' or sourcefilename like '%.m3u')"});
     EXPECT_EQ(rows.out.trimmed(), QStringLiteral("2")) << "both files registered once: " << rows.out.toStdString();

@@ -296,6 +296,53 @@ TEST_F(LibraryTest, AListFromWindowsResolvesAfterItsPrefixIsMapped)
     EXPECT_TRUE(items[3].startsWith(QStringLiteral("4|-1|/dev/zero|")) && items[3].endsWith(QStringLiteral("|False")));
 }
 
+TEST_F(LibraryTest, TheRepairPointsAMovedEntryAtTheLibrarysNewPath)
+{
+    if (!HaveEncoders())
+        GTEST_SKIP() << "sox or lame missing";
+    // The library knows the title under its new folder; the list still names the old one.
+    const QString moved = Mp3(root + QStringLiteral("/new/Anna/Hits/01 - Sun.mp3"), QStringLiteral("Anna"), QStringLiteral("Hits"),
+                              QStringLiteral("Sun"));
+    const QString kept = Mp3(root + QStringLiteral("/kept/Rain.mp3"), QStringLiteral("Bert"), QStringLiteral("B"), QStringLiteral("Rain"));
+    EXPECT_EQ(Rows(Ok({"import", moved}), QStringLiteral("imported")).size(), 1);
+    const QString list = root + QStringLiteral("/lists/party.m3u");
+    Write(list, QStringLiteral("#EXTM3U\n#EXTINF:1,Sun\n%1\n%2\n%3\n")
+                    .arg(root + QStringLiteral("/old/Anna/Hits/01 - Sun.mp3"), kept, root + QStringLiteral("/old/Nobody/None/Gone.mp3"))
+                    .toUtf8());
+    const QString out = Ok({"playlist", "repair", list});
+    const QStringList rows = Rows(out, QStringLiteral("repair"));
+    ASSERT_EQ(rows.size(), 3) << out.toStdString();
+    EXPECT_EQ(rows[0], QStringLiteral("1|eindeutiger Treffer|1|%1|%2|Anna|Hits|Sun").arg(root + "/old/Anna/Hits/01 - Sun.mp3", moved));
+    EXPECT_EQ(rows[1], QStringLiteral("0|unverändert|2|%1|%1|Bert|B|Rain").arg(kept));
+    EXPECT_TRUE(rows[2].startsWith(QStringLiteral("-1|nicht gefunden|3|"))) << rows[2].toStdString();
+    EXPECT_EQ(Rows(out, QStringLiteral("modified")), QStringList{"1"});
+    EXPECT_TRUE(Read(list).contains("/old/Anna")) << "nothing is written before a save";
+
+    // The saved lines as paths (the list names them relative to its folder).
+    const auto savedPaths = [&list] {
+        QStringList paths;
+        for (const QString& line : Lines(QString::fromUtf8(Read(list))))
+            paths << QDir::cleanPath(QFileInfo(list).dir().absoluteFilePath(line.trimmed()));
+        return paths;
+    };
+    // Saving writes one path per entry: the moved one at its new place, an
+    // unresolved one as it was, no comment lines.
+    const QString saved = Ok({"playlist", "repair", list, "--save"});
+    EXPECT_EQ(Rows(saved, QStringLiteral("modified")), QStringList{"0"});
+    EXPECT_EQ(savedPaths(), (QStringList{moved, kept, root + QStringLiteral("/old/Nobody/None/Gone.mp3")}));
+    // Read again, the list is whole: nothing left to repair but the lost entry.
+    const QStringList again = Rows(Ok({"playlist", "repair", list}), QStringLiteral("repair"));
+    ASSERT_EQ(again.size(), 3);
+    EXPECT_TRUE(again[0].startsWith(QStringLiteral("0|unverändert|1|"))) << again[0].toStdString();
+
+    // The user's corrections: a file for the lost entry, the second one deleted.
+    const QString fixed = Ok({"playlist", "repair", list, "--assign", "3", kept, "--delete", "2", "--save"});
+    const QStringList after = Rows(fixed, QStringLiteral("repair"));
+    ASSERT_EQ(after.size(), 2) << fixed.toStdString();
+    EXPECT_TRUE(after[1].startsWith(QStringLiteral("6|editiert|2|"))) << "positions close up after a delete";
+    EXPECT_EQ(savedPaths(), (QStringList{moved, kept}));
+}
+
 TEST_F(LibraryTest, LookUpsGiveTheMatchStates)
 {
     if (!HaveEncoders())

@@ -1,5 +1,8 @@
 #include "mainwindow/ui/MainFormPlayer.h"
 
+#include "core/MmkActions.h"
+#include "mainwindow/ui/MainCommands.h"
+
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/Registry.h"
@@ -40,12 +43,16 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QSlider>
 #include <QTableView>
 #include <QThread>
+#include <algorithm>
+#include <tuple>
 #include <QToolButton>
 
 namespace {
@@ -192,15 +199,30 @@ void TMainFormPlayer::buildTitlePanel()
     m_positionExt->setToolTip(trMain("Position"));
     g->addWidget(m_position, g->rowCount(), 0, 1, 4);
     g->addWidget(m_positionExt, g->rowCount(), 0, 1, 4);
+    // The navigation as icons: their texts (the actions' captions) would
+    // make the panel wider than the window gives it.
     const int buttonRow = g->rowCount();
-    col = 0;
-    for (const auto& [name, action] : {std::pair{"tbPrev2", "acPlayPreviousTrack"}, std::pair{"tbPlay2", "acPlayFile"},
-                                       std::pair{"tbStop2", "acStopPlaying"}, std::pair{"tbNext2", "acPlayNextTrack"}}) {
+    auto* buttons = new QHBoxLayout;
+    for (const auto& [name, action, icon] :
+         {std::tuple{"tbPrev2", "acPlayPreviousTrack", QStyle::SP_MediaSkipBackward}, std::tuple{"tbPlay2", "acPlayFile", QStyle::SP_MediaPlay},
+          std::tuple{"tbStop2", "acStopPlaying", QStyle::SP_MediaStop}, std::tuple{"tbNext2", "acPlayNextTrack", QStyle::SP_MediaSkipForward}}) {
         auto* b = static_cast<QToolButton*>(named(w, new QToolButton, name));
-        if (QAction* a = m_form.Action(QLatin1String(action)))
-            b->setDefaultAction(a);
-        g->addWidget(b, buttonRow, col++);
+        if (QAction* a = m_form.Action(QLatin1String(action))) {
+            b->setToolTip(a->text().remove(QLatin1Char('&')));
+            connect(b, &QToolButton::clicked, a, &QAction::trigger);
+            connect(a, &QAction::changed, b, [a, b] {
+                b->setEnabled(a->isEnabled());
+                b->setToolTip(a->text().remove(QLatin1Char('&')));
+            });
+            b->setEnabled(a->isEnabled());
+        }
+        b->setIcon(w->style()->standardIcon(icon));
+        b->setIconSize(QSize(22, 22));
+        b->setAutoRaise(true);
+        buttons->addWidget(b);
     }
+    buttons->addStretch(1);
+    g->addLayout(buttons, buttonRow, 0, 1, 4);
     // Tempo and sample rate, in percent; they reach the player at once.
     const int tempoRow = g->rowCount();
     g->addWidget(named(w, new QLabel(trMain("Tempo")), "labelTempo"), tempoRow, 0);
@@ -225,6 +247,14 @@ void TMainFormPlayer::buildTitlePanel()
     // width they are given.
     for (QLabel* l : w->findChildren<QLabel*>())
         l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    if (QLabel* title = w->findChild<QLabel*>(QStringLiteral("lPlayingTitle"))) {
+        QFont f = title->font();
+        f.setBold(true);
+        f.setPointSizeF(f.pointSizeF() * 1.2);
+        title->setFont(f);
+    }
+    // The rows keep their heights at the top; the space left stays below.
+    g->setRowStretch(g->rowCount(), 1);
     auto* scroll = new QScrollArea(m_titleDock);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -464,9 +494,12 @@ void TMainFormPlayer::showPlayLook()
     if (QAction* a = m_form.Action(QStringLiteral("acPlayFile")))
         a->setText(playing ? trMain("&Pause") : trMain("Abs&pielen"));
     if (m_panel)
-        m_panel->PlayButton()->setText(playing ? trMain("Pause") : trMain("Abspielen"));
+        m_panel->SetPlaying(playing);
     for (TPlaylistEditorForm* f : EditorForms())
-        f->Panel()->PlayButton()->setText(playing ? trMain("Pause") : trMain("Abspielen"));
+        f->Panel()->SetPlaying(playing);
+    if (m_titleDock)
+        if (auto* b = m_titleDock->findChild<QToolButton*>(QStringLiteral("tbPlay2")))
+            b->setIcon(b->style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     if (m_details)
         m_details->SetPlaying(playing);
 }
@@ -577,7 +610,16 @@ void TMainFormPlayer::ShowPlaylistPanel(bool show)
 {
     if (!m_panelDock)
         return;
+    if (!show && m_panelDock->isVisible())
+        RunLogged([this] { RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("pnlPlaylistOuter"), m_panelDock->width()); });
     m_panelDock->setVisible(show);
+    if (show && m_form.PlaylistPanelShown != show) {
+        // The stored width, at least the panel's smallest; a first start gets
+        // the width at which a title and its artist fit.
+        int width = 310;
+        RunLogged([&width] { width = RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("pnlPlaylistOuter"), 310); });
+        m_form.resizeDocks({m_panelDock.data()}, {std::max(width, 170)}, Qt::Horizontal);
+    }
     if (m_form.PlaylistPanelShown != show) {
         m_form.PlaylistPanelShown = show;
         if (show)
@@ -836,6 +878,19 @@ void TMainFormPlayer::registerPlaylist(const QString& fileName, int artistId, in
                                                 albumId != -1 ? QVariant(albumId) : QVariant(), fileName, true, false, false, false);
     });
     m_recent.AddRecent(dataId, fileName);
+    // F4 adds the active control's titles to the same file again.
+    if (TMainCommands* commands = TMainCommands::Of(m_form))
+        commands->SetMMKAction(new TMmkPlaylistAction(fileName, [this](TMmkAction* action) { RunPlaylistAction(action); }));
+}
+
+void TMainFormPlayer::RunPlaylistAction(TMmkAction* action)
+{
+    auto* playlist = dynamic_cast<TMmkPlaylistAction*>(action);
+    if (!playlist)
+        return;
+    m_form.Frame().EnableActions();
+    if (QAction* send = m_form.Action(QStringLiteral("acSendToNewPlaylist")); send && send->isEnabled())
+        AppendToPlaylist(playlist->PlaylistFile());
 }
 
 void TMainFormPlayer::checkChangedPlaylist()

@@ -20,6 +20,7 @@ class QLabel;
 class QMimeData;
 class QSlider;
 class TMainForm;
+class TMmkAction;
 class TPlayDetailsForm;
 class TPlaylistEditor;
 class TPlaylistEditorForm;
@@ -95,6 +96,9 @@ public:
     void SendToNewPlaylist();
     // "Hinzufügen zu Playliste...": the user chooses an existing playlist file.
     void SelectPlaylist();
+    // The repeat action (F4) of a playlist titles were added to: the active
+    // control's titles appended to that file again, when sending is enabled.
+    void RunPlaylistAction(TMmkAction* action);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,6 @@
 #include "PlayInfoForm.h"
 
+#include "core/Language.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
@@ -121,7 +122,7 @@ TPlayInfoForm::TPlayInfoForm(TPlayInfo* history, QWidget* parent) : QWidget(pare
     });
     lay->addWidget(m_list, 1);
     remove->setEnabled(!LibraryReadOnlyMode());
-    resize(760, 420);
+    resize(860, 420);
     loadColumns();
     RefreshList();
 }
@@ -140,15 +141,25 @@ void TPlayInfoForm::RefreshList()
     m_list->clear();
     try {
         if (m_history) {
+            // Dates as the program's language writes them, whatever the system's locale.
+            const QLocale locale(CurrentLanguage() == QLatin1String("ENU") ? QLocale::English : QLocale::German);
             for (const THistoryRow& r : HistoryRows(m_history->History)) {
                 auto* it = new QTreeWidgetItem(m_list);
-                it->setText(ColDate, HistoryDateText(r.PlayedAt));
+                it->setText(ColDate, HistoryDateText(r.PlayedAt, locale));
                 it->setText(ColTitle, r.Title);
                 it->setText(ColArtist, r.Artist);
                 it->setText(ColAlbum, r.Album);
                 it->setText(ColDuration, HistoryDurationText(r.Duration));
                 it->setText(ColFile, r.FileName);
                 it->setData(0, kRowTime, r.PlayedAt);
+            }
+        }
+        if (m_fitColumns && m_list->topLevelItemCount() > 0) {
+            m_fitColumns = false;
+            const int half = std::max(80, (m_list->isVisible() ? m_list->viewport()->width() : width() - 24) / 2);
+            for (int c = 0; c < ColFile; ++c) {
+                m_list->resizeColumnToContents(c);
+                m_list->header()->resizeSection(c, std::clamp(m_list->header()->sectionSize(c) + 12, 40, half));
             }
         }
         if (m_list->topLevelItemCount() > 0) {
@@ -312,7 +323,10 @@ void TPlayInfoForm::closeEvent(QCloseEvent* e)
 
 void TPlayInfoForm::loadColumns()
 {
-    const int half = std::max(20, m_list->viewport()->width() / 2);
+    // Before the first show the list has no laid-out width yet: the window's counts.
+    const int listWidth = m_list->isVisible() ? m_list->viewport()->width() : width() - 24;
+    const int half = std::max(20, listWidth / 2);
+    m_fitColumns = RegistryReadIntegerDefault(kStorage, QStringLiteral("ColWidth0"), -1) == -1;
     QHeaderView* h = m_list->header();
     for (int n = 0; n < ColCount; ++n) {
         const int w = RegistryReadIntegerDefault(kStorage, QStringLiteral("ColWidth%1").arg(n), 80);

@@ -52,4 +52,6 @@ private:
     void saveColumns();
     TPlayInfo* m_history = nullptr;
     QTreeWidget* m_list = nullptr;
+    // No widths stored yet: the first rows size the columns.
+    bool m_fitColumns = false;
 };

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QUrl>
@@ -29,12 +30,15 @@ QList<TPlaylistPanel*>& livePanels()
     return panels;
 }
 
-QToolButton* button(QWidget* parent, const QString& name, const QString& text, const QString& hint)
+// Icons only: the panel is narrow, the texts show as tooltips.
+QToolButton* button(QWidget* parent, const QString& name, const QString& text, const QString& hint, QStyle::StandardPixmap icon)
 {
     auto* b = new QToolButton(parent);
     b->setObjectName(name);
     b->setText(text);
     b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setToolButtonStyle(Qt::ToolButtonIconOnly);
     b->setAutoRaise(true);
     return b;
 }
@@ -48,13 +52,15 @@ TPlaylistPanel::TPlaylistPanel(TPlaylistEditor* editor, QWidget* parent) : QWidg
     v->setSpacing(2);
 
     auto* bar = new QHBoxLayout;
-    m_play = button(this, QStringLiteral("tbPlay3"), tr("Abspielen"), tr("Titel abspielen"));
-    auto* bNew = button(this, QStringLiteral("btPlaylistNew"), tr("Neu"), tr("Neue Playliste"));
-    auto* bOpen = button(this, QStringLiteral("btPlaylistOpen"), tr("Öffnen"), tr("Playliste öffnen..."));
-    auto* bSave = button(this, QStringLiteral("btPlaylistSave"), tr("Speichern"), tr("Playliste speichern"));
-    auto* bSaveAs = button(this, QStringLiteral("btPlaylistSaveAs"), tr("Speichern unter"), tr("Speichern unter..."));
-    auto* bRemove = button(this, QStringLiteral("btPlaylistRemoveTitle"), tr("Entfernen"), tr("Aus Playliste entfernen (Entf)"));
-    auto* bWindow = button(this, QStringLiteral("btNewPlaylistEditor"), tr("Fenster"), tr("Neues Playlisten-Fenster"));
+    m_play = button(this, QStringLiteral("tbPlay3"), tr("Abspielen"), tr("Titel abspielen"), QStyle::SP_MediaPlay);
+    auto* bNew = button(this, QStringLiteral("btPlaylistNew"), tr("Neu"), tr("Neue Playliste"), QStyle::SP_FileIcon);
+    auto* bOpen = button(this, QStringLiteral("btPlaylistOpen"), tr("Öffnen"), tr("Playliste öffnen..."), QStyle::SP_DialogOpenButton);
+    auto* bSave = button(this, QStringLiteral("btPlaylistSave"), tr("Speichern"), tr("Playliste speichern"), QStyle::SP_DialogSaveButton);
+    auto* bSaveAs = button(this, QStringLiteral("btPlaylistSaveAs"), tr("Speichern unter"), tr("Speichern unter..."), QStyle::SP_DriveFDIcon);
+    auto* bRemove = button(this, QStringLiteral("btPlaylistRemoveTitle"), tr("Entfernen"), tr("Aus Playliste entfernen (Entf)"),
+                           QStyle::SP_TrashIcon);
+    auto* bWindow = button(this, QStringLiteral("btNewPlaylistEditor"), tr("Fenster"), tr("Neues Playlisten-Fenster"),
+                           QStyle::SP_TitleBarNormalButton);
     for (QToolButton* b : {m_play, bNew, bOpen, bSave, bSaveAs, bRemove, bWindow})
         bar->addWidget(b);
     bar->addStretch(1);
@@ -68,7 +74,8 @@ TPlaylistPanel::TPlaylistPanel(TPlaylistEditor* editor, QWidget* parent) : QWidg
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("ePlaylistQuickSearch"));
     m_filter->setPlaceholderText(tr("Filtern"));
-    auto* reset = button(this, QStringLiteral("btResetPlaylistQuickSearch"), QStringLiteral("×"), tr("Filter zurücksetzen"));
+    auto* reset = button(this, QStringLiteral("btResetPlaylistQuickSearch"), QStringLiteral("×"), tr("Filter zurücksetzen"),
+                         QStyle::SP_LineEditClearButton);
     filterRow->addWidget(m_filter, 1);
     filterRow->addWidget(reset);
     v->addLayout(filterRow);
@@ -82,8 +89,12 @@ TPlaylistPanel::TPlaylistPanel(TPlaylistEditor* editor, QWidget* parent) : QWidg
     m_list->setDragDropMode(QAbstractItemView::DragDrop);
     m_list->setDefaultDropAction(Qt::MoveAction);
     m_list->verticalHeader()->hide();
+    // Rows as high as the text needs, number and length as wide as theirs.
+    m_list->verticalHeader()->setDefaultSectionSize(m_list->fontMetrics().height() + 6);
     m_list->horizontalHeader()->setStretchLastSection(false);
+    m_list->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_list->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    m_list->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
     m_list->setWordWrap(false);
     v->addWidget(m_list, 1);
 
@@ -138,6 +149,12 @@ TPlaylistPanel::~TPlaylistPanel()
     m_list->viewport()->removeEventFilter(this);
     m_list->removeEventFilter(this);
     m_filter->removeEventFilter(this);
+}
+
+void TPlaylistPanel::SetPlaying(bool playing)
+{
+    m_play->setText(playing ? tr("Pause") : tr("Abspielen"));
+    m_play->setIcon(style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
 }
 
 void TPlaylistPanel::ShowName()

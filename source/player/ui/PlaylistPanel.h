@@ -59,6 +59,8 @@ public:
 
     void RemoveSelected();
     void ShowName();
+    // The play button shows play or pause.
+    void SetPlaying(bool playing);
     // The view takes the model's focus and selection.
     void SyncFromModel();
 

@@ -1,0 +1,56 @@
+#pragma once
+// TRepairPlaylist: the rows of the playlist repair. A playlist's entries,
+// resolved against the files and the library (TResolvePlaylist), each with
+// how sure its match is and the file it will be saved as; the user's
+// corrections (assigning a file, deleting, adding) and saving, which writes
+// one file path per entry (comment lines of the file as read are not kept).
+// The repair window presents these rows; it keeps no state of its own.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+struct TRepairNodeData {
+    // The entry as expanded from the playlist; empty for a new entry.
+    QString OrgFileName;
+    QString Artist;
+    QString Album;
+    QString Title;
+    // The file the entry is saved as; when empty, OrgFileName.
+    QString NewFileName;
+    // -1..5 the resolver's match states, 6 assigned by the user, 7 added.
+    int State = 0;
+    // 1 = first, in playlist order.
+    int Position = 0;
+};
+
+class TRepairPlaylist {
+public:
+    enum { StateEdited = 6, StateNew = 7 };
+
+    QList<TRepairNodeData> Rows;
+    QString FileName;
+    bool Modified = false;
+    // (position, count) while resolving; a set flag stops it.
+    std::function<void(int position, int count)> OnProgress;
+    bool CancelRequested = false;
+
+    // Resolves the playlist and fills the rows; raises EMelomark when the
+    // list cannot be read (the rows are then empty).
+    void RepairPlaylist(const QString& fileName);
+    // The lines a save writes, in row order.
+    QStringList BuildLines() const;
+    // Writes the rows to fileName (empty: the current file), which becomes
+    // current; raises EMelomark on a write failure (Modified stays set).
+    // Returns the name written (a list may have to become ".m3u8").
+    QString Save(const QString& fileName = QString());
+    // The user's file for a row: state "editiert".
+    void AssignFile(int row, const QString& file);
+    // Deletes the rows (indexes into Rows) and renumbers the positions.
+    void DeleteRows(QList<int> rows);
+    // An empty row at the end (state "neuer Eintrag"); returns its index.
+    int NewEntry();
+
+    static QString StateText(int state);
+};
