@@ -138,6 +138,10 @@ void TBassAccess::Destroy()
         SelectDevice(DeviceID2);
         FreeOutputDevice();
     }
+    // So is a device the player moved away from (its title went on on the
+    // default device when the chosen one vanished): its mixing thread would
+    // run on past the player into the program's end.
+    FreeAllOutputDevices();
     AudioDeviceReady[0] = AudioDeviceReady[1] = false;
 }
 
