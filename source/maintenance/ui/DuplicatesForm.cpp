@@ -33,24 +33,6 @@ namespace {
 constexpr int kTrackRole = Qt::UserRole + 1;
 constexpr int kGroupRole = Qt::UserRole + 2; // a group row's index in the search's list
 
-QString DurationText(double seconds)
-{
-    const qint64 s = std::llround(seconds);
-    if (s >= 3600)
-        return QStringLiteral("%1:%2:%3").arg(s / 3600, 2, 10, QLatin1Char('0')).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
-    return QStringLiteral("%1:%2").arg(s / 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
-}
-
-QString SizeText(qint64 bytes)
-{
-    const QLocale l;
-    if (bytes >= qint64(1) << 30)
-        return l.toString(double(bytes) / double(qint64(1) << 30), 'f', 2) + QStringLiteral(" GB");
-    if (bytes >= qint64(1) << 20)
-        return l.toString(double(bytes) / double(qint64(1) << 20), 'f', 2) + QStringLiteral(" MB");
-    return l.toString(double(bytes) / 1024.0, 'f', 0) + QStringLiteral(" KB");
-}
-
 } // namespace
 
 TDuplicatesForm::TDuplicatesForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("TDuplicatesForm"))
@@ -418,15 +400,8 @@ void TDuplicatesForm::fillTree()
             ti->setData(0, kTrackRole, t.TrackId);
             ti->setFlags(ti->flags() | Qt::ItemIsUserCheckable);
             ti->setCheckState(0, t.Marked ? Qt::Checked : Qt::Unchecked);
-            const QStringList cells = {QString(), t.ArtistName, t.AlbumName, t.Title, t.Genre,
-                                       t.Year > 0 ? QString::number(t.Year) : QString(), DurationText(t.Seconds()),
-                                       QString::number(t.TrackNumber), QString::number(t.AlbumTrackCount), QString::number(t.Bitrate),
-                                       t.EstimatedBitrate > 0 ? QString::number(t.EstimatedBitrate) : QStringLiteral("-/-"),
-                                       QString::number(t.SampleRate), QString::number(t.ChannelMode),
-                                       t.IsVBR ? QStringLiteral("vbr") : QString(), t.FolderName, t.FileType, SizeText(t.FileSize),
-                                       t.FileName, QString()};
-            for (int c = 1; c < cells.size(); ++c)
-                ti->setText(c, cells[c]);
+            for (int c = 1; c < Tree->columnCount(); ++c)
+                ti->setText(c, CellText(t, c));
             if (t.Accepted)
                 for (int c = 0; c < Tree->columnCount(); ++c)
                     ti->setForeground(c, QColor(0, 128, 0));
