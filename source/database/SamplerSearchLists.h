@@ -11,7 +11,12 @@ struct TTrackDetailItem {
     int TrackID = -1;
     int TrackNumber = 0;
     QString Title;
+    QString ArtistName;
+    QString AlbumName;
     double Duration = 0; // days
+    int Bitrate = 0;
+    bool IsVBR = false;
+    int ChannelMode = 0;
     QString FileName;    // filename, else sourcefilename
     bool Delete = false;
 };
