@@ -450,6 +450,34 @@ TEST_F(ExplorerViews, LayoutSurvivesARestartAndNarrowWidthsShowAs50)
     }
 }
 
+TEST_F(ExplorerViews, ANodeSelectedInsideAnUpdateBracketShowsOnceTheBracketEnds)
+{
+    Open();
+    TMP3Explorer* e = form->Explorer();
+    TVirtualTree* t = e->Tree();
+    for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n))
+        t->SetExpanded(n, true);
+    QApplication::processEvents();
+    TExplorerNode* album = TreeNode(QStringLiteral("Arrival"));
+    ASSERT_TRUE(album && album->Data);
+    const int folder = album->Data->ID, artist = album->Data->ArtistID, albumId = album->Data->AlbumID;
+    // A rebuild inside the caller's bracket frees every node the view still
+    // shows; selecting the album's new node right then must not ask the view.
+    t->BeginUpdate();
+    e->RefreshTree(-1, -1, -1, QString(), QString(), false);
+    e->SelectTreeNode(folder, artist, albumId);
+    t->EndUpdate();
+    QApplication::processEvents();
+    TExplorerNode* f = t->Focused();
+    ASSERT_TRUE(f && f->Data);
+    EXPECT_EQ(f->Data->AlbumID, albumId);
+    EXPECT_TRUE(f->Selected);
+    TExplorerView* v = form->TreeView();
+    EXPECT_EQ(v->currentIndex(), v->IndexOfNode(f));
+    EXPECT_TRUE(v->selectionModel()->isSelected(v->IndexOfNode(f)));
+    EXPECT_TRUE(t->IsNodeInView(f));
+}
+
 TEST_F(ExplorerViews, RowDeletedWhileEditedIsDroppedWithoutACrash)
 {
     Open();

@@ -599,3 +599,82 @@ TEST_F(CommandsGui, CtrlF2SwitchesTheCheckBoxesOfTheFolderNodes)
     const int secondDump = out.indexOf(QStringLiteral("folderchecks|1"));
     EXPECT_EQ(Lines(out.mid(secondDump), "check|").size(), 0) << r.out.toStdString();
 }
+
+TEST_F(CommandsGui, AnAlbumMovedToAFolderStaysSelectedAndCheckedNodesMoveTogether)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 1);
+    Import(QStringLiteral("Bert Lang"), QStringLiteral("Zweites"), 1);
+    Import(QStringLiteral("Carl Ott"), QStringLiteral("Drittes"), 1);
+    Sql("insert into folders (folderid, foldername, deleted, samplerfolder) values (50, 'Extra', 0, 0)");
+    const QString first = AlbumPath(QStringLiteral("Erstes")), second = AlbumPath(QStringLiteral("Zweites")),
+                  third = AlbumPath(QStringLiteral("Drittes"));
+    const auto inExtra = [](const char* album) {
+        return QStringLiteral("query select count(*) from album where folderid = 50 and deleted = 0 and albumname = '%1'").arg(QLatin1String(album));
+    };
+    // One album node: after the move and the reload the album is focused and
+    // selected in its new folder (and a second move right after works on it).
+    auto r = Gui({}, {"select tree " + first, "focus tree", "popup tree", "popup pick Sendenan1 Extra", inExtra("Erstes"), "expandall", "dump tree"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
+    QString focused, parentOfFocused;
+    QStringList stack;
+    for (const QString& l : r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = l.split(QLatin1Char('|'));
+        bool isLevel = false;
+        const int level = f[0].toInt(&isLevel);
+        if (!isLevel || f.size() < 4)
+            continue;
+        while (stack.size() > level)
+            stack.removeLast();
+        stack << f[1];
+        if (f[3].split(QLatin1Char(',')).contains(QStringLiteral("focused"))) {
+            focused = f[1];
+            parentOfFocused = stack.mid(1).join(QLatin1Char('/'));
+            EXPECT_TRUE(f[3].contains(QStringLiteral("selected"))) << l.toStdString();
+        }
+    }
+    EXPECT_EQ(focused, QStringLiteral("Erstes")) << r.out.toStdString();
+    EXPECT_TRUE(parentOfFocused.startsWith(QStringLiteral("Extra/"))) << parentOfFocused.toStdString();
+
+    // Checked nodes (the boxes of Ctrl+F2) are the move set: both checked
+    // albums go, the focused third one stays.
+    r = Gui({}, {"key Ctrl+F2", "treecheck " + second, "treecheck " + third, "treecheck " + third + " 0", "treecheck " + first,
+                 "select tree " + third, "focus tree", "popup tree", "popup pick Sendenan1 Extra", inExtra("Erstes"), inExtra("Zweites"),
+                 inExtra("Drittes"), "dump repeat"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|1", "query|1", "query|0"})) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, "repeat|").value(0).contains(QStringLiteral("Extra"))) << r.out.toStdString();
+    // The reload took the boxes away.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("folderchecks|0"))) << r.out.toStdString();
+}
+
+TEST_F(CommandsGui, CtrlTInTheTreeMovesTheNodesToTheArtistOfTheDialog)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    Import(QStringLiteral("Bert Lang"), QStringLiteral("Zweites"), 1);
+    Import(QStringLiteral("Carl Ott"), QStringLiteral("Drittes"), 1);
+    const QString first = AlbumPath(QStringLiteral("Erstes")), third = AlbumPath(QStringLiteral("Drittes"));
+    const QString bertId = Sql("select artistid from artist where artistname = 'Bert Lang' and deleted = 0").value(0);
+    const QString ofBert = "query select albumname from album where deleted = 0 and artistid = " + bertId + " order by albumname";
+    const QString titlesOfBert = "query select count(*) from title where deleted = 0 and artistid = " + bertId;
+    // The dialog shows the node's artist and album; the artist typed there
+    // takes the album with its titles, and the move becomes the repeat action.
+    auto r = Gui({}, {"select tree " + first, "focus tree", "key Ctrl+T", "dump choice", "set \"sArtist=Bert Lang\"", "press btnOK", ofBert,
+                      titlesOfBert, "dump repeat", "action acUndo", ofBert});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, "choice|").value(0).startsWith(QStringLiteral("choice|Anna Berg|Erstes|"))) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|Erstes", "query|Zweites", "query|3", "query|Zweites"})) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, "repeat|").value(0).contains(QStringLiteral("Verschieben zu Interpret: Bert Lang"))) << r.out.toStdString();
+
+    // Cancel moves nothing; a list title keeps Ctrl+T for the list's own move.
+    r = Gui({}, {"select tree " + first, "focus tree", "key Ctrl+T", "press btnCancel", ofBert});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|Zweites"}) << r.out.toStdString();
+
+    // Two checked album nodes: one dialog, both albums go to the artist.
+    r = Gui({}, {"key Ctrl+F2", "treecheck " + first, "treecheck " + third, "select tree " + third, "focus tree", "key Ctrl+T",
+                 "set \"sArtist=Bert Lang\"", "set cKeepAlbum=1", "press btnOK", ofBert});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|Drittes", "query|Erstes", "query|Zweites"})) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "question|").size(), 0) << r.out.toStdString();
+}

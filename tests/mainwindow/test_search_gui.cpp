@@ -82,6 +82,68 @@ TEST_F(SearchGui, TypingShowsTheGroupsAndKeysMoveInThePopup)
     EXPECT_EQ(boxes.at(1), QStringLiteral("searchbox|ab|0|0|1|SearchBox"));
 }
 
+TEST_F(SearchGui, KeysOfTheBoxDriveThePopupEndToEnd)
+{
+    // Twelve more titles that "ab" finds: the pop-up holds more than a page.
+    QStringList values;
+    for (int i = 0; i < 12; ++i)
+        values << QStringLiteral("(%1, 1, 1, 'Abend %2', '/m/x%1.mp3', %3, 1, 0, 0)").arg(10 + i).arg(i + 1, 2, 10, QLatin1Char('0')).arg(i + 2);
+    const auto sql = mmktest::Mmkcli({QStringLiteral("sql"), QStringLiteral("insert into title (trackid, artistid, albumid, trackname, "
+                                                                            "filename, tracknumber, main, deleted, preview) values ")
+                                                                 + values.join(QLatin1Char(','))});
+    ASSERT_EQ(sql.exitCode, 0) << sql.err.toStdString();
+    const auto r = gui({QStringLiteral("lookupwait"), QStringLiteral("focus SearchBox"), QStringLiteral("type ab SearchBox"),
+                        QStringLiteral("lookupwait"), QStringLiteral("dump popup"),
+                        // A page down and back up, then the next group and one row back.
+                        QStringLiteral("key PgDown SearchBox"), QStringLiteral("dump popup"), QStringLiteral("key PgUp SearchBox"),
+                        QStringLiteral("dump popup"), QStringLiteral("key Ctrl+Down SearchBox"), QStringLiteral("dump popup"),
+                        QStringLiteral("key Down SearchBox"), QStringLiteral("key Up SearchBox"), QStringLiteral("dump popup"),
+                        // Escape closes the pop-up; Down then looks the text up again.
+                        QStringLiteral("key Escape SearchBox"), QStringLiteral("dump popup"), QStringLiteral("key Down SearchBox"),
+                        QStringLiteral("lookupwait"), QStringLiteral("dump popup"),
+                        // Return on a title shows it in the track list, focused.
+                        QStringLiteral("key Ctrl+Down SearchBox"), QStringLiteral("dump popup"), QStringLiteral("key Return SearchBox"),
+                        QStringLiteral("dump popup"),
+                        QStringLiteral("dump searchbox"), QStringLiteral("dump list")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    // The focused row of each dump: its position among the rows.
+    QList<int> focused;
+    QList<int> visible;
+    int row = -1;
+    QString focusedTitle;
+    for (const QString& l : r.out.split(QLatin1Char('\n'))) {
+        if (l.startsWith(QStringLiteral("popup|"))) {
+            visible << l.section(QLatin1Char('|'), 1, 1).toInt();
+            focused << -1;
+            row = 0;
+        } else if (l.startsWith(QStringLiteral("row|")) && row >= 0 && !focused.isEmpty()) {
+            if (l.endsWith(QStringLiteral("|*"))) {
+                focused.last() = row;
+                focusedTitle = l.section(QLatin1Char('|'), 2, 2);
+            }
+            ++row;
+        }
+    }
+    ASSERT_EQ(focused.size(), 9) << r.out.toStdString();
+    EXPECT_EQ(visible, (QList<int>{1, 1, 1, 1, 1, 0, 1, 1, 0})) << r.out.toStdString();
+    // The artists come first; Ctrl+Down goes to the first title.
+    const int titlesStart = focused.at(3);
+    EXPECT_EQ(focused.at(0), 0);
+    EXPECT_EQ(focused.at(1), 8) << "a page is eight rows";
+    EXPECT_EQ(focused.at(2), 0);
+    EXPECT_GT(titlesStart, 0) << "Ctrl+Down goes to the first row of the next group";
+    EXPECT_EQ(focused.at(4), titlesStart);
+    EXPECT_EQ(focused.at(6), 0) << "a new lookup starts on the first row";
+    EXPECT_EQ(focused.at(7), titlesStart);
+    // After Return the pop-up has given the focus to the track list, where the title is focused.
+    EXPECT_TRUE(lines(r.out, QStringLiteral("searchbox|")).value(0).endsWith(QStringLiteral("|list"))) << r.out.toStdString();
+    bool listed = false;
+    for (const QString& l : r.out.split(QLatin1Char('\n')))
+        if (l.section(QLatin1Char('|'), 2, 2).contains(QStringLiteral("focused")) && l.contains(QLatin1Char('|') + focusedTitle + QLatin1Char('|')))
+            listed = true;
+    EXPECT_TRUE(listed) << focusedTitle.toStdString() << r.out.toStdString();
+}
+
 TEST_F(SearchGui, LongOrUnknownTextsShowNoPopup)
 {
     const auto r = gui({QStringLiteral("lookupwait"), QStringLiteral("focus SearchBox"),

@@ -565,17 +565,30 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
         m_editNode = 0;
         m_editColumn = -1;
         SyncFromModel();
+        if (TExplorerNode* n = m_pendingScroll ? m_model->NodeById(m_pendingScroll) : nullptr)
+            scrollTo(IndexOfNode(n), m_pendingScrollCenter ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
+        m_pendingScroll = 0;
         if (m_pendingEdit.Active)
             QMetaObject::invokeMethod(this, [this] { restorePendingEdit(); }, Qt::QueuedConnection);
     });
     connect(model, &QAbstractItemModel::rowsInserted, this, [this] { SyncFromModel(); });
     connect(this, &QTreeView::expanded, this, [this](const QModelIndex& i) { onExpanded(i); });
     connect(this, &QTreeView::collapsed, this, [this](const QModelIndex& i) { onCollapsed(i); });
+    // Inside the model's update bracket the view still holds the rows of
+    // before the reset, whose nodes may be gone: it is asked nothing then, and
+    // a scroll waits for the end of the bracket.
     model->ViewShowsNode = [this](const TExplorerNode* node) {
+        if (m_model->UpdateCount() > 0)
+            return false;
         const QRect r = visualRect(IndexOfNode(node));
         return r.isValid() && viewport()->rect().intersects(r);
     };
     model->ViewScrollTo = [this](TExplorerNode* node, bool center) {
+        if (m_model->UpdateCount() > 0) {
+            m_pendingScroll = node ? node->Id : 0;
+            m_pendingScrollCenter = center;
+            return;
+        }
         scrollTo(IndexOfNode(node), center ? QAbstractItemView::PositionAtCenter : QAbstractItemView::EnsureVisible);
     };
     model->OnEndEdit = [this] {

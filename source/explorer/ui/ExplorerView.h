@@ -159,6 +159,9 @@ private:
     TExplorerDelegate* m_delegate;
     bool m_isList;
     bool m_syncing = false;
+    // The node a scroll asked for inside the model's update bracket (0: none).
+    quint64 m_pendingScroll = 0;
+    bool m_pendingScrollCenter = false;
     quint64 m_editNode = 0;
     QPointer<QWidget> m_editor;
     int m_editColumn = -1;

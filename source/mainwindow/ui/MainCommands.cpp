@@ -2,6 +2,7 @@
 // repeat action, the key table and the menus that fill themselves.
 #include "mainwindow/ui/MainCommands.h"
 
+#include "analysis/ui/AlbumInfoForm.h"
 #include "core/Logging.h"
 #include "core/MmkActions.h"
 #include "core/Registry.h"
@@ -230,7 +231,15 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
         st.ResultPopupVisible = search->Popup() && search->Popup()->isVisible();
         st.LookupIndex = search->IndexReady();
     }
-    st.Enabled = [this](const QString& name) {
+    // Rows that ask whether an entry is enabled look at the states of this
+    // moment: the actions are brought up to date first (once).
+    bool enabledFresh = false;
+    st.Enabled = [this, &enabledFresh](const QString& name) {
+        if (!enabledFresh) {
+            enabledFresh = true;
+            m_form.Frame().EnableActions();
+            m_form.SyncActions();
+        }
         if (QAction* a = m_form.Action(name))
             return a->isEnabled();
         if (QAction* a = m_form.EntryAction(name))
@@ -312,9 +321,11 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
                || c == QLatin1String("redirect-playlist-filter")) {
         consumed = playlistKey(c, event) || consumed;
     } else if (c.startsWith(QLatin1String("result-")) || c == QLatin1String("lookup") || c == QLatin1String("close-result-popup")) {
-        searchBoxKey(c);
+        searchBoxKey(c, event);
     } else if (c == QLatin1String("tag-add") || c == QLatin1String("tag-remove") || c == QLatin1String("tag-set")) {
         TagCommand(c == QLatin1String("tag-add") ? 0 : c == QLatin1String("tag-remove") ? 1 : 2);
+    } else if (c == QLatin1String("move-tree-nodes")) {
+        MoveTreeNodesToArtistOrAlbum();
     } else if (c == QLatin1String("move-list-titles")) {
         // The explorer's own move of the list's titles: its artist and album dialog.
         TExplorerNode* row = e ? e->List()->Focused() : nullptr;
@@ -324,6 +335,11 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
         if (e)
             e->CancelEditNodes();
         runAction(QStringLiteral("acResetAllFilter"));
+    } else if (c == QLatin1String("album-info")) {
+        // A new window each time, owned by this one; it frees itself when closed.
+        if (e)
+            e->CancelEditNodes();
+        CreateMmkForm<TAlbumInfoForm>(&m_form)->show();
     } else if (c == QLatin1String("highlight-none")) {
         if (e) {
             e->CancelEditNodes();
@@ -336,7 +352,7 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
     return consumed;
 }
 
-bool TMainCommands::searchBoxKey(const QString& command)
+bool TMainCommands::searchBoxKey(const QString& command, QKeyEvent* event)
 {
     TMainSearch* search = m_form.Search();
     if (!search)
@@ -350,14 +366,11 @@ bool TMainCommands::searchBoxKey(const QString& command)
             search->ForgetPopup();
     } else if (!visible) {
         return false;
-    } else if (command == QLatin1String("result-prev-page")) {
-        popup->SelectPreviousPage();
-    } else if (command == QLatin1String("result-next-page")) {
-        popup->SelectNextPage();
-    } else if (command == QLatin1String("result-prev")) {
-        popup->SelectPrevious();
-    } else if (command == QLatin1String("result-next")) {
-        popup->SelectNext();
+    } else if (command == QLatin1String("result-prev-page") || command == QLatin1String("result-next-page")
+               || command == QLatin1String("result-prev") || command == QLatin1String("result-next")) {
+        // The pop-up moves by the key and its Ctrl (by group) as the event
+        // carries them, not as the keyboard is held when the event is handled.
+        popup->HandleBoxKey(event);
     } else if (command == QLatin1String("result-send-end")) {
         popup->SendToPlaylist(false);
     } else if (command == QLatin1String("result-send-next")) {

@@ -5,6 +5,7 @@
 // delete, undelete, copy, cut, paste and select-all commands.
 #include "mainwindow/MenuFillers.h"
 #include "mainwindow/ui/MenuEntries.h"
+#include "tags/MP3List.h"
 
 #include <QObject>
 #include <QPointer>
@@ -85,10 +86,15 @@ public:
     void ClearSendToFolderCache() { m_folderMenus.Clear(); }
 
     // The moves of the move-to-folder menus: the list's selected titles (or
-    // its focused one), the tree's focused artist, album or folder node.
-    // Both make the move the repeat action (a folder node's move does not).
+    // its focused one), the tree's checked artist, album and folder nodes
+    // (without any: its focused node). Both make the move the repeat action
+    // (a folder node's move does not); a single album moved stays selected.
     void MoveTitlesToFolder(int folderId);
     void MoveTreeNodesToFolder(int folderId);
+    // The tree's move set to the artist, album and folder chosen in the
+    // artist and album dialog (Ctrl+T), or to the target of a repeated move
+    // without asking. Becomes the repeat action.
+    void MoveTreeNodesToArtistOrAlbum(TMmkAction* repeat = nullptr);
     // F4 with a move as repeat action: the same target for the current selection.
     void RepeatSendToAction(TMmkAction* action);
     // The selection appended to a recent playlist file; the append becomes the repeat action.
@@ -111,6 +117,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A tree node that a move takes: its payload and caption as they were
+    // before the move, and for a folder node under a filter the album ids
+    // the filter shows below it.
+    struct TMoveNode {
+        TNodeData Data;
+        QString Caption;
+        QStringList FilteredAlbums;
+        bool Checked = false;
+    };
+    QList<TMoveNode> moveSet() const;
     void install();
     TMP3Explorer* explorer() const;
     bool treeActive() const;
@@ -124,7 +140,7 @@ private:
     void layoutMainBand();
     void togglePage(int slot);
     bool playlistKey(const QString& command, QKeyEvent* event);
-    bool searchBoxKey(const QString& command);
+    bool searchBoxKey(const QString& command, QKeyEvent* event);
     bool entryEnabled(const QString& name) const;
     void runAction(const QString& name);
 

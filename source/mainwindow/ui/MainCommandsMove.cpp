@@ -7,14 +7,17 @@
 #include "core/MmkActions.h"
 #include "core/QuestionService.h"
 #include "database/LibraryLists.h"
+#include "database/NameForms.h"
 #include "database/RowLookup.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
 #include "editing/ui/TagSelectForm.h"
 #include "explorer/MP3Explorer.h"
+#include "explorer/ui/ArtistAlbumDialog.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "import/Merge.h"
+#include "import/SearchManager.h"
 #include "mainwindow/TitleMove.h"
 #include "mainwindow/WindowState.h"
 #include "mainwindow/ui/MainForm.h"
@@ -92,59 +95,218 @@ void TMainCommands::MoveTitlesToFolder(int folderId)
     SetMMKAction(new TMmkSendToAction(TMmkSendToAction::ToFolder, [this](TMmkAction* a) { RepeatSendToAction(a); }, -1, -1, folderId));
 }
 
+QList<TMainCommands::TMoveNode> TMainCommands::moveSet() const
+{
+    QList<TMoveNode> set;
+    TMP3Explorer* e = explorer();
+    if (!e)
+        return set;
+    // The checked nodes in tree order, else the focused node. Each is taken
+    // down before anything moves: a reload in between rebuilds the nodes.
+    QList<TExplorerNode*> nodes = e->Tree()->CheckedNodes();
+    const bool checked = !nodes.isEmpty();
+    if (!checked)
+        if (TExplorerNode* n = e->Tree()->Focused())
+            nodes << n;
+    for (TExplorerNode* n : nodes) {
+        if (!n->Data)
+            continue;
+        TMoveNode m{TNodeData(*n->Data), n->Text, {}, checked};
+        if (m.Data.IsFolder && m.Data.FolderPath.isEmpty() && e->IsFilterActive()) {
+            bool allPreview = false, allDeleted = false;
+            TMP3Explorer::CollectNodeAlbumIDs(n, m.FilteredAlbums, allPreview, allDeleted);
+        }
+        set << m;
+    }
+    return set;
+}
+
 void TMainCommands::MoveTreeNodesToFolder(int folderId)
 {
     TMP3Explorer* e = explorer();
     if (!e || folderId < 0)
         return;
-    // The tree shows no check boxes to gather several nodes: the move set is the focused node.
-    TExplorerNode* node = e->Tree()->Focused();
-    if (!node || !node->Data || node->Data->Deleted)
+    const QList<TMoveNode> set = moveSet();
+    if (set.isEmpty())
         return;
-    const TNodeData d = TNodeData(*node->Data);
-    // The album node's caption is the album's name.
-    const QString albumName = node->Text;
+    const bool several = set.first().Checked;
     TMerge merge;
-    bool repeatable = false;
-    if (d.ArtistID != -1 && d.AlbumID == -1) {
-        e->BeginTrans();
-        merge.ReassignArtistOrAlbum(d.ArtistID, -1, d.ID, folderId);
-        reloadTree();
-        repeatable = true;
-    } else if (d.AlbumID == -1 && d.ID != -1 && d.FolderPath.isEmpty()) {
-        if (IsSamplerFolder(d.ID) && !IsSamplerFolder(folderId)) {
-            ShowError(Tr("Ein Compilations-Ordner kann nur in einen Compilations-Ordner verschoben werden."));
-            return;
+    merge.OnStatus = [this](const QString& s) { m_form.ShowStatus(s); };
+    merge.OnProgress = [this](int p, int m) { m_form.ShowProgress(p, m); };
+    bool moved = false;
+    // The album of a single moved album node, selected again after the reload.
+    int selectArtist = -1, selectAlbum = -1;
+    for (const TMoveNode& m : set) {
+        const TNodeData& d = m.Data;
+        if (d.Deleted)
+            continue;
+        if (d.IsFolder && d.FolderPath.isEmpty()) {
+            if (IsSamplerFolder(d.ID) && !IsSamplerFolder(folderId)) {
+                ShowError(Tr("Ein Compilations-Ordner kann nur in einen Compilations-Ordner verschoben werden."));
+                break;
+            }
+            e->BeginTrans();
+            merge.ReassignFolder(d.ID, folderId, m.FilteredAlbums.join(QLatin1Char(',')));
+            m_form.ShowProgress(-1, -1);
+            moved = true;
+            continue;
         }
-        QString albums;
-        if (e->IsFilterActive()) {
-            QStringList ids;
-            bool allPreview = false, allDeleted = false;
-            TMP3Explorer::CollectNodeAlbumIDs(node, ids, allPreview, allDeleted);
-            albums = ids.join(QLatin1Char(','));
+        if (d.ArtistID != -1 && d.AlbumID == -1) {
+            e->BeginTrans();
+            merge.ReassignArtistOrAlbum(d.ArtistID, -1, d.ID, folderId);
+        } else if (d.AlbumID != -1) {
+            const bool compilation = IsSamplerFolder(folderId);
+            int artist = d.ArtistID;
+            // A compilation goes into a normal folder under one of its artists, which the user picks.
+            if (d.Sampler && !compilation && !SelectAlbumArtist(artist, d.AlbumID))
+                continue;
+            e->BeginTrans();
+            // The album node's caption is the album's name.
+            const int target = GetAlbumID(m.Caption, artist, folderId, d.AlbumArtist, TMerge::NameKeyMode(), compilation, true, false, -1, -1);
+            merge.ReassignAlbum(artist, d.AlbumID, artist, target, folderId, d.Sampler, compilation);
+            selectArtist = artist;
+            selectAlbum = target;
+        } else {
+            continue;
         }
-        e->BeginTrans();
-        merge.OnStatus = [this](const QString& s) { m_form.ShowStatus(s); };
-        merge.OnProgress = [this](int p, int m) { m_form.ShowProgress(p, m); };
-        merge.ReassignFolder(d.ID, folderId, albums);
-        m_form.ShowProgress(-1, -1);
-        reloadTree();
-    } else if (d.AlbumID != -1) {
-        const bool compilation = IsSamplerFolder(folderId);
-        int artist = d.ArtistID;
-        // A compilation goes into a normal folder under one of its artists, which the user picks.
-        if (d.Sampler && !compilation && !SelectAlbumArtist(artist, d.AlbumID))
-            return;
-        e->BeginTrans();
-        const int target = GetAlbumID(albumName, artist, folderId, d.AlbumArtist, TMerge::NameKeyMode(), compilation, true, false, -1, -1);
-        merge.ReassignAlbum(artist, d.AlbumID, artist, target, folderId, d.Sampler, compilation);
-        reloadTree();
-        repeatable = true;
-    } else {
-        return;
-    }
-    if (repeatable)
+        moved = true;
         SetMMKAction(new TMmkSendToAction(TMmkSendToAction::ToFolder, [this](TMmkAction* a) { RepeatSendToAction(a); }, -1, -1, folderId));
+    }
+    if (!moved)
+        return;
+    reloadTree();
+    // The reload has ended its update bracket, so the tree's views show the
+    // new nodes again before one of them is focused.
+    if (!several && selectAlbum != -1)
+        e->SelectTreeNode(folderId, selectArtist, selectAlbum);
+}
+
+void TMainCommands::MoveTreeNodesToArtistOrAlbum(TMmkAction* repeat)
+{
+    TMP3Explorer* e = explorer();
+    if (!e || m_form.Frame().Actions().Item(QStringLiteral("acReadOnlyMode")).Checked)
+        return;
+    e->EndEditNodes();
+    const QList<TMoveNode> set = moveSet();
+    if (set.isEmpty())
+        return;
+    auto* send = dynamic_cast<TMmkSendToAction*>(repeat);
+    const bool several = set.size() > 1;
+    // The target as the dialog (or the repeated move) gives it.
+    struct {
+        QString Artist, Album;
+        int KeptArtist = -1;
+        bool KeepAlbum = false;
+        int Folder = -1;
+    } target;
+    const TMoveNode& first = set.first();
+    if (send) {
+        if (send->Mode() == TMmkSendToAction::ToAlbum && first.Data.AlbumID == -1)
+            return;
+        target.Folder = send->FolderId();
+        if (send->Mode() == TMmkSendToAction::ToArtist) {
+            target.KeptArtist = send->ArtistId();
+        } else {
+            bool compilation = false;
+            GetAlbumNameAndSampler(send->AlbumId(), compilation, target.Album);
+        }
+    } else {
+        const int proposedArtist = first.Data.Sampler && first.Data.AlbumID != -1 ? -1 : first.Data.ArtistID;
+        const int proposedAlbum = first.Data.AlbumID;
+        std::unique_ptr<TEditArtistAlbumChoiceForm> form(CreateMmkForm<TEditArtistAlbumChoiceForm>(&m_form));
+        if (proposedArtist == -1) {
+            const TExplorerNode* row = e->List()->Focused();
+            if (row && row->Track) {
+                form->cKeepArtist->setChecked(row->Track->Sampler);
+                form->sArtist->setEditText(row->Track->ArtistName);
+            } else {
+                form->cKeepArtist->setChecked(true);
+                form->sArtist->setEditText(QString());
+            }
+            form->cKeepArtist->setEnabled(!treeActive());
+        } else {
+            form->cKeepArtist->hide();
+            QString name;
+            GetArtistName(proposedArtist, name);
+            form->sArtist->setEditText(name);
+        }
+        form->cKeepAlbum->setVisible(several);
+        if (proposedAlbum == -1) {
+            form->sAlbum->setEditText(QString());
+            form->sAlbum->setEnabled(false);
+            if (several) {
+                form->cKeepAlbum->setChecked(true);
+                form->cKeepAlbum->setEnabled(false);
+            }
+        } else {
+            QString name;
+            bool compilation = false;
+            GetAlbumNameAndSampler(proposedAlbum, compilation, name);
+            form->sAlbum->setEditText(name);
+        }
+        const int folder = first.Data.ID;
+        form->SetFolderID(folder == 3 || folder == 4 ? 1 : folder);
+        form->cFolder->setEnabled(!form->sArtist->currentText().isEmpty());
+        if (form->exec() != QDialog::Accepted)
+            return;
+        target.Artist = !form->cKeepArtist->isHidden() && form->cKeepArtist->isChecked() ? QString() : form->sArtist->currentText();
+        target.Album = form->sAlbum->currentText();
+        target.KeepAlbum = form->cKeepAlbum->isChecked() && !form->cKeepAlbum->isHidden();
+        target.Folder = form->SelectedFolderID();
+        if (target.Folder == -1)
+            target.Folder = folder == 3 || folder == 4 ? 1 : folder;
+    }
+
+    e->BeginTrans();
+    TMerge merge;
+    const double similarity = TSettings::SimilarityFactor();
+    struct Restore {
+        double similarity;
+        ~Restore() { TSettings::SetSimilarityFactor(similarity); }
+    } restore{similarity};
+    const int folder = target.Folder;
+    const bool compilation = IsSamplerFolder(folder);
+    int lastArtist = -1, lastAlbum = -1;
+    bool moved = false;
+    for (const TMoveNode& m : set) {
+        const TNodeData& d = m.Data;
+        if (d.Deleted || (d.ArtistID == -1 && d.AlbumID == -1))
+            continue;
+        TSettings::SetSimilarityFactor(1.0);
+        int artist = target.KeptArtist;
+        const QString artistText = target.Artist.trimmed();
+        if (artist == -1 && !artistText.isEmpty()) {
+            const QString name = TMerge::GetSearchManager().Apply(artistText, 2).trimmed();
+            TMerge::DeleteSecondaryRows(QStringLiteral("Artist"), QStringLiteral("ArtistNameCI"), QString(), -1, GetNameCI(name));
+            artist = GetArtistID(name, TMerge::NameKeyMode(), true, false);
+        }
+        int album = -1;
+        // An artist node goes to the artist also among several checked nodes.
+        if (d.AlbumID != -1) {
+            const QString condition = compilation ? QStringLiteral(" and (sampler <> 0) ")
+                                                  : QStringLiteral(" and artistid = %1 and (sampler = 0) ").arg(artist);
+            QString albumName = target.KeepAlbum || target.Album.trimmed().isEmpty() ? m.Caption : target.Album;
+            albumName = TMerge::GetSearchManager().Apply(albumName, 4);
+            TMerge::DeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), condition, folder, albumName.toUpper());
+            album = GetAlbumID(albumName, artist, folder, d.AlbumArtist, TMerge::NameKeyMode(), compilation, true, false, -1, -1);
+            merge.ReassignAlbum(d.ArtistID, d.AlbumID, artist, album, folder, d.Sampler, compilation);
+        } else if (artist == -1) {
+            ShowError(QStringLiteral("no artist given"));
+            continue;
+        } else {
+            merge.ReassignArtist(d.ArtistID, artist, d.ID, folder);
+        }
+        lastArtist = artist;
+        lastAlbum = album;
+        moved = true;
+        SetMMKAction(compilation ? new TMmkSendToAction(TMmkSendToAction::ToAlbum, [this](TMmkAction* a) { RepeatSendToAction(a); }, album, -1, folder)
+                                 : new TMmkSendToAction(TMmkSendToAction::ToArtist, [this](TMmkAction* a) { RepeatSendToAction(a); }, -1, artist, folder));
+    }
+    if (!moved)
+        return;
+    reloadTree();
+    if (!several && (lastArtist != -1 || lastAlbum != -1))
+        e->SelectTreeNode(folder, lastArtist, lastAlbum);
 }
 
 void TMainCommands::RepeatSendToAction(TMmkAction* action)
@@ -156,8 +318,14 @@ void TMainCommands::RepeatSendToAction(TMmkAction* action)
     m_form.Frame().EnableActions();
     m_form.SyncActions();
     if (send->Mode() != TMmkSendToAction::ToFolder) {
-        // Moves to an artist or album come with their dialog.
-        WriteLog(kSender, LOG_INFO, QStringLiteral("Repeat of a move to an artist or album: not available"));
+        if (send->FromTree()) {
+            PopupMenuTreePopup();
+            if (entryEnabled(QStringLiteral("Sendenan1")) && e->DisplayMode() != 1)
+                MoveTreeNodesToArtistOrAlbum(send);
+        } else {
+            // The list's titles move with the explorer's own dialog.
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Repeat of a move of titles to an artist or album: not available"));
+        }
         return;
     }
     if (!send->FromTree()) {

@@ -193,6 +193,8 @@ void TMainCommands::EnsureWired()
                 else
                     PopupMenuListPopup();
             });
+    if (QAction* a = f.EntryAction(QStringLiteral("mnTreeSendToArtist")))
+        connect(a, &QAction::triggered, this, [this] { RunLogged([this] { MoveTreeNodesToArtistOrAlbum(); }); });
     f.SetMenuOpener(QStringLiteral("Ansicht1"), [this] { FillSortMenu(); });
     f.SetMenuOpener(QStringLiteral("Datei1"), [this] { Datei1Click(); });
     f.SetMenuOpener(QStringLiteral("Bearbeiten1"), [this] { Bearbeiten1Click(); });
