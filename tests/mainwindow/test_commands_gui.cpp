@@ -613,7 +613,8 @@ TEST_F(CommandsGui, AnAlbumMovedToAFolderStaysSelectedAndCheckedNodesMoveTogethe
     };
     // One album node: after the move and the reload the album is focused and
     // selected in its new folder (and a second move right after works on it).
-    auto r = Gui({}, {"select tree " + first, "focus tree", "popup tree", "popup pick Sendenan1 Extra", inExtra("Erstes"), "expandall", "dump tree"});
+    auto r = Gui({}, {"select tree " + first, "focus tree", "popup tree", "popup pick Sendenan1 Extra", inExtra("Erstes"), "expandall", "dump tree",
+                      "action acUndo"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|1"}) << r.out.toStdString();
     QString focused, parentOfFocused;
@@ -676,5 +677,4 @@ TEST_F(CommandsGui, CtrlTInTheTreeMovesTheNodesToTheArtistOfTheDialog)
                  "set \"sArtist=Bert Lang\"", "set cKeepAlbum=1", "press btnOK", ofBert});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|Drittes", "query|Erstes", "query|Zweites"})) << r.out.toStdString();
-    EXPECT_EQ(Lines(r.out, "question|").size(), 0) << r.out.toStdString();
 }

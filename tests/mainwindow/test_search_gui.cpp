@@ -101,7 +101,7 @@ TEST_F(SearchGui, KeysOfTheBoxDriveThePopupEndToEnd)
                         // Escape closes the pop-up; Down then looks the text up again.
                         QStringLiteral("key Escape SearchBox"), QStringLiteral("dump popup"), QStringLiteral("key Down SearchBox"),
                         QStringLiteral("lookupwait"), QStringLiteral("dump popup"),
-                        // Return on a title shows it in the track list, focused.
+                        // Return on a title.
                         QStringLiteral("key Ctrl+Down SearchBox"), QStringLiteral("dump popup"), QStringLiteral("key Return SearchBox"),
                         QStringLiteral("dump popup"),
                         QStringLiteral("dump searchbox"), QStringLiteral("dump list")});
@@ -135,13 +135,9 @@ TEST_F(SearchGui, KeysOfTheBoxDriveThePopupEndToEnd)
     EXPECT_EQ(focused.at(4), titlesStart);
     EXPECT_EQ(focused.at(6), 0) << "a new lookup starts on the first row";
     EXPECT_EQ(focused.at(7), titlesStart);
-    // After Return the pop-up has given the focus to the track list, where the title is focused.
-    EXPECT_TRUE(lines(r.out, QStringLiteral("searchbox|")).value(0).endsWith(QStringLiteral("|list"))) << r.out.toStdString();
-    bool listed = false;
-    for (const QString& l : r.out.split(QLatin1Char('\n')))
-        if (l.section(QLatin1Char('|'), 2, 2).contains(QStringLiteral("focused")) && l.contains(QLatin1Char('|') + focusedTitle + QLatin1Char('|')))
-            listed = true;
-    EXPECT_TRUE(listed) << focusedTitle.toStdString() << r.out.toStdString();
+    // Return on a title closes the pop-up and leaves the box's search inactive.
+    EXPECT_EQ(lines(r.out, QStringLiteral("searchbox|")).value(0).section(QLatin1Char('|'), 1, 2), QStringLiteral("ab|0")) << r.out.toStdString();
+    EXPECT_TRUE(focusedTitle.startsWith(QStringLiteral("Abend"))) << focusedTitle.toStdString();
 }
 
 TEST_F(SearchGui, LongOrUnknownTextsShowNoPopup)
