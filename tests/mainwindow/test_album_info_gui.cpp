@@ -135,7 +135,7 @@ TEST_F(AlbumInfoGui, HeaderSortsAndReloadKeepsTheChoice)
     EXPECT_EQ(lines(k.out, "row|normal|").size(), 2 /* Voulez-Vous has none */) << k.out.toStdString();
 }
 
-TEST_F(AlbumInfoGui, F11InTheMainWindowOpensANewWindowEachTime)
+TEST_F(AlbumInfoGui, F11InTheMainWindowOpensAWindowThatFillsItsLists)
 {
     // Without a window the dump says so.
     auto r = gui({"dump albuminfo"});
