@@ -19,6 +19,7 @@
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
 #include "mainwindow/ActionCatalog.h"
+#include "mainwindow/ActionRules.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainPlayer.h"
 #include "mainwindow/ui/MainActionHandlers.h"
@@ -29,6 +30,7 @@
 #include "player/PlayInfo.h"
 #include "player/PlaylistEditor.h"
 #include "player/PlaylistTool.h"
+#include "player/ui/FilterPlaylistDeleteForm.h"
 #include "player/ui/PlayDetailsForm.h"
 #include "player/ui/PlaylistEditorForm.h"
 #include "player/ui/PlaylistPanel.h"
@@ -48,6 +50,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QSlider>
 #include <QTableView>
 #include <QThread>
@@ -136,8 +139,8 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
         SaveAtEnd();
     };
     form.SavePlaylistsOnClose = [this] { return SavePlaylistsOnClose(); };
-    // The playlist manager and the export dialogs are not part of this program yet.
-    for (const char* n : {"mnDeletePlaylist", "mnExportPlaylist", "mnExportCurrentPlaylist"})
+    // The export dialogs are not part of this program yet.
+    for (const char* n : {"mnExportPlaylist", "mnExportCurrentPlaylist"})
         form.Frame().Actions().SetEnabled(QLatin1String(n), false);
 }
 
@@ -967,13 +970,57 @@ void TMainFormPlayer::SendToNewPlaylist()
 
 void TMainFormPlayer::SelectPlaylist()
 {
-    TFileQuery q;
-    q.Kind = TFileDialogKind::Open;
-    q.Caption = trMain("Hinzufügen zu Playliste...");
-    q.Filter = playlistFilter();
-    const QString chosen = QuestionService().ChooseFiles(q).value(0);
-    if (!chosen.isEmpty())
+    if (TExplorerHostForm* h = m_form.ExplorerHost(); h && h->Explorer())
+        h->Explorer()->EndEditNodes();
+    // The titles come from the control that had the focus before the chooser.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    int result = QDialog::Rejected;
+    QString chosen;
+    {
+        std::unique_ptr<TFilterPlaylistEditForm> chooser(CreateMmkForm<TFilterPlaylistEditForm>(&m_form));
+        if (!chooser->LoadPlaylists())
+            return;
+        result = chooser->exec();
+        chosen = chooser->GetFileName();
+    }
+    if (focus)
+        focus->setFocus();
+    if (result == TFilterPlaylistEditForm::mrNewPlaylist)
+        SendToNewPlaylist();
+    else if (result == QDialog::Accepted)
         AppendToPlaylist(chosen);
+}
+
+void TMainFormPlayer::ManagePlaylists()
+{
+    TExplorerHostForm* h = m_form.ExplorerHost();
+    TMP3Explorer* x = h ? h->Explorer() : nullptr;
+    if (x)
+        x->EndEditNodes();
+    {
+        std::unique_ptr<TFilterPlaylistDeleteForm> manager(CreateMmkForm<TFilterPlaylistDeleteForm>(x, &m_form));
+        manager->OnOpenPlaylist = [this](const QString& fileName) {
+            bool ok = false;
+            RunLogged([&] { ok = m_editor->QuerySave(true); });
+            return ok && OpenPlaylist(fileName);
+        };
+        if (manager->LoadPlaylists()) {
+            manager->exec();
+            m_form.Frame().UpdateCommitActions(LibraryCommitCounts());
+            // Deleted playlists leave the recent lists.
+            RunLogged([this] {
+                if (m_recentLoaded) {
+                    QList<int> ids;
+                    for (const QString& id : m_recent.Ids.mid(0, TRecentPlaylists::RecentStoredMax))
+                        ids << id.toInt();
+                    WriteIdList(QStringLiteral("LastPlaylistIDs"), ids);
+                }
+                loadRecentPlaylists();
+                m_recentLoaded = true;
+            });
+        }
+    }
+    checkChangedPlaylist();
 }
 
 // ---- handlers ---------------------------------------------------------------------------
@@ -1150,6 +1197,7 @@ void TMainFormPlayer::installHandlers()
     });
     set("acSendToNewPlaylist", [this] { SendToNewPlaylist(); });
     set("acSelectPlaylist", [this] { SelectPlaylist(); });
+    set("mnDeletePlaylist", [this] { ManagePlaylists(); });
     set("acShowPlayDetails", [this] { ShowPlayDetails(); });
     set("acOpenPlaylistWithTextEditor", [this] { m_editor->OpenWithTextEditor(); });
 
