@@ -19,6 +19,7 @@
 #include "CliEngine.h"
 #include "GuiDriver.h"
 #include "core/Language.h"
+#include "core/WindowTimer.h"
 #include "player/ui/FilterPlaylistDeleteForm.h"
 
 #include <QAction>

@@ -90,7 +90,7 @@ TEST_F(PlaylistManagerGui, TheChooserAppendsToTheChosenPlaylistOrMakesANewOne)
     const QString first = Playlist(QStringLiteral("first.m3u"), {QStringLiteral("/x/old.mp3")});
     const QString second = Playlist(QStringLiteral("second.m3u"), {QStringLiteral("/x/older.mp3")});
     const QString gone = Playlist(QStringLiteral("gone.m3u"), {QStringLiteral("/x/gone.mp3")});
-    Sql(QStringLiteral("update metadata set deleted = 1 where filename = '") + gone + QStringLiteral("'"));
+    Sql(QStringLiteral("update metadata set deleted = 1 where '") + gone + QStringLiteral("' in (filename, sourcefilename)"));
     const QString fresh = home + QStringLiteral("/fresh.m3u");
     const auto r = Gui({"playlist show", Add(), "playlist focus 1", "playlist send select panel", "dump playlists",
                         "playlists select " + second, "press btnOK", "playlist focus 0", "playlist send select panel", "press Button1",
@@ -138,13 +138,13 @@ TEST_F(PlaylistManagerGui, DeletedPlaylistsLeaveTheRecentListsAndUndoBringsThemB
     ASSERT_EQ(added.size(), 1) << r.out.toStdString();
     EXPECT_EQ(Field(added[0], 1), keep) << "the deleted playlist left the recent lists";
     // The undo rolled the explorer's transaction back: the row is there again.
-    EXPECT_EQ(Sql(QStringLiteral("select deleted from metadata where filename = '") + drop + QStringLiteral("'")), QStringLiteral("0"));
+    EXPECT_EQ(Sql(QStringLiteral("select deleted from metadata where '") + drop + QStringLiteral("' in (filename, sourcefilename)")), QStringLiteral("0"));
     EXPECT_TRUE(QFileInfo::exists(drop));
 
     // Without the undo the mark stays for the commit.
     r = Gui({"action mnDeletePlaylist", "playlists select " + drop, "action acDelete", "press btnCancel"}, {"--answer", "102"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(Sql(QStringLiteral("select deleted from metadata where filename = '") + drop + QStringLiteral("'")), QStringLiteral("1"));
+    EXPECT_EQ(Sql(QStringLiteral("select deleted from metadata where '") + drop + QStringLiteral("' in (filename, sourcefilename)")), QStringLiteral("1"));
 }
 
 TEST_F(PlaylistManagerGui, TheManagerOpensAPlaylistInThePanelAndWaitsForTheExportDialog)

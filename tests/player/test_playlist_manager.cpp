@@ -94,7 +94,8 @@ TEST_F(PlaylistManagerTest, TheChooserListsOnlyUndeletedPlaylistsAsTreeAndList)
     QStringList playlists, folders;
     for (const QString& r : rows)
         (Field(r, 4).contains(QLatin1Char('P')) ? playlists : folders) << Field(r, 2);
-    EXPECT_EQ(playlists, (QStringList{a, b})) << tree.toStdString();
+    // In the order of their full names: ".../beta.m3u" before ".../Rock/alpha.m3u".
+    EXPECT_EQ(playlists, (QStringList{b, a})) << tree.toStdString();
     ASSERT_FALSE(rows.isEmpty());
     EXPECT_EQ(Field(rows[0], 0), QStringLiteral("0"));
     EXPECT_EQ(Field(rows[0], 1), QStringLiteral("Meine Musik")) << "one root row in tree mode";
@@ -164,8 +165,9 @@ TEST_F(PlaylistManagerTest, TheFilterMatchesPartsAndWildcardsTheWholeName)
         QStringList want = c.want;
         want.sort();
         EXPECT_EQ(got, want) << "filter " << c.filter << "\n" << out.toStdString();
-        if (c.want.isEmpty())
+        if (c.want.isEmpty()) {
             EXPECT_EQ(Field(Rows(out, QStringLiteral("chosen")).value(0), 0), QString()) << "nothing matched: no file chosen";
+        }
     }
     // In tree mode a matching folder shows with all its playlists.
     const QString tree = Gui({"open TFilterPlaylistEditForm tree", "playlists filter Rocky", "dump playlists"});
@@ -204,7 +206,7 @@ TEST_F(PlaylistManagerTest, BadInputMissingFileEmptyLibraryAndBinaryList)
     // Renaming or moving a list that is gone says why and changes nothing.
     const QString moved = Gui({"--input", "other", "open TFilterPlaylistDeleteForm list", "action acRename"});
     EXPECT_TRUE(moved.contains(QStringLiteral("konnte nicht umbenannt werden"))) << moved.toStdString();
-    EXPECT_EQ(Sql(QStringLiteral("select filename from metadata where deleted = 0")), QStringList{gone});
+    EXPECT_EQ(Sql(QStringLiteral("select ifnull(nullif(filename, ''), sourcefilename) from metadata where deleted = 0")), QStringList{gone});
 
     // A binary file in place of the list: an error, no crash, the row stays.
     QFile bin(gone);
@@ -281,7 +283,7 @@ TEST_F(PlaylistManagerTest, RenameKeepsTheExtensionAndRefusesATakenName)
     EXPECT_TRUE(out.contains(QStringLiteral("input|Metdaten umbenennen...|Dateiname|") + quoted)) << out.toStdString();
     EXPECT_TRUE(QFileInfo::exists(renamed));
     EXPECT_FALSE(QFileInfo::exists(a));
-    EXPECT_EQ(Sql(QStringLiteral("select filename from metadata where dataid = ") + idA), QStringList{renamed});
+    EXPECT_EQ(Sql(QStringLiteral("select ifnull(nullif(filename, ''), sourcefilename) from metadata where dataid = ") + idA), QStringList{renamed});
     EXPECT_EQ(Field(Rows(out, QStringLiteral("chosen")).value(0), 0), renamed) << "the renamed row stays focused";
 
     // Onto a taken name: the system's reason, nothing changed.
@@ -294,7 +296,7 @@ TEST_F(PlaylistManagerTest, RenameKeepsTheExtensionAndRefusesATakenName)
     for (const QStringList& input : {QStringList{"--input", quoted}, QStringList{}, QStringList{"--input", "../up"}}) {
         Gui(input + QStringList{"open TFilterPlaylistDeleteForm list", "playlists key down", "action acRename"});
         EXPECT_TRUE(QFileInfo::exists(renamed)) << input.join(' ').toStdString();
-        EXPECT_EQ(Sql(QStringLiteral("select filename from metadata where dataid = ") + idA), QStringList{renamed});
+        EXPECT_EQ(Sql(QStringLiteral("select ifnull(nullif(filename, ''), sourcefilename) from metadata where dataid = ") + idA), QStringList{renamed});
     }
 }
 
@@ -326,7 +328,7 @@ TEST_F(PlaylistManagerTest, MoveKeepsTheEntriesAndGivesATakenNameANewOne)
         << lines[1].toStdString();
     EXPECT_EQ(lines[2], "/abs/other.mp3");
     EXPECT_EQ(lines[3], "http://radio.example/stream");
-    EXPECT_EQ(Sql(QStringLiteral("select dataid, filename, datatype, artistid, albumid from metadata where deleted = 0 order by dataid")),
+    EXPECT_EQ(Sql(QStringLiteral("select dataid, ifnull(nullif(filename, ''), sourcefilename), datatype, artistid, albumid from metadata where deleted = 0 order by dataid")),
               (QStringList{idOne + "|" + first + "|3|-1|-1", idTwo + "|" + second + "|3|-1|-1"}));
     // The same folder again: nothing moves.
     const QString again = Gui({"--file", target, "open TFilterPlaylistDeleteForm list", "playlists select " + first, "action acMove"});

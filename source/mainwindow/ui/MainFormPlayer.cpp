@@ -380,7 +380,7 @@ void TMainFormPlayer::bindControl()
 
 bool TMainFormPlayer::listFocused() const
 {
-    const QWidget* f = QApplication::focusWidget();
+    const QWidget* f = m_sourceFocus ? m_sourceFocus.data() : QApplication::focusWidget();
     return m_panel && f && (f == m_panel->List() || m_panel->isAncestorOf(f));
 }
 
@@ -846,7 +846,7 @@ bool TMainFormPlayer::DropFromLibrary(const QMimeData* mime, TPlaylistEditor& ed
 
 int TMainFormPlayer::playlistSource(QList<int>& ids, QList<const TMP3Item*>& records, QList<RPENodeData>& entries) const
 {
-    const QWidget* f = QApplication::focusWidget();
+    const QWidget* f = m_sourceFocus ? m_sourceFocus.data() : QApplication::focusWidget();
     if (listFocused()) {
         for (PPENode n : m_editor->SelectedNodes())
             if (!n->Data.FileName.isEmpty())
@@ -880,6 +880,13 @@ void TMainFormPlayer::registerPlaylist(const QString& fileName, int artistId, in
         dataId = merge.AppendPlaylistToMetadata(kind, artistId != -1 ? QVariant(artistId) : QVariant(),
                                                 albumId != -1 ? QVariant(albumId) : QVariant(), fileName, true, false, false, false);
     });
+    // A playlist the library knew already answers no new id: its row's id
+    // is the one the recent lists keep.
+    if (dataId == -1)
+        RunLogged([&] {
+            int rows = 0;
+            dataId = GetMetaDataIDByFileName(fileName, rows, true);
+        });
     m_recent.AddRecent(dataId, fileName);
     // F4 adds the active control's titles to the same file again.
     if (TMainCommands* commands = TMainCommands::Of(m_form))
@@ -985,10 +992,12 @@ void TMainFormPlayer::SelectPlaylist()
     }
     if (focus)
         focus->setFocus();
+    m_sourceFocus = focus;
     if (result == TFilterPlaylistEditForm::mrNewPlaylist)
-        SendToNewPlaylist();
+        RunLogged([this] { SendToNewPlaylist(); });
     else if (result == QDialog::Accepted)
-        AppendToPlaylist(chosen);
+        RunLogged([this, &chosen] { AppendToPlaylist(chosen); });
+    m_sourceFocus = nullptr;
 }
 
 void TMainFormPlayer::ManagePlaylists()

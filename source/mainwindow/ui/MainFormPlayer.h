@@ -147,4 +147,7 @@ private:
     bool m_escapePressed = false;
     // The recent playlists were read from the library (at start-up's end).
     bool m_recentLoaded = false;
+    // While set, the control whose titles go to a playlist (the focus before
+    // the playlist chooser), in place of the focused one.
+    QPointer<QWidget> m_sourceFocus;
 };

@@ -445,8 +445,10 @@ void TFilterPlaylistDeleteForm::acMoveExecute()
     } catch (const std::exception& e) {
         result.ErrorText = QString::fromUtf8(e.what());
     }
-    if (row && row->NodeObject && result.NewNames.contains(row->NodeObject->Path))
-        FocusedPath = result.NewNames.value(row->NodeObject->Path);
+    // The reload finds the focused row again under its new name.
+    for (TFilterPlaylistRow* r : PlaylistRows())
+        if (r->NodeObject && result.NewNames.contains(r->NodeObject->Path))
+            r->NodeObject->Path = result.NewNames.value(r->NodeObject->Path);
     commitTransaction();
     if (!result.ErrorText.isEmpty())
         ShowError(result.ErrorText.trimmed());

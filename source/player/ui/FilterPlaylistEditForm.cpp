@@ -320,8 +320,9 @@ bool TFilterPlaylistEditForm::LoadPlaylists(std::optional<bool> showAsTree)
                 focusRow = row;
         }
         if (!tree) {
+            list->header()->setSortIndicator(LastHeaderColumn, SortOrder);
             list->setSortingEnabled(true);
-            list->sortItems(LastHeaderColumn, list->header()->sortIndicatorOrder());
+            list->sortItems(LastHeaderColumn, SortOrder);
         }
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             ExpandAll(list->topLevelItem(i));
@@ -378,12 +379,11 @@ void TFilterPlaylistEditForm::headerClicked(int column)
 {
     if (ShowAsTree())
         return;
-    QHeaderView* h = List()->header();
-    Qt::SortOrder order = Qt::AscendingOrder;
-    if (column == LastHeaderColumn)
-        order = h->sortIndicatorOrder();
+    // The sort column turns its direction round; another one sorts ascending.
+    SortOrder = column == LastHeaderColumn && SortOrder == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
     LastHeaderColumn = column;
-    List()->sortItems(column, order);
+    List()->header()->setSortIndicator(column, SortOrder);
+    List()->sortItems(column, SortOrder);
 }
 
 void TFilterPlaylistEditForm::showPlaylistLines(const QString& fileName)

@@ -63,6 +63,7 @@ public:
     int NameColumnWidth = 80;
     int PathColumnWidth = 80;
     int LastHeaderColumn = 0;
+    Qt::SortOrder SortOrder = Qt::AscendingOrder;
 
     QCheckBox* cShowAsTree = nullptr;
     QLineEdit* sPath = nullptr;
