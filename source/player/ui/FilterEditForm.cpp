@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -91,14 +92,23 @@ TFilterEditForm::~TFilterEditForm()
 void TFilterEditForm::FormCreate()
 {
     TDialogBaseForm::FormCreate();
-    btResetFilter->setIcon(ExtractProgramIcon(125));
+    loadResetGlyph();
 }
 
 void TFilterEditForm::FormShow()
 {
     TDialogBaseForm::FormShow();
     sFilter->setFocus();
-    btResetFilter->setIcon(ExtractProgramIcon(125));
+    loadResetGlyph();
+}
+
+void TFilterEditForm::loadResetGlyph()
+{
+    QIcon icon = ExtractProgramIcon(125);
+    // Without the program's picture the style's clear glyph stands in.
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_LineEditClearButton);
+    btResetFilter->setIcon(icon);
 }
 
 TFilterRow* TFilterEditForm::FocusedRow() const { return static_cast<TFilterRow*>(m_list->currentItem()); }

@@ -73,5 +73,6 @@ protected:
 private:
     bool filterRow(QTreeWidgetItem* item, const QString& text);
     static void showSubtree(QTreeWidgetItem* item);
+    void loadResetGlyph();
     QTreeWidget* m_list = nullptr;
 };

@@ -118,17 +118,6 @@ TFilterPlaylistDeleteForm::TFilterPlaylistDeleteForm(TMP3Explorer* explorer, QWi
     MainMenu = new QMenuBar(this);
     MainMenu->setObjectName(QStringLiteral("MainMenu"));
     MainMenu->setNativeMenuBar(false);
-    const int menuHeight = MainMenu->sizeHint().height();
-    resize(width(), height() + menuHeight);
-    for (QObject* o : children()) {
-        auto* w = qobject_cast<QWidget*>(o);
-        if (w && w != MainMenu && !w->isWindow())
-            w->move(w->x(), w->y() + menuHeight);
-    }
-    MainMenu->setGeometry(0, 0, width(), menuHeight);
-    SetAnchors(MainMenu, akLeft | akTop | akRight);
-    // Moved by hand: the other anchors are measured anew.
-    RecordAnchorDistances(this);
     QMenu* file = MainMenu->addMenu(Tr("Datei"));
     file->setObjectName(QStringLiteral("mnFile"));
     file->addActions({acRename, acMove, acDelete, acRemove, acChangePath, acExport});
@@ -140,6 +129,19 @@ TFilterPlaylistDeleteForm::TFilterPlaylistDeleteForm(TMP3Explorer* explorer, QWi
     QAction* close = file->addAction(Tr("Schließen"));
     close->setObjectName(QStringLiteral("mnClose"));
     connect(close, &QAction::triggered, this, [this] { done(QDialog::Accepted); });
+    // With its menu in it the bar knows its height: the form grows by it and
+    // everything else moves down.
+    const int menuHeight = std::max(MainMenu->sizeHint().height(), fontMetrics().height() + 8);
+    resize(width(), height() + menuHeight);
+    for (QObject* o : children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w != MainMenu && !w->isWindow())
+            w->move(w->x(), w->y() + menuHeight);
+    }
+    MainMenu->setGeometry(0, 0, width(), menuHeight);
+    SetAnchors(MainMenu, akLeft | akTop | akRight);
+    // Moved by hand: the anchors are measured anew.
+    RecordAnchorDistances(this);
 
     PopupMenu = new QMenu(this);
     PopupMenu->setObjectName(QStringLiteral("PopupMenu"));

@@ -158,6 +158,7 @@ void TFilterPlaylistEditForm::FormCreate()
 void TFilterPlaylistEditForm::readLayout()
 {
     const int third = std::max(25, 640 / 3);
+    m_nameWidthStored = RegistryReadIntegerDefault(kStorage, QStringLiteral("Column1"), -1) != -1;
     NameColumnWidth = std::clamp(RegistryReadIntegerDefault(kStorage, QStringLiteral("Column1"), 80), 25, third);
     PathColumnWidth = std::clamp(RegistryReadIntegerDefault(kStorage, QStringLiteral("Column2"), 80), 25, third);
     const QSignalBlocker block(cShowAsTree);
@@ -174,8 +175,10 @@ void TFilterPlaylistEditForm::writeLayout()
     const int ppi = std::max(1, GetFormPixelsPerInch(this));
     TRegistryWriteBatch batch;
     RegistryWriteInteger(kStorage, QStringLiteral("Splitter1"), MulDiv(pnlRight->width(), 96, ppi));
-    RegistryWriteInteger(kStorage, QStringLiteral("Column1"), NameColumnWidth);
-    RegistryWriteInteger(kStorage, QStringLiteral("Column2"), PathColumnWidth);
+    if (m_nameWidthStored) {
+        RegistryWriteInteger(kStorage, QStringLiteral("Column1"), NameColumnWidth);
+        RegistryWriteInteger(kStorage, QStringLiteral("Column2"), PathColumnWidth);
+    }
     RegistryWriteBoolean(kStorage, QStringLiteral("ShowAsTree"), ShowAsTree());
     batch.Finish();
 }
@@ -186,6 +189,7 @@ void TFilterPlaylistEditForm::rememberColumns()
         return;
     const int ppi = std::max(1, GetFormPixelsPerInch(this));
     NameColumnWidth = std::max(25, MulDiv(List()->columnWidth(0), 96, ppi));
+    m_nameWidthStored = true;
     PathColumnWidth = std::max(25, MulDiv(List()->columnWidth(1), 96, ppi));
 }
 
@@ -326,6 +330,12 @@ bool TFilterPlaylistEditForm::LoadPlaylists(std::optional<bool> showAsTree)
         }
         for (int i = 0; i < list->topLevelItemCount(); ++i)
             ExpandAll(list->topLevelItem(i));
+        // Until the user sets a width, the names show in full (up to a third
+        // of the list).
+        if (!tree && !m_nameWidthStored) {
+            list->resizeColumnToContents(0);
+            list->setColumnWidth(0, std::clamp(list->columnWidth(0), 25, std::max(25, width() / 3)));
+        }
     }
     list->setUpdatesEnabled(true);
     if (topRow)

@@ -93,4 +93,5 @@ private:
     void readLayout();
     void writeLayout();
     bool m_layoutRead = false;
+    bool m_nameWidthStored = false;
 };
