@@ -5894,6 +5894,195 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
 </context>
 <context>
+    <name>TFilterEditForm</name>
+    <message>
+        <source>Filter zurücksetzen</source>
+        <translation>Reset filter</translation>
+    </message>
+</context>
+<context>
+    <name>TFilterPlaylistDeleteForm</name>
+    <message>
+        <source>%1 Dateien konnten nicht gelöscht werden.</source>
+        <translation>%1 files could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Aus Datenbank entfernen</source>
+        <translation>Remove from database</translation>
+    </message>
+    <message>
+        <source>Bitte legen Sie fest, was Sie nun tun möchten:</source>
+        <translation>Please choose what you want to do now:</translation>
+    </message>
+    <message>
+        <source>Datei Datei &quot;%1&quot; konnte nicht umbenannt werden:</source>
+        <translation>The file &quot;%1&quot; could not be renamed:</translation>
+    </message>
+    <message>
+        <source>Datei Datei &quot;%1&quot; konnte nicht verschoben werden:</source>
+        <translation>The file &quot;%1&quot; could not be moved:</translation>
+    </message>
+    <message>
+        <source>Datei zur Zeit nicht im Zugriff</source>
+        <translation>File not accessible at the moment</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Die markierten Playlisten werden aus der Datenbank entfernt und beim nächsten Übernahmelauf von der Festplatte gelöscht.</source>
+        <translation>The marked playlists are removed from the database and deleted from the disk by the next commit.</translation>
+    </message>
+    <message>
+        <source>Die markierten Playlisten werden nur aus der Datenbank entfernt und bleiben als Dateien erhalten.</source>
+        <translation>The marked playlists are only removed from the database; their files are kept.</translation>
+    </message>
+    <message>
+        <source>Die markierten Playlisten werden sofort im Dateisystem gelöscht und aus der Datenbank entfernt.</source>
+        <translation>The marked playlists are deleted from the file system at once and removed from the database.</translation>
+    </message>
+    <message>
+        <source>Eine Datei konnte nicht gelöscht werden.</source>
+        <translation>One file could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Exportieren...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Löschen bestätigen</source>
+        <translation>Confirm deletion</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Metdaten umbenennen...</source>
+        <translation>Rename metadata...</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Playliste &quot;%1&quot; wirklich löschen?</source>
+        <translation>Do you really want to delete the playlist &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierten Playlisten wirklich löschen?</source>
+        <translation>Do you really want to delete the marked playlists?</translation>
+    </message>
+    <message>
+        <source>Pfadangaben anpassen...</source>
+        <translation>Adjust paths...</translation>
+    </message>
+    <message>
+        <source>Playliste exportieren...</source>
+        <translation>Export playlist...</translation>
+    </message>
+    <message>
+        <source>Playliste löschen</source>
+        <translation>Delete playlist</translation>
+    </message>
+    <message>
+        <source>Playliste reparieren</source>
+        <translation>Repair playlist</translation>
+    </message>
+    <message>
+        <source>Playlisten verwalten</source>
+        <translation>Manage playlists</translation>
+    </message>
+    <message>
+        <source>Reparieren...</source>
+        <translation>Repair...</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Sofort löschen</source>
+        <translation>Delete now</translation>
+    </message>
+    <message>
+        <source>Umbenennen</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Verschieben</source>
+        <translation>Move</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis auswählen</source>
+        <translation>Select target folder</translation>
+    </message>
+    <message>
+        <source>Öffnen mit</source>
+        <translation>Open with</translation>
+    </message>
+    <message>
+        <source>Öffnen mit...</source>
+        <translation>Open with...</translation>
+    </message>
+    <message>
+        <source>Öffnen</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Öffnen, löschen, umbenennen oder verschieben Sie die Playlisten Ihrer Bibliothek.</source>
+        <translation>Open, delete, rename or move the playlists of your library.</translation>
+    </message>
+</context>
+<context>
+    <name>TFilterPlaylistEditForm</name>
+    <message>
+        <source>&amp;Neu...</source>
+        <translation>&amp;New...</translation>
+    </message>
+    <message>
+        <source>Aktueller Pfad:</source>
+        <translation>Current path:</translation>
+    </message>
+    <message>
+        <source>Als &amp;Baum anzeigen</source>
+        <translation>Show as &amp;tree</translation>
+    </message>
+    <message>
+        <source>Datei zur Zeit nicht im Zugriff</source>
+        <translation>File not accessible at the moment</translation>
+    </message>
+    <message>
+        <source>Es sind keine Playlisten verfügbar.</source>
+        <translation>There are no playlists available.</translation>
+    </message>
+    <message>
+        <source>Gewählte Datei:</source>
+        <translation>Chosen file:</translation>
+    </message>
+    <message>
+        <source>Meine Musik</source>
+        <translation>My Music</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Pfad</source>
+        <translation>Path</translation>
+    </message>
+    <message>
+        <source>Playliste auswählen</source>
+        <translation>Choose playlist</translation>
+    </message>
+    <message>
+        <source>Wählen Sie die Playliste aus der Bibliothek, zu der die markierten Titel hinzugefügt werden sollen.</source>
+        <translation>Choose the playlist of your library that the marked titles are added to.</translation>
+    </message>
+</context>
+<context>
     <name>TFlexFilterManager</name>
     <message>
         <source>Genre</source>

@@ -137,8 +137,8 @@ TEST_F(PlayerWindowsGui, LibraryTitlesDropAndSendToPlaylists)
     const QString existing = WriteM3u(QStringLiteral("existing.m3u"), {files[0]});
     const auto r = Gui({"playlist show", Add(), "gototrack " + id, "playlist droplib above 1", "dump playlist", "playlist send new list",
                         "playlist send append " + existing + " list", "playlist focus 0", "playlist send select panel",
-                        "dump recentplaylists", "dump repeat"},
-                       {"--file", fresh, "--file", existing});
+                        "playlists select " + existing, "press btnOK", "dump recentplaylists", "dump repeat"},
+                       {"--file", fresh});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(EntryFiles(r.out), (QStringList{files[0], libraryFile, files[1], files[2]})) << r.out.toStdString();
     QFile f(fresh);

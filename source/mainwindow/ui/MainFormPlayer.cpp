@@ -19,6 +19,7 @@
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
 #include "mainwindow/ActionCatalog.h"
+#include "mainwindow/ActionRules.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainPlayer.h"
 #include "mainwindow/ui/MainActionHandlers.h"
@@ -29,6 +30,7 @@
 #include "player/PlayInfo.h"
 #include "player/PlaylistEditor.h"
 #include "player/PlaylistTool.h"
+#include "player/ui/FilterPlaylistDeleteForm.h"
 #include "player/ui/PlayDetailsForm.h"
 #include "player/ui/PlaylistEditorForm.h"
 #include "player/ui/PlaylistPanel.h"
@@ -48,6 +50,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QSlider>
 #include <QTableView>
 #include <QThread>
@@ -136,8 +139,8 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
         SaveAtEnd();
     };
     form.SavePlaylistsOnClose = [this] { return SavePlaylistsOnClose(); };
-    // The playlist manager and the export dialogs are not part of this program yet.
-    for (const char* n : {"mnDeletePlaylist", "mnExportPlaylist", "mnExportCurrentPlaylist"})
+    // The export dialogs are not part of this program yet.
+    for (const char* n : {"mnExportPlaylist", "mnExportCurrentPlaylist"})
         form.Frame().Actions().SetEnabled(QLatin1String(n), false);
 }
 
@@ -377,7 +380,7 @@ void TMainFormPlayer::bindControl()
 
 bool TMainFormPlayer::listFocused() const
 {
-    const QWidget* f = QApplication::focusWidget();
+    const QWidget* f = m_sourceFocus ? m_sourceFocus.data() : QApplication::focusWidget();
     return m_panel && f && (f == m_panel->List() || m_panel->isAncestorOf(f));
 }
 
@@ -843,7 +846,7 @@ bool TMainFormPlayer::DropFromLibrary(const QMimeData* mime, TPlaylistEditor& ed
 
 int TMainFormPlayer::playlistSource(QList<int>& ids, QList<const TMP3Item*>& records, QList<RPENodeData>& entries) const
 {
-    const QWidget* f = QApplication::focusWidget();
+    const QWidget* f = m_sourceFocus ? m_sourceFocus.data() : QApplication::focusWidget();
     if (listFocused()) {
         for (PPENode n : m_editor->SelectedNodes())
             if (!n->Data.FileName.isEmpty())
@@ -877,6 +880,13 @@ void TMainFormPlayer::registerPlaylist(const QString& fileName, int artistId, in
         dataId = merge.AppendPlaylistToMetadata(kind, artistId != -1 ? QVariant(artistId) : QVariant(),
                                                 albumId != -1 ? QVariant(albumId) : QVariant(), fileName, true, false, false, false);
     });
+    // A playlist the library knew already answers no new id: its row's id
+    // is the one the recent lists keep.
+    if (dataId == -1)
+        RunLogged([&] {
+            int rows = 0;
+            dataId = GetMetaDataIDByFileName(fileName, rows, true);
+        });
     m_recent.AddRecent(dataId, fileName);
     // F4 adds the active control's titles to the same file again.
     if (TMainCommands* commands = TMainCommands::Of(m_form))
@@ -967,13 +977,59 @@ void TMainFormPlayer::SendToNewPlaylist()
 
 void TMainFormPlayer::SelectPlaylist()
 {
-    TFileQuery q;
-    q.Kind = TFileDialogKind::Open;
-    q.Caption = trMain("Hinzufügen zu Playliste...");
-    q.Filter = playlistFilter();
-    const QString chosen = QuestionService().ChooseFiles(q).value(0);
-    if (!chosen.isEmpty())
-        AppendToPlaylist(chosen);
+    if (TExplorerHostForm* h = m_form.ExplorerHost(); h && h->Explorer())
+        h->Explorer()->EndEditNodes();
+    // The titles come from the control that had the focus before the chooser.
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    int result = QDialog::Rejected;
+    QString chosen;
+    {
+        std::unique_ptr<TFilterPlaylistEditForm> chooser(CreateMmkForm<TFilterPlaylistEditForm>(&m_form));
+        if (!chooser->LoadPlaylists())
+            return;
+        result = chooser->exec();
+        chosen = chooser->GetFileName();
+    }
+    if (focus)
+        focus->setFocus();
+    m_sourceFocus = focus;
+    if (result == TFilterPlaylistEditForm::mrNewPlaylist)
+        RunLogged([this] { SendToNewPlaylist(); });
+    else if (result == QDialog::Accepted)
+        RunLogged([this, &chosen] { AppendToPlaylist(chosen); });
+    m_sourceFocus = nullptr;
+}
+
+void TMainFormPlayer::ManagePlaylists()
+{
+    TExplorerHostForm* h = m_form.ExplorerHost();
+    TMP3Explorer* x = h ? h->Explorer() : nullptr;
+    if (x)
+        x->EndEditNodes();
+    {
+        std::unique_ptr<TFilterPlaylistDeleteForm> manager(CreateMmkForm<TFilterPlaylistDeleteForm>(x, &m_form));
+        manager->OnOpenPlaylist = [this](const QString& fileName) {
+            bool ok = false;
+            RunLogged([&] { ok = m_editor->QuerySave(true); });
+            return ok && OpenPlaylist(fileName);
+        };
+        if (manager->LoadPlaylists()) {
+            manager->exec();
+            m_form.Frame().UpdateCommitActions(LibraryCommitCounts());
+            // Deleted playlists leave the recent lists.
+            RunLogged([this] {
+                if (m_recentLoaded) {
+                    QList<int> ids;
+                    for (const QString& id : m_recent.Ids.mid(0, TRecentPlaylists::RecentStoredMax))
+                        ids << id.toInt();
+                    WriteIdList(QStringLiteral("LastPlaylistIDs"), ids);
+                }
+                loadRecentPlaylists();
+                m_recentLoaded = true;
+            });
+        }
+    }
+    checkChangedPlaylist();
 }
 
 // ---- handlers ---------------------------------------------------------------------------
@@ -1150,6 +1206,7 @@ void TMainFormPlayer::installHandlers()
     });
     set("acSendToNewPlaylist", [this] { SendToNewPlaylist(); });
     set("acSelectPlaylist", [this] { SelectPlaylist(); });
+    set("mnDeletePlaylist", [this] { ManagePlaylists(); });
     set("acShowPlayDetails", [this] { ShowPlayDetails(); });
     set("acOpenPlaylistWithTextEditor", [this] { m_editor->OpenWithTextEditor(); });
 

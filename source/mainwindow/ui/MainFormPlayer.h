@@ -94,8 +94,12 @@ public:
     // becomes the recent playlist.
     void AppendToPlaylist(const QString& fileName);
     void SendToNewPlaylist();
-    // "Hinzufügen zu Playliste...": the user chooses an existing playlist file.
+    // "Hinzufügen zu Playliste...": the user chooses one of the library's
+    // playlists (or asks for a new one) in the playlist chooser.
     void SelectPlaylist();
+    // "Playlisten verwalten...": the playlist manager over the library view;
+    // afterwards the commit actions and the recent playlists follow.
+    void ManagePlaylists();
     // The repeat action (F4) of a playlist titles were added to: the active
     // control's titles appended to that file again, when sending is enabled.
     void RunPlaylistAction(TMmkAction* action);
@@ -143,4 +147,7 @@ private:
     bool m_escapePressed = false;
     // The recent playlists were read from the library (at start-up's end).
     bool m_recentLoaded = false;
+    // While set, the control whose titles go to a playlist (the focus before
+    // the playlist chooser), in place of the focused one.
+    QPointer<QWidget> m_sourceFocus;
 };
