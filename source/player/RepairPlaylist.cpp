@@ -304,6 +304,19 @@ void TRepairPlaylist::Rematch(int row, const QString& artist, const QString& alb
     if (row < 0 || row >= Rows.size())
         return;
     TRepairNodeData& d = Rows[row];
+    const QString before = d.NewFileName;
+    // A re-match that points the entry elsewhere is a change to save: the
+    // close question must not let it go unasked.
+    struct MarkChange {
+        TRepairPlaylist& r;
+        const TRepairNodeData& d;
+        const QString& before;
+        ~MarkChange()
+        {
+            if (d.NewFileName != before)
+                r.Modified = true;
+        }
+    } mark{*this, d, before};
     d.Artist = artist;
     d.Album = album;
     d.Title = title;

@@ -78,7 +78,8 @@ public:
     TRepairSearchResult SearchTrack(int row, const QString& artist, const QString& album, const QString& title,
                                     TRepairAlbumMark& albumMark);
     // New names for a row (from a file-name scheme): the row is matched
-    // against the library again; unresolved, it keeps no new file.
+    // against the library again; unresolved, it keeps no new file. A row
+    // that now points elsewhere marks the list as changed.
     void Rematch(int row, const QString& artist, const QString& album, const QString& title);
 
     static QString StateText(int state);

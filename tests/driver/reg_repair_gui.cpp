@@ -71,6 +71,7 @@ MMK_GUI_WINDOW("TRepairPlaylistForm", "[FILE]", [](const QStringList& a, TGuiRun
     auto* w = CreateMmkForm<TRepairPlaylistForm>(nullptr);
     CliOut* out = &run.Out;
     w->OnRepairClosed = [out](TRepairPlaylistForm* f) { out->row({QStringLiteral("repairclosed"), f->FileName()}); };
+    SetUpRepairNameScheme(w);
     w->show();
     if (!a.isEmpty())
         w->RepairPlaylist(absolute(a.at(0)));

@@ -193,6 +193,28 @@ TEST_F(RepairWindow, MovesAndSortsAsTheListShowsThem)
     EXPECT_EQ(SavedPaths(list), (QStringList{moved, kept, lost}));
 }
 
+TEST_F(RepairWindow, ANameSchemeMatchesEntriesAgain)
+{
+    // The lost entry's name holds title and artist; the scheme finds it in the library.
+    const QString named = root + QStringLiteral("/old/x/Sun von Anna.mp3");
+    Write(list, (kept + QStringLiteral("\n") + named + QStringLiteral("\n")).toUtf8());
+    const QString out = Gui({"open TRepairPlaylistForm " + list, "dump repair", "action acTagsFromFilename",
+                             "set \"cFormat=%title% von %artist%\"", "press btnOK", "dump repair", "close"},
+                            {"--answer", "No"});
+    const QStringList rows = Rows(out, QStringLiteral("row"));
+    ASSERT_EQ(rows.size(), 4) << out.toStdString();
+    EXPECT_EQ(Field(rows[1], 1), QStringLiteral("-1")) << rows[1].toStdString();
+    // The kept file's name does not fit the scheme: it stays as it was.
+    EXPECT_EQ(rows[2], rows[0]);
+    EXPECT_EQ(rows[3], QStringLiteral("1|1|eindeutiger Treffer|2|%1|%2|Anna||Sun|").arg(named, moved)) << out.toStdString();
+    // The entry points elsewhere now: a change the close asks about.
+    const QStringList windows = Rows(out, QStringLiteral("repairwindow"));
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(Field(windows[0], 1), QStringLiteral("0"));
+    EXPECT_EQ(Field(windows[1], 1), QStringLiteral("1"));
+    EXPECT_EQ(Rows(out, QStringLiteral("question")).size(), 1) << out.toStdString();
+}
+
 TEST_F(RepairWindow, TheSaveQuestionDecidesWhenTheWindowCloses)
 {
     // Cancel keeps the window, No closes it and leaves the list as it was.

@@ -111,6 +111,11 @@ void SetUpRepairWindow(TMainForm& form, TRepairPlaylistForm* window)
         title.Title = item->TrackName;
         return true;
     };
+    SetUpRepairNameScheme(window);
+}
+
+void SetUpRepairNameScheme(TRepairPlaylistForm* window)
+{
     window->AskNameScheme = [window](const QStringList& names, const QString& info, QList<TRepairSchemeResult>& results) {
         std::unique_ptr<TImportTagsFromFilenameForm> d(CreateMmkForm<TImportTagsFromFilenameForm>(window));
         d->SetMode(1);

@@ -12,6 +12,8 @@ void InstallPlaylistRepair(TMainForm& form);
 // The main window's hooks for a repair window (also those the extra
 // playlist windows open).
 void SetUpRepairWindow(TMainForm& form, TRepairPlaylistForm* window);
+// The file-name scheme of a repair window (part of SetUpRepairWindow).
+void SetUpRepairNameScheme(TRepairPlaylistForm* window);
 // Runs the delayed check of the panel's playlist file at once (the driver
 // and tests; the window runs it from its timer).
 void CheckRepairedPlaylist(TMainForm& form);
