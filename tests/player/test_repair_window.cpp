@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,8 +99,9 @@ protected:
     QString Mp3(const QString& path, const char* artist, const char* album, const char* title)
     {
         const QString wav = root + QStringLiteral("/tone.wav");
-        if (!QFileInfo::exists(wav))
+        if (!QFileInfo::exists(wav)) {
             EXPECT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "8000", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
+        }
         QDir().mkpath(QFileInfo(path).path());
         EXPECT_EQ(mmktest::Run(QStringLiteral("lame"), {"--quiet", "-b", "32", "--ta", artist, "--tl", album, "--tt", title, wav, path}).exitCode,
                   0);
@@ -306,10 +308,11 @@ TEST_F(RepairWindow, PlaylistsThatCannotBeReadGiveAClearErrorAndAnEmptyWindow)
     } cases[] = {{root + QStringLiteral("/lists/missing.m3u"), true}, {folder, true}, {empty, false}};
     for (const Case& c : cases) {
         const QString out = Gui({"open TRepairPlaylistForm " + c.file, "dump repair", "close"});
-        const QStringList questions = Rows(out, QStringLiteral("question"));
-        EXPECT_EQ(!questions.isEmpty(), c.error) << c.file.toStdString() << out.toStdString();
-        if (c.error)
-            EXPECT_TRUE(questions.value(0).startsWith(QStringLiteral("Error|"))) << questions.value(0).toStdString();
+        const QStringList errors = Rows(out, QStringLiteral("error"));
+        EXPECT_EQ(!errors.isEmpty(), c.error) << c.file.toStdString() << out.toStdString();
+        if (c.error) {
+            EXPECT_TRUE(errors.value(0).contains(c.file)) << "the message names the file: " << errors.value(0).toStdString();
+        }
         EXPECT_TRUE(Rows(out, QStringLiteral("row")).isEmpty());
         const QString window = Rows(out, QStringLiteral("repairwindow")).value(0);
         EXPECT_EQ(Field(window, 1), QStringLiteral("0")) << out.toStdString();
@@ -318,7 +321,7 @@ TEST_F(RepairWindow, PlaylistsThatCannotBeReadGiveAClearErrorAndAnEmptyWindow)
     }
     // Through the file dialog a name that is not there is refused before the resolver runs.
     const QString out = Gui({"open TRepairPlaylistForm", "dump repair", "close"}, {"--file", root + QStringLiteral("/lists/none.m3u")});
-    EXPECT_EQ(Rows(out, QStringLiteral("question")).size(), 1) << out.toStdString();
+    EXPECT_EQ(Rows(out, QStringLiteral("error")).size(), 1) << out.toStdString();
 }
 
 TEST(RepairWindowRights, AListTheUserMayNotReadGivesAClearError)
@@ -336,9 +339,9 @@ TEST(RepairWindowRights, AListTheUserMayNotReadGivesAClearError)
     ::chmod(QFile::encodeName(list).constData(), 0);
     const auto r = mmktest::MmkcliAsOrdinaryUser(d + QStringLiteral("/home"), {"gui", "open TRepairPlaylistForm " + list, "dump repair", "close"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList questions = Rows(r.out, QStringLiteral("question"));
-    ASSERT_EQ(questions.size(), 1) << r.out.toStdString();
-    EXPECT_TRUE(questions[0].startsWith(QStringLiteral("Error|")));
+    const QStringList errors = Rows(r.out, QStringLiteral("error"));
+    ASSERT_EQ(errors.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(errors[0].contains(list)) << errors[0].toStdString();
     EXPECT_TRUE(Rows(r.out, QStringLiteral("row")).isEmpty());
     EXPECT_EQ(Field(Rows(r.out, QStringLiteral("repairwindow")).value(0), 2), QStringLiteral("0")) << "nothing loaded";
 }
