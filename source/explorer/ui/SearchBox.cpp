@@ -3,6 +3,7 @@
 #include "core/ui/IconSets.h"
 #include "explorer/SearchBoxRules.h"
 
+#include <QMetaMethod>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
