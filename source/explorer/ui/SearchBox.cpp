@@ -3,13 +3,13 @@
 #include "core/ui/IconSets.h"
 #include "explorer/SearchBoxRules.h"
 
-#include <QMetaMethod>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QStyleOptionComboBox>
 
