@@ -10568,6 +10568,10 @@ Please restart Melomark and close programs you do not need.</translation>
         <source>Playliste</source>
         <translation>Playlist</translation>
     </message>
+    <message>
+        <source>Playliste reparieren...</source>
+        <translation>Repair playlist...</translation>
+    </message>
 </context>
 <context>
     <name>TPlaylistPanel</name>
@@ -10642,6 +10646,14 @@ Please restart Melomark and close programs you do not need.</translation>
     <message>
         <source>Pause</source>
         <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Reparieren</source>
+        <translation>Repair</translation>
+    </message>
+    <message>
+        <source>Playliste reparieren...</source>
+        <translation>Repair playlist...</translation>
     </message>
 </context>
 <context>
@@ -11064,6 +11076,190 @@ Please restart Melomark and close programs you do not need.</translation>
     <message>
         <source>neuer Eintrag</source>
         <translation>new entry</translation>
+    </message>
+    <message>
+        <source>%1 Titel</source>
+        <translation>%1 titles</translation>
+    </message>
+    <message>
+        <source>&amp;Album</source>
+        <translation>&amp;Album</translation>
+    </message>
+    <message>
+        <source>&amp;Interpret</source>
+        <translation>&amp;Artist</translation>
+    </message>
+    <message>
+        <source>&amp;Suchen</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Titel</source>
+        <translation>&amp;Title</translation>
+    </message>
+    <message>
+        <source>(Neu)</source>
+        <translation>(new)</translation>
+    </message>
+    <message>
+        <source>(Org.)</source>
+        <translation>(orig.)</translation>
+    </message>
+    <message>
+        <source>(ohne Pfad)</source>
+        <translation>(without path)</translation>
+    </message>
+    <message>
+        <source>1 Titel</source>
+        <translation>1 title</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie eine Datei aus</source>
+        <translation>Please choose a file</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Der gesuchte Interpret wurde nicht gefunden.</source>
+        <translation>The artist you searched for was not found.</translation>
+    </message>
+    <message>
+        <source>Der gesuchte Titel konnte nicht gefunden werden.</source>
+        <translation>The title you searched for could not be found.</translation>
+    </message>
+    <message>
+        <source>Die Playliste konnte nicht gelesen werden.</source>
+        <translation>The playlist could not be read.</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Eintrag löschen</source>
+        <translation>Delete entry</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel verarbeitet.</source>
+        <translation>All titles are processed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle markierten Titel verarbeitet.</source>
+        <translation>All selected titles are processed.</translation>
+    </message>
+    <message>
+        <source>Extras</source>
+        <translation>Extras</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Interpret/Titel suchen</source>
+        <translation>Search artist/title</translation>
+    </message>
+    <message>
+        <source>Musik-Dateien</source>
+        <translation>Music files</translation>
+    </message>
+    <message>
+        <source>Musikdatei zuordnen...</source>
+        <translation>Assign music file...</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die geänderte Playliste speichern?</source>
+        <translation>Do you want to save the changed playlist?</translation>
+    </message>
+    <message>
+        <source>Namensschema editieren...</source>
+        <translation>Edit name scheme...</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Neuer Eintrag</source>
+        <translation>New entry</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>Playliste auswählen</source>
+        <translation>Choose playlist</translation>
+    </message>
+    <message>
+        <source>Playliste reparieren</source>
+        <translation>Repair playlist</translation>
+    </message>
+    <message>
+        <source>Playliste speichern unter...</source>
+        <translation>Save playlist as...</translation>
+    </message>
+    <message>
+        <source>Playliste speichern</source>
+        <translation>Save playlist</translation>
+    </message>
+    <message>
+        <source>Playliste öffnen...</source>
+        <translation>Open playlist...</translation>
+    </message>
+    <message>
+        <source>Playlisten</source>
+        <translation>Playlists</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Spaltenbreiten automatisch berechnen</source>
+        <translation>Fit column widths automatically</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Zuordne&amp;n</source>
+        <translation>Assig&amp;n</translation>
     </message>
 </context>
 <context>

@@ -240,6 +240,30 @@ bool TTagsFromFilenameStep::ComputePreview(const QStringList& names, QList<TFrom
     return true;
 }
 
+bool TTagsFromFilenameStep::ParseNames(const QStringList& names, QList<TFromNameValues>& values, QString& error) const
+{
+    values.clear();
+    TPcreRegex re(Expression);
+    if (!re.IsValid()) {
+        error = Tr("Der Reguläre Ausdruck konnte nicht ausgewertet werden.") + QLatin1Char('\n') + re.Error();
+        return false;
+    }
+    for (const QString& name : names) {
+        TFromNameValues v;
+        v.FileName = name;
+        if (re.Match(name))
+            for (int g = 0; g < kFromNameGroups; ++g) {
+                const int field = Mapping[size_t(g)];
+                if (field < 0 || field >= kFromNameFieldCount)
+                    continue;
+                v.Fields[size_t(field)] = re.Captured(g + 1).trimmed();
+                v.Matched = true;
+            }
+        values << v;
+    }
+    return true;
+}
+
 QString TTagsFromFilenameStep::ErrorLogPath()
 {
     return QDir(GetApplicationDataFolder()).filePath(QStringLiteral("FileNameToTags.txt"));

@@ -45,6 +45,14 @@ struct TFromNamePreviewRow {
     bool Matched = false;
 };
 
+// The values one file name yields (playlist mode): the 13 fields in the
+// order of FromNameFields(); Matched when an assigned group matched.
+struct TFromNameValues {
+    QString FileName;
+    std::array<QString, kFromNameFieldCount> Fields;
+    bool Matched = false;
+};
+
 class TTagsFromFilenameStep : public TFieldToolRun {
 public:
     QString Expression;
@@ -66,6 +74,9 @@ public:
     // The groups of each name; false with error when the expression does not
     // compile.
     bool ComputePreview(const QStringList& names, QList<TFromNamePreviewRow>& rows, QString& error) const;
+    // The fields of every name (nothing is written); false with error when
+    // the expression does not compile.
+    bool ParseNames(const QStringList& names, QList<TFromNameValues>& values, QString& error) const;
     // Raises on a write-protected library or a bad expression. Errors of
     // single titles are collected in Errors().
     void Execute();

@@ -10,6 +10,7 @@
 #include "import/NameIndexHooks.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QMetaObject>
 
 #include <algorithm>

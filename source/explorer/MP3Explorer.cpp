@@ -20,6 +20,7 @@
 #include "explorer/PlayOrderThread.h"
 #include "import/Merge.h"
 
+#include <QLocale>
 #include <QTimer>
 
 #include <cmath>

@@ -10,8 +10,10 @@
 #include "maintenance/StatusFields.h"
 #include "player/PlayInfo.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QVariant>

@@ -25,9 +25,17 @@ struct TRepairNodeData {
     int Position = 0;
 };
 
+// Where rows moved by MoveRows land, relative to the target row.
+enum class TRepairDrop { Above, OnNode, Below, Nowhere };
+
+// Outcome of SearchTrack, and the colour the album edit takes.
+enum class TRepairSearchResult { Found, NoArtist, NoTitle };
+enum class TRepairAlbumMark { Normal, NotFound, NotWithTitle };
+
 class TRepairPlaylist {
 public:
     enum { StateEdited = 6, StateNew = 7 };
+    enum { ColumnCount = 9 };
 
     QList<TRepairNodeData> Rows;
     QString FileName;
@@ -52,5 +60,31 @@ public:
     // An empty row at the end (state "neuer Eintrag"); returns its index.
     int NewEntry();
 
+    // The user's library title or dropped file for a row: its file and
+    // names, state "editiert".
+    void AssignTitle(int row, const QString& file, const QString& artist, const QString& album, const QString& title);
+    // Moves the rows (indexes, any order) before (Above, OnNode) or after
+    // (Below, Nowhere: after the last row) the target row and renumbers the
+    // positions as each single move shifts them. Returns the moved rows'
+    // new indexes, in list order.
+    QList<int> MoveRows(QList<int> rows, int target, TRepairDrop mode);
+    // Rows sorted by a column (1 numerically, the others by their text
+    // ignoring case); stable, so that equal rows keep their order. Returns
+    // for each new index the row's index before.
+    QList<int> Sort(int column, bool ascending);
+    // Looks the title up in the library under the artist (and album): found,
+    // the row becomes "editiert" with the title's file; album tells how the
+    // album search went.
+    TRepairSearchResult SearchTrack(int row, const QString& artist, const QString& album, const QString& title,
+                                    TRepairAlbumMark& albumMark);
+    // New names for a row (from a file-name scheme): the row is matched
+    // against the library again; unresolved, it keeps no new file. A row
+    // that now points elsewhere marks the list as changed.
+    void Rematch(int row, const QString& artist, const QString& album, const QString& title);
+
     static QString StateText(int state);
+    // The text a list column shows (0 status … 8 new file name without path).
+    static QString ColumnText(const TRepairNodeData& row, int column);
+    // The image of a state in the program's 16-pixel list.
+    static int StateImage(int state);
 };

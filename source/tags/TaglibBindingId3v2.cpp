@@ -1,5 +1,7 @@
 #include "tags/TaglibBindingInternal.h"
 
+#include <QByteArrayList>
+
 // The ID3v2 calls: frame counts, user texts, lyrics and popularimeters.
 using TagLib::ByteVector;
 using TagLib::String;

@@ -1,5 +1,7 @@
 #include "tags/TaglibBindingInternal.h"
 
+#include <QList>
+
 // Embedded pictures of every tag kind as one array of TaglibPicture.
 using TagLib::ByteVector;
 using TagLib::String;

@@ -20,6 +20,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 
 namespace {
@@ -200,6 +202,37 @@ TEST_F(PlayerFixture, EqualizerDialogAppliesOnlyAWholeTable)
     EXPECT_EQ(P().GetEQCenter(0), 30.0f);
     QCoreApplication::processEvents();
     SetQuestionService(nullptr);
+}
+
+TEST_F(PlayerFixture, EqualizerDialogScrollsItsBandsInALowWindow)
+{
+    auto* d = new TEqualizerConfigForm;
+    d->Setup(&P(), nullptr);
+    d->show();
+    QCoreApplication::processEvents();
+    // At its own size every band shows without scrolling.
+    QScrollArea* area = d->Bands();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->verticalScrollBar()->maximum(), 0);
+    // Far lower than its content: the bands scroll, the buttons stay, and
+    // every band can be brought into view (none is cut off for good).
+    d->resize(d->width(), d->minimumSizeHint().height());
+    QCoreApplication::processEvents();
+    EXPECT_LT(d->height(), d->sizeHint().height());
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
+    EXPECT_TRUE(d->btnOK->isVisible());
+    EXPECT_LE(d->btnOK->mapTo(d, QPoint(0, d->btnOK->height())).y(), d->height());
+    for (int i = 0; i < eq::BandCount; ++i)
+        for (QLineEdit* e : {d->CentreEdit(i), d->WidthEdit(i)}) {
+            area->ensureWidgetVisible(e, 0, 0);
+            const QPoint top = e->mapTo(area->viewport(), QPoint(0, 0));
+            EXPECT_GE(top.y(), 0) << i;
+            EXPECT_LE(top.y() + e->height(), area->viewport()->height()) << i;
+        }
+    // Never narrower than a row of both band blocks.
+    EXPECT_GE(area->width(), area->widget()->sizeHint().width());
+    d->close();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(PlayerFixture, VisualizationDrawsBarsWithoutPresetsAndListsMilkFiles)

@@ -106,6 +106,10 @@ TImportTagsFromFilenameForm::TImportTagsFromFilenameForm(QWidget* parent, const 
     Button3 = new QPushButton(Tr("Hilfe"), this);
     Button3->setObjectName(QStringLiteral("Button3"));
     Button3->setGeometry(8, 583, 90, 25);
+    lblInfo = new QLabel(this);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setGeometry(106, 587, 440, 17);
+    lblInfo->hide();
 
     m_mruMask = std::make_unique<TMRUList>(QStringLiteral("MRU\\TagsFromFilename1"), 15, true);
     m_mruRegex = std::make_unique<TMRUList>(QStringLiteral("MRU\\TagsFromFilename2"), 15, true);
@@ -141,7 +145,23 @@ TImportTagsFromFilenameForm::TImportTagsFromFilenameForm(QWidget* parent, const 
 
 TImportTagsFromFilenameForm::~TImportTagsFromFilenameForm() = default;
 
-bool TImportTagsFromFilenameForm::SetMode(int mode) { return mode == 0; }
+bool TImportTagsFromFilenameForm::SetMode(int mode)
+{
+    if (mode != 0 && mode != 1)
+        return false;
+    m_mode = mode;
+    // Each mode keeps its own recent masks and expressions.
+    const QString suffix = mode == 1 ? QStringLiteral("PL") : QString();
+    m_mruMask = std::make_unique<TMRUList>(QStringLiteral("MRU\\TagsFromFilename") + suffix + QStringLiteral("1"), 15, true);
+    m_mruRegex = std::make_unique<TMRUList>(QStringLiteral("MRU\\TagsFromFilename") + suffix + QStringLiteral("2"), 15, true);
+    return true;
+}
+
+void TImportTagsFromFilenameForm::SetInfoText(const QString& text)
+{
+    lblInfo->setText(text);
+    lblInfo->setVisible(!text.isEmpty());
+}
 
 void TImportTagsFromFilenameForm::FormCreate()
 {
@@ -187,7 +207,7 @@ void TImportTagsFromFilenameForm::Initialize()
             m_mruRegex->Add(m);
     BindMRUList(*m_mruMask, cFormat);
     BindMRUList(*m_mruRegex, cRegexSource);
-    m_names = m_step.PreviewFileNames();
+    m_names = m_mode == 1 ? m_playlistNames.mid(0, 301) : m_step.PreviewFileNames();
     if (m_names.isEmpty())
         ShowMessage(Tr("Es wurden keine Titel gefunden"));
     if (PageControl1->currentIndex() == 0)
@@ -251,6 +271,16 @@ void TImportTagsFromFilenameForm::btnOKClick()
 {
     if (!ComputePreview())
         return;
+    if (m_mode == 1) {
+        // Nothing is written: the caller reads the values.
+        QString error;
+        if (!m_step.ParseNames(m_playlistNames, m_results, error)) {
+            ShowError(error);
+            return;
+        }
+        accept();
+        return;
+    }
     if (!RunToolStep(m_step, ProgressBar1, btnOK))
         return;
     if (!m_step.Errors().isEmpty()) {

@@ -1,8 +1,10 @@
 #pragma once
 // "ID-Tags aus Dateinamen übernehmen": a mask with placeholders (simple page)
 // or an expression with assigned groups (expert page), a preview of the first
-// 300 file names, and the library run of TTagsFromFilenameStep. The playlist
-// mode stays disabled until the playlist files have their reader.
+// 300 file names, and the library run of TTagsFromFilenameStep. In playlist
+// mode (the playlist repair) the names come from the caller and OK only
+// derives the values of every name, which the caller reads; the library
+// stays untouched.
 #include "core/ui/DialogBaseForm.h"
 #include "editing/TagsFromFilename.h"
 
@@ -30,8 +32,14 @@ public:
     void SetExplorer(TMP3Explorer* explorer) { m_step.Explorer = explorer; }
     QList<int>& TrackIDs() { return m_step.Scope.TrackIds; }
     bool Modified() const { return m_step.ChangeCount() > 0; }
-    // 0 library; 1 playlist (not available yet: refused).
+    // 0 library; 1 playlist.
     bool SetMode(int mode);
+    int Mode() const { return m_mode; }
+    // Playlist mode: the names to derive values from, the info line above
+    // the buttons, and after OK one result per name, in order.
+    void SetPlaylistNames(const QStringList& names) { m_playlistNames = names; }
+    void SetInfoText(const QString& text);
+    const QList<TFromNameValues>& PlaylistResults() const { return m_results; }
 
     void Initialize();
     void MaskToRegex();
@@ -53,6 +61,7 @@ public:
     QTreeWidget* PreviewTree = nullptr;
     QProgressBar* ProgressBar1 = nullptr;
     QPushButton* Button3 = nullptr;
+    QLabel* lblInfo = nullptr;
 
 protected:
     void FormCreate() override;
@@ -66,4 +75,7 @@ private:
     QList<TFromNamePreviewRow> m_rows;
     std::unique_ptr<TMRUList> m_mruMask, m_mruRegex;
     bool m_valid = false;
+    int m_mode = 0;
+    QStringList m_playlistNames;
+    QList<TFromNameValues> m_results;
 };

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainFormPlayer.h"
+#include "mainwindow/ui/MainFormRepair.h"
 
 #include "core/MmkActions.h"
 #include "mainwindow/ui/MainCommands.h"
@@ -665,6 +666,7 @@ TPlaylistEditorForm* TMainFormPlayer::NewPlaylistWindow()
         PlayCommand(false);
     };
     f->Panel()->OnNewWindow = [this] { NewPlaylistWindow(); };
+    f->RepairSetup = [this](TRepairPlaylistForm* w) { SetUpRepairWindow(m_form, w); };
     f->Panel()->OnOpened = [this](const QString& name) { m_recent.AddExternal(name); };
     f->OnClosing = [this](TPlaylistEditorForm* form) {
         m_control->ForgetEditor(form->Editor());
@@ -1252,4 +1254,5 @@ void InstallPlayerActions(TMainForm& form)
 {
     if (!TMainFormPlayer::Of(form))
         new TMainFormPlayer(form);
+    InstallPlaylistRepair(form);
 }

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 TEqualizerConfigForm::TEqualizerConfigForm(QWidget* parent) : QDialog(parent)
@@ -22,23 +24,28 @@ TEqualizerConfigForm::TEqualizerConfigForm(QWidget* parent) : QDialog(parent)
     auto* header = new QLabel(tr("Equalizer konfigurieren"), this);
     header->setObjectName(QStringLiteral("lblDialog"));
     lay->addWidget(header);
-    auto* grid = new QGridLayout;
+    // The bands scroll when the window is lower than they are, so that every
+    // band stays reachable; the window never gets narrower than a row.
+    auto* bands = new QWidget;
+    bands->setObjectName(QStringLiteral("pnlBands"));
+    auto* grid = new QGridLayout(bands);
+    grid->setContentsMargins(0, 0, 0, 0);
     // Bands 1 to 8 and 9 to 15 in two blocks of columns.
     for (int b = 0; b < 2; ++b) {
-        grid->addWidget(new QLabel(tr("Band"), this), 0, b * 3);
-        grid->addWidget(new QLabel(tr("Frequenz (Hz)"), this), 0, b * 3 + 1);
-        grid->addWidget(new QLabel(tr("Bandbreite"), this), 0, b * 3 + 2);
+        grid->addWidget(new QLabel(tr("Band"), bands), 0, b * 3);
+        grid->addWidget(new QLabel(tr("Frequenz (Hz)"), bands), 0, b * 3 + 1);
+        grid->addWidget(new QLabel(tr("Bandbreite"), bands), 0, b * 3 + 2);
     }
     for (int i = 0; i < eq::BandCount; ++i) {
         const int block = i < 8 ? 0 : 1;
         const int row = 1 + (i < 8 ? i : i - 8);
-        m_centre[i] = new QLineEdit(this);
+        m_centre[i] = new QLineEdit(bands);
         m_centre[i]->setObjectName(QStringLiteral("Edit%1").arg(2 * i + 1));
         m_centre[i]->setValidator(new QIntValidator(0, 999999, m_centre[i]));
-        m_width[i] = new QLineEdit(this);
+        m_width[i] = new QLineEdit(bands);
         m_width[i]->setObjectName(QStringLiteral("Edit%1").arg(2 * i + 2));
         m_width[i]->setValidator(new QIntValidator(0, 999, m_width[i]));
-        grid->addWidget(new QLabel(QString::number(i + 1), this), row, block * 3);
+        grid->addWidget(new QLabel(QString::number(i + 1), bands), row, block * 3);
         grid->addWidget(m_centre[i], row, block * 3 + 1);
         grid->addWidget(m_width[i], row, block * 3 + 2);
         for (QLineEdit* e : {m_centre[i], m_width[i]})
@@ -47,7 +54,16 @@ TEqualizerConfigForm::TEqualizerConfigForm(QWidget* parent) : QDialog(parent)
                     SetModified(true);
             });
     }
-    lay->addLayout(grid);
+    grid->setRowStretch(9, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("ScrollBands"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(bands);
+    m_scroll->setMinimumWidth(bands->sizeHint().width() + m_scroll->verticalScrollBar()->sizeHint().width());
+    m_scroll->setMinimumHeight(bands->fontMetrics().height() * 3);
+    lay->addWidget(m_scroll, 1);
     lay->addWidget(new QLabel(tr("Gültige Werte für Frequenz: 1 - 22050 Hz"), this));
     lay->addWidget(new QLabel(tr("Gültige Werte für Bandbreite: 1 - 36 Halbtöne"), this));
     auto* buttons = new QHBoxLayout;

@@ -8,6 +8,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QScrollArea;
 class TBassAccess;
 
 class TEqualizerConfigForm : public QDialog {
@@ -29,6 +30,8 @@ public:
     QPushButton* btDefault = nullptr;
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
+    // The bands' scroll area.
+    QScrollArea* Bands() const { return m_scroll; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -36,6 +39,7 @@ protected:
 
 private:
     void fill(const eq::TBandTable& t);
+    QScrollArea* m_scroll = nullptr;
     TBassAccess* m_player = nullptr;
     std::function<void(TEqualizerConfigForm*)> m_onBandsChanged;
     QLineEdit* m_centre[eq::BandCount] = {};

@@ -1,6 +1,12 @@
 #include "player/ui/PlaylistEditorForm.h"
 
 #include "core/Logging.h"
+#include "player/ui/RepairPlaylistForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+#include <QTableView>
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -23,7 +29,32 @@ TPlaylistEditorForm::TPlaylistEditorForm(int number, QWidget* parent)
         setWindowTitle(name.isEmpty() ? QCoreApplication::translate("TPlaylistEditorForm", "Playliste") : name);
         m_panel->ShowName();
     };
+    acRepairPlaylist = new QAction(QCoreApplication::translate("TPlaylistEditorForm", "Playliste reparieren..."), this);
+    acRepairPlaylist->setObjectName(QStringLiteral("acRepairPlaylist"));
+    addAction(acRepairPlaylist);
+    connect(acRepairPlaylist, &QAction::triggered, this, [this] { RepairPlaylist(); });
+    // The button repairs the window's own playlist: its list takes the focus first.
+    m_panel->SetRepairHook([this] {
+        m_panel->List()->setFocus();
+        RepairPlaylist();
+    });
     resize(420, 520);
+}
+
+TRepairPlaylistForm* TPlaylistEditorForm::RepairPlaylist()
+{
+    const QWidget* f = QApplication::focusWidget();
+    const bool listActive = f && (f == m_panel->List() || m_panel->List()->isAncestorOf(f));
+    QPointer<TPlaylistEditorForm> self(this);
+    return ShowRepairPlaylistForm(this, m_editor.get(), listActive, RepairSetup, [self](TRepairPlaylistForm*) {
+        if (self)
+            self->RepairClosed();
+    });
+}
+
+void TPlaylistEditorForm::RepairClosed()
+{
+    RunLogged([this] { m_editor->CheckFileChanged(); });
 }
 
 TPlaylistEditorForm::~TPlaylistEditorForm()

@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 
+class QAction;
+class TRepairPlaylistForm;
+
 class TPlaylistEditorForm : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +30,15 @@ public:
 
     // The window is about to go (after the save question was answered).
     std::function<void(TPlaylistEditorForm* form)> OnClosing;
+
+    // "Playliste reparieren...": a repair window over this editor's file
+    // while its list has the focus (after the save question), else over a
+    // file the user chooses. RepairSetup hands the window the host's hooks.
+    TRepairPlaylistForm* RepairPlaylist();
+    // The repair window closed: offers to reload the file when it changed.
+    void RepairClosed();
+    std::function<void(TRepairPlaylistForm* form)> RepairSetup;
+    QAction* acRepairPlaylist = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

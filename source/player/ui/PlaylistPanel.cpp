@@ -61,7 +61,10 @@ TPlaylistPanel::TPlaylistPanel(TPlaylistEditor* editor, QWidget* parent) : QWidg
                            QStyle::SP_TrashIcon);
     auto* bWindow = button(this, QStringLiteral("btNewPlaylistEditor"), tr("Fenster"), tr("Neues Playlisten-Fenster"),
                            QStyle::SP_TitleBarNormalButton);
-    for (QToolButton* b : {m_play, bNew, bOpen, bSave, bSaveAs, bRemove, bWindow})
+    auto* bRepair = button(this, QStringLiteral("tbRepairPlaylist"), tr("Reparieren"), tr("Playliste reparieren..."),
+                           QStyle::SP_BrowserReload);
+    bRepair->hide();
+    for (QToolButton* b : {m_play, bNew, bOpen, bSave, bSaveAs, bRemove, bWindow, bRepair})
         bar->addWidget(b);
     bar->addStretch(1);
     v->addLayout(bar);
@@ -119,6 +122,10 @@ TPlaylistPanel::TPlaylistPanel(TPlaylistEditor* editor, QWidget* parent) : QWidg
         if (OnNewWindow)
             OnNewWindow();
     });
+    connect(bRepair, &QToolButton::clicked, this, [this] {
+        if (OnRepair)
+            OnRepair();
+    });
     connect(reset, &QToolButton::clicked, this, [this] { ResetFilter(); });
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& t) { m_editor->QuickFilter(t); });
     connect(m_editor, &TPlaylistEditor::visibilityChanged, this, [this] { applyHidden(); });
@@ -149,6 +156,13 @@ TPlaylistPanel::~TPlaylistPanel()
     m_list->viewport()->removeEventFilter(this);
     m_list->removeEventFilter(this);
     m_filter->removeEventFilter(this);
+}
+
+void TPlaylistPanel::SetRepairHook(std::function<void()> hook)
+{
+    OnRepair = std::move(hook);
+    if (auto* b = findChild<QToolButton*>(QStringLiteral("tbRepairPlaylist")))
+        b->setVisible(OnRepair != nullptr);
 }
 
 void TPlaylistPanel::SetPlaying(bool playing)

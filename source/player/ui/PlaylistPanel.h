@@ -70,6 +70,9 @@ public:
     std::function<void()> OnPlay;
     std::function<void(PPENode node)> OnDoubleClick;
     std::function<void()> OnNewWindow;
+    // The repair button ("Playliste reparieren..."); hidden while unset.
+    std::function<void()> OnRepair;
+    void SetRepairHook(std::function<void()> hook);
     std::function<void(const QString& fileName)> OnOpened;
     // Titles dragged from the library; true when the host took them.
     std::function<bool(const QMimeData* mime, PPENode target, TDropMode mode)> OnDropLibrary;
