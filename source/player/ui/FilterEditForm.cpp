@@ -6,6 +6,7 @@
 #include "core/WindowTimer.h"
 #include "core/ui/IconSets.h"
 
+#include <QPushButton>
 #include <QApplication>
 #include <QFrame>
 #include <QHeaderView>

@@ -12,6 +12,9 @@
 #include "player/PlaylistManager.h"
 #include "player/PlaylistTool.h"
 
+#include <QPlainTextEdit>
+#include <QLineEdit>
+#include <QLabel>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
