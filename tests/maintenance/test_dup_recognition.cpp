@@ -118,7 +118,7 @@ struct DupRecognition : ::testing::Test {
         QStringList r;
         for (const QString& l : dump)
             if (l.startsWith("group|") || l.startsWith("title|"))
-                r << l.section('|', 0, 2);
+                r << l.section('|', 0, 1);
         return r;
     }
 };
@@ -198,13 +198,14 @@ TEST_F(DupRecognition, ThePopupRecognisesTheMarkedTitlesAndThenOffersTheResults)
     const QStringList entries = Starting(out, "entry|");
     ASSERT_EQ(entries.size(), 4) << out.join('\n').toStdString();
     // Nothing known yet: the entry runs the recognition.
-    EXPECT_TRUE(entries[0].startsWith("entry|mnAutoTagging|") && entries[0].endsWith("|0|1")) << entries[0].toStdString();
+    // (A hidden entry is disabled too, as Qt keeps it.)
+    EXPECT_TRUE(entries[0].startsWith("entry|mnAutoTagging|") && entries[0].endsWith("|0|0")) << entries[0].toStdString();
     EXPECT_TRUE(entries[1].startsWith("entry|mnAutoTaggingRun|") && entries[1].endsWith("|1|1")) << entries[1].toStdString();
     // Afterwards the popup is back with the result of the focused title's id.
     EXPECT_EQ(Starting(out, "popup|"), (QStringList{"popup|1", "popup|1"}));
     EXPECT_TRUE(entries[2].startsWith("entry|mnAutoTagging|") && entries[2].contains("(1)") && entries[2].endsWith("|1|1"))
         << entries[2].toStdString();
-    EXPECT_TRUE(entries[3].endsWith("|0|1")) << entries[3].toStdString();
+    EXPECT_TRUE(entries[3].startsWith("entry|mnAutoTaggingRun|") && entries[3].endsWith("|0|0")) << entries[3].toStdString();
     const QStringList candidates = Starting(out, "candidate|");
     ASSERT_EQ(candidates.size(), 1) << out.join('\n').toStdString();
     EXPECT_TRUE(candidates[0].startsWith("candidate|Song (#3), ")) << candidates[0].toStdString();
