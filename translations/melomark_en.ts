@@ -5179,6 +5179,14 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Position</source>
         <translation>Position</translation>
     </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>Klicken Sie hier, um die fehlenden Prüfsummen zu berechnen.</source>
+        <translation>Click here to compute the missing checksums.</translation>
+    </message>
 </context>
 <context>
     <name>TEditAdditionalArtistForm</name>

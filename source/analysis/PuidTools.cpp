@@ -550,9 +550,8 @@ void TPUIDHelper::Stop(bool detach)
             m_doneReported = true;
             RunLogged([this] { m_done(this); });
         }
+        m_done = nullptr;
     }
-    m_progress = nullptr;
-    m_done = nullptr;
 }
 
 QByteArray TPUIDHelper::ComputeMD5(const QString& fileName)

@@ -134,6 +134,10 @@ public:
 
     // Number of threads started; raises EMelomark when memory is short.
     int Run();
+    // Asks the threads to end. Without detach they finish their file and the
+    // done callback then reports the end once (a cancelled run's window
+    // closes by it); with detach every callback is forgotten at once and the
+    // end is reported now when it was not yet.
     void Stop(bool detach);
     // Main thread: true once the done callback ran (or would have).
     bool Finished() const { return m_doneReported || (m_running == 0 && m_started); }

@@ -199,7 +199,9 @@ bool FileExistsWithRetry(const QString& fileName)
             + QCoreApplication::translate("PathUtils",
                                           "Bitte stellen Sie sicher, dass auf die Datei zugegriffen werden kann "
                                           "oder wählen Sie Abbrechen, um den Vorgang abzubrechen.");
-        const int answer = MessageBoxQuestion(text, TQuestionKind::Error, {qbRetry, qbCancel}, qbRetry);
+        // Cancel is the default: a question nobody answers (a closed box,
+        // an unattended run) must end the loop, not retry for ever.
+        const int answer = MessageBoxQuestion(text, TQuestionKind::Error, {qbRetry, qbCancel}, qbCancel);
         if (answer != qbRetry)
             return false;
     }

@@ -117,6 +117,14 @@ public:
     // The step that the next change commits and undo rolls back, opened
     // before a dialog that writes by itself (additional artists).
     void BeginExternalChange() { BeginUndoableChange(); }
+    // After that dialog: a dialog that saved nothing leaves no step behind
+    // (its empty savepoint is rolled back and undo is off; the step before
+    // it was kept when the dialog opened).
+    void EndExternalChange(bool saved)
+    {
+        if (!saved)
+            Undo();
+    }
 
     // Main, undeleted titles the recognition could not identify (file name,
     // else source file name).

@@ -4,6 +4,7 @@
 // computes real fingerprints of generated files; the stand-in answers by the
 // duration that fpcalc reports).
 #include "AnalysisTestSupport.h"
+#include "common/AcoustIDServer.h"
 
 #include "analysis/AcoustID.h"
 #include "analysis/CalcPuid.h"
@@ -261,56 +262,7 @@ TEST(FingerprintThreads, CountAndPlacement)
 
 // ---- lookups against the local service ---------------------------------------------------------
 
-class AcoustIDServer {
-public:
-    explicit AcoustIDServer(const QJsonObject& answers)
-    {
-        const QString dir = mmktest::FreshDir(QStringLiteral("acoustid-server"));
-        m_log = dir + QStringLiteral("/requests.log");
-        QFile f(dir + QStringLiteral("/answers.json"));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QJsonDocument(answers).toJson());
-        f.close();
-        m_process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(MMK_TEST_SOURCE_DIR "/tests/analysis/acoustid_server.py"),
-                                                             QStringLiteral("--answers"), f.fileName(), QStringLiteral("--log"), m_log});
-        if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)) {
-            const QByteArray line = m_process.readLine().trimmed();
-            if (line.startsWith("PORT "))
-                m_port = line.mid(5).toInt();
-        }
-    }
-    ~AcoustIDServer()
-    {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-    }
-    QString Base() const { return QStringLiteral("http://127.0.0.1:%1/v2/").arg(m_port); }
-    int Port() const { return m_port; }
-    struct Request {
-        double Time;
-        QString Path;
-        QUrlQuery Body;
-    };
-    QList<Request> Requests() const
-    {
-        QList<Request> list;
-        QFile f(m_log);
-        if (!f.open(QIODevice::ReadOnly))
-            return list;
-        for (const QByteArray& line : f.readAll().split('\n')) {
-            const QList<QByteArray> p = line.split('\t');
-            if (p.size() >= 3)
-                list << Request{p[0].toDouble(), QString::fromUtf8(p[1]), QUrlQuery(QString::fromUtf8(p[2]))};
-        }
-        return list;
-    }
-
-private:
-    QProcess m_process;
-    QString m_log;
-    int m_port = 0;
-};
+using mmktest::AcoustIDServer;
 
 // A generated file of whole seconds (sox), different music per seed; 16-bit
 // samples, which every decoder of fpcalc reads (also once copied to FLAC).

@@ -314,6 +314,11 @@ TEST(Paths, FileExistsWithRetryAsksUntilCancel)
     EXPECT_TRUE(q.Text.contains(QStringLiteral("\"") + missing + QStringLiteral("\"")));
     EXPECT_TRUE(q.Buttons.contains(qbRetry) && q.Buttons.contains(qbCancel));
 
+    // Nobody answers (an unattended run, a closed box): asked once, then cancelled.
+    svc->Clear();
+    EXPECT_FALSE(FileExistsWithRetry(missing));
+    EXPECT_EQ(svc->Asked().size(), 1);
+
     svc->Clear();
     const QString file = WriteFile(dir + QStringLiteral("/here.mp3"), "x");
     EXPECT_TRUE(FileExistsWithRetry(file));

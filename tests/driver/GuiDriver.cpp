@@ -1,5 +1,6 @@
 #include "GuiDriver.h"
 #include "core/Language.h"
+#include "core/PowerSave.h"
 #include "core/Registry.h"
 
 #include "CliLibrary.h"
@@ -755,6 +756,10 @@ int RunGuiCommand(const QStringList& a, CliOut& o)
         throw CliError(QStringLiteral("MMK_ANSWERS holds an unknown button"));
     const QStringList stepList = takeOptions(a, *service);
     SetQuestionService(service);
+    // No window run by the driver ever sleeps or switches off the machine:
+    // without MMK_POWER_SIMULATE the power actions are simulated too.
+    if (!qEnvironmentVariableIsSet("MMK_POWER_SIMULATE"))
+        SetPowerBackend(CreateSimulatedPowerBackend(QStringLiteral("hibernate=0,suspend=1")));
     return RunGuiSteps(stepList, o);
 }
 

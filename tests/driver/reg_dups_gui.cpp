@@ -28,9 +28,23 @@
 //   dump dups-columns                       "column|INDEX|POS|WIDTH|VISIBLE", "sort|COL|asc|desc"
 //   dump dups-menu MENU                     a folder menu's tree: "item|PATH|TEXT|ID" and
 //                                           "group|PATH|TEXT" (PATH of group captions)
+//   dups-recognition-wait [MS]              waits (real time, default 60 s) until the
+//                                           recognition's progress window has closed
+//   dups-popup X Y                          the tree's popup menu at that point of the tree
+//   dups-popup-pick NAME                    a click on an entry of it (the menu closes first)
+//   dups-balloon-click                      a click on the balloon hint
+//   dump dups-recognition                   "popup|VISIBLE", "entry|NAME|TEXT|VISIBLE|ENABLED"
+//                                           for mnAutoTagging and mnAutoTaggingRun,
+//                                           "candidate|CAPTION" per result
+// The explorer's power actions after a recognition print "power|hibernate",
+// "power|suspend" or "power|poweroff" and do nothing else; what the computer
+// can do comes from MMK_POWER_SIMULATE ("hibernate=0,suspend=1" unless set).
 #include "CliEngine.h"
 #include "GuiDriver.h"
 #include "core/Language.h"
+#include "core/PowerSave.h"
+#include "core/WebRequest.h"
+#include "core/ui/ProgressForm.h"
 #include "core/ui/RootForm.h"
 #include "database/SamplerSearchLists.h"
 #include "explorer/ui/EditLinks.h"
@@ -42,10 +56,14 @@
 #include "maintenance/ui/DuplicatesForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTreeWidget>
@@ -97,6 +115,34 @@ void DumpSamplerNodes(TGuiRun& run, QTreeWidgetItem* node, const QString& path)
     run.Out.row(fields);
     for (int i = 0; i < node->childCount(); ++i)
         DumpSamplerNodes(run, node->child(i), path + QLatin1Char('/') + QString::number(i));
+}
+
+// Power actions of the driver: named on the output, never carried out.
+class TDriverPower : public IPowerBackend {
+public:
+    TDriverPower(CliOut& out, const QString& capabilities) : m_out(out), m_caps(CreateSimulatedPowerBackend(capabilities)) {}
+    bool CanHibernate() override { return m_caps->CanHibernate(); }
+    bool CanSuspend() override { return m_caps->CanSuspend(); }
+    bool Hibernate() override { return note("hibernate"); }
+    bool Suspend() override { return note("suspend"); }
+    bool PowerOff() override { return note("poweroff"); }
+
+private:
+    bool note(const char* what)
+    {
+        m_out.row({QStringLiteral("power"), QString::fromLatin1(what)});
+        m_out.stream().flush();
+        return true;
+    }
+    CliOut& m_out;
+    std::shared_ptr<IPowerBackend> m_caps;
+};
+
+QString PlainText(QString html)
+{
+    html.replace(QStringLiteral("<br>"), QStringLiteral(" "));
+    html.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    return html;
 }
 
 } // namespace
@@ -217,6 +263,16 @@ MMK_GUI_WINDOW("TDuplicatesForm", "[md5|puid|names]", [](const QStringList& a, T
         *volume = v;
         run.Out.row({QStringLiteral("volume"), QString::number(v)});
     };
+    // Scripted runs may fence the lookups in: with MMK_LOOPBACK_ONLY set no
+    // name but the loopback address is resolved.
+    if (qEnvironmentVariableIsSet("MMK_LOOPBACK_ONLY"))
+        TWebRequest::SetHostResolver([](const QByteArray& host, QByteArray& address) {
+            if (host != "127.0.0.1" && host != "localhost")
+                return false;
+            address = "127.0.0.1";
+            return true;
+        });
+    SetPowerBackend(std::make_shared<TDriverPower>(run.Out, qEnvironmentVariable("MMK_POWER_SIMULATE", QStringLiteral("hibernate=0,suspend=1"))));
     f->StartSearch(mode);
     return f;
 });
@@ -274,6 +330,64 @@ MMK_GUI_DUMP("dups", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("sliders"), QString::number(f->VolumeSlider->value()), QString::number(f->PositionSlider->value())});
     run.Out.row({QStringLiteral("button"), QStringLiteral("btLogUnanalyzable"),
                  f->btLogUnanalyzable->isVisibleTo(f) ? QStringLiteral("1") : QStringLiteral("0")});
+    run.Out.row({QStringLiteral("balloon"), f->BalloonHint->isVisibleTo(f) ? QStringLiteral("1") : QStringLiteral("0"),
+                 PlainText(f->BalloonHint->text())});
+});
+
+MMK_GUI_STEP("dups-recognition-wait", "[MS]", [](const QStringList& a, TGuiRun&) {
+    const qint64 ms = a.isEmpty() ? 60000 : CliEngine::I(a, 0, "MS");
+    auto running = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TProgressForm*>(w) && w->isVisible())
+                return true;
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    while (running() && t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (running())
+        throw CliError(QStringLiteral("the recognition did not end within %1 ms").arg(ms));
+});
+
+MMK_GUI_STEP("dups-popup", "X Y", [](const QStringList& a, TGuiRun& run) {
+    TDuplicatesForm* f = Dups(run);
+    emit f->Tree->customContextMenuRequested(QPoint(CliEngine::I(a, 0, "X"), CliEngine::I(a, 1, "Y")));
+});
+
+MMK_GUI_STEP("dups-popup-pick", "NAME", [](const QStringList& a, TGuiRun& run) {
+    TDuplicatesForm* f = Dups(run);
+    QAction* act = nullptr;
+    for (QAction* x : f->PopupMenu1->actions())
+        if (x->objectName() == a.value(0) || (x->menu() && x->menu()->objectName() == a.value(0)))
+            act = x;
+    if (!act || !act->isVisible())
+        throw CliError(QStringLiteral("no entry %1 in the popup menu").arg(a.value(0)));
+    if (!act->isEnabled())
+        throw CliError(QStringLiteral("entry %1 is disabled").arg(a.value(0)));
+    f->PopupMenu1->hide();
+    act->trigger();
+});
+
+MMK_GUI_STEP("dups-balloon-click", "", [](const QStringList&, TGuiRun& run) {
+    TDuplicatesForm* f = Dups(run);
+    if (!f->BalloonHint->isVisibleTo(f))
+        throw CliError(QStringLiteral("no balloon hint is shown"));
+    const QPointF at(5, 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, f->BalloonHint->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f->BalloonHint, &press);
+});
+
+MMK_GUI_DUMP("dups-recognition", "", [](const QStringList&, TGuiRun& run) {
+    TDuplicatesForm* f = Dups(run);
+    auto bit = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
+    run.Out.row({QStringLiteral("popup"), bit(f->PopupMenu1->isVisible())});
+    QAction* menu = f->mnAutoTagging->menuAction();
+    run.Out.row({QStringLiteral("entry"), QStringLiteral("mnAutoTagging"), menu->text(), bit(menu->isVisible()), bit(menu->isEnabled())});
+    run.Out.row({QStringLiteral("entry"), QStringLiteral("mnAutoTaggingRun"), f->mnAutoTaggingRun->text(), bit(f->mnAutoTaggingRun->isVisible()),
+                 bit(f->mnAutoTaggingRun->isEnabled())});
+    for (QAction* c : f->mnAutoTagging->actions())
+        run.Out.row({QStringLiteral("candidate"), c->text()});
 });
 
 MMK_GUI_STEP("dups-sort", "COL", [](const QStringList& a, TGuiRun& run) {

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
@@ -95,6 +97,19 @@ TEST_F(DupExplorer, RenamingATitleWhoseFileVanishedAsksAndCancelLeavesItAlone)
     EXPECT_EQ(Ok({"sql", "select TrackName || '|' || deleted from title where trackid = 2 and main = 1"}), QStringLiteral("Intro|0"));
     EXPECT_TRUE(out.contains("title|2|0|/m/2.mp3"));
 
+    // Nobody answers (no answers left, a closed box): asked once, taken as
+    // Cancel; the run ends and nothing changes.
+    const QStringList alone = Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "dups-focus 2", "action acRename", "set sTitle=Weg",
+                                        "press btnOK", "dump dups"}));
+    QStringList questions;
+    for (const QString& l : alone)
+        if (l.startsWith("question|") && l.contains("/m/2.mp3"))
+            questions << l;
+    ASSERT_EQ(questions.size(), 1) << alone.join('\n').toStdString();
+    EXPECT_TRUE(questions[0].endsWith("|Cancel")) << questions[0].toStdString();
+    EXPECT_EQ(Ok({"sql", "select TrackName || '|' || deleted from title where trackid = 2 and main = 1"}), QStringLiteral("Intro|0"));
+    EXPECT_TRUE(alone.contains("title|2|0|/m/2.mp3"));
+
     // A file that is no music makes no new title: the old one comes back.
     const QString junk = dir + "/junk.mp3";
     QFile f(junk);
@@ -129,6 +144,40 @@ TEST_F(DupExplorer, TitlePropertiesGoToEveryMarkedTitleAndAnotherMainArtistMoves
     EXPECT_EQ(Ok({"sql", "select a.ArtistName || '|' || b.AlbumName from title t join artist a on a.artistid = t.artistid "
                   "join album b on b.albumid = t.albumid where t.filename = '/m/3.mp3' and t.deleted = 0 and t.main = 1"}),
               QStringLiteral("Carl|Zweites"));
+}
+
+TEST_F(DupExplorer, CancellingTheAdditionalArtistsLeavesNoUndoStep)
+{
+    if (HasFatalFailure())
+        return;
+    auto undo = [](const QStringList& dump) {
+        for (const QString& l : dump)
+            if (l.startsWith("action|acUndo|"))
+                return l.section('|', 2, 2);
+        return QString();
+    };
+    const QStringList out = Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "dups-focus 3", "action acEditMoreArtists", "close",
+                                      "dump dups", "dups-check 4", "action acAccept", "dump dups", "action acUndo", "dump dups"}));
+    QList<QStringList> dumps{{}};
+    for (const QString& l : out) {
+        dumps.last() << l;
+        if (l.startsWith("balloon|"))
+            dumps << QStringList();
+    }
+    ASSERT_GE(dumps.size(), 3) << out.join('\n').toStdString();
+    EXPECT_EQ(undo(dumps[0]), QStringLiteral("0")) << "nothing to undo after the cancel";
+    EXPECT_EQ(undo(dumps[1]), QStringLiteral("1"));
+    // Undo takes back the change after the cancel, and only that.
+    EXPECT_EQ(undo(dumps[2]), QStringLiteral("0"));
+    auto shows4 = [](const QStringList& dump) {
+        return std::any_of(dump.begin(), dump.end(), [](const QString& l) { return l.startsWith("title|4|"); });
+    };
+    EXPECT_FALSE(shows4(dumps[1])) << "accepted titles are hidden";
+    EXPECT_TRUE(shows4(dumps[2])) << dumps[2].join('\n').toStdString();
+    EXPECT_EQ(Ok({"sql", "select group_concat(x, ',') from (select trackid || ':' || coalesce(md5sumaccepted, 0) || ':' || artistid as x "
+                         "from title where main = 1 and deleted = 0 order by trackid)"}),
+              QStringLiteral("1:0:1,2:0:1,3:0:1,4:0:1,5:0:1"));
+    EXPECT_EQ(Ok({"sql", "select count(*) from moreartists"}), QStringLiteral("0"));
 }
 
 TEST_F(DupExplorer, UnidentifiedFilesAreListedInTheDataFolder)

@@ -102,8 +102,10 @@ TDuplicatesForm::TDuplicatesForm(QWidget* parent) : TDialogBaseForm(parent, QStr
     connect(Tree, &QTreeWidget::itemChanged, this, [this] { UpdateActionStates(); });
     connect(Tree, &QTreeWidget::currentItemChanged, this, [this] { UpdateActionStates(); });
     connect(Tree, &QTreeWidget::itemDoubleClicked, this, [this] { acPlay->trigger(); });
-    connect(Tree, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { PopupMenu1->popup(Tree->viewport()->mapToGlobal(p)); });
+    connect(Tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        m_popupPos = Tree->viewport()->mapToGlobal(p);
+        PopupMenu1->popup(m_popupPos);
+    });
     connect(btnOK, &QPushButton::clicked, this, &QWidget::close);
     connect(btLogUnanalyzable, &QPushButton::clicked, this, [this] { LogUnanalyzable(); });
     OpenFile = [](const QString& path) { ShellOpen(path.toLocal8Bit()); };
@@ -113,7 +115,60 @@ TDuplicatesForm::TDuplicatesForm(QWidget* parent) : TDialogBaseForm(parent, QStr
     // The check-box column stays first and keeps its width.
     Tree->header()->setSectionResizeMode(0, QHeaderView::Fixed);
     RunLogged([this] { LoadLayout(); });
+
+    BalloonHint = new QLabel(this);
+    BalloonHint->setObjectName(QStringLiteral("BalloonHint"));
+    BalloonHint->setWordWrap(true);
+    BalloonHint->setTextFormat(Qt::RichText);
+    BalloonHint->setAutoFillBackground(true);
+    BalloonHint->setBackgroundRole(QPalette::ToolTipBase);
+    BalloonHint->setForegroundRole(QPalette::ToolTipText);
+    BalloonHint->setFrameShape(QFrame::Box);
+    BalloonHint->setMargin(6);
+    BalloonHint->setCursor(Qt::PointingHandCursor);
+    BalloonHint->installEventFilter(this);
+    BalloonHint->hide();
+    m_balloonTimer = new TTimer(this, 12000);
+    m_balloonTimer->SingleShot = true;
+    m_balloonTimer->OnTimer = [this] { HideBalloonHint(); };
     UpdateActionStates();
+}
+
+bool TDuplicatesForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == BalloonHint && event->type() == QEvent::MouseButtonPress) {
+        HideBalloonHint();
+        return true;
+    }
+    return TDialogBaseForm::eventFilter(watched, event);
+}
+
+void TDuplicatesForm::ShowBalloonHint(const QString& sentence)
+{
+    if (m_balloonShown)
+        return;
+    m_balloonShown = true;
+    BalloonHint->setText(QStringLiteral("<b>%1</b><br>%2<br>%3")
+                             .arg(tr("Hinweis").toHtmlEscaped(),
+                                  tr("Klicken Sie hier, um die fehlenden Prüfsummen zu berechnen.").toHtmlEscaped(),
+                                  sentence.toHtmlEscaped()));
+    BalloonHint->setFixedWidth(qMin(360, width() - 16));
+    BalloonHint->adjustSize();
+    // It points at the bottom centre of the recalculation button.
+    QWidget* button = ToolBar1->widgetForAction(acRecalc);
+    QPoint tip = button ? button->mapTo(this, QPoint(button->width() / 2, button->height())) : QPoint(width() / 2, 80);
+    int x = tip.x() - 24;
+    x = qBound(8, x, qMax(8, width() - BalloonHint->width() - 8));
+    BalloonHint->move(x, tip.y() + 2);
+    BalloonHint->show();
+    BalloonHint->raise();
+    m_balloonTimer->Start();
+}
+
+void TDuplicatesForm::HideBalloonHint()
+{
+    m_balloonTimer->Stop();
+    BalloonHint->hide();
 }
 
 TDuplicatesForm::~TDuplicatesForm()
@@ -296,6 +351,10 @@ void TDuplicatesForm::buildActions()
     PopupMenu1->addSeparator();
     PopupMenu1->addAction(acPlay);
     PopupMenu1->addMenu(mnAutoTagging);
+    mnAutoTaggingRun = new QAction(tr("Musikerkennung ausführen..."), this);
+    mnAutoTaggingRun->setObjectName(QStringLiteral("mnAutoTaggingRun"));
+    PopupMenu1->addAction(mnAutoTaggingRun);
+    connect(mnAutoTaggingRun, &QAction::triggered, this, [this] { RunRecognitionForMarked(); });
     PopupMenu1->addAction(acReplaceDuplicates);
     connect(PopupMenu1, &QMenu::aboutToShow, this, [this] { FillAutoTagging(); });
     auto* header = new QMenu(this);
@@ -329,6 +388,8 @@ void TDuplicatesForm::buildActions()
     ToolBar1->addActions({acEditMoreArtists, acRename, acSetTitleProperties, acDeleteTitle, acRemoveOther, acAccept, acUndo});
     ToolBar1->addSeparator();
     ToolBar1->addActions({acPlay, acStop, acRecalc, acResetFilter});
+    if (QWidget* calc = ToolBar1->widgetForAction(acRecalc))
+        calc->setObjectName(QStringLiteral("ToolButtonCalc"));
     ToolBar1->addSeparator();
     ToolBar1->addActions({acSearch, acShowSpectrum, acArchiveDuplicates});
 }
@@ -343,6 +404,7 @@ void TDuplicatesForm::StartSearch(TDupMode mode, const TDupRestriction& restrict
     m_options.Mode = mode;
     m_options.Restriction = restriction;
     m_actions->Mode = mode;
+    updateStatus(false);
     m_readTimer->Start();
 }
 
@@ -377,7 +439,7 @@ void TDuplicatesForm::ReadDuplicates()
     // An active filter comes back with the masks that made it.
     if (m_filter && !m_masks.IsEmpty())
         ApplySearchMasks(m_masks);
-    updateStatus();
+    updateStatus(true);
     UpdateActionStates();
 }
 
@@ -411,13 +473,33 @@ void TDuplicatesForm::fillTree()
     SetShowOnlyMarked(m_filter);
 }
 
-void TDuplicatesForm::updateStatus()
+void TDuplicatesForm::updateStatus(bool hintAllowed)
 {
-    labelStatus->setText(StatusText());
-    bool unidentified = false;
-    if (m_options.Mode == TDupMode::Fingerprint)
-        RunLogged([&] { unidentified = TDupSearch::CountStatus(m_options.Mode).Unidentifiable > 0; });
-    btLogUnanalyzable->setVisible(unidentified);
+    TDupStatusCounts c;
+    try {
+        c = TDupSearch::CountStatus(m_options.Mode);
+    } catch (const std::exception&) {
+        LogCaught();
+        labelStatus->clear();
+        btLogUnanalyzable->setVisible(false);
+        return;
+    }
+    labelStatus->setText(statusText(c));
+    btLogUnanalyzable->setVisible(m_options.Mode == TDupMode::Fingerprint && c.Unidentifiable > 0);
+    if (hintAllowed && !m_balloonShown && c.Missing > 0 && double(c.Missing) / double(std::max<qint64>(c.Total(), 1)) > 0.66)
+        ShowBalloonHint(progressSentence(c));
+}
+
+QString TDuplicatesForm::progressSentence(const TDupStatusCounts& c) const
+{
+    const qint64 total = c.Total();
+    const qint64 done = m_options.Mode == TDupMode::Fingerprint ? c.WithKey + c.Unidentifiable : c.WithKey;
+    double share = total > 0 ? 100.0 * double(done) / double(total) : 0;
+    if (double(c.Missing) / double(std::max<qint64>(total, 1)) <= 0.66 && share >= 99.9)
+        share = 99.9;
+    const QLocale l;
+    return tr("Es wurden bisher für %1 von %2 Titeln Prüfsummen berechnet (%3%).")
+        .arg(l.toString(done), l.toString(total), l.toString(share, 'f', 1));
 }
 
 QString TDuplicatesForm::StatusText() const
@@ -429,21 +511,18 @@ QString TDuplicatesForm::StatusText() const
         LogCaught();
         return QString();
     }
-    const qint64 total = c.Total();
+    return statusText(c);
+}
+
+QString TDuplicatesForm::statusText(const TDupStatusCounts& c) const
+{
     if (c.Missing == 0) {
         QString s = c.Unidentifiable == 0 || m_options.Mode != TDupMode::Fingerprint
                         ? tr("Es wurden für alle Titel erfolgreich die Prüfsummen berechnet.")
                         : tr("Es wurden alle Titel verarbeitet.");
         return s + QLatin1Char(' ') + tr("%n Gruppe(n) gefunden.", nullptr, int(m_groups.size()));
     }
-    const qint64 done = m_options.Mode == TDupMode::Fingerprint ? c.WithKey + c.Unidentifiable : c.WithKey;
-    double share = total > 0 ? 100.0 * double(done) / double(total) : 0;
-    if (double(c.Missing) / double(std::max<qint64>(total, 1)) <= 0.66 && share >= 99.9)
-        share = 99.9;
-    const QLocale l;
-    return tr("Es wurden bisher für %1 von %2 Titeln Prüfsummen berechnet (%3%).")
-               .arg(l.toString(done), l.toString(total), l.toString(share, 'f', 1))
-           + QLatin1Char(' ') + tr("Es werden daher evtl. nicht alle Dubletten gefunden.");
+    return progressSentence(c) + QLatin1Char(' ') + tr("Es werden daher evtl. nicht alle Dubletten gefunden.");
 }
 
 const TDupTitle* TDuplicatesForm::titleOf(const QTreeWidgetItem* item) const

@@ -9,6 +9,8 @@
 #include "maintenance/DuplicateActions.h"
 #include "maintenance/DuplicateSearch.h"
 
+#include <QPoint>
+
 #include <functional>
 #include <memory>
 
@@ -75,6 +77,12 @@ public:
     // popup) and the recognition results of the focused title's fingerprint.
     QMenu *mnFolders = nullptr, *mnColumns = nullptr, *mnSelectDuplicatesFromFolder = nullptr,
           *mnSelectDuplicatesFromFolder2 = nullptr, *mnAutoTagging = nullptr;
+    // The recognition menu's place while no results are cached: a click runs
+    // the recognition for the marked titles.
+    QAction* mnAutoTaggingRun = nullptr;
+    // The hint under the recalculation button while many checksums or
+    // fingerprints are missing (once per window, 12 s, a click closes it).
+    QLabel* BalloonHint = nullptr;
 
     const QList<TDupGroup>& Groups() const { return m_groups; }
     TDupMode Mode() const { return m_options.Mode; }
@@ -108,6 +116,13 @@ public:
     // The recognition menu for the focused title (or the first of its group
     // with a fingerprint id).
     void FillAutoTagging();
+    // The recognition for the marked titles ("Musikerkennung ausführen..."):
+    // the fingerprint pre-pass over them, their new ids into their rows of
+    // the view, and the popup menu again where it was.
+    void RunRecognitionForMarked();
+    // Shows the balloon hint with the status sentence (at most once per window).
+    void ShowBalloonHint(const QString& sentence);
+    void HideBalloonHint();
     const QList<TDupCandidate>& Candidates() const { return m_candidates; }
 
     // Edits through the program's dialogs.
@@ -135,7 +150,13 @@ public:
     // The folder items of a folder menu, its groups' items included, in menu order.
     static QList<QAction*> FolderItems(QMenu* menu);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QString statusText(const TDupStatusCounts& c) const;
+    // "Es wurden bisher für N von M Titeln Prüfsummen berechnet (P%)."
+    QString progressSentence(const TDupStatusCounts& c) const;
     void buildActions();
     void buildFolderMenus();
     void buildSliders();
@@ -148,7 +169,8 @@ private:
     void showSpectrum();
     void showInFileManager();
     void fillTree();
-    void updateStatus();
+    // The status line; with the hint allowed, many missing keys show the balloon.
+    void updateStatus(bool hintAllowed);
     void afterChange(int changed);
     // Runs a change of the library (its count of changed titles), shows its
     // error, and reads the groups again.
@@ -170,5 +192,8 @@ private:
     QList<TDupCandidate> m_candidates;
     bool m_positionBusy = false;
     int m_sortColumn = -1;
+    QPoint m_popupPos;
+    TTimer* m_balloonTimer = nullptr;
+    bool m_balloonShown = false;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -9,6 +9,7 @@
 #include "analysis/ui/RecalcMD5Form.h"
 #include "core/AppFolders.h"
 #include "core/Logging.h"
+#include "core/PowerSave.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/ui/EditDialogs.h"
@@ -25,8 +26,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -175,12 +179,21 @@ void TDuplicatesForm::EditMoreArtists()
     } catch (const std::exception& e) {
         TSettings::SetSimilarityFactor(similarity);
         LogCaught();
+        d.reset();
+        RunLogged([this] { m_actions->EndExternalChange(false); });
+        UpdateActionStates();
         ShowError(QString::fromUtf8(e.what()));
         return;
     }
     TSettings::SetSimilarityFactor(similarity);
-    if (!saved)
+    if (!saved) {
+        // The dialog takes back what it wrote when it goes; then the step
+        // opened for it is empty and goes too.
+        d.reset();
+        RunLogged([this] { m_actions->EndExternalChange(false); });
+        UpdateActionStates();
         return;
+    }
     int newId = id;
     runChange([&] {
         if (!mainArtist.isEmpty() && mainArtist != artist)
@@ -192,6 +205,7 @@ void TDuplicatesForm::EditMoreArtists()
 
 void TDuplicatesForm::Recalc(bool withoutCache)
 {
+    HideBalloonHint();
     const TCacheSwitch caches(withoutCache || (QApplication::keyboardModifiers() & Qt::ControlModifier));
     if (m_options.Mode == TDupMode::Fingerprint) {
         ComputeMissingPuids(true, !withoutCache);
@@ -269,14 +283,55 @@ void TDuplicatesForm::ComputeMissingPuids(bool allTitles, bool useCache)
         ShowError(QString::fromUtf8(e.what()));
         return;
     }
+    // A cancel stops the threads; the last one to end reports the end, which
+    // closes the window.
     progress->SetOnCancel([helperPtr](TProgressForm*) { helperPtr->Stop(false); });
     if (!helper->Finished())
         progress->exec();
+    helper->Stop(true);
+    const bool powerDown = !progress->Cancelled() && progress->cSuspend->isChecked();
+    progress.reset();
+    // The results are written as they come: keep them, start a new step. This
+    // comes before the power action, which may end the program.
+    RunLogged([this] { m_actions->Keep(); });
+    if (powerDown) {
+        WriteLog("TDuplicatesForm", LOG_INFO, QStringLiteral("Recognition run ended: power action requested"));
+        TPowerSave::PowerDown();
+    }
     if (!helper->Success())
         ShowWarning(tr("Musikerkennung ist fehlgeschlagen: ") + QStringLiteral("\n\n") + helper->LastError());
-    helper->Stop(true);
-    // The results are written as they come: keep them, start a new step.
-    RunLogged([this] { m_actions->Keep(); });
+}
+
+void TDuplicatesForm::RunRecognitionForMarked()
+{
+    const QList<int> ids = MarkedIds();
+    if (ids.isEmpty()) {
+        ShowError(tr("Keine Titel gewählt."));
+        return;
+    }
+    ComputeMissingPuids(false);
+    // The ids the run found (as preview rows of the same track ids).
+    QHash<int, QByteArray> found;
+    try {
+        QStringList list;
+        for (int id : ids)
+            list << QString::number(id); // numbers only
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select trackid, puid from title where trackid in (%1) and deleted = 0").arg(list.join(QLatin1Char(',')));
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            found.insert(q->Fields(0)->AsInteger(), q->Fields(1)->AsString().toLatin1());
+    } catch (const std::exception& e) {
+        LogCaught();
+        ShowError(QString::fromUtf8(e.what()));
+        return;
+    }
+    for (TDupGroup& g : m_groups)
+        for (TDupTitle& t : g.Titles)
+            if (found.contains(t.TrackId))
+                t.Puid = found.value(t.TrackId);
+    // Back where the user asked: the menu now offers what was found.
+    PopupMenu1->popup(m_popupPos);
 }
 
 void TDuplicatesForm::LogUnanalyzable()

@@ -195,9 +195,16 @@ void TDuplicatesForm::FillAutoTagging()
                 puid = t.Puid;
     }
     RunLogged([&] { m_candidates = TDupSearch::RecognitionCandidates(puid); });
-    if (m_candidates.isEmpty()) {
-        mnAutoTagging->setTitle(tr("Musikerkennung ausführen..."));
-        mnAutoTagging->setEnabled(false);
+    // Without results the entry runs the recognition; with them it is the
+    // menu of the results and runs nothing itself.
+    const bool none = m_candidates.isEmpty();
+    mnAutoTagging->menuAction()->setVisible(!none);
+    mnAutoTaggingRun->setVisible(none);
+    if (none) {
+        QString why;
+        const bool possible = TDupSearch::FingerprintModeAvailable(&why) && !MarkedIds().isEmpty();
+        mnAutoTaggingRun->setEnabled(possible);
+        mnAutoTaggingRun->setToolTip(why);
         return;
     }
     mnAutoTagging->setEnabled(true);
