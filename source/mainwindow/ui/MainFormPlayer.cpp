@@ -29,6 +29,7 @@
 #include "player/PlayInfo.h"
 #include "player/PlaylistEditor.h"
 #include "player/PlaylistTool.h"
+#include "player/ui/ExportPlaylistForm.h"
 #include "player/ui/PlayDetailsForm.h"
 #include "player/ui/PlaylistEditorForm.h"
 #include "player/ui/PlaylistPanel.h"
@@ -136,8 +137,8 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
         SaveAtEnd();
     };
     form.SavePlaylistsOnClose = [this] { return SavePlaylistsOnClose(); };
-    // The playlist manager and the export dialogs are not part of this program yet.
-    for (const char* n : {"mnDeletePlaylist", "mnExportPlaylist", "mnExportCurrentPlaylist"})
+    // The playlist manager is not part of this program yet.
+    for (const char* n : {"mnDeletePlaylist"})
         form.Frame().Actions().SetEnabled(QLatin1String(n), false);
 }
 
@@ -978,6 +979,24 @@ void TMainFormPlayer::SelectPlaylist()
 
 // ---- handlers ---------------------------------------------------------------------------
 
+namespace {
+// The playlist export dialog, modal; preset to a playlist file when one is
+// given (as if the user had chosen it).
+void ShowExportPlaylistDialog(TMainForm& form, const QString& playlist, bool preset)
+{
+    TExplorerHostForm* h = form.ExplorerHost();
+    if (h && h->Explorer())
+        h->Explorer()->EndEditNodes();
+    std::unique_ptr<TExportPlaylistForm> dlg(CreateMmkForm<TExportPlaylistForm>(&form));
+    if (preset)
+        dlg->SetPlaylist(playlist);
+    dlg->exec();
+    dlg.reset();
+    if (h && h->TreeView())
+        h->TreeView()->setFocus();
+}
+} // namespace
+
 void TMainFormPlayer::installHandlers()
 {
     TMainForm& f = m_form;
@@ -1018,6 +1037,8 @@ void TMainFormPlayer::installHandlers()
 
     // The playlist panel and its editor.
     set("acPlaylistEdit", [this] { ShowPlaylistPanel(!PlaylistPanelShown()); });
+    set("mnExportPlaylist", [this] { ShowExportPlaylistDialog(m_form, QString(), false); });
+    set("mnExportCurrentPlaylist", [this] { ShowExportPlaylistDialog(m_form, m_editor->PlaylistFileName, true); });
     set("acPlaylistClose", [this] { ShowPlaylistPanel(false); });
     set("acPlaylistNew", [this] {
         RunLogged([this] { m_editor->NewPlaylist(); });
