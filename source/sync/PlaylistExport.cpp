@@ -119,8 +119,10 @@ private:
 // leaves a broken file under the target's name.
 bool CopyFileOver(const QString& source, const QString& target)
 {
-    const QString part = TPlaylistTool::FolderOfPath(target) + QStringLiteral(".~mmk-export-") +
-                         TPlaylistTool::NameOfPath(target);
+    // A short name of its own: the target's name may already be as long as
+    // the file system allows.
+    const QString part = TPlaylistTool::FolderOfPath(target) +
+                         QStringLiteral(".~mmk-export-%1.part").arg(QCoreApplication::applicationPid());
     QFile::remove(part);
     if (!QFile::copy(source, part)) {
         QFile::remove(part);

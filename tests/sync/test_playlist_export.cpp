@@ -5,6 +5,7 @@
 // hold characters a file name cannot, and the dialog through mmkcli.
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
+#include "core/Registry.h"
 #include "media/LameQuality.h"
 #include "player/PlaylistTool.h"
 #include "sync/PlaylistExport.h"
@@ -250,6 +251,29 @@ TEST_F(ExportTest, TranscodesThroughTheEncoderAndLogsItsFailures)
     EXPECT_TRUE(QDir(GetTempFolder()).entryList({QStringLiteral("~*.ogg")}, QDir::Files).isEmpty());
 }
 
+// A cancel while the encoder works: its output is dropped, the entries not
+// yet begun are skipped and no target playlist is written.
+TEST_F(ExportTest, CancelDropsTheWorkInHand)
+{
+    Flac(QStringLiteral("b.flac"), QStringLiteral("Beta"), 5);
+    Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
+    TPlaylistExport r;
+    r.Options.Transcode = true;
+    r.Options.CommandLine = LameCommandLineForQuality(10);
+    r.Options.CreatePlaylist = true;
+    r.OnProgress = [&r](int position, int) {
+        if (position == 1)
+            r.Cancel();
+    };
+    Export(r, Playlist({"b.flac", "a.mp3"}), QStringLiteral("%title%"));
+    EXPECT_TRUE(r.Cancelled());
+    EXPECT_EQ(r.ExportedCount, 0);
+    EXPECT_TRUE(FilesIn(target).isEmpty());
+    EXPECT_TRUE(r.WrittenPlaylist.isEmpty());
+    EXPECT_EQ(r.CancelledText(), QStringLiteral("Export abgebrochen, 0 Datei(en) wurden exportiert."));
+    EXPECT_TRUE(QDir(GetTempFolder()).entryList({QStringLiteral("~*.mp3")}, QDir::Files).isEmpty());
+}
+
 TEST_F(ExportTest, MissingEntriesCollisionsAndIllegalCharacters)
 {
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("AC/DC: Live?"), 1);
@@ -337,6 +361,38 @@ TEST_F(ExportTest, AnUnwritableTargetLogsEveryFile)
     EXPECT_TRUE(r.SummaryOffersLog());
 }
 
+// A folder on a portable device (the folder-backed kind): the copies and
+// their playlist become objects of the device's folder.
+TEST_F(ExportTest, ExportsOntoAPortableDevice)
+{
+    const QString root = mmktest::FreshDir(QStringLiteral("devices"));
+    RegistryWriteString(QStringLiteral("Settings\\PortableDevices"), QStringLiteral("Root"), root);
+    Write(root + QStringLiteral("/Phone/.mmk-device"), "Music Phone\n");
+    Write(root + QStringLiteral("/Phone/Card/Music/old.mp3"), "old");
+    Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 5);
+    Mp3(QStringLiteral("b.mp3"), QStringLiteral("Beta"), 2);
+    TPlaylistExport r;
+    r.Options.CreatePlaylist = true;
+    r.Options.PlaylistName = QStringLiteral("trip.m3u");
+    r.Options.EmptyTarget = true;
+    r.Options.Playlist = Playlist({"a.mp3", "b.mp3"});
+    r.Options.Target = QStringLiteral("Phone/Card/Music");
+    QString message;
+    ASSERT_TRUE(r.CheckStart(message)) << message.toStdString();
+    r.Run();
+    EXPECT_TRUE(r.TargetIsDevice());
+    EXPECT_TRUE(r.ErrorLog.isEmpty()) << r.ErrorLog.join(QLatin1Char('\n')).toStdString();
+    const QString folder = root + QStringLiteral("/Phone/Card/Music");
+    EXPECT_EQ(FilesIn(folder), (QStringList{"001 - Alpha.mp3", "002 - Beta.mp3", "trip.m3u"}));
+    EXPECT_EQ(TrackOf(folder + QStringLiteral("/001 - Alpha.mp3")), 1);
+    EXPECT_EQ(TrackOf(folder + QStringLiteral("/002 - Beta.mp3")), 2);
+    EXPECT_EQ(TrackOf(music + QStringLiteral("/a.mp3")), 5);
+    const QString list = QString::fromUtf8(Read(folder + QStringLiteral("/trip.m3u")));
+    EXPECT_TRUE(list.contains(QStringLiteral("001 - Alpha.mp3")) && list.contains(QStringLiteral("002 - Beta.mp3"))) << list.toStdString();
+    EXPECT_FALSE(list.contains(root));
+    RegistryWriteString(QStringLiteral("Settings\\PortableDevices"), QStringLiteral("Root"), QString());
+}
+
 TEST_F(ExportTest, StartChecksNameTheTargetAndThePlaylist)
 {
     TPlaylistExport r;
@@ -395,6 +451,27 @@ TEST_F(ExportTest, DriverCommandAndDialog)
     r = mmktest::Mmkcli({"gui", "open TExportDirForm", "dump exportplaylist"});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("no playlist export dialog"))) << r.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The main window's two menu entries: the empty dialog, and the dialog preset
+// to the playlist of the player's panel.
+TEST_F(ExportTest, MainWindowMenuEntriesOpenTheDialog)
+{
+    Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
+    const QString list = Playlist({"a.mp3"}, QStringLiteral("trip.m3u"));
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "QuerySavePlaylist", "0"}).exitCode, 0);
+    auto r = mmktest::Mmkcli({"gui", "playlist open " + list, "action mnExportCurrentPlaylist", "dump exportplaylist"}, 120000);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("playlist|%1\n").arg(list))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("targetplaylistname|trip.m3u|")));
+    r = mmktest::Mmkcli({"gui", "action mnExportPlaylist", "dump exportplaylist"}, 120000);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("running|0\n")));
+    EXPECT_FALSE(r.out.contains(QStringLiteral("playlist|%1\n").arg(list)));
 }
 
 } // namespace
