@@ -515,7 +515,9 @@ bool TPlaylistExport::BuildTargetName(const QString& folder, const QString& file
     TTagsOf tags(file);
     const QString ext = useTargetExtension && Options.Transcode ? TargetExtension() : DotExtension(file);
     TID3AccessBase* a = tags.Access();
-    if (!a)
+    // A file without a tag (a bare WAV, a file the facade reads as empty)
+    // counts as untagged: it keeps its own name.
+    if (!a || (a->Title.trimmed().isEmpty() && a->Artist.trimmed().isEmpty() && a->Album.trimmed().isEmpty()))
         return false;
     QString album = a->Album;
     const QString discPart = TMerge::GetDiscSuffix(album, false);

@@ -156,7 +156,7 @@ TEST(PlaylistExportParts, ReadsTheEntriesOfEachPlaylistKind)
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("lists"));
     Write(dir + QStringLiteral("/a.m3u"), "\n  \n#EXTM3U\n#EXTINF:1,x\n one.mp3 \n\n#comment\nsub/two.flac\n");
-    Write(dir + QStringLiteral("/b.m3u8"), QStringLiteral("\xC3\xA4.mp3\n").toUtf8());
+    Write(dir + QStringLiteral("/b.m3u8"), QByteArray("\xC3\xA4.mp3\n"));
     Write(dir + QStringLiteral("/c.PLS"),
           "[playlist]\nFile1= one.mp3\nFile 2=two.mp3\nFile3=\nFile4=four.mp3\nNumberOfEntries=4\nVersion=2\n");
     Write(dir + QStringLiteral("/d.txt"), "one.mp3\n");
@@ -339,7 +339,8 @@ TEST_F(ExportTest, EmptyingTheTargetKeepsThePlaylistAndItsFiles)
     r.Options.Target = music;
     r.Options.Template = QStringLiteral("%title%");
     r.Run();
-    EXPECT_EQ(FilesIn(music), (QStringList{"Alpha.mp3", "a.mp3", "list.m3u", "tone.wav"}));
+    // The tone the fixtures were made from is no entry: it goes.
+    EXPECT_EQ(FilesIn(music), (QStringList{"Alpha.mp3", "a.mp3", "list.m3u"}));
     EXPECT_TRUE(QFileInfo(music + QStringLiteral("/keepdir")).isDir());
 }
 
