@@ -5424,7 +5424,7 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
     <message>
         <source>Kopiert alle Titel einer Playliste in ein Zielverzeichnis und benennt sie nach einem Format-String.</source>
-        <translation></translation>
+        <translation>Copies all titles of a playlist into a target folder and names them by a format string.</translation>
     </message>
     <message>
         <source>Max. Länge für Dateiname</source>
@@ -5476,7 +5476,7 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
     <message>
         <source>Verzeichnis vor dem Export leeren</source>
-        <translation></translation>
+        <translation>Empty the folder before exporting</translation>
     </message>
     <message>
         <source>Zielverzeichnis auswählen</source>
