@@ -1,7 +1,6 @@
 #include "sync/PlaylistExport.h"
 
 #include "core/AppFolders.h"
-#include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "core/Errors.h"
 #include "core/FilenameTemplate.h"
 #include "core/FolderCleanup.h"
@@ -457,9 +456,6 @@ bool TPlaylistExport::PrepareDevice()
 void TPlaylistExport::TranscodeOrCopy(const QString& file, int p)
 {
     m_transcodeUsed = true;
-    // The transcoder decodes through FFmpeg, which is loaded on first use by
-    // whoever needs it; the export may be the first.
-    mmkaudio::LoadFFmpeg();
     const QString ext = TargetExtension();
     if (!Options.TranscodeSameType && DotExtension(file).compare(ext, Qt::CaseInsensitive) == 0) {
         CopyToTarget(file, file, true, p);

@@ -62,7 +62,7 @@ QStringList FilesIn(const QString& dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
-struct ExportTest : ::testing::Test {
+struct PlaylistExportRun : ::testing::Test {
     void SetUp() override
     {
         for (const char* p : {"sox", "lame", "flac"})
@@ -74,7 +74,7 @@ struct ExportTest : ::testing::Test {
         music = mmktest::FreshDir(QStringLiteral("music"));
         target = mmktest::FreshDir(QStringLiteral("target"));
         wav = music + QStringLiteral("/tone.wav");
-        auto r = mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"});
+        auto r = mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", "-b", "16", wav, "synth", "1", "sine", "440"});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
 
@@ -168,7 +168,7 @@ TEST(PlaylistExportParts, ReadsTheEntriesOfEachPlaylistKind)
     EXPECT_TRUE(r.ReadPlaylist(dir + QStringLiteral("/none.m3u")).isEmpty());
 }
 
-TEST_F(ExportTest, NamesTrackNumbersAndTheNewPlaylist)
+TEST_F(PlaylistExportRun, NamesTrackNumbersAndTheNewPlaylist)
 {
     const QString a = Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 7);
     Flac(QStringLiteral("sub/b.flac"), QStringLiteral("Beta"), 2);
@@ -212,7 +212,7 @@ TEST_F(ExportTest, NamesTrackNumbersAndTheNewPlaylist)
     EXPECT_EQ(Read(target + QStringLiteral("/001 - Alpha.mp3")), first);
 }
 
-TEST_F(ExportTest, TranscodesThroughTheEncoderAndLogsItsFailures)
+TEST_F(PlaylistExportRun, TranscodesThroughTheEncoderAndLogsItsFailures)
 {
     Flac(QStringLiteral("b.flac"), QStringLiteral("Beta"), 5);
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
@@ -253,7 +253,7 @@ TEST_F(ExportTest, TranscodesThroughTheEncoderAndLogsItsFailures)
 
 // A cancel while the encoder works: its output is dropped, the entries not
 // yet begun are skipped and no target playlist is written.
-TEST_F(ExportTest, CancelDropsTheWorkInHand)
+TEST_F(PlaylistExportRun, CancelDropsTheWorkInHand)
 {
     Flac(QStringLiteral("b.flac"), QStringLiteral("Beta"), 5);
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
@@ -274,7 +274,7 @@ TEST_F(ExportTest, CancelDropsTheWorkInHand)
     EXPECT_TRUE(QDir(GetTempFolder()).entryList({QStringLiteral("~*.mp3")}, QDir::Files).isEmpty());
 }
 
-TEST_F(ExportTest, MissingEntriesCollisionsAndIllegalCharacters)
+TEST_F(PlaylistExportRun, MissingEntriesCollisionsAndIllegalCharacters)
 {
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("AC/DC: Live?"), 1);
     Mp3(QStringLiteral("b.mp3"), QStringLiteral("AC/DC: Live?"), 2);
@@ -319,7 +319,7 @@ TEST_F(ExportTest, MissingEntriesCollisionsAndIllegalCharacters)
     EXPECT_EQ(text, r.ErrorLog.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
-TEST_F(ExportTest, UntaggedFilesGetThePositionPrefix)
+TEST_F(PlaylistExportRun, UntaggedFilesGetThePositionPrefix)
 {
     Write(music + QStringLiteral("/x.mp3"), "no tags here");
     Write(music + QStringLiteral("/y.mp3"), "none here either");
@@ -328,7 +328,7 @@ TEST_F(ExportTest, UntaggedFilesGetThePositionPrefix)
     EXPECT_EQ(FilesIn(target), (QStringList{"001 x.mp3", "002 y.mp3"}));
 }
 
-TEST_F(ExportTest, EmptyingTheTargetKeepsThePlaylistAndItsFiles)
+TEST_F(PlaylistExportRun, EmptyingTheTargetKeepsThePlaylistAndItsFiles)
 {
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
     Write(music + QStringLiteral("/old.txt"), "old");
@@ -344,7 +344,7 @@ TEST_F(ExportTest, EmptyingTheTargetKeepsThePlaylistAndItsFiles)
     EXPECT_TRUE(QFileInfo(music + QStringLiteral("/keepdir")).isDir());
 }
 
-TEST_F(ExportTest, AnUnwritableTargetLogsEveryFile)
+TEST_F(PlaylistExportRun, AnUnwritableTargetLogsEveryFile)
 {
     if (mmktest::RunAgainAsOrdinaryUser())
         return;
@@ -364,7 +364,7 @@ TEST_F(ExportTest, AnUnwritableTargetLogsEveryFile)
 
 // A folder on a portable device (the folder-backed kind): the copies and
 // their playlist become objects of the device's folder.
-TEST_F(ExportTest, ExportsOntoAPortableDevice)
+TEST_F(PlaylistExportRun, ExportsOntoAPortableDevice)
 {
     const QString root = mmktest::FreshDir(QStringLiteral("devices"));
     RegistryWriteString(QStringLiteral("Settings\\PortableDevices"), QStringLiteral("Root"), root);
@@ -394,7 +394,7 @@ TEST_F(ExportTest, ExportsOntoAPortableDevice)
     RegistryWriteString(QStringLiteral("Settings\\PortableDevices"), QStringLiteral("Root"), QString());
 }
 
-TEST_F(ExportTest, StartChecksNameTheTargetAndThePlaylist)
+TEST_F(PlaylistExportRun, StartChecksNameTheTargetAndThePlaylist)
 {
     TPlaylistExport r;
     r.Options.Playlist = Playlist({});
@@ -410,7 +410,7 @@ TEST_F(ExportTest, StartChecksNameTheTargetAndThePlaylist)
 
 // The driver: the headless command and the dialog, with its settings kept
 // from one opening to the next.
-TEST_F(ExportTest, DriverCommandAndDialog)
+TEST_F(PlaylistExportRun, DriverCommandAndDialog)
 {
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 4);
     Mp3(QStringLiteral("b.mp3"), QStringLiteral("Beta"), 2);
@@ -460,7 +460,7 @@ namespace {
 
 // The main window's two menu entries: the empty dialog, and the dialog preset
 // to the playlist of the player's panel.
-TEST_F(ExportTest, MainWindowMenuEntriesOpenTheDialog)
+TEST_F(PlaylistExportRun, MainWindowMenuEntriesOpenTheDialog)
 {
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
     const QString list = Playlist({"a.mp3"}, QStringLiteral("trip.m3u"));
