@@ -5408,6 +5408,145 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
 </context>
 <context>
+    <name>TExportPlaylistForm</name>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Auch Dateien des gleichen Typs neu codieren</source>
+        <translation>Also re-encode files of the same type</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Select</translation>
+    </message>
+    <message>
+        <source>Beim Transcodieren sind folgende Fehler aufgetreten:</source>
+        <translation>The following errors occurred while transcoding:</translation>
+    </message>
+    <message>
+        <source>Benutzerdefiniert</source>
+        <translation>User-defined</translation>
+    </message>
+    <message>
+        <source>Das angegebene Zielverzeichnis &quot;%1&quot; ist ungültig</source>
+        <translation>The target folder &quot;%1&quot; is invalid</translation>
+    </message>
+    <message>
+        <source>Dateierweiterung</source>
+        <translation>File extension</translation>
+    </message>
+    <message>
+        <source>Die Playliste wurde erfolgreich exportiert.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Titel exportiert werden, %1 Dateien wurden nicht gefunden.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Titel exportiert werden, eine Datei wurde nicht gefunden.</source>
+        <translation>Not all titles could be exported, one file was not found.</translation>
+    </message>
+    <message>
+        <source>Export abgebrochen, %1 Datei(en) wurden exportiert.</source>
+        <translation>Export cancelled, %1 file(s) were exported.</translation>
+    </message>
+    <message>
+        <source>Format-String für Dateinamen</source>
+        <translation>Format string for file names</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Kommandozeile</source>
+        <translation>Command line</translation>
+    </message>
+    <message>
+        <source>Kopiert alle Titel einer Playliste in ein Zielverzeichnis und benennt sie nach einem Format-String.</source>
+        <translation>Copies all titles of a playlist into a target folder and names them by a format string.</translation>
+    </message>
+    <message>
+        <source>Max. Länge für Dateiname</source>
+        <translation>Max. file name length</translation>
+    </message>
+    <message>
+        <source>Musikdateien transcodieren</source>
+        <translation>Transcode music files</translation>
+    </message>
+    <message>
+        <source>Möchten Sie das Fehlerprotokoll jetzt anzeigen?</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Playliste auswählen</source>
+        <translation>Select playlist</translation>
+    </message>
+    <message>
+        <source>Playliste exportieren</source>
+        <translation>Export playlist</translation>
+    </message>
+    <message>
+        <source>Playliste im Zielordner anlegen</source>
+        <translation>Create playlist in the target folder</translation>
+    </message>
+    <message>
+        <source>Playliste</source>
+        <translation>Playlist</translation>
+    </message>
+    <message>
+        <source>Playlisten</source>
+        <translation>Playlists</translation>
+    </message>
+    <message>
+        <source>Qualität:</source>
+        <translation>Quality:</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Unkomprimierte WAV Daten schreiben</source>
+        <translation>Write uncompressed WAV data</translation>
+    </message>
+    <message>
+        <source>Verzeichnis vor dem Export leeren</source>
+        <translation>Empty the folder before exporting</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis auswählen</source>
+        <translation>Select target folder</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis</source>
+        <translation>Target folder</translation>
+    </message>
+    <message>
+        <source>Über LAME</source>
+        <translation>About LAME</translation>
+    </message>
+</context>
+<context>
     <name>TFileDragDrop</name>
     <message>
         <source>Bereits vorhandene Dateien</source>

@@ -31,8 +31,10 @@
 #include "player/PlayInfo.h"
 #include "player/PlaylistEditor.h"
 #include "player/PlaylistTool.h"
+#include "player/ui/ExportPlaylistForm.h"
 #include "player/ui/FilterPlaylistDeleteForm.h"
 #include "player/ui/PlayDetailsForm.h"
+#include "player/ui/RepairPlaylistForm.h"
 #include "player/ui/PlaylistEditorForm.h"
 #include "player/ui/PlaylistPanel.h"
 #include "player/ui/StarBox.h"
@@ -140,9 +142,6 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
         SaveAtEnd();
     };
     form.SavePlaylistsOnClose = [this] { return SavePlaylistsOnClose(); };
-    // The export dialogs are not part of this program yet.
-    for (const char* n : {"mnExportPlaylist", "mnExportCurrentPlaylist"})
-        form.Frame().Actions().SetEnabled(QLatin1String(n), false);
 }
 
 TMainFormPlayer::~TMainFormPlayer()
@@ -1002,6 +1001,10 @@ void TMainFormPlayer::SelectPlaylist()
     m_sourceFocus = nullptr;
 }
 
+namespace {
+void ShowExportPlaylistDialog(TMainForm& form, const QString& playlist, bool preset);
+}
+
 void TMainFormPlayer::ManagePlaylists()
 {
     TExplorerHostForm* h = m_form.ExplorerHost();
@@ -1009,6 +1012,32 @@ void TMainFormPlayer::ManagePlaylists()
     if (x)
         x->EndEditNodes();
     {
+        // The manager hands a playlist to the export dialog and the repair
+        // window of this window while it is open.
+        TMainForm& form = m_form;
+        TFilterPlaylistDeleteForm::ExportDialog = [&form](QWidget*, const QString& playlist) {
+            ShowExportPlaylistDialog(form, playlist, true);
+        };
+        TFilterPlaylistDeleteForm::RepairWindow = [&form](QWidget* owner, TMP3Explorer*, const QString& playlist,
+                                                          std::function<void()> closed) {
+            // Owned by the manager, as the manager is modal.
+            auto* w = CreateMmkForm<TRepairPlaylistForm>(owner ? owner : &form);
+            SetUpRepairWindow(form, w);
+            w->OnRepairClosed = [closed = std::move(closed)](TRepairPlaylistForm*) {
+                if (closed)
+                    closed();
+            };
+            w->show();
+            w->raise();
+            w->RepairPlaylist(playlist);
+        };
+        struct TResetHooks {
+            ~TResetHooks()
+            {
+                TFilterPlaylistDeleteForm::ExportDialog = nullptr;
+                TFilterPlaylistDeleteForm::RepairWindow = nullptr;
+            }
+        } resetHooks;
         std::unique_ptr<TFilterPlaylistDeleteForm> manager(CreateMmkForm<TFilterPlaylistDeleteForm>(x, &m_form));
         manager->OnOpenPlaylist = [this](const QString& fileName) {
             bool ok = false;
@@ -1035,6 +1064,24 @@ void TMainFormPlayer::ManagePlaylists()
 }
 
 // ---- handlers ---------------------------------------------------------------------------
+
+namespace {
+// The playlist export dialog, modal; preset to a playlist file when one is
+// given (as if the user had chosen it).
+void ShowExportPlaylistDialog(TMainForm& form, const QString& playlist, bool preset)
+{
+    TExplorerHostForm* h = form.ExplorerHost();
+    if (h && h->Explorer())
+        h->Explorer()->EndEditNodes();
+    std::unique_ptr<TExportPlaylistForm> dlg(CreateMmkForm<TExportPlaylistForm>(&form));
+    if (preset)
+        dlg->SetPlaylist(playlist);
+    dlg->exec();
+    dlg.reset();
+    if (h && h->TreeView())
+        h->TreeView()->setFocus();
+}
+} // namespace
 
 void TMainFormPlayer::installHandlers()
 {
@@ -1076,6 +1123,8 @@ void TMainFormPlayer::installHandlers()
 
     // The playlist panel and its editor.
     set("acPlaylistEdit", [this] { ShowPlaylistPanel(!PlaylistPanelShown()); });
+    set("mnExportPlaylist", [this] { ShowExportPlaylistDialog(m_form, QString(), false); });
+    set("mnExportCurrentPlaylist", [this] { ShowExportPlaylistDialog(m_form, m_editor->PlaylistFileName, true); });
     set("acPlaylistClose", [this] { ShowPlaylistPanel(false); });
     set("acPlaylistNew", [this] {
         RunLogged([this] { m_editor->NewPlaylist(); });
