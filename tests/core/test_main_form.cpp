@@ -10,6 +10,7 @@
 #include "core/StartUp.h"
 #include "mainwindow/ui/MainForm.h"
 
+#include <QFile>
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <gtest/gtest.h>

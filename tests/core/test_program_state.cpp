@@ -8,6 +8,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 
+#include <QFile>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>

@@ -4,6 +4,7 @@
 #include "database/Reorg.h"
 #include "database/Startup.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace dbtest;

@@ -6,6 +6,7 @@
 #include "database/NameForms.h"
 #include "database/OpenDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 

@@ -20,6 +20,8 @@
 #include "media/ui/LameAccessForm.h"
 #include "media/ui/TranscodeForm.h"
 
+#include <QFileInfo>
+#include <QFile>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "test_ag3_util.h"
+#include <QFileInfo>
 
 using namespace tagtest;
 using namespace ag3test;

@@ -8,6 +8,7 @@
 #include "tags/TagSettings.h"
 #include "tags/TaglibFormats.h"
 
+#include <QFileInfo>
 #include <QFile>
 
 using namespace tagtest;

@@ -10,6 +10,7 @@
 #include "tags/ID3AccessTaglib.h"
 #include "tags/TagSettings.h"
 
+#include <QFileInfo>
 #include <QFile>
 
 #include <cmath>

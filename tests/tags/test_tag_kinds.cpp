@@ -6,6 +6,7 @@
 #include "common/TestEnv.h"
 #include "tags/ID3Access.h"
 #include "tags/TagSettings.h"
+#include <QFileInfo>
 
 using namespace tagtest;
 

@@ -26,6 +26,7 @@
 #include "import/Merge.h"
 #include "mainwindow/ui/MainForm.h"
 
+#include <QCheckBox>
 #include <QAction>
 #include <QDialog>
 #include <QDir>

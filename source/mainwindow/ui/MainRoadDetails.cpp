@@ -15,6 +15,7 @@
 #include "mainwindow/ui/MainForm.h"
 #include "tags/MP3List.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFormLayout>
