@@ -6,12 +6,14 @@
 // iteration is measured.
 #include "BenchLibrary.h"
 
+#include "database/FuzzyLookupCache.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
 #include "mainwindow/TitlePaste.h"
 #include "tags/MP3List.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -72,6 +74,9 @@ void BM_PasteCutTitles(benchmark::State& state)
         records << r.get();
     int round = 0;
     titlepaste::TResult last;
+    const int keptBefore = TFuzzyLookupCache::Answered();
+    QElapsedTimer pasteClock, recountClock;
+    double pasteSeconds = 0, recountSeconds = 0;
     for (auto _ : state) {
         // Albums 1 and 2 (artists 1 and 2) take the titles in turn.
         titlepaste::TTarget target;
@@ -81,8 +86,12 @@ void BM_PasteCutTitles(benchmark::State& state)
         ++round;
         GlobalConnection->EnsureTransaction();
         TMerge merge;
+        pasteClock.start();
         last = titlepaste::PasteTitles(merge, records, target, true, 46000.0);
+        pasteSeconds += pasteClock.nsecsElapsed() / 1e9;
+        recountClock.start();
         titlepaste::RecountAlbums(last.Albums);
+        recountSeconds += recountClock.nsecsElapsed() / 1e9;
         GlobalConnection->MmkCommitTrans();
         for (TMP3Item* r : records)
             r->SetAlbumID(target.AlbumID);
@@ -91,6 +100,12 @@ void BM_PasteCutTitles(benchmark::State& state)
     }
     state.counters["titles"] = last.Pasted;
     state.counters["albums"] = int(last.Albums.size());
+    // The stages: moving the titles (with the intermediate commits) and the
+    // count of the albums at the end; and the look-ups the kept names of the
+    // target album answered.
+    state.counters["paste_s"] = pasteSeconds;
+    state.counters["recount_s"] = recountSeconds;
+    state.counters["kept_lookups"] = TFuzzyLookupCache::Answered() - keptBefore;
 }
 BENCHMARK(BM_PasteCutTitles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -4,6 +4,8 @@
 
 #include "core/Logging.h"
 
+#include <QStringList>
+
 namespace {
 
 class TSimulatedPowerBackend : public IPowerBackend {

@@ -1,4 +1,5 @@
 #include "database/NameForms.h"
+#include "database/SimilarityLetters.h"
 
 #include "core/UnicodeCompare.h"
 
@@ -423,6 +424,20 @@ bool NameSimilarityAtMost(const QString& a, const QString& b, int limit)
     return NameSimilarityAtMost(a, SimilarityFormFor(b), limit);
 }
 
+namespace {
+
+// The score a bound on the edit distance leaves at most: the larger surplus of
+// the two letter counts is at most the edit distance (every edit step, insert,
+// delete, replace or swap, removes at most one surplus letter from each side).
+int SimilarityBound(int surplusX, int surplusY, int lengthX, int lengthY)
+{
+    const int atLeast = std::max(surplusX, surplusY);
+    const int longest = std::max(lengthX, lengthY);
+    return RoundHalfEven(double(longest - atLeast) / double(longest) * 100.0);
+}
+
+} // namespace
+
 bool NameSimilarityAtMost(const QString& a, const TSimilarityForm& y, int limit)
 {
     TSimilarityForm x;
@@ -434,10 +449,7 @@ bool NameSimilarityAtMost(const QString& a, const TSimilarityForm& y, int limit)
         return 0 <= limit;
     if (x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin()))
         return 100 <= limit;
-    // Every edit step (insert, delete, replace, swap) removes at most one
-    // surplus letter from each side, so the larger surplus of the two letter
-    // counts is at most the edit distance, and the score worked out from it
-    // at least the real one. Letters are counted by their code unit modulo 64.
+    // Letters are counted by their code unit modulo 64.
     int counts[64] = {};
     for (char16_t u : x)
         ++counts[u & 63];
@@ -450,10 +462,32 @@ bool NameSimilarityAtMost(const QString& a, const TSimilarityForm& y, int limit)
         else
             surplusY -= n;
     }
-    const int atLeast = std::max(surplusX, surplusY);
-    const int longest = int(std::max(x.size(), y.size()));
-    const int bound = RoundHalfEven(double(longest - atLeast) / double(longest) * 100.0);
-    return bound <= limit;
+    return SimilarityBound(surplusX, surplusY, int(x.size()), int(y.size())) <= limit;
+}
+
+TSimilarityLetters SimilarityLettersOf(const TSimilarityForm& form)
+{
+    TSimilarityLetters letters;
+    letters.Length = int(form.size()); // at most 500: the counts fit
+    for (char16_t u : form)
+        ++letters.Counts[u & 63];
+    return letters;
+}
+
+bool NameSimilarityAtMost(const TSimilarityLetters& a, const TSimilarityLetters& b, int limit)
+{
+    if (a.Length == 0 && b.Length == 0)
+        return 100 <= limit;
+    if (a.Length == 0 || b.Length == 0)
+        return 0 <= limit;
+    // Equal forms have equal counts: the bound is 100 then, as the score.
+    int surplusA = 0, surplusB = 0;
+    for (int i = 0; i < 64; ++i) {
+        const int n = a.Counts[i] - b.Counts[i];
+        surplusA += n > 0 ? n : 0;
+        surplusB += n < 0 ? -n : 0;
+    }
+    return SimilarityBound(surplusA, surplusB, a.Length, b.Length) <= limit;
 }
 
 int GetSimilarityThreshold(const QString& name, double factor)

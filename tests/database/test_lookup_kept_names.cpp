@@ -1,0 +1,141 @@
+// Fuzzy look-ups that keep the candidate names they read (TFuzzyLookupCache)
+// must answer as look-ups that read them anew, also after rows were added,
+// renamed, deleted (one by one or all at once) and after a rollback to a
+// savepoint. The reference is a look-up whose condition orders the rows: it
+// always judges the whole rows and never uses kept names.
+#include "DbTestUtil.h"
+
+#include "database/FuzzyLookupCache.h"
+#include "database/NameForms.h"
+#include "database/RowLookup.h"
+#include "database/SimilarityLetters.h"
+
+using namespace dbtest;
+
+namespace {
+
+struct LookupKeptNames : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenConnection());
+        SetActiveSimilarityFactor(1.0);
+        artist = GetArtistID(QStringLiteral("Kept Names Artist"), 1, true, false);
+        album = GetAlbumID(QStringLiteral("Kept Names Album"), artist, 1, QString(), 1, false, true, false, 1, 1);
+        for (const QString& s : {QStringLiteral("Song 1"), QStringLiteral("Song 10"), QStringLiteral("Nigth Owls"),
+                                 QStringLiteral("Symphony No. 5"), QStringLiteral("Intro (Reprise)"),
+                                 QStringLiteral("Blue Mood"), QStringLiteral("Track 01 of 12"), QString::fromUtf8("Straße")})
+            ASSERT_NE(GetTitleID(s, artist, album, 1, true), -1);
+    }
+    void TearDown() override { SetActiveSimilarityFactor(1.0); }
+
+    int Locate(const QString& name, int keyMode, bool reference, int* trackId = nullptr)
+    {
+        auto q = CreateQuery(3);
+        const QString cond = QStringLiteral(" and (+artistid = ? and AlbumID = ?) ")
+            + (reference ? QStringLiteral(" order by _rowid_ ") : QString());
+        const int r = LocateByName(QStringLiteral("title"), name, *q, QStringLiteral("TrackNameCI"), QStringLiteral("TrackNameKey"),
+                                   keyMode, cond, {artist, album});
+        if (trackId)
+            *trackId = r == LocateNotFound ? -1 : q->FieldByName(QStringLiteral("trackid"))->AsInteger();
+        return r;
+    }
+
+    // Every wanted name at two factors and both key modes: the kept answer
+    // against the reference. Returns how many answers were found (exact or
+    // similar).
+    int ExpectSameAnswers(const char* step)
+    {
+        const QStringList wanted = {
+            QStringLiteral("Song 3"),         QStringLiteral("Song 1"),       QStringLiteral("song 10!"),
+            QStringLiteral("Night Owls"),     QStringLiteral("Symphony No. 7"), QStringLiteral("Intro (Reprise!)"),
+            QStringLiteral("Blue Moon"),      QStringLiteral("Track 02 of 12"), QString::fromUtf8("STRASSE"),
+            QStringLiteral("Brand New Song"), QStringLiteral("Completely Different"),
+        };
+        int found = 0;
+        for (const double factor : {0.0, 0.9}) {
+            SetActiveSimilarityFactor(factor);
+            for (const int keyMode : {0, 1}) {
+                for (const QString& name : wanted) {
+                    const std::string where = std::string(step) + ": " + name.toStdString() + " factor "
+                        + std::to_string(factor) + " key mode " + std::to_string(keyMode);
+                    int keptId = 0, plainId = 0;
+                    // Twice: the second look-up answers from the kept names alone.
+                    const int kept = Locate(name, keyMode, false, &keptId);
+                    EXPECT_EQ(Locate(name, keyMode, false), kept) << where;
+                    const int reference = Locate(name, keyMode, true, &plainId);
+                    EXPECT_EQ(kept, reference) << where;
+                    if (kept != LocateNotFound) {
+                        ++found;
+                        EXPECT_NE(keptId, -1) << where;
+                    }
+                }
+            }
+        }
+        return found;
+    }
+
+    int artist = -1;
+    int album = -1;
+};
+
+} // namespace
+
+TEST_F(LookupKeptNames, AnswerAsPlainLookUpsThroughChangesAndRollbacks)
+{
+    const int answeredBefore = TFuzzyLookupCache::Answered();
+    int foundAtStart = 0;
+    {
+        TFuzzyLookupCache cache;
+        ASSERT_TRUE(cache.Active());
+        TFuzzyLookupCache nested;
+        EXPECT_FALSE(nested.Active()) << "one at a time";
+
+        foundAtStart = ExpectSameAnswers("start");
+        EXPECT_GT(foundAtStart, 0);
+
+        // A title that matches a wanted name exactly, one renamed to another,
+        // one deleted.
+        ASSERT_NE(GetTitleID(QStringLiteral("Brand New Song"), artist, album, 1, true), -1);
+        GlobalConnection->Execute(QStringLiteral("update title set TrackName = 'Blue Moon', TrackNameCI = '%1', TrackNameKey = '%2' "
+                                                 "where albumid = %3 and TrackName = 'Blue Mood'")
+                                      .arg(GetNameCI(QStringLiteral("Blue Moon")), GetNameKey(QStringLiteral("Blue Moon"), 1))
+                                      .arg(album));
+        GlobalConnection->Execute(QStringLiteral("update title set deleted = 1 where albumid = %1 and TrackName = 'Song 1'").arg(album));
+        const int afterChanges = ExpectSameAnswers("changed");
+        EXPECT_NE(afterChanges, foundAtStart);
+
+        // Rows added inside a savepoint, then every row deleted at once
+        // (SQLite may drop them without a report per row), all rolled back.
+        GlobalConnection->BeginTrans();
+        ASSERT_NE(GetTitleID(QStringLiteral("Completely Different"), artist, album, 1, true), -1);
+        ASSERT_NE(GetTitleID(QStringLiteral("Song 3"), artist, album, 1, true), -1);
+        EXPECT_GT(ExpectSameAnswers("inside the savepoint"), afterChanges);
+        GlobalConnection->Execute(QStringLiteral("delete from title"));
+        EXPECT_EQ(ExpectSameAnswers("all deleted"), 0);
+        GlobalConnection->Rollback();
+        EXPECT_EQ(ExpectSameAnswers("rolled back"), afterChanges);
+    }
+    EXPECT_GT(TFuzzyLookupCache::Answered(), answeredBefore) << "the kept names answered look-ups";
+    // Without a cache the look-ups read anew.
+    EXPECT_GT(ExpectSameAnswers("after the cache"), 0);
+}
+
+// The bound from two names' letters is the bound from the names.
+TEST(SimilarityLetters, BoundAsFromTheNames)
+{
+    const QStringList names = {QString(), QStringLiteral("A"), QStringLiteral("Song 1"), QStringLiteral("Song 10"),
+                               QStringLiteral("gnoS 01"), QStringLiteral("07 - Song Title Ärger 1234"),
+                               QStringLiteral("07 - Song Title Ärger 4321"), QStringLiteral("Night Owls"),
+                               QStringLiteral("Nigth Owls"), QString::fromUtf8("Straße"), QStringLiteral("STRASSE"),
+                               QStringLiteral("!!!")};
+    for (const QString& a : names) {
+        const TSimilarityLetters la = SimilarityLettersOf(SimilarityFormFor(a));
+        for (const QString& b : names) {
+            const TSimilarityForm fb = SimilarityFormFor(b);
+            const TSimilarityLetters lb = SimilarityLettersOf(fb);
+            for (const int limit : {0, 50, 79, 85, 94, 99, 100})
+                EXPECT_EQ(NameSimilarityAtMost(la, lb, limit), NameSimilarityAtMost(a, fb, limit))
+                    << a.toStdString() << " / " << b.toStdString() << " limit " << limit;
+        }
+    }
+}
