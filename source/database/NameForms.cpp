@@ -371,19 +371,35 @@ const QString& SimilarityFormOf(const QString& name)
 
 } // namespace
 
-int GetNameSimilarity(const QString& a, const QString& b)
+namespace {
+
+// The score of two compared forms: 100 less the edit distance (with
+// transpositions) in hundredths of the longer form.
+int SimilarityOfForms(const char16_t* px, int n, const char16_t* py, int m)
 {
-    // Copies: the second look-up may clear the kept forms.
-    const QString x = SimilarityFormOf(a);
-    const QString y = SimilarityFormOf(b);
-    if (x.isEmpty() && y.isEmpty())
+    if (n == 0 && m == 0)
         return 100;
-    if (x.isEmpty() || y.isEmpty())
+    if (n == 0 || m == 0)
         return 0;
-    if (x == y)
+    if (n == m && std::equal(px, px + n, py))
         return 100;
+    const int longest = std::max(n, m);
+    // A common start and end take no edit step: the distance is that of the
+    // parts between (names that differ in a few letters compare in a few
+    // steps). The score still relates it to the whole length.
+    while (n > 0 && m > 0 && *px == *py) {
+        ++px;
+        ++py;
+        --n;
+        --m;
+    }
+    while (n > 0 && m > 0 && px[n - 1] == py[m - 1]) {
+        --n;
+        --m;
+    }
+    if (n == 0 || m == 0)
+        return RoundHalfEven(double(longest - std::max(n, m)) / double(longest) * 100.0);
     // Edit distance with transpositions, three rows at a time.
-    const int n = int(x.size()), m = int(y.size());
     thread_local std::vector<int> rows;
     rows.resize(size_t(3) * size_t(m + 1));
     int* before = rows.data();      // row i - 2
@@ -391,8 +407,6 @@ int GetNameSimilarity(const QString& a, const QString& b)
     int* current = previous + m + 1;
     for (int j = 0; j <= m; ++j)
         previous[j] = j;
-    const QChar* px = x.constData();
-    const QChar* py = y.constData();
     for (int i = 1; i <= n; ++i) {
         current[0] = i;
         for (int j = 1; j <= m; ++j) {
@@ -407,8 +421,23 @@ int GetNameSimilarity(const QString& a, const QString& b)
         previous = current;
         current = spare;
     }
-    const int longest = std::max(n, m);
     return RoundHalfEven(double(longest - previous[m]) / double(longest) * 100.0);
+}
+
+} // namespace
+
+int GetNameSimilarity(const QString& a, const QString& b)
+{
+    // Copies: the second look-up may clear the kept forms.
+    const QString x = SimilarityFormOf(a);
+    const QString y = SimilarityFormOf(b);
+    return SimilarityOfForms(reinterpret_cast<const char16_t*>(x.constData()), int(x.size()),
+                             reinterpret_cast<const char16_t*>(y.constData()), int(y.size()));
+}
+
+int NameSimilarityOfForms(const TSimilarityForm& x, const TSimilarityForm& y)
+{
+    return SimilarityOfForms(x.constData(), int(x.size()), y.constData(), int(y.size()));
 }
 
 
@@ -592,11 +621,13 @@ struct TNumberingForm {
 
 const TNumberingForm& NumberingFormOf(const QString& name)
 {
+    // Room for the titles of a large album (a paste compares every title
+    // with the album's ones); cleared when full, a bound on memory.
     thread_local QHash<QString, TNumberingForm> kept;
     auto it = kept.constFind(name);
     if (it != kept.constEnd())
         return it.value();
-    if (kept.size() >= 8192)
+    if (kept.size() >= 32768)
         kept.clear();
     TNumberingForm f;
     f.Trimmed = name.trimmed();

@@ -307,6 +307,7 @@ struct TKeptCandidate {
     qint64 rowId = 0;
     QString name;
     QString exactKey;
+    TSimilarityForm form;
     TSimilarityLetters letters;
 };
 
@@ -334,7 +335,8 @@ struct TKeptStatement {
         c.rowId = rowId;
         c.name = readName.trimmed();
         c.exactKey = ExactKeyOf(c.name, album);
-        c.letters = SimilarityLettersOf(SimilarityFormFor(c.name));
+        c.form = SimilarityFormFor(c.name);
+        c.letters = SimilarityLettersOf(c.form);
         ++exactKeys[c.exactKey];
         indexOf.insert(rowId, rows.size());
         rows.push_back(std::move(c));
@@ -511,23 +513,24 @@ TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& 
 }
 
 // Whether the kept candidates hold one that the look-up could settle on: an
-// exact match or one scoring above the threshold.
+// exact match, or one whose score is above the threshold also after the
+// numbering penalty (what TCandidateJudge finds, in any order).
 bool KeptCandidatesMayMatch(const TKeptStatement& kept, const TFuzzyReference& reference)
 {
     if (kept.exactKeys.contains(ExactKeyOf(reference.name, reference.album)))
         return true;
     const TSimilarityLetters letters = SimilarityLettersOf(reference.form);
     const int threshold = reference.threshold;
-    TCandidateJudge judge(reference);
-    int recNo = 0;
     for (const TKeptCandidate& c : kept.rows) {
-        ++recNo;
         if (NameSimilarityAtMost(c.letters, letters, threshold))
             continue;
-        if (!judge.Judge(c.name, recNo))
+        const int raw = NameSimilarityOfForms(c.form, reference.form);
+        if (raw <= threshold)
+            continue;
+        if (reference.isArtistTable || ApplyNumberingPenalty(raw, c.name, reference.name) > threshold)
             return true;
     }
-    return judge.Outcome().result != LocateNotFound;
+    return false;
 }
 
 } // namespace

@@ -16,3 +16,5 @@ TSimilarityLetters SimilarityLettersOf(const TSimilarityForm& form);
 // NameSimilarityAtMost(a, b, limit) told from the two names' letters alone
 // (the same answer).
 bool NameSimilarityAtMost(const TSimilarityLetters& a, const TSimilarityLetters& b, int limit);
+// GetNameSimilarity of two names from their compared forms (SimilarityFormFor).
+int NameSimilarityOfForms(const TSimilarityForm& x, const TSimilarityForm& y);

@@ -10,6 +10,10 @@
 #include "database/RowLookup.h"
 #include "database/SimilarityLetters.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 using namespace dbtest;
 
 namespace {
@@ -120,7 +124,8 @@ TEST_F(LookupKeptNames, AnswerAsPlainLookUpsThroughChangesAndRollbacks)
     EXPECT_GT(ExpectSameAnswers("after the cache"), 0);
 }
 
-// The bound from two names' letters is the bound from the names.
+// The bound from two names' letters is the bound from the names, the score
+// from their forms the score from the names.
 TEST(SimilarityLetters, BoundAsFromTheNames)
 {
     const QStringList names = {QString(), QStringLiteral("A"), QStringLiteral("Song 1"), QStringLiteral("Song 10"),
@@ -133,9 +138,61 @@ TEST(SimilarityLetters, BoundAsFromTheNames)
         for (const QString& b : names) {
             const TSimilarityForm fb = SimilarityFormFor(b);
             const TSimilarityLetters lb = SimilarityLettersOf(fb);
+            EXPECT_EQ(NameSimilarityOfForms(SimilarityFormFor(a), fb), GetNameSimilarity(a, b))
+                << a.toStdString() << " / " << b.toStdString();
             for (const int limit : {0, 50, 79, 85, 94, 99, 100})
                 EXPECT_EQ(NameSimilarityAtMost(la, lb, limit), NameSimilarityAtMost(a, fb, limit))
                     << a.toStdString() << " / " << b.toStdString() << " limit " << limit;
         }
     }
+}
+
+// The score skips a common start and end of the two forms: the same score as
+// the edit distance over the whole forms, for every pair of short texts of
+// three letters (where transpositions and repeats meet the start and end).
+TEST(SimilarityLetters, ScoreWithoutCommonStartAndEndAsOverTheWholeForms)
+{
+    auto whole = [](const TSimilarityForm& x, const TSimilarityForm& y) {
+        const int n = int(x.size()), m = int(y.size());
+        if (n == 0 && m == 0)
+            return 100;
+        if (n == 0 || m == 0)
+            return 0;
+        std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
+        for (int i = 0; i <= n; ++i)
+            d[size_t(i)][0] = i;
+        for (int j = 0; j <= m; ++j)
+            d[0][size_t(j)] = j;
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= m; ++j) {
+                const int cost = x[i - 1] == y[j - 1] ? 0 : 1;
+                int v = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                                  d[size_t(i - 1)][size_t(j - 1)] + cost});
+                if (i > 1 && j > 1 && x[i - 1] == y[j - 2] && x[i - 2] == y[j - 1])
+                    v = std::min(v, d[size_t(i - 2)][size_t(j - 2)] + cost);
+                d[size_t(i)][size_t(j)] = v;
+            }
+        const int longest = std::max(n, m);
+        return int(std::nearbyint(double(longest - d[size_t(n)][size_t(m)]) / double(longest) * 100.0));
+    };
+    std::vector<TSimilarityForm> texts{TSimilarityForm()};
+    for (size_t from = 0; texts.back().size() < 5;) {
+        const size_t to = texts.size();
+        for (size_t i = from; i < to; ++i)
+            for (char16_t c : {u'A', u'B', u'C'}) {
+                TSimilarityForm t = texts[i];
+                t.append(c);
+                texts.push_back(t);
+            }
+        from = to;
+    }
+    int compared = 0;
+    for (const TSimilarityForm& x : texts)
+        for (const TSimilarityForm& y : texts) {
+            ASSERT_EQ(NameSimilarityOfForms(x, y), whole(x, y))
+                << QString(reinterpret_cast<const QChar*>(x.constData()), x.size()).toStdString() << " / "
+                << QString(reinterpret_cast<const QChar*>(y.constData()), y.size()).toStdString();
+            ++compared;
+        }
+    EXPECT_GT(compared, 100000);
 }
