@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -510,13 +511,13 @@ bool NameSimilarityAtMost(const TSimilarityLetters& a, const TSimilarityLetters&
     if (a.Length == 0 || b.Length == 0)
         return 0 <= limit;
     // Equal forms have equal counts: the bound is 100 then, as the score.
-    int surplusA = 0, surplusB = 0;
-    for (int i = 0; i < 64; ++i) {
-        const int n = a.Counts[i] - b.Counts[i];
-        surplusA += n > 0 ? n : 0;
-        surplusB += n < 0 ? -n : 0;
-    }
-    return SimilarityBound(surplusA, surplusB, a.Length, b.Length) <= limit;
+    // The counts add up to the lengths, so the two surpluses are half of the
+    // summed differences plus and minus half the difference of the lengths.
+    int differences = 0;
+    for (int i = 0; i < 64; ++i)
+        differences += std::abs(a.Counts[i] - b.Counts[i]);
+    const int lengths = a.Length - b.Length;
+    return SimilarityBound((differences + lengths) / 2, (differences - lengths) / 2, a.Length, b.Length) <= limit;
 }
 
 int GetSimilarityThreshold(const QString& name, double factor)
