@@ -654,3 +654,26 @@ int GetNumberingSimilarity(const QString& a, const QString& b)
         return GetNameSimilarity(fa.Core, fb.Core);
     return 0;
 }
+
+TNumberingParts NumberingPartsOf(const QString& name)
+{
+    const TNumberingForm f = NumberingFormOf(name);
+    TNumberingParts p;
+    p.Trimmed = f.Trimmed;
+    p.Numbers = f.Numbers;
+    p.Core = f.Core;
+    p.CoreDiffers = CompareTextWide(f.Core, f.Stripped) != 0;
+    return p;
+}
+
+int NumberingSimilarityOfParts(const TNumberingParts& a, const TNumberingParts& b)
+{
+    // GetNumberingSimilarity step by step.
+    if (CompareTextWide(a.Trimmed, b.Trimmed) == 0)
+        return 0;
+    if (a.Numbers == b.Numbers)
+        return 0;
+    if (a.CoreDiffers || b.CoreDiffers)
+        return GetNameSimilarity(a.Core, b.Core);
+    return 0;
+}

@@ -41,10 +41,10 @@ std::atomic<double> g_similarityFactor{1.0};
 QString Cut255(const QString& s) { return s.left(255).trimmed(); }
 
 // Penalised similarity of two names that carry different numbers ("Symphony
-// No. 5" against "No. 6"), so numbered albums and titles stay apart.
-int ApplyNumberingPenalty(int score, const QString& a, const QString& b)
+// No. 5" against "No. 6", numbering similarity n), so numbered albums and
+// titles stay apart.
+int ApplyNumberingPenalty(int score, int n)
 {
-    const int n = GetNumberingSimilarity(a, b);
     if (n > 95)
         return score / 2;
     if (n > 85)
@@ -52,6 +52,11 @@ int ApplyNumberingPenalty(int score, const QString& a, const QString& b)
     if (n > 75)
         return int(std::nearbyint(score - score * 0.05));
     return score;
+}
+
+int ApplyNumberingPenalty(int score, const QString& a, const QString& b)
+{
+    return ApplyNumberingPenalty(score, GetNumberingSimilarity(a, b));
 }
 
 // Scores of one candidate name against one wanted name. A new album is looked
@@ -309,6 +314,7 @@ struct TKeptCandidate {
     QString exactKey;
     TSimilarityForm form;
     TSimilarityLetters letters;
+    TNumberingParts numbering;
 };
 
 QString ExactKeyOf(const QString& candidate, bool album)
@@ -337,6 +343,7 @@ struct TKeptStatement {
         c.exactKey = ExactKeyOf(c.name, album);
         c.form = SimilarityFormFor(c.name);
         c.letters = SimilarityLettersOf(c.form);
+        c.numbering = NumberingPartsOf(c.name);
         ++exactKeys[c.exactKey];
         indexOf.insert(rowId, rows.size());
         rows.push_back(std::move(c));
@@ -520,6 +527,7 @@ bool KeptCandidatesMayMatch(const TKeptStatement& kept, const TFuzzyReference& r
     if (kept.exactKeys.contains(ExactKeyOf(reference.name, reference.album)))
         return true;
     const TSimilarityLetters letters = SimilarityLettersOf(reference.form);
+    const TNumberingParts numbering = NumberingPartsOf(reference.name);
     const int threshold = reference.threshold;
     for (const TKeptCandidate& c : kept.rows) {
         if (NameSimilarityAtMost(c.letters, letters, threshold))
@@ -527,7 +535,8 @@ bool KeptCandidatesMayMatch(const TKeptStatement& kept, const TFuzzyReference& r
         const int raw = NameSimilarityOfForms(c.form, reference.form);
         if (raw <= threshold)
             continue;
-        if (reference.isArtistTable || ApplyNumberingPenalty(raw, c.name, reference.name) > threshold)
+        if (reference.isArtistTable
+            || ApplyNumberingPenalty(raw, NumberingSimilarityOfParts(c.numbering, numbering)) > threshold)
             return true;
     }
     return false;

@@ -18,3 +18,16 @@ TSimilarityLetters SimilarityLettersOf(const TSimilarityForm& form);
 bool NameSimilarityAtMost(const TSimilarityLetters& a, const TSimilarityLetters& b, int limit);
 // GetNameSimilarity of two names from their compared forms (SimilarityFormFor).
 int NameSimilarityOfForms(const TSimilarityForm& x, const TSimilarityForm& y);
+
+// What the numbering comparison (GetNumberingSimilarity) reads of a name,
+// worked out once for a name compared with many.
+struct TNumberingParts {
+    QString Trimmed;
+    QString Numbers;
+    QString Core;
+    // The core is not the name without its leading track number.
+    bool CoreDiffers = false;
+};
+TNumberingParts NumberingPartsOf(const QString& name);
+// GetNumberingSimilarity of two names from their parts (the same answer).
+int NumberingSimilarityOfParts(const TNumberingParts& a, const TNumberingParts& b);

@@ -125,20 +125,25 @@ TEST_F(LookupKeptNames, AnswerAsPlainLookUpsThroughChangesAndRollbacks)
 }
 
 // The bound from two names' letters is the bound from the names, the score
-// from their forms the score from the names.
+// from their forms and the numbering similarity from their parts those from
+// the names.
 TEST(SimilarityLetters, BoundAsFromTheNames)
 {
     const QStringList names = {QString(), QStringLiteral("A"), QStringLiteral("Song 1"), QStringLiteral("Song 10"),
                                QStringLiteral("gnoS 01"), QStringLiteral("07 - Song Title Ärger 1234"),
                                QStringLiteral("07 - Song Title Ärger 4321"), QStringLiteral("Night Owls"),
                                QStringLiteral("Nigth Owls"), QString::fromUtf8("Straße"), QStringLiteral("STRASSE"),
-                               QStringLiteral("!!!")};
+                               QStringLiteral("!!!"), QStringLiteral("Symphony No. 5"), QStringLiteral("Symphony No. 6 (Live)"),
+                               QStringLiteral("Track 01 of 12"), QStringLiteral("Track 02 of 12"), QStringLiteral("Vol. IV"),
+                               QStringLiteral("Vol. V"), QStringLiteral("Intro - Part 2")};
     for (const QString& a : names) {
         const TSimilarityLetters la = SimilarityLettersOf(SimilarityFormFor(a));
         for (const QString& b : names) {
             const TSimilarityForm fb = SimilarityFormFor(b);
             const TSimilarityLetters lb = SimilarityLettersOf(fb);
             EXPECT_EQ(NameSimilarityOfForms(SimilarityFormFor(a), fb), GetNameSimilarity(a, b))
+                << a.toStdString() << " / " << b.toStdString();
+            EXPECT_EQ(NumberingSimilarityOfParts(NumberingPartsOf(a), NumberingPartsOf(b)), GetNumberingSimilarity(a, b))
                 << a.toStdString() << " / " << b.toStdString();
             for (const int limit : {0, 50, 79, 85, 94, 99, 100})
                 EXPECT_EQ(NameSimilarityAtMost(la, lb, limit), NameSimilarityAtMost(a, fb, limit))
