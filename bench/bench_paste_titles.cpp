@@ -3,7 +3,17 @@
 // outer transaction is committed every 1,000 titles; the albums are
 // recounted afterwards (all at once, more than 20 albums are touched).
 // Each iteration pastes the same titles into the other of two albums; one
-// iteration is measured.
+// iteration is measured. Reported: the paste and the count at the end apart
+// (paste_s, recount_s) and how many look-ups the kept names of the target
+// album answered (kept_lookups, one per title).
+//
+// Measured (one run each, library in /dev/shm, 8 cores shared with other
+// builds): every title compared with every title of the growing target album
+// read anew, and the album counted after every title: 179 s (155 s CPU).
+// With the target's names kept between look-ups, the score of two names from
+// the parts between their common start and end, the numbering penalty from
+// kept parts, and the target counted once: 18.8 s (17.6 s CPU) at a load of
+// 11; 42 to 52 s wall (20 to 22 s CPU) at a load of 16.
 #include "BenchLibrary.h"
 
 #include "database/FuzzyLookupCache.h"
@@ -106,6 +116,7 @@ void BM_PasteCutTitles(benchmark::State& state)
     state.counters["paste_s"] = pasteSeconds;
     state.counters["recount_s"] = recountSeconds;
     state.counters["kept_lookups"] = TFuzzyLookupCache::Answered() - keptBefore;
+    state.SetLabel("179 s before the kept names and the single count");
 }
 BENCHMARK(BM_PasteCutTitles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

@@ -484,8 +484,9 @@ TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& 
     QString key = table + QLatin1Char('\x1f') + column + QLatin1Char('\x1f') + condition;
     for (const QVariant& v : params)
         key += QLatin1Char('\x1f') + QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
-    std::shared_ptr<TKeptStatement>& kept = state->statements[key];
+    std::shared_ptr<TKeptStatement> kept = state->statements.value(key);
     if (!kept) {
+        // Kept only once read in full (a failed read keeps nothing).
         kept = std::make_shared<TKeptStatement>();
         kept->table = table.toLower();
         kept->column = column;
@@ -494,6 +495,7 @@ TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& 
         kept->album = album;
         kept->logPosition = state->log.size();
         kept->Read(connection, {}, true);
+        state->statements.insert(key, kept);
         return kept.get();
     }
     const int tableIndex = int(state->tables.indexOf(kept->table));
@@ -508,14 +510,17 @@ TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& 
             }
         }
     }
-    kept->logPosition = state->log.size();
     if (!changed.isEmpty()) {
+        // A failed read forgets the statement's names: they are read anew.
+        state->statements.remove(key);
         for (qint64 id : changed)
             kept->Remove(id);
         constexpr qsizetype kChunk = 500;
         for (qsizetype i = 0; i < changed.size(); i += kChunk)
             kept->Read(connection, changed.mid(i, kChunk), false);
+        state->statements.insert(key, kept);
     }
+    kept->logPosition = state->log.size();
     return kept.get();
 }
 

@@ -108,6 +108,11 @@ TEST_F(LookupKeptNames, AnswerAsPlainLookUpsThroughChangesAndRollbacks)
         const int afterChanges = ExpectSameAnswers("changed");
         EXPECT_NE(afterChanges, foundAtStart);
 
+        // Committed (a rollback of the level below goes back to here).
+        GlobalConnection->MmkCommitTrans();
+        GlobalConnection->EnsureTransaction();
+        EXPECT_EQ(ExpectSameAnswers("committed"), afterChanges);
+
         // Rows added inside a savepoint, then every row deleted at once
         // (SQLite may drop them without a report per row), all rolled back.
         GlobalConnection->BeginTrans();

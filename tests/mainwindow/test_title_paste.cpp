@@ -16,6 +16,8 @@
 #include "mainwindow/TitlePaste.h"
 #include "tags/MP3List.h"
 
+#include <QPair>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -182,9 +184,9 @@ struct TitlePaste : ::testing::Test {
     {
         ASSERT_TRUE(OpenConnection());
         settings = std::make_unique<TSettings>();
-        // Look-ups by similarity, as the paste runs with the library's factor.
+        // Look-ups by similarity, with the factor a new library starts with.
         savedFactor = GetActiveSimilarityFactor();
-        SetActiveSimilarityFactor(0.9);
+        SetActiveSimilarityFactor(0.0);
     }
     void TearDown() override
     {
