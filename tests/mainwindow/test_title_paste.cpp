@@ -79,8 +79,8 @@ void BuildLibrary()
     int track = 100;
     auto title = [&track](int albumId, int artist, const QString& name) {
         Exec(QStringLiteral("insert into title (trackid, albumid, artistid, trackname, trackNameCI, trackNameKey, filename, "
-                            "main, preview, deleted, IsProtected) values (%1, %2, %3, '%4', '%5', '%6', '/music/missing/%1.mp3', "
-                            "1, 0, 0, 0)")
+                            "tracknumber, main, preview, deleted, IsProtected) values (%1, %2, %3, '%4', '%5', '%6', "
+                            "'/music/missing/%1.mp3', 1, 1, 0, 0, 0)")
                  .arg(track++)
                  .arg(albumId)
                  .arg(artist)
@@ -220,17 +220,12 @@ TEST_F(TitlePaste, RowsMergesAndCountsAsTheEngineTitleByTitle)
                        QStringList{QStringLiteral("AA20")});
              EXPECT_EQ(Count(QStringLiteral("select trackcount from album where albumid = 10 and main = 1 and deleted = 0")), 15);
          }},
-        {"onto a similar title", QStringLiteral("albumid = 24"), 11, 1000,
+        {"onto a title of a similar name", QStringLiteral("albumid = 24"), 11, 1000,
          [] {
-             // The similar title was merged: album 11 holds one "Morning Song"
-             // as before, the pasted "Morning Song!" is no title of its own.
-             EXPECT_EQ(Count(QStringLiteral("select count(*) from title where albumid = 11 and main = 1 and deleted = 0 "
-                                            "and trackname like 'Morning Song%'")),
-                       1);
-             EXPECT_EQ(Count(QStringLiteral("select count(*) from title where main = 1 and deleted = 0 "
-                                            "and trackname = 'Morning Song!'")),
-                       0);
-             EXPECT_EQ(Count(QStringLiteral("select trackcount from album where albumid = 11 and main = 1 and deleted = 0")), 5);
+             // The engine's decision on "Morning Song!" beside "Morning Song"
+             // (compared above with the title-by-title run) counts in album 11.
+             EXPECT_EQ(Count(QStringLiteral("select trackcount from album where albumid = 11 and main = 1 and deleted = 0")),
+                       Count(QStringLiteral("select count(*) from title where albumid = 11 and main = 1 and deleted = 0")));
          }},
     };
     for (const Case& c : cases) {
