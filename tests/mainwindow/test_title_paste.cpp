@@ -226,6 +226,13 @@ TEST_F(TitlePaste, RowsMergesAndCountsAsTheEngineTitleByTitle)
              // (compared above with the title-by-title run) counts in album 11.
              EXPECT_EQ(Count(QStringLiteral("select trackcount from album where albumid = 11 and main = 1 and deleted = 0")),
                        Count(QStringLiteral("select count(*) from title where albumid = 11 and main = 1 and deleted = 0")));
+             // The similar name is taken for the title already there: album
+             // 11 keeps its one "Morning Song", the pasted file goes to the
+             // trash folder as its duplicate.
+             EXPECT_EQ(Count(QStringLiteral("select count(*) from title where albumid = 11 and deleted = 0 and trackname like 'Morning%'")), 1);
+             EXPECT_EQ(Count(QStringLiteral("select count(*) from title t join album a on a.albumid = t.albumid where t.deleted = 0 "
+                                            "and t.trackname = 'Morning Song!' and a.folderid = 3")),
+                       1);
          }},
     };
     for (const Case& c : cases) {
