@@ -12,8 +12,8 @@
 // read anew, and the album counted after every title: 179 s (155 s CPU).
 // With the target's names kept between look-ups, the score of two names from
 // the parts between their common start and end, the numbering penalty from
-// kept parts, and the target counted once: 18.8 s (17.6 s CPU) at a load of
-// 11; 42 to 52 s wall (20 to 22 s CPU) at a load of 16.
+// kept parts, and the target counted once: 18.8 to 25 s (16 to 18 s CPU) at
+// a load of 11 to 12 on the 8 cores.
 #include "BenchLibrary.h"
 
 #include "database/FuzzyLookupCache.h"
