@@ -1,4 +1,5 @@
 #include "database/NameForms.h"
+#include "database/SimilarityLetters.h"
 
 #include "core/UnicodeCompare.h"
 
@@ -6,6 +7,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -370,19 +372,35 @@ const QString& SimilarityFormOf(const QString& name)
 
 } // namespace
 
-int GetNameSimilarity(const QString& a, const QString& b)
+namespace {
+
+// The score of two compared forms: 100 less the edit distance (with
+// transpositions) in hundredths of the longer form.
+int SimilarityOfForms(const char16_t* px, int n, const char16_t* py, int m)
 {
-    // Copies: the second look-up may clear the kept forms.
-    const QString x = SimilarityFormOf(a);
-    const QString y = SimilarityFormOf(b);
-    if (x.isEmpty() && y.isEmpty())
+    if (n == 0 && m == 0)
         return 100;
-    if (x.isEmpty() || y.isEmpty())
+    if (n == 0 || m == 0)
         return 0;
-    if (x == y)
+    if (n == m && std::equal(px, px + n, py))
         return 100;
+    const int longest = std::max(n, m);
+    // A common start and end take no edit step: the distance is that of the
+    // parts between (names that differ in a few letters compare in a few
+    // steps). The score still relates it to the whole length.
+    while (n > 0 && m > 0 && *px == *py) {
+        ++px;
+        ++py;
+        --n;
+        --m;
+    }
+    while (n > 0 && m > 0 && px[n - 1] == py[m - 1]) {
+        --n;
+        --m;
+    }
+    if (n == 0 || m == 0)
+        return RoundHalfEven(double(longest - std::max(n, m)) / double(longest) * 100.0);
     // Edit distance with transpositions, three rows at a time.
-    const int n = int(x.size()), m = int(y.size());
     thread_local std::vector<int> rows;
     rows.resize(size_t(3) * size_t(m + 1));
     int* before = rows.data();      // row i - 2
@@ -390,8 +408,6 @@ int GetNameSimilarity(const QString& a, const QString& b)
     int* current = previous + m + 1;
     for (int j = 0; j <= m; ++j)
         previous[j] = j;
-    const QChar* px = x.constData();
-    const QChar* py = y.constData();
     for (int i = 1; i <= n; ++i) {
         current[0] = i;
         for (int j = 1; j <= m; ++j) {
@@ -406,8 +422,23 @@ int GetNameSimilarity(const QString& a, const QString& b)
         previous = current;
         current = spare;
     }
-    const int longest = std::max(n, m);
     return RoundHalfEven(double(longest - previous[m]) / double(longest) * 100.0);
+}
+
+} // namespace
+
+int GetNameSimilarity(const QString& a, const QString& b)
+{
+    // Copies: the second look-up may clear the kept forms.
+    const QString x = SimilarityFormOf(a);
+    const QString y = SimilarityFormOf(b);
+    return SimilarityOfForms(reinterpret_cast<const char16_t*>(x.constData()), int(x.size()),
+                             reinterpret_cast<const char16_t*>(y.constData()), int(y.size()));
+}
+
+int NameSimilarityOfForms(const TSimilarityForm& x, const TSimilarityForm& y)
+{
+    return SimilarityOfForms(x.constData(), int(x.size()), y.constData(), int(y.size()));
 }
 
 
@@ -423,6 +454,20 @@ bool NameSimilarityAtMost(const QString& a, const QString& b, int limit)
     return NameSimilarityAtMost(a, SimilarityFormFor(b), limit);
 }
 
+namespace {
+
+// The score a bound on the edit distance leaves at most: the larger surplus of
+// the two letter counts is at most the edit distance (every edit step, insert,
+// delete, replace or swap, removes at most one surplus letter from each side).
+int SimilarityBound(int surplusX, int surplusY, int lengthX, int lengthY)
+{
+    const int atLeast = std::max(surplusX, surplusY);
+    const int longest = std::max(lengthX, lengthY);
+    return RoundHalfEven(double(longest - atLeast) / double(longest) * 100.0);
+}
+
+} // namespace
+
 bool NameSimilarityAtMost(const QString& a, const TSimilarityForm& y, int limit)
 {
     TSimilarityForm x;
@@ -434,10 +479,7 @@ bool NameSimilarityAtMost(const QString& a, const TSimilarityForm& y, int limit)
         return 0 <= limit;
     if (x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin()))
         return 100 <= limit;
-    // Every edit step (insert, delete, replace, swap) removes at most one
-    // surplus letter from each side, so the larger surplus of the two letter
-    // counts is at most the edit distance, and the score worked out from it
-    // at least the real one. Letters are counted by their code unit modulo 64.
+    // Letters are counted by their code unit modulo 64.
     int counts[64] = {};
     for (char16_t u : x)
         ++counts[u & 63];
@@ -450,10 +492,32 @@ bool NameSimilarityAtMost(const QString& a, const TSimilarityForm& y, int limit)
         else
             surplusY -= n;
     }
-    const int atLeast = std::max(surplusX, surplusY);
-    const int longest = int(std::max(x.size(), y.size()));
-    const int bound = RoundHalfEven(double(longest - atLeast) / double(longest) * 100.0);
-    return bound <= limit;
+    return SimilarityBound(surplusX, surplusY, int(x.size()), int(y.size())) <= limit;
+}
+
+TSimilarityLetters SimilarityLettersOf(const TSimilarityForm& form)
+{
+    TSimilarityLetters letters;
+    letters.Length = int(form.size()); // at most 500: the counts fit
+    for (char16_t u : form)
+        ++letters.Counts[u & 63];
+    return letters;
+}
+
+bool NameSimilarityAtMost(const TSimilarityLetters& a, const TSimilarityLetters& b, int limit)
+{
+    if (a.Length == 0 && b.Length == 0)
+        return 100 <= limit;
+    if (a.Length == 0 || b.Length == 0)
+        return 0 <= limit;
+    // Equal forms have equal counts: the bound is 100 then, as the score.
+    // The counts add up to the lengths, so the two surpluses are half of the
+    // summed differences plus and minus half the difference of the lengths.
+    int differences = 0;
+    for (int i = 0; i < 64; ++i)
+        differences += std::abs(a.Counts[i] - b.Counts[i]);
+    const int lengths = a.Length - b.Length;
+    return SimilarityBound((differences + lengths) / 2, (differences - lengths) / 2, a.Length, b.Length) <= limit;
 }
 
 int GetSimilarityThreshold(const QString& name, double factor)
@@ -558,11 +622,13 @@ struct TNumberingForm {
 
 const TNumberingForm& NumberingFormOf(const QString& name)
 {
+    // Room for the titles of a large album (a paste compares every title
+    // with the album's ones); cleared when full, a bound on memory.
     thread_local QHash<QString, TNumberingForm> kept;
     auto it = kept.constFind(name);
     if (it != kept.constEnd())
         return it.value();
-    if (kept.size() >= 8192)
+    if (kept.size() >= 32768)
         kept.clear();
     TNumberingForm f;
     f.Trimmed = name.trimmed();
@@ -586,5 +652,28 @@ int GetNumberingSimilarity(const QString& a, const QString& b)
         return 0;
     if (CompareTextWide(fa.Core, fa.Stripped) != 0 || CompareTextWide(fb.Core, fb.Stripped) != 0)
         return GetNameSimilarity(fa.Core, fb.Core);
+    return 0;
+}
+
+TNumberingParts NumberingPartsOf(const QString& name)
+{
+    const TNumberingForm f = NumberingFormOf(name);
+    TNumberingParts p;
+    p.Trimmed = f.Trimmed;
+    p.Numbers = f.Numbers;
+    p.Core = f.Core;
+    p.CoreDiffers = CompareTextWide(f.Core, f.Stripped) != 0;
+    return p;
+}
+
+int NumberingSimilarityOfParts(const TNumberingParts& a, const TNumberingParts& b)
+{
+    // GetNumberingSimilarity step by step.
+    if (CompareTextWide(a.Trimmed, b.Trimmed) == 0)
+        return 0;
+    if (a.Numbers == b.Numbers)
+        return 0;
+    if (a.CoreDiffers || b.CoreDiffers)
+        return GetNameSimilarity(a.Core, b.Core);
     return 0;
 }

@@ -1,20 +1,31 @@
 #include "database/RowLookup.h"
 
+#include "core/CaseMapping.h"
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/TextUtils.h"
 #include "core/UnicodeCompare.h"
 #include "database/AlbumNames.h"
 #include "database/Connection.h"
+#include "database/FuzzyLookupCache.h"
 #include "database/LibraryLists.h"
 #include "database/MergeServices.h"
 #include "database/NameForms.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
+#include "database/SimilarityLetters.h"
 
 #include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+
+// The pre-update hook is declared only with this switch.
+#ifndef SQLITE_ENABLE_PREUPDATE_HOOK
+#define SQLITE_ENABLE_PREUPDATE_HOOK
+#endif
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cmath>
@@ -30,10 +41,10 @@ std::atomic<double> g_similarityFactor{1.0};
 QString Cut255(const QString& s) { return s.left(255).trimmed(); }
 
 // Penalised similarity of two names that carry different numbers ("Symphony
-// No. 5" against "No. 6"), so numbered albums and titles stay apart.
-int ApplyNumberingPenalty(int score, const QString& a, const QString& b)
+// No. 5" against "No. 6", numbering similarity n), so numbered albums and
+// titles stay apart.
+int ApplyNumberingPenalty(int score, int n)
 {
-    const int n = GetNumberingSimilarity(a, b);
     if (n > 95)
         return score / 2;
     if (n > 85)
@@ -41,6 +52,11 @@ int ApplyNumberingPenalty(int score, const QString& a, const QString& b)
     if (n > 75)
         return int(std::nearbyint(score - score * 0.05));
     return score;
+}
+
+int ApplyNumberingPenalty(int score, const QString& a, const QString& b)
+{
+    return ApplyNumberingPenalty(score, GetNumberingSimilarity(a, b));
 }
 
 // Scores of one candidate name against one wanted name. A new album is looked
@@ -204,45 +220,370 @@ struct TFuzzyOutcome {
     int recNo = 0;
 };
 
-TFuzzyOutcome JudgeCandidates(TMP3UniDACQuery& rows, TField* nameField, const QString& reference,
-                              const TSimilarityForm& referenceForm, const QString& referenceKey, bool album,
-                              bool isArtistTable, int threshold)
-{
-    // A candidate at or below the threshold can never be the answer, and the
-    // numbering penalty only lowers a score: such candidates are passed over
-    // before the penalty is worked out (the outcome stays the same).
-    int best = -1;
-    int bestRecNo = 0;
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-        const QString candidate = nameField->AsString().trimmed();
-        const int cmp = album ? CompareTextWide(AlbumNameCollationKey(candidate), referenceKey)
-                              : CompareTextWide(candidate, reference);
-        if (cmp == 0)
-            return {LocateExact, rows.RecNo()};
+// What one look-up judges its candidates against.
+struct TFuzzyReference {
+    QString name;
+    TSimilarityForm form;
+    QString albumKey; // the album collation key, for albums only
+    bool album = false;
+    bool isArtistTable = false;
+    int threshold = 0;
+};
+
+// Judges candidate names one after the other in the order of their rows: the
+// first exact match ends the walk; otherwise the first of the candidates with
+// the best score above the threshold is the similar one. A candidate's score
+// is its name similarity, lowered by the numbering penalty (not for artists).
+class TCandidateJudge {
+public:
+    explicit TCandidateJudge(const TFuzzyReference& reference) : m_ref(reference) {}
+
+    // The candidate of row recNo (1-based), trimmed; false when it is an
+    // exact match, which ends the walk.
+    bool Judge(const QString& candidate, int recNo)
+    {
+        const int cmp = m_ref.album ? CompareTextWide(AlbumNameCollationKey(candidate), m_ref.albumKey)
+                                    : CompareTextWide(candidate, m_ref.name);
+        if (cmp == 0) {
+            m_exactRecNo = recNo;
+            return false;
+        }
         // Most candidates of a large library are far off: their letters alone
         // show it, before any score is worked out.
-        if (NameSimilarityAtMost(candidate, referenceForm, threshold))
-            continue;
-        TNameScores& scores = NameScoresOf(candidate, reference);
+        if (NameSimilarityAtMost(candidate, m_ref.form, m_ref.threshold))
+            return true;
+        // A candidate at or below the threshold can never be the answer, and
+        // the numbering penalty only lowers a score: such candidates are
+        // passed over before the penalty is worked out (the outcome stays the
+        // same).
+        TNameScores& scores = NameScoresOf(candidate, m_ref.name);
         int score = scores.raw;
-        if (score <= threshold)
-            continue;
-        if (score > best && !isArtistTable) {
+        if (score <= m_ref.threshold)
+            return true;
+        if (score > m_best && !m_ref.isArtistTable) {
             if (scores.penalised == kNoScore)
-                scores.penalised = ApplyNumberingPenalty(score, candidate, reference);
+                scores.penalised = ApplyNumberingPenalty(score, candidate, m_ref.name);
             score = scores.penalised;
         }
-        if (score > best) {
-            best = score;
-            bestRecNo = rows.RecNo();
+        if (score > m_best) {
+            m_best = score;
+            m_bestRecNo = recNo;
+        }
+        return true;
+    }
+
+    TFuzzyOutcome Outcome() const
+    {
+        if (m_exactRecNo > 0)
+            return {LocateExact, m_exactRecNo};
+        if (m_bestRecNo > 0 && m_ref.threshold < m_best)
+            return {LocateSimilar, m_bestRecNo};
+        return {};
+    }
+
+private:
+    const TFuzzyReference& m_ref;
+    int m_best = -1;
+    int m_bestRecNo = 0;
+    int m_exactRecNo = 0;
+};
+
+TFuzzyOutcome JudgeCandidates(TMP3UniDACQuery& rows, TField* nameField, const TFuzzyReference& reference)
+{
+    TCandidateJudge judge(reference);
+    for (rows.First(); !rows.Eof(); rows.Next())
+        if (!judge.Judge(nameField->AsString().trimmed(), rows.RecNo()))
+            break;
+    return judge.Outcome();
+}
+
+// ---- The kept candidate names of TFuzzyLookupCache ----
+//
+// Whether a look-up finds nothing does not depend on the order of its
+// candidates: it finds nothing exactly when no candidate is an exact match
+// and none scores above the threshold after the penalty (the best score is
+// the highest penalised score of the candidates above the threshold, in any
+// order). So the kept names of a statement are a set, keyed by row id, and
+// only a look-up that may find something reads its rows as before.
+
+// One kept candidate: its name as the names walk reads it (trimmed), the form
+// its exact match compares (upper-cased), and its letters for the bound.
+struct TKeptCandidate {
+    qint64 rowId = 0;
+    QString name;
+    QString exactKey;
+    TSimilarityForm form;
+    TSimilarityLetters letters;
+    TNumberingParts numbering;
+};
+
+QString ExactKeyOf(const QString& candidate, bool album)
+{
+    // CompareTextWide is 0 exactly when both upper-cased texts are equal.
+    return UpperCaseText(album ? AlbumNameCollationKey(candidate) : candidate);
+}
+
+// The candidates of one statement with its bound values.
+struct TKeptStatement {
+    QString table;     // lower case, as the change log holds it
+    QString condition; // the statement's condition, without " where "
+    QString column;
+    QVariantList params;
+    bool album = false;
+    std::vector<TKeptCandidate> rows;
+    QHash<qint64, size_t> indexOf;
+    QHash<QString, int> exactKeys; // how many rows have each
+    size_t logPosition = 0;        // the change log read up to here
+
+    void Add(qint64 rowId, const QString& readName)
+    {
+        TKeptCandidate c;
+        c.rowId = rowId;
+        c.name = readName.trimmed();
+        c.exactKey = ExactKeyOf(c.name, album);
+        c.form = SimilarityFormFor(c.name);
+        c.letters = SimilarityLettersOf(c.form);
+        c.numbering = NumberingPartsOf(c.name);
+        ++exactKeys[c.exactKey];
+        indexOf.insert(rowId, rows.size());
+        rows.push_back(std::move(c));
+    }
+
+    void Remove(qint64 rowId)
+    {
+        const auto it = indexOf.find(rowId);
+        if (it == indexOf.end())
+            return;
+        const size_t i = it.value();
+        indexOf.erase(it);
+        auto e = exactKeys.find(rows[i].exactKey);
+        if (e != exactKeys.end() && --e.value() <= 0)
+            exactKeys.erase(e);
+        if (i + 1 != rows.size()) {
+            rows[i] = std::move(rows.back());
+            indexOf[rows[i].rowId] = i;
+        }
+        rows.pop_back();
+    }
+
+    // Reads the rows (all, or those of rowIds) that the statement selects.
+    void Read(TMP3UNIDacConnection* connection, const QList<qint64>& rowIds, bool all)
+    {
+        auto q = CreateQuery(1, connection);
+        if (all) {
+            q->SQL = QStringLiteral("Select rowid, %1 from %2 where %3").arg(column, table, condition);
+        } else {
+            QStringList ids;
+            ids.reserve(rowIds.size());
+            for (qint64 id : rowIds)
+                ids << QString::number(id);
+            q->SQL = QStringLiteral("Select rowid, %1 from %2 where rowid in (%3) and (%4)")
+                         .arg(column, table, ids.join(QLatin1Char(',')), condition);
+        }
+        q->Params = params;
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            Add(q->Fields(0)->AsLargeInt(), q->Fields(1)->AsString());
+    }
+};
+
+struct TChange {
+    int table; // index into TLookupCacheState::tables
+    qint64 rowId;
+};
+
+struct TLookupCacheState {
+    TMP3UNIDacConnection* connection = nullptr;
+    sqlite3* db = nullptr;
+    Qt::HANDLE thread = nullptr;
+    // Rows changed by this connection while the cache lives, in order.
+    std::vector<TChange> log;
+    QStringList tables;
+    // A rollback undoes changes without reporting the rows again.
+    bool rolledBack = false;
+    qint64 dataVersion = -1;
+    QHash<QString, std::shared_ptr<TKeptStatement>> statements;
+    int answered = 0;
+
+    int TableIndex(const char* name)
+    {
+        const QString t = QString::fromUtf8(name).toLower();
+        int i = int(tables.indexOf(t));
+        if (i < 0) {
+            tables << t;
+            i = int(tables.size()) - 1;
+        }
+        return i;
+    }
+
+    void Forget()
+    {
+        statements.clear();
+        log.clear();
+        rolledBack = false;
+    }
+};
+
+// The live cache of this process (one at a time, on one thread).
+TLookupCacheState* g_lookupCache = nullptr;
+std::atomic<int> g_lookupCacheAnswered{0};
+
+// Called before every row a statement of the connection inserts, changes or
+// deletes (also rows deleted all at once or replaced on a conflict, which the
+// plain update hook leaves out): the row ids before and after.
+void OnRowChanging(void* arg, sqlite3*, int op, const char*, const char* table, sqlite3_int64 before, sqlite3_int64 after)
+{
+    auto* state = static_cast<TLookupCacheState*>(arg);
+    const int t = state->TableIndex(table);
+    if (op != SQLITE_INSERT)
+        state->log.push_back({t, before});
+    if (op != SQLITE_DELETE && (op == SQLITE_INSERT || after != before))
+        state->log.push_back({t, after});
+}
+
+void OnRollback(void* arg) { static_cast<TLookupCacheState*>(arg)->rolledBack = true; }
+
+int OnStatement(unsigned, void* arg, void*, void* text)
+{
+    // "rollback to" a savepoint reverts rows without a report (a full
+    // rollback also reaches OnRollback).
+    const char* p = static_cast<const char*>(text);
+    while (p && (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\r'))
+        ++p;
+    if (p && qstrnicmp(p, "rollback", 8) == 0)
+        static_cast<TLookupCacheState*>(arg)->rolledBack = true;
+    return 0;
+}
+
+qint64 DataVersion(TMP3UNIDacConnection* connection)
+{
+    auto q = CreateQuery(1, connection);
+    q->SQL = QStringLiteral("pragma data_version");
+    q->Open();
+    return q->IsEmpty() ? -1 : q->Fields(0)->AsLargeInt();
+}
+
+// The kept candidates of a statement, brought up to date, or nullptr when no
+// cache serves this look-up.
+TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& table, const QString& column,
+                               const QString& condition, const QVariantList& params, bool album)
+{
+    TLookupCacheState* state = g_lookupCache;
+    if (!state || state->connection != connection || state->thread != QThread::currentThreadId()
+        || connection->Handle() != state->db)
+        return nullptr;
+    // A commit of another connection changes rows unseen.
+    const qint64 version = DataVersion(connection);
+    if (state->rolledBack || version != state->dataVersion) {
+        state->Forget();
+        state->dataVersion = version;
+    }
+    // A bound on memory: the names are read again when needed.
+    if (state->log.size() > 4000000 || state->statements.size() > 512)
+        state->Forget();
+    QString key = table + QLatin1Char('\x1f') + column + QLatin1Char('\x1f') + condition;
+    for (const QVariant& v : params)
+        key += QLatin1Char('\x1f') + QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
+    std::shared_ptr<TKeptStatement> kept = state->statements.value(key);
+    if (!kept) {
+        // Kept only once read in full (a failed read keeps nothing).
+        kept = std::make_shared<TKeptStatement>();
+        kept->table = table.toLower();
+        kept->column = column;
+        kept->condition = condition;
+        kept->params = params;
+        kept->album = album;
+        kept->logPosition = state->log.size();
+        kept->Read(connection, {}, true);
+        state->statements.insert(key, kept);
+        return kept.get();
+    }
+    const int tableIndex = int(state->tables.indexOf(kept->table));
+    QList<qint64> changed;
+    if (tableIndex >= 0) {
+        QSet<qint64> seen;
+        for (size_t i = kept->logPosition; i < state->log.size(); ++i) {
+            const TChange& c = state->log[i];
+            if (c.table == tableIndex && !seen.contains(c.rowId)) {
+                seen.insert(c.rowId);
+                changed << c.rowId;
+            }
         }
     }
-    if (bestRecNo > 0 && threshold < best)
-        return {LocateSimilar, bestRecNo};
-    return {};
+    if (!changed.isEmpty()) {
+        // A failed read forgets the statement's names: they are read anew.
+        state->statements.remove(key);
+        for (qint64 id : changed)
+            kept->Remove(id);
+        constexpr qsizetype kChunk = 500;
+        for (qsizetype i = 0; i < changed.size(); i += kChunk)
+            kept->Read(connection, changed.mid(i, kChunk), false);
+        state->statements.insert(key, kept);
+    }
+    kept->logPosition = state->log.size();
+    return kept.get();
+}
+
+// Whether the kept candidates hold one that the look-up could settle on: an
+// exact match, or one whose score is above the threshold also after the
+// numbering penalty (what TCandidateJudge finds, in any order).
+bool KeptCandidatesMayMatch(const TKeptStatement& kept, const TFuzzyReference& reference)
+{
+    if (kept.exactKeys.contains(ExactKeyOf(reference.name, reference.album)))
+        return true;
+    const TSimilarityLetters letters = SimilarityLettersOf(reference.form);
+    const TNumberingParts numbering = NumberingPartsOf(reference.name);
+    const int threshold = reference.threshold;
+    for (const TKeptCandidate& c : kept.rows) {
+        if (NameSimilarityAtMost(c.letters, letters, threshold))
+            continue;
+        const int raw = NameSimilarityOfForms(c.form, reference.form);
+        if (raw <= threshold)
+            continue;
+        if (reference.isArtistTable
+            || ApplyNumberingPenalty(raw, NumberingSimilarityOfParts(c.numbering, numbering)) > threshold)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
+
+TFuzzyLookupCache::TFuzzyLookupCache()
+{
+    // The row reports need SQLite's pre-update hook (Debian's library has it).
+    if (g_lookupCache || !GlobalConnection || !GlobalConnection->Connected()
+        || !sqlite3_compileoption_used("ENABLE_PREUPDATE_HOOK"))
+        return;
+    auto* state = new TLookupCacheState;
+    state->connection = GlobalConnection;
+    state->db = GlobalConnection->Handle();
+    state->thread = QThread::currentThreadId();
+    sqlite3_preupdate_hook(state->db, &OnRowChanging, state);
+    sqlite3_rollback_hook(state->db, &OnRollback, state);
+    sqlite3_trace_v2(state->db, SQLITE_TRACE_STMT, &OnStatement, state);
+    g_lookupCache = state;
+    m_owner = true;
+}
+
+TFuzzyLookupCache::~TFuzzyLookupCache()
+{
+    if (!m_owner)
+        return;
+    TLookupCacheState* state = g_lookupCache;
+    g_lookupCache = nullptr;
+    // The handle is the same unless the connection was opened anew (then the
+    // hooks went with the old one).
+    if (state->connection == GlobalConnection && state->connection->Handle() == state->db) {
+        sqlite3_preupdate_hook(state->db, nullptr, nullptr);
+        sqlite3_rollback_hook(state->db, nullptr, nullptr);
+        sqlite3_trace_v2(state->db, 0, nullptr, nullptr);
+    }
+    g_lookupCacheAnswered += state->answered;
+    delete state;
+}
+
+int TFuzzyLookupCache::Answered() { return g_lookupCacheAnswered.load(); }
 
 int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery& query, const QString& ciColumn,
                       const QString& keyColumn, int keyMode, const QString& extraCondition,
@@ -304,11 +645,13 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
         where += QLatin1Char(' ') + extraCondition;
     params += extraParams;
 
-    const QString reference = Cut255(Cut255(name));
-    const QString referenceKey = album ? AlbumNameCollationKey(reference) : QString();
-    const TSimilarityForm referenceForm = SimilarityFormFor(reference);
-    const bool isArtistTable = table.compare(QLatin1String("artist"), Qt::CaseInsensitive) == 0;
-    const int threshold = GetSimilarityThreshold(reference, GetActiveSimilarityFactor());
+    TFuzzyReference reference;
+    reference.name = Cut255(Cut255(name));
+    reference.album = album;
+    reference.albumKey = album ? AlbumNameCollationKey(reference.name) : QString();
+    reference.form = SimilarityFormFor(reference.name);
+    reference.isArtistTable = table.compare(QLatin1String("artist"), Qt::CaseInsensitive) == 0;
+    reference.threshold = GetSimilarityThreshold(reference.name, GetActiveSimilarityFactor());
 
     // The candidates are judged by their names first, read alone: most
     // look-ups of an import find none that fits, and then the whole rows of
@@ -320,13 +663,18 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
     static const QRegularExpression kOrdering(QStringLiteral("\\b(order|limit|group)\\b"),
                                               QRegularExpression::CaseInsensitiveOption);
     if (!kOrdering.match(extraCondition).hasMatch()) {
-        auto names = CreateQuery(1, query.Connection);
-        names->SQL = QStringLiteral("Select %1 from %2").arg(ciColumn, table) + where;
-        names->Params = params;
-        names->Open();
-        if (names->IsEmpty() || JudgeCandidates(*names, names->Fields(0), reference, referenceForm, referenceKey, album,
-                                                isArtistTable, threshold)
-                                        .result == LocateNotFound) {
+        bool mayMatch = true;
+        if (TKeptStatement* kept = KeptCandidates(query.Connection, table, ciColumn, where.mid(7), params, album)) {
+            mayMatch = KeptCandidatesMayMatch(*kept, reference);
+            ++g_lookupCache->answered;
+        } else {
+            auto names = CreateQuery(1, query.Connection);
+            names->SQL = QStringLiteral("Select %1 from %2").arg(ciColumn, table) + where;
+            names->Params = params;
+            names->Open();
+            mayMatch = !names->IsEmpty() && JudgeCandidates(*names, names->Fields(0), reference).result != LocateNotFound;
+        }
+        if (!mayMatch) {
             query.SQL = QStringLiteral("Select * from %1").arg(table) + where + QStringLiteral(" and 0 = 1");
             query.Params = params;
             query.Open();
@@ -342,8 +690,7 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
         return LocateNotFound;
     // An exact match leaves the query on its row, a miss past the last row,
     // as the walk over the candidates left it.
-    const TFuzzyOutcome outcome =
-        JudgeCandidates(query, nameField, reference, referenceForm, referenceKey, album, isArtistTable, threshold);
+    const TFuzzyOutcome outcome = JudgeCandidates(query, nameField, reference);
     if (outcome.result == LocateSimilar)
         query.SetRecNo(outcome.recNo);
     return outcome.result;

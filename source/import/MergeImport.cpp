@@ -4,6 +4,7 @@
 // preview title row, replaces the title, or is recorded in the trash folder.
 // Nothing touches the file itself.
 #include "import/Merge.h"
+#include "import/TrackCountScope.h"
 
 #include "core/AppFolders.h"
 #include "core/Logging.h"
@@ -478,7 +479,7 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
     if (!deleted && folderId == kTrashFolder)
         SetModified(true);
     if (!UseImportCaches && UpdateAlbumTrackCounts)
-        UpdateAlbumTrackCount(albumId, -1, -1);
+        trackcounts::UpdateAfterTitle(albumId);
     LastTitleID = trackId;
     return result;
 }

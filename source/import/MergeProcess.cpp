@@ -1,6 +1,7 @@
 // ImportFile and ProcessFile: the road of one file from its tags to a preview
 // title row, a replaced title or a duplicate recorded in the trash folder.
 #include "import/Merge.h"
+#include "import/TrackCountScope.h"
 
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
@@ -706,7 +707,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         WriteAdditionalArtists(trackId);
         SetModified(true);
         if (!UseImportCaches && UpdateAlbumTrackCounts)
-            UpdateAlbumTrackCount(CurrentAlbumID, -1, -1);
+            trackcounts::UpdateAfterTitle(CurrentAlbumID);
     }
     if (!UserTags.isEmpty() && trackId != -1)
         AddUserTagsToTrack(trackId, UserTags);

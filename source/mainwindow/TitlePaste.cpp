@@ -3,12 +3,21 @@
 #include "core/Logging.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
+#include "database/FuzzyLookupCache.h"
 #include "database/RowQueries.h"
 #include "import/Merge.h"
+#include "import/TrackCountScope.h"
 #include "mainwindow/TitleFlags.h"
 #include "tags/MP3List.h"
 
 namespace titlepaste {
+
+namespace {
+
+void pasteRecords(TMerge& merge, const QList<TMP3Item*>& records, const TTarget& target, bool cut, double importTime,
+                  int commitEvery, const QString& forcedArtist, const QString& forcedAlbum, bool compilation, TResult& result);
+
+} // namespace
 
 TResult PasteTitles(TMerge& merge, const QList<TMP3Item*>& records, const TTarget& target, bool cut, double importTime, int commitEvery)
 {
@@ -21,10 +30,37 @@ TResult PasteTitles(TMerge& merge, const QList<TMP3Item*>& records, const TTarge
         GetArtistName(target.ArtistID, forcedArtist);
         GetAlbumNameAndSampler(target.AlbumID, compilation, forcedAlbum);
     }
+    // Each title is looked for among the target album's titles, which grow
+    // with every title pasted: the look-ups keep the names they read and
+    // read only what changed since. The target album is counted once at the
+    // end (and before each intermediate commit), not after every title.
+    TFuzzyLookupCache lookups;
+    TAlbumsCountedLater countedLater({target.AlbumID});
+    try {
+        pasteRecords(merge, records, target, cut, importTime, commitEvery, forcedArtist, forcedAlbum, compilation, result);
+    } catch (...) {
+        // What was pasted before stays: its count as after each title before.
+        try {
+            UpdateAlbumTrackCount(target.AlbumID, -1, -1);
+        } catch (...) {
+            LogCaught();
+        }
+        throw;
+    }
+    return result;
+}
+
+namespace {
+
+void pasteRecords(TMerge& merge, const QList<TMP3Item*>& records, const TTarget& target, bool cut, double importTime,
+                  int commitEvery, const QString& forcedArtist, const QString& forcedAlbum, bool compilation, TResult& result)
+{
     int n = 0;
     for (TMP3Item* r : records) {
         ++n;
         if (commitEvery > 0 && n % commitEvery == 0) {
+            // What is committed counts the target album as it stands.
+            UpdateAlbumTrackCount(target.AlbumID, -1, -1);
             GlobalConnection->MmkCommitTrans();
             GlobalConnection->EnsureTransaction();
             result.Committed = true;
@@ -53,8 +89,9 @@ TResult PasteTitles(TMerge& merge, const QList<TMP3Item*>& records, const TTarge
         }
         ++result.Pasted;
     }
-    return result;
 }
+
+} // namespace
 
 void RecountAlbums(const QSet<int>& albums)
 {
