@@ -147,17 +147,19 @@ TEST_F(PlaylistManagerGui, DeletedPlaylistsLeaveTheRecentListsAndUndoBringsThemB
     EXPECT_EQ(Sql(QStringLiteral("select deleted from metadata where '") + drop + QStringLiteral("' in (filename, sourcefilename)")), QStringLiteral("1"));
 }
 
-TEST_F(PlaylistManagerGui, TheManagerOpensAPlaylistInThePanelAndWaitsForTheExportDialog)
+TEST_F(PlaylistManagerGui, TheManagerOpensAPlaylistInThePanelAndOffersExportAndRepair)
 {
     const QString list = Playlist(QStringLiteral("open.m3u"), {files[0], files[1]});
     const auto r = Gui({"action mnDeletePlaylist", "playlists select " + list, "dump playlist-actions", "action acOpen", "dump playlist"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList actions = Lines(r.out, "action|");
-    EXPECT_TRUE(actions.contains(QStringLiteral("action|acExport|0|1"))) << r.out.toStdString();
+    // The main window hands the manager its export dialog and repair window.
+    EXPECT_TRUE(actions.contains(QStringLiteral("action|acExport|1|1"))) << r.out.toStdString();
+    EXPECT_TRUE(actions.contains(QStringLiteral("action|acRepair|1|1"))) << r.out.toStdString();
     EXPECT_TRUE(actions.contains(QStringLiteral("action|acRemove|0|0")) || actions.contains(QStringLiteral("action|acRemove|1|0")))
         << "the delete question offers the removal";
-    EXPECT_TRUE(Lines(r.out, "button|").contains(QStringLiteral("button|btnExport|0|Exportieren...")) ||
-                Lines(r.out, "button|").contains(QStringLiteral("button|btnExport|0|Export...")))
+    EXPECT_TRUE(Lines(r.out, "button|").contains(QStringLiteral("button|btnExport|1|Exportieren...")) ||
+                Lines(r.out, "button|").contains(QStringLiteral("button|btnExport|1|Export...")))
         << r.out.toStdString();
     const QStringList entries = Lines(r.out, "entry|");
     ASSERT_EQ(entries.size(), 2) << r.out.toStdString();

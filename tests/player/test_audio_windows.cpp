@@ -224,7 +224,10 @@ TEST_F(PlayerFixture, EqualizerDialogScrollsItsBandsInALowWindow)
     EXPECT_LE(d->btnOK->mapTo(d, QPoint(0, d->btnOK->height())).y(), d->height());
     for (int i = 0; i < eq::BandCount; ++i)
         for (QLineEdit* e : {d->CentreEdit(i), d->WidthEdit(i)}) {
-            area->ensureWidgetVisible(e, 0, 0);
+            // Scrolled to its top, the whole field shows (a line edit's own
+            // ensure-visible only brings its cursor into view).
+            const int y = e->mapTo(area->widget(), QPoint(0, 0)).y();
+            area->verticalScrollBar()->setValue(y);
             const QPoint top = e->mapTo(area->viewport(), QPoint(0, 0));
             EXPECT_GE(top.y(), 0) << i;
             EXPECT_LE(top.y() + e->height(), area->viewport()->height()) << i;

@@ -50,7 +50,8 @@ QStringList SavedPaths(const QString& list)
 {
     QStringList paths;
     for (const QString& line : QString::fromUtf8(Read(list)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        paths << QDir::cleanPath(QFileInfo(list).dir().absoluteFilePath(line.trimmed()));
+        if (!line.trimmed().isEmpty()) // lines end in CR LF
+            paths << QDir::cleanPath(QFileInfo(list).dir().absoluteFilePath(line.trimmed()));
     return paths;
 }
 
@@ -165,7 +166,7 @@ TEST_F(RepairWindow, ResolvesCorrectsAndSavesAPlaylist)
     EXPECT_EQ(Rows(out, QStringLiteral("repairclosed")), QStringList{list});
     EXPECT_EQ(windows.size(), 5) << "the window is gone after OK";
     EXPECT_FALSE(Read(list).contains("#EXT"));
-    EXPECT_EQ(SavedPaths(list), (QStringList{loose, moved}));
+    EXPECT_EQ(SavedPaths(list), (QStringList{loose, moved})) << Read(list).toStdString();
 }
 
 TEST_F(RepairWindow, MovesAndSortsAsTheListShowsThem)
