@@ -92,6 +92,10 @@ TEST_F(SearchGui, KeysOfTheBoxDriveThePopupEndToEnd)
                                                                             "filename, tracknumber, main, deleted, preview) values ")
                                                                  + values.join(QLatin1Char(','))});
     ASSERT_EQ(sql.exitCode, 0) << sql.err.toStdString();
+    // The albums' counts, as the library keeps them (the tree leaves out albums without titles).
+    const auto counts = mmktest::Mmkcli(
+        {QStringLiteral("sql"), QStringLiteral("update album set trackcount = (select count(*) from title where title.albumid = album.albumid)")});
+    ASSERT_EQ(counts.exitCode, 0) << counts.err.toStdString();
     const auto r = gui({QStringLiteral("lookupwait"), QStringLiteral("focus SearchBox"), QStringLiteral("type ab SearchBox"),
                         QStringLiteral("lookupwait"), QStringLiteral("dump popup"),
                         // A page down and back up, then the next group and one row back.
@@ -135,9 +139,15 @@ TEST_F(SearchGui, KeysOfTheBoxDriveThePopupEndToEnd)
     EXPECT_EQ(focused.at(4), titlesStart);
     EXPECT_EQ(focused.at(6), 0) << "a new lookup starts on the first row";
     EXPECT_EQ(focused.at(7), titlesStart);
-    // Return on a title closes the pop-up and leaves the box's search inactive.
+    // Return on a title closes the pop-up, leaves the box's search inactive
+    // and shows the title in the track list, focused and selected.
     EXPECT_EQ(lines(r.out, QStringLiteral("searchbox|")).value(0).section(QLatin1Char('|'), 1, 2), QStringLiteral("ab|0")) << r.out.toStdString();
     EXPECT_TRUE(focusedTitle.startsWith(QStringLiteral("Abend"))) << focusedTitle.toStdString();
+    bool listed = false;
+    for (const QString& l : r.out.split(QLatin1Char('\n')))
+        if (l.section(QLatin1Char('|'), 2, 2) == QStringLiteral("focused,selected") && l.section(QLatin1Char('|'), 3, 3) == focusedTitle)
+            listed = true;
+    EXPECT_TRUE(listed) << focusedTitle.toStdString() << r.out.toStdString();
 }
 
 TEST_F(SearchGui, LongOrUnknownTextsShowNoPopup)
