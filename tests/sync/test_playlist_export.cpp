@@ -216,6 +216,20 @@ TEST_F(PlaylistExportRun, TranscodesThroughTheEncoderAndLogsItsFailures)
 {
     Flac(QStringLiteral("b.flac"), QStringLiteral("Beta"), 5);
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
+    // A temporary folder of this test: other tests running at the same time
+    // make encoder files in the shared one.
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(mmktest::FreshDir(QStringLiteral("tmp"))));
+    struct TRestoreTmp {
+        QByteArray Value;
+        ~TRestoreTmp()
+        {
+            if (Value.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", Value);
+        }
+    } restoreTmp{oldTmp};
     TPlaylistExport r;
     r.Options.Transcode = true;
     r.Options.CommandLine = LameCommandLineForQuality(10);
@@ -257,6 +271,20 @@ TEST_F(PlaylistExportRun, CancelDropsTheWorkInHand)
 {
     Flac(QStringLiteral("b.flac"), QStringLiteral("Beta"), 5);
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
+    // A temporary folder of this test: other tests running at the same time
+    // make encoder files in the shared one.
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(mmktest::FreshDir(QStringLiteral("tmp"))));
+    struct TRestoreTmp {
+        QByteArray Value;
+        ~TRestoreTmp()
+        {
+            if (Value.isEmpty())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", Value);
+        }
+    } restoreTmp{oldTmp};
     TPlaylistExport r;
     r.Options.Transcode = true;
     r.Options.CommandLine = LameCommandLineForQuality(10);
