@@ -77,6 +77,26 @@ struct PlaylistExportRun : ::testing::Test {
         auto r = mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", "-b", "16", wav, "synth", "1", "sine", "440"});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     }
+    void TearDown() override
+    {
+        if (!m_tmpSet)
+            return;
+        if (m_oldTmp.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", m_oldTmp);
+    }
+    // A temporary folder of this test, for the tests that look for leftover
+    // encoder files there: other tests running at the same time make such
+    // files in the shared one.
+    void IsolateTempFolder()
+    {
+        m_oldTmp = qgetenv("TMPDIR");
+        m_tmpSet = true;
+        qputenv("TMPDIR", QFile::encodeName(mmktest::FreshDir(QStringLiteral("tmp"))));
+    }
+    QByteArray m_oldTmp;
+    bool m_tmpSet = false;
 
     QString Mp3(const QString& name, const QString& title, int track, const QString& artist = QStringLiteral("Band"))
     {
@@ -214,22 +234,9 @@ TEST_F(PlaylistExportRun, NamesTrackNumbersAndTheNewPlaylist)
 
 TEST_F(PlaylistExportRun, TranscodesThroughTheEncoderAndLogsItsFailures)
 {
+    IsolateTempFolder();
     Flac(QStringLiteral("b.flac"), QStringLiteral("Beta"), 5);
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
-    // A temporary folder of this test: other tests running at the same time
-    // make encoder files in the shared one.
-    const QByteArray oldTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(mmktest::FreshDir(QStringLiteral("tmp"))));
-    struct TRestoreTmp {
-        QByteArray Value;
-        ~TRestoreTmp()
-        {
-            if (Value.isEmpty())
-                qunsetenv("TMPDIR");
-            else
-                qputenv("TMPDIR", Value);
-        }
-    } restoreTmp{oldTmp};
     TPlaylistExport r;
     r.Options.Transcode = true;
     r.Options.CommandLine = LameCommandLineForQuality(10);
@@ -269,22 +276,9 @@ TEST_F(PlaylistExportRun, TranscodesThroughTheEncoderAndLogsItsFailures)
 // yet begun are skipped and no target playlist is written.
 TEST_F(PlaylistExportRun, CancelDropsTheWorkInHand)
 {
+    IsolateTempFolder();
     Flac(QStringLiteral("b.flac"), QStringLiteral("Beta"), 5);
     Mp3(QStringLiteral("a.mp3"), QStringLiteral("Alpha"), 1);
-    // A temporary folder of this test: other tests running at the same time
-    // make encoder files in the shared one.
-    const QByteArray oldTmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(mmktest::FreshDir(QStringLiteral("tmp"))));
-    struct TRestoreTmp {
-        QByteArray Value;
-        ~TRestoreTmp()
-        {
-            if (Value.isEmpty())
-                qunsetenv("TMPDIR");
-            else
-                qputenv("TMPDIR", Value);
-        }
-    } restoreTmp{oldTmp};
     TPlaylistExport r;
     r.Options.Transcode = true;
     r.Options.CommandLine = LameCommandLineForQuality(10);
