@@ -20,6 +20,10 @@
 
 namespace {
 
+std::mutex g_holdLock;
+std::condition_variable g_holdCv;
+bool g_held = false;
+
 // The running-thread registry: key -> thread. Threads register from the
 // constructing thread and leave from the destroying one, so it is locked.
 std::mutex& RegistryLock()
@@ -106,9 +110,37 @@ void TMkThread::Start()
     }
 }
 
+void TMkThread::Terminate()
+{
+    {
+        std::lock_guard<std::mutex> g(g_holdLock);
+        m_terminated = true;
+    }
+    g_holdCv.notify_all();
+}
+
+void TMkThread::HoldNewThreads(bool held)
+{
+    {
+        std::lock_guard<std::mutex> g(g_holdLock);
+        g_held = held;
+    }
+    g_holdCv.notify_all();
+}
+
+bool TMkThread::NewThreadsHeld()
+{
+    std::lock_guard<std::mutex> g(g_holdLock);
+    return g_held;
+}
+
 void TMkThread::ThreadProc()
 {
     m_tid = long(::syscall(SYS_gettid));
+    {
+        std::unique_lock<std::mutex> g(g_holdLock);
+        g_holdCv.wait(g, [this] { return !g_held || m_terminated.load(); });
+    }
     try {
         Execute();
     } catch (...) {

@@ -31,8 +31,9 @@ public:
 
     // Starts the operating-system thread (once).
     void Start();
-    // Asks executeInternal to stop; it tests Terminated().
-    void Terminate() { m_terminated = true; }
+    // Asks executeInternal to stop; it tests Terminated(). A thread still
+    // held at its start (see HoldNewThreads) stops without working.
+    void Terminate();
     bool Terminated() const { return m_terminated.load(); }
     // Waits for the thread to end. On the main thread, synchronised calls of
     // worker threads keep running meanwhile, so a thread that needs the main
@@ -69,6 +70,13 @@ public:
     static bool WaitForSynchronize(int timeoutMs);
 
     static constexpr int ReleaseDelayMs = 5000;
+
+    // While held, a thread that starts waits before its work until the hold
+    // is lifted or the thread is terminated. Scripted window runs use it to
+    // act on a job's progress window before the job can end, whatever the
+    // machine's speed.
+    static void HoldNewThreads(bool held);
+    static bool NewThreadsHeld();
 
 protected:
     // The thread's work. Exceptions are logged and go no further.

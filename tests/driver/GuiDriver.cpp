@@ -1,5 +1,6 @@
 #include "GuiDriver.h"
 #include "core/Language.h"
+#include "core/MkThread.h"
 #include "core/PowerSave.h"
 #include "core/Registry.h"
 
@@ -248,6 +249,7 @@ public:
             adopt(window);
         QTimer::singleShot(0, [this] { step(); });
         const int rc = QApplication::exec();
+        TMkThread::HoldNewThreads(false);
         closeAll();
         m_run.CloseLibrary();
         return m_failed ? 1 : (rc ? rc : m_run.ExitCode);
@@ -272,7 +274,8 @@ private:
         if (m_failed || m_next >= m_steps.size()) {
             if (!m_levels.isEmpty()) {
                 // Out of steps inside a modal loop: cancel that dialog so the
-                // step that opened it can return.
+                // step that opened it can return, and let held jobs end.
+                TMkThread::HoldNewThreads(false);
                 if (++m_cancelTries > 50) {
                     m_failed = true;
                     QApplication::exit(1);
@@ -391,6 +394,10 @@ private:
             const QString file = CliArg(a, 0, "file");
             if (!w->grab().save(file, "PNG"))
                 throw CliError(QStringLiteral("cannot write %1").arg(file));
+        } else if (verb == QLatin1String("hold-threads")) {
+            TMkThread::HoldNewThreads(true);
+        } else if (verb == QLatin1String("release-threads")) {
+            TMkThread::HoldNewThreads(false);
         } else if (verb == QLatin1String("close")) {
             if (QWidget* w = m_run.Window())
                 w->close();

@@ -27,6 +27,10 @@
 //                           "widgets", "window")
 //   shot FILE.png           grabs the current window
 //   close                   closes the current window
+//   hold-threads            worker threads started from now on wait before
+//                           their work (a job's progress window stays up for
+//                           the next steps, however fast the machine)
+//   release-threads         lets them work (also done when the steps end)
 // Windows add steps of their own with MMK_GUI_STEP.
 //
 // Questions print "question|KIND|CAPTION|TEXT|ANSWER", input boxes

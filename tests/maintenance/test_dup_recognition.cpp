@@ -158,13 +158,13 @@ TEST_F(DupRecognition, ThePowerActionFollowsAFinishedRunButNotACancelledOne)
     FiveUnknownAndOneKnown();
     // A computer that can neither hibernate nor sleep is switched off.
     qputenv("MMK_POWER_SIMULATE", "hibernate=0,suspend=0");
-    const QStringList cancelled = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "action acRecalc", "set cSuspend=1",
-                                            "press btCancel", "dups-recognition-wait 120000", "dump dups"}));
+    const QStringList cancelled = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "hold-threads", "action acRecalc", "set cSuspend=1",
+                                            "press btCancel", "release-threads", "dups-recognition-wait 120000", "dump dups"}));
     EXPECT_TRUE(Starting(cancelled, "power|").isEmpty()) << cancelled.join('\n').toStdString();
     EXPECT_FALSE(Starting(cancelled, "status|").isEmpty()) << "the window lives on after the cancel";
 
-    const QStringList done = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "action acRecalc", "set cSuspend=1",
-                                       "dups-recognition-wait 120000", "dump dups"}));
+    const QStringList done = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "hold-threads", "action acRecalc", "set cSuspend=1",
+                                       "release-threads", "dups-recognition-wait 120000", "dump dups"}));
     EXPECT_EQ(Starting(done, "power|"), QStringList{"power|poweroff"}) << done.join('\n').toStdString();
     // The results were kept before the computer went down.
     EXPECT_EQ(Ok({"sql", "select count(*) from title where deleted = 0 and main = 1 and puid like 'aid-%'"}), QStringLiteral("6"));
@@ -172,8 +172,8 @@ TEST_F(DupRecognition, ThePowerActionFollowsAFinishedRunButNotACancelledOne)
     // Without the box nothing happens; with standby the computer sleeps.
     Ok({"sql", "update title set puid = null, puidstate = null where trackid = 5"});
     qputenv("MMK_POWER_SIMULATE", "hibernate=0,suspend=1");
-    const QStringList sleeps = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "action acRecalc", "set cSuspend=1",
-                                         "dups-recognition-wait 120000"}));
+    const QStringList sleeps = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "hold-threads", "action acRecalc", "set cSuspend=1",
+                                         "release-threads", "dups-recognition-wait 120000"}));
     EXPECT_EQ(Starting(sleeps, "power|"), QStringList{"power|suspend"}) << sleeps.join('\n').toStdString();
     Ok({"sql", "update title set puid = null, puidstate = null where trackid = 5"});
     const QStringList unchecked = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "action acRecalc",
