@@ -137,13 +137,12 @@ void SplitArtistsAtSeparator(const QString& sep, QStringList& parts, const QStri
     while (!sep.isEmpty() && w.endsWith(sep, Qt::CaseInsensitive))
         w.chop(sep.size());
     const QString pattern = sep.size() == 1 ? sep : QLatin1Char(' ') + sep.trimmed() + QLatin1Char(' ');
-    const QString upperPattern = pattern.toUpper();
-    for (;;) {
-        const qsizetype pos = w.toUpper().indexOf(upperPattern);
-        if (pos < 0 || pattern.isEmpty())
-            break;
-        w.replace(pos, pattern.size(), QStringLiteral("\r\n"));
-    }
+    // Found and replaced in the text itself, compared character by character
+    // without regard to case: positions found in an upper-cased copy would
+    // not fit the text, as "ß" upper-cases to "SS". One pass, so that a
+    // separator that is part of the line break cannot be found again.
+    if (!pattern.isEmpty())
+        w.replace(pattern, QStringLiteral("\r\n"), Qt::CaseInsensitive);
     w.replace(kAlbumMarker, album);
     w.replace(kAlbumArtistMarker, albumArtist);
     parts = LinesOf(w);
