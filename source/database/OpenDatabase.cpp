@@ -10,6 +10,7 @@
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/SchemaUpdate.h"
+#include "tags/TagSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -309,6 +310,8 @@ bool OpenConnection()
             TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("update1228"), false);
             GlobalConnection->CommitTrans();
         }
+        // The tag layer now reads its settings as this library keeps them.
+        ReloadTagSettings();
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
         return result;
     } catch (...) {
