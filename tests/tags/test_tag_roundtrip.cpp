@@ -60,7 +60,7 @@ album = 'Ärger 🎸 アルバム'
 artists = ['坂本龍一', 'Anna Berg']
 genres = ['Rock', 'Jazz']
 composer = 'Teil eins\x00Teil zwei'
-comment = ''.join('Kommentar 🎶 東京 %04d. ' % i for i in range(1000))[:10000]
+comment = ''.join('Kommentar 🎶 東京 %04d. ' % i for i in range(1000))[:9999] + '!'
 def id3(t):
     t.add(TIT2(encoding=1, text=[title]))
     t.add(TALB(encoding=1, text=[album]))
@@ -252,7 +252,7 @@ TEST_P(TagRoundTrip, ValuesOfAnotherTaggerSurviveWritesAndCommits)
     if (f.File.isEmpty())
         GTEST_SKIP() << "fixture tools missing";
     ASSERT_FALSE(f.Audio.isEmpty());
-    ASSERT_EQ(f.Values.value(QStringLiteral("comment")).toArray().first().toString().size(), 10000);
+    ASSERT_EQ(f.Values.value(QStringLiteral("comment")).toArray().first().toString().toUcs4().size(), 10000);
 
     // A write of the year through each back end on its own (the second
     // engine has no Opus reader and writes nothing there).
@@ -372,5 +372,42 @@ TEST(TagLibrarySettings, SaveId3v1InTheLibraryGivesCommittedMp3sAnId3v1Tag)
         EXPECT_EQ(tags.value(QStringLiteral("TIT2")), QStringLiteral("Mit ID3v1")) << "ID3V2_Format " << format;
         const QByteArray bytes = FileBytes(committed);
         EXPECT_TRUE(bytes.right(128).startsWith("TAG") && bytes.right(125).startsWith("Mit ID3v1")) << "ID3V2_Format " << format;
+    }
+}
+
+// ffmpeg writes a WMA title twice, in the content description and as an
+// attribute "title", and reads the attribute first: a changed title must
+// leave no old one behind, through either back end.
+TEST(TagWmaTitle, AChangedTitleIsTheOneFfmpegShows)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("ffmpeg")) || !mmktest::HaveProgram(QStringLiteral("ffprobe")))
+        GTEST_SKIP() << "ffmpeg missing";
+    const QString dir = mmktest::FreshDir(QStringLiteral("wma-title"));
+    const QString wav = MakeFixture(Kind::Wav, dir, QStringLiteral("tone"));
+    if (wav.isEmpty())
+        GTEST_SKIP() << "fixture tools missing";
+    auto ffprobeTitle = [](const QString& file) {
+        return mmktest::Run(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                                        QStringLiteral("format_tags=title"), QStringLiteral("-of"),
+                                                        QStringLiteral("default=nw=1:nk=1"), file})
+            .out.trimmed();
+    };
+    for (Backend b : {Backend::Taglib, Backend::Second}) {
+        const QString wma = dir + QStringLiteral("/titled-%1.wma").arg(QLatin1String(BackendName(b)));
+        ASSERT_EQ(mmktest::Run(QStringLiteral("ffmpeg"), {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
+                                                          QStringLiteral("-i"), wav, QStringLiteral("-c:a"), QStringLiteral("wmav2"),
+                                                          QStringLiteral("-metadata"), QStringLiteral("title=Alter Titel"), wma})
+                      .exitCode,
+                  0);
+        ASSERT_EQ(ffprobeTitle(wma), QStringLiteral("Alter Titel"));
+        {
+            auto a = OpenWith(b, wma);
+            ASSERT_TRUE(a->Valid) << BackendName(b);
+            EXPECT_EQ(a->Title, QStringLiteral("Alter Titel")) << BackendName(b);
+            a->SetTitle(QStringLiteral("Neuer Titel ✨"));
+            ASSERT_TRUE(a->Commit(true)) << BackendName(b) << ": " << a->GetLastErrorText().toStdString();
+        }
+        EXPECT_EQ(ffprobeTitle(wma), QStringLiteral("Neuer Titel ✨")) << BackendName(b);
+        EXPECT_EQ(OpenWith(b, wma)->Title, QStringLiteral("Neuer Titel ✨")) << BackendName(b);
     }
 }
