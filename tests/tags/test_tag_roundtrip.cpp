@@ -142,7 +142,7 @@ QString KindArgument(Row r)
 
 QJsonObject Dump(const QString& file)
 {
-    return QJsonDocument::fromJson(Python(QLatin1String(kDump), {file}).toUtf8()).object();
+    return QJsonDocument::fromJson(Python(QString::fromUtf8(kDump), {file}).toUtf8()).object();
 }
 
 // A short description of what differs, values cut to a readable length.
@@ -183,7 +183,7 @@ const TFixture& Fixture(Row row)
     const QString dir = mmktest::FreshDir(QStringLiteral("roundtrip-fixtures"));
     f.File = MakeFixture(KindOf(row), dir, QStringLiteral("tagged"));
     if (!f.File.isEmpty()) {
-        Python(QLatin1String(kPreset), {f.File, KindArgument(row)});
+        Python(QString::fromUtf8(kPreset), {f.File, KindArgument(row)});
         f.Values = Dump(f.File);
         f.Audio = AudioDataMD5Hex(f.File);
     }
@@ -281,9 +281,15 @@ TEST_P(TagRoundTrip, ValuesOfAnotherTaggerSurviveWritesAndCommits)
         Driver({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("ID3V2_Format"),
                 QLatin1String(format)});
 
+        // Under ID3V2_Format 2 an MP3 is written as ID3v2.3, which has no list
+        // of values: the two genres of a v2.4 tag become one text joined by
+        // "/", the form v2.3 gives them.
+        QJsonObject converted;
+        if (row == Row::Mp3v24 && QLatin1String(format) == QLatin1String("2"))
+            converted.insert(QStringLiteral("genre"), QJsonArray{QStringLiteral("Rock/Jazz")});
         const QString written = CopyOf(f, QStringLiteral("roundtrip-write"));
         Driver({QStringLiteral("tags"), QStringLiteral("write"), written, QStringLiteral("Year=2021")});
-        Check(setting + ", tags write", written);
+        Check(setting + ", tags write", written, converted);
 
         const QString imported = CopyOf(f, QStringLiteral("roundtrip-import"));
         Driver({QStringLiteral("import"), imported});
@@ -295,8 +301,8 @@ TEST_P(TagRoundTrip, ValuesOfAnotherTaggerSurviveWritesAndCommits)
         const QString committed =
             Driver({QStringLiteral("sql"), QStringLiteral("select filename from title where deleted = 0 and trackid = ") + id});
         ASSERT_TRUE(committed.startsWith(dir + QStringLiteral("/library/"))) << setting << ": " << committed.toStdString();
-        Check(setting + ", import, edit and commit", committed,
-              QJsonObject{{QStringLiteral("title"), QJsonArray{QStringLiteral("Neuer Titel ✨")}}});
+        converted.insert(QStringLiteral("title"), QJsonArray{QStringLiteral("Neuer Titel ✨")});
+        Check(setting + ", import, edit and commit", committed, converted);
     }
 }
 
@@ -334,9 +340,9 @@ TEST(TagArtistSplit, SharpSBeforeTheSeparatorSplitsAtOnce)
                {file, QString::fromUtf8(c.artist)});
         const auto r = mmktest::Mmkcli({QStringLiteral("tags"), QStringLiteral("read"), file}, 20000);
         ASSERT_EQ(r.exitCode, 0) << c.artist << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("Artist|") + QString::fromUtf8(c.main) + QLatin1Char('\n'))) << c.artist << ":\n"
+        EXPECT_TRUE(r.out.contains(QStringLiteral("Artist=") + QString::fromUtf8(c.main) + QLatin1Char('\n'))) << c.artist << ":\n"
                                                                                                               << r.out.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("MoreArtists|") + QString::fromUtf8(c.more) + QLatin1Char('\n'))) << c.artist;
+        EXPECT_TRUE(r.out.contains(QStringLiteral("MoreArtists=") + QString::fromUtf8(c.more) + QLatin1Char('\n'))) << c.artist;
         for (Backend b : {Backend::Taglib, Backend::Second}) {
             auto a = OpenWith(b, file);
             ASSERT_TRUE(a->Valid) << c.artist << " " << BackendName(b);
