@@ -60,6 +60,22 @@ Möchten Sie eine andere Datei auswählen?</source>
         <source>Programm wird beendet.</source>
         <translation>The program will now end.</translation>
     </message>
+    <message>
+        <source>Alben</source>
+        <translation>Albums</translation>
+    </message>
+    <message>
+        <source>Compilations</source>
+        <translation>Compilations</translation>
+    </message>
+    <message>
+        <source>Papierkorb</source>
+        <translation>Trash</translation>
+    </message>
+    <message>
+        <source>Nicht vertaggt</source>
+        <translation>Untagged</translation>
+    </message>
 </context>
 <context>
     <name>ImportRuns</name>
