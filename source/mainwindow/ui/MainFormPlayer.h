@@ -57,6 +57,11 @@ public:
     bool PlaylistPanelShown() const;
     // The play command; fromPanel: the panel's play button or its list.
     void PlayCommand(bool fromPanel);
+    // A title double-clicked in the library's track list (source nullptr) or
+    // in a playlist editor: action is the setting DoubleClickAction (0 play,
+    // 1 append to the active playlist, 2 play as next, 3 the user's command
+    // line, 4 pre-listen, 5 properties, 6 nothing).
+    void TrackDoubleClick(const QString& fileName, const TMP3Item* item, int action, TPlaylistEditor* source);
     // One tick of the refresh.
     void Refresh();
     // The rating of the title on the main output (0..100): library rows get a
@@ -117,6 +122,7 @@ private:
     void showPlayLook();
     bool listFocused() const;
     void installHandlers();
+    void playlistDoubleClick(TPlaylistEditor* editor, PPENode node);
     void bindPanel(TPlaylistPanel* panel, TPlaylistEditor* editor);
     // The active control's titles: 1 the library's tree (track ids), 2 its
     // track list (records), 3 the panel's list (entries); 0 none.

@@ -37,6 +37,8 @@
 #include "mainwindow/TrackDetails.h"
 #include "mainwindow/WindowState.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainFormPlayer.h"
+#include "mainwindow/ui/MainSearch.h"
 #include "player/BassAccess.h"
 #include "tags/MP3List.h"
 
@@ -184,6 +186,10 @@ void TMainRoad::BindExplorer()
             listSelection(list, count);
     };
     e->OnSaveChanges = [this](TMP3Explorer*) { SaveTrackDetails(); };
+    e->OnTrackDblClick = [this](const QString& fileName, TMP3Item* track, int action) {
+        if (TMainFormPlayer* p = TMainFormPlayer::Of(m_form))
+            p->TrackDoubleClick(fileName, track, action, nullptr);
+    };
     e->OnTransactionState = [this](bool inTransaction) { OnExplorerUndoState(inTransaction); };
     e->OnRootCaption = [this](const QString& caption) {
         m_rootCaption = caption;
