@@ -2,6 +2,7 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainSearchPanels.h"
 
+#include "analysis/NormalizeThread.h"
 #include "core/AppFolders.h"
 #include "core/Errors.h"
 #include "core/FolderCleanup.h"
@@ -429,6 +430,7 @@ void TMainRoad::importFiles(const QStringList& files)
     m_form.ShowStatus(trMain("Import abgeschlossen."));
     e->EndTrans(true);
     updateCommitActions();
+    rebuildNameIndex();
 }
 
 // ---- common steps ----------------------------------------------------------------
@@ -441,6 +443,14 @@ void TMainRoad::reloadTree()
 }
 
 void TMainRoad::updateCommitActions() { m_form.Frame().UpdateCommitActions(LibraryCommitCounts()); }
+
+void TMainRoad::rebuildNameIndex()
+{
+    // The index is read from what the library file holds: the job's rows are
+    // committed by now.
+    if (TMainSearch* search = m_form.Search())
+        RunLogged([search] { search->RebuildIndex(); });
+}
 
 void TMainRoad::ShowTrackCount()
 {
@@ -491,14 +501,23 @@ void TMainRoad::Commit(const QList<int>* selection)
         showWizard(&m_form, true, selection);
     } catch (...) {
         RunLogged([&player] { player.RestorePlayerState(); });
+        rebuildNameIndex();
         throw;
     }
-    if (GlobalConnection)
-        GlobalConnection->CommitTrans();
-    reloadTree();
-    RunLogged([this] { ShowTrackCount(); });
-    updateCommitActions();
-    player.RestorePlayerState();
+    {
+        THourglass cursor;
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup normalize temp dir..."));
+        RunLogged([] { TNormalizeThread::CleanupTemp(TNormalizeThread::GetTempFolder()); });
+        if (GlobalConnection)
+            GlobalConnection->CommitTrans();
+        rebuildNameIndex();
+        reloadTree();
+        updateCommitActions();
+        RunLogged([this] { ShowTrackCount(); });
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Restore last played track..."));
+        player.RestorePlayerState();
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("CommitAction done."));
 }
 
 void TMainRoad::CommitSelectedOnly()
@@ -558,9 +577,11 @@ void TMainRoad::Rollback()
         failed = false;
     } catch (...) {
         RunLogged([this] { reloadTree(); });
+        rebuildNameIndex();
         throw;
     }
     reloadTree();
+    rebuildNameIndex();
     if (!failed) {
         m_form.Frame().Actions().SetEnabled(QStringLiteral("acUndo"), false);
         updateCommitActions();
@@ -583,6 +604,7 @@ void TMainRoad::Undo()
     m_currentItem.reset();
     e->UndoChanges();
     updateCommitActions();
+    rebuildNameIndex();
     m_form.Frame().Actions().SetEnabled(QStringLiteral("acUndo"), false);
     m_form.SyncActions();
 }
@@ -605,6 +627,7 @@ void TMainRoad::Import()
         RunLogged([this] { reloadTree(); });
         RunLogged([this] { ShowTrackCount(); });
         updateCommitActions();
+        rebuildNameIndex();
         m_form.Frame().Hints().ShowCommitHint();
     };
     try {
