@@ -27,6 +27,20 @@ private:
 
 TFormStorage* CreateFormStorage(QWidget* form);
 
+// The client rectangle of a window moved and shrunk so that the window with
+// its frame (the title bar above the client area) lies inside area, and
+// grown to at least minimum (what its layout needs) where area allows.
+QRect FitRectOntoArea(const QRect& client, const QMargins& frame, const QRect& area, const QSize& minimum);
+// The frame a window manager puts around a window: the window's own when it
+// is known, else that of the window over which it opens, else none.
+QMargins WindowFrameMargins(const QWidget* window, const QWidget* over = nullptr);
+// The available area of the screen that shows most of rect (the primary
+// screen when none does).
+QRect AvailableAreaFor(const QRect& rect);
+// Puts a top-level window fully on its screen, title bar included, and at
+// least as large as its layout needs.
+void FitWindowOntoScreen(QWidget* window);
+
 // 0-based index of the first screen whose rectangle holds the point; 0 when
 // none does.
 int GetMonitorIndexAt(int x, int y);
