@@ -11,6 +11,7 @@
 #include "core/Registry.h"
 #include "core/SingleInstance.h"
 #include "core/StartUp.h"
+#include "core/ui/FormStorage.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/UndockManager.h"
 #include "database/DBRegistry.h"
@@ -819,6 +820,8 @@ void TMainForm::Initialize(TSplashForm* splash)
     SyncActions();
     if (m_host && !m_frame->InitFailed())
         m_search->StartIndex();
+    // The window comes back where and as large as it was, maximised too.
+    RunLogged([this] { TFormStorage(this).RestorePlacement(); });
 }
 
 void TMainForm::SetSplashStatus(const QString& text)
@@ -1044,7 +1047,7 @@ void TMainForm::saveWindowState()
     v.ContinuousPlaying = a.Item(QStringLiteral("cContinuousPlaying")).Checked;
     v.UseHighlightScan = a.Item(QStringLiteral("cHighlightScan")).Checked;
     v.StopAtPlaylistEnd = a.Item(QStringLiteral("cStopAtPlaylistEnd")).Checked;
-    v.ShowPE = m_start.ShowPE;
+    v.ShowPE = PlaylistPanelShown;
     v.PlaylistDetailHeight = 0;
     v.TreeWidth = ScaleTo96(m_treePanel->width(), dpi);
     v.ReplayInfoWidth = m_start.ReplayInfoWidth;
@@ -1054,6 +1057,7 @@ void TMainForm::saveWindowState()
     v.QuickSearch = m_start.QuickSearch;
     v.FileSystemView = m_host && m_host->Explorer()->DisplayMode() == 1;
     WriteWindowEndValues(v);
+    TFormStorage(this).SavePlacement();
     WriteIdList(QStringLiteral("LastTagIDs"), ReadIdList(QStringLiteral("LastTagIDs")));
     WriteIdList(QStringLiteral("LastLibIDs"), ReadIdList(QStringLiteral("LastLibIDs")));
     WriteIdList(QStringLiteral("LastPlaylistIDs"), ReadIdList(QStringLiteral("LastPlaylistIDs")));

@@ -121,6 +121,7 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
     buildTitlePanel();
     buildPlaylistPanel();
     bindControl();
+    m_abnormalStart = ReorgAfterAbnormalEnd;
     m_refresh = new TTimer(this, 100);
     m_refresh->OnTimer = [this] { Refresh(); };
     RunLogged([this] { m_recent.LoadExternal(); });
@@ -829,12 +830,47 @@ bool TMainFormPlayer::SavePlaylistsOnClose()
     return ok && SavePlaylistEditorForms();
 }
 
+void TMainFormPlayer::restorePanel()
+{
+    if (m_panelRestored)
+        return;
+    m_panelRestored = true;
+    // The file the panel showed at the end of the last run opens again; after
+    // an abnormal end, or when unsaved changes were kept without asking, the
+    // entries the editor restored itself stay, under the file's name.
+    const QString last = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("LastPlaylist"), QString());
+    const bool changed = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("PlaylistChanged"), false);
+    const bool keepRestored = changed && (m_abnormalStart || (GlobalSettings() && !GlobalSettings()->QuerySavePlaylist));
+    if (keepRestored) {
+        m_editor->PlaylistFileName = last;
+        m_editor->Changed = true;
+    } else if (!last.isEmpty() && QFileInfo::exists(last)) {
+        m_form.SetSplashStatus(QStringLiteral("loading playlist ") + last);
+        RunLogged([&] { m_editor->OpenPlaylist(last, false); });
+    }
+    // From now on the name the panel shows is the one the next start opens.
+    m_editor->OnPlaylistName = [](const QString& name) {
+        const QString file = name.compare(QCoreApplication::translate("TPlaylistEditor", "Ungespeicherte Playliste"), Qt::CaseInsensitive) == 0
+                                 ? QString()
+                                 : name;
+        RunLogged([&file] { RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("LastPlaylist"), file); });
+    };
+    if (m_panel)
+        m_panel->ShowName();
+    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowPE"), true)) {
+        ShowPlaylistPanel(true);
+        // Shown at start, the panel is not yet where the next title comes from.
+        m_control->SetActiveEditor(nullptr);
+    }
+}
+
 void TMainFormPlayer::RestoreAtStart()
 {
     if (!m_recentLoaded) {
         RunLogged([this] { loadRecentPlaylists(); });
         m_recentLoaded = true;
     }
+    RunLogged([this] { restorePanel(); });
     const TSettings* s = GlobalSettings();
     if (s && s->SaveLastTreeStatus && s->AutoReopenPlaylistEditors)
         RunLogged([this] { RestorePlaylistEditorForms(); });

@@ -129,6 +129,7 @@ private:
     int playlistSource(QList<int>& ids, QList<const TMP3Item*>& records, QList<RPENodeData>& entries) const;
     void registerPlaylist(const QString& fileName, int artistId, int albumId);
     void loadRecentPlaylists();
+    void restorePanel();
     void checkChangedPlaylist();
 
     TMainForm& m_form;
@@ -153,6 +154,11 @@ private:
     bool m_escapePressed = false;
     // The recent playlists were read from the library (at start-up's end).
     bool m_recentLoaded = false;
+    // The panel and its playlist file were put back (once, at start-up).
+    bool m_panelRestored = false;
+    // The previous run ended abnormally: the panel keeps the entries it
+    // restored itself instead of reopening its file.
+    bool m_abnormalStart = false;
     // While set, the control whose titles go to a playlist (the focus before
     // the playlist chooser), in place of the focused one.
     QPointer<QWidget> m_sourceFocus;
