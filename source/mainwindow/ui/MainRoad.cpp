@@ -37,6 +37,7 @@
 #include "mainwindow/MediaBus.h"
 #include "mainwindow/TrackDetails.h"
 #include "mainwindow/WindowState.h"
+#include "mainwindow/ui/MainCommands.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainFormPlayer.h"
 #include "mainwindow/ui/MainSearch.h"
@@ -568,6 +569,9 @@ void TMainRoad::Rollback()
         // The rollback above becomes final with the connection's level.
         if (GlobalConnection)
             GlobalConnection->CommitTrans();
+        // F4 would repeat a change that is gone now.
+        if (TMainCommands* commands = TMainCommands::Of(m_form))
+            commands->SetMMKAction(nullptr);
         RunLogged([this] { ShowTrackCount(); });
         const QString filedata = GetFiledataFolder();
         if (!filedata.isEmpty() && QFileInfo(filedata).isDir()) {
