@@ -9,7 +9,7 @@ using namespace mainwindowtest;
 TEST_F(MainWindowGui, TheCommitWritesItsThreeLogLines)
 {
     const QString dir = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
-    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "LogLevel", "0"}).exitCode, 0);
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "", "LogLevel", "0"}).exitCode, 0);
     const auto r = Gui({}, {"wizard sSourceDirA=" + dir + " rNTIgnore=1", "action acExecuteImport", "wizard sTargetDirA=" + target,
                             "action acCommit"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
