@@ -721,12 +721,14 @@ void TMainFormPlayer::ShowPlaylistPanel(bool show)
     }
     if (m_form.PlaylistPanelShown != show) {
         m_form.PlaylistPanelShown = show;
-        if (show)
-            m_control->SetActiveEditor(m_editor.get());
-        else
+        if (!show)
             m_control->ForgetEditor(m_editor.get());
         m_form.Frame().EnableActions();
     }
+    // Shown on request, the panel is where the next title comes from (also
+    // when it was open already, as after the start).
+    if (show)
+        m_control->SetActiveEditor(m_editor.get());
 }
 
 bool TMainFormPlayer::PlaylistPanelShown() const { return m_form.PlaylistPanelShown; }
