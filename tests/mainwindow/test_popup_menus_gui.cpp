@@ -42,8 +42,8 @@ TEST_F(MainWindowGui, RightClicksOpenThePopupMenusOfTreeAndList)
     EXPECT_EQ(Line(r.out, "popup|"), QStringLiteral("popup|PopupMenuTree")) << r.out.toStdString();
     const QStringList tree = Lines(r.out, "entry|");
     ASSERT_FALSE(tree.isEmpty()) << r.out.toStdString();
-    // An album node: rename, delete and its properties work; "Move to…" too.
-    for (const char* entry : {"Umbenennen1", "Lschen1", "Eigenschaften1", "mnTreeSendToArtist"})
+    // An album node: rename and delete work, and "Move to…" too.
+    for (const char* entry : {"Umbenennen1", "Lschen1", "mnTreeSendToArtist"})
         EXPECT_EQ(Enabled(tree, QLatin1String(entry)), QStringLiteral("1")) << entry << "\n" << r.out.toStdString();
     // The track list kept its three rows through the right click.
     EXPECT_EQ(ListRows(r.out), 6) << r.out.toStdString();

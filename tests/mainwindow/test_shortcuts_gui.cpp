@@ -37,7 +37,10 @@ TEST_F(MainWindowGui, NoKeyIsRegisteredTwiceAndF8WorksAfterAMenuWasClosed)
     for (const QString& l : Lines(r.out, "shortcut|")) {
         const QStringList f = l.split(QLatin1Char('|'));
         ASSERT_GE(f.size(), 4) << l.toStdString();
-        holders[f[1]] << f[2];
+        // Keys of the window compete with each other; a key that acts only
+        // inside one control (a list's own keys) does not.
+        if (f[3] == QLatin1String("window") || f[3] == QLatin1String("application"))
+            holders[f[1]] << f[2];
     }
     ASSERT_FALSE(holders.isEmpty()) << r.out.toStdString();
     for (auto it = holders.cbegin(); it != holders.cend(); ++it)
