@@ -104,10 +104,12 @@ QModelIndex indexIn(TExplorerView* view, const QString& which, const QString& wh
         const int row = where.toInt(&ok);
         if (!ok || row < 0)
             throw CliError(QStringLiteral("no row %1").arg(where));
+        // The first column the list shows (column 0 may be hidden).
+        const int column = view->DisplayOrder().value(0, 0);
         int n = 0;
         for (TExplorerNode* node = model->GetFirst(); node; node = model->GetNext(node))
             if (n++ == row)
-                return view->IndexOfNode(node);
+                return view->IndexOfNode(node, column);
         throw CliError(QStringLiteral("the list has no row %1").arg(row));
     }
     // A path of captions below the top node ("Albums/ABBA"); empty: the top
