@@ -27,6 +27,7 @@
 //                              docked playlist panel
 #include "GuiDriver.h"
 #include "MainFormCli.h"
+#include "explorer/ListColumns.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -104,8 +105,14 @@ QModelIndex indexIn(TExplorerView* view, const QString& which, const QString& wh
         const int row = where.toInt(&ok);
         if (!ok || row < 0)
             throw CliError(QStringLiteral("no row %1").arg(where));
-        // The first column the list shows (column 0 may be hidden).
-        const int column = view->DisplayOrder().value(0, 0);
+        // The first column the list shows (column 0 may be hidden) that is
+        // not the rating, where a click rates.
+        int column = 0;
+        for (int c : view->DisplayOrder())
+            if (c != ColRating) {
+                column = c;
+                break;
+            }
         int n = 0;
         for (TExplorerNode* node = model->GetFirst(); node; node = model->GetNext(node))
             if (n++ == row)
