@@ -859,7 +859,9 @@ void TMainFormPlayer::restorePanel()
     };
     if (m_panel)
         m_panel->ShowName();
-    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowPE"), true)) {
+    // Open again when it was open at the end of the last run; a first start
+    // (nothing stored) keeps the panel closed, as the window always began.
+    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowPE"), false)) {
         ShowPlaylistPanel(true);
         // Shown at start, the panel is not yet where the next title comes from.
         m_control->SetActiveEditor(nullptr);
