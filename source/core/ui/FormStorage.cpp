@@ -35,7 +35,7 @@ void TFormStorage::SavePlacement()
                   ? m_form->normalGeometry()
                   : m_form->geometry();
     // What is stored opens on a screen with its title bar visible.
-    g = FitRectOntoArea(g, WindowFrameMargins(m_form, m_form->parentWidget()), AvailableAreaFor(g), QSize());
+    g = FitRectOntoArea(g, WindowFrameMargins(m_form, m_form->parentWidget()), AvailableAreaFor(g), QSize(), false);
     RegistryWriteInteger(s, kLeft, g.left());
     RegistryWriteInteger(s, kTop, g.top());
     RegistryWriteInteger(s, kWidth, g.width());
@@ -75,21 +75,27 @@ bool TFormStorage::RestorePlacement()
                         qBound(minS.height(), r.height(), maxS.height()));
     // A placement stored on another screen, or before the layout grew, is
     // brought onto this screen and up to the layout's size.
-    FitWindowOntoScreen(m_form);
+    FitWindowOntoScreen(m_form, ShrinkToScreen);
     if (state == 2)
         m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
     return true;
 }
 
-QRect FitRectOntoArea(const QRect& client, const QMargins& frame, const QRect& area, const QSize& minimum)
+QRect FitRectOntoArea(const QRect& client, const QMargins& frame, const QRect& area, const QSize& minimum, bool shrink)
 {
     if (!area.isValid())
         return client;
     // The room the client area may take inside the frame.
     const QRect room = area.marginsRemoved(frame);
     QRect r = client;
-    const int w = qMin(qMax(r.width(), minimum.width()), room.width());
-    const int h = qMin(qMax(r.height(), minimum.height()), room.height());
+    // Never smaller than the layout needs where the screen has room for it;
+    // with shrink never larger than the screen either.
+    int w = qMax(r.width(), qMin(minimum.width(), room.width()));
+    int h = qMax(r.height(), qMin(minimum.height(), room.height()));
+    if (shrink) {
+        w = qMin(w, room.width());
+        h = qMin(h, room.height());
+    }
     r.setSize(QSize(qMax(w, 1), qMax(h, 1)));
     if (r.right() > room.right())
         r.moveRight(room.right());
@@ -135,14 +141,14 @@ QRect AvailableAreaFor(const QRect& rect)
     return best ? best->availableGeometry() : QRect();
 }
 
-void FitWindowOntoScreen(QWidget* window)
+void FitWindowOntoScreen(QWidget* window, bool shrink)
 {
     if (!window || !window->isWindow())
         return;
     const QSize minimum = window->layout() ? window->minimumSizeHint() : window->minimumSize();
     const QRect client = window->geometry();
     const QRect fitted = FitRectOntoArea(client, WindowFrameMargins(window, window->parentWidget()), AvailableAreaFor(client),
-                                         minimum.expandedTo(window->minimumSize()));
+                                         minimum.expandedTo(window->minimumSize()), shrink);
     if (fitted != client)
         window->setGeometry(fitted);
 }

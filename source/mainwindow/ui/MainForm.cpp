@@ -821,7 +821,11 @@ void TMainForm::Initialize(TSplashForm* splash)
     if (m_host && !m_frame->InitFailed())
         m_search->StartIndex();
     // The window comes back where and as large as it was, maximised too.
-    RunLogged([this] { TFormStorage(this).RestorePlacement(); });
+    RunLogged([this] {
+        TFormStorage placement(this);
+        placement.ShrinkToScreen = false;
+        placement.RestorePlacement();
+    });
 }
 
 void TMainForm::SetSplashStatus(const QString& text)
