@@ -10,7 +10,7 @@ out=$(mkdir -p "${2:?output folder}" && cd "$2" && pwd)
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
 export HOME=$home XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config XDG_RUNTIME_DIR=$home/run QT_QPA_PLATFORM=xcb
-mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Trovane"
+mkdir -p "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Trovane" && chmod 700 "$XDG_RUNTIME_DIR"
 cli=$build/bin/mmkcli
 run() { xvfb-run -a -s "-screen 0 1280x900x24 -dpi 96" "$cli" gui "$@"; }
 

@@ -859,9 +859,9 @@ void TMainFormPlayer::restorePanel()
     };
     if (m_panel)
         m_panel->ShowName();
-    // Open again when it was open at the end of the last run; a first start
-    // (nothing stored) keeps the panel closed, as the window always began.
-    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowPE"), false)) {
+    // Open as the last run left it; a first start (nothing stored) shows it,
+    // so that a new user sees where titles to play go.
+    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowPE"), true)) {
         ShowPlaylistPanel(true);
         // Shown at start, the panel is not yet where the next title comes from.
         m_control->SetActiveEditor(nullptr);
