@@ -60,6 +60,22 @@ Möchten Sie eine andere Datei auswählen?</source>
         <source>Programm wird beendet.</source>
         <translation>The program will now end.</translation>
     </message>
+    <message>
+        <source>Alben</source>
+        <translation>Albums</translation>
+    </message>
+    <message>
+        <source>Compilations</source>
+        <translation>Compilations</translation>
+    </message>
+    <message>
+        <source>Papierkorb</source>
+        <translation>Trash</translation>
+    </message>
+    <message>
+        <source>Nicht vertaggt</source>
+        <translation>Untagged</translation>
+    </message>
 </context>
 <context>
     <name>ImportRuns</name>
@@ -5771,6 +5787,10 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Einfügen</source>
         <translation>Paste</translation>
     </message>
+    <message>
+        <source>Speichern schreibt die Bilder sofort in die Dateien, nicht erst beim Übernahmelauf.</source>
+        <translation>Saving writes the pictures into the files at once, not at the next commit.</translation>
+    </message>
 </context>
 <context>
     <name>TFileMoveForm</name>
@@ -7301,6 +7321,22 @@ Do you want to synchronise anyway?</translation>
     <message>
         <source>Zu löschende Dateien verarbeiten...</source>
         <translation>Processing files to delete...</translation>
+    </message>
+    <message>
+        <source>Das Ziel &quot;%1&quot; ist kein Verzeichnis.</source>
+        <translation>The target &quot;%1&quot; is not a folder.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis &quot;%1&quot; existiert nicht.</source>
+        <translation>The target folder &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The target folder &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie es anlegen?</source>
+        <translation>Do you want to create it?</translation>
     </message>
 </context>
 <context>
@@ -12747,6 +12783,10 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
         <translation>Error: the tags could not be written.</translation>
+    </message>
+    <message>
+        <source>Für Dateien mit der Endung &quot;%1&quot; ist kein Encoder eingestellt. Bitte geben Sie eine Kommandozeile für den Encoder an.</source>
+        <translation>No encoder is set up for files with the extension &quot;%1&quot;. Please enter a command line for the encoder.</translation>
     </message>
 </context>
 <context>

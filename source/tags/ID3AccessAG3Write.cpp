@@ -219,11 +219,14 @@ void TID3AccessAG3::LegacyMp3Write()
     if (OrigYear > 0 && !keep("TORY", OrigYearChanged())) {
         try { e->ID3V2SetTextFrameW("TORY", IntToZeroPaddedStr(OrigYear, 4)); } catch (const std::exception&) { LogCaught(); }
     }
-    if (!keep("TPOS", DiscChanged()))
+    // No disc number and no compilation mark are values nobody set: a file
+    // without the frames does not get "0" written into them.
+    if (!keep("TPOS", DiscChanged()) && (DiscNumber > 0 || !e->ID3V2GetTextFrameW("TPOS").isEmpty()))
         e->ID3V2SetTextFrameW("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
     if (BPM > 0)
         e->ID3V2SetTextFrameW("TBPM", QString::number(BPM));
-    e->ID3V2SetTextFrameW("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    if (Compilation || !e->ID3V2GetTextFrameW("TCMP").isEmpty())
+        e->ID3V2SetTextFrameW("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
     e->ID3V2SetTextFrameW("TPE2", AlbumArtist);
     if (Comment != m_readTexts.Comment || CommentsRemoved) {
         while (e->ID3V2GetFrameCountW("COMM") > 0)
@@ -374,7 +377,9 @@ bool TID3AccessAG3::ReSave()
         // one that is missing (the number came from an ID3v1 tag, which
         // goes) is written.
         const auto keep = [&](const char* id, bool changed) { return !changed && !FrameText(tag, id).isEmpty(); };
-        if (!keep("TPOS", DiscChanged()))
+        // No disc number and no compilation mark are values nobody set: a
+        // file without the frames does not get "0" written into them.
+        if (!keep("TPOS", DiscChanged()) && (DiscNumber > 0 || !FrameText(tag, "TPOS").isEmpty()))
             setText("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
         if (!keep("TRCK", TrackChanged()))
             setText("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
@@ -393,7 +398,8 @@ bool TID3AccessAG3::ReSave()
         setText("TALB", Album);
         setText("TPE4", RemixArtist);
         setUserText(QStringLiteral("ORCHESTRA"), Orchestra);
-        setText("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+        if (Compilation || !FrameText(tag, "TCMP").isEmpty())
+            setText("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
         setText("TPE3", Conductor);
         setText("TCOM", Composer);
 

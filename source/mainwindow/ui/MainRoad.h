@@ -129,6 +129,7 @@ private:
     void importFiles(const QStringList& files);
     void reloadTree();
     void updateCommitActions();
+    void rebuildNameIndex();
     void buildDetailsPanel();
     void applyDetailTexts();
     void showMessageError(const char* where, const std::exception& e);
