@@ -2,7 +2,10 @@
 // commit's three log lines, and a rollback forgetting what F4 would repeat.
 #include "MainWindowGuiFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
+#include <QTemporaryFile>
 
 using namespace mainwindowtest;
 
@@ -10,6 +13,14 @@ TEST_F(MainWindowGui, TheCommitWritesItsThreeLogLines)
 {
     const QString dir = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
     ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "", "LogLevel", "0"}).exitCode, 0);
+    // The cleanup empties the normalisation's own folder and nothing else:
+    // other programs' files in the system's temporary folder stay.
+    QTemporaryFile foreign(QDir::tempPath() + QStringLiteral("/other-program-XXXXXX.log"));
+    ASSERT_TRUE(foreign.open());
+    ASSERT_TRUE(QDir().mkpath(DataFolder() + QStringLiteral("_norm")));
+    QFile leftover(DataFolder() + QStringLiteral("_norm/log.txt"));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.close();
     const auto r = Gui({}, {"wizard sSourceDirA=" + dir + " rNTIgnore=1", "action acExecuteImport", "wizard sTargetDirA=" + target,
                             "action acCommit"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
@@ -23,6 +34,8 @@ TEST_F(MainWindowGui, TheCommitWritesItsThreeLogLines)
     EXPECT_GE(cleanup, 0);
     EXPECT_GT(restore, cleanup);
     EXPECT_GT(done, restore);
+    EXPECT_TRUE(QFileInfo::exists(foreign.fileName()));
+    EXPECT_FALSE(leftover.exists());
 }
 
 TEST_F(MainWindowGui, ARollbackForgetsTheActionF4Repeats)

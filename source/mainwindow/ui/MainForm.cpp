@@ -38,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -109,6 +110,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_frame(std::make_u
 
 TMainForm::~TMainForm()
 {
+    // QWidget's own destructor hides the docks after the frame is gone; what
+    // listens to their visibility must not hear it.
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        QObject::disconnect(dock, &QDockWidget::visibilityChanged, nullptr, nullptr);
     m_frame->FormDestroy();
     RunLogged([] {
         WatchDirectoryRegistry()->StopAll();
