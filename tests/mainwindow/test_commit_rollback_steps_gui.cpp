@@ -1,6 +1,6 @@
 // Steps of the commit and the rollback that a user does not see: the
 // commit's three log lines, and a rollback forgetting what F4 would repeat.
-#include "MainWindowGuiFixture.h"
+#include "MainWindowSessionFixture.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -9,7 +9,7 @@
 
 using namespace mainwindowtest;
 
-TEST_F(MainWindowGui, TheCommitWritesItsThreeLogLines)
+TEST_F(MainWindowSession, TheCommitWritesItsThreeLogLines)
 {
     const QString dir = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
     ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "", "LogLevel", "0"}).exitCode, 0);
@@ -38,7 +38,7 @@ TEST_F(MainWindowGui, TheCommitWritesItsThreeLogLines)
     EXPECT_FALSE(leftover.exists());
 }
 
-TEST_F(MainWindowGui, ARollbackForgetsTheActionF4Repeats)
+TEST_F(MainWindowSession, ARollbackForgetsTheActionF4Repeats)
 {
     ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
     const QString path = AlbumPath(QStringLiteral("Erstes Album"));

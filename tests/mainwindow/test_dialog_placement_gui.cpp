@@ -1,7 +1,7 @@
 // Every dialog the main window opens is transient for it, lies fully on the
 // screen and is never smaller than its layout needs, also when a stored
 // placement lies off the screen and when it opens a second time.
-#include "MainWindowGuiFixture.h"
+#include "MainWindowSessionFixture.h"
 
 #include <QRect>
 
@@ -30,7 +30,7 @@ void ExpectPlaced(const QString& row, const char* what)
 
 } // namespace
 
-TEST_F(MainWindowGui, TheDialogsOfTheMainWindowOpenOverItAndOnTheScreen)
+TEST_F(MainWindowSession, TheDialogsOfTheMainWindowOpenOverItAndOnTheScreen)
 {
     ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
     const QString path = AlbumPath(QStringLiteral("Erstes Album"));
@@ -57,12 +57,12 @@ TEST_F(MainWindowGui, TheDialogsOfTheMainWindowOpenOverItAndOnTheScreen)
     }
 }
 
-TEST_F(MainWindowGui, AStoredPlacementOffTheScreenOrTooSmallIsMendedWhenTheDialogOpens)
+TEST_F(MainWindowSession, AStoredPlacementOffTheScreenOrTooSmallIsMendedWhenTheDialogOpens)
 {
     // Far right and a size no layout fits in.
     for (const char* value : {"Left=5000", "Top=-4000", "Width=40", "Height=30"}) {
         const QStringList kv = QString::fromLatin1(value).split(QLatin1Char('='));
-        ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Storage/TWizardImportForm", kv[0], kv[1]}).exitCode, 0);
+        ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Storage/WizardImportForm", kv[0], kv[1]}).exitCode, 0);
     }
     const auto r = Gui({}, {"action acExecuteImport", "dump geometry", "close"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
@@ -70,6 +70,6 @@ TEST_F(MainWindowGui, AStoredPlacementOffTheScreenOrTooSmallIsMendedWhenTheDialo
     ASSERT_TRUE(row.startsWith(QStringLiteral("geometry|TWizardImportForm|"))) << r.out.toStdString();
     ExpectPlaced(row, "mended placement");
     // What is stored at the end opens on the screen next time.
-    const int left = mmktest::Mmkcli({"settings-store", "get", "Storage/TWizardImportForm", "Left"}).out.trimmed().toInt();
+    const int left = mmktest::Mmkcli({"settings-store", "get", "Storage/WizardImportForm", "Left"}).out.trimmed().toInt();
     EXPECT_LT(left, 5000);
 }

@@ -1,10 +1,10 @@
 // A double click plays: a title of the track list, and the playlist entry
 // that was double-clicked, whether a title plays or the player stopped.
-#include "MainWindowGuiFixture.h"
+#include "MainWindowSessionFixture.h"
 
 using namespace mainwindowtest;
 
-TEST_F(MainWindowGui, ADoubleClickOnATitlePlaysIt)
+TEST_F(MainWindowSession, ADoubleClickOnATitlePlaysIt)
 {
     ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 3);
     const QString path = AlbumPath(QStringLiteral("Erstes Album"));
@@ -15,7 +15,7 @@ TEST_F(MainWindowGui, ADoubleClickOnATitlePlaysIt)
     EXPECT_TRUE(player.contains(QStringLiteral("/2.mp3|"))) << player.toStdString();
 }
 
-TEST_F(MainWindowGui, ADoubleClickOnAPlaylistEntryPlaysThatEntry)
+TEST_F(MainWindowSession, ADoubleClickOnAPlaylistEntryPlaysThatEntry)
 {
     const QString dir = Album(QStringLiteral("p"), QStringLiteral("Carl Dorn"), QStringLiteral("Liste"), 5);
     QStringList add{QStringLiteral("playlist"), QStringLiteral("add")};

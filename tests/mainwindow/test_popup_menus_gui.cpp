@@ -1,6 +1,6 @@
 // A right click on the tree and on the track list opens their pop-up menus
 // with their entries enabled for what was clicked; the list keeps its rows.
-#include "MainWindowGuiFixture.h"
+#include "MainWindowSessionFixture.h"
 
 #include <QRegularExpression>
 
@@ -32,7 +32,7 @@ int ListRows(const QString& out)
 
 } // namespace
 
-TEST_F(MainWindowGui, RightClicksOpenThePopupMenusOfTreeAndList)
+TEST_F(MainWindowSession, RightClicksOpenThePopupMenusOfTreeAndList)
 {
     ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 3);
     const QString path = AlbumPath(QStringLiteral("Erstes Album"));

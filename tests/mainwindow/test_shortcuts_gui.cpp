@@ -1,7 +1,7 @@
 // Every key of the main window runs one command: the catalogue gives each key
 // to one action, the window registers it once, and a key works after a menu
 // was opened with the mouse and closed again.
-#include "MainWindowGuiFixture.h"
+#include "MainWindowSessionFixture.h"
 #include "mainwindow/ActionCatalog.h"
 
 #include <QHash>
@@ -29,7 +29,7 @@ TEST(ActionCatalogKeys, EveryKeyOfTheCatalogueRunsOneCommand)
     EXPECT_TRUE(CatalogCommandShortcuts(QStringLiteral("acTagModify")).contains(QStringLiteral("Ctrl+Q")));
 }
 
-TEST_F(MainWindowGui, NoKeyIsRegisteredTwiceAndF8WorksAfterAMenuWasClosed)
+TEST_F(MainWindowSession, NoKeyIsRegisteredTwiceAndF8WorksAfterAMenuWasClosed)
 {
     const auto r = Gui({}, {"dump shortcuts", "menuclick Datei1", "keys Escape", "keys F8", "dump window", "keys Escape"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();

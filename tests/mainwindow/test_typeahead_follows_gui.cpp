@@ -1,6 +1,6 @@
 // The type-ahead search follows the library while the window is open: a
 // title imported since the start is found, a deleted album is not.
-#include "MainWindowGuiFixture.h"
+#include "MainWindowSessionFixture.h"
 
 using namespace mainwindowtest;
 
@@ -18,7 +18,7 @@ int Found(const QString& out, const QString& text)
 
 } // namespace
 
-TEST_F(MainWindowGui, TheTypeAheadSearchFindsWhatWasImportedSinceTheStartAndNotWhatWasDeleted)
+TEST_F(MainWindowSession, TheTypeAheadSearchFindsWhatWasImportedSinceTheStartAndNotWhatWasDeleted)
 {
     ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 1);
     const QString later = Album(QStringLiteral("b"), QStringLiteral("Carl Dorn"), QStringLiteral("Zweites Album"), 2);
@@ -29,7 +29,7 @@ TEST_F(MainWindowGui, TheTypeAheadSearchFindsWhatWasImportedSinceTheStartAndNotW
 
     // Deleted in the tree (not yet committed): the search forgets it at once.
     const QString path = AlbumPath(QStringLiteral("Zweites Album"));
-    r = Gui({"--answer", "100"}, {"lookupwait", "select tree " + path, "action acDeleteTree", "focus SearchBox",
+    r = Gui({"--answer", "100"}, {"lookupwait", "select tree " + path, "focus tree", "enable", "action acDeleteTree", "focus SearchBox",
                                   "type Zweites", "lookupwait", "dump popup"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(Found(r.out, QStringLiteral("Zweites Album")), 0) << r.out.toStdString();

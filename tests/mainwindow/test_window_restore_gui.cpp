@@ -1,10 +1,10 @@
 // After a restart the main window is as large as it was (maximised too), and
 // the playlist panel is open again with the file it showed.
-#include "MainWindowGuiFixture.h"
+#include "MainWindowSessionFixture.h"
 
 using namespace mainwindowtest;
 
-TEST_F(MainWindowGui, TheWindowComesBackMaximisedWithThePlaylistPanelAndItsFile)
+TEST_F(MainWindowSession, TheWindowComesBackMaximisedWithThePlaylistPanelAndItsFile)
 {
     const QString dir = Album(QStringLiteral("p"), QStringLiteral("Carl Dorn"), QStringLiteral("Liste"), 2);
     const QString list = music + QStringLiteral("/Abend.m3u");

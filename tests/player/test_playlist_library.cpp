@@ -86,7 +86,7 @@ TEST_F(LibraryTest, APlsUpdateWithoutNewPathsGivesResolvedEntriesTheirTitleAndLe
 {
     if (!HaveEncoders())
         GTEST_SKIP() << "sox or lame missing";
-    const QString song = Mp3(root + QStringLiteral("/src/a.mp3"), QStringLiteral("Artist"), QStringLiteral("Hits"), QStringLiteral("Song"), 3);
+    const QString song = Mp3(root + QStringLiteral("/src/a.mp3"), QStringLiteral("Anna Berg"), QStringLiteral("Hits"), QStringLiteral("Song"), 3);
     Ok({"settings", "set", "TargetDir", root + QStringLiteral("/lib")});
     EXPECT_EQ(Rows(Ok({"import", song}), QStringLiteral("imported")).size(), 1);
     const QString list = root + QStringLiteral("/lists/mix.pls");

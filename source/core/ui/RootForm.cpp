@@ -138,9 +138,9 @@ void TRootForm::placeOverOwner(bool firstShow)
         owner = nullptr;
     if (owner && windowHandle() && !windowHandle()->transientParent() && owner->windowHandle())
         windowHandle()->setTransientParent(owner->windowHandle());
-    // Without a stored placement a dialog opens centred over its owner (Qt
-    // does this itself for a dialog with a parent).
-    if (firstShow && owner && !parentWidget() && !m_placementRestored) {
+    // Without a stored placement a dialog opens centred over its owner (Qt's
+    // own centring is off once the form has been moved or sized in code).
+    if (firstShow && owner && !m_placementRestored) {
         QRect g = geometry();
         g.moveCenter(owner->geometry().center());
         move(g.topLeft());

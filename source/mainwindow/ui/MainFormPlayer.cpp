@@ -309,7 +309,10 @@ void TMainFormPlayer::buildPlaylistPanel()
     m_panel->OnDoubleClick = [this](PPENode node) { playlistDoubleClick(m_editor.get(), node); };
     m_panel->OnNewWindow = [this] { NewPlaylistWindow(); };
     m_panel->OnOpened = [this](const QString& f) { m_recent.AddExternal(f); };
-    connect(m_panelDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+    connect(m_panelDock, &QDockWidget::visibilityChanged, this, [this](bool) {
+        // Closed by the user, not merely hidden with its window (minimised,
+        // a change of the window's state, the end of the program).
+        const bool shown = !m_panelDock->isHidden();
         if (m_form.PlaylistPanelShown == shown)
             return;
         m_form.PlaylistPanelShown = shown;

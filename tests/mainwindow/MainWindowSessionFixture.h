@@ -23,7 +23,7 @@ inline QStringList Lines(const QString& out, const char* prefix)
 
 inline QString Line(const QString& out, const char* prefix) { return Lines(out, prefix).value(0); }
 
-class MainWindowGui : public ::testing::Test {
+class MainWindowSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
