@@ -474,6 +474,7 @@ String GetCommon(TaglibTagHandle tag, Common which)
         }
         return ReadCommon(f, f->file->tag(), which);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return String();
     }
 }
@@ -863,6 +864,7 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
         if (!impl->file)
             return nullptr;
     } catch (...) {
+        LogCaught(LOG_INFO);
         return nullptr;
     }
     return Checked(impl.release(), path);
@@ -982,6 +984,7 @@ int taglib_file_save(TaglibFileHandle file)
         KeepNulValuesOnSave(file->file.get(), QStringLiteral("/proc/self/fd/%1").arg(file->fd));
         return file->file->save() ? 1 : 0;
     } catch (...) {
+        LogCaught();
         return 0;
     }
 }
@@ -1135,6 +1138,7 @@ void taglib_tag_read_index(TaglibTagHandle tag, bool build)
         }
         f->indexed = true;
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         DropReadIndex(f);
     }
 }
@@ -1159,6 +1163,7 @@ int taglib_audioproperties_mpeg_isHeaderValid(TaglibPropertiesHandle p)
         const TagLib::MPEG::Header header(mpeg, offset, true);
         return p->f->headerValid = (header.isValid() && header.sampleRate() > 0 ? 1 : 0);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return 0;
     }
 }
@@ -1205,6 +1210,7 @@ int taglib_audioproperties_mpeg_isVBR(TaglibPropertiesHandle p)
         }
         return 0;
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return 0;
     }
 }
@@ -1259,6 +1265,7 @@ static String AlbumArtistText(TaglibTagHandle tag)
             return ApeItemText(f, ape, "ALBUM ARTIST");
         return PropertyGet(f, "ALBUMARTIST");
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return String();
     }
 }
@@ -1335,6 +1342,7 @@ static String ComposerText(TaglibTagHandle tag)
             return ApeItemText(f, ape, "COMPOSER");
         return PropertyGet(f, "COMPOSER");
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return String();
     }
 }
@@ -1404,6 +1412,7 @@ int taglib_file_save_ex(TaglibFileHandle file, int tags, int stripOthers)
             ? 1
             : 0;
     } catch (...) {
+        LogCaught();
         return 0;
     }
 }
@@ -1445,6 +1454,7 @@ static String FrameText(TaglibTagHandle tag, const QByteArray& key)
             return ApeItemText(f, ApeOf(f), UpperKey(key));
         return PropertyGet(f, key);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return String();
     }
 }
@@ -1606,6 +1616,7 @@ int taglib_tag_intframe_get(TaglibTagHandle tag, const QByteArray& key)
             ++i;
         return text.left(i).toInt();
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return 0;
     }
 }
