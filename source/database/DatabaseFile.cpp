@@ -273,6 +273,7 @@ void CreateDatabaseVersionRow()
         q->Open();
         empty = q->IsEmpty();
     } catch (...) {
+        // No readable version table: the row is written below, which says what fails.
         empty = true;
     }
     if (!empty)

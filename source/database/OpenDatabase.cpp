@@ -46,6 +46,7 @@ bool RegistryTableExists()
         q->Open();
         return true;
     } catch (...) {
+        // The answer is the probe: a library without the table.
         return false;
     }
 }

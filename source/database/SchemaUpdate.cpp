@@ -260,6 +260,7 @@ int ReadDatabaseVersion(TMP3UNIDacConnection* connection)
     try {
         return f->AsInteger();
     } catch (...) {
+        // A version that is no number counts as none: the update starts from the first step.
         return 0;
     }
 }
@@ -272,6 +273,7 @@ bool CheckDatabaseVersion(TMP3UNIDacConnection* connection)
         version = ReadDatabaseVersion(connection);
         needed = version < CurrentDatabaseVersion;
     } catch (...) {
+        // Unreadable counts as outdated: the update runs and says what fails.
         needed = true;
     }
     if (version > CurrentDatabaseVersion)
@@ -300,6 +302,7 @@ void UpdateDatabase(TMP3UNIDacConnection* connection)
             probe->SQL = QStringLiteral("Select * from version");
             probe->Open();
         } catch (...) {
+            // The answer is the probe: no version table, a new library file.
             isNew = true;
         }
         if (isNew) {
@@ -323,6 +326,7 @@ void UpdateDatabase(TMP3UNIDacConnection* connection)
         try {
             version = ReadDatabaseVersion(connection);
         } catch (...) {
+            // Unreadable counts as the first version: the update runs and says what fails.
             version = 1;
         }
         if (version < CurrentDatabaseVersion) {

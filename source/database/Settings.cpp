@@ -283,6 +283,7 @@ TSettings::TSettings()
                          "Anwendung erneut oder wenden Sie sich an den Hersteller.")
                           .arg(QString::fromUtf8(e.what()));
     } catch (...) {
+        LogCaught(LOG_ERROR);
         InitFailed = true;
         InitMessage = Tr("Initialisierung der Datenbank ist fehlgeschlagen. Fehlermeldung:\r\n\r\n%1\r\n\r\nBitte installieren Sie die "
                          "Anwendung erneut oder wenden Sie sich an den Hersteller.")

@@ -412,6 +412,7 @@ void TMP3Explorer::DeleteSelectedTracks(int libraryID)
             try {
                 albumID = GetAlbumIDOfTrack(id);
             } catch (const std::exception&) {
+                LogCaught(LOG_INFO);
                 albumID = -1;
             }
             if (fromCollection) {

@@ -198,6 +198,7 @@ int RunLoudprobe(const QStringList& args, TConsole& console, const TLoudprobeOpt
     } catch (const EFileError& e) {
         return fail(QStringLiteral("FileError"), e.Text());
     } catch (const std::bad_alloc&) {
+        // The scanner reports every failure on its console (fail).
         return fail(QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory"));
     } catch (const std::exception& e) {
         return fail(QStringLiteral("Exception"), QString::fromLocal8Bit(e.what()));

@@ -452,11 +452,16 @@ bool UpdateCommitActions(TActionSet& set, const TActionContext& c, const TCommit
     }
     if (asked)
         *asked = n;
+    ApplyCommitState(set, c, pending);
+    return pending;
+}
+
+void ApplyCommitState(TActionSet& set, const TActionContext& c, bool pending)
+{
     set.SetEnabled(QStringLiteral("acCommit"), pending);
     set.SetEnabled(QStringLiteral("acCommitSelectedOnly"), pending && c.ListSelected > 0);
     set.SetEnabled(QStringLiteral("acRollback"), pending);
     ApplyReadOnlyState(set, c);
-    return pending;
 }
 
 TCommitCounts LibraryCommitCounts()

@@ -354,6 +354,7 @@ bool TTranscoder::Transcode(const QString& sourceIn, const QString& targetIn, co
                 m_tagAccess->unlock(ticket, this);
                 m_tagAccess->Setactive(false);
             } catch (...) {
+                LogCaught();
             }
         } else {
             GetTrackInfoFromDatabase(lookupName, tags);
@@ -452,6 +453,7 @@ void TTranscoder::ApplyTags(const QString& file, const QString& target, const TT
         try {
             m_tagAccess->Setactive(false);
         } catch (...) {
+            LogCaught();
         }
         m_tagAccess->SetFileName(file);
         TID3AccessBase* a = m_tagAccess->GetAccess();
@@ -471,6 +473,7 @@ void TTranscoder::ApplyTags(const QString& file, const QString& target, const TT
         m_tagAccess->unlock(ticket, this);
         m_tagAccess->Setactive(false);
     } catch (...) {
+        LogCaught();
     }
 }
 

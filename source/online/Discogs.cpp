@@ -93,6 +93,7 @@ QString TDiscogs::CacheKeyOfPath(const QString& pathAndQuery)
         if (!hash.isEmpty())
             return QString::fromLatin1(hash).toUpper() + QStringLiteral(".json");
     } catch (const std::exception&) {
+        LogCaught(LOG_DEBUG);
     }
     TFastMD5 md5;
     md5.UpdateAnsiString(pathAndQuery.toUtf8());

@@ -297,6 +297,7 @@ bool TMusicBrainz::Request(const QString& url, QByteArray& answer)
             if (attempts >= kMaxAttempts)
                 break;
         } catch (...) {
+            LogCaught();
             answer.clear();
             spacing.PushBack(FailurePushMs);
             LastError = QStringLiteral("(unknown)");

@@ -73,6 +73,7 @@ public:
         try {
             m_tags.Setactive(false);
         } catch (...) {
+            LogCaught();
         }
         m_tags.unlock(m_ticket, this);
     }

@@ -514,6 +514,7 @@ void TID3AccessAG3::ReadMP3()
             if (!yearText.isEmpty())
                 Year = GetYearFromDate(yearText);
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             Year = GetYearFromDate(e->AUDIOGetYearW());
         }
         SetGenre(e->ID3V2GetGenreW());
@@ -864,10 +865,10 @@ void TID3AccessAG3::ReadMP4Atoms()
 void TID3AccessAG3::ReadAudioProperties()
 {
     TAudioGenie3* e = GetAudioGenie();
-    try { Bitrate = e->AUDIOGetBitrateW(); } catch (const std::exception&) { Bitrate = 0; }
-    try { IsVBR = e->MPEGIsVBRW() || (FileFormat == TAG_FORMAT_MP4 && IsVBR); } catch (const std::exception&) { IsVBR = false; }
-    try { SampleRate = e->AUDIOGetSampleRateW(); } catch (const std::exception&) { SampleRate = 0; }
-    try { FileSize = e->AUDIOGetFileSizeW(); } catch (const std::exception&) { FileSize = -1; }
+    try { Bitrate = e->AUDIOGetBitrateW(); } catch (const std::exception&) { LogCaught(LOG_DEBUG); Bitrate = 0; }
+    try { IsVBR = e->MPEGIsVBRW() || (FileFormat == TAG_FORMAT_MP4 && IsVBR); } catch (const std::exception&) { LogCaught(LOG_DEBUG); IsVBR = false; }
+    try { SampleRate = e->AUDIOGetSampleRateW(); } catch (const std::exception&) { LogCaught(LOG_DEBUG); SampleRate = 0; }
+    try { FileSize = e->AUDIOGetFileSizeW(); } catch (const std::exception&) { LogCaught(LOG_DEBUG); FileSize = -1; }
     try {
         // The time the analysis found, while the engine has written nothing since.
         qint64 seconds = 0, nanoseconds = 0;
@@ -876,9 +877,10 @@ void TID3AccessAG3::ReadAudioProperties()
         else
             FileDate = GetFileDateTimeSafe(AudioFileName);
     } catch (const std::exception&) {
+        LogCaught(LOG_DEBUG);
         FileDate = 0;
     }
-    try { Duration = e->AUDIOGetDurationW() / 86400.0; } catch (const std::exception&) { Duration = 0; }
+    try { Duration = e->AUDIOGetDurationW() / 86400.0; } catch (const std::exception&) { LogCaught(LOG_DEBUG); Duration = 0; }
     ChannelMode = -1;
     try {
         const int channels = e->AUDIOGetChannelsW();
@@ -911,6 +913,7 @@ QByteArray TID3AccessAG3::GetFileMD5()
         try {
             FileMD5 = TAudioGenie3::GetMD5ValueFromFileW(AudioFileName);
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             FileMD5 = FileMD5Hex(AudioFileName).toLatin1();
         }
     }

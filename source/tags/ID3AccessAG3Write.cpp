@@ -152,6 +152,7 @@ bool TID3AccessAG3::Commit(bool force)
                 break;
             }
         } catch (const std::exception&) {
+            LogCaught(LOG_INFO);
             result = false;
         }
     }

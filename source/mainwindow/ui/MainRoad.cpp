@@ -7,6 +7,7 @@
 #include "core/Errors.h"
 #include "core/FolderCleanup.h"
 #include "core/HandOver.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
@@ -147,6 +148,12 @@ void TMainRoad::Install()
     f.SetActionHandler(QStringLiteral("acIncreaseVolume"), [this] { MediaCommand(mcVolumeUp); });
     f.SetActionHandler(QStringLiteral("acDecreaseVolume"), [this] { MediaCommand(mcVolumeDown); });
     installDatabaseTools();
+    // The status bar's recycle-bin indicator follows the merge engine's runs,
+    // whichever window started them.
+    connect(&LibraryEvents(), &TLibraryEvents::FirstUnsavedChange, this, [this] {
+        if (!IsApplicationTerminating())
+            RunLogged([this] { ShowTrashIndicator(); });
+    });
 
     TMainFrameHooks& h = f.Frame().Hooks;
     h.ExecuteCommandLine = [this] { ExecuteStartCommandLine(WideParams()); };
@@ -261,11 +268,7 @@ bool TMainRoad::HandleMessage(const TMainMessageEvent& m)
         }
         return true;
     case WM_TRASHINDICATOR:
-        if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowTrashBubbleHint"), true))
-            hints.ShowBalloonHint(trMain("Hinweis"),
-                                  trMain("Bei dieser Aktion wurden eine oder mehrere") + QLatin1Char('\n') + trMain("Datei(en) in den Papierkorb verschoben") +
-                                      QLatin1Char('\n') + trMain("Aktualisieren Sie den Papierkorb ggf. mit F5"),
-                                  7000, QStringLiteral("trash"));
+        ShowTrashIndicator();
         return true;
     case WM_EXPANDCOLLAPSEALL:
         if (m.LParam != 0) {
@@ -432,6 +435,16 @@ void TMainRoad::importFiles(const QStringList& files)
     e->EndTrans(true);
     updateCommitActions();
     rebuildNameIndex();
+}
+
+void TMainRoad::ShowTrashIndicator()
+{
+    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowTrashBubbleHint"), true))
+        m_form.Frame().Hints().ShowBalloonHint(trMain("Hinweis"),
+                                               trMain("Bei dieser Aktion wurden eine oder mehrere") + QLatin1Char('\n') +
+                                                   trMain("Datei(en) in den Papierkorb verschoben") + QLatin1Char('\n') +
+                                                   trMain("Aktualisieren Sie den Papierkorb ggf. mit F5"),
+                                               7000, QStringLiteral("trash"));
 }
 
 // ---- common steps ----------------------------------------------------------------

@@ -66,6 +66,8 @@ public:
     void Undo();
     void Import();
     void ShowTrackCount();
+    // The recycle-bin indicator of the status bar with its hint.
+    void ShowTrashIndicator();
     void ConsistencyCheck();
     void CancelConsistencyCheck();
     void OnExplorerCancelButton();
