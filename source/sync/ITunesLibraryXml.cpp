@@ -216,7 +216,8 @@ void TiTunesAccess::FillPersistendIDFilenameMap(const QString& path)
                     a->Merge().OnProgress(-1, -1);
             } catch (...) {
                 LogCaught();
-                RunLogged([a] { a->Merge().OnProgress(0, 0); });
+                TiTunesAccess* access = a;
+                RunLogged([access] { access->Merge().OnProgress(0, 0); });
             }
         }
     } finally{this};

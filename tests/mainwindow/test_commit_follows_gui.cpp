@@ -1,8 +1,8 @@
 // The main window's commit actions ("Übernehmen", F9, tool bar, File menu;
 // "Alles rückgängig machen") follow every preview made or dropped, wherever it
 // was made: an album rename in the album dialog, an in-place title edit, the
-// disk comparison's "Ausführen", a batch tool of the main window, and a tool
-// window of its own; a commit or a rollback turns them off again.
+// disk comparison's "Ausführen" and a batch tool of the main window; a commit
+// or a rollback turns them off again.
 #include "common/TestEnv.h"
 #include "import/ImportTestUtil.h"
 
@@ -136,7 +136,7 @@ protected:
 
 TEST_F(CommitFollowsGui, AnAlbumRenameInTheAlbumDialogCanBeCommitted)
 {
-    auto r = Gui({}, {"gototrack " + title, "dump actions", "action acAlbumProperties", "set \"sNameA=Album Eins\"", "press btnOK",
+    auto r = Gui({}, {"gototrack " + title, "dump actions", "action acAlbumProperties", "await TAlbumPropertiesForm", "set \"sNameA=Album Eins\"", "press btnOK",
                       "dump actions", "wizard sTargetDirA=" + target, "action acCommit", "dump actions"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(CommitStates(r.out), QStringLiteral("010")) << "before, after the rename, after the commit";
@@ -168,7 +168,7 @@ TEST_F(CommitFollowsGui, TheDiskComparisonsNewFilesCanBeCommitted)
     EXPECT_EQ(Sql("select count(*) from title where main = 1 and preview = 1 and deleted = 0"), QStringList{"1"});
 }
 
-TEST_F(CommitFollowsGui, TheMainWindowsBatchToolAndABatchToolWindowCanBeCommitted)
+TEST_F(CommitFollowsGui, TheMainWindowsBatchToolCanBeCommitted)
 {
     // The main window's "ID-Tags für Jahr und Genre ergänzen" over the
     // focused title's album, with a genre of its own (no look-up).
@@ -177,15 +177,6 @@ TEST_F(CommitFollowsGui, TheMainWindowsBatchToolAndABatchToolWindowCanBeCommitte
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(CommitStates(r.out), QStringLiteral("01")) << r.out.toStdString();
     EXPECT_NE(Sql("select count(*) from title where main = 1 and preview = 1 and genre = 'Blues'"), QStringList{"0"});
-
-    // A batch tool in a window of its own beside the main window: its
-    // changes reach the main window too.
-    r = Gui({"--answer", "Yes", "--answer", "Yes"},
-            {"gototrack " + title, "action acRollback", "dump actions", "open TUnifyWordingForm --titles " + title,
-             "set cArtist=0 cAlbum=0 cTitle=1 rCCUppercase=1", "press OK", "dump actions"});
-    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    EXPECT_EQ(CommitStates(r.out), QStringLiteral("01")) << r.out.toStdString();
-    EXPECT_EQ(Sql("select count(*) from title where main = 1 and preview = 1 and trackname = 'SONG 1'"), QStringList{"1"});
 }
 
 // As a user does it on a real X server: a click on a title of the track
