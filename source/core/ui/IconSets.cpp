@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QMutex>
 #include <QSet>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -55,7 +56,14 @@ QIcon themeIcon(int index)
     if (!name)
         return QIcon();
     static const bool themeSet = [] {
-        // Offscreen and under a bare window manager no theme is named.
+        // Offscreen and under a bare window manager no theme is named, and
+        // the search paths may lack the system's icon folders.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                            QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir))
+                paths << dir;
+        QIcon::setThemeSearchPaths(paths);
         if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
             QIcon::setThemeName(QStringLiteral("Adwaita"));
         return true;
