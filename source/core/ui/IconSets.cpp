@@ -33,6 +33,8 @@ QIcon themeIcon(int index)
 {
     static const QHash<int, const char*> names = {
         {4, "document-open"},         {8, "folder"},
+        {36, "folder"},               {116, "changes-prevent"},
+        {180, "user-trash"},
         {20, "avatar-default"},       {31, "media-seek-forward"},
         {33, "application-exit"},     {50, "dialog-warning"},
         {56, "edit-delete"},          {63, "go-bottom"},
