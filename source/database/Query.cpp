@@ -130,9 +130,9 @@ int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
-EDatabaseError ErrorOf(sqlite3* db, int rc)
+EDatabaseError ErrorOf(TMP3UNIDacConnection* c, int rc)
 {
-    return EDatabaseError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not connected"), rc);
+    return c->ErrorFor(rc);
 }
 
 // The first statement of a text, from the connection's kept statements or
@@ -187,24 +187,26 @@ private:
 template <typename Bind>
 int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, size_t key, const Bind& bind)
 {
-    c->BeginPendingTransaction();
     sqlite3* db = c->Handle();
     if (c->StatementTrace)
         c->StatementTrace(sql);
     Statement st(c, utf8, key);
     int rc = st.prepare();
     if (rc != SQLITE_OK)
-        throw ErrorOf(db, rc);
+        throw ErrorOf(c, rc);
     if (!st.get())
         return 0; // blank text
+    c->BeforeStatement(st.get());
     bind(st.get());
     do {
         rc = sqlite3_step(st.get());
     } while (rc == SQLITE_ROW);
     if (rc != SQLITE_DONE)
-        throw ErrorOf(db, rc);
+        throw ErrorOf(c, rc);
     st.done();
-    return sqlite3_changes(db);
+    const int changes = sqlite3_changes(db);
+    c->AfterStatement();
+    return changes;
 }
 
 int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
@@ -528,8 +530,6 @@ void TMP3UniDACQuery::InternalOpen()
         throw EDatabaseError(QStringLiteral("No database connection"), SQLITE_MISUSE);
     if (!Connection->Connected())
         Connection->Open();
-    Connection->BeginPendingTransaction();
-    sqlite3* db = Connection->Handle();
 
     const std::shared_ptr<Shape> shape = shapeOf(SQL, ReadOnly);
     m_table = shape->table;
@@ -551,10 +551,11 @@ void TMP3UniDACQuery::InternalOpen()
         rc = prepared->prepare();
     }
     if (rc != SQLITE_OK)
-        throw ErrorOf(db, rc);
+        throw ErrorOf(Connection, rc);
     sqlite3_stmt* st = prepared->get();
     if (!st)
         throw EDatabaseError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
+    Connection->BeforeStatement(st);
     for (int i = 0; i < Params.size(); ++i)
         BindValue(st, i + 1, Params[i]);
 
@@ -585,7 +586,7 @@ void TMP3UniDACQuery::InternalOpen()
             r.values.push_back(ColumnValue(st, i));
     }
     if (rc != SQLITE_DONE) {
-        EDatabaseError e = ErrorOf(db, rc);
+        EDatabaseError e = ErrorOf(Connection, rc);
         m_rows.clear();
         m_fields.clear();
         m_columns.reset();
@@ -593,6 +594,7 @@ void TMP3UniDACQuery::InternalOpen()
     }
     prepared->done();
     prepared.reset();
+    Connection->AfterStatement();
     m_active = true;
     m_state = TDataSetState::Browse;
     First();
