@@ -11,6 +11,7 @@
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/SchemaUpdate.h"
+#include "tags/TagSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -321,6 +322,8 @@ bool OpenConnection()
                 TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("update1228"), false);
             GlobalConnection->CommitTrans();
         }
+        // The tag layer now reads its settings as this library keeps them.
+        ReloadTagSettings();
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
         return result;
     } catch (...) {

@@ -358,6 +358,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
         ReadDiscNumber = DiscNumber;
         ReadDiscCount = DiscCount;
         m_read = {Year, OrigYear, TrackNumber, TrackCount};
+        m_readTexts = {Title, Album, Genre, Comment};
     } else if (FileFormat != TAG_FORMAT_NONE) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("\"%1\" cannot be read: %2").arg(AudioFileName, GetLastErrorText()));
     }
@@ -776,6 +777,9 @@ void TID3AccessAG3::ReadAUDIO()
         GenreID = GenreIDOf(Genre);
         SetFileSize(e->AUDIOGetFileSizeW());
         Year = GetYearFromDate(e->AUDIOGetYearW());
+        // The generic comment too: the writer writes it, and a comment it had
+        // not read (a WAV file's ID3 chunk) would be deleted by any write.
+        Comment = RemoveMeloMKBlock(e->AUDIOGetCommentW());
         if (FileFormat != TAG_FORMAT_MP4) {
             const QString artistText = Artist;
             SplitArtists(Artist, Album, QString(), MoreArtistsAttributes, MoreArtists, Artist);
@@ -808,8 +812,9 @@ void TID3AccessAG3::ReadWavInfo()
     const QString iorc = e->WAVGetTextFrameW("IORC");
     if (!iorc.isEmpty())
         Orchestra = iorc;
+    // The generic comment has it already where the ID3 chunk has none.
     const QString icmt = e->WAVGetTextFrameW("ICMT");
-    if (!icmt.isEmpty())
+    if (!icmt.isEmpty() && Comment.isEmpty())
         Comment = RemoveMeloMKBlock(icmt);
 }
 

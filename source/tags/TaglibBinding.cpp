@@ -1,6 +1,6 @@
 #include "tags/TaglibBindingInternal.h"
 #include "tags/TagText.h"
-#include "tags/VorbisCommentRaw.h"
+#include "tags/RawTagValues.h"
 #include "core/Logging.h"
 
 #include <mutex>
@@ -761,6 +761,7 @@ bool LooksValid(TaglibFileImpl* impl)
 TaglibFileImpl* Checked(TaglibFileImpl* impl, const QString& path)
 {
     impl->check = CheckTagFile(impl->file.get());
+    PutTagValuesInReadingOrder(impl->file.get());
     if (!impl->check.Damaged.isEmpty())
         WriteLog("TagLib", LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(path, impl->check.Damaged));
     return impl;

@@ -354,6 +354,8 @@ TEST(Collations, DiscPartsOfAlbumNames)
     EXPECT_EQ(GetDiscSuffix(QStringLiteral("Hits [CD 2/3]"), false), QStringLiteral("CD 2/3"));
     EXPECT_EQ(GetDiscCountFromText(QStringLiteral("CD 2/3")), 3);
     EXPECT_EQ(GetDiscCountFromText(QStringLiteral("Disc 2 of 4")), 4);
+    // Letters whose upper case is longer ("ß" is "SS") before the number.
+    EXPECT_EQ(GetDiscCountFromText(QStringLiteral("Größe 11 of 11")), 11);
     EXPECT_EQ(GetDiscCountFromText(QStringLiteral("Disc 2")), 2);
     EXPECT_EQ(GetDiscNumberFromText(QStringLiteral("CD 0")), 1);
     EXPECT_EQ(GetDiscNumberFromText(QStringLiteral("CD 1234")), 999);

@@ -307,6 +307,9 @@ TEST(OnlineXml, QueryValuesAreEscapedForTheSearchSyntax)
         {"NOT this OR that", "\\NOT this \\OR that"},
         {"and and and", "\\and \\and \\and"},
         {"band order", "band order"},
+        // Letters whose upper case is longer ("ß" is "SS") before the word.
+        {"Straße and Weg", "Straße \\and Weg"},
+        {"ßßßß and x", "ßßßß \\and x"},
         {"(What's) [the] {story}?", "\\(What's\\) \\[the\\] \\{story\\}\\?"},
         {"a+b-c&&d||e!f^g\"h~i*j:k", "a\\+b\\-c\\&\\&d\\|\\|e\\!f\\^g\\\"h\\~i\\*j\\:k"},
     };
