@@ -439,7 +439,14 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
 {
     if (!m_db)
         throw EDatabaseError(QStringLiteral("Database is not connected"), SQLITE_MISUSE);
-    trace(statement);
+    // Traced where it reaches SQLite: after the BEGIN its first statement
+    // may bring, or where it fails before that.
+    bool traced = false;
+    auto traceOnce = [&] {
+        if (!traced)
+            trace(statement);
+        traced = true;
+    };
     const QByteArray utf8 = statement.toUtf8();
     const char* tail = utf8.constData();
     const char* end = tail + utf8.size();
@@ -457,8 +464,10 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
         } else {
             const char* next = nullptr;
             const int rc = sqlite3_prepare_v3(m_db, tail, int(end - tail), 0, &st, &next);
-            if (rc != SQLITE_OK)
+            if (rc != SQLITE_OK) {
+                traceOnce();
                 throw ErrorFor(rc);
+            }
             single = tail == utf8.constData() && next && QByteArray(next, int(end - next)).trimmed().isEmpty();
             tail = next;
         }
@@ -468,10 +477,12 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
         try {
             BeforeStatement(st);
         } catch (...) {
+            traceOnce();
             if (m_generation == generation)
                 sqlite3_finalize(st);
             throw;
         }
+        traceOnce();
         do {
             rc = sqlite3_step(st);
         } while (rc == SQLITE_ROW);
@@ -487,6 +498,7 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
         else if (m_generation == generation)
             sqlite3_finalize(st);
     }
+    traceOnce();
     AfterStatement();
     return changes;
 }

@@ -188,15 +188,28 @@ template <typename Bind>
 int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, size_t key, const Bind& bind)
 {
     sqlite3* db = c->Handle();
-    if (c->StatementTrace)
-        c->StatementTrace(sql);
+    // Traced where it reaches SQLite: after the BEGIN it may bring.
+    auto trace = [&] {
+        if (c->StatementTrace)
+            c->StatementTrace(sql);
+    };
     Statement st(c, utf8, key);
     int rc = st.prepare();
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        trace();
         throw ErrorOf(c, rc);
-    if (!st.get())
+    }
+    if (!st.get()) {
+        trace();
         return 0; // blank text
-    c->BeforeStatement(st.get());
+    }
+    try {
+        c->BeforeStatement(st.get());
+    } catch (...) {
+        trace();
+        throw;
+    }
+    trace();
     bind(st.get());
     do {
         rc = sqlite3_step(st.get());
@@ -534,8 +547,11 @@ void TMP3UniDACQuery::InternalOpen()
     const std::shared_ptr<Shape> shape = shapeOf(SQL, ReadOnly);
     m_table = shape->table;
     m_hasRowId = !m_table.isEmpty();
-    if (Connection->StatementTrace)
-        Connection->StatementTrace(SQL);
+    // Traced where it reaches SQLite: after the BEGIN it may bring.
+    auto trace = [this] {
+        if (Connection->StatementTrace)
+            Connection->StatementTrace(SQL);
+    };
 
     std::optional<Statement> prepared;
     if (m_hasRowId)
@@ -550,12 +566,22 @@ void TMP3UniDACQuery::InternalOpen()
         prepared.emplace(Connection, shape->utf8, shape->key);
         rc = prepared->prepare();
     }
-    if (rc != SQLITE_OK)
+    if (rc != SQLITE_OK) {
+        trace();
         throw ErrorOf(Connection, rc);
+    }
     sqlite3_stmt* st = prepared->get();
-    if (!st)
+    if (!st) {
+        trace();
         throw EDatabaseError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
-    Connection->BeforeStatement(st);
+    }
+    try {
+        Connection->BeforeStatement(st);
+    } catch (...) {
+        trace();
+        throw;
+    }
+    trace();
     for (int i = 0; i < Params.size(); ++i)
         BindValue(st, i + 1, Params[i]);
 

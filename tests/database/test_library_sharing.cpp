@@ -43,7 +43,7 @@ public:
     }
     bool Holding() const { return m_holding; }
     qint64 Pid() const { return m_p.processId(); }
-    // "commit" or "rollback"; what it printed then.
+    // "commit" or "rollback"; what it printed after "holding".
     QString End(const char* how)
     {
         m_p.write(QByteArray(how) + '\n');
@@ -89,7 +89,9 @@ TEST_F(LibrarySharing, ReadersGetRowsAndWritersAClearMessageWhileAnEditIsHeld)
     EXPECT_NE(lookup.exitCode, -1) << "the look-up did not end";
     EXPECT_FALSE(lookup.err.contains(QLatin1String("in use"))) << lookup.err.toStdString();
 
-    const QString expected = QStringLiteral("The library is in use by mmkcli (process %1) with unsaved changes; commit or roll back there, or close it")
+    // mmkcli speaks the program's source language.
+    const QString expected = QStringLiteral("Die Bibliothek wird von mmkcli (Prozess %1) mit ungespeicherten Änderungen verwendet; "
+                                            "übernehmen oder verwerfen Sie sie dort, oder schließen Sie es")
                                  .arg(holder.Pid());
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
@@ -100,7 +102,7 @@ TEST_F(LibrarySharing, ReadersGetRowsAndWritersAClearMessageWhileAnEditIsHeld)
         EXPECT_TRUE(w.err.contains(expected)) << w.err.toStdString();
         EXPECT_FALSE(w.err.contains(QLatin1String("database is locked"))) << w.err.toStdString();
     }
-    EXPECT_EQ(holder.End("commit"), QStringLiteral("holding\ncommitted"));
+    EXPECT_EQ(holder.End("commit"), QStringLiteral("committed"));
     EXPECT_EQ(Probe(), QStringLiteral("held"));
 }
 
@@ -112,7 +114,7 @@ TEST_F(LibrarySharing, AHeldEditCanStillBeUndone)
     EXPECT_EQ(mmktest::Mmkcli({"sql", "select v from probe"}, 10000).out.trimmed(),
               QStringLiteral("before"));
     EXPECT_NE(mmktest::Mmkcli({"sql", "delete from probe"}, 10000).exitCode, 0);
-    EXPECT_EQ(holder.End("rollback"), QStringLiteral("holding\nrolled back"));
+    EXPECT_EQ(holder.End("rollback"), QStringLiteral("rolled back"));
     EXPECT_EQ(Probe(), QStringLiteral("before"));
 }
 

@@ -21,8 +21,11 @@ struct ConcurrentWriters : ::testing::Test {
                 GTEST_SKIP() << p << " missing";
         const QString src = mmktest::FreshDir(QStringLiteral("writers"));
         const QString wav = src + QStringLiteral("/tone.wav");
-        ASSERT_EQ(mmktest::Run("sox", {"-n", "-r", "8000", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", "440"}).exitCode, 0);
         for (int i = 0; i < 12; ++i) {
+            // A tone of its own per file: the import takes equal sound for one title.
+            ASSERT_EQ(mmktest::Run("sox", {"-n", "-r", "8000", "-c", "1", "-b", "16", wav, "synth", "0.2", "sine", QString::number(300 + 40 * i)})
+                          .exitCode,
+                      0);
             const QString mp3 = src + QStringLiteral("/w%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
             const auto r = mmktest::Run("lame", {"--quiet", "-b", "32", "--ta", QStringLiteral("Artist %1").arg(i % 3), "--tl",
                                                  QStringLiteral("Album %1").arg(i % 2), "--tt", QStringLiteral("Title %1").arg(i), wav, mp3});
@@ -66,7 +69,7 @@ struct ConcurrentWriters : ::testing::Test {
     void ExpectEveryFileOnce(int round)
     {
         EXPECT_EQ(One(QStringLiteral("select count(*) from title where main = 1 and deleted = 0")), QStringLiteral("12")) << "round " << round;
-        EXPECT_EQ(One(QStringLiteral("select count(distinct filename) from title where main = 1 and deleted = 0")), QStringLiteral("12"))
+        EXPECT_EQ(One(QStringLiteral("select count(distinct trackname) from title where main = 1 and deleted = 0")), QStringLiteral("12"))
             << "round " << round;
         EXPECT_EQ(One(QStringLiteral("select count(distinct trackid) from title")), One(QStringLiteral("select count(*) from title")))
             << "round " << round;

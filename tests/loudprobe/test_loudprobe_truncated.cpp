@@ -16,8 +16,9 @@ struct TCutCase {
 QString Encode(const QString& dir, const TCutCase& c)
 {
     const QString wav = dir + QStringLiteral("/noise.wav");
-    if (!QFileInfo::exists(wav))
+    if (!QFileInfo::exists(wav)) {
         EXPECT_EQ(lptest::Tool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", wav, "synth", "20", "pinknoise", "vol", "0.4"}), QString());
+    }
     const QString out = dir + QLatin1Char('/') + QLatin1String(c.name);
     QString error;
     if (QLatin1String(c.tool) == QLatin1String("flac"))

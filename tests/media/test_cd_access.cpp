@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <QDeadlineTimer>
 #include <QFile>
 
 #ifdef MMK_HAVE_LIBDISCID
@@ -252,8 +257,13 @@ TEST(CDDB, AServerListingThousandsOfMatchesIsReadWithinBounds)
 
 TEST(CDDB, ServerThatNeverAnswersOrAnswersGarbageGivesNoEntries)
 {
-    webtest::TestHttpServer silent([](const webtest::HttpRequest&, int) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The silent server keeps its connection without a word until the client
+    // has given up on it.
+    std::atomic<bool> givenUp{false};
+    webtest::TestHttpServer silent([&givenUp](const webtest::HttpRequest&, int) {
+        QDeadlineTimer limit(60000);
+        while (!givenUp && !limit.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
     webtest::TestHttpServer garbage([](const webtest::HttpRequest&, int fd) {
         webtest::SendAll(fd, webtest::Response(200, QByteArray("\x01\x02 nonsense\r\n\xff\xfe")));
@@ -264,6 +274,7 @@ TEST(CDDB, ServerThatNeverAnswersOrAnswersGarbageGivesNoEntries)
     TCddbClient a(QStringLiteral("http://127.0.0.1:%1/cddb.cgi").arg(silent.port()));
     a.TimeoutMs = 400;
     EXPECT_TRUE(a.Lookup(toc).isEmpty());
+    givenUp = true;
     EXPECT_FALSE(a.LastError().isEmpty());
     TCddbClient b(QStringLiteral("http://127.0.0.1:%1/cddb.cgi").arg(garbage.port()));
     EXPECT_TRUE(b.Lookup(toc).isEmpty());
