@@ -551,12 +551,27 @@ void TMP3UNIDacConnection::startPendingTransaction(bool writer)
     }
 }
 
+void TMP3UNIDacConnection::endReadTransaction()
+{
+    // Ending a transaction that only read commits no work: the trace, which
+    // shows the work a connection commits, leaves it out.
+    std::function<void(const QString&)> keep = std::move(StatementTrace);
+    StatementTrace = nullptr;
+    try {
+        ExecRaw(QStringLiteral("COMMIT"));
+    } catch (...) {
+        StatementTrace = std::move(keep);
+        throw;
+    }
+    StatementTrace = std::move(keep);
+}
+
 void TMP3UNIDacConnection::beginAsWriter()
 {
     // Nothing was written in it: ending it loses no work, and the levels
     // are reopened in the new one.
     const int levels = SavepointDepth;
-    ExecRaw(QStringLiteral("COMMIT"));
+    endReadTransaction();
     m_beginPending = true;
     m_reopenLevels = levels;
     startPendingTransaction(true);
@@ -599,7 +614,7 @@ void TMP3UNIDacConnection::AfterStatement()
         return;
     const int levels = SavepointDepth;
     try {
-        ExecRaw(QStringLiteral("COMMIT"));
+        endReadTransaction();
     } catch (...) {
         // It stays open: a later commit ends it.
         LogCaught();

@@ -116,7 +116,8 @@ public:
     void CheckDiskSpace();
 
     // Every statement this connection sends (also BEGIN, COMMIT, ROLLBACK;
-    // not its look-up of the data version), for diagnostics and tests.
+    // not its look-up of the data version, nor the COMMIT that ends a transaction
+    // that only read), for diagnostics and tests.
     std::function<void(const QString&)> StatementTrace;
 
     static TMP3UNIDacConnection* CreateThreadConnection(TMP3UNIDacConnection* source);
@@ -147,6 +148,7 @@ private:
     void realBegin();
     void startPendingTransaction(bool writer);
     void beginAsWriter();
+    void endReadTransaction();
     bool statementActive() const;
     void clearWaitingMark();
     void checkChangedElsewhere();
