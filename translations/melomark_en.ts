@@ -1256,6 +1256,10 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Spalte</source>
         <translation>Column</translation>
     </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist beschädigt: ihre Audiodaten enden vor der Länge, die ihr Kopf angibt. Sie wurde nicht verändert.</source>
+        <translation>The file &quot;%1&quot; is damaged: its audio ends before the length its header declares. It was left unchanged.</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -5561,6 +5565,18 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Über LAME</source>
         <translation>About LAME</translation>
     </message>
+    <message>
+        <source>%1 Einträge der Playliste sind keine Musikdateien und wurden nicht exportiert.</source>
+        <translation>%1 entries of the playlist are no music files and were not exported.</translation>
+    </message>
+    <message>
+        <source>Ein Eintrag der Playliste ist keine Musikdatei und wurde nicht exportiert.</source>
+        <translation>One entry of the playlist is no music file and was not exported.</translation>
+    </message>
+    <message>
+        <source>keine Musikdatei, nicht exportiert</source>
+        <translation>no music file, not exported</translation>
+    </message>
 </context>
 <context>
     <name>TFileDragDrop</name>
@@ -7238,6 +7254,25 @@ Do you want to see the log file?</translation>
     <message>
         <source>höchste (320 kBit/s CBR)</source>
         <translation>highest (320 kbit/s CBR)</translation>
+    </message>
+</context>
+<context>
+    <name>TLibraryHolder</name>
+    <message>
+        <source>Die Bibliothek wird von einem anderen Programm verwendet; versuchen Sie es erneut, wenn es fertig ist</source>
+        <translation>The library is in use by another program; try again when it has finished</translation>
+    </message>
+    <message>
+        <source>einem anderen Programm</source>
+        <translation>another program</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek wird von %1 (Prozess %2) mit ungespeicherten Änderungen verwendet; übernehmen oder verwerfen Sie sie dort, oder schließen Sie es</source>
+        <translation>The library is in use by %1 (process %2) with unsaved changes; commit or roll back there, or close it</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek wird von %1 (Prozess %2) verwendet; versuchen Sie es erneut, wenn es fertig ist</source>
+        <translation>The library is in use by %1 (process %2); try again when it has finished</translation>
     </message>
 </context>
 <context>
