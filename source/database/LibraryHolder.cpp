@@ -1,5 +1,7 @@
 #include "database/LibraryHolder.h"
 
+#include "core/Logging.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QHash>
@@ -128,7 +130,8 @@ void MarkWaitingWithChanges(const QString& databaseFile, bool waiting)
         // Without the lock other programs wait out their time-out: no harm.
         (void)::fcntl(fd, F_SETLK, &l);
     } catch (...) {
-        // The mark only shortens other programs' waits.
+        // The mark only shortens other programs' waits: the work goes on.
+        LogCaught(LOG_DEBUG);
     }
 }
 
