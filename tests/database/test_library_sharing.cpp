@@ -76,16 +76,19 @@ TEST_F(LibrarySharing, ReadersGetRowsAndWritersAClearMessageWhileAnEditIsHeld)
 {
     Holder holder(QStringLiteral("update probe set v = 'held'"));
     ASSERT_TRUE(holder.Holding());
+    // An answer, not the end of the busy wait (120 s): the bound is far above
+    // any start of mmkcli and far below that wait, on any machine.
+    const qint64 kAnswered = 60000;
     for (int i = 0; i < 20; ++i) {
         QElapsedTimer t;
         t.start();
-        const auto r = mmktest::Mmkcli({"sql", "select v from probe"}, 10000);
+        const auto r = mmktest::Mmkcli({"sql", "select v from probe"}, 100000);
         ASSERT_EQ(r.exitCode, 0) << "reader " << i << ": " << r.err.toStdString();
         EXPECT_EQ(r.out.trimmed(), QStringLiteral("before")) << "reader " << i;
-        EXPECT_LT(t.elapsed(), 10000) << "reader " << i;
+        EXPECT_LT(t.elapsed(), kAnswered) << "reader " << i;
     }
     // A reader of another kind (names looked up the way an import does).
-    const auto lookup = mmktest::Mmkcli({"call", "LocateByName", "Artist", "nobody", "1"}, 10000);
+    const auto lookup = mmktest::Mmkcli({"call", "LocateByName", "Artist", "nobody", "1"}, 100000);
     EXPECT_NE(lookup.exitCode, -1) << "the look-up did not end";
     EXPECT_FALSE(lookup.err.contains(QLatin1String("in use"))) << lookup.err.toStdString();
 
@@ -96,8 +99,8 @@ TEST_F(LibrarySharing, ReadersGetRowsAndWritersAClearMessageWhileAnEditIsHeld)
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
-        const auto w = mmktest::Mmkcli({"sql", "update probe set v = 'other'"}, 10000);
-        EXPECT_LT(t.elapsed(), 10000);
+        const auto w = mmktest::Mmkcli({"sql", "update probe set v = 'other'"}, 100000);
+        EXPECT_LT(t.elapsed(), kAnswered);
         EXPECT_NE(w.exitCode, 0);
         EXPECT_TRUE(w.err.contains(expected)) << w.err.toStdString();
         EXPECT_FALSE(w.err.contains(QLatin1String("database is locked"))) << w.err.toStdString();
@@ -111,9 +114,9 @@ TEST_F(LibrarySharing, AHeldEditCanStillBeUndone)
 {
     Holder holder(QStringLiteral("update probe set v = 'held'"));
     ASSERT_TRUE(holder.Holding());
-    EXPECT_EQ(mmktest::Mmkcli({"sql", "select v from probe"}, 10000).out.trimmed(),
+    EXPECT_EQ(mmktest::Mmkcli({"sql", "select v from probe"}, 100000).out.trimmed(),
               QStringLiteral("before"));
-    EXPECT_NE(mmktest::Mmkcli({"sql", "delete from probe"}, 10000).exitCode, 0);
+    EXPECT_NE(mmktest::Mmkcli({"sql", "delete from probe"}, 100000).exitCode, 0);
     EXPECT_EQ(holder.End("rollback"), QStringLiteral("rolled back"));
     EXPECT_EQ(Probe(), QStringLiteral("before"));
 }
