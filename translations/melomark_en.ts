@@ -7382,6 +7382,297 @@ Do you want to synchronise anyway?</translation>
     </message>
 </context>
 <context>
+    <name>TMBResearchForm</name>
+    <message>
+        <source>&amp;Suchen</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Lokale Datenbank durchsuchen</source>
+        <translation>Search the &amp;local database</translation>
+    </message>
+    <message>
+        <source>MusicBrainz durchsuchen</source>
+        <translation>Search MusicBrainz</translation>
+    </message>
+    <message>
+        <source>Discogs durchsuchen</source>
+        <translation>Search Discogs</translation>
+    </message>
+    <message>
+        <source>&amp;Phonetische Suche</source>
+        <translation>&amp;Phonetic search</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Zu Playliste hinzufügen</source>
+        <translation>Add to playlist</translation>
+    </message>
+    <message>
+        <source>Als nächsten Titel in Playliste einreihen</source>
+        <translation>Queue as next title in the playlist</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Im Hauptfenster anzeigen</source>
+        <translation>Show in main window</translation>
+    </message>
+    <message>
+        <source>Titelliste in Zwischenablage kopieren</source>
+        <translation>Copy title list to clipboard</translation>
+    </message>
+    <message>
+        <source>Kopieren</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Keine Bewertung</source>
+        <translation>No rating</translation>
+    </message>
+    <message>
+        <source>%1 Sterne</source>
+        <translation>%1 stars</translation>
+    </message>
+    <message>
+        <source>Cache verwenden</source>
+        <translation>Use cache</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Titeldaten importieren...</source>
+        <translation>Import title data...</translation>
+    </message>
+    <message>
+        <source>Inte&amp;rpret</source>
+        <translation>A&amp;rtist</translation>
+    </message>
+    <message>
+        <source>&amp;Album</source>
+        <translation>&amp;Album</translation>
+    </message>
+    <message>
+        <source>&amp;Titel</source>
+        <translation>&amp;Title</translation>
+    </message>
+    <message>
+        <source>Barcode</source>
+        <translation>Barcode</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Jahr/BPM</source>
+        <translation>Year/BPM</translation>
+    </message>
+    <message>
+        <source>Bewertung</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Orchester</source>
+        <translation>Orchestra</translation>
+    </message>
+    <message>
+        <source>Dirigent</source>
+        <translation>Conductor</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Liedtext</source>
+        <translation>Lyrics</translation>
+    </message>
+    <message>
+        <source>Kommentar</source>
+        <translation>Comment</translation>
+    </message>
+    <message>
+        <source>Bearbeiten...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message>
+        <source>Schlagworte</source>
+        <translation>Tags</translation>
+    </message>
+    <message>
+        <source>Zeige alle Titel des markierten Albums</source>
+        <translation>Show all titles of the selected album</translation>
+    </message>
+    <message>
+        <source>&amp;Suche</source>
+        <translation>&amp;Search</translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>&amp;Abspielen</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>Bewerten</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>&amp;Hilfe</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Zu Bibliothek hinzufügen</source>
+        <translation>Add to library</translation>
+    </message>
+    <message>
+        <source>Zur letzen Bibliothek (%1) hinzufügen</source>
+        <translation>Add to last library (%1)</translation>
+    </message>
+    <message>
+        <source>Lautstärke</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>%1 CDs</source>
+        <translation>%1 CDs</translation>
+    </message>
+    <message>
+        <source>%1 Titel</source>
+        <translation>%1 titles</translation>
+    </message>
+    <message>
+        <source>1 Titel</source>
+        <translation>1 title</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Anzahl Titel</source>
+        <translation>Titles</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie mindestens einen Suchbegriff an.</source>
+        <translation>Please enter at least one search term.</translation>
+    </message>
+    <message>
+        <source>Das erste Zeichen darf kein Platzhalter (* oder ?) sein.</source>
+        <translation>The first character must not be a wildcard (* or ?).</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Die Suche ist fehlgeschlagen: %1</source>
+        <translation>The search failed: %1</translation>
+    </message>
+    <message>
+        <source>Discogs online-Recherche</source>
+        <translation>Discogs online research</translation>
+    </message>
+    <message>
+        <source>Eine Suche mit Platzhaltern (* oder ?) wird von MusicBrainz nur für eine einzelene Suchbedingung unterstützt.</source>
+        <translation>MusicBrainz supports a search with wildcards (* or ?) for a single search term only.</translation>
+    </message>
+    <message>
+        <source>Format</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Hinweis: Es werden nur %1 von %2 Treffern angezeigt.</source>
+        <translation>Note: only %1 of %2 hits are shown.</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Keine Titel</source>
+        <translation>No titles</translation>
+    </message>
+    <message>
+        <source>Lokale Datenbank durchsuchen</source>
+        <translation>Search local database</translation>
+    </message>
+    <message>
+        <source>Lokale Datenbank phonetisch durchsuchen</source>
+        <translation>Search local database phonetically</translation>
+    </message>
+    <message>
+        <source>MusicBrainz online-Recherche</source>
+        <translation>MusicBrainz online research</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Platzhalter (* oder ?) werden bei der phonetischen Suche nicht unterstützt.</source>
+        <translation>Wildcards (* or ?) are not supported in a phonetic search.</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Releases</source>
+        <translation>Releases</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Warte auf Antwort von MusicBrainz...</source>
+        <translation>Waiting for MusicBrainz to answer...</translation>
+    </message>
+    <message>
+        <source>[alle]</source>
+        <translation>[all]</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>of</translation>
+    </message>
+</context>
+<context>
     <name>TMP3UNIDacConnection</name>
     <message>
         <source>In dem Anwendungsdaten-Verzeichnis &quot;%1&quot; ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.
@@ -9995,6 +10286,40 @@ Please restart Melomark and close programs you do not need.</translation>
         <source>Schlagwort-Informationen werden aktualisiert...</source>
         <translation>Updating tag information...</translation>
     </message>
+    <message>
+        <source>Abbechen und nichts importieren</source>
+        <translation>Cancel and import nothing</translation>
+    </message>
+    <message>
+        <source>Album nicht gefunden</source>
+        <translation>Album not found</translation>
+    </message>
+    <message>
+        <source>Das ausgewählte Album &quot;%1&quot; konnte nicht in dem markierten Ordner &quot;%2&quot; gefunden werden.<byte value="xd"/>
+Sie können die Titel des Albums dennoch als Platzhalter importieren, ohne die Musikdateien tatsächlich auf der Festplatte zu haben.</source>
+        <translation>The selected album &quot;%1&quot; could not be found in the selected folder &quot;%2&quot;.<byte value="xd"/>
+You can still import the album&apos;s titles as placeholders without having the music files on disk.</translation>
+    </message>
+    <message>
+        <source>Die MusicBrainz-Daten des Albums &quot;%1&quot; wurden gespeichert.</source>
+        <translation>The MusicBrainz data of the album &quot;%1&quot; were stored.</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog zukünftig nicht mehr anzeigen und immer die ausgewählte Aktion ausführen</source>
+        <translation>Do not show this dialog again and always take the chosen action</translation>
+    </message>
+    <message>
+        <source>Schlagworte auswählen</source>
+        <translation>Choose tags</translation>
+    </message>
+    <message>
+        <source>Titeldaten des Albums als Platzhalter importieren</source>
+        <translation>Import the album&apos;s title data as placeholders</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>of</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -11818,6 +12143,45 @@ Please restart Melomark and close programs you do not need.</translation>
     </message>
 </context>
 <context>
+    <name>TSearchBarcodeForm</name>
+    <message>
+        <source>Album per EAN oder UPC suchen</source>
+        <translation>Search album by EAN or UPC</translation>
+    </message>
+    <message>
+        <source>Geben Sie die Barcode (EAN oder UPC) des Albums ein. Wählen Sie das passende Album aus der Liste. Danach können Sie die Titelzuordnung bearbeiten.</source>
+        <translation>Enter the barcode (EAN or UPC) of the album. Choose the matching album from the list. Afterwards you can edit the assignment of the titles.</translation>
+    </message>
+    <message>
+        <source>Barcode (EAN oder UPC)</source>
+        <translation>Barcode (EAN or UPC)</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Gefundene Alben</source>
+        <translation>Albums found</translation>
+    </message>
+    <message>
+        <source>Titelinfos als neues Album importieren</source>
+        <translation>Import title data as a new album</translation>
+    </message>
+    <message>
+        <source>CD-Kommentar erfassen</source>
+        <translation>Enter CD comment</translation>
+    </message>
+    <message>
+        <source>Dialog anzeigen, wenn Album nicht gefunden wurde</source>
+        <translation>Show dialog when the album was not found</translation>
+    </message>
+    <message>
+        <source>Das gesuchte Album wurde nicht gefunden.</source>
+        <translation>The album was not found.</translation>
+    </message>
+</context>
+<context>
     <name>TSearchBox</name>
     <message>
         <source>Suche</source>
@@ -11919,6 +12283,33 @@ This can take several minutes!</translation>
     </message>
 </context>
 <context>
+    <name>TSelectAlbumForm</name>
+    <message>
+        <source>Album auswählen</source>
+        <translation>Choose album</translation>
+    </message>
+    <message>
+        <source>Sie haben hier die Möglichkeit, ein Album auszuwählen, in welches die Titel verschoben werden sollen. </source>
+        <translation>Here you can choose the album the titles are to be moved to. </translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle anzeigen</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Album nicht ändern</source>
+        <translation>Keep album</translation>
+    </message>
+    <message>
+        <source>Album darf nicht leer sein!</source>
+        <translation>The album must not be empty!</translation>
+    </message>
+</context>
+<context>
     <name>TSelectFlexFilterForm</name>
     <message>
         <source>Filter laden</source>
@@ -11970,6 +12361,57 @@ This can take several minutes!</translation>
     <message>
         <source>Wählen Sie aus der Liste den Ordner, den Sie verwenden möchten.</source>
         <translation>Choose the folder you want to use from the list.</translation>
+    </message>
+</context>
+<context>
+    <name>TSelectMusicBrainzArtistForm</name>
+    <message>
+        <source>Interpret auswählen</source>
+        <translation>Choose artist</translation>
+    </message>
+    <message>
+        <source>Der gesuchte Interpret ist nicht eindeutig. Wählen Sie aus der Liste den passensten Interpreten aus!</source>
+        <translation>The artist searched for is ambiguous. Choose the best matching artist from the list!</translation>
+    </message>
+    <message>
+        <source>Interpret:</source>
+        <translation>Artist:</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Bezeichnung</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Beschreibung</source>
+        <translation>Description</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Interpret wie bei MusicBrainz benennen</source>
+        <translation>Name the artist as MusicBrainz does</translation>
+    </message>
+    <message>
+        <source>MusicBrainz-Interpret zuordnen</source>
+        <translation>Assign MusicBrainz artist</translation>
+    </message>
+    <message>
+        <source>Der gesuchte Interpret wurde nicht gefunden.</source>
+        <translation>The artist was not found.</translation>
     </message>
 </context>
 <context>

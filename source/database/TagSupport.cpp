@@ -17,8 +17,6 @@ namespace {
 
 const char* const kSender = "TTagSupport";
 
-QString Lit(const QString& s) { return EscapeSQLText(s); }
-
 // Blank, control characters and the operators of tag expressions.
 bool IsForbiddenTagChar(QChar c)
 {
@@ -124,8 +122,10 @@ void TTagSupport::AppendTagRow(TDebugAdoQuery& query, const QString& name, int t
 
 int TTagSupport::GetTagID(const QString& name, bool create, bool skipNameCheck)
 {
-    auto q = OpenQuery(create ? 2 : 1, QStringLiteral(" Select *  From Tags  Where TagKey = '") + Lit(name.toUpper())
-                                           + QStringLiteral("' and deleted = 0 "));
+    auto q = CreateQuery(create ? 2 : 1);
+    q->SQL = QStringLiteral(" Select *  From Tags  Where TagKey = ? and deleted = 0 ");
+    q->Params = {name.toUpper()};
+    q->Open();
     if (!q->IsEmpty())
         return q->FieldByName(QStringLiteral("TagID"))->AsInteger();
     if (!create)
@@ -142,6 +142,7 @@ int TTagSupport::GetTagID(const QString& name, bool create, bool skipNameCheck)
 void TTagSupport::GetTagIDs(TTagList& list, bool create)
 {
     QStringList alternatives;
+    QVariantList keys;
     for (TTagEntry& e : list) {
         if (e.Id != 0 || e.Name.isEmpty())
             continue;
@@ -153,11 +154,15 @@ void TTagSupport::GetTagIDs(TTagList& list, bool create)
                 continue;
             }
         }
-        alternatives << QStringLiteral(" (TagKey = '") + Lit(e.Name.toUpper()) + QStringLiteral("') ");
+        alternatives << QStringLiteral(" (TagKey = ?) ");
+        keys << e.Name.toUpper();
     }
     if (!alternatives.isEmpty()) {
-        auto q = OpenQuery(1, QStringLiteral(" Select TagName, TagID  from Tags  where (") + alternatives.join(QStringLiteral(" OR "))
-                                  + QStringLiteral(") and deleted = 0 "));
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral(" Select TagName, TagID  from Tags  where (") + alternatives.join(QStringLiteral(" OR "))
+            + QStringLiteral(") and deleted = 0 ");
+        q->Params = keys;
+        q->Open();
         for (; !q->Eof(); q->Next()) {
             const QString n = q->Fields(0)->AsString();
             const int id = q->Fields(1)->AsInteger();
@@ -487,7 +492,7 @@ QString TTagSupport::TagNamesToText(const TTagList& list)
     return TrimControls(names.join(QLatin1Char(' ')));
 }
 
-QString TTagSupport::NormalizeTagExpression(const QString& expression)
+QString TTagSupport::NormalizeTagExpression(const QString& expression, bool createMissing)
 {
     QString e = expression;
     if (e.contains(QLatin1Char('@')))
@@ -524,7 +529,22 @@ QString TTagSupport::NormalizeTagExpression(const QString& expression)
     const QString closing = run.trimmed();
     for (TTagEntry& n : names)
         n.Name.replace(QChar(1), QLatin1Char(' '));
-    GetTagIDs(names, true);
+    if (createMissing) {
+        GetTagIDs(names, true);
+    } else {
+        for (TTagEntry& n : names) {
+            if (n.Id != 0 || n.Name.isEmpty())
+                continue;
+            TTagList one{n};
+            try {
+                GetTagIDs(one, false);
+                n.Id = one.first().Id;
+            } catch (const EMelomark&) {
+                // The tag does not exist: no title carries it.
+                n.Id = 0;
+            }
+        }
+    }
     QString result;
     for (int i = 0; i < names.size(); ++i)
         result += runs.value(i) + QString::number(names[i].Id);

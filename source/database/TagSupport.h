@@ -66,7 +66,9 @@ public:
     // --- tag texts and filter expressions
     static void ParseTagNames(const QString& text, TTagList& list);
     static QString TagNamesToText(const TTagList& list);
-    static QString NormalizeTagExpression(const QString& expression);
+    // createMissing false: a name no tag carries becomes id 0, which no
+    // title has, instead of a new tag (a search must not write).
+    static QString NormalizeTagExpression(const QString& expression, bool createMissing = true);
     static QString BuildTagFilter(const QString& tableName, bool includePreview, const QString& expression,
                                   bool includeDeleted);
     // "ÿ##:" + id: a tag given by id in a list or an expression.

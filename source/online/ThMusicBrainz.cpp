@@ -41,7 +41,7 @@ void TGetURLThread::executeInternal()
     const QByteArray sent = m_url.toUtf8();
     const QString key = TMusicBrainz::CacheKeyOf(QString::fromLatin1(sent));
     THTTPCache* cache = GeneralHTTPCache();
-    if (cache && cache->Enabled() && cache->Contains(key)) {
+    if (ReadCache && cache && cache->Enabled() && cache->Contains(key)) {
         try {
             Answer = cache->Get(key);
             StatusText = QStringLiteral("200 OK");
@@ -113,6 +113,7 @@ void TThMusicBrainz::geturl(const QString& url, QByteArray& answer)
     answer.clear();
     auto* t = new TGetURLThread(Delay, true, url, RequestSetup(url.toUtf8()), true);
     t->RetryPauseMs = ThreadRetryPauseMs;
+    t->ReadCache = !IgnoreCachedAnswers;
     m_threads.append(t);
     t->Start();
     const bool mainThread = IsMainThread();

@@ -24,6 +24,9 @@ public:
     QByteArray Answer;
     QString ErrorText;
     QString StatusText;
+    // False: the cached answer is not read (the client ignores cached
+    // answers for this search); a new answer is still stored.
+    bool ReadCache = true;
     // Base pause before a retry (a random 0-999 ms is added).
     int RetryPauseMs = 2000;
     int RetryStepMs = 200;

@@ -36,3 +36,5 @@ void AudioPlayerCreated(TMainForm& form, TBassAccess* bass);
 void InstallDuplicateActions(TMainForm& form);
 // The review of the duplicates an import set aside (last import, trash).
 void InstallReviewActions(TMainForm& form);
+// The research window, the MusicBrainz artist assignment and the barcode search.
+void InstallResearchActions(TMainForm& form);

@@ -29,6 +29,7 @@ void TMainForm::installActionHandlers()
     InstallReviewActions(*this);
     InstallITunesActions(*this);
     InstallPlayerActions(*this);
+    InstallResearchActions(*this);
 }
 
 TMainRoad& TMainForm::Road()

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -95,12 +96,16 @@ void TCDCommentForm::btSetCounterClick()
     delete form;
 }
 
-QString TCDCommentForm::AskComment(QWidget* parent)
+QString TCDCommentForm::AskComment(QWidget* parent, bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     if (!TCDCommentSettings::Load().Edit)
         return QString();
     QPointer<TCDCommentForm> form = CreateMmkForm<TCDCommentForm>(parent);
     const bool ok = form->exec() == QDialog::Accepted;
+    if (cancelled)
+        *cancelled = !ok;
     if (!form)
         return QString();
     const QString comment = ok ? form->Comment() : QString();

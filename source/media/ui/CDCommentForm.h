@@ -21,8 +21,8 @@ public:
     void btSetCounterClick();
 
     // Shows the dialog when Settings/EditBarcodeComment is on; the comment
-    // after OK, else empty.
-    static QString AskComment(QWidget* parent);
+    // after OK, else empty (cancelled, when given, tells a cancel apart).
+    static QString AskComment(QWidget* parent, bool* cancelled = nullptr);
 
 protected:
     void FormCreate() override;
