@@ -56,7 +56,7 @@ TResearchSession::TBusyScope::~TBusyScope()
         RunLogged([this] { m_session.OnBusy(false); });
 }
 
-TResearchSession::TResearchSession(TClientFactory makeClient) : m_makeClient(std::move(makeClient))
+TResearchSession::TResearchSession(TClientFactory clientFactory) : m_makeClient(std::move(clientFactory))
 {
     makeClient(false);
 }
@@ -276,7 +276,8 @@ bool TResearchSession::SearchOnline()
         QString s = RemoveDoubleSpaces(text.trimmed());
         while (s.endsWith(QLatin1Char('?')))
             s.chop(1);
-        return s;
+        // "Lanterns ?" would otherwise send a trailing blank.
+        return s.trimmed();
     };
     const QString artist = prepare(Fields.Artist);
     const QString album = prepare(Fields.Album);

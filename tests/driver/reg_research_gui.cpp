@@ -2,7 +2,7 @@
 //
 //   open TMBResearchForm local|mb|discogs
 //        the window over the data folder's library, with an explorer (not
-//        shown), a playlist editor holding the entry "current.mp3" as its
+//        shown), a playlist editor holding the entry "/music/current.mp3" as its
 //        current one, and a player that prints what it is asked:
 //        "play|FILE|MODE", "stop", "prelisten|FILE"
 //   research-select LIST ROW      focuses a row of "artists", "albums" or
@@ -47,7 +47,6 @@
 #include "CliEngine.h"
 #include "GuiDriver.h"
 
-#include "core/Language.h"
 #include "core/WebRequest.h"
 #include "core/ui/TreeView.h"
 #include "database/Settings.h"
@@ -70,6 +69,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -92,7 +92,6 @@ void NeedSettings(TGuiRun& run)
             return true;
         });
     run.NeedLibrary();
-    InitLanguage();
     if (!GlobalSettings()) {
         g_settings = std::make_unique<TSettings>();
         if (g_settings->InitFailed)
@@ -135,7 +134,7 @@ MMK_GUI_WINDOW("TMBResearchForm", "local|mb|discogs", [](const QStringList& a, T
     auto* f = CreateMmkForm<TMBResearchForm>();
     QObject::connect(f, &QObject::destroyed, host, [host] { host->close(); });
     auto* editor = new TPlaylistEditor(QStringLiteral("research"), false, {}, f);
-    editor->AddFile(QStringLiteral("current.mp3"));
+    editor->AddFile(QStringLiteral("/music/current.mp3"));
     editor->CurrentNode = editor->First();
     CliOut* out = &run.Out;
     f->Player.PlayFile = [out](const QString& file, int mode) { out->row({QStringLiteral("play"), file, QString::number(mode)}); };
@@ -282,12 +281,23 @@ MMK_GUI_DUMP("research-clipboard", "", [](const QStringList&, TGuiRun& run) {
 MMK_GUI_WINDOW("TSelectMusicBrainzArtistForm", "ARTISTID [NAME]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     NeedSettings(run);
     const int artistId = int(CliIntArg(a, 0, "artist id"));
+    // Not deleted on close: the search that shows it modally reads the
+    // choice from it afterwards (the driver closes it at the end).
     auto* d = CreateMmkForm<TSelectMusicBrainzArtistForm>();
-    d->setAttribute(Qt::WA_DeleteOnClose);
     if (a.size() > 1)
         d->sArtist->setText(a.at(1));
-    d->SearchArtist(artistId);
-    run.Out.row({QStringLiteral("choice"), QString::fromUtf8(d->SelectedMBID), d->MBArtistName, d->ResultArtistName, Bit(d->Cancelled)});
+    // The search shows the dialog modally when it has several candidates:
+    // it runs once the driver's loop does, so the next steps act on it.
+    CliOut* out = &run.Out;
+    QPointer<TSelectMusicBrainzArtistForm> guard(d);
+    QTimer::singleShot(0, d, [guard, artistId, out] {
+        if (!guard)
+            return;
+        guard->SearchArtist(artistId);
+        if (guard)
+            out->row({QStringLiteral("choice"), QString::fromUtf8(guard->SelectedMBID), guard->MBArtistName, guard->ResultArtistName,
+                      Bit(guard->Cancelled)});
+    });
     return d;
 });
 

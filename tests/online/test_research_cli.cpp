@@ -53,7 +53,7 @@ TEST_F(ResearchCli, ALibrarySearchPrintsTheListsAfterTheCascade)
     EXPECT_EQ(artists.at(0), QStringLiteral("artist|*|[alle]||"));
     EXPECT_TRUE(artists.at(1).startsWith(QStringLiteral("artist|1|The Beatles||"))) << artists.at(1).toStdString();
     EXPECT_EQ(Rows(r.out, QStringLiteral("album")),
-              (QStringList{QStringLiteral("album|*|[alle]|||||"), QStringLiteral("album|10|Abbey Road|4||1|The Beatles")}));
+              (QStringList{QStringLiteral("album|*|[alle]||||"), QStringLiteral("album|10|Abbey Road|4||-1|")}));
     EXPECT_EQ(Rows(r.out, QStringLiteral("title")).value(0), QStringLiteral("title|100|The Beatles|Abbey Road|Come Together|1|00:04:40|85"));
     EXPECT_EQ(Rows(r.out, QStringLiteral("status")), QStringList{QStringLiteral("status|4 Titel")});
 

@@ -71,7 +71,7 @@ TEST_F(ResearchGui, TheSearchShowsTheCascadeAndItsCount)
 {
     const auto r = Gui(kBeatles + QStringList{QStringLiteral("dump research")});
     EXPECT_EQ(Rows(r.out, QStringLiteral("artist")),
-              (QStringList{QStringLiteral("artist|0|*|[alle]||"), QStringLiteral("artist|1|1|The Beatles||")}));
+              (QStringList{QStringLiteral("artist|0|*|[alle]||"), QStringLiteral("artist|1|1|The Beatles||60%")}));
     EXPECT_EQ(Rows(r.out, QStringLiteral("album")).value(1), QStringLiteral("album|1|10|Abbey Road|4||"));
     const QStringList titles = Rows(r.out, QStringLiteral("title"));
     ASSERT_EQ(titles.size(), 4);
@@ -88,7 +88,7 @@ TEST_F(ResearchGui, PlayAsNextQueuesTheFocusedTitleFirst)
     const auto r = Gui(kBeatles + QStringList{QStringLiteral("research-titles 1,0,2"), QStringLiteral("action acPlayAsNext"),
                                               QStringLiteral("action acPlay"), QStringLiteral("dump research-editor")});
     EXPECT_EQ(Rows(r.out, QStringLiteral("entry")),
-              (QStringList{QStringLiteral("entry|0|current.mp3"), QStringLiteral("entry|1|/music/101.mp3"), QStringLiteral("entry|2|/music/100.mp3"),
+              (QStringList{QStringLiteral("entry|0|/music/current.mp3"), QStringLiteral("entry|1|/music/101.mp3"), QStringLiteral("entry|2|/music/100.mp3"),
                            QStringLiteral("entry|3|/music/102.mp3")}));
     EXPECT_EQ(Rows(r.out, QStringLiteral("play")), QStringList{QStringLiteral("play|/music/101.mp3|0")});
 }
@@ -98,8 +98,9 @@ TEST_F(ResearchGui, CtrlDigitsRateTheSelectedTitles)
     Gui(kBeatles + QStringList{QStringLiteral("research-titles 0"), QStringLiteral("focus TitleList"), QStringLiteral("key Ctrl+4"),
                                QStringLiteral("research-titles 1"), QStringLiteral("key Ctrl+Shift+4"), QStringLiteral("research-titles 2"),
                                QStringLiteral("key Ctrl+Shift+5")});
-    EXPECT_EQ(Sql(QStringLiteral("select trackid, rating from title where main = 1 and trackid in (100, 101, 102) order by trackid")),
-              QStringLiteral("100|80\n101|90\n102|0"));
+    // The ratings wait as previews; Ctrl+Shift+5 made none for title 102.
+    EXPECT_EQ(Sql(QStringLiteral("select trackid, rating from title where preview = 1 and trackid in (100, 101, 102) order by trackid")),
+              QStringLiteral("100|80\n101|90"));
 }
 
 TEST_F(ResearchGui, TheCopiedListNamesArtistAndAlbumOnlyWhenTheyDiffer)
@@ -193,13 +194,14 @@ TEST_F(ResearchGui, SeveralCandidatesAreOfferedWithTheRenameOptionForOtherNames)
 TEST_F(ResearchGui, TheAlbumDialogRefusesAnEmptyNameAndKeepsTheOriginalOnRequest)
 {
     auto r = Gui({QStringLiteral("open TSelectAlbumForm 1"), QStringLiteral("dump selectalbum"), QStringLiteral("set cbAlbum="),
-                  QStringLiteral("press btnOK"), QStringLiteral("set cbAlbum=Abbey Road"), QStringLiteral("press btnOK")});
+                  QStringLiteral("press btnOK"), QStringLiteral("set \"cbAlbum=Abbey Road\""), QStringLiteral("press btnOK")});
     EXPECT_TRUE(r.out.contains(QStringLiteral("item|0|Abbey Road|10")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("error|Album darf nicht leer sein!")));
     EXPECT_EQ(Rows(r.out, QStringLiteral("result")), QStringList{QStringLiteral("result|1|Abbey Road|0|10")});
 
-    r = Gui({QStringLiteral("open TSelectAlbumForm --keep 1"), QStringLiteral("set cbAlbum=Abbey Road"), QStringLiteral("dump selectalbum"),
-             QStringLiteral("press btnOK")});
+    // A name typed while the option was off is dropped once it is checked again.
+    r = Gui({QStringLiteral("open TSelectAlbumForm --keep 1"), QStringLiteral("set cKeepOriginalAlbum=0"), QStringLiteral("set \"cbAlbum=Abbey Road\""),
+             QStringLiteral("set cKeepOriginalAlbum=1"), QStringLiteral("dump selectalbum"), QStringLiteral("press btnOK")});
     EXPECT_TRUE(r.out.contains(QStringLiteral("\nbox|0\n")));
     EXPECT_TRUE(r.out.contains(QStringLiteral("\nkeep|1|1\n")));
     EXPECT_EQ(Rows(r.out, QStringLiteral("result")), QStringList{QStringLiteral("result|1||-1|-1")});

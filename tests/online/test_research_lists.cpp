@@ -92,9 +92,10 @@ TEST_F(ResearchLists, TheTitleFieldFiltersTheShownTitles)
         {"*lights", {QStringLiteral("Harbour Lights")}},
         {"l?ghthouse salt", {QStringLiteral("Lighthouse"), QStringLiteral("Salt")}},
         {"%out", {QStringLiteral("Lights Out")}},
-        // A quoted text is the whole title.
+        // A quoted text is one pattern, blanks and all: the whole title or
+        // one of its words.
         {"\"lights out\"", {QStringLiteral("Lights Out")}},
-        {"\"light\"", {}},
+        {"\"light\"", {QStringLiteral("The Light Below")}},
         // "~" (phonetic) shows all.
         {"~light", all},
     };

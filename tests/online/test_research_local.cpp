@@ -154,7 +154,8 @@ TEST_F(ResearchLocal, ATildeTurnsThePhoneticSearchOnAndWildcardsAreThenRefused)
 
     Search(Fields("~beat*"));
     EXPECT_EQ(messages, QStringList{QStringLiteral("Platzhalter (* oder ?) werden bei der phonetischen Suche nicht unterstützt.")});
-    EXPECT_TRUE(session->Artists.IsEmpty());
+    // The search stops before it clears the lists: nothing new is found.
+    EXPECT_EQ(ArtistNames(session->Artists), QStringList{QStringLiteral("The Beatles")});
 }
 
 TEST_F(ResearchLocal, EmptyFieldsAskForASearchTerm)

@@ -84,16 +84,25 @@ TEST_F(ResearchOnline, EachCombinationOfFieldsSendsItsQuery)
 TEST_F(ResearchOnline, TheResultsAreShownInTheThreeLists)
 {
     ASSERT_TRUE(Search(QString(), QString(), QStringLiteral("Tide Tables")));
-    // One title, its artist and album derived from it.
-    ASSERT_EQ(session->Titles.Count(), 1);
+    // One recording on two official releases (the vinyl without a status
+    // is left out): two titles, their artist and albums derived from them.
+    ASSERT_EQ(session->Titles.Count(), 2);
     EXPECT_EQ(session->Artists.Count(), 1);
     EXPECT_EQ(session->Artists.GetItem(0)->Name, QStringLiteral("The Lanterns"));
-    EXPECT_EQ(session->Albums.Count(), 1);
+    QStringList albums;
+    for (const TAlbumItem* a : session->Albums)
+        albums << a->Title;
+    albums.sort();
+    EXPECT_EQ(albums, (QStringList{QStringLiteral("Harbour Lights"), QStringLiteral("Live at the Quay")}));
     ASSERT_EQ(session->ArtistRows.size(), 2);
     EXPECT_TRUE(session->ArtistRows.first().All);
-    ASSERT_EQ(session->TitleRows.size(), 1);
-    EXPECT_EQ(session->CellText(rlTitles, 0, 2), QStringLiteral("Tide Tables"));
-    EXPECT_EQ(session->CellText(rlTitles, 0, 0), QStringLiteral("The Lanterns feat. Mara Quay"));
+    ASSERT_EQ(session->TitleRows.size(), 2);
+    QStringList cells;
+    for (int i = 0; i < session->TitleRows.size(); ++i)
+        cells << session->CellText(rlTitles, i, 0) + QLatin1Char('/') + session->CellText(rlTitles, i, 2);
+    cells.sort();
+    EXPECT_EQ(cells, (QStringList{QStringLiteral("The Lanterns feat. Mara Quay/Tide Tables"),
+                                  QStringLiteral("The Lanterns feat. Mara Quay/Tide Tables (live)")}));
 
     // An album search reports how many releases the service has.
     ASSERT_TRUE(Search(QString(), QStringLiteral("Harbour Lights")));
