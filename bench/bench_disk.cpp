@@ -34,8 +34,6 @@ bool Prepare()
     if (!bench::OpenLibrary())
         return false;
     g_music = g_dir->path() + QStringLiteral("/music");
-    // The rows go in one transaction, not one sync per row.
-    GlobalConnection->BeginPendingTransaction();
     bench::FillLibrary(100000, 10000, 2000, g_music);
     // The files the rows name, one byte each: the walk and the look-ups are
     // measured, not the tag reader's work on real audio.

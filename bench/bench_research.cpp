@@ -135,7 +135,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < 10000; ++i) {
         auto* t = new TTrackItem(QString::number(i));
         t->Title = bench::GenTitleName(i);
-        t->ArtistID = QStringLiteral("1");
+        // No artist id: every title passes the artist restriction, so each
+        // one is tried against the words.
         t->ReleaseID = QStringLiteral("1");
         t->TrackNumber = i % 20 + 1;
         loaded.Add(t);

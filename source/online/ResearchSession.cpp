@@ -404,7 +404,9 @@ void TResearchSession::DeriveArtists()
 {
     Artists.Clear();
     for (const TAlbumItem* al : Albums) {
-        if (al->ArtistID == QLatin1String("-1") || Artists.ContainsID(al->ArtistID))
+        // An album without an artist credit gives no artist row (it would
+        // be a blank one).
+        if (al->ArtistID == QLatin1String("-1") || (al->ArtistID.isEmpty() && al->ArtistName.isEmpty()) || Artists.ContainsID(al->ArtistID))
             continue;
         auto* a = new TArtistItem(al->ArtistID);
         a->Name = al->ArtistName;
