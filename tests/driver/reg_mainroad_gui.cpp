@@ -13,7 +13,8 @@
 //         cmdline ARG…           executes a command line as a hand-over does
 //         handover               reads the hand-over file as code 702 does
 //         idle MS [UNTIL]        lets the window run in real time for MS, or
-//                                until a command line has run ("cmdline") or
+//                                until a command line has run in this program
+//                                ("cmdline", also one handed over before) or
 //                                the player is "paused" or "playing"
 // Dumps:  details                field|NAME|TEXT|READONLY, save|ENABLED
 //         player                 player|STATE|FILE|BYTEPOS|VOLUME|MUTED|OUTPUT
@@ -194,10 +195,10 @@ MMK_GUI_STEP("idle", "MS [cmdline|paused|playing]", [](const QStringList& a, TGu
     TMainRoad& road = GuiMainForm(run)->Road();
     const qint64 ms = CliIntArg(a, 0, "milliseconds");
     const QString until = a.value(1);
-    const int before = road.CommandLinesRun;
     auto done = [&] {
+        // A hand-over may arrive before this step begins: it counts too.
         if (until == QLatin1String("cmdline"))
-            return road.CommandLinesRun > before;
+            return road.CommandLinesRun > 0;
         if (until == QLatin1String("paused"))
             return road.Player().IsPaused();
         if (until == QLatin1String("playing"))

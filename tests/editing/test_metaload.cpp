@@ -140,11 +140,11 @@ TEST_F(MetaloadTest, ASecondTitleCancelsTheFirstLoad)
         GTEST_SKIP() << "ffmpeg or mutagen missing";
     QStringList loaded;
     TBackgroundMetadataLoader loader([&](const TLoadedMetadata& d) { loaded << QFileInfo(d.FileName).fileName(); });
-    // Both loads wait at the tag lock until the second has been asked for.
+    // Neither load gets past the tag lock before the second has been asked
+    // for, however fast its thread starts.
     TagLock.Enter();
     loader.Load(first);
     loader.Load(second);
-    QThread::msleep(100);
     TagLock.Leave();
     ASSERT_TRUE(WaitIdle(loader));
     EXPECT_EQ(loaded, QStringList{QStringLiteral("second.mp3")});

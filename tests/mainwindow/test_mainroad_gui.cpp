@@ -311,7 +311,6 @@ TEST_F(MainRoadGui, ASecondStartHandsItsImportOver)
     while (!QFileInfo::exists(TSingleInstance::SocketPath()) && t.elapsed() < 60000)
         QThread::msleep(50);
     ASSERT_TRUE(QFileInfo::exists(TSingleInstance::SocketPath()));
-    QThread::msleep(500);
     t.restart();
     const auto second = mmktest::Run(QStringLiteral(MMK_TEST_BIN_DIR) + QStringLiteral("/MeloMK"), {x, "/import", y, missing, z}, 30000);
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();

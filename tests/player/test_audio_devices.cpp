@@ -4,6 +4,7 @@
 
 #include "player/AudioDevices.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 namespace {
@@ -69,8 +70,13 @@ TEST_F(SimDevices, MovingThePlayingOutputGoesOnAtItsPosition)
     RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("AudioDeviceID1"), 1);
     const QString f = Wav(QStringLiteral("a.wav"), 10.0, ptest::Constant(0.1f));
     P().Play(f, 0, 0, -100);
-    QThread::msleep(300);
+    // Past the start, however long the output takes to get there.
+    QElapsedTimer t;
+    t.start();
+    while (Sec(P().GetPosition(0)) < 0.3 && t.elapsed() < 30000)
+        QThread::msleep(10);
     const double before = Sec(P().GetPosition(0));
+    ASSERT_GE(before, 0.3) << "the title plays";
     SelectOutputDevice(P(), 0, 3);
     EXPECT_EQ(P().GetDeviceID1(), 3);
     EXPECT_EQ(P().CheckState(0), 1);
