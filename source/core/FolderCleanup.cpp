@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
+#include "core/RenameNoReplace.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
 #include "core/UnicodeCompare.h"
@@ -247,32 +248,6 @@ bool MayClimbTo(const QString& parent, const QString& libraryRoot)
             return false;
     }
     return true;
-}
-
-bool RenameNoReplace(const QString& from, const QString& to, int& err)
-{
-    const QByteArray f = Enc(from), t = Enc(to);
-    struct stat sf, st;
-    if (::lstat(t.constData(), &st) == 0) {
-        // A case-insensitive file system reports the wanted name as the same entry.
-        if (::lstat(f.constData(), &sf) == 0 && sf.st_dev == st.st_dev && sf.st_ino == st.st_ino) {
-            if (::rename(f.constData(), t.constData()) == 0)
-                return true;
-            err = errno;
-            return false;
-        }
-        err = EEXIST;
-        return false;
-    }
-    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    err = errno;
-    if (err == EINVAL || err == ENOSYS) {
-        if (::rename(f.constData(), t.constData()) == 0)
-            return true;
-        err = errno;
-    }
-    return false;
 }
 
 } // namespace
@@ -554,7 +529,8 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
     if (ok) {
         int err = 0;
         if (failIfExists) {
-            ok = RenameNoReplace(QFile::decodeName(tmpl), target, err);
+            err = RenameNoReplace(QFile::decodeName(tmpl), target);
+            ok = err == 0;
         } else if (::rename(tmpl.constData(), Enc(target).constData()) != 0) {
             err = errno;
             ok = false;
@@ -822,8 +798,10 @@ bool AdjustPathCase(const QString& currentPath, const QString& wantedPath)
             continue;
         const QString from = WithoutSlash(JoinPathParts(cur, i));
         const QString to = WithoutSlash(JoinPathPartsMixed(cur, want, i));
-        int err = 0;
-        if (!RenameNoReplace(from, to, err)) {
+        // A change of case only: on a case-folding file system the new
+        // spelling names the entry itself, which the rename allows.
+        const int err = RenameNoReplace(from, to);
+        if (err != 0) {
             WriteLog(kSender, LOG_INFO, QStringLiteral("AdjustPathCase: renaming \"%1\" to \"%2\" failed: %3").arg(from, to, ErrText(err)));
             return false;
         }

@@ -155,26 +155,6 @@ QString CopyTempName(const QString& target)
     return folder + QLatin1Char('.') + name + QStringLiteral(".mmk-part");
 }
 
-int RenameNoReplace(const QString& source, const QString& target)
-{
-    const QByteArray s = Enc(source), t = Enc(target);
-    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // File systems without RENAME_NOREPLACE: a hard link fails when the name is taken.
-    if (::link(s.constData(), t.constData()) == 0) {
-        ::unlink(s.constData());
-        return 0;
-    }
-    if (errno == EEXIST)
-        return EEXIST;
-    struct stat st;
-    if (::lstat(t.constData(), &st) == 0)
-        return EEXIST;
-    return ::rename(s.constData(), t.constData()) == 0 ? 0 : errno;
-}
-
 bool SameFile(const QString& a, const QString& b)
 {
     struct stat sa, sb;

@@ -2,6 +2,7 @@
 // Shared pieces of the commit run (MergeCommit*.cpp): the run's state, the
 // file-system helpers and the texts of its log rows.
 #include "core/FolderCleanup.h"
+#include "core/RenameNoReplace.h"
 #include "import/Merge.h"
 
 #include <QCoreApplication>
@@ -62,8 +63,6 @@ QString CopyTempName(const QString& target);
 // the temporary file never stays. abortFlag (may be null) cancels. Without
 // syncFolder the caller writes the folder entry to disk (SyncFolderOf).
 int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag, bool syncFolder = true);
-// rename(2) that never replaces an existing entry; errno or 0.
-int RenameNoReplace(const QString& source, const QString& target);
 // Both paths name the same file (same device and inode).
 bool SameFile(const QString& a, const QString& b);
 // Writes the entries of a file's folder to disk.

@@ -5,6 +5,7 @@
 
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
+#include "core/RenameNoReplace.h"
 #include "database/Connection.h"
 #include "database/FilenameCache.h"
 #include "import/PlaylistRewrite.h"
@@ -43,24 +44,10 @@ QString OSErrorSuffix(int code)
 // the copy is in place. errno of the failure, 0 on success.
 int MoveNoReplace(const QString& source, const QString& target)
 {
-    const QByteArray s = QFile::encodeName(source), t = QFile::encodeName(target);
-    if (renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    int err = errno;
-    if (err == EINVAL || err == ENOSYS) {
-        // File systems without the no-replace flag: a hard link fails on an
-        // existing target just the same.
-        if (link(s.constData(), t.constData()) == 0) {
-            if (unlink(s.constData()) == 0)
-                return 0;
-            err = errno;
-            unlink(t.constData());
-            return err;
-        }
-        err = errno;
-    }
+    int err = RenameNoReplace(source, target);
     if (err != EXDEV)
         return err;
+    const QByteArray s = QFile::encodeName(source);
     if (!CopyFileWithProgress(source, target, true))
         return LastCopyFileError ? LastCopyFileError : EIO;
     if (QFileInfo(target).size() != QFileInfo(source).size()) {

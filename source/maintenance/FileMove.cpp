@@ -4,6 +4,7 @@
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/RenameNoReplace.h"
 #include "database/Query.h"
 
 #include <QFile>
@@ -51,20 +52,10 @@ QString ValidatedIdList(const QString& ids)
 
 int TFileMoveTool::MoveFileNoReplace(const QString& source, const QString& target)
 {
-    const QByteArray s = QFile::encodeName(source), t = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    int err = errno;
-    if (err == EINVAL || err == ENOSYS) {
-        // The file system cannot refuse to replace: test first.
-        if (QFileInfo::exists(target))
-            return EEXIST;
-        if (::rename(s.constData(), t.constData()) == 0)
-            return 0;
-        err = errno;
-    }
+    int err = RenameNoReplace(source, target);
     if (err != EXDEV)
         return err;
+    const QByteArray s = QFile::encodeName(source), t = QFile::encodeName(target);
     // Another file system: a synced copy first, the original goes last.
     err = CopyToNewFileSynced(source, target);
     if (err != 0)

@@ -4,6 +4,7 @@
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/RenameNoReplace.h"
 #include "core/SystemUtils.h"
 #include "database/Connection.h"
 #include "database/Query.h"
@@ -35,24 +36,6 @@ QString Marks(int n)
     for (int i = 0; i < n; ++i)
         marks << QStringLiteral("?");
     return marks.join(QLatin1Char(','));
-}
-
-// Renames without ever replacing a file of that name.
-int RenameNoReplace(const QString& source, const QString& target)
-{
-    const QByteArray s = QFile::encodeName(source), t = QFile::encodeName(target);
-    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    int err = errno;
-    if (err == EINVAL || err == ENOSYS) {
-        // The file system cannot refuse to replace: test first.
-        if (QFileInfo::exists(target))
-            return EEXIST;
-        if (::rename(s.constData(), t.constData()) == 0)
-            return 0;
-        err = errno;
-    }
-    return err;
 }
 
 // Where a line of a playlist holds its path: the whole trimmed line of an

@@ -1,0 +1,52 @@
+#include "core/RenameNoReplace.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The two names are one entry: a case-folding file system reports the wanted
+// spelling of a name as the entry that has it.
+bool SameEntry(const QByteArray& a, const QByteArray& b)
+{
+    struct stat sa, sb;
+    return ::lstat(a.constData(), &sa) == 0 && ::lstat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+int PlainRename(const QByteArray& s, const QByteArray& t) { return ::rename(s.constData(), t.constData()) == 0 ? 0 : errno; }
+
+} // namespace
+
+int RenameNoReplace(const QString& source, const QString& target)
+{
+    const QByteArray s = QFile::encodeName(source), t = QFile::encodeName(target);
+    if (::renameat2(AT_FDCWD, s.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    int err = errno;
+    if (err == EEXIST)
+        return SameEntry(s, t) ? PlainRename(s, t) : EEXIST;
+    if (err != EINVAL && err != ENOSYS)
+        return err;
+    // A file system without the no-replace flag: a hard link refuses a taken
+    // name just the same, and the old name goes once the new one is there.
+    if (::link(s.constData(), t.constData()) == 0) {
+        if (::unlink(s.constData()) == 0)
+            return 0;
+        err = errno;
+        ::unlink(t.constData());
+        return err;
+    }
+    err = errno;
+    if (err == EEXIST)
+        return SameEntry(s, t) ? PlainRename(s, t) : EEXIST;
+    // Nor hard links (or a folder): look, then rename.
+    struct stat st;
+    if (::lstat(t.constData(), &st) == 0)
+        return SameEntry(s, t) ? PlainRename(s, t) : EEXIST;
+    return PlainRename(s, t);
+}
