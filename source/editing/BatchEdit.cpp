@@ -38,31 +38,43 @@ int Int(TDebugAdoQuery& q, const char* column) { return q.FieldByName(QLatin1Str
 TUnifyWordingStep::TUnifyWordingStep() = default;
 TUnifyWordingStep::~TUnifyWordingStep() = default;
 
+QString TBatchScope::Condition(int limit) const
+{
+    if (!TrackIds.isEmpty()) {
+        QStringList ids;
+        const qsizetype n = limit > 0 ? qMin<qsizetype>(limit, TrackIds.size()) : TrackIds.size();
+        for (qsizetype i = 0; i < n; ++i)
+            ids << QString::number(TrackIds.at(i));
+        return QStringLiteral(" and c.trackid in (") + ids.join(QLatin1Char(',')) + QStringLiteral(") ");
+    }
+    QString cond;
+    if (FolderId != -1)
+        cond += QStringLiteral(" and b.folderid = ") + QString::number(FolderId);
+    if (ArtistId != -1)
+        cond += QStringLiteral(" and a.artistid = ") + QString::number(ArtistId);
+    if (AlbumId != -1)
+        cond += QStringLiteral(" and b.albumid = ") + QString::number(AlbumId);
+    if (TrackId != -1)
+        cond += QStringLiteral(" and c.trackid = ") + QString::number(TrackId);
+    if (!FolderPath.isEmpty() && FolderId != -1) {
+        // A letter group of the tree: the names that begin with its letters,
+        // bound as the one parameter (Params).
+        cond += IsSamplerFolder(FolderId) ? QStringLiteral(" and b.AlbumNameCI") : QStringLiteral(" and a.ArtistNameCI");
+        cond += QStringLiteral(" like ? ESCAPE '!' ");
+    }
+    return cond;
+}
+
+QVariantList TBatchScope::Params() const
+{
+    if (TrackIds.isEmpty() && !FolderPath.isEmpty() && FolderId != -1)
+        return {PrefixPattern(GetNameCI(FolderPath))};
+    return {};
+}
+
 QString TUnifyWordingStep::BuildTitleQuery(int limit) const
 {
-    QString cond;
-    if (Scope.TrackIds.isEmpty()) {
-        if (Scope.FolderId != -1)
-            cond += QStringLiteral(" and b.folderid = ") + QString::number(Scope.FolderId);
-        if (Scope.ArtistId != -1)
-            cond += QStringLiteral(" and a.artistid = ") + QString::number(Scope.ArtistId);
-        if (Scope.AlbumId != -1)
-            cond += QStringLiteral(" and b.albumid = ") + QString::number(Scope.AlbumId);
-        if (Scope.TrackId != -1)
-            cond += QStringLiteral(" and c.trackid = ") + QString::number(Scope.TrackId);
-        if (!Scope.FolderPath.isEmpty() && Scope.FolderId != -1) {
-            // The letters of the node are bound as the first parameter (see
-            // TitleQueryParams).
-            cond += IsSamplerFolder(Scope.FolderId) ? QStringLiteral(" and b.AlbumNameCI") : QStringLiteral(" and a.ArtistNameCI");
-            cond += QStringLiteral(" like ? ESCAPE '!' ");
-        }
-    } else {
-        QStringList ids;
-        const qsizetype n = limit > 0 ? qMin<qsizetype>(limit, Scope.TrackIds.size()) : Scope.TrackIds.size();
-        for (qsizetype i = 0; i < n; ++i)
-            ids << QString::number(Scope.TrackIds.at(i));
-        cond = QStringLiteral(" and c.trackid in (") + ids.join(QLatin1Char(',')) + QStringLiteral(") ");
-    }
+    const QString cond = Scope.Condition(limit);
     QString sql = QStringLiteral(
         "select   a.artistid, a.artistname,   b.albumid, b.albumname,   b.folderid, b.sampler,   c.row_id, c.trackid, "
         "c.trackname, c.genre, c.tracknumber, c.preview, c.orchestra,   c.conductor, c.composer, c.remixartist  from    "
@@ -72,13 +84,6 @@ QString TUnifyWordingStep::BuildTitleQuery(int limit) const
     if (limit > 0)
         sql += QStringLiteral(" LIMIT ") + QString::number(limit);
     return sql;
-}
-
-static QVariantList TitleQueryParams(const TBatchScope& scope)
-{
-    if (scope.TrackIds.isEmpty() && !scope.FolderPath.isEmpty() && scope.FolderId != -1)
-        return {PrefixPattern(GetNameCI(scope.FolderPath))};
-    return {};
 }
 
 QString TUnifyWordingStep::ConvertCaseText(const QString& text, int convertMode, int execMode, const TTitleCase* titleCase)
@@ -247,7 +252,7 @@ void TUnifyWordingStep::Execute()
         Cancelled = false;
 
         q->SQL = BuildTitleQuery(0);
-        q->Params = TitleQueryParams(Scope);
+        q->Params = Scope.Params();
         q->Open();
         const int rows = q->RecordCount();
         const int passes = (Fields.Album ? 1 : 0) + (Fields.Artist ? 1 : 0) + (Fields.AnyTitleColumn() ? 1 : 0);
@@ -351,7 +356,7 @@ QList<TPreviewRow> TCodepageConversionStep::FillPreview(bool& reachedEnd) const
     QList<TPreviewRow> rows;
     auto q = CreateQuery(1);
     q->SQL = BuildTitleQuery(51);
-    q->Params = TitleQueryParams(Scope);
+    q->Params = Scope.Params();
     q->Open();
     for (; !q->Eof() && rows.size() < 50; q->Next()) {
         TPreviewRow r;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -30,6 +31,13 @@ struct TBatchScope {
     int TrackId = -1;
     QString FolderPath;
     QList<int> TrackIds;
+
+    // The conditions on the aliases a (artist), b (album) and c (title) that
+    // keep a statement to these titles, each beginning with " and " (the first
+    // `limit` track ids of a list when limit > 0); Params are the values its
+    // placeholders take, in order.
+    QString Condition(int limit = 0) const;
+    QVariantList Params() const;
 };
 
 // The fields a tool changes (the check boxes of the dialogs).

@@ -15,15 +15,6 @@
 
 #include <QCoreApplication>
 
-namespace {
-
-QString PrefixPattern(const QString& text)
-{
-    return EscapeLike(text) + QLatin1Char('%');
-}
-
-} // namespace
-
 TRunLevel::TRunLevel()
 {
     m_holder = GlobalConnection->SavepointDepth == 0;
@@ -63,37 +54,9 @@ void TRunLevel::End(bool keep)
         GlobalConnection->CommitTrans();
 }
 
-QString TFieldToolRun::ScopeCondition(int limit) const
-{
-    QString cond;
-    if (!Scope.TrackIds.isEmpty()) {
-        QStringList ids;
-        const qsizetype n = limit > 0 ? qMin<qsizetype>(limit, Scope.TrackIds.size()) : Scope.TrackIds.size();
-        for (qsizetype i = 0; i < n; ++i)
-            ids << QString::number(Scope.TrackIds.at(i));
-        return QStringLiteral(" and c.trackid in (") + ids.join(QLatin1Char(',')) + QStringLiteral(") ");
-    }
-    if (Scope.FolderId != -1)
-        cond += QStringLiteral(" and b.folderid = ") + QString::number(Scope.FolderId);
-    if (Scope.ArtistId != -1)
-        cond += QStringLiteral(" and a.artistid = ") + QString::number(Scope.ArtistId);
-    if (Scope.AlbumId != -1)
-        cond += QStringLiteral(" and b.albumid = ") + QString::number(Scope.AlbumId);
-    if (Scope.TrackId != -1)
-        cond += QStringLiteral(" and c.trackid = ") + QString::number(Scope.TrackId);
-    if (!Scope.FolderPath.isEmpty() && Scope.FolderId != -1) {
-        cond += IsSamplerFolder(Scope.FolderId) ? QStringLiteral(" and b.AlbumNameCI") : QStringLiteral(" and a.ArtistNameCI");
-        cond += QStringLiteral(" like ? ESCAPE '!' ");
-    }
-    return cond;
-}
+QString TFieldToolRun::ScopeCondition(int limit) const { return Scope.Condition(limit); }
 
-QVariantList TFieldToolRun::ScopeParams() const
-{
-    if (Scope.TrackIds.isEmpty() && !Scope.FolderPath.isEmpty() && Scope.FolderId != -1)
-        return {PrefixPattern(GetNameCI(Scope.FolderPath))};
-    return {};
-}
+QVariantList TFieldToolRun::ScopeParams() const { return Scope.Params(); }
 
 void TFieldToolRun::CheckWritable()
 {
