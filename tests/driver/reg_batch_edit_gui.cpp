@@ -4,7 +4,8 @@
 //   open TAutoCorrectDetailsForm [TYPE KINDS CASE SEARCH [REPLACE]]
 //   open TUserDictionaryForm
 //   dump preview     the preview rows: artist|album|title (shown values), and the group caption
-//   dump batch       changed=0|1, the dialog's result
+//   dump batch       changed=0|1, the dialog's result; scope|TRACKIDS|INFO (the
+//                    titles it works on and the text that says which)
 //   dump rule        the details dialog's rule: type|kinds|case|search|replace|ok-enabled
 //   dump rules       the table's rows: search|replace|case|type|kinds|changed|mark
 //   select rules N   focuses row N of the rule table
@@ -103,6 +104,10 @@ MMK_GUI_DUMP("batch", "", [](const QStringList&, TGuiRun& run) {
     if (!f)
         throw CliError(QStringLiteral("no batch dialog open"));
     run.Out.row({QStringLiteral("batch"), QStringLiteral("changed=") + One(f->Changed()), QStringLiteral("ok=") + One(f->btnOK->isEnabled())});
+    QStringList ids;
+    for (int id : f->TrackIDs())
+        ids << QString::number(id);
+    run.Out.row({QStringLiteral("scope"), ids.join(QLatin1Char(',')), f->lInfo->text()});
 });
 
 MMK_GUI_DUMP("rule", "", [](const QStringList&, TGuiRun& run) {

@@ -9,6 +9,8 @@ class TMainForm;
 void InstallImportActions(TMainForm& form);
 // Album, title, artist and folder properties, pictures, path masks.
 void InstallPropertyActions(TMainForm& form);
+// The batch dialogs over a tree node or the list's selection.
+void InstallBatchDialogActions(TMainForm& form);
 // List exports, statistics, property import, user catalog and CDs.
 void InstallListActions(TMainForm& form);
 // Comparison with the disk, watched folders, empty folders, file moves.

@@ -19,6 +19,7 @@ void TMainForm::installActionHandlers()
 {
     InstallImportActions(*this);
     InstallPropertyActions(*this);
+    InstallBatchDialogActions(*this);
     InstallListActions(*this);
     InstallDiskActions(*this);
     InstallSyncActions(*this);
