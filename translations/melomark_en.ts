@@ -10320,6 +10320,26 @@ You can still import the album&apos;s titles as placeholders without having the 
         <source>von</source>
         <translation>of</translation>
     </message>
+    <message>
+        <source>(nur gefilterte)</source>
+        <translation>(filtered only)</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel des aktuell markierten Albums verarbeitet.</source>
+        <translation>All titles of the selected album are processed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel des aktuell markierten Interpreten verarbeitet.</source>
+        <translation>All titles of the selected artist are processed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel des aktuell markierten Ordners verarbeitet.</source>
+        <translation>All titles of the selected folder are processed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle markierten Titel verarbeitet.</source>
+        <translation>All selected titles are processed.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
