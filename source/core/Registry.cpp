@@ -3,7 +3,6 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
-#include "core/ServiceKeys.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -295,11 +294,6 @@ bool RegistryValueExists(const QString& section, const QString& name)
 void RegistryWriteString(const QString& section, const QString& name, const QString& value)
 {
     writeValue("RegistryWriteString", section, name, value, value);
-}
-
-void RegistryWriteSecret(const QString& section, const QString& name, const QString& value)
-{
-    writeValue("RegistryWriteSecret", section, name, value, QStringLiteral("***"));
 }
 
 void RegistryWriteInteger(const QString& section, const QString& name, int value)

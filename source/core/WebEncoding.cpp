@@ -2,7 +2,6 @@
 
 #include "core/Logging.h"
 #include "core/Registry.h"
-#include "core/ServiceKeys.h"
 
 #include <QLocale>
 #include <QMutex>
@@ -362,7 +361,7 @@ void SetAmazonAccessKeyId(const QByteArray& id)
         QMutexLocker lock(&g_keyMutex);
         g_amazonKeyId = id;
     }
-    WriteServiceKey(ServiceKeys::AmazonKey, QString::fromLatin1(id));
+    RegistryWriteString(kSettings, QStringLiteral("AmazonKey"), QString::fromLatin1(id));
 }
 
 void ResetAmazonAccessKeyCache()
@@ -409,7 +408,7 @@ QByteArray GetAmazonLocaleDomain()
 QByteArray GetAmazonSecretKey()
 {
     // Kept in the user's settings store, never in the program.
-    return ReadServiceKey(ServiceKeys::AmazonSecretKey).toLatin1();
+    return RegistryReadStringDefault(kSettings, QStringLiteral("AmazonSecretKey"), QString()).toLatin1();
 }
 
 QString AmazonServiceHost(const QString& domainSuffix)

@@ -1,7 +1,6 @@
 #include "media/BurnOptions.h"
 
 #include "core/FilenameTemplate.h"
-#include "core/ExampleTracks.h"
 #include "core/Registry.h"
 #include "database/DBRegistry.h"
 #include "media/Transcoder.h"
@@ -88,16 +87,16 @@ QString CDBurnTemplatePreview(const QString& templ)
 {
     if (templ.isEmpty())
         return Tr("(leer lassen, um die Dateinamen nicht zu ändern)");
-    const TExampleTrack example = TExampleTracks::Current().Normal;
+    const QString sample = QStringLiteral("Settings\\Sample");
     TFormatFilenameParams p;
     p.Template = templ;
     p.TrackID = -1;
-    p.Artist = example.Artist;
+    p.Artist = RegistryReadStringDefault(sample, QStringLiteral("ExampleArtist"), QStringLiteral("Nirvana"));
     p.AlbumArtist = p.Artist;
-    p.Album = example.Album;
-    p.Title = example.Title;
-    p.TrackNumber = example.Track;
-    p.Genre = example.Genre;
+    p.Album = RegistryReadStringDefault(sample, QStringLiteral("ExampleAlbum"), QStringLiteral("Nevermind"));
+    p.Title = RegistryReadStringDefault(sample, QStringLiteral("ExampleTitle"), QStringLiteral("Come As You Are"));
+    p.TrackNumber = RegistryReadIntegerDefault(sample, QStringLiteral("ExampleTrack"), 3);
+    p.Genre = RegistryReadStringDefault(sample, QStringLiteral("ExampleGenre"), QStringLiteral("Grunge"));
     p.TrackCount = 99;
     p.Sequence = 5;
     p.DiscNumber = 2;

@@ -56,14 +56,9 @@ void TTriggerFrequencySettingsForm::FormShow()
 
 void TTriggerFrequencySettingsForm::LoadValues()
 {
+    m_loaded = true;
     TTriggerFrequencyOptions o;
     o.Load();
-    LoadValues(o);
-}
-
-void TTriggerFrequencySettingsForm::LoadValues(const TTriggerFrequencyOptions& o)
-{
-    m_loaded = true;
     Excerpt->SetFields(TriggerExcerptFields(o.Start, o.Duration));
     sBitrateTolerance->setText(QString::number(o.Tolerance));
     (Excerpt->cPart->isChecked() ? static_cast<QWidget*>(Excerpt->sStart) : Excerpt->cEntireFile)->setFocus();
@@ -79,15 +74,10 @@ void TTriggerFrequencySettingsForm::btnDefaultClick()
     CheckValues();
 }
 
-TTriggerFrequencyOptions TTriggerFrequencySettingsForm::Values() const
+void TTriggerFrequencySettingsForm::Save()
 {
     TTriggerFrequencyOptions o;
     o.Tolerance = LeadingNumber(sBitrateTolerance->text());
     ExcerptValues(Excerpt->Fields(), o.Start, o.Duration);
-    return o;
-}
-
-void TTriggerFrequencySettingsForm::Save()
-{
-    Values().Save();
+    o.Save();
 }

@@ -29,7 +29,6 @@ void TMainForm::installActionHandlers()
     InstallReviewActions(*this);
     InstallITunesActions(*this);
     InstallPlayerActions(*this);
-    InstallSettingsActions(*this);
 }
 
 TMainRoad& TMainForm::Road()
