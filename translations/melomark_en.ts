@@ -60,6 +60,22 @@ Möchten Sie eine andere Datei auswählen?</source>
         <source>Programm wird beendet.</source>
         <translation>The program will now end.</translation>
     </message>
+    <message>
+        <source>Alben</source>
+        <translation>Albums</translation>
+    </message>
+    <message>
+        <source>Compilations</source>
+        <translation>Compilations</translation>
+    </message>
+    <message>
+        <source>Papierkorb</source>
+        <translation>Trash</translation>
+    </message>
+    <message>
+        <source>Nicht vertaggt</source>
+        <translation>Untagged</translation>
+    </message>
 </context>
 <context>
     <name>ImportRuns</name>
@@ -1239,6 +1255,10 @@ Are you sure you want to cancel the wizard now?</translation>
     <message>
         <source>Spalte</source>
         <translation>Column</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist beschädigt: ihre Audiodaten enden vor der Länge, die ihr Kopf angibt. Sie wurde nicht verändert.</source>
+        <translation>The file &quot;%1&quot; is damaged: its audio ends before the length its header declares. It was left unchanged.</translation>
     </message>
 </context>
 <context>
@@ -5545,6 +5565,18 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Über LAME</source>
         <translation>About LAME</translation>
     </message>
+    <message>
+        <source>%1 Einträge der Playliste sind keine Musikdateien und wurden nicht exportiert.</source>
+        <translation>%1 entries of the playlist are no music files and were not exported.</translation>
+    </message>
+    <message>
+        <source>Ein Eintrag der Playliste ist keine Musikdatei und wurde nicht exportiert.</source>
+        <translation>One entry of the playlist is no music file and was not exported.</translation>
+    </message>
+    <message>
+        <source>keine Musikdatei, nicht exportiert</source>
+        <translation>no music file, not exported</translation>
+    </message>
 </context>
 <context>
     <name>TFileDragDrop</name>
@@ -5770,6 +5802,10 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Einfügen</source>
         <translation>Paste</translation>
+    </message>
+    <message>
+        <source>Speichern schreibt die Bilder sofort in die Dateien, nicht erst beim Übernahmelauf.</source>
+        <translation>Saving writes the pictures into the files at once, not at the next commit.</translation>
     </message>
 </context>
 <context>
@@ -7221,6 +7257,25 @@ Do you want to see the log file?</translation>
     </message>
 </context>
 <context>
+    <name>TLibraryHolder</name>
+    <message>
+        <source>Die Bibliothek wird von einem anderen Programm verwendet; versuchen Sie es erneut, wenn es fertig ist</source>
+        <translation>The library is in use by another program; try again when it has finished</translation>
+    </message>
+    <message>
+        <source>einem anderen Programm</source>
+        <translation>another program</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek wird von %1 (Prozess %2) mit ungespeicherten Änderungen verwendet; übernehmen oder verwerfen Sie sie dort, oder schließen Sie es</source>
+        <translation>The library is in use by %1 (process %2) with unsaved changes; commit or roll back there, or close it</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek wird von %1 (Prozess %2) verwendet; versuchen Sie es erneut, wenn es fertig ist</source>
+        <translation>The library is in use by %1 (process %2); try again when it has finished</translation>
+    </message>
+</context>
+<context>
     <name>TLibrarySync</name>
     <message>
         <source>Logfiles initialisieren...</source>
@@ -7301,6 +7356,22 @@ Do you want to synchronise anyway?</translation>
     <message>
         <source>Zu löschende Dateien verarbeiten...</source>
         <translation>Processing files to delete...</translation>
+    </message>
+    <message>
+        <source>Das Ziel &quot;%1&quot; ist kein Verzeichnis.</source>
+        <translation>The target &quot;%1&quot; is not a folder.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis &quot;%1&quot; existiert nicht.</source>
+        <translation>The target folder &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Das Zielverzeichnis &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The target folder &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie es anlegen?</source>
+        <translation>Do you want to create it?</translation>
     </message>
 </context>
 <context>
@@ -12747,6 +12818,10 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Fehler: ID-Tags konnten nicht gesetzt werden.</source>
         <translation>Error: the tags could not be written.</translation>
+    </message>
+    <message>
+        <source>Für Dateien mit der Endung &quot;%1&quot; ist kein Encoder eingestellt. Bitte geben Sie eine Kommandozeile für den Encoder an.</source>
+        <translation>No encoder is set up for files with the extension &quot;%1&quot;. Please enter a command line for the encoder.</translation>
     </message>
 </context>
 <context>

@@ -275,6 +275,7 @@ void TErrorDetector::Analyze(TRun& run)
             try {
                 OnProgress(int(std::lround(percent)), 100);
             } catch (...) {
+                LogCaught();
             }
         }
         const float* v = block.data();

@@ -370,6 +370,7 @@ int TFileAnalyzer::GetHighestFrequency(double startValue, double endValue)
     try {
         Progress(-1, -1);
     } catch (...) {
+        LogCaught();
     }
     o.stream.reset();
     const int result = ResultFrequency(m_lists[0], SupportFHGEncoder);
@@ -464,6 +465,7 @@ int TFileAnalyzer::CreateSpectrogram(const QString& pictureFile, bool perChannel
     try {
         Progress(-1, -1);
     } catch (...) {
+        LogCaught();
     }
     o.stream.reset();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Saving spectogram to ") + pictureFile);

@@ -31,6 +31,7 @@ TFileAnalyzerThread::TFileAnalyzerThread(int identifier, TProgress progress, std
         try {
             TMkThread::Synchronize([this, position, maximum] { m_progress(this, position, maximum); });
         } catch (...) {
+            LogCaught();
         }
     };
 }
@@ -59,6 +60,7 @@ void TFileAnalyzerThread::Cancel()
     try {
         m_analyzer->Cancel();
     } catch (...) {
+        LogCaught();
     }
     m_cancelled = true;
     Terminate();

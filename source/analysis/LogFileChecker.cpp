@@ -134,6 +134,7 @@ bool TBaseLogThread::ReadFile()
         HandleNewLines();
     } catch (...) {
         // The handler's failures end its batch, never the follower.
+        LogCaught();
     }
     std::lock_guard<std::mutex> g(m_linesLock);
     m_lastLine = int(m_lines.size()) - 1;
@@ -240,6 +241,7 @@ void TMP3GainLogThread::HandleNewLines()
         try {
             TMkThread::Synchronize([this] { m_onProgress(this); });
         } catch (...) {
+            LogCaught();
         }
     }
     m_lastItem = after - 1;

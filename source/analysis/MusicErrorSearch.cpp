@@ -56,6 +56,7 @@ void TMusicErrorSearch::Cancel()
         try {
             m_detector->Cancel();
         } catch (...) {
+            LogCaught();
         }
     }
 }
@@ -106,6 +107,7 @@ void TMusicErrorSearch::Run()
                 Explorer->EndListUpdate();
                 Explorer->RestoreListStatus(false);
             } catch (...) {
+                LogCaught();
             }
         }
         try {

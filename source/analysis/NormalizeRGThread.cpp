@@ -259,9 +259,12 @@ bool TNormalizeRGThread::Scan(QStringList& pending)
     const QString console = consoleFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(consoleFile.readAll()) : QString();
     const QString bad = FailedScannerEntry(console, pending);
     if (!bad.isEmpty()) {
-        // The scanner stops at a file it cannot decode: the others are
-        // measured again without it.
-        Fail(bad, MmkTr("Die Datei \"%1\" kann nicht dekodiert werden.").arg(bad));
+        // The scanner stops at a file it cannot decode or finds cut short:
+        // the others are measured again without it, which stays untouched.
+        if (run.ExitCode == ScannerExitDamagedFile)
+            Fail(bad, MmkTr("Die Datei \"%1\" ist beschädigt: ihre Audiodaten enden vor der Länge, die ihr Kopf angibt. Sie wurde nicht verändert.").arg(bad));
+        else
+            Fail(bad, MmkTr("Die Datei \"%1\" kann nicht dekodiert werden.").arg(bad));
         pending.removeAll(bad);
         return pending.isEmpty();
     }

@@ -37,6 +37,9 @@ bool ParseScannerGain(const QString& text, double& gain);
 // The listed path that the scanner's console names as the file it could not
 // decode (it quotes the full path); empty when it names none of them.
 QString FailedScannerEntry(const QString& console, const QStringList& listed);
+// The scanner's exit code for a file whose stream ends before the length its
+// header declares (that file is named as above).
+constexpr int ScannerExitDamagedFile = 4;
 
 class TNormalizeRGThread : public TMkThread {
 public:

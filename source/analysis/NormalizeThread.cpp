@@ -1,5 +1,6 @@
 #include "analysis/NormalizeThread.h"
 
+#include "core/AppFolders.h"
 #include "core/ExecuteProgram.h"
 #include "core/Language.h"
 #include "core/Logging.h"
@@ -180,7 +181,15 @@ QHash<QString, QStringList> GainToolLines(const QString& text)
 
 QString TNormalizeThread::GetTempFolder()
 {
-    return QDir::tempPath() + QLatin1Char('/');
+    // A folder of our own below the data folder: the commit empties it of
+    // whatever a broken run left, which must never reach other programs'
+    // files in the system's temporary folder.
+    const QString data = GetApplicationDataFolder();
+    if (data.isEmpty())
+        return QString();
+    const QString folder = data + QStringLiteral("_norm/");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 void TNormalizeThread::CleanupTemp(const QString& folder)
@@ -205,7 +214,10 @@ TNormalizeThread::TNormalizeThread(const TNormalizeWorkList& files, std::functio
     : m_files(files)
 {
     OnTerminate = std::move(onTerminate);
-    m_dir = std::make_unique<QTemporaryDir>(GetTempFolder() + QStringLiteral("mmk-mp3gain-XXXXXX"));
+    QString base = GetTempFolder();
+    if (base.isEmpty())
+        base = QDir::tempPath() + QLatin1Char('/');
+    m_dir = std::make_unique<QTemporaryDir>(base + QStringLiteral("mmk-mp3gain-XXXXXX"));
     for (const TNormalizeWorkItem& f : files) {
         TNormalizeFileResult r;
         r.FileName = f.FileName;

@@ -67,7 +67,8 @@ public:
     bool CopyOK() const { return m_copyOK; }
     bool RestoreOK() const { return m_restoreOK; }
 
-    // Where the work folders are made ("/" at the end).
+    // Where the work folders are made: the data folder's "_norm/", created
+    // ("/" at the end; empty without a data folder).
     static QString GetTempFolder();
     // Deletes every file of a folder (sub-folders stay); failures are logged.
     static void CleanupTemp(const QString& folder);

@@ -85,6 +85,7 @@ void TSearchBPMThread::SetStatus(const QString& text)
     try {
         Synchronize([this, text] { m_status(text); });
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -200,11 +201,13 @@ void TSearchBPMThread::executeInternal()
         // The engine goes where it was made.
         Synchronize([this] { m_merge.reset(); });
     } catch (...) {
+        LogCaught();
     }
     if (m_status) {
         try {
             Synchronize([this] { m_status(Tr("Suche nach BPM beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.")); });
         } catch (...) {
+            LogCaught();
         }
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("stopped."));

@@ -122,6 +122,7 @@ void TSearchTriggerFrequencyThread::SetStatus(const QString& text)
     try {
         Synchronize([this, text] { m_status(text); });
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -252,6 +253,7 @@ void TSearchTriggerFrequencyThread::executeInternal()
         try {
             Synchronize([this] { m_status(Tr("Berechnung der korrigierten Bitrate beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.")); });
         } catch (...) {
+            LogCaught();
         }
     }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("stopped."));

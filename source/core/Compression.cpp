@@ -45,6 +45,7 @@ QByteArray TCompressionTools::Compress(const QByteArray& data)
             } while (zs.avail_out == 0);
         } while (pos < data.size() && rc != Z_STREAM_ERROR);
     } catch (const std::bad_alloc&) {
+        // Fail throws the error in its place.
         deflateEnd(&zs);
         Fail(QStringLiteral("Out of memory while compressing %1 bytes").arg(data.size()));
     }
@@ -90,6 +91,7 @@ QByteArray TCompressionTools::Decompress(const QByteArray& data)
                 break;
         }
     } catch (const std::bad_alloc&) {
+        // Fail throws the error in its place.
         inflateEnd(&zs);
         Fail(QStringLiteral("Out of memory while decompressing"));
     }

@@ -127,6 +127,7 @@ void TGarbageCollector::TimerTick()
                 FreeItem(i);
         }
     } catch (...) {
+        LogCaught();
         m_items.clear();
         m_ticks.clear();
     }

@@ -9,6 +9,10 @@
 #include <QObject>
 #include <QtGlobal>
 
+#include <functional>
+
+class QTimer;
+
 using TLibraryIds = QList<qint64>;
 
 // The ids of a list of row ids, without repeats, in their first order;
@@ -30,6 +34,7 @@ public:
     void NotifyPending(bool pending) { emit PendingChanges(pending); }
     void NotifyCommitted(const TLibraryIds& trackIds = {}) { emit PreviewsCommitted(trackIds); }
     void NotifyRolledBack() { emit PreviewsRolledBack(); }
+    void NotifyFirstUnsavedChange() { emit FirstUnsavedChange(); }
 
     // A preview change (one that a commit or a rollback decides): the rows'
     // notice, then PendingChanges(true).
@@ -60,9 +65,31 @@ signals:
     void PreviewsCommitted(const TLibraryIds& trackIds);
     // The open edit was rolled back: every uncommitted change is gone.
     void PreviewsRolledBack();
+    // A run of the merge engine made its first unsaved change (titles went
+    // in, or into the trash folder): the status bar shows its recycle-bin
+    // indicator.
+    void FirstUnsavedChange();
 
 private:
     TLibraryEvents() = default;
 };
 
 inline TLibraryEvents& LibraryEvents() { return TLibraryEvents::Instance(); }
+
+// The kinds of rows a view shows, for FollowLibrary.
+enum TLibraryKind : unsigned {
+    lkTitles = 1,
+    lkAlbums = 2,
+    lkArtists = 4,
+    lkFolders = 8,
+    lkTags = 16,
+    // A commit or a rollback: every row may look different afterwards.
+    lkPreviewsDecided = 32,
+    lkRows = lkTitles | lkAlbums | lkArtists | lkFolders | lkTags | lkPreviewsDecided,
+};
+
+// For a view that shows library rows: calls changed on receiver's thread
+// once after a burst of notices of the kinds given, for as long as receiver
+// lives. Answers the zero timer that gathers the burst (owned by receiver;
+// stopping it drops what it gathered).
+QTimer* FollowLibrary(QObject* receiver, unsigned kinds, std::function<void()> changed);

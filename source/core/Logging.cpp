@@ -61,6 +61,7 @@ void reportLoggerFailure(const char* what) noexcept
     } catch (const std::exception& e) {
         reason = e.what();
     } catch (...) {
+        // The reason of a thrown object that is no std::exception.
         reason = "an exception that is no std::exception";
     }
     fprintf(stderr, "Melomark: the log failed while %s: %s\n", what, reason);
@@ -91,6 +92,7 @@ QString buildLine(const char* sender, unsigned level, const QString& text)
         line += text;
         return line;
     } catch (...) {
+        // The log still gets the bare text.
         return text;
     }
 }
@@ -343,6 +345,7 @@ void LogCaught(unsigned level, TCodePlace where)
     } catch (const std::exception& e) {
         reason = QString::fromUtf8(e.what());
     } catch (...) {
+        // The reason of a thrown object that is no std::exception.
         reason = QStringLiteral("an exception that is no std::exception");
     }
     const QString file = QString::fromUtf8(where.file_name()).section(QLatin1Char('/'), -1);

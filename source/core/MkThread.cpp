@@ -205,6 +205,7 @@ void TMkThread::Execute()
         OnTerminate = nullptr;
         LogException(ClassName().toLatin1().constData(), QStringLiteral("Error in termination event"), &e);
     } catch (...) {
+        LogCaught();
         OnTerminate = nullptr;
     }
     FreeOnTerminate = false;

@@ -310,6 +310,7 @@ TFileDateTime GetFileDateTimeSafe(const QString& fileName)
         try {
             result = FileTimeToLocalDateTime(st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             result = 0;
         }
     }

@@ -282,6 +282,8 @@ bool RegistryTryReadInteger(const QString& section, const QString& name, int& va
         const QString raw = readRaw(section, name, false);
         return !raw.isNull() && parseInt(raw, value);
     } catch (...) {
+        // Unreadable counts as absent. The log reads its own switches through
+        // here, so this failure must not be logged.
         return false;
     }
 }

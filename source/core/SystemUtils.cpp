@@ -194,6 +194,7 @@ bool CheckAvailableRAM(int megabytes, const QString& message)
         try {
             TryAllocateRAM(megabytes / 2);
         } catch (...) {
+            // The failed allocation is the answer: that much memory is not free.
             available = 0;
         }
     }

@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QLocale>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
@@ -217,6 +218,21 @@ QString QuoteIfNeeded(const QString& s)
     QString inner = s;
     inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return QStringLiteral("\"") + inner + QStringLiteral("\"");
+}
+
+QString SpreadsheetSafeText(const QString& s)
+{
+    const bool wrapped = s.size() >= 2 && s.startsWith(u'"') && s.endsWith(u'"');
+    const QStringView seen = wrapped ? QStringView(s).mid(1, s.size() - 2) : QStringView(s);
+    if (seen.isEmpty())
+        return s;
+    const QChar first = seen.front();
+    if (first != u'=' && first != u'+' && first != u'-' && first != u'@' && first != u'\t' && first != u'\r')
+        return s;
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+([.,][0-9]+)?$"));
+    if (number.match(seen).hasMatch())
+        return s;
+    return wrapped ? QStringLiteral("\"'") + s.mid(1) : QStringLiteral("'") + s;
 }
 
 QString UnquoteString(const QString& s)

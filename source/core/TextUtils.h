@@ -56,6 +56,11 @@ QString RemoveSuffixText(const QString& s, const QString& suffix);
 // Longer than maxLength: the first maxLength-3 characters plus "...".
 QString ShortenText(const QString& s, int maxLength);
 QString QuoteIfNeeded(const QString& s);
+// A cell of a CSV file as a spreadsheet should show it: a text it would run
+// as a formula (beginning with "=", "+", "-", "@", a tab or a carriage
+// return, also inside the double quotes QuoteIfNeeded keeps) gets an
+// apostrophe before it, which makes it text; plain numbers stay as they are.
+QString SpreadsheetSafeText(const QString& s);
 // The text as a literal part of a LIKE pattern with "escape '!'": its own
 // "%", "_" and "!" are preceded by "!".
 QString EscapeLike(const QString& s);

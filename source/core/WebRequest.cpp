@@ -123,6 +123,7 @@ struct TWebRequest::Transfer {
         try {
             t->body.append(data, qsizetype(len));
         } catch (const std::bad_alloc&) {
+            // More than memory holds: the request reports it as too large.
             t->tooLarge = true;
             return 0;
         }

@@ -125,14 +125,14 @@ int GetDiscCountFromText(const QString& discPart)
 {
     const int n = GetDiscNumberFromText(discPart);
     const QString num = QString::number(n);
-    const QString upper = discPart.toUpper();
-    struct Pattern { QString text; bool upper; };
+    // Found in the text itself, never in an upper-cased copy, whose positions
+    // need not fit it ("ß" upper-cases to "SS").
+    struct Pattern { QString text; bool anyCase; };
     const Pattern patterns[] = {{num + QLatin1Char('/'), false}, {num + QStringLiteral(" /"), false},
                                 {num + QStringLiteral(" OF "), true}, {num + QLatin1Char('\\'), true},
                                 {num + QStringLiteral(" \\"), true}};
     for (const Pattern& p : patterns) {
-        const QString& hay = p.upper ? upper : discPart;
-        const int at = int(hay.indexOf(p.text));
+        const int at = int(discPart.indexOf(p.text, 0, p.anyCase ? Qt::CaseInsensitive : Qt::CaseSensitive));
         if (at < 0)
             continue;
         const QString rest = discPart.mid(at + p.text.size()).trimmed();

@@ -3,13 +3,16 @@
 #include "core/AppFolders.h"
 #include "core/CaseMapping.h"
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/UnicodeCompare.h"
 #include "database/AlbumNames.h"
 #include "database/SqliteText.h"
 #include "database/JournalVfs.h"
+#include "database/LibraryHolder.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
@@ -21,14 +24,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <limits>
+#include <mutex>
 #include <list>
 #include <unordered_map>
 #include <sqlite3.h>
+#include <unistd.h>
 
 TMP3UNIDacConnection* GlobalConnection = nullptr;
 bool SilentExecute = false;
 int TMP3UNIDacConnection::ReconnectDelayMs = 2000;
+int TMP3UNIDacConnection::UnsavedChangesWaitMs = 2000;
 
 namespace {
 
@@ -147,6 +154,38 @@ bool WildMatch(const QChar* s, int sn, const QChar* p, int pn)
     while (pi < pn && p[pi] == QLatin1Char('*'))
         ++pi;
     return pi == pn;
+}
+
+qint64 MonotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::mutex g_changedElsewhereLock;
+std::vector<std::function<void()>>& ChangedElsewhereListeners()
+{
+    static std::vector<std::function<void()>> listeners;
+    return listeners;
+}
+
+// The main thread's event loop waits for its user: an edit the main
+// connection holds open now stays open until that user acts.
+void WatchForWaitingUser()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    static bool installed = false;
+    if (installed)
+        return;
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(app->thread());
+    if (!dispatcher)
+        return;
+    installed = true;
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, app, [] {
+        if (GlobalConnection)
+            GlobalConnection->NoteWaitingForUser();
+    });
 }
 
 long long FreeBytes(const QString& folder)
@@ -337,7 +376,9 @@ void TMP3UNIDacConnection::Open()
         throw EDatabaseError(QStringLiteral("SQLite error %1: %2 (%3)").arg(rc).arg(msg, Database), rc);
     }
     sqlite3_extended_result_codes(db, 0);
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    // Our own wait: it gives up early on a holder that waits for its user,
+    // and remembers whom it waited for.
+    sqlite3_busy_handler(db, &TMP3UNIDacConnection::busyHandler, this);
     rc = sqlite3_create_collation_v2(db, "unicode_ci", SQLITE_UTF16, nullptr, CollateCI, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "unicode_ciAlb", SQLITE_UTF16, nullptr, CollateCIAlb, nullptr);
@@ -355,13 +396,18 @@ void TMP3UNIDacConnection::Open()
     }
     m_db = db;
     m_beginPending = false;
+    m_reopenLevels = 0;
+    m_dataVersion = -1;
     InTransaction = false;
     SavepointDepth = 0;
+    if (NestedTransactions)
+        WatchForWaitingUser();
     EnsureTransaction();
 }
 
 void TMP3UNIDacConnection::closeHandle()
 {
+    clearWaitingMark();
     // A statement left open elsewhere must not keep the file busy.
     dropStatements();
     sqlite3_stmt* st = nullptr;
@@ -370,6 +416,7 @@ void TMP3UNIDacConnection::closeHandle()
     sqlite3_close(m_db);
     m_db = nullptr;
     m_beginPending = false;
+    m_reopenLevels = 0;
 }
 
 void TMP3UNIDacConnection::Close()
@@ -392,8 +439,14 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
 {
     if (!m_db)
         throw EDatabaseError(QStringLiteral("Database is not connected"), SQLITE_MISUSE);
-    BeginPendingTransaction();
-    trace(statement);
+    // Traced where it reaches SQLite: after the BEGIN its first statement
+    // may bring, or where it fails before that.
+    bool traced = false;
+    auto traceOnce = [&] {
+        if (!traced)
+            trace(statement);
+        traced = true;
+    };
     const QByteArray utf8 = statement.toUtf8();
     const char* tail = utf8.constData();
     const char* end = tail + utf8.size();
@@ -411,22 +464,33 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
         } else {
             const char* next = nullptr;
             const int rc = sqlite3_prepare_v3(m_db, tail, int(end - tail), 0, &st, &next);
-            if (rc != SQLITE_OK)
-                throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(m_db)), rc);
+            if (rc != SQLITE_OK) {
+                traceOnce();
+                throw ErrorFor(rc);
+            }
             single = tail == utf8.constData() && next && QByteArray(next, int(end - next)).trimmed().isEmpty();
             tail = next;
         }
         if (!st)
             continue; // blank text or a comment
         int rc;
+        try {
+            BeforeStatement(st);
+        } catch (...) {
+            traceOnce();
+            if (m_generation == generation)
+                sqlite3_finalize(st);
+            throw;
+        }
+        traceOnce();
         do {
             rc = sqlite3_step(st);
         } while (rc == SQLITE_ROW);
         if (rc != SQLITE_DONE) {
-            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            const EDatabaseError error = ErrorFor(rc);
             if (m_generation == generation)
                 sqlite3_finalize(st);
-            throw EDatabaseError(msg, rc);
+            throw error;
         }
         changes = sqlite3_changes(m_db);
         if (single)
@@ -434,6 +498,8 @@ int TMP3UNIDacConnection::ExecRaw(const QString& statement)
         else if (m_generation == generation)
             sqlite3_finalize(st);
     }
+    traceOnce();
+    AfterStatement();
     return changes;
 }
 
@@ -443,28 +509,219 @@ void TMP3UNIDacConnection::realBegin()
     m_changesAtBegin = sqlite3_total_changes64(m_db);
 }
 
-void TMP3UNIDacConnection::startPendingTransaction()
+void TMP3UNIDacConnection::startPendingTransaction(bool writer)
 {
     m_beginPending = false;
-    if (!m_db || !sqlite3_get_autocommit(m_db))
+    if (!m_db || !sqlite3_get_autocommit(m_db)) {
+        m_reopenLevels = 0;
         return;
+    }
     // A writer takes the write lock when its transaction begins: a deferred
     // transaction that first reads and then wants to write is refused at
     // once ("database is locked") while another program writes, because
     // waiting there could deadlock; waiting for the lock at the start is
-    // safe, so the busy timeout applies and two runs take turns.
+    // safe, so the busy wait applies and two runs take turns. A reader takes
+    // no more than a reader's lock, which a writer's open edit does not
+    // block (the rollback journal keeps the edit in the writer's cache until
+    // its commit).
+    const bool immediate = writer && !ReadOnly;
     try {
-        ExecRaw(ReadOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        ExecRaw(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     } catch (...) {
         m_beginPending = true;
         throw;
     }
     m_changesAtBegin = sqlite3_total_changes64(m_db);
+    const int levels = m_reopenLevels;
+    m_reopenLevels = 0;
+    try {
+        if (immediate)
+            checkChangedElsewhere();
+        for (int level = 1; level <= levels; ++level)
+            ExecRaw(QStringLiteral("savepoint MMK%1").arg(level));
+    } catch (...) {
+        try {
+            ExecRaw(QStringLiteral("ROLLBACK"));
+        } catch (...) {
+            LogCaught();
+        }
+        m_beginPending = true;
+        m_reopenLevels = levels;
+        throw;
+    }
+}
+
+void TMP3UNIDacConnection::endReadTransaction()
+{
+    // Ending a transaction that only read commits no work: the trace, which
+    // shows the work a connection commits, leaves it out.
+    std::function<void(const QString&)> keep = std::move(StatementTrace);
+    StatementTrace = nullptr;
+    try {
+        ExecRaw(QStringLiteral("COMMIT"));
+    } catch (...) {
+        StatementTrace = std::move(keep);
+        throw;
+    }
+    StatementTrace = std::move(keep);
+}
+
+void TMP3UNIDacConnection::beginAsWriter()
+{
+    // Nothing was written in it: ending it loses no work, and the levels
+    // are reopened in the new one.
+    const int levels = SavepointDepth;
+    endReadTransaction();
+    m_beginPending = true;
+    m_reopenLevels = levels;
+    startPendingTransaction(true);
+}
+
+bool TMP3UNIDacConnection::statementActive() const
+{
+    for (sqlite3_stmt* st = sqlite3_next_stmt(m_db, nullptr); st; st = sqlite3_next_stmt(m_db, st))
+        if (sqlite3_stmt_busy(st))
+            return true;
+    return false;
+}
+
+void TMP3UNIDacConnection::BeforeStatement(sqlite3_stmt* statement)
+{
+    m_busyHolderKnown = false;
+    clearWaitingMark();
+    if (!m_db)
+        return;
+    const bool writes = statement && !sqlite3_stmt_readonly(statement);
+    if (m_beginPending) {
+        startPendingTransaction(writes);
+        return;
+    }
+    // A write in a transaction that has only read: SQLite would upgrade it in
+    // place without waiting. With another statement still reading, ending it
+    // is not possible; the upgrade then takes its chance.
+    if (writes && NestedTransactions && InTransaction && !ReadOnly && !sqlite3_get_autocommit(m_db)
+        && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_READ && !statementActive())
+        beginAsWriter();
+}
+
+void TMP3UNIDacConnection::AfterStatement()
+{
+    if (!m_db || !NestedTransactions || !InTransaction || m_beginPending || sqlite3_get_autocommit(m_db))
+        return;
+    // Only a transaction that has read and written nothing (in no database,
+    // the temporary one included) ends here.
+    if (sqlite3_txn_state(m_db, nullptr) != SQLITE_TXN_READ || statementActive())
+        return;
+    const int levels = SavepointDepth;
+    try {
+        endReadTransaction();
+    } catch (...) {
+        // It stays open: a later commit ends it.
+        LogCaught();
+        return;
+    }
+    m_beginPending = true;
+    m_reopenLevels = levels;
+}
+
+EDatabaseError TMP3UNIDacConnection::ErrorFor(int rc) const
+{
+    if (rc == SQLITE_BUSY)
+        return EDatabaseError(m_busyHolderKnown ? m_busyText : LibraryBusyText(FindLibraryHolder(Database)), rc);
+    return EDatabaseError(m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("Database is not connected"), rc);
+}
+
+bool TMP3UNIDacConnection::HoldsWriteLock() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db) && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_WRITE;
+}
+
+void TMP3UNIDacConnection::NoteWaitingForUser()
+{
+    // A job that waits for its threads in an event loop is at work.
+    if (m_waitingMarked || IsJobRunning() || !HoldsWriteLock())
+        return;
+    MarkWaitingWithChanges(Database, true);
+    m_waitingMarked = true;
+}
+
+void TMP3UNIDacConnection::clearWaitingMark()
+{
+    if (!m_waitingMarked)
+        return;
+    m_waitingMarked = false;
+    MarkWaitingWithChanges(Database, false);
+}
+
+void TMP3UNIDacConnection::AddChangedElsewhereListener(std::function<void()> listener)
+{
+    std::lock_guard<std::mutex> guard(g_changedElsewhereLock);
+    ChangedElsewhereListeners().push_back(std::move(listener));
+}
+
+void TMP3UNIDacConnection::checkChangedElsewhere()
+{
+    // The data version changes with every commit of another connection (not
+    // with this one's own): what this one keeps of the rows, such as the
+    // next ids, is read again.
+    sqlite3_stmt* st = nullptr;
+    long long version = -1;
+    if (sqlite3_prepare_v2(m_db, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    if (version < 0)
+        return;
+    const bool changed = m_dataVersion >= 0 && version != m_dataVersion;
+    m_dataVersion = version;
+    if (!changed)
+        return;
+    std::vector<std::function<void()>> listeners;
+    {
+        std::lock_guard<std::mutex> guard(g_changedElsewhereLock);
+        listeners = ChangedElsewhereListeners();
+    }
+    for (const auto& l : listeners)
+        RunLogged([&] { l(); });
+}
+
+int TMP3UNIDacConnection::busyHandler(void* self, int count)
+{
+    auto* c = static_cast<TMP3UNIDacConnection*>(self);
+    const qint64 now = MonotonicMs();
+    if (count == 0) {
+        c->m_busySince = now;
+        c->m_nextHolderCheck = now + std::max(0, UnsavedChangesWaitMs);
+        c->m_busyHolderKnown = false;
+    }
+    const qint64 waited = now - c->m_busySince;
+    if (waited >= c->BusyTimeoutMs) {
+        c->m_busyText = LibraryBusyText(FindLibraryHolder(c->Database));
+        c->m_busyHolderKnown = true;
+        return 0;
+    }
+    if (now >= c->m_nextHolderCheck) {
+        // A holder waiting for its user keeps the library until that user
+        // acts: waiting out the whole time-out would change nothing.
+        const TLibraryHolder holder = FindLibraryHolder(c->Database);
+        if (holder.UnsavedChanges) {
+            c->m_busyText = LibraryBusyText(holder);
+            c->m_busyHolderKnown = true;
+            return 0;
+        }
+        c->m_nextHolderCheck = now + 200;
+    }
+    static const int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50};
+    const int step = count < int(std::size(kDelays)) ? kDelays[count] : 100;
+    const qint64 sleepMs = std::max<qint64>(1, std::min<qint64>(step, c->BusyTimeoutMs - waited));
+    ::usleep(useconds_t(sleepMs * 1000));
+    return 1;
 }
 
 void TMP3UNIDacConnection::realCommit()
 {
     m_beginPending = false; // a transaction not yet begun ends with nothing to do
+    m_reopenLevels = 0;
+    clearWaitingMark();
     if (m_db && sqlite3_get_autocommit(m_db))
         return; // nothing open: the database has no transaction to commit
     ExecRaw(QStringLiteral("COMMIT"));
@@ -473,6 +730,8 @@ void TMP3UNIDacConnection::realCommit()
 void TMP3UNIDacConnection::realRollback()
 {
     m_beginPending = false;
+    m_reopenLevels = 0;
+    clearWaitingMark();
     if (m_db && sqlite3_get_autocommit(m_db))
         return;
     ExecRaw(QStringLiteral("ROLLBACK"));
@@ -484,6 +743,7 @@ void TMP3UNIDacConnection::syncTransactionState()
     if (m_db && sqlite3_get_autocommit(m_db) && !m_beginPending) {
         InTransaction = false;
         SavepointDepth = 0;
+        m_reopenLevels = 0;
     }
 }
 
@@ -520,6 +780,7 @@ void TMP3UNIDacConnection::MmkBeginTrans()
     }
     InTransaction = true;
     SavepointDepth = 0;
+    m_reopenLevels = 0;
     CheckDiskSpace();
 }
 
@@ -540,9 +801,8 @@ void TMP3UNIDacConnection::MmkCommitTrans()
             }
         }
     } notify;
-    if (SavepointDepth > 0) {
+    if (SavepointDepth > 0 && !m_beginPending)
         ExecRaw(QStringLiteral("release savepoint MMK1"));
-    }
     SavepointDepth = 0;
     try {
         realCommit();
@@ -559,7 +819,7 @@ void TMP3UNIDacConnection::MmkRollbackTrans()
         return;
     std::exception_ptr failure;
     try {
-        if (SavepointDepth > 0)
+        if (SavepointDepth > 0 && !m_beginPending)
             ExecRaw(QStringLiteral("rollback to savepoint MMK1"));
     } catch (...) {
         failure = std::current_exception();
@@ -601,6 +861,12 @@ void TMP3UNIDacConnection::BeginTrans()
     if (!NestedTransactions)
         return;
     EnsureTransaction();
+    // A level is a piece of work that changes rows: it begins as a writer.
+    if (m_beginPending)
+        startPendingTransaction(true);
+    else if (m_db && !ReadOnly && !sqlite3_get_autocommit(m_db) && sqlite3_txn_state(m_db, "main") == SQLITE_TXN_READ
+             && !statementActive())
+        beginAsWriter();
     ++SavepointDepth;
     try {
         ExecRaw(QStringLiteral("savepoint MMK%1").arg(SavepointDepth));
@@ -618,8 +884,12 @@ void TMP3UNIDacConnection::CommitTrans()
         return;
     try {
         if (SavepointDepth > 0) {
-            ExecRaw(QStringLiteral("release savepoint MMK%1").arg(SavepointDepth));
+            // A level ended with its read (nothing written) is not on SQLite.
+            if (!m_beginPending)
+                ExecRaw(QStringLiteral("release savepoint MMK%1").arg(SavepointDepth));
             --SavepointDepth;
+            if (m_beginPending)
+                m_reopenLevels = SavepointDepth;
         }
         if (SavepointDepth == 0 && InTransaction) {
             MmkCommitTrans();
@@ -635,7 +905,7 @@ void TMP3UNIDacConnection::CommitTrans()
 
 void TMP3UNIDacConnection::RenewSavepoint()
 {
-    if (!NestedTransactions || SavepointDepth <= 0)
+    if (!NestedTransactions || SavepointDepth <= 0 || m_beginPending)
         return;
     ExecRaw(QStringLiteral("release savepoint MMK%1").arg(SavepointDepth));
     try {
@@ -653,8 +923,11 @@ void TMP3UNIDacConnection::Rollback()
         return;
     try {
         if (SavepointDepth > 0) {
-            ExecRaw(QStringLiteral("rollback to savepoint MMK%1").arg(SavepointDepth));
+            if (!m_beginPending)
+                ExecRaw(QStringLiteral("rollback to savepoint MMK%1").arg(SavepointDepth));
             --SavepointDepth;
+            if (m_beginPending)
+                m_reopenLevels = SavepointDepth;
         }
         if (SavepointDepth == 0 && InTransaction) {
             MmkRollbackTrans();

@@ -65,14 +65,28 @@ public:
     void CloseDatabase() { Close(); }
     bool Connected() const { return m_db != nullptr; }
     sqlite3* Handle() const { return m_db; }
-    // The outer transaction is begun on SQLite with the first statement run
-    // in it, not when it is opened: a connection that sits idle after a
-    // commit holds no lock. Every path that runs a statement calls this first.
-    void BeginPendingTransaction()
-    {
-        if (m_beginPending)
-            startPendingTransaction();
-    }
+    // Locking. The outer transaction is begun on SQLite with the first
+    // statement run in it, not when it is opened, and as what that statement
+    // needs: a reader's lock for a read, the write lock for a write (BEGIN
+    // IMMEDIATE, so that the busy wait applies: a read transaction that later
+    // wants to write is refused at once while another program writes). A
+    // nested level (BeginTrans) opens a piece of work that changes rows and
+    // begins as a writer. A transaction that has only read is ended after
+    // each statement, so that an idle program never keeps another one from
+    // committing; a write into it begins it again as a writer. Every path
+    // that runs a prepared statement calls BeforeStatement before its first
+    // step and AfterStatement when it ran to its end.
+    void BeforeStatement(sqlite3_stmt* statement);
+    void AfterStatement();
+    // The error for a failed SQLite call: for a library that stayed busy, the
+    // text names the program that holds it.
+    EDatabaseError ErrorFor(int rc) const;
+    // This connection holds the library's write lock.
+    bool HoldsWriteLock() const;
+    // Called while its program waits for its user: a write lock held now is
+    // an edit left open for that user (LibraryHolder.h). The mark goes with
+    // the next statement or the end of the transaction.
+    void NoteWaitingForUser();
     QString ConnectionTag() const;
 
     void MmkBeginTrans();
@@ -101,8 +115,9 @@ public:
 
     void CheckDiskSpace();
 
-    // Every statement this connection sends (also BEGIN, COMMIT, ROLLBACK),
-    // for diagnostics and tests.
+    // Every statement this connection sends (also BEGIN, COMMIT, ROLLBACK;
+    // not its look-up of the data version, nor the COMMIT that ends a transaction
+    // that only read), for diagnostics and tests.
     std::function<void(const QString&)> StatementTrace;
 
     static TMP3UNIDacConnection* CreateThreadConnection(TMP3UNIDacConnection* source);
@@ -121,10 +136,23 @@ public:
 
     // Milliseconds Reconnect waits before it opens again.
     static int ReconnectDelayMs;
+    // How long a connection waits for a library whose holder waits for its
+    // user with unsaved changes, before it gives up (BusyTimeoutMs bounds
+    // every other wait).
+    static int UnsavedChangesWaitMs;
+    // Called when a connection begins to write and finds that another
+    // connection committed since it last wrote (id counters read again).
+    static void AddChangedElsewhereListener(std::function<void()> listener);
 
 private:
     void realBegin();
-    void startPendingTransaction();
+    void startPendingTransaction(bool writer);
+    void beginAsWriter();
+    void endReadTransaction();
+    bool statementActive() const;
+    void clearWaitingMark();
+    void checkChangedElsewhere();
+    static int busyHandler(void* self, int count);
     void realCommit();
     void realRollback();
     bool hasPendingChanges() const;
@@ -142,6 +170,16 @@ private:
     sqlite3* m_db = nullptr;
     long long m_changesAtBegin = 0;
     bool m_beginPending = false;
+    // Levels counted in SavepointDepth that are not open on SQLite because
+    // the transaction that only read was ended; reopened when it begins again.
+    int m_reopenLevels = 0;
+    bool m_waitingMarked = false;
+    long long m_dataVersion = -1;
+    // The current busy wait: when it began and what gave it up.
+    qint64 m_busySince = 0;
+    qint64 m_nextHolderCheck = 0;
+    bool m_busyHolderKnown = false;
+    QString m_busyText;
     struct StatementCache;
     std::unique_ptr<StatementCache> m_statements;
     quint64 m_generation = 0;

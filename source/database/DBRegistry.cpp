@@ -72,6 +72,7 @@ bool TDBRegistry::ReadBool(const QString& section, const QString& name, bool def
         const QVariant v = ReadValue(section, name, Kind::Bool, found);
         return found ? v.toBool() : RegistryReadBoolDefault(section, name, def);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return def;
     }
 }
@@ -83,6 +84,7 @@ int TDBRegistry::ReadInteger(const QString& section, const QString& name, int de
         const QVariant v = ReadValue(section, name, Kind::Int, found);
         return found ? v.toInt() : RegistryReadIntegerDefault(section, name, def);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return def;
     }
 }
@@ -94,6 +96,7 @@ QString TDBRegistry::ReadString(const QString& section, const QString& name, con
         const QVariant v = ReadValue(section, name, Kind::Str, found);
         return found ? v.toString() : RegistryReadStringDefault(section, name, def);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return def;
     }
 }
@@ -105,6 +108,7 @@ bool TDBRegistry::ReadDBBool(const QString& section, const QString& name, bool d
         const QVariant v = ReadValue(section, name, Kind::Bool, found);
         return found ? v.toBool() : def;
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return def;
     }
 }
@@ -116,6 +120,7 @@ int TDBRegistry::ReadDBInteger(const QString& section, const QString& name, int 
         const QVariant v = ReadValue(section, name, Kind::Int, found);
         return found ? v.toInt() : def;
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return def;
     }
 }
@@ -127,6 +132,7 @@ QString TDBRegistry::ReadDBString(const QString& section, const QString& name, c
         const QVariant v = ReadValue(section, name, Kind::Str, found);
         return found ? v.toString() : def;
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return def;
     }
 }

@@ -31,11 +31,14 @@ struct SystemFolder {
     int includeArtist;
     int samplerFolder;
 };
+// A new library names its system folders in the language in use when it is
+// made (the names become folders on disk at the first commit); a library
+// that exists keeps the names it has.
 const SystemFolder kSystemFolders[] = {
-    {1, "Alben", 1000000, 1, 0},
-    {2, "Compilations", 2000000, 0, 1},
-    {3, "Papierkorb", 3000000, 0, 1},
-    {4, "Nicht vertaggt", 4000000, 0, 1},
+    {1, QT_TRANSLATE_NOOP("DatabaseFile", "Alben"), 1000000, 1, 0},
+    {2, QT_TRANSLATE_NOOP("DatabaseFile", "Compilations"), 2000000, 0, 1},
+    {3, QT_TRANSLATE_NOOP("DatabaseFile", "Papierkorb"), 3000000, 0, 1},
+    {4, QT_TRANSLATE_NOOP("DatabaseFile", "Nicht vertaggt"), 4000000, 0, 1},
 };
 
 QString FolderName(const char* german)
@@ -270,6 +273,7 @@ void CreateDatabaseVersionRow()
         q->Open();
         empty = q->IsEmpty();
     } catch (...) {
+        // No readable version table: the row is written below, which says what fails.
         empty = true;
     }
     if (!empty)

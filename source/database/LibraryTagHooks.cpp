@@ -23,6 +23,14 @@ int ReadInt(const QString& section, const QString& name, int def)
     return RegistryReadIntegerDefault(section, name, def);
 }
 
+// Booleans have a column of their own in the registry table.
+bool ReadBool(const QString& section, const QString& name, bool def)
+{
+    if (UseLibraryRegistry())
+        return TDBRegistry::ReadBool(section, name, def);
+    return RegistryReadBoolDefault(section, name, def);
+}
+
 QString ReadString(const QString& section, const QString& name, const QString& def)
 {
     if (UseLibraryRegistry())
@@ -36,6 +44,6 @@ void InstallLibraryTagHooks()
 {
     SetTrackLoader(LoadTrackFromLibrary);
     SetAdditionalArtistsLoader(GetAdditionalArtistsText);
-    SetTagSettingReaders(ReadInt, ReadString);
+    SetTagSettingReaders(ReadInt, ReadBool, ReadString);
     SetDatabaseSettingReader(ReadInt);
 }

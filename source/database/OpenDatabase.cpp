@@ -7,9 +7,11 @@
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
+#include "database/LibraryHolder.h"
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/SchemaUpdate.h"
+#include "tags/TagSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -45,6 +47,7 @@ bool RegistryTableExists()
         q->Open();
         return true;
     } catch (...) {
+        // The answer is the probe: a library without the table.
         return false;
     }
 }
@@ -257,7 +260,15 @@ bool OpenConnection()
             LogException(kSender, QStringLiteral("OpenConnection: SetPragmas"), &e);
         }
 
-        if (RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0) != 0) {
+        // The repair after an abnormal end writes; while another program
+        // holds the library it waits for a start that has it alone (the
+        // value stays set).
+        const TLibraryHolder holder = FindLibraryHolder(path);
+        const bool heldElsewhere = holder.Pid > 0 && !holder.OwnProcess;
+        if (heldElsewhere)
+            WriteLog(kSender, LOG_INFO, QStringLiteral("OpenConnection: the library is in use by %1 (process %2); no reorganisation now")
+                                            .arg(holder.Program).arg(holder.Pid), true);
+        if (!heldElsewhere && RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("AnalyzeRequired"), 0) != 0) {
             ReorgAfterAbnormalEnd = true;
             WriteLog(kSender, LOG_INFO, QStringLiteral("OpenConnection: AutoReorg after abnormal program termination..."), true);
             CheckNameIndexes();
@@ -306,9 +317,14 @@ bool OpenConnection()
             } catch (const std::exception& e) {
                 LogException(kSender, QStringLiteral("OpenConnection.CheckPuidUpdate"), &e);
             }
-            TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("update1228"), false);
+            // Written only when it is not so already: a program that only
+            // reads takes no write lock for it.
+            if (TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("update1228"), true))
+                TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("update1228"), false);
             GlobalConnection->CommitTrans();
         }
+        // The tag layer now reads its settings as this library keeps them.
+        ReloadTagSettings();
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
         return result;
     } catch (...) {

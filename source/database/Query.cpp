@@ -130,9 +130,9 @@ int BindValue(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
-EDatabaseError ErrorOf(sqlite3* db, int rc)
+EDatabaseError ErrorOf(TMP3UNIDacConnection* c, int rc)
 {
-    return EDatabaseError(db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("database is not connected"), rc);
+    return c->ErrorFor(rc);
 }
 
 // The first statement of a text, from the connection's kept statements or
@@ -187,24 +187,39 @@ private:
 template <typename Bind>
 int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QByteArray& utf8, size_t key, const Bind& bind)
 {
-    c->BeginPendingTransaction();
     sqlite3* db = c->Handle();
-    if (c->StatementTrace)
-        c->StatementTrace(sql);
+    // Traced where it reaches SQLite: after the BEGIN it may bring.
+    auto trace = [&] {
+        if (c->StatementTrace)
+            c->StatementTrace(sql);
+    };
     Statement st(c, utf8, key);
     int rc = st.prepare();
-    if (rc != SQLITE_OK)
-        throw ErrorOf(db, rc);
-    if (!st.get())
+    if (rc != SQLITE_OK) {
+        trace();
+        throw ErrorOf(c, rc);
+    }
+    if (!st.get()) {
+        trace();
         return 0; // blank text
+    }
+    try {
+        c->BeforeStatement(st.get());
+    } catch (...) {
+        trace();
+        throw;
+    }
+    trace();
     bind(st.get());
     do {
         rc = sqlite3_step(st.get());
     } while (rc == SQLITE_ROW);
     if (rc != SQLITE_DONE)
-        throw ErrorOf(db, rc);
+        throw ErrorOf(c, rc);
     st.done();
-    return sqlite3_changes(db);
+    const int changes = sqlite3_changes(db);
+    c->AfterStatement();
+    return changes;
 }
 
 int RunBound(TMP3UNIDacConnection* c, const QString& sql, const QVariantList& values)
@@ -528,14 +543,15 @@ void TMP3UniDACQuery::InternalOpen()
         throw EDatabaseError(QStringLiteral("No database connection"), SQLITE_MISUSE);
     if (!Connection->Connected())
         Connection->Open();
-    Connection->BeginPendingTransaction();
-    sqlite3* db = Connection->Handle();
 
     const std::shared_ptr<Shape> shape = shapeOf(SQL, ReadOnly);
     m_table = shape->table;
     m_hasRowId = !m_table.isEmpty();
-    if (Connection->StatementTrace)
-        Connection->StatementTrace(SQL);
+    // Traced where it reaches SQLite: after the BEGIN it may bring.
+    auto trace = [this] {
+        if (Connection->StatementTrace)
+            Connection->StatementTrace(SQL);
+    };
 
     std::optional<Statement> prepared;
     if (m_hasRowId)
@@ -550,11 +566,22 @@ void TMP3UniDACQuery::InternalOpen()
         prepared.emplace(Connection, shape->utf8, shape->key);
         rc = prepared->prepare();
     }
-    if (rc != SQLITE_OK)
-        throw ErrorOf(db, rc);
+    if (rc != SQLITE_OK) {
+        trace();
+        throw ErrorOf(Connection, rc);
+    }
     sqlite3_stmt* st = prepared->get();
-    if (!st)
+    if (!st) {
+        trace();
         throw EDatabaseError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
+    }
+    try {
+        Connection->BeforeStatement(st);
+    } catch (...) {
+        trace();
+        throw;
+    }
+    trace();
     for (int i = 0; i < Params.size(); ++i)
         BindValue(st, i + 1, Params[i]);
 
@@ -585,7 +612,7 @@ void TMP3UniDACQuery::InternalOpen()
             r.values.push_back(ColumnValue(st, i));
     }
     if (rc != SQLITE_DONE) {
-        EDatabaseError e = ErrorOf(db, rc);
+        EDatabaseError e = ErrorOf(Connection, rc);
         m_rows.clear();
         m_fields.clear();
         m_columns.reset();
@@ -593,6 +620,7 @@ void TMP3UniDACQuery::InternalOpen()
     }
     prepared->done();
     prepared.reset();
+    Connection->AfterStatement();
     m_active = true;
     m_state = TDataSetState::Browse;
     First();

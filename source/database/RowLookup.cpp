@@ -131,9 +131,11 @@ IdCounters& Counters()
 }
 
 // The counters start afresh whenever the main connection is opened, so a
-// switch to another library never continues the previous file's ids.
+// switch to another library never continues the previous file's ids, and
+// when another program wrote to the library before this one writes again.
 const bool g_listenerInstalled = [] {
     AddOpenConnectionListener([] { ResetIdCounters(); });
+    TMP3UNIDacConnection::AddChangedElsewhereListener([] { ResetIdCounters(); });
     return true;
 }();
 

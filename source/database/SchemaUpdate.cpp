@@ -48,11 +48,13 @@ QStringList ReadTextLines(const QString& fileName)
     return lines;
 }
 
-QString NameAfter(const QString& upperStatement, const QString& statement, const QString& keyword, const QString& endMark)
+// Positions are found in the statement itself, never in an upper-cased copy,
+// whose length may differ ("ß" upper-cases to "SS").
+QString NameAfter(const QString& statement, const QString& keyword, const QString& endMark)
 {
-    const int at = int(upperStatement.indexOf(keyword));
+    const int at = int(statement.indexOf(keyword, 0, Qt::CaseInsensitive));
     QString rest = statement.mid(at + keyword.size()).trimmed();
-    const int end = int(rest.toUpper().indexOf(endMark));
+    const int end = int(rest.indexOf(endMark, 0, Qt::CaseInsensitive));
     if (end >= 0)
         rest = rest.left(end);
     return rest.trimmed();
@@ -62,11 +64,11 @@ void LogCreatedObjects(const QString& statement)
 {
     const QString up = statement.toUpper();
     if (up.contains(QLatin1String("CREATE TABLE")))
-        WriteErrorLog(QStringLiteral("Table ") + NameAfter(up, statement, QStringLiteral("CREATE TABLE"), QStringLiteral("(")) + QStringLiteral(" successfully created"));
+        WriteErrorLog(QStringLiteral("Table ") + NameAfter(statement, QStringLiteral("CREATE TABLE"), QStringLiteral("(")) + QStringLiteral(" successfully created"));
     if (up.contains(QLatin1String("CREATE INDEX")))
-        WriteErrorLog(QStringLiteral("Index ") + NameAfter(up, statement, QStringLiteral("CREATE INDEX"), QStringLiteral(" ON ")) + QStringLiteral(" successfully created"));
+        WriteErrorLog(QStringLiteral("Index ") + NameAfter(statement, QStringLiteral("CREATE INDEX"), QStringLiteral(" ON ")) + QStringLiteral(" successfully created"));
     if (up.contains(QLatin1String("CREATE UNIQUE INDEX")))
-        WriteErrorLog(QStringLiteral("Unique Index ") + NameAfter(up, statement, QStringLiteral("CREATE UNIQUE INDEX"), QStringLiteral(" ON ")) + QStringLiteral(" successfully created"));
+        WriteErrorLog(QStringLiteral("Unique Index ") + NameAfter(statement, QStringLiteral("CREATE UNIQUE INDEX"), QStringLiteral(" ON ")) + QStringLiteral(" successfully created"));
 }
 
 void Directive(const QString& line)
@@ -258,6 +260,7 @@ int ReadDatabaseVersion(TMP3UNIDacConnection* connection)
     try {
         return f->AsInteger();
     } catch (...) {
+        // A version that is no number counts as none: the update starts from the first step.
         return 0;
     }
 }
@@ -270,6 +273,7 @@ bool CheckDatabaseVersion(TMP3UNIDacConnection* connection)
         version = ReadDatabaseVersion(connection);
         needed = version < CurrentDatabaseVersion;
     } catch (...) {
+        // Unreadable counts as outdated: the update runs and says what fails.
         needed = true;
     }
     if (version > CurrentDatabaseVersion)
@@ -298,6 +302,7 @@ void UpdateDatabase(TMP3UNIDacConnection* connection)
             probe->SQL = QStringLiteral("Select * from version");
             probe->Open();
         } catch (...) {
+            // The answer is the probe: no version table, a new library file.
             isNew = true;
         }
         if (isNew) {
@@ -321,6 +326,7 @@ void UpdateDatabase(TMP3UNIDacConnection* connection)
         try {
             version = ReadDatabaseVersion(connection);
         } catch (...) {
+            // Unreadable counts as the first version: the update runs and says what fails.
             version = 1;
         }
         if (version < CurrentDatabaseVersion) {

@@ -17,6 +17,7 @@
 #include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/RowLookup.h"
+#include "tags/TagSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -282,6 +283,7 @@ TSettings::TSettings()
                          "Anwendung erneut oder wenden Sie sich an den Hersteller.")
                           .arg(QString::fromUtf8(e.what()));
     } catch (...) {
+        LogCaught(LOG_ERROR);
         InitFailed = true;
         InitMessage = Tr("Initialisierung der Datenbank ist fehlgeschlagen. Fehlermeldung:\r\n\r\n%1\r\n\r\nBitte installieren Sie die "
                          "Anwendung erneut oder wenden Sie sich an den Hersteller.")
@@ -519,6 +521,8 @@ void TSettings::Save()
     attempt(QStringLiteral("preset %1").arg(m_preset), [&] { savePreset(); });
     attempt(QStringLiteral("hot keys"), [&] { saveHotKeys(); });
     attempt(QStringLiteral("the settings store"), [&] { batch.Finish(); });
+    // The tag layer keeps its settings until told: it works by the new ones.
+    ReloadTagSettings();
     ApplyThreadExecutionState(false);
     if (!failed.isEmpty())
         throw EMelomark(QStringLiteral("Settings not saved: %1 (%2)").arg(failed.join(QStringLiteral(", ")), firstError));

@@ -199,6 +199,7 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
         try {
             target = GetTagID(newName, false, false);
         } catch (const EMelomark&) {
+            // No tag of the new name: the old tag takes it.
             found = false;
             target = oldId;
         }

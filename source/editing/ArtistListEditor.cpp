@@ -1,6 +1,7 @@
 #include "editing/ArtistListEditor.h"
 
 #include "core/Errors.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/UnicodeCompare.h"
@@ -259,6 +260,8 @@ void TArtistListEditor::Save(const QList<int>& trackIds)
     }
     if (m_explorer && ids.size() > RenewEvery)
         m_explorer->BeginTrans();
+    // Whether rows changed the counts tell: an empty list over none writes none.
+    LibraryEvents().NotifyTitles(ToLibraryIds(ids));
     // Saved rows stay: only a later rollback of the edit transaction
     // removes them.
     if (m_savepoint) {

@@ -126,10 +126,11 @@ QString TCleanTitels::RemoveUrls(const QString& text)
 {
     QString t = text;
     for (;;) {
-        const QString upper = t.toUpper();
+        // Found in the text itself: a position in an upper-cased copy would
+        // not fit it ("ß" upper-cases to "SS").
         qsizetype pos = -1, len = 0;
         for (const QLatin1String prefix : {QLatin1String("HTTP://"), QLatin1String("HTTPS://"), QLatin1String("WWW.")}) {
-            pos = upper.indexOf(prefix);
+            pos = t.indexOf(prefix, 0, Qt::CaseInsensitive);
             if (pos >= 0) {
                 len = prefix.size();
                 break;

@@ -85,6 +85,7 @@ void TLoadMetadataThread::RunCallback(bool withData)
         m_callback(this);
     } catch (...) {
         // The window's display of the result must not take the thread down.
+        LogCaught();
     }
 }
 

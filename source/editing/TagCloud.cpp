@@ -28,6 +28,7 @@ int ExistingTagId(const QString& name)
     try {
         return TTagSupport::GetTagID(name, false, false);
     } catch (const EMelomark&) {
+        // No tag of that name.
         return 0;
     }
 }

@@ -343,6 +343,13 @@ void TTagsFromFilenameStep::Execute()
                         continue;
                     }
                 }
+                // Artist, album and title are never emptied (the moves below
+                // keep the old name then): an empty group, as the second of
+                // a doubled placeholder can be, changes nothing and is
+                // reported as nothing.
+                for (size_t f : {size_t(0), size_t(1), size_t(2)})
+                    if (nv[f].trimmed().isEmpty())
+                        nv[f] = old[f];
                 int n = 0;
                 nv[3] = IsWholeNumber(nv[3], &n) ? QString::number(n) : old[3];
                 nv[4] = IsWholeNumber(nv[4], &n) ? QString::number(n) : old[4];

@@ -1,7 +1,7 @@
 #include "editing/UpdateGenreYear.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/TextUtils.h"
 #include "database/LibraryLists.h"
 #include "database/Query.h"
@@ -240,9 +240,10 @@ void TUpdateGenreYear::ProcessAlbum(int id)
             ++GenreCount;
         }
         q->Post();
+        const int trackId = q->FieldByName(QStringLiteral("trackid"))->AsInteger();
         if (OnTrackChanged)
-            OnTrackChanged(q->FieldByName(QStringLiteral("trackid"))->AsInteger());
-        PostMainMessage(WM_COMMITSTATE, 1);
+            OnTrackChanged(trackId);
+        LibraryEvents().PreviewTitles({trackId});
     }
 }
 

@@ -96,7 +96,8 @@ void TMP3Explorer::WriteAlbumListRows(TExplorerNode* node, QStringList& lines, i
         lines << QuoteIfNeeded(artist) + QLatin1Char('\t') + QuoteIfNeeded(node->Text) + QLatin1Char('\t') + countText;
         break;
     case kCsv:
-        lines << QuoteIfNeeded(artist) + QLatin1Char(';') + QuoteIfNeeded(node->Text) + QLatin1Char(';') + countText;
+        lines << QuoteIfNeeded(SpreadsheetSafeText(artist)) + QLatin1Char(';') + QuoteIfNeeded(SpreadsheetSafeText(node->Text))
+                    + QLatin1Char(';') + countText;
         break;
     case kHtml:
         lines << QStringLiteral("<tr><td class=\"Artist\">") + Html(artist) + QStringLiteral("</td>")

@@ -70,6 +70,7 @@ bool TMP3Explorer::IsInCompilationFolder(TExplorerNode* node) const
         const TExplorerNode* g = FindGroupingNode(node, true);
         return g && g->Data && g->Data->Sampler;
     } catch (const std::exception&) {
+        LogCaught(LOG_DEBUG);
         return false;
     }
 }

@@ -12,6 +12,7 @@
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
+#include "database/Settings.h"
 #include "database/TagSupport.h"
 #include "import/Merge.h"
 
@@ -34,6 +35,17 @@ TMP3Item* TMP3Explorer::GetFocusedItem() const
 {
     TExplorerNode* f = FList->Focused();
     return f ? f->Track.get() : nullptr;
+}
+
+void TMP3Explorer::ListColumnDblClick()
+{
+    TExplorerNode* f = FList->Focused();
+    if (OnTrackDblClick && f && f->Track) {
+        const int action = GlobalSettings() ? GlobalSettings()->DoubleClickAction : 0;
+        OnTrackDblClick(f->Track->FileName, f->Track.get(), action);
+    }
+    if (OnAfterTrackDblClick)
+        OnAfterTrackDblClick(this);
 }
 
 void TMP3Explorer::GetSelectedFileNames(QStringList& list) const
@@ -400,6 +412,7 @@ void TMP3Explorer::DeleteSelectedTracks(int libraryID)
             try {
                 albumID = GetAlbumIDOfTrack(id);
             } catch (const std::exception&) {
+                LogCaught(LOG_INFO);
                 albumID = -1;
             }
             if (fromCollection) {

@@ -63,6 +63,7 @@ void TMP3Explorer::saveViewStatus(TVirtualTree* view, TStatusStore& store, QHash
             else
                 store.ListNodeKey = FListNode->Data ? FListNode->Data->GetKey() : QByteArray();
         } catch (const std::exception&) {
+            LogCaught(LOG_INFO);
             FListNode = nullptr;
             store.ListNodeKey.clear();
         }

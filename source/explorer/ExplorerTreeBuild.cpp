@@ -6,6 +6,7 @@
 #include "explorer/MP3Explorer.h"
 
 #include "core/Language.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/TextUtils.h"
@@ -377,7 +378,8 @@ void TMP3Explorer::RefreshTree(int folderID, int artistID, int albumID, const QS
                         } catch (const std::exception& e) {
                             LogException(kSender, QStringLiteral("AutoConsistencyCheck"), &e);
                         }
-                        PostMainMessage(WM_REFRESHTREE, 0, 0);
+                        // The repaired folders come back with a tree of their own.
+                        LibraryEvents().NotifyFolders();
                         consistencyBreak = true;
                         break;
                     }

@@ -3,8 +3,8 @@
 #include "core/AppFolders.h"
 #include "core/ExecuteProgram.h"
 #include "core/FolderCleanup.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/TextUtils.h"
 #include "core/WebRequest.h"
 #include "database/Connection.h"
@@ -477,7 +477,7 @@ bool TFileDragDrop::ImportDroppedFiles(bool dragDropMode, bool expandFolders, co
 
     if (c.Imported > 0 || c.NotTagged > 0 || m.Modified) {
         result = true;
-        PostMainMessage(WM_COMMITSTATE, 1);
+        LibraryEvents().NotifyPending(true);
         if (recountAlbums)
             UpdateAlbumTrackCount(-1, -1, -1);
     }

@@ -106,6 +106,10 @@ void InstallLookupHooks()
         if (LookupHandler)
             LookupHandler->RenameTitle(oldName, newName, oldId, newId, oldArtist, newArtist, oldAlbum, newAlbum);
     };
+    h.Removed = [](int kind, int id) {
+        if (LookupHandler)
+            LookupHandler->RemoveRow(kind, id);
+    };
 }
 
 TLookupHandler::TLookupHandler()
@@ -410,6 +414,35 @@ void TLookupHandler::RenameTitle(const QString& oldName, const QString& newName,
         if (newId != -1)
             AddName(newName, newId, newArtistId, newAlbumId, LookupTitle, -1);
     }, "RenameTitle");
+}
+
+void TLookupHandler::RemoveRow(int kind, int id)
+{
+    if (id == -1)
+        return;
+    Rename([=, this] {
+        // The names of the deleted rows are not at hand: every list is
+        // searched by id (a delete is rare beside a lookup).
+        auto goes = [kind, id](int list, const TIndexEntry& e) {
+            if (list == kind)
+                return e.Id == id;
+            if (kind == LookupArtist)
+                return e.ArtistId == id;
+            return kind == LookupAlbum && list == LookupTitle && e.AlbumId == id;
+        };
+        for (auto& [key, item] : m_prefixIndex) {
+            for (int list = kind; list <= LookupTitle; ++list) {
+                TIDList& l = item.Lists[list];
+                const auto keep = std::remove_if(l.begin(), l.end(), [&](TIndexEntry& e) {
+                    if (!goes(list, e))
+                        return false;
+                    FreeExtra(e);
+                    return true;
+                });
+                l.erase(keep, l.end());
+            }
+        }
+    }, "RemoveRow");
 }
 
 bool TLookupHandler::HasKey(const QString& key) const { return m_prefixIndex.count(key) > 0; }

@@ -106,6 +106,9 @@ public:
                      int newArtistId);
     void RenameTitle(const QString& oldName, const QString& newName, int oldId, int newId, int oldArtistId,
                      int newArtistId, int oldAlbumId, int newAlbumId);
+    // A deleted row leaves the index: an artist (LookupArtist) with its
+    // albums and titles, an album with its titles, or a title.
+    void RemoveRow(int kind, int id);
 
     // Starts a lookup on a worker thread; callback runs on the main thread
     // (only for the last lookup started). Texts shorter than 2 characters

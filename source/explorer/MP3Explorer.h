@@ -433,6 +433,12 @@ public:
     std::function<void(TMP3Explorer* explorer, bool sqlOnly)> OnListFilled;
     std::function<void(const QString& videoURL, const QString& artist, const QString& album, const QString& title)>
         OnShowVideo;
+    // A list row was double-clicked: its file, its record and the setting
+    // DoubleClickAction (0..6); OnAfterTrackDblClick follows.
+    std::function<void(const QString& fileName, TMP3Item* track, int action)> OnTrackDblClick;
+    std::function<void(TMP3Explorer* explorer)> OnAfterTrackDblClick;
+    // The view reports a double click on the list's focused row.
+    void ListColumnDblClick();
     void SetOnRootCaption(std::function<void(const QString&)> f) { OnRootCaption = std::move(f); }
     void SetOnSaveChanges(std::function<void(TMP3Explorer*)> f) { OnSaveChanges = std::move(f); }
 

@@ -59,6 +59,7 @@ void TGetPlayOrderThread::executeInternal()
             connection.Close();
         } catch (...) {
             // A read-only connection has nothing to lose when closing fails.
+            LogCaught(LOG_DEBUG);
         }
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Error in TGetPlayOrderThread.Execute"), &e);

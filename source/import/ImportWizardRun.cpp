@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 #include <QLocale>
 
 namespace {
@@ -375,6 +376,14 @@ bool CommitAfterImport(TMerge& m)
     m.SetRemoveComments(false);
     m.SetRemoveUrls(false);
     m.SetRemovePics(false);
+    // The engine reports the committed files as it reported the imported
+    // ones; they are no files of the import and leave its counter alone.
+    const auto onFile = std::exchange(m.OnFile, nullptr);
+    struct TRestore {
+        TMerge& m;
+        decltype(m.OnFile) f;
+        ~TRestore() { m.OnFile = std::move(f); }
+    } restore{m, onFile};
     m.CommitPreview();
     return true;
 }

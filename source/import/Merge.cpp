@@ -2,8 +2,8 @@
 // treatment of the current-file values and the bulk caches of an import run.
 #include "import/Merge.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/ProcessStatus.h"
 #include "core/ProgramState.h"
 #include "core/Registry.h"
@@ -240,7 +240,7 @@ void TMerge::SetModified(bool v)
     const bool was = Modified;
     Modified = v;
     if (v && !was && NotifyEnabled)
-        PostMainMessage(WM_TRASHINDICATOR, 1, 0);
+        LibraryEvents().NotifyFirstUnsavedChange();
 }
 
 void TMerge::SetCommittedFileName(int trackId, const QString& fileName)

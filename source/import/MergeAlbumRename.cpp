@@ -204,6 +204,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
         try {
             add->Post();
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             add->Cancel();
         }
         add->SuppressPostLog = false;
@@ -385,6 +386,7 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
         try {
             t->Post();
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             t->Cancel();
         }
         addRegardless = true;
@@ -537,6 +539,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
         try {
             add->Post();
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             add->Cancel();
         }
         add->SuppressPostLog = false;

@@ -69,7 +69,9 @@ void TMerge::ApplyPerformerSortOrder(const QString& artistCondition, const QStri
 void TMerge::SplitArtistAtSeparator(int artistId, const QString& artistText, const QString& separator, const QString& joiningText,
                                     const QString& condition)
 {
-    const int pos = int(artistText.toUpper().indexOf(separator.toUpper()));
+    // Found in the text itself: a position in an upper-cased copy would not
+    // fit it ("ß" upper-cases to "SS").
+    const int pos = int(artistText.indexOf(separator, 0, Qt::CaseInsensitive));
     if (separator.isEmpty() || pos < 0)
         return;
     const QString mainName = artistText.left(pos).trimmed();

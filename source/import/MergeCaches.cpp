@@ -192,6 +192,7 @@ void TMerge::LoadTitleRow(TMP3UniDACQuery& row, bool takeArtist, bool skipFilePr
         try {
             FID3Compilation = IsSamplerAlbum(albumId, false);
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             FID3Compilation = false;
         }
     }

@@ -281,7 +281,7 @@ QString TMerge::ResizePicture(const QString& fileName, int maxWidth, int maxHeig
     in.close();
     TRgbImage img;
     const QString ext = LowerExt(fileName);
-    const bool loaded = LoadJpeg(data, img) || LoadBmp(data, img) || [&] { try { return LoadWithFfmpeg(fileName, img); } catch (const EMelomark&) { return false; } }();
+    const bool loaded = LoadJpeg(data, img) || LoadBmp(data, img) || [&] { try { return LoadWithFfmpeg(fileName, img); } catch (const EMelomark&) { LogCaught(LOG_INFO); return false; } }();
     const int limitW = std::min(std::max(maxWidth, 1), 2048);
     const int limitH = std::min(std::max(maxHeight, 1), 2048);
     bool needsWork = ext == QLatin1String(".bmp");

@@ -2,6 +2,7 @@
 // deleted = 1 and the commit takes them (and the files of committed titles)
 // away later; rows that never reached the files go at once.
 #include "import/Merge.h"
+#include "import/NameIndexHooks.h"
 #include "import/MergeEndProgress.h"
 
 #include "core/LibraryEvents.h"
@@ -63,6 +64,14 @@ void MarkRowDeleted(TMP3UniDACQuery& q, const char* operation)
     }
 }
 
+// The type-ahead index forgets a deleted row at once (a rebuild reads only
+// what is committed).
+void removedFromIndex(int kind, int id)
+{
+    if (NameIndexHooks().Removed)
+        RunLogged([&] { NameIndexHooks().Removed(kind, id); });
+}
+
 } // namespace
 
 void TMerge::DeleteTitle(int trackId, bool updateTrackCounts)
@@ -93,6 +102,7 @@ void TMerge::DeleteTitle(int trackId, bool updateTrackCounts)
     Exec(QStringLiteral("delete from moreartists where preview=1 and deleted=1"));
     TTagSupport::DeleteTagsOfTrack(trackId);
     ClearCheckInfo(trackId);
+    removedFromIndex(2, trackId);
     LibraryEvents().PreviewTitles({trackId});
 }
 
@@ -103,6 +113,7 @@ void TMerge::DeleteAlbum(int albumId)
     Exec(QStringLiteral("update album set deleted = 1 where albumid = ?"), {albumId});
     Exec(QStringLiteral("update MetaData set deleted = 1 where albumid = ?"), {albumId});
     Exec(QStringLiteral("update title set deleted = 1, deletedmanually = 1 where albumid = ?"), {albumId});
+    removedFromIndex(1, albumId);
     LibraryEvents().PreviewAlbums({albumId});
 }
 
@@ -139,6 +150,7 @@ void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
             UpdateAlbumTrackCount(-1, -1, -1);
         }
     }
+    removedFromIndex(0, artistId);
     LibraryEvents().PreviewArtists({artistId});
 }
 
@@ -193,6 +205,7 @@ void TMerge::PurgeAlbum(int albumId)
     Exec(QStringLiteral("update metadata set deleted = 1 where albumid = ?"), {albumId});
     Exec(QStringLiteral("delete from metadata where deleted=1 and preview=1"));
     UpdateAlbumTrackCount(albumId, -1, -1);
+    removedFromIndex(1, albumId);
     LibraryEvents().PreviewAlbums({albumId});
 }
 
@@ -204,6 +217,7 @@ void TMerge::PurgeArtist(int artistId)
     Exec(QStringLiteral("delete from title where deleted=1 and preview=1 and artistid = ?"), {artistId});
     Exec(QStringLiteral("update metadata set deleted = 1 where artistid = ?"), {artistId});
     Exec(QStringLiteral("delete from metadata where deleted=1 and preview=1"));
+    removedFromIndex(0, artistId);
     LibraryEvents().PreviewArtists({artistId});
 }
 

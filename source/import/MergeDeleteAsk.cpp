@@ -392,6 +392,7 @@ int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bo
                 try {
                     GetArtistName(artistId, artist);
                 } catch (const std::exception&) {
+                    LogCaught(LOG_DEBUG);
                     artist.clear();
                 }
                 if (artist.isEmpty())
@@ -449,6 +450,7 @@ int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, 
         try {
             GetArtistName(artistId, ownName);
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             ownName.clear();
         }
         if (!ownName.isEmpty() && ownName.compare(unknownArtist, Qt::CaseInsensitive) == 0) {
@@ -476,6 +478,7 @@ int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, 
                     try {
                         ok = GetAlbumNameAndSampler(albumId, compilation, album);
                     } catch (const std::exception&) {
+                        LogCaught(LOG_DEBUG);
                         ok = false;
                     }
                     if (!ok || album.isEmpty())

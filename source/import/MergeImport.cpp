@@ -45,6 +45,7 @@ bool IsFolderSamplerSafe(int folderId)
     try {
         return IsSamplerFolder(folderId);
     } catch (const std::exception&) {
+        LogCaught(LOG_DEBUG);
         return false;
     }
 }
@@ -106,6 +107,7 @@ bool TMerge::IsSamplerAlbumName(const QString& name)
         q->Open();
         return !q->Eof();
     } catch (const std::exception&) {
+        LogCaught(LOG_DEBUG);
         return false;
     }
 }

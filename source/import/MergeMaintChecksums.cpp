@@ -289,6 +289,7 @@ int TMerge::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMi
     try {
         existing = TTagSupport::GetTagID(libraryName, false, true);
     } catch (const EMelomark&) {
+        // No library of that name yet.
         existing = -1;
     }
     if (existing != -1) {

@@ -255,6 +255,7 @@ void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
     try {
         ok = ImportFile(file, nullptr, false);
     } catch (const EFileNotFoundException&) {
+        LogCaught(LOG_INFO);
         ok = false;
     }
     if (!ok)

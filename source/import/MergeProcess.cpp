@@ -347,6 +347,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         try {
             return IsSamplerFolderCached(id);
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             return false;
         }
     };

@@ -115,6 +115,7 @@ bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
             if (!preview || std::fabs(imported - ImportTime) * kSecondsPerDay > 1.0)
                 return false;
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             return false;
         }
     }
@@ -160,6 +161,7 @@ bool TMerge::IsBetterFile(const QString& file, TMP3UniDACQuery* existing)
                 field("estimatedbitrate")->SetAsInteger(qMin(oldBitrate, estimate));
                 existing->Post();
             } catch (const std::exception&) {
+                LogCaught(LOG_INFO);
                 if (existing->State() != TDataSetState::Browse)
                     existing->Cancel();
             }

@@ -392,6 +392,7 @@ void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QStr
             try {
                 compilation = IsSamplerAlbum(albumId, false);
             } catch (const std::exception&) {
+                LogCaught(LOG_DEBUG);
                 compilation = false;
             }
         }

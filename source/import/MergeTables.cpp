@@ -229,6 +229,7 @@ bool TMerge::AlbumExists(const QString& name, int artistId, const QString& album
     try {
         return GetAlbumID(name, artistId, -1, albumArtist, NameKeyMode(), artistId == -1, false, false, 0, 0) != -1;
     } catch (const EMelomark&) {
+        LogCaught(LOG_DEBUG);
         return false;
     }
 }

@@ -11,6 +11,9 @@ struct TNameIndexHooks {
                        int newArtistId)> RenameAlbum;
     std::function<void(const QString& oldName, const QString& newName, int oldId, int newId, int oldArtistId,
                        int newArtistId, int oldAlbumId, int newAlbumId)> RenameTitle;
+    // A row left the library (deleted, as a preview): kind 0 artist (with its
+    // albums and titles), 1 album (with its titles), 2 title.
+    std::function<void(int kind, int id)> Removed;
 };
 
 TNameIndexHooks& NameIndexHooks();

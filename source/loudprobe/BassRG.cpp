@@ -2,6 +2,9 @@
 
 #include "core/audio/decode/AudioDsp.h"
 
+#include <QFile>
+
+#include <algorithm>
 #include <cmath>
 
 extern "C" {
@@ -14,6 +17,20 @@ extern "C" {
 namespace loudprobe {
 
 using namespace mmkaudio;
+
+namespace {
+
+// Lossless decoders (and the layer's own streams, codec 0) give every frame
+// the header counts.
+bool DecodesExactly(int codecId)
+{
+    if (codecId == 0)
+        return true;
+    const AVCodecDescriptor* d = avcodec_descriptor_get(AVCodecID(codecId));
+    return d && (d->props & AV_CODEC_PROP_LOSSLESS) && !(d->props & AV_CODEC_PROP_LOSSY);
+}
+
+} // namespace
 
 TScanDecoder::~TScanDecoder() = default;
 
@@ -82,12 +99,16 @@ bool TBassAccess::ConvertToWavMixer(const QString& SourceFile)
     TAudioStreamPtr stream = m_decoder->Open(SourceFile, code);
     if (!stream)
         throw ELoudprobe(QStringLiteral("Could not create channel for \"%1\", code=%2").arg(SourceFile, QString::number(code)));
+    // The file's own stream, also when the mixer comes after it (it owns it).
+    const TAudioStream* source = stream.get();
     // Anything but 44,100 Hz stereo goes through the mixer, which folds the
     // channels and resamples, so the analysis always runs at one rate.
     if (stream->Channels() != 2 || stream->Rate() != kMixerRate) {
         stream = m_decoder->Mix(std::move(stream), code);
         if (!stream)
             throw ELoudprobe(QStringLiteral("Could not create channel for \"%1\", code=%2").arg(SourceFile, QString::number(code)));
+        const auto* mixer = dynamic_cast<const TMixerStream*>(stream.get());
+        source = mixer ? mixer->Source() : nullptr;
     }
 
     TSingleArray buffer(size_t(kBlockFrames) * 2);
@@ -99,7 +120,7 @@ bool TBassAccess::ConvertToWavMixer(const QString& SourceFile)
             return false;
         const qint64 frames = stream->ReadFloatFrames(buffer.data(), kBlockFrames);
         if (frames < 0)
-            break; // a read error ends the file; what came so far counts
+            break; // a read error ends the file: its length tells whether it is whole
         for (qint64 i = 0; i < frames; ++i) {
             // A NaN or infinite sample (float WAV files may hold them) counts
             // as silence rather than poisoning the whole title.
@@ -113,10 +134,64 @@ bool TBassAccess::ConvertToWavMixer(const QString& SourceFile)
         if (frames == 0)
             break;
     }
+    if (source)
+        CheckWhole(SourceFile, *source);
     stream.reset();
     if (OnFileDone)
         OnFileDone(SourceFile);
     return true;
+}
+
+void TBassAccess::CheckWhole(const QString& SourceFile, const TAudioStream& source)
+{
+    const TAudioInfo& info = source.Info();
+    const qint64 decoded = source.GetPositionFrames();
+    const int rate = std::max(1, info.rate);
+    auto seconds = [rate](qint64 frames) { return QString::number(double(frames) / rate, 'f', 2); };
+    // Only a length that decoding must reach counts: an estimate from the
+    // bit rate is no promise. Lossy decoders may end a frame short of it.
+    if (info.exactLength && info.declaredFrames > 0) {
+        const qint64 slack = DecodesExactly(info.codecId) ? 0 : 2 * 1152;
+        if (decoded + slack < info.declaredFrames)
+            throw ETruncatedStream(QStringLiteral("The stream of \"%1\" ends after %2 s, before the %3 s its header declares, code=%4")
+                                       .arg(SourceFile, seconds(decoded), seconds(info.declaredFrames))
+                                       .arg(int(AE_ENDED)));
+    }
+    // Ogg states the end of its stream in the last page, not in a header.
+    if (info.containerName == QLatin1String("ogg") && !OggFileEndsWhole(SourceFile))
+        throw ETruncatedStream(QStringLiteral("The stream of \"%1\" ends after %2 s without its last page, code=%3")
+                                   .arg(SourceFile, seconds(decoded))
+                                   .arg(int(AE_ENDED)));
+}
+
+bool OggFileEndsWhole(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = f.size();
+    // The largest page: its header, 255 lacing values and 255 x 255 bytes.
+    constexpr qint64 kMaxPage = 27 + 255 + 255 * 255;
+    const qint64 start = std::max<qint64>(0, size - kMaxPage);
+    if (!f.seek(start))
+        return false;
+    const QByteArray tail = f.read(size - start);
+    if (tail.size() != size - start)
+        return false;
+    // The last page is the one that ends exactly at the end of the file.
+    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1) {
+        if (at + 27 > tail.size())
+            continue;
+        const int segments = quint8(tail[at + 26]);
+        if (at + 27 + segments > tail.size())
+            continue;
+        qint64 length = 27 + segments;
+        for (int i = 0; i < segments; ++i)
+            length += quint8(tail[at + 27 + i]);
+        if (at + length == tail.size())
+            return (quint8(tail[at + 5]) & 0x04) != 0; // the end-of-stream flag
+    }
+    return false;
 }
 
 } // namespace loudprobe

@@ -22,6 +22,14 @@ public:
     QString Text() const { return QString::fromStdString(what()); }
 };
 
+// A file whose stream ends before the length its header declares (a file cut
+// short): an error of that file, never a gain from the part that is there.
+// Printed as "Exception: <text>"; the run ends with its own exit code.
+class ETruncatedStream : public ELoudprobe {
+public:
+    using ELoudprobe::ELoudprobe;
+};
+
 // A file-system failure (list unreadable, result not writable); printed as
 // "FileError: <path>: <reason>".
 class EFileError : public std::runtime_error {
@@ -56,6 +64,11 @@ public:
 };
 std::shared_ptr<TScanDecoder> DefaultScanDecoder();
 
+// An Ogg file ends with the complete last page of its stream, marked as the
+// end of the stream (a file cut short lacks it, whatever the pages before
+// it say about the length).
+bool OggFileEndsWhole(const QString& path);
+
 using TOnSamplesDecoded = std::function<void(quint32 SampleCount, const TDoubleArray& channelLeft, const TDoubleArray& channelRight)>;
 using TOnFileDone = std::function<void(const QString& filename)>;
 
@@ -75,14 +88,19 @@ public:
     std::function<bool()> ShouldAbort;
 
     // Decodes one file block by block. True when the file was decoded to its
-    // end (or to a read error); false when ShouldAbort stopped it. Raises
-    // ELoudprobe when the file cannot be opened.
+    // end; false when ShouldAbort stopped it. Raises ELoudprobe when the file
+    // cannot be opened, ETruncatedStream when its stream ends (or a read
+    // error ends it) before the length its header declares; OnFileDone is
+    // then not called.
     bool ConvertToWavMixer(const QString& SourceFile);
 
     // Stereo frames per block (8,000 bytes of float frames).
     static constexpr int kBlockFrames = 1000;
 
 private:
+    // Raises ETruncatedStream when the decoded stream fell short.
+    static void CheckWhole(const QString& SourceFile, const mmkaudio::TAudioStream& source);
+
     std::shared_ptr<TScanDecoder> m_decoder;
 };
 

@@ -126,11 +126,11 @@ void TStdoutConsole::Write(const QString& text)
 int RunLoudprobe(const QStringList& args, TConsole& console, const TLoudprobeOptions& options)
 {
     std::unique_ptr<TRGCalculator> calculator;
-    auto fail = [&](const QString& kind, const QString& text) {
+    auto fail = [&](const QString& kind, const QString& text, int code = EXIT_ERROR) {
         console.Write(kind + QStringLiteral(": ") + text + QLatin1Char('\n'));
         if (calculator)
             calculator->RemoveProgressFile();
-        return int(EXIT_ERROR);
+        return code;
     };
     try {
         // 1. The decoder comes first: a wrong library version ends the run
@@ -193,11 +193,14 @@ int RunLoudprobe(const QStringList& args, TConsole& console, const TLoudprobeOpt
         // 8.
         console.Write(QStringLiteral("finished.\n"));
         return EXIT_RESULT_WRITTEN;
+    } catch (const ETruncatedStream& e) {
+        return fail(QStringLiteral("Exception"), e.Text(), EXIT_DAMAGED_FILE);
     } catch (const ELoudprobe& e) {
         return fail(QStringLiteral("Exception"), e.Text());
     } catch (const EFileError& e) {
         return fail(QStringLiteral("FileError"), e.Text());
     } catch (const std::bad_alloc&) {
+        // The scanner reports every failure on its console (fail).
         return fail(QStringLiteral("EOutOfMemory"), QStringLiteral("Out of memory"));
     } catch (const std::exception& e) {
         return fail(QStringLiteral("Exception"), QString::fromLocal8Bit(e.what()));

@@ -16,6 +16,9 @@ enum TExitCode {
     EXIT_USAGE = 1,
     EXIT_CANNOT_DELETE = 2,
     EXIT_ERROR = 3,
+    // A file's stream ends before the length its header declares: the file
+    // is damaged (named in the message); nothing of the run is written.
+    EXIT_DAMAGED_FILE = 4,
     EXIT_WRONG_VERSION = 6,
 };
 

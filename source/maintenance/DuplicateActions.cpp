@@ -2,8 +2,8 @@
 
 #include "core/Errors.h"
 #include "core/FolderCleanup.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/QuestionService.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
@@ -111,7 +111,7 @@ bool TDupActions::ApplyToTitle(int trackId, TDupKind kind)
         u->Params = {trackId};
         u->ExecSQL();
         UpdateAlbumTrackCount(albumId, -1, -1);
-        PostMainMessage(WM_COMMITSTATE, 1, 0);
+        LibraryEvents().PreviewTitles({trackId});
         return true;
     case TDupKind::Move:
         return MoveTitle(trackId);

@@ -2,6 +2,7 @@
 
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
+#include "import/Merge.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -24,6 +25,17 @@ QString SafePart(QString s)
     return s;
 }
 
+// The album's folder name: an album of several discs shares one folder, so
+// its disc part is left out ("Live (disc 2)" goes to "Live"); a subtitle of
+// the disc part stays ("Live (CD 2: Encore)" goes to "Live: Encore").
+QString AlbumFolderName(const QString& album)
+{
+    const QString disc = TMerge::GetDiscSuffix(album, true);
+    if (disc.isEmpty() || !TMerge::IsDiscToken(disc))
+        return album;
+    return TMerge::GetAlbumNameWithoutDisc(album) + TMerge::GetDiscSubtitle(disc);
+}
+
 } // namespace
 
 QString TDupArchive::TargetPath(const QString& targetFolder, const TDupTitle& t) const
@@ -35,7 +47,7 @@ QString TDupArchive::TargetPath(const QString& targetFolder, const TDupTitle& t)
             folder += QLatin1Char('/') + a;
     }
     if (FolderForAlbum) {
-        const QString a = SafePart(t.AlbumName);
+        const QString a = SafePart(AlbumFolderName(t.AlbumName));
         if (!a.isEmpty())
             folder += QLatin1Char('/') + a;
     }

@@ -2,6 +2,7 @@
 // library on the main thread.
 #include "maintenance/WatchDirectoryWorker.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/PathUtils.h"
@@ -306,7 +307,7 @@ void TWatchDirectoryWorkerThread::ProcessQueues()
         Synchronize([&]() {
             if (b.ChangedFolders.isEmpty() || Terminated()) {
                 EnableMainInput();
-                PostMainMessage(1804, -1, 0);
+                LibraryEvents().NotifyTitles();
             } else {
                 CompareChangedFolders(b.ChangedFolders);
             }
@@ -493,6 +494,6 @@ void TWatchDirectoryWorkerThread::OnCompareFinished(TCompareArchive* c)
     if (m_pending <= 0) {
         m_pending = 0;
         EnableMainInput();
-        PostMainMessage(1804, -1, 0);
+        LibraryEvents().NotifyTitles();
     }
 }

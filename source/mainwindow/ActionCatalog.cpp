@@ -36,7 +36,8 @@ const TKeyRow kKeys[] = {
     {"acCut", "Ctrl+X"},
     {"mnSyncLibrary", "Ctrl+Y"},
     {"acUndo", "Ctrl+Z"},
-    {"acDNDMode", "Ctrl+Shift+D"},
+    // Ctrl+Shift+D searches by barcode; the drag-and-drop collector keeps
+    // Ctrl+Alt+D of its menu entry (one key, one command).
     {"acSearchBarcode", "Ctrl+Shift+D"},
     {"acPlaylistAddCurrent", "Ctrl+Shift+I"},
     {"acMinimize", "Ctrl+Shift+M"},
@@ -119,6 +120,40 @@ const QHash<QString, int>& imageIndex()
 } // namespace
 
 QStringList CatalogShortcuts(const QString& itemName) { return keyIndex().value(itemName); }
+
+QString CatalogShortcutOwner(const QString& itemName)
+{
+    static const QHash<QString, QString> bound = [] {
+        QHash<QString, QString> m;
+        int count = 0;
+        const TMenuDef* defs = MenuCatalog(&count);
+        for (int i = 0; i < count; ++i)
+            if (defs[i].Name && *defs[i].Name && defs[i].Action && *defs[i].Action)
+                m.insert(QString::fromLatin1(defs[i].Name), QString::fromLatin1(defs[i].Action));
+        return m;
+    }();
+    return bound.value(itemName, itemName);
+}
+
+QList<QPair<QString, QString>> CatalogShortcutTable()
+{
+    QList<QPair<QString, QString>> table;
+    for (const TKeyRow& r : kKeys) {
+        const QString owner = CatalogShortcutOwner(QString::fromLatin1(r.Item));
+        for (const QString& k : QString::fromLatin1(r.Keys).split(QLatin1Char(';')))
+            table.append({k, owner});
+    }
+    return table;
+}
+
+QStringList CatalogCommandShortcuts(const QString& command)
+{
+    QStringList keys;
+    for (const auto& [key, owner] : CatalogShortcutTable())
+        if (owner == command && !keys.contains(key))
+            keys << key;
+    return keys;
+}
 
 int CatalogImageIndex(const QString& itemName) { return imageIndex().value(itemName, -1); }
 

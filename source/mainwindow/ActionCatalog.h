@@ -5,6 +5,8 @@
 // main menu and the pop-up menus. Captions are German source texts
 // (translated in the context "TMainForm"); a trailing "(…)" names a key that
 // the keyboard handling maps and that menus show right-aligned.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -41,6 +43,16 @@ const TCategoryDef* ActionCategories(int* count);
 // The keys of an action or menu entry as the action list carries them
 // (Qt's portable text, "Ctrl+Shift+F"); empty when none.
 QStringList CatalogShortcuts(const QString& itemName);
+// The command a catalogue key runs: for a menu entry bound to an action that
+// action, otherwise the item itself (an action, or an entry with a click of
+// its own).
+QString CatalogShortcutOwner(const QString& itemName);
+// Every key of the catalogue with the command it runs, in catalogue order;
+// a key belongs to one command.
+QList<QPair<QString, QString>> CatalogShortcutTable();
+// The keys that run a command (an action's own keys and those of the menu
+// entries bound to it); the window registers each once, on the command.
+QStringList CatalogCommandShortcuts(const QString& command);
 // The image index SetIconIndex gives an action or entry; -1 when none.
 int CatalogImageIndex(const QString& itemName);
 // The design-time state of an action.

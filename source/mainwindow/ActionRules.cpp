@@ -7,6 +7,7 @@
 #include "database/Query.h"
 #include "database/TagSupport.h"
 
+#include <QCoreApplication>
 #include <QtGlobal>
 
 
@@ -371,10 +372,15 @@ void SetExportCaptions(TActionSet& set, int kind, bool fileSystemView)
         return;
     const QString dir = T(dirs[kind]), file = T(files[kind]), list = T(lists[kind]);
     const bool listsOn = kind == 0 ? true : kind == 1 ? !fileSystemView : false;
-    // Menu entries keep their right-hand key hint.
+    // Menu entries keep their right-hand key hint. A caption with a hint is
+    // no source text of the catalog: it is put together translated.
     auto withHint = [&](const char* entry, const QString& text) {
         const QString hint = CaptionKeyHint(set.Item(QLatin1String(entry)).Caption);
-        set.SetCaption(QLatin1String(entry), hint.isEmpty() ? text : text + QStringLiteral(" (") + hint + QLatin1Char(')'));
+        if (hint.isEmpty())
+            set.SetCaption(QLatin1String(entry), text);
+        else
+            set.SetCaption(QLatin1String(entry), QCoreApplication::translate("TMainForm", text.toUtf8().constData()) + QStringLiteral(" (") + hint +
+                                                     QLatin1Char(')'));
     };
     for (const char* e : {"mnDirectory3", "mnDirectory1", "mnDirectory2"})
         withHint(e, dir);
@@ -446,11 +452,16 @@ bool UpdateCommitActions(TActionSet& set, const TActionContext& c, const TCommit
     }
     if (asked)
         *asked = n;
+    ApplyCommitState(set, c, pending);
+    return pending;
+}
+
+void ApplyCommitState(TActionSet& set, const TActionContext& c, bool pending)
+{
     set.SetEnabled(QStringLiteral("acCommit"), pending);
     set.SetEnabled(QStringLiteral("acCommitSelectedOnly"), pending && c.ListSelected > 0);
     set.SetEnabled(QStringLiteral("acRollback"), pending);
     ApplyReadOnlyState(set, c);
-    return pending;
 }
 
 TCommitCounts LibraryCommitCounts()

@@ -82,6 +82,9 @@ struct TCommitCounts {
     std::function<int()> Tags;
     std::function<int()> Folders;
 };
+// Commit, commit of the selection and rollback for pending changes or none
+// (the read-only mode keeps them off).
+void ApplyCommitState(TActionSet& set, const TActionContext& c, bool pending);
 // Answers whether changes are pending; the number of counts asked goes to
 // *asked when given.
 bool UpdateCommitActions(TActionSet& set, const TActionContext& c, const TCommitCounts& counts, int* asked = nullptr);

@@ -28,6 +28,7 @@ QByteArray& reportFile()
     } catch (const std::exception& e) {
         what = QString::fromUtf8(e.what());
     } catch (...) {
+        // Logged below, with the crash report.
         what = QStringLiteral("unknown exception");
     }
     WriteLog(kSender, LOG_ERROR, QStringLiteral("Unhandled exception: ") + what, true);

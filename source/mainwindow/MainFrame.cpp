@@ -2,12 +2,15 @@
 
 #include "mainwindow/ProcessList.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/Registry.h"
 #include "mainwindow/WindowState.h"
 
 #include <QCoreApplication>
+#include <QObject>
+#include <QTimer>
 
 namespace {
 const char* const kSender = "TMainForm";
@@ -20,7 +23,12 @@ QString tr(const char* text) { return QCoreApplication::translate("TMainForm", t
 TMainFrame::TMainFrame() : m_jobs(m_actions)
 {
     m_progress.StoreEnabled = [this] { m_jobs.StoreEnabled(); };
-    m_progress.RestoreEnabled = [this] { m_jobs.RestoreEnabled(); };
+    m_progress.RestoreEnabled = [this] {
+        m_jobs.RestoreEnabled();
+        // What the library said during the job shows now.
+        if (m_commitStateStale && !m_jobs.Locked() && m_commitRecount)
+            m_commitRecount->start();
+    };
     m_progress.Locked = [this] { return m_jobs.Locked(); };
     m_progress.EnableActions = [this] { EnableActions(); };
 }
@@ -238,6 +246,7 @@ void TMainFrame::initializeActivated()
         splash("loading commit state...");
         if (Hooks.CommitCounts)
             UpdateCommitActions(Hooks.CommitCounts());
+        FollowLibrary();
         if (Hooks.RestoreUndockedTabs) {
             splash("restore undocked tabs...");
             step(nullptr, Hooks.RestoreUndockedTabs, "RestoreUndockedTabs");
@@ -329,6 +338,52 @@ bool TMainFrame::UpdateCommitActions(const TCommitCounts& counts)
     if (OnActionsChanged)
         OnActionsChanged();
     return pending;
+}
+
+void TMainFrame::ShowCommitState(bool pending)
+{
+    // A count gathered before this notice knows no more than it does.
+    if (m_commitRecount)
+        m_commitRecount->stop();
+    // A job holds the actions' states and gives them back at its end: the
+    // count follows then.
+    if (m_jobs.Locked()) {
+        m_commitStateStale = true;
+        return;
+    }
+    if (m_actions.Enabled(QStringLiteral("acCommit")) == pending && m_actions.Enabled(QStringLiteral("acRollback")) == pending)
+        return;
+    const TActionContext c = Hooks.Context ? Hooks.Context() : TActionContext();
+    ::ApplyCommitState(m_actions, c, pending);
+    if (OnActionsChanged)
+        OnActionsChanged();
+}
+
+void TMainFrame::recountCommitState()
+{
+    if (ShuttingDown || m_destroyed || IsApplicationTerminating() || !Hooks.CommitCounts)
+        return;
+    if (m_jobs.Locked()) {
+        m_commitStateStale = true;
+        return;
+    }
+    m_commitStateStale = false;
+    UpdateCommitActions(Hooks.CommitCounts());
+}
+
+void TMainFrame::FollowLibrary()
+{
+    if (m_libraryWatch)
+        return;
+    m_libraryWatch = std::make_unique<QObject>();
+    // Rows changed without a word on the previews (a delete, a direct
+    // change, a commit, a rollback): the counts tell. A burst of notices
+    // costs one count.
+    m_commitRecount = ::FollowLibrary(m_libraryWatch.get(), lkRows, [this] { recountCommitState(); });
+    QObject::connect(&LibraryEvents(), &TLibraryEvents::PendingChanges, m_libraryWatch.get(), [this](bool pending) {
+        if (!ShuttingDown && !m_destroyed && !IsApplicationTerminating())
+            ShowCommitState(pending);
+    });
 }
 
 bool TMainFrame::CanExecuteAction() const { return MainWindowActive ? MainWindowActive() : true; }

@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 
+class QObject;
+class QTimer;
+
 struct TMainFrameHooks {
     // FormCreate. CreateSettings answers an error text when the settings
     // cannot be initialised (empty: fine); any step may throw.
@@ -83,6 +86,14 @@ public:
     TActionSet& Actions() { return m_actions; }
     void EnableActions();
     bool UpdateCommitActions(const TCommitCounts& counts);
+    // The commit actions for what the library said: changes are pending or
+    // none (no counting).
+    void ShowCommitState(bool pending);
+    // From now on the commit actions follow the library's notices: every
+    // preview made or dropped, wherever it was made (a window, a tool, a
+    // worker thread), enables or disables them. Main thread; the library is
+    // open. Ends with the frame.
+    void FollowLibrary();
     bool CanExecuteAction() const;
     // The guard's inputs (the window tells).
     std::function<bool()> MainWindowActive;
@@ -97,6 +108,7 @@ public:
 
 private:
     void initializeActivated();
+    void recountCommitState();
     void step(const char* logLine, const std::function<void()>& f, const char* failureText);
 
     TActionSet m_actions;
@@ -113,4 +125,10 @@ private:
     bool m_versionCheckStarted = false;
     bool m_destroyed = false;
     QString m_initErrors;
+    // The library spoke while a job held the actions' states.
+    bool m_commitStateStale = false;
+    // The connections to the library's notices and the timer that gathers
+    // notices of rows before one count.
+    std::unique_ptr<QObject> m_libraryWatch;
+    QTimer* m_commitRecount = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "mainwindow/PlayerControl.h"
 
+#include "core/ExecuteProgram.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/Registry.h"
@@ -440,4 +441,31 @@ void TPlayerControl::ToggleShuffle()
         m_editor->SetShuffle(Shuffle);
     RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("Shuffle"), Shuffle);
     optionsChanged();
+}
+
+QStringList CommandForFile(const QString& commandTemplate, const QString& fileName)
+{
+    QStringList argv = SplitCommandLine(commandTemplate.trimmed());
+    if (argv.isEmpty())
+        return {};
+    bool placed = false;
+    for (int i = 1; i < argv.size(); ++i) {
+        // One pass, so that a file name holding "%1" stays as it is.
+        const QString word = argv.at(i);
+        QString filled;
+        for (int k = 0; k < word.size(); ++k) {
+            const QChar next = k + 1 < word.size() ? word.at(k + 1) : QChar();
+            if (word.at(k) == QLatin1Char('%') && QStringLiteral("s1lL").contains(next)) {
+                filled += fileName;
+                placed = true;
+                ++k;
+            } else {
+                filled += word.at(k);
+            }
+        }
+        argv[i] = filled;
+    }
+    if (!placed)
+        argv << fileName;
+    return argv;
 }

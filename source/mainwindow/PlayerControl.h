@@ -12,6 +12,7 @@
 #include "player/PlayTags.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TMainPlayer;
@@ -132,3 +133,10 @@ private:
 
 // Texts of the refresh's time labels: seconds as "m:ss" (or "h:mm:ss").
 QString PlayerTimeText(double seconds);
+
+// The argument vector of a command template run for one file: the template
+// is split into words first, then %s, %1, %l and %L in a word become the
+// file's path, so a path with blanks or quotes stays one argument. Without
+// a placeholder the file is appended as the last argument; an empty
+// template gives an empty vector.
+QStringList CommandForFile(const QString& commandTemplate, const QString& fileName);

@@ -47,6 +47,7 @@ void TCDBurn::Status(const QString& text)
         if (OnStatus)
             OnStatus(text);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -56,6 +57,7 @@ void TCDBurn::Progress(qint64 position, qint64 maximum)
         if (OnProgress)
             OnProgress(position, maximum);
     } catch (...) {
+        LogCaught();
     }
 }
 

@@ -179,7 +179,7 @@ TCddbClient::TCddbClient(const QString& server)
         m_server = kDefaultCddbServer;
 }
 
-QByteArray TCddbClient::Command(const QByteArray& command)
+QByteArray TCddbClient::Command(const QByteArray& command, qint64 maxBytes)
 {
     m_error.clear();
     QByteArray protocol, host, path, query;
@@ -205,7 +205,7 @@ QByteArray TCddbClient::Command(const QByteArray& command)
     r.ConnectTimeoutMs = TimeoutMs;
     r.ReceiveTimeoutMs = TimeoutMs;
     r.TotalTimeoutMs = TimeoutMs * 3;
-    r.MaxResponseSize = 4 * 1024 * 1024;
+    r.MaxResponseSize = maxBytes;
     if (!r.Execute() || r.ErrorCode() != OKAY) {
         m_error = QStringLiteral("CDDB server %1 did not answer: %2 %3")
                       .arg(m_server, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage()));
@@ -217,7 +217,7 @@ QByteArray TCddbClient::Command(const QByteArray& command)
 
 QByteArray TCddbClient::Query(const TCDToc& toc)
 {
-    return Command("cddb query " + CddbQueryArguments(toc));
+    return Command("cddb query " + CddbQueryArguments(toc), MaxQueryBytes);
 }
 
 QByteArray TCddbClient::Read(const QString& category, const QString& discId)
@@ -236,17 +236,31 @@ QByteArray TCddbClient::Read(const QString& category, const QString& discId)
         WriteLog(kSender, LOG_WARN, m_error);
         return QByteArray();
     }
-    return Command("cddb read " + category.toUtf8() + ' ' + discId.toUtf8());
+    return Command("cddb read " + category.toUtf8() + ' ' + discId.toUtf8(), MaxEntryBytes);
 }
 
 QList<TCddbEntry> TCddbClient::Lookup(const TCDToc& toc, const std::function<bool()>& cancelled)
 {
-    QList<TCddbEntry> entries = ParseCddbQuery(CddbCheckReply(Query(toc)));
+    const QByteArray query = Query(toc);
+    qint64 taken = query.size();
+    QList<TCddbEntry> entries = ParseCddbQuery(CddbCheckReply(query));
+    if (entries.size() > MaxMatches) {
+        WriteLog(kSender, LOG_WARN, QStringLiteral("CDDB server %1 listed %2 entries for one disc; the first %3 are read")
+                                        .arg(m_server).arg(entries.size()).arg(MaxMatches));
+        entries.erase(entries.begin() + MaxMatches, entries.end());
+    }
     QList<TCddbEntry> kept;
     for (TCddbEntry& e : entries) {
         if (cancelled && cancelled())
             break;
-        if (ParseCddbRead(CddbCheckReply(Read(e.Category, e.DiscID)), e) && !e.Title.isEmpty())
+        if (taken >= MaxLookupBytes) {
+            WriteLog(kSender, LOG_WARN, QStringLiteral("CDDB server %1 sent more than %2 bytes for one disc; no further entries are read")
+                                            .arg(m_server).arg(MaxLookupBytes));
+            break;
+        }
+        const QByteArray reply = Read(e.Category, e.DiscID);
+        taken += reply.size();
+        if (ParseCddbRead(CddbCheckReply(reply), e) && !e.Title.isEmpty())
             kept << e;
         else
             WriteLog(kSender, LOG_INFO, QStringLiteral("CDDB entry %1 %2 could not be read").arg(e.Category, e.DiscID));

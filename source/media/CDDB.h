@@ -55,11 +55,19 @@ public:
     QByteArray Read(const QString& category, const QString& discId);
     const QString& LastError() const { return m_error; }
 
-    // Query, then a read per entry; failed reads drop their entry.
+    // Query, then a read per entry; failed reads drop their entry. A server
+    // answers with what it likes: at most MaxMatches entries are read, each
+    // reply may hold at most MaxEntryBytes (the query MaxQueryBytes), and
+    // the lookup takes at most MaxLookupBytes in all.
     QList<TCddbEntry> Lookup(const TCDToc& toc, const std::function<bool()>& cancelled = {});
 
+    static constexpr int MaxMatches = 20;
+    static constexpr qint64 MaxQueryBytes = 256 * 1024;
+    static constexpr qint64 MaxEntryBytes = 256 * 1024;
+    static constexpr qint64 MaxLookupBytes = 4 * 1024 * 1024;
+
 private:
-    QByteArray Command(const QByteArray& command);
+    QByteArray Command(const QByteArray& command, qint64 maxBytes);
     QString m_server;
     QString m_error;
 };

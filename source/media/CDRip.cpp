@@ -366,6 +366,7 @@ void TCDRipRun::ImportTrack(TMerge& m, int index, const QString& albumName, cons
     try {
         imported = m.ImportFile(file, nullptr, TMerge::EngineSettings() && TMerge::EngineSettings()->AlwaysImportTracksFromCD);
     } catch (const EFileNotFoundException&) {
+        LogCaught(LOG_INFO);
         imported = false;
     }
     if (!imported) {

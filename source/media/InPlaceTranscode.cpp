@@ -152,6 +152,7 @@ void TInPlaceTranscode::Run()
             RegistryWriteInteger(kSection, QStringLiteral("AvgTranscodeTime"), int(std::lround(seconds / m_attempted * 10)));
         } catch (...) {
             // Only the next run's first estimate suffers.
+            LogCaught(LOG_INFO);
         }
     }
     if (!m_cancelled && OnProgress)

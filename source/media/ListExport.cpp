@@ -466,6 +466,7 @@ std::unique_ptr<TXLSExporter> CreateListExporter(const QString& fileName, const 
         auto t = std::make_unique<TTextExporter>(progress, status);
         if (ext == QLatin1String("csv")) {
             t->SetSeparator(";");
+            t->SetSpreadsheetCells(true);
             t->SetUtf8(TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("CsvUtf8"), false));
         } else {
             t->SetSeparator("\t");

@@ -167,6 +167,9 @@ class TTextExporter : public THTMLExporter {
 public:
     TTextExporter(const TExportProgress& progress, const TExportStatus& status);
     void SetSeparator(const QByteArray& separator) { m_separator = separator; }
+    // Cells a spreadsheet would run as formulas are written as text
+    // (SpreadsheetSafeText): on for CSV files.
+    void SetSpreadsheetCells(bool on) { m_spreadsheetCells = on; }
     void SetUtf8(bool on) { m_utf8 = on; }
     void SetColumnOrder(const QString& commaText);
     QString ColumnOrder() const { return m_order; }
@@ -197,6 +200,7 @@ private:
     QString FieldValue(int key, TMP3UniDACQuery& row) const;
 
     QByteArray m_separator = "\t";
+    bool m_spreadsheetCells = false;
     QString m_order;
     QStringList m_columns;
 };

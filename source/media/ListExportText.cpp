@@ -426,7 +426,9 @@ void TTextExporter::WriteTrack(TMP3UniDACQuery& row, bool)
             fields << QString();
             continue;
         }
-        const QString v = FieldValue(i, row);
+        QString v = FieldValue(i, row);
+        if (m_spreadsheetCells)
+            v = SpreadsheetSafeText(v);
         fields << (kTextColumns[i].quoted ? QuoteField(v) : v);
     }
     WriteTextLine(fields);

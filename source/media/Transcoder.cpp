@@ -16,6 +16,7 @@
 #include "import/Merge.h"
 #include "media/LameAccess.h"
 #include "media/LameQuality.h"
+#include "player/EncoderPresets.h"
 #include "core/audio/decode/AudioStream.h"
 #include "player/BassAccess.h"
 #include "tags/ID3Access.h"
@@ -218,9 +219,24 @@ QString TTranscoder::DefaultCommandLine()
     return LameProgramWord() + QStringLiteral(" -V 2 \"%%sourcefilename%%\" \"%%targetfilename%%\"");
 }
 
+QString TTranscoder::DefaultCommandLineFor(const QString& extension)
+{
+    const QString e = NormalizeExtension(extension).toLower();
+    if (e == QLatin1String("mp3"))
+        return DefaultCommandLine();
+    if (e == QLatin1String("ogg") || e == QLatin1String("oga"))
+        return EncoderPresetCommandLine(EncoderPresetOGG, 1);
+    if (e == QLatin1String("opus"))
+        return EncoderPresetCommandLine(EncoderPresetOpus, 1);
+    if (e == QLatin1String("flac"))
+        return EncoderPresetCommandLine(EncoderPresetFLAC, 1);
+    return QString();
+}
+
 void TTranscoder::SetCommandLine(const QString& commandLine)
 {
     m_command = TEncoderCommand(commandLine);
+    m_commandGiven = true;
 }
 
 void TTranscoder::SetWriteWav(bool on)
@@ -251,6 +267,21 @@ bool TTranscoder::Transcode(const QString& sourceIn, const QString& targetIn, co
     }
     if (target.isEmpty())
         throw EMelomark(QStringLiteral("No target file given"));
+    // Without a command line of the caller's, the target's extension names
+    // the encoder: MP3 data under another format's name would pass for a
+    // file it is not.
+    if (!m_commandGiven && !m_writeWav) {
+        const QString wanted = DotExtension(target);
+        const QString commandLine = DefaultCommandLineFor(wanted);
+        if (commandLine.isEmpty()) {
+            m_message = Tr("Für Dateien mit der Endung \"%1\" ist kein Encoder eingestellt. Bitte geben Sie eine Kommandozeile für den Encoder an.")
+                            .arg(wanted);
+            WriteLog(kSender, LOG_WARN, QStringLiteral("Transcode of \"%1\": no encoder for \"%2\"").arg(source, wanted));
+            return false;
+        }
+        m_command = TEncoderCommand(commandLine);
+        m_targetExtension = wanted;
+    }
     const QString targetFolder = WithSlash(QFileInfo(target).path());
     int folderError = 0;
     if (!MakeFolder(targetFolder, folderError)) {
@@ -323,6 +354,7 @@ bool TTranscoder::Transcode(const QString& sourceIn, const QString& targetIn, co
                 m_tagAccess->unlock(ticket, this);
                 m_tagAccess->Setactive(false);
             } catch (...) {
+                LogCaught();
             }
         } else {
             GetTrackInfoFromDatabase(lookupName, tags);
@@ -421,6 +453,7 @@ void TTranscoder::ApplyTags(const QString& file, const QString& target, const TT
         try {
             m_tagAccess->Setactive(false);
         } catch (...) {
+            LogCaught();
         }
         m_tagAccess->SetFileName(file);
         TID3AccessBase* a = m_tagAccess->GetAccess();
@@ -440,6 +473,7 @@ void TTranscoder::ApplyTags(const QString& file, const QString& target, const TT
         m_tagAccess->unlock(ticket, this);
         m_tagAccess->Setactive(false);
     } catch (...) {
+        LogCaught();
     }
 }
 

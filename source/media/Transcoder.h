@@ -66,6 +66,10 @@ public:
     static void GetTrackInfoFromDatabase(const QString& lookupName, TTranscodeTags& tags);
     // The default command line: the LAME path, "-V 2" and both tokens.
     static QString DefaultCommandLine();
+    // Without a command line of the caller's, the encoder follows the
+    // target's extension ("mp3" LAME, "ogg"/"oga" oggenc, "opus" opusenc,
+    // "flac" flac); empty for an extension no encoder is known for.
+    static QString DefaultCommandLineFor(const QString& extension);
 
 private:
     int RunEncoder(const QString& wav, const QString& tempTarget, QString& shown);
@@ -73,6 +77,8 @@ private:
                    const QList<struct TPictureFile>& pictures);
 
     TEncoderCommand m_command;
+    // The caller gave the command line (else it follows the target).
+    bool m_commandGiven = false;
     TID3Access* m_tagAccess = nullptr;
     QString m_targetExtension = QStringLiteral(".mp3");
     QString m_message;

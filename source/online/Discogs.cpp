@@ -93,6 +93,7 @@ QString TDiscogs::CacheKeyOfPath(const QString& pathAndQuery)
         if (!hash.isEmpty())
             return QString::fromLatin1(hash).toUpper() + QStringLiteral(".json");
     } catch (const std::exception&) {
+        LogCaught(LOG_DEBUG);
     }
     TFastMD5 md5;
     md5.UpdateAnsiString(pathAndQuery.toUtf8());
@@ -522,12 +523,26 @@ double TDiscogs::ParseDuration(const QString& text)
     QStringList parts = s.split(QLatin1Char(','));
     while (parts.size() < 3)
         parts.prepend(QStringLiteral("0"));
-    auto num = [](const QString& p) {
+    // A part that is no number counts as 0; one that is a number too large
+    // for any length makes the whole length unknown.
+    constexpr qint64 kTooLarge = -1;
+    auto num = [](const QString& p) -> qint64 {
+        const QString t = p.trimmed();
         bool ok = false;
-        const int v = p.trimmed().toInt(&ok);
-        return ok ? v : 0;
+        const qint64 v = t.toLongLong(&ok);
+        if (ok)
+            return v < 0 || v > kMaxDurationSeconds ? kTooLarge : v;
+        bool digits = !t.isEmpty();
+        for (QChar c : t)
+            digits = digits && c.isDigit();
+        return digits ? kTooLarge : 0;
     };
     const qsizetype n = parts.size();
-    const int seconds = num(parts[n - 3]) * 3600 + num(parts[n - 2]) * 60 + num(parts[n - 1]);
-    return seconds / 86400.0;
+    const qint64 h = num(parts[n - 3]), m = num(parts[n - 2]), sec = num(parts[n - 1]);
+    if (h == kTooLarge || m == kTooLarge || sec == kTooLarge)
+        return 0;
+    const qint64 seconds = h * 3600 + m * 60 + sec;
+    if (seconds > kMaxDurationSeconds)
+        return 0;
+    return double(seconds) / 86400.0;
 }

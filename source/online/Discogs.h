@@ -57,6 +57,9 @@ public:
     // "3:25" -> 205 s, "1:02:03" -> 3723 s, as a day fraction; parts that are
     // not numbers count 0.
     static double ParseDuration(const QString& text);
+    // The longest track length an answer may give; longer (or negative)
+    // lengths are refused as unknown.
+    static constexpr qint64 kMaxDurationSeconds = 24 * 3600;
     // The process-wide text of the last failed Discogs request.
     static QString LastDiscogsError();
 

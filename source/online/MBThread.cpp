@@ -51,15 +51,13 @@ TMBThread::~TMBThread()
     try {
         m_client.reset();
     } catch (...) {
+        LogCaught();
     }
 }
 
 void TMBThread::Cancel()
 {
-    try {
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Thread %1-%2 received cancel signal.").arg(Number).arg(Name));
-    } catch (...) {
-    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Thread %1-%2 received cancel signal.").arg(Number).arg(Name));
     m_cancelled = true;
     try {
         m_client->Cancel();
@@ -81,6 +79,7 @@ void TMBThread::AskUser(const QString& error, bool& cancel)
         try {
             m_onError(error, answer);
         } catch (...) {
+            LogCaught();
         }
     });
     cancel = answer;
@@ -100,6 +99,7 @@ bool TMBThread::FetchTask()
             LogException(kSender, QStringLiteral("GetNextTask"), &e);
             m_task->Kind = TTask::None;
         } catch (...) {
+            LogCaught();
             m_task->Kind = TTask::None;
         }
     }
@@ -149,6 +149,7 @@ void TMBThread::executeInternal()
             } catch (const std::exception& e) {
                 LogException(kSender, QStringLiteral("OnTaskDone"), &e);
             } catch (...) {
+                LogCaught();
             }
         }
     } catch (const std::exception& e) {

@@ -297,6 +297,7 @@ bool TMusicBrainz::Request(const QString& url, QByteArray& answer)
             if (attempts >= kMaxAttempts)
                 break;
         } catch (...) {
+            LogCaught();
             answer.clear();
             spacing.PushBack(FailurePushMs);
             LastError = QStringLiteral("(unknown)");
@@ -377,13 +378,18 @@ QString TMusicBrainz::EscapeQuery(const QString& text)
         s.replace(c, QStringLiteral("\\") + c);
     for (const QString& word : {QStringLiteral("AND"), QStringLiteral("OR"), QStringLiteral("NOT")}) {
         const QString framedWord = QLatin1Char(' ') + word + QLatin1Char(' ');
+        // Searched in the text itself, never in an upper-cased copy, whose
+        // positions would not fit it ("ß" upper-cases to "SS"); the search
+        // goes on after the word just escaped.
+        qsizetype from = 0;
         for (;;) {
-            const QString framed = QLatin1Char(' ') + s.toUpper() + QLatin1Char(' ');
-            const qsizetype p = framed.indexOf(framedWord);
+            const QString framed = QLatin1Char(' ') + s + QLatin1Char(' ');
+            const qsizetype p = framed.indexOf(framedWord, from, Qt::CaseInsensitive);
             if (p < 0)
                 break;
             // The word begins at p + 1 in the framed text, at p in s.
             s.insert(p, QLatin1Char('\\'));
+            from = p + framedWord.size();
         }
     }
     return s;

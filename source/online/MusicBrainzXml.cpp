@@ -13,6 +13,17 @@ namespace {
 
 constexpr double kMsPerDay = 86400000.0;
 
+// The document element of a MusicBrainz answer, which is always "metadata".
+// Anything else (a well-formed error page of a proxy or of the service) is
+// an error, never an empty result.
+TXmlElement ParseMusicBrainzAnswer(const QByteArray& answer)
+{
+    TXmlElement doc = ParseXmlAnswer(answer);
+    if (doc.Name != QLatin1String("metadata"))
+        throw EOnlineAnswer(QStringLiteral("The answer is not one of MusicBrainz (its document element is <%1>)").arg(doc.Name.left(40)));
+    return doc;
+}
+
 // The answer's one element below the document element; nullptr when there
 // is none. More than one raises "Unexpected result".
 const TXmlElement* OnlyChild(const TXmlElement& doc)
@@ -213,7 +224,7 @@ TAlbumItem* ReadDiscRelease(const TXmlElement& rel)
 // child is one release, a disc with its release list, or a release list.
 int ReadReleases(const QByteArray& answer, TAlbumList& list, TAlbumItem* (*readRelease)(const TXmlElement&))
 {
-    const TXmlElement doc = ParseXmlAnswer(answer);
+    const TXmlElement doc = ParseMusicBrainzAnswer(answer);
     const TXmlElement* top = OnlyChild(doc);
     if (!top)
         return 0;
@@ -286,11 +297,15 @@ private:
         QString ID, Name, Disambiguation;
     };
 
+    // A length beyond a day (or negative) is no length of a track: refused
+    // as unknown.
     static double Duration(const QString& ms, double def)
     {
         bool ok = false;
         const double v = ms.trimmed().toDouble(&ok);
-        return ok ? v / kMsPerDay : def;
+        if (!ok)
+            return def;
+        return v >= 0 && v <= kMsPerDay ? v / kMsPerDay : 0;
     }
 
     void ReadArtistCredit(const TXmlElement& credit, Artist& artist, QStringList& further) const
@@ -447,7 +462,7 @@ int TMusicBrainz::XMLToAlbumList(const QByteArray& answer, TAlbumList& list) con
 
 int TMusicBrainz::XMLToArtistList(const QByteArray& answer, TArtistList& list) const
 {
-    const TXmlElement doc = ParseXmlAnswer(answer);
+    const TXmlElement doc = ParseMusicBrainzAnswer(answer);
     const TXmlElement* top = doc.Children.empty() ? nullptr : &doc.Children.front();
     if (!top || top->Name != QLatin1String("artist-list"))
         return 0;
@@ -475,7 +490,7 @@ int TMusicBrainz::XMLToArtistList(const QByteArray& answer, TArtistList& list) c
 
 int TMusicBrainz::XMLToTrackList(const QByteArray& answer, TTrackList& list) const
 {
-    const TXmlElement doc = ParseXmlAnswer(answer);
+    const TXmlElement doc = ParseMusicBrainzAnswer(answer);
     const TXmlElement* top = doc.Children.empty() ? nullptr : &doc.Children.front();
     if (!top)
         return list.Count();

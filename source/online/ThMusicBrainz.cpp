@@ -131,6 +131,7 @@ void TThMusicBrainz::geturl(const QString& url, QByteArray& answer)
                 try {
                     OnSlow(this);
                 } catch (...) {
+                    LogCaught();
                 }
             }
         }
@@ -152,6 +153,7 @@ void TThMusicBrainz::geturl(const QString& url, QByteArray& answer)
         try {
             OnDone(this);
         } catch (...) {
+            LogCaught();
         }
     }
 }
@@ -162,6 +164,7 @@ void TThMusicBrainz::Cancel()
         try {
             t->Stop();
         } catch (...) {
+            LogCaught();
         }
     }
     TMusicBrainz::Cancel();

@@ -275,6 +275,7 @@ void TBassAccess::InitDevice(int channel, int id)
         if (!retried && code == AE_ALREADY)
             retried = SetCurrentOutputDevice(DefaultOutputDevice());
     } catch (...) {
+        LogCaught(LOG_INFO);
         retried = false;
     }
     if (!retried) {

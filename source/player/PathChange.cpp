@@ -132,6 +132,7 @@ void TPathChange::ChangePaths(const QString& table, bool withSource)
                 if (GlobalConnection)
                     GlobalConnection->CommitTrans();
             } catch (...) {
+                LogCaught();
             }
         }
     } commitAtEnd;

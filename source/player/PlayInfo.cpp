@@ -120,6 +120,7 @@ void TPlayInfo::NotifyHistoryChanged()
     try {
         OnHistoryChanged();
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -227,6 +228,7 @@ void TPlayInfo::CountPlay(const QString& fileName)
         try {
             OnPlayCounted(fileName, StartedAt);
         } catch (...) {
+            LogCaught();
         }
     }
 }
@@ -251,6 +253,7 @@ void TPlayInfo::ReplayPending()
         try {
             ExecutePending(s);
         } catch (...) {
+            LogCaught(LOG_INFO);
             ++failed;
         }
     }
@@ -361,6 +364,7 @@ void TPlayInfo::ScrobbleTimerTimer()
             try {
                 OnMessage(text);
             } catch (...) {
+                LogCaught();
             }
         }
     } catch (const std::exception& e) {
@@ -389,5 +393,6 @@ void FreePlayInfo()
     try {
         delete p;
     } catch (...) {
+        LogCaught();
     }
 }

@@ -208,6 +208,7 @@ void TPlaylistTool::MarkPlaylistTracks(const QStringList& fileNames, int tagId,
                 try {
                     progress(-1, -1);
                 } catch (...) {
+                    LogCaught();
                 }
             }
         }

@@ -777,15 +777,22 @@ void TPlaylistEditor::SetNextNode(PPENode node)
 
 void TPlaylistEditor::PlayFocusedAsNext() { SetNextNode(m_focused); }
 
+TMP3Item* TPlaylistEditor::MakeCurrent(PPENode node)
+{
+    if (!node)
+        return nullptr;
+    const PPENode old = CurrentNode;
+    CurrentNode = node;
+    repaint(old);
+    return LoadItem(node) ? CurrentItem.get() : nullptr;
+}
+
 void TPlaylistEditor::PlayNode(PPENode node)
 {
     if (!node)
         return;
-    const PPENode old = CurrentNode;
-    CurrentNode = node;
-    repaint(old);
-    LoadItem(node);
-    if (OnPlay)
+    MakeCurrent(node);
+    if (OnPlay && CurrentItem)
         OnPlay(CurrentItem->FileName, CurrentItem.get(), false);
 }
 

@@ -180,6 +180,9 @@ public:
     void SetNextNode(PPENode node);
     void PlayFocusedAsNext();
     void PlayNode(PPENode node);
+    // Makes node the current entry (the next title follows it) and loads it;
+    // nullptr when it cannot be loaded.
+    TMP3Item* MakeCurrent(PPENode node);
     void MarkPlaying();
     void ClearPlaying();
     void ClearCurrent();

@@ -499,6 +499,7 @@ void TPlaylistEditor::StopScanner()
     try {
         Scanner->StopSilently();
     } catch (...) {
+        LogCaught();
     }
     Scanner = nullptr;
 }

@@ -467,13 +467,19 @@ bool TPlaylistTool::UpdatePLS()
         const TPlaylistOptions o = TPlaylistOptions::Current();
         QStringList appended;
         bool changed = false;
+        // Only a key whose value differs makes a change (a list whose keys
+        // all stand as they should is not written again).
         auto setKey = [&](const QString& key, const QString& value) {
             const QString line = key + QLatin1Char('=') + value;
             const int at = sec.LineOf.value(key.toLower(), -1);
-            if (at >= 0)
+            if (at >= 0) {
+                if (lines.at(at) == line)
+                    return;
                 lines[at] = line;
-            else
+            } else {
                 appended << line;
+            }
+            changed = true;
         };
         for (int k : PlsEntryNumbers(sec, PlsCount(sec))) {
             QString suffix;
@@ -483,15 +489,15 @@ bool TPlaylistTool::UpdatePLS()
             const int a = index.value(ExpandPlaylistEntry(Folder, AddServerPrefix(value, o.NASPlaylistServerName)).toUpper(), -1);
             if (a < 0 || a >= NewPaths.size() || NewPaths.at(a).isEmpty())
                 continue;
-            if (NewPaths.at(a) == Entries.at(a) && Folder == TargetFolder)
-                continue;
+            // Every resolved entry gets its length and title from the
+            // library, also when its path stays (no new paths computed).
             const TMP3Item* t = a < int(Tracks.size()) ? Tracks[size_t(a)].get() : nullptr;
-            setKey(QStringLiteral("File") + suffix, PathLineFor(NewPaths.at(a), TargetFileName, o));
+            if (NewPaths.at(a) != Entries.at(a) || Folder != TargetFolder)
+                setKey(QStringLiteral("File") + suffix, PathLineFor(NewPaths.at(a), TargetFileName, o));
             if (t) {
                 setKey(QStringLiteral("Length") + suffix, QString::number(DurationToSeconds(t->Duration)));
                 setKey(QStringLiteral("Title") + suffix, t->TrackName);
             }
-            changed = true;
         }
         if (!changed && FileName == TargetFileName)
             return true;

@@ -92,6 +92,7 @@ void TResolvePlaylist::Resolve(const QString& fileName)
         try {
             OnProgress(-1, -1);
         } catch (...) {
+            LogCaught();
         }
     }
 }

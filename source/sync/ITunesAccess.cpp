@@ -255,6 +255,7 @@ void TiTunesAccess::EndProgress()
         if (OnProgress)
             OnProgress(-1, -1);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -510,13 +511,16 @@ QString TiTunesAccess::GetPersistentID(IiTunes& app, IITObject& object)
         try {
             high = app.ITObjectPersistentIDHigh(object);
         } catch (const EMelomark&) {
+            LogCaught(LOG_DEBUG);
         }
         try {
             low = app.ITObjectPersistentIDLow(object);
         } catch (const EMelomark&) {
+            LogCaught(LOG_DEBUG);
         }
         return FormatPersistentID(high, low);
     } catch (...) {
+        LogCaught(LOG_INFO);
         return QString();
     }
 }
@@ -545,6 +549,7 @@ void TiTunesAccess::ConnectITunes()
     try {
         m_iTunes->SetForceToForegroundOnDialog(true);
     } catch (...) {
+        LogCaught();
     }
     LibraryXMLFile = GetITunesLibraryXMLPath(*m_iTunes);
 }
@@ -571,5 +576,6 @@ void TiTunesAccess::ShowRunError(const QString& text)
     try {
         ShowError(text);
     } catch (...) {
+        LogCaught();
     }
 }

@@ -202,6 +202,7 @@ bool TiTunesAccess::ExportTrackCOM(const std::shared_ptr<IITTrack>& track)
                 if (t.File->Category().compare(MarkCategory, Qt::CaseInsensitive) == 0)
                     t.File->SetCategory(QStringLiteral(" "));
             } catch (const std::exception&) {
+                LogCaught();
             }
         }
         t.Artist = DecodeUTF8IfValid(track->Artist());
@@ -454,6 +455,7 @@ void TiTunesAccess::AppendNewTracksToItunes()
                         added1->SetGenre(q->Fields(4)->AsString());
                         added1->SetName(q->Fields(5)->AsString());
                     } catch (const std::exception&) {
+                        LogCaught();
                     }
                     auto u = CreateQuery(1);
                     u->SQL = QStringLiteral("update title set itunesref = ?, itunesid = ? where trackid = ?");

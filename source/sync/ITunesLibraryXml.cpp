@@ -152,6 +152,7 @@ int TiTunesAccess::GetTracksNode()
         try {
             MessageBoxQuestion(Tr("iTunes Version 10 oder später wird vorausgesetzt."), TQuestionKind::Warning, {qbOK});
         } catch (...) {
+            LogCaught();
         }
     }
     return tracks;
@@ -214,10 +215,9 @@ void TiTunesAccess::FillPersistendIDFilenameMap(const QString& path)
                 if (a->Merge().OnProgress)
                     a->Merge().OnProgress(-1, -1);
             } catch (...) {
-                try {
-                    a->Merge().OnProgress(0, 0);
-                } catch (...) {
-                }
+                LogCaught();
+                TiTunesAccess* access = a;
+                RunLogged([access] { access->Merge().OnProgress(0, 0); });
             }
         }
     } finally{this};
@@ -248,6 +248,7 @@ void TiTunesAccess::FillPersistendIDFilenameMap(const QString& path)
             PersistentIDFiles << file;
         } catch (const std::exception&) {
             // One unreadable entry costs only itself.
+            LogCaught(LOG_INFO);
         }
     }
 }

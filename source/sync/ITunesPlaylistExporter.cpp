@@ -36,6 +36,7 @@ TITunesPlaylistExporter::TITunesPlaylistExporter()
     try {
         iTunes->SetForceToForegroundOnDialog(true);
     } catch (...) {
+        LogCaught();
     }
     FolderAccess = std::make_unique<TITunesFolderAccess>(iTunes);
     Messages.reserve(100);
@@ -49,6 +50,7 @@ void TITunesPlaylistExporter::status(const QString& text)
         if (OnStatus)
             OnStatus(text);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -58,6 +60,7 @@ void TITunesPlaylistExporter::progress(int position, int maximum)
         if (OnProgress)
             OnProgress(position, maximum);
     } catch (...) {
+        LogCaught();
     }
 }
 
@@ -365,6 +368,7 @@ void TITunesPlaylistExporter::CollectPlaylistFiles(TItunesFolderData* entry, QSe
             }
             files.insert(RemoveLongPathPrefix(file->Location()).toUpper());
         } catch (const std::exception&) {
+            LogCaught();
         }
     }
 }

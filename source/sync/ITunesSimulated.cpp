@@ -122,6 +122,7 @@ struct TSimLibrary {
                 TrackByLocation.insert(path.toUpper(), id);
         } catch (const EMelomark&) {
             // A location that is no file URL names no file to find.
+            LogCaught(LOG_DEBUG);
         }
     }
     void DeleteTrack(int id);

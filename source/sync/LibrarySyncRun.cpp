@@ -43,6 +43,20 @@ QString Hint()
               "Windows-Explorer verfügbar sind.");
 }
 
+// The folder itself, else its nearest parent that exists (a simulated run
+// into a folder not yet made measures the volume it would be made on).
+QString existingFolderOf(const QString& path)
+{
+    QString folder = QDir::cleanPath(path);
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return folder;
+}
+
 } // namespace
 
 void TLibrarySync::DoStatus(const QString& text)
@@ -140,6 +154,26 @@ void TLibrarySync::Synchronize(int tagId, const QString& targetPath, bool allowD
         ErrorList = {Tr("Das Gerät \"%1\" konnte nicht gefunden werden!").arg(name) + QStringLiteral("\r\n\r\n") + Hint()};
         ShowError(ErrorList.first());
         return;
+    } else if (!QFileInfo(m_targetPath).isDir()) {
+        // A target folder that is not there is named as such (its volume's
+        // free space would read as nothing); it is made when the user wants,
+        // as the copies make the folders below it.
+        const QString shown = QDir::toNativeSeparators(m_targetPath);
+        if (QFileInfo::exists(m_targetPath)) {
+            ErrorList = {Tr("Das Ziel \"%1\" ist kein Verzeichnis.").arg(shown)};
+            ShowError(ErrorList.first());
+            return;
+        }
+        const QString missing = Tr("Das Zielverzeichnis \"%1\" existiert nicht.").arg(shown);
+        if (!AskYesNo(missing + QStringLiteral("\r\n\r\n") + Tr("Möchten Sie es anlegen?"), false)) {
+            ErrorList = {missing};
+            return;
+        }
+        if (!SimulateOnly && !QDir().mkpath(m_targetPath)) {
+            ErrorList = {Tr("Das Zielverzeichnis \"%1\" konnte nicht angelegt werden.").arg(shown)};
+            ShowError(ErrorList.first());
+            return;
+        }
     }
     m_tagId = tagId;
     OpenLogFile();
@@ -212,7 +246,7 @@ void TLibrarySync::Synchronize(int tagId, const QString& targetPath, bool allowD
             const qint64 free = m_device ? qint64(m_devices->getFreeSpace(
                                                m_deviceId, TPortableDeviceManager::ExtractStorageName(
                                                                m_targetPath, TPortableDeviceManager::extractDeviceName(m_targetPath))))
-                                         : GetDiskFreeBytes(m_targetPath);
+                                         : GetDiskFreeBytes(existingFolderOf(m_targetPath));
             const qint64 needed = GetTotalCopySize() - m_deletedBytes;
             if (free - needed < 1000) {
                 const QString text =

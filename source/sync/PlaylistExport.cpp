@@ -73,6 +73,7 @@ public:
         try {
             m_tags.Setactive(false);
         } catch (...) {
+            LogCaught();
         }
         m_tags.unlock(m_ticket, this);
     }
@@ -87,6 +88,15 @@ private:
     QString m_file;
     QString m_ticket;
 };
+
+// The tag layer opens the file as audio: it knows its format and finds
+// sound in it.
+bool IsMusicFile(const QString& file)
+{
+    TTagsOf tags(file);
+    const TID3AccessBase* a = tags.Access();
+    return a && (a->SampleRate > 0 || a->Duration > 0);
+}
 
 // Runs fn with the settings' name lengths set for the export, restoring
 // them afterwards (also on an exception).
@@ -326,6 +336,14 @@ void TPlaylistExport::ExportEntries()
             WriteLog(kSender, LOG_INFO, QStringLiteral("Playlist entry not found: ") + file);
             ErrorLog << file;
             ++MissingCount;
+            continue;
+        }
+        // A playlist names whatever its writer liked ("../../etc/passwd"):
+        // only what the tag layer reads as music leaves for the target.
+        if (!IsMusicFile(file)) {
+            WriteLog(kSender, LOG_WARN, QStringLiteral("Playlist entry is no music file and is not exported: ") + file);
+            ErrorLog << file + QStringLiteral(": ") + Tr("keine Musikdatei, nicht exportiert");
+            ++RefusedCount;
             continue;
         }
         if (Options.Transcode)
@@ -714,12 +732,18 @@ QString TPlaylistExport::SummaryText() const
     if (!SummaryOffersLog())
         return done;
     QString first;
-    if (MissingCount == 0)
+    if (MissingCount == 0 && RefusedCount == 0)
         first = done;
     else if (MissingCount == 1)
         first = Tr("Es konnten nicht alle Titel exportiert werden, eine Datei wurde nicht gefunden.");
-    else
+    else if (MissingCount > 1)
         first = Tr("Es konnten nicht alle Titel exportiert werden, %1 Dateien wurden nicht gefunden.").arg(MissingCount);
+    if (RefusedCount > 0) {
+        if (!first.isEmpty())
+            first += QStringLiteral("\r\n");
+        first += RefusedCount == 1 ? Tr("Ein Eintrag der Playliste ist keine Musikdatei und wurde nicht exportiert.")
+                                   : Tr("%1 Einträge der Playliste sind keine Musikdateien und wurden nicht exportiert.").arg(RefusedCount);
+    }
     return first + QStringLiteral("\r\n") + Tr("Möchten Sie das Fehlerprotokoll jetzt anzeigen?");
 }
 

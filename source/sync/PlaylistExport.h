@@ -98,6 +98,9 @@ public:
     QStringList ExportedFiles;
     QStringList ErrorLog;
     int MissingCount = 0;
+    // Entries that are no music files (the tag layer does not read them as
+    // audio): not exported, and named in ErrorLog.
+    int RefusedCount = 0;
     int ExportedCount = 0;
     // Whether and with how many digits the fallback name of an untagged file
     // is prefixed with its position.
@@ -109,7 +112,7 @@ public:
     // The box after a run that was not cancelled: its text and whether it
     // offers the error log (a warning with Yes and No).
     QString SummaryText() const;
-    bool SummaryOffersLog() const { return MissingCount > 0 || !ErrorLog.isEmpty(); }
+    bool SummaryOffersLog() const { return MissingCount > 0 || RefusedCount > 0 || !ErrorLog.isEmpty(); }
     // "Export abgebrochen, %d Datei(en) wurden exportiert."
     QString CancelledText() const;
     // Writes ErrorLog as "ExportPlaylistLog.txt" in the data folder (UTF-16

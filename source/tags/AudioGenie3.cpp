@@ -3,7 +3,7 @@
 #include "core/FastMD5.h"
 #include "core/Logging.h"
 #include "tags/TaglibBinding.h"
-#include "tags/VorbisCommentRaw.h"
+#include "tags/RawTagValues.h"
 
 #include <QFileInfo>
 #include <QVarLengthArray>
@@ -382,6 +382,7 @@ int TAudioGenie3::OpenAnalyzed(int format, bool aiff, const QString& fileName, b
     }
     m_format = format;
     d->check = CheckTagFile(d->f());
+    PutTagValuesInReadingOrder(d->f());
     if (!d->check.Damaged.isEmpty())
         WriteLog(kSender, LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(fileName, d->check.Damaged));
     if (!AUDIOIsValidFormatW())

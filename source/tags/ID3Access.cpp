@@ -5,7 +5,7 @@
 #include "core/ProcessStatus.h"
 #include "tags/TagSettings.h"
 #include "tags/TaglibBinding.h"
-#include "tags/VorbisCommentRaw.h"
+#include "tags/RawTagValues.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -244,9 +244,9 @@ void TID3Access::SetFileName(const QString& file)
     TaglibAccess->HandOverExistingFile(checked, std::exchange(fd, -1), existing.writable, existing.size,
                                        existing.modifiedMs);
 
-    // TagLib reads a comment value only up to a NUL in it, silently: the
-    // raw comment tells which fields it cut.
-    if (HasVorbisCommentExtension(file))
+    // TagLib reads a text value only up to a NUL in it, silently: the raw
+    // tag tells which fields it cut.
+    if (HasRawTagReader(file))
         LogNulValues(checked);
 
     if (isExt(".wma") || isExt(".wav") || isExt(".wv")) {

@@ -358,6 +358,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
         ReadDiscNumber = DiscNumber;
         ReadDiscCount = DiscCount;
         m_read = {Year, OrigYear, TrackNumber, TrackCount};
+        m_readTexts = {Title, Album, Genre, Comment};
     } else if (FileFormat != TAG_FORMAT_NONE) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("\"%1\" cannot be read: %2").arg(AudioFileName, GetLastErrorText()));
     }
@@ -513,6 +514,7 @@ void TID3AccessAG3::ReadMP3()
             if (!yearText.isEmpty())
                 Year = GetYearFromDate(yearText);
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             Year = GetYearFromDate(e->AUDIOGetYearW());
         }
         SetGenre(e->ID3V2GetGenreW());
@@ -776,6 +778,9 @@ void TID3AccessAG3::ReadAUDIO()
         GenreID = GenreIDOf(Genre);
         SetFileSize(e->AUDIOGetFileSizeW());
         Year = GetYearFromDate(e->AUDIOGetYearW());
+        // The generic comment too: the writer writes it, and a comment it had
+        // not read (a WAV file's ID3 chunk) would be deleted by any write.
+        Comment = RemoveMeloMKBlock(e->AUDIOGetCommentW());
         if (FileFormat != TAG_FORMAT_MP4) {
             const QString artistText = Artist;
             SplitArtists(Artist, Album, QString(), MoreArtistsAttributes, MoreArtists, Artist);
@@ -808,8 +813,9 @@ void TID3AccessAG3::ReadWavInfo()
     const QString iorc = e->WAVGetTextFrameW("IORC");
     if (!iorc.isEmpty())
         Orchestra = iorc;
+    // The generic comment has it already where the ID3 chunk has none.
     const QString icmt = e->WAVGetTextFrameW("ICMT");
-    if (!icmt.isEmpty())
+    if (!icmt.isEmpty() && Comment.isEmpty())
         Comment = RemoveMeloMKBlock(icmt);
 }
 
@@ -859,10 +865,10 @@ void TID3AccessAG3::ReadMP4Atoms()
 void TID3AccessAG3::ReadAudioProperties()
 {
     TAudioGenie3* e = GetAudioGenie();
-    try { Bitrate = e->AUDIOGetBitrateW(); } catch (const std::exception&) { Bitrate = 0; }
-    try { IsVBR = e->MPEGIsVBRW() || (FileFormat == TAG_FORMAT_MP4 && IsVBR); } catch (const std::exception&) { IsVBR = false; }
-    try { SampleRate = e->AUDIOGetSampleRateW(); } catch (const std::exception&) { SampleRate = 0; }
-    try { FileSize = e->AUDIOGetFileSizeW(); } catch (const std::exception&) { FileSize = -1; }
+    try { Bitrate = e->AUDIOGetBitrateW(); } catch (const std::exception&) { LogCaught(LOG_DEBUG); Bitrate = 0; }
+    try { IsVBR = e->MPEGIsVBRW() || (FileFormat == TAG_FORMAT_MP4 && IsVBR); } catch (const std::exception&) { LogCaught(LOG_DEBUG); IsVBR = false; }
+    try { SampleRate = e->AUDIOGetSampleRateW(); } catch (const std::exception&) { LogCaught(LOG_DEBUG); SampleRate = 0; }
+    try { FileSize = e->AUDIOGetFileSizeW(); } catch (const std::exception&) { LogCaught(LOG_DEBUG); FileSize = -1; }
     try {
         // The time the analysis found, while the engine has written nothing since.
         qint64 seconds = 0, nanoseconds = 0;
@@ -871,9 +877,10 @@ void TID3AccessAG3::ReadAudioProperties()
         else
             FileDate = GetFileDateTimeSafe(AudioFileName);
     } catch (const std::exception&) {
+        LogCaught(LOG_DEBUG);
         FileDate = 0;
     }
-    try { Duration = e->AUDIOGetDurationW() / 86400.0; } catch (const std::exception&) { Duration = 0; }
+    try { Duration = e->AUDIOGetDurationW() / 86400.0; } catch (const std::exception&) { LogCaught(LOG_DEBUG); Duration = 0; }
     ChannelMode = -1;
     try {
         const int channels = e->AUDIOGetChannelsW();
@@ -906,6 +913,7 @@ QByteArray TID3AccessAG3::GetFileMD5()
         try {
             FileMD5 = TAudioGenie3::GetMD5ValueFromFileW(AudioFileName);
         } catch (const std::exception&) {
+            LogCaught(LOG_DEBUG);
             FileMD5 = FileMD5Hex(AudioFileName).toLatin1();
         }
     }

@@ -90,6 +90,12 @@ private:
     struct TReadNumbers {
         int Year = 0, OrigYear = -1, TrackNumber = 0, TrackCount = 0;
     } m_read;
+    // The texts as SetFileName read them, for the writers that would
+    // otherwise rewrite an item that holds them (a WAV file's two chunks, an
+    // MP3 file's comment frames).
+    struct TReadTexts {
+        QString Title, Album, Genre, Comment;
+    } m_readTexts;
     bool YearChanged() const { return Year != m_read.Year; }
     bool OrigYearChanged() const { return OrigYear != m_read.OrigYear; }
     bool TrackChanged() const { return TrackNumber != m_read.TrackNumber || TrackCount != m_read.TrackCount; }

@@ -320,6 +320,7 @@ double TID3AccessAG3::GetTrackGain()
         default: return -100;
         }
     } catch (const std::exception&) {
+        LogCaught(LOG_DEBUG);
         return -100;
     }
 }
@@ -337,6 +338,7 @@ double TID3AccessAG3::GetAlbumGain()
         default: return -100;
         }
     } catch (const std::exception&) {
+        LogCaught(LOG_DEBUG);
         return -100;
     }
 }

@@ -152,6 +152,7 @@ bool TID3AccessAG3::Commit(bool force)
                 break;
             }
         } catch (const std::exception&) {
+            LogCaught(LOG_INFO);
             result = false;
         }
     }
@@ -219,17 +220,22 @@ void TID3AccessAG3::LegacyMp3Write()
     if (OrigYear > 0 && !keep("TORY", OrigYearChanged())) {
         try { e->ID3V2SetTextFrameW("TORY", IntToZeroPaddedStr(OrigYear, 4)); } catch (const std::exception&) { LogCaught(); }
     }
-    if (!keep("TPOS", DiscChanged()))
+    // No disc number and no compilation mark are values nobody set: a file
+    // without the frames does not get "0" written into them.
+    if (!keep("TPOS", DiscChanged()) && (DiscNumber > 0 || !e->ID3V2GetTextFrameW("TPOS").isEmpty()))
         e->ID3V2SetTextFrameW("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
     if (BPM > 0)
         e->ID3V2SetTextFrameW("TBPM", QString::number(BPM));
-    e->ID3V2SetTextFrameW("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    if (Compilation || !e->ID3V2GetTextFrameW("TCMP").isEmpty())
+        e->ID3V2SetTextFrameW("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
     e->ID3V2SetTextFrameW("TPE2", AlbumArtist);
-    while (e->ID3V2GetFrameCountW("COMM") > 0)
-        if (!e->ID3V2DeleteSelectedFrameW("COMM", 1))
-            break;
-    if (!Comment.isEmpty())
-        e->ID3V2AddCommentW(QStringLiteral("EN"), QStringLiteral("Melomark"), Comment);
+    if (Comment != m_readTexts.Comment || CommentsRemoved) {
+        while (e->ID3V2GetFrameCountW("COMM") > 0)
+            if (!e->ID3V2DeleteSelectedFrameW("COMM", 1))
+                break;
+        if (!Comment.isEmpty())
+            e->ID3V2AddCommentW(QStringLiteral("EN"), QStringLiteral("Melomark"), Comment);
+    }
     if (s.ApplyMusicbrainzIDs) {
         const std::pair<const char*, QByteArray*> ids[] = {
             {"MusicBrainz Artist Id", &MBArtistID}, {"MusicBrainz Album Id", &MBAlbumID},
@@ -372,7 +378,9 @@ bool TID3AccessAG3::ReSave()
         // one that is missing (the number came from an ID3v1 tag, which
         // goes) is written.
         const auto keep = [&](const char* id, bool changed) { return !changed && !FrameText(tag, id).isEmpty(); };
-        if (!keep("TPOS", DiscChanged()))
+        // No disc number and no compilation mark are values nobody set: a
+        // file without the frames does not get "0" written into them.
+        if (!keep("TPOS", DiscChanged()) && (DiscNumber > 0 || !FrameText(tag, "TPOS").isEmpty()))
             setText("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
         if (!keep("TRCK", TrackChanged()))
             setText("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
@@ -391,7 +399,8 @@ bool TID3AccessAG3::ReSave()
         setText("TALB", Album);
         setText("TPE4", RemixArtist);
         setUserText(QStringLiteral("ORCHESTRA"), Orchestra);
-        setText("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+        if (Compilation || !FrameText(tag, "TCMP").isEmpty())
+            setText("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
         setText("TPE3", Conductor);
         setText("TCOM", Composer);
 
@@ -445,26 +454,42 @@ bool TID3AccessAG3::ReSave()
         }
 
         // Comments: the system's own block stays in the file; every other
-        // comment gives way to the one comment of the values.
-        for (auto* f : Frames(tag->frameListMap()["COMM"])) {
-            auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(f);
-            if (!c || !HasMeloMKBlock(Q(c->text())))
-                tag->removeFrame(f, true);
-        }
-        if (!Comment.isEmpty()) {
-            auto* c = new TagLib::ID3v2::CommentsFrame(encoding);
-            c->setLanguage("eng");
-            c->setText(T(Comment));
-            tag->addFrame(c);
+        // comment gives way to the one comment of the values, unless that
+        // is the comment as read, which leaves the frames as they are.
+        if (Comment != m_readTexts.Comment || CommentsRemoved) {
+            for (auto* f : Frames(tag->frameListMap()["COMM"])) {
+                auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(f);
+                if (!c || !HasMeloMKBlock(Q(c->text())))
+                    tag->removeFrame(f, true);
+            }
+            if (!Comment.isEmpty()) {
+                auto* c = new TagLib::ID3v2::CommentsFrame(encoding);
+                c->setLanguage("eng");
+                c->setText(T(Comment));
+                tag->addFrame(c);
+            }
         }
         SetFramesEncoding(tag, encoding);
         PrepareFramesForSave(tag);
+
+        // The ID3v1 tags went above; one the user asks for is written anew
+        // from the values, as far as ID3v1 holds them.
+        if (s.SaveID3V1) {
+            TagLib::ID3v1::Tag* v1 = file->ID3v1Tag(true);
+            v1->setTitle(T(Title));
+            v1->setArtist(T(ArtistText(QStringLiteral("/"), true, false)));
+            v1->setAlbum(T(Album));
+            v1->setComment(T(Comment));
+            v1->setYear(unsigned(qMax(0, Year)));
+            v1->setTrack(unsigned(qMax(0, TrackNumber)));
+            v1->setGenre(T(Genre.section(QLatin1Char('/'), 0, 0).trimmed()));
+        }
 
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Saving changes to file..."));
         int tags = TagLib::MPEG::File::ID3v2;
         if (file->hasAPETag())
             tags |= TagLib::MPEG::File::APE;
-        if (file->hasID3v1Tag())
+        if (file->hasID3v1Tag() || s.SaveID3V1)
             tags |= TagLib::MPEG::File::ID3v1;
         return file->save(tags, TagLib::File::StripNone, SaveVersion(ID3V2Format, major), TagLib::File::DoNotDuplicate);
     } catch (const std::exception& ex) {
@@ -695,9 +720,15 @@ bool TID3AccessAG3::CommitAudio()
         ~Leave() { LeaveTagLock(self->LockCount, ticket, QStringLiteral("CommitAudio"), ClassNameOf(typeid(*self))); }
     } leave{this, ticket};
     TAudioGenie3* e = GetAudioGenie();
-    e->AUDIOSetArtistW(ArtistText(QString(), false, true));
-    e->AUDIOSetAlbumW(Album);
-    e->AUDIOSetTitleW(Title);
+    // A text as read leaves its items as they are: a WAV file keeps one in
+    // each of its two chunks, and they need not agree.
+    const TReadTexts& read = m_readTexts;
+    if (UnchangedArtistText().isNull())
+        e->AUDIOSetArtistW(ArtistText(QString(), false, true));
+    if (Album != read.Album)
+        e->AUDIOSetAlbumW(Album);
+    if (Title != read.Title)
+        e->AUDIOSetTitleW(Title);
     // Numbers as read leave their items as they are.
     if (Year >= 0 && YearChanged())
         e->AUDIOSetYearW(Year > 0 ? QString::number(Year) : QString());
@@ -705,8 +736,10 @@ bool TID3AccessAG3::CommitAudio()
         const QString track = TrackNumber > 0 ? QString::number(TrackNumber) : QString();
         e->AUDIOSetTrackW(TrackCount > 0 && IncludeTrackCount && TrackNumber > 0 ? track + QLatin1Char('/') + QString::number(TrackCount) : track);
     }
-    e->AUDIOSetGenreW(Genre);
-    e->AUDIOSetCommentW(Comment);
+    if (Genre != read.Genre)
+        e->AUDIOSetGenreW(Genre);
+    if (Comment != read.Comment || CommentsRemoved)
+        e->AUDIOSetCommentW(Comment);
     bool answer = e->AUDIOSaveChangesW();
     if (answer && FileFormat == TAG_FORMAT_WAV && qMax(0, Rating) != qMax(0, ReadRating))
         answer = CommitWavInfo();

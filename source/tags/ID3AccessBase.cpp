@@ -137,13 +137,12 @@ void SplitArtistsAtSeparator(const QString& sep, QStringList& parts, const QStri
     while (!sep.isEmpty() && w.endsWith(sep, Qt::CaseInsensitive))
         w.chop(sep.size());
     const QString pattern = sep.size() == 1 ? sep : QLatin1Char(' ') + sep.trimmed() + QLatin1Char(' ');
-    const QString upperPattern = pattern.toUpper();
-    for (;;) {
-        const qsizetype pos = w.toUpper().indexOf(upperPattern);
-        if (pos < 0 || pattern.isEmpty())
-            break;
-        w.replace(pos, pattern.size(), QStringLiteral("\r\n"));
-    }
+    // Found and replaced in the text itself, compared character by character
+    // without regard to case: positions found in an upper-cased copy would
+    // not fit the text, as "ß" upper-cases to "SS". One pass, so that a
+    // separator that is part of the line break cannot be found again.
+    if (!pattern.isEmpty())
+        w.replace(pattern, QStringLiteral("\r\n"), Qt::CaseInsensitive);
     w.replace(kAlbumMarker, album);
     w.replace(kAlbumArtistMarker, albumArtist);
     parts = LinesOf(w);
@@ -694,7 +693,7 @@ void TID3AccessBase::SetUserTrackFormat(bool on)
 
 void TID3AccessBase::KeepReadArtist(const QString& text)
 {
-    m_readArtist = {text, Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption};
+    m_readArtist = {text, Artist, MoreArtists, MoreArtistsAttributes};
 }
 
 void TID3AccessBase::ForgetReadArtist()
@@ -702,11 +701,54 @@ void TID3AccessBase::ForgetReadArtist()
     m_readArtist = {};
 }
 
+namespace {
+
+// The items of a comma text, each unquoted and trimmed.
+QStringList CommaTextItems(const QString& text)
+{
+    QStringList items;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('"')) {
+            if (quoted && i + 1 < text.size() && text[i + 1] == QLatin1Char('"')) {
+                current += c;
+                ++i;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (c == QLatin1Char(',') && !quoted) {
+            items << current.trimmed();
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    if (!current.isEmpty() || !items.isEmpty())
+        items << current.trimmed();
+    return items;
+}
+
+} // namespace
+
 QString TID3AccessBase::UnchangedArtistText() const
 {
+    // The artists count as unchanged while the main artist and the names of
+    // the additional artists with their joining words are those read, in
+    // their order. Their spelling as comma text and the caption are not
+    // compared: a caller that hands back the artists it stored (the commit
+    // does) writes them in its own form, which means the same artists.
     const TReadArtist& r = m_readArtist;
-    if (r.Text.isEmpty() || r.Artist != Artist || r.MoreArtists != MoreArtists || r.Attributes != MoreArtistsAttributes
-        || r.Caption != MoreArtistsCaption)
+    if (r.Text.isEmpty() || r.Artist != Artist)
         return QString();
+    const QStringList names = CommaTextItems(MoreArtists);
+    if (names != CommaTextItems(r.MoreArtists))
+        return QString();
+    const QStringList words = CommaTextItems(MoreArtistsAttributes);
+    const QStringList readWords = CommaTextItems(r.Attributes);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (words.value(i) != readWords.value(i))
+            return QString();
     return r.Text;
 }

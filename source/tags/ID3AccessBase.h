@@ -251,14 +251,15 @@ protected:
     // an item of several values is left as it is.
     void KeepReadArtist(const QString& text);
     void ForgetReadArtist();
-    // The text read, while Artist, MoreArtists, MoreArtistsAttributes and
-    // MoreArtistsCaption are as read; a null text otherwise (and when the
-    // item was empty), and the writer builds the text from the values.
+    // The text read, while Artist and the names and joining words of
+    // MoreArtists and MoreArtistsAttributes are as read; a null text
+    // otherwise (and when the item was empty), and the writer builds the
+    // text from the values.
     QString UnchangedArtistText() const;
 
 private:
     struct TReadArtist {
-        QString Text, Artist, MoreArtists, Attributes, Caption;
+        QString Text, Artist, MoreArtists, Attributes;
     } m_readArtist;
 };
 

@@ -1,5 +1,7 @@
 #include "tags/TagFileChecks.h"
 
+#include "core/Logging.h"
+
 #include <taglib/aifffile.h>
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
@@ -221,6 +223,8 @@ TTagFileCheck CheckTagFile(TagLib::File* file)
                 check.NoAudio = QStringLiteral("The file holds no audio pages, only the stream's headers");
         }
     } catch (...) {
+        // A file too broken to look into is judged by its reading, not here.
+        LogCaught(LOG_INFO);
     }
     file->seek(0);
     return check;

@@ -9,6 +9,7 @@ namespace {
 std::mutex g_lock;
 TTagSettings* g_settings = nullptr;
 TTagSettingIntReader g_intReader;
+TTagSettingBoolReader g_boolReader;
 TTagSettingStringReader g_stringReader;
 
 int ReadInt(const QString& name, int def)
@@ -21,7 +22,10 @@ int ReadInt(const QString& name, int def)
 
 bool ReadBool(const QString& name, bool def)
 {
-    return ReadInt(name, def ? 1 : 0) != 0;
+    const QString section = QStringLiteral("Settings");
+    if (g_boolReader)
+        return g_boolReader(section, name, def);
+    return RegistryReadBoolDefault(section, name, def);
 }
 
 QString ReadString(const QString& name, const QString& def)
@@ -43,25 +47,34 @@ TTagSettings Load()
     TTagSettings s;
     s.ID3V2_Encoding = ReadInt(QStringLiteral("ID3V2_Encoding"), s.ID3V2_Encoding);
     s.ID3V2_Format = ReadInt(QStringLiteral("ID3V2_Format"), s.ID3V2_Format);
-    s.ID_IncludeTrackCount = ReadBool(QStringLiteral("ID_IncludeTrackCount"), s.ID_IncludeTrackCount);
-    s.ID_UserDefTrackCount = ReadBool(QStringLiteral("ID_UserDefTrackCount"), s.ID_UserDefTrackCount);
+    for (const TTagBoolSetting& b : TagBoolSettings())
+        s.*b.Field = ReadBool(QLatin1String(b.Name), s.*b.Field);
     s.ID_UserDefTrackCountFmt = ReadString(QStringLiteral("ID_UserDefTrackCountFmt"), s.ID_UserDefTrackCountFmt);
-    s.ID_SupressZeroValues = ReadBool(QStringLiteral("ID_SupressZeroValues"), s.ID_SupressZeroValues);
-    s.AutoUTF8 = ReadBool(QStringLiteral("AutoUTF8"), s.AutoUTF8);
-    s.SaveID3V1 = ReadBool(QStringLiteral("SaveID3V1"), s.SaveID3V1);
-    s.ReadMusicbrainzIDs = ReadBool(QStringLiteral("ReadMusicbrainzIDs"), s.ReadMusicbrainzIDs);
-    s.ApplyMusicbrainzIDs = ReadBool(QStringLiteral("ApplyMusicbrainzIDs"), s.ApplyMusicbrainzIDs);
-    s.UsePerformerSortOrder = ReadBool(QStringLiteral("UsePerformerSortOrder"), s.UsePerformerSortOrder);
-    s.UseUserdefinedSeparator = ReadBool(QStringLiteral("UseUserdefinedSeparator"), s.UseUserdefinedSeparator);
     s.ID3ArtistSeparator = ReadString(QStringLiteral("ID3ArtistSeparator"), s.ID3ArtistSeparator);
-    s.AllowAutoSplitArtist = ReadBool(QStringLiteral("AllowAutoSplitArtist"), s.AllowAutoSplitArtist);
-    s.RatingsRemoveOther = ReadBool(QStringLiteral("RatingsRemoveOther"), s.RatingsRemoveOther);
     s.RatingsIn = ReadOwnerList(QStringLiteral("RatingsIn"), s.RatingsIn);
     s.RatingsOut = ReadOwnerList(QStringLiteral("RatingsOut"), s.RatingsOut);
     return s;
 }
 
 } // namespace
+
+const QList<TTagBoolSetting>& TagBoolSettings()
+{
+    static const QList<TTagBoolSetting> settings{
+        {"ID_IncludeTrackCount", &TTagSettings::ID_IncludeTrackCount},
+        {"ID_UserDefTrackCount", &TTagSettings::ID_UserDefTrackCount},
+        {"ID_SupressZeroValues", &TTagSettings::ID_SupressZeroValues},
+        {"AutoUTF8", &TTagSettings::AutoUTF8},
+        {"SaveID3V1", &TTagSettings::SaveID3V1},
+        {"ReadMusicbrainzIDs", &TTagSettings::ReadMusicbrainzIDs},
+        {"ApplyMusicbrainzIDs", &TTagSettings::ApplyMusicbrainzIDs},
+        {"UsePerformerSortOrder", &TTagSettings::UsePerformerSortOrder},
+        {"UseUserdefinedSeparator", &TTagSettings::UseUserdefinedSeparator},
+        {"AllowAutoSplitArtist", &TTagSettings::AllowAutoSplitArtist},
+        {"RatingsRemoveOther", &TTagSettings::RatingsRemoveOther},
+    };
+    return settings;
+}
 
 const TTagSettings& TagSettings()
 {
@@ -90,9 +103,10 @@ void SetTagSettings(const TTagSettings& settings)
         g_settings = new TTagSettings(settings);
 }
 
-void SetTagSettingReaders(TTagSettingIntReader intReader, TTagSettingStringReader stringReader)
+void SetTagSettingReaders(TTagSettingIntReader intReader, TTagSettingBoolReader boolReader, TTagSettingStringReader stringReader)
 {
     std::lock_guard<std::mutex> g(g_lock);
     g_intReader = std::move(intReader);
+    g_boolReader = std::move(boolReader);
     g_stringReader = std::move(stringReader);
 }

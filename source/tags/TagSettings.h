@@ -5,6 +5,7 @@
 // or in tests). Values come through the readers the library installs at the
 // start of a program (its registry table while it is open); without them
 // from the settings store's section "Settings".
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -37,7 +38,18 @@ struct TTagSettings {
 };
 
 using TTagSettingIntReader = std::function<int(const QString& section, const QString& name, int def)>;
+using TTagSettingBoolReader = std::function<bool(const QString& section, const QString& name, bool def)>;
 using TTagSettingStringReader = std::function<QString(const QString& section, const QString& name, const QString& def)>;
+
+// One Boolean setting of the tag layer: its key in section "Settings" and the
+// field that holds it. The library keeps Booleans apart from integers, so
+// these are read through the Boolean reader.
+struct TTagBoolSetting {
+    const char* Name;
+    bool TTagSettings::*Field;
+};
+// Every Boolean setting the tag layer reads, in the order they are read.
+const QList<TTagBoolSetting>& TagBoolSettings();
 
 // The current values (loaded on first use).
 const TTagSettings& TagSettings();
@@ -45,4 +57,4 @@ void ReloadTagSettings();
 // Replaces the values until the next reload (tests, and callers that apply a
 // changed settings object at once).
 void SetTagSettings(const TTagSettings& settings);
-void SetTagSettingReaders(TTagSettingIntReader intReader, TTagSettingStringReader stringReader);
+void SetTagSettingReaders(TTagSettingIntReader intReader, TTagSettingBoolReader boolReader, TTagSettingStringReader stringReader);

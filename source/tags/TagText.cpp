@@ -65,10 +65,14 @@ TagLib::StringList AsfValues(TagLib::ASF::Tag* asf, CommonField field)
                     l.append(a.toString());
         return l;
     };
-    // The content description holds at most 32,767 characters per field;
-    // a longer text lives in an attribute of the field's name.
+    // The content description holds one value of at most 32,767 characters
+    // per field; a longer text, and every further value (a second author),
+    // lives in an attribute of the field's name.
     auto described = [&attributes](const TagLib::String& text, const char* name) {
-        return text.isEmpty() ? attributes(name) : TagLib::StringList(text);
+        TagLib::StringList values = attributes(name);
+        if (!text.isEmpty())
+            values.prepend(text);
+        return values;
     };
     switch (field) {
     case CommonField::Title: return described(asf->title(), "Title");
@@ -150,7 +154,16 @@ void SetCommonValue(TagLib::ASF::Tag* asf, CommonField field, const TagLib::Stri
     const bool described = field == CommonField::Title || field == CommonField::Artist || field == CommonField::Comment;
     // UTF-16 and its terminating zero within a 16-bit byte count.
     const bool fits = value.size() <= 32766;
-    asf->removeItem(name);
+    // Every attribute of the name goes, in any case: ffmpeg writes the title
+    // again as an attribute "title", which other programs read before the
+    // content description, so that they would keep showing the old one.
+    const TagLib::String upper = TagLib::String(name).upper();
+    TagLib::StringList names;
+    for (const auto& e : asf->attributeListMap())
+        if (e.first.upper() == upper)
+            names.append(e.first);
+    for (const TagLib::String& n : names)
+        asf->removeItem(n);
     if (described) {
         const TagLib::String inDescription = fits ? value : TagLib::String();
         switch (field) {

@@ -73,9 +73,9 @@ enum class CommonField { Title, Artist, Album, Comment, Genre };
 // The values of one of them in a tag of any kind, each as the tag holds it:
 // the fields of an ID3v2 frame, the Vorbis comment fields of one name, the
 // values of an APE item or of an MP4 atom, the ASF attributes of one name. A
-// long WMA title, artist or description that did not fit the content
-// description is read from the attribute of that name; ID3v2 genre numbers
-// read as their names.
+// WMA title, artist or description that did not fit the content
+// description, and every further value of one (a second author), is read
+// from the attributes of that name; ID3v2 genre numbers read as their names.
 TagLib::StringList CommonValues(TagLib::Tag* tag, CommonField field);
 // The genres of an ID3v2 TCON frame's fields: numbers as their ID3v1
 // names, empty and repeated ones left out.

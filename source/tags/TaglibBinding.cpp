@@ -1,6 +1,6 @@
 #include "tags/TaglibBindingInternal.h"
 #include "tags/TagText.h"
-#include "tags/VorbisCommentRaw.h"
+#include "tags/RawTagValues.h"
 #include "core/Logging.h"
 
 #include <mutex>
@@ -474,6 +474,7 @@ String GetCommon(TaglibTagHandle tag, Common which)
         }
         return ReadCommon(f, f->file->tag(), which);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return String();
     }
 }
@@ -761,6 +762,7 @@ bool LooksValid(TaglibFileImpl* impl)
 TaglibFileImpl* Checked(TaglibFileImpl* impl, const QString& path)
 {
     impl->check = CheckTagFile(impl->file.get());
+    PutTagValuesInReadingOrder(impl->file.get());
     if (!impl->check.Damaged.isEmpty())
         WriteLog("TagLib", LOG_WARN, QStringLiteral("\"%1\": %2; its tags are read but not written").arg(path, impl->check.Damaged));
     return impl;
@@ -863,6 +865,7 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
         if (!impl->file)
             return nullptr;
     } catch (...) {
+        LogCaught(LOG_INFO);
         return nullptr;
     }
     return Checked(impl.release(), path);
@@ -982,6 +985,7 @@ int taglib_file_save(TaglibFileHandle file)
         KeepNulValuesOnSave(file->file.get(), QStringLiteral("/proc/self/fd/%1").arg(file->fd));
         return file->file->save() ? 1 : 0;
     } catch (...) {
+        LogCaught();
         return 0;
     }
 }
@@ -1135,6 +1139,7 @@ void taglib_tag_read_index(TaglibTagHandle tag, bool build)
         }
         f->indexed = true;
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         DropReadIndex(f);
     }
 }
@@ -1159,6 +1164,7 @@ int taglib_audioproperties_mpeg_isHeaderValid(TaglibPropertiesHandle p)
         const TagLib::MPEG::Header header(mpeg, offset, true);
         return p->f->headerValid = (header.isValid() && header.sampleRate() > 0 ? 1 : 0);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return 0;
     }
 }
@@ -1205,6 +1211,7 @@ int taglib_audioproperties_mpeg_isVBR(TaglibPropertiesHandle p)
         }
         return 0;
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return 0;
     }
 }
@@ -1259,6 +1266,7 @@ static String AlbumArtistText(TaglibTagHandle tag)
             return ApeItemText(f, ape, "ALBUM ARTIST");
         return PropertyGet(f, "ALBUMARTIST");
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return String();
     }
 }
@@ -1335,6 +1343,7 @@ static String ComposerText(TaglibTagHandle tag)
             return ApeItemText(f, ape, "COMPOSER");
         return PropertyGet(f, "COMPOSER");
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return String();
     }
 }
@@ -1404,6 +1413,7 @@ int taglib_file_save_ex(TaglibFileHandle file, int tags, int stripOthers)
             ? 1
             : 0;
     } catch (...) {
+        LogCaught();
         return 0;
     }
 }
@@ -1445,6 +1455,7 @@ static String FrameText(TaglibTagHandle tag, const QByteArray& key)
             return ApeItemText(f, ApeOf(f), UpperKey(key));
         return PropertyGet(f, key);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return String();
     }
 }
@@ -1606,6 +1617,7 @@ int taglib_tag_intframe_get(TaglibTagHandle tag, const QByteArray& key)
             ++i;
         return text.left(i).toInt();
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return 0;
     }
 }

@@ -1,5 +1,7 @@
 #include "tags/TaglibBindingInternal.h"
 
+#include "core/Logging.h"
+
 #include <QList>
 
 // Embedded pictures of every tag kind as one array of TaglibPicture.
@@ -218,6 +220,7 @@ TaglibPicture* taglib_file_picture_new(TaglibFileHandle file, int* count)
     try {
         pics = ReadPictures(file);
     } catch (...) {
+        LogCaught(LOG_DEBUG);
         return nullptr;
     }
     if (pics.isEmpty())
@@ -273,6 +276,7 @@ int taglib_file_set_pictures(TaglibFileHandle file, const TaglibPicture* picture
     try {
         return WritePictures(file, pics) ? 1 : 0;
     } catch (...) {
+        LogCaught();
         return 0;
     }
 }

@@ -176,6 +176,10 @@ bool TTaglibKeyed::GetCompilation()
 
 void TTaglibKeyed::SetCompilation(bool v)
 {
+    // A file without the mark says "no compilation" already: no "0" is
+    // written where nobody set one.
+    if (!v && GetFrame(m_keys.compilation).isEmpty())
+        return;
     SetFrame(m_keys.compilation, v ? QStringLiteral("1") : QStringLiteral("0"));
 }
 

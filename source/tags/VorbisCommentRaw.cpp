@@ -1,18 +1,8 @@
 #include "tags/VorbisCommentRaw.h"
 
-#include "core/Logging.h"
-
 #include <QFile>
 
-#include <taglib/flacfile.h>
-#include <taglib/opusfile.h>
-#include <taglib/tfile.h>
-#include <taglib/vorbisfile.h>
-#include <taglib/xiphcomment.h>
-
 namespace {
-
-const char* const kSender = "VorbisCommentRaw";
 
 // A comment larger than this is not read: real ones (pictures included) stay
 // far below, and a broken length must not make us allocate gigabytes.
@@ -118,30 +108,7 @@ std::optional<QByteArray> OggCommentPacket(QFile& f)
     return std::nullopt;
 }
 
-TagLib::String ToTagLib(const QString& text)
-{
-    // Built in pieces: a TagLib text made from bytes ends at their first NUL,
-    // one added as a character stays.
-    const QStringList parts = text.split(QChar(u'\0'));
-    TagLib::String s(parts.first().toUtf8().constData(), TagLib::String::UTF8);
-    for (qsizetype i = 1; i < parts.size(); ++i) {
-        s += wchar_t(0);
-        s += TagLib::String(parts[i].toUtf8().constData(), TagLib::String::UTF8);
-    }
-    return s;
-}
-
-QString FromTagLib(const TagLib::String& s) { return QString::fromStdString(s.to8Bit(true)); }
-
 } // namespace
-
-bool HasVorbisCommentExtension(const QString& path)
-{
-    for (const char* ext : {".flac", ".ogg", ".oga", ".opus"})
-        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
 
 std::optional<QList<TRawVorbisField>> ParseVorbisCommentBlock(const QByteArray& block)
 {
@@ -190,93 +157,4 @@ std::optional<QList<TRawVorbisField>> ReadRawVorbisComment(const QString& path)
     if (!block)
         return std::nullopt;
     return ParseVorbisCommentBlock(*block);
-}
-
-QString CutAtNul(const QString& value)
-{
-    const qsizetype nul = value.indexOf(QChar(u'\0'));
-    return nul < 0 ? value : value.left(nul);
-}
-
-TVorbisNulValues FindNulValues(const QList<TRawVorbisField>& fields)
-{
-    QStringList withNul;
-    for (const TRawVorbisField& f : fields)
-        if (f.Value.contains('\0') && !withNul.contains(f.Key))
-            withNul << f.Key;
-    TVorbisNulValues values;
-    for (const TRawVorbisField& f : fields)
-        if (withNul.contains(f.Key))
-            values[f.Key] << QString::fromUtf8(f.Value);
-    return values;
-}
-
-TVorbisNulValues LogNulValues(const QString& path)
-{
-    const auto fields = ReadRawVorbisComment(path);
-    if (!fields)
-        return {};
-    const TVorbisNulValues values = FindNulValues(*fields);
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        for (const QString& v : it.value())
-            if (v.contains(QChar(u'\0')))
-                WriteLog(kSender, LOG_WARN, QStringLiteral("Tag field %1 of \"%2\" holds a NUL character: kept up to it (\"%3\")")
-                                                .arg(it.key(), path, CutAtNul(v)));
-    return values;
-}
-
-int RestoreNulValues(TagLib::Ogg::XiphComment* comment, const TVorbisNulValues& values)
-{
-    if (!comment)
-        return 0;
-    int restored = 0;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        const TagLib::String key(it.key().toUtf8().constData(), TagLib::String::UTF8);
-        const auto& map = comment->fieldListMap();
-        const auto found = map.find(key);
-        if (found == map.end())
-            continue; // removed: that is a change
-        const TagLib::StringList& now = found->second;
-        if (qsizetype(now.size()) != it.value().size())
-            continue;
-        bool unchanged = true;
-        qsizetype i = 0;
-        for (const TagLib::String& s : now)
-            unchanged = unchanged && FromTagLib(s) == CutAtNul(it.value().at(i++));
-        if (!unchanged)
-            continue;
-        comment->removeFields(key);
-        for (const QString& v : it.value())
-            comment->addField(key, ToTagLib(v), false);
-        ++restored;
-    }
-    return restored;
-}
-
-void KeepNulValuesOnSave(TagLib::File* file, const QString& path)
-{
-    if (!file)
-        return;
-    TagLib::Ogg::XiphComment* comment = nullptr;
-    if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file))
-        comment = flac->xiphComment(false);
-    else if (auto* vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file))
-        comment = vorbis->tag();
-    else if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file))
-        comment = opus->tag();
-    if (!comment)
-        return;
-    try {
-        const auto fields = ReadRawVorbisComment(path);
-        if (!fields)
-            return;
-        const TVorbisNulValues values = FindNulValues(*fields);
-        if (values.isEmpty())
-            return;
-        if (const int n = RestoreNulValues(comment, values))
-            WriteLog(kSender, LOG_INFO, QStringLiteral("%1 field(s) with a NUL character kept whole in \"%2\"").arg(QString::number(n), path));
-    } catch (...) {
-        // The save goes on with what TagLib holds.
-        LogCaught();
-    }
 }

@@ -121,7 +121,9 @@ TEST_F(ErrorSearchTest, WorkIsCommittedEvery501EntriesButNeverTheUsersEdit)
     for (int i = 1; i <= 502; ++i)
         s.TrackIds << i;
     s.Run();
-    EXPECT_EQ(commits, 2); // after 501 entries and at the end
+    // After 501 entries; the last entry (a missing file) wrote nothing, so
+    // the end has no work left to commit.
+    EXPECT_EQ(commits, 1);
     // Inside the user's edit nothing is committed.
     commits = 0;
     GlobalConnection->BeginTrans();

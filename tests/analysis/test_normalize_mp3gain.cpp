@@ -196,11 +196,13 @@ TEST_F(Mp3GainTest, AFullWorkFolderChangesNothing)
     const QStringList files = ThreeMp3s(lib.root + QStringLiteral("/music"));
     lib.AddAlbum(1, "Voll", files);
     const QStringList before = Md5s(files);
-    const QString small = lib.root + QStringLiteral("/small");
+    // The normalisation's work folder (the data folder's "_norm") on a file
+    // system too small for the copies.
+    const QString small = lib.root + QStringLiteral("/data/MeloMK/_norm");
     QDir().mkpath(small);
     if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=48k") != 0)
         GTEST_SKIP() << "no tmpfs mount possible here";
-    const mmktest::RunResult r = lib.Cli({"normalize", "mp3gain", "--albums", "1", "Interactive=0"}, {"TMPDIR=" + small});
+    const mmktest::RunResult r = lib.Cli({"normalize", "mp3gain", "--albums", "1", "Interactive=0"});
     const QStringList left = QDir(small).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     ::umount(QFile::encodeName(small).constData());
     EXPECT_NE(r.exitCode, 0);

@@ -137,6 +137,31 @@ TEST_F(ReplayGainTest, AnUndecodableFileLeavesTheOthersMarked)
     EXPECT_TRUE(lib.TempEntries().isEmpty());
 }
 
+// A FLAC cut short after its first 20,000 bytes decodes a fraction of a
+// second: the scanner refuses it instead of measuring that start, and the run
+// reports it and leaves its bytes as they were, while the others get gains.
+TEST_F(ReplayGainTest, ATruncatedFileIsReportedAndLeftAsItWas)
+{
+    TLibrary lib(QStringLiteral("rg-cut"));
+    const QString music = lib.root + QStringLiteral("/music");
+    const QString good = Flac(music + "/01.flac", 0.3);
+    const QString cut = Flac(music + "/02 cut.flac", 0.5, 20.0);
+    WriteBytes(cut, Bytes(cut).left(20000));
+    const QByteArray cutBefore = Bytes(cut);
+    lib.AddAlbum(1, "Halb", {good, cut});
+
+    const mmktest::RunResult r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0"});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("failed|%1|").arg(cut))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("ist beschädigt: ihre Audiodaten enden vor der Länge, die ihr Kopf angibt. Sie wurde nicht verändert."))) << r.out.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("1 of 2 files not normalised"))) << r.err.toStdString();
+    EXPECT_EQ(Bytes(cut), cutBefore);
+    EXPECT_EQ(lib.Row(102), QStringLiteral("||0|0"));
+    EXPECT_EQ(lib.Row(101).section(QLatin1Char('|'), 2, 2), QStringLiteral("1"));
+    EXPECT_FALSE(FlacTag(good, "REPLAYGAIN_TRACK_GAIN").isEmpty());
+    EXPECT_TRUE(lib.TempEntries().isEmpty());
+}
+
 TEST_F(ReplayGainTest, AScannerThatNeverEndsIsEndedAndNothingChanges)
 {
     TLibrary lib(QStringLiteral("rg-hang"));

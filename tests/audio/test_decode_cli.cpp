@@ -2,6 +2,7 @@
 #include "test_decode_fixtures.h"
 
 #include "common/TestEnv.h"
+#include "core/Logging.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -83,4 +84,39 @@ TEST(DecodeCli, FailuresExitNonZeroWithTheCode)
         EXPECT_TRUE(r.err.contains(QLatin1String(c.text))) << r.err.toStdString();
         EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1);
     }
+}
+
+// FFmpeg's complaints about a damaged file reach the program's log, each text
+// once however often the decoder repeats it, and none goes to standard error.
+TEST(DecodeCli, FFmpegMessagesGoToTheLogOnceEach)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("ffmpeglog"));
+    QFile in(Fixture(QStringLiteral("lame.mp3")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray bytes = in.readAll();
+    ASSERT_GT(bytes.size(), 30000);
+    // Three holes in the frames: the decoder misses a header at each.
+    for (const int at : {8000, 16000, 24000})
+        bytes.replace(at, 600, QByteArray(600, '\0'));
+    const QString damaged = dir + QStringLiteral("/damaged.mp3");
+    QFile out(damaged);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    auto logText = [] {
+        QFile f(LogFileName());
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        const QByteArray b = f.readAll();
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData()), b.size() / 2);
+    };
+    const qsizetype before = logText().size();
+    const auto r = Mmkcli({QStringLiteral("audio"), QStringLiteral("decode"), damaged, dir + QStringLiteral("/o.raw")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("mp3"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("Header missing"))) << r.err.toStdString();
+    const QString added = logText().mid(before);
+    EXPECT_EQ(added.count(QStringLiteral("\tFFmpeg\t[mp3float] Header missing")), 1) << added.toStdString();
+    EXPECT_FALSE(added.contains(QLatin1String(" @ 0x"))) << added.toStdString();
 }

@@ -202,7 +202,11 @@ TEST_F(PulseOutput, ListsNoSoundAndBothSinks)
     const auto load = mmktest::Run(QStringLiteral("pactl"), {QStringLiteral("load-module"), QStringLiteral("module-null-sink"),
                                                             QStringLiteral("sink_name=third")});
     ASSERT_EQ(load.exitCode, 0) << load.err.toStdString();
-    QThread::msleep(300);
+    // The server announces the new sink by itself, not with pactl's answer.
+    QElapsedTimer seen;
+    seen.start();
+    while (TBassAccess::GetBassDeviceCount() != 3 && seen.elapsed() < 30000)
+        QThread::msleep(20);
     EXPECT_EQ(TBassAccess::GetBassDeviceCount(), 3);
     TBassDeviceInfo info;
     ASSERT_TRUE(P().GetDeviceInfo(3, info));

@@ -169,6 +169,34 @@ TEST(UiForms, PlacementOnAScreenOfAnotherDensityScalesTheFormOnce)
     ScreenPixelsPerInch = 96;
 }
 
+TEST(UiForms, APlacementIsPulledOntoTheScreenWithItsTitleBar)
+{
+    const QRect area(0, 0, 1280, 900);
+    const QMargins frame(4, 30, 4, 4);
+    struct Case {
+        QRect client;
+        QSize minimum;
+        bool shrink;
+        QRect expected;
+    } cases[] = {
+        // On the screen already: as it is.
+        {QRect(100, 100, 400, 300), QSize(), true, QRect(100, 100, 400, 300)},
+        // Stored at 0,0: the title bar above it comes onto the screen.
+        {QRect(0, 0, 400, 300), QSize(), true, QRect(4, 30, 400, 300)},
+        // Off to the right and below: moved back whole.
+        {QRect(5000, 4000, 400, 300), QSize(), true, QRect(1276 - 400, 896 - 300, 400, 300)},
+        // Smaller than its layout: grown to it.
+        {QRect(100, 100, 40, 30), QSize(450, 320), true, QRect(100, 100, 450, 320)},
+        // Larger than the screen: made smaller, or with its left edge and
+        // title bar on it when it keeps its size.
+        {QRect(-50, -50, 2000, 1200), QSize(), true, QRect(4, 30, 1272, 866)},
+        {QRect(-50, -50, 2000, 1200), QSize(), false, QRect(4, 30, 2000, 1200)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitRectOntoArea(c.client, frame, area, c.minimum, c.shrink), c.expected)
+            << c.client.x() << "," << c.client.y() << " " << c.client.width() << "x" << c.client.height();
+}
+
 TEST(UiForms, PlacementOffEveryScreenIsNotUsed)
 {
     struct Case {

@@ -4,6 +4,7 @@
 #include "database/AlbumNames.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QThread>
 
 #include <cmath>
@@ -92,10 +93,15 @@ TEST(Connection, DatabaseNowIsLocalTimeAndFollowsTheZone)
     EXPECT_NEAR(DatabaseNow(), expected(), 2 * second);
     ::setenv("TZ", "XST-3", 1); // three hours ahead of UTC, no daylight saving
     ::tzset();
-    QThread::msleep(1100);
+    // The new offset shows once the clock looks the zone up again.
+    const double ahead = 3.0 / 24.0;
+    auto offset = [] { return DatabaseNow() - (double(QDateTime::currentMSecsSinceEpoch()) / 86400000.0 + 25569.0); };
+    QDeadlineTimer limit(30000);
+    while (std::fabs(offset() - ahead) > 2 * second && !limit.hasExpired())
+        QThread::msleep(10);
     const double local = DatabaseNow();
     const double utc = double(QDateTime::currentMSecsSinceEpoch()) / 86400000.0 + 25569.0;
-    EXPECT_NEAR(local - utc, 3.0 / 24.0, 2 * second);
+    EXPECT_NEAR(local - utc, ahead, 2 * second);
     EXPECT_NEAR(local, expected(), 2 * second);
 }
 
@@ -354,6 +360,8 @@ TEST(Collations, DiscPartsOfAlbumNames)
     EXPECT_EQ(GetDiscSuffix(QStringLiteral("Hits [CD 2/3]"), false), QStringLiteral("CD 2/3"));
     EXPECT_EQ(GetDiscCountFromText(QStringLiteral("CD 2/3")), 3);
     EXPECT_EQ(GetDiscCountFromText(QStringLiteral("Disc 2 of 4")), 4);
+    // Letters whose upper case is longer ("ß" is "SS") before the number.
+    EXPECT_EQ(GetDiscCountFromText(QStringLiteral("Größe 11 of 11")), 11);
     EXPECT_EQ(GetDiscCountFromText(QStringLiteral("Disc 2")), 2);
     EXPECT_EQ(GetDiscNumberFromText(QStringLiteral("CD 0")), 1);
     EXPECT_EQ(GetDiscNumberFromText(QStringLiteral("CD 1234")), 999);

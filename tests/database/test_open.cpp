@@ -243,6 +243,29 @@ TEST(Driver, SqlCommandCreatesTheLibraryAndPrintsRows)
     EXPECT_EQ(key.out, QStringLiteral("Best Of (disc 002)\n"));
 }
 
+TEST(Driver, ANewLibraryNamesItsSystemFoldersInTheLanguageItIsMadeIn)
+{
+    const QString folders = QStringLiteral("select foldername from folders where folderid between 1 and 4 order by folderid");
+    struct Case {
+        const char* language;
+        const char* file;
+        const char* expected;
+    };
+    // English: the names of the English catalog; German: the built-in ones.
+    for (const Case& c : {Case{"ENU", "English.db3", "Albums\nCompilations\nTrash\nUntagged\n"},
+                          Case{"DEU", "German.db3", "Alben\nCompilations\nPapierkorb\nNicht vertaggt\n"}}) {
+        RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("DBFileName"), QString::fromLatin1(c.file));
+        ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("SetLanguage"), QString::fromLatin1(c.language), QStringLiteral("1")}).exitCode, 0);
+        const mmktest::RunResult r = mmktest::Mmkcli({QStringLiteral("sql"), folders});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QString::fromUtf8(c.expected)) << c.language;
+    }
+    // A library that exists keeps its names whatever the language is now.
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("DBFileName"), QStringLiteral("English.db3"));
+    const mmktest::RunResult kept = mmktest::Mmkcli({QStringLiteral("sql"), folders});
+    EXPECT_EQ(kept.out, QStringLiteral("Albums\nCompilations\nTrash\nUntagged\n"));
+}
+
 TEST(OpenConnection, OldFingerprintsAreOfferedForDeletionUntilAnswered)
 {
     CreateLibrary();

@@ -9,8 +9,11 @@
 #include "database/DatabaseFile.h"
 #include "database/RowLookup.h"
 #include "database/Settings.h"
+#include "database/SettingsKeys.h"
+#include "tags/TagSettings.h"
 
 #include <QDir>
+#include <QMap>
 #include <map>
 
 using namespace dbtest;
@@ -395,4 +398,46 @@ TEST_F(SettingsTest, LookupsFollowTheStoredSoundexFactor)
         EXPECT_DOUBLE_EQ(TSettings::SimilarityFactor(), stored / 100.0);
         EXPECT_EQ(GetArtistID(QStringLiteral("Nigth Owls"), TSettings::GetNameMatchMode(), false, false), expected) << stored;
     }
+}
+
+// The tag layer's Booleans are kept in the registry table's column of
+// Booleans; read as integers they were always false while a library was
+// open (an MP3 committed with SaveID3V1 on had no ID3v1 tag). Every Boolean
+// the tag layer reads is walked, each both ways, with the settings store
+// saying the opposite so that only the library can give the value.
+TEST_F(SettingsTest, EveryBooleanTagSettingIsReadAsTheLibraryKeepsIt)
+{
+    struct Restore {
+        ~Restore() { SetTagSettings(TTagSettings()); }
+    } restore;
+    struct KeyInfo {
+        QString kind, store;
+    };
+    QMap<QString, KeyInfo> keys;
+#define MMK_TEST_KEY(kind, name, store, section, def, saved, lo, hi) keys.insert(QStringLiteral(#name), {QStringLiteral(#kind), QStringLiteral(#store)});
+    MMK_SETTINGS_KEYS(MMK_TEST_KEY)
+#undef MMK_TEST_KEY
+    ASSERT_FALSE(TagBoolSettings().isEmpty());
+    for (const TTagBoolSetting& b : TagBoolSettings()) {
+        const QString name = QLatin1String(b.Name);
+        ASSERT_TRUE(keys.contains(name)) << b.Name << " is no key of the settings model";
+        EXPECT_EQ(keys[name].kind, QStringLiteral("B")) << b.Name << " is kept as a Boolean";
+        EXPECT_TRUE(keys[name].store.contains(QLatin1Char('R'))) << b.Name << " is kept in the library";
+    }
+    for (const bool value : {true, false}) {
+        for (const TTagBoolSetting& b : TagBoolSettings()) {
+            StoreBool(QLatin1String(b.Name), value);
+            RegistryWriteBoolean(S, QLatin1String(b.Name), !value);
+        }
+        ReloadTagSettings();
+        for (const TTagBoolSetting& b : TagBoolSettings())
+            EXPECT_EQ(TagSettings().*b.Field, value) << b.Name;
+    }
+    // Saved through the settings model, a value counts at once.
+    auto s = Load();
+    s->SaveID3V1 = true;
+    s->AllowAutoSplitArtist = false;
+    s->Save();
+    EXPECT_TRUE(TagSettings().SaveID3V1);
+    EXPECT_FALSE(TagSettings().AllowAutoSplitArtist);
 }

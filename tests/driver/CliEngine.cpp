@@ -1,17 +1,9 @@
 #include "CliEngine.h"
 
 #include "database/Connection.h"
-#include "analysis/CalcPuid.h"
 #include "import/Merge.h"
-#include "import/MergeServices.h"
 
 namespace CliEngine {
-
-Library::Library()
-{
-    InstallMergeServices();
-    InstallAcousticIdProvider();
-}
 
 QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 

@@ -21,10 +21,9 @@ class TMerge;
 
 namespace CliEngine {
 
-// The engine serves the renames that look-ups start, as in the program.
-struct Library : CliLibrary {
-    Library();
-};
+// The library of a command; the engine's services (the renames that
+// look-ups start and the rest) are the program's, installed for every command.
+using Library = CliLibrary;
 
 // "True" / "False", as the engine's Boolean results print.
 QString B(bool v);

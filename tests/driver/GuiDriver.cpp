@@ -18,6 +18,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -29,6 +30,7 @@
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -394,6 +396,10 @@ private:
             const QString file = CliArg(a, 0, "file");
             if (!w->grab().save(file, "PNG"))
                 throw CliError(QStringLiteral("cannot write %1").arg(file));
+        } else if (verb == QLatin1String("await-enabled")) {
+            awaitEnabled(CliArg(a, 0, "action"), a.size() > 1 ? numberArg(a, 1, "milliseconds") : 120000);
+        } else if (verb == QLatin1String("await")) {
+            awaitWindow(CliArg(a, 0, "class"), a.size() > 1 ? numberArg(a, 1, "milliseconds") : 120000);
         } else if (verb == QLatin1String("hold-threads")) {
             TMkThread::HoldNewThreads(true);
         } else if (verb == QLatin1String("release-threads")) {
@@ -403,6 +409,64 @@ private:
                 w->close();
         } else {
             throw CliError(QStringLiteral("unknown step %1").arg(verb));
+        }
+    }
+
+    // Runs events and the synchronised calls of worker threads until a
+    // window of that class shows (or is shown already); a modal one runs the
+    // next steps in its own loop, as when a step opens it.
+    void awaitWindow(const QString& cls, int limitMs)
+    {
+        const QByteArray name = cls.toLatin1();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->inherits(name.constData())) {
+                m_run.SetWindow(w);
+                return;
+            }
+        struct ShowWatch : QObject {
+            QByteArray Class;
+            bool Seen = false;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                if (e->type() == QEvent::Show && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow() && o->inherits(Class.constData()))
+                    Seen = true;
+                return false;
+            }
+        } watch;
+        watch.Class = name;
+        qApp->installEventFilter(&watch);
+        struct Remove {
+            QObject& Watch;
+            ~Remove() { qApp->removeEventFilter(&Watch); }
+        } remove{watch};
+        QElapsedTimer t;
+        t.start();
+        while (!watch.Seen) {
+            if (t.elapsed() > limitMs)
+                throw CliError(QStringLiteral("no %1 showed within %2 ms").arg(cls).arg(limitMs));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            TMkThread::WaitForSynchronize(5);
+        }
+    }
+
+    // Says "awaiting|NAME" and runs events (real time) until the action is
+    // enabled: what a user does meanwhile from outside (real keys and clicks
+    // under Xvfb) has to enable it.
+    void awaitEnabled(const QString& name, int limitMs)
+    {
+        QAction* act = m_run.FindAction(name);
+        if (!act)
+            throw CliError(QStringLiteral("no action %1").arg(name));
+        m_run.Out.row({QStringLiteral("awaiting"), name});
+        m_run.Out.stream().flush();
+        std::fflush(stdout);
+        QElapsedTimer t;
+        t.start();
+        while (!act->isEnabled()) {
+            if (t.elapsed() > limitMs)
+                throw CliError(QStringLiteral("%1 was not enabled within %2 ms").arg(name).arg(limitMs));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            TMkThread::WaitForSynchronize(5);
         }
     }
 

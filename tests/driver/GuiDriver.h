@@ -31,6 +31,12 @@
 //                           their work (a job's progress window stays up for
 //                           the next steps, however fast the machine)
 //   release-threads         lets them work (also done when the steps end)
+//   await CLASS [MS]        runs events (real time, at most MS) until a window
+//                           of that class shows: one a background job opens
+//                           when it ends; the steps after it act on that window
+//   await-enabled ACTION [MS]  prints "awaiting|ACTION", then runs events (real
+//                           time, at most MS) until the action is enabled: the
+//                           user's real keys and clicks from outside enable it
 // Windows add steps of their own with MMK_GUI_STEP.
 //
 // Questions print "question|KIND|CAPTION|TEXT|ANSWER", input boxes

@@ -1,11 +1,9 @@
 // mmkcli: the test driver. Reaches the headless functions of Melomark by name,
 // on the same data folder and settings store as MeloMK.
 #include "CliRegistry.h"
-#include "analysis/AnalyzeTools.h"
 #include "core/QuestionService.h"
 #include "core/ui/GuardedApplication.h"
-#include "database/TrackFromLibrary.h"
-#include "editing/SearchTypesDao.h"
+#include "mainwindow/ui/ProgramServices.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -107,9 +105,8 @@ int main(int argc, char** argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
-    InstallLibraryTagHooks();
-    InstallSearchRulesLoader();
-    InstallCheckInfoHooks();
+    // Every service the program has, so that no command runs without one.
+    InstallProgramServices();
 
     bool answersOk = true;
     const auto questions = installQuestionService(err, answersOk);

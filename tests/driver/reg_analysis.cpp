@@ -23,7 +23,6 @@
 #include "analysis/MusicErrorSearch.h"
 #include "analysis/SearchBPMThread.h"
 #include "analysis/SearchTriggerFrequencyThread.h"
-#include "analysis/ui/SpectrogramPicture.h"
 #include "core/Language.h"
 #include "database/Query.h"
 #include "player/BassAccess.h"
@@ -170,7 +169,6 @@ MMK_CLI_GUI_COMMAND("analyze spectrogram", "FILE OUT.png [--per-channel] [--wind
                     [](const QStringList& a, CliOut& o) {
     const TOpts opts = Parse(a, {{QStringLiteral("--window"), 2}, {QStringLiteral("--fft"), 1}, {QStringLiteral("--size"), 1}});
     UseStoredLanguage();
-    InstallSpectrogramCanvas();
     TFileAnalyzer analyzer;
     analyzer.SetFileName(CliArg(opts.args, 0, "FILE"));
     const QString out = CliArg(opts.args, 1, "OUT.png");

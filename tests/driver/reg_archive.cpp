@@ -25,12 +25,6 @@ namespace {
 
 using namespace CliEngine;
 
-// Commits of the driver write the status files as the program's do.
-const bool kStatusWriterInstalled = [] {
-    InstallStatusBackupWriter();
-    return true;
-}();
-
 QString TitleStatusFile(const QString& dir) { return QDir(dir).filePath(QStringLiteral("$TitleStatus.txt")); }
 
 void PrintSync(const TSyncDirectories& s, CliOut& o)

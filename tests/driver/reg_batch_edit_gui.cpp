@@ -11,7 +11,6 @@
 #include "CliRegistry.h"
 #include "GuiDriver.h"
 #include "core/Language.h"
-#include "editing/SearchTypesDao.h"
 #include "editing/ui/AutoCorrectDetailsForm.h"
 #include "editing/ui/CleanUpTitlesForm.h"
 #include "editing/ui/CodepageConversionForm.h"
@@ -81,7 +80,6 @@ MMK_GUI_WINDOW("TAutoCorrectDetailsForm", "[TYPE KINDS CASE SEARCH [REPLACE]]", 
 MMK_GUI_WINDOW("TUserDictionaryForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
     run.NeedLibrary();
     InitLanguage();
-    InstallSearchRulesLoader();
     auto* f = CreateMmkForm<TUserDictionaryForm>();
     f->setAttribute(Qt::WA_DeleteOnClose);
     return f;

@@ -10,7 +10,6 @@
 #include "media/CDAlbumChoice.h"
 #include "media/CDEncoder.h"
 #include "media/CDRip.h"
-#include "media/CDRipNormalize.h"
 #include "media/DiscID.h"
 #include "media/LameAccess.h"
 #include "online/MusicBrainz.h"
@@ -200,8 +199,6 @@ MMK_CLI_COMMAND("cd", "info [--drive D] | drives | lookup [--drive D] [--server 
             } else
                 throw CliError(QStringLiteral("unknown setting %1").arg(name), 2);
         }
-        // The library's loudness tools, as the program wires them.
-        InstallRipNormalizer();
         TCDRipRun run(d.Encoder, d.Drive, d.Tracks);
         const bool went = run.Run(album);
         for (int i = 0; i < d.Tracks.Count(); ++i)

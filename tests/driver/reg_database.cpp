@@ -14,8 +14,11 @@
 #include "database/SchemaUpdate.h"
 #include "database/Startup.h"
 
+#include <QEventLoop>
 #include <QFile>
+#include <QSocketNotifier>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,19 +42,26 @@ QString CellText(sqlite3_stmt* st, int i)
 
 void RunStatements(const QString& text, CliOut& o)
 {
-    GlobalConnection->BeginPendingTransaction();
-    sqlite3* db = GlobalConnection->Handle();
+    TMP3UNIDacConnection* c = GlobalConnection;
+    sqlite3* db = c->Handle();
     const QByteArray utf8 = text.toUtf8();
     const char* tail = utf8.constData();
     const char* end = tail + utf8.size();
     while (tail < end) {
         sqlite3_stmt* st = nullptr;
         const char* next = nullptr;
-        if (sqlite3_prepare_v2(db, tail, int(end - tail), &st, &next) != SQLITE_OK)
-            throw CliError(QStringLiteral("SQL error: ") + QString::fromUtf8(sqlite3_errmsg(db)));
+        const int prepared = sqlite3_prepare_v2(db, tail, int(end - tail), &st, &next);
+        if (prepared != SQLITE_OK)
+            throw CliError(QStringLiteral("SQL error: ") + QString::fromUtf8(c->ErrorFor(prepared).what()));
         tail = next;
         if (!st)
             continue;
+        try {
+            c->BeforeStatement(st);
+        } catch (...) {
+            sqlite3_finalize(st);
+            throw;
+        }
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
             QStringList fields;
@@ -60,11 +70,12 @@ void RunStatements(const QString& text, CliOut& o)
             o.row(fields);
         }
         if (rc != SQLITE_DONE) {
-            const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+            const QString msg = QString::fromUtf8(c->ErrorFor(rc).what());
             sqlite3_finalize(st);
             throw CliError(QStringLiteral("SQL error: ") + msg);
         }
         sqlite3_finalize(st);
+        c->AfterStatement();
     }
 }
 
@@ -74,6 +85,38 @@ MMK_CLI_COMMAND("sql", "\"STATEMENTS\"", [](const QStringList& a, CliOut& o) {
     CliNeedArgs(a, 1, "\"STATEMENTS\"");
     Library lib;
     RunStatements(a.join(QLatin1Char(' ')), o);
+});
+
+// Runs the statements in a level of the main connection, as the main
+// window keeps an edit for its undo, says "holding" and keeps it while its
+// event loop waits, until a line on standard input says "commit" or
+// "rollback" (the end of the input rolls back).
+MMK_CLI_COMMAND("hold", "\"STATEMENTS\"", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 1, "\"STATEMENTS\"");
+    Library lib;
+    GlobalConnection->BeginTrans();
+    RunStatements(a.join(QLatin1Char(' ')), o);
+    o.item(QStringLiteral("holding"));
+    o.stream().flush();
+    QString answer;
+    QEventLoop loop;
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, &loop, [&] {
+        char buffer[256];
+        const ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0)
+            answer += QString::fromLatin1(buffer, int(n));
+        if (n <= 0 || answer.contains(QLatin1Char('\n')))
+            loop.quit();
+    });
+    loop.exec();
+    if (answer.trimmed() == QLatin1String("commit")) {
+        GlobalConnection->CommitTrans();
+        o.item(QStringLiteral("committed"));
+    } else {
+        GlobalConnection->Rollback();
+        o.item(QStringLiteral("rolled back"));
+    }
 });
 
 MMK_CLI_COMMAND("db open", "", [](const QStringList&, CliOut& o) {

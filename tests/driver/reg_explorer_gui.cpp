@@ -2,7 +2,7 @@
 // inside the main window that opens when the first step is not "open"), the dumps "tree" and "list" (the
 // rows as shown, with their marks) and the steps "select tree PATH",
 // "select list N,…", "edit list ROW COLUMN TEXT [KEY]", "edit tree PATH TEXT
-// [KEY]", "sort COLUMN", "choose" (the artist/album dialog of the selected
+// [KEY]", the dump "cellpos ROW COLUMN" (a list cell's centre on the screen), "sort COLUMN", "choose" (the artist/album dialog of the selected
 // rows; the next steps act on it), "drop tree|list NODES… onto PATH [above|
 // below] [ctrl]" and the dump "choice" (the open dialog's entries:
 // choice|ARTIST|ALBUM|FOLDER|KEEPARTIST|KEEPALBUM|CHANGED).
@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QPoint>
 
 #include <memory>
 #include <QItemSelectionModel>
@@ -157,6 +158,21 @@ MMK_GUI_DUMP("list", "", [](const QStringList&, TGuiRun& run) {
             row << ListPaintedText(t->CellText(n, c), c);
         run.Out.row(row);
     }
+});
+
+// Where a cell of the title list lies on the screen (its centre), for real
+// mouse events from outside (xdotool under Xvfb): "cellpos|X|Y".
+MMK_GUI_DUMP("cellpos", "ROW COLUMN", [](const QStringList& a, TGuiRun& run) {
+    TExplorerView* v = host(run)->ListView();
+    const int row = int(CliIntArg(a, 0, "row"));
+    const int column = int(CliIntArg(a, 1, "column"));
+    const QList<TExplorerNode*>& rows = v->Model()->Root()->Children;
+    if (row < 0 || row >= rows.size())
+        throw CliError(QStringLiteral("no list row %1").arg(row));
+    const QModelIndex index = v->IndexOfNode(rows.at(row), column);
+    v->scrollTo(index);
+    const QPoint at = v->viewport()->mapToGlobal(v->visualRect(index).center());
+    run.Out.row({QStringLiteral("cellpos"), QString::number(at.x()), QString::number(at.y())});
 });
 
 // The explorer of the open window itself (not one behind a dialog).

@@ -17,7 +17,6 @@
 #include "core/QuestionService.h"
 #include "editing/ArtistListEditor.h"
 #include "editing/RegexSearch.h"
-#include "editing/SearchTypesDao.h"
 #include "import/Merge.h"
 #include "editing/SwitchTags.h"
 #include "editing/TagCloud.h"
@@ -347,7 +346,6 @@ MMK_CLI_COMMAND("edit", "regex|modify|switch|fromname|artists|tags [--node KIND=
     const Args args = Parse(a);
     CliLibrary lib;
     // Replacements go through the merge engine: the auto-correct rules apply.
-    InstallSearchRulesLoader();
     TMerge::ReloadSearchItems();
     if (tool == QLatin1String("regex")) RunRegex(args, o);
     else if (tool == QLatin1String("modify")) RunModify(args, o);

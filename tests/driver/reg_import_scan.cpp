@@ -8,10 +8,8 @@
 #include "CliImport.h"
 #include "CliLibrary.h"
 #include "CliRegistry.h"
-#include "analysis/CalcPuid.h"
 #include "import/ImportRuns.h"
 #include "import/Merge.h"
-#include "import/MergeServices.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,8 +133,6 @@ namespace {
 
 MMK_CLI_COMMAND("scan", "[NAME=VALUE…] FOLDER… | [NAME=VALUE…] --list FILE", [](const QStringList& args, CliOut& o) {
     CliLibrary lib;
-    InstallMergeServices();
-    InstallAcousticIdProvider();
     RunFolderScan(args, o);
 });
 

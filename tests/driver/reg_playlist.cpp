@@ -12,7 +12,6 @@
 #include "database/TagSupport.h"
 #include "import/Merge.h"
 #include "player/PathChange.h"
-#include "player/PlaylistServices.h"
 #include "player/PlaylistTool.h"
 #include "player/RepairPlaylist.h"
 #include "player/ResolvePlaylist.h"
@@ -22,8 +21,6 @@
 
 namespace {
 
-// The commit run of every command rewrites the lists that name moved files.
-const bool g_servicesInstalled = (InstallPlaylistServices(), true);
 
 QString Num(long long v) { return QString::number(v); }
 QString B(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }

@@ -10,6 +10,7 @@
 #include "tags/ID3Access.h"
 #include "tags/ID3AccessTaglib.h"
 #include "tags/MP3List.h"
+#include "tags/RawTagValues.h"
 #include "tags/TagSettings.h"
 #include "tags/TaglibBinding.h"
 #include "tags/TaglibFormats.h"
@@ -323,6 +324,22 @@ MMK_CLI_CALL("TTaglibFlac.RatingText", "RATING", [](const QStringList& a, CliOut
 });
 MMK_CLI_CALL("TTaglibFlac.RatingFromText", "TEXT", [](const QStringList& a, CliOut& o) {
     o.result((long long)FlacRatingFromText(a.value(0)));
+});
+MMK_CLI_CALL("ReadRawTagValues", "FILE", [](const QStringList& a, CliOut& o) {
+    static const char* const places[] = {"ContentDescription", "ExtendedContentDescription", "Metadata", "MetadataLibrary"};
+    const auto values = ReadRawTagValues(CliArg(a, 0, "file"));
+    if (!values)
+        throw CliError(QStringLiteral("%1: no tag block this reader knows").arg(a[0]));
+    const bool asf = a[0].endsWith(QLatin1String(".wma"), Qt::CaseInsensitive) || a[0].endsWith(QLatin1String(".asf"), Qt::CaseInsensitive);
+    for (const TRawTagValue& v : *values) {
+        QString value = Escape(v.Value);
+        value.replace(QChar(u'\0'), QLatin1String("\\0"));
+        o.row({v.Key, asf ? QLatin1String(places[int(v.Place)]) : QString(), value});
+    }
+});
+MMK_CLI_CALL("TagBoolSettings", "", [](const QStringList&, CliOut& o) {
+    for (const TTagBoolSetting& b : TagBoolSettings())
+        o.row({QLatin1String(b.Name), Bool(TagSettings().*b.Field)});
 });
 MMK_CLI_CALL("GetPictureTypeName", "TYPE", [](const QStringList& a, CliOut& o) {
     o.result(GetPictureTypeName(int(CliIntArg(a, 0, "picture type"))));

@@ -40,6 +40,9 @@ TEST(CleanTitles, EachRuleAloneAndCombined)
         {R2, "http://example.com/x (Live)", "(Live)"},
         {R2, "Song www.example.com", "Song"},
         {R2, "Song HTTPS://a.b/c[1]", "Song [1]"},
+        // Letters whose upper case is longer ("ß" is "SS") before the address.
+        {R2, "Straße www.example.com (Live)", "Straße  (Live)"},
+        {R2, "ßßßßwww.x", "ßßßß"},
         // Rule 3 with rule 6.
         {R3 | R6, "Song (Live) [2004]", "Song Live 2004"},
         {R3Text | R6, "Song (Live) [2004]", "Song"},

@@ -137,3 +137,15 @@ TEST_F(FieldGui, TagCloudDialog)
 }
 
 } // namespace
+
+TEST_F(FieldGui, ADoubledPlaceholderThatFindsNothingChangesAndReportsNothing)
+{
+    // The second %artist% takes the group; the first, greedy, leaves it empty.
+    const auto r = Cli({QStringLiteral("edit"), QStringLiteral("fromname"), QStringLiteral("--titles"), QStringLiteral("3"),
+                        QStringLiteral("cFormat=%artist%%artist% - %track% - %title%")});
+    EXPECT_FALSE(r.out.contains(QStringLiteral("change|3|artistname|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("change|3|trackname|Plain|Title 3\n"))) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select a.ArtistName from title t join artist a on a.artistid = t.artistid "
+                                 "where t.main = 1 and t.deleted = 0 and t.TrackName = 'Title 3'")),
+              QStringLiteral("Band\n"));
+}

@@ -98,6 +98,25 @@ TEST_F(PropsCli, AlbumValuesApplyAndCommitIntoFiles)
     EXPECT_TRUE(r.out.contains(QStringLiteral("hint|Eine oder mehrere Dateien konnten nicht im Dateisystem gefunden werden."))) << r.out.toStdString();
 }
 
+TEST_F(PropsCli, SavedPicturesAddNoDiscNumberOrCompilationMarkNobodySet)
+{
+    const QString file = Mp3(dir, QStringLiteral("plain/1.mp3"), QStringLiteral("Anna Berg"), QStringLiteral("Ohne"), QStringLiteral("T1"), 300);
+    Cli({QStringLiteral("import"), dir + QStringLiteral("/plain")});
+    const QString id = Sql(QStringLiteral("select trackid from title where main = 1 and deleted = 0"));
+    ASSERT_FALSE(id.isEmpty());
+    const QString added = picturetest::Picture(dir, QStringLiteral("new.jpg"), Qt::blue, 50, 50);
+    const auto r = Cli({QStringLiteral("pictures"), id, QStringLiteral("add"), added, QStringLiteral("save")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("saved|1|0"))) << r.out.toStdString();
+    const auto frames = mmktest::Run(QStringLiteral("/usr/bin/python3"),
+                                     {QStringLiteral("-c"), QStringLiteral("import sys\nfrom mutagen.id3 import ID3\n"
+                                                                           "print(' '.join(sorted(k[:4] for k in ID3(sys.argv[1]).keys())))"),
+                                      file});
+    ASSERT_EQ(frames.exitCode, 0) << frames.err.toStdString();
+    EXPECT_TRUE(frames.out.contains(QStringLiteral("APIC"))) << frames.out.toStdString();
+    EXPECT_FALSE(frames.out.contains(QStringLiteral("TPOS"))) << frames.out.toStdString();
+    EXPECT_FALSE(frames.out.contains(QStringLiteral("TCMP"))) << frames.out.toStdString();
+}
+
 TEST_F(PropsCli, PicturesOfFourFiles)
 {
     const QString front = picturetest::Picture(dir, QStringLiteral("front.png"), Qt::red, 8, 8);

@@ -299,7 +299,7 @@ TEST_F(ExplorerState, ALockedDatabaseFailsClearlyAndKeepsTheTree)
     const QStringList before = TreeLines();
     Focus(NodeByText("Rock"));
     GlobalConnection->CommitTrans();
-    sqlite3_busy_timeout(GlobalConnection->Handle(), 100);
+    GlobalConnection->BusyTimeoutMs = 100;
     TMP3UNIDacConnection other;
     other.NestedTransactions = false;
     other.Database = GlobalConnection->Database;
@@ -314,7 +314,7 @@ TEST_F(ExplorerState, ALockedDatabaseFailsClearlyAndKeepsTheTree)
     EXPECT_EQ(TreeLines(), before);
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title")), QStringLiteral("11"));
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from folders")), QStringLiteral("6"));
-    sqlite3_busy_timeout(GlobalConnection->Handle(), 120000);
+    GlobalConnection->BusyTimeoutMs = 120000;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "database/Connection.h"
 #include "import/Merge.h"
 
+#include <QCoreApplication>
+#include <QObject>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +108,36 @@ TEST_F(LibraryEventsTest, ACommitOfASelectionLeavesTheOtherPreviewsPending)
     const QStringList lines = log.Take();
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("committed:%1").arg(one), "pending:1"}));
+}
+
+TEST_F(LibraryEventsTest, AnEnginesFirstUnsavedChangeIsAnnouncedOnceForTheStatusBar)
+{
+    if (!Ready())
+        return;
+    int announced = 0;
+    QObject context;
+    QObject::connect(&LibraryEvents(), &TLibraryEvents::FirstUnsavedChange, &context, [&announced] { ++announced; });
+    const struct {
+        const char* what;
+        bool notify;
+        int announced;
+    } cases[] = {
+        {"an engine that tells", true, 1},
+        {"an engine told to keep quiet (the import wizard's own)", false, 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        announced = 0;
+        auto m = Engine();
+        m->SetNotifyEnabled(c.notify);
+        for (int t = 1; t <= 2; ++t, ++n)
+            ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("u%1.mp3").arg(n), QStringLiteral("Eva Falk"),
+                                          QStringLiteral("Song %1").arg(n), t),
+                                      nullptr, false));
+        GlobalConnection->CommitTrans();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(announced, c.announced) << c.what;
+    }
 }
 
 } // namespace

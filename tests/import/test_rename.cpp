@@ -639,6 +639,19 @@ TEST_F(RenameTest, SplitArtistAtSeparatorMakesTheRestAnAdditionalArtist)
               QStringLiteral("Best Of"));
 }
 
+// The separator is found in the artist text itself: "ß" upper-cases to "SS",
+// so a position found in an upper-cased copy cut the names one letter late.
+TEST_F(RenameTest, SplitArtistAtSeparatorAfterLettersThatGrowInUpperCase)
+{
+    Import("Die Straßenmusikanten with Bert Cole", "Best Of", "Song", 1);
+    CommitAll();
+    const int combined = Id(QStringLiteral("select artistid from title"));
+    m->SplitArtistAtSeparator(combined, QStringLiteral("Die Straßenmusikanten with Bert Cole"), QStringLiteral(" WITH "),
+                              QStringLiteral(" with "), QString());
+    EXPECT_GT(Id(QStringLiteral("select artistid from artist where ArtistName = 'Die Straßenmusikanten' and deleted = 0")), 0);
+    EXPECT_GT(Id(QStringLiteral("select artistid from artist where ArtistName = 'Bert Cole' and deleted = 0")), 0);
+}
+
 } // namespace
 
 namespace {

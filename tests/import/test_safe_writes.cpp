@@ -154,6 +154,12 @@ struct SafeWritesTest : ::testing::Test {
         const QString placed = One("select filename from title where trackid=" + id + " and deleted=0");
         ASSERT_TRUE(placed.startsWith(lib)) << placed.toStdString();
         EXPECT_TRUE(Content(placed).contains(whole));
+        if (name.endsWith(QLatin1String(".flac"))) {
+            // metaflac shows the whole value where it does not convert it to
+            // the locale's characters (which stops at the NUL).
+            const auto list = mmktest::Run("metaflac", {"--list", "--no-utf8-convert", "--block-type=VORBIS_COMMENT", placed});
+            EXPECT_TRUE(list.out.contains(QString::fromUtf8(whole).prepend(QStringLiteral("COMMENT=")))) << list.out.toStdString();
+        }
         // Another field edited: the comment still stays whole.
         Ok({"sql", "update title set TrackName = 'Renamed', preview = 1 where trackid = " + id});
         Ok({"commit"});

@@ -103,6 +103,8 @@ TEST_F(WizardGuiTest, ImportCountsLogsReportsAndCommitsWithCtrl)
     r = Mmkcli({"wizard", "import", "--ctrl", "--answer", "Yes", "sSourceDirA=" + music, "rNTIgnore=1"}, 300000);
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Möchten Sie direkt nach dem Import einen Übernahmelauf durchführen?")));
+    // The commit's files are no files of the import: the counter stays at the whole.
+    EXPECT_TRUE(Line(r.out, "labels|").endsWith(QStringLiteral("|10/10"))) << Line(r.out, "labels|").toStdString();
     EXPECT_EQ(Sql("select count(*) from title where preview = 1 and deleted = 0"), QStringList{"0"});
     int placed = 0;
     for (QDirIterator it(target, {QStringLiteral("*.mp3")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext(); it.next())

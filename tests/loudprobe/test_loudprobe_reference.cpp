@@ -364,18 +364,17 @@ TEST(LoudprobeReference, BadAudioInput)
         EXPECT_EQ(r.err, QString());
     }
 
-    // A FLAC cut at half its size: the gain of its first half.
+    // A FLAC cut at half its size is damaged: no gain from its first half.
     ASSERT_EQ(Tool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", dir + "/whole.wav", "synth", "10", "pinknoise",
                            "vol", "0.4", ":", "synth", "10", "sine", "500", "vol", "0.05"}), QString());
-    ASSERT_EQ(Tool("sox", {dir + "/whole.wav", dir + "/half.wav", "trim", "0", "10"}), QString());
     const QStringList whole = ToFlac({dir + "/whole.wav"});
-    const QStringList half = ToFlac({dir + "/half.wav"});
     QByteArray bytes = lptest::ReadBytes(whole[0]);
     bytes.truncate(bytes.size() / 2);
     lptest::WriteBytes(dir + "/cut.flac", bytes);
-    const QList<double> cut = ProbeGains(dir, {dir + "/cut.flac"});
-    const QList<double> ref = MetaflacGains(dir, half);
-    EXPECT_NEAR(cut[0], ref[0], 0.05);
+    QFile::remove(dir + "/r.txt");
+    const lptest::TProbeRun cut = RunProbe({lptest::WriteList(dir, {dir + "/cut.flac"}), dir + "/r.txt"});
+    EXPECT_EQ(cut.exitCode, int(loudprobe::EXIT_DAMAGED_FILE)) << cut.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + "/r.txt"));
 
     // 30 ms: no complete block, "?".
     ASSERT_EQ(Tool("sox", {"-n", "-r", "44100", "-c", "2", "-b", "16", dir + "/short.wav", "synth", "0.03", "sine", "1000"}), QString());

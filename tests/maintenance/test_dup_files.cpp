@@ -280,6 +280,28 @@ TEST(DupArchivePaths, SubFoldersFollowTheBoxes)
     }
 }
 
+TEST(DupArchivePaths, AnAlbumOfSeveralDiscsSharesOneFolder)
+{
+    TDupTitle t;
+    t.FileName = QStringLiteral("/m/x/07 Lied.mp3");
+    TDupArchive a;
+    a.FolderForAlbum = true;
+    struct Case {
+        const char* album;
+        const char* path;
+    } cases[] = {
+        {"Live (disc 2)", "/arch/Live/07 Lied.mp3"},
+        {"Live CD 2", "/arch/Live/07 Lied.mp3"},
+        {"Live", "/arch/Live/07 Lied.mp3"},
+        // A number that is no disc part stays.
+        {"Live 2", "/arch/Live 2/07 Lied.mp3"},
+    };
+    for (const Case& c : cases) {
+        t.AlbumName = QString::fromUtf8(c.album);
+        EXPECT_EQ(a.TargetPath(QStringLiteral("/arch/"), t).toStdString(), c.path) << c.album;
+    }
+}
+
 struct SameName : DupLibraryTest {};
 
 TEST_F(SameName, AnIntroOnThreeAlbumsEndsInOneAlbum)

@@ -75,7 +75,7 @@ struct DupRecognition : ::testing::Test {
     }
     QString Ok(const QStringList& args)
     {
-        const auto r = mmktest::Mmkcli(args, 180000);
+        const auto r = mmktest::Mmkcli(args, 420000);
         EXPECT_EQ(r.exitCode, 0) << args.join(' ').toStdString() << ": " << r.err.toStdString() << r.out.toStdString();
         return r.out.trimmed();
     }
@@ -129,7 +129,7 @@ TEST_F(DupRecognition, ThePrePassNamesTitlesWithoutAnIdAndTheGroupsFollow)
         return;
     FiveUnknownAndOneKnown();
     const QStringList out = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "dump dups", "action acRecalc",
-                                      "dups-recognition-wait 120000", "dump dups"}));
+                                      "dups-recognition-wait 300000", "dump dups"}));
     // The first dump ends with its balloon line; before the run only one
     // title has an id, so nothing pairs up.
     const int split = int(out.indexOf(QRegularExpression(QStringLiteral("^balloon\\|.*"))));
@@ -159,12 +159,12 @@ TEST_F(DupRecognition, ThePowerActionFollowsAFinishedRunButNotACancelledOne)
     // A computer that can neither hibernate nor sleep is switched off.
     qputenv("MMK_POWER_SIMULATE", "hibernate=0,suspend=0");
     const QStringList cancelled = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "hold-threads", "action acRecalc", "set cSuspend=1",
-                                            "press btCancel", "release-threads", "dups-recognition-wait 120000", "dump dups"}));
+                                            "press btCancel", "release-threads", "dups-recognition-wait 300000", "dump dups"}));
     EXPECT_TRUE(Starting(cancelled, "power|").isEmpty()) << cancelled.join('\n').toStdString();
     EXPECT_FALSE(Starting(cancelled, "status|").isEmpty()) << "the window lives on after the cancel";
 
     const QStringList done = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "hold-threads", "action acRecalc", "set cSuspend=1",
-                                       "release-threads", "dups-recognition-wait 120000", "dump dups"}));
+                                       "release-threads", "dups-recognition-wait 300000", "dump dups"}));
     EXPECT_EQ(Starting(done, "power|"), QStringList{"power|poweroff"}) << done.join('\n').toStdString();
     // The results were kept before the computer went down.
     EXPECT_EQ(Ok({"sql", "select count(*) from title where deleted = 0 and main = 1 and puid like 'aid-%'"}), QStringLiteral("6"));
@@ -173,11 +173,11 @@ TEST_F(DupRecognition, ThePowerActionFollowsAFinishedRunButNotACancelledOne)
     Ok({"sql", "update title set puid = null, puidstate = null where trackid = 5"});
     qputenv("MMK_POWER_SIMULATE", "hibernate=0,suspend=1");
     const QStringList sleeps = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "hold-threads", "action acRecalc", "set cSuspend=1",
-                                         "release-threads", "dups-recognition-wait 120000"}));
+                                         "release-threads", "dups-recognition-wait 300000"}));
     EXPECT_EQ(Starting(sleeps, "power|"), QStringList{"power|suspend"}) << sleeps.join('\n').toStdString();
     Ok({"sql", "update title set puid = null, puidstate = null where trackid = 5"});
     const QStringList unchecked = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "action acRecalc",
-                                            "dups-recognition-wait 120000"}));
+                                            "dups-recognition-wait 300000"}));
     EXPECT_TRUE(Starting(unchecked, "power|").isEmpty()) << unchecked.join('\n').toStdString();
 }
 
@@ -193,7 +193,7 @@ TEST_F(DupRecognition, ThePopupRecognisesTheMarkedTitlesAndThenOffersTheResults)
     Title(3, 10, Music("b.wav", 12, 2), 12, "K2");
     Title(4, 11, Music("c.wav", 12, 3), 12, "K2");
     const QStringList out = Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "dups-focus 1", "dups-check 1 2", "dups-popup 10 10",
-                                      "dump dups-recognition", "dups-popup-pick mnAutoTaggingRun", "dups-recognition-wait 120000",
+                                      "dump dups-recognition", "dups-popup-pick mnAutoTaggingRun", "dups-recognition-wait 300000",
                                       "dump dups-recognition"}));
     const QStringList entries = Starting(out, "entry|");
     ASSERT_EQ(entries.size(), 4) << out.join('\n').toStdString();

@@ -135,6 +135,16 @@ TEST_F(AlbumInfoGui, HeaderSortsAndReloadKeepsTheChoice)
     EXPECT_EQ(lines(k.out, "row|normal|").size(), 2 /* Voulez-Vous has none */) << k.out.toStdString();
 }
 
+TEST_F(AlbumInfoGui, TheListsFollowARenameMadeInAnotherWindow)
+{
+    // The album dialog renames the album the window shows: the window reads
+    // its lists again by itself and keeps the album chosen.
+    const auto r = gui({"open TAlbumInfoForm album 1", "open TAlbumPropertiesForm 1", "set sNameA=Ankunft", "press btnOK", "dump albuminfo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(lines(r.out, "albuminfo|").value(0).section('|', 2, 3), QStringLiteral("ABBA|Ankunft")) << r.out.toStdString();
+    EXPECT_EQ(lines(r.out, "row|normal|").size(), 2) << r.out.toStdString();
+}
+
 TEST_F(AlbumInfoGui, F11InTheMainWindowOpensAWindowThatFillsItsLists)
 {
     // Without a window the dump says so.

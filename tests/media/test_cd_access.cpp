@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <QDeadlineTimer>
 #include <QFile>
 
 #ifdef MMK_HAVE_LIBDISCID
@@ -201,10 +206,64 @@ TEST(CDDB, LookupOverHttpDropsEntriesWhoseReadFails)
     EXPECT_TRUE(requests[0].target.contains("&proto=6"));
 }
 
+// A server that lists thousands of matches, each with an entry of a
+// megabyte: the lookup reads a bounded number of entries, refuses replies
+// above their bound and takes a bounded number of bytes in all.
+TEST(CDDB, AServerListingThousandsOfMatchesIsReadWithinBounds)
+{
+    struct Case {
+        int matches;
+        int entryBytes;
+        int maxRequests;
+        int entries;
+    } cases[] = {
+        {20000, 1 << 20, 1, 0},                                                       // the list alone is too large
+        {2000, 1 << 20, 1 + TCddbClient::MaxMatches, 0},                              // every entry too large
+        {2000, 250 * 1024, 2 + int(TCddbClient::MaxLookupBytes / (250 * 1024)), -1}, // the bytes run out
+        {2000, 100, 1 + TCddbClient::MaxMatches, TCddbClient::MaxMatches},            // the matches run out
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.matches);
+        SCOPED_TRACE(c.entryBytes);
+        webtest::TestHttpServer server([&c](const webtest::HttpRequest& r, int fd) {
+            QByteArray body;
+            if (r.target.contains("cmd=cddb+query")) {
+                body = "211 found\r\n";
+                for (int i = 0; i < c.matches; ++i)
+                    body += "rock " + QByteArray::number(0x10000000 + i, 16) + " Band / Album " + QByteArray::number(i) + "\r\n";
+                body += ".\r\n";
+            } else {
+                body = "210 rock 0a0b0c0d\r\nDTITLE=Band / Album\r\nTTITLE0=T1\r\n";
+                const QByteArray line = "EXTD=" + QByteArray(70, 'x') + "\r\n";
+                while (body.size() < c.entryBytes)
+                    body += line;
+                body += ".\r\n";
+            }
+            webtest::SendAll(fd, webtest::Response(200, body));
+        });
+        ASSERT_TRUE(server.ok());
+        TCDToc toc;
+        toc.Tracks = {{1, 0, 20000, true}};
+        toc.LeadoutLba = 20000;
+        TCddbClient client(QStringLiteral("http://127.0.0.1:%1/~cddb/cddb.cgi").arg(server.port()));
+        const QList<TCddbEntry> entries = client.Lookup(toc);
+        EXPECT_LE(server.requests().size(), c.maxRequests);
+        if (c.entries >= 0)
+            EXPECT_EQ(entries.size(), c.entries);
+        else
+            EXPECT_LT(entries.size(), TCddbClient::MaxMatches);
+    }
+}
+
 TEST(CDDB, ServerThatNeverAnswersOrAnswersGarbageGivesNoEntries)
 {
-    webtest::TestHttpServer silent([](const webtest::HttpRequest&, int) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The silent server keeps its connection without a word until the client
+    // has given up on it.
+    std::atomic<bool> givenUp{false};
+    webtest::TestHttpServer silent([&givenUp](const webtest::HttpRequest&, int) {
+        QDeadlineTimer limit(60000);
+        while (!givenUp && !limit.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
     webtest::TestHttpServer garbage([](const webtest::HttpRequest&, int fd) {
         webtest::SendAll(fd, webtest::Response(200, QByteArray("\x01\x02 nonsense\r\n\xff\xfe")));
@@ -215,6 +274,7 @@ TEST(CDDB, ServerThatNeverAnswersOrAnswersGarbageGivesNoEntries)
     TCddbClient a(QStringLiteral("http://127.0.0.1:%1/cddb.cgi").arg(silent.port()));
     a.TimeoutMs = 400;
     EXPECT_TRUE(a.Lookup(toc).isEmpty());
+    givenUp = true;
     EXPECT_FALSE(a.LastError().isEmpty());
     TCddbClient b(QStringLiteral("http://127.0.0.1:%1/cddb.cgi").arg(garbage.port()));
     EXPECT_TRUE(b.Lookup(toc).isEmpty());

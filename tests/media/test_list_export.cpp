@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/TextUtils.h"
 #include "database/DBRegistry.h"
+#include "database/NameForms.h"
 #include "media/ListExport.h"
 #include "media/XMLExport.h"
 
@@ -135,6 +136,42 @@ TEST_F(ListExportTest, TextExportsByteOrderMarksAndCaptionLine)
         EXPECT_TRUE(text.contains(QStringLiteral("\"Dancing Queen\"") + sep + sep + QStringLiteral("100") + sep + sep));
         EXPECT_TRUE(text.contains(FormatGainValue(true, -3.25)));
         EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+    }
+}
+
+// A spreadsheet runs a cell beginning with "=", "+", "-" or "@" as a
+// formula: the CSV export writes such texts with an apostrophe before them,
+// also inside quotes the tag value brought along; numbers stay numbers and
+// the tab-separated text keeps every value as it is.
+TEST_F(ListExportTest, CsvCellsThatAFormulaWouldStartAreWrittenAsText)
+{
+    Library();
+    TDBRegistry::WriteString(QStringLiteral("Settings"), QStringLiteral("TextExportOrder"), QStringLiteral("TrackName,Genre"));
+    TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("CsvUtf8"), true);
+    struct Case {
+        int id;
+        const char* value;
+        const char* csv;
+    } cases[] = {
+        {1, "=HYPERLINK(\"http://evil.test\",\"x\")", "\"'=HYPERLINK(\"\"http://evil.test\"\",\"\"x\"\")\""},
+        {2, "+1+2", "\"'+1+2\""},
+        {3, "-2+3", "\"'-2+3\""},
+        {4, "@SUM(A1:A9)", "\"'@SUM(A1:A9)\""},
+        {5, "\"=1+1\"", "\"'=1+1\""},
+        {7, "-12", "\"-12\""},
+        {8, "Plain - title", "\"Plain - title\""},
+    };
+    for (const Case& c : cases)
+        Exec(QStringLiteral("update title set trackname = %1, genre = 'Rock' where trackid = %2")
+                 .arg(SQLQuoted(QString::fromUtf8(c.value)))
+                 .arg(c.id));
+    GlobalConnection->CommitTrans();
+    const QStringList csv = QString::fromUtf8(Read(Export(QStringLiteral("formula.csv"))).mid(3)).split(QStringLiteral("\r\n"));
+    const QString txt = Utf16(Read(Export(QStringLiteral("formula.txt"))));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_TRUE(csv.contains(QString::fromUtf8(c.csv) + QStringLiteral(";\"Rock\""))) << csv.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(txt.contains(QuoteIfNeeded(QString::fromUtf8(c.value)) + QStringLiteral("\t\"Rock\""))) << txt.toStdString();
     }
 }
 

@@ -98,6 +98,37 @@ TEST_F(Transcode, TagsAndOneFrontCoverReachEveryTarget)
     EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << QDir(tmp).entryList(QDir::Files).join(QLatin1Char(',')).toStdString();
 }
 
+TEST_F(Transcode, WithoutACommandLineTheTargetsExtensionChoosesTheEncoder)
+{
+    const QString flac = TaggedFlac(dir + QStringLiteral("/src.flac"), 0.5, false);
+    struct Case {
+        const char* ext;
+        QByteArray magic;
+        QByteArray inside;
+    } cases[] = {
+        {".ogg", "OggS", "vorbis"},
+        {".opus", "OggS", "OpusHead"},
+        {".mp3", "ID3", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QString target = dir + QStringLiteral("/plain") + QLatin1String(c.ext);
+        TTranscoder t;
+        t.SetTagAccess(&tags);
+        ASSERT_TRUE(t.Transcode(flac, target, flac, false)) << t.Message().toStdString();
+        const QByteArray bytes = Bytes(target);
+        EXPECT_TRUE(bytes.startsWith(c.magic)) << bytes.left(16).toHex().toStdString();
+        EXPECT_TRUE(bytes.left(8192).contains(c.inside));
+    }
+    // An extension no encoder is known for: refused with its name, nothing
+    // written (never MP3 data under another format's name).
+    TTranscoder t;
+    EXPECT_FALSE(t.Transcode(flac, dir + QStringLiteral("/plain.wma"), flac, false));
+    EXPECT_TRUE(t.Message().contains(QLatin1String(".wma"))) << t.Message().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/plain.wma")));
+    EXPECT_TRUE(Leftovers(dir).isEmpty()) << Leftovers(dir).join(QLatin1Char(',')).toStdString();
+}
+
 TEST_F(Transcode, ASourceAlreadyInTheTargetFormatIsLeftAlone)
 {
     const QString mp3 = dir + QStringLiteral("/song.mp3");

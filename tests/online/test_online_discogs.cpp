@@ -123,6 +123,21 @@ TEST_F(OnlineDiscogs, TracklistsAreNumberedInOrderWithoutHeadings)
     EXPECT_EQ(list.Count(), 0);
 }
 
+// Lengths beyond a day, negative or beyond any number are refused (the
+// track has no length), never wrapped around into another number.
+TEST_F(OnlineDiscogs, OutOfRangeDurationsAreRefused)
+{
+    auto dg = Discogs();
+    TTrackList list;
+    ASSERT_TRUE(dg->GetAlbumTracks(QStringLiteral("R-666"), list, -1));
+    ASSERT_EQ(list.Count(), 5);
+    const int seconds[] = {0, 0, 0, 0, 205};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Seconds(list[i]->Duration), seconds[i]) << list[i]->Title.toStdString();
+        EXPECT_GE(list[i]->Duration, 0.0);
+    }
+}
+
 TEST_F(OnlineDiscogs, ReleasesOfAnArtistWithoutAppearancesDuplicatesAndPromos)
 {
     auto dg = Discogs();

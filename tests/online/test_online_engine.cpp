@@ -258,6 +258,7 @@ TEST_F(OnlineEngine, UnreadableAnswersAreAClearErrorAndLeaveNothingBehind)
         int requests;
     } cases[] = {
         {"Garbage", "document type", 1},
+        {"ErrorPage", "not one of MusicBrainz", 1},
         {"Entity", "document type", 1},
         {"Expansion", "document type", 1},
         {"Undeclared", "not readable XML", 1},

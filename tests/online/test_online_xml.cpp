@@ -226,6 +226,7 @@ TEST(OnlineXml, AnswersThatAreNotReadGiveAClearErrorAndNoItems)
         const char* says;
     } cases[] = {
         {"html", Fixture(QStringLiteral("mb/not-xml.html")), "document type"},
+        {"well-formed error page", Fixture(QStringLiteral("mb/error-page.html")), "not one of MusicBrainz"},
         {"external entity", Fixture(QStringLiteral("mb/external-entity.xml")), "document type"},
         {"entity expansion", Fixture(QStringLiteral("mb/entity-expansion.xml")), "document type"},
         {"undeclared entity", Fixture(QStringLiteral("mb/undeclared-entity.xml")), "not readable XML"},
@@ -244,6 +245,27 @@ TEST(OnlineXml, AnswersThatAreNotReadGiveAClearErrorAndNoItems)
             EXPECT_TRUE(e.message().contains(QLatin1String(c.says))) << e.message().toStdString();
         }
         EXPECT_EQ(list.Count(), 0);
+    }
+}
+
+// A well-formed page that is no MusicBrainz answer is an error for every
+// reader, never a result of no items.
+TEST(OnlineXml, AWellFormedErrorPageIsAnErrorForEveryReader)
+{
+    const QByteArray page = Fixture(QStringLiteral("mb/error-page.html"));
+    const std::function<int()> readers[] = {
+        [&] { TArtistList l; return Reader().XMLToArtistList(page, l); },
+        [&] { TAlbumList l; return Reader().XMLToAlbumList(page, l); },
+        [&] { TAlbumList l; return Reader().XMLToAlbumList2(page, l); },
+        [&] { TTrackList l; return Reader().XMLToTrackList(page, l); },
+    };
+    for (const auto& read : readers) {
+        try {
+            const int count = read();
+            ADD_FAILURE() << "read as " << count << " results";
+        } catch (const EOnlineAnswer& e) {
+            EXPECT_TRUE(e.message().contains(QLatin1String("<html>"))) << e.message().toStdString();
+        }
     }
 }
 
@@ -266,7 +288,9 @@ TEST(OnlineXml, DiscogsDurations)
     struct Case {
         const char* text;
         int seconds;
-    } cases[] = {{"3:25", 205}, {"1:02:03", 3723}, {"45", 45}, {"", 0}, {"x:10", 10}, {"4:xx", 240}};
+    } cases[] = {{"3:25", 205}, {"1:02:03", 3723}, {"45", 45}, {"", 0}, {"x:10", 10}, {"4:xx", 240},
+                 {"23:59:59", 86399}, {"24:00:00", 86400}, {"24:00:01", 0}, {"99999999:99", 0}, {"-3:25", 0},
+                 {"3:-25", 0}, {"99999999999999999999:10", 0}, {"2147483647:00:00", 0}};
     for (const Case& c : cases)
         EXPECT_EQ(Seconds(TDiscogs::ParseDuration(QString::fromLatin1(c.text))), c.seconds) << c.text;
 }
@@ -283,6 +307,9 @@ TEST(OnlineXml, QueryValuesAreEscapedForTheSearchSyntax)
         {"NOT this OR that", "\\NOT this \\OR that"},
         {"and and and", "\\and \\and \\and"},
         {"band order", "band order"},
+        // Letters whose upper case is longer ("ß" is "SS") before the word.
+        {"Straße and Weg", "Straße \\and Weg"},
+        {"ßßßß and x", "ßßßß \\and x"},
         {"(What's) [the] {story}?", "\\(What's\\) \\[the\\] \\{story\\}\\?"},
         {"a+b-c&&d||e!f^g\"h~i*j:k", "a\\+b\\-c\\&\\&d\\|\\|e\\!f\\^g\\\"h\\~i\\*j\\:k"},
     };

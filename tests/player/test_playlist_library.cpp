@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -80,6 +81,31 @@ struct LibraryTest : ::testing::Test {
     }
     QString root;
 };
+
+TEST_F(LibraryTest, APlsUpdateWithoutNewPathsGivesResolvedEntriesTheirTitleAndLength)
+{
+    if (!HaveEncoders())
+        GTEST_SKIP() << "sox or lame missing";
+    const QString song = Mp3(root + QStringLiteral("/src/a.mp3"), QStringLiteral("Anna Berg"), QStringLiteral("Hits"), QStringLiteral("Song"), 3);
+    Ok({"settings", "set", "TargetDir", root + QStringLiteral("/lib")});
+    EXPECT_EQ(Rows(Ok({"import", song}), QStringLiteral("imported")).size(), 1);
+    const QString list = root + QStringLiteral("/lists/mix.pls");
+    const QByteArray before = "[playlist]\nFile1=" + song.toUtf8() + "\nTitle1=Old title\nLength1=99\n"
+                              "File2=/nowhere/x.mp3\nTitle2=Gone\nLength2=7\nNumberOfEntries=2\nVersion=2\n";
+    Write(list, before);
+    const QString dataId = Rows(Ok({"playlist", "register", list}), QStringLiteral("dataid")).value(0);
+    ASSERT_FALSE(dataId.isEmpty());
+    EXPECT_EQ(Rows(Ok({"playlist", "update", dataId, list}), QStringLiteral("update")), QStringList{"True"});
+    // The resolved entry keeps its path and gets the library's title and
+    // length; the unresolved one and the other keys stay as they were.
+    QStringList after = QString::fromUtf8(Read(list)).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
+    EXPECT_EQ(after, (QStringList{"[playlist]", "File1=" + song, "Title1=Song", "Length1=1", "File2=/nowhere/x.mp3", "Title2=Gone",
+                                  "Length2=7", "NumberOfEntries=2", "Version=2"}));
+    // A second update finds nothing to change and leaves the file alone.
+    const QByteArray written = Read(list);
+    EXPECT_EQ(Rows(Ok({"playlist", "update", dataId, list}), QStringLiteral("update")), QStringList{"True"});
+    EXPECT_EQ(Read(list), written);
+}
 
 TEST_F(LibraryTest, TheCommitRewritesOnlyTheLinesOfTheMovedTitle)
 {

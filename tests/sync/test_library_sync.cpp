@@ -49,6 +49,42 @@ TEST_F(SyncTest, FirstRunCopiesTheLibrarySecondRunCopiesNothing)
     EXPECT_EQ(FilesBelow(target), copied);
 }
 
+TEST_F(SyncTest, ATargetFolderThatDoesNotExistIsNamedAndMadeWhenTheUserWants)
+{
+    if (IsSkipped())
+        return;
+    const QString missing = target + QStringLiteral("/Auto/Musik");
+    const QString questions = mmktest::FreshDir(QStringLiteral("syncquestions")) + QStringLiteral("/asked.txt");
+    struct TEnv {
+        ~TEnv()
+        {
+            qunsetenv("MMK_ANSWERS");
+            qunsetenv("MMK_QUESTIONS");
+        }
+    } env;
+    qputenv("MMK_QUESTIONS", questions.toUtf8());
+    // No: nothing is made or copied, and no free-space question follows.
+    qputenv("MMK_ANSWERS", "No");
+    auto run = Sync(missing);
+    EXPECT_EQ(run.value(QStringLiteral("completed")), QStringLiteral("False"));
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("0"));
+    EXPECT_TRUE(run.value(QStringLiteral("error")).contains(QStringLiteral("existiert nicht"))) << run.value(QStringLiteral("error")).toStdString();
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    QFile asked(questions);
+    ASSERT_TRUE(asked.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(asked.readAll());
+    asked.close();
+    EXPECT_TRUE(text.contains(QStringLiteral("Das Zielverzeichnis \"") + missing + QStringLiteral("\" existiert nicht."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Möchten Sie es anlegen?")));
+    EXPECT_FALSE(text.contains(QStringLiteral("verfügbar"))) << text.toStdString();
+    // Yes: the folder is made and the titles go into it.
+    qputenv("MMK_ANSWERS", "Yes");
+    run = Sync(missing);
+    EXPECT_EQ(run.value(QStringLiteral("completed")), QStringLiteral("True"));
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("3"));
+    EXPECT_EQ(FilesBelow(missing).size(), 3);
+}
+
 TEST_F(SyncTest, BackSyncMarksADeletedFileAndAnEmptyTargetRemovesNothing)
 {
     if (IsSkipped())

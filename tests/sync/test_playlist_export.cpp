@@ -309,8 +309,11 @@ TEST_F(PlaylistExportRun, MissingEntriesCollisionsAndIllegalCharacters)
     Export(r, Playlist({"a.mp3", "gone.mp3", "b.mp3", "c.mp3", "broken.mp3", "gone2.flac"}), QStringLiteral("%title%"));
 
     EXPECT_EQ(r.MissingCount, 2);
-    EXPECT_EQ(r.ErrorLog, (QStringList{music + QStringLiteral("/gone.mp3"), music + QStringLiteral("/gone2.flac")}));
-    EXPECT_EQ(r.ExportedCount, 4);
+    EXPECT_EQ(r.RefusedCount, 1);
+    EXPECT_EQ(r.ErrorLog, (QStringList{music + QStringLiteral("/gone.mp3"),
+                                       music + QStringLiteral("/broken.mp3: keine Musikdatei, nicht exportiert"),
+                                       music + QStringLiteral("/gone2.flac")}));
+    EXPECT_EQ(r.ExportedCount, 3);
     EXPECT_EQ(Read(target + QStringLiteral("/Gamma.mp3")), QByteArray("keep"));
     QStringList names;
     for (const QString& f : r.ExportedFiles) {
@@ -325,10 +328,10 @@ TEST_F(PlaylistExportRun, MissingEntriesCollisionsAndIllegalCharacters)
     EXPECT_EQ(names.at(0), QStringLiteral("AC DC - Live.mp3"));
     EXPECT_NE(names.at(1), names.at(0));
     EXPECT_NE(names.at(2), QStringLiteral("Gamma.mp3"));
-    // A file whose tags cannot be read keeps its own name.
-    EXPECT_EQ(names.at(3), QStringLiteral("broken.mp3"));
-    EXPECT_EQ(Read(r.ExportedFiles.at(3)), QByteArray("not audio at all"));
+    // A file that is no music is not copied.
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/broken.mp3")));
     EXPECT_EQ(r.SummaryText(), QStringLiteral("Es konnten nicht alle Titel exportiert werden, 2 Dateien wurden nicht gefunden.\r\n"
+                                              "Ein Eintrag der Playliste ist keine Musikdatei und wurde nicht exportiert.\r\n"
                                               "Möchten Sie das Fehlerprotokoll jetzt anzeigen?"));
     EXPECT_TRUE(QFileInfo::exists(r.WrittenPlaylist));
 
@@ -343,11 +346,35 @@ TEST_F(PlaylistExportRun, MissingEntriesCollisionsAndIllegalCharacters)
 
 TEST_F(PlaylistExportRun, UntaggedFilesGetThePositionPrefix)
 {
-    Write(music + QStringLiteral("/x.mp3"), "no tags here");
-    Write(music + QStringLiteral("/y.mp3"), "none here either");
+    ASSERT_TRUE(QFile::copy(wav, music + QStringLiteral("/x.wav")));
+    ASSERT_TRUE(QFile::copy(wav, music + QStringLiteral("/y.wav")));
     TPlaylistExport r;
-    Export(r, Playlist({"x.mp3", "y.mp3"}), QStringLiteral("$num(%sequence%, 3) - %title%"));
-    EXPECT_EQ(FilesIn(target), (QStringList{"001 x.mp3", "002 y.mp3"}));
+    Export(r, Playlist({"x.wav", "y.wav"}), QStringLiteral("$num(%sequence%, 3) - %title%"));
+    EXPECT_EQ(FilesIn(target), (QStringList{"001 x.wav", "002 y.wav"}));
+}
+
+// A playlist may name any file ("../../../../etc/passwd"): what the tag layer
+// does not read as music stays where it is and is reported; music outside
+// the playlist's folder is still exported.
+TEST_F(PlaylistExportRun, EntriesThatAreNoMusicAreReportedNotCopied)
+{
+    const QString elsewhere = mmktest::FreshDir(QStringLiteral("elsewhere"));
+    const QString song = Mp3(QStringLiteral("song.mp3"), QStringLiteral("Song"), 1);
+    ASSERT_TRUE(QFile::rename(song, elsewhere + QStringLiteral("/song.mp3")));
+    Write(elsewhere + QStringLiteral("/secret.txt"), "user:password");
+    const QString up = QStringLiteral("../").repeated(music.count(QLatin1Char('/')) + 2);
+    TPlaylistExport r;
+    const QString beside = QStringLiteral("../") + QFileInfo(elsewhere).fileName();
+    Export(r, Playlist({up + QStringLiteral("etc/passwd"), beside + QStringLiteral("/song.mp3"), beside + QStringLiteral("/secret.txt")}),
+           QStringLiteral("%title%"));
+    EXPECT_EQ(r.ExportedCount, 1);
+    EXPECT_EQ(r.RefusedCount, 2);
+    EXPECT_EQ(FilesIn(target), QStringList{QStringLiteral("Song.mp3")});
+    ASSERT_EQ(r.ErrorLog.size(), 2);
+    EXPECT_TRUE(r.ErrorLog.at(0).endsWith(QStringLiteral("etc/passwd: keine Musikdatei, nicht exportiert"))) << r.ErrorLog.at(0).toStdString();
+    EXPECT_TRUE(r.ErrorLog.at(1).endsWith(QStringLiteral("secret.txt: keine Musikdatei, nicht exportiert")));
+    EXPECT_EQ(r.SummaryText(), QStringLiteral("2 Einträge der Playliste sind keine Musikdateien und wurden nicht exportiert.\r\n"
+                                              "Möchten Sie das Fehlerprotokoll jetzt anzeigen?"));
 }
 
 TEST_F(PlaylistExportRun, EmptyingTheTargetKeepsThePlaylistAndItsFiles)

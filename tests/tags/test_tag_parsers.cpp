@@ -194,6 +194,11 @@ TEST(TagParsers, SplitArtistsTable)
         {"Anna Berg/Carl Dorn", "", "", "Anna Berg", "\"Carl Dorn\"", "/"},
         {"Anna Berg vs. Carl Dorn", "", "", "Anna Berg", "\"Carl Dorn\"", "\" vs.\""},
         {"Solo", "", "", "Solo", "", ""},
+        // Letters whose upper case is longer ("ß" is "SS") before the separator.
+        {"Die Straßenmusikanten/Anna Berg", "", "", "Die Straßenmusikanten", "\"Anna Berg\"", "/"},
+        {"Groß/Klein", "", "", "Groß", "Klein", "/"},
+        {"Heinz Großmaßer feat. Anna Berg", "", "", "Heinz Großmaßer", "\"Anna Berg\"", "\" feat.\""},
+        {"Anna Berg FEAT. Straßenbahn", "", "", "Anna Berg", "Straßenbahn", "\" feat.\""},
     };
     for (const auto& c : cases) {
         QString attrs, more, main = QStringLiteral("unchanged");

@@ -194,11 +194,10 @@ TEST_P(TagUnicodeTable, WrittenTextsReadBackEverywhere)
     EXPECT_EQ(List(m, "artist"), QStringList{first + sep + second}) << "two artists as one text, joined by the format's separator";
     EXPECT_EQ(List(m, "comment"), QStringList{comment}) << "all 40,000 characters, once";
     QStringList genresAfter = List(m, "genre");
-    // ASF keeps the values of one name in two objects, and which one a
-    // reader lists first is not fixed; ID3v2.3 has no list of genres, and a
-    // tag written in 2.3 gives them in its own form ("(13)Rock 🎸", which
-    // readers expand to the same two genres).
-    const bool anyOrder = row.kind == Kind::Wma || (row.kind == Kind::Mp3Id3v23 && row.backend == Backend::Second);
+    // ID3v2.3 has no list of genres, and a tag written in 2.3 gives them in
+    // its own form ("(13)Rock 🎸", which readers expand to the same two
+    // genres).
+    const bool anyOrder = row.kind == Kind::Mp3Id3v23 && row.backend == Backend::Second;
     if (anyOrder) {
         genresAfter.sort();
         QStringList sorted = genresBefore;

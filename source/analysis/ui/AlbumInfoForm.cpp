@@ -1,10 +1,12 @@
 #include "analysis/ui/AlbumInfoForm.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/ui/TreeHelpers.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/LibraryLists.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -16,6 +18,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -71,6 +74,9 @@ TAlbumInfoForm::TAlbumInfoForm(QWidget* parent) : TBaseForm(parent, QStringLiter
 {
     setAttribute(Qt::WA_DeleteOnClose);
     resize(560, 420);
+    // The lists follow the library while the window is open, whichever
+    // window or tool changed it.
+    FollowLibrary(this, lkRows, [this] { libraryChanged(); });
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(4, 4, 4, 4);
     PageControl = new QTabWidget(this);
@@ -195,7 +201,42 @@ void TAlbumInfoForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_firstActivation
         && (cbArtistA->count() == 0 || cbAlbumA->count() == 0))
         RunLogged([this] { Reload(); });
+    else if (event->type() == QEvent::ActivationChange && isActiveWindow() && m_stale) {
+        m_stale = false;
+        RunLogged([this] { Reload(); });
+    }
     TBaseForm::changeEvent(event);
+}
+
+void TAlbumInfoForm::libraryChanged()
+{
+    if (m_closed || (cbArtistA->count() == 0 && cbSamplerA->count() == 0))
+        return;
+    // Behind a running dialog (an import, a tool) the lists would be read
+    // again at every step of it: they catch up once it has gone.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this) {
+        if (!m_stale && !m_blockingDialog) {
+            m_blockingDialog = modal;
+            modal->installEventFilter(this);
+        }
+        m_stale = true;
+        return;
+    }
+    m_stale = false;
+    RunLogged([this] { Reload(); });
+}
+
+bool TAlbumInfoForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_blockingDialog && (event->type() == QEvent::Hide || event->type() == QEvent::DeferredDelete)) {
+        watched->removeEventFilter(this);
+        m_blockingDialog = nullptr;
+        QTimer::singleShot(0, this, [this] {
+            if (m_stale)
+                libraryChanged();
+        });
+    }
+    return TBaseForm::eventFilter(watched, event);
 }
 
 void TAlbumInfoForm::FormClose()

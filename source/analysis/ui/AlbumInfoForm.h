@@ -1,12 +1,14 @@
 #pragma once
 // "AlbumInfo": a small tool window that lists the titles of one library
 // album, a normal album chosen by artist and album or a compilation chosen
-// from the list of compilations. It only reads the library. The main window
-// opens a new one on F11; the fingerprint result window points one at the
-// album a candidate would go to. It frees itself when closed.
+// from the list of compilations. It only reads the library, and reads it
+// again when a window or a tool changes it. The main window opens a new one
+// on F11; the fingerprint result window points one at the album a candidate
+// would go to. It frees itself when closed.
 #include "analysis/AlbumInfo.h"
 #include "core/ui/RootForm.h"
 
+#include <QPointer>
 #include <functional>
 
 class QComboBox;
@@ -64,6 +66,7 @@ protected:
     void FormCreate() override;
     void FormClose() override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QTreeWidget* makeTree(QWidget* panel, const QString& name, bool compilation);
@@ -73,6 +76,7 @@ private:
     void artistChanged();
     void albumChanged();
     void compilationChanged();
+    void libraryChanged();
 
     TTrackDetailList m_normalTracks;
     TTrackDetailList m_compilationTracks;
@@ -82,4 +86,7 @@ private:
     // signals then do nothing.
     bool m_filling = false;
     bool m_closed = false;
+    // Rows changed while a dialog ran: the lists catch up when it hides.
+    bool m_stale = false;
+    QPointer<QWidget> m_blockingDialog;
 };

@@ -118,6 +118,7 @@ void TRecalcMD5Form::Progress(int position, int maximum)
         const double total = m_estimater->GetEstimatedTime(100);
         remaining = FormatElapsedDays(std::max(0.0, TTimeEstimater::FormatTimeSpan(elapsed, total)));
     } catch (...) {
+        // No line fits the times yet: no estimate is shown.
         remaining.clear();
     }
     lRemaining->setText(remaining.isEmpty() ? QString() : Tr("Verbleibende Zeit: %1").arg(remaining));

@@ -587,6 +587,7 @@ void TShowSpectrumForm::changeEvent(QEvent* event)
         try {
             RegistryWriteBoolean(kSection, QStringLiteral("InitFormSize"), false);
         } catch (...) {
+            LogCaught();
         }
     }
 }
@@ -668,6 +669,7 @@ void TShowSpectrumForm::CancelAnalysis()
             if (v.thread)
                 v.thread->Cancel();
         } catch (...) {
+            LogCaught();
         }
     }
     m_cancelled = true;
@@ -764,6 +766,7 @@ void TShowSpectrumForm::CheckShowHint()
     try {
         RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("ShowFQHintCount"), count + 1);
     } catch (...) {
+        LogCaught();
     }
     if (!m_hint) {
         m_hint = new QFrame(this);
@@ -822,5 +825,6 @@ void TShowSpectrumForm::HintClosed()
     try {
         RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("ShowFQHintCount"), 99);
     } catch (...) {
+        LogCaught();
     }
 }

@@ -415,6 +415,7 @@ void TWizardNormalizeForm::RefreshTimesTimerTimer()
     try {
         Progress(LastPosition, LastMax);
     } catch (...) {
+        LogCaught();
     }
 }
 

@@ -148,6 +148,7 @@ void TWizardSearchMusicErrorsForm::btCancelClick(QObject* sender)
         if (m_search)
             m_search->Cancel();
     } catch (...) {
+        LogCaught();
     }
     if (!sender)
         close();

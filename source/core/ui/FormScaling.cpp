@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/Registry.h"
+#include "core/ui/FormStorage.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -344,14 +345,7 @@ void ApplyFormScaling(QWidget* form, int mEff, int d, const std::optional<QRect>
                        oldBounds.top() - (newH - oldBounds.height()) / 2, newW, newH);
         const QRect area = availableRectFor(target);
         if (area.isValid()) {
-            if (target.right() > area.right())
-                target.moveRight(area.right());
-            if (target.bottom() > area.bottom())
-                target.moveBottom(area.bottom());
-            if (target.left() < area.left())
-                target.moveLeft(area.left());
-            if (target.top() < area.top())
-                target.moveTop(area.top());
+            target = FitRectOntoArea(target, QMargins(), area, QSize(), false);
         } else {
             target.moveTo(qMax(0, target.left()), qMax(0, target.top()));
         }

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QMenuBar>
 #include <QScreen>
 
@@ -30,9 +31,11 @@ void TFormStorage::SavePlacement()
         return;
     const QString s = Section();
     // A maximised or minimised window keeps its normal bounds for the next run.
-    const QRect g = (m_form->isMaximized() || m_form->isMinimized()) && m_form->normalGeometry().isValid()
-                        ? m_form->normalGeometry()
-                        : m_form->geometry();
+    QRect g = (m_form->isMaximized() || m_form->isMinimized()) && m_form->normalGeometry().isValid()
+                  ? m_form->normalGeometry()
+                  : m_form->geometry();
+    // What is stored opens on a screen with its title bar visible.
+    g = FitRectOntoArea(g, WindowFrameMargins(m_form, m_form->parentWidget()), AvailableAreaFor(g), QSize(), false);
     RegistryWriteInteger(s, kLeft, g.left());
     RegistryWriteInteger(s, kTop, g.top());
     RegistryWriteInteger(s, kWidth, g.width());
@@ -70,9 +73,84 @@ bool TFormStorage::RestorePlacement()
     const QSize minS = m_form->minimumSize(), maxS = m_form->maximumSize();
     m_form->setGeometry(r.left(), r.top(), qBound(minS.width(), r.width(), maxS.width()),
                         qBound(minS.height(), r.height(), maxS.height()));
+    // A placement stored on another screen, or before the layout grew, is
+    // brought onto this screen and up to the layout's size.
+    FitWindowOntoScreen(m_form, ShrinkToScreen);
     if (state == 2)
         m_form->setWindowState(m_form->windowState() | Qt::WindowMaximized);
     return true;
+}
+
+QRect FitRectOntoArea(const QRect& client, const QMargins& frame, const QRect& area, const QSize& minimum, bool shrink)
+{
+    if (!area.isValid())
+        return client;
+    // The room the client area may take inside the frame.
+    const QRect room = area.marginsRemoved(frame);
+    QRect r = client;
+    // Never smaller than the layout needs where the screen has room for it;
+    // with shrink never larger than the screen either.
+    int w = qMax(r.width(), qMin(minimum.width(), room.width()));
+    int h = qMax(r.height(), qMin(minimum.height(), room.height()));
+    if (shrink) {
+        w = qMin(w, room.width());
+        h = qMin(h, room.height());
+    }
+    r.setSize(QSize(qMax(w, 1), qMax(h, 1)));
+    if (r.right() > room.right())
+        r.moveRight(room.right());
+    if (r.bottom() > room.bottom())
+        r.moveBottom(room.bottom());
+    if (r.left() < room.left())
+        r.moveLeft(room.left());
+    if (r.top() < room.top())
+        r.moveTop(room.top());
+    return r;
+}
+
+QMargins WindowFrameMargins(const QWidget* window, const QWidget* over)
+{
+    auto marginsOf = [](const QWidget* w) {
+        const QWidget* top = w ? w->window() : nullptr;
+        if (!top || !top->isVisible())
+            return QMargins();
+        const QRect frame = top->frameGeometry(), client = top->geometry();
+        return QMargins(client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+                        frame.bottom() - client.bottom());
+    };
+    const QMargins own = marginsOf(window);
+    if (!own.isNull())
+        return own;
+    return marginsOf(over);
+}
+
+QRect AvailableAreaFor(const QRect& rect)
+{
+    QScreen* best = nullptr;
+    qint64 bestArea = 0;
+    for (QScreen* s : QGuiApplication::screens()) {
+        const QRect common = s->geometry().intersected(rect);
+        const qint64 a = qint64(common.width()) * common.height();
+        if (a > bestArea) {
+            bestArea = a;
+            best = s;
+        }
+    }
+    if (!best)
+        best = QGuiApplication::primaryScreen();
+    return best ? best->availableGeometry() : QRect();
+}
+
+void FitWindowOntoScreen(QWidget* window, bool shrink)
+{
+    if (!window || !window->isWindow())
+        return;
+    const QSize minimum = window->layout() ? window->minimumSizeHint() : window->minimumSize();
+    const QRect client = window->geometry();
+    const QRect fitted = FitRectOntoArea(client, WindowFrameMargins(window, window->parentWidget()), AvailableAreaFor(client),
+                                         minimum.expandedTo(window->minimumSize()), shrink);
+    if (fitted != client)
+        window->setGeometry(fitted);
 }
 
 TFormStorage* CreateFormStorage(QWidget* form)

@@ -21,11 +21,30 @@ public:
     // nothing (usable) was stored.
     bool RestorePlacement();
     bool Active = true;
+    // A restored placement larger than the screen is made smaller (a window
+    // that sizes itself, as the main window, keeps its size and only moves).
+    bool ShrinkToScreen = true;
 private:
     QPointer<QWidget> m_form;
 };
 
 TFormStorage* CreateFormStorage(QWidget* form);
+
+// The client rectangle of a window moved (and, with shrink, made smaller) so
+// that the window with its frame (the title bar above the client area) lies
+// inside area, and grown to at least minimum (what its layout needs) where
+// area allows. Without shrink a window larger than area keeps its title bar
+// and left edge on it.
+QRect FitRectOntoArea(const QRect& client, const QMargins& frame, const QRect& area, const QSize& minimum, bool shrink = true);
+// The frame a window manager puts around a window: the window's own when it
+// is known, else that of the window over which it opens, else none.
+QMargins WindowFrameMargins(const QWidget* window, const QWidget* over = nullptr);
+// The available area of the screen that shows most of rect (the primary
+// screen when none does).
+QRect AvailableAreaFor(const QRect& rect);
+// Puts a top-level window fully on its screen, title bar included, and at
+// least as large as its layout needs (without shrink: only moved).
+void FitWindowOntoScreen(QWidget* window, bool shrink = true);
 
 // 0-based index of the first screen whose rectangle holds the point; 0 when
 // none does.

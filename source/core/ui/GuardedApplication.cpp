@@ -28,6 +28,7 @@ bool TGuardedApplication::notify(QObject* receiver, QEvent* event)
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
+        // ReportHandlerException logs it with its reason and the receiver.
         ReportHandlerException(receiver);
         return false;
     }

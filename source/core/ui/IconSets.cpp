@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QImageReader>
+#include <QMutex>
 #include <QSet>
+#include <QStandardPaths>
 #include <algorithm>
 
 namespace {
@@ -21,6 +24,74 @@ QString iconFile(int index)
         if (QFileInfo::exists(base + QLatin1String(ext)))
             return base + QLatin1String(ext);
     return QString();
+}
+
+// The picture of a program icon number from the desktop's icon theme (the
+// Adwaita theme of Debian's adwaita-icon-theme when the desktop names none):
+// the numbers of the tool bars and menus that ship no picture of their own.
+QIcon themeIcon(int index)
+{
+    static const QHash<int, const char*> names = {
+        {4, "document-open"},         {8, "folder"},
+        {36, "folder"},               {116, "changes-prevent"},
+        {180, "user-trash"},
+        {20, "avatar-default"},       {31, "media-seek-forward"},
+        {33, "application-exit"},     {50, "dialog-warning"},
+        {56, "edit-delete"},          {63, "go-bottom"},
+        {64, "edit-copy"},            {78, "document-send"},
+        {82, "preferences-system"},   {89, "audio-x-generic"},
+        {90, "document-properties"},  {97, "help-browser"},
+        {112, "folder-music"},        {117, "media-optical"},
+        {122, "view-list"},           {125, "document-new"},
+        {128, "media-playback-pause"}, {129, "media-playback-start"},
+        {131, "view-list"},           {144, "document-revert"},
+        {146, "document-save"},       {147, "document-save-as"},
+        {152, "media-skip-backward"}, {153, "media-skip-forward"},
+        {162, "document-open-recent"}, {164, "media-playlist-shuffle"},
+        {165, "view-sort-ascending"}, {172, "starred"},
+        {173, "media-playback-stop"}, {174, "bookmark-new"},
+        {178, "applications-utilities"}, {182, "document-save-as"},
+        {183, "window-close"},        {184, "edit-undo"},
+        {189, "go-top"},              {194, "edit-find"},
+    };
+    const char* name = names.value(index, nullptr);
+    if (!name)
+        return QIcon();
+    static const bool themeSet = [] {
+        // Offscreen and under a bare window manager no theme is named, and
+        // the search paths may lack the system's icon folders.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                            QStandardPaths::LocateDirectory))
+            if (!paths.contains(dir))
+                paths << dir;
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    Q_UNUSED(themeSet);
+    const QString plain = QString::fromLatin1(name);
+    for (const QString& n : {plain, plain + QStringLiteral("-symbolic")}) {
+        const QIcon icon = QIcon::fromTheme(n);
+        if (!icon.isNull() && !icon.pixmap(16, 16).isNull())
+            return icon;
+    }
+    return QIcon();
+}
+
+// A missing icon is told once per run, not at every paint that asks for it.
+void warnMissingIcon(int index)
+{
+    static QMutex lock;
+    static QSet<int> told;
+    {
+        QMutexLocker guard(&lock);
+        if (told.contains(index))
+            return;
+        told.insert(index);
+    }
+    WriteLog("IconSets", LOG_WARN, QStringLiteral("Icon %1 not found or unreadable in %2").arg(index).arg(ProgramIconFolder()));
 }
 
 // Every picture of a list has the list's size: smaller pictures are scaled up.
@@ -54,8 +125,10 @@ QIcon ExtractProgramIcon(int index)
         if (!icon.isNull() && !icon.pixmap(16, 16).isNull())
             return icon;
     }
-    WriteLog("IconSets", LOG_WARN,
-             QStringLiteral("Icon %1 not found or unreadable in %2").arg(index).arg(ProgramIconFolder()));
+    const QIcon themed = themeIcon(index);
+    if (!themed.isNull())
+        return themed;
+    warnMissingIcon(index);
     return QApplication::windowIcon();
 }
 
@@ -67,8 +140,10 @@ QPixmap LoadProgramIconPixmap(int index, int size)
         if (!p.isNull())
             return p;
     }
-    WriteLog("IconSets", LOG_WARN,
-             QStringLiteral("Icon %1 not found or unreadable in %2").arg(index).arg(ProgramIconFolder()));
+    const QIcon themed = themeIcon(index);
+    if (!themed.isNull())
+        return pixmapOf(themed, size);
+    warnMissingIcon(index);
     return QPixmap();
 }
 

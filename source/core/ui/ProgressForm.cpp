@@ -224,6 +224,7 @@ void TProgressForm::SetProgress(int position, int maximum)
             if (m_estimater->GetValueCount() > 10)
                 m_remaining = m_estimater->GetEstimatedTime(100.0) - elapsed;
         } catch (...) {
+            // No line fits the times yet: no estimate is shown.
             m_remaining = -1;
         }
     } catch (...) {
@@ -256,6 +257,7 @@ void TProgressForm::Timer1Timer()
             try {
                 remaining = roundTimeSpan(elapsed, elapsed + remaining);
             } catch (...) {
+                // No line fits the times yet: no estimate is shown.
                 remaining = 0;
             }
             if (remaining < 0)

@@ -45,7 +45,8 @@ TRootForm::TRootForm(QWidget* parent, const QString& name) : QDialog(parent)
 TRootForm::~TRootForm()
 {
     WriteLog(metaObject()->className(), LOG_DEBUG, QStringLiteral("RootForm.FormDestroy"));
-    if (m_created && !m_placementSaved) {
+    // A form that was never shown has no placement of its own to keep.
+    if (m_created && !m_placementSaved && m_shownOnce) {
         try {
             if (m_placement)
                 m_placement->SavePlacement();
@@ -89,7 +90,7 @@ void TRootForm::FormShow()
     if (m_firstShow) {
         m_firstShow = false;
         try {
-            RestoreFormPlacementScaled(this, m_placement.get(), GetHeaderPanel());
+            m_placementRestored = RestoreFormPlacementScaled(this, m_placement.get(), GetHeaderPanel());
         } catch (const std::exception& e) {
             LogException(metaObject()->className(), QStringLiteral("RestoreFormPlacement failed"), &e);
         }
@@ -99,6 +100,8 @@ void TRootForm::FormShow()
 
 void TRootForm::SavePlacementNow(const char* context)
 {
+    if (!m_shownOnce)
+        return;
     try {
         if (m_placement)
             m_placement->SavePlacement();
@@ -117,9 +120,32 @@ void TRootForm::showEvent(QShowEvent* event)
 {
     if (!m_created)
         CreateForm();
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        const bool first = m_firstShow;
         FormShow();
+        placeOverOwner(first);
+        m_shownOnce = true;
+    }
     QDialog::showEvent(event);
+}
+
+void TRootForm::placeOverOwner(bool firstShow)
+{
+    // The window that opened this one: the parent's window, else the main
+    // window. The window manager keeps the dialog above it.
+    QWidget* owner = parentWidget() ? parentWidget()->window() : qobject_cast<QWidget*>(MainWindowHandle());
+    if (owner == this || (owner && !owner->isVisible()))
+        owner = nullptr;
+    if (owner && windowHandle() && !windowHandle()->transientParent() && owner->windowHandle())
+        windowHandle()->setTransientParent(owner->windowHandle());
+    // Without a stored placement a dialog opens centred over its owner (Qt's
+    // own centring is off once the form has been moved or sized in code).
+    if (firstShow && owner && !m_placementRestored) {
+        QRect g = geometry();
+        g.moveCenter(owner->geometry().center());
+        move(g.topLeft());
+    }
+    FitWindowOntoScreen(this);
 }
 
 void TRootForm::closeEvent(QCloseEvent* event)

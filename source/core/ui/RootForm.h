@@ -48,6 +48,9 @@ protected:
     virtual bool FormCloseQuery() { return true; }
     virtual void FormClose();
     void SavePlacementNow(const char* context);
+    // Transient for the window that opened it, centred over it when no
+    // placement was stored, and fully on the screen.
+    void placeOverOwner(bool firstShow);
 
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -56,6 +59,10 @@ protected:
 
     bool m_firstShow = false;
     bool m_placementSaved = false;
+    // Shown at least once (only then is there a placement to store).
+    bool m_shownOnce = false;
+    // The first show put a stored placement back.
+    bool m_placementRestored = false;
 
 private:
     bool m_created = false;

@@ -389,8 +389,11 @@ void TFileImageEditForm::InitView()
     m_rows->Changed = false;
     RebuildTrees(0);
     const int files = int(m_tools->Files.size());
-    lInfo->setText(files == 1 ? Tr("Sie bearbeiten Bilder für eine Datei.")
-                              : Tr("Sie bearbeiten Bilder für %1 Dateien.").arg(QLocale().toString(files)));
+    // Unlike other edits, saved pictures go into the files at once: the
+    // dialog says so before anything is written.
+    lInfo->setText((files == 1 ? Tr("Sie bearbeiten Bilder für eine Datei.")
+                               : Tr("Sie bearbeiten Bilder für %1 Dateien.").arg(QLocale().toString(files)))
+                   + QLatin1Char(' ') + Tr("Speichern schreibt die Bilder sofort in die Dateien, nicht erst beim Übernahmelauf."));
 }
 
 void TFileImageEditForm::FormShow()

@@ -1,7 +1,6 @@
 #include "editing/ui/ManageArtistsForm.h"
 
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "database/LibraryLists.h"
@@ -260,8 +259,6 @@ void TManageArtistsForm::acSplitArtistExecute()
 void TManageArtistsForm::Save()
 {
     m_editor.Save(SelectedTrackIds);
-    if (!m_editor.ListMode())
-        PostMainMessage(1806, 1, 0);
 }
 
 void TManageArtistsForm::acSaveExitExecute()

@@ -532,6 +532,13 @@ TExplorerView::TExplorerView(TMP3Explorer* explorer, TVirtualTree* model, bool i
         setHeaderHidden(true);
     }
     connect(model, &TVirtualTree::NodeStateChanged, this, [this](quint64 id) { syncNode(id); });
+    // A double click on a title hands it to the double-click action; the
+    // tree keeps its own (opening and closing the node).
+    if (isList)
+        connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+            if (i.isValid() && m_model->NodeOf(i) == m_model->Focused())
+                m_explorer->ListColumnDblClick();
+        });
     // Rows that go away under a running editor take the edit with them: the
     // editor's focus-out commit must not reach a node being rebuilt.
     // A rebuild under a running editor keeps what was typed: the editor

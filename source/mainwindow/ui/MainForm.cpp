@@ -11,6 +11,7 @@
 #include "core/Registry.h"
 #include "core/SingleInstance.h"
 #include "core/StartUp.h"
+#include "core/ui/FormStorage.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/UndockManager.h"
 #include "database/DBRegistry.h"
@@ -37,6 +38,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -108,6 +110,10 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent), m_frame(std::make_u
 
 TMainForm::~TMainForm()
 {
+    // QWidget's own destructor hides the docks after the frame is gone; what
+    // listens to their visibility must not hear it.
+    for (QDockWidget* dock : findChildren<QDockWidget*>())
+        QObject::disconnect(dock, &QDockWidget::visibilityChanged, nullptr, nullptr);
     m_frame->FormDestroy();
     RunLogged([] {
         WatchDirectoryRegistry()->StopAll();
@@ -327,13 +333,15 @@ void TMainForm::buildWindow()
     SyncActions();
 }
 
-void TMainForm::entryText(QAction* a, const QString& caption, const QStringList& keys)
+void TMainForm::entryText(QAction* a, const QString& caption, const QStringList& keys, bool showKey)
 {
     // A trailing "(…)" is shown as the entry's right-aligned key.
     const QString hint = CaptionKeyHint(caption);
     QString text = hint.isEmpty() ? caption : StripCaptionHint(caption).trimmed();
     if (keys.isEmpty() && !hint.isEmpty())
         text += QLatin1Char('\t') + shownKeyHint(hint);
+    else if (showKey && !keys.isEmpty())
+        text += QLatin1Char('\t') + QKeySequence::fromString(keys.first(), QKeySequence::PortableText).toString(QKeySequence::NativeText);
     if (a->text() != text)
         a->setText(text);
 }
@@ -346,7 +354,9 @@ void TMainForm::buildActions()
         const QString name = QString::fromLatin1(defs[i].Name);
         auto* a = new QAction(this);
         a->setObjectName(name);
-        const QStringList keys = CatalogShortcuts(name);
+        // The action carries its own keys and those of the menu entries bound
+        // to it: every key is registered once, on the command it runs.
+        const QStringList keys = CatalogCommandShortcuts(name);
         QList<QKeySequence> seqs;
         for (const QString& k : keys)
             seqs << QKeySequence::fromString(k, QKeySequence::PortableText);
@@ -435,6 +445,14 @@ void TMainForm::buildMenus()
         entry->setObjectName(name);
         m_entries.insert(name, entry);
     }
+    // An entry with a click of its own carries its key itself, active while
+    // the window is (entries bound to an action leave the key to the action).
+    for (const auto& [key, owner] : CatalogShortcutTable())
+        if (!m_actionObjects.contains(owner))
+            if (QAction* entry = m_entries.value(owner)) {
+                entry->setShortcut(QKeySequence::fromString(key, QKeySequence::PortableText));
+                entry->setShortcutContext(Qt::WindowShortcut);
+            }
     // The main menu's top-level entries make the menu bar.
     if (QMenu* main = m_menus.value(QStringLiteral("MainMenu")))
         for (QAction* a : main->actions())
@@ -680,7 +698,7 @@ void TMainForm::SyncActions()
         QAction* a = it.value();
         const bool changed = s.Dirty || !m_textsSynced.contains(a);
         if (changed) {
-            entryText(a, QCoreApplication::translate("TMainForm", s.Caption.toUtf8().constData()), CatalogShortcuts(s.Name));
+            entryText(a, QCoreApplication::translate("TMainForm", s.Caption.toUtf8().constData()), CatalogShortcuts(s.Name), false);
             const QString tip = QCoreApplication::translate("TMainForm", s.Hint.toUtf8().constData());
             if (a->toolTip() != tip && !tip.isEmpty())
                 a->setToolTip(tip);
@@ -705,18 +723,13 @@ void TMainForm::SyncActions()
         const bool changed = s.Dirty || (!s.BoundAction.isEmpty() && set.Item(s.BoundAction).Dirty) || !m_textsSynced.contains(e);
         if (changed) {
             const QString caption = QCoreApplication::translate("TMainForm", set.ShownCaption(name).toUtf8().constData());
-            entryText(e, caption, s.Caption.isEmpty() ? CatalogShortcuts(s.BoundAction) : CatalogShortcuts(name));
-        }
-        if (changed && (s.Caption.isEmpty() || !s.BoundAction.isEmpty())) {
-            const QStringList keys = CatalogShortcuts(s.BoundAction.isEmpty() ? name : s.BoundAction) + CatalogShortcuts(name);
-            QList<QKeySequence> seqs;
-            for (const QString& k : keys)
-                seqs << QKeySequence::fromString(k, QKeySequence::PortableText);
-            // Shown in the menu; the action list itself takes the key.
-            if (!seqs.isEmpty() && e->shortcut() != seqs.first()) {
-                e->setShortcut(seqs.first());
-                e->setShortcutContext(Qt::WidgetShortcut);
-            }
+            // The key is only shown beside the entry: the action it runs holds
+            // the short-cut (a second registration of the same key would make
+            // it ambiguous, and Qt would then run neither).
+            QStringList keys = CatalogShortcuts(name);
+            if (keys.isEmpty() && !s.BoundAction.isEmpty())
+                keys = CatalogCommandShortcuts(s.BoundAction);
+            entryText(e, caption, keys, e->shortcut().isEmpty());
         }
         const bool enabled = set.ShownEnabled(name), visible = set.ShownVisible(name);
         if (e->isEnabled() != enabled)
@@ -812,6 +825,12 @@ void TMainForm::Initialize(TSplashForm* splash)
     SyncActions();
     if (m_host && !m_frame->InitFailed())
         m_search->StartIndex();
+    // The window comes back where and as large as it was, maximised too.
+    RunLogged([this] {
+        TFormStorage placement(this);
+        placement.ShrinkToScreen = false;
+        placement.RestorePlacement();
+    });
 }
 
 void TMainForm::SetSplashStatus(const QString& text)
@@ -1037,7 +1056,7 @@ void TMainForm::saveWindowState()
     v.ContinuousPlaying = a.Item(QStringLiteral("cContinuousPlaying")).Checked;
     v.UseHighlightScan = a.Item(QStringLiteral("cHighlightScan")).Checked;
     v.StopAtPlaylistEnd = a.Item(QStringLiteral("cStopAtPlaylistEnd")).Checked;
-    v.ShowPE = m_start.ShowPE;
+    v.ShowPE = PlaylistPanelShown;
     v.PlaylistDetailHeight = 0;
     v.TreeWidth = ScaleTo96(m_treePanel->width(), dpi);
     v.ReplayInfoWidth = m_start.ReplayInfoWidth;
@@ -1047,6 +1066,7 @@ void TMainForm::saveWindowState()
     v.QuickSearch = m_start.QuickSearch;
     v.FileSystemView = m_host && m_host->Explorer()->DisplayMode() == 1;
     WriteWindowEndValues(v);
+    TFormStorage(this).SavePlacement();
     WriteIdList(QStringLiteral("LastTagIDs"), ReadIdList(QStringLiteral("LastTagIDs")));
     WriteIdList(QStringLiteral("LastLibIDs"), ReadIdList(QStringLiteral("LastLibIDs")));
     WriteIdList(QStringLiteral("LastPlaylistIDs"), ReadIdList(QStringLiteral("LastPlaylistIDs")));

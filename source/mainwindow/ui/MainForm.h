@@ -134,7 +134,7 @@ private:
     void SessionEndingByLogind();
     void cancelJobForSessionEnd();
     void BringToFront();
-    void entryText(QAction* a, const QString& caption, const QStringList& keys);
+    void entryText(QAction* a, const QString& caption, const QStringList& keys, bool showKey);
     void installActionHandlers();
 
     std::unique_ptr<TMainFrame> m_frame;

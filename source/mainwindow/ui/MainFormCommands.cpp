@@ -193,6 +193,16 @@ void TMainCommands::EnsureWired()
                 else
                     PopupMenuListPopup();
             });
+    // The views ask for their pop-up menus (right click or the menu key); the
+    // menu opens where the view says and its opener fills and enables it.
+    if (TExplorerHostForm* host = f.ExplorerHost()) {
+        auto show = [this](const char* menu, const QPoint& at) {
+            if (QMenu* m = m_form.Menu(QLatin1String(menu)))
+                m->popup(at);
+        };
+        connect(host->TreeView(), &TExplorerView::ContextMenuAt, this, [show](const QPoint& at) { show("PopupMenuTree", at); });
+        connect(host->ListView(), &TExplorerView::ContextMenuAt, this, [show](const QPoint& at) { show("PopupMenuList", at); });
+    }
     if (QAction* a = f.EntryAction(QStringLiteral("mnTreeSendToArtist")))
         connect(a, &QAction::triggered, this, [this] { RunLogged([this] { MoveTreeNodesToArtistOrAlbum(); }); });
     f.SetMenuOpener(QStringLiteral("Ansicht1"), [this] { FillSortMenu(); });

@@ -54,6 +54,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPointer>
+#include <QProcess>
 #include <QSlider>
 #include <QTableView>
 #include <QThread>
@@ -120,6 +121,7 @@ TMainFormPlayer::TMainFormPlayer(TMainForm& form) : QObject(&form), m_form(form)
     buildTitlePanel();
     buildPlaylistPanel();
     bindControl();
+    m_abnormalStart = ReorgAfterAbnormalEnd;
     m_refresh = new TTimer(this, 100);
     m_refresh->OnTimer = [this] { Refresh(); };
     RunLogged([this] { m_recent.LoadExternal(); });
@@ -304,14 +306,13 @@ void TMainFormPlayer::buildPlaylistPanel()
     m_form.addDockWidget(Qt::RightDockWidgetArea, m_panelDock);
     m_panelDock->hide();
     m_panel->OnPlay = [this] { PlayCommand(true); };
-    m_panel->OnDoubleClick = [this](PPENode node) {
-        m_control->BindEditor(m_editor.get());
-        m_editor->FocusNode(node);
-        PlayCommand(true);
-    };
+    m_panel->OnDoubleClick = [this](PPENode node) { playlistDoubleClick(m_editor.get(), node); };
     m_panel->OnNewWindow = [this] { NewPlaylistWindow(); };
     m_panel->OnOpened = [this](const QString& f) { m_recent.AddExternal(f); };
-    connect(m_panelDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+    connect(m_panelDock, &QDockWidget::visibilityChanged, this, [this](bool) {
+        // Closed by the user, not merely hidden with its window (minimised,
+        // a change of the window's state, the end of the program).
+        const bool shown = !m_panelDock->isHidden();
         if (m_form.PlaylistPanelShown == shown)
             return;
         m_form.PlaylistPanelShown = shown;
@@ -417,6 +418,104 @@ void TMainFormPlayer::PlayCommand(bool fromPanel)
         else
             m_control->PlayItem(&copy, true);
     }
+}
+
+void TMainFormPlayer::playlistDoubleClick(TPlaylistEditor* editor, PPENode node)
+{
+    if (!editor || !node)
+        return;
+    // The entry double-clicked becomes the current one, so that the next
+    // title follows it.
+    editor->FocusNode(node);
+    const TMP3Item* current = editor->MakeCurrent(node);
+    if (!current)
+        return;
+    const TMP3Item item = *current;
+    TrackDoubleClick(item.FileName, &item, GlobalSettings() ? GlobalSettings()->DoubleClickAction : 0, editor);
+}
+
+void TMainFormPlayer::TrackDoubleClick(const QString& fileName, const TMP3Item* item, int action, TPlaylistEditor* source)
+{
+    TMainPlayer& p = m_control->Player();
+    if (!m_control->HasPlayer()) {
+        m_form.ShowStatus(trMain("Keine Soundkarte gefunden, die zum Decodieren des Audiostreams verwendet werden kann."));
+        return;
+    }
+    if (action != 4) {
+        if (source)
+            m_control->BindEditor(source);
+        else if (action == 0)
+            m_control->SetActiveEditor(nullptr);
+    }
+    if (action == 6)
+        return;
+    m_form.Frame().EnableActions();
+    m_form.SyncActions();
+    auto enabled = [this](const char* name) {
+        const QAction* a = m_form.Action(QLatin1String(name));
+        return a && a->isEnabled();
+    };
+    auto run = [this](const QString& name) {
+        if (QAction* a = m_form.Action(name); a && a->isEnabled())
+            a->trigger();
+    };
+    const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+    const TMP3Item copy = item ? *item : TMP3Item();
+    auto play = [&] {
+        if (item)
+            m_control->PlayItem(&copy, true);
+        else
+            m_control->PlayFile(fileName, nullptr, true);
+    };
+    switch (action) {
+    case 5:
+        run(m_form.Frame().Actions().Item(QStringLiteral("mnProperties")).BoundAction);
+        return;
+    case 3: {
+        const QString commandLine = GlobalSettings() ? GlobalSettings()->UserDefinedDoubleClickCommandline : QString();
+        const QStringList argv = CommandForFile(commandLine, fileName);
+        if (argv.isEmpty() || !QProcess::startDetached(argv.first(), argv.mid(1)))
+            WriteLog(kSender, LOG_WARN, QStringLiteral("Double click: the command line \"%1\" could not be started for %2").arg(commandLine, fileName));
+        return;
+    }
+    case 4:
+        if (enabled("acPreListen")) {
+            run(QStringLiteral("acPreListen"));
+            return;
+        }
+        break;
+    case 1:
+        if (enabled("acPlaylistAddCurrent")) {
+            if (mods & Qt::AltModifier)
+                play();
+            else
+                run(mods & Qt::ShiftModifier ? QStringLiteral("acPlaylistAddCurrentTop") : QStringLiteral("acPlaylistAddCurrent"));
+            return;
+        }
+        break;
+    case 2:
+        if (enabled("acPlayAsNextTrack")) {
+            if (mods & Qt::AltModifier)
+                play();
+            else
+                run(QStringLiteral("acPlayAsNextTrack"));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Playing: the title itself, whatever plays now; the title that plays
+    // already pauses or goes on.
+    if (!source)
+        if (TExplorerHostForm* h = m_form.ExplorerHost())
+            h->Explorer()->BuildPlayQueue();
+    if (fileName.compare(p.CurrentFile(), Qt::CaseInsensitive) != 0 || p.State() == TMainPlayer::psNone)
+        play();
+    else if (p.IsPlaying() || p.IsPaused())
+        p.TogglePause();
+    else
+        p.TogglePause(true, false);
 }
 
 void TMainFormPlayer::started(const QString& fileName, const TMP3Item* item)
@@ -625,12 +724,14 @@ void TMainFormPlayer::ShowPlaylistPanel(bool show)
     }
     if (m_form.PlaylistPanelShown != show) {
         m_form.PlaylistPanelShown = show;
-        if (show)
-            m_control->SetActiveEditor(m_editor.get());
-        else
+        if (!show)
             m_control->ForgetEditor(m_editor.get());
         m_form.Frame().EnableActions();
     }
+    // Shown on request, the panel is where the next title comes from (also
+    // when it was open already, as after the start).
+    if (show)
+        m_control->SetActiveEditor(m_editor.get());
 }
 
 bool TMainFormPlayer::PlaylistPanelShown() const { return m_form.PlaylistPanelShown; }
@@ -659,11 +760,7 @@ TPlaylistEditorForm* TMainFormPlayer::NewPlaylistWindow()
         m_control->BindEditor(f->Editor());
         PlayCommand(false);
     };
-    f->Panel()->OnDoubleClick = [this, f](PPENode node) {
-        m_control->BindEditor(f->Editor());
-        f->Editor()->FocusNode(node);
-        PlayCommand(false);
-    };
+    f->Panel()->OnDoubleClick = [this, f](PPENode node) { playlistDoubleClick(f->Editor(), node); };
     f->Panel()->OnNewWindow = [this] { NewPlaylistWindow(); };
     f->RepairSetup = [this](TRepairPlaylistForm* w) { SetUpRepairWindow(m_form, w); };
     f->Panel()->OnOpened = [this](const QString& name) { m_recent.AddExternal(name); };
@@ -738,12 +835,49 @@ bool TMainFormPlayer::SavePlaylistsOnClose()
     return ok && SavePlaylistEditorForms();
 }
 
+void TMainFormPlayer::restorePanel()
+{
+    if (m_panelRestored)
+        return;
+    m_panelRestored = true;
+    // The file the panel showed at the end of the last run opens again; after
+    // an abnormal end, or when unsaved changes were kept without asking, the
+    // entries the editor restored itself stay, under the file's name.
+    const QString last = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("LastPlaylist"), QString());
+    const bool changed = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("PlaylistChanged"), false);
+    const bool keepRestored = changed && (m_abnormalStart || (GlobalSettings() && !GlobalSettings()->QuerySavePlaylist));
+    if (keepRestored) {
+        m_editor->PlaylistFileName = last;
+        m_editor->Changed = true;
+    } else if (!last.isEmpty() && QFileInfo::exists(last)) {
+        m_form.SetSplashStatus(QStringLiteral("loading playlist ") + last);
+        RunLogged([&] { m_editor->OpenPlaylist(last, false); });
+    }
+    // From now on the name the panel shows is the one the next start opens.
+    m_editor->OnPlaylistName = [](const QString& name) {
+        const QString file = name.compare(QCoreApplication::translate("TPlaylistEditor", "Ungespeicherte Playliste"), Qt::CaseInsensitive) == 0
+                                 ? QString()
+                                 : name;
+        RunLogged([&file] { RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("LastPlaylist"), file); });
+    };
+    if (m_panel)
+        m_panel->ShowName();
+    // Open as the last run left it; a first start (nothing stored) shows it,
+    // so that a new user sees where titles to play go.
+    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowPE"), true)) {
+        ShowPlaylistPanel(true);
+        // Shown at start, the panel is not yet where the next title comes from.
+        m_control->SetActiveEditor(nullptr);
+    }
+}
+
 void TMainFormPlayer::RestoreAtStart()
 {
     if (!m_recentLoaded) {
         RunLogged([this] { loadRecentPlaylists(); });
         m_recentLoaded = true;
     }
+    RunLogged([this] { restorePanel(); });
     const TSettings* s = GlobalSettings();
     if (s && s->SaveLastTreeStatus && s->AutoReopenPlaylistEditors)
         RunLogged([this] { RestorePlaylistEditorForms(); });

@@ -57,6 +57,11 @@ public:
     bool PlaylistPanelShown() const;
     // The play command; fromPanel: the panel's play button or its list.
     void PlayCommand(bool fromPanel);
+    // A title double-clicked in the library's track list (source nullptr) or
+    // in a playlist editor: action is the setting DoubleClickAction (0 play,
+    // 1 append to the active playlist, 2 play as next, 3 the user's command
+    // line, 4 pre-listen, 5 properties, 6 nothing).
+    void TrackDoubleClick(const QString& fileName, const TMP3Item* item, int action, TPlaylistEditor* source);
     // One tick of the refresh.
     void Refresh();
     // The rating of the title on the main output (0..100): library rows get a
@@ -117,12 +122,14 @@ private:
     void showPlayLook();
     bool listFocused() const;
     void installHandlers();
+    void playlistDoubleClick(TPlaylistEditor* editor, PPENode node);
     void bindPanel(TPlaylistPanel* panel, TPlaylistEditor* editor);
     // The active control's titles: 1 the library's tree (track ids), 2 its
     // track list (records), 3 the panel's list (entries); 0 none.
     int playlistSource(QList<int>& ids, QList<const TMP3Item*>& records, QList<RPENodeData>& entries) const;
     void registerPlaylist(const QString& fileName, int artistId, int albumId);
     void loadRecentPlaylists();
+    void restorePanel();
     void checkChangedPlaylist();
 
     TMainForm& m_form;
@@ -147,6 +154,11 @@ private:
     bool m_escapePressed = false;
     // The recent playlists were read from the library (at start-up's end).
     bool m_recentLoaded = false;
+    // The panel and its playlist file were put back (once, at start-up).
+    bool m_panelRestored = false;
+    // The previous run ended abnormally: the panel keeps the entries it
+    // restored itself instead of reopening its file.
+    bool m_abnormalStart = false;
     // While set, the control whose titles go to a playlist (the focus before
     // the playlist chooser), in place of the focused one.
     QPointer<QWidget> m_sourceFocus;

@@ -2,10 +2,12 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainSearchPanels.h"
 
+#include "analysis/NormalizeThread.h"
 #include "core/AppFolders.h"
 #include "core/Errors.h"
 #include "core/FolderCleanup.h"
 #include "core/HandOver.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
@@ -36,7 +38,10 @@
 #include "mainwindow/MediaBus.h"
 #include "mainwindow/TrackDetails.h"
 #include "mainwindow/WindowState.h"
+#include "mainwindow/ui/MainCommands.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainFormPlayer.h"
+#include "mainwindow/ui/MainSearch.h"
 #include "player/BassAccess.h"
 #include "tags/MP3List.h"
 
@@ -143,6 +148,12 @@ void TMainRoad::Install()
     f.SetActionHandler(QStringLiteral("acIncreaseVolume"), [this] { MediaCommand(mcVolumeUp); });
     f.SetActionHandler(QStringLiteral("acDecreaseVolume"), [this] { MediaCommand(mcVolumeDown); });
     installDatabaseTools();
+    // The status bar's recycle-bin indicator follows the merge engine's runs,
+    // whichever window started them.
+    connect(&LibraryEvents(), &TLibraryEvents::FirstUnsavedChange, this, [this] {
+        if (!IsApplicationTerminating())
+            RunLogged([this] { ShowTrashIndicator(); });
+    });
 
     TMainFrameHooks& h = f.Frame().Hooks;
     h.ExecuteCommandLine = [this] { ExecuteStartCommandLine(WideParams()); };
@@ -184,6 +195,10 @@ void TMainRoad::BindExplorer()
             listSelection(list, count);
     };
     e->OnSaveChanges = [this](TMP3Explorer*) { SaveTrackDetails(); };
+    e->OnTrackDblClick = [this](const QString& fileName, TMP3Item* track, int action) {
+        if (TMainFormPlayer* p = TMainFormPlayer::Of(m_form))
+            p->TrackDoubleClick(fileName, track, action, nullptr);
+    };
     e->OnTransactionState = [this](bool inTransaction) { OnExplorerUndoState(inTransaction); };
     e->OnRootCaption = [this](const QString& caption) {
         m_rootCaption = caption;
@@ -253,11 +268,7 @@ bool TMainRoad::HandleMessage(const TMainMessageEvent& m)
         }
         return true;
     case WM_TRASHINDICATOR:
-        if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowTrashBubbleHint"), true))
-            hints.ShowBalloonHint(trMain("Hinweis"),
-                                  trMain("Bei dieser Aktion wurden eine oder mehrere") + QLatin1Char('\n') + trMain("Datei(en) in den Papierkorb verschoben") +
-                                      QLatin1Char('\n') + trMain("Aktualisieren Sie den Papierkorb ggf. mit F5"),
-                                  7000, QStringLiteral("trash"));
+        ShowTrashIndicator();
         return true;
     case WM_EXPANDCOLLAPSEALL:
         if (m.LParam != 0) {
@@ -423,6 +434,17 @@ void TMainRoad::importFiles(const QStringList& files)
     m_form.ShowStatus(trMain("Import abgeschlossen."));
     e->EndTrans(true);
     updateCommitActions();
+    rebuildNameIndex();
+}
+
+void TMainRoad::ShowTrashIndicator()
+{
+    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowTrashBubbleHint"), true))
+        m_form.Frame().Hints().ShowBalloonHint(trMain("Hinweis"),
+                                               trMain("Bei dieser Aktion wurden eine oder mehrere") + QLatin1Char('\n') +
+                                                   trMain("Datei(en) in den Papierkorb verschoben") + QLatin1Char('\n') +
+                                                   trMain("Aktualisieren Sie den Papierkorb ggf. mit F5"),
+                                               7000, QStringLiteral("trash"));
 }
 
 // ---- common steps ----------------------------------------------------------------
@@ -435,6 +457,14 @@ void TMainRoad::reloadTree()
 }
 
 void TMainRoad::updateCommitActions() { m_form.Frame().UpdateCommitActions(LibraryCommitCounts()); }
+
+void TMainRoad::rebuildNameIndex()
+{
+    // The index is read from what the library file holds: the job's rows are
+    // committed by now.
+    if (TMainSearch* search = m_form.Search())
+        RunLogged([search] { search->RebuildIndex(); });
+}
 
 void TMainRoad::ShowTrackCount()
 {
@@ -485,14 +515,23 @@ void TMainRoad::Commit(const QList<int>* selection)
         showWizard(&m_form, true, selection);
     } catch (...) {
         RunLogged([&player] { player.RestorePlayerState(); });
+        rebuildNameIndex();
         throw;
     }
-    if (GlobalConnection)
-        GlobalConnection->CommitTrans();
-    reloadTree();
-    RunLogged([this] { ShowTrackCount(); });
-    updateCommitActions();
-    player.RestorePlayerState();
+    {
+        THourglass cursor;
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cleanup normalize temp dir..."));
+        RunLogged([] { TNormalizeThread::CleanupTemp(TNormalizeThread::GetTempFolder()); });
+        if (GlobalConnection)
+            GlobalConnection->CommitTrans();
+        rebuildNameIndex();
+        reloadTree();
+        updateCommitActions();
+        RunLogged([this] { ShowTrackCount(); });
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Restore last played track..."));
+        player.RestorePlayerState();
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("CommitAction done."));
 }
 
 void TMainRoad::CommitSelectedOnly()
@@ -543,6 +582,9 @@ void TMainRoad::Rollback()
         // The rollback above becomes final with the connection's level.
         if (GlobalConnection)
             GlobalConnection->CommitTrans();
+        // F4 would repeat a change that is gone now.
+        if (TMainCommands* commands = TMainCommands::Of(m_form))
+            commands->SetMMKAction(nullptr);
         RunLogged([this] { ShowTrackCount(); });
         const QString filedata = GetFiledataFolder();
         if (!filedata.isEmpty() && QFileInfo(filedata).isDir()) {
@@ -552,9 +594,11 @@ void TMainRoad::Rollback()
         failed = false;
     } catch (...) {
         RunLogged([this] { reloadTree(); });
+        rebuildNameIndex();
         throw;
     }
     reloadTree();
+    rebuildNameIndex();
     if (!failed) {
         m_form.Frame().Actions().SetEnabled(QStringLiteral("acUndo"), false);
         updateCommitActions();
@@ -577,6 +621,7 @@ void TMainRoad::Undo()
     m_currentItem.reset();
     e->UndoChanges();
     updateCommitActions();
+    rebuildNameIndex();
     m_form.Frame().Actions().SetEnabled(QStringLiteral("acUndo"), false);
     m_form.SyncActions();
 }
@@ -599,6 +644,7 @@ void TMainRoad::Import()
         RunLogged([this] { reloadTree(); });
         RunLogged([this] { ShowTrackCount(); });
         updateCommitActions();
+        rebuildNameIndex();
         m_form.Frame().Hints().ShowCommitHint();
     };
     try {

@@ -66,6 +66,8 @@ public:
     void Undo();
     void Import();
     void ShowTrackCount();
+    // The recycle-bin indicator of the status bar with its hint.
+    void ShowTrashIndicator();
     void ConsistencyCheck();
     void CancelConsistencyCheck();
     void OnExplorerCancelButton();
@@ -129,6 +131,7 @@ private:
     void importFiles(const QStringList& files);
     void reloadTree();
     void updateCommitActions();
+    void rebuildNameIndex();
     void buildDetailsPanel();
     void applyDetailTexts();
     void showMessageError(const char* where, const std::exception& e);

@@ -74,7 +74,8 @@ void TMainSearch::StartIndex()
     }
     TLookupHandler* h = m_handler.get();
     QPointer<TMainSearch> self(this);
-    m_builder = std::thread([h, self] {
+    const int build = ++m_build;
+    m_builder = std::thread([h, self, build] {
         bool ok = true;
         try {
             h->BuildIndex();
@@ -83,13 +84,39 @@ void TMainSearch::StartIndex()
             ok = false;
         }
         if (!h->Destroying)
-            QMetaObject::invokeMethod(qApp, [self, ok] {
-                if (!self)
+            QMetaObject::invokeMethod(qApp, [self, ok, build] {
+                if (!self || self->m_build != build)
                     return;
                 self->m_ready = ok;
                 self->m_box->LookupMode = ok;
             }, Qt::QueuedConnection);
     });
+}
+
+void TMainSearch::freeIndex()
+{
+    if (!m_handler)
+        return;
+    m_ready = false;
+    m_box->LookupMode = false;
+    m_handler->Cancel();
+    m_handler->Destroying = true;
+    if (m_builder.joinable())
+        m_builder.join();
+    m_handler->StopLookupThread();
+    if (LookupHandler == m_handler.get())
+        LookupHandler = nullptr;
+    // The results shown name rows of the old index.
+    if (m_popup)
+        m_popup->close();
+    m_pending = false;
+    m_handler.reset();
+}
+
+void TMainSearch::RebuildIndex()
+{
+    freeIndex();
+    StartIndex();
 }
 
 TMP3Explorer* TMainSearch::explorer() const

@@ -25,6 +25,9 @@ public:
     // Creates the type-ahead index when the setting asks for it; the box
     // switches to lookup mode once it is ready.
     void StartIndex();
+    // Frees the index (a running build stops) and builds it anew from what
+    // the library holds now: after jobs that add, commit or roll back names.
+    void RebuildIndex();
     bool IndexReady() const { return m_ready; }
     // A lookup started and its callback not yet run.
     bool LookupPending() const { return m_pending; }
@@ -61,6 +64,7 @@ private:
     void searchChanged();
     void focusChanged(QWidget* old, QWidget* now);
     bool boxKey(QKeyEvent* e);
+    void freeIndex();
 
     TMainForm* m_form;
     TSearchBox* m_box;
@@ -71,4 +75,6 @@ private:
     std::thread m_builder;
     bool m_ready = false;
     bool m_pending = false;
+    // Counts the builds, so that the end of a build that was replaced changes nothing.
+    int m_build = 0;
 };

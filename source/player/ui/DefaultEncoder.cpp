@@ -1,5 +1,6 @@
 #include "player/ui/DefaultEncoder.h"
 
+#include "core/Logging.h"
 #include "core/ui/IconSets.h"
 #include "player/EncoderPresets.h"
 
@@ -46,6 +47,7 @@ TDefaultEncoder::TDefaultEncoder(int mode, QWidget* owner, QLineEdit* commandLin
         try {
             a->setIcon(ExtractProgramIcon(162));
         } catch (...) {
+            LogCaught(LOG_DEBUG);
         }
         connect(a, &QAction::triggered, this, [this, tag] { PresetClick(tag); });
     }

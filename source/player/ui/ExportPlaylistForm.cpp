@@ -248,6 +248,7 @@ void TExportPlaylistForm::FormCreate()
     try {
         btDefault1->setIcon(ExtractProgramIcon(161));
     } catch (...) {
+        LogCaught(LOG_DEBUG);
     }
     UpdatePlaylistControls();
 }

@@ -41,6 +41,13 @@ mkdir -p "$work/corpus_tag_read" "$work/corpus_ag3_read"
 { printf '\x00'; cat "$work/seed.mp3"; } > "$work/corpus_ag3_read/mp3"
 { printf '\x01'; cat "$work/seed.flac"; } > "$work/corpus_ag3_read/flac"
 { printf '\x02'; cat "$work/seed.wma"; } > "$work/corpus_ag3_read/wma"
+# Inputs that once made a target fail stay in its corpus, so that every run
+# tries them again (seeds/<target>/, each with the target's first byte).
+for target in fuzz_tag_read fuzz_ag3_read; do
+    if [ -d "$root/source/tags/fuzz/seeds/$target" ]; then
+        cp "$root/source/tags/fuzz/seeds/$target/"* "$work/corpus_${target#fuzz_}/"
+    fi
+done
 
 status=0
 cd "$work"

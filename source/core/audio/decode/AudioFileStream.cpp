@@ -33,27 +33,6 @@ QString AvErrorText(int err)
     return QString::fromUtf8(buf);
 }
 
-void FFmpegLogCallback(void* avcl, int level, const char* fmt, va_list vl)
-{
-    if (level > av_log_get_level())
-        return;
-    char line[1024];
-    static thread_local int printPrefix = 1;
-    av_log_format_line2(avcl, level, fmt, vl, line, sizeof(line), &printPrefix);
-    QString text = QString::fromUtf8(line).trimmed();
-    if (!text.isEmpty())
-        WriteLog("FFmpeg", LOG_DEBUG, text);
-}
-
-void InitFFmpegOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        av_log_set_level(AV_LOG_WARNING);
-        av_log_set_callback(FFmpegLogCallback);
-    });
-}
-
 // Formats whose declared length is the decoded frame count.
 bool ExactCodec(AVCodecID id, const char* container)
 {
@@ -452,7 +431,6 @@ int OpenErrorCode(int averr)
 
 TAudioStreamPtr TFileStream::Open(const QString& path, const TOpenOptions& options)
 {
-    InitFFmpegOnce();
     const QByteArray local = QFile::encodeName(path);
     struct stat st;
     if (path.isEmpty() || ::stat(local.constData(), &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -13,9 +13,13 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 
+#include <QRegularExpression>
+#include <QSet>
+
 #include <atomic>
 #include <cstdarg>
 #include <cstring>
+#include <mutex>
 
 #include <dlfcn.h>
 
@@ -155,6 +159,37 @@ struct TState {
 
 std::atomic<bool> g_loaded{false};
 
+// FFmpeg's messages go to our log instead of standard error, where nobody
+// reads them. A damaged file can repeat one warning for every frame: each
+// text is written once per run (the address in its "[decoder @ 0x…]" prefix
+// left out), and a run that has written very many stops there.
+std::mutex g_logLock;
+QSet<QString> g_logged;
+constexpr qsizetype kMaxLoggedTexts = 1000;
+
+void LogFFmpegLine(int level, const QString& line)
+{
+    static const QRegularExpression address(QStringLiteral(" @ 0x[0-9a-fA-F]+\\]"));
+    QString key = line;
+    key.replace(address, QStringLiteral("]"));
+    {
+        std::lock_guard<std::mutex> guard(g_logLock);
+        if (g_logged.contains(key))
+            return;
+        if (g_logged.size() >= kMaxLoggedTexts) {
+            if (g_logged.size() == kMaxLoggedTexts) {
+                g_logged.insert(QString());
+                WriteLog("FFmpeg", LOG_WARN, QStringLiteral("Further messages of FFmpeg are not logged in this run"));
+            }
+            return;
+        }
+        g_logged.insert(key);
+    }
+    WriteLog("FFmpeg", level <= AV_LOG_ERROR ? LOG_ERROR : LOG_WARN, key);
+}
+
+void FFmpegLogCallback(void* avcl, int level, const char* fmt, va_list vl);
+
 QString DlErrorText()
 {
     const char* e = dlerror();
@@ -202,7 +237,32 @@ TState Load()
         return s;
     }
     s.ok = true;
+    s.api.av_log_set_level(AV_LOG_WARNING);
+    s.api.av_log_set_callback(FFmpegLogCallback);
     return s;
+}
+
+const TState& State();
+
+void FFmpegLogCallback(void* avcl, int level, const char* fmt, va_list vl)
+{
+    if (level > AV_LOG_WARNING || !g_loaded.load(std::memory_order_acquire))
+        return;
+    // A message may come in parts; its line ends with a line break.
+    static thread_local int printPrefix = 1;
+    static thread_local QString pending;
+    char part[1024];
+    va_list copy;
+    va_copy(copy, vl);
+    State().api.av_log_format_line2(avcl, level, fmt, copy, part, sizeof(part), &printPrefix);
+    va_end(copy);
+    pending += QString::fromUtf8(part);
+    if (!pending.endsWith(QLatin1Char('\n')) && pending.size() < 4096)
+        return;
+    const QString line = pending.trimmed();
+    pending.clear();
+    if (!line.isEmpty())
+        LogFFmpegLine(level, line);
 }
 
 // Thread-safe: the first caller loads, concurrent callers wait for it.

@@ -1,0 +1,603 @@
+#include "tags/RawTagValues.h"
+
+#include "core/Logging.h"
+#include "tags/TagText.h"
+#include "tags/VorbisCommentRaw.h"
+
+#include <QFile>
+
+#include <taglib/asffile.h>
+#include <taglib/asftag.h>
+#include <taglib/flacfile.h>
+#include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
+#include <taglib/opusfile.h>
+#include <taglib/tfile.h>
+#include <taglib/vorbisfile.h>
+#include <taglib/xiphcomment.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const char* const kSender = "RawTagValues";
+
+// A tag block larger than this is not read: real ones (pictures included)
+// stay far below, and a broken length must not make us allocate gigabytes.
+constexpr qint64 kMaxBlockBytes = 64LL << 20;
+quint64 BigEndian(const char* p, int bytes)
+{
+    quint64 v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | quint8(p[i]);
+    return v;
+}
+
+quint64 LittleEndian(const char* p, int bytes)
+{
+    quint64 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = (v << 8) | quint8(p[i]);
+    return v;
+}
+
+// A TagLib text of a value with NULs: built in pieces, as a TagLib text made
+// from bytes ends at their first NUL, while one added as a character stays.
+TagLib::String ToTagLib(const QString& text)
+{
+    const QStringList parts = text.split(QChar(u'\0'));
+    TagLib::String s = tagtext::ToTag(parts.first());
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        s += wchar_t(0);
+        s += tagtext::ToTag(parts[i]);
+    }
+    return s;
+}
+
+QString FromTagLib(const TagLib::String& s) { return tagtext::FromTag(s); }
+
+// ---- MP4 ----------------------------------------------------------------------
+
+struct TBox {
+    qint64 start = 0;  // of its header
+    qint64 body = 0;   // of its content
+    qint64 end = 0;
+    QByteArray type;
+};
+
+// The box at pos within [pos, end); false where none fits.
+bool BoxAt(const TRawReadAt& at, qint64 pos, qint64 end, TBox& box)
+{
+    if (pos + 8 > end)
+        return false;
+    const QByteArray h = at(pos, 16);
+    if (h.size() < 8)
+        return false;
+    const quint64 size32 = BigEndian(h.constData(), 4);
+    qint64 size = qint64(size32);
+    qint64 header = 8;
+    if (size32 == 1) {
+        if (h.size() < 16)
+            return false;
+        const quint64 size64 = BigEndian(h.constData() + 8, 8);
+        if (size64 > quint64(end))
+            return false;
+        size = qint64(size64);
+        header = 16;
+    } else if (size32 == 0) {
+        size = end - pos;
+    }
+    if (size < header || pos + size > end)
+        return false;
+    box = {pos, pos + header, pos + size, h.mid(4, 4)};
+    return true;
+}
+
+// The first box of that type among the boxes in [from, end).
+bool FindBox(const TRawReadAt& at, qint64 from, qint64 end, const char* type, TBox& found)
+{
+    TBox box;
+    for (qint64 pos = from; BoxAt(at, pos, end, box); pos = box.end)
+        if (box.type == type) {
+            found = box;
+            return true;
+        }
+    return false;
+}
+
+// The same within bytes already read.
+bool BoxIn(const QByteArray& b, qint64 pos, qint64 end, TBox& box)
+{
+    return BoxAt([&b](qint64 p, qint64 n) { return b.mid(p, n); }, pos, end, box);
+}
+
+QString Mp4Text(const QByteArray& data, quint32 type)
+{
+    if (type == 1)
+        return QString::fromUtf8(data);
+    if (type == 2) {
+        QString s;
+        for (qsizetype i = 0; i + 1 < data.size(); i += 2)
+            s += QChar(char16_t(BigEndian(data.constData() + i, 2)));
+        return s;
+    }
+    return QString();
+}
+
+// The text values of one ilst item (its boxes in [from, end) of b).
+void Mp4ItemValues(const QByteArray& b, const QByteArray& name, qint64 from, qint64 end, QList<TRawTagValue>& out)
+{
+    QString key = QString::fromLatin1(name);
+    QString mean, itemName;
+    TBox box;
+    QList<TRawTagValue> values;
+    for (qint64 pos = from; BoxIn(b, pos, end, box); pos = box.end) {
+        const QByteArray content = b.mid(box.body, box.end - box.body);
+        if (box.type == "mean" && content.size() >= 4)
+            mean = QString::fromUtf8(content.mid(4));
+        else if (box.type == "name" && content.size() >= 4)
+            itemName = QString::fromUtf8(content.mid(4));
+        else if (box.type == "data" && content.size() >= 8) {
+            const quint32 type = quint32(BigEndian(content.constData() + 1, 3));
+            if (type == 1 || type == 2)
+                values.append({QString(), Mp4Text(content.mid(8), type), TAsfPlace::ExtendedContentDescription});
+        }
+    }
+    if (name == "----")
+        key = QStringLiteral("----:") + mean + QLatin1Char(':') + itemName;
+    for (TRawTagValue& v : values) {
+        v.Key = key;
+        out.append(v);
+    }
+}
+
+// ---- WMA ----------------------------------------------------------------------
+
+struct TGuid {
+    unsigned char b[16];
+};
+
+const TGuid kAsfHeader{{0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C}};
+const TGuid kContentDescription{{0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11, 0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C}};
+const TGuid kExtendedContentDescription{{0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11, 0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50}};
+const TGuid kHeaderExtension{{0xB5, 0x03, 0xBF, 0x5F, 0x2E, 0xA9, 0xCF, 0x11, 0x8E, 0xE3, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65}};
+const TGuid kMetadata{{0xEA, 0xCB, 0xF8, 0xC5, 0xAF, 0x5B, 0x77, 0x48, 0x84, 0x67, 0xAA, 0x8C, 0x44, 0xFA, 0x4C, 0xCA}};
+const TGuid kMetadataLibrary{{0x94, 0x1C, 0x23, 0x44, 0x98, 0x94, 0xD1, 0x49, 0xA1, 0x41, 0x1D, 0x13, 0x4E, 0x45, 0x70, 0x54}};
+
+// A UTF-16LE text of a WMA header without its terminating NULs.
+QString AsfText(const QByteArray& data)
+{
+    QString s(data.size() / 2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < s.size(); ++i)
+        s[i] = QChar(char16_t(LittleEndian(data.constData() + 2 * i, 2)));
+    while (s.endsWith(QChar(u'\0')))
+        s.chop(1);
+    return s;
+}
+
+// The objects in [from, end) of the header's bytes: (GUID at, body, end).
+template <class Fn>
+void ForEachAsfObject(const QByteArray& h, qint64 from, qint64 end, Fn fn)
+{
+    for (qint64 pos = from; pos + 24 <= end;) {
+        const quint64 size = LittleEndian(h.constData() + pos + 16, 8);
+        if (size < 24 || size > quint64(end - pos))
+            return;
+        fn(h.constData() + pos, pos + 24, pos + qint64(size));
+        pos += qint64(size);
+    }
+}
+
+void AsfContentDescription(const QByteArray& h, qint64 body, qint64 end, QList<TRawTagValue>& out)
+{
+    static const char* const names[] = {"Title", "Author", "Copyright", "Description", "Rating"};
+    if (body + 10 > end)
+        return;
+    qint64 pos = body + 10;
+    for (int i = 0; i < 5; ++i) {
+        const qint64 length = qint64(LittleEndian(h.constData() + body + 2 * i, 2));
+        if (pos + length > end)
+            return;
+        const QString text = AsfText(h.mid(pos, length));
+        if (!text.isEmpty())
+            out.append({QLatin1String(names[i]), text, TAsfPlace::ContentDescription});
+        pos += length;
+    }
+}
+
+void AsfExtendedContentDescription(const QByteArray& h, qint64 body, qint64 end, QList<TRawTagValue>& out)
+{
+    if (body + 2 > end)
+        return;
+    const int count = int(LittleEndian(h.constData() + body, 2));
+    qint64 pos = body + 2;
+    for (int i = 0; i < count; ++i) {
+        if (pos + 2 > end)
+            return;
+        const qint64 nameLength = qint64(LittleEndian(h.constData() + pos, 2));
+        if (pos + 2 + nameLength + 4 > end)
+            return;
+        const QString name = AsfText(h.mid(pos + 2, nameLength));
+        pos += 2 + nameLength;
+        const int type = int(LittleEndian(h.constData() + pos, 2));
+        const qint64 valueLength = qint64(LittleEndian(h.constData() + pos + 2, 2));
+        pos += 4;
+        if (pos + valueLength > end)
+            return;
+        if (type == 0)
+            out.append({name, AsfText(h.mid(pos, valueLength)), TAsfPlace::ExtendedContentDescription});
+        pos += valueLength;
+    }
+}
+
+// The metadata object and the metadata library share their record layout.
+void AsfMetadataRecords(const QByteArray& h, qint64 body, qint64 end, TAsfPlace place, QList<TRawTagValue>& out)
+{
+    if (body + 2 > end)
+        return;
+    const int count = int(LittleEndian(h.constData() + body, 2));
+    qint64 pos = body + 2;
+    for (int i = 0; i < count; ++i) {
+        if (pos + 12 > end)
+            return;
+        const qint64 nameLength = qint64(LittleEndian(h.constData() + pos + 4, 2));
+        const int type = int(LittleEndian(h.constData() + pos + 6, 2));
+        const qint64 dataLength = qint64(LittleEndian(h.constData() + pos + 8, 4));
+        pos += 12;
+        if (pos + nameLength + dataLength > end)
+            return;
+        const QString name = AsfText(h.mid(pos, nameLength));
+        if (type == 0)
+            out.append({name, AsfText(h.mid(pos + nameLength, dataLength)), place});
+        pos += nameLength + dataLength;
+    }
+}
+
+// ---- restoring whole values ------------------------------------------------------
+
+bool SameCut(const QStringList& now, const QStringList& whole)
+{
+    if (now.size() != whole.size())
+        return false;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (now[i] != CutAtNul(whole[i]))
+            return false;
+    return true;
+}
+
+QStringList Texts(const TagLib::StringList& list)
+{
+    QStringList l;
+    for (const TagLib::String& s : list)
+        l << FromTagLib(s);
+    return l;
+}
+
+TagLib::StringList TagLibTexts(const QStringList& list)
+{
+    TagLib::StringList l;
+    for (const QString& s : list)
+        l.append(ToTagLib(s));
+    return l;
+}
+
+int RestoreXiph(TagLib::Ogg::XiphComment* comment, const TNulValues& values)
+{
+    int restored = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const TagLib::String key = tagtext::ToTag(it.key());
+        const auto& map = comment->fieldListMap();
+        const auto found = map.find(key);
+        // A field removed or set anew is a change that stays.
+        if (found == map.end() || !SameCut(Texts(found->second), it.value()))
+            continue;
+        comment->removeFields(key);
+        for (const QString& v : it.value())
+            comment->addField(key, ToTagLib(v), false);
+        ++restored;
+    }
+    return restored;
+}
+
+int RestoreMp4(TagLib::MP4::Tag* tag, const TNulValues& values)
+{
+    int restored = 0;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const TagLib::String key = tagtext::ToTag(it.key());
+        if (!tag->contains(key))
+            continue;
+        const TagLib::MP4::Item now = tag->item(key);
+        if (!SameCut(Texts(now.toStringList()), it.value()))
+            continue;
+        TagLib::MP4::Item whole(TagLibTexts(it.value()));
+        whole.setAtomDataType(now.atomDataType());
+        tag->setItem(key, whole);
+        ++restored;
+    }
+    return restored;
+}
+
+int RestoreAsf(TagLib::ASF::Tag* tag, const QList<TRawTagValue>& raw)
+{
+    int restored = 0;
+    // The content description's fields.
+    using Getter = TagLib::String (TagLib::ASF::Tag::*)() const;
+    using Setter = void (TagLib::ASF::Tag::*)(const TagLib::String&);
+    const struct {
+        const char* name;
+        Getter get;
+        Setter set;
+    } fields[] = {{"Title", &TagLib::ASF::Tag::title, &TagLib::ASF::Tag::setTitle},
+                  {"Author", &TagLib::ASF::Tag::artist, &TagLib::ASF::Tag::setArtist},
+                  {"Copyright", &TagLib::ASF::Tag::copyright, &TagLib::ASF::Tag::setCopyright},
+                  {"Description", &TagLib::ASF::Tag::comment, &TagLib::ASF::Tag::setComment},
+                  {"Rating", &TagLib::ASF::Tag::rating, &TagLib::ASF::Tag::setRating}};
+    for (const TRawTagValue& v : raw) {
+        if (v.Place != TAsfPlace::ContentDescription || !v.Value.contains(QChar(u'\0')))
+            continue;
+        for (const auto& f : fields)
+            if (v.Key == QLatin1String(f.name) && FromTagLib((tag->*f.get)()) == CutAtNul(v.Value)) {
+                (tag->*f.set)(ToTagLib(v.Value));
+                ++restored;
+            }
+    }
+    // The attributes, every text value of a name in reading order.
+    TNulValues attributes;
+    QList<TRawTagValue> inAttributes;
+    for (const TRawTagValue& v : raw)
+        if (v.Place != TAsfPlace::ContentDescription)
+            inAttributes << v;
+    attributes = NulValuesOf(inAttributes);
+    for (auto it = attributes.cbegin(); it != attributes.cend(); ++it) {
+        const TagLib::String name = tagtext::ToTag(it.key());
+        if (!tag->contains(name))
+            continue;
+        TagLib::ASF::AttributeList list = tag->attribute(name);
+        QStringList now;
+        for (const auto& a : list)
+            if (a.type() == TagLib::ASF::Attribute::UnicodeType)
+                now << FromTagLib(a.toString());
+        if (!SameCut(now, it.value()))
+            continue;
+        qsizetype i = 0;
+        for (auto& a : list) {
+            if (a.type() != TagLib::ASF::Attribute::UnicodeType)
+                continue;
+            TagLib::ASF::Attribute whole(ToTagLib(it.value().at(i++)));
+            whole.setLanguage(a.language());
+            whole.setStream(a.stream());
+            a = whole;
+        }
+        tag->setAttribute(name, list);
+        ++restored;
+    }
+    return restored;
+}
+
+TRawReadAt ReaderOf(QFile& f)
+{
+    return [&f](qint64 pos, qint64 length) {
+        if (pos < 0 || length <= 0 || !f.seek(pos))
+            return QByteArray();
+        return f.read(length);
+    };
+}
+
+TRawReadAt ReaderOf(TagLib::File* file)
+{
+    return [file](qint64 pos, qint64 length) {
+        if (pos < 0 || length <= 0 || pos > qint64(file->length()))
+            return QByteArray();
+        file->seek(long(pos), TagLib::File::Beginning);
+        const TagLib::ByteVector v = file->readBlock((unsigned long)(length));
+        return QByteArray(v.data(), int(v.size()));
+    };
+}
+
+} // namespace
+
+std::optional<QList<TRawTagValue>> ReadRawMp4Items(const TRawReadAt& at, qint64 fileLength)
+{
+    TBox moov, udta, meta, ilst;
+    if (!FindBox(at, 0, fileLength, "moov", moov) || !FindBox(at, moov.body, moov.end, "udta", udta)
+        || !FindBox(at, udta.body, udta.end, "meta", meta))
+        return std::nullopt;
+    // A meta box holds a version and flags before its boxes.
+    if (!FindBox(at, meta.body + 4, meta.end, "ilst", ilst) || ilst.end - ilst.start > kMaxBlockBytes)
+        return std::nullopt;
+    const QByteArray b = at(ilst.body, ilst.end - ilst.body);
+    if (b.size() != ilst.end - ilst.body)
+        return std::nullopt;
+    QList<TRawTagValue> out;
+    TBox item;
+    for (qint64 pos = 0; BoxIn(b, pos, b.size(), item); pos = item.end)
+        Mp4ItemValues(b, item.type, item.body, item.end, out);
+    return out;
+}
+
+std::optional<QList<TRawTagValue>> ReadRawAsfValues(const TRawReadAt& at, qint64 fileLength)
+{
+    const QByteArray head = at(0, 30);
+    if (head.size() < 30 || std::memcmp(head.constData(), kAsfHeader.b, 16) != 0)
+        return std::nullopt;
+    const quint64 size = LittleEndian(head.constData() + 16, 8);
+    if (size < 30 || qint64(size) > fileLength || qint64(size) > kMaxBlockBytes)
+        return std::nullopt;
+    const QByteArray h = at(0, qint64(size));
+    if (h.size() != qint64(size))
+        return std::nullopt;
+    QList<TRawTagValue> byPlace[4];
+    auto is = [](const char* at, const TGuid& g) { return std::memcmp(at, g.b, 16) == 0; };
+    ForEachAsfObject(h, 30, h.size(), [&](const char* guid, qint64 body, qint64 end) {
+        if (is(guid, kContentDescription)) {
+            AsfContentDescription(h, body, end, byPlace[0]);
+        } else if (is(guid, kExtendedContentDescription)) {
+            AsfExtendedContentDescription(h, body, end, byPlace[1]);
+        } else if (is(guid, kHeaderExtension) && body + 22 <= end) {
+            ForEachAsfObject(h, body + 22, end, [&](const char* inner, qint64 innerBody, qint64 innerEnd) {
+                if (is(inner, kMetadata))
+                    AsfMetadataRecords(h, innerBody, innerEnd, TAsfPlace::Metadata, byPlace[2]);
+                else if (is(inner, kMetadataLibrary))
+                    AsfMetadataRecords(h, innerBody, innerEnd, TAsfPlace::MetadataLibrary, byPlace[3]);
+            });
+        }
+    });
+    QList<TRawTagValue> out;
+    for (const auto& place : byPlace)
+        out << place;
+    return out;
+}
+
+std::optional<QList<TRawTagValue>> ReadRawTagValues(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray head = f.peek(16);
+    const qint64 length = f.size();
+    if (head.startsWith("OggS") || head.startsWith("fLaC") || head.startsWith("ID3")) {
+        f.close();
+        const auto fields = ReadRawVorbisComment(path);
+        if (!fields)
+            return std::nullopt;
+        QList<TRawTagValue> out;
+        for (const TRawVorbisField& field : *fields)
+            out.append({field.Key, QString::fromUtf8(field.Value), TAsfPlace::ExtendedContentDescription});
+        return out;
+    }
+    if (head.mid(4, 4) == "ftyp")
+        return ReadRawMp4Items(ReaderOf(f), length);
+    return ReadRawAsfValues(ReaderOf(f), length);
+}
+
+QString CutAtNul(const QString& value)
+{
+    const qsizetype nul = value.indexOf(QChar(u'\0'));
+    return nul < 0 ? value : value.left(nul);
+}
+
+TNulValues NulValuesOf(const QList<TRawTagValue>& values)
+{
+    QStringList withNul;
+    for (const TRawTagValue& v : values)
+        if (v.Value.contains(QChar(u'\0')) && !withNul.contains(v.Key))
+            withNul << v.Key;
+    TNulValues out;
+    for (const TRawTagValue& v : values)
+        if (withNul.contains(v.Key))
+            out[v.Key] << v.Value;
+    return out;
+}
+
+bool HasRawTagReader(const QString& path)
+{
+    for (const char* ext : {".flac", ".ogg", ".oga", ".opus", ".m4a", ".m4b", ".mp4", ".wma", ".asf"})
+        if (path.endsWith(QLatin1String(ext), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
+void LogNulValues(const QString& path)
+{
+    const auto values = ReadRawTagValues(path);
+    if (!values)
+        return;
+    for (const TRawTagValue& v : *values)
+        if (v.Value.contains(QChar(u'\0')))
+            WriteLog(kSender, LOG_WARN, QStringLiteral("Tag field %1 of \"%2\" holds a NUL character: kept up to it (\"%3\")")
+                                            .arg(v.Key, path, CutAtNul(v.Value)));
+}
+
+void KeepNulValuesOnSave(TagLib::File* file, const QString& path)
+{
+    if (!file)
+        return;
+    TagLib::Ogg::XiphComment* comment = nullptr;
+    TagLib::MP4::Tag* mp4 = nullptr;
+    TagLib::ASF::Tag* asf = nullptr;
+    if (auto* flac = dynamic_cast<TagLib::FLAC::File*>(file))
+        comment = flac->xiphComment(false);
+    else if (auto* vorbis = dynamic_cast<TagLib::Ogg::Vorbis::File*>(file))
+        comment = vorbis->tag();
+    else if (auto* opus = dynamic_cast<TagLib::Ogg::Opus::File*>(file))
+        comment = opus->tag();
+    else if (auto* m = dynamic_cast<TagLib::MP4::File*>(file))
+        mp4 = m->tag();
+    else if (auto* a = dynamic_cast<TagLib::ASF::File*>(file))
+        asf = a->tag();
+    if (!comment && !mp4 && !asf)
+        return;
+    try {
+        const auto values = ReadRawTagValues(path);
+        if (!values)
+            return;
+        int restored = 0;
+        if (asf) {
+            restored = RestoreAsf(asf, *values);
+        } else {
+            const TNulValues nul = NulValuesOf(*values);
+            if (nul.isEmpty())
+                return;
+            restored = comment ? RestoreXiph(comment, nul) : RestoreMp4(mp4, nul);
+        }
+        if (restored)
+            WriteLog(kSender, LOG_INFO, QStringLiteral("%1 field(s) with a NUL character kept whole in \"%2\"").arg(QString::number(restored), path));
+    } catch (...) {
+        // The save goes on with what TagLib holds.
+        LogCaught();
+    }
+}
+
+void PutTagValuesInReadingOrder(TagLib::File* file)
+{
+    auto* asfFile = dynamic_cast<TagLib::ASF::File*>(file);
+    if (!asfFile || !asfFile->tag())
+        return;
+    TagLib::ASF::Tag* tag = asfFile->tag();
+    bool several = false;
+    for (const auto& e : tag->attributeListMap())
+        several = several || e.second.size() > 1;
+    if (!several)
+        return;
+    try {
+        const auto raw = ReadRawAsfValues(ReaderOf(file), qint64(file->length()));
+        if (!raw)
+            return;
+        const TagLib::ASF::AttributeListMap map = tag->attributeListMap();
+        for (const auto& [name, list] : map) {
+            if (list.size() < 2)
+                continue;
+            const QString key = FromTagLib(name);
+            // The texts of this name in reading order; each takes the first
+            // attribute not yet placed that reads it.
+            TagLib::ASF::AttributeList ordered;
+            std::vector<bool> placed(list.size(), false);
+            for (const TRawTagValue& v : *raw) {
+                if (v.Place == TAsfPlace::ContentDescription || v.Key != key)
+                    continue;
+                size_t i = 0;
+                for (auto it = list.begin(); it != list.end(); ++it, ++i) {
+                    if (!placed[i] && it->type() == TagLib::ASF::Attribute::UnicodeType && FromTagLib(it->toString()) == CutAtNul(v.Value)) {
+                        placed[i] = true;
+                        ordered.append(*it);
+                        break;
+                    }
+                }
+            }
+            size_t i = 0;
+            for (auto it = list.begin(); it != list.end(); ++it, ++i)
+                if (!placed[i])
+                    ordered.append(*it);
+            bool moved = false;
+            auto a = list.begin();
+            for (auto b = ordered.begin(); b != ordered.end(); ++a, ++b)
+                moved = moved || a->toString() != b->toString() || a->type() != b->type();
+            if (moved)
+                tag->setAttribute(name, ordered);
+        }
+    } catch (...) {
+        // The values keep TagLib's order.
+        LogCaught();
+    }
+}

@@ -1,0 +1,153 @@
+// A second program beside one that holds an edit of the library open for its
+// undo: readers get their rows, writers a clear message within seconds, and
+// the edit survives to be committed or undone. Every program here is a
+// process of its own (mmkcli), as MeloMK and a second program would be.
+#include "common/TestEnv.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList Lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
+
+QString Sql(const QString& statement)
+{
+    const auto r = mmktest::Mmkcli({"sql", statement});
+    EXPECT_EQ(r.exitCode, 0) << statement.toStdString() << ": " << r.err.toStdString();
+    return r.out.trimmed();
+}
+
+// A program holding one uncommitted edit of the library: mmkcli's main
+// connection keeps it in a level, as the main window keeps an edit for its
+// undo, while its event loop waits.
+class Holder {
+public:
+    explicit Holder(const QString& edit)
+    {
+        m_p.start(QStringLiteral(MMK_TEST_MMKCLI), {"hold", edit});
+        m_started = m_p.waitForStarted(10000);
+        QByteArray out;
+        while (m_started && !out.contains("holding\n") && m_p.waitForReadyRead(30000))
+            out += m_p.readAllStandardOutput();
+        m_holding = out.contains("holding\n");
+    }
+    ~Holder()
+    {
+        if (m_p.state() != QProcess::NotRunning) {
+            m_p.kill();
+            m_p.waitForFinished(10000);
+        }
+    }
+    bool Holding() const { return m_holding; }
+    qint64 Pid() const { return m_p.processId(); }
+    // "commit" or "rollback"; what it printed after "holding".
+    QString End(const char* how)
+    {
+        m_p.write(QByteArray(how) + '\n');
+        m_p.closeWriteChannel();
+        EXPECT_TRUE(m_p.waitForFinished(30000));
+        EXPECT_EQ(m_p.exitCode(), 0) << m_p.readAllStandardError().toStdString();
+        return QString::fromUtf8(m_p.readAllStandardOutput()).trimmed();
+    }
+
+private:
+    QProcess m_p;
+    bool m_started = false;
+    bool m_holding = false;
+};
+
+struct LibrarySharing : ::testing::Test {
+    void SetUp() override
+    {
+        Sql(QStringLiteral("create table if not exists probe (v text); delete from probe; insert into probe values ('before')"));
+    }
+    QString Probe() { return Sql(QStringLiteral("select v from probe")); }
+};
+
+} // namespace
+
+// Twenty readers beside the held edit each get the last committed rows well
+// within ten seconds; a writer gets the message naming the holder; the edit
+// is committed afterwards.
+TEST_F(LibrarySharing, ReadersGetRowsAndWritersAClearMessageWhileAnEditIsHeld)
+{
+    Holder holder(QStringLiteral("update probe set v = 'held'"));
+    ASSERT_TRUE(holder.Holding());
+    // An answer, not the end of the busy wait (120 s): the bound is far above
+    // any start of mmkcli and far below that wait, on any machine.
+    const qint64 kAnswered = 60000;
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto r = mmktest::Mmkcli({"sql", "select v from probe"}, 100000);
+        ASSERT_EQ(r.exitCode, 0) << "reader " << i << ": " << r.err.toStdString();
+        EXPECT_EQ(r.out.trimmed(), QStringLiteral("before")) << "reader " << i;
+        EXPECT_LT(t.elapsed(), kAnswered) << "reader " << i;
+    }
+    // A reader of another kind (names looked up the way an import does).
+    const auto lookup = mmktest::Mmkcli({"call", "LocateByName", "Artist", "nobody", "1"}, 100000);
+    EXPECT_NE(lookup.exitCode, -1) << "the look-up did not end";
+    EXPECT_FALSE(lookup.err.contains(QLatin1String("in use"))) << lookup.err.toStdString();
+
+    // mmkcli speaks the program's source language.
+    const QString expected = QStringLiteral("Die Bibliothek wird von mmkcli (Prozess %1) mit ungespeicherten Änderungen verwendet; "
+                                            "übernehmen oder verwerfen Sie sie dort, oder schließen Sie es")
+                                 .arg(holder.Pid());
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const auto w = mmktest::Mmkcli({"sql", "update probe set v = 'other'"}, 100000);
+        EXPECT_LT(t.elapsed(), kAnswered);
+        EXPECT_NE(w.exitCode, 0);
+        EXPECT_TRUE(w.err.contains(expected)) << w.err.toStdString();
+        EXPECT_FALSE(w.err.contains(QLatin1String("database is locked"))) << w.err.toStdString();
+    }
+    EXPECT_EQ(holder.End("commit"), QStringLiteral("committed"));
+    EXPECT_EQ(Probe(), QStringLiteral("held"));
+}
+
+// The undo of the held edit still works after readers and a refused writer.
+TEST_F(LibrarySharing, AHeldEditCanStillBeUndone)
+{
+    Holder holder(QStringLiteral("update probe set v = 'held'"));
+    ASSERT_TRUE(holder.Holding());
+    EXPECT_EQ(mmktest::Mmkcli({"sql", "select v from probe"}, 100000).out.trimmed(),
+              QStringLiteral("before"));
+    EXPECT_NE(mmktest::Mmkcli({"sql", "delete from probe"}, 100000).exitCode, 0);
+    EXPECT_EQ(holder.End("rollback"), QStringLiteral("rolled back"));
+    EXPECT_EQ(Probe(), QStringLiteral("before"));
+}
+
+// A holder that is at work rather than waiting for its user is waited for:
+// the second writer goes on once the first has committed.
+TEST_F(LibrarySharing, AWriterWaitsForAHolderAtWork)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("python3")))
+        GTEST_SKIP() << "python3 missing";
+    const QString db = Lines(mmktest::Mmkcli({"db", "open"}).out).value(0);
+    QProcess worker;
+    worker.start(QStringLiteral("python3"),
+                 {"-c", "import sqlite3, sys\n"
+                        "c = sqlite3.connect(sys.argv[1], isolation_level=None)\n"
+                        "c.execute('begin immediate')\n"
+                        "c.execute(\"update probe set v = 'worker'\")\n"
+                        "print('held', flush=True)\n"
+                        "sys.stdin.readline()\n"
+                        "c.execute('commit')\n",
+                  db});
+    ASSERT_TRUE(worker.waitForReadyRead(20000));
+    ASSERT_TRUE(worker.readAll().startsWith("held"));
+    QProcess writer;
+    writer.start(QStringLiteral(MMK_TEST_MMKCLI), {"sql", "update probe set v = v || '+writer'"});
+    ASSERT_TRUE(writer.waitForStarted(10000));
+    // The writer is still waiting while the worker holds the library.
+    EXPECT_FALSE(writer.waitForFinished(3000));
+    worker.write("go\n");
+    ASSERT_TRUE(worker.waitForFinished(20000));
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+    EXPECT_EQ(Probe(), QStringLiteral("worker+writer"));
+}

@@ -1,0 +1,39 @@
+// A double click plays: a title of the track list, and the playlist entry
+// that was double-clicked, whether a title plays or the player stopped.
+#include "MainWindowSessionFixture.h"
+
+using namespace mainwindowtest;
+
+TEST_F(MainWindowSession, ADoubleClickOnATitlePlaysIt)
+{
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 3);
+    const QString path = AlbumPath(QStringLiteral("Erstes Album"));
+    const auto r = Gui({}, {"select tree " + path, "dblclick list 1", "idle 10000 playing", "dump player"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QString player = Line(r.out, "player|");
+    EXPECT_TRUE(player.startsWith(QStringLiteral("player|playing|"))) << r.out.toStdString();
+    EXPECT_TRUE(player.contains(QStringLiteral("/2.mp3|"))) << player.toStdString();
+}
+
+TEST_F(MainWindowSession, ADoubleClickOnAPlaylistEntryPlaysThatEntry)
+{
+    const QString dir = Album(QStringLiteral("p"), QStringLiteral("Carl Dorn"), QStringLiteral("Liste"), 5);
+    QStringList add{QStringLiteral("playlist"), QStringLiteral("add")};
+    for (int t = 1; t <= 5; ++t)
+        add << dir + QStringLiteral("/%1.mp3").arg(t);
+    const auto r = Gui({}, {"playlist show", add.join(QLatin1Char(' ')),
+                            // Stopped: entry 4 plays.
+                            "dblclick playlist 3", "idle 10000 playing", "dump player",
+                            // While it plays, entry 1 plays instead (no pause of the title that plays).
+                            "dblclick playlist 0", "idle 10000 playing", "dump player",
+                            // After Stop, entry 4 again.
+                            "action acStopPlaying", "dblclick playlist 3", "idle 10000 playing", "dump player"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList players = Lines(r.out, "player|");
+    ASSERT_EQ(players.size(), 3) << r.out.toStdString();
+    const char* expected[] = {"/4.mp3|", "/1.mp3|", "/4.mp3|"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(players[i].startsWith(QStringLiteral("player|playing|"))) << players[i].toStdString();
+        EXPECT_TRUE(players[i].contains(QLatin1String(expected[i]))) << i << ": " << players[i].toStdString();
+    }
+}

@@ -1,0 +1,60 @@
+// A right click on the tree and on the track list opens their pop-up menus
+// with their entries enabled for what was clicked; the list keeps its rows.
+#include "MainWindowSessionFixture.h"
+
+#include <QRegularExpression>
+
+using namespace mainwindowtest;
+
+namespace {
+
+// The enabled flag of an entry of a dumped pop-up menu ("" when missing).
+QString Enabled(const QStringList& entries, const QString& name)
+{
+    for (const QString& r : entries) {
+        const QStringList f = r.split(QLatin1Char('|'));
+        if (f.size() >= 6 && f[2] == name)
+            return f[5];
+    }
+    return QString();
+}
+
+// The rows of a dumped track list ("ROW|IMAGE|…").
+int ListRows(const QString& out)
+{
+    static const QRegularExpression row(QStringLiteral("^\\d+\\|-?\\d+\\|"));
+    int n = 0;
+    for (const QString& l : out.split(QLatin1Char('\n')))
+        if (row.match(l).hasMatch())
+            ++n;
+    return n;
+}
+
+} // namespace
+
+TEST_F(MainWindowSession, RightClicksOpenThePopupMenusOfTreeAndList)
+{
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 3);
+    const QString path = AlbumPath(QStringLiteral("Erstes Album"));
+    auto r = Gui({}, {"select tree " + path, "dump list", "rclick tree " + path, "dump openmenu",
+                      "keys Escape", "dump list"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Line(r.out, "popup|"), QStringLiteral("popup|PopupMenuTree")) << r.out.toStdString();
+    const QStringList tree = Lines(r.out, "entry|");
+    ASSERT_FALSE(tree.isEmpty()) << r.out.toStdString();
+    // An album node: rename and delete work, and "Move to…" too.
+    for (const char* entry : {"Umbenennen1", "Lschen1", "mnTreeSendToArtist"})
+        EXPECT_EQ(Enabled(tree, QLatin1String(entry)), QStringLiteral("1")) << entry << "\n" << r.out.toStdString();
+    // The track list kept its three rows through the right click.
+    EXPECT_EQ(ListRows(r.out), 6) << r.out.toStdString();
+
+    r = Gui({}, {"select tree " + path, "rclick list 1", "dump openmenu", "keys Escape", "dump list"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Line(r.out, "popup|"), QStringLiteral("popup|PopupMenuList")) << r.out.toStdString();
+    const QStringList list = Lines(r.out, "entry|");
+    for (const char* entry : {"Sendenan2", "Umbenennen2", "btDeleteList", "TitelProperties"})
+        EXPECT_EQ(Enabled(list, QLatin1String(entry)), QStringLiteral("1")) << entry << "\n" << r.out.toStdString();
+    // Restoring a title that is not deleted does nothing: disabled.
+    EXPECT_EQ(Enabled(list, QStringLiteral("Wiederherstellen1")), QStringLiteral("0")) << r.out.toStdString();
+    EXPECT_EQ(ListRows(r.out), 3) << r.out.toStdString();
+}
