@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/ProxyDetection.h"
 #include "core/Registry.h"
+#include "core/ServiceKeys.h"
 #include "core/WebEncoding.h"
 #include "core/WebRequest.h"
 #include "database/DBRegistry.h"
@@ -80,7 +81,7 @@ TAcoustIDSettings TAcoustIDSettings::Current()
     s.BaseURL = TDBRegistry::ReadString(sec, QStringLiteral("MusicDNSURL"), s.BaseURL).trimmed();
     if (!s.BaseURL.endsWith(QLatin1Char('/')))
         s.BaseURL += QLatin1Char('/');
-    s.ClientKey = TDBRegistry::ReadString(sec, QStringLiteral("AcoustIDClientKey"), QString()).trimmed().toUtf8();
+    s.ClientKey = ReadServiceKey(ServiceKeys::AcoustIDClientKey).toUtf8();
     s.FpcalcProgram = RegistryReadStringDefault(sec, QStringLiteral("FpcalcProgram"), s.FpcalcProgram).trimmed();
     const int len = TDBRegistry::ReadInteger(sec, QStringLiteral("FirstFingerprintDurationSec"), 120);
     s.FingerprintDurationSec = len >= 60 ? len : 120;

@@ -29,6 +29,7 @@ void TMainForm::installActionHandlers()
     InstallReviewActions(*this);
     InstallITunesActions(*this);
     InstallPlayerActions(*this);
+    InstallSettingsActions(*this);
 }
 
 TMainRoad& TMainForm::Road()
