@@ -410,8 +410,6 @@ QVariant Typed(const TSettingBinding& b, const QVariant& v)
     return v;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
-
 const char* const kHotKeyKeys[] = {"HKPause", "HKStop", "HKNext", "HKPrev", "HKMute", "HKVolUp", "HKVolDn"};
 
 TMkHotKey* HotKeyOf(TSettings& s, const QString& key)

@@ -99,8 +99,9 @@ TEST_F(SettingsGui, AClientKeyIsStoredOnlyInTheSettingsStore)
     EXPECT_EQ(Get(QStringLiteral("AcoustIDClientKey")), key);
     // What the fingerprint lookup reads.
     const auto settings = mmktest::Mmkcli({"call", "TAcoustIDSettings.Current"});
-    if (settings.exitCode == 0)
+    if (settings.exitCode == 0) {
         EXPECT_TRUE(settings.out.contains(QStringLiteral("ClientKey=***")) || settings.out.contains(key)) << settings.out.toStdString();
+    }
     EXPECT_TRUE(Sql(QStringLiteral("select regname from registry where regname like '%ACOUSTID%' or ValueStr like '%Xk7%'")).isEmpty());
     EXPECT_FALSE(mmktest::Mmkcli({"settings", "list"}).out.contains(key));
     QDirIterator logs(home, {QStringLiteral("Logfile.txt*")}, QDir::Files, QDirIterator::Subdirectories);

@@ -85,8 +85,9 @@ TEST_F(SettingsTable, EverySettingHasOneControl)
             EXPECT_FALSE(controls.contains(c)) << "control twice: " << c.toStdString();
             controls.insert(c);
         }
-        if (b.Caption)
+        if (b.Caption) {
             EXPECT_EQ(b.firstControl(), QStringLiteral("s") + b.key()) << b.Key;
+        }
     }
     for (const QString& k : TSettings::KeyNames())
         EXPECT_TRUE(FindBinding(k)) << "no control for " << k.toStdString();
@@ -114,13 +115,14 @@ TEST_F(SettingsTable, ModelDefaultsAreTheTablesDefaults)
             continue;
         const QString stored = StoredText(b, *model);
         const QString def = QString::fromUtf8(b.Default);
-        if (stored == QLatin1String("True") || stored == QLatin1String("False"))
+        if (stored == QLatin1String("True") || stored == QLatin1String("False")) {
             EXPECT_EQ(stored == QLatin1String("True"), def == QLatin1String("true") || def == QLatin1String("1")) << b.Key;
-        else if (b.Rule == TBindRule::NodeHeight || b.Rule == TBindRule::Hundredth || b.Rule == TBindRule::Soundex ||
-                 b.Rule == TBindRule::Tenth || b.Kind == TBindKind::Edit)
+        } else if (b.Rule == TBindRule::NodeHeight || b.Rule == TBindRule::Hundredth || b.Rule == TBindRule::Soundex ||
+                   b.Rule == TBindRule::Tenth) {
             EXPECT_DOUBLE_EQ(stored.toDouble(), def.toDouble()) << b.Key << " " << stored.toStdString();
-        else if (b.Kind != TBindKind::Radio || b.Rule == TBindRule::Plain)
+        } else if (b.Kind != TBindKind::Radio || b.Rule == TBindRule::Plain) {
             EXPECT_EQ(stored, def) << b.Key;
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "database/Settings.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
+#include "import/Merge.h"
 #include "mainwindow/MainPlayer.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainFormAudio.h"
@@ -62,7 +63,7 @@ bool RunSettingsDialog(TMainForm& form, QWidget* parent, const QString& page, co
             audio->ApplyPlayerSettings();
         if (explorer) {
             if (!autoSort && s->AutoSortFolders) {
-                TMP3Explorer::UpdateFolderSortOrder();
+                TMerge::UpdateFolderSortOrder();
                 explorer->RefreshTree(-1, -1, -1, QString(), QString(), true);
             } else if (refresh) {
                 explorer->RefreshTree(-1, -1, -1, QString(), QString(), true);

@@ -17,6 +17,7 @@
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
+#include "database/OpenDatabase.h"
 #include "database/Settings.h"
 #include "editing/ui/UserDictionaryTree.h"
 #include "explorer/MP3Explorer.h"

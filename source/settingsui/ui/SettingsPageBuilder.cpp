@@ -230,7 +230,11 @@ QKeySequenceEdit* TPageBuilder::hotKey(const char* name, const QString& labelTex
     auto* l = label(labelText);
     l->setMinimumWidth(180);
     auto* e = new QKeySequenceEdit(current());
-    e->setMaximumSequenceLength(1);
+    // A hot key is one key chord: a second chord typed replaces the first.
+    QObject::connect(e, &QKeySequenceEdit::keySequenceChanged, e, [e](const QKeySequence& seq) {
+        if (seq.count() > 1)
+            e->setKeySequence(QKeySequence(seq[seq.count() - 1]));
+    });
     e->setFixedWidth(180);
     add(e, name);
     endRow();
