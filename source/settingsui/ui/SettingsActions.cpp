@@ -521,8 +521,8 @@ void TSettingsForm::updateFuzzyExamples()
 {
     const int pos = Find<QSlider>(QStringLiteral("SoundExLevel"))->value();
     for (int i = 1; i <= 3; ++i) {
-        const bool match = FuzzyPairMatches(Find<QLabel>(QStringLiteral("Auto%11").arg(i))->text(),
-                                            Find<QLabel>(QStringLiteral("Auto%12").arg(i))->text(), pos);
+        const QString pair = QStringLiteral("Auto") + QString::number(i);
+        const bool match = FuzzyPairMatches(Find<QLabel>(pair + QLatin1Char('1'))->text(), Find<QLabel>(pair + QLatin1Char('2'))->text(), pos);
         Control(QStringLiteral("imYes%1").arg(i))->setVisible(match);
         Control(QStringLiteral("imNo%1").arg(i))->setVisible(!match);
     }
