@@ -250,13 +250,18 @@ bool VerifyDatabaseFile(const QString& path, qint64 expectedSize, QString& error
         error = QStringLiteral("%1 has %2 bytes instead of %3").arg(path).arg(fi.size()).arg(expectedSize);
         return false;
     }
-    sqlite3* db = nullptr;
-    const QByteArray name = QFile::encodeName(path);
-    if (sqlite3_open_v2(name.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        error = QStringLiteral("%1 cannot be opened: %2").arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
-        sqlite3_close(db);
+    // Through our own connection class: the check needs the collations the
+    // library's indexes are built with.
+    TMP3UNIDacConnection connection;
+    connection.Database = path;
+    connection.ReadOnly = true;
+    try {
+        connection.Open();
+    } catch (const std::exception& e) {
+        error = QStringLiteral("%1 cannot be opened: %2").arg(path, QString::fromUtf8(e.what()));
         return false;
     }
+    sqlite3* db = connection.Handle();
     sqlite3_stmt* st = nullptr;
     QString result;
     if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
@@ -264,7 +269,7 @@ bool VerifyDatabaseFile(const QString& path, qint64 expectedSize, QString& error
     else
         result = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(st);
-    sqlite3_close(db);
+    connection.Close();
     if (result != QLatin1String("ok")) {
         error = QStringLiteral("%1 is not a sound database: %2").arg(path, result);
         return false;

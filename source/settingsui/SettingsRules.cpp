@@ -1,5 +1,7 @@
 #include "settingsui/SettingsRules.h"
 
+#include "core/Language.h"
+
 #include "core/FilenameTemplate.h"
 #include "database/CommaText.h"
 #include "database/NameForms.h"
@@ -14,8 +16,12 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
 
-// "%1.1f" with the decimal point of the language in use.
-QString OneDecimal(double v) { return QLocale().toString(v, 'f', 1); }
+// "%1.1f" with the decimal point of the language in use (German unless English).
+QString OneDecimal(double v)
+{
+    const QLocale locale(CurrentLanguage() == QLatin1String("ENU") ? QLocale::English : QLocale::German);
+    return locale.toString(v, 'f', 1);
+}
 
 } // namespace
 

@@ -53,7 +53,7 @@ TEST_F(SettingsGui, ScaledValuesComeBackAsTheTableSays)
 
 TEST_F(SettingsGui, ReadOutsFollowTheSliders)
 {
-    const auto r = Gui({"set tbPreAmpRG=-25", "set tbPreampNonRG=1", "set sVBR=128", "set tbPreferVBR=33", "dump widgets"},
+    const auto r = Gui({"set tbPreAmpRG=-25", "set tbPreampNonRG=1", "set cVerifyBitrateFromFile=1", "set sVBR=128", "set tbPreferVBR=33", "dump widgets"},
                        {}, QStringLiteral("W1"));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList w = Lines(r.out, QStringLiteral("widget|"));
@@ -145,7 +145,7 @@ TEST_F(SettingsGui, BadValuesStopTheSaveBeforeAnythingIsStored)
 
 TEST_F(SettingsGui, NumberFieldsTakeDigitsOnlyAndClampWhenLeft)
 {
-    const auto r = Gui({"focus sMaxTotalLen", "set sMaxTotalLen=", "key a sMaxTotalLen", "key - sMaxTotalLen", "key 5 sMaxTotalLen",
+    const auto r = Gui({"focus sMaxTotalLen", "key Ctrl+A sMaxTotalLen", "key Backspace sMaxTotalLen", "key a sMaxTotalLen", "key - sMaxTotalLen", "key 5 sMaxTotalLen",
                         "key 0 sMaxTotalLen", "key 0 sMaxTotalLen", "key 0 sMaxTotalLen", "dump widgets", "focus sMaxDirLen",
                         "set sMarkAsPlayed=3", "dump widgets"},
                        {}, QStringLiteral("N3"));
@@ -174,7 +174,7 @@ TEST_F(SettingsGui, ARuleFileWithoutRulesChangesNothing)
     ASSERT_TRUE(binary.open(QIODevice::WriteOnly));
     binary.write(QByteArray("\x00\x01\x02\xff\xfe\x00garbage\x00", 14));
     binary.close();
-    ASSERT_EQ(mmktest::Mmkcli({"sql", "insert into userdictionary (searchtext, replacetext, searchtype, searchkinds, casesensitive) "
+    ASSERT_EQ(mmktest::Mmkcli({"sql", "insert into userdictionary (SearchPattern, ReplaceText, SearchType, SearchKinds, isCaseSensitive) "
                                       "values ('teh', 'the', 1, 1, 0)"})
                   .exitCode,
               0);
@@ -182,7 +182,7 @@ TEST_F(SettingsGui, ARuleFileWithoutRulesChangesNothing)
         const auto r = Gui({"press tbRestoreDictionary", "press btOK"}, {"--file", file}, QStringLiteral("O13"));
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_TRUE(r.out.contains(QStringLiteral("enthält keine gültigen Regeln"))) << r.out.toStdString();
-        EXPECT_EQ(Sql(QStringLiteral("select searchtext from userdictionary")), QStringList{QStringLiteral("teh")});
+        EXPECT_EQ(Sql(QStringLiteral("select SearchPattern from userdictionary")), QStringList{QStringLiteral("teh")});
     }
 }
 
@@ -200,10 +200,10 @@ TEST_F(SettingsGui, AnImportedRuleFileWaitsForOK)
     auto r = Gui({"press tbRestoreDictionary", "press btCancel"}, {"--file", file, "--answer", "Yes", "--answer", "No"},
                  QStringLiteral("O13"));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(Sql(QStringLiteral("select searchtext from userdictionary")).isEmpty()) << r.out.toStdString();
+    EXPECT_TRUE(Sql(QStringLiteral("select SearchPattern from userdictionary")).isEmpty()) << r.out.toStdString();
     r = Gui({"press tbRestoreDictionary", "press btOK"}, {"--file", file, "--answer", "Yes"}, QStringLiteral("O13"));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_EQ(Sql(QStringLiteral("select searchtext from userdictionary")), QStringList{QStringLiteral("recieve")}) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select SearchPattern from userdictionary")), QStringList{QStringLiteral("recieve")}) << r.out.toStdString();
 }
 
 TEST_F(SettingsGui, ADataFolderThatCannotBeWrittenKeepsTheOldOne)

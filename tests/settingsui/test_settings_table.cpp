@@ -4,6 +4,7 @@
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
 #include "core/HTTPCache.h"
+#include "core/Language.h"
 #include "core/Registry.h"
 #include "core/ServiceKeys.h"
 #include "database/DBRegistry.h"
@@ -320,7 +321,10 @@ TEST(SettingsRules, ID3VersionAndEncoding)
 
 TEST(SettingsRules, ReadOuts)
 {
-    QLocale::setDefault(QLocale::c());
+    // The decimal sign follows the language in use.
+    SetLanguage(QStringLiteral("DEU"), false);
+    EXPECT_EQ(PreAmpText(-25), QStringLiteral("-2,5 db"));
+    SetLanguage(QStringLiteral("ENU"), false);
     EXPECT_EQ(PreAmpText(-25), QStringLiteral("-2.5 db"));
     EXPECT_EQ(PreAmpText(0), QStringLiteral("+0.0 db"));
     EXPECT_EQ(PreAmpText(1), QStringLiteral("+0.1 db"));
