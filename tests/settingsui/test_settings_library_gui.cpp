@@ -19,7 +19,8 @@ protected:
                 GTEST_SKIP() << p << " missing";
         src = mmktest::FreshDir(QStringLiteral("libsrc"));
         lib = mmktest::FreshDir(QStringLiteral("libtarget"));
-        wav = src + QStringLiteral("/tone.wav");
+        // Outside the import folder: the import would take the tone too.
+        wav = mmktest::FreshDir(QStringLiteral("libtone")) + QStringLiteral("/tone.wav");
         ASSERT_EQ(mmktest::Run(QStringLiteral("sox"), {"-n", "-r", "22050", "-c", "1", wav, "synth", "1", "sine", "440"}).exitCode, 0);
         Set(QStringLiteral("TargetDir"), lib);
     }
@@ -82,12 +83,12 @@ TEST_F(SettingsLibrary, ANewFileMaskRenamesOnlyWhenTheUserSaysYes)
     EXPECT_EQ(Files(), before);
 
     // Yes: the files take the new mask and the rows follow.
-    r = Gui({"set cmb1=$num(%track%,2) - %title%", "press btOK"}, {"--answer", "Yes"}, QStringLiteral("N1"));
+    r = Gui({"set cmb1=$num(%track%,2)-%title%", "press btOK"}, {"--answer", "Yes"}, QStringLiteral("N1"));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList after = Files();
     ASSERT_EQ(after.size(), 2) << r.out.toStdString();
-    EXPECT_TRUE(after[0].endsWith(QStringLiteral("/01 - Morgen.mp3"))) << after.join(' ').toStdString();
-    EXPECT_TRUE(after[1].endsWith(QStringLiteral("/02 - Abend.mp3"))) << after.join(' ').toStdString();
+    EXPECT_TRUE(after[0].endsWith(QStringLiteral("/01-Morgen.mp3"))) << after.join(' ').toStdString();
+    EXPECT_TRUE(after[1].endsWith(QStringLiteral("/02-Abend.mp3"))) << after.join(' ').toStdString();
     EXPECT_EQ(RowFiles(), after);
 }
 

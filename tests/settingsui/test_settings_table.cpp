@@ -116,10 +116,17 @@ TEST_F(SettingsTable, ModelDefaultsAreTheTablesDefaults)
             continue;
         const QString stored = StoredText(b, *model);
         const QString def = QString::fromUtf8(b.Default);
+        bool defIsNumber = false, storedIsNumber = false;
+        def.toDouble(&defIsNumber);
+        stored.toDouble(&storedIsNumber);
+        if (b.Kind == TBindKind::Radio && b.Rule != TBindRule::BoolRadio) {
+            // A group's default is a button index, not the stored value.
+            continue;
+        }
         if (stored == QLatin1String("True") || stored == QLatin1String("False")) {
             EXPECT_EQ(stored == QLatin1String("True"), def == QLatin1String("true") || def == QLatin1String("1")) << b.Key;
         } else if (b.Rule == TBindRule::NodeHeight || b.Rule == TBindRule::Hundredth || b.Rule == TBindRule::Soundex ||
-                   b.Rule == TBindRule::Tenth) {
+                   b.Rule == TBindRule::Tenth || (defIsNumber && storedIsNumber)) {
             EXPECT_DOUBLE_EQ(stored.toDouble(), def.toDouble()) << b.Key << " " << stored.toStdString();
         } else if (b.Kind != TBindKind::Radio || b.Rule == TBindRule::Plain) {
             EXPECT_EQ(stored, def) << b.Key;
