@@ -602,6 +602,9 @@ QVariant StoredValue(const TSettingBinding& b, const TSettings& model)
             return model.RatingsOutList;
         return Typed(b, ModelText(model, b.key()));
     } catch (const std::exception&) {
+        // A value the store holds in a form its type cannot take reads as
+        // the default, as a missing one does: the dialog shows it and the
+        // next save writes a sound value over it.
         return DefaultValue(b);
     }
 }

@@ -185,6 +185,8 @@ QStringList RefreshIDTags(const TID3RewriteOptions& options, const QString& extr
         } catch (const std::exception& e) {
             errors << file + QLatin1Char('\t') + QString::fromUtf8(e.what());
         } catch (...) {
+            // Reported with the others: the error list becomes the log the
+            // dialog opens.
             errors << file + QStringLiteral("\t(unknown)");
         }
     }
