@@ -3,6 +3,8 @@
 // values a save refuses without storing anything.
 #include "SettingsGuiTest.h"
 
+#include <QCryptographicHash>
+
 #include <QDirIterator>
 
 using namespace settingstest;
@@ -98,10 +100,11 @@ TEST_F(SettingsGui, AClientKeyIsStoredOnlyInTheSettingsStore)
     EXPECT_FALSE(r.out.contains(key));
     EXPECT_EQ(Get(QStringLiteral("AcoustIDClientKey")), key);
     // What the fingerprint lookup reads.
-    const auto settings = mmktest::Mmkcli({"call", "TAcoustIDSettings.Current"});
-    if (settings.exitCode == 0) {
-        EXPECT_TRUE(settings.out.contains(QStringLiteral("ClientKey=***")) || settings.out.contains(key)) << settings.out.toStdString();
-    }
+    const auto settings = mmktest::Mmkcli({"fp", "settings"});
+    ASSERT_EQ(settings.exitCode, 0) << settings.err.toStdString();
+    const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    EXPECT_TRUE(settings.out.contains(QStringLiteral("clientkey|***|") + sha1)) << settings.out.toStdString();
+    EXPECT_FALSE(settings.out.contains(key));
     EXPECT_TRUE(Sql(QStringLiteral("select regname from registry where regname like '%ACOUSTID%' or ValueStr like '%Xk7%'")).isEmpty());
     EXPECT_FALSE(mmktest::Mmkcli({"settings", "list"}).out.contains(key));
     QDirIterator logs(home, {QStringLiteral("Logfile.txt*")}, QDir::Files, QDirIterator::Subdirectories);

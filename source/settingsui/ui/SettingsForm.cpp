@@ -148,7 +148,11 @@ void TSettingsForm::buildFrame()
     m_header->setPalette(hp);
     QFont hf = m_header->font();
     hf.setBold(true);
-    hf.setPointSizeF(hf.pointSizeF() * 1.15);
+    // A font given in pixels has no point size to scale.
+    if (hf.pointSizeF() > 0)
+        hf.setPointSizeF(hf.pointSizeF() * 1.15);
+    else if (hf.pixelSize() > 0)
+        hf.setPixelSize(qRound(hf.pixelSize() * 1.15));
     m_header->setFont(hf);
     m_header->setContentsMargins(8, 6, 8, 6);
     rl->addWidget(m_header);
