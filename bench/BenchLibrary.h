@@ -30,10 +30,9 @@ inline QString GenTitleName(int i) { return QStringLiteral("%1 - Song Title Ärg
 // id already present, so a library that holds rows keeps them.
 inline void FillLibrary(int titles, int albums, int artists, const QString& musicRoot, int folderId = 1)
 {
-    // The rows go in as one transaction: the statements below bypass the
-    // query class, which would otherwise begin the outer transaction.
-    GlobalConnection->EnsureTransaction();
-    GlobalConnection->BeginPendingTransaction();
+    // The rows go in as one piece of work, begun as a writer: the statements
+    // below bypass the query class, which would otherwise begin it.
+    GlobalConnection->BeginTrans();
     sqlite3* db = GlobalConnection->Handle();
     auto maxId = [db](const char* sql) {
         sqlite3_stmt* st = nullptr;

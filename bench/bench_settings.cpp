@@ -79,7 +79,7 @@ int main(int argc, char** argv)
 
         if (i == 0) {
             auto* filter = form->Find<QLineEdit>(QStringLiteral("sQuickFilter"));
-            for (const QString word : {QStringLiteral("proxy"), QStringLiteral("dubletten"), QStringLiteral("ordner"), QStringLiteral("bitrate")}) {
+            for (const QString& word : {QStringLiteral("proxy"), QStringLiteral("dubletten"), QStringLiteral("ordner"), QStringLiteral("bitrate")}) {
                 filter->clear();
                 for (int n = 1; n <= word.size(); ++n) {
                     t.restart();
