@@ -61,6 +61,14 @@ struct TDriverOpener {
     TDriverOpener()
     {
         SetSettingsDialogOpener([](QWidget* parent, const QString& page, const QString& focus) {
+            // The window that asks has the library open; the model may be
+            // missing (no main window loaded one).
+            std::unique_ptr<TSettings> own;
+            if (!GlobalSettings()) {
+                own = std::make_unique<TSettings>();
+                if (own->InitFailed)
+                    throw CliError(own->InitMessage);
+            }
             std::unique_ptr<TSettingsForm> d(CreateMmkForm<TSettingsForm>(parent));
             d->show();
             d->SelectPage(page);

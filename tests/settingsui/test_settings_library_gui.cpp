@@ -110,3 +110,15 @@ TEST_F(SettingsLibrary, TheMultiDiscQuestionOnlyWithACommittedMultiDiscAlbum)
     ASSERT_EQ(Lines(r.out, QStringLiteral("question|")).size(), 1) << r.out.toStdString();
     EXPECT_EQ(Get(QStringLiteral("UseSubfolderForMultiDiscAlbum")), QStringLiteral("0"));
 }
+
+TEST_F(SettingsLibrary, ThePictureEditorOpensThePictureSizePage)
+{
+    Mp3(QStringLiteral("a1.mp3"), QStringLiteral("Erstes"), QStringLiteral("Morgen"), 1);
+    ImportAndCommit();
+    const QStringList ids = Sql(QStringLiteral("select trackid from title where main=1 and deleted=0"));
+    ASSERT_EQ(ids.size(), 1);
+    const auto r = mmktest::Mmkcli({"gui", "open TFileImageEditForm " + ids[0], "action acSettings", "dump settings-state", "press btCancel", "close"},
+                                   180000);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(State(r.out).value(5), QStringLiteral("T2")) << r.out.toStdString();
+}
