@@ -232,3 +232,20 @@ TEST_F(SettingsGui, TheDataFolderMovesWithAVerifiedCopyOfTheDatabase)
     EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral("/Melomark.db3")));
     EXPECT_EQ(QDir::cleanPath(Store(QStringLiteral("Settings"), QStringLiteral("ApplicationDataFolder"))), target);
 }
+
+TEST_F(SettingsGui, AClientKeyLeftInTheLibraryMovesIntoTheSettingsStore)
+{
+    const QString key = QStringLiteral("Qz9-older-key");
+    ASSERT_EQ(mmktest::Mmkcli({"sql", "insert into registry (regkey, regname, ValueStr) values ('SETTINGS', 'ACOUSTIDCLIENTKEY', '" + key + "')"})
+                  .exitCode,
+              0);
+    const auto settings = mmktest::Mmkcli({"fp", "settings"});
+    ASSERT_EQ(settings.exitCode, 0) << settings.err.toStdString();
+    const QString sha1 = QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    EXPECT_TRUE(settings.out.contains(QStringLiteral("clientkey|***|") + sha1)) << settings.out.toStdString();
+    EXPECT_EQ(Get(QStringLiteral("AcoustIDClientKey")), key);
+    EXPECT_TRUE(Sql(QStringLiteral("select regname from registry where ValueStr like '%Qz9%'")).isEmpty());
+    const auto r = Gui({"dump settings-keys"}, {}, QStringLiteral("O9"));
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Keys(r.out).value(QStringLiteral("AcoustIDClientKey")).value(3), QStringLiteral("***"));
+}
