@@ -30,7 +30,7 @@ protected:
         qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
         restore = true;
-        // German texts, as the specification's texts stand.
+        // German texts: the dialog's own source texts.
         ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "DEU"}).exitCode, 0);
     }
     void TearDown() override
