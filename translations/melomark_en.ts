@@ -3550,6 +3550,33 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TClearCacheForm</name>
+    <message>
+        <source>Akustische Fingerabdrücke</source>
+        <translation>Acoustic fingerprints</translation>
+    </message>
+    <message>
+        <source>Antworten der Musikerkennung</source>
+        <translation>Answers of the music recognition</translation>
+    </message>
+    <message>
+        <source>Antworten von MusicBrainz, Discogs und last.fm</source>
+        <translation>Answers of MusicBrainz, Discogs and last.fm</translation>
+    </message>
+    <message>
+        <source>Cache leeren</source>
+        <translation>Clear cache</translation>
+    </message>
+    <message>
+        <source>Ergebnisse der Video-Suche</source>
+        <translation>Results of the video search</translation>
+    </message>
+    <message>
+        <source>Wählen Sie die zwischengespeicherten Antworten, die gelöscht werden sollen.</source>
+        <translation>Choose the cached answers to delete.</translation>
+    </message>
+</context>
+<context>
     <name>TCodepageConversionForm</name>
     <message>
         <source>Die Codepage %1 ist auf diesem System nicht verfügbar.</source>
@@ -5806,6 +5833,10 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Speichern schreibt die Bilder sofort in die Dateien, nicht erst beim Übernahmelauf.</source>
         <translation>Saving writes the pictures into the files at once, not at the next commit.</translation>
+    </message>
+    <message>
+        <source>Einstellungen...</source>
+        <translation>Settings...</translation>
     </message>
 </context>
 <context>
@@ -12486,6 +12517,2195 @@ Please reinstall the application or contact the publisher.</translation>
     <message>
         <source>von</source>
         <translation>of</translation>
+    </message>
+</context>
+<context>
+    <name>TSettingsForm</name>
+    <message>
+        <source>Sprache der Oberfläche (wirkt nach einem Neustart):</source>
+        <translation>Language of the user interface (after a restart):</translation>
+    </message>
+    <message>
+        <source>Deutsch|English</source>
+        <translation>Deutsch|English</translation>
+    </message>
+    <message>
+        <source>Bei der Suche immer das ganze Album anzeigen</source>
+        <translation>Always show the whole album when searching</translation>
+    </message>
+    <message>
+        <source>Zweifarbige Zeilen mit Farbverlauf zeichnen</source>
+        <translation>Draw two-coloured rows with a gradient</translation>
+    </message>
+    <message>
+        <source>Mit der Dateisystem-Ansicht starten</source>
+        <translation>Start with the file system view</translation>
+    </message>
+    <message>
+        <source>Untergeordnete Einträge im Baum anzeigen</source>
+        <translation>Show child entries in the tree</translation>
+    </message>
+    <message>
+        <source>Stammverzeichnis der Musikbibliothek:</source>
+        <translation>Root folder of the music library:</translation>
+    </message>
+    <message>
+        <source>Zuletzt gewähltes Import-Verzeichnis:</source>
+        <translation>Last chosen import folder:</translation>
+    </message>
+    <message>
+        <source>Protokolldatei schreiben</source>
+        <translation>Write a log file</translation>
+    </message>
+    <message>
+        <source>Protokoll ab Stufe:</source>
+        <translation>Log from level:</translation>
+    </message>
+    <message>
+        <source>Debug|Info|Warnung|Fehler</source>
+        <translation>Debug|Info|Warning|Error</translation>
+    </message>
+    <message>
+        <source>Höchstzahl der aufbewahrten Berichte:</source>
+        <translation>Maximum number of reports kept:</translation>
+    </message>
+    <message>
+        <source>Berichte höchstens so viele Tage aufbewahren:</source>
+        <translation>Keep reports for at most this many days:</translation>
+    </message>
+    <message>
+        <source>Beim Import einlesen:</source>
+        <translation>Read when importing:</translation>
+    </message>
+    <message>
+        <source>Alle Dateien|Nur Musikdateien|Musikdateien und Playlisten</source>
+        <translation>All files|Music files only|Music files and playlists</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Dateien (Bilder, Texte) beim Import übernehmen</source>
+        <translation>Take additional files (pictures, texts) along when importing</translation>
+    </message>
+    <message>
+        <source>Nur Dateien importieren, die passen auf:</source>
+        <translation>Import only files matching:</translation>
+    </message>
+    <message>
+        <source>Dateien nicht importieren, die passen auf:</source>
+        <translation>Do not import files matching:</translation>
+    </message>
+    <message>
+        <source>Playlisten importieren</source>
+        <translation>Import playlists</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder beim Import extrahieren</source>
+        <translation>Extract embedded pictures when importing</translation>
+    </message>
+    <message>
+        <source>Nur neue und geänderte Dateien importieren</source>
+        <translation>Import only new and changed files</translation>
+    </message>
+    <message>
+        <source>Schlagworte für neu importierte Titel:</source>
+        <translation>Tags for newly imported titles:</translation>
+    </message>
+    <message>
+        <source>Vorhandene Titel beim Import nie überschreiben</source>
+        <translation>Never overwrite existing titles when importing</translation>
+    </message>
+    <message>
+        <source>Vorhandene Titel beim Import immer überschreiben</source>
+        <translation>Always overwrite existing titles when importing</translation>
+    </message>
+    <message>
+        <source>Ordner beim Import automatisch erkennen</source>
+        <translation>Detect folders automatically when importing</translation>
+    </message>
+    <message>
+        <source>Albuminterpret importieren</source>
+        <translation>Import the album artist</translation>
+    </message>
+    <message>
+        <source>Verschobene Dateien gründlicher erkennen (langsamer)</source>
+        <translation>Detect moved files more thoroughly (slower)</translation>
+    </message>
+    <message>
+        <source>Ordner-Informationsdateien (Melomk.ini) nicht auswerten</source>
+        <translation>Ignore folder information files (Melomk.ini)</translation>
+    </message>
+    <message>
+        <source>Compilations nicht automatisch erkennen</source>
+        <translation>Do not detect compilations automatically</translation>
+    </message>
+    <message>
+        <source>Schreibweise beim Import:</source>
+        <translation>Spelling when importing:</translation>
+    </message>
+    <message>
+        <source>nicht verändern|alles in Kleinbuchstaben|alles in Großbuchstaben|nur das erste Zeichen groß|&quot;Title Case&quot;-Schreibweise|MusicBrainz-Schreibweise</source>
+        <translation>do not change|all lower case|all upper case|only the first character upper case|&quot;Title Case&quot;|MusicBrainz style</translation>
+    </message>
+    <message>
+        <source>Schreibweise anpassen:</source>
+        <translation>Adjust the spelling:</translation>
+    </message>
+    <message>
+        <source>Immer (Alle Texte anpassen)|Nur, wenn alles in Kleinbuchstaben ist|Nur, wenn alles in Großbuchstaben ist|Nur, wenn alles in Klein- oder Großbuchstaben ist</source>
+        <translation>Always (adjust all texts)|Only when all is lower case|Only when all is upper case|Only when all is lower or upper case</translation>
+    </message>
+    <message>
+        <source>Nicht vertaggte Dateien:</source>
+        <translation>Untagged files:</translation>
+    </message>
+    <message>
+        <source>nicht importieren|in den Ordner für nicht vertaggte Dateien kopieren</source>
+        <translation>do not import|copy to the folder of untagged files</translation>
+    </message>
+    <message>
+        <source>Quelldateien nach dem Import löschen</source>
+        <translation>Delete the source files after the import</translation>
+    </message>
+    <message>
+        <source>Schreibschutz von Dateien ignorieren</source>
+        <translation>Ignore the read-only mark of files</translation>
+    </message>
+    <message>
+        <source>Unterverzeichnisse beim Import durchsuchen</source>
+        <translation>Search subfolders when importing</translation>
+    </message>
+    <message>
+        <source>Name für unbekannte Interpreten:</source>
+        <translation>Name for unknown artists:</translation>
+    </message>
+    <message>
+        <source>Name für unbekannte Alben:</source>
+        <translation>Name for unknown albums:</translation>
+    </message>
+    <message>
+        <source>Name der Import-Vorgabe:</source>
+        <translation>Name of the import preset:</translation>
+    </message>
+    <message>
+        <source>Ordner (Nummer) für importierte Alben:</source>
+        <translation>Folder (number) for imported albums:</translation>
+    </message>
+    <message>
+        <source>Ordner (Nummer) für importierte Compilations:</source>
+        <translation>Folder (number) for imported compilations:</translation>
+    </message>
+    <message>
+        <source>Ordner (Nummer) für nicht vertaggte Dateien:</source>
+        <translation>Folder (number) for untagged files:</translation>
+    </message>
+    <message>
+        <source>Dateien beim Übernehmen verschieben</source>
+        <translation>Move files when committing</translation>
+    </message>
+    <message>
+        <source>Dateien beim Übernehmen umbenennen</source>
+        <translation>Rename files when committing</translation>
+    </message>
+    <message>
+        <source>Dubletten beim Übernehmen löschen</source>
+        <translation>Delete duplicates when committing</translation>
+    </message>
+    <message>
+        <source>Nur geprüfte Alben übernehmen</source>
+        <translation>Commit reviewed albums only</translation>
+    </message>
+    <message>
+        <source>ID-Tags beim Übernehmen schreiben</source>
+        <translation>Write ID tags when committing</translation>
+    </message>
+    <message>
+        <source>Status der Titel in den Ordnern sichern</source>
+        <translation>Back up the titles&apos; status in their folders</translation>
+    </message>
+    <message>
+        <source>Nach dem Übernehmen nach iTunes exportieren</source>
+        <translation>Export to iTunes after committing</translation>
+    </message>
+    <message>
+        <source>Beim Übernehmen normalisieren:</source>
+        <translation>Normalise when committing:</translation>
+    </message>
+    <message>
+        <source>nicht normalisieren|ReplayGain berechnen|MP3Gain berechnen</source>
+        <translation>do not normalise|calculate ReplayGain|calculate MP3Gain</translation>
+    </message>
+    <message>
+        <source>CD nach dem Einlesen auswerfen</source>
+        <translation>Eject the CD after ripping</translation>
+    </message>
+    <message>
+        <source>iTunes-Rechner:</source>
+        <translation>iTunes computer:</translation>
+    </message>
+    <message>
+        <source>iTunes-Bibliotheksdatei (XML):</source>
+        <translation>iTunes library file (XML):</translation>
+    </message>
+    <message>
+        <source>Stammverzeichnis der tragbaren Geräte:</source>
+        <translation>Root folder of portable devices:</translation>
+    </message>
+    <message>
+        <source>Discogs-Schlüssel (Consumer Key):</source>
+        <translation>Discogs key (consumer key):</translation>
+    </message>
+    <message>
+        <source>Discogs-Geheimnis (Consumer Secret):</source>
+        <translation>Discogs secret (consumer secret):</translation>
+    </message>
+    <message>
+        <source>Amazon-Geheimschlüssel:</source>
+        <translation>Amazon secret key:</translation>
+    </message>
+    <message>
+        <source>Adresse des MusicBrainz-Webdienstes:</source>
+        <translation>Address of the MusicBrainz web service:</translation>
+    </message>
+    <message>
+        <source>Server der CD-Datenbank:</source>
+        <translation>Server of the CD database:</translation>
+    </message>
+    <message>
+        <source>Filter der Video-Suche:</source>
+        <translation>Filter of the video search:</translation>
+    </message>
+    <message>
+        <source>Anzahl der Video-Suchergebnisse:</source>
+        <translation>Number of video search results:</translation>
+    </message>
+    <message>
+        <source>Videos automatisch abspielen</source>
+        <translation>Play videos automatically</translation>
+    </message>
+    <message>
+        <source>Web-Antworten aufbewahren (Tage):</source>
+        <translation>Keep web answers (days):</translation>
+    </message>
+    <message>
+        <source>Musikerkennungs-Antworten aufbewahren (Tage):</source>
+        <translation>Keep music recognition answers (days):</translation>
+    </message>
+    <message>
+        <source>Video-Antworten aufbewahren (Tage):</source>
+        <translation>Keep video answers (days):</translation>
+    </message>
+    <message>
+        <source>Fingerabdrücke aufbewahren (Tage):</source>
+        <translation>Keep fingerprints (days):</translation>
+    </message>
+    <message>
+        <source>AcoustID-Client-Schlüssel:</source>
+        <translation>AcoustID client key:</translation>
+    </message>
+    <message>
+        <source>Adresse des Musikerkennungs-Dienstes:</source>
+        <translation>Address of the music recognition service:</translation>
+    </message>
+    <message>
+        <source>Beginn des akustischen Fingerabdrucks (Sekunden):</source>
+        <translation>Start of the acoustic fingerprint (seconds):</translation>
+    </message>
+    <message>
+        <source>last.fm-API-Schlüssel:</source>
+        <translation>last.fm API key:</translation>
+    </message>
+    <message>
+        <source>last.fm-Geheimnis (Shared Secret):</source>
+        <translation>last.fm secret (shared secret):</translation>
+    </message>
+    <message>
+        <source>JPEG-Qualität skalierter Bilder:</source>
+        <translation>JPEG quality of scaled pictures:</translation>
+    </message>
+    <message>
+        <source>Albuminterpret für normale Alben:</source>
+        <translation>Album artist of ordinary albums:</translation>
+    </message>
+    <message>
+        <source>Album-Name (standard)|Nicht verwenden, d.h.leer lassen|Fixer Wert|Komponist|Erste Zeile aus Kommentar|Interpret des Titels (nicht empfohlen)</source>
+        <translation>Album name (default)|Do not use, i.e. leave empty|Fixed value|Composer|First line of the comment|Artist of the title (not recommended)</translation>
+    </message>
+    <message>
+        <source>Fixer Albuminterpret für normale Alben:</source>
+        <translation>Fixed album artist of ordinary albums:</translation>
+    </message>
+    <message>
+        <source>Trennzeichen von Schlagworten in Dateinamen:</source>
+        <translation>Separator of tags in file names:</translation>
+    </message>
+    <message>
+        <source>Kommentare beim Übernehmen löschen</source>
+        <translation>Delete comments when committing</translation>
+    </message>
+    <message>
+        <source>Links (URLs) beim Übernehmen löschen</source>
+        <translation>Delete links (URLs) when committing</translation>
+    </message>
+    <message>
+        <source>Bilder beim Übernehmen nicht verändern</source>
+        <translation>Leave pictures unchanged when committing</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilder beim Übernehmen löschen</source>
+        <translation>Delete embedded pictures when committing</translation>
+    </message>
+    <message>
+        <source>Bilder beim Übernehmen in die Dateien einbetten</source>
+        <translation>Embed pictures into the files when committing</translation>
+    </message>
+    <message>
+        <source>Einzubettende Bilder:</source>
+        <translation>Pictures to embed:</translation>
+    </message>
+    <message>
+        <source>alle Bilder|nur das Hauptbild|höchstens die folgende Anzahl</source>
+        <translation>all pictures|only the main picture|at most the following number</translation>
+    </message>
+    <message>
+        <source>Höchstzahl einzubettender Bilder:</source>
+        <translation>Maximum number of embedded pictures:</translation>
+    </message>
+    <message>
+        <source>Bilder auch in bereits übernommene Dateien einbetten</source>
+        <translation>Embed pictures into committed files too</translation>
+    </message>
+    <message>
+        <source>Eingebettete Bilddateien danach löschen</source>
+        <translation>Delete the embedded picture files afterwards</translation>
+    </message>
+    <message>
+        <source>Überzählige Bilder entfernen</source>
+        <translation>Remove surplus pictures</translation>
+    </message>
+    <message>
+        <source>Bilder immer als JPEG einbetten</source>
+        <translation>Always embed pictures as JPEG</translation>
+    </message>
+    <message>
+        <source>Nur folgende Bildtypen einbetten:</source>
+        <translation>Embed only the following picture types:</translation>
+    </message>
+    <message>
+        <source>Bildtypen (Nummern, durch Kommas getrennt):</source>
+        <translation>Picture types (numbers separated by commas):</translation>
+    </message>
+    <message>
+        <source>Compilation-Kennzeichen (TCMP/cpil) schreiben</source>
+        <translation>Write the compilation flag (TCMP/cpil)</translation>
+    </message>
+    <message>
+        <source>Ordnername für Zusatzdateien eines Albums:</source>
+        <translation>Folder name for an album&apos;s additional files:</translation>
+    </message>
+    <message>
+        <source>Längere Titel bevorzugen (ältere Einstellung)</source>
+        <translation>Prefer longer titles (older setting)</translation>
+    </message>
+    <message>
+        <source>Toleranz beim Vergleich der Grenzfrequenz (Hz):</source>
+        <translation>Tolerance when comparing the cut-off frequency (Hz):</translation>
+    </message>
+    <message>
+        <source>Beginn des analysierten Bereichs (Sekunden, negativ: Prozent):</source>
+        <translation>Start of the analysed part (seconds, negative: percent):</translation>
+    </message>
+    <message>
+        <source>Länge des analysierten Bereichs:</source>
+        <translation>Length of the analysed part:</translation>
+    </message>
+    <message>
+        <source>Beim Wechsel an derselben Stelle weiterspielen</source>
+        <translation>Continue at the same position when switching</translation>
+    </message>
+    <message>
+        <source>Titel wiederholen</source>
+        <translation>Repeat the title</translation>
+    </message>
+    <message>
+        <source>Kurzes Überblenden beim Springen (ms):</source>
+        <translation>Short crossfade when skipping (ms):</translation>
+    </message>
+    <message>
+        <source>Wiedergabe nach Genres filtern</source>
+        <translation>Filter playback by genre</translation>
+    </message>
+    <message>
+        <source>Genres der Wiedergabe (durch &quot;;&quot; getrennt):</source>
+        <translation>Genres of the playback (separated by &quot;;&quot;):</translation>
+    </message>
+    <message>
+        <source>Genre-Filter automatisch setzen</source>
+        <translation>Set the genre filter automatically</translation>
+    </message>
+    <message>
+        <source>Wiedergabe nach Bewertung filtern</source>
+        <translation>Filter playback by rating</translation>
+    </message>
+    <message>
+        <source>Mindestbewertung:</source>
+        <translation>Minimum rating:</translation>
+    </message>
+    <message>
+        <source>Höchstbewertung:</source>
+        <translation>Maximum rating:</translation>
+    </message>
+    <message>
+        <source>Mindestbewertung automatisch setzen</source>
+        <translation>Set the minimum rating automatically</translation>
+    </message>
+    <message>
+        <source>Links (#EXTURL) in Playlisten schreiben</source>
+        <translation>Write links (#EXTURL) into playlists</translation>
+    </message>
+    <message>
+        <source>Links in Playlisten als UTF-8 schreiben</source>
+        <translation>Write links in playlists as UTF-8</translation>
+    </message>
+    <message>
+        <source>Titelanzahl in Playlisten schreiben</source>
+        <translation>Write the number of titles into playlists</translation>
+    </message>
+    <message>
+        <source>Servernamen aus Links in Playlisten entfernen</source>
+        <translation>Remove server names from links in playlists</translation>
+    </message>
+    <message>
+        <source>Servername für Playlisten auf einem Netzlaufwerk:</source>
+        <translation>Server name for playlists on a network drive:</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Allgemein</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Speicherort und Datenbank-Cache</source>
+        <translation>Storage location and database cache</translation>
+    </message>
+    <message>
+        <source>(Un-)Vollständige Alben</source>
+        <translation>(In)complete albums</translation>
+    </message>
+    <message>
+        <source>Verschiedenes</source>
+        <translation>Miscellaneous</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Internet</translation>
+    </message>
+    <message>
+        <source>Musikerkennung</source>
+        <translation>Music recognition</translation>
+    </message>
+    <message>
+        <source>MP3 Encoder (LAME)</source>
+        <translation>MP3 encoder (LAME)</translation>
+    </message>
+    <message>
+        <source>last.fm</source>
+        <translation>last.fm</translation>
+    </message>
+    <message>
+        <source>Verhalten der Schieberegler</source>
+        <translation>Behaviour of the sliders</translation>
+    </message>
+    <message>
+        <source>Autokorrektur</source>
+        <translation>Auto-correction</translation>
+    </message>
+    <message>
+        <source>ID-Tag-Optionen</source>
+        <translation>ID tag options</translation>
+    </message>
+    <message>
+        <source>Erweitert</source>
+        <translation>Advanced</translation>
+    </message>
+    <message>
+        <source>Bewertungen</source>
+        <translation>Ratings</translation>
+    </message>
+    <message>
+        <source>Dateinamen und Verzeichnisstruktur</source>
+        <translation>File names and folder structure</translation>
+    </message>
+    <message>
+        <source>Verzeichnisstruktur</source>
+        <translation>Folder structure</translation>
+    </message>
+    <message>
+        <source>Dateinamen</source>
+        <translation>File names</translation>
+    </message>
+    <message>
+        <source>Ordnernamen</source>
+        <translation>Folder names</translation>
+    </message>
+    <message>
+        <source>Längenbegrenzungen</source>
+        <translation>Length limits</translation>
+    </message>
+    <message>
+        <source>Unscharfe Erkennung</source>
+        <translation>Fuzzy matching</translation>
+    </message>
+    <message>
+        <source>Dubletten</source>
+        <translation>Duplicates</translation>
+    </message>
+    <message>
+        <source>Dubletten zulassen</source>
+        <translation>Allow duplicates</translation>
+    </message>
+    <message>
+        <source>Vergleich der Qualität</source>
+        <translation>Quality comparison</translation>
+    </message>
+    <message>
+        <source>Bewertung von Bitrate / Dateityp</source>
+        <translation>Rating of bitrate / file type</translation>
+    </message>
+    <message>
+        <source>Toleranz für den Vergleich der Dauer</source>
+        <translation>Tolerance of the duration comparison</translation>
+    </message>
+    <message>
+        <source>Wiedergabe</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>Überblenden und ReplayGain</source>
+        <translation>Crossfading and ReplayGain</translation>
+    </message>
+    <message>
+        <source>Verhalten bei Doppelklick</source>
+        <translation>Double-click behaviour</translation>
+    </message>
+    <message>
+        <source>Optionen für Playlisten</source>
+        <translation>Playlist options</translation>
+    </message>
+    <message>
+        <source>Systemweite Hotkeys</source>
+        <translation>System-wide hot keys</translation>
+    </message>
+    <message>
+        <source>Anzeige</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Anzeigeoptionen</source>
+        <translation>Display options</translation>
+    </message>
+    <message>
+        <source>Startbildschirm</source>
+        <translation>Start screen</translation>
+    </message>
+    <message>
+        <source>Office 2003 blau</source>
+        <translation>Office 2003 blue</translation>
+    </message>
+    <message>
+        <source>Office 2003 silber</source>
+        <translation>Office 2003 silver</translation>
+    </message>
+    <message>
+        <source>Office 2003 oliv</source>
+        <translation>Office 2003 olive</translation>
+    </message>
+    <message>
+        <source>Office 2007 silber</source>
+        <translation>Office 2007 silver</translation>
+    </message>
+    <message>
+        <source>Office 2010 blau</source>
+        <translation>Office 2010 blue</translation>
+    </message>
+    <message>
+        <source>Office 2010 silber</source>
+        <translation>Office 2010 silver</translation>
+    </message>
+    <message>
+        <source>schwarz</source>
+        <translation>black</translation>
+    </message>
+    <message>
+        <source>Office 2013 weiß</source>
+        <translation>Office 2013 white</translation>
+    </message>
+    <message>
+        <source>Office 2013 hellgrau</source>
+        <translation>Office 2013 light grey</translation>
+    </message>
+    <message>
+        <source>Office 2013 grau</source>
+        <translation>Office 2013 grey</translation>
+    </message>
+    <message>
+        <source>Schwarz</source>
+        <translation>Black</translation>
+    </message>
+    <message>
+        <source>Weiß</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Blau</source>
+        <translation>Blue</translation>
+    </message>
+    <message>
+        <source>Dunkelrot</source>
+        <translation>Dark red</translation>
+    </message>
+    <message>
+        <source>Rot</source>
+        <translation>Red</translation>
+    </message>
+    <message>
+        <source>Grün</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Hellgrün</source>
+        <translation>Light green</translation>
+    </message>
+    <message>
+        <source>Grau</source>
+        <translation>Grey</translation>
+    </message>
+    <message>
+        <source>Silber</source>
+        <translation>Silver</translation>
+    </message>
+    <message>
+        <source>Marine</source>
+        <translation>Navy</translation>
+    </message>
+    <message>
+        <source>Violett</source>
+        <translation>Purple</translation>
+    </message>
+    <message>
+        <source>Oliv</source>
+        <translation>Olive</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Soll die Autokorrektur jetzt auf die Datenbank angewendet werden?<byte value="xd"/>
+Dieser Vorgang kann mehrere Minuten in Anspruch nehmen!</source>
+        <translation>Apply the auto-correction to the library now?<byte value="xd"/>
+This can take several minutes!</translation>
+    </message>
+    <message>
+        <source> können sie die Prüfsumme nachberechnen lassen, um eine Dublettenerkennung auch für diese Titel zu ermöglichen.</source>
+        <translation> you can have the checksums calculated, so that duplicates of these titles are found too.</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Schnellfilter</source>
+        <translation>&amp;Quick filter</translation>
+    </message>
+    <message>
+        <source>(Empfohlen: %1 MB)</source>
+        <translation>(Recommended: %1 MB)</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>...der ID-Tags (Interpret, Titel, Album)</source>
+        <translation>...the ID tags (artist, title, album)</translation>
+    </message>
+    <message>
+        <source>...der MD5-Summe der Audiodaten (langsamer)</source>
+        <translation>...the MD5 sum of the audio data (slower)</translation>
+    </message>
+    <message>
+        <source>...die Anzahl der Titel der Titelanzahl des Albums entspricht</source>
+        <translation>...the number of titles equals the album&apos;s title count</translation>
+    </message>
+    <message>
+        <source>...es als vollständig markiert wurde</source>
+        <translation>...it was marked complete</translation>
+    </message>
+    <message>
+        <source>...größere Datei behalten</source>
+        <translation>...keep the larger file</translation>
+    </message>
+    <message>
+        <source>...immer übernehmen</source>
+        <translation>...always take over</translation>
+    </message>
+    <message>
+        <source>...kleinere Datei behalten</source>
+        <translation>...keep the smaller file</translation>
+    </message>
+    <message>
+        <source>...neue Datei übernehmen</source>
+        <translation>...take the new file</translation>
+    </message>
+    <message>
+        <source>...nie übernehmen</source>
+        <translation>...never take over</translation>
+    </message>
+    <message>
+        <source>...nur übernehmen, wenn sie kürzer sind</source>
+        <translation>...take over only when they are shorter</translation>
+    </message>
+    <message>
+        <source>...nur übernehmen, wenn sie länger sind</source>
+        <translation>...take over only when they are longer</translation>
+    </message>
+    <message>
+        <source>...sich das Jahr unterscheidet</source>
+        <translation>...the year differs</translation>
+    </message>
+    <message>
+        <source>...sich der Remix-Interpret unterscheidet</source>
+        <translation>...the remix artist differs</translation>
+    </message>
+    <message>
+        <source>...sich der akustische Fingerabdruck unterscheidet</source>
+        <translation>...the acoustic fingerprint differs</translation>
+    </message>
+    <message>
+        <source>...sich die Dauer unterscheidet</source>
+        <translation>...the duration differs</translation>
+    </message>
+    <message>
+        <source>...sich die MD5-Summe unterscheidet</source>
+        <translation>...the MD5 sum differs</translation>
+    </message>
+    <message>
+        <source>...sich die Titelnummer unterscheidet</source>
+        <translation>...the track number differs</translation>
+    </message>
+    <message>
+        <source>...sie in verschiedenen Ordnern liegen</source>
+        <translation>...they are in different folders</translation>
+    </message>
+    <message>
+        <source>...vorhandene Datei behalten</source>
+        <translation>...keep the existing file</translation>
+    </message>
+    <message>
+        <source>Abbre&amp;chen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Abgedockte Registerkarten wieder abdocken</source>
+        <translation>Undock undocked tabs again</translation>
+    </message>
+    <message>
+        <source>Abschalten des Bildschirms verhindern</source>
+        <translation>Keep the screen from switching off</translation>
+    </message>
+    <message>
+        <source>Aktuell gespielten Titel an last.fm melden</source>
+        <translation>Report the title now playing to last.fm</translation>
+    </message>
+    <message>
+        <source>Akustische Fingerabdrücke zwischenspeichern</source>
+        <translation>Cache acoustic fingerprints</translation>
+    </message>
+    <message>
+        <source>Akustischer Fingerabdruck</source>
+        <translation>Acoustic fingerprint</translation>
+    </message>
+    <message>
+        <source>Alben mit mehreren CDs</source>
+        <translation>Albums with several CDs</translation>
+    </message>
+    <message>
+        <source>Alben nach Jahr sortieren</source>
+        <translation>Sort albums by year</translation>
+    </message>
+    <message>
+        <source>Album-Gain statt Titel-Gain verwenden</source>
+        <translation>Use album gain instead of track gain</translation>
+    </message>
+    <message>
+        <source>Album-Name (standard)</source>
+        <translation>Album name (default)</translation>
+    </message>
+    <message>
+        <source>Albuminterpret von Compilations</source>
+        <translation>Album artist of compilations</translation>
+    </message>
+    <message>
+        <source>Alle Dateien</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>Alle Ebenen</source>
+        <translation>All levels</translation>
+    </message>
+    <message>
+        <source>Amazon-Zugangsschlüssel:</source>
+        <translation>Amazon access key:</translation>
+    </message>
+    <message>
+        <source>Antworten der Musikerkennung zwischenspeichern</source>
+        <translation>Cache the answers of the music recognition</translation>
+    </message>
+    <message>
+        <source>Antworten von MusicBrainz, Discogs und last.fm zwischenspeichern</source>
+        <translation>Cache the answers of MusicBrainz, Discogs and last.fm</translation>
+    </message>
+    <message>
+        <source>Anwenden</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Anzeige im Playlisten-Editor:</source>
+        <translation>Display in the playlist editor:</translation>
+    </message>
+    <message>
+        <source>Auch leere Ergebnisse zwischenspeichern</source>
+        <translation>Cache empty results too</translation>
+    </message>
+    <message>
+        <source>Aufklappen:</source>
+        <translation>Expand:</translation>
+    </message>
+    <message>
+        <source>Ausgeschlossene Alben ausblenden</source>
+        <translation>Hide excluded albums</translation>
+    </message>
+    <message>
+        <source>Ausgeschlossene Interpreten ausblenden</source>
+        <translation>Hide excluded artists</translation>
+    </message>
+    <message>
+        <source>Auswahl im Baum immer hervorheben</source>
+        <translation>Always highlight the selection in the tree</translation>
+    </message>
+    <message>
+        <source>Auswahlrechteck in der Liste erlauben</source>
+        <translation>Allow a selection rectangle in the list</translation>
+    </message>
+    <message>
+        <source>Automatisch</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Automatische Suche der Einstellungen</source>
+        <translation>Detect the settings automatically</translation>
+    </message>
+    <message>
+        <source>BPM sofort beim Abspielen berechnen</source>
+        <translation>Calculate the BPM at once when playing</translation>
+    </message>
+    <message>
+        <source>Baum erst beim Aufklappen füllen (schneller bei großen Bibliotheken)</source>
+        <translation>Fill the tree only when expanding (faster with large libraries)</translation>
+    </message>
+    <message>
+        <source>Baum nicht automatisch füllen</source>
+        <translation>Do not fill the tree automatically</translation>
+    </message>
+    <message>
+        <source>Baum und Liste</source>
+        <translation>Tree and list</translation>
+    </message>
+    <message>
+        <source>Baum zugeklappt wiederherstellen</source>
+        <translation>Restore the tree collapsed</translation>
+    </message>
+    <message>
+        <source>Baumansicht beim Start</source>
+        <translation>Tree view at start-up</translation>
+    </message>
+    <message>
+        <source>Bearbeiten durch langsamen Doppelklick erlauben</source>
+        <translation>Allow editing by a slow double click</translation>
+    </message>
+    <message>
+        <source>Bei ID3V2.4 immer UTF-8 verwenden</source>
+        <translation>Always use UTF-8 with ID3V2.4</translation>
+    </message>
+    <message>
+        <source>Bei ID3V2.4 zusätzlich ID3V1 schreiben</source>
+        <translation>Also write ID3V1 with ID3V2.4</translation>
+    </message>
+    <message>
+        <source>Bei der Suche weitere Interpreten berücksichtigen</source>
+        <translation>Include further artists when searching</translation>
+    </message>
+    <message>
+        <source>Bei einer Dublette behält Melomark die Datei mit der besseren Qualität. Die Qualität ergibt sich aus Bitrate, Dateityp und Dauer.</source>
+        <translation>Of two duplicates Melomark keeps the file of better quality. The quality follows from bitrate, file type and duration.</translation>
+    </message>
+    <message>
+        <source>Beim Bearbeiten in der Liste Vorschläge anzeigen</source>
+        <translation>Show suggestions when editing in the list</translation>
+    </message>
+    <message>
+        <source>Beim Programmstart nach neuen Versionen suchen</source>
+        <translation>Look for new versions when the program starts</translation>
+    </message>
+    <message>
+        <source>Beim Start prüfen, ob alle Dateien noch vorhanden sind</source>
+        <translation>At start-up, check that all files still exist</translation>
+    </message>
+    <message>
+        <source>Benutzerdefiniert...</source>
+        <translation>Custom...</translation>
+    </message>
+    <message>
+        <source>Benutzerdefiniert:</source>
+        <translation>User-defined:</translation>
+    </message>
+    <message>
+        <source>Benutzerdefinierte Kommandozeile:</source>
+        <translation>User-defined command line:</translation>
+    </message>
+    <message>
+        <source>Bestehendes Format nicht ändern</source>
+        <translation>Keep the existing format</translation>
+    </message>
+    <message>
+        <source>Bevorzugte Dateitypen (höchste Priorität zuerst)</source>
+        <translation>Preferred file types (highest priority first)</translation>
+    </message>
+    <message>
+        <source>Bewertungen anderer Programme entfernen</source>
+        <translation>Remove ratings of other programs</translation>
+    </message>
+    <message>
+        <source>Bewertungen lesen von (in dieser Reihenfolge, * = beliebig):</source>
+        <translation>Read ratings of (in this order, * = any):</translation>
+    </message>
+    <message>
+        <source>Bewertungen schreiben für:</source>
+        <translation>Write ratings for:</translation>
+    </message>
+    <message>
+        <source>Bibliotheksinformationen immer aktualisieren</source>
+        <translation>Always refresh the library information</translation>
+    </message>
+    <message>
+        <source>Bild auswählen</source>
+        <translation>Choose a picture</translation>
+    </message>
+    <message>
+        <source>Bild auswählen...</source>
+        <translation>Choose picture...</translation>
+    </message>
+    <message>
+        <source>Bild des Startbildschirms</source>
+        <translation>Picture of the start screen</translation>
+    </message>
+    <message>
+        <source>Bild-Dateien</source>
+        <translation>Picture files</translation>
+    </message>
+    <message>
+        <source>Bilder und Zusatzdateien in diesem Unterverzeichnis speichern:</source>
+        <translation>Store pictures and additional files in this subfolder:</translation>
+    </message>
+    <message>
+        <source>Bilder</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>Bis Ebene 1</source>
+        <translation>Up to level 1</translation>
+    </message>
+    <message>
+        <source>Bis Ebene 2</source>
+        <translation>Up to level 2</translation>
+    </message>
+    <message>
+        <source>Bis Ebene 3</source>
+        <translation>Up to level 3</translation>
+    </message>
+    <message>
+        <source>Bis Ebene 4</source>
+        <translation>Up to level 4</translation>
+    </message>
+    <message>
+        <source>Bitrate aus den Dateiinformationen verwenden</source>
+        <translation>Use the bitrate of the file information</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>Bitte beachten Sie, dass manche Änderungen erst nach einem Neustart von Melomark wirksam werden.</source>
+        <translation>Please note that some changes take effect only after Melomark has been restarted.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie den neuen Bezeichner ein:</source>
+        <translation>Please enter the new identifier:</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Dateityp ein, z.B. mp3 oder flac (ohne Sonderzeichen)</source>
+        <translation>Please enter a file type, e.g. mp3 or flac (without special characters)</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie nur einen gültigen Dateinamen ohne Platzhalter (* oder ?) an!</source>
+        <translation>Please enter a valid file name without wildcards (* or ?) only!</translation>
+    </message>
+    <message>
+        <source>Bitte melden Sie sich bei last.fm an und erlauben Sie Melomark den Zugriff.<byte value="xd"/>
+Klicken Sie auf OK, sobald Sie die Konfiguration beendet haben.</source>
+        <translation>Please log in to last.fm and allow Melomark access.<byte value="xd"/>
+Click OK once you have finished the configuration.</translation>
+    </message>
+    <message>
+        <source>Bitte starten Sie Melomark neu, um alle Änderungen zu aktivieren.</source>
+        <translation>Please restart Melomark to activate all changes.</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie eine Datei aus</source>
+        <translation>Please choose a file</translation>
+    </message>
+    <message>
+        <source>Bitte übernehmen Sie zuerst alle Änderungen, bevor Sie diese Funktion aufrufen.</source>
+        <translation>Please commit all changes before you use this function.</translation>
+    </message>
+    <message>
+        <source>Breite:</source>
+        <translation>Width:</translation>
+    </message>
+    <message>
+        <source>CD-Bezeichner ändern</source>
+        <translation>Change the disc identifier</translation>
+    </message>
+    <message>
+        <source>CD-Bezeichner:</source>
+        <translation>Disc identifier:</translation>
+    </message>
+    <message>
+        <source>CSV-Dateien als UTF-8 schreiben</source>
+        <translation>Write CSV files as UTF-8</translation>
+    </message>
+    <message>
+        <source>Cache für Webdienste</source>
+        <translation>Cache of the web services</translation>
+    </message>
+    <message>
+        <source>Cache leeren...</source>
+        <translation>Clear cache...</translation>
+    </message>
+    <message>
+        <source>Cache-Größe:</source>
+        <translation>Cache size:</translation>
+    </message>
+    <message>
+        <source>Cache-Verzeichnis auswählen</source>
+        <translation>Choose the cache folder</translation>
+    </message>
+    <message>
+        <source>Compilations dabei nicht berücksichtigen</source>
+        <translation>Ignore compilations for this</translation>
+    </message>
+    <message>
+        <source>Compilations nach Jahr sortieren</source>
+        <translation>Sort compilations by year</translation>
+    </message>
+    <message>
+        <source>Darstellung</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>Das Datenverzeichnis konnte nicht verschoben werden; es bleibt &quot;%1&quot;.</source>
+        <translation>The data folder could not be moved; it stays &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; existiert nicht.</source>
+        <translation>The folder &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; konnte nicht gelöscht werden.</source>
+        <translation>File &quot;%1&quot; could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Dateinamen von Titeln in Compilations und anderen Ordnern</source>
+        <translation>File names of titles in compilations and other folders</translation>
+    </message>
+    <message>
+        <source>Dateinamen von Titeln in normalen Ordnern</source>
+        <translation>File names of titles in ordinary folders</translation>
+    </message>
+    <message>
+        <source>Dateinamen:</source>
+        <translation>File names:</translation>
+    </message>
+    <message>
+        <source>Datenbank-Cache</source>
+        <translation>Database cache</translation>
+    </message>
+    <message>
+        <source>Datenverzeichnis</source>
+        <translation>Data folder</translation>
+    </message>
+    <message>
+        <source>Dauer der Überblendung:</source>
+        <translation>Duration of the crossfade:</translation>
+    </message>
+    <message>
+        <source>Der Zugang zu last.fm wurde erfolgreich konfiguriert.<byte value="xd"/>
+Ab sofort können Sie die Funktionen von last.fm benutzen!</source>
+        <translation>Access to last.fm has been configured.<byte value="xd"/>
+From now on you can use the functions of last.fm!</translation>
+    </message>
+    <message>
+        <source>Dialoge:</source>
+        <translation>Dialogs:</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; enthält keine gültigen Regeln der Autokorrektur. Es wurde nichts geändert.</source>
+        <translation>The file &quot;%1&quot; holds no valid auto-correction rules. Nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden:</source>
+        <translation>The settings could not be saved:</translation>
+    </message>
+    <message>
+        <source>Die Änderungen werden erst nach einem neuen Programmstart wirksam.</source>
+        <translation>The changes take effect only after the program has been started again.</translation>
+    </message>
+    <message>
+        <source>Dieser Vorgang kann einige Minuten in Anspruch nehmen.<byte value="xd"/>
+<byte value="xd"/>
+Die betroffenen Alben werden automatisch in den Vorschaumodus gesetzt. Nach der Umstellung ist daher ein Übernahmelauf erforderlich.<byte value="xd"/>
+<byte value="xd"/>
+Möchten Sie den Bezeichner jetzt ändern?</source>
+        <translation>This can take a few minutes.<byte value="xd"/>
+<byte value="xd"/>
+The albums concerned are put into preview mode automatically, so a commit run is needed after the change.<byte value="xd"/>
+<byte value="xd"/>
+Do you want to change the identifier now?</translation>
+    </message>
+    <message>
+        <source>Doppelklick auf einen Titel...</source>
+        <translation>Double click on a title...</translation>
+    </message>
+    <message>
+        <source>Doppelte Titel hervorheben</source>
+        <translation>Highlight duplicate titles</translation>
+    </message>
+    <message>
+        <source>Dubletten erkennen anhand...</source>
+        <translation>Detect duplicates by...</translation>
+    </message>
+    <message>
+        <source>Dubletten mit besserer Qualität...</source>
+        <translation>Duplicates of better quality...</translation>
+    </message>
+    <message>
+        <source>Dubletten mit gleicher Qualität und gleicher Dauer...</source>
+        <translation>Duplicates of the same quality and duration...</translation>
+    </message>
+    <message>
+        <source>Dubletten mit gleicher Qualität und unterschiedlicher Dauer...</source>
+        <translation>Duplicates of the same quality and a different duration...</translation>
+    </message>
+    <message>
+        <source>Editor in der Liste immer anzeigen</source>
+        <translation>Always show the editor in the list</translation>
+    </message>
+    <message>
+        <source>Effekte für Tempo und Tonhöhe verwenden</source>
+        <translation>Use tempo and pitch effects</translation>
+    </message>
+    <message>
+        <source>Eigenschaften anzeigen</source>
+        <translation>Show properties</translation>
+    </message>
+    <message>
+        <source>Ein Album gilt als vollständig, wenn...</source>
+        <translation>An album counts as complete when...</translation>
+    </message>
+    <message>
+        <source>Ein größerer Cache beschleunigt große Bibliotheken, belegt aber mehr Arbeitsspeicher.</source>
+        <translation>A larger cache speeds up large libraries but takes more memory.</translation>
+    </message>
+    <message>
+        <source>Eingebetteten Browser verwenden</source>
+        <translation>Use the embedded browser</translation>
+    </message>
+    <message>
+        <source>Eingelesene CD-Titel immer importieren</source>
+        <translation>Always import ripped CD titles</translation>
+    </message>
+    <message>
+        <source>Eintrag editieren...</source>
+        <translation>Edit entry...</translation>
+    </message>
+    <message>
+        <source>Eintrag löschen</source>
+        <translation>Delete entry</translation>
+    </message>
+    <message>
+        <source>Einträge im Vorschaumodus (ausgewählt):</source>
+        <translation>Entries in preview mode (selected):</translation>
+    </message>
+    <message>
+        <source>Einträge im Vorschaumodus:</source>
+        <translation>Entries in preview mode:</translation>
+    </message>
+    <message>
+        <source>Empfindlichkeit der unscharfen Erkennung von Namen</source>
+        <translation>Sensitivity of the fuzzy matching of names</translation>
+    </message>
+    <message>
+        <source>Energiesparmodus verhindern, während Melomark arbeitet</source>
+        <translation>Keep the computer from sleeping while Melomark works</translation>
+    </message>
+    <message>
+        <source>Erkennung</source>
+        <translation>Detection</translation>
+    </message>
+    <message>
+        <source>Erste Zeile aus Kommentar</source>
+        <translation>First line of the comment</translation>
+    </message>
+    <message>
+        <source>Erweiterte M3U-Playlisten (#EXTINF) schreiben</source>
+        <translation>Write extended M3U playlists (#EXTINF)</translation>
+    </message>
+    <message>
+        <source>Erweiterte Prüfung der Qualität</source>
+        <translation>Extended quality check</translation>
+    </message>
+    <message>
+        <source>Es existiert bereits eine Datenbank in diesem Verzeichnis. Möchten Sie die bestehende Datei überschreiben?</source>
+        <translation>There is a database in this folder already. Do you want to overwrite the existing file?</translation>
+    </message>
+    <message>
+        <source>Es konnte kein Zugang zu last.fm konfiguriert werden. Bitte wiederholen Sie den Vorgang später.</source>
+        <translation>Access to last.fm could not be configured. Please try again later.</translation>
+    </message>
+    <message>
+        <source>Exportieren...</source>
+        <translation>Export...</translation>
+    </message>
+    <message>
+        <source>Extras &gt; MD5-Summe neu berechnen</source>
+        <translation>Extras &gt; Recalculate MD5 sum</translation>
+    </message>
+    <message>
+        <source>Farben der Einträge</source>
+        <translation>Colours of the entries</translation>
+    </message>
+    <message>
+        <source>Fehlende Titel hervorheben</source>
+        <translation>Highlight missing titles</translation>
+    </message>
+    <message>
+        <source>Fixer Wert</source>
+        <translation>Fixed value</translation>
+    </message>
+    <message>
+        <source>Fixer Wert:</source>
+        <translation>Fixed value:</translation>
+    </message>
+    <message>
+        <source>Gelöschte Einträge (ausgewählt):</source>
+        <translation>Deleted entries (selected):</translation>
+    </message>
+    <message>
+        <source>Gelöschte Einträge:</source>
+        <translation>Deleted entries:</translation>
+    </message>
+    <message>
+        <source>Gesamter Pfad:</source>
+        <translation>Whole path:</translation>
+    </message>
+    <message>
+        <source>Gespielte Titel an last.fm übermitteln (Scrobbling)</source>
+        <translation>Send played titles to last.fm (scrobbling)</translation>
+    </message>
+    <message>
+        <source>Große Bilder skalieren auf maximal...</source>
+        <translation>Scale large pictures to at most...</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Hinweis beim Verschieben in den Papierkorb anzeigen</source>
+        <translation>Show a hint when moving to the trash</translation>
+    </message>
+    <message>
+        <source>Hinweise im Baum anzeigen</source>
+        <translation>Show hints in the tree</translation>
+    </message>
+    <message>
+        <source>Hinweise in der Liste anzeigen</source>
+        <translation>Show hints in the list</translation>
+    </message>
+    <message>
+        <source>Höchstens so viele Titel in der Liste anzeigen:</source>
+        <translation>Show at most this many titles in the list:</translation>
+    </message>
+    <message>
+        <source>Höhe:</source>
+        <translation>Height:</translation>
+    </message>
+    <message>
+        <source>ID3V2.2</source>
+        <translation>ID3V2.2</translation>
+    </message>
+    <message>
+        <source>ID3V2.3</source>
+        <translation>ID3V2.3</translation>
+    </message>
+    <message>
+        <source>ID3V2.4</source>
+        <translation>ID3V2.4</translation>
+    </message>
+    <message>
+        <source>ID3v2-Tags</source>
+        <translation>ID3v2 tags</translation>
+    </message>
+    <message>
+        <source>ISO-8859-1 / Latin 1</source>
+        <translation>ISO-8859-1 / Latin 1</translation>
+    </message>
+    <message>
+        <source>Immer die gesamte Bibliothek abspielen</source>
+        <translation>Always play the whole library</translation>
+    </message>
+    <message>
+        <source>Import und Export</source>
+        <translation>Import and export</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Importieren...</source>
+        <translation>Import...</translation>
+    </message>
+    <message>
+        <source>In Ihrer Datenbank sind jedoch bereits Titel, für die noch keine MD5-Summe berechnet wurde. Für diese Titel funktioniert die Dublettenerkennung daher nicht.</source>
+        <translation>Your database already holds titles without an MD5 sum, however. Duplicates of these titles are therefore not detected.</translation>
+    </message>
+    <message>
+        <source>In das Verzeichnis &quot;%1&quot; kann nicht geschrieben werden. Das Datenverzeichnis bleibt unverändert.</source>
+        <translation>The folder &quot;%1&quot; cannot be written. The data folder stays as it is.</translation>
+    </message>
+    <message>
+        <source>In den letzten:</source>
+        <translation>In the last:</translation>
+    </message>
+    <message>
+        <source>In diesem Verzeichnis speichert Melomark die Datenbank, Berichte und Protokolle.</source>
+        <translation>Melomark keeps its database, reports and logs in this folder.</translation>
+    </message>
+    <message>
+        <source>In ein gemeinsames Unterverzeichnis speichern. Keine weiteren Unterverzeichnisse anlegen.</source>
+        <translation>Store in one common subfolder. Create no further subfolders.</translation>
+    </message>
+    <message>
+        <source>In ein gemeinsames Verzeichnis mit je einem Unterverzeichnis (nur CD-Nummer) speichern</source>
+        <translation>Store in one common folder with a subfolder each (disc number only)</translation>
+    </message>
+    <message>
+        <source>In ein gemeinsames Verzeichnis mit je einem Unterverzeichnis (voller Albumname) speichern</source>
+        <translation>Store in one common folder with a subfolder each (full album name)</translation>
+    </message>
+    <message>
+        <source>Interpret des Titels (nicht empfohlen)</source>
+        <translation>Artist of the title (not recommended)</translation>
+    </message>
+    <message>
+        <source>Jahr bei allen Titeln eines Albums aktualisieren</source>
+        <translation>Update the year of all titles of an album</translation>
+    </message>
+    <message>
+        <source>Jeweils in ein eigenes Unterverzeichnis speichern (standard)</source>
+        <translation>Store each in a subfolder of its own (default)</translation>
+    </message>
+    <message>
+        <source>Kein Proxy</source>
+        <translation>No proxy</translation>
+    </message>
+    <message>
+        <source>Keine Titel anzeigen, wenn die Höchstzahl überschritten ist</source>
+        <translation>Show no titles when the maximum is exceeded</translation>
+    </message>
+    <message>
+        <source>Keine Titel zu vollständigen Alben hinzufügen</source>
+        <translation>Add no titles to complete albums</translation>
+    </message>
+    <message>
+        <source>Klassische Symbole verwenden</source>
+        <translation>Use the classic icons</translation>
+    </message>
+    <message>
+        <source>Kleine Bilder vergrößert anzeigen</source>
+        <translation>Show small pictures enlarged</translation>
+    </message>
+    <message>
+        <source>Klick auf einen Schieberegler</source>
+        <translation>Click on a slider</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Konfigurieren...</source>
+        <translation>Configure...</translation>
+    </message>
+    <message>
+        <source>Kopfzeile der Dialoge ausblenden</source>
+        <translation>Hide the header of dialogs</translation>
+    </message>
+    <message>
+        <source>Lauter:</source>
+        <translation>Louder:</translation>
+    </message>
+    <message>
+        <source>Lautstärke unter:</source>
+        <translation>Volume below:</translation>
+    </message>
+    <message>
+        <source>Leere Ordner bei der Suche ausblenden</source>
+        <translation>Hide empty folders when searching</translation>
+    </message>
+    <message>
+        <source>Leere Werte (0) nicht schreiben</source>
+        <translation>Do not write empty values (0)</translation>
+    </message>
+    <message>
+        <source>Leise Enden automatisch erkennen</source>
+        <translation>Detect quiet endings automatically</translation>
+    </message>
+    <message>
+        <source>Leiser:</source>
+        <translation>Quieter:</translation>
+    </message>
+    <message>
+        <source>Listen:</source>
+        <translation>Lists:</translation>
+    </message>
+    <message>
+        <source>Länge des Fingerabdrucks:</source>
+        <translation>Length of the fingerprint:</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>MP3-Encoder</source>
+        <translation>MP3 encoder</translation>
+    </message>
+    <message>
+        <source>Manuelle Konfiguration</source>
+        <translation>Manual configuration</translation>
+    </message>
+    <message>
+        <source>Maximale Größe:</source>
+        <translation>Maximum size:</translation>
+    </message>
+    <message>
+        <source>Maximale Längen</source>
+        <translation>Maximum lengths</translation>
+    </message>
+    <message>
+        <source>Maximalwert verwenden</source>
+        <translation>Use the maximum</translation>
+    </message>
+    <message>
+        <source>MediaMonkey</source>
+        <translation>MediaMonkey</translation>
+    </message>
+    <message>
+        <source>Mehrere Interpreten in einem Tag automatisch trennen</source>
+        <translation>Split several artists in one tag automatically</translation>
+    </message>
+    <message>
+        <source>Melomark verwendet den Encoder LAME, um Titel in MP3-Dateien umzuwandeln.</source>
+        <translation>Melomark uses the LAME encoder to turn titles into MP3 files.</translation>
+    </message>
+    <message>
+        <source>Menüstil:</source>
+        <translation>Menu style:</translation>
+    </message>
+    <message>
+        <source>MusicBrainz beim Auflösen von Compilations  verwenden (langsamer)</source>
+        <translation>Use MusicBrainz to resolve compilations (slower)</translation>
+    </message>
+    <message>
+        <source>MusicBrainz</source>
+        <translation>MusicBrainz</translation>
+    </message>
+    <message>
+        <source>MusicBrainz-IDs aus den Dateien lesen</source>
+        <translation>Read MusicBrainz IDs from the files</translation>
+    </message>
+    <message>
+        <source>MusicBrainz-IDs in die Dateien schreiben</source>
+        <translation>Write MusicBrainz IDs into the files</translation>
+    </message>
+    <message>
+        <source>Möchten Sie alle Playlisten beim nächsten Übernahmelauf anpassen lassen?</source>
+        <translation>Do you want all playlists to be adjusted by the next commit run?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die markierten Einträge wirklich löschen?</source>
+        <translation>Do you really want to delete the selected entries?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Nach oben</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>Nach unten</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>Neu...</source>
+        <translation>New...</translation>
+    </message>
+    <message>
+        <source>Neuer Dateityp</source>
+        <translation>New file type</translation>
+    </message>
+    <message>
+        <source>Neuer Eintrag...</source>
+        <translation>New entry...</translation>
+    </message>
+    <message>
+        <source>Nicht verwenden, d.h.leer lassen</source>
+        <translation>Do not use, i.e. leave empty</translation>
+    </message>
+    <message>
+        <source>Nichts tun</source>
+        <translation>Do nothing</translation>
+    </message>
+    <message>
+        <source>Normale Einträge (ausgewählt):</source>
+        <translation>Ordinary entries (selected):</translation>
+    </message>
+    <message>
+        <source>Normale Einträge:</source>
+        <translation>Ordinary entries:</translation>
+    </message>
+    <message>
+        <source>Nur Veröffentlichungen aus diesen Ländern berücksichtigen:</source>
+        <translation>Consider only releases from these countries:</translation>
+    </message>
+    <message>
+        <source>Nur Zeichen des ANSI-Zeichensatzes verwenden</source>
+        <translation>Use only characters of the ANSI character set</translation>
+    </message>
+    <message>
+        <source>Nur die Titelnummer</source>
+        <translation>The track number only</translation>
+    </message>
+    <message>
+        <source>Nur einen Titel gleichen Namens je Interpret behalten</source>
+        <translation>Keep only one title of a name per artist</translation>
+    </message>
+    <message>
+        <source>Nur offizielle Alben berücksichtigen</source>
+        <translation>Consider official albums only</translation>
+    </message>
+    <message>
+        <source>Nächster Titel:</source>
+        <translation>Next title:</translation>
+    </message>
+    <message>
+        <source>Obersten Eintrag des Baums auswählen</source>
+        <translation>Select the top entry of the tree</translation>
+    </message>
+    <message>
+        <source>Optionen vor der Suche nach Jahr-Informationen anzeigen</source>
+        <translation>Show the options before searching year information</translation>
+    </message>
+    <message>
+        <source>Ordner (ausgewählt):</source>
+        <translation>Folders (selected):</translation>
+    </message>
+    <message>
+        <source>Ordner automatisch alphabetisch sortieren</source>
+        <translation>Sort folders alphabetically automatically</translation>
+    </message>
+    <message>
+        <source>Ordner:</source>
+        <translation>Folders:</translation>
+    </message>
+    <message>
+        <source>Originaljahr statt Veröffentlichungsjahr verwenden</source>
+        <translation>Use the original year instead of the release year</translation>
+    </message>
+    <message>
+        <source>Pfad zu neuen Titeln hervorheben</source>
+        <translation>Highlight the path to new titles</translation>
+    </message>
+    <message>
+        <source>Pfad zum MP3-Encoder (LAME) setzen</source>
+        <translation>Set the path of the MP3 encoder (LAME)</translation>
+    </message>
+    <message>
+        <source>Pixel</source>
+        <translation>pixels</translation>
+    </message>
+    <message>
+        <source>Playlisten</source>
+        <translation>Playlists</translation>
+    </message>
+    <message>
+        <source>Playlisten-Editoren wieder öffnen</source>
+        <translation>Reopen playlist editors</translation>
+    </message>
+    <message>
+        <source>Playlisten-Fenster immer im Vordergrund</source>
+        <translation>Keep the playlist window on top</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Probieren Sie es hier aus:</source>
+        <translation>Try it here:</translation>
+    </message>
+    <message>
+        <source>Probieren Sie es selbst aus:</source>
+        <translation>Try it yourself:</translation>
+    </message>
+    <message>
+        <source>Programm</source>
+        <translation>Program</translation>
+    </message>
+    <message>
+        <source>Proxy</source>
+        <translation>Proxy</translation>
+    </message>
+    <message>
+        <source>Prozent</source>
+        <translation>Percent</translation>
+    </message>
+    <message>
+        <source>Relative Pfade in Playlisten verwenden</source>
+        <translation>Use relative paths in playlists</translation>
+    </message>
+    <message>
+        <source>ReplayGain</source>
+        <translation>ReplayGain</translation>
+    </message>
+    <message>
+        <source>ReplayGain-Informationen verwenden</source>
+        <translation>Use ReplayGain information</translation>
+    </message>
+    <message>
+        <source>Restzeit statt Laufzeit anzeigen</source>
+        <translation>Show the remaining time instead of the elapsed time</translation>
+    </message>
+    <message>
+        <source>Rückfragen</source>
+        <translation>Questions</translation>
+    </message>
+    <message>
+        <source>Schnelle Suche nach Namen verwenden</source>
+        <translation>Use the fast search by name</translation>
+    </message>
+    <message>
+        <source>Schnellfilter zurücksetzen</source>
+        <translation>Reset the quick filter</translation>
+    </message>
+    <message>
+        <source>Schriftart...</source>
+        <translation>Font...</translation>
+    </message>
+    <message>
+        <source>Schriftarten</source>
+        <translation>Fonts</translation>
+    </message>
+    <message>
+        <source>Sekunden (60 - 600)</source>
+        <translation>seconds (60 - 600)</translation>
+    </message>
+    <message>
+        <source>Sekunden</source>
+        <translation>Seconds</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Sicherheitsabfrage beim Umbenennen von Interpreten anzeigen</source>
+        <translation>Ask before renaming artists</translation>
+    </message>
+    <message>
+        <source>Sicherungskopie beim Überschreiben anlegen</source>
+        <translation>Make a backup copy when overwriting</translation>
+    </message>
+    <message>
+        <source>Sie haben das Encoding für Ihre mp3-Dateien geändert.<byte value="xd"/>
+Es befinden sich bereits Titel in Ihrer Datenbank, die nicht mehr im Vorschaumodus sind.<byte value="xd"/>
+Sollen diese Titel nun aktualisiert werden?<byte value="xd"/>
+<byte value="xd"/>
+Hinweis: Hierzu ist es erforderlich, dass die Musikdateien im Zugriff sind.<byte value="xd"/>
+Titel, die sich noch im Vorschau-Modus befinden, werden nicht angepasst.<byte value="xd"/>
+Dieser Vorgang kann ggf. mehrere Minuten dauern.</source>
+        <translation>You have changed the encoding of your mp3 files.
+Your database already holds titles that are no longer in preview mode.
+Should these titles be updated now?
+
+Note: the music files must be accessible for this.
+Titles still in preview mode are not adjusted.
+This can take several minutes.</translation>
+    </message>
+    <message>
+        <source>Sie haben das Handling für den Albuminterpreten von Compilations geändert.<byte value="xd"/>
+Es befinden sich bereits Titel in Ihrer Datenbank, die nicht mehr im Vorschaumodus sind.<byte value="xd"/>
+Diese Titel werden nun in den Vorschaumodus gesetzt, damit sie beim nächsten Übernahmelauf entsprechend angepasst werden können.<byte value="xd"/>
+Fortfahren?</source>
+        <translation>You have changed the handling of the album artist of compilations.
+Your database already holds titles that are no longer in preview mode.
+These titles are now put into preview mode so that the next commit run can adjust them.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Sie haben das Namensschema für Ihre Musikdateien geändert.<byte value="xd"/>
+Es befinden sich bereits Titel in Ihrer Datenbank, die nicht mehr im Vorschaumodus sind.<byte value="xd"/>
+Sollen diese Titel nun umbenannt werden?<byte value="xd"/>
+<byte value="xd"/>
+Hinweis: Hierzu ist es erforderlich, dass die Musikdateien im Zugriff sind.<byte value="xd"/>
+Titel, die sich noch im Vorschau-Modus befinden, werden nicht umbenannt.<byte value="xd"/>
+Dieser Vorgang kann ggf. mehrere Minuten dauern.</source>
+        <translation>You have changed the naming scheme of your music files.
+Your database already holds titles that are no longer in preview mode.
+These titles are now put into preview mode so that the next commit run can adjust them.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Sie haben das Namensschema für Ihre Musikdateien geändert.<byte value="xd"/>
+Es befinden sich bereits Titel in Ihrer Datenbank, die nicht mehr im Vorschaumodus sind.<byte value="xd"/>
+Diese Titel werden nun in den Vorschaumodus gesetzt, damit sie beim nächsten Übernahmelauf entsprechend angepasst werden können.<byte value="xd"/>
+Fortfahren?</source>
+        <translation>You have changed the naming scheme of your music files.
+Your database already holds titles that are no longer in preview mode.
+These titles are now put into preview mode so that the next commit run can adjust them.
+Continue?</translation>
+    </message>
+    <message>
+        <source>Sie haben die Berechnung der MD5-Summe aktiviert. Für alle Titel, die ab jetzt importiert werden, wird automatisch eine MD5-Prüfsumme berechnet und zur Dublettenerkennung verwendet.</source>
+        <translation>You have switched on the calculation of MD5 sums. For every title imported from now on an MD5 checksum is calculated and used to detect duplicates.</translation>
+    </message>
+    <message>
+        <source>Sollen alle Regeln der Autokorrektur durch die %1 Regeln der Datei ersetzt werden?<byte value="xd"/>
+Die Änderung wird mit &quot;OK&quot; oder &quot;Übernehmen&quot; gespeichert.</source>
+        <translation>Replace all auto-correction rules by the %1 rules of the file?
+The change is saved with &quot;OK&quot; or &quot;Apply&quot;.</translation>
+    </message>
+    <message>
+        <source>Sonstiges</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Sortierung und Fenster</source>
+        <translation>Sorting and windows</translation>
+    </message>
+    <message>
+        <source>Spaltenreihenfolge für Text-Export festlegen...</source>
+        <translation>Set the column order of the text export...</translation>
+    </message>
+    <message>
+        <source>Standard (/)</source>
+        <translation>Standard (/)</translation>
+    </message>
+    <message>
+        <source>Standard wiederherstellen</source>
+        <translation>Restore the defaults</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Standardeinstellungen verwenden</source>
+        <translation>Use the default settings</translation>
+    </message>
+    <message>
+        <source>Standartwerte setzen</source>
+        <translation>Set the default values</translation>
+    </message>
+    <message>
+        <source>Status der Einträge im Baum anzeigen</source>
+        <translation>Show the state of the entries in the tree</translation>
+    </message>
+    <message>
+        <source>Stille am Anfang überspringen bis:</source>
+        <translation>Skip silence at the start up to:</translation>
+    </message>
+    <message>
+        <source>Stille am Ende überspringen ab:</source>
+        <translation>Skip silence at the end from:</translation>
+    </message>
+    <message>
+        <source>Stopp:</source>
+        <translation>Stop:</translation>
+    </message>
+    <message>
+        <source>Strg+F öffnet den Schnellfilter</source>
+        <translation>Ctrl+F opens the quick filter</translation>
+    </message>
+    <message>
+        <source>Stumm:</source>
+        <translation>Mute:</translation>
+    </message>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Suchergebnisse automatisch aufklappen</source>
+        <translation>Expand search results automatically</translation>
+    </message>
+    <message>
+        <source>TRAKTOR</source>
+        <translation>TRAKTOR</translation>
+    </message>
+    <message>
+        <source>Tastenkürzel des Players</source>
+        <translation>Short-cuts of the player</translation>
+    </message>
+    <message>
+        <source>Tatsächliche Bitrate vergleichen, nicht auf die Dateiinformationen verlassen (etwas langsamer)</source>
+        <translation>Compare the actual bitrate, do not rely on the file information (a little slower)</translation>
+    </message>
+    <message>
+        <source>Text-Dateien</source>
+        <translation>Text files</translation>
+    </message>
+    <message>
+        <source>Titel als nächstes abspielen</source>
+        <translation>Play the title next</translation>
+    </message>
+    <message>
+        <source>Titel an die Playliste anhängen</source>
+        <translation>Append the title to the playlist</translation>
+    </message>
+    <message>
+        <source>Titel direkt abspielen</source>
+        <translation>Play the title at once</translation>
+    </message>
+    <message>
+        <source>Titel gelten als gleich lang bei einem Unterschied von...</source>
+        <translation>Titles count as equally long with a difference of...</translation>
+    </message>
+    <message>
+        <source>Titel gilt als gespielt nach:</source>
+        <translation>A title counts as played after:</translation>
+    </message>
+    <message>
+        <source>Titel nicht als Dubletten behandeln, wenn...</source>
+        <translation>Do not treat titles as duplicates when...</translation>
+    </message>
+    <message>
+        <source>Titel ohne Album einem Album &quot;Unbekannt&quot; zuordnen</source>
+        <translation>Assign titles without an album to an album &quot;Unknown&quot;</translation>
+    </message>
+    <message>
+        <source>Titel vorhören</source>
+        <translation>Pre-listen to the title</translation>
+    </message>
+    <message>
+        <source>Titel überblenden</source>
+        <translation>Crossfade titles</translation>
+    </message>
+    <message>
+        <source>Titelanzeige:</source>
+        <translation>Title display:</translation>
+    </message>
+    <message>
+        <source>Titelliste</source>
+        <translation>Title list</translation>
+    </message>
+    <message>
+        <source>Titelnummer</source>
+        <translation>Track number</translation>
+    </message>
+    <message>
+        <source>Titelnummer/AnzahlTitel</source>
+        <translation>Track number/number of tracks</translation>
+    </message>
+    <message>
+        <source>Trennzeichen für mehrere Interpreten</source>
+        <translation>Separator of several artists</translation>
+    </message>
+    <message>
+        <source>UTF-16 BE (Nicht empfohlen)</source>
+        <translation>UTF-16 BE (not recommended)</translation>
+    </message>
+    <message>
+        <source>UTF-16 LE (Nicht empfohlen)</source>
+        <translation>UTF-16 LE (not recommended)</translation>
+    </message>
+    <message>
+        <source>UTF-16</source>
+        <translation>UTF-16</translation>
+    </message>
+    <message>
+        <source>UTF-8</source>
+        <translation>UTF-8</translation>
+    </message>
+    <message>
+        <source>Ungültige Cache-Größe!</source>
+        <translation>Invalid cache size!</translation>
+    </message>
+    <message>
+        <source>Ungültiger Dateityp. Verwenden Sie nur die Dateiendung (mp3, flac, ogg etc.)</source>
+        <translation>Invalid file type. Use only the file extension (mp3, flac, ogg etc.)</translation>
+    </message>
+    <message>
+        <source>Ungültiger Wert</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>Unterverzeichnis für Alben</source>
+        <translation>Subfolder of albums</translation>
+    </message>
+    <message>
+        <source>Unterverzeichnis für Compilations</source>
+        <translation>Subfolder of compilations</translation>
+    </message>
+    <message>
+        <source>Unterverzeichnis für Interpreten</source>
+        <translation>Subfolder of artists</translation>
+    </message>
+    <message>
+        <source>Variable Bitrate (VBR) gegenüber konstanter Bitrate (CBR) bevorzugen:</source>
+        <translation>Prefer a variable bitrate (VBR) to a constant bitrate (CBR):</translation>
+    </message>
+    <message>
+        <source>Verbinden Sie Melomark mit Ihrem last.fm-Zugang, um gehörte Titel zu übermitteln.</source>
+        <translation>Connect Melomark to your last.fm account to send the titles you hear.</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Verzeichnis:</source>
+        <translation>Folder:</translation>
+    </message>
+    <message>
+        <source>Verzeichnisnamen:</source>
+        <translation>Folder names:</translation>
+    </message>
+    <message>
+        <source>Veröffentlichungen aus diesen Ländern ignorieren:</source>
+        <translation>Ignore releases from these countries:</translation>
+    </message>
+    <message>
+        <source>Vor dem Löschen beim Synchronisieren von Bibliotheken nachfragen</source>
+        <translation>Ask before deleting when synchronising libraries</translation>
+    </message>
+    <message>
+        <source>Vor dem Schließen geänderter Playlisten nachfragen</source>
+        <translation>Ask before closing changed playlists</translation>
+    </message>
+    <message>
+        <source>Vorheriger Titel:</source>
+        <translation>Previous title:</translation>
+    </message>
+    <message>
+        <source>Vorschau...</source>
+        <translation>Preview...</translation>
+    </message>
+    <message>
+        <source>Vorschau:</source>
+        <translation>Preview:</translation>
+    </message>
+    <message>
+        <source>Vorverstärkung mit ReplayGain:</source>
+        <translation>Pre-amplification with ReplayGain:</translation>
+    </message>
+    <message>
+        <source>Vorverstärkung ohne ReplayGain:</source>
+        <translation>Pre-amplification without ReplayGain:</translation>
+    </message>
+    <message>
+        <source>Weitere Einstellungen</source>
+        <translation>Further settings</translation>
+    </message>
+    <message>
+        <source>Werden diese Namen als gleich erkannt?</source>
+        <translation>Are these names taken as equal?</translation>
+    </message>
+    <message>
+        <source>Wichtige Infos zu ID3v2...</source>
+        <translation>Important information on ID3v2...</translation>
+    </message>
+    <message>
+        <source>Wichtige Infos</source>
+        <translation>Important information</translation>
+    </message>
+    <message>
+        <source>Wie Windows-Media-Player</source>
+        <translation>Like Windows Media Player</translation>
+    </message>
+    <message>
+        <source>Wie in der Sortierreihenfolge des Interpreten</source>
+        <translation>As in the artist&apos;s sort order</translation>
+    </message>
+    <message>
+        <source>Wiedergabe beim Sperren der Sitzung anhalten</source>
+        <translation>Pause playback when the session is locked</translation>
+    </message>
+    <message>
+        <source>Wiedergabe/Pause:</source>
+        <translation>Play/pause:</translation>
+    </message>
+    <message>
+        <source>Windows Media Player</source>
+        <translation>Windows Media Player</translation>
+    </message>
+    <message>
+        <source>Wählen Sie ein Bild im Format JPEG mit 528 x 347 Pixeln.</source>
+        <translation>Choose a JPEG picture of 528 x 347 pixels.</translation>
+    </message>
+    <message>
+        <source>Zeichen (20 - 247)</source>
+        <translation>characters (20 - 247)</translation>
+    </message>
+    <message>
+        <source>Zeichen (20 - 259)</source>
+        <translation>characters (20 - 259)</translation>
+    </message>
+    <message>
+        <source>Zeichen (50 - 1999)</source>
+        <translation>characters (50 - 1999)</translation>
+    </message>
+    <message>
+        <source>Zeichenkodierung:</source>
+        <translation>Character encoding:</translation>
+    </message>
+    <message>
+        <source>Zeilen abwechselnd einfärben</source>
+        <translation>Colour rows alternately</translation>
+    </message>
+    <message>
+        <source>Zeilenhöhe:</source>
+        <translation>Row height:</translation>
+    </message>
+    <message>
+        <source>Zugangsdaten</source>
+        <translation>Access keys</translation>
+    </message>
+    <message>
+        <source>Zuletzt gewählten Titel in der Liste wieder auswählen</source>
+        <translation>Select the last chosen title in the list again</translation>
+    </message>
+    <message>
+        <source>Zuletzt verwendeten Flex-Filter wieder anwenden</source>
+        <translation>Apply the last flex filter again</translation>
+    </message>
+    <message>
+        <source>Zum Filtern tippen</source>
+        <translation>Type to filter</translation>
+    </message>
+    <message>
+        <source>Zusatzdateien</source>
+        <translation>Additional files</translation>
+    </message>
+    <message>
+        <source>Zustand der Ansicht beim Beenden speichern und wiederherstellen</source>
+        <translation>Save the view&apos;s state on exit and restore it</translation>
+    </message>
+    <message>
+        <source><byte value="xd"/>
+Evtl. betroffene Albencover werden erst beim nächsten Übernahmelauf angepasst.</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>genau</source>
+        <translation>exact</translation>
+    </message>
+    <message>
+        <source>kbps (CBR)</source>
+        <translation>kbps (CBR)</translation>
+    </message>
+    <message>
+        <source>kbps (durchschnittliche VBR) ist besser als</source>
+        <translation>kbps (average VBR) is better than</translation>
+    </message>
+    <message>
+        <source>last.fm Zugang  konfigurieren...</source>
+        <translation>Configure last.fm access...</translation>
+    </message>
+    <message>
+        <source>max. MB</source>
+        <translation>max. MB</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>oder</source>
+        <translation>or</translation>
+    </message>
+    <message>
+        <source>und</source>
+        <translation>and</translation>
+    </message>
+    <message>
+        <source>unscharf</source>
+        <translation>fuzzy</translation>
+    </message>
+    <message>
+        <source>Über das Menü </source>
+        <translation>Through the menu </translation>
+    </message>
+    <message>
+        <source>Über&amp;nehmen</source>
+        <translation>&amp;Apply</translation>
+    </message>
+    <message>
+        <source>Überblenden</source>
+        <translation>Crossfading</translation>
+    </message>
+    <message>
+        <source>ändern...</source>
+        <translation>change...</translation>
     </message>
 </context>
 <context>

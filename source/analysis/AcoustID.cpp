@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/ProxyDetection.h"
 #include "core/Registry.h"
+#include "core/ServiceKeys.h"
 #include "core/WebEncoding.h"
 #include "core/WebRequest.h"
 #include "database/DBRegistry.h"
@@ -80,7 +81,24 @@ TAcoustIDSettings TAcoustIDSettings::Current()
     s.BaseURL = TDBRegistry::ReadString(sec, QStringLiteral("MusicDNSURL"), s.BaseURL).trimmed();
     if (!s.BaseURL.endsWith(QLatin1Char('/')))
         s.BaseURL += QLatin1Char('/');
-    s.ClientKey = TDBRegistry::ReadString(sec, QStringLiteral("AcoustIDClientKey"), QString()).trimmed().toUtf8();
+    s.ClientKey = ReadServiceKey(ServiceKeys::AcoustIDClientKey).toUtf8();
+    // Earlier versions kept the key in the library's registry table too: it
+    // moves into the settings store once, and the table forgets it.
+    const QString older = TDBRegistry::ReadDBString(sec, QStringLiteral("AcoustIDClientKey"), QString()).trimmed();
+    if (!older.isEmpty()) {
+        try {
+            if (s.ClientKey.isEmpty()) {
+                WriteServiceKey(ServiceKeys::AcoustIDClientKey, older);
+                s.ClientKey = older.toUtf8();
+            }
+            TDBRegistry::WriteDBString(sec, QStringLiteral("AcoustIDClientKey"), QString());
+            WriteLog("TAcoustID", LOG_INFO, QStringLiteral("The fingerprint client key moved from the library into the settings store"));
+        } catch (const std::exception& e) {
+            LogException("TAcoustID", QStringLiteral("Moving the fingerprint client key into the settings store"), &e);
+            if (s.ClientKey.isEmpty())
+                s.ClientKey = older.toUtf8();
+        }
+    }
     s.FpcalcProgram = RegistryReadStringDefault(sec, QStringLiteral("FpcalcProgram"), s.FpcalcProgram).trimmed();
     const int len = TDBRegistry::ReadInteger(sec, QStringLiteral("FirstFingerprintDurationSec"), 120);
     s.FingerprintDurationSec = len >= 60 ? len : 120;

@@ -3,6 +3,7 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "core/ServiceKeys.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -296,6 +297,11 @@ bool RegistryValueExists(const QString& section, const QString& name)
 void RegistryWriteString(const QString& section, const QString& name, const QString& value)
 {
     writeValue("RegistryWriteString", section, name, value, value);
+}
+
+void RegistryWriteSecret(const QString& section, const QString& name, const QString& value)
+{
+    writeValue("RegistryWriteSecret", section, name, value, QStringLiteral("***"));
 }
 
 void RegistryWriteInteger(const QString& section, const QString& name, int value)

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/Registry.h"
+#include "core/ServiceKeys.h"
 
 #include <QLocale>
 #include <QMutex>
@@ -361,7 +362,7 @@ void SetAmazonAccessKeyId(const QByteArray& id)
         QMutexLocker lock(&g_keyMutex);
         g_amazonKeyId = id;
     }
-    RegistryWriteString(kSettings, QStringLiteral("AmazonKey"), QString::fromLatin1(id));
+    WriteServiceKey(ServiceKeys::AmazonKey, QString::fromLatin1(id));
 }
 
 void ResetAmazonAccessKeyCache()
@@ -408,7 +409,7 @@ QByteArray GetAmazonLocaleDomain()
 QByteArray GetAmazonSecretKey()
 {
     // Kept in the user's settings store, never in the program.
-    return RegistryReadStringDefault(kSettings, QStringLiteral("AmazonSecretKey"), QString()).toLatin1();
+    return ReadServiceKey(ServiceKeys::AmazonSecretKey).toLatin1();
 }
 
 QString AmazonServiceHost(const QString& domainSuffix)

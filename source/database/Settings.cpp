@@ -1,4 +1,5 @@
 #include "database/Settings.h"
+#include "database/SettingsSingleKey.h"
 
 #include "core/AppFolders.h"
 #include "core/Errors.h"
@@ -199,6 +200,17 @@ void SetMember(TSettings& s, const KeyDesc& k, const QVariant& v)
                 m = v.toInt() / ScaleOf(k.kind);
         },
         k.member);
+}
+
+void WriteKey(const TSettings& s, const KeyDesc& k)
+{
+    const QVariant v = MemberValue(s, k);
+    const Kind kind = k.kind == Kind::BI || k.kind == Kind::F100 || k.kind == Kind::F1000 ? Kind::I : k.kind;
+    const QVariant value = k.kind == Kind::BI ? QVariant(v.toBool() ? 1 : 0) : v;
+    if (k.store == Store::H)
+        WriteHKCU(k.section, k.name, kind, value);
+    else
+        WriteMirrored(k.section, k.name, kind, value);
 }
 
 QStringList SplitTabList(const QString& text)
@@ -506,17 +518,7 @@ void TSettings::Save()
     for (const KeyDesc& k : Keys()) {
         if (!k.saved)
             continue;
-        const QVariant v = MemberValue(*this, k);
-        const Kind kind = k.kind == Kind::BI || k.kind == Kind::F100 || k.kind == Kind::F1000
-            ? (k.kind == Kind::BI ? Kind::I : Kind::I)
-            : k.kind;
-        const QVariant value = k.kind == Kind::BI ? QVariant(v.toBool() ? 1 : 0) : v;
-        attempt(k.name, [&] {
-            if (k.store == Store::H)
-                WriteHKCU(k.section, k.name, kind, value);
-            else
-                WriteMirrored(k.section, k.name, kind, value);
-        });
+        attempt(k.name, [&] { WriteKey(*this, k); });
     }
     attempt(QStringLiteral("preset %1").arg(m_preset), [&] { savePreset(); });
     attempt(QStringLiteral("hot keys"), [&] { saveHotKeys(); });
@@ -697,6 +699,20 @@ void TSettings::SetFileTypePrioList(const QString& text)
 void TSettings::SetSourceDir(const QString& path) { SourceDir = WithSlash(path); }
 void TSettings::SetTargetDir(const QString& path) { TargetDir = WithSlash(path); }
 void TSettings::SetSoundexFactor(double factor) { SoundexFactor = factor; }
+
+bool SettingsSaveWritesKey(const QString& key)
+{
+    const KeyDesc* k = FindKey(key);
+    return !k || k->saved;
+}
+
+void SaveSettingsValue(const TSettings& settings, const QString& key)
+{
+    const KeyDesc* k = FindKey(key);
+    if (!k)
+        throw EMelomark(QStringLiteral("unknown setting: %1").arg(key));
+    WriteKey(settings, *k);
+}
 
 QStringList TSettings::KeyNames()
 {

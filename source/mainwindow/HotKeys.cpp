@@ -95,3 +95,39 @@ int HotKeyModifiersFromQt(Qt::KeyboardModifiers modifiers)
         m |= hmMeta;
     return m;
 }
+
+int QtKeyFromVirtualKey(int virtualKey)
+{
+    if (virtualKey <= 0)
+        return 0;
+    // The table of VirtualKeyFromQt read backwards: every Qt key it knows
+    // maps to one code, the first Qt key of a code wins.
+    static const int kCandidates[] = {Qt::Key_VolumeMute, Qt::Key_VolumeDown, Qt::Key_VolumeUp, Qt::Key_MediaNext,
+                                      Qt::Key_MediaPrevious, Qt::Key_MediaStop, Qt::Key_MediaPlay, Qt::Key_Space,
+                                      Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_End, Qt::Key_Home, Qt::Key_Left, Qt::Key_Up,
+                                      Qt::Key_Right, Qt::Key_Down, Qt::Key_Insert, Qt::Key_Delete, Qt::Key_Pause};
+    if (virtualKey >= 'A' && virtualKey <= 'Z')
+        return Qt::Key_A + (virtualKey - 'A');
+    if (virtualKey >= '0' && virtualKey <= '9')
+        return Qt::Key_0 + (virtualKey - '0');
+    if (virtualKey >= 0x70 && virtualKey <= 0x87)
+        return Qt::Key_F1 + (virtualKey - 0x70);
+    for (int key : kCandidates)
+        if (VirtualKeyFromQt(key) == virtualKey)
+            return key;
+    return 0;
+}
+
+Qt::KeyboardModifiers QtModifiersFromHotKey(int modifiers)
+{
+    Qt::KeyboardModifiers m;
+    if (modifiers & hmShift)
+        m |= Qt::ShiftModifier;
+    if (modifiers & hmCtrl)
+        m |= Qt::ControlModifier;
+    if (modifiers & hmAlt)
+        m |= Qt::AltModifier;
+    if (modifiers & hmMeta)
+        m |= Qt::MetaModifier;
+    return m;
+}

@@ -36,3 +36,7 @@ QString HotKeyAction(const THotKeyTable& table, int virtualKey, int pressedModif
 // media and volume keys, and a few others); 0 for the rest.
 int VirtualKeyFromQt(int qtKey);
 int HotKeyModifiersFromQt(Qt::KeyboardModifiers modifiers);
+// The reverse: the Qt key of a virtual-key code (0 for one VirtualKeyFromQt
+// does not give) and the Qt modifiers of THotKeyModifier bits.
+int QtKeyFromVirtualKey(int virtualKey);
+Qt::KeyboardModifiers QtModifiersFromHotKey(int modifiers);

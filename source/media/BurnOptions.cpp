@@ -1,6 +1,7 @@
 #include "media/BurnOptions.h"
 
 #include "core/FilenameTemplate.h"
+#include "core/ExampleTracks.h"
 #include "core/Registry.h"
 #include "database/DBRegistry.h"
 #include "media/Transcoder.h"
@@ -87,16 +88,16 @@ QString CDBurnTemplatePreview(const QString& templ)
 {
     if (templ.isEmpty())
         return Tr("(leer lassen, um die Dateinamen nicht zu ändern)");
-    const QString sample = QStringLiteral("Settings\\Sample");
+    const TExampleTrack example = TExampleTracks::Current().Normal;
     TFormatFilenameParams p;
     p.Template = templ;
     p.TrackID = -1;
-    p.Artist = RegistryReadStringDefault(sample, QStringLiteral("ExampleArtist"), QStringLiteral("Nirvana"));
+    p.Artist = example.Artist;
     p.AlbumArtist = p.Artist;
-    p.Album = RegistryReadStringDefault(sample, QStringLiteral("ExampleAlbum"), QStringLiteral("Nevermind"));
-    p.Title = RegistryReadStringDefault(sample, QStringLiteral("ExampleTitle"), QStringLiteral("Come As You Are"));
-    p.TrackNumber = RegistryReadIntegerDefault(sample, QStringLiteral("ExampleTrack"), 3);
-    p.Genre = RegistryReadStringDefault(sample, QStringLiteral("ExampleGenre"), QStringLiteral("Grunge"));
+    p.Album = example.Album;
+    p.Title = example.Title;
+    p.TrackNumber = example.Track;
+    p.Genre = example.Genre;
     p.TrackCount = 99;
     p.Sequence = 5;
     p.DiscNumber = 2;

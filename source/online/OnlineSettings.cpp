@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/Registry.h"
+#include "core/ServiceKeys.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "database/Settings.h"
@@ -66,8 +67,8 @@ TOnlineSettings TOnlineSettings::Current()
     s.CoverArtArchiveURL = text(QStringLiteral("CoverArtArchiveURL"), defaults.CoverArtArchiveURL);
     s.DiscogsURL = text(QStringLiteral("DiscogsURL"), defaults.DiscogsURL);
     s.DiscogsWebURL = text(QStringLiteral("DiscogsWebURL"), defaults.DiscogsWebURL);
-    s.DiscogsConsumerKey = RegistryReadStringDefault(kSection, QStringLiteral("DiscogsConsumerKey"), QString()).trimmed();
-    s.DiscogsConsumerSecret = RegistryReadStringDefault(kSection, QStringLiteral("DiscogsConsumerSecret"), QString()).trimmed();
+    s.DiscogsConsumerKey = ReadServiceKey(ServiceKeys::DiscogsConsumerKey);
+    s.DiscogsConsumerSecret = ReadServiceKey(ServiceKeys::DiscogsConsumerSecret);
     s.UserAgentContact = RegistryReadStringDefault(kSection, QStringLiteral("UserAgentContact"), QString()).trimmed();
 
     if (const TSettings* m = GlobalSettings()) {

@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/Registry.h"
+#include "core/ServiceKeys.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
 #include "core/WebEncoding.h"
@@ -100,8 +101,8 @@ TLastFM::TLastFM()
     m_webURL = RegistryReadStringDefault(section, QStringLiteral("WebURL"), QString::fromLatin1(kLastFMDefaultWebURL)).trimmed();
     while (m_webURL.endsWith(QLatin1Char('/')))
         m_webURL.chop(1);
-    m_apiKey = RegistryReadStringDefault(section, QStringLiteral("APIKey"), QString()).trimmed().toUtf8();
-    m_sharedSecret = RegistryReadStringDefault(section, QStringLiteral("SharedSecret"), QString()).trimmed().toUtf8();
+    m_apiKey = ReadServiceKey(ServiceKeys::LastFMAPIKey).toUtf8();
+    m_sharedSecret = ReadServiceKey(ServiceKeys::LastFMSharedSecret).toUtf8();
     m_timeoutMs = std::clamp(RegistryReadIntegerDefault(section, QStringLiteral("TimeoutMs"), 15000), 100, 600000);
     m_userName = RegistryReadStringDefault(section, QStringLiteral("Username"), QString());
     const QString stored = RegistryReadStringDefault(section, QStringLiteral("Session"), QString());
@@ -362,7 +363,7 @@ void TLastFM::ForgetSession(const QString& why)
     WriteLog(kSender, LOG_ERROR, why);
     m_sessionKey.clear();
     try {
-        RegistryWriteString(Section(), QStringLiteral("Session"), QString());
+        WriteServiceKey(ServiceKeys::LastFMSession, QString());
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Forgetting the Last.fm session"), &e);
     }
@@ -461,7 +462,7 @@ bool TLastFM::OpenAuthPage(const QByteArray& token)
         return false;
     m_sessionKey.clear();
     try {
-        RegistryWriteString(Section(), QStringLiteral("Session"), QString());
+        WriteServiceKey(ServiceKeys::LastFMSession, QString());
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("OpenAuthPage"), &e);
     }
@@ -490,7 +491,7 @@ bool TLastFM::GetSession(const QByteArray& token)
     m_userName = session.value(QLatin1String("name")).toString();
     try {
         RegistryWriteString(Section(), QStringLiteral("Username"), m_userName);
-        RegistryWriteString(Section(), QStringLiteral("Session"), QString::fromLatin1(ScrambleSessionKey(key)));
+        WriteServiceKey(ServiceKeys::LastFMSession, QString::fromLatin1(ScrambleSessionKey(key)));
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("GetSession"), &e);
         return false;

@@ -22,6 +22,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -716,6 +717,14 @@ void SetGuiControl(QWidget* w, const QString& value)
         s->setValue(v);
         return;
     }
+    if (auto* k = qobject_cast<QKeySequenceEdit*>(w)) {
+        const QKeySequence seq = QKeySequence::fromString(value, QKeySequence::PortableText);
+        if (!value.isEmpty() && seq.isEmpty())
+            throw CliError(QStringLiteral("%1 needs keys such as Ctrl+F5").arg(w->objectName()));
+        k->setKeySequence(seq);
+        emit k->editingFinished();
+        return;
+    }
     if (auto* t = qobject_cast<QTabWidget*>(w)) {
         for (int i = 0; i < t->count(); ++i)
             if (stripAmpersands(t->tabText(i)) == value || t->widget(i)->objectName() == value) {
@@ -751,6 +760,8 @@ QString GuiControlText(const QWidget* w)
         return QString::number(s->value());
     if (auto* l = qobject_cast<const QLabel*>(w))
         return l->text();
+    if (auto* k = qobject_cast<const QKeySequenceEdit*>(w))
+        return k->keySequence().toString(QKeySequence::PortableText);
     if (auto* t = qobject_cast<const QTabWidget*>(w))
         return t->currentIndex() >= 0 ? stripAmpersands(t->tabText(t->currentIndex())) : QString();
     return w->isWindow() ? w->windowTitle() : QString();

@@ -16,6 +16,8 @@
 #include "database/Settings.h"
 #include "database/TimeEstimater.h"
 #include "database/TitleCase.h"
+#include "core/ServiceKeys.h"
+#include "settingsui/SettingsBindings.h"
 #include "core/WideStringHashMap.h"
 
 namespace {
@@ -57,24 +59,50 @@ void PrintArtists(const TAdditionalArtistList& l, CliOut& o)
 
 } // namespace
 
+// Every setting the settings dialog shows, by the same table the dialog
+// loads and saves through (settingsui/SettingsBindings.h); service keys are
+// printed in clear by "get" and masked by "list".
 MMK_CLI_COMMAND("settings get", "KEY", [](const QStringList& a, CliOut& o) {
     Model m;
-    o.result(m.s.GetValueText(CliArg(a, 0, "key")));
+    const QString key = CliArg(a, 0, "key");
+    if (const TSettingBinding* b = FindBinding(key))
+        o.result(StoredText(*b, m.s));
+    else
+        o.result(m.s.GetValueText(key));
 });
 MMK_CLI_COMMAND("settings set", "KEY VALUE", [](const QStringList& a, CliOut& o) {
     const QString key = CliArg(a, 0, "key");
     {
         Model m;
-        m.s.SetValueText(key, CliArg(a, 1, "value"));
-        m.s.Save();
+        if (const TSettingBinding* b = FindBinding(key)) {
+            SetStoredText(*b, m.s, CliArg(a, 1, "value"));
+            if (b->Store == TBindStore::Model)
+                m.s.Save();
+        } else {
+            m.s.SetValueText(key, CliArg(a, 1, "value"));
+            m.s.Save();
+        }
     }
     Model m;
-    o.result(m.s.GetValueText(key));
+    const TSettingBinding* b = FindBinding(key);
+    o.result(b ? StoredText(*b, m.s) : m.s.GetValueText(key));
 });
 MMK_CLI_COMMAND("settings list", "", [](const QStringList&, CliOut& o) {
     Model m;
+    QStringList keys = SettingBindingKeys();
+    keys.removeDuplicates();
     for (const QString& k : TSettings::KeyNames())
-        o.row({k, m.s.GetValueText(k)});
+        if (!keys.contains(k))
+            keys << k;
+    for (const QString& k : keys) {
+        const TSettingBinding* b = FindBinding(k);
+        if (!b) {
+            o.row({k, m.s.GetValueText(k)});
+            continue;
+        }
+        const QString text = StoredText(*b, m.s);
+        o.row({k, b->secret() ? MaskedSecret(text) : text});
+    }
 });
 MMK_CLI_COMMAND("settings watchdirs", "[FOLDER…]", [](const QStringList& a, CliOut& o) {
     Model m;

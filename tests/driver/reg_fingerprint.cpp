@@ -1,6 +1,9 @@
 // The fingerprint search without windows:
 //   mmkcli fp calc FILE
 //     fingerprint|TEXT, duration|SECONDS
+//   mmkcli fp settings
+//     baseurl|URL, clientkey|***|SHA1 (empty fields without a key): what the
+//     lookup reads
 //   mmkcli fp compare FILE FILE
 //     file|PATH|ID|STATE per file, same|0/1
 //   mmkcli fp lookup [--titles ID,…|--node KIND=ID]
@@ -21,6 +24,7 @@
 #include "database/Query.h"
 #include "database/Settings.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 
 namespace {
@@ -75,6 +79,16 @@ MMK_CLI_COMMAND("fp calc", "FILE", [](const QStringList& a, CliOut& o) {
         throw CliError(QStringLiteral("FPCALC: Could not compute fingerprint: %1").arg(file));
     o.row({QStringLiteral("fingerprint"), QString::fromLatin1(fp)});
     o.row({QStringLiteral("duration"), QString::number(client.FingerprintDuration())});
+});
+
+// What the fingerprint lookup reads from the stores. The client key is a
+// secret: only whether it is set and its SHA-1, so a test can match it.
+MMK_CLI_COMMAND("fp settings", "", [](const QStringList&, CliOut& o) {
+    CliLibrary lib;
+    const TAcoustIDSettings s = TAcoustIDSettings::Current();
+    o.row({QStringLiteral("baseurl"), s.BaseURL});
+    o.row({QStringLiteral("clientkey"), s.ClientKey.isEmpty() ? QString() : QStringLiteral("***"),
+           s.ClientKey.isEmpty() ? QString() : QString::fromLatin1(QCryptographicHash::hash(s.ClientKey, QCryptographicHash::Sha1).toHex())});
 });
 
 MMK_CLI_COMMAND("fp compare", "FILE FILE", [](const QStringList& a, CliOut& o) {

@@ -56,9 +56,14 @@ void TTriggerFrequencySettingsForm::FormShow()
 
 void TTriggerFrequencySettingsForm::LoadValues()
 {
-    m_loaded = true;
     TTriggerFrequencyOptions o;
     o.Load();
+    LoadValues(o);
+}
+
+void TTriggerFrequencySettingsForm::LoadValues(const TTriggerFrequencyOptions& o)
+{
+    m_loaded = true;
     Excerpt->SetFields(TriggerExcerptFields(o.Start, o.Duration));
     sBitrateTolerance->setText(QString::number(o.Tolerance));
     (Excerpt->cPart->isChecked() ? static_cast<QWidget*>(Excerpt->sStart) : Excerpt->cEntireFile)->setFocus();
@@ -74,10 +79,15 @@ void TTriggerFrequencySettingsForm::btnDefaultClick()
     CheckValues();
 }
 
-void TTriggerFrequencySettingsForm::Save()
+TTriggerFrequencyOptions TTriggerFrequencySettingsForm::Values() const
 {
     TTriggerFrequencyOptions o;
     o.Tolerance = LeadingNumber(sBitrateTolerance->text());
     ExcerptValues(Excerpt->Fields(), o.Start, o.Duration);
-    o.Save();
+    return o;
+}
+
+void TTriggerFrequencySettingsForm::Save()
+{
+    Values().Save();
 }

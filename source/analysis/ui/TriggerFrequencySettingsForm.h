@@ -3,6 +3,7 @@
 // tolerance below which two cut-off frequencies count as equal. The settings
 // dialog and the cut-off job's options open it; after OK with changes the
 // caller calls Save().
+#include "analysis/AnalysisOptions.h"
 #include "analysis/ui/ExcerptDialog.h"
 
 class QLabel;
@@ -16,6 +17,11 @@ public:
 
     // The stored values into the fields (done at the first show).
     void LoadValues();
+    // Shows these values instead of the stored ones (the settings dialog
+    // keeps its own until it saves).
+    void LoadValues(const TTriggerFrequencyOptions& values);
+    // What the fields hold, as Save would store it.
+    TTriggerFrequencyOptions Values() const;
     // Writes the window and the tolerance into the settings.
     void Save();
     void btnDefaultClick();

@@ -9,6 +9,7 @@
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
 #include "database/Query.h"
+#include "core/ui/SettingsEntry.h"
 #include "database/Settings.h"
 #include "explorer/FileDragDrop.h"
 #include "import/Merge.h"
@@ -189,13 +190,16 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
     acPaste = action("acPaste", Tr("Einfügen"), QKeySequence::Paste);
     acCopyImageToClipBoard = action("acCopyImageToClipBoard", Tr("Bild in Zwischenablage kopieren"), QKeySequence::Copy);
     acCut = action("acCut", Tr("Ausschneiden"), QKeySequence::Cut);
+    // The picture size limits of the program live in the settings dialog.
+    acSettings = action("acSettings", Tr("Einstellungen..."));
+    acSettings->setEnabled(HasSettingsDialog());
     for (QAction* a : {acPaste, acCopyImageToClipBoard, acCut})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     ToolBar = new QToolBar(this);
     ToolBar->setObjectName(QStringLiteral("ToolBar"));
     ToolBar->setGeometry(0, 68, 760, 28);
     for (QAction* a : {acSave, acSaveExit, acAdd, acReplacePic, acDelete, acEditDescription, acAccept, acMoveUp, acMoveDown, acPrev, acNext, acReset,
-                       acPaste, acCopyImageToClipBoard})
+                       acPaste, acCopyImageToClipBoard, acSettings})
         ToolBar->addAction(a);
     pmFileType = new QMenu(Tr("Bildtyp setzen"), this);
     pmFileType->setObjectName(QStringLiteral("pmFileType"));
@@ -314,6 +318,7 @@ TFileImageEditForm::TFileImageEditForm(QWidget* parent, const QString& name) : T
             RebuildTrees(f);
     });
     connect(acReset, &QAction::triggered, this, [this] { Reset(); });
+    connect(acSettings, &QAction::triggered, this, [this] { OpenSettingsDialog(this, QStringLiteral("T2"), QStringLiteral("sMaxX")); });
     connect(acSelectAll, &QAction::triggered, Rows, &QTreeWidget::selectAll);
     connect(acPaste, &QAction::triggered, this, [this] { Paste(); });
     connect(acCopyImageToClipBoard, &QAction::triggered, this, [this] { CopyToClipboard(Overview->hasFocus()); });

@@ -30,7 +30,7 @@ public:
     QAction *acClose = nullptr, *acSave = nullptr, *acSaveExit = nullptr, *acAdd = nullptr, *acReplacePic = nullptr, *acDelete = nullptr,
             *acEditDescription = nullptr, *acAccept = nullptr, *acMoveUp = nullptr, *acMoveDown = nullptr, *acPrev = nullptr,
             *acNext = nullptr, *acReset = nullptr, *acSelectAll = nullptr, *acPaste = nullptr, *acCopyImageToClipBoard = nullptr,
-            *acCut = nullptr;
+            *acCut = nullptr, *acSettings = nullptr;
     QMenu* PopupMenu1 = nullptr;
 
     void AddFile(const QString& fileName, int trackId);

@@ -162,6 +162,24 @@ void TUserDictionaryTree::DeleteSelected()
     }
 }
 
+void TUserDictionaryTree::ReplaceAll(const TSearchItemList& rules)
+{
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        const qint64 id = m_tree->topLevelItem(i)->data(0, RoleRowId).toLongLong();
+        if (id != -1)
+            m_removed << id;
+    }
+    m_tree->setSortingEnabled(false);
+    m_tree->clear();
+    for (TSearchItem r : rules) {
+        r.SetRowId(-1);
+        SetRow(new QTreeWidgetItem(m_tree), r, false);
+    }
+    m_tree->setSortingEnabled(true);
+    if (m_onChange)
+        m_onChange(this);
+}
+
 bool TUserDictionaryTree::GetFocusedItem(TSearchItem& rule) const
 {
     const QTreeWidgetItem* item = m_tree->currentItem();

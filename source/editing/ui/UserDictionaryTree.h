@@ -25,6 +25,9 @@ public:
     void AddItem(const TSearchItem& rule);
     void UpdateFocused(const TSearchItem& rule);
     void DeleteSelected();
+    // Every row replaced by these rules as new rows; the stored rows go when
+    // the changes are applied, so nothing is written before that.
+    void ReplaceAll(const TSearchItemList& rules);
     bool GetFocusedItem(TSearchItem& rule) const;
     int SelectedCount() const;
     // Writes new, changed and removed rows; the shared rules reload when

@@ -8,6 +8,7 @@
 #include "core/Registry.h"
 #include "core/TextUtils.h"
 #include "core/WindowTimer.h"
+#include "core/ui/SettingsEntry.h"
 #include "database/DatabaseFile.h"
 #include "database/Settings.h"
 #include "import/ImportReports.h"
@@ -202,6 +203,7 @@ void TWizardCommitForm::buildPages()
     connect(UpDownDown, &QToolButton::clicked, this, [this] { UpDown1Click(false); });
     connect(sbSelectTypes, &QToolButton::clicked, this, [this] { sbSelectTypesClick(); });
     connect(btSelectTarget, &QPushButton::clicked, this, [this] { btSelectTargetClick(); });
+    connect(btChangeSettingsd, &QPushButton::clicked, this, [this] { OpenSettingsDialog(this, QStringLiteral("tsFilenames")); });
     connect(btLog1, &QToolButton::clicked, this, [this] { OpenReportFile(m_reportBase + QStringLiteral("_commit.html")); });
     connect(btLog3, &QPushButton::clicked, this, [this] { OpenReportFile(m_reportBase + QStringLiteral("_commit.html")); });
 }
@@ -355,8 +357,9 @@ void TWizardCommitForm::UpdatePictureControls()
     sJPGQuality->setEnabled(i && cForceJpeg->isChecked());
     // Normaliser and iTunes export are other parts' windows, not offered here.
     for (QWidget* w : std::initializer_list<QWidget*>{cNormalizeReplayGain, cNormalizeMp3Gain, btNormalizeSettings, cExportITunes,
-                                                      btiITunesSettings, btChangeSettingsd})
+                                                      btiITunesSettings})
         w->setEnabled(false);
+    btChangeSettingsd->setEnabled(HasSettingsDialog());
     if (m_pictureTypes == 0)
         cValidTypesOnly->setChecked(false);
 }

@@ -36,6 +36,8 @@ class TBassAccess;
 void AudioPlayerCreated(TMainForm& form, TBassAccess* bass);
 // The duplicate explorer and the same-name track finder.
 void InstallDuplicateActions(TMainForm& form);
+// The settings dialog, and the opener other windows reach it by.
+void InstallSettingsActions(TMainForm& form);
 // The review of the duplicates an import set aside (last import, trash).
 void InstallReviewActions(TMainForm& form);
 // The research window, the MusicBrainz artist assignment and the barcode search.

@@ -194,7 +194,7 @@ void TMainForm::installHooks()
             a.SetVisible(QLatin1String(hidden), false);
         a.SetVisible(QStringLiteral("mnCheckVersion"), true);
         // Objects of later parts of the program are absent: their actions stay off.
-        for (const char* off : {"acSetPrelistenTrackToPlayList", "acActivatePrelistenSong", "acStopPreListen", "acSettings"})
+        for (const char* off : {"acSetPrelistenTrackToPlayList", "acActivatePrelistenSong", "acStopPreListen"})
             a.SetEnabled(QLatin1String(off), false);
         if (m_pages) {
             m_pages->setTabVisible(m_pages->indexOf(m_pageSheets.value(PageIndexOf(QStringLiteral("TabSheetVideo")))), m_chromium);

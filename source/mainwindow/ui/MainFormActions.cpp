@@ -31,6 +31,7 @@ void TMainForm::installActionHandlers()
     InstallITunesActions(*this);
     InstallPlayerActions(*this);
     InstallResearchActions(*this);
+    InstallSettingsActions(*this);
 }
 
 TMainRoad& TMainForm::Road()

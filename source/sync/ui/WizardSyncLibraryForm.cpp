@@ -7,6 +7,7 @@
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
+#include "core/ExampleTracks.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/TaskbarProgress.h"
@@ -56,7 +57,6 @@ constexpr int kDefaultDirLen = 243, kDefaultFileLen = 255;
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kTranscode = QStringLiteral("Settings\\Transcode");
-const QString kSample = QStringLiteral("Settings\\Sample");
 // The write-WAV choice shares bit 4 with the automatic playlist name in rows
 // written before; new rows keep it in a bit of its own.
 constexpr int kPlaylistsBit = 1, kFolderNameBit = 2, kAutoNameBit = 4, kWriteWavBit = 8;
@@ -470,16 +470,12 @@ void TWizarSyncLibraryForm::ShowNoLibraries()
 
 void TWizarSyncLibraryForm::LoadSampleValues()
 {
-    m_sample = {RegistryReadStringDefault(kSample, QStringLiteral("ExampleArtist"), QStringLiteral("Nirvana")),
-                RegistryReadStringDefault(kSample, QStringLiteral("ExampleAlbum"), QStringLiteral("Nevermind")),
-                RegistryReadStringDefault(kSample, QStringLiteral("ExampleTitle"), QStringLiteral("Come As You Are")),
-                RegistryReadStringDefault(kSample, QStringLiteral("ExampleGenre"), QStringLiteral("Grunge"))};
-    m_sampleTrack = RegistryReadIntegerDefault(kSample, QStringLiteral("ExampleTrack"), 3);
-    m_samplerSample = {RegistryReadStringDefault(kSample, QStringLiteral("ExampleSamplerArtist"), QStringLiteral("Various Artists")),
-                       RegistryReadStringDefault(kSample, QStringLiteral("ExampleSamplerAlbum"), QStringLiteral("Bravo Hits 100")),
-                       RegistryReadStringDefault(kSample, QStringLiteral("ExampleSamplerTitle"), QStringLiteral("Summer Song")),
-                       RegistryReadStringDefault(kSample, QStringLiteral("ExampleSamplerGenre"), QStringLiteral("Pop"))};
-    m_samplerTrack = RegistryReadIntegerDefault(kSample, QStringLiteral("ExampleSamplerTrack"), 9);
+    // The same example tracks as the settings dialog's previews.
+    const TExampleTracks examples = TExampleTracks::Current();
+    m_sample = {examples.Normal.Artist, examples.Normal.Album, examples.Normal.Title, examples.Normal.Genre};
+    m_sampleTrack = examples.Normal.Track;
+    m_samplerSample = {examples.Compilation.Artist, examples.Compilation.Album, examples.Compilation.Title, examples.Compilation.Genre};
+    m_samplerTrack = examples.Compilation.Track;
 }
 
 void TWizarSyncLibraryForm::FillLibraryList()
