@@ -58,3 +58,19 @@ TEST_F(MainWindowSession, RightClicksOpenThePopupMenusOfTreeAndList)
     EXPECT_EQ(Enabled(list, QStringLiteral("Wiederherstellen1")), QStringLiteral("0")) << r.out.toStdString();
     EXPECT_EQ(ListRows(r.out), 3) << r.out.toStdString();
 }
+
+TEST_F(MainWindowSession, TheListsDeleteEntryDeletesTheSelectedTitlesBehindItsQuestion)
+{
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 3);
+    const QString path = AlbumPath(QStringLiteral("Erstes Album"));
+    // Cancelled: nothing goes.
+    auto r = Gui({"--answer", "Cancel"}, {"select tree " + path, "focus list", "select list 0,1", "enable", "action acDeleteList"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
+    EXPECT_EQ(Sql("select count(*) from title where main = 1 and deleted = 0"), QStringList{"3"});
+    // The two selected titles are deleted, the third stays.
+    // Confirmed with "Löschen" (button 100).
+    r = Gui({"--answer", "100"}, {"select tree " + path, "focus list", "select list 0,1", "enable", "action acDeleteList"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Sql("select count(*) from title where main = 1 and deleted = 0"), QStringList{"1"}) << r.out.toStdString();
+}

@@ -387,6 +387,22 @@ void TMainForm::buildActions()
         m_actionObjects.value(QLatin1String(checkable))->setCheckable(true);
 }
 
+bool TMainForm::ActionRuns(const QString& name) const
+{
+    return name == QLatin1String("acExitProgram") || name == QLatin1String("acUndock") || name == QLatin1String("acMinimize")
+           || m_handlers.contains(name);
+}
+
+bool TMainForm::EntryRuns(const QString& name) const
+{
+    if (m_menus.contains(name))
+        return true;
+    const QString bound = m_frame->Actions().Item(name).BoundAction;
+    if (!bound.isEmpty() && m_actionObjects.contains(bound))
+        return ActionRuns(bound);
+    return m_handlers.contains(name);
+}
+
 void TMainForm::buildMenus()
 {
     int count = 0;
@@ -703,8 +719,9 @@ void TMainForm::SyncActions()
             if (a->toolTip() != tip && !tip.isEmpty())
                 a->setToolTip(tip);
         }
-        if (a->isEnabled() != s.Enabled)
-            a->setEnabled(s.Enabled);
+        const bool enabledNow = s.Enabled && ActionRuns(it.key());
+        if (a->isEnabled() != enabledNow)
+            a->setEnabled(enabledNow);
         if (a->isVisible() != s.Visible)
             a->setVisible(s.Visible);
         if (a->isCheckable() && a->isChecked() != s.Checked)
@@ -731,7 +748,7 @@ void TMainForm::SyncActions()
                 keys = CatalogCommandShortcuts(s.BoundAction);
             entryText(e, caption, keys, e->shortcut().isEmpty());
         }
-        const bool enabled = set.ShownEnabled(name), visible = set.ShownVisible(name);
+        const bool enabled = set.ShownEnabled(name) && EntryRuns(name), visible = set.ShownVisible(name);
         if (e->isEnabled() != enabled)
             e->setEnabled(enabled);
         if (e->isVisible() != visible)

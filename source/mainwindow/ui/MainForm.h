@@ -88,6 +88,11 @@ public:
     // states up to date afterwards. Set by the areas that own the commands.
     void SetActionHandler(const QString& name, std::function<void()> handler);
     bool HasActionHandler(const QString& name) const { return m_handlers.contains(name); }
+    // A click on the action or menu entry does something: the window's own
+    // commands, an installed handler, an entry's action that runs, or a
+    // sub-menu. What does not run is shown disabled, whatever its rule says.
+    bool ActionRuns(const QString& name) const;
+    bool EntryRuns(const QString& name) const;
     // Runs when the menu of that name opens, after the actions were enabled.
     void SetMenuOpener(const QString& menu, std::function<void()> opener) { m_menuOpeners.insert(menu, std::move(opener)); }
     // The handler installed so far (an area may wrap another's).

@@ -17,6 +17,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
+#include "explorer/ListColumns.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
@@ -126,6 +127,33 @@ void TMainCommands::install()
     on("acNewAlbum", [this] { if (guard() && explorer()) explorer()->NewAlbum(); });
     on("acNewTrack", [this] { newTrack(); });
     on("acDeleteTree", [this] { deleteTree(); });
+    on("acDeleteList", [this] {
+        // The list's selected titles, behind the delete question.
+        TMP3Explorer* e = explorer();
+        if (!guard() || !e || !listActive())
+            return;
+        e->EndEditNodes();
+        e->BeginTrans();
+        e->DeleteSelectedTracks(-1);
+    });
+    on("acRename", [this] {
+        // In-place editing of the tree's focused node or the list's focused cell.
+        TExplorerHostForm* host = m_form.ExplorerHost();
+        if (!guard() || !host)
+            return;
+        QAbstractItemView* view = treeActive() ? static_cast<QAbstractItemView*>(host->TreeView())
+                                  : listActive() ? static_cast<QAbstractItemView*>(host->ListView())
+                                                 : nullptr;
+        if (view && view->currentIndex().isValid())
+            view->edit(view->currentIndex());
+    });
+    on("Sendenan2", [this] {
+        // The list's titles to another artist or album: the explorer's dialog.
+        TMP3Explorer* e = explorer();
+        TExplorerNode* row = e ? e->List()->Focused() : nullptr;
+        if (guard() && row && e->List()->SelectedCount() > 0 && e->OnArtistAlbumDialog)
+            e->OnArtistAlbumDialog(row, ColArtist, true);
+    });
     on("acUndelete", [this] { undelete(); });
     on("acCopy", [this] { CopyOrCutSelection(false); });
     on("acCut", [this] { CopyOrCutSelection(true); });
@@ -203,8 +231,7 @@ void TMainCommands::EnsureWired()
         connect(host->TreeView(), &TExplorerView::ContextMenuAt, this, [show](const QPoint& at) { show("PopupMenuTree", at); });
         connect(host->ListView(), &TExplorerView::ContextMenuAt, this, [show](const QPoint& at) { show("PopupMenuList", at); });
     }
-    if (QAction* a = f.EntryAction(QStringLiteral("mnTreeSendToArtist")))
-        connect(a, &QAction::triggered, this, [this] { RunLogged([this] { MoveTreeNodesToArtistOrAlbum(); }); });
+    f.SetActionHandler(QStringLiteral("mnTreeSendToArtist"), [this] { MoveTreeNodesToArtistOrAlbum(); });
     f.SetMenuOpener(QStringLiteral("Ansicht1"), [this] { FillSortMenu(); });
     f.SetMenuOpener(QStringLiteral("Datei1"), [this] { Datei1Click(); });
     f.SetMenuOpener(QStringLiteral("Bearbeiten1"), [this] { Bearbeiten1Click(); });
