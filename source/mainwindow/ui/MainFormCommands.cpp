@@ -132,8 +132,9 @@ void TMainCommands::install()
         TMP3Explorer* e = explorer();
         if (!guard() || !e || !listActive())
             return;
+        // The deletion opens the explorer's transaction itself, after the
+        // question: a cancelled delete leaves nothing to undo.
         e->EndEditNodes();
-        e->BeginTrans();
         e->DeleteSelectedTracks(-1);
     });
     on("acRename", [this] {
