@@ -453,6 +453,39 @@ void TMP3Explorer::SetShowNoPictures(bool v) { setFilterSwitch(FShowNoPictures, 
 void TMP3Explorer::SetShowIncompleteAlbums(bool v) { setFilterSwitch(FShowIncompleteAlbums, v); }
 void TMP3Explorer::SetShowEmptyAlbums(bool v) { setFilterSwitch(FShowEmptyAlbums, v); }
 
+void TMP3Explorer::SetExtendedTreeInfo(bool v)
+{
+    if (v == FExtendedTreeInfo)
+        return;
+    FExtendedTreeInfo = v;
+    rebuildTreeColumns();
+}
+
+void TMP3Explorer::SetShowYearColumn(bool v)
+{
+    if (v == FShowYearColumn)
+        return;
+    FShowYearColumn = v;
+    rebuildTreeColumns();
+}
+
+// Name, then the album year and the title count where they are shown (the
+// order TreeGetText serves them in).
+void TMP3Explorer::rebuildTreeColumns()
+{
+    QStringList captions{QStringLiteral("Name")};
+    QList<Qt::Alignment> alignments{Qt::AlignLeft | Qt::AlignVCenter};
+    if (FShowYearColumn) {
+        captions << tr("Jahr");
+        alignments << (Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (FExtendedTreeInfo) {
+        captions << tr("Anzahl");
+        alignments << (Qt::AlignRight | Qt::AlignVCenter);
+    }
+    FTree->SetColumns(captions, alignments);
+}
+
 void TMP3Explorer::SetDuplicateFilter(int v)
 {
     if (v == FDuplicateFilter)

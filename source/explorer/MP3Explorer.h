@@ -373,8 +373,10 @@ public:
     void SetMaxTracksInList(int v) { FMaxTracksInList = v; FListLimit = v; }
     void SetSortAlbumTrack(bool v);
     void SetSortArtistAlbumTrack(bool v);
-    void SetExtendedTreeInfo(bool v) { FExtendedTreeInfo = v; }
-    void SetShowYearColumn(bool v) { FShowYearColumn = v; }
+    // The tree's count and album-year columns; the tree's columns follow at once,
+    // the years are read by the next tree fill.
+    void SetExtendedTreeInfo(bool v);
+    void SetShowYearColumn(bool v);
     void SetHighlightNewTracks(bool v);
     void SetAlwaysSyncTree(bool v) { FAlwaysSyncTree = v; }
     void SetRefreshEnabled(bool v) { FRefreshEnabled = v; }
@@ -410,6 +412,16 @@ public:
     bool ShowTodoAlbum() const { return FShowTodoAlbum; }
     bool ShowTodoArtist() const { return FShowTodoArtist; }
     bool ShowOnlyReviewed() const { return FShowOnlyReviewed; }
+    bool ShowTitlesWithErrors() const { return FShowTitlesWithErrors; }
+    bool ShowFPResult() const { return FShowFPResult; }
+    bool ShowNoPictures() const { return FShowNoPictures; }
+    bool ShowWithoutReplayGain() const { return FShowWithoutReplayGain; }
+    bool ShowWithoutMP3Gain() const { return FShowWithoutMP3Gain; }
+    bool ShowSuspiciousBitrate() const { return FShowSuspiciousBitrate; }
+    bool ShowIncompleteAlbums() const { return FShowIncompleteAlbums; }
+    bool ExtendedTreeInfo() const { return FExtendedTreeInfo; }
+    bool ShowYearColumn() const { return FShowYearColumn; }
+    bool AlwaysSyncTree() const { return FAlwaysSyncTree; }
     bool SortArtistAlbumTrack() const { return FSortArtistAlbumTrack; }
     bool SortAlbumTrack() const { return FSortAlbumTrack; }
     int MaxTracksInList() const { return FMaxTracksInList; }
@@ -454,6 +466,7 @@ private:
     void listChanged(TExplorerNode* node);
     void libraryChanged();
     void setFilterSwitch(bool& field, bool value);
+    void rebuildTreeColumns();
     void refreshAll() { RefreshTree(-1, -1, -1, QString(), QString(), true); }
     // The list statement for the node arguments (the first phase of the
     // list query).

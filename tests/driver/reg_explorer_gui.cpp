@@ -142,6 +142,28 @@ MMK_GUI_DUMP("tree", "", [](const QStringList&, TGuiRun& run) {
     }
 });
 
+// The tree's columns (header row) and every shown node's cells.
+MMK_GUI_DUMP("treecells", "", [](const QStringList&, TGuiRun& run) {
+    TExplorerHostForm* h = host(run);
+    TExplorerView* v = h->TreeView();
+    TVirtualTree* t = v->Model();
+    QStringList header{QStringLiteral("header")};
+    for (int c = 0; c < t->columnCount(); ++c)
+        header << t->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    run.Out.row(header);
+    for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n)) {
+        bool shown = n->Visible;
+        for (TExplorerNode* p = n->Parent; shown && p && p != t->Root(); p = p->Parent)
+            shown = p->Visible && v->isExpanded(v->IndexOfNode(p));
+        if (!shown)
+            continue;
+        QStringList cells{QString::number(t->Level(n))};
+        for (int c = 0; c < t->columnCount(); ++c)
+            cells << t->CellText(n, c);
+        run.Out.row(cells);
+    }
+});
+
 MMK_GUI_DUMP("list", "", [](const QStringList&, TGuiRun& run) {
     TExplorerHostForm* h = host(run);
     TExplorerView* v = h->ListView();

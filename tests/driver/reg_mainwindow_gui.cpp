@@ -29,6 +29,8 @@
 #include "core/ProgramState.h"
 #include "core/SingleInstance.h"
 #include "core/StartUp.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
 #include "mainwindow/ActionCatalog.h"
 #include "mainwindow/ProcessList.h"
 #include "mainwindow/SessionEndWatcher.h"
@@ -276,6 +278,40 @@ MMK_GUI_DUMP("actions", "", [](const QStringList&, TGuiRun& run) {
         const TItemState& it = f->Frame().Actions().At(i);
         if (it.IsAction)
             run.Out.row({QStringLiteral("actionimage"), it.Name, QString::number(it.ImageIndex)});
+    }
+});
+
+// The explorer's explore mode and the six entries that choose it.
+MMK_GUI_DUMP("exploremode", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    f->SyncActions();
+    if (f->ExplorerHost())
+        run.Out.row({QStringLiteral("explore"), QString::number(f->ExplorerHost()->Explorer()->ExploreMode())});
+    for (const char* name : {"mnEm0", "mnEm1", "mnEm2", "mnEm3", "mnEm4", "mnEm5"}) {
+        QAction* e = f->EntryAction(QLatin1String(name));
+        run.Out.row({QStringLiteral("em"), QLatin1String(name), bit(e && e->isEnabled()), bit(e && e->isChecked())});
+    }
+});
+
+// Whether each action and each menu entry that runs a command has something
+// to run (entries that open a sub-menu are left out).
+MMK_GUI_DUMP("handlers", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    int count = 0;
+    const TActionDef* defs = ActionCatalog(&count);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromLatin1(defs[i].Name);
+        run.Out.row({QStringLiteral("handler"), name, bit(f->ActionRuns(name))});
+    }
+    const TMenuDef* menus = MenuCatalog(&count);
+    for (int i = 0; i < count; ++i) {
+        const TMenuDef& d = menus[i];
+        if (!d.Name || !*d.Name || d.Separator || d.Placeholder)
+            continue;
+        const bool opensSubMenu = i + 1 < count && qstrcmp(menus[i + 1].Menu, d.Menu) == 0 && menus[i + 1].Level > d.Level;
+        if (opensSubMenu)
+            continue;
+        run.Out.row({QStringLiteral("handler"), QString::fromLatin1(d.Name), bit(f->EntryRuns(QString::fromLatin1(d.Name)))});
     }
 });
 

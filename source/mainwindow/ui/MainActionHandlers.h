@@ -42,3 +42,12 @@ void InstallSettingsActions(TMainForm& form);
 void InstallReviewActions(TMainForm& form);
 // The research window, the MusicBrainz artist assignment and the barcode search.
 void InstallResearchActions(TMainForm& form);
+// The view filters, explore modes, tree columns, default order, tree and
+// list in step, expanding and collapsing.
+void InstallViewActions(TMainForm& form);
+// The explorer was created: it takes the stored view switches.
+void ViewExplorerCreated(TMainForm& form);
+// The explore-mode entries show the explorer's mode.
+void ShowExploreMode(TMainForm& form);
+// The tree header's entries name what a click on them will do.
+void ShowTreeColumnCaptions(TMainForm& form);

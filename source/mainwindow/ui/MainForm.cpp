@@ -683,6 +683,7 @@ void TMainForm::createExplorer()
     m_treePanel->layout()->addWidget(m_host->TreeView());
     m_listPanel->layout()->addWidget(m_host->ListView());
     AttachSearchPanels(*this);
+    ViewExplorerCreated(*this);
     // Watched folders follow the disk while the library is open.
     RunLogged([this] {
         QPointer<TMainForm> self(this);

@@ -25,6 +25,7 @@ void TMainForm::installActionHandlers()
     InstallSyncActions(*this);
     InstallCommandActions(*this);
     InstallSearchPanelActions(*this);
+    InstallViewActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
     InstallReviewActions(*this);

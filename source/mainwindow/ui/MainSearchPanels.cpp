@@ -10,6 +10,7 @@
 #include "explorer/ui/ExplorerView.h"
 #include "explorer/ui/FileSystemViewPanel.h"
 #include "explorer/ui/FlexFilterPanel.h"
+#include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainForm.h"
 
 #include <QAction>
@@ -224,7 +225,7 @@ void showDisplayMode(TMainForm& form, int mode)
     for (const char* entry : {"mnEm2", "mnEm5"})
         if (a.Has(QLatin1String(entry)))
             a.SetEnabled(QLatin1String(entry), !fs);
-    form.SyncActions();
+    ShowExploreMode(form);
 }
 } // namespace
 
