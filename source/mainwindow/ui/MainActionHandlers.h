@@ -51,3 +51,6 @@ void ViewExplorerCreated(TMainForm& form);
 void ShowExploreMode(TMainForm& form);
 // The tree header's entries name what a click on them will do.
 void ShowTreeColumnCaptions(TMainForm& form);
+// Play counters, emptying a node, deleting all titles or everything, failed
+// titles, empty albums and artists.
+void InstallCleanUpActions(TMainForm& form);

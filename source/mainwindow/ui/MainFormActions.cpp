@@ -26,6 +26,7 @@ void TMainForm::installActionHandlers()
     InstallCommandActions(*this);
     InstallSearchPanelActions(*this);
     InstallViewActions(*this);
+    InstallCleanUpActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
     InstallReviewActions(*this);

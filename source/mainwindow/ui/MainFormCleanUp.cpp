@@ -1,0 +1,241 @@
+// The main window's clean-up commands over the library: play counters,
+// emptying a tree node, deleting all titles or everything, the titles whose
+// last commit failed, empty albums and empty artists.
+#include "mainwindow/ui/MainActionHandlers.h"
+
+#include "core/QuestionService.h"
+#include "core/ui/WindowHelpers.h"
+#include "database/Connection.h"
+#include "database/Reorg.h"
+#include "database/RowQueries.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ui/ExplorerView.h"
+#include "import/Merge.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainSearchPanels.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QLocale>
+
+#include <functional>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+
+TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
+
+bool ListActive(TMainForm& form)
+{
+    TExplorerHostForm* host = form.ExplorerHost();
+    QWidget* focus = QApplication::focusWidget();
+    return host && focus && (focus == host->ListView() || host->ListView()->isAncestorOf(focus));
+}
+
+QString Count(int n) { return QLocale().toString(n); }
+
+// The tree shows the library again after rows changed underneath it.
+void Reload(TMainForm& form, TMP3Explorer& e)
+{
+    if (!SearchPanelsRefreshTree(form))
+        e.RefreshTree();
+}
+
+// A command over the explorer that waits for a free window.
+void On(TMainForm& form, const char* name, bool guard, std::function<void(TMP3Explorer&)> run)
+{
+    form.SetActionHandler(QLatin1String(name), [&form, guard, run] {
+        TMP3Explorer* e = Explorer(form);
+        if (!e || (guard && !form.Frame().CanExecuteAction()))
+            return;
+        run(*e);
+        form.SyncActions();
+    });
+}
+
+void ClearPlayCounters(TMainForm& form, TMP3Explorer& e)
+{
+    e.CheckBeginTrans();
+    e.EndEditNodes();
+    TJobFrame& jobs = form.Frame().Jobs();
+    jobs.Abort = false;
+    QList<int> ids;
+    if (ListActive(form))
+        e.GetSelectedIDs(ids, 0);
+    else if (e.IsFilterActive())
+        e.GetAllIDs(ids, 0);
+    else if (TExplorerNode* n = e.Tree()->Focused())
+        e.GetNodeTrackIDs(n, 0, ids);
+    if (ids.isEmpty())
+        return;
+    const QString question = ids.size() == 1 ? Tr("Wiedergabeinfos für 1 Titel zurücksetzen?")
+                                             : Tr("Wiedergabeinfos für %1 Titel zurücksetzen?").arg(Count(int(ids.size())));
+    if (!AskYesNo(question))
+        return;
+    jobs.ShowCancelButton([&jobs](QObject* sender) { jobs.CancelWithQuestion(sender); });
+    form.SyncActions();
+    // Blocks of titles per statement; the ids are the explorer's own integers.
+    constexpr int kBlock = 500;
+    try {
+        for (int i = 0; i < ids.size() && !jobs.Abort; i += kBlock) {
+            form.ShowProgress(i, int(ids.size()) - 1);
+            QStringList block;
+            for (int j = i; j < ids.size() && j < i + kBlock; ++j)
+                block << QString::number(ids[j]);
+            GlobalConnection->Execute(QStringLiteral("update title set playcount = 0, lastplayed = null where trackid in (%1)")
+                                          .arg(block.join(QLatin1Char(','))));
+        }
+    } catch (...) {
+        jobs.HideCancelButton();
+        form.ShowProgress(-1, -1);
+        throw;
+    }
+    jobs.HideCancelButton();
+    form.ShowProgress(-1, -1);
+    e.RefreshHighlighted();
+}
+
+// An album node without an artist counts only inside a compilation folder.
+bool InCompilationFolder(const TNodeData& d)
+{
+    try {
+        return d.AlbumID != -1 && IsSamplerFolder(GetFolderIDOfAlbum(d.AlbumID));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void EmptyOut(TMP3Explorer& e)
+{
+    e.EndEditNodes();
+    TExplorerNode* n = e.Tree()->Focused();
+    const TNodeData* d = n && n->Data ? n->Data.get() : nullptr;
+    if (!d)
+        return;
+    e.CheckBeginTrans();
+    // Shift deletes without asking.
+    const bool ask = !(QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier);
+    TMerge merge;
+    bool compilation = false;
+    if (d->AlbumID != -1 && (d->ArtistID != -1 || InCompilationFolder(*d))) {
+        QString name;
+        GetAlbumNameAndSampler(d->AlbumID, compilation, name);
+        if (ask && !AskYesNo(Tr("Möchten Sie wirklich alle Titel des Albums \"%1\" löschen?").arg(name)))
+            return;
+        merge.PurgeAlbum(d->AlbumID);
+    } else if (d->ArtistID != -1 && d->AlbumID == -1) {
+        QString name;
+        GetArtistName(d->ArtistID, name);
+        if (ask && !AskYesNo(Tr("Möchten Sie wirklich alle Titel des Interpreten \"%1\" löschen?").arg(name)))
+            return;
+        merge.PurgeArtist(d->ArtistID);
+    } else if (d->IsFolder && d->ID > 0) {
+        if (ask && !AskYesNo(Tr("Möchten Sie wirklich alle Titel aus dem Ordner \"%1\" löschen?").arg(GetFolderName(d->ID))))
+            return;
+        merge.PurgeFolder(d->ID);
+    } else {
+        return;
+    }
+    e.RefreshTree();
+}
+
+// Deleting every title, or everything: two questions, then the deletion is
+// committed at once (it cannot wait in an undo step of this size).
+void ClearAll(TMainForm& form, TMP3Explorer& e, bool everything)
+{
+    if (!AskYesNo(everything ? Tr("Importierte Daten komplett löschen?")
+                             : Tr("Alle importierten Titel aus der Datenbank werden glöscht. OK?"),
+                  false))
+        return;
+    if (!AskYesNo(everything ? Tr("Sind Sie sicher, dass Sie ALLE Daten aus der Datenbank löschen möchten?")
+                             : Tr("Sind Sie sicher, dass Sie alle importierten Titel aus der Datenbank löschen möchten?"),
+                  false))
+        return;
+    e.EndEditNodes();
+    e.EndTrans(true);
+    {
+        THourglass wait;
+        TMerge merge;
+        merge.OnStatus = [&form](const QString& text) { form.ShowStatus(text); };
+        e.BeginTrans();
+        try {
+            if (everything)
+                merge.ClearLibrary();
+            else
+                merge.ClearTitles();
+        } catch (...) {
+            e.EndTrans(false);
+            throw;
+        }
+        e.EndTrans(true);
+    }
+    form.ShowStatus(QString());
+    if (const auto reset = form.ActionHandler(QStringLiteral("acResetAllFilter")))
+        reset();
+    Reload(form, e);
+}
+
+void RemoveImportFailures(TMainForm& form, TMP3Explorer& e)
+{
+    e.EndEditNodes();
+    e.CheckBeginTrans();
+    const int failed = TMerge::GetCommitFailedCount();
+    if (failed == 0) {
+        ShowMessage(Tr("Es wurden keine Einträge gefunden, die beim letzten Import nicht übernommen werden konnten."));
+        return;
+    }
+    const QString question = failed == 1 ? Tr("Ein Eintrag wird jetzt gelöscht. Fortfahren?")
+                                         : Tr("%1 Einträge werden jetzt gelöscht. Fortfahren?").arg(Count(failed));
+    if (!AskYesNo(question))
+        return;
+    e.EndTrans(true);
+    TMerge merge;
+    e.BeginTrans();
+    try {
+        merge.DeleteFailedTitles();
+    } catch (...) {
+        e.EndTrans(false);
+        throw;
+    }
+    e.EndTrans(true);
+    Reload(form, e);
+}
+
+void DeleteEmpty(TMainForm& form, TMP3Explorer& e, bool artists)
+{
+    if (!AskYesNo(artists ? Tr("Melomark wird alle Interpreten löschen, die keine Titel mehr enthalten.\nMöchten Sie die leeren "
+                               "Interpreten jetzt löschen?")
+                          : Tr("Melomark wird alle Alben löschen, die keine Titel mehr enthalten.\nMöchten Sie die leeren Alben "
+                               "jetzt löschen?")))
+        return;
+    e.CheckBeginTrans();
+    {
+        THourglass wait;
+        if (artists) {
+            for (const char* table : {"metadata", "album", "artist"})
+                GlobalConnection->Execute(QStringLiteral(" update %1  set deleted = 1  where (artistid <> -1) and (artistid not in "
+                                                         "(select artistid from title where deleted = 0))")
+                                              .arg(QLatin1String(table)));
+        } else {
+            DeleteEmptyAlbums();
+        }
+    }
+    Reload(form, e);
+}
+
+} // namespace
+
+void InstallCleanUpActions(TMainForm& form)
+{
+    On(form, "acClearPlayCouter", true, [&form](TMP3Explorer& e) { ClearPlayCounters(form, e); });
+    On(form, "acEmptyOut", true, [](TMP3Explorer& e) { EmptyOut(e); });
+    On(form, "acClearTracks", true, [&form](TMP3Explorer& e) { ClearAll(form, e, false); });
+    On(form, "Alleslschen2", true, [&form](TMP3Explorer& e) { ClearAll(form, e, true); });
+    On(form, "acRemoveImportFailures", true, [&form](TMP3Explorer& e) { RemoveImportFailures(form, e); });
+    On(form, "LeereAlbenlschen1", false, [&form](TMP3Explorer& e) { DeleteEmpty(form, e, false); });
+    On(form, "LeereInterpretenlschen1", false, [&form](TMP3Explorer& e) { DeleteEmpty(form, e, true); });
+}

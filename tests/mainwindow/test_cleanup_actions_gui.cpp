@@ -1,0 +1,108 @@
+// The main window's clean-up commands through "mmkcli gui": play counters,
+// emptying a node, deleting all titles, failed titles, empty albums and
+// artists, each behind its question.
+#include "MainWindowSessionFixture.h"
+
+namespace {
+
+using namespace mainwindowtest;
+
+class CleanUpActions : public MainWindowSession {
+protected:
+    void SetUp() override
+    {
+        MainWindowSession::SetUp();
+        if (IsSkipped())
+            return;
+        ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 3);
+        ImportedAlbum(QStringLiteral("b"), QStringLiteral("Bo Carl"), QStringLiteral("Zweites"), 2);
+        Sql(QStringLiteral("update title set preview = 0, playcount = 4, lastplayed = 45000; update album set preview = 0; "
+                           "update artist set preview = 0"));
+    }
+    QString Played(const QString& album)
+    {
+        return Sql(QStringLiteral("select group_concat(playcount || ':' || ifnull(lastplayed, 'null'), ',') from "
+                                  "(select playcount, lastplayed from title join album using (albumid) where albumname = '%1' "
+                                  "order by tracknumber)")
+                       .arg(album))
+            .value(0);
+    }
+    QString Alive(const QString& album)
+    {
+        return Sql(QStringLiteral("select count(*) from title join album using (albumid) where albumname = '%1' and title.deleted = 0")
+                       .arg(album))
+            .value(0);
+    }
+};
+
+} // namespace
+
+TEST_F(CleanUpActions, PlayCountersAreResetForTheNodeOrTheSelectionAfterTheQuestion)
+{
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    // No: nothing changes.
+    auto r = Gui({"--answer", "No"}, {"select tree " + path, "focus tree", "enable", "action acClearPlayCouter"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Wiedergabeinfos für 3 Titel zurücksetzen?"))) << r.out.toStdString();
+    EXPECT_EQ(Played(QStringLiteral("Erstes")), QStringLiteral("4:45000.0,4:45000.0,4:45000.0"));
+    // One selected title: the singular question, only that title.
+    r = Gui({"--answer", "Yes"}, {"select tree " + path, "focus list", "select list 1", "enable", "action acClearPlayCouter"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Wiedergabeinfos für 1 Titel zurücksetzen?"))) << r.out.toStdString();
+    EXPECT_EQ(Played(QStringLiteral("Erstes")).count(QStringLiteral("0:null")), 1);
+    // The whole album node; the other album keeps its counts.
+    r = Gui({"--answer", "Yes"}, {"select tree " + path, "focus tree", "enable", "action acClearPlayCouter"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Played(QStringLiteral("Erstes")), QStringLiteral("0:null,0:null,0:null"));
+    EXPECT_EQ(Played(QStringLiteral("Zweites")), QStringLiteral("4:45000.0,4:45000.0"));
+}
+
+TEST_F(CleanUpActions, EmptyingAnAlbumMarksItsTitlesDeletedAndAsksFirst)
+{
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    auto r = Gui({"--answer", "No"}, {"select tree " + path, "focus tree", "enable", "action acEmptyOut"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("alle Titel des Albums \"Erstes\" löschen?"))) << r.out.toStdString();
+    EXPECT_EQ(Alive(QStringLiteral("Erstes")), QStringLiteral("3"));
+    r = Gui({"--answer", "Yes"}, {"select tree " + path, "focus tree", "enable", "action acEmptyOut"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Alive(QStringLiteral("Erstes")), QStringLiteral("0"));
+    EXPECT_EQ(Alive(QStringLiteral("Zweites")), QStringLiteral("2"));
+}
+
+TEST_F(CleanUpActions, DeletingAllTitlesNeedsTwoYesesAndKeepsArtistsAndAlbums)
+{
+    // The second question answered No: nothing goes.
+    auto r = Gui({"--answer", "Yes", "--answer", "No"}, {"focus tree", "enable", "action acClearTracks"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "question|").size(), 2) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title")), QStringList{"5"});
+    r = Gui({"--answer", "Yes", "--answer", "Yes"}, {"focus tree", "enable", "action acClearTracks"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title")), QStringList{"0"});
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from album where deleted = 0")), QStringList{"2"});
+}
+
+TEST_F(CleanUpActions, FailedTitlesAreDeletedOnlyWhenThereAreAny)
+{
+    auto r = Gui({}, {"focus tree", "enable", "action acRemoveImportFailures"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Es wurden keine Einträge gefunden"))) << r.out.toStdString();
+    Sql(QStringLiteral("update title set commitfailed = 1 where tracknumber = 2"));
+    r = Gui({"--answer", "Yes"}, {"focus tree", "enable", "action acRemoveImportFailures"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("2 Einträge werden jetzt gelöscht. Fortfahren?"))) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title")), QStringList{"3"});
+}
+
+TEST_F(CleanUpActions, EmptyAlbumsAndArtistsAreMarkedDeleted)
+{
+    // Bo Carl's titles are gone: his album and he himself are empty.
+    Sql(QStringLiteral("delete from title where albumid in (select albumid from album where albumname = 'Zweites')"));
+    auto r = Gui({"--answer", "Yes"}, {"focus tree", "enable", "click LeereAlbenlschen1", "click LeereInterpretenlschen1"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "question|").size(), 2) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select albumname from album where deleted = 1")), QStringList{"Zweites"});
+    EXPECT_EQ(Sql(QStringLiteral("select artistname from artist where deleted = 1")), QStringList{"Bo Carl"});
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from album where deleted = 0 and albumname = 'Erstes'")), QStringList{"1"});
+}
