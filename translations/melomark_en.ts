@@ -7704,6 +7704,17 @@ Do you want to synchronise anyway?</translation>
     </message>
 </context>
 <context>
+    <name>TMP3Explorer</name>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Anzahl</source>
+        <translation>Count</translation>
+    </message>
+</context>
+<context>
     <name>TMP3UNIDacConnection</name>
     <message>
         <source>In dem Anwendungsdaten-Verzeichnis &quot;%1&quot; ist nur noch sehr wenig Speicherplatz (%2 MB) verfügbar.
@@ -10370,6 +10381,88 @@ You can still import the album&apos;s titles as placeholders without having the 
     <message>
         <source>Es werden alle markierten Titel verarbeitet.</source>
         <translation>All selected titles are processed.</translation>
+    </message>
+    <message>
+        <source>Titelanzahl ausblenden</source>
+        <translation>Hide title count</translation>
+    </message>
+    <message>
+        <source>Titelanzahl anzeigen</source>
+        <translation>Show title count</translation>
+    </message>
+    <message>
+        <source>Album-Jahr ausblenden</source>
+        <translation>Hide album year</translation>
+    </message>
+    <message>
+        <source>Album-Jahr anzeigen</source>
+        <translation>Show album year</translation>
+    </message>
+    <message>
+        <source>%1 Einträge werden jetzt gelöscht. Fortfahren?</source>
+        <translation>%1 entries will be deleted now. Continue?</translation>
+    </message>
+    <message>
+        <source>Alle importierten Titel aus der Datenbank werden glöscht. OK?</source>
+        <translation>All imported titles will be deleted from the database. OK?</translation>
+    </message>
+    <message>
+        <source>Ein Eintrag wird jetzt gelöscht. Fortfahren?</source>
+        <translation>One entry will be deleted now. Continue?</translation>
+    </message>
+    <message>
+        <source>Es wurden keine Einträge gefunden, die beim letzten Import nicht übernommen werden konnten.</source>
+        <translation>No entries were found that could not be applied during the last import.</translation>
+    </message>
+    <message>
+        <source>Importierte Daten komplett löschen?</source>
+        <translation>Delete all imported data?</translation>
+    </message>
+    <message>
+        <source>Melomark wird alle Alben löschen, die keine Titel mehr enthalten.
+Möchten Sie die leeren Alben jetzt löschen?</source>
+        <translation>Melomark will delete all albums that no longer contain any titles.
+Do you want to delete the empty albums now?</translation>
+    </message>
+    <message>
+        <source>Melomark wird alle Interpreten löschen, die keine Titel mehr enthalten.
+Möchten Sie die leeren Interpreten jetzt löschen?</source>
+        <translation>Melomark will delete all artists that no longer have any titles.
+Do you want to delete the empty artists now?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Titel aus dem Ordner &quot;%1&quot; löschen?</source>
+        <translation>Do you really want to delete all titles in the folder &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Titel des Albums &quot;%1&quot; löschen?</source>
+        <translation>Do you really want to delete all titles of the album &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Titel des Interpreten &quot;%1&quot; löschen?</source>
+        <translation>Do you really want to delete all titles of the artist &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Sind Sie sicher, dass Sie ALLE Daten aus der Datenbank löschen möchten?</source>
+        <translation>Are you sure you want to delete ALL data from the database?</translation>
+    </message>
+    <message>
+        <source>Sind Sie sicher, dass Sie alle importierten Titel aus der Datenbank löschen möchten?</source>
+        <translation>Are you sure you want to delete all imported titles from the database?</translation>
+    </message>
+    <message>
+        <source>Um diese Ansicht nutzen zu können, müssen Sie Ihre Titel zunächst analysieren.
+Bitte verwenden Sie hierzu das Menü &quot;Suchen &gt; Korrigierte Bitrate suchen&quot;.</source>
+        <translation>To use this view, you first have to analyse your titles.
+Please use the menu &quot;Search &gt; Search corrected bit rate&quot; for this.</translation>
+    </message>
+    <message>
+        <source>Wiedergabeinfos für %1 Titel zurücksetzen?</source>
+        <translation>Reset play info for %1 titles?</translation>
+    </message>
+    <message>
+        <source>Wiedergabeinfos für 1 Titel zurücksetzen?</source>
+        <translation>Reset play info for 1 title?</translation>
     </message>
 </context>
 <context>
