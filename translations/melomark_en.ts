@@ -10464,6 +10464,56 @@ Please use the menu &quot;Search &gt; Search corrected bit rate&quot; for this.<
         <source>Wiedergabeinfos für 1 Titel zurücksetzen?</source>
         <translation>Reset play info for 1 title?</translation>
     </message>
+    <message>
+        <source>Das Rücksichern der zusätzlichen Informationen für Interpreten und Alben kann (je nach Umfang) mehrere Minuten in Anspruch nehmen.
+Alle zwischenzeitlich vorgenommenen Änderungen an diesen Daten gehen dadurch verloren.
+Möchten Sie die Rücksicherung jetzt vornehmen?</source>
+        <translation>Restoring the additional information for artists and albums can take several minutes (depending on the amount).
+All changes made to this data in the meantime will be lost.
+Do you want to restore now?</translation>
+    </message>
+    <message>
+        <source>Das Sichern der zusätzlichen Informationen für Interpreten und Alben kann (je nach Umfang) mehrere Minuten in Anspruch nehmen.
+Möchten Sie die Sicherung jetzt vornehmen?</source>
+        <translation>Backing up the additional information for artists and albums can take several minutes (depending on the amount).
+Do you want to back up now?</translation>
+    </message>
+    <message>
+        <source>Die MD5-Prüfsumme wurde noch nicht für alle Titel berechnet.
+Um eine Rücksicherung auch dann durchführen zu können, wenn sich der Dateiname geändert hat, wird die MD5-Prüfsumme benötigt.
+Sollen die fehlenden Prüfsummen automatisch berechnet werden? Dies kann den Vorgang deutlich verlangsamen!</source>
+        <translation>The MD5 checksum has not yet been computed for all titles.
+The MD5 checksum is needed to restore titles whose file name has changed.
+Should the missing checksums be computed automatically? This can slow the operation down considerably!</translation>
+    </message>
+    <message>
+        <source>Diesen Dialog zukünftig nicht mehr anzeigen</source>
+        <translation>Do not show this dialog again</translation>
+    </message>
+    <message>
+        <source>Fehlende Prüfsummen automatisch berechnen (langsam)</source>
+        <translation>Compute missing checksums automatically (slow)</translation>
+    </message>
+    <message>
+        <source>Keine automatische Berechnung der Prüfsummen</source>
+        <translation>Do not compute checksums automatically</translation>
+    </message>
+    <message>
+        <source>Option für die Datensicherung festlegen</source>
+        <translation>Choose the backup option</translation>
+    </message>
+    <message>
+        <source>Text-Dateien</source>
+        <translation>Text files</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen...</source>
+        <translation>Select folder...</translation>
+    </message>
+    <message>
+        <source>Vorgang beendet.</source>
+        <translation>Operation finished.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -54,3 +54,5 @@ void ShowTreeColumnCaptions(TMainForm& form);
 // Play counters, emptying a node, deleting all titles or everything, failed
 // titles, empty albums and artists.
 void InstallCleanUpActions(TMainForm& form);
+// The backup wizard and the backups of play information and status.
+void InstallStatusBackupActions(TMainForm& form);

@@ -27,6 +27,7 @@ void TMainForm::installActionHandlers()
     InstallSearchPanelActions(*this);
     InstallViewActions(*this);
     InstallCleanUpActions(*this);
+    InstallStatusBackupActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
     InstallReviewActions(*this);

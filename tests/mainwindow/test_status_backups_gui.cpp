@@ -1,0 +1,84 @@
+// The main window's status backups through "mmkcli gui": play information
+// there and back, the album and artist status files, and the title status
+// behind its MD5 question.
+#include "MainWindowSessionFixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using namespace mainwindowtest;
+
+class StatusBackups : public MainWindowSession {
+protected:
+    void SetUp() override
+    {
+        MainWindowSession::SetUp();
+        if (IsSkipped())
+            return;
+        ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+        Sql(QStringLiteral("update title set preview = 0, playcount = 4, lastplayed = 45000; update album set preview = 0; "
+                           "update artist set preview = 0"));
+        backups = mmktest::FreshDir(QStringLiteral("statusbackups"));
+    }
+    QString backups;
+};
+
+} // namespace
+
+TEST_F(StatusBackups, PlayInformationGoesToAFileAndComesBack)
+{
+    const QString file = backups + QStringLiteral("/play.txt");
+    auto r = Gui({"--file", file}, {"focus tree", "enable", "action acBackupPlayinfo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(file)) << r.out.toStdString();
+    Sql(QStringLiteral("update title set playcount = 0, lastplayed = null"));
+    r = Gui({"--file", file}, {"focus tree", "enable", "action acRestorePlayinfo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select group_concat(playcount, ',') from title")), QStringList{"4,4"});
+    // A cancelled dialog writes nothing.
+    QFile::remove(file);
+    r = Gui({}, {"focus tree", "enable", "action acBackupPlayinfo"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("file|save|"))) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+}
+
+TEST_F(StatusBackups, AlbumAndArtistStatusIsWrittenIntoTheChosenFolderAfterTheQuestion)
+{
+    const QString folder = backups + QStringLiteral("/stats");
+    auto r = Gui({"--file", folder, "--answer", "No"}, {"focus tree", "enable", "action acBackupStats"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    r = Gui({"--file", folder, "--answer", "Yes"}, {"focus tree", "enable", "action acBackupStats"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Vorgang beendet."))) << r.out.toStdString();
+    EXPECT_FALSE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty()) << r.out.toStdString();
+    // Restoring from a folder that does not exist ends without a word.
+    r = Gui({"--file", backups + QStringLiteral("/missing")}, {"focus tree", "enable", "action acRestoreStats"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(Lines(r.out, "question|").isEmpty()) << r.out.toStdString();
+}
+
+TEST_F(StatusBackups, TheTitleStatusAsksAboutMissingChecksumsAndCancelWritesNothing)
+{
+    Sql(QStringLiteral("update title set md5sum = null"));
+    const QString file = backups + QStringLiteral("/titles.txt");
+    // "Abbrechen" of the checksum question: no file dialog, no file.
+    auto r = Gui({"--answer", "102", "--file", file}, {"focus tree", "enable", "action acBackupTitleStats"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("MD5-Prüfsumme"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("file|save|"))) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    // Without computing the sums: the file is written and the window is free again.
+    r = Gui({"--answer", "101", "--file", file}, {"focus tree", "enable", "action acBackupTitleStats", "dump actions"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|acBackupTitleStats|"))) << r.out.toStdString();
+    for (const QString& l : Lines(r.out, "action|")) {
+        if (l.contains(QStringLiteral("|acRefreshTree|"))) {
+            EXPECT_EQ(l.section(QLatin1Char('|'), 5, 5), QStringLiteral("1")) << l.toStdString();
+        }
+    }
+}
