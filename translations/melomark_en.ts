@@ -10514,6 +10514,30 @@ Should the missing checksums be computed automatically? This can slow the operat
         <source>Vorgang beendet.</source>
         <translation>Operation finished.</translation>
     </message>
+    <message>
+        <source>1 Titel</source>
+        <translation>1 title</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel des aktuell markierten Albums analysiert.</source>
+        <translation>All titles of the selected album will be analysed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel des aktuell markierten Interpreten analysiert.</source>
+        <translation>All titles of the selected artist will be analysed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle Titel des aktuell markierten Ordners analysiert.</source>
+        <translation>All titles of the selected folder will be analysed.</translation>
+    </message>
+    <message>
+        <source>Es werden alle noch nicht geprüften Titel der Datenbank analysiert.</source>
+        <translation>All titles of the database not yet checked will be analysed.</translation>
+    </message>
+    <message>
+        <source>Es werden die aktuell markierten Titel analysiert.</source>
+        <translation>The selected titles will be analysed.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -106,3 +106,19 @@ TEST_F(CleanUpActions, EmptyAlbumsAndArtistsAreMarkedDeleted)
     EXPECT_EQ(Sql(QStringLiteral("select artistname from artist where deleted = 1")), QStringList{"Bo Carl"});
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from album where deleted = 0 and albumname = 'Erstes'")), QStringList{"1"});
 }
+
+TEST_F(CleanUpActions, TheAnalysisWizardsOpenOnTheFocusedAlbum)
+{
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    // The error search names what it will analyse.
+    auto r = Gui({}, {"select tree " + path, "focus tree", "enable", "click MusikdateienmitFehlernsuchen1",
+                      "await TWizardSearchMusicErrorsForm", "dump widgets", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Es werden alle Titel des aktuell markierten Albums analysiert. (3 Titel)"))) << r.out.toStdString();
+    // Normalisation opens its wizard over the album; closing it changes nothing.
+    r = Gui({}, {"select tree " + path, "focus tree", "enable", "action acNormalizeReplayGain", "await TWizardNormalizeForm", "dump normalize",
+                 "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(Lines(r.out, "page|").isEmpty()) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where hasReplayGain = 1")), QStringList{"0"});
+}

@@ -56,3 +56,5 @@ void ShowTreeColumnCaptions(TMainForm& form);
 void InstallCleanUpActions(TMainForm& form);
 // The backup wizard and the backups of play information and status.
 void InstallStatusBackupActions(TMainForm& form);
+// Loudness normalisation and the search for music files with errors.
+void InstallAnalysisActions(TMainForm& form);

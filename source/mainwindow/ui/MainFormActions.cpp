@@ -28,6 +28,7 @@ void TMainForm::installActionHandlers()
     InstallViewActions(*this);
     InstallCleanUpActions(*this);
     InstallStatusBackupActions(*this);
+    InstallAnalysisActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
     InstallReviewActions(*this);

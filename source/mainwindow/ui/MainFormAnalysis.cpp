@@ -1,0 +1,116 @@
+// The main window's analysis commands: loudness normalisation of the albums
+// under the focused node (gain tool or ReplayGain) and the search for music
+// files with errors over the node, the filtered list or the selection.
+#include "mainwindow/ui/MainActionHandlers.h"
+
+#include "analysis/NormalizeJob.h"
+#include "analysis/ui/WizardNormalizeForm.h"
+#include "analysis/ui/WizardSearchMusicErrorsForm.h"
+#include "core/SystemUtils.h"
+#include "core/ui/RootForm.h"
+#include "core/ui/WindowHelpers.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "explorer/ui/ExplorerView.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/MainPlayer.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainRoad.h"
+#include "mainwindow/ui/MainSearchPanels.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+
+#include <memory>
+
+namespace {
+
+QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+
+TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
+
+bool ListActive(TMainForm& form)
+{
+    TExplorerHostForm* host = form.ExplorerHost();
+    QWidget* focus = QApplication::focusWidget();
+    return host && focus && (focus == host->ListView() || host->ListView()->isAncestorOf(focus));
+}
+
+void Normalize(TMainForm& form, int mode)
+{
+    TMP3Explorer* e = Explorer(form);
+    if (!e || !form.Frame().CanExecuteAction() || !CheckAvailableRAM(50))
+        return;
+    e->EndEditNodes();
+    TExplorerNode* node = e->Tree()->Focused();
+    if (!node)
+        return;
+    // The albums the tree shows under the node (a filter narrows them).
+    QList<int> albums;
+    e->GetNodeTrackIDs(node, 2, albums);
+    form.Road().Player().StopPlaying();
+    TNormalizeTree job;
+    job.SetNormalizeMode(mode);
+    UseNormalizeWizard(job, &form);
+    try {
+        job.NormalizeAlbums(albums, false, [&form](int position, int maximum) { form.ShowProgress(position, maximum); });
+    } catch (...) {
+        form.ShowProgress(-1, -1);
+        throw;
+    }
+    form.ShowProgress(-1, -1);
+    // ReplayGain values live in the library: the list shows them afresh.
+    if (mode == NORMALIZE_MODE_REPLAYGAIN)
+        e->RefreshHighlighted();
+}
+
+void SearchMusicErrors(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    if (!e)
+        return;
+    e->EndEditNodes();
+    std::unique_ptr<TWizardSearchMusicErrorsForm> wizard(CreateMmkForm<TWizardSearchMusicErrorsForm>(&form));
+    QString hint = Tr("Es werden alle noch nicht geprüften Titel der Datenbank analysiert.");
+    QList<int> ids;
+    {
+        THourglass wait;
+        if (ListActive(form)) {
+            e->GetSelectedIDs(ids, 0);
+            if (!ids.isEmpty())
+                hint = Tr("Es werden die aktuell markierten Titel analysiert.");
+        } else if (TExplorerNode* n = e->Tree()->Focused(); n && n->Data && n != e->Tree()->GetFirst()) {
+            const TNodeData& d = *n->Data;
+            hint = d.AlbumID != -1    ? Tr("Es werden alle Titel des aktuell markierten Albums analysiert.")
+                   : d.ArtistID != -1 ? Tr("Es werden alle Titel des aktuell markierten Interpreten analysiert.")
+                                      : Tr("Es werden alle Titel des aktuell markierten Ordners analysiert.");
+            if (e->IsFilterActive())
+                e->GetAllIDs(ids, 0);
+            else
+                e->GetNodeTrackIDs(n, 0, ids);
+        }
+    }
+    if (ids.isEmpty())
+        hint = Tr("Es werden alle noch nicht geprüften Titel der Datenbank analysiert.");
+    else
+        hint += QStringLiteral(" (") + (ids.size() == 1 ? Tr("1 Titel") : Tr("%1 Titel").arg(QLocale().toString(int(ids.size())))) + QLatin1Char(')');
+    wizard->TrackIds = ids;
+    wizard->Explorer = e;
+    wizard->LabelHint->setText(hint);
+    wizard->exec();
+    // The results are stored: the views show them.
+    e->EndTrans(true);
+    if (!SearchPanelsRefreshTree(form))
+        e->RefreshTree();
+}
+
+} // namespace
+
+void InstallAnalysisActions(TMainForm& form)
+{
+    form.SetActionHandler(QStringLiteral("acNormalizeMP3Gain"), [&form] { Normalize(form, NORMALIZE_MODE_GAINTOOL); });
+    form.SetActionHandler(QStringLiteral("acNormalizeReplayGain"), [&form] { Normalize(form, NORMALIZE_MODE_REPLAYGAIN); });
+    form.SetActionHandler(QStringLiteral("MusikdateienmitFehlernsuchen1"), [&form] { SearchMusicErrors(form); });
+}
