@@ -10538,6 +10538,34 @@ Should the missing checksums be computed automatically? This can slow the operat
         <source>Es werden die aktuell markierten Titel analysiert.</source>
         <translation>The selected titles will be analysed.</translation>
     </message>
+    <message>
+        <source>Bibliothek umbenennen</source>
+        <translation>Rename library</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie den Namen der Bibliothek ein:</source>
+        <translation>Please enter the name of the library:</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Namen ein.</source>
+        <translation>Please enter a name.</translation>
+    </message>
+    <message>
+        <source>Eine Bibliothek mit dem Namen &quot;%1&quot; existiert bereits!</source>
+        <translation>A library named &quot;%1&quot; already exists!</translation>
+    </message>
+    <message>
+        <source>Keine Titel</source>
+        <translation>No titles</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Bibliothek &quot;%1&quot; wirklich löschen?</source>
+        <translation>Do you really want to delete the library &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>Neue Bibliothek</source>
+        <translation>New library</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -684,6 +684,7 @@ void TMainForm::createExplorer()
     m_listPanel->layout()->addWidget(m_host->ListView());
     AttachSearchPanels(*this);
     ViewExplorerCreated(*this);
+    LibrariesExplorerCreated(*this);
     // Watched folders follow the disk while the library is open.
     RunLogged([this] {
         QPointer<TMainForm> self(this);
@@ -782,6 +783,7 @@ TActionContext TMainForm::actionContext() const
     TMP3Explorer* e = m_host->Explorer();
     c.FileSystemView = e->DisplayMode() == 1;
     c.ExploreMode = e->ExploreMode();
+    c.HighlightedLibrary = e->HighlightLibraryID();
     const QWidget* focus = QApplication::focusWidget();
     c.TreeActive = focus == m_host->TreeView();
     TVirtualTree* tree = e->Tree();

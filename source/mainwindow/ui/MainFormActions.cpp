@@ -29,6 +29,7 @@ void TMainForm::installActionHandlers()
     InstallCleanUpActions(*this);
     InstallStatusBackupActions(*this);
     InstallAnalysisActions(*this);
+    InstallLibraryActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
     InstallReviewActions(*this);
