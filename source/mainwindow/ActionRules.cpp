@@ -434,6 +434,9 @@ void ApplyReadOnlyState(TActionSet& set, const TActionContext& c)
         "acMultiPicEditor", "acDeleteMetdata", "acRemoveSameTracks"};
     for (const char* n : governed)
         set.SetEnabled(QLatin1String(n), W);
+    // Renaming and deleting need a library to choose.
+    for (const char* n : {"mnLibrary4", "mnLibrary5"})
+        set.SetEnabled(QLatin1String(n), W && set.Item(QLatin1String(n)).SubItems >= 1);
     set.SetEnabled(QStringLiteral("mnCreateCD"), W && c.CDBurnExists && c.CDEditorExists && c.CDRecorders > 0);
 }
 

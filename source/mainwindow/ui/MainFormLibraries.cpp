@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/ui/WindowHelpers.h"
@@ -269,6 +270,8 @@ void FillLibraryMenus(TMainForm& form)
     FillMenu(form, "mnLibrary7", libs, -2, [&form](int id) { ModifyLibrary(form, id, true); });
     FillMenu(form, "mnLibrary4", libs, -2, [&form](int id) { RenameLibrary(form, id); });
     FillMenu(form, "mnLibrary5", libs, -2, [&form](int id) { DeleteLibrary(form, id); });
+    for (const char* n : {"mnLibrary4", "mnLibrary5"})
+        a.SetEnabled(QLatin1String(n), !libs.isEmpty() && !LibraryReadOnlyMode());
     form.Frame().EnableActions();
     form.SyncActions();
 }
