@@ -10566,6 +10566,18 @@ Should the missing checksums be computed automatically? This can slow the operat
         <source>Neue Bibliothek</source>
         <translation>New library</translation>
     </message>
+    <message>
+        <source>Geben Sie den Bezeichner ein, an welchem die Interpreten aufgetrennt werden sollen. Typische Bezeichner sind z.B. feat. oder vs.:</source>
+        <translation>Enter the separator at which the artists are to be split. Typical separators are e.g. feat. or vs.:</translation>
+    </message>
+    <message>
+        <source>Interpret auftrennen</source>
+        <translation>Split artist</translation>
+    </message>
+    <message>
+        <source>Sollen alle Aliasse zu Interpreten und Alben gelöscht werden?</source>
+        <translation>Delete all aliases of artists and albums?</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -122,3 +122,27 @@ TEST_F(CleanUpActions, TheAnalysisWizardsOpenOnTheFocusedAlbum)
     EXPECT_FALSE(Lines(r.out, "page|").isEmpty()) << r.out.toStdString();
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where hasReplayGain = 1")), QStringList{"0"});
 }
+
+TEST_F(CleanUpActions, ArtistNamesAreSplitAtTheSeparatorForTheFocusedAlbumOnly)
+{
+    ImportedAlbum(QStringLiteral("c"), QStringLiteral("Cara feat. Dan"), QStringLiteral("Drittes"), 2);
+    ImportedAlbum(QStringLiteral("d"), QStringLiteral("Eva feat. Finn"), QStringLiteral("Viertes"), 1);
+    const QString path = AlbumPath(QStringLiteral("Drittes"));
+    const auto artistsOf = [this](const QString& album) {
+        return Sql(QStringLiteral("select distinct artist.artistname from title join album using (albumid) join artist on "
+                                  "artist.artistid = title.artistid where albumname = '%1' and title.deleted = 0")
+                       .arg(album));
+    };
+    const QStringList otherBefore = artistsOf(QStringLiteral("Viertes"));
+    auto r = Gui({"--input", "feat."}, {"select tree " + path, "focus tree", "enable", "action acAutosplitArtist"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(artistsOf(QStringLiteral("Drittes")), QStringList{"Cara"}) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from moreartists join artist using (artistid) where artistname = 'Dan' and "
+                                 "moreartists.deleted = 0")),
+              QStringList{"2"});
+    // The other album keeps its artist.
+    EXPECT_EQ(artistsOf(QStringLiteral("Viertes")), otherBefore);
+    // The separator is kept for next time.
+    r = mmktest::Mmkcli({"settings-store", "get", "Settings", "LastSplitter"});
+    EXPECT_EQ(r.out.trimmed(), QStringLiteral("feat.")) << r.err.toStdString();
+}

@@ -4,9 +4,11 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/QuestionService.h"
+#include "core/Registry.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/Connection.h"
 #include "database/Reorg.h"
+#include "database/Settings.h"
 #include "database/RowQueries.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -227,6 +229,78 @@ void DeleteEmpty(TMainForm& form, TMP3Explorer& e, bool artists)
     Reload(form, e);
 }
 
+// Artist names that hold the separator become a main artist and additional
+// artists, for the selected titles, the albums under the focused node or
+// (on the library node) everywhere.
+void SplitArtists(TMainForm& form, TMP3Explorer& e)
+{
+    const TSettings* s = GlobalSettings();
+    const QString fallback = s && s->ID3ArtistSeparator.size() >= 2 ? s->ID3ArtistSeparator : QStringLiteral("feat.");
+    TInputQuery q;
+    q.Caption = Tr("Interpret auftrennen");
+    q.Prompt = Tr("Geben Sie den Bezeichner ein, an welchem die Interpreten aufgetrennt werden sollen. Typische Bezeichner sind z.B. "
+                  "feat. oder vs.:");
+    q.Value = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("LastSplitter"), fallback);
+    if (!QuestionService().Input(q))
+        return;
+    // Nothing to split at: every name would stay as it is.
+    if (q.Value.trimmed().isEmpty())
+        return;
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("LastSplitter"), q.Value);
+    QString artistCondition, titleCondition;
+    const bool fileSystemView = e.DisplayMode() == 1;
+    TExplorerNode* node = e.Tree()->Focused();
+    if (fileSystemView || ListActive(form)) {
+        QList<int> ids;
+        e.GetSelectedIDs(ids, 0);
+        if (ids.isEmpty())
+            return;
+        QStringList numbers;
+        for (int id : std::as_const(ids))
+            numbers << QString::number(id);
+        const QString list = numbers.join(QLatin1Char(','));
+        artistCondition = QStringLiteral("and artistid in (select distinct artistid from title where trackid in (%1))").arg(list);
+        titleCondition = QStringLiteral(" and title.trackid in (%1) ").arg(list);
+    } else if (node && node != e.Tree()->GetFirst()) {
+        QStringList albums;
+        bool allPreview = false, allDeleted = false;
+        TMP3Explorer::CollectNodeAlbumIDs(node, albums, allPreview, allDeleted);
+        if (albums.isEmpty())
+            return;
+        const QString list = albums.join(QLatin1Char(','));
+        artistCondition = QStringLiteral("and artistid in (select distinct artistid from title where albumid in (%1))").arg(list);
+        titleCondition = QStringLiteral(" and title.albumid in (%1) ").arg(list);
+    } else if (!node) {
+        return;
+    }
+    {
+        THourglass wait;
+        TMerge merge;
+        merge.OnProgress = [&form](int position, int maximum) { form.ShowProgress(position, maximum); };
+        e.BeginTrans();
+        try {
+            merge.SplitArtistsBySeparator(q.Value, artistCondition, titleCondition);
+        } catch (...) {
+            form.ShowProgress(-1, -1);
+            throw;
+        }
+        form.ShowProgress(-1, -1);
+    }
+    Reload(form, e);
+}
+
+void RemoveAllAliases(TMP3Explorer& e)
+{
+    e.EndEditNodes();
+    if (!AskYesNo(Tr("Sollen alle Aliasse zu Interpreten und Alben gelöscht werden?")))
+        return;
+    THourglass wait;
+    e.BeginTrans();
+    TMerge::DeleteSecondaryAlbums(-1);
+    TMerge::DeleteSecondaryArtists();
+    AnalyzeDatabaseAndCount();
+}
+
 } // namespace
 
 void InstallCleanUpActions(TMainForm& form)
@@ -238,4 +312,6 @@ void InstallCleanUpActions(TMainForm& form)
     On(form, "acRemoveImportFailures", true, [&form](TMP3Explorer& e) { RemoveImportFailures(form, e); });
     On(form, "LeereAlbenlschen1", false, [&form](TMP3Explorer& e) { DeleteEmpty(form, e, false); });
     On(form, "LeereInterpretenlschen1", false, [&form](TMP3Explorer& e) { DeleteEmpty(form, e, true); });
+    On(form, "acAutosplitArtist", true, [&form](TMP3Explorer& e) { SplitArtists(form, e); });
+    On(form, "acRemoveAllAliases", true, [](TMP3Explorer& e) { RemoveAllAliases(e); });
 }
