@@ -121,6 +121,11 @@ TEST_F(CleanUpActions, TheAnalysisWizardsOpenOnTheFocusedAlbum)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_FALSE(Lines(r.out, "page|").isEmpty()) << r.out.toStdString();
     EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where hasReplayGain = 1")), QStringList{"0"});
+    // Transcoding from the list names the selected titles.
+    r = Gui({}, {"select tree " + path, "focus list", "select list 0,1", "enable", "action acTranscode", "await TTranscodeForm", "dump widgets",
+                 "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Es werden alle markierten Titel verarbeitet."))) << r.out.toStdString();
 }
 
 TEST_F(CleanUpActions, ArtistNamesAreSplitAtTheSeparatorForTheFocusedAlbumOnly)

@@ -1,6 +1,7 @@
-// The main window's analysis commands: loudness normalisation of the albums
-// under the focused node (gain tool or ReplayGain) and the search for music
-// files with errors over the node, the filtered list or the selection.
+// The main window's analysis and file commands: loudness normalisation of the
+// albums under the focused node (gain tool or ReplayGain), the search for
+// music files with errors and the transcoding of music files, over the node,
+// the filtered list or the selection.
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "analysis/NormalizeJob.h"
@@ -10,6 +11,7 @@
 #include "core/ui/RootForm.h"
 #include "core/ui/WindowHelpers.h"
 #include "explorer/MP3Explorer.h"
+#include "media/ui/TranscodeForm.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "mainwindow/MainFrame.h"
@@ -106,6 +108,50 @@ void SearchMusicErrors(TMainForm& form)
         e->RefreshTree();
 }
 
+// Transcoding replaces files on disk: each recorded file is committed at
+// once, so that no rollback can point the library at a file that is gone.
+void Transcode(TMainForm& form)
+{
+    TMP3Explorer* e = Explorer(form);
+    if (!e || !form.Frame().CanExecuteAction() || !CheckAvailableRAM(50))
+        return;
+    e->EndEditNodes();
+    const bool list = ListActive(form);
+    TExplorerNode* node = list ? e->List()->Focused() : e->Tree()->Focused();
+    if (!node || !node->Data)
+        return;
+    QString info = node->Data->AlbumID != -1    ? Tr("Es werden alle Titel des aktuell markierten Albums verarbeitet.")
+                   : node->Data->ArtistID != -1 ? Tr("Es werden alle Titel des aktuell markierten Interpreten verarbeitet.")
+                                                : Tr("Es werden alle Titel des aktuell markierten Ordners verarbeitet.");
+    QList<int> ids;
+    {
+        THourglass wait;
+        if (list) {
+            e->GetSelectedIDs(ids, 0);
+            info = Tr("Es werden alle markierten Titel verarbeitet.");
+        } else if (e->IsFilterActive()) {
+            e->GetAllIDs(ids, 0);
+            info += QLatin1Char(' ') + Tr("(nur gefilterte)");
+        } else {
+            e->GetNodeTrackIDs(node, 0, ids);
+        }
+    }
+    std::unique_ptr<TTranscodeForm> dialog(CreateMmkForm<TTranscodeForm>(&form));
+    dialog->TrackIDs = ids;
+    dialog->lInfo->setText(info);
+    e->BeginTrans();
+    dialog->OnCommitSavepoint = [e] {
+        e->EndTrans(true);
+        e->BeginTrans();
+    };
+    dialog->exec();
+    if (dialog->ConvertedAnything()) {
+        e->EndTrans(true);
+        if (!SearchPanelsRefreshTree(form))
+            e->RefreshTree();
+    }
+}
+
 } // namespace
 
 void InstallAnalysisActions(TMainForm& form)
@@ -113,4 +159,5 @@ void InstallAnalysisActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acNormalizeMP3Gain"), [&form] { Normalize(form, NORMALIZE_MODE_GAINTOOL); });
     form.SetActionHandler(QStringLiteral("acNormalizeReplayGain"), [&form] { Normalize(form, NORMALIZE_MODE_REPLAYGAIN); });
     form.SetActionHandler(QStringLiteral("MusikdateienmitFehlernsuchen1"), [&form] { SearchMusicErrors(form); });
+    form.SetActionHandler(QStringLiteral("acTranscode"), [&form] { Transcode(form); });
 }
