@@ -151,3 +151,26 @@ TEST_F(CleanUpActions, ArtistNamesAreSplitAtTheSeparatorForTheFocusedAlbumOnly)
     r = mmktest::Mmkcli({"settings-store", "get", "Settings", "LastSplitter"});
     EXPECT_EQ(r.out.trimmed(), QStringLiteral("feat.")) << r.err.toStdString();
 }
+
+TEST_F(CleanUpActions, TheDiscsOfAnArtistsMultiDiscAlbumBecomeOneAlbum)
+{
+    // Both discs in one folder.
+    const QString dir = Album(QStringLiteral("c"), QStringLiteral("Anna Berg"), QStringLiteral("Best (Disc 1)"), 2);
+    const QString other = Album(QStringLiteral("d"), QStringLiteral("Anna Berg"), QStringLiteral("Best (Disc 2)"), 2);
+    for (const QString& f : QDir(other).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::rename(other + QLatin1Char('/') + f, dir + QStringLiteral("/disc2-") + f));
+    ASSERT_EQ(mmktest::Mmkcli({"import", dir}, 300000).exitCode, 0);
+    const QStringList before = Sql(QStringLiteral("select albumname from album where albumname like 'Best%' and deleted = 0 order by 1"));
+    if (before.size() < 2)
+        GTEST_SKIP() << "the import joined the discs already: " << before.join(QLatin1Char(',')).toStdString();
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    const QString artist = path.section(QLatin1Char('/'), 0, -2);
+    auto r = Gui({}, {"select tree " + artist, "focus tree", "enable", "action acJoinMultiDiscAlbum"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select distinct album.albumname from title join album using (albumid) where album.albumname like "
+                                 "'Best%' and album.main = 1 and title.deleted = 0")),
+              QStringList{"Best"})
+        << r.out.toStdString();
+    // The other album of the artist is left alone.
+    EXPECT_EQ(Alive(QStringLiteral("Erstes")), QStringLiteral("3"));
+}

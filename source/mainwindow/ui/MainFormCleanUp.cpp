@@ -6,7 +6,12 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/ui/WindowHelpers.h"
+#include "core/ProgramState.h"
+#include "database/AlbumNames.h"
 #include "database/Connection.h"
+#include "database/DatabaseFile.h"
+#include "database/NameForms.h"
+#include "database/Query.h"
 #include "database/Reorg.h"
 #include "database/Settings.h"
 #include "database/RowQueries.h"
@@ -15,12 +20,14 @@
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
 #include "mainwindow/MainFrame.h"
+#include "mainwindow/StatusModel.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainSearchPanels.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSet>
 #include <QLocale>
 
 #include <functional>
@@ -301,6 +308,112 @@ void RemoveAllAliases(TMP3Explorer& e)
     AnalyzeDatabaseAndCount();
 }
 
+// One album name of a multi-disc set and where it lives.
+struct TDiscSet {
+    QString Name;
+    int ArtistID = -1;
+    int FolderID = -1;
+};
+
+// The multi-disc sets under a folder or artist (-1: any): one entry per
+// folder, artist and name without its disc part.
+QList<TDiscSet> CollectMultiDiscAlbums(int folderId, int artistId)
+{
+    QString sql = QStringLiteral(" Select album.albumid, album.albumname, album.folderid, album.artistid  from album  where ");
+    QVariantList params;
+    if (folderId != -1) {
+        sql += QStringLiteral(" album.folderid = ? AND ");
+        params << folderId;
+    }
+    if (artistId != -1) {
+        sql += QStringLiteral(" album.artistid = ? AND ");
+        params << artistId;
+    }
+    sql += QStringLiteral("  album.AlbumNameCI like ?  and album.main=1 and album.deleted = 0");
+    params << QStringLiteral("%(") + GetNameCI(DiscIDToken()) + QStringLiteral(" %)");
+    auto q = CreateQuery(1);
+    q->SQL = sql;
+    q->Params = params;
+    q->Open();
+    QList<TDiscSet> sets;
+    QSet<QString> seen;
+    for (; !q->Eof(); q->Next()) {
+        const QString name = q->FieldByName(QStringLiteral("albumname"))->AsString();
+        const int folder = q->FieldByName(QStringLiteral("folderid"))->AsInteger();
+        const int artist = q->FieldByName(QStringLiteral("artistid"))->AsInteger();
+        const QString disc = GetDiscSuffix(name, false);
+        const QString subtitle = IsDiscToken(disc) ? QLatin1Char('\t') + GetDiscSubtitle(disc) : QString();
+        const QString key = QStringLiteral("%1/%2/").arg(folder).arg(artist) + GetAlbumNameWithoutDisc(name) + subtitle;
+        if (seen.contains(key.toLower()))
+            continue;
+        seen.insert(key.toLower());
+        sets.append({name, artist, folder});
+    }
+    return sets;
+}
+
+void JoinMultiDiscAlbums(TMainForm& form, TMP3Explorer& e)
+{
+    e.EndEditNodes();
+    QList<TDiscSet> sets;
+    if (ListActive(form)) {
+        TExplorerNode* row = e.List()->Focused();
+        if (!row || !row->Track)
+            return;
+        sets.append({row->Track->AlbumName, row->Track->ArtistID, row->Track->FolderID});
+    } else {
+        TExplorerNode* n = e.Tree()->Focused();
+        const TNodeData* d = n && n->Data ? n->Data.get() : nullptr;
+        if (!d)
+            return;
+        if (d->AlbumID != -1) {
+            bool compilation = false;
+            QString name;
+            GetAlbumNameAndSampler(d->AlbumID, compilation, name);
+            sets.append({name, d->ArtistID, GetFolderIDOfAlbum(d->AlbumID)});
+        } else {
+            THourglass wait;
+            sets = CollectMultiDiscAlbums(d->IsFolder ? d->ID : -1, d->ArtistID);
+        }
+    }
+    if (sets.isEmpty())
+        return;
+    TJobFrame& jobs = form.Frame().Jobs();
+    jobs.Abort = false;
+    TMerge merge;
+    jobs.ShowCancelButton([&jobs, &merge](QObject*) {
+        merge.Abort();
+        jobs.Abort = true;
+    });
+    form.SyncActions();
+    TProgressModel& progress = form.Frame().Progress();
+    progress.PartCount = int(sets.size());
+    auto cleanUp = [&] {
+        jobs.Abort = false;
+        form.ShowProgress(-1, -1);
+        jobs.HideCancelButton();
+        progress.PartIndex = progress.PartCount = 1;
+        form.SyncActions();
+    };
+    try {
+        THourglass wait;
+        e.BeginTrans();
+        for (int i = 0; i < sets.size() && !jobs.Abort; ++i) {
+            progress.PartIndex = i + 1;
+            const QString name = sets[i].Name.section(QLatin1Char('\t'), 0, 0);
+            merge.JoinMultiDiscAlbum(sets[i].FolderID, sets[i].ArtistID, name, sets.size() < 2, true,
+                                     [&progress](int position, int count) { progress.ShowPartProgress(position, count); });
+        }
+        if (sets.size() > 1)
+            UpdateAlbumTrackCount(-1, -1, -1);
+    } catch (...) {
+        cleanUp();
+        throw;
+    }
+    Reload(form, e);
+    cleanUp();
+}
+
 } // namespace
 
 void InstallCleanUpActions(TMainForm& form)
@@ -314,4 +427,5 @@ void InstallCleanUpActions(TMainForm& form)
     On(form, "LeereInterpretenlschen1", false, [&form](TMP3Explorer& e) { DeleteEmpty(form, e, true); });
     On(form, "acAutosplitArtist", true, [&form](TMP3Explorer& e) { SplitArtists(form, e); });
     On(form, "acRemoveAllAliases", true, [](TMP3Explorer& e) { RemoveAllAliases(e); });
+    On(form, "acJoinMultiDiscAlbum", true, [&form](TMP3Explorer& e) { JoinMultiDiscAlbums(form, e); });
 }
