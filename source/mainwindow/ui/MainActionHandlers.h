@@ -42,3 +42,6 @@ void InstallSettingsActions(TMainForm& form);
 void InstallReviewActions(TMainForm& form);
 // The research window, the MusicBrainz artist assignment and the barcode search.
 void InstallResearchActions(TMainForm& form);
+// Tool bar and short-cuts, external-tools lists, the track list's columns
+// and the about box.
+void InstallCustomiseActions(TMainForm& form);
