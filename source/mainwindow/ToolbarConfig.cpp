@@ -87,8 +87,8 @@ int QtToVirtualKey(int qt)
 
 int EncodeShortcut(QKeyCombination key)
 {
-    if (key.toCombined() == 0)
-        return 0;
+    if (key.key() == Qt::Key_unknown || key.key() == 0)
+        return key.keyboardModifiers() == Qt::NoModifier ? 0 : -1;
     const int vk = QtToVirtualKey(int(key.key()));
     const Qt::KeyboardModifiers mods = key.keyboardModifiers() & ~Qt::KeypadModifier;
     if (!vk || (mods & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))

@@ -84,7 +84,11 @@ TEST_F(CustomiseGui, TheToolbarDialogSavesAndTheWindowShowsBarAndKey)
         }
     EXPECT_TRUE(seen);
     // The entries of this area run, so they are enabled.
-    for (const char* entry : {"Info...", "Spalten auswählen...", "Toolbar und Tastenkürzel konfigurieren...", "Externe Tools konfigurieren..."}) {
+    for (const QString& l : Lines(r.out, "action|"))
+        if (l.contains(QStringLiteral("|acConfigExternalTools|")) || l.contains(QStringLiteral("|acConfigToolbar|"))) {
+            EXPECT_EQ(l.section(QLatin1Char('|'), 5, 5), QStringLiteral("1")) << l.toStdString();
+        }
+    for (const char* entry : {"Info...", "Spalten auswählen...", "Toolbar und Tastenkürzel konfigurieren..."}) {
         bool enabled = false;
         for (const QString& l : r.out.split(QLatin1Char('\n')))
             if (l.contains(QStringLiteral("|%1|").arg(QString::fromUtf8(entry))) && l.section(QLatin1Char('|'), 4, 4) == QLatin1String("1"))

@@ -138,7 +138,7 @@ TEST_F(Customise, FilterListsContainedTextsAndMasks)
     } cases[] = {
         {"umbenennen", "acRename", "acCommit"},  // part of the caption, any case
         {"U*nen", "acRename", "acCommit"},       // a mask the text itself is in no caption
-        {"Dr?g", "acDNDMode", "acRename"},
+        {"Dr?g*", "acDNDMode", "acRename"},
     };
     for (const Case& c : cases) {
         const auto r = Open(QStringLiteral("TConfigToolbarForm"), {QStringLiteral("set \"sFilter=%1\"").arg(QLatin1String(c.Filter)), "dump toolbar-config"});
@@ -178,9 +178,9 @@ TEST_F(Customise, IconsOfThePickerAndTheUsersOwnFiles)
                          "dump toolbar-config acCommit", "press btnOK"},
                         {"--file", png, "--file", png, "--file", text});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
-    const QStringList q = Lines(r.out, QStringLiteral("question|"));
+    const QStringList q = Lines(r.out, QStringLiteral("error|"));
     ASSERT_EQ(q.size(), 1) << r.out.toStdString();
-    EXPECT_TRUE(q.first().contains(QStringLiteral("kein Bild"))) << q.first().toStdString();
+    EXPECT_TRUE(q.first().contains(QStringLiteral("notes.ico\" ist kein Bild"))) << q.first().toStdString();
     const QString folder = home + QStringLiteral("/data/MeloMK/UserIcons");
     EXPECT_EQ(QDir(folder).entryList(QDir::Files, QDir::Name), (QStringList{"star.png", "star1.png"}));
     EXPECT_EQ(Store("UserIcons", "Count"), QStringLiteral("2"));
@@ -270,7 +270,7 @@ TEST_F(Customise, ToolsMoveAndDragAsTheListSays)
 TEST_F(Customise, ANewEntryIsSavedOnYesInTheCloseQuestion)
 {
     const auto r = Open(QStringLiteral("TToolsSettingsForm album"),
-                        {"action acNew", "set sCaption=Suche bei Discogs", "set \"sAction=https://www.discogs.com/search?q=${album}\"", "press btnOK",
+                        {"action acNew", "set \"sCaption=Suche bei Discogs\"", "set \"sAction=https://www.discogs.com/search?q=${album}\"", "press btnOK",
                          "dump tools", "action acClose"},
                         {"--answer", "Yes"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
@@ -411,7 +411,9 @@ TEST_F(Customise, DroppedColumnEntriesMoveInFrontOrBehind)
     // Onto itself: nothing.
     for (int i = 0; i < c.size(); ++i)
         EXPECT_EQ(d[i].Caption, c[i].Caption);
-    EXPECT_TRUE(dumps[1].startsWith(QStringLiteral("1|"))) << r.out.toStdString();
+    // Loading is no change; a drop is.
+    EXPECT_TRUE(dumps[1].startsWith(QStringLiteral("0|"))) << r.out.toStdString();
+    EXPECT_TRUE(dumps[2].startsWith(QStringLiteral("1|"))) << r.out.toStdString();
 }
 
 // ---- about box ----------------------------------------------------------------------
@@ -438,6 +440,14 @@ TEST_F(Customise, AboutNamesTheLibrariesItRunsWith)
     ASSERT_EQ(box.exitCode, 0) << box.err.toStdString();
     EXPECT_TRUE(box.out.contains(QStringLiteral("version|TagLib|"))) << box.out.toStdString();
     EXPECT_EQ(Lines(box.out, "page|"), (QStringList{"page|1", "page|2"}));
-    // The log of the runs before opens in the viewer.
-    EXPECT_EQ(Lines(box.out, "openlog|").size(), 1) << box.out.toStdString();
+    // Without a log the button says so; with one the viewer opens it.
+    EXPECT_TRUE(Lines(box.out, "openlog|").isEmpty()) << box.out.toStdString();
+    EXPECT_TRUE(box.out.contains(QStringLiteral("|Kein Logfile vorhanden.|"))) << box.out.toStdString();
+    const QString log = home + QStringLiteral("/data/MeloMK/Logfile.txt");
+    QDir().mkpath(QFileInfo(log).path());
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    const auto withLog = Open(QStringLiteral("TAboutForm"), {"press btShowLogfile"});
+    EXPECT_EQ(Lines(withLog.out, "openlog|"), QStringList{QStringLiteral("openlog|") + log}) << withLog.out.toStdString();
 }
