@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 
 #include <memory>
@@ -144,7 +145,8 @@ void TToolbarEdit::dropEvent(QDropEvent* e)
 
 TConfigToolbarForm::TConfigToolbarForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("ConfigToolbarForm"))
 {
-    lblDialog->setText(Tr("Toolbar && Tastenkürzel konfigurieren"));
+    // The doubled ampersand of the caption is one shown ampersand.
+    lblDialog->setText(Tr("Toolbar && Tastenkürzel konfigurieren").replace(QStringLiteral("&&"), QStringLiteral("&")));
     lblDialogDescription->setText(
         Tr("Ziehen Sie Aktionen auf die Symbolleiste und vergeben Sie Tastenkürzel und Icons."));
     SetDialogImage(162);
@@ -273,7 +275,16 @@ TConfigToolbarForm::TConfigToolbarForm(QWidget* parent) : TDialogBaseForm(parent
 void TConfigToolbarForm::FormShow()
 {
     TDialogBaseForm::FormShow();
+    FitColumns();
     sFilter->setFocus();
+}
+
+void TConfigToolbarForm::FitColumns()
+{
+    const int width = ListView->viewport()->width();
+    ListView->setColumnWidth(0, width / 2);
+    ListView->setColumnWidth(1, width / 4);
+    ListView->setColumnWidth(2, width / 4);
 }
 
 void TConfigToolbarForm::SetModified(bool modified)
@@ -318,10 +329,7 @@ void TConfigToolbarForm::LoadToolbarConfig(const QString& section, const QList<T
             m_fullList << m_items.Count() - 1;
         }
     }
-    const int width = ListView->viewport()->width();
-    ListView->setColumnWidth(0, width / 2);
-    ListView->setColumnWidth(1, width / 4);
-    ListView->setColumnWidth(2, width / 4);
+    FitColumns();
     sFilter->blockSignals(true);
     sFilter->clear();
     sFilter->blockSignals(false);
@@ -349,7 +357,15 @@ void TConfigToolbarForm::LoadToolbar(const QString& name)
 QListWidgetItem* TConfigToolbarForm::MakeButton(const QString& action)
 {
     if (action == QLatin1String("*")) {
-        auto* b = new QListWidgetItem(QIcon(ActionIconPixmap(kSeparatorImage, 32)), QString());
+        QPixmap separator = ActionIconPixmap(kSeparatorImage, 32);
+        if (separator.isNull()) {
+            // A narrow upright bar where the icon set has no separator picture.
+            separator = QPixmap(32, 32);
+            separator.fill(Qt::transparent);
+            QPainter p(&separator);
+            p.fillRect(QRect(14, 2, 4, 28), palette().color(QPalette::Mid));
+        }
+        auto* b = new QListWidgetItem(QIcon(separator), QString());
         b->setData(kItemRole, QStringLiteral("*"));
         b->setToolTip(Tr("Trenner"));
         return b;

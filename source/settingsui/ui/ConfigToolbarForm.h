@@ -105,6 +105,7 @@ protected:
 
 private:
     void ApplyFilter();
+    void FitColumns();
     void ClearDetails();
     void RowChanged();
     void HotKeyChanged();
