@@ -30,7 +30,7 @@ TConfigItem* TConfigItemList::ShortcutOwner(int shortCut, const TConfigItem* exc
     if (shortCut <= 0)
         return nullptr;
     for (const auto& it : m_items)
-        if (it.get() != except && (it->ShortCut == shortCut || it->HardCodedKey == shortCut))
+        if (it.get() != except && (it->ShortCut == shortCut || it->HardCodedKey == shortCut || it->OtherKeys.contains(shortCut)))
             return it.get();
     return nullptr;
 }

@@ -2,6 +2,7 @@
 // The edited state of the main window's actions while the tool-bar and
 // short-cut dialog is open: one item per action, in the order of the
 // window's action list, also for the actions the dialog does not list.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ struct TConfigItem {
     // The code of the key a hard-coded caption names (0 when it names none):
     // no other action may take it.
     int HardCodedKey = 0;
+    // Further keys of the action, which the dialog leaves as they are.
+    QList<int> OtherKeys;
     int ImageIndex = -1;
     // Listed in the dialog (visible and runs something).
     bool Listed = false;

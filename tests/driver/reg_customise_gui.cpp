@@ -101,8 +101,10 @@ MMK_GUI_WINDOW("TConfigToolbarForm", "", [](const QStringList&, TGuiRun&) -> QWi
     const QList<TToolbarActionInfo> actions = ToolbarActionInfos(
         catalogue,
         [](const QString& name) {
-            const QStringList keys = CatalogCommandShortcuts(name);
-            return keys.isEmpty() ? QKeySequence() : QKeySequence::fromString(keys.first(), QKeySequence::PortableText);
+            QList<QKeySequence> keys;
+            for (const QString& k : CatalogCommandShortcuts(name))
+                keys << QKeySequence::fromString(k, QKeySequence::PortableText);
+            return keys;
         },
         nullptr);
     auto* d = CreateMmkForm<TConfigToolbarForm>(nullptr);

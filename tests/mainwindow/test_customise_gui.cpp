@@ -83,6 +83,11 @@ TEST_F(CustomiseGui, TheToolbarDialogSavesAndTheWindowShowsBarAndKey)
             EXPECT_TRUE(l.contains(QStringLiteral("Ctrl+Shift+K"))) << l.toStdString();
         }
     EXPECT_TRUE(seen);
+    // An action's further keys stay when its key was not changed.
+    for (const QString& l : Lines(r.out, "action|"))
+        if (l.contains(QStringLiteral("|acQuickSearch|"))) {
+            EXPECT_EQ(l.section(QLatin1Char('|'), 4, 4), QStringLiteral("Ctrl+F Ctrl+Shift+F")) << l.toStdString();
+        }
     // The entries of this area run, so they are enabled.
     for (const QString& l : Lines(r.out, "action|"))
         if (l.contains(QStringLiteral("|acConfigExternalTools|")) || l.contains(QStringLiteral("|acConfigToolbar|"))) {

@@ -115,14 +115,19 @@ TEST_F(Customise, CtrlShiftKIsStoredAs24651)
 
 TEST_F(Customise, AShortcutInUseIsRefused)
 {
-    // acCommit takes Ctrl+Shift+K; acUndo asks for the same key afterwards.
+    // acCommit takes Ctrl+Shift+K; acUndo asks for the same key afterwards,
+    // for the key a caption names (F2: "Umbenennen (F2)") and for the second
+    // key of acQuickSearch.
     const auto r = Open(QStringLiteral("TConfigToolbarForm"),
-                        {"shortcut acCommit Ctrl+Shift+K", "shortcut acUndo Ctrl+Shift+K", "dump toolbar-config acCommit acUndo", "press btnOK"});
+                        {"shortcut acCommit Ctrl+Shift+K", "shortcut acUndo Ctrl+Shift+K", "shortcut acUndo F2", "shortcut acUndo Ctrl+Shift+F",
+                         "dump toolbar-config acCommit acUndo", "press btnOK"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("shortcut|acUndo|0"))) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, QStringLiteral("shortcut|acUndo|")), QStringList(3, QStringLiteral("shortcut|acUndo|0"))) << r.out.toStdString();
     const QStringList q = Lines(r.out, QStringLiteral("question|"));
-    ASSERT_EQ(q.size(), 1) << r.out.toStdString();
-    EXPECT_TRUE(q.first().contains(QStringLiteral("ist bereits der Aktion"))) << q.first().toStdString();
+    ASSERT_EQ(q.size(), 3) << r.out.toStdString();
+    EXPECT_TRUE(q[0].contains(QStringLiteral("ist bereits der Aktion \"Übernehmen...\""))) << q[0].toStdString();
+    EXPECT_TRUE(q[1].contains(QStringLiteral("der Aktion \"Umbenennen\""))) << q[1].toStdString();
+    EXPECT_TRUE(q[2].contains(QStringLiteral("der Aktion \"Schnellsuche\""))) << q[2].toStdString();
     const QString undoBefore = Rows(r.out).value(QStringLiteral("acUndo")).value(5);
     EXPECT_NE(undoBefore, QStringLiteral("24651"));
     EXPECT_EQ(Store(kShortcuts, "acCommit"), QStringLiteral("24651"));
@@ -389,6 +394,34 @@ TEST_F(Customise, ColumnFilterAndMovesSkipHiddenEntries)
         focused += e.Focused ? 1 : 0;
     }
     EXPECT_EQ(focused, 1);
+}
+
+TEST_F(Customise, FilterKeysWalkTheShownEntriesAndEnterShowsAll)
+{
+    const auto r = Open(QStringLiteral("TExplorerColumnSelectForm"),
+                        {"set sQuickFilter=interpret", "dump column-select", "key Down sQuickFilter", "dump column-select", "key Return sQuickFilter",
+                         "dump column-select", "dump widgets"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QStringList dumps = r.out.split(QStringLiteral("state|"));
+    ASSERT_GE(dumps.size(), 4);
+    auto focusedOf = [](const QList<Entry>& entries) {
+        for (const Entry& e : entries)
+            if (e.Focused)
+                return e.Caption;
+        return QString();
+    };
+    QStringList shown;
+    for (const Entry& e : Entries(dumps[0]))
+        if (e.Shown)
+            shown << e.Caption;
+    ASSERT_GE(shown.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(focusedOf(Entries(dumps[0])), shown[0]);
+    EXPECT_EQ(focusedOf(Entries(dumps[1].section(QLatin1Char('\n'), 1))), shown[1]);
+    // Enter: the filter goes, every entry shows, the focused one stays.
+    const QList<Entry> all = Entries(dumps[2].section(QLatin1Char('\n'), 1));
+    for (const Entry& e : all)
+        EXPECT_TRUE(e.Shown) << e.Caption.toStdString();
+    EXPECT_EQ(focusedOf(all), shown[1]);
 }
 
 TEST_F(Customise, DroppedColumnEntriesMoveInFrontOrBehind)

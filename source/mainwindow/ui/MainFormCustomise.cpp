@@ -62,7 +62,7 @@ void RunToolbarDialog(TMainForm& form)
         form.Frame().Actions(),
         [f](const QString& name) {
             QAction* a = f->Action(name);
-            return a ? a->shortcut() : QKeySequence();
+            return a ? a->shortcuts() : QList<QKeySequence>();
         },
         [f](const QString& name) { return f->ActionRuns(name); });
     std::unique_ptr<TConfigToolbarForm> d(CreateMmkForm<TConfigToolbarForm>(&form));

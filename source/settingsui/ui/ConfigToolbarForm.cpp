@@ -62,7 +62,7 @@ public:
 
 } // namespace
 
-QList<TToolbarActionInfo> ToolbarActionInfos(const TActionSet& set, const std::function<QKeySequence(const QString&)>& key,
+QList<TToolbarActionInfo> ToolbarActionInfos(const TActionSet& set, const std::function<QList<QKeySequence>(const QString&)>& keys,
                                              const std::function<bool(const QString&)>& listed)
 {
     QList<TToolbarActionInfo> r;
@@ -74,7 +74,9 @@ QList<TToolbarActionInfo> ToolbarActionInfos(const TActionSet& set, const std::f
         a.Name = s.Name;
         a.Caption = QCoreApplication::translate("TMainForm", s.Caption.toUtf8().constData());
         a.Category = s.Category;
-        a.Key = key ? key(s.Name) : QKeySequence();
+        const QList<QKeySequence> all = keys ? keys(s.Name) : QList<QKeySequence>();
+        a.Key = all.value(0);
+        a.OtherKeys = all.mid(1);
         a.ImageIndex = s.ImageIndex;
         a.Listed = s.Visible && (!listed || listed(s.Name));
         r << a;
@@ -315,6 +317,9 @@ void TConfigToolbarForm::LoadToolbarConfig(const QString& section, const QList<T
         }
         const int code = a.Key.isEmpty() ? 0 : toolbarcfg::EncodeShortcut(a.Key[0]);
         it->ShortCut = code < 0 ? 0 : code;
+        for (const QKeySequence& k : a.OtherKeys)
+            if (!k.isEmpty() && toolbarcfg::EncodeShortcut(k[0]) > 0)
+                it->OtherKeys << toolbarcfg::EncodeShortcut(k[0]);
         it->ImageIndex = a.ImageIndex;
         const auto s = stored.constFind(a.Name);
         if (s != stored.cend()) {

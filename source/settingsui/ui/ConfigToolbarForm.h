@@ -26,6 +26,8 @@ struct TToolbarActionInfo {
     QString Caption; // shown caption (translated), accelerators included
     QString Category;
     QKeySequence Key;
+    // Further keys of the action: kept as they are, and taken.
+    QList<QKeySequence> OtherKeys;
     int ImageIndex = -1;
     // Visible and does something: only such actions are listed.
     bool Listed = true;
@@ -33,9 +35,9 @@ struct TToolbarActionInfo {
 
 class TActionSet;
 // The actions of a window's action set in its order, their captions
-// translated; key gives an action's present short-cut, listed whether it
-// shows in the dialog.
-QList<TToolbarActionInfo> ToolbarActionInfos(const TActionSet& set, const std::function<QKeySequence(const QString&)>& key,
+// translated; keys gives an action's present short-cuts (the first is the
+// one the dialog edits), listed whether it shows in the dialog.
+QList<TToolbarActionInfo> ToolbarActionInfos(const TActionSet& set, const std::function<QList<QKeySequence>(const QString&)>& keys,
                                              const std::function<bool(const QString&)>& listed);
 
 class TConfigToolbarForm : public TDialogBaseForm {
