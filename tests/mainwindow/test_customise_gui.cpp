@@ -100,6 +100,9 @@ TEST_F(CustomiseGui, TheToolbarDialogSavesAndTheWindowShowsBarAndKey)
                 enabled = true;
         EXPECT_TRUE(enabled) << entry << "\n" << r.out.toStdString();
     }
+    // The designed main bar was recorded once, before the first change.
+    const auto left = Mmkcli({"settings-store", "get", "Storage\\Toolbar\\ToolbarL", "Action0"});
+    EXPECT_EQ(left.out.trimmed(), QStringLiteral("acExecuteImport")) << left.err.toStdString();
     // The next start reads the same.
     const auto again = Mmkcli({"gui", "dump toolbar"}, 300000);
     EXPECT_TRUE(again.out.contains(QStringLiteral("band|ToolBarTools|1|72|acCommit * acUndo"))) << again.out.toStdString();

@@ -3,6 +3,7 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
+#include "core/Registry.h"
 #include "core/ui/RootForm.h"
 #include "editing/ExternalTools.h"
 #include "explorer/MP3Explorer.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QIcon>
+#include <QToolBar>
 
 #include <memory>
 
@@ -54,9 +56,33 @@ void ApplyToolbarConfig(TMainForm& form)
     }
 }
 
+// The main tool bar as it stands, kept once under "ToolbarL" (a record of
+// the designed bar; nothing reads it back).
+void SnapshotMainToolbar(TMainForm& form)
+{
+    const QString section = QStringLiteral("Storage\\Toolbar\\ToolbarL");
+    if (RegistryReadIntegerDefault(section, QStringLiteral("Count"), -1) != -1)
+        return;
+    QToolBar* main = form.findChild<QToolBar*>(QStringLiteral("ToolBarMain"));
+    if (!main)
+        return;
+    try {
+        TRegistryWriteBatch batch;
+        const QList<QAction*> buttons = main->actions();
+        RegistryWriteInteger(section, QStringLiteral("Count"), int(buttons.size()));
+        for (int n = 0; n < buttons.size(); ++n)
+            RegistryWriteString(section, QStringLiteral("Action%1").arg(n),
+                                buttons.at(n)->isSeparator() ? QStringLiteral("*") : buttons.at(n)->objectName());
+        batch.Finish();
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("Storing the main tool bar"), &e);
+    }
+}
+
 void RunToolbarDialog(TMainForm& form)
 {
     EndEditing(form);
+    SnapshotMainToolbar(form);
     TMainForm* f = &form;
     const QList<TToolbarActionInfo> actions = ToolbarActionInfos(
         form.Frame().Actions(),
