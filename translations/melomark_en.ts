@@ -1449,6 +1449,73 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TAboutForm</name>
+    <message>
+        <source>(1000x Danke an alle Beteiligten...)</source>
+        <translation>(A thousand thanks to everyone involved...)</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;&lt; Zurück</source>
+        <translation>&lt;&lt;&lt; Back</translation>
+    </message>
+    <message>
+        <source>Auf neue Version prüfen</source>
+        <translation>Check for a new version</translation>
+    </message>
+    <message>
+        <source>Datum</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Datum:</source>
+        <translation>Date:</translation>
+    </message>
+    <message>
+        <source>Eine Musikverwaltung für Linux mit Qt, SQLite, TagLib und FFmpeg.</source>
+        <translation>A music library manager for Linux built with Qt, SQLite, TagLib and FFmpeg.</translation>
+    </message>
+    <message>
+        <source>Info über Melomark</source>
+        <translation>About Melomark</translation>
+    </message>
+    <message>
+        <source>Kein Logfile vorhanden.</source>
+        <translation>There is no log file.</translation>
+    </message>
+    <message>
+        <source>Logfile...</source>
+        <translation>Log file...</translation>
+    </message>
+    <message>
+        <source>Mehr &gt;&gt;&gt;</source>
+        <translation>More &gt;&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Melomark verwendet folgende Bibliotheken:</source>
+        <translation>Melomark uses the following libraries:</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>nicht eingebunden</source>
+        <translation>not linked</translation>
+    </message>
+    <message>
+        <source>nicht gefunden</source>
+        <translation>not found</translation>
+    </message>
+    <message>
+        <source>nicht geladen (wird beim ersten Abspielen oder Analysieren geladen)</source>
+        <translation>not loaded (loaded when something is first played or analysed)</translation>
+    </message>
+    <message>
+        <source>unbekannt</source>
+        <translation>unknown</translation>
+    </message>
+</context>
+<context>
     <name>TAcoustID</name>
     <message>
         <source>Für die Musikerkennung wird ein AcoustID-Client-Schlüssel benötigt. Bitte tragen Sie ihn in den Einstellungen ein (AcoustIDClientKey).</source>
@@ -4339,6 +4406,159 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TConfigToolbarForm</name>
+    <message>
+        <source>CD Brennen</source>
+        <translation>CD burning</translation>
+    </message>
+    <message>
+        <source>Aufräumen</source>
+        <translation>Clean up</translation>
+    </message>
+    <message>
+        <source>Datenbank</source>
+        <translation>Database</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Extras</source>
+        <translation>Extras</translation>
+    </message>
+    <message>
+        <source>Datei</source>
+        <translation>File</translation>
+    </message>
+    <message>
+        <source>FlexFilter</source>
+        <translation>FlexFilter</translation>
+    </message>
+    <message>
+        <source>Bibliotheken</source>
+        <translation>Libraries</translation>
+    </message>
+    <message>
+        <source>Wiedergabe</source>
+        <translation>Playback</translation>
+    </message>
+    <message>
+        <source>Playlisten</source>
+        <translation>Playlists</translation>
+    </message>
+    <message>
+        <source>Bewertung</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Suche</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>Social Media</source>
+        <translation>Social media</translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>(*) Fest codiert, nicht änderbar</source>
+        <translation>(*) Hard-coded, cannot be changed</translation>
+    </message>
+    <message>
+        <source>Aktion</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Aktion:</source>
+        <translation>Action:</translation>
+    </message>
+    <message>
+        <source>Das Tastenkürzel %1 ist bereits der Aktion &quot;%2&quot; zugeordnet.</source>
+        <translation>The short-cut %1 is already assigned to the action &quot;%2&quot;.</translation>
+    </message>
+    <message>
+        <source>Das Tastenkürzel %1 kann nicht gespeichert werden.</source>
+        <translation>The short-cut %1 cannot be stored.</translation>
+    </message>
+    <message>
+        <source>Die Einstellungen konnten nicht gespeichert werden:
+%1</source>
+        <translation>The settings could not be saved:
+%1</translation>
+    </message>
+    <message>
+        <source>Entfernen</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Filter:</source>
+        <translation>Filter:</translation>
+    </message>
+    <message>
+        <source>Gruppe</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>Icon ändern...</source>
+        <translation>Change icon...</translation>
+    </message>
+    <message>
+        <source>Lautstärkeregler und Abspielposition anzeigen</source>
+        <translation>Show volume control and playing position</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Neuer Trenner</source>
+        <translation>New separator</translation>
+    </message>
+    <message>
+        <source>Player-Steuerung anzeigen</source>
+        <translation>Show player controls</translation>
+    </message>
+    <message>
+        <source>Tastenkürzel</source>
+        <translation>Short-cut</translation>
+    </message>
+    <message>
+        <source>Tastenkürzel:</source>
+        <translation>Short-cut:</translation>
+    </message>
+    <message>
+        <source>Toolbar &amp;&amp; Tastenkürzel konfigurieren</source>
+        <translation>Configure toolbar &amp;&amp; short-cuts</translation>
+    </message>
+    <message>
+        <source>Trenner</source>
+        <translation>Separator</translation>
+    </message>
+    <message>
+        <source>Ziehen Sie Aktionen auf die Symbolleiste und vergeben Sie Tastenkürzel und Icons.</source>
+        <translation>Drag actions onto the toolbar and assign short-cuts and icons.</translation>
+    </message>
+    <message>
+        <source>Ziehen Sie Schaltflächen hierher, um sie zu entfernen</source>
+        <translation>Drag buttons here to remove them</translation>
+    </message>
+    <message>
+        <source>Zum Filtern tippen</source>
+        <translation>Type to filter</translation>
+    </message>
+    <message>
+        <source>&quot;Zeige Album im Baum&quot; anzeigen</source>
+        <translation>Show &quot;Show album in tree&quot;</translation>
+    </message>
+</context>
+<context>
     <name>TConfigWatchDirectoriesForm</name>
     <message>
         <source>Verzeichnisse überwachen (BETA)</source>
@@ -5363,6 +5583,55 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Möchten Sie die Änderungen speichern?</source>
         <translation>Do you want to save the changes?</translation>
+    </message>
+</context>
+<context>
+    <name>TExplorerColumnSelectForm</name>
+    <message>
+        <source>&amp;Filter:</source>
+        <translation>&amp;Filter:</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Die Spalten wurden übernommen, konnten aber nicht gespeichert werden:
+%1</source>
+        <translation>The columns were applied but could not be saved:
+%1</translation>
+    </message>
+    <message>
+        <source>Filter löschen</source>
+        <translation>Clear filter</translation>
+    </message>
+    <message>
+        <source>Hier können Sie alle Spalten auswählen und deren Reihenfolge vorgeben, wie sie in der Listenansicht angezeigt werden sollen.</source>
+        <translation>Choose the columns of the list view here and the order in which they are shown.</translation>
+    </message>
+    <message>
+        <source>Keine</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Nach ob&amp;en</source>
+        <translation>Move &amp;up</translation>
+    </message>
+    <message>
+        <source>Nach unte&amp;n</source>
+        <translation>Move dow&amp;n</translation>
+    </message>
+    <message>
+        <source>Spalten auswählen</source>
+        <translation>Select columns</translation>
+    </message>
+    <message>
+        <source>Zum Filtern tippen</source>
+        <translation>Type to filter</translation>
     </message>
 </context>
 <context>
@@ -12622,6 +12891,41 @@ This can take several minutes!</translation>
     </message>
 </context>
 <context>
+    <name>TSelectIconForm</name>
+    <message>
+        <source>Der Ordner &quot;%1&quot; kann nicht angelegt werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be created.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; ist kein Bild, das als Icon verwendet werden kann.</source>
+        <translation>The file &quot;%1&quot; is no picture that can be used as an icon.</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht nach &quot;%2&quot; kopiert werden: %3</source>
+        <translation>The file &quot;%1&quot; cannot be copied to &quot;%2&quot;: %3</translation>
+    </message>
+    <message>
+        <source>Hinzufügen...</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Icon %1</source>
+        <translation>Icon %1</translation>
+    </message>
+    <message>
+        <source>Icon-Dateien (*.ico *.png *.svg)</source>
+        <translation>Icon files (*.ico *.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Icons hinzufügen</source>
+        <translation>Add icons</translation>
+    </message>
+    <message>
+        <source>Wählen Sie ein Icon aus der Liste aus</source>
+        <translation>Choose an icon from the list</translation>
+    </message>
+</context>
+<context>
     <name>TSelectMusicBrainzArtistForm</name>
     <message>
         <source>Interpret auswählen</source>
@@ -15589,6 +15893,150 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Verzeichnis</source>
         <translation>Folder</translation>
+    </message>
+</context>
+<context>
+    <name>TToolSettingsEditForm</name>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Abbre&amp;chen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Beispiele:</source>
+        <translation>Examples:</translation>
+    </message>
+    <message>
+        <source>Hinweise:</source>
+        <translation>Notes:</translation>
+    </message>
+    <message>
+        <source>Kommandozeile</source>
+        <translation>Command line</translation>
+    </message>
+    <message>
+        <source>Pfad zur ausführbaren Datei inkl Parameter oder &quot;http://&quot; für Internet-URL</source>
+        <translation>Path of the program including its parameters, or &quot;http://&quot; for an internet address</translation>
+    </message>
+    <message>
+        <source>Platzhalter ${filename}, ${artist}, ${album}, {$title} etc. können verwendet werden</source>
+        <translation>Placeholders ${filename}, ${artist}, ${album}, {$title} etc. can be used</translation>
+    </message>
+    <message>
+        <source>Sonderbehandlung für Suche bei last.fm und amazon durch die Prefixe &quot;last.fm:&quot; und &quot;amazon:&quot; </source>
+        <translation>Special searches on last.fm and amazon with the prefixes &quot;last.fm:&quot; and &quot;amazon:&quot; </translation>
+    </message>
+    <message>
+        <source>Tool konfigurieren</source>
+        <translation>Configure tool</translation>
+    </message>
+    <message>
+        <source>Überschrift</source>
+        <translation>Caption</translation>
+    </message>
+</context>
+<context>
+    <name>TToolsSettingsForm</name>
+    <message>
+        <source>Tools für Titel</source>
+        <translation>Tools for titles</translation>
+    </message>
+    <message>
+        <source>Tools für Alben</source>
+        <translation>Tools for albums</translation>
+    </message>
+    <message>
+        <source>Tools für Interpreten</source>
+        <translation>Tools for artists</translation>
+    </message>
+    <message>
+        <source>Neu</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Neuer Eintrag...</source>
+        <translation>New entry...</translation>
+    </message>
+    <message>
+        <source>Bearbeiten</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Eintrag Bearbeiten...</source>
+        <translation>Edit entry...</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Markierte Einträge löschen</source>
+        <translation>Delete the selected entries</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Auf Standardeinstellungen zurücksetzen</source>
+        <translation>Reset to the default settings</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Änderungen Speichern</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Nach oben</source>
+        <translation>Move up</translation>
+    </message>
+    <message>
+        <source>Aktuellen Eintrag nach oben schieben</source>
+        <translation>Move the current entry up</translation>
+    </message>
+    <message>
+        <source>Nach unten</source>
+        <translation>Move down</translation>
+    </message>
+    <message>
+        <source>Aktuellen Eintrag nach unten schieben</source>
+        <translation>Move the current entry down</translation>
+    </message>
+    <message>
+        <source>(Neu)</source>
+        <translation>(New)</translation>
+    </message>
+    <message>
+        <source>Die Tools konnten nicht gespeichert werden:
+%1</source>
+        <translation>The tools could not be saved:
+%1</translation>
+    </message>
+    <message>
+        <source>Legen Sie hier kommandozeilen- oder URL-basierte Aktionen fest. </source>
+        <translation>Define actions based on command lines or web addresses here. </translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Einstellungen auf die Standardwerte zurücksetzen?</source>
+        <translation>Do you really want to reset all settings to their defaults?</translation>
+    </message>
+    <message>
+        <source>Tools konfigurieren</source>
+        <translation>Configure tools</translation>
     </message>
 </context>
 <context>

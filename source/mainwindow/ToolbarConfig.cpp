@@ -50,7 +50,58 @@ int VirtualKeyToQt(int vk)
     }
 }
 
+int QtToVirtualKey(int qt)
+{
+    if ((qt >= Qt::Key_0 && qt <= Qt::Key_9) || (qt >= Qt::Key_A && qt <= Qt::Key_Z))
+        return qt;
+    if (qt >= Qt::Key_F1 && qt <= Qt::Key_F24)
+        return 0x70 + (qt - Qt::Key_F1);
+    switch (qt) {
+    case Qt::Key_Backspace: return 0x08;
+    case Qt::Key_Tab: return 0x09;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 0x0D;
+    case Qt::Key_Escape: return 0x1B;
+    case Qt::Key_Space: return 0x20;
+    case Qt::Key_PageUp: return 0x21;
+    case Qt::Key_PageDown: return 0x22;
+    case Qt::Key_End: return 0x23;
+    case Qt::Key_Home: return 0x24;
+    case Qt::Key_Left: return 0x25;
+    case Qt::Key_Up: return 0x26;
+    case Qt::Key_Right: return 0x27;
+    case Qt::Key_Down: return 0x28;
+    case Qt::Key_Insert: return 0x2D;
+    case Qt::Key_Delete: return 0x2E;
+    case Qt::Key_Asterisk: return 0x6A;
+    case Qt::Key_Plus: return 0xBB;
+    case Qt::Key_Slash: return 0x6F;
+    case Qt::Key_Comma: return 0xBC;
+    case Qt::Key_Minus: return 0xBD;
+    case Qt::Key_Period: return 0xBE;
+    default: return 0;
+    }
+}
+
 } // namespace
+
+int EncodeShortcut(QKeyCombination key)
+{
+    if (key.key() == Qt::Key_unknown || key.key() == 0)
+        return key.keyboardModifiers() == Qt::NoModifier ? 0 : -1;
+    const int vk = QtToVirtualKey(int(key.key()));
+    const Qt::KeyboardModifiers mods = key.keyboardModifiers() & ~Qt::KeypadModifier;
+    if (!vk || (mods & ~(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        return -1;
+    int value = vk;
+    if (mods & Qt::ShiftModifier)
+        value |= 0x2000;
+    if (mods & Qt::ControlModifier)
+        value |= 0x4000;
+    if (mods & Qt::AltModifier)
+        value |= 0x8000;
+    return value;
+}
 
 bool DecodeShortcut(int value, QKeyCombination& key)
 {
@@ -112,6 +163,33 @@ QStringList LoadToolbar(const QString& bar, const QStringList& actionNames)
             result << name;
     }
     return result;
+}
+
+void SaveToolbar(const QString& bar, const QList<TToolbarEntry>& entries)
+{
+    const QString section = QStringLiteral("Storage\\Toolbar\\") + bar;
+    TRegistryWriteBatch batch;
+    RegistryWriteInteger(section, QStringLiteral("Count"), int(entries.size()));
+    for (int n = 0; n < entries.size(); ++n) {
+        const TToolbarEntry& e = entries.at(n);
+        const bool separator = e.Action == QLatin1String("*");
+        RegistryWriteString(section, QStringLiteral("Action%1").arg(n), e.Action);
+        RegistryWriteInteger(section, QStringLiteral("ActionImageIndex2%1").arg(n), separator ? -1 : e.ImageIndex);
+    }
+    batch.Finish();
+}
+
+void SaveShortcuts(const QString& name, const QList<TShortcutEntry>& entries)
+{
+    const QString section = QStringLiteral("Storage\\ActionShortcuts\\") + name;
+    TRegistryWriteBatch batch;
+    for (const TShortcutEntry& e : entries) {
+        if (e.Action.isEmpty())
+            continue;
+        RegistryWriteInteger(section, e.Action, e.ShortCut);
+        RegistryWriteInteger(section, QStringLiteral("IIDX2#") + e.Action, e.ImageIndex);
+    }
+    batch.Finish();
 }
 
 int BandWidth(int visibleButtons, int visibleSeparators, int buttonWidth)

@@ -303,7 +303,7 @@ TEST(UiForms, ToolWindowScrollAreasScrollByWholeNotches)
     delete form;
 }
 
-TEST(UiForms, NoScaleDialogKeepsItsDesignAndStoresNothing)
+TEST(UiForms, NoScaleDialogKeepsItsDesignAndStoresItsPlacement)
 {
     ScreenPixelsPerInch = 144;
     RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSizeMenu"), 10);
@@ -317,7 +317,9 @@ TEST(UiForms, NoScaleDialogKeepsItsDesignAndStoresNothing)
     EXPECT_EQ(about->width() - about->imgPanel->mapTo(about, QPoint(about->imgPanel->width(), 0)).x(), 8);
     about->close();
     delete about;
-    EXPECT_TRUE(RegistrySubKeys(QStringLiteral("Storage")).filter(QStringLiteral("AboutBox")).isEmpty());
+    // Not scaled, but placed where the user left it.
+    EXPECT_FALSE(RegistrySubKeys(QStringLiteral("Storage")).filter(QStringLiteral("AboutBox")).isEmpty());
+    RegistryDeleteKey(QStringLiteral("Storage\\AboutBox"));
     ScreenPixelsPerInch = 96;
     RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("FontSizeMenu"), 8);
 }

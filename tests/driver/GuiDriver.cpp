@@ -569,7 +569,21 @@ TGuiWindowRegistrar::TGuiWindowRegistrar(const char* className, const char* usag
 
 TGuiStepRegistrar::TGuiStepRegistrar(const char* verb, const char* usage, TGuiStep step)
 {
-    steps()[QString::fromLatin1(verb)] = GuiEntry{QString::fromUtf8(usage), {}, std::move(step)};
+    const QString key = QString::fromLatin1(verb);
+    auto it = steps().find(key);
+    if (it == steps().end()) {
+        steps()[key] = GuiEntry{QString::fromUtf8(usage), {}, std::move(step)};
+        return;
+    }
+    // Shared verb: whichever step answers for the open window acts.
+    TGuiStep earlier = std::move(it->second.step);
+    it->second.step = [earlier = std::move(earlier), later = std::move(step)](const QStringList& a, TGuiRun& run) {
+        try {
+            later(a, run);
+        } catch (const TGuiNotHere&) {
+            earlier(a, run);
+        }
+    };
 }
 
 TGuiDumpRegistrar::TGuiDumpRegistrar(const char* topic, const char* usage, TGuiStep dump)

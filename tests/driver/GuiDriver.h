@@ -103,9 +103,9 @@ struct TGuiDefaultWindowRegistrar {
     explicit TGuiDefaultWindowRegistrar(const char* className);
 };
 
-// A dump that serves one kind of window throws this when another window is
-// open; a topic that several windows share then goes on to the next dump
-// registered under it (the order of registration does not matter).
+// A dump (or step) that serves one kind of window throws this when another
+// window is open; a topic or verb that several windows share then goes on to
+// the next one registered under it (the order of registration does not matter).
 class TGuiNotHere : public CliError {
 public:
     using CliError::CliError;

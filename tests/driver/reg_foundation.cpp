@@ -214,8 +214,14 @@ MMK_CLI_COMMAND("log", "LEVEL TEXT", [](const QStringList& a, CliOut&) {
     WriteLog(nullptr, unsigned(CliIntArg(a, 0, "level")), a.mid(1).join(QLatin1Char(' ')));
 });
 
-MMK_CLI_COMMAND("settings-store", "get|set|delete SECTION NAME [VALUE]", [](const QStringList& a, CliOut& o) {
-    CliNeedArgs(a, 3, "get|set|delete SECTION NAME [VALUE]");
+MMK_CLI_COMMAND("settings-store", "get|set|delete SECTION NAME [VALUE] | names SECTION", [](const QStringList& a, CliOut& o) {
+    if (a.value(0) == QLatin1String("names")) {
+        // Every value name of the section, one a line.
+        for (const QString& n : RegistryValueNames(CliArg(a, 1, "section")))
+            o.item(n);
+        return;
+    }
+    CliNeedArgs(a, 3, "get|set|delete SECTION NAME [VALUE] | names SECTION");
     const QString op = a[0];
     if (op == QLatin1String("get")) {
         if (!RegistryValueExists(a[1], a[2])) {

@@ -39,7 +39,7 @@ TImageViewerForm* viewer(TGuiRun& run)
     for (QWidget* top : QApplication::topLevelWidgets())
         if (auto* v = qobject_cast<TImageViewerForm*>(top); v && v->isVisible())
             return v;
-    throw CliError(QStringLiteral("no picture viewer is open"));
+    throw TGuiNotHere(QStringLiteral("no picture viewer is open"));
 }
 
 QWidget* openViewer(TImageViewerForm* v, const QStringList& files, TGuiRun& run)

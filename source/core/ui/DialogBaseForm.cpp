@@ -2,6 +2,7 @@
 
 #include "core/Language.h"
 #include "core/Logging.h"
+#include "core/ui/FormStorage.h"
 #include "core/ui/IconSets.h"
 
 #include <QEvent>
@@ -272,6 +273,34 @@ TDialogBaseNoScaleForm::TDialogBaseNoScaleForm(QWidget* parent, const QString& n
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Melomark"));
     buildDialogFrame(this, Header, bvlBottom, btnOK, btnCancel);
+    setMinimumSize(250, 250);
+    m_placement.reset(CreateFormStorage(this));
+}
+
+TDialogBaseNoScaleForm::~TDialogBaseNoScaleForm() = default;
+
+void TDialogBaseNoScaleForm::savePlacement(const char* context)
+{
+    if (!m_placement || m_firstShow)
+        return;
+    try {
+        m_placement->SavePlacement();
+    } catch (const std::exception& e) {
+        LogException("TDialogBaseNoScaleForm", QString::fromLatin1(context), &e);
+    }
+}
+
+void TDialogBaseNoScaleForm::done(int result)
+{
+    if (isVisible())
+        savePlacement("DialogBaseNoScale.FormClose()");
+    QDialog::done(result);
+}
+
+void TDialogBaseNoScaleForm::closeEvent(QCloseEvent* event)
+{
+    savePlacement("DialogBaseNoScale.FormClose()");
+    QDialog::closeEvent(event);
 }
 
 void TDialogBaseNoScaleForm::AlignHeaderImage()
@@ -287,6 +316,15 @@ void TDialogBaseNoScaleForm::SetDialogImage(int index)
 void TDialogBaseNoScaleForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (m_firstShow) {
+        m_firstShow = false;
+        try {
+            if (m_placement)
+                m_placement->RestorePlacement();
+        } catch (const std::exception& e) {
+            LogException("TDialogBaseNoScaleForm", QStringLiteral("RestoreFormPlacement failed"), &e);
+        }
+    }
     if (!lblDialog->text().isEmpty() && windowTitle() == QLatin1String("Melomark"))
         setWindowTitle(QStringLiteral("Melomark - ") + lblDialog->text());
     AlignHeaderImage();

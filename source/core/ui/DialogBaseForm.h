@@ -84,12 +84,13 @@ protected:
 };
 
 // The look of TDialogBaseForm (header, OK, Cancel) for windows outside the
-// form framework (the about box): no stored placement, no scaling, no
-// read-only mode.
+// form framework (the about box): its own task-bar button and a stored
+// placement, but no scaling and no read-only mode.
 class TDialogBaseNoScaleForm : public QDialog {
     Q_OBJECT
 public:
     explicit TDialogBaseNoScaleForm(QWidget* parent = nullptr, const QString& name = QString());
+    ~TDialogBaseNoScaleForm() override;
     void AlignHeaderImage();
     void SetDialogImage(int index);
 
@@ -102,6 +103,13 @@ public:
     QPushButton* btnCancel = nullptr;
 protected:
     void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void savePlacement(const char* context);
+    std::unique_ptr<TFormStorage> m_placement;
+    bool m_firstShow = true;
 };
 
 // Header height of both dialog bases at 96 dpi.

@@ -132,6 +132,11 @@ QIcon ExtractProgramIcon(int index)
     return QApplication::windowIcon();
 }
 
+bool ProgramIconExists(int index)
+{
+    return !iconFile(index).isEmpty() || !themeIcon(index).isNull();
+}
+
 QPixmap LoadProgramIconPixmap(int index, int size)
 {
     const QString file = iconFile(index);

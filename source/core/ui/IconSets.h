@@ -25,6 +25,9 @@ QIcon ExtractProgramIcon(int index);
 // The icon of that number at one size; a null pixmap (and a logged warning)
 // when missing.
 QPixmap LoadProgramIconPixmap(int index, int size);
+// True when the icon of that number has a picture (a shipped file or the
+// desktop theme's stand-in); logs nothing.
+bool ProgramIconExists(int index);
 // Fills the four lists from the shipped icons, numbered from 0 without gaps;
 // clears them first when asked. Returns the number of icons loaded.
 int LoadProgramIcons(TImageList& l16, TImageList& lLarge, TImageList& l32, TImageList& l48, bool clear);

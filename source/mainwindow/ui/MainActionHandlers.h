@@ -62,3 +62,6 @@ void InstallAnalysisActions(TMainForm& form);
 void InstallLibraryActions(TMainForm& form);
 // The explorer was created: the library menus are filled.
 void LibrariesExplorerCreated(TMainForm& form);
+// Tool bar and short-cuts, external-tools lists, the track list's columns
+// and the about box.
+void InstallCustomiseActions(TMainForm& form);

@@ -122,8 +122,13 @@ void TMainCommands::InitActions()
         QAction* a = m_form.Action(it.key());
         if (!a)
             continue;
-        if (it->HasShortcut)
-            a->setShortcut(it->Shortcut == QKeyCombination() ? QKeySequence() : QKeySequence(it->Shortcut));
+        if (it->HasShortcut) {
+            // The stored key stands for the first of the action's keys: when
+            // it is unchanged the further keys stay.
+            const QKeySequence key = it->Shortcut == QKeyCombination() ? QKeySequence() : QKeySequence(it->Shortcut);
+            if (a->shortcuts().value(0) != key)
+                a->setShortcut(key);
+        }
         if (it->Image >= 0) {
             a->setProperty("imageIndex", it->Image);
             m_form.Frame().Actions().SetImage(it.key(), it->Image);

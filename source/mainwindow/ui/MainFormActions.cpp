@@ -37,6 +37,7 @@ void TMainForm::installActionHandlers()
     InstallPlayerActions(*this);
     InstallResearchActions(*this);
     InstallSettingsActions(*this);
+    InstallCustomiseActions(*this);
 }
 
 TMainRoad& TMainForm::Road()

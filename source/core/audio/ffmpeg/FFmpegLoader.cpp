@@ -15,6 +15,7 @@
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QStringList>
 
 #include <atomic>
 #include <cstdarg>
@@ -320,6 +321,18 @@ bool SetFFmpegLibraryForTesting(const char* library, const char* soname)
             return true;
         }
     return false;
+}
+
+QString FFmpegVersionText()
+{
+    if (!FFmpegLoaded())
+        return QString();
+    auto text = [](const char* name, unsigned v) {
+        return QStringLiteral("%1 %2.%3.%4").arg(QLatin1String(name)).arg(v >> 16).arg((v >> 8) & 0xFF).arg(v & 0xFF);
+    };
+    return QStringList{text("libavcodec", avcodec_version()), text("libavformat", avformat_version()),
+                       text("libavutil", avutil_version()), text("libswresample", swresample_version())}
+        .join(QStringLiteral(", "));
 }
 
 } // namespace mmkaudio

@@ -23,6 +23,10 @@ bool LoadFFmpeg(QString* error = nullptr);
 // True once the libraries are loaded; never loads them.
 bool FFmpegLoaded();
 
+// "libavcodec 59.37.100, libavformat …, libavutil …" of the loaded
+// libraries; empty while they are not loaded (never loads them).
+QString FFmpegVersionText();
+
 // Opens a local file for demuxing (avformat_open_input): by its path alone,
 // as a "file:" URL whatever the name holds, and with the file protocol as
 // the only one allowed, so that a playlist-like file cannot make FFmpeg
