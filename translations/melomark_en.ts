@@ -15152,6 +15152,29 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
 </context>
 <context>
+    <name>TTagRenameForm</name>
+    <message>
+        <source>Klicken Sie das Schlagwort an, das Sie löschen möchten.</source>
+        <translation>Click the tag you want to delete.</translation>
+    </message>
+    <message>
+        <source>Klicken Sie das Schlagwort an, das Sie umbenennen möchten.</source>
+        <translation>Click the tag you want to rename.</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Schlagwort löschen</source>
+        <translation>Delete tag</translation>
+    </message>
+    <message>
+        <source>Schlagwort umbenennen</source>
+        <translation>Rename tag</translation>
+    </message>
+</context>
+<context>
     <name>TTagSelectForm</name>
     <message>
         <source>Schlagworte hinzufügen</source>
@@ -15224,6 +15247,10 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Übernehmen</source>
         <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Die Bezeichnung eines Schlagworts darf nicht leer sein.</source>
+        <translation>The name of a tag must not be empty.</translation>
     </message>
 </context>
 <context>

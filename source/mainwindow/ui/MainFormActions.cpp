@@ -29,6 +29,7 @@ void TMainForm::installActionHandlers()
     InstallAudioActions(*this);
     InstallReviewActions(*this);
     InstallITunesActions(*this);
+    InstallTagDialogActions(*this);
     InstallPlayerActions(*this);
     InstallResearchActions(*this);
     InstallSettingsActions(*this);
