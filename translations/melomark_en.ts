@@ -14709,6 +14709,21 @@ Evtl. betroffene Albencover werden erst beim nächsten Übernahmelauf angepasst.
     </message>
 </context>
 <context>
+    <name>TShellIntegration</name>
+    <message>
+        <source>Das Programm &quot;%1&quot; konnte nicht gestartet werden.</source>
+        <translation>The program &quot;%1&quot; could not be started.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Programm angegeben.</source>
+        <translation>No program is given.</translation>
+    </message>
+    <message>
+        <source>Mit %1 öffnen</source>
+        <translation>Open with %1</translation>
+    </message>
+</context>
+<context>
     <name>TShowSpectrumForm</name>
     <message>
         <source>&amp;Extras</source>

@@ -30,6 +30,7 @@ void TMainForm::installActionHandlers()
     InstallReviewActions(*this);
     InstallITunesActions(*this);
     InstallTagDialogActions(*this);
+    InstallOpenWithActions(*this);
     InstallPlayerActions(*this);
     InstallResearchActions(*this);
     InstallSettingsActions(*this);
