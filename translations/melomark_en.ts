@@ -6917,6 +6917,113 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TITunesQuickSyncForm</name>
+    <message>
+        <source> Neue Dateien in iTunes </source>
+        <translation> New files in iTunes </translation>
+    </message>
+    <message>
+        <source> Nicht existierende Dateien in iTunes </source>
+        <translation> Files in iTunes that do not exist </translation>
+    </message>
+    <message>
+        <source>%1 Datei(en) importiert.</source>
+        <translation>%1 file(s) imported.</translation>
+    </message>
+    <message>
+        <source>%1 Titel aus iTunes entfernt.</source>
+        <translation>%1 tracks removed from iTunes.</translation>
+    </message>
+    <message>
+        <source>%1 Titel in iTunes gekennzeichnet.</source>
+        <translation>%1 tracks marked in iTunes.</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Anzahl neue Dateien:</source>
+        <translation>Number of new files:</translation>
+    </message>
+    <message>
+        <source>Anzahl nicht existierender Dateien: </source>
+        <translation>Number of files that do not exist: </translation>
+    </message>
+    <message>
+        <source>Dateien anzeigen</source>
+        <translation>Show files</translation>
+    </message>
+    <message>
+        <source>Dateien in Melomark Datenbank importieren</source>
+        <translation>Import the files into the Melomark database</translation>
+    </message>
+    <message>
+        <source>Dateien werden importiert...</source>
+        <translation>Importing files...</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; cannot be written.</translation>
+    </message>
+    <message>
+        <source>Keine Titel gefunden</source>
+        <translation>No titles found</translation>
+    </message>
+    <message>
+        <source>Melomark wird in iTunes nach Titeln suchen, die noch nicht in der Melomark Datenbank vorhanden sind. Falls Melomark hierbei Titel in der iTunes Datenbank findet, die nicht im Dateisystem existieren, so können Sie diese Dateien gleich aus iTunes entfernen lassen.</source>
+        <translation>Melomark will look in iTunes for titles that are not in the Melomark database yet. If it finds titles in the iTunes database whose files do not exist, you can have them removed from iTunes right away.</translation>
+    </message>
+    <message>
+        <source>Mit Kategorie kennzeichnen:</source>
+        <translation>Mark with the category:</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Neue Titel von iTunes importieren</source>
+        <translation>Import new titles from iTunes</translation>
+    </message>
+    <message>
+        <source>Nicht existierende Dateien aus iTunes Datenbank entfernen</source>
+        <translation>Remove files that do not exist from the iTunes database</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Starte iTunes...</source>
+        <translation>Starting iTunes...</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Suche nach Titeln läuft...</source>
+        <translation>Searching for titles...</translation>
+    </message>
+    <message>
+        <source>Ungültiger Wert</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>Verarbeitung läuft...</source>
+        <translation>Processing...</translation>
+    </message>
+    <message>
+        <source>iTunes kann nicht gestartet werden. Bitte überprüfen Sie Ihre iTunes Installation!</source>
+        <translation>iTunes cannot be started. Please check your iTunes installation!</translation>
+    </message>
+</context>
+<context>
     <name>TImageViewerForm</name>
     <message>
         <source>Metadaten anzeigen</source>
@@ -10587,6 +10694,14 @@ The use of \ or / is not allowed.</translation>
     <message>
         <source>iTunes wird noch ausgeführt. Es wird empfohlen, iTunes vor dem Export zu beenden.</source>
         <translation>iTunes is still running. It is recommended to close iTunes before the export.</translation>
+    </message>
+    <message>
+        <source>Beim Importieren der fehlenden Titeln wurden doppelte Titel erkannt.<byte value="xd"/>
+Möchten Sie die Dubletten jetzt überprüfen?<byte value="xd"/>
+<byte value="xd"/>
+Sie könnne die Dubletten auch später über das Menü<byte value="xd"/>
+&quot;Extras &gt; Dubletten des letzten Imports übprüfen&quot; kontrollieren.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -4,7 +4,11 @@
 //                        ITunesSimulatedLibrary) or the XML file (FILE, else
 //                        the setting iTunesLibrary); its run works inside a
 //                        transaction of the library, kept at its end
-//   itunes-wait [MS]     runs events until the dialog's run has ended
+//   open TITunesQuickSyncForm
+//                        the quick sync over the simulated iTunes; its import
+//                        works inside a transaction of the library, kept (the
+//                        titles stay previews)
+//   itunes-wait [MS]     runs events until the dialog's scan or run has ended
 //   dump itunes-dialog   control|NAME|ENABLED|VALUE per input, library|ID|NAME
 //                        and category|TEXT per list entry, status|TEXT, summary|TEXT
 #include "CliRegistry.h"
@@ -14,6 +18,10 @@
 #include "core/ui/RootForm.h"
 #include "database/Connection.h"
 #include "sync/ui/ITunesExportForm.h"
+#include "sync/ui/ITunesQuickSyncForm.h"
+
+#include <QPointer>
+#include <QProgressBar>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -47,6 +55,19 @@ MMK_GUI_WINDOW("TITunesExportForm", "[com|xml [FILE]|settings]", [](const QStrin
     return f;
 });
 
+MMK_GUI_WINDOW("TITunesQuickSyncForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    auto* f = CreateMmkForm<TITunesQuickSyncForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->SetRunTransaction([] { GlobalConnection->BeginTrans(); }, [] { GlobalConnection->CommitTrans(); });
+    QObject::connect(f, &QDialog::finished, f, [&run, f](int result) {
+        run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result),
+                     QStringLiteral("duplicates=%1").arg(f->HasDuplicates() ? 1 : 0), QStringLiteral("changed=%1").arg(f->LibraryChanged() ? 1 : 0)});
+    });
+    return f;
+});
+
 TITunesExportForm* ExportForm(TGuiRun& run)
 {
     auto* f = qobject_cast<TITunesExportForm*>(run.Window());
@@ -57,9 +78,18 @@ TITunesExportForm* ExportForm(TGuiRun& run)
 
 MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
     const int limit = a.isEmpty() ? 600000 : int(CliIntArg(a, 0, "MS"));
-    TITunesExportForm* f = ExportForm(run);
     QElapsedTimer t;
     t.start();
+    if (QPointer<TITunesQuickSyncForm> q = qobject_cast<TITunesQuickSyncForm*>(run.Window())) {
+        // The scan starts by itself; the dialog closes when it finds nothing.
+        while (q && (!q->Scanned() || q->Running())) {
+            if (t.elapsed() > limit)
+                throw CliError(QStringLiteral("the dialog's scan did not end within %1 ms").arg(limit));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return;
+    }
+    TITunesExportForm* f = ExportForm(run);
     while (f->Running()) {
         if (t.elapsed() > limit)
             throw CliError(QStringLiteral("the dialog's run did not end within %1 ms").arg(limit));
@@ -83,6 +113,17 @@ QString Value(QWidget* w)
 }
 
 MMK_GUI_DUMP("itunes-dialog", "", [](const QStringList&, TGuiRun& run) {
+    if (auto* q = qobject_cast<TITunesQuickSyncForm*>(run.Window())) {
+        for (QWidget* w : QList<QWidget*>{q->LabelNew, q->cImportNew, q->btShowFilesNew, q->LabelDeleted, q->cRemoveDeleted, q->cFlag,
+                                          q->cCategoryName, q->btShowFilesDelete, q->btnOK, q->btnCancel})
+            run.Out.row({QStringLiteral("control"), w->objectName(), w->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"), Value(w)});
+        for (const auto& f : q->Lists().NewFiles)
+            run.Out.row({QStringLiteral("new"), f.first});
+        for (const QString& f : q->Lists().MissingFiles)
+            run.Out.row({QStringLiteral("missing"), f});
+        run.Out.row({QStringLiteral("status"), q->lStatus->text().simplified()});
+        return;
+    }
     TITunesExportForm* f = ExportForm(run);
     const QList<QWidget*> controls{f->cbLibrary,     f->gbTags,          f->cArtist,          f->cAlbum,       f->cTitle,
                                    f->cRating,       f->cGenre,          f->cNumber,          f->cComposer,    f->cCompilation,

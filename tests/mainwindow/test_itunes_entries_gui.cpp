@@ -57,4 +57,12 @@ TEST_F(ITunesEntries, TheExportEntryOpensTheDialogOverTheExplorer)
     EXPECT_TRUE(r.out.contains(QStringLiteral("window|TMainForm"))) << r.out.toStdString();
 }
 
+TEST_F(ITunesEntries, TheQuickSyncWithoutITunesSaysSoAndChangesNothing)
+{
+    const auto r = Cli({"gui", "enable", "action acITunesQuickSync", "itunes-wait", "dump itunes-dialog", "press btnCancel", "dump window"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("error|iTunes kann nicht gestartet werden."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("control|btnOK|0|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("window|TMainForm"))) << r.out.toStdString();
+}
+
 } // namespace

@@ -20,6 +20,7 @@
 #include "mainwindow/ui/MainRoad.h"
 #include "sync/ITunesAccess.h"
 #include "sync/ui/ITunesExportForm.h"
+#include "sync/ui/ITunesQuickSyncForm.h"
 #include "sync/ui/WizardImportITunesForm.h"
 
 #include <QCoreApplication>
@@ -150,6 +151,34 @@ void ExportToITunes(TMainForm& form, bool automation)
     form.SyncActions();
 }
 
+// What iTunes has and the library lacks, and the iTunes tracks whose files are gone.
+void QuickSyncWithITunes(TMainForm& form)
+{
+    if (!form.Frame().CanExecuteAction() || !CheckAvailableRAM(75))
+        return;
+    TExplorerHostForm* host = form.ExplorerHost();
+    if (!host)
+        return;
+    host->Explorer()->EndEditNodes();
+    std::unique_ptr<TITunesQuickSyncForm> dialog(CreateMmkForm<TITunesQuickSyncForm>(&form));
+    dialog->SetExplorer(host->Explorer());
+    dialog->exec();
+    const bool duplicates = dialog->HasDuplicates(), changed = dialog->LibraryChanged();
+    dialog.reset();
+    if (duplicates
+        && MessageBoxQuestion(Tr("Beim Importieren der fehlenden Titeln wurden doppelte Titel erkannt.\r\nMöchten Sie die Dubletten jetzt "
+                                 "überprüfen?\r\n\r\nSie könnne die Dubletten auch später über das Menü\r\n\"Extras > Dubletten des "
+                                 "letzten Imports übprüfen\" kontrollieren."),
+                              TQuestionKind::Confirmation, {qbYes, qbNo})
+               == qbYes)
+        if (const auto review = form.ActionHandler(QStringLiteral("acCleanup")))
+            RunLogged(review);
+    RunLogged([&form] { form.Frame().UpdateCommitActions(LibraryCommitCounts()); });
+    if (changed)
+        RunLogged([host] { host->Explorer()->RefreshTree(-1, -1, -1, QString(), QString(), true); });
+    form.SyncActions();
+}
+
 // The computer whose iTunes automation serves: only a computer name.
 void SetITunesHost()
 {
@@ -176,6 +205,7 @@ void InstallITunesActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acUpdateItunesCOM"), [&form] { ExportToITunes(form, true); });
     form.SetActionHandler(QStringLiteral("acITunesExport"), [&form] { ExportToITunes(form, false); });
     form.SetActionHandler(QStringLiteral("acSetItunesHost"), [] { SetITunesHost(); });
+    form.SetActionHandler(QStringLiteral("acITunesQuickSync"), [&form] { QuickSyncWithITunes(form); });
     form.SetActionHandler(QStringLiteral("acImportITunes"), [&form] { ImportFromITunes(form, false); });
     form.SetActionHandler(QStringLiteral("acImportiTunesCOM"), [&form] { ImportFromITunes(form, true); });
 }

@@ -1,5 +1,5 @@
-// The iTunes export dialog through "mmkcli gui" over the simulated iTunes,
-// each test with a data folder and settings of its own.
+// The iTunes export and quick-sync dialogs through "mmkcli gui" over the
+// simulated iTunes, each test with a data folder and settings of its own.
 #include "SyncTestUtil.h"
 
 #include "common/TestEnv.h"
@@ -151,6 +151,61 @@ TEST_F(ExportGui, AnEmptyCategoryOrAnUnusableLibraryChangesNothing)
     EXPECT_TRUE(Lines(r.out).contains(QStringLiteral("summary|"))) << r.out.toStdString();
     EXPECT_EQ(synctest::ReadFile(sim), before);
     QFile::setPermissions(sim, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+using QuickSyncGui = ExportGui;
+
+TEST_F(QuickSyncGui, ImportsWhatTheLibraryLacksAndRemovesWhatIsGone)
+{
+    Library();
+    const TTrack extra = synctest::OtherTrack(200, QStringLiteral("00000000000000EE"), QStringLiteral("Delta"), QStringLiteral("Other"),
+                                              QStringLiteral("Extra"), dir + QStringLiteral("/music"));
+    QList<TTrack> all = tracks;
+    all << extra;
+    synctest::WriteFile(sim, synctest::LibraryXml(all));
+    QFile::remove(tracks[2].Path);
+    auto r = Gui({QStringLiteral("open TITunesQuickSyncForm"), QStringLiteral("itunes-wait"), QStringLiteral("dump itunes-dialog"),
+                  QStringLiteral("set cRemoveDeleted=1"), QStringLiteral("press btnOK"), QStringLiteral("itunes-wait"), QStringLiteral("dump itunes-dialog"),
+                  QStringLiteral("press btnCancel")});
+    EXPECT_EQ(Control(r.out, QStringLiteral("LabelNew")), QStringLiteral("1|Anzahl neue Dateien: 1")) << r.out.toStdString();
+    EXPECT_EQ(Control(r.out, QStringLiteral("LabelDeleted")), QStringLiteral("1|Anzahl nicht existierender Dateien:  1")) << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out).contains(QStringLiteral("new|") + extra.Path)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("closed|result=0|duplicates=0|changed=1"))) << r.out.toStdString();
+    EXPECT_EQ(Cli({QStringLiteral("sql"), QStringLiteral("select count(*) from title where preview = 1 and deleted = 0 and sourcefilename = '%1'")
+                                              .arg(extra.Path)}).out.trimmed(),
+              QStringLiteral("1"));
+    r = Cli({QStringLiteral("itunes"), QStringLiteral("tracks")});
+    EXPECT_EQ(Lines(r.out).size(), 3) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(tracks[2].Path)) << r.out.toStdString();
+}
+
+TEST_F(QuickSyncGui, TheMarkKeepsTheTrackWithTheCategoryAndAnEmptyCategoryRunsNothing)
+{
+    Library();
+    QFile::remove(tracks[2].Path);
+    auto r = Gui({QStringLiteral("open TITunesQuickSyncForm"), QStringLiteral("itunes-wait"), QStringLiteral("dump itunes-dialog"),
+                  QStringLiteral("set cFlag=1"), QStringLiteral("set cCategoryName="), QStringLiteral("press btnOK"), QStringLiteral("itunes-wait"),
+                  QStringLiteral("dump itunes-dialog"), QStringLiteral("set cCategoryName=Weg"), QStringLiteral("press btnOK"),
+                  QStringLiteral("itunes-wait"), QStringLiteral("press btnCancel")});
+    // Only missing files: nothing to import, OK waits for a choice.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("control|cImportNew|0|0\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("control|btnOK|0|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Ungültiger Wert"))) << r.out.toStdString();
+    r = Cli({QStringLiteral("itunes"), QStringLiteral("tracks")});
+    EXPECT_EQ(Lines(r.out).size(), 3) << r.out.toStdString();
+    bool marked = false;
+    for (const QString& l : Lines(r.out))
+        if (l.contains(tracks[2].Path))
+            marked = l.endsWith(QStringLiteral("|Weg"));
+    EXPECT_TRUE(marked) << r.out.toStdString();
+}
+
+TEST_F(QuickSyncGui, NothingToDoSaysSoAndCloses)
+{
+    Library();
+    const auto r = Gui({QStringLiteral("open TITunesQuickSyncForm"), QStringLiteral("itunes-wait")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Keine Titel gefunden"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("closed|result=0|duplicates=0|changed=0"))) << r.out.toStdString();
 }
 
 } // namespace
