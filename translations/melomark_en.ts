@@ -10701,7 +10701,11 @@ Möchten Sie die Dubletten jetzt überprüfen?<byte value="xd"/>
 <byte value="xd"/>
 Sie könnne die Dubletten auch später über das Menü<byte value="xd"/>
 &quot;Extras &gt; Dubletten des letzten Imports übprüfen&quot; kontrollieren.</source>
-        <translation type="unfinished"></translation>
+        <translation>Duplicate titles were found while importing the missing titles.<byte value="xd"/>
+Do you want to review the duplicates now?<byte value="xd"/>
+<byte value="xd"/>
+You can also review them later through the menu<byte value="xd"/>
+&quot;Tools &gt; Review duplicates of the last import&quot;.</translation>
     </message>
 </context>
 <context>
