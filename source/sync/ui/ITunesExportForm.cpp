@@ -52,7 +52,7 @@ TITunesExportForm::TITunesExportForm(QWidget* parent, const QString& name) : TDi
     lblDialog->setText(Tr("iTunes aktualisieren"));
     lblDialogDescription->setText(
         Tr("Exportieren Sie Ihre Änderungen nach iTunes. Hierzu ist es erforderlich, dass iTunes auf diesem Rechner installiert ist."));
-    ResizeDesignedDialog(this, 560, 560);
+    ResizeDesignedDialog(this, 560, 600);
     auto box = [this](QWidget* parent, const char* objectName, const QString& text, int x, int y, int w) {
         auto* c = new QCheckBox(text, parent);
         c->setObjectName(QLatin1String(objectName));
@@ -67,7 +67,7 @@ TITunesExportForm::TITunesExportForm(QWidget* parent, const QString& name) : TDi
 
     gbTags = new QGroupBox(this);
     gbTags->setObjectName(QStringLiteral("gbTags"));
-    gbTags->setGeometry(8, 104, 544, 136);
+    gbTags->setGeometry(8, 104, 544, 158);
     cArtist = box(gbTags, "cArtist", Tr("Interpret"), 10, 20, 170);
     cAlbum = box(gbTags, "cAlbum", Tr("Album"), 10, 40, 170);
     cTitle = box(gbTags, "cTitle", Tr("Titel"), 10, 60, 170);
@@ -76,22 +76,20 @@ TITunesExportForm::TITunesExportForm(QWidget* parent, const QString& name) : TDi
     cNumber = box(gbTags, "cNumber", Tr("Titel- und CD-Nummer"), 190, 40, 170);
     cComposer = box(gbTags, "cComposer", Tr("Komponist"), 190, 60, 170);
     cCompilation = box(gbTags, "cCompilation", Tr("iTunesCompilation"), 190, 80, 170);
-    cUseDiscNumber = box(gbTags, "cUseDiscNumber", Tr("CD-Nummer in Albumname integrieren, z.B. \"Albumname (disc 2)\""), 10, 104, 330);
+    cUseDiscNumber = box(gbTags, "cUseDiscNumber", Tr("CD-Nummer in Albumname integrieren, z.B. \"Albumname (disc 2)\""), 10, 104, 524);
     lToken = new QLabel(Tr("Bezeichner für die CD"), gbTags);
     lToken->setObjectName(QStringLiteral("lToken"));
-    lToken->setGeometry(350, 104, 110, 19);
+    lToken->setGeometry(30, 130, 160, 19);
     sDiscIDToken = new QLineEdit(gbTags);
     sDiscIDToken->setObjectName(QStringLiteral("sDiscIDToken"));
-    sDiscIDToken->setGeometry(350, 20, 100, 22);
-    sDiscIDToken->move(460, 102);
-    sDiscIDToken->resize(76, 22);
+    sDiscIDToken->setGeometry(190, 128, 120, 22);
     Button1 = new QPushButton(Tr("Standard"), gbTags);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(460, 76, 76, 23);
+    Button1->setGeometry(316, 127, 80, 24);
 
     gbLibrary = new QGroupBox(Tr(" iTunes Mediathek "), this);
     gbLibrary->setObjectName(QStringLiteral("gbLibrary"));
-    gbLibrary->setGeometry(8, 246, 544, 128);
+    gbLibrary->setGeometry(8, 268, 544, 128);
     cAppendFiles = box(gbLibrary, "cAppendFiles", Tr("Neue Titel zur iTunes Datenbank hinzufügen"), 10, 20, 520);
     cUpdateFilenames = box(gbLibrary, "cUpdateFilenames", Tr("Dateinamen in iTunes Hauptsammlung aktualisieren"), 10, 40, 520);
     auto* lMissing = new QLabel(Tr("Nicht existierende Dateien...."), gbLibrary);
@@ -113,7 +111,7 @@ TITunesExportForm::TITunesExportForm(QWidget* parent, const QString& name) : TDi
 
     gbPlaylists = new QGroupBox(Tr(" iTunes Playlisten "), this);
     gbPlaylists->setObjectName(QStringLiteral("gbPlaylists"));
-    gbPlaylists->setGeometry(8, 380, 544, 66);
+    gbPlaylists->setGeometry(8, 402, 544, 66);
     cUpdatePlaylists = box(gbPlaylists, "cUpdatePlaylists", Tr("Dateinamen in Playlisten aktualisieren"), 10, 20, 520);
     cCleanPlaylists = box(gbPlaylists, "cCleanPlaylists", Tr("Nicht existierende Dateien aus den Playlisten löschen"), 10, 40, 520);
     // The playlist backup of the export stays off (the backup dialog does it);
@@ -127,27 +125,27 @@ TITunesExportForm::TITunesExportForm(QWidget* parent, const QString& name) : TDi
     for (QWidget* w : {static_cast<QWidget*>(cExportPlaylists), static_cast<QWidget*>(sPlaylistFolder), static_cast<QWidget*>(btSelectFolder)})
         w->hide();
 
-    cCompare = box(this, "cCompare", Tr("Nur vergleichen und Protokoll erstellen, iTunes-Datenbank nicht verändern"), 8, 452, 544);
+    cCompare = box(this, "cCompare", Tr("Nur vergleichen und Protokoll erstellen, iTunes-Datenbank nicht verändern"), 8, 474, 544);
     lStatus = new QLabel(this);
     lStatus->setObjectName(QStringLiteral("lStatus"));
-    lStatus->setGeometry(8, 474, 544, 17);
+    lStatus->setGeometry(8, 496, 544, 17);
     ProgressBar1 = new QProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(8, 494, 544, 14);
+    ProgressBar1->setGeometry(8, 516, 544, 14);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setValue(0);
     Label1 = new QLabel(Tr("Vertrichen:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(8, 510, 70, 17);
+    Label1->setGeometry(8, 532, 70, 17);
     lElapsed = new QLabel(QStringLiteral("00:00:00"), this);
     lElapsed->setObjectName(QStringLiteral("lElapsed"));
-    lElapsed->setGeometry(80, 510, 120, 17);
+    lElapsed->setGeometry(80, 532, 120, 17);
     Label2 = new QLabel(Tr("Verbleibend:"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(300, 510, 80, 17);
+    Label2->setGeometry(300, 532, 80, 17);
     lRemaining = new QLabel(QStringLiteral("00:00:00"), this);
     lRemaining->setObjectName(QStringLiteral("lRemaining"));
-    lRemaining->setGeometry(380, 510, 120, 17);
+    lRemaining->setGeometry(380, 532, 120, 17);
     btnOK->setText(Tr("&Starten"));
     btnCancel->setText(Tr("S&chließen"));
     AutoExportTimer = new QTimer(this);
