@@ -6968,6 +6968,197 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TITunesExportForm</name>
+    <message>
+        <source> Tags aktualisieren </source>
+        <translation> Update tags </translation>
+    </message>
+    <message>
+        <source> iTunes Mediathek </source>
+        <translation> iTunes library </translation>
+    </message>
+    <message>
+        <source> iTunes Playlisten </source>
+        <translation> iTunes playlists </translation>
+    </message>
+    <message>
+        <source>%1 Titel in iTunes verweisen auf nicht mehr vorhandene Dateien. Möchten Sie diese Titel jetzt aus der iTunes Datenbank löschen?</source>
+        <translation>%1 iTunes tracks point at files that no longer exist. Do you want to delete these tracks from the iTunes database now?</translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>(abartig langsam bei großen Sammlungen)</source>
+        <translation>(very slow with large collections)</translation>
+    </message>
+    <message>
+        <source>...aus iTunes Datenbank löschen</source>
+        <translation>...delete from the iTunes database</translation>
+    </message>
+    <message>
+        <source>...in iTunes belassen (nicht ändern)</source>
+        <translation>...leave in iTunes (do not change)</translation>
+    </message>
+    <message>
+        <source>...mit Kategorie kennzeichnen:</source>
+        <translation>...mark with the category:</translation>
+    </message>
+    <message>
+        <source>1 Titel in iTunes verweist auf eine nicht mehr vorhandene Datei. Möchten Sie ihn jetzt aus der iTunes Datenbank löschen?</source>
+        <translation>1 iTunes track points at a file that no longer exists. Do you want to delete it from the iTunes database now?</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle Playlisten aus iTunes in m3u-Playlisten in dieses Verzeichnis exportieren:</source>
+        <translation>Export all iTunes playlists as m3u playlists into this folder:</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Bewertungen</source>
+        <translation>Ratings</translation>
+    </message>
+    <message>
+        <source>Bezeichner für die CD</source>
+        <translation>Word for the disc</translation>
+    </message>
+    <message>
+        <source>CD-Nummer in Albumname integrieren, z.B. &quot;Albumname (disc 2)&quot;</source>
+        <translation>Include the disc number in the album name, e.g. &quot;Album name (disc 2)&quot;</translation>
+    </message>
+    <message>
+        <source>Dateinamen in Playlisten aktualisieren</source>
+        <translation>Update file names in playlists</translation>
+    </message>
+    <message>
+        <source>Dateinamen in iTunes Hauptsammlung aktualisieren</source>
+        <translation>Update file names in the iTunes main library</translation>
+    </message>
+    <message>
+        <source>Die Protokolldatei kann nicht geöffnet werden: %1</source>
+        <translation>The log file cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>Export beendet.<byte value="xd"/>
+<byte value="xd"/>
+%1 Titel aktualisiert,<byte value="xd"/>
+%2 Titel unverändert,<byte value="xd"/>
+%3 Datei(en) nicht gefunden.<byte value="xd"/>
+%4 Datei(en) gelöscht<byte value="xd"/>
+%5 Datei(en) hinzugefügt</source>
+        <translation>Export finished.<byte value="xd"/>
+<byte value="xd"/>
+%1 titles updated,<byte value="xd"/>
+%2 titles unchanged,<byte value="xd"/>
+%3 file(s) not found.<byte value="xd"/>
+%4 file(s) deleted<byte value="xd"/>
+%5 file(s) added</translation>
+    </message>
+    <message>
+        <source>Exportieren Sie Ihre Änderungen in die iTunes XML-Datenbank</source>
+        <translation>Export your changes into the iTunes XML database</translation>
+    </message>
+    <message>
+        <source>Exportieren Sie Ihre Änderungen nach iTunes. Hierzu ist es erforderlich, dass iTunes auf diesem Rechner installiert ist.</source>
+        <translation>Export your changes to iTunes. iTunes must be installed on this computer.</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Gesamte Sammlung</source>
+        <translation>Whole collection</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Komponist</source>
+        <translation>Composer</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Protokolldatei anzeigen?</source>
+        <translation>Do you want to see the log file?</translation>
+    </message>
+    <message>
+        <source>Neue Titel zur iTunes Datenbank hinzufügen</source>
+        <translation>Add new titles to the iTunes database</translation>
+    </message>
+    <message>
+        <source>Nicht existierende Dateien aus den Playlisten löschen</source>
+        <translation>Delete files that do not exist from the playlists</translation>
+    </message>
+    <message>
+        <source>Nicht existierende Dateien....</source>
+        <translation>Files that do not exist....</translation>
+    </message>
+    <message>
+        <source>Nur vergleichen und Protokoll erstellen, iTunes-Datenbank nicht verändern</source>
+        <translation>Only compare and write a log, do not change the iTunes database</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Default</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Titel- und CD-Nummer</source>
+        <translation>Track and disc number</translation>
+    </message>
+    <message>
+        <source>Ungültiger Wert</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>Verbleibend:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Vertrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Zu exportierende Bibliothek:</source>
+        <translation>Library to export:</translation>
+    </message>
+    <message>
+        <source>iTunes XML-Datei aktualisieren</source>
+        <translation>Update the iTunes XML file</translation>
+    </message>
+    <message>
+        <source>iTunes aktualisieren</source>
+        <translation>Update iTunes</translation>
+    </message>
+    <message>
+        <source>iTunesCompilation</source>
+        <translation>iTunes compilation</translation>
+    </message>
+</context>
+<context>
     <name>TITunesPlaylistExporter</name>
     <message>
         <source>Datei &quot;%1&quot; kann nicht in iTunes hinzugefügt werden: %2</source>
@@ -6992,6 +7183,113 @@ starting the commit wizard.</translation>
     <message>
         <source>Überprüfe Playliste...</source>
         <translation>Checking the playlist...</translation>
+    </message>
+</context>
+<context>
+    <name>TITunesQuickSyncForm</name>
+    <message>
+        <source> Neue Dateien in iTunes </source>
+        <translation> New files in iTunes </translation>
+    </message>
+    <message>
+        <source> Nicht existierende Dateien in iTunes </source>
+        <translation> Files in iTunes that do not exist </translation>
+    </message>
+    <message>
+        <source>%1 Datei(en) importiert.</source>
+        <translation>%1 file(s) imported.</translation>
+    </message>
+    <message>
+        <source>%1 Titel aus iTunes entfernt.</source>
+        <translation>%1 tracks removed from iTunes.</translation>
+    </message>
+    <message>
+        <source>%1 Titel in iTunes gekennzeichnet.</source>
+        <translation>%1 tracks marked in iTunes.</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Anzahl neue Dateien:</source>
+        <translation>Number of new files:</translation>
+    </message>
+    <message>
+        <source>Anzahl nicht existierender Dateien: </source>
+        <translation>Number of files that do not exist: </translation>
+    </message>
+    <message>
+        <source>Dateien anzeigen</source>
+        <translation>Show files</translation>
+    </message>
+    <message>
+        <source>Dateien in Melomark Datenbank importieren</source>
+        <translation>Import the files into the Melomark database</translation>
+    </message>
+    <message>
+        <source>Dateien werden importiert...</source>
+        <translation>Importing files...</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; kann nicht geschrieben werden.</source>
+        <translation>The file &quot;%1&quot; cannot be written.</translation>
+    </message>
+    <message>
+        <source>Keine Titel gefunden</source>
+        <translation>No titles found</translation>
+    </message>
+    <message>
+        <source>Melomark wird in iTunes nach Titeln suchen, die noch nicht in der Melomark Datenbank vorhanden sind. Falls Melomark hierbei Titel in der iTunes Datenbank findet, die nicht im Dateisystem existieren, so können Sie diese Dateien gleich aus iTunes entfernen lassen.</source>
+        <translation>Melomark will look in iTunes for titles that are not in the Melomark database yet. If it finds titles in the iTunes database whose files do not exist, you can have them removed from iTunes right away.</translation>
+    </message>
+    <message>
+        <source>Mit Kategorie kennzeichnen:</source>
+        <translation>Mark with the category:</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Neue Titel von iTunes importieren</source>
+        <translation>Import new titles from iTunes</translation>
+    </message>
+    <message>
+        <source>Nicht existierende Dateien aus iTunes Datenbank entfernen</source>
+        <translation>Remove files that do not exist from the iTunes database</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Starte iTunes...</source>
+        <translation>Starting iTunes...</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Suche nach Titeln läuft...</source>
+        <translation>Searching for titles...</translation>
+    </message>
+    <message>
+        <source>Ungültiger Wert</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>Verarbeitung läuft...</source>
+        <translation>Processing...</translation>
+    </message>
+    <message>
+        <source>iTunes kann nicht gestartet werden. Bitte überprüfen Sie Ihre iTunes Installation!</source>
+        <translation>iTunes cannot be started. Please check your iTunes installation!</translation>
     </message>
 </context>
 <context>
@@ -10842,6 +11140,44 @@ Should the missing checksums be computed automatically? This can slow the operat
     <message>
         <source>Interpret auftrennen</source>
         <translation>Split artist</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie nur den Computernamen ein.<byte value="xd"/>
+Die Verwendung von \ oder / ist nicht zulässig.</source>
+        <translation>Please enter the computer name only.<byte value="xd"/>
+The use of \ or / is not allowed.</translation>
+    </message>
+    <message>
+        <source>Bitten geben Sie den Hostnamen für iTunes an:</source>
+        <translation>Please enter the host name for iTunes:</translation>
+    </message>
+    <message>
+        <source>Es befinden sich noch Titel im Vorschaumodus. Es wird empfohlen, die Titel vor dem Export nach iTunes zu übernehmen.</source>
+        <translation>There are still titles in preview mode. It is recommended to commit them before the export to iTunes.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Export trotzdem starten?</source>
+        <translation>Do you want to start the export anyway?</translation>
+    </message>
+    <message>
+        <source>iTunes Host einstellen</source>
+        <translation>Set the iTunes host</translation>
+    </message>
+    <message>
+        <source>iTunes wird noch ausgeführt. Es wird empfohlen, iTunes vor dem Export zu beenden.</source>
+        <translation>iTunes is still running. It is recommended to close iTunes before the export.</translation>
+    </message>
+    <message>
+        <source>Beim Importieren der fehlenden Titeln wurden doppelte Titel erkannt.<byte value="xd"/>
+Möchten Sie die Dubletten jetzt überprüfen?<byte value="xd"/>
+<byte value="xd"/>
+Sie könnne die Dubletten auch später über das Menü<byte value="xd"/>
+&quot;Extras &gt; Dubletten des letzten Imports übprüfen&quot; kontrollieren.</source>
+        <translation>Duplicate titles were found while importing the missing titles.<byte value="xd"/>
+Do you want to review the duplicates now?<byte value="xd"/>
+<byte value="xd"/>
+You can also review them later through the menu<byte value="xd"/>
+&quot;Tools &gt; Review duplicates of the last import&quot;.</translation>
     </message>
     <message>
         <source>Sollen alle Aliasse zu Interpreten und Alben gelöscht werden?</source>
@@ -15220,6 +15556,21 @@ Evtl. betroffene Albencover werden erst beim nächsten Übernahmelauf angepasst.
     </message>
 </context>
 <context>
+    <name>TShellIntegration</name>
+    <message>
+        <source>Das Programm &quot;%1&quot; konnte nicht gestartet werden.</source>
+        <translation>The program &quot;%1&quot; could not be started.</translation>
+    </message>
+    <message>
+        <source>Es ist kein Programm angegeben.</source>
+        <translation>No program is given.</translation>
+    </message>
+    <message>
+        <source>Mit %1 öffnen</source>
+        <translation>Open with %1</translation>
+    </message>
+</context>
+<context>
     <name>TShowSpectrumForm</name>
     <message>
         <source>&amp;Extras</source>
@@ -15663,6 +16014,29 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
 </context>
 <context>
+    <name>TTagRenameForm</name>
+    <message>
+        <source>Klicken Sie das Schlagwort an, das Sie löschen möchten.</source>
+        <translation>Click the tag you want to delete.</translation>
+    </message>
+    <message>
+        <source>Klicken Sie das Schlagwort an, das Sie umbenennen möchten.</source>
+        <translation>Click the tag you want to rename.</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Schlagwort löschen</source>
+        <translation>Delete tag</translation>
+    </message>
+    <message>
+        <source>Schlagwort umbenennen</source>
+        <translation>Rename tag</translation>
+    </message>
+</context>
+<context>
     <name>TTagSelectForm</name>
     <message>
         <source>Schlagworte hinzufügen</source>
@@ -15735,6 +16109,10 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Übernehmen</source>
         <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Die Bezeichnung eines Schlagworts darf nicht leer sein.</source>
+        <translation>The name of a tag must not be empty.</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -461,7 +462,7 @@ QStringList ApplicationFolders()
     return QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
 }
 
-QString FindDesktopEntry(const QString& id)
+QString FindDesktopEntryFile(const QString& id)
 {
     if (id.isEmpty() || id.contains(QLatin1String("..")) || id.startsWith(kDelim))
         return {};
@@ -574,7 +575,7 @@ QString MimeTypeOfExtension(const QString& extension)
 
 QString GetProgIDOpenCommand(const QString& progId)
 {
-    const QString entry = FindDesktopEntry(progId);
+    const QString entry = FindDesktopEntryFile(progId);
     return entry.isEmpty() ? QString() : DesktopEntryCommand(entry);
 }
 
@@ -585,6 +586,85 @@ QString GetApplicationOpenCommand(const QString& executableName)
         id += QLatin1String(".desktop");
     const QString cmd = GetProgIDOpenCommand(id);
     return cmd.isEmpty() ? executableName : cmd;
+}
+
+QString FindDesktopEntry(const QString& id) { return FindDesktopEntryFile(id); }
+
+QString DesktopEntryMimeType(const QString& extension) { return MimeTypeOfExtension(extension); }
+
+QStringList GetOpenWithDesktopEntries(const QString& extension)
+{
+    const QString mime = MimeTypeOfExtension(extension);
+    if (mime.isEmpty())
+        return {};
+    static const QMimeDatabase db;
+    QStringList types{mime};
+    types += db.mimeTypeForName(mime).aliases();
+    QStringList removed;
+    for (const QString& t : types)
+        removed += MimeAppsEntries(t, QStringLiteral("Removed Associations"));
+    QStringList ids;
+    const auto add = [&](const QString& id) {
+        if (!id.isEmpty() && !ids.contains(id) && !removed.contains(id) && !FindDesktopEntryFile(id).isEmpty())
+            ids.append(id);
+    };
+    // The user's default first: the first listed default that exists.
+    for (const QString& t : types) {
+        for (const QString& id : MimeAppsEntries(t, QStringLiteral("Default Applications")))
+            if (!FindDesktopEntryFile(id).isEmpty() && !removed.contains(id)) {
+                add(id);
+                break;
+            }
+        if (!ids.isEmpty())
+            break;
+    }
+    for (const QString& t : types)
+        for (const QString& id : MimeAppsEntries(t, QStringLiteral("Added Associations")))
+            add(id);
+    // The installed entries that declare the type; a folder earlier in the
+    // search order hides an entry of the same id in a later one.
+    QStringList seen;
+    for (const QString& folder : ApplicationFolders()) {
+        QDir dir(folder);
+        if (!dir.exists())
+            continue;
+        QStringList files;
+        const QString root = dir.absolutePath() + kDelim;
+        QDirIterator it(root, {QStringLiteral("*.desktop")}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            files << it.next();
+        files.sort();
+        for (const QString& file : files) {
+            QString id = file.mid(root.size());
+            id.replace(kDelim, QLatin1Char('-'));
+            if (seen.contains(id))
+                continue;
+            seen << id;
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+                continue;
+            bool inEntry = false;
+            while (!f.atEnd()) {
+                const QString line = QString::fromUtf8(f.readLine()).trimmed();
+                if (line.startsWith(QLatin1Char('['))) {
+                    inEntry = line == QLatin1String("[Desktop Entry]");
+                    continue;
+                }
+                if (!inEntry || !line.startsWith(QLatin1String("MimeType")))
+                    continue;
+                const qsizetype eq = line.indexOf(QLatin1Char('='));
+                if (eq < 0 || line.left(eq).trimmed() != QLatin1String("MimeType"))
+                    continue;
+                const QStringList declared = line.mid(eq + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+                for (const QString& t : types)
+                    if (declared.contains(t)) {
+                        add(id);
+                        break;
+                    }
+            }
+        }
+    }
+    return ids;
 }
 
 void GetOpenWithCommands(const QString& extension, QStringList& list)

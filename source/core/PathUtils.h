@@ -109,3 +109,12 @@ QString GetProgIDOpenCommand(const QString& progId);
 // user's default application first, then the other associated applications,
 // each once.
 void GetOpenWithCommands(const QString& extension, QStringList& list);
+// The file of a desktop entry id ("vlc.desktop", "vendor-app.desktop" also in
+// the subfolder "vendor/"); "" when none or when the id leaves the folders.
+QString FindDesktopEntry(const QString& id);
+// The MIME type the desktop gives an extension; "" when unknown.
+QString DesktopEntryMimeType(const QString& extension);
+// The desktop entry ids that open an extension: the user's default first,
+// then the added associations, then the installed entries that declare the
+// type; each once, removed associations and missing entries left out.
+QStringList GetOpenWithDesktopEntries(const QString& extension);

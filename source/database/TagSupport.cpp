@@ -11,6 +11,7 @@
 #include "database/Query.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -194,7 +195,7 @@ void TTagSupport::CreateTagWithID(int tagId, const QString& name)
 
 int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
 {
-    if (checkName && !IsValidTagName(newName))
+    if (newName.trimmed().isEmpty() || (checkName && !IsValidTagName(newName)))
         throw EInvalidTag();
     // A declined or failed rename takes back only its own changes.
     TLocalSavepoint savepoint;
@@ -248,9 +249,27 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
                 }
             }
             auto add = OpenQuery(2, QStringLiteral("select * from tagrel where 1=0"));
+            // A title that carries both tags keeps one assignment of the target.
+            QSet<int> carried;
+            {
+                auto has = CreateQuery(1);
+                has->SQL = QStringLiteral("select trackid from tagrel where tagid = ? and deleted = 0");
+                has->Params = {target};
+                has->Open();
+                for (; !has->Eof(); has->Next())
+                    carried.insert(has->Fields(0)->AsInteger());
+            }
             int n = 0;
             for (rel->First(); !rel->Eof(); rel->Next()) {
                 CallMainProgressCallback(++n, rows);
+                const int track = rel->FieldByName(QStringLiteral("trackid"))->AsInteger();
+                if (carried.contains(track)) {
+                    rel->Edit();
+                    rel->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
+                    rel->Post();
+                    continue;
+                }
+                carried.insert(track);
                 if (rel->FieldByName(QStringLiteral("preview"))->AsBoolean()) {
                     rel->Edit();
                     rel->FieldByName(QStringLiteral("tagid"))->SetAsInteger(target);

@@ -46,6 +46,24 @@ void TTagCloud::LoadFromLibrary(const QStringList& allowed)
     Setup(all, m_chosen);
 }
 
+void TTagCloud::LoadTagsAndLibraries()
+{
+    LoadFromLibrary();
+    TTagList libraries;
+    TTagSupport::GetTagsOfGroup(1, libraries);
+    QList<TCloudTag> all = m_all;
+    for (const TTagEntry& e : libraries) {
+        if (e.Id == 1 || IndexOfAll(e.Name) >= 0)
+            continue;
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select count(*) from tagrel where tagid = ? and deleted = 0");
+        q->Params = {e.Id};
+        q->Open();
+        all.append({e.Name, q->IsEmpty() ? 0 : q->Fields(0)->AsInteger()});
+    }
+    Setup(all, m_chosen);
+}
+
 void TTagCloud::Setup(const QList<TCloudTag>& allTags, const TTagList& chosen)
 {
     // The caller may pass this cloud's own list.
@@ -254,7 +272,12 @@ bool TTagCloud::RenameTag(const QString& name, const QString& newName)
 {
     m_error.clear();
     const QString target = newName.trimmed();
-    if (target.isEmpty() || target == name)
+    if (target.isEmpty()) {
+        // A tag without a name could never be chosen or typed again.
+        m_error = Tr("Die Bezeichnung eines Schlagworts darf nicht leer sein.");
+        return false;
+    }
+    if (target == name)
         return false;
     const int id = ExistingTagId(name);
     if (id <= 0)
@@ -282,8 +305,11 @@ bool TTagCloud::RenameTag(const QString& name, const QString& newName)
         if (a >= 0)
             m_all.removeAt(a);
         const int t = IndexOfAll(target);
-        if (t >= 0)
+        if (t >= 0) {
+            // The merged tag takes the name as typed, letter case included.
             m_all[t].Count += count;
+            m_all[t].Name = target;
+        }
         else
             m_all.append({target, count});
         m_chosen.erase(std::remove_if(m_chosen.begin(), m_chosen.end(), [&](const TTagEntry& e) { return e.Id == id; }),

@@ -36,6 +36,9 @@ public:
     // Reads all user tags with their counts from the tag store; with allowed
     // names only those (compared case-sensitively).
     void LoadFromLibrary(const QStringList& allowed = {});
+    // All user tags and the libraries (never the main collection), each with
+    // the number of titles carrying it: what can be renamed or deleted.
+    void LoadTagsAndLibraries();
     void Setup(const QList<TCloudTag>& all, const TTagList& chosen);
 
     const QList<TCloudTag>& All() const { return m_all; }

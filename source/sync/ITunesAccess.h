@@ -106,6 +106,10 @@ public:
     std::function<void(int maximum)> OnTrackCount;
     std::function<void(double elapsed, double remaining)> OnTimeEstimate; // day fractions
     std::function<void(const QString& file)> OnTrackFile;
+    // Asked once, after the export has gone through the tracks, with the
+    // number of iTunes tracks it would delete (DeleteMissingTracks); false
+    // keeps them all. Without it they are deleted.
+    std::function<bool(int count)> ConfirmDelete;
     // The clock of the time estimate in days (tests step it); the system time
     // when empty.
     std::function<double()> Clock;
@@ -199,6 +203,13 @@ public:
     // False when the track was deleted from iTunes (its index is taken by the next).
     bool ExportTrackCOM(const std::shared_ptr<IITTrack>& track);
     void DeleteOrMarkTrack(const std::shared_ptr<IITTrack>& track);
+    // The deletions an export collected: made after ConfirmDelete agreed.
+    void DeletePendingTracks();
+    struct TPendingDelete {
+        std::shared_ptr<IITTrack> Track;
+        QString Listed, FailureName;
+    };
+    QList<TPendingDelete> PendingDeletes;
     void AppendNewTracksToItunes();
 
     // ---- playlists (ITunesPlaylists.cpp) -----------------------------------------

@@ -58,6 +58,31 @@ void TiTunesAccess::DeleteOrMarkTrack(const std::shared_ptr<IITTrack>& track)
     track->Delete();
 }
 
+void TiTunesAccess::DeletePendingTracks()
+{
+    if (ConfirmDelete && !ConfirmDelete(int(PendingDeletes.size()))) {
+        WriteLog(kSender, LOG_INFO, QStringLiteral("%1 track(s) kept in iTunes at the user's choice").arg(PendingDeletes.size()));
+        return;
+    }
+    for (const TPendingDelete& d : PendingDeletes) {
+        StartTiming(1);
+        try {
+            DeleteOrMarkTrack(d.Track);
+            StopTiming(1);
+            RemovedFiles << d.Listed;
+            ++DeletedCount;
+            PumpEvents();
+        } catch (const std::exception& e) {
+            StopTiming(1);
+            const QString text = QStringLiteral("Cannot delete track ") + d.FailureName;
+            LogException(kSender, text, &e);
+            FailedFiles << text + QStringLiteral(": ") + ErrorText(e);
+        }
+        if (Cancelled())
+            break;
+    }
+}
+
 void TiTunesAccess::ExportLibraryCOM()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("ExportLibraryCOM..."));
@@ -110,6 +135,9 @@ void TiTunesAccess::ExportLibraryCOM()
                     }
                 }
             }
+            if (!PendingDeletes.isEmpty() && !Cancelled())
+                DeletePendingTracks();
+            PendingDeletes.clear();
             if (AppendNewTracks && !Cancelled()) {
                 CommitAndEnsure();
                 AppendNewTracksToItunes();
@@ -156,6 +184,18 @@ bool TiTunesAccess::ExportTrackCOM(const std::shared_ptr<IITTrack>& track)
     auto remove = [&](const QString& listed, const QString& failureName) -> bool {
         if (CompareOnly) {
             AddCompareLine(CompareHeader() + QStringLiteral("\tTitel wird gelöscht"));
+            return true;
+        }
+        if (!MarkInsteadOfDelete) {
+            // A track whose file is there is never deleted; the others are
+            // deleted once the user agreed to their number.
+            if (!t.Path.isEmpty() && SafeFileExists(t.Path)) {
+                WriteLog(kSender, LOG_INFO, QStringLiteral("Track kept, its file exists: ") + t.Path);
+                ++UnchangedCount;
+                UnchangedFiles << t.Path;
+                return true;
+            }
+            PendingDeletes << TPendingDelete{track, listed, failureName};
             return true;
         }
         RemovedFiles << listed;

@@ -143,6 +143,36 @@ TEST_F(ExportTest, DeleteMissingRemovesATrackWhoseFileIsGoneAndMarkKeepsIt)
     EXPECT_EQ(log.value(removed + 1), tracks[1].Path);
 }
 
+TEST_F(ExportTest, DeletionsAreConfirmedWithTheirNumberFirst)
+{
+    if (!Ready())
+        return;
+    importSim();
+    QFile::remove(tracks[1].Path);
+    QList<int> asked;
+    TiTunesAccess keep;
+    keep.DeleteMissingTracks = true;
+    keep.ConfirmDelete = [&asked](int count) {
+        asked << count;
+        return false;
+    };
+    exportRun(keep);
+    EXPECT_EQ(asked, QList<int>{1});
+    EXPECT_TRUE(keep.RemovedFiles.isEmpty());
+    EXPECT_EQ(simRows().size(), 3);
+    TiTunesAccess yes;
+    yes.DeleteMissingTracks = true;
+    yes.ConfirmDelete = [&asked](int count) {
+        asked << count;
+        return true;
+    };
+    exportRun(yes);
+    EXPECT_EQ(asked, (QList<int>{1, 1}));
+    EXPECT_EQ(yes.RemovedFiles, QStringList{tracks[1].Path});
+    EXPECT_EQ(yes.DeletedCount, 1);
+    EXPECT_EQ(simRows().size(), 2);
+}
+
 TEST_F(ExportTest, MarkedTracksAreUnmarkedWhenTheyQualifyNoMore)
 {
     if (!Ready())
@@ -157,7 +187,7 @@ TEST_F(ExportTest, MarkedTracksAreUnmarkedWhenTheyQualifyNoMore)
     EXPECT_TRUE(a.RemovedFiles.isEmpty());
 }
 
-TEST_F(ExportTest, TracksWithoutTitleOrTakenByAnotherTrackAreRemoved)
+TEST_F(ExportTest, TracksWhoseFileExistsAreNeverDeleted)
 {
     if (!Ready())
         return;
@@ -172,15 +202,16 @@ TEST_F(ExportTest, TracksWithoutTitleOrTakenByAnotherTrackAreRemoved)
     TiTunesAccess a;
     a.DeleteMissingTracks = true;
     exportRun(a);
-    // Without library limit a track whose file exists stays, though no title
-    // has it; the second track of a title goes.
+    // A track whose file exists stays, though no title has it, and so does
+    // the second track of a title: only missing files are ever deleted.
     const QList<SimRow> rows = simRows();
     QStringList pids;
     for (const SimRow& r : rows)
         pids << r.Pid;
-    EXPECT_EQ(pids, QStringList({tracks[0].PersistentID, tracks[1].PersistentID, tracks[2].PersistentID, stranger.PersistentID}));
+    EXPECT_EQ(pids, QStringList({tracks[0].PersistentID, tracks[1].PersistentID, tracks[2].PersistentID, stranger.PersistentID,
+                                 twin.PersistentID}));
     EXPECT_TRUE(a.FailedFiles.contains(QStringLiteral("Nicht in Melomark Datenbank gefunden: ") + stranger.Path));
-    EXPECT_EQ(a.RemovedFiles, QStringList{twin.Path});
+    EXPECT_TRUE(a.RemovedFiles.isEmpty());
 }
 
 TEST_F(ExportTest, LibraryTitlesITunesLacksAreAdded)

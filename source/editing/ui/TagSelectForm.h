@@ -74,6 +74,10 @@ protected:
     void FormShow() override;
     bool FormCloseQuery() override;
     void done(int result) override;
+    // The tag-click callback of the panel (empty detaches it).
+    void SetTagCallback(TTagPanelCallback callback) { m_callback = std::move(callback); }
+    // Forgets that the selection changed, so closing asks nothing.
+    void ClearSelectionChanged() { m_tagsChanged = false; }
 
 private:
     void ShowChosen();

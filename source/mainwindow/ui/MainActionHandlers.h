@@ -19,6 +19,10 @@ void InstallDiskActions(TMainForm& form);
 void InstallSyncActions(TMainForm& form);
 // The import wizard over the iTunes library file or over iTunes itself.
 void InstallITunesActions(TMainForm& form);
+// Renaming and deleting user tags and libraries.
+void InstallTagDialogActions(TMainForm& form);
+// The open-with sub-menus ("Externer Player") of the "Player" menu and the list's pop-up.
+void InstallOpenWithActions(TMainForm& form);
 // The libraries a sync can carry (every library but the main collection).
 int SyncLibraryCount();
 // Flags, marks, resets, new, delete, paste, the key table and the menus

@@ -107,6 +107,9 @@ public:
     void ModifyTags(int scope, int kind, const QList<TTagEntry>& tags);
     // The tag keys: the active view's titles, the tags chosen in the dialog.
     void TagCommand(int kind);
+    // Runs when the list's pop-up opens on a title (after its own entries
+    // were filled): the areas' menus that follow the focused title.
+    void SetListPopupFiller(std::function<void()> filler) { m_listPopupFiller = std::move(filler); }
 
 signals:
     // A folder of a move-to-folder menu was chosen: for the tree's artists or
@@ -126,6 +129,7 @@ private:
         QStringList FilteredAlbums;
         bool Checked = false;
     };
+    std::function<void()> m_listPopupFiller;
     QList<TMoveNode> moveSet() const;
     void install();
     TMP3Explorer* explorer() const;

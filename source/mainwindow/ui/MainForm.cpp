@@ -430,7 +430,8 @@ void TMainForm::buildMenus()
         if (d.Placeholder)
             continue;
         const QString name = QString::fromLatin1(d.Name);
-        const bool hasChildren = i + 1 < count && QLatin1String(defs[i + 1].Menu) == QLatin1String(d.Menu) && defs[i + 1].Level > d.Level;
+        const bool hasChildren = (i + 1 < count && QLatin1String(defs[i + 1].Menu) == QLatin1String(d.Menu) && defs[i + 1].Level > d.Level)
+                                 || m_declaredSubmenus.contains(name);
         QAction* entry = nullptr;
         if (hasChildren) {
             QMenu* sub = parent->addMenu(QString());

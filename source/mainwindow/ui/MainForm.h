@@ -95,6 +95,9 @@ public:
     bool EntryRuns(const QString& name) const;
     // Runs when the menu of that name opens, after the actions were enabled.
     void SetMenuOpener(const QString& menu, std::function<void()> opener) { m_menuOpeners.insert(menu, std::move(opener)); }
+    // An entry without designed children becomes a sub-menu that its area
+    // fills (declared before the menus are built: from an Install… function).
+    void DeclareSubmenu(const QString& entry) { m_declaredSubmenus.insert(entry); }
     // The handler installed so far (an area may wrap another's).
     std::function<void()> ActionHandler(const QString& name) const { return m_handlers.value(name); }
     // Messages, command line, details panel, commit/rollback/undo/import,
@@ -167,6 +170,7 @@ private:
     QHash<QString, QMenu*> m_menus;
     QHash<QString, std::function<void()>> m_handlers;
     QHash<QString, std::function<void()>> m_menuOpeners;
+    QSet<QString> m_declaredSubmenus;
     QList<QToolBar*> m_bands;
     bool m_cdAccess = false;
     bool m_chromium = false;

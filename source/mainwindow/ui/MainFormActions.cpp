@@ -34,6 +34,8 @@ void TMainForm::installActionHandlers()
     InstallAudioActions(*this);
     InstallReviewActions(*this);
     InstallITunesActions(*this);
+    InstallTagDialogActions(*this);
+    InstallOpenWithActions(*this);
     InstallPlayerActions(*this);
     InstallResearchActions(*this);
     InstallSettingsActions(*this);

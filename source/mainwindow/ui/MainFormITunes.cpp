@@ -10,6 +10,7 @@
 #include "core/SystemUtils.h"
 #include "core/ui/RootForm.h"
 #include "database/Connection.h"
+#include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -18,6 +19,8 @@
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "sync/ITunesAccess.h"
+#include "sync/ui/ITunesExportForm.h"
+#include "sync/ui/ITunesQuickSyncForm.h"
 #include "sync/ui/WizardImportITunesForm.h"
 
 #include <QCoreApplication>
@@ -105,10 +108,104 @@ void ImportFromITunes(TMainForm& form, bool automation)
     after();
 }
 
+// The export dialog through automation (xmlFile empty) or into the XML file.
+void ExportToITunes(TMainForm& form, bool automation)
+{
+    if (!form.Frame().CanExecuteAction() || !CheckAvailableRAM(75))
+        return;
+    TExplorerHostForm* host = form.ExplorerHost();
+    if (!host)
+        return;
+    host->Explorer()->EndEditNodes();
+    QString xml;
+    if (automation) {
+        if (GetNumberOfUncommittedTracks(true) > 0
+            && MessageBoxQuestion(Tr("Es befinden sich noch Titel im Vorschaumodus. Es wird empfohlen, die Titel vor dem Export nach iTunes zu "
+                                     "übernehmen.")
+                                      + QStringLiteral("\r\n\r\n") + Tr("Möchten Sie den Export trotzdem starten?"),
+                                  TQuestionKind::Confirmation, {qbYes, qbNo})
+                   != qbYes)
+            return;
+    } else {
+        if (TProcessStatusAPI::IsProcessRunning(QStringLiteral("iTunes.exe"))
+            && MessageBoxQuestion(Tr("iTunes wird noch ausgeführt. Es wird empfohlen, iTunes vor dem Export zu beenden.")
+                                      + QStringLiteral("\r\n\r\n") + Tr("Möchten Sie den Export trotzdem starten?"),
+                                  TQuestionKind::Confirmation, {qbYes, qbNo})
+                   != qbYes)
+            return;
+        xml = ChooseITunesLibraryFile();
+        if (xml.isEmpty())
+            return;
+        if (form.Frame().Hooks.StopBackgroundJobs)
+            form.Frame().Hooks.StopBackgroundJobs();
+    }
+    std::unique_ptr<TITunesExportForm> dialog(CreateMmkForm<TITunesExportForm>(&form));
+    dialog->SetExplorer(host->Explorer());
+    if (!automation) {
+        dialog->SetCOMMode(false);
+        dialog->XMLFileName = xml;
+    }
+    dialog->exec();
+    dialog.reset();
+    RunLogged([&form] { form.Frame().UpdateCommitActions(LibraryCommitCounts()); });
+    form.SyncActions();
+}
+
+// What iTunes has and the library lacks, and the iTunes tracks whose files are gone.
+void QuickSyncWithITunes(TMainForm& form)
+{
+    if (!form.Frame().CanExecuteAction() || !CheckAvailableRAM(75))
+        return;
+    TExplorerHostForm* host = form.ExplorerHost();
+    if (!host)
+        return;
+    host->Explorer()->EndEditNodes();
+    std::unique_ptr<TITunesQuickSyncForm> dialog(CreateMmkForm<TITunesQuickSyncForm>(&form));
+    dialog->SetExplorer(host->Explorer());
+    dialog->exec();
+    const bool duplicates = dialog->HasDuplicates(), changed = dialog->LibraryChanged();
+    dialog.reset();
+    if (duplicates
+        && MessageBoxQuestion(Tr("Beim Importieren der fehlenden Titeln wurden doppelte Titel erkannt.\r\nMöchten Sie die Dubletten jetzt "
+                                 "überprüfen?\r\n\r\nSie könnne die Dubletten auch später über das Menü\r\n\"Extras > Dubletten des "
+                                 "letzten Imports übprüfen\" kontrollieren."),
+                              TQuestionKind::Confirmation, {qbYes, qbNo})
+               == qbYes)
+        if (const auto review = form.ActionHandler(QStringLiteral("acCleanup")))
+            RunLogged(review);
+    RunLogged([&form] { form.Frame().UpdateCommitActions(LibraryCommitCounts()); });
+    if (changed)
+        RunLogged([host] { host->Explorer()->RefreshTree(-1, -1, -1, QString(), QString(), true); });
+    form.SyncActions();
+}
+
+// The computer whose iTunes automation serves: only a computer name.
+void SetITunesHost()
+{
+    const QString loopback = QStringLiteral("localhost");
+    QString host = TDBRegistry::ReadString(QStringLiteral("Settings"), QStringLiteral("ITunesHost"), QString()).trimmed();
+    if (host.isEmpty())
+        host = loopback;
+    if (!InputQuery(Tr("iTunes Host einstellen"), Tr("Bitten geben Sie den Hostnamen für iTunes an:"), host))
+        return;
+    host = host.trimmed();
+    if (host.contains(QLatin1Char('/')) || host.contains(QLatin1Char('\\')) || host.contains(QLatin1Char(':'))) {
+        ShowError(Tr("Bitte geben Sie nur den Computernamen ein.\r\nDie Verwendung von \\ oder / ist nicht zulässig."));
+        return;
+    }
+    if (host.compare(loopback, Qt::CaseInsensitive) == 0)
+        host.clear();
+    TDBRegistry::WriteString(QStringLiteral("Settings"), QStringLiteral("ITunesHost"), host);
+}
+
 } // namespace
 
 void InstallITunesActions(TMainForm& form)
 {
+    form.SetActionHandler(QStringLiteral("acUpdateItunesCOM"), [&form] { ExportToITunes(form, true); });
+    form.SetActionHandler(QStringLiteral("acITunesExport"), [&form] { ExportToITunes(form, false); });
+    form.SetActionHandler(QStringLiteral("acSetItunesHost"), [] { SetITunesHost(); });
+    form.SetActionHandler(QStringLiteral("acITunesQuickSync"), [&form] { QuickSyncWithITunes(form); });
     form.SetActionHandler(QStringLiteral("acImportITunes"), [&form] { ImportFromITunes(form, false); });
     form.SetActionHandler(QStringLiteral("acImportiTunesCOM"), [&form] { ImportFromITunes(form, true); });
 }
