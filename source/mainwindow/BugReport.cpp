@@ -177,6 +177,29 @@ bool StartMailer(const QStringList& argv)
     return QProcess::startDetached(program, argv.mid(1));
 }
 
+int CollateCI(void*, int la, const void* a, int lb, const void* b)
+{
+    return CollateUnicodeCI(QString::fromRawData(static_cast<const QChar*>(a), la / 2),
+                            QString::fromRawData(static_cast<const QChar*>(b), lb / 2));
+}
+
+int CollateCIAlb(void*, int la, const void* a, int lb, const void* b)
+{
+    return CollateUnicodeCIAlb(QString::fromRawData(static_cast<const QChar*>(a), la / 2),
+                               QString::fromRawData(static_cast<const QChar*>(b), lb / 2));
+}
+
+// A connection of its own on a library file, with the library's collations
+// (its indexes need them), outside any transaction of the program.
+bool OpenPlain(const QString& file, int flags, sqlite3** db)
+{
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), db, flags, nullptr) != SQLITE_OK)
+        return false;
+    sqlite3_busy_timeout(*db, 10000);
+    return sqlite3_create_collation_v2(*db, "unicode_ci", SQLITE_UTF16, nullptr, CollateCI, nullptr) == SQLITE_OK &&
+           sqlite3_create_collation_v2(*db, "unicode_ciAlb", SQLITE_UTF16, nullptr, CollateCIAlb, nullptr) == SQLITE_OK;
+}
+
 QString MailProblemText()
 {
     return Tr("Es konnte kein E-Mail-Programm gestartet werden (xdg-email). Bitte senden Sie den Bericht selbst an "
@@ -246,9 +269,8 @@ void CopyDatabaseWithoutSecrets(const QString& database, const QString& target)
         QFile::remove(target);
         throw EMelomark(text);
     };
-    if (sqlite3_open_v2(QFile::encodeName(database).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (!OpenPlain(database, SQLITE_OPEN_READONLY, &db))
         fail(QStringLiteral("Cannot open the database ") + database);
-    sqlite3_busy_timeout(db, 10000);
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "vacuum into ?", -1, &st, nullptr) != SQLITE_OK)
         fail(QStringLiteral("VACUUM INTO"));
@@ -261,7 +283,7 @@ void CopyDatabaseWithoutSecrets(const QString& database, const QString& target)
     sqlite3_close(db);
     db = nullptr;
 
-    if (sqlite3_open_v2(t.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+    if (!OpenPlain(target, SQLITE_OPEN_READWRITE, &db))
         fail(QStringLiteral("Cannot open the copy ") + target);
     QList<qint64> secretRows;
     if (sqlite3_prepare_v2(db, "select rowid, regname from registry", -1, &st, nullptr) == SQLITE_OK) {
