@@ -42,3 +42,6 @@ void InstallSettingsActions(TMainForm& form);
 void InstallReviewActions(TMainForm& form);
 // The research window, the MusicBrainz artist assignment and the barcode search.
 void InstallResearchActions(TMainForm& form);
+// Update check, problem reports, the exception dialog and the
+// drag-and-drop collector.
+void InstallSupportActions(TMainForm& form);

@@ -32,6 +32,7 @@ void TMainForm::installActionHandlers()
     InstallPlayerActions(*this);
     InstallResearchActions(*this);
     InstallSettingsActions(*this);
+    InstallSupportActions(*this);
 }
 
 TMainRoad& TMainForm::Road()
