@@ -213,6 +213,7 @@ void TDNDModeForm::DropData(const QMimeData* data)
             TFileDragDrop importer(nullptr, -1, -1, m_albumFolder);
             importer.SetRequestedFolderID(m_albumFolder);
             importer.SetTargetFolderID(m_samplerFolder);
+            importer.SetKeepTransactionOpen(true);
             importer.ImportDroppedFiles(true, true, [this](int p, int m) { OnImportProgress(p, m); }, true, -1, &drop.Files);
             OnImportProgress(-1, -1);
         } catch (...) {

@@ -4,6 +4,7 @@
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "database/Connection.h"
 #include "core/ui/FormScaling.h"
 #include "database/Settings.h"
 #include "explorer/MP3Explorer.h"
@@ -45,8 +46,10 @@ TDNDPreviewForm::TDNDPreviewForm(QWidget* parent)
             m_merge->SetCommitTargetFolder(s->TargetDir);
     }
     m_merge->SetDNDMode(true);
+    m_dropLevel = GlobalConnection ? GlobalConnection->SavepointDepth : 0;
     m_explorer = std::make_unique<TMP3Explorer>(m_treeModel.get(), m_listModel.get(), m_merge.get(), this);
     m_explorer->SetDndOnly(true);
+    m_explorer->SetInsideOwnersLevel(true);
     m_explorer->SetShowEmptyAlbums(false);
     m_explorer->SetExploreMode(4);
 
@@ -111,6 +114,14 @@ TDNDPreviewForm::~TDNDPreviewForm()
         RegisterMainMessageReceiver(m_previousReceiver);
     delete m_splitter;
     Tree = List = nullptr;
+    // The edits made here join the drop's level, which the collector ends.
+    RunLogged([this] {
+        m_explorer->EndEditNodes();
+        if (m_explorer->InTransaction())
+            m_explorer->EndTrans(true);
+        while (GlobalConnection && GlobalConnection->SavepointDepth > m_dropLevel)
+            GlobalConnection->CommitTrans();
+    });
     m_explorer.reset();
 }
 

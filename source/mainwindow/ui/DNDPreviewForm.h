@@ -41,4 +41,6 @@ private:
     QSplitter* m_splitter = nullptr;
     QObject* m_previousReceiver = nullptr;
     bool m_askBeforeClosing = true;
+    // The drop's level, open when the preview was made.
+    int m_dropLevel = 0;
 };
