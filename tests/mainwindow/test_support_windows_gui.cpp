@@ -7,6 +7,7 @@
 #include "database/DatabaseFile.h"
 #include "mainwindow/DndCollector.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

@@ -64,6 +64,13 @@ TUnhandledExceptionForm::TUnhandledExceptionForm(QWidget* parent)
     MError->clear();
 }
 
+void TUnhandledExceptionForm::FormCreate()
+{
+    TDialogBaseForm::FormCreate();
+    // The dialog names itself, not its header.
+    setWindowTitle(Tr("Melomark Fehlermeldung"));
+}
+
 void TUnhandledExceptionForm::sendReport(bool withDatabase)
 {
     // The dialog reports a fault already: a failing report must not add one.

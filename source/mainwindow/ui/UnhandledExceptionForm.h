@@ -27,6 +27,9 @@ public:
     // a TBugReportTool with the dialog's callbacks.
     std::function<void(bool withDatabase)> SendReport;
 
+protected:
+    void FormCreate() override;
+
 private:
     void sendReport(bool withDatabase);
 };
