@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -32,7 +33,13 @@ bool IsLoopbackHost(const QString& host)
            h == QLatin1String("localhost");
 }
 
+std::atomic<int> g_handled{0};
+std::atomic<int> g_lastResult{int(TVersionOfferResult::NotChecked)};
+
 } // namespace
+
+int VersionChecksHandled() { return g_handled.load(); }
+TVersionOfferResult LastVersionOfferResult() { return TVersionOfferResult(g_lastResult.load()); }
 
 int TCheckVersionThread::TimeoutMs = 15000;
 
@@ -254,6 +261,8 @@ TVersionOfferResult OnVersionChecked(const TCheckVersionThread& check, const QSt
         LogException(kReceiver, QStringLiteral("OnVersionChecked"), &e);
         result = TVersionOfferResult::Failed;
     }
+    g_lastResult = int(result);
+    ++g_handled;
     return result;
 }
 

@@ -94,6 +94,10 @@ struct TVersionOfferHooks {
 // the day number of the last offer) and every time on manual ones.
 TVersionOfferResult OnVersionChecked(const TCheckVersionThread& check, const QString& ownVersion,
                                      const TVersionOfferHooks& hooks);
+// How many finished checks the receiver has handled in this process, and
+// the result of the last one (for scripted runs that wait for a check).
+int VersionChecksHandled();
+TVersionOfferResult LastVersionOfferResult();
 // Tells the user why no check runs (manual start with an empty or refused
 // address, or the check switched off); nothing on automatic starts.
 QString VersionCheckRefusal(const TVersionCheckSetup& setup);

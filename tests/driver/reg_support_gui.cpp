@@ -9,6 +9,11 @@
 #include "mainwindow/ui/DNDModeForm.h"
 #include "mainwindow/ui/DNDPreviewForm.h"
 #include "mainwindow/ui/UnhandledExceptionForm.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/VersionCheck.h"
+#include "core/MkThread.h"
+#include <QElapsedTimer>
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerView.h"
 
@@ -114,6 +119,41 @@ MMK_GUI_DUMP("dnd-preview", "", [](const QStringList&, TGuiRun& run) {
     TVirtualTree* t = p->Tree->Model();
     for (TExplorerNode* n = t->GetFirst(); n; n = t->GetNext(n))
         run.Out.row({QStringLiteral("node"), QString::number(t->Level(n)), t->CellText(n, 0)});
+});
+
+} // namespace
+
+namespace {
+
+// Waits (real time, at most MS) for the main window's start-up version check
+// to be handled; prints its result, or "not-started" when the window decided
+// on none.
+MMK_GUI_STEP("await-version-check", "[MS]", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* form = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if ((form = qobject_cast<TMainForm*>(w)))
+            break;
+    if (!form)
+        throw CliError(QStringLiteral("no main window open"));
+    const int limit = a.isEmpty() ? 60000 : int(CliIntArg(a, 0, "milliseconds"));
+    QElapsedTimer t;
+    t.start();
+    // The start-up decision comes with the window's first activation.
+    while (!form->Frame().StartupComplete() && t.elapsed() < limit) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TMkThread::CheckSynchronize();
+    }
+    if (!form->Frame().VersionCheckStarted()) {
+        run.Out.row({QStringLiteral("version-check"), QStringLiteral("not-started")});
+        return;
+    }
+    const int before = 0;
+    while (VersionChecksHandled() == before && t.elapsed() < limit) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TMkThread::WaitForSynchronize(20);
+    }
+    run.Out.row({QStringLiteral("version-check"), VersionChecksHandled() > before ? VersionOfferResultName(LastVersionOfferResult())
+                                                                                  : QStringLiteral("timeout")});
 });
 
 } // namespace

@@ -328,3 +328,34 @@ TEST(VersionCheckDriver, SwitchedOffTheDriverSendsNothing)
     EXPECT_TRUE(server->requests().isEmpty());
     mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("AllowVersionCheck"), QStringLiteral("True")});
 }
+
+// The main window's first start checks once it is shown, while the check is
+// allowed; switched off, it sends nothing.
+TEST(VersionCheckDriver, TheFirstStartChecksOnlyWhileAllowed)
+{
+    auto server = VersionServer("77.0\nhttps://downloads.example.org/m");
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server->port());
+    for (const bool allowed : {false, true}) {
+        mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"),
+                         QStringLiteral("UpdateURL"), url});
+        mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteInteger"), QStringLiteral("Settings"),
+                         QStringLiteral("FirstVersionCheckCount"), QStringLiteral("0")});
+        mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryDeleteKey"), QStringLiteral("Settings\\Version")});
+        mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("AllowVersionCheck"),
+                         allowed ? QStringLiteral("True") : QStringLiteral("False")});
+        const auto r = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("--answer"), QStringLiteral("No"), QStringLiteral("open TMainForm"),
+                                        QStringLiteral("await-version-check 60000")},
+                                       120000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        if (allowed) {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("version-check|declined"))) << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(QStringLiteral("Es gibt eine neue Version 77.0"))) << r.out.toStdString();
+            EXPECT_EQ(server->requests().size(), 2);
+        } else {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("version-check|not-started"))) << r.out.toStdString();
+            EXPECT_TRUE(server->requests().isEmpty());
+        }
+    }
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"), QStringLiteral("UpdateURL"),
+                     QString()});
+}
