@@ -2525,6 +2525,79 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TBugReportTool</name>
+    <message>
+        <source>Es ist keine Adresse eingestellt (Einstellung %1).</source>
+        <translation>No address is set (setting %1).</translation>
+    </message>
+    <message>
+        <source>Die Adresse &quot;%1&quot; (Einstellung %2) ist ungültig.</source>
+        <translation>The address &quot;%1&quot; (setting %2) is not valid.</translation>
+    </message>
+    <message>
+        <source>Die Adresse &quot;%1&quot; (Einstellung %2) wird nicht verwendet: nur https-Adressen sind erlaubt.</source>
+        <translation>The address &quot;%1&quot; (setting %2) is not used: only https addresses are allowed.</translation>
+    </message>
+    <message>
+        <source>Der Fehlerbericht wird zur Fehleranalyse an folgende Adresse gesendet:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Inhalt: %2<byte value="xd"/>
+Größe: %3 KB<byte value="xd"/>
+<byte value="xd"/>
+Möchten Sie ihn jetzt senden?</source>
+        <translation>The bug report is sent for analysis to this address:<byte value="xd"/>
+%1<byte value="xd"/>
+<byte value="xd"/>
+Contents: %2<byte value="xd"/>
+Size: %3 KB<byte value="xd"/>
+<byte value="xd"/>
+Do you want to send it now?</translation>
+    </message>
+    <message>
+        <source>Nichts gesendet. Das Archiv liegt hier: %1</source>
+        <translation>Nothing was sent. The archive is here: %1</translation>
+    </message>
+    <message>
+        <source>(Bitte beschreiben Sie kurz, was Sie vor dem Auftreten des Fehlers getan haben)</source>
+        <translation>(Please describe briefly what you did before the error occurred)</translation>
+    </message>
+    <message>
+        <source>Das Archiv &quot;%1&quot; konnte nicht angelegt werden.</source>
+        <translation>The archive &quot;%1&quot; could not be created.</translation>
+    </message>
+    <message>
+        <source>Der Bugreport wurde in Ihrem E-Mail Programm geöffnet und ist zum Versenden bereit.</source>
+        <translation>The bug report was opened in your mail program and is ready to be sent.</translation>
+    </message>
+    <message>
+        <source>Die Datenbank konnte nicht kopiert werden: %1</source>
+        <translation>The database could not be copied: %1</translation>
+    </message>
+    <message>
+        <source>Die Datenbankdatei ist sehr groß (%1 MB) und kann daher wahrscheinlich nicht per E-Mail versendet werden.<byte value="xd"/>
+Möchten Sie die Datenbankdatei trotzdem an die E-Mail anhängen?</source>
+        <translation>The database file is very large (%1 MB) and probably cannot be sent by e-mail.<byte value="xd"/>
+Do you want to attach the database file to the e-mail anyway?</translation>
+    </message>
+    <message>
+        <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>Die erforderlichen Daten wurden in folgender Datei gespeichert: </source>
+        <translation>The required data was saved in this file: </translation>
+    </message>
+    <message>
+        <source>Es konnte kein E-Mail-Programm gestartet werden (xdg-email). Bitte senden Sie den Bericht selbst an den Hersteller.</source>
+        <translation>No mail program could be started (xdg-email). Please send the report to the maker yourself.</translation>
+    </message>
+    <message>
+        <source>Fehlerbeschreibung</source>
+        <translation>Error description</translation>
+    </message>
+</context>
+<context>
     <name>TCASMiniZip</name>
     <message>
         <source>Preparing compress</source>
@@ -4804,6 +4877,68 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Zufallsbibliothek erstellen</source>
         <translation>Create random library</translation>
+    </message>
+</context>
+<context>
+    <name>TDNDModeForm</name>
+    <message>
+        <source>- Drop-Zone -</source>
+        <translation>- Drop zone -</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>Diese Dateien gibt es nicht mehr:</source>
+        <translation>These files no longer exist:</translation>
+    </message>
+    <message>
+        <source>Ermittle Vorschau...</source>
+        <translation>Preparing preview...</translation>
+    </message>
+    <message>
+        <source>Nur lokale Dateien können übernommen werden:</source>
+        <translation>Only local files can be taken over:</translation>
+    </message>
+    <message>
+        <source>Ordner für Alben</source>
+        <translation>Folder for albums</translation>
+    </message>
+    <message>
+        <source>Ordner für Compilations</source>
+        <translation>Folder for compilations</translation>
+    </message>
+    <message>
+        <source>Rechte-Maus-Taste</source>
+        <translation>Right mouse button</translation>
+    </message>
+    <message>
+        <source>für Optionen</source>
+        <translation>for options</translation>
+    </message>
+</context>
+<context>
+    <name>TDNDPreviewForm</name>
+    <message>
+        <source>Drag &amp;&amp; Drop Vorschaumodus</source>
+        <translation>Drag &amp;&amp; drop preview mode</translation>
+    </message>
+    <message>
+        <source>Im unteren Bereich sehen Sie alle Titel, die soeben per Drag &amp;&amp; Drop in Melomark importiert wurden. Sie können die Daten nun noch manuell verändern, bevor sie dann in den regulären Melomark Vorschaumodus übernommen werden</source>
+        <translation>Below you see all titles just imported into Melomark by drag &amp;&amp; drop. You can still change the data by hand before it is taken into the regular Melomark preview mode</translation>
+    </message>
+    <message>
+        <source>Leere Alben anzeigen</source>
+        <translation>Show empty albums</translation>
+    </message>
+    <message>
+        <source>Löschen</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
     </message>
 </context>
 <context>
@@ -11180,6 +11315,72 @@ You can also review them later through the menu<byte value="xd"/>
 &quot;Tools &gt; Review duplicates of the last import&quot;.</translation>
     </message>
     <message>
+        <source>Die Daten wurden erfolgreich übertragen.</source>
+        <translation>The data was transferred successfully.</translation>
+    </message>
+    <message>
+        <source>Die Download-Adresse wird nicht geöffnet, da sie keine https-Adresse ist:<byte value="xd"/>
+%1</source>
+        <translation>The download address is not opened because it is no https address:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Die Update-Adresse &quot;%1&quot; ist ungültig.</source>
+        <translation>The update address &quot;%1&quot; is not valid.</translation>
+    </message>
+    <message>
+        <source>Die Update-Adresse &quot;%1&quot; wird nicht verwendet: nur https-Adressen sind erlaubt.</source>
+        <translation>The update address &quot;%1&quot; is not used: only https addresses are allowed.</translation>
+    </message>
+    <message>
+        <source>Die Versionsdatei des Servers ist leer.</source>
+        <translation>The version file of the server is empty.</translation>
+    </message>
+    <message>
+        <source>Die Versionsdatei des Servers ist ungültig.</source>
+        <translation>The version file of the server is not valid.</translation>
+    </message>
+    <message>
+        <source>Die Versionsprüfung ist fehlgeschlagen:<byte value="xd"/>
+%1</source>
+        <translation>The version check failed:<byte value="xd"/>
+%1</translation>
+    </message>
+    <message>
+        <source>Die Versionsprüfung ist in den Einstellungen ausgeschaltet.</source>
+        <translation>The version check is switched off in the settings.</translation>
+    </message>
+    <message>
+        <source>Es gibt eine neue Version %1.</source>
+        <translation>There is a new version %1.</translation>
+    </message>
+    <message>
+        <source>Es gibt eine neue Version %1<byte value="xd"/>
+Möchten Sie die Version jetzt herunterladen?<byte value="xd"/>
+<byte value="xd"/>
+Details zu der neuen Version finden Sie auf %2</source>
+        <translation>There is a new version %1<byte value="xd"/>
+Do you want to download it now?<byte value="xd"/>
+<byte value="xd"/>
+Details of the new version can be found at %2</translation>
+    </message>
+    <message>
+        <source>Es ist keine Update-Adresse eingestellt (Einstellung UpdateURL).</source>
+        <translation>No update address is set (setting UpdateURL).</translation>
+    </message>
+    <message>
+        <source>Fehler bei der Übertragung:</source>
+        <translation>Error during the transfer:</translation>
+    </message>
+    <message>
+        <source>Ihre Version befindet sich auf dem aktuellesten Stand.</source>
+        <translation>Your version is up to date.</translation>
+    </message>
+    <message>
+        <source>Sie können die automatische Versionsprüfung bei Programmstart in den Einstellungen deaktivieren.</source>
+        <translation>You can switch off the automatic version check at program start in the settings.</translation>
+    </message>
+    <message>
         <source>Sollen alle Aliasse zu Interpreten und Alben gelöscht werden?</source>
         <translation>Delete all aliases of artists and albums?</translation>
     </message>
@@ -16537,6 +16738,41 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Für Dateien mit der Endung &quot;%1&quot; ist kein Encoder eingestellt. Bitte geben Sie eine Kommandozeile für den Encoder an.</source>
         <translation>No encoder is set up for files with the extension &quot;%1&quot;. Please enter a command line for the encoder.</translation>
+    </message>
+</context>
+<context>
+    <name>TUnhandledExceptionForm</name>
+    <message>
+        <source>Bug-Report...</source>
+        <translation>Bug report...</translation>
+    </message>
+    <message>
+        <source>Fehlerbeschreibung</source>
+        <translation>Error description</translation>
+    </message>
+    <message>
+        <source>Melomark Fehlermeldung</source>
+        <translation>Melomark error message</translation>
+    </message>
+    <message>
+        <source>Melomark hat einen Fehler festgestellt, der nicht abgefangen wurde. Sie können diese Informationen an den Hersteller schicken, um Melomark zu verbessern</source>
+        <translation>Melomark found an error that was not handled. You can send this information to the maker to improve Melomark</translation>
+    </message>
+    <message>
+        <source>Mit Datenbank-dump...</source>
+        <translation>With database dump...</translation>
+    </message>
+    <message>
+        <source>Nur Fehlermeldung...</source>
+        <translation>Error message only...</translation>
+    </message>
+    <message>
+        <source>Sie können die Konsistenz Ihrer Datenbank über das Menü &quot;Extras | Datenbanktools | Konsistenzcheck&quot; überprüfen.</source>
+        <translation>You can check the consistency of your database with the menu &quot;Tools | Database tools | Consistency check&quot;.</translation>
+    </message>
+    <message>
+        <source>Unbehandelte Ausnahme aufgetreten</source>
+        <translation>Unhandled exception occurred</translation>
     </message>
 </context>
 <context>

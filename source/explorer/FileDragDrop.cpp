@@ -125,6 +125,7 @@ struct TFileDragDrop::Impl {
     int AlbumID = -1;
     int RequestedFolderID = -1;
     int CompilationFolderID = 2;
+    bool KeepTransactionOpen = false;
     TDropCounters Counters;
     QString LastError;
 
@@ -147,6 +148,7 @@ TFileDragDrop::~TFileDragDrop() = default;
 
 void TFileDragDrop::SetRequestedFolderID(int folderId) { d->RequestedFolderID = folderId; }
 void TFileDragDrop::SetTargetFolderID(int folderId) { d->CompilationFolderID = folderId; }
+void TFileDragDrop::SetKeepTransactionOpen(bool v) { d->KeepTransactionOpen = v; }
 const TDropCounters& TFileDragDrop::Counters() const { return d->Counters; }
 QString TFileDragDrop::LastError() const { return d->LastError; }
 int TFileDragDrop::CompilationFolderID() const { return d->CompilationFolderID; }
@@ -405,6 +407,7 @@ bool TFileDragDrop::ImportDroppedFiles(bool dragDropMode, bool expandFolders, co
     if (libraryId >= 0)
         m.SetUseLib(libraryId);
     m.SetDNDMode(dragDropMode);
+    m.KeepTransactionOpen = d->KeepTransactionOpen;
     m.SetDuplicatesToTrash(true);
     m.NoTagMode = 1;
     m.SetImportTime(DatabaseNow());

@@ -44,6 +44,10 @@ public:
     // -1: no compilation folder given (folder 2, compilation detection off).
     void SetTargetFolderID(int folderId);
 
+    // The import keeps the connection's transaction open (no intermediate
+    // commit), so that the caller's own level can take it back.
+    void SetKeepTransactionOpen(bool v);
+
     // The data offers files or a picture (the views' drag-over test).
     bool HasFilesOrBitmap() const;
     // The data offers a link.

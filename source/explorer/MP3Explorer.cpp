@@ -129,12 +129,14 @@ TMP3Explorer::~TMP3Explorer()
 {
     disconnect(&LibraryEvents(), nullptr, this, nullptr);
     try {
-        EndTrans(true);
+        if (!FInsideOwnersLevel || FInTransaction)
+            EndTrans(true);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Destroy.EndTrans"), &e);
     }
     try {
-        SaveStatusToDB();
+        if (!FInsideOwnersLevel)
+            SaveStatusToDB();
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Destroy.SaveStatusToDB"), &e);
     }

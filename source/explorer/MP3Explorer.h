@@ -368,6 +368,10 @@ public:
     void SetMerge(TMerge* merge) { FMerge = merge; }
     void SetChangesPending(bool v) { FChangesPending = v; }
     void SetDndOnly(bool v) { FDndOnly = v; }
+    // An explorer shown inside a level that its owner ends (the preview of
+    // a drop): when it goes it ends only a level of its own and stores no
+    // view status.
+    void SetInsideOwnersLevel(bool v) { FInsideOwnersLevel = v; }
     void SetPhonetic(bool v) { FPhonetic = v; }
     void SetListNode(TExplorerNode* node) { FListNode = node; }
     void SetMaxTracksInList(int v) { FMaxTracksInList = v; FListLimit = v; }
@@ -513,6 +517,7 @@ public:
     bool FSortAlbumTrack = false;
     bool FExtendedTreeInfo = false;
     bool FDndOnly = false;
+    bool FInsideOwnersLevel = false;
     bool FTreeNodeChanged = false;
     QString FSearchTags;
     QString FSearchTagsText;

@@ -177,6 +177,10 @@ public:
     QString UnknownAlbumText;
     bool ExtractPictures = false;
     bool DNDMode = false;
+    // The import leaves the connection's transaction open (no intermediate
+    // commit): a caller that imports inside a level of its own can take
+    // exactly that import back.
+    bool KeepTransactionOpen = false;
     bool NotifyEnabled = true;
     bool UseImportCaches = false;
     bool UseNamingCache = false;

@@ -50,10 +50,11 @@ void TMerge::CheckReorg()
         RunLogged([&] { OnFolder(QString()); });
     if (OnFile)
         RunLogged([&] { OnFile(QString()); });
-    RunLogged([] {
-        GlobalConnection->MmkCommitTrans();
-        GlobalConnection->EnsureTransaction();
-    });
+    if (!KeepTransactionOpen)
+        RunLogged([] {
+            GlobalConnection->MmkCommitTrans();
+            GlobalConnection->EnsureTransaction();
+        });
     try {
         if (OnStatus)
             OnStatus(QCoreApplication::translate("TMerge", "Titelanzahl der Alben wird aktualisiert..."));
@@ -66,10 +67,11 @@ void TMerge::CheckReorg()
         if (OnStatus)
             OnStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
         RunLogged([] { UpdateAlbumTrackCount(-1, -1, -1); });
-        RunLogged([] {
-            GlobalConnection->MmkCommitTrans();
-            GlobalConnection->EnsureTransaction();
-        });
+        if (!KeepTransactionOpen)
+            RunLogged([] {
+                GlobalConnection->MmkCommitTrans();
+                GlobalConnection->EnsureTransaction();
+            });
         if (OnStatus)
             OnStatus(QString());
         SetUseSamplerFolderCache(false);

@@ -220,6 +220,8 @@ void TMainFrame::FormActivate(bool allowVersionCheck)
         try {
             // The version check itself runs only while the user allows it.
             m_versionCheckStarted = TakeStartupVersionCheck(allowVersionCheck) && allowVersionCheck;
+            if (m_versionCheckStarted && Hooks.StartVersionCheck)
+                Hooks.StartVersionCheck();
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("FormActivate"), &e);
         }

@@ -45,6 +45,8 @@ struct TMainFrameHooks {
     std::function<void()> RestoreTreeStatus;
     std::function<void()> ExecuteCommandLine;
     std::function<void(const QString& text)> SplashStatus;
+    // The first activation decided on the start-up version check.
+    std::function<void()> StartVersionCheck;
     // FormDestroy.
     std::function<void()> StopPlaying;
     std::function<void()> StopBackgroundJobs;

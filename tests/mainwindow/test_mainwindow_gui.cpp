@@ -113,12 +113,14 @@ TEST_F(MainWindowGui, StartsAndClosesInOrderAndStoresItsValues)
 TEST_F(MainWindowGui, AHandlerThatThrowsIsLoggedShownAndTheWindowGoesOn)
 {
     QFile::remove(LogFileName());
-    const auto r = gui({QStringLiteral("throw Kaputt im Handler"), QStringLiteral("wait 50"),
+    const auto r = gui({QStringLiteral("throw Kaputt im Handler"), QStringLiteral("await TUnhandledExceptionForm 60000"),
+                        QStringLiteral("dump exception-dialog"), QStringLiteral("close"), QStringLiteral("wait 50"),
                         QStringLiteral("status weiter"), QStringLiteral("dump caption")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    // One error box names the failure (the driver prints the boxes it is shown).
-    EXPECT_EQ(r.out.count(QStringLiteral("error|")), 1) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("error|Ein unerwarteter Fehler ist aufgetreten: Kaputt im Handler\n")))
+    // The exception dialog names the failure and offers the report; no
+    // error box besides.
+    EXPECT_EQ(r.out.count(QStringLiteral("error|")), 0) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("exception|Melomark Fehlermeldung|Unhandled exception: Kaputt im Handler\n")))
         << r.out.toStdString();
     // The window still answers after the failure and closes normally.
     EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Melomark - "))) << r.out.toStdString();

@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <exception>
+#include <execinfo.h>
+#include <cstdlib>
 
 namespace {
 
@@ -19,7 +21,28 @@ QString receiverName(QObject* receiver)
     return name.isEmpty() ? cls : QStringLiteral("%1 (%2)").arg(cls, name);
 }
 
+TUnhandledExceptionHandler& unhandledHandler()
+{
+    static TUnhandledExceptionHandler handler;
+    return handler;
+}
+bool g_inHandler = false;
+
+QString backtraceText()
+{
+    void* frames[64];
+    const int n = ::backtrace(frames, 64);
+    char** names = ::backtrace_symbols(frames, n);
+    QString text;
+    for (int i = 0; names && i < n; ++i)
+        text += QString::fromLocal8Bit(names[i]) + QLatin1Char('\n');
+    std::free(names);
+    return text;
+}
+
 } // namespace
+
+void SetUnhandledExceptionHandler(TUnhandledExceptionHandler handler) { unhandledHandler() = std::move(handler); }
 
 TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -47,6 +70,19 @@ void ReportHandlerException(QObject* receiver)
         } catch (...) {
             reason = QCoreApplication::translate("TApplication", "Unbekannter Fehler");
             LogUnknownException(kSender, where, "unknown");
+        }
+        if (unhandledHandler() && !g_inHandler) {
+            g_inHandler = true;
+            bool shown = false;
+            try {
+                shown = unhandledHandler()(QStringLiteral("Unhandled exception: %1\n%2\n\nBacktrace:\n%3")
+                                               .arg(reason, where, backtraceText()));
+            } catch (...) {
+                LogCaught(LOG_ERROR);
+            }
+            g_inHandler = false;
+            if (shown)
+                return;
         }
         ShowError(QCoreApplication::translate("TApplication", "Ein unerwarteter Fehler ist aufgetreten:\n%1")
                       .arg(reason));

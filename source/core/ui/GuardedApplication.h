@@ -5,6 +5,8 @@
 // service, and the program keeps running.
 #include <QApplication>
 
+#include <functional>
+
 class TGuardedApplication : public QApplication {
 public:
     TGuardedApplication(int& argc, char** argv);
@@ -14,3 +16,10 @@ public:
 // Only inside a catch block: logs what an event handler threw and shows the
 // error box. Never throws.
 void ReportHandlerException(QObject* receiver);
+
+// Where such an exception goes instead of the error box (the main window's
+// exception dialog): the report names the reason, the receiver and the
+// backtrace of the catch. Answers false to fall back to the box. An
+// exception while the handler runs goes to the box.
+using TUnhandledExceptionHandler = std::function<bool(const QString& report)>;
+void SetUnhandledExceptionHandler(TUnhandledExceptionHandler handler);

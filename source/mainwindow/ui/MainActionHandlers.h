@@ -69,3 +69,6 @@ void LibrariesExplorerCreated(TMainForm& form);
 // Tool bar and short-cuts, external-tools lists, the track list's columns
 // and the about box.
 void InstallCustomiseActions(TMainForm& form);
+// Update check, problem reports, the exception dialog and the
+// drag-and-drop collector.
+void InstallSupportActions(TMainForm& form);

@@ -40,6 +40,7 @@ void TMainForm::installActionHandlers()
     InstallResearchActions(*this);
     InstallSettingsActions(*this);
     InstallCustomiseActions(*this);
+    InstallSupportActions(*this);
 }
 
 TMainRoad& TMainForm::Road()

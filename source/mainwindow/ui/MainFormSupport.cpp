@@ -1,0 +1,172 @@
+// The main window's support commands: the update check (by hand and at
+// start-up), problem reports by mail and by upload, the exception dialog
+// for faults that no handler caught, and the drag-and-drop collector.
+#include "mainwindow/ui/MainActionHandlers.h"
+
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "core/Registry.h"
+#include "core/ui/GuardedApplication.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerHostForm.h"
+#include "mainwindow/BugReport.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/VersionCheck.h"
+#include "mainwindow/ui/DNDModeForm.h"
+#include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/UnhandledExceptionForm.h"
+#include "settingsui/ui/AboutForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const char* const kSender = "TMainForm";
+
+QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+
+void CheckVersion(TMainForm& form, bool manual)
+{
+    QPointer<TMainForm> f(&form);
+    const TVersionCheckSetup setup = ReadVersionCheckSetup();
+    StartVersionCheck(setup, manual, [f, setup](TCheckVersionThread& check) {
+        if (!f)
+            return;
+        TVersionOfferHooks hooks;
+        hooks.BringToFront = [f] {
+            if (!f)
+                return;
+            if (f->isMinimized())
+                f->showNormal();
+            f->raise();
+            f->activateWindow();
+        };
+        hooks.ShowNews = [f](const QString& news) {
+            WriteLog(kSender, LOG_INFO, QStringLiteral("News: ") + news);
+            if (f)
+                f->ShowStatus(news.section(QLatin1Char('\n'), 0, 0).trimmed());
+        };
+        OnVersionChecked(check, setup.OwnVersion, hooks);
+    });
+}
+
+void SendReport(TMainForm& form, bool withDatabase, bool changeRequest, bool withStackTrace)
+{
+    if (TExplorerHostForm* host = form.ExplorerHost())
+        host->Explorer()->EndEditNodes();
+    TBugReportTool tool;
+    QPointer<TMainForm> f(&form);
+    tool.SetOnStatus([f](const QString& text) {
+        if (f)
+            f->ShowStatus(text);
+    });
+    tool.SetOnProgress([f](int position, int maximum) {
+        if (f)
+            f->ShowProgress(position, maximum);
+    });
+    if (QAction* fs = form.Action(QStringLiteral("acFileSystemView")))
+        tool.FileSystemView = fs->isChecked();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    tool.SendReport(withDatabase, changeRequest, withStackTrace);
+}
+
+void UploadReport(TMainForm& form)
+{
+    const QString problem = WebAddressProblem(
+        RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("BugReportURL"), QString()), QStringLiteral("BugReportURL"));
+    if (!problem.isEmpty()) {
+        ShowMessage(problem);
+        return;
+    }
+    TBugReportUpload upload;
+    QPointer<TMainForm> f(&form);
+    upload.SetOnStatus([f](const QString& text) {
+        if (f)
+            f->ShowStatus(text);
+    });
+    upload.SetOnProgress([f](int position, int maximum) {
+        if (f)
+            f->ShowProgress(position, maximum);
+    });
+    try {
+        const TBugReportResult r = upload.Upload();
+        if (r.Sent)
+            ShowMessage(Tr("Die Daten wurden erfolgreich übertragen."));
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("Bug report upload failed"), &e);
+        ShowError(Tr("Fehler bei der Übertragung:") + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+    }
+}
+
+// The main window hides while the collector shows; a confirmed drop left
+// previews that the views must show.
+void RunDndMode(TMainForm& form)
+{
+    if (!form.Frame().CanExecuteAction())
+        return;
+    TExplorerHostForm* host = form.ExplorerHost();
+    TMP3Explorer* e = host ? host->Explorer() : nullptr;
+    if (e)
+        e->EndEditNodes();
+    std::unique_ptr<TDNDModeForm> d(new TDNDModeForm(nullptr));
+    d->Initialize(e);
+    QPointer<TMainForm> f(&form);
+    form.hide();
+    d->exec();
+    if (f)
+        f->show();
+    if (e && (d->Imported() || d->RolledBack()))
+        e->RefreshTree(-1, -1, -1, QString(), QString(), true);
+}
+
+} // namespace
+
+void InstallSupportActions(TMainForm& form)
+{
+    TMainForm* f = &form;
+    form.SetActionHandler(QStringLiteral("acCheckVersion"), [f] { CheckVersion(*f, true); });
+    // The about box offers the same check by hand.
+    TAboutForm::CheckVersion = [p = QPointer<TMainForm>(f)] {
+        if (p)
+            CheckVersion(*p, true);
+    };
+    form.Frame().Hooks.StartVersionCheck = [f] {
+        QPointer<TMainForm> p(f);
+        QTimer::singleShot(250, f, [p] {
+            if (p)
+                CheckVersion(*p, false);
+        });
+    };
+    form.SetActionHandler(QStringLiteral("Bugreport1"), [f] { SendReport(*f, false, false, true); });
+    form.SetActionHandler(QStringLiteral("Bugreport2"), [f] { SendReport(*f, true, false, true); });
+    form.SetActionHandler(QStringLiteral("CR1"), [f] { SendReport(*f, false, true, false); });
+    form.SetActionHandler(QStringLiteral("FTPUpload1"), [f] { UploadReport(*f); });
+    form.SetActionHandler(QStringLiteral("acDNDMode"), [f] { RunDndMode(*f); });
+
+    QPointer<TMainForm> p(f);
+    SetUnhandledExceptionHandler([p](const QString& report) {
+        if (!p)
+            return false;
+        ShowUnhandledException(
+            p, report,
+            [p](const QString& text) {
+                if (p)
+                    p->ShowStatus(text);
+            },
+            [p](int position, int maximum) {
+                if (p)
+                    p->ShowProgress(position, maximum);
+            });
+        return true;
+    });
+    QObject::connect(f, &QObject::destroyed, [] { SetUnhandledExceptionHandler(nullptr); });
+}

@@ -1,0 +1,361 @@
+// The update check against a local stand-in server: the offer rules of the
+// receiver (once a day automatically, every time by hand), what a download
+// address may reach, the switched-off check, and bad answers (garbage, a huge
+// file, a server that never answers).
+#include "common/TestEnv.h"
+#include "core/MkThread.h"
+#include "core/QuestionService.h"
+#include "core/Registry.h"
+#include "core/test_web_server.h"
+#include "database/Connection.h"
+#include "mainwindow/VersionCheck.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+
+using webtest::HttpRequest;
+using webtest::Response;
+using webtest::TestHttpServer;
+
+namespace {
+
+const QString kVersion = QStringLiteral("Settings\\Version");
+
+// A server that answers the version file with versionFile and the news file
+// with "Neu!" and counts what it was asked.
+std::unique_ptr<TestHttpServer> VersionServer(const QByteArray& versionFile)
+{
+    return std::make_unique<TestHttpServer>([versionFile](const HttpRequest& req, int fd) {
+        const QByteArray path = req.target.left(req.target.indexOf('?'));
+        if (path.endsWith("/melomkversion5.txt"))
+            webtest::SendAll(fd, Response(200, versionFile, "Content-Type: text/plain\r\n", "OK"));
+        else if (path.endsWith("/news.txt"))
+            webtest::SendAll(fd, Response(200, "Neu!\nZweite Zeile", "Content-Type: text/plain\r\n", "OK"));
+        else
+            webtest::SendAll(fd, Response(404, "no"));
+    });
+}
+
+class VersionCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        questions = std::make_shared<TScriptedQuestionService>();
+        SetQuestionService(questions);
+        RegistryDeleteKey(kVersion);
+        SetDatabaseClock([this] { return today + 0.25; });
+        TCheckVersionThread::TimeoutMs = 15000;
+    }
+    void TearDown() override
+    {
+        SetDatabaseClock(nullptr);
+        SetQuestionService(nullptr);
+    }
+
+    TVersionCheckSetup Setup(const TestHttpServer& server) const
+    {
+        TVersionCheckSetup s;
+        s.UpdateURL = QStringLiteral("http://127.0.0.1:%1/melomk/").arg(server.port());
+        s.Allowed = true;
+        s.OwnVersion = QStringLiteral("5.1.0.10");
+        return s;
+    }
+
+    // Starts a check and waits for its receiver; answers what it did.
+    TVersionOfferResult Check(const TVersionCheckSetup& setup, bool manual)
+    {
+        std::atomic<bool> received{false};
+        TVersionOfferResult result = TVersionOfferResult::NotChecked;
+        news.clear();
+        TVersionOfferHooks hooks;
+        hooks.OpenAddress = [this](const QString& a) {
+            opened << a;
+            return true;
+        };
+        hooks.ShowNews = [this](const QString& n) { news = n; };
+        TCheckVersionThread* t = StartVersionCheck(setup, manual, [&](TCheckVersionThread& check) {
+            lastError = check.Error;
+            result = OnVersionChecked(check, setup.OwnVersion, hooks);
+            received = true;
+        });
+        if (!t)
+            return TVersionOfferResult::NotChecked;
+        QElapsedTimer guard;
+        guard.start();
+        while (!received && guard.elapsed() < 120000)
+            TMkThread::WaitForSynchronize(50);
+        EXPECT_TRUE(received) << "the check never reported";
+        return result;
+    }
+
+    QStringList AskedTexts() const
+    {
+        QStringList r;
+        for (const TQuestion& q : questions->Asked())
+            r << q.Text;
+        return r;
+    }
+
+    std::shared_ptr<TScriptedQuestionService> questions;
+    double today = 46000;
+    QStringList opened;
+    QString news;
+    QString lastError;
+};
+
+} // namespace
+
+TEST_F(VersionCheck, ANewerVersionIsOfferedOnceADayAutomaticallyAndEveryTimeByHand)
+{
+    auto server = VersionServer("10.3.0.0\r\nhttps://downloads.example.org/melomark-10.3.tar.gz\r\nx\r\n");
+    const TVersionCheckSetup setup = Setup(*server);
+
+    questions->QueueAnswers(QStringLiteral("No"));
+    EXPECT_EQ(Check(setup, false), TVersionOfferResult::Declined);
+    ASSERT_EQ(questions->Asked().size(), 2);
+    EXPECT_TRUE(AskedTexts()[0].startsWith(QStringLiteral("Es gibt eine neue Version 10.3.0.0")));
+    EXPECT_TRUE(AskedTexts()[0].contains(QStringLiteral("https://downloads.example.org/melomark-10.3.tar.gz")));
+    EXPECT_TRUE(AskedTexts()[1].contains(QStringLiteral("automatische Versionsprüfung")));
+    EXPECT_EQ(RegistryReadIntegerDefault(kVersion, QStringLiteral("CHK10.3.0.0"), 0), 46000);
+    EXPECT_EQ(RegistryReadIntegerDefault(kVersion, QStringLiteral("DOCHK"), -1), 0);
+    EXPECT_EQ(news, QStringLiteral("Neu!\nZweite Zeile"));
+    EXPECT_TRUE(opened.isEmpty());
+
+    // The same day, automatically: nothing asked.
+    questions->Clear();
+    EXPECT_EQ(Check(setup, false), TVersionOfferResult::AlreadyToday);
+    EXPECT_TRUE(questions->Asked().isEmpty());
+
+    // By hand: asked again; Yes opens the https address in the browser.
+    questions->QueueAnswers(QStringLiteral("Yes"));
+    EXPECT_EQ(Check(setup, true), TVersionOfferResult::Offered);
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("https://downloads.example.org/melomark-10.3.tar.gz")});
+    EXPECT_EQ(RegistryReadIntegerDefault(kVersion, QStringLiteral("DOCHK"), -1), 0);
+
+    // The next day the automatic check offers it again.
+    today = 46001;
+    questions->Clear();
+    questions->QueueAnswers(QStringLiteral("No"));
+    EXPECT_EQ(Check(setup, false), TVersionOfferResult::Declined);
+    EXPECT_EQ(RegistryReadIntegerDefault(kVersion, QStringLiteral("CHK10.3.0.0"), 0), 46001);
+    // Two requests per check: the version file and the news.
+    EXPECT_EQ(server->requests().size(), 8);
+    EXPECT_TRUE(server->requests().first().header("Cache-Control").startsWith("no-"));
+}
+
+TEST_F(VersionCheck, AOneLineFileStillOffersWithoutOpeningAnything)
+{
+    auto server = VersionServer("10.3");
+    EXPECT_EQ(Check(Setup(*server), false), TVersionOfferResult::Offered);
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_TRUE(AskedTexts()[0].startsWith(QStringLiteral("Es gibt eine neue Version 10.3")));
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(VersionCheck, AnEqualVersionIsReportedOnlyByHand)
+{
+    auto server = VersionServer("5.1.0.10\nhttps://downloads.example.org/x");
+    EXPECT_EQ(Check(Setup(*server), false), TVersionOfferResult::UpToDate);
+    EXPECT_TRUE(questions->Asked().isEmpty());
+    EXPECT_EQ(Check(Setup(*server), true), TVersionOfferResult::UpToDate);
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_EQ(AskedTexts()[0], QStringLiteral("Ihre Version befindet sich auf dem aktuellesten Stand."));
+}
+
+TEST_F(VersionCheck, OnlyAnHttpsDownloadAddressIsEverOpened)
+{
+    struct Case {
+        QByteArray address;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"https://downloads.example.org/m.tar.gz", true},
+        {"file:///usr/bin/xterm", false},
+        {"/usr/bin/xterm", false},
+        {"xterm -e rm -rf ~", false},
+        {"http://downloads.example.org/m.tar.gz", false},
+        {"javascript:alert(1)", false},
+        {"--help", false},
+    };
+    for (const Case& c : cases) {
+        auto server = VersionServer("99.0\n" + c.address);
+        opened.clear();
+        questions->Clear();
+        questions->QueueAnswers(QStringLiteral("Yes"));
+        Check(Setup(*server), true);
+        EXPECT_EQ(!opened.isEmpty(), c.opens) << c.address.constData();
+        ASSERT_EQ(questions->Asked().size(), 1) << c.address.constData();
+        // The address is always shown, as text where it is not opened.
+        EXPECT_TRUE(AskedTexts()[0].contains(QString::fromUtf8(c.address))) << c.address.constData();
+    }
+}
+
+TEST_F(VersionCheck, SwitchedOffOrWithoutAddressNothingIsSent)
+{
+    auto server = VersionServer("99.0\nhttps://downloads.example.org/m");
+    TVersionCheckSetup off = Setup(*server);
+    off.Allowed = false;
+    EXPECT_EQ(Check(off, false), TVersionOfferResult::NotChecked);
+    EXPECT_TRUE(questions->Asked().isEmpty());
+    EXPECT_EQ(Check(off, true), TVersionOfferResult::NotChecked);
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_TRUE(AskedTexts()[0].contains(QStringLiteral("ausgeschaltet")));
+
+    TVersionCheckSetup empty = Setup(*server);
+    empty.UpdateURL.clear();
+    questions->Clear();
+    EXPECT_EQ(Check(empty, true), TVersionOfferResult::NotChecked);
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_TRUE(AskedTexts()[0].contains(QStringLiteral("UpdateURL")));
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(VersionCheck, UpdateAddressesArePlainHttpOnlyOnLoopback)
+{
+    struct Case {
+        const char* address;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"https://updates.example.org/melomk/", true},
+        {"http://updates.example.org/melomk/", false},
+        {"http://127.0.0.1:8080/melomk", true},
+        {"http://[::1]:8080/melomk", true},
+        {"http://localhost/melomk", true},
+        {"ftp://updates.example.org/", false},
+        {"file:///etc/", false},
+        {"not an address", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(UpdateAddressProblem(QString::fromLatin1(c.address)).isEmpty(), c.usable) << c.address;
+}
+
+TEST_F(VersionCheck, GarbageOrAHugeVersionFileFailsClearly)
+{
+    const QByteArray bodies[] = {
+        QByteArray("<html><body>Wartungsarbeiten</body></html>"),
+        QByteArray("1.2.x.4\nhttps://downloads.example.org/m"),
+        QByteArray(10 * 1024 * 1024, '7'),
+    };
+    for (const QByteArray& body : bodies) {
+        auto server = VersionServer(body);
+        questions->Clear();
+        EXPECT_EQ(Check(Setup(*server), false), TVersionOfferResult::Failed);
+        EXPECT_TRUE(questions->Asked().isEmpty()) << "an automatic check fails silently";
+        EXPECT_EQ(Check(Setup(*server), true), TVersionOfferResult::Failed);
+        ASSERT_EQ(questions->Asked().size(), 1);
+        EXPECT_TRUE(AskedTexts()[0].startsWith(QStringLiteral("Die Versionsprüfung ist fehlgeschlagen")));
+        EXPECT_TRUE(opened.isEmpty());
+    }
+}
+
+TEST_F(VersionCheck, AServerThatNeverAnswersEndsTheCheck)
+{
+    std::atomic<int> accepted{0};
+    std::unique_ptr<TestHttpServer> server;
+    server = std::make_unique<TestHttpServer>([&](const HttpRequest&, int) {
+        ++accepted;
+        // Silent until the test ends.
+        while (!server->stopping())
+            server->Pause(20);
+    });
+    TCheckVersionThread::TimeoutMs = 300;
+    EXPECT_EQ(Check(Setup(*server), true), TVersionOfferResult::Failed);
+    EXPECT_GE(accepted.load(), 1);
+    ASSERT_EQ(questions->Asked().size(), 1);
+    EXPECT_TRUE(AskedTexts()[0].startsWith(QStringLiteral("Die Versionsprüfung ist fehlgeschlagen")));
+}
+
+// The driver's run with the desktop's opener replaced by a script that notes
+// its arguments.
+TEST(VersionCheckDriver, AnHttpsAddressReachesXdgOpenAndAProgramPathNever)
+{
+    const QString bin = mmktest::FreshDir(QStringLiteral("fake-opener"));
+    const QString log = bin + QStringLiteral("/opened.txt");
+    {
+        QFile f(bin + QStringLiteral("/xdg-open"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '" + log.toUtf8() + "'\n");
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+    for (const QByteArray& address : {QByteArray("/usr/bin/xterm"), QByteArray("file:///usr/bin/xterm"),
+                                      QByteArray("https://downloads.example.org/m.tar.gz")}) {
+        auto server = VersionServer("77.0.0.1\n" + address);
+        qputenv("MMK_ANSWERS", "Yes");
+        mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"),
+                QStringLiteral("UpdateURL"), QStringLiteral("http://127.0.0.1:%1").arg(server->port())});
+        const auto r = mmktest::Mmkcli({QStringLiteral("version-check"), QStringLiteral("--manual")});
+        qunsetenv("MMK_ANSWERS");
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("result=offered"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("news=Neu!"))) << r.out.toStdString();
+    }
+    qputenv("PATH", oldPath);
+    // The opener runs detached: wait for its note.
+    QElapsedTimer guard;
+    guard.start();
+    while (!QFileInfo::exists(log) && guard.elapsed() < 60000)
+        QThread::msleep(20);
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("https://downloads.example.org/m.tar.gz\n"));
+}
+
+TEST(VersionCheckDriver, SwitchedOffTheDriverSendsNothing)
+{
+    auto server = VersionServer("77.0");
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"),
+                     QStringLiteral("UpdateURL"), QStringLiteral("http://127.0.0.1:%1").arg(server->port())});
+    const auto off = mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("AllowVersionCheck"),
+                                      QStringLiteral("False")});
+    EXPECT_EQ(off.exitCode, 0) << off.err.toStdString();
+    const auto r = mmktest::Mmkcli({QStringLiteral("version-check"), QStringLiteral("--manual")});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("result=not-checked"))) << r.out.toStdString();
+    EXPECT_TRUE(server->requests().isEmpty());
+    mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("AllowVersionCheck"), QStringLiteral("True")});
+}
+
+// The main window's first start checks once it is shown, while the check is
+// allowed; switched off, it sends nothing.
+TEST(VersionCheckDriver, TheFirstStartChecksOnlyWhileAllowed)
+{
+    auto server = VersionServer("77.0\nhttps://downloads.example.org/m");
+    const QString url = QStringLiteral("http://127.0.0.1:%1").arg(server->port());
+    for (const bool allowed : {false, true}) {
+        mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"),
+                         QStringLiteral("UpdateURL"), url});
+        mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteInteger"), QStringLiteral("Settings"),
+                         QStringLiteral("FirstVersionCheckCount"), QStringLiteral("0")});
+        mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryDeleteKey"), QStringLiteral("Settings\\Version")});
+        mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("AllowVersionCheck"),
+                         allowed ? QStringLiteral("True") : QStringLiteral("False")});
+        const auto r = mmktest::Mmkcli({QStringLiteral("gui"), QStringLiteral("--answer"), QStringLiteral("No"), QStringLiteral("open TMainForm"),
+                                        QStringLiteral("await-version-check 60000")},
+                                       120000);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        if (allowed) {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("version-check|declined"))) << r.out.toStdString();
+            EXPECT_TRUE(r.out.contains(QStringLiteral("Es gibt eine neue Version 77.0"))) << r.out.toStdString();
+            EXPECT_EQ(server->requests().size(), 2);
+        } else {
+            EXPECT_TRUE(r.out.contains(QStringLiteral("version-check|not-started"))) << r.out.toStdString();
+            EXPECT_TRUE(server->requests().isEmpty());
+        }
+    }
+    mmktest::Mmkcli({QStringLiteral("call"), QStringLiteral("RegistryWriteString"), QStringLiteral("Settings"), QStringLiteral("UpdateURL"),
+                     QString()});
+}
