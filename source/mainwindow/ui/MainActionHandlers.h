@@ -4,6 +4,13 @@
 // it has built its actions. Handlers reach the explorer through
 // TMainForm::ExplorerHost(), which exists once the library is open.
 class TMainForm;
+class TMP3Explorer;
+
+// The window's explorer; nullptr until the library is open.
+TMP3Explorer* MainExplorer(TMainForm& form);
+// Whether the track list (or an editor inside it) has the focus: the list's
+// selection is then what a command works on.
+bool TrackListActive(TMainForm& form);
 
 // Import, commit and the explorer's own refresh.
 void InstallImportActions(TMainForm& form);

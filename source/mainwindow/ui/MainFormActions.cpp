@@ -3,9 +3,21 @@
 
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/MP3Explorer.h"
+#include "explorer/ui/ExplorerView.h"
 #include "import/ui/ReportBrowserForm.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "mainwindow/ui/MainForm.h"
+
+#include <QApplication>
+
+TMP3Explorer* MainExplorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
+
+bool TrackListActive(TMainForm& form)
+{
+    TExplorerHostForm* host = form.ExplorerHost();
+    QWidget* focus = QApplication::focusWidget();
+    return host && focus && (focus == host->ListView() || host->ListView()->isAncestorOf(focus));
+}
 
 void TMainForm::SetActionHandler(const QString& name, std::function<void()> handler)
 {

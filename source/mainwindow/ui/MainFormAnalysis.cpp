@@ -31,18 +31,9 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
-bool ListActive(TMainForm& form)
-{
-    TExplorerHostForm* host = form.ExplorerHost();
-    QWidget* focus = QApplication::focusWidget();
-    return host && focus && (focus == host->ListView() || host->ListView()->isAncestorOf(focus));
-}
-
 void Normalize(TMainForm& form, int mode)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e || !form.Frame().CanExecuteAction() || !CheckAvailableRAM(50))
         return;
     e->EndEditNodes();
@@ -70,7 +61,7 @@ void Normalize(TMainForm& form, int mode)
 
 void SearchMusicErrors(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     e->EndEditNodes();
@@ -79,7 +70,7 @@ void SearchMusicErrors(TMainForm& form)
     QList<int> ids;
     {
         THourglass wait;
-        if (ListActive(form)) {
+        if (TrackListActive(form)) {
             e->GetSelectedIDs(ids, 0);
             if (!ids.isEmpty())
                 hint = Tr("Es werden die aktuell markierten Titel analysiert.");
@@ -112,11 +103,11 @@ void SearchMusicErrors(TMainForm& form)
 // once, so that no rollback can point the library at a file that is gone.
 void Transcode(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e || !form.Frame().CanExecuteAction() || !CheckAvailableRAM(50))
         return;
     e->EndEditNodes();
-    const bool list = ListActive(form);
+    const bool list = TrackListActive(form);
     TExplorerNode* node = list ? e->List()->Focused() : e->Tree()->Focused();
     if (!node || !node->Data)
         return;

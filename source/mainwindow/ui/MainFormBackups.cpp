@@ -32,8 +32,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
 const QString kSettings = QStringLiteral("Settings");
 
 QString TextFilter() { return Tr("Text-Dateien") + QStringLiteral(" (*.txt);;") + Tr("Alle Dateien") + QStringLiteral(" (*)"); }
@@ -64,7 +62,7 @@ QString AskFolder(const QString& start)
 
 void RefreshFocused(TMainForm& form)
 {
-    if (TMP3Explorer* e = Explorer(form))
+    if (TMP3Explorer* e = MainExplorer(form))
         e->RefreshHighlighted();
 }
 
@@ -191,7 +189,7 @@ void InstallBackupActions(TMainForm& form, const std::function<bool()>& free)
                          "in Anspruch nehmen.\nAlle zwischenzeitlich vorgenommenen Änderungen an diesen Daten gehen dadurch verloren.\n"
                          "Möchten Sie die Rücksicherung jetzt vornehmen?")))
             return;
-        TMP3Explorer* e = Explorer(form);
+        TMP3Explorer* e = MainExplorer(form);
         {
             THourglass wait;
             try {
@@ -248,7 +246,7 @@ void InstallStatusBackupActions(TMainForm& form)
     InstallBackupActions(form, [&form] {
         if (!form.Frame().CanExecuteAction())
             return false;
-        if (TMP3Explorer* e = Explorer(form))
+        if (TMP3Explorer* e = MainExplorer(form))
             e->EndEditNodes();
         return true;
     });

@@ -30,15 +30,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
-bool ListActive(TMainForm& form)
-{
-    TExplorerHostForm* host = form.ExplorerHost();
-    QWidget* focus = QApplication::focusWidget();
-    return host && focus && (focus == host->ListView() || host->ListView()->isAncestorOf(focus));
-}
-
 // How one dialog is run.
 struct TBatchRun {
     bool CheckMemory = true; // at least 50 MB free first
@@ -58,7 +49,7 @@ QLabel* InfoLabel(TImportTagsFromFilenameForm& d) { return d.lblInfo; }
 QList<int> TitlesToProcess(TMainForm& form, TMP3Explorer& e, QString& info)
 {
     QList<int> ids;
-    if (ListActive(form)) {
+    if (TrackListActive(form)) {
         e.GetSelectedIDs(ids, idTrack);
         info = Tr("Es werden alle markierten Titel verarbeitet.");
         return ids;
@@ -89,7 +80,7 @@ void RunBatchDialog(TMainForm& form, const TBatchRun& how, const std::function<v
 {
     if (!form.Frame().CanExecuteAction())
         return;
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e || !e->Tree()->Focused())
         return;
     if (how.CheckMemory && !CheckAvailableRAM(50))

@@ -36,15 +36,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
-bool ListActive(TMainForm& form)
-{
-    TExplorerHostForm* host = form.ExplorerHost();
-    QWidget* focus = QApplication::focusWidget();
-    return host && focus && (focus == host->ListView() || host->ListView()->isAncestorOf(focus));
-}
-
 QString Count(int n) { return QLocale().toString(n); }
 
 // The tree shows the library again after rows changed underneath it.
@@ -58,7 +49,7 @@ void Reload(TMainForm& form, TMP3Explorer& e)
 void On(TMainForm& form, const char* name, bool guard, std::function<void(TMP3Explorer&)> run)
 {
     form.SetActionHandler(QLatin1String(name), [&form, guard, run] {
-        TMP3Explorer* e = Explorer(form);
+        TMP3Explorer* e = MainExplorer(form);
         if (!e || (guard && !form.Frame().CanExecuteAction()))
             return;
         run(*e);
@@ -73,7 +64,7 @@ void ClearPlayCounters(TMainForm& form, TMP3Explorer& e)
     TJobFrame& jobs = form.Frame().Jobs();
     jobs.Abort = false;
     QList<int> ids;
-    if (ListActive(form))
+    if (TrackListActive(form))
         e.GetSelectedIDs(ids, 0);
     else if (e.IsFilterActive())
         e.GetAllIDs(ids, 0);
@@ -114,6 +105,8 @@ bool InCompilationFolder(const TNodeData& d)
     try {
         return d.AlbumID != -1 && IsSamplerFolder(GetFolderIDOfAlbum(d.AlbumID));
     } catch (const std::exception&) {
+        // An album whose folder row is missing is no compilation album: the
+        // command then does nothing for the node.
         return false;
     }
 }
@@ -257,7 +250,7 @@ void SplitArtists(TMainForm& form, TMP3Explorer& e)
     QString artistCondition, titleCondition;
     const bool fileSystemView = e.DisplayMode() == 1;
     TExplorerNode* node = e.Tree()->Focused();
-    if (fileSystemView || ListActive(form)) {
+    if (fileSystemView || TrackListActive(form)) {
         QList<int> ids;
         e.GetSelectedIDs(ids, 0);
         if (ids.isEmpty())
@@ -356,7 +349,7 @@ void JoinMultiDiscAlbums(TMainForm& form, TMP3Explorer& e)
 {
     e.EndEditNodes();
     QList<TDiscSet> sets;
-    if (ListActive(form)) {
+    if (TrackListActive(form)) {
         TExplorerNode* row = e.List()->Focused();
         if (!row || !row->Track)
             return;

@@ -38,8 +38,6 @@
 
 namespace {
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
 const TNodeData* FocusedTreeData(TMP3Explorer* e)
 {
     TExplorerNode* n = e ? e->Tree()->Focused() : nullptr;
@@ -162,7 +160,7 @@ void SearchEmptyFolders(TMainForm& form)
 
 void MoveFilesImmediately(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     e->EndEditNodes();
@@ -182,7 +180,7 @@ void MoveFilesImmediately(TMainForm& form)
 
 void RenumberMetadata(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     std::unique_ptr<TMetaRenameForm> dlg(CreateMmkForm<TMetaRenameForm>(&form));
     QString hint = TMainForm::tr("Es werden alle Alben der Datenbank verarbeitet.");
     TExplorerNode* node = e ? e->Tree()->Focused() : nullptr;
@@ -249,7 +247,7 @@ QString CommonFolderOfAlbum(int albumId)
 
 void DeleteMetadata(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     std::unique_ptr<TDeleteMetadataForm> dlg(CreateMmkForm<TDeleteMetadataForm>(&form));
     if (const TNodeData* d = FocusedTreeData(e)) {
         QString folder;
@@ -291,7 +289,7 @@ void SearchNewMissingFiles(TMainForm& form)
                 const bool refresh = r->RefreshNeeded();
                 delete r;
                 if (refresh)
-                    RefreshFocused(Explorer(form));
+                    RefreshFocused(MainExplorer(form));
             },
             Qt::QueuedConnection);
     };

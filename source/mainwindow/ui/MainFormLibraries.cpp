@@ -33,15 +33,6 @@ const char* const kSender = "MainForm";
 
 QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
-bool ListActive(TMainForm& form)
-{
-    TExplorerHostForm* host = form.ExplorerHost();
-    QWidget* focus = QApplication::focusWidget();
-    return host && focus && (focus == host->ListView() || host->ListView()->isAncestorOf(focus));
-}
-
 struct TLibrary {
     QString Name; // trimmed, as shown
     int Id = -1;
@@ -75,7 +66,7 @@ void FillLibraryMenus(TMainForm& form);
 
 void ShowLibraryInfo(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e || e->HighlightLibraryID() == -1 || e->HighlightLibraryID() == 1)
         return;
     RunLogged([&] {
@@ -91,7 +82,7 @@ void ShowLibraryInfo(TMainForm& form)
 
 void SelectLibrary(TMainForm& form, int id)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     e->SetLibrary(id == -1 || id == 1 ? 1 : id);
@@ -100,7 +91,7 @@ void SelectLibrary(TMainForm& form, int id)
 
 void HighlightLibrary(TMainForm& form, int id)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     form.ShowStatus(QString());
@@ -134,7 +125,7 @@ int NewLibrary(TMainForm& form)
         ShowError(Tr("Eine Bibliothek mit dem Namen \"%1\" existiert bereits!").arg(q.Value));
         return -1;
     }
-    if (TMP3Explorer* e = Explorer(form))
+    if (TMP3Explorer* e = MainExplorer(form))
         e->CheckBeginTrans();
     const int id = TTagSupport::GetTagID(stored, true, true);
     TTagSupport::AddTagToGroup(id, 1);
@@ -155,11 +146,11 @@ void RenameLibrary(TMainForm& form, int id)
         ShowError(Tr("Bitte geben Sie einen Namen ein."));
         return;
     }
-    if (TMP3Explorer* e = Explorer(form))
+    if (TMP3Explorer* e = MainExplorer(form))
         e->CheckBeginTrans();
     TTagSupport::RenameTag(id, QLatin1Char(' ') + q.Value.trimmed(), false);
     FillLibraryMenus(form);
-    if (TMP3Explorer* e = Explorer(form))
+    if (TMP3Explorer* e = MainExplorer(form))
         if (e->Library() == id || e->HighlightLibraryID() == id)
             e->RefreshTree();
 }
@@ -168,7 +159,7 @@ void DeleteLibrary(TMainForm& form, int id)
 {
     if (!AskYesNo(Tr("Möchten Sie die Bibliothek \"%1\" wirklich löschen?").arg(TTagSupport::GetTagName(id).trimmed())))
         return;
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (e)
         e->CheckBeginTrans();
     TTagSupport::DeleteTag(id);
@@ -184,7 +175,7 @@ void DeleteLibrary(TMainForm& form, int id)
 QList<int> TitlesInScope(TMainForm& form, TMP3Explorer& e)
 {
     QList<int> ids;
-    if (ListActive(form))
+    if (TrackListActive(form))
         e.GetSelectedIDs(ids, 0);
     else if (e.IsFilterActive())
         e.GetAllIDs(ids, 0);
@@ -195,7 +186,7 @@ QList<int> TitlesInScope(TMainForm& form, TMP3Explorer& e)
 
 void ModifyLibrary(TMainForm& form, int id, bool remove)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     if (id == -1) {
@@ -249,7 +240,7 @@ void FillMenu(TMainForm& form, const char* name, const QList<TLibrary>& libs, in
 
 void FillLibraryMenus(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     QList<TLibrary> libs;
@@ -284,7 +275,7 @@ void InstallLibraryActions(TMainForm& form)
 {
     auto guarded = [&form](std::function<void(TMP3Explorer&)> run) {
         return [&form, run] {
-            TMP3Explorer* e = Explorer(form);
+            TMP3Explorer* e = MainExplorer(form);
             if (!e || !form.Frame().CanExecuteAction())
                 return;
             e->EndEditNodes();
@@ -302,7 +293,7 @@ void InstallLibraryActions(TMainForm& form)
         const int id = e.HighlightLibraryID();
         if (id == -1 || id == 1)
             return;
-        if (ListActive(form)) {
+        if (TrackListActive(form)) {
             e.CheckBeginTrans();
             e.DeleteSelectedTracks(id);
             ShowLibraryInfo(form);

@@ -28,12 +28,10 @@ struct TOpenWithMenus : QObject {
     TShellIntegration Player, List;
 };
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
 // The extension of the track list's focused title, "" without one.
 QString FocusedExtension(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     TExplorerNode* n = e ? e->List()->Focused() : nullptr;
     if (!n || !n->Track)
         return {};
@@ -45,7 +43,7 @@ void Connect(TMainForm& form, TShellIntegration& shell)
 {
     shell.OnGetFiles = [&form] {
         QStringList files;
-        if (TMP3Explorer* e = Explorer(form))
+        if (TMP3Explorer* e = MainExplorer(form))
             e->GetSelectedFileNames(files);
         return files;
     };
@@ -57,7 +55,7 @@ void Connect(TMainForm& form, TShellIntegration& shell)
         const TOpenWithEntry entry = shell.Entries().value(index);
         c->SetMMKAction(new TMmkPlayExternalAction(caption, index, [&form, entry](int) {
             QStringList files;
-            if (TMP3Explorer* e = Explorer(form))
+            if (TMP3Explorer* e = MainExplorer(form))
                 e->GetSelectedFileNames(files);
             TShellIntegration::StartEntry(entry, files);
         }));

@@ -30,8 +30,6 @@
 
 namespace {
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
 // The payload of the explorer's focused tree node, or null.
 const TNodeData* FocusedTreeData(TMP3Explorer* e)
 {
@@ -80,7 +78,7 @@ bool EditAlbumPictures(QWidget* parent, int albumId, TMainForm& form)
 
 void AlbumProperties(TMainForm& form, int albumId)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e || albumId == -1)
         return;
     e->EndEditNodes();
@@ -94,7 +92,7 @@ void AlbumProperties(TMainForm& form, int albumId)
 
 void ArtistProperties(TMainForm& form, const TNodeData& node)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     OpenTransaction(e);
     std::unique_ptr<TArtistPropertiesForm> d(CreateMmkForm<TArtistPropertiesForm>(&form));
     d->LoadArtist(node.ArtistID, node.ID, e->Library());
@@ -105,7 +103,7 @@ void ArtistProperties(TMainForm& form, const TNodeData& node)
 // A disk folder of the file-system view, over a view of the library's files.
 void FileSystemFolderProperties(TMainForm& form, const QString& path)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     TFileSystemView view;
     RunLogged([&view] { view.FillTreeView(); });
     TFsNode* node = path.isEmpty() ? view.RootNode() : view.NodeOfPath(path);
@@ -120,7 +118,7 @@ void FileSystemFolderProperties(TMainForm& form, const QString& path)
 
 void FolderProperties(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     const TNodeData* node = FocusedTreeData(e);
@@ -160,7 +158,7 @@ void FolderProperties(TMainForm& form)
 
 void TitleProperties(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     QList<int> ids;
@@ -189,7 +187,7 @@ void TitleProperties(TMainForm& form)
 
 void SelectedTitlePictures(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     QList<int> ids;
@@ -211,7 +209,7 @@ void SelectedTitlePictures(TMainForm& form)
 
 void ResolveSampler(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     const int albumId = FocusedAlbumID(e);
     if (albumId == -1)
         return;
@@ -231,7 +229,7 @@ void ResolveSampler(TMainForm& form)
 
 void FillGenreYear(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     std::unique_ptr<TFillTagsForm> d(CreateMmkForm<TFillTagsForm>(&form));
@@ -257,13 +255,13 @@ void InstallPropertyActions(TMainForm& form)
 {
     TMainForm* f = &form;
     form.SetActionHandler(QStringLiteral("acFolderProperties"), [f] { FolderProperties(*f); });
-    form.SetActionHandler(QStringLiteral("acAlbumProperties"), [f] { AlbumProperties(*f, FocusedAlbumID(Explorer(*f))); });
+    form.SetActionHandler(QStringLiteral("acAlbumProperties"), [f] { AlbumProperties(*f, FocusedAlbumID(MainExplorer(*f))); });
     form.SetActionHandler(QStringLiteral("acTitleProperties"), [f] { TitleProperties(*f); });
     form.SetActionHandler(QStringLiteral("acMultiPicEditor"), [f] { SelectedTitlePictures(*f); });
     form.SetActionHandler(QStringLiteral("acEditEmbeddedAlbumCovers"), [f] {
-        const int albumId = FocusedAlbumID(Explorer(*f));
+        const int albumId = FocusedAlbumID(MainExplorer(*f));
         if (albumId != -1 && EditAlbumPictures(f, albumId, *f))
-            Refresh(Explorer(*f), true);
+            Refresh(MainExplorer(*f), true);
     });
     form.SetActionHandler(QStringLiteral("acResolveSampler"), [f] { ResolveSampler(*f); });
     form.SetActionHandler(QStringLiteral("acAdjustTags"), [f] { FillGenreYear(*f); });

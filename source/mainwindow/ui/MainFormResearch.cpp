@@ -50,8 +50,6 @@ QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", t
 
 QPointer<TMBResearchForm> g_research;
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
 // Plays or queues a file as the double-click mode says; a file outside the
 // explorer has no properties window and no external player of its own, so
 // those modes play it.
@@ -150,7 +148,7 @@ void ConnectResearchServices(TMBResearchForm* f, QWidget* owner)
 
 TMBResearchForm* OpenResearchForm(TMainForm& form, TResearchOpening how)
 {
-    TMP3Explorer* explorer = Explorer(form);
+    TMP3Explorer* explorer = MainExplorer(form);
     if (explorer)
         explorer->EndEditNodes();
     if (!g_research) {
@@ -220,7 +218,7 @@ bool MainWindowIsActive(TMainForm& form)
 
 void SelectMusicBrainzArtist(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     TExplorerNode* n = e ? e->Tree()->Focused() : nullptr;
     TNodeData* d = n ? n->Data.get() : nullptr;
     if (!d || d->ArtistID == -1 || d->Sampler)
@@ -280,7 +278,7 @@ void SearchBarcode(TMainForm& form)
 {
     if (!form.Frame().CanExecuteAction())
         return;
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     e->EndEditNodes();

@@ -22,8 +22,6 @@ namespace {
 
 const char* const kSender = "TMainForm";
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
 // Shows the dialog modally over parent with the explorer handed over, then
 // brings the window in line with what was saved. Answers whether the
 // dialog closed with OK.
@@ -33,7 +31,7 @@ bool RunSettingsDialog(TMainForm& form, QWidget* parent, const QString& page, co
     if (!s)
         return false;
     const bool autoSort = s->AutoSortFolders;
-    TMP3Explorer* explorer = Explorer(form);
+    TMP3Explorer* explorer = MainExplorer(form);
     if (explorer)
         explorer->EndEditNodes();
     std::unique_ptr<TSettingsForm> d;

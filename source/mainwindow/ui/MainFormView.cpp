@@ -32,8 +32,6 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 
-TMP3Explorer* Explorer(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
-
 const QString kSettings = QStringLiteral("Settings");
 
 // The explore-mode entries and the explorer's mode each one shows.
@@ -54,7 +52,7 @@ constexpr const char* kFilterActions[] = {"acShowEmptyAlbum",  "acShowTodoArtist
 void On(TMainForm& form, const char* name, std::function<void(TMP3Explorer&)> run)
 {
     form.SetActionHandler(QLatin1String(name), [&form, run] {
-        TMP3Explorer* e = Explorer(form);
+        TMP3Explorer* e = MainExplorer(form);
         if (!e || !form.Frame().CanExecuteAction())
             return;
         run(*e);
@@ -147,7 +145,7 @@ void InstallExploreModes(TMainForm& form)
     for (const TExploreModeEntry& m : kExploreModes) {
         const int mode = m.Mode;
         form.SetActionHandler(QLatin1String(m.Entry), [&form, mode] {
-            TMP3Explorer* e = Explorer(form);
+            TMP3Explorer* e = MainExplorer(form);
             if (!e)
                 return;
             e->SetExploreMode(mode);
@@ -160,7 +158,7 @@ void InstallExploreModes(TMainForm& form)
 // "current album" command, which the switch makes unnecessary.
 void SetAlwaysSyncTree(TMainForm& form, bool on)
 {
-    if (TMP3Explorer* e = Explorer(form))
+    if (TMP3Explorer* e = MainExplorer(form))
         e->SetAlwaysSyncTree(on);
     if (RegistryReadBoolDefault(kSettings, QStringLiteral("AlwaysSyncTree"), false) != on)
         RegistryWriteBoolean(kSettings, QStringLiteral("AlwaysSyncTree"), on);
@@ -173,7 +171,7 @@ void SetAlwaysSyncTree(TMainForm& form, bool on)
 void InstallColumnsAndOrder(TMainForm& form)
 {
     auto yearColumn = [&form] {
-        TMP3Explorer* e = Explorer(form);
+        TMP3Explorer* e = MainExplorer(form);
         if (!e || !form.Frame().CanExecuteAction())
             return;
         const bool wasShown = e->ShowYearColumn();
@@ -188,7 +186,7 @@ void InstallColumnsAndOrder(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acShowYearColumn"), yearColumn);
     form.SetActionHandler(QStringLiteral("mnTVHeaderYearColumn"), yearColumn);
     auto countColumn = [&form] {
-        TMP3Explorer* e = Explorer(form);
+        TMP3Explorer* e = MainExplorer(form);
         if (!e || !form.Frame().CanExecuteAction())
             return;
         const bool on = !e->ExtendedTreeInfo();
@@ -211,7 +209,7 @@ void InstallColumnsAndOrder(TMainForm& form)
 
     // The list's default order: no column sorts, the explorer's order holds.
     auto defaultOrder = [&form](bool artistFirst) {
-        TMP3Explorer* e = Explorer(form);
+        TMP3Explorer* e = MainExplorer(form);
         TExplorerHostForm* host = form.ExplorerHost();
         if (!e || !host)
             return;
@@ -247,7 +245,7 @@ void InstallTreeAndList(TMainForm& form)
     // Shift: one level only (expanding opens the node and its children;
     // collapsing closes everything below the node and leaves it open).
     auto expandCollapse = [&form](bool expand) {
-        TMP3Explorer* e = Explorer(form);
+        TMP3Explorer* e = MainExplorer(form);
         if (!e || !form.Frame().CanExecuteAction())
             return;
         TExplorerNode* node = e->Tree()->Focused();
@@ -260,7 +258,7 @@ void InstallTreeAndList(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acCollapseAllItems"), [expandCollapse] { expandCollapse(false); });
 
     form.SetActionHandler(QStringLiteral("acShowTitleInListView"), [&form] {
-        TMP3Explorer* e = Explorer(form);
+        TMP3Explorer* e = MainExplorer(form);
         if (!e || !form.Frame().CanExecuteAction())
             return;
         const QString file = form.Road().Player().CurrentFile();
@@ -288,7 +286,7 @@ void InstallTreeAndList(TMainForm& form)
 void ShowExploreMode(TMainForm& form)
 {
     TActionSet& a = form.Frame().Actions();
-    if (TMP3Explorer* e = Explorer(form))
+    if (TMP3Explorer* e = MainExplorer(form))
         for (const TExploreModeEntry& m : kExploreModes)
             if (a.Has(QLatin1String(m.Entry)))
                 a.SetChecked(QLatin1String(m.Entry), e->ExploreMode() == m.Mode);
@@ -297,7 +295,7 @@ void ShowExploreMode(TMainForm& form)
 
 void ShowTreeColumnCaptions(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     TActionSet& a = form.Frame().Actions();
@@ -313,7 +311,7 @@ void ShowTreeColumnCaptions(TMainForm& form)
 
 void ViewExplorerCreated(TMainForm& form)
 {
-    TMP3Explorer* e = Explorer(form);
+    TMP3Explorer* e = MainExplorer(form);
     if (!e)
         return;
     const TActionSet& a = form.Frame().Actions();
