@@ -11384,6 +11384,10 @@ Details of the new version can be found at %2</translation>
         <source>Sollen alle Aliasse zu Interpreten und Alben gelöscht werden?</source>
         <translation>Delete all aliases of artists and albums?</translation>
     </message>
+    <message>
+        <source>Bitte starten Sie Melomark neu, um die Änderung zu aktivieren.</source>
+        <translation>Please restart Melomark to apply the change.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

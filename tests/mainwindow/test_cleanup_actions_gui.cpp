@@ -174,3 +174,10 @@ TEST_F(CleanUpActions, TheDiscsOfAnArtistsMultiDiscAlbumBecomeOneAlbum)
     // The other album of the artist is left alone.
     EXPECT_EQ(Alive(QStringLiteral("Erstes")), QStringLiteral("3"));
 }
+
+TEST_F(CleanUpActions, TheExtrasMenusDuplicateEntriesOpenTheDuplicateExplorer)
+{
+    auto r = Gui({}, {"focus tree", "enable", "click mnCheckDupMD5", "await TDuplicatesForm", "dump window", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("window|TDuplicatesForm|"))) << r.out.toStdString();
+}

@@ -174,3 +174,16 @@ TEST_F(ViewActions, AlwaysInStepIsStoredAndTurnsOffTheCurrentAlbumCommand)
     r = Gui({}, {"focus tree", "enable", "action acAlwaysSyncTree", "dump actions"});
     EXPECT_EQ(Checked(r.out, QStringLiteral("acAlwaysSyncTree")), QStringLiteral("0"));
 }
+
+TEST_F(ViewActions, TheLanguageChoiceIsStoredForTheNextStart)
+{
+    auto r = Gui({}, {"focus tree", "enable", "click mnSelectEN"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The notice to start again (already in the new language).
+    EXPECT_EQ(Lines(r.out, "question|information|").size(), 1) << r.out.toStdString();
+    EXPECT_EQ(mmktest::Mmkcli({"settings-store", "get", "Settings", "Language"}).out.trimmed(), QStringLiteral("ENU"));
+    // The language in use again: nothing to say.
+    r = Gui({}, {"focus tree", "enable", "click mnSelectEN"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(Lines(r.out, "question|").isEmpty()) << r.out.toStdString();
+}

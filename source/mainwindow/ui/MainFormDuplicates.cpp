@@ -143,6 +143,10 @@ void InstallDuplicateActions(TMainForm& form)
 {
     form.SetActionHandler(QStringLiteral("acCheckDupsByMD5"), [&form] { RunLogged([&] { OpenDuplicates(form, TDupMode::Checksum); }); });
     form.SetActionHandler(QStringLiteral("acCheckDupsByPUID"), [&form] { RunLogged([&] { OpenDuplicates(form, TDupMode::Fingerprint); }); });
+    // The Extras menu's entries search the whole library (the actions of the
+    // tree's pop-up name the focused node in their captions).
+    form.SetActionHandler(QStringLiteral("mnCheckDupMD5"), [&form] { RunLogged([&] { OpenDuplicates(form, TDupMode::Checksum); }); });
+    form.SetActionHandler(QStringLiteral("mnCheckDupPUID"), [&form] { RunLogged([&] { OpenDuplicates(form, TDupMode::Fingerprint); }); });
     form.SetActionHandler(QStringLiteral("acAutoSearchSampler"), [&form] { RunLogged([&] { AutoSearchSampler(form); }); });
     form.SetActionHandler(QStringLiteral("acRemoveSameTracks"), [&form] { RunLogged([&] { RemoveSameTracks(form); }); });
 }

@@ -4,6 +4,7 @@
 // the folders and showing the playing title.
 #include "mainwindow/ui/MainActionHandlers.h"
 
+#include "core/Language.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/ui/TreeHelpers.h"
@@ -25,6 +26,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QMenu>
 
 #include <functional>
 
@@ -281,6 +283,31 @@ void InstallTreeAndList(TMainForm& form)
     });
 }
 
+// The language entries: the current one checked; a change takes effect at
+// the next start.
+void ShowLanguageChecks(TMainForm& form)
+{
+    const QString current = CurrentLanguage().toUpper();
+    SetChecked(form, "mnSelectDE", current.isEmpty() || current == QLatin1String("DEU") || current == QLatin1String("DE"));
+    SetChecked(form, "mnSelectEN", current == QLatin1String("ENU"));
+    form.SyncActions();
+}
+
+void InstallLanguage(TMainForm& form)
+{
+    auto switchTo = [&form](const QString& code) {
+        if (CurrentLanguage().compare(code, Qt::CaseInsensitive) == 0)
+            return;
+        SetLanguage(code, true);
+        ShowLanguageChecks(form);
+        ShowMessage(Tr("Bitte starten Sie Melomark neu, um die Änderung zu aktivieren."));
+    };
+    form.SetActionHandler(QStringLiteral("mnSelectDE"), [switchTo] { switchTo(QStringLiteral("DEU")); });
+    form.SetActionHandler(QStringLiteral("mnSelectEN"), [switchTo] { switchTo(QStringLiteral("ENU")); });
+    if (QMenu* m = form.Menu(QStringLiteral("mnLocale")))
+        QObject::connect(m, &QMenu::aboutToShow, m, [&form] { ShowLanguageChecks(form); });
+}
+
 } // namespace
 
 void ShowExploreMode(TMainForm& form)
@@ -333,4 +360,5 @@ void InstallViewActions(TMainForm& form)
     InstallExploreModes(form);
     InstallColumnsAndOrder(form);
     InstallTreeAndList(form);
+    InstallLanguage(form);
 }
