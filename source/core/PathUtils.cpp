@@ -483,8 +483,12 @@ QString FindDesktopEntryFile(const QString& id)
 }
 
 // The Exec line of a desktop entry with its field codes (%f, %U, …) removed.
-QString DesktopEntryCommand(const QString& entryFile)
+// The value of a key of a desktop entry's "[Desktop Entry]" group (the
+// first one), trimmed; found tells a missing key from an empty value.
+QString DesktopEntryValue(const QString& entryFile, const QString& key, bool* found = nullptr)
 {
+    if (found)
+        *found = false;
     QFile f(entryFile);
     if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
@@ -495,25 +499,35 @@ QString DesktopEntryCommand(const QString& entryFile)
             inEntry = line == QLatin1String("[Desktop Entry]");
             continue;
         }
-        if (!inEntry || !line.startsWith(QLatin1String("Exec")))
+        if (!inEntry || !line.startsWith(key))
             continue;
-        const int eq = line.indexOf(QLatin1Char('='));
-        if (eq < 0 || line.left(eq).trimmed() != QLatin1String("Exec"))
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0 || line.left(eq).trimmed() != key)
             continue;
-        QString cmd = line.mid(eq + 1).trimmed();
-        QString out;
-        for (int i = 0; i < cmd.size(); ++i) {
-            if (cmd[i] == QLatin1Char('%') && i + 1 < cmd.size()) {
-                if (cmd[i + 1] == QLatin1Char('%'))
-                    out += QLatin1Char('%');
-                ++i;
-                continue;
-            }
-            out += cmd[i];
-        }
-        return out.simplified();
+        if (found)
+            *found = true;
+        return line.mid(eq + 1).trimmed();
     }
     return {};
+}
+
+QString DesktopEntryCommand(const QString& entryFile)
+{
+    bool found = false;
+    const QString cmd = DesktopEntryValue(entryFile, QStringLiteral("Exec"), &found);
+    if (!found)
+        return {};
+    QString out;
+    for (int i = 0; i < cmd.size(); ++i) {
+        if (cmd[i] == QLatin1Char('%') && i + 1 < cmd.size()) {
+            if (cmd[i + 1] == QLatin1Char('%'))
+                out += QLatin1Char('%');
+            ++i;
+            continue;
+        }
+        out += cmd[i];
+    }
+    return out.simplified();
 }
 
 QStringList MimeAppsFiles()
@@ -640,28 +654,12 @@ QStringList GetOpenWithDesktopEntries(const QString& extension)
             if (seen.contains(id))
                 continue;
             seen << id;
-            QFile f(file);
-            if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-                continue;
-            bool inEntry = false;
-            while (!f.atEnd()) {
-                const QString line = QString::fromUtf8(f.readLine()).trimmed();
-                if (line.startsWith(QLatin1Char('['))) {
-                    inEntry = line == QLatin1String("[Desktop Entry]");
-                    continue;
+            const QStringList declared = DesktopEntryValue(file, QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            for (const QString& t : types)
+                if (declared.contains(t)) {
+                    add(id);
+                    break;
                 }
-                if (!inEntry || !line.startsWith(QLatin1String("MimeType")))
-                    continue;
-                const qsizetype eq = line.indexOf(QLatin1Char('='));
-                if (eq < 0 || line.left(eq).trimmed() != QLatin1String("MimeType"))
-                    continue;
-                const QStringList declared = line.mid(eq + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-                for (const QString& t : types)
-                    if (declared.contains(t)) {
-                        add(id);
-                        break;
-                    }
-            }
         }
     }
     return ids;

@@ -168,13 +168,10 @@ TITunesExportForm::~TITunesExportForm() = default;
 
 void TITunesExportForm::SetExplorer(TMP3Explorer* explorer)
 {
-    if (!explorer) {
-        m_beginTrans = {};
-        m_endTrans = {};
-        return;
-    }
-    m_beginTrans = [explorer] { explorer->BeginTrans(); };
-    m_endTrans = [explorer] { explorer->EndTrans(true); };
+    if (explorer)
+        SetRunTransaction([explorer] { explorer->BeginTrans(); }, [explorer] { explorer->EndTrans(true); });
+    else
+        SetRunTransaction({}, {});
 }
 
 void TITunesExportForm::SetRunTransaction(std::function<void()> begin, std::function<void()> end)

@@ -132,13 +132,10 @@ TITunesQuickSyncForm::~TITunesQuickSyncForm() = default;
 
 void TITunesQuickSyncForm::SetExplorer(TMP3Explorer* explorer)
 {
-    if (!explorer) {
-        m_beginTrans = {};
-        m_endTrans = {};
-        return;
-    }
-    m_beginTrans = [explorer] { explorer->BeginTrans(); };
-    m_endTrans = [explorer] { explorer->EndTrans(true); };
+    if (explorer)
+        SetRunTransaction([explorer] { explorer->BeginTrans(); }, [explorer] { explorer->EndTrans(true); });
+    else
+        SetRunTransaction({}, {});
 }
 
 void TITunesQuickSyncForm::SetRunTransaction(std::function<void()> begin, std::function<void()> end)
