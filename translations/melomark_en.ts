@@ -11388,6 +11388,106 @@ Details of the new version can be found at %2</translation>
         <source>Bitte starten Sie Melomark neu, um die Änderung zu aktivieren.</source>
         <translation>Please restart Melomark to apply the change.</translation>
     </message>
+    <message>
+        <source>Interp&amp;ret</source>
+        <translation>A&amp;rtist</translation>
+    </message>
+    <message>
+        <source>A&amp;lbum</source>
+        <translation>A&amp;lbum</translation>
+    </message>
+    <message>
+        <source>Albuminterpret</source>
+        <translation>Album artist</translation>
+    </message>
+    <message>
+        <source>&amp;Titel</source>
+        <translation>&amp;Title</translation>
+    </message>
+    <message>
+        <source>Bewertun&amp;g</source>
+        <translation>Ratin&amp;g</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Datei&amp;name</source>
+        <translation>File &amp;name</translation>
+    </message>
+    <message>
+        <source>Titel/Album</source>
+        <translation>Titles/album</translation>
+    </message>
+    <message>
+        <source>Wiedergaben</source>
+        <translation>Plays</translation>
+    </message>
+    <message>
+        <source>Ersetzt am</source>
+        <translation>Replaced on</translation>
+    </message>
+    <message>
+        <source>Geändert am</source>
+        <translation>Changed on</translation>
+    </message>
+    <message>
+        <source>BPM</source>
+        <translation>BPM</translation>
+    </message>
+    <message>
+        <source>Kommentar(Interpret)</source>
+        <translation>Comment (artist)</translation>
+    </message>
+    <message>
+        <source>Kommentar (Interpret)</source>
+        <translation>Comment (artist)</translation>
+    </message>
+    <message>
+        <source>Kommentar(Album)</source>
+        <translation>Comment (album)</translation>
+    </message>
+    <message>
+        <source>Kommentar (Album)</source>
+        <translation>Comment (album)</translation>
+    </message>
+    <message>
+        <source>Bearbeiten...</source>
+        <translation>Edit...</translation>
+    </message>
+    <message>
+        <source>Filterbedingungen leeren (Umsch+Esc)</source>
+        <translation>Clear the filter conditions (Shift+Esc)</translation>
+    </message>
+    <message>
+        <source>Ganze Alben anzeigen</source>
+        <translation>Show whole albums</translation>
+    </message>
+    <message>
+        <source>Go!</source>
+        <translation>Go!</translation>
+    </message>
+    <message>
+        <source>Nur Compilations anzeigen</source>
+        <translation>Show compilations only</translation>
+    </message>
+    <message>
+        <source>Phonetisch</source>
+        <translation>Phonetic</translation>
+    </message>
+    <message>
+        <source>Schnellsuche konfigurieren...</source>
+        <translation>Configure the quick search...</translation>
+    </message>
+    <message>
+        <source>Suche beenden (Esc)</source>
+        <translation>End the search (Esc)</translation>
+    </message>
+    <message>
+        <source>Zuletzt verwendete Filter...</source>
+        <translation>Recently used filters...</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -359,6 +359,7 @@ public:
     void SetSearchArtistComment(const QString& v) { FSearchArtistComment = v; }
     void SetSearchPlayCount(const QString& v) { FSearchPlayCount = v; }
     void SetQuickSearchText(const QString& v) { FQuickSearchText = v; }
+    const QString& QuickSearchText() const { return FQuickSearchText; }
     void SetSearchResultFilter(const QString& v) { FSearchResultFilter = v; }
     QString SearchResultFilter() const { return FSearchResultFilter; }
     void SetFlexFilterSQL(const QString& v) { FFlexFilterSQL = v; }

@@ -337,8 +337,11 @@ void TAutoArragnePanel::Arrange(int width)
             continue;
         const int l = it->Percentage > 0 ? int(it->Percentage / 100.0 * available) : int(available * share);
         it->Edit->setGeometry(x, it->Edit->y(), l - m_gap - it->ExtraWidth, it->Edit->height());
-        if (it->Label)
+        if (it->Label) {
+            // A caption longer than its group is cut, not drawn over the next one.
             it->Label->move(x, it->Label->y());
+            it->Label->resize(qMax(0, l - m_gap), it->Label->height());
+        }
         if (it->Button)
             it->Button->move(it->ExtraWidth > 0 ? x + l - m_gap - it->Button->width() : x + it->ButtonOffset,
                              it->Button->y());

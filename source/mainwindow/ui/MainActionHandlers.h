@@ -79,3 +79,20 @@ void InstallCustomiseActions(TMainForm& form);
 // Update check, problem reports, the exception dialog and the
 // drag-and-drop collector.
 void InstallSupportActions(TMainForm& form);
+
+// The quick-search panel at the bottom of the window, Ctrl+F and the saved
+// and recent quick filters.
+void InstallQuickSearchActions(TMainForm& form);
+// The explorer was created: the panel is built (hidden) below the views.
+void QuickSearchExplorerCreated(TMainForm& form);
+class TQuickSearchPanel;
+// The panel; nullptr before the explorer exists.
+TQuickSearchPanel* QuickSearchPanel(TMainForm& form);
+// Hands the panel's fields (while it shows) or the search box's keyword to
+// the explorer and reloads the tree.
+void ApplyQuickSearch(TMainForm& form);
+// Empties every quick-search input and the explorer's search texts; with
+// refresh the tree is read again.
+void ResetQuickSearch(TMainForm& form, bool refresh);
+// Empties the panel's fields and the search box without reading the tree again.
+void ClearQuickSearchFilter(TMainForm& form);

@@ -350,6 +350,8 @@ bool TMainCommands::HandleKey(QKeyEvent* event)
             e->CancelEditNodes();
             e->SetHighlightLibrary(-1);
         }
+    } else if (const auto run = m_keyCommands.value(c)) {
+        consumed = run();
     } else {
         // Commands of panels that are not part of this window yet.
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Key command %1: not available").arg(c));

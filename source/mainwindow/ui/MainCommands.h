@@ -7,6 +7,7 @@
 #include "mainwindow/ui/MenuEntries.h"
 #include "tags/MP3List.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -110,6 +111,9 @@ public:
     // Runs when the list's pop-up opens on a title (after its own entries
     // were filled): the areas' menus that follow the focused title.
     void SetListPopupFiller(std::function<void()> filler) { m_listPopupFiller = std::move(filler); }
+    // A key command of the key table that an area's panel serves (the quick
+    // search's "quicksearch-hide", …); answers whether the key is consumed.
+    void SetKeyCommand(const QString& command, std::function<bool()> run) { m_keyCommands.insert(command, std::move(run)); }
 
 signals:
     // A folder of a move-to-folder menu was chosen: for the tree's artists or
@@ -130,6 +134,7 @@ private:
         bool Checked = false;
     };
     std::function<void()> m_listPopupFiller;
+    QHash<QString, std::function<bool()>> m_keyCommands;
     QList<TMoveNode> moveSet() const;
     void install();
     TMP3Explorer* explorer() const;

@@ -686,6 +686,7 @@ void TMainForm::createExplorer()
     AttachSearchPanels(*this);
     ViewExplorerCreated(*this);
     LibrariesExplorerCreated(*this);
+    QuickSearchExplorerCreated(*this);
     // Watched folders follow the disk while the library is open.
     RunLogged([this] {
         QPointer<TMainForm> self(this);

@@ -38,6 +38,7 @@ void TMainForm::installActionHandlers()
     InstallCommandActions(*this);
     InstallSearchPanelActions(*this);
     InstallViewActions(*this);
+    InstallQuickSearchActions(*this);
     InstallCleanUpActions(*this);
     InstallStatusBackupActions(*this);
     InstallAnalysisActions(*this);

@@ -272,6 +272,7 @@ void InstallTreeAndList(TMainForm& form)
         e.EndEditNodes();
         for (const char* name : kFilterActions)
             SetChecked(form, name, false);
+        ClearQuickSearchFilter(form);
         if (TMainSearchPanels* p = SearchPanels(form))
             if (p->FlexFilter())
                 p->FlexFilter()->ResetFilter(false);

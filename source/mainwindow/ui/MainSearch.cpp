@@ -1,6 +1,7 @@
 #include "MainSearch.h"
 
 #include "MainForm.h"
+#include "mainwindow/ui/MainActionHandlers.h"
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/QuestionService.h"
@@ -226,16 +227,8 @@ void TMainSearch::FocusTrackList()
 
 void TMainSearch::ResetQuickSearch(bool refresh)
 {
-    if (m_popup)
-        m_popup->close();
-    m_box->setEditText(QString());
-    m_box->SetSearchActive(false);
-    if (TMP3Explorer* e = explorer()) {
-        e->SetQuickSearchText(QString());
-        e->SetSearchResultFilter(QString());
-    }
-    if (refresh)
-        PostMainMessage(WM_REFRESHTREE, 0, 0);
+    // The window's reset also empties the quick-search panel.
+    ::ResetQuickSearch(*m_form, refresh);
 }
 
 // The popup's targets ----------------------------------------------------------
