@@ -11488,6 +11488,18 @@ Details of the new version can be found at %2</translation>
         <source>Zuletzt verwendete Filter...</source>
         <translation>Recently used filters...</translation>
     </message>
+    <message>
+        <source>%1 Titel der Playliste konnten nicht in Ihrer Datenbank gefunden werden.</source>
+        <translation>%1 titles of the playlist could not be found in your database.</translation>
+    </message>
+    <message>
+        <source>Die Titel der Playliste konnten nicht in Ihrer Datenbank gefunden werden.</source>
+        <translation>The titles of the playlist could not be found in your database.</translation>
+    </message>
+    <message>
+        <source>Ein Titel der Playliste konnte nicht in Ihrer Datenbank gefunden werden.</source>
+        <translation>One title of the playlist could not be found in your database.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

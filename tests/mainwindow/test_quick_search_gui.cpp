@@ -131,3 +131,30 @@ TEST_F(QuickSearch, TheExpandLevelOpensOnlyTheTopLevelsOfAResult)
     ASSERT_TRUE(states.contains(QStringLiteral("Anna Berg"))) << r.out.toStdString();
     EXPECT_FALSE(states.value(QStringLiteral("Anna Berg")).contains(QStringLiteral("expanded"))) << r.out.toStdString();
 }
+
+TEST_F(QuickSearch, APlaylistIsShownInTheListThroughItsTag)
+{
+    const QString bo = music + QStringLiteral("/b/1.mp3");
+    const QString outside = Album(QStringLiteral("c"), QStringLiteral("Cara Dahl"), QStringLiteral("Drittes"), 1) + QStringLiteral("/1.mp3");
+    // Only a file the library does not know: an error, the quick search stays as it was.
+    auto r = Gui({}, {"playlist show", "playlist add " + outside, "enable", "action acShowPlaylistInListview", "dump widgets", "dump tree"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Lines(r.out, "error|"), QStringList{QStringLiteral("error|Die Titel der Playliste konnten nicht in Ihrer Datenbank gefunden werden.")})
+        << r.out.toStdString();
+    EXPECT_TRUE(Widget(r.out, QStringLiteral("PanelQuickSearch")).contains(QStringLiteral("|0|1|")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Erstes|")));
+
+    // With a title of the library as well (the list may still hold the
+    // unknown file): the quick search shows the known one, and the user
+    // hears of the others.
+    r = Gui({}, {"playlist show", "playlist add " + bo, "playlist add " + outside, "enable", "action acShowPlaylistInListview",
+                 "dump widgets", "dump tree"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QString told = Line(r.out, "question|");
+    EXPECT_TRUE(told.contains(QStringLiteral("Titel der Playliste konnte")) && told.contains(QStringLiteral("information")))
+        << r.out.toStdString();
+    EXPECT_TRUE(Widget(r.out, QStringLiteral("sSearchTags")).endsWith(QStringLiteral("|@playlist"))) << r.out.toStdString();
+    const QString tree = r.out.mid(r.out.lastIndexOf(QStringLiteral("0|Meine Musik|")));
+    EXPECT_TRUE(tree.contains(QStringLiteral("|Zweites|"))) << tree.toStdString();
+    EXPECT_FALSE(tree.contains(QStringLiteral("|Erstes|"))) << tree.toStdString();
+}

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainFormPlayer.h"
 #include "mainwindow/SessionEndWatcher.h"
 
 #include "core/AppFolders.h"
@@ -777,6 +778,8 @@ TActionContext TMainForm::actionContext() const
     TActionContext c;
     c.ReadOnly = LibraryReadOnlyMode();
     c.PlaylistPanelShown = PlaylistPanelShown;
+    if (TMainFormPlayer* player = TMainFormPlayer::Of(*this))
+        c.PlaylistEntries = player->PanelEditor().Count();
     c.CDEditorExists = false;
     c.CDBurnExists = m_cdAccess;
     c.LibraryCount = SyncLibraryCount();

@@ -21,9 +21,12 @@
 #include "explorer/ui/ExplorerView.h"
 #include "explorer/ui/SearchBox.h"
 #include "explorer/ui/SelectFlexFilterForm.h"
+#include "player/PlaylistEditor.h"
+#include "player/PlaylistTool.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/ui/MainCommands.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainFormPlayer.h"
 #include "mainwindow/ui/MainSearch.h"
 #include "mainwindow/ui/MainSearchPanels.h"
 #include "mainwindow/ui/QuickSearchPanel.h"
@@ -306,6 +309,40 @@ void quickSearchCommand(TMainForm& form, bool withSender)
     showPanel(form, *panel, wasHidden);
 }
 
+// The titles of the playlist panel's editor shown through the quick search:
+// they get the playlist's system tag, the panel searches that tag.
+void showPlaylistInList(TMainForm& form)
+{
+    TMainFormPlayer* player = TMainFormPlayer::Of(form);
+    TQuickSearchPanel* panel = QuickSearchPanel(form);
+    if (!player || !panel || !form.Frame().CanExecuteAction())
+        return;
+    QStringList files;
+    player->PanelEditor().GetFileList(files);
+    if (files.isEmpty())
+        return;
+    int missing = 0, found = 0;
+    TPlaylistTool::MarkPlaylistTracks(
+        files, TTagSupport::GetPlaylistTagID(), [&form](int index, int last) { form.ShowProgress(index, last); }, missing, found);
+    form.ShowProgress(0, 0);
+    TQuestion q;
+    if (found == 0) {
+        q.Kind = TQuestionKind::Error;
+        q.Text = Tr("Die Titel der Playliste konnten nicht in Ihrer Datenbank gefunden werden.");
+        AskQuestion(q);
+        return;
+    }
+    if (missing > 0) {
+        q.Text = missing == 1 ? Tr("Ein Titel der Playliste konnte nicht in Ihrer Datenbank gefunden werden.")
+                              : Tr("%1 Titel der Playliste konnten nicht in Ihrer Datenbank gefunden werden.").arg(missing);
+        AskQuestion(q);
+    }
+    panel->SetShown(true);
+    panel->Arrange();
+    panel->Edit(QStringLiteral("sSearchTags"))->setText(QStringLiteral("@playlist"));
+    ApplyQuickSearch(form);
+}
+
 } // namespace
 
 TQuickSearchPanel* QuickSearchPanel(TMainForm& form) { return form.findChild<TQuickSearchPanel*>(QStringLiteral("PanelQuickSearch")); }
@@ -467,6 +504,7 @@ void InstallQuickSearchActions(TMainForm& form)
         if (form.Frame().CanExecuteAction())
             quickSearchCommand(form, false);
     });
+    form.SetActionHandler(QStringLiteral("acShowPlaylistInListview"), [&form] { showPlaylistInList(form); });
     // Escape in a field closes the panel, Shift+Escape empties its fields.
     auto keyCommands = [&form] {
         TMainCommands* commands = TMainCommands::Of(form);
