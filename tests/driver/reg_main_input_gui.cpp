@@ -39,6 +39,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QKeySequence>
 #include <QLabel>
@@ -204,8 +205,19 @@ MMK_GUI_STEP("menuclick", "ENTRY", [](const QStringList& a, TGuiRun& run) {
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, r.center());
 });
 
-MMK_GUI_STEP("rclick", "tree PATH | list ROW", [](const QStringList& a, TGuiRun& run) {
+MMK_GUI_STEP("rclick", "tree PATH | list ROW | header COLUMN", [](const QStringList& a, TGuiRun& run) {
     const QString which = CliArg(a, 0, "tree or list");
+    if (which == QLatin1String("header")) {
+        // The list's header: a right click on the middle of a column's section.
+        QHeaderView* h = explorerView(run, QStringLiteral("list"))->header();
+        const int column = int(CliIntArg(a, 1, "column"));
+        if (column < 0 || column >= h->count() || h->isSectionHidden(column))
+            throw CliError(QStringLiteral("no column %1 shows").arg(a.value(1)));
+        const QPoint at(h->sectionViewportPosition(column) + h->sectionSize(column) / 2, h->height() / 2);
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, h->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(h->viewport(), &menu);
+        return;
+    }
     TExplorerView* view = explorerView(run, which);
     const QModelIndex i = indexIn(view, which, a.mid(1).join(QLatin1Char(' ')));
     view->scrollTo(i);

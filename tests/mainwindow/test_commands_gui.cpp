@@ -678,3 +678,24 @@ TEST_F(CommandsGui, CtrlTInTheTreeMovesTheNodesToTheArtistOfTheDialog)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|Drittes", "query|Erstes", "query|Zweites"})) << r.out.toStdString();
 }
+
+TEST_F(CommandsGui, RemoveAllTakesEveryTagAndLibraryOffTheTitles)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    const QString path = AlbumPath(QStringLiteral("Erstes"));
+    // A user tag and a library (a tag of group 1) on both titles.
+    Sql("insert into tags (TagID, TagName, TagKey, preview, deleted) values (600, 'Party', 'PARTY', 0, 0); "
+        "insert into tags (TagID, TagName, TagKey, preview, deleted) values (601, ' Auto', ' AUTO', 0, 0); "
+        "insert into grouprel (tagid, groupid) values (601, 1); "
+        "insert into tagrel (trackid, tagid, preview, deleted) select trackid, 600, 0, 0 from title; "
+        "insert into tagrel (trackid, tagid, preview, deleted) select trackid, 601, 0, 0 from title");
+    const QString left = QStringLiteral("query select count(*) from tagrel where deleted = 0");
+    // The list's entry: only the selected title loses its tags.
+    auto r = Gui({}, {"select tree " + path, "focus list", "select list 0", "popup list", "popup pick mnTags2 Alle entfernen", left});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|2"}) << r.out.toStdString();
+    // The tree's entry: every title of the node.
+    r = Gui({}, {"select tree " + path, "focus tree", "popup tree", "popup pick mnTags1 Alle entfernen", left});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|0"}) << r.out.toStdString();
+}

@@ -789,10 +789,11 @@ void TMainCommands::PopupMenuHeaderPopup(int clicked)
     TMP3Explorer* e = explorer();
     if (!e || !m_form.ExplorerHost())
         return;
-    QHeaderView* h = m_form.ExplorerHost()->ListView()->header();
-    const int sortColumn = h->isSortIndicatorShown() ? h->sortIndicatorSection() : -1;
+    m_headerColumn = clicked;
+    // The list's own sort state: the header shows an indicator on some section even when nothing is sorted.
+    const TVirtualTree* list = e->List();
     const int defaultOrder = e->SortArtistAlbumTrack() ? 1 : (e->SortAlbumTrack() ? 2 : 0);
-    const auto s = menufill::HeaderPopupState(clicked, sortColumn, h->sortIndicatorOrder() == Qt::AscendingOrder, defaultOrder);
+    const auto s = menufill::HeaderPopupState(clicked, list->SortColumn, list->SortDirection == Qt::AscendingOrder, defaultOrder);
     auto set = [this](const char* name, bool enabled, bool checked) {
         if (QAction* a = m_form.EntryAction(QLatin1String(name))) {
             a->setEnabled(enabled);
@@ -810,6 +811,41 @@ void TMainCommands::PopupMenuHeaderPopup(int clicked)
     set("mnDefSortAT", s.DefATEnabled, s.DefATChecked);
     if (e->DisplayMode() == 1)
         m_folderMenus.Empty(m_form.Menu(QStringLiteral("Sendenan1")));
+}
+
+void TMainCommands::sortListBy(int column, bool ascending)
+{
+    TMP3Explorer* e = explorer();
+    if (!e || !m_form.ExplorerHost() || column < 0)
+        return;
+    e->CancelEditNodes();
+    TExplorerView* view = m_form.ExplorerHost()->ListView();
+    TVirtualTree* list = e->List();
+    if (list->SortColumn == column && (list->SortDirection == Qt::AscendingOrder) == ascending)
+        return;
+    // A header click sorts a new column ascending and turns the direction of the sorted one.
+    if (ascending)
+        list->SortColumn = -1;
+    else {
+        list->SortColumn = column;
+        list->SortDirection = Qt::AscendingOrder;
+    }
+    view->HeaderClicked(column);
+}
+
+void TMainCommands::hideListColumn(int column)
+{
+    if (!m_form.ExplorerHost() || column < 0)
+        return;
+    TExplorerView* view = m_form.ExplorerHost()->ListView();
+    // The last column shown stays: a list without columns could not be given them back by its header.
+    int shown = 0;
+    for (int c = 0; c < view->header()->count(); ++c)
+        shown += view->isColumnHidden(c) ? 0 : 1;
+    if (shown <= 1 || view->isColumnHidden(column))
+        return;
+    view->Model()->SetColumnVisible(column, false);
+    view->setColumnHidden(column, true);
 }
 
 void TMainCommands::PopupMenu1Popup()

@@ -135,6 +135,10 @@ private:
     };
     std::function<void()> m_listPopupFiller;
     QHash<QString, std::function<bool()>> m_keyCommands;
+    // The list column under the mouse when the header's pop-up opened (-1: none).
+    int m_headerColumn = -1;
+    void sortListBy(int column, bool ascending);
+    void hideListColumn(int column);
     QList<TMoveNode> moveSet() const;
     void install();
     TMP3Explorer* explorer() const;

@@ -383,7 +383,7 @@ void TMainCommands::TagCommand(int kind)
 void TMainCommands::ModifyTags(int scope, int kind, const TTagList& given)
 {
     TMP3Explorer* e = explorer();
-    if (!e || kind < 0 || kind > 2)
+    if (!e || kind < 0 || kind > 3)
         return;
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving selected tracks..."));
     QList<int> tracks;
@@ -401,7 +401,8 @@ void TMainCommands::ModifyTags(int scope, int kind, const TTagList& given)
     if (tracks.isEmpty())
         return;
     TTagList tags = given;
-    if (tags.isEmpty()) {
+    // "Remove all" needs no choice: every tag row of the titles goes, libraries included.
+    if (tags.isEmpty() && kind != 3) {
         QStringList allowed;
         if (kind == 1 && tracks.size() < 10000) {
             // Removing offers only the tags the titles carry.
@@ -442,7 +443,9 @@ void TMainCommands::ModifyTags(int scope, int kind, const TTagList& given)
         }
         WriteIdList(QStringLiteral("LastTagIDs"), recent);
         const auto progress = [this](int p, int m) { m_form.ShowProgress(p, m); };
-        if (kind == 0) {
+        if (kind == 3) {
+            TTagSupport::RemoveTagsOfTracks(tracks);
+        } else if (kind == 0) {
             TTagSupport::AddTagsToTracks(tracks, tags, progress);
         } else if (kind == 1) {
             TTagSupport::RemoveTagsFromTracks(tracks, tags);

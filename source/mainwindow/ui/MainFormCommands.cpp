@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QHeaderView>
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
@@ -164,6 +165,22 @@ void TMainCommands::install()
     on("mnTagAdd3", [this] { TagCommand(0); });
     on("mnTagRemove3", [this] { TagCommand(1); });
     on("mnTagSet3", [this] { TagCommand(2); });
+    on("mnTagClear3", [this] { TagCommand(3); });
+    on("mnSortAsc", [this] { sortListBy(m_headerColumn, true); });
+    on("mnSortDesc", [this] { sortListBy(m_headerColumn, false); });
+    on("Ausblenden1", [this] { hideListColumn(m_headerColumn); });
+    // The pop-ups' tag entries: the tree's on the node's titles, the list's on its selection.
+    const char* const treeEntries[] = {"mnTagAdd1", "mnTagRemove1", "mnTagSet1", "mnTagClear1"};
+    const char* const listEntries[] = {"mnTagAdd2", "mnTagRemove2", "mnTagSet2", "mnTagClear2"};
+    for (int kind = 0; kind < 4; ++kind) {
+        for (int scope = 0; scope < 2; ++scope)
+            on(scope == 0 ? treeEntries[kind] : listEntries[kind], [this, scope, kind] {
+                if (TMP3Explorer* e = explorer())
+                    e->CancelEditNodes();
+                if (guard())
+                    ModifyTags(scope, kind, {});
+            });
+    }
 
     // The captions of the repeat actions name their folders, artists, albums and tags.
     TMmkActionLookups lookups;
@@ -231,6 +248,15 @@ void TMainCommands::EnsureWired()
         };
         connect(host->TreeView(), &TExplorerView::ContextMenuAt, this, [show](const QPoint& at) { show("PopupMenuTree", at); });
         connect(host->ListView(), &TExplorerView::ContextMenuAt, this, [show](const QPoint& at) { show("PopupMenuList", at); });
+        // The list header's pop-up: sort by, or hide, the column under the mouse.
+        QHeaderView* header = host->ListView()->header();
+        header->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(header, &QWidget::customContextMenuRequested, this, [this, header](const QPoint& pos) {
+            m_headerColumn = header->logicalIndexAt(pos);
+            if (QMenu* m = m_form.Menu(QStringLiteral("PopupMenuHeader")))
+                m->popup(header->viewport()->mapToGlobal(pos));
+        });
+        f.SetMenuOpener(QStringLiteral("PopupMenuHeader"), [this] { PopupMenuHeaderPopup(m_headerColumn); });
     }
     f.SetActionHandler(QStringLiteral("mnTreeSendToArtist"), [this] { MoveTreeNodesToArtistOrAlbum(); });
     f.SetMenuOpener(QStringLiteral("Ansicht1"), [this] { FillSortMenu(); });
