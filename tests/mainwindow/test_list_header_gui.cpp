@@ -85,3 +85,20 @@ TEST_F(ListHeader, TheEntriesFollowTheSortOfTheClickedColumn)
     EXPECT_EQ(entry(1, QStringLiteral("Aufsteigend")), QStringLiteral("1")) << shown;
     EXPECT_EQ(entry(1, QStringLiteral("Absteigend")), QStringLiteral("1")) << shown;
 }
+
+// The main window's dialog of a title's artists: a new main artist moves the
+// title to an album of that artist, inside the explorer's transaction.
+class ArtistsDialog : public ListHeader {};
+
+TEST_F(ArtistsDialog, GivesTheFocusedTitleANewMainArtist)
+{
+    Sql(QStringLiteral("update title set preview = 0; update album set preview = 0; update artist set preview = 0"));
+    const QString moved = QStringLiteral("query select a.artistname from title t join artist a on a.artistid = t.artistid "
+                                         "where t.trackname = 'Song 1' and t.deleted = 0 and t.preview = 1");
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 0", "enable", "action acManageArtists", "dump artists",
+                            "set \"cMainArtistA=Bo Carl\"", "action acSaveExit", moved, "action acUndo", moved});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Line(r.out, "main|"), QStringLiteral("main|Anna Berg")) << r.out.toStdString();
+    // Undo takes the move back: no preview row of the title is left.
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{QStringLiteral("query|Bo Carl")}) << r.out.toStdString();
+}

@@ -96,3 +96,9 @@ void ApplyQuickSearch(TMainForm& form);
 void ResetQuickSearch(TMainForm& form, bool refresh);
 // Empties the panel's fields and the search box without reading the tree again.
 void ClearQuickSearchFilter(TMainForm& form);
+
+// The dialog of a title's additional artists and main artist.
+void InstallArtistActions(TMainForm& form);
+// The details panel was built: a double click on its further artists opens that dialog.
+class QWidget;
+void ArtistsDetailsPanelBuilt(TMainForm& form, QWidget* featuringEdit);

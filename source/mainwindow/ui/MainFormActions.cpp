@@ -39,6 +39,7 @@ void TMainForm::installActionHandlers()
     InstallSearchPanelActions(*this);
     InstallViewActions(*this);
     InstallQuickSearchActions(*this);
+    InstallArtistActions(*this);
     InstallCleanUpActions(*this);
     InstallStatusBackupActions(*this);
     InstallAnalysisActions(*this);

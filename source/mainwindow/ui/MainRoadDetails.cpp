@@ -1,6 +1,7 @@
 // The track-details panel ("Allgemein"): follows the focused title of the
 // track list and saves its edits through the merge engine.
 #include "mainwindow/ui/MainRoad.h"
+#include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
@@ -69,8 +70,10 @@ void TMainRoad::buildDetailsPanel()
             auto* e = new QLineEdit(body);
             e->setObjectName(f.first);
             e->setReadOnly(true);
-            if (f.first == QLatin1String("sFeaturing"))
+            if (f.first == QLatin1String("sFeaturing")) {
                 e->setToolTip(trMain("Doppelklicken, um zu editieren"));
+                ArtistsDetailsPanelBuilt(m_form, e);
+            }
             connect(e, &QLineEdit::textEdited, this, [this] {
                 if (m_save)
                     m_save->setEnabled(!LibraryReadOnlyMode());
