@@ -11500,6 +11500,68 @@ Details of the new version can be found at %2</translation>
         <source>Ein Titel der Playliste konnte nicht in Ihrer Datenbank gefunden werden.</source>
         <translation>One title of the playlist could not be found in your database.</translation>
     </message>
+    <message>
+        <source>Aktuelle Datei löschen</source>
+        <translation>Delete the current file</translation>
+    </message>
+    <message>
+        <source>Als Standard definieren</source>
+        <translation>Make it the default</translation>
+    </message>
+    <message>
+        <source>Bild-Dateien</source>
+        <translation>Picture files</translation>
+    </message>
+    <message>
+        <source>Datei &quot;%1&quot; konnte nicht umbenannt werden:
+%2</source>
+        <translation>File &quot;%1&quot; could not be renamed:
+%2</translation>
+    </message>
+    <message>
+        <source>Der Name &quot;%1&quot; ist kein gültiger Dateiname.</source>
+        <translation>The name &quot;%1&quot; is not a valid file name.</translation>
+    </message>
+    <message>
+        <source>Der markierte Titel befindet sich noch im Vorschaumodus. Möchten Sie die Originaldatei wirklich ändern?</source>
+        <translation>The selected title is still in preview mode. Do you really want to change the original file?</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; existiert bereits.</source>
+        <translation>The file &quot;%1&quot; already exists.</translation>
+    </message>
+    <message>
+        <source>Doppelklicken, um Albencover zu suchen...</source>
+        <translation>Double-click to search for album covers...</translation>
+    </message>
+    <message>
+        <source>Eingebettete %1-Datei</source>
+        <translation>Embedded %1 file</translation>
+    </message>
+    <message>
+        <source>Kein Bild</source>
+        <translation>No picture</translation>
+    </message>
+    <message>
+        <source>Mehrere Titel</source>
+        <translation>Several titles</translation>
+    </message>
+    <message>
+        <source>Metadaten umbenennen...</source>
+        <translation>Rename metadata...</translation>
+    </message>
+    <message>
+        <source>Metadaten verschieben...</source>
+        <translation>Move metadata...</translation>
+    </message>
+    <message>
+        <source>Nächste Datei</source>
+        <translation>Next file</translation>
+    </message>
+    <message>
+        <source>Vorherige Datei</source>
+        <translation>Previous file</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

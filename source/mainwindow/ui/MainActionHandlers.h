@@ -3,6 +3,8 @@
 // commands (TMainForm::SetActionHandler); the window calls them once after
 // it has built its actions. Handlers reach the explorer through
 // TMainForm::ExplorerHost(), which exists once the library is open.
+#include <QStringList>
+
 class TMainForm;
 class TMP3Explorer;
 
@@ -102,3 +104,18 @@ void InstallArtistActions(TMainForm& form);
 // The details panel was built: a double click on its further artists opens that dialog.
 class QWidget;
 void ArtistsDetailsPanelBuilt(TMainForm& form, QWidget* featuringEdit);
+
+// The picture panel of the details page and the commands on its shown entry.
+void InstallPictureActions(TMainForm& form);
+// The details page was built: the picture panel goes to its top.
+void PicturesDetailsPanelBuilt(TMainForm& form, QWidget* sheet);
+// The focused title (nullptr: none) and the number of selected titles.
+class TMP3Item;
+void PicturesTrackShown(TMainForm& form, const TMP3Item* item, int selected);
+// The picture pop-up's entries follow the shown entry.
+void UpdatePictureActions(TMainForm& form);
+// The panel's entries (side files, then embedded pictures) and the shown one.
+QStringList PicturePanelEntries(TMainForm& form);
+int PicturePanelIndex(TMainForm& form);
+// The embedded pictures of the focused title are being read.
+bool PicturePanelReading(TMainForm& form);

@@ -1,6 +1,7 @@
 // The main window's quick commands: stored short-cuts and tool bar, the
 // repeat action, the key table and the menus that fill themselves.
 #include "mainwindow/ui/MainCommands.h"
+#include "mainwindow/ui/MainActionHandlers.h"
 
 #include "analysis/ui/AlbumInfoForm.h"
 #include "core/Logging.h"
@@ -853,12 +854,13 @@ void TMainCommands::PopupMenu1Popup()
     EnsureWired();
     TMP3Explorer* e = explorer();
     const bool selected = e && e->List()->SelectedCount() > 0;
-    for (const char* off : {"acOpenWith", "acExploreMetadata", "acRenameMeta", "acMoveMeta", "acDeleteOtherMeta", "acShowImageViewer"})
+    for (const char* off : {"acOpenWith"})
         if (QAction* a = m_form.Action(QLatin1String(off)))
             a->setEnabled(false);
-    for (const char* off : {"mnChangeCover", "mnCopyPic", "mnPastePic"})
+    for (const char* off : {"mnChangeCover", "mnPastePic"})
         if (QAction* a = m_form.EntryAction(QLatin1String(off)))
             a->setEnabled(false);
+    UpdatePictureActions(m_form);
     for (const char* sel : {"acEditEmbeddedAlbumCovers", "acMultiPicEditor"})
         if (QAction* a = m_form.Action(QLatin1String(sel)))
             a->setEnabled(selected);

@@ -97,6 +97,7 @@ void TMainRoad::buildDetailsPanel()
     form->addRow(QString(), m_save);
     m_panel->setWidget(body);
     sheet->layout()->addWidget(m_panel);
+    PicturesDetailsPanelBuilt(m_form, sheet);
     applyDetailTexts();
 }
 
@@ -164,6 +165,7 @@ void TMainRoad::ShowSelectedTrack(TMP3Item* item, TNodeData*)
     if (m_currentItem && m_selectedCount == 0)
         m_selectedCount = 1; // focused without a selection mark
     applyDetailTexts();
+    PicturesTrackShown(m_form, m_currentItem.get(), m_selectedCount);
     m_form.Frame().EnableActions();
 }
 

@@ -1,0 +1,657 @@
+// The picture panel of the track-details page: the focused title's album
+// and artist side files (covers, booklets, text files) and the pictures
+// embedded in its file, one at a time, with the operations on the shown
+// entry. Changes go through the explorer's transaction, so that they stay
+// previews until the next commit.
+#include "mainwindow/ui/MainActionHandlers.h"
+
+#include "core/LibraryEvents.h"
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "core/SystemUtils.h"
+#include "core/TextUtils.h"
+#include "core/ui/RootForm.h"
+#include "database/Query.h"
+#include "editing/LoadMetadataThread.h"
+#include "explorer/MP3Explorer.h"
+#include "explorer/ui/ImageViewerForm.h"
+#include "import/Merge.h"
+#include "mainwindow/MainFrame.h"
+#include "mainwindow/MetaEntries.h"
+#include "mainwindow/ui/MainForm.h"
+#include "tags/ID3Access.h"
+#include "tags/ID3AccessBase.h"
+#include "tags/MP3List.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QMimeDatabase>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+const char* const kSender = "TMainForm";
+
+QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+
+// Programs are never started from the panel: such files open in the viewer.
+bool isExecutable(const QString& file)
+{
+    static const QStringList kinds{"EXE", "BAT", "CMD", "COM", "INF", "MSP", "MSI", "PIF", "SCR", "SHS", "VBS", "WSH", "SH", "DESKTOP"};
+    return kinds.contains(QFileInfo(file).suffix().toUpper());
+}
+
+class TPicturePanel : public QWidget {
+public:
+    TPicturePanel(TMainForm& form, QWidget* parent) : QWidget(parent), m_form(form)
+    {
+        setObjectName(QStringLiteral("Panel7Details"));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(4, 4, 4, 4);
+        auto* left = new QVBoxLayout;
+        left->setSpacing(2);
+        m_image = new QLabel(this);
+        m_image->setObjectName(QStringLiteral("Image1"));
+        m_image->setFixedSize(120, 120);
+        m_image->setFrameShape(QFrame::StyledPanel);
+        m_image->setAlignment(Qt::AlignCenter);
+        m_image->setContextMenuPolicy(Qt::CustomContextMenu);
+        m_image->installEventFilter(this);
+        connect(m_image, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            if (QMenu* m = m_form.Menu(QStringLiteral("PopupMenu1")))
+                m->popup(m_image->mapToGlobal(at));
+        });
+        left->addWidget(m_image);
+        auto* bar = new QHBoxLayout;
+        bar->setSpacing(1);
+        const auto button = [this, bar](const char* name, const QString& hint, const QString& glyph, std::function<void()> run) {
+            auto* b = new QToolButton(this);
+            b->setObjectName(QLatin1String(name));
+            b->setToolTip(hint);
+            b->setText(glyph);
+            b->setAutoRaise(true);
+            b->setEnabled(false);
+            connect(b, &QToolButton::clicked, this, [run] { RunLogged(run); });
+            bar->addWidget(b);
+            return b;
+        };
+        m_prev = button("btPrevMetadata", Tr("Vorherige Datei"), QStringLiteral("◀"), [this] { Previous(); });
+        m_delete = button("btDeleteMetadata", Tr("Aktuelle Datei löschen"), QStringLiteral("✕"), [this] { DeleteShown(); });
+        m_default = button("btSetDefaultMetadata", Tr("Als Standard definieren"), QStringLiteral("★"), [this] { SetShownAsDefault(); });
+        m_rename = button("btRenameMeta", Tr("Umbenennen..."), QStringLiteral("✎"), [this] { runAction("acRenameMeta"); });
+        m_add = button("btSelectPicture", Tr("Bild Hinzufügen..."), QStringLiteral("+"), [this] { runAction("acAddPicture"); });
+        m_next = button("btNextMetadata", Tr("Nächste Datei"), QStringLiteral("▶"), [this] { Next(); });
+        left->addLayout(bar);
+        left->addStretch(1);
+        row->addLayout(left);
+        auto* labels = new QVBoxLayout;
+        labels->setSpacing(2);
+        for (const char* name : {"lFilename", "lFileType", "lFileSize", "lPicCount", "lPictureType"}) {
+            auto* l = new QLabel(this);
+            l->setObjectName(QLatin1String(name));
+            l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+            labels->addWidget(l);
+            m_labels.insert(QLatin1String(name), l);
+        }
+        labels->addStretch(1);
+        row->addLayout(labels, 1);
+        showEmpty();
+    }
+
+    ~TPicturePanel() override { stopExtraction(); }
+
+    // The focused title changed: its album's entries (when the album or
+    // artist changed) and its own embedded pictures.
+    void TrackShown(const TMP3Item* item, int selected)
+    {
+        m_multi = selected > 1;
+        if (!item || m_multi) {
+            stopExtraction();
+            m_title.reset();
+            m_artistId = m_albumId = -1;
+            clearEntries();
+            showEmpty();
+            updateButtons();
+            return;
+        }
+        const bool sameAlbum = m_title && m_title->AlbumID == item->AlbumID && m_title->ArtistID == item->ArtistID;
+        m_title.reset(item->Clone());
+        if (!sameAlbum)
+            Reload(-1);
+        else
+            loadEmbedded();
+    }
+
+    // Reads the entries again; shows index (or the default entry for -1).
+    void Reload(int index)
+    {
+        if (!m_title) {
+            clearEntries();
+            showEmpty();
+            return;
+        }
+        m_artistId = m_title->ArtistID;
+        m_albumId = m_title->AlbumID;
+        TMetaEntryList list;
+        try {
+            list = LoadMetaDataEntries(m_artistId, m_albumId);
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("LoadMetaData"), &e);
+        }
+        m_files = list.Files;
+        m_rowIds = list.RowIds;
+        m_sizes = list.Sizes;
+        m_metaCount = int(m_files.size());
+        m_descriptions.clear();
+        m_pictureSource.clear();
+        m_pending = index >= 0 ? index : list.MainIndex >= 0 ? list.MainIndex : list.DefaultIndex;
+        ShowEntry(qBound(0, m_pending, qMax(0, int(m_files.size()) - 1)));
+        loadEmbedded();
+    }
+
+    void ShowEntry(int index)
+    {
+        for (QLabel* l : m_labels)
+            l->clear();
+        m_image->setToolTip(QString());
+        m_index = index >= 0 && index <= m_files.size() ? index : 0;
+        if (m_index < m_files.size() && !m_multi) {
+            const QString file = m_files.at(m_index);
+            const bool embedded = m_index >= m_metaCount;
+            m_image->setToolTip(file + QStringLiteral(", ") + m_sizes.value(m_index));
+            QString shown = QFileInfo(file).fileName();
+            if (embedded) {
+                const QString description = m_descriptions.value(m_index - m_metaCount);
+                if (!description.isEmpty())
+                    shown = description;
+                const int type = TMerge::GetPictureTypeFromFileName(file, 3);
+                m_labels.value(QStringLiteral("lPictureType"))->setText(GetPictureTypeName(type));
+            }
+            QLabel* name = m_labels.value(QStringLiteral("lFilename"));
+            name->setText(QFontMetrics(name->font()).elidedText(shown, Qt::ElideMiddle, qMax(80, name->width())));
+            name->setToolTip(file);
+            m_labels.value(QStringLiteral("lFileType"))
+                ->setText(embedded ? Tr("Eingebettete %1-Datei").arg(QFileInfo(file).suffix().toUpper())
+                                   : QMimeDatabase().mimeTypeForFile(file, QMimeDatabase::MatchExtension).comment());
+            showPicture(file);
+            m_labels.value(QStringLiteral("lPicCount"))->setText(QStringLiteral("%1/%2").arg(m_index + 1).arg(m_files.size()));
+        } else {
+            if (m_files.isEmpty())
+                m_image->setToolTip(Tr("Doppelklicken, um Albencover zu suchen..."));
+            showEmpty();
+        }
+        updateButtons();
+    }
+
+    void Next()
+    {
+        if (m_files.isEmpty())
+            return;
+        ShowEntry(m_index + 1 >= m_files.size() ? 0 : m_index + 1);
+    }
+    void Previous()
+    {
+        if (m_files.isEmpty())
+            return;
+        ShowEntry(m_index <= 0 ? int(m_files.size()) - 1 : m_index - 1);
+    }
+
+    bool HasEntry() const { return !m_multi && m_index >= 0 && m_index < m_files.size(); }
+    bool ShownIsFile() const { return HasEntry() && m_index < m_metaCount; }
+    bool ShownIsEmbedded() const { return HasEntry() && m_index >= m_metaCount; }
+    QString ShownFile() const { return HasEntry() ? m_files.at(m_index) : QString(); }
+    int ShownRowId() const { return ShownIsFile() ? m_rowIds.value(m_index, -1) : -1; }
+    int Index() const { return m_index; }
+    int AlbumId() const { return m_title && !m_multi ? m_title->AlbumID : -1; }
+    int ArtistId() const { return m_title && !m_multi ? m_title->ArtistID : -1; }
+    QStringList MetadataFiles() const { return m_files.mid(0, m_metaCount); }
+    QStringList Entries() const { return m_files; }
+    bool Multi() const { return m_multi; }
+    bool Reading() const { return m_cancel != nullptr; }
+
+    // The red button: a side file is marked deleted without asking (a
+    // rollback brings it back); an embedded picture opens the picture editor.
+    void DeleteShown()
+    {
+        TMP3Explorer* e = MainExplorer(m_form);
+        if (!e || !HasEntry())
+            return;
+        if (ShownIsEmbedded()) {
+            runAction("acMultiPicEditor");
+            return;
+        }
+        e->BeginTrans();
+        auto q = CreateQuery(2);
+        q->SQL = QStringLiteral("update metadata set deleted = 1 where row_id = ?");
+        q->Params = {ShownRowId()};
+        q->ExecSQL();
+        LibraryEvents().NotifyPending(true);
+        Reload(-1);
+    }
+
+    // The shown side file becomes the album's default; for an embedded
+    // picture the album loses its default file so that the pictures count.
+    void SetShownAsDefault()
+    {
+        TMP3Explorer* e = MainExplorer(m_form);
+        if (!e || !HasEntry() || AlbumId() == -1)
+            return;
+        if (ShownIsEmbedded() && m_title->Preview
+            && !AskYesNo(Tr("Der markierte Titel befindet sich noch im Vorschaumodus. Möchten Sie die Originaldatei wirklich ändern?")))
+            return;
+        e->BeginTrans();
+        auto clear = CreateQuery(2);
+        clear->SQL = QStringLiteral("update metadata set main = 0 where DataType = 2 and albumid = ?");
+        clear->Params = {AlbumId()};
+        clear->ExecSQL();
+        if (ShownIsFile()) {
+            auto set = CreateQuery(2);
+            set->SQL = QStringLiteral("update metadata set main = 1 where row_id = ?");
+            set->Params = {ShownRowId()};
+            set->ExecSQL();
+            LibraryEvents().NotifyPending(true);
+            Reload(m_index);
+        } else {
+            LibraryEvents().NotifyPending(true);
+            runAction("acMultiPicEditor");
+        }
+    }
+
+    void OpenShown()
+    {
+        if (!HasEntry()) {
+            runAction("SucheAlbumCoverbeiGoogle1");
+            return;
+        }
+        const QString file = ShownFile();
+        if (isExecutable(file)) {
+            runAction("acShowImageViewer");
+            return;
+        }
+        ShellOpen(QFile::encodeName(file));
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_image && event->type() == QEvent::MouseButtonDblClick) {
+            RunLogged([this] { OpenShown(); });
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+    void resizeEvent(QResizeEvent* e) override
+    {
+        QWidget::resizeEvent(e);
+        if (HasEntry())
+            ShowEntry(m_index);
+    }
+
+private:
+    void runAction(const char* name)
+    {
+        if (const auto run = m_form.ActionHandler(QLatin1String(name)))
+            run();
+    }
+
+    void clearEntries()
+    {
+        m_files.clear();
+        m_rowIds.clear();
+        m_sizes.clear();
+        m_descriptions.clear();
+        m_metaCount = 0;
+        m_index = 0;
+        m_pictureSource.clear();
+    }
+
+    void showEmpty()
+    {
+        m_image->clear();
+        m_image->setText(m_multi ? Tr("Mehrere Titel") : Tr("Kein Bild"));
+    }
+
+    void showPicture(const QString& file)
+    {
+        QImageReader reader(file);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (image.isNull()) {
+            m_image->clear();
+            m_image->setText(QFileInfo(file).suffix().toUpper());
+            m_labels.value(QStringLiteral("lFileSize"))->setText(m_sizes.value(m_index));
+            return;
+        }
+        m_image->setPixmap(QPixmap::fromImage(image.scaled(m_image->size() - QSize(4, 4), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        m_labels.value(QStringLiteral("lFileSize"))
+            ->setText(QStringLiteral("%1 (%2x%3)").arg(m_sizes.value(m_index)).arg(image.width()).arg(image.height()));
+    }
+
+    void updateButtons()
+    {
+        const bool any = !m_files.isEmpty() && !m_multi;
+        m_prev->setEnabled(any);
+        m_next->setEnabled(any);
+        m_delete->setEnabled(HasEntry());
+        m_default->setEnabled(HasEntry() && AlbumId() != -1);
+        m_rename->setEnabled(ShownIsFile());
+        m_add->setEnabled(AlbumId() != -1);
+    }
+
+    void stopExtraction()
+    {
+        if (m_cancel)
+            m_cancel->store(true);
+        m_cancel.reset();
+    }
+
+    void dropWorkFolder()
+    {
+        if (!m_workFolder.isEmpty())
+            QDir(m_workFolder).removeRecursively();
+        m_workFolder.clear();
+    }
+
+    // The pictures embedded in the title's file, read by a worker so that a
+    // slow drive never holds the window up.
+    void loadEmbedded()
+    {
+        if (!m_title || m_pictureSource == m_title->FileName)
+            return;
+        stopExtraction();
+        // The old title's pictures leave the list.
+        const int keep = m_metaCount;
+        m_files = m_files.mid(0, keep);
+        m_sizes = m_sizes.mid(0, keep);
+        m_descriptions.clear();
+        dropWorkFolder();
+        const QString file = m_title->FileName;
+        if (file.isEmpty() || !QFileInfo::exists(file))
+            return;
+        auto cancel = std::make_shared<std::atomic<bool>>(false);
+        m_cancel = cancel;
+        QPointer<TPicturePanel> self(this);
+        TLoadMetadataThread::Create(
+            file,
+            [self, cancel, file](TLoadMetadataThread* t) {
+                if (!self || cancel->load())
+                    return;
+                RunLogged([&] { self->picturesRead(t, file); });
+            },
+            cancel);
+    }
+
+    void picturesRead(TLoadMetadataThread* t, const QString& file)
+    {
+        m_cancel.reset();
+        if (!m_title || m_title->FileName != file)
+            return;
+        m_pictureSource = file;
+        m_workFolder = t->AdoptFolder();
+        if (t->Access())
+            m_descriptions = t->Access()->PictureDescriptions;
+        for (const TPictureFile& p : t->PictureFiles()) {
+            m_files << p.FileName;
+            m_sizes << FormatFileSize(true, QFileInfo(p.FileName).size());
+        }
+        if (t->PictureFiles().isEmpty()) {
+            if (m_files.isEmpty())
+                ShowEntry(0);
+            updateButtons();
+            return;
+        }
+        // A title without side files shows its first embedded picture.
+        if (m_metaCount == 0 || m_index >= m_files.size())
+            ShowEntry(m_metaCount);
+        else
+            ShowEntry(m_index);
+    }
+
+    TMainForm& m_form;
+    QLabel* m_image = nullptr;
+    QHash<QString, QLabel*> m_labels;
+    QToolButton *m_prev = nullptr, *m_delete = nullptr, *m_default = nullptr, *m_rename = nullptr, *m_add = nullptr, *m_next = nullptr;
+    std::unique_ptr<TMP3Item> m_title;
+    int m_artistId = -1, m_albumId = -1;
+    QStringList m_files, m_sizes, m_descriptions;
+    QList<int> m_rowIds;
+    int m_metaCount = 0, m_index = 0, m_pending = -1;
+    bool m_multi = false;
+    QString m_pictureSource, m_workFolder;
+    std::shared_ptr<std::atomic<bool>> m_cancel;
+};
+
+TPicturePanel* panelOf(TMainForm& form) { return form.findChild<TPicturePanel*>(QStringLiteral("Panel7Details")); }
+
+// A command on the shown entry: the panel, an explorer and a free window.
+void onShown(TMainForm& form, const char* name, std::function<void(TPicturePanel&, TMP3Explorer&)> run)
+{
+    form.SetActionHandler(QLatin1String(name), [&form, run] {
+        TPicturePanel* p = panelOf(form);
+        TMP3Explorer* e = MainExplorer(form);
+        if (!p || !e || !form.Frame().CanExecuteAction())
+            return;
+        e->EndEditNodes();
+        run(*p, *e);
+    });
+}
+
+void renameFailed(const QString& file, const QString& why)
+{
+    ShowError(Tr("Datei \"%1\" konnte nicht umbenannt werden:\n%2").arg(file, why));
+}
+
+// Renames or moves a side file and the library's row with it.
+bool moveSideFile(TMP3Explorer& e, const QString& from, const QString& to)
+{
+    if (QFileInfo::exists(to) && from.compare(to, Qt::CaseSensitive) != 0) {
+        renameFailed(from, Tr("Die Datei \"%1\" existiert bereits.").arg(to));
+        return false;
+    }
+    e.BeginTrans();
+    QFile f(from);
+    bool done = f.rename(to);
+    if (!done) {
+        // Another file system: copy, then remove the original.
+        done = QFile::copy(from, to) && QFile::remove(from);
+        if (!done) {
+            QFile::remove(to);
+            renameFailed(from, f.errorString());
+            return false;
+        }
+    }
+    TMerge::UpdateMetadataFileName(from, to, false);
+    LibraryEvents().NotifyPending(true);
+    return true;
+}
+
+void installPictureCommands(TMainForm& form)
+{
+    onShown(form, "acRenameMeta", [&form](TPicturePanel& p, TMP3Explorer& e) {
+        // Embedded pictures are renamed in the picture editor.
+        if (p.ShownIsEmbedded()) {
+            if (const auto run = form.ActionHandler(QStringLiteral("acMultiPicEditor")))
+                run();
+            return;
+        }
+        if (!p.ShownIsFile())
+            return;
+        const QString file = p.ShownFile();
+        QString name = QFileInfo(file).fileName();
+        if (!InputQuery(Tr("Metadaten umbenennen..."), Tr("Dateiname"), name) || name.trimmed().isEmpty()
+            || name == QFileInfo(file).fileName())
+            return;
+        // A name, never a path: the file stays in its folder.
+        if (name.contains(QLatin1Char('/')) || name == QLatin1String("..") || name == QLatin1String(".")) {
+            renameFailed(file, Tr("Der Name \"%1\" ist kein gültiger Dateiname.").arg(name));
+            return;
+        }
+        const int index = p.Index();
+        if (moveSideFile(e, file, QFileInfo(file).absoluteDir().filePath(name)))
+            p.Reload(index);
+    });
+    onShown(form, "acMoveMeta", [](TPicturePanel& p, TMP3Explorer& e) {
+        if (!p.ShownIsFile())
+            return;
+        const QString file = p.ShownFile();
+        TFileQuery q;
+        q.Kind = TFileDialogKind::Folder;
+        q.Caption = Tr("Metadaten verschieben...");
+        q.Folder = QFileInfo(file).absolutePath();
+        const QString folder = ChooseFile(q);
+        if (folder.isEmpty() || QDir(folder) == QFileInfo(file).absoluteDir())
+            return;
+        const int index = p.Index();
+        if (moveSideFile(e, file, QDir(folder).filePath(QFileInfo(file).fileName())))
+            p.Reload(index);
+    });
+    onShown(form, "acAddPicture", [](TPicturePanel& p, TMP3Explorer& e) {
+        if (p.AlbumId() == -1)
+            return;
+        TFileQuery q;
+        q.Kind = TFileDialogKind::OpenMany;
+        q.Caption = Tr("Bild Hinzufügen...");
+        q.Filter = Tr("Bild-Dateien") + QStringLiteral(" (*.jpg *.jpeg *.png *.gif *.bmp *.pcx);;") + Tr("Alle Dateien")
+                   + QStringLiteral(" (*)");
+        const QStringList files = ChooseFiles(q);
+        if (files.isEmpty())
+            return;
+        const int index = p.Index();
+        e.BeginTrans();
+        TMerge merge;
+        for (const QString& f : files)
+            merge.AppendPlaylistToMetadata(2, p.ArtistId() == -1 ? QVariant() : QVariant(p.ArtistId()), p.AlbumId(), f, true, false,
+                                           false, false);
+        LibraryEvents().NotifyPending(true);
+        p.Reload(qMax(0, index));
+    });
+    onShown(form, "acDeleteOtherMeta", [](TPicturePanel& p, TMP3Explorer& e) {
+        if (!p.ShownIsFile())
+            return;
+        e.BeginTrans();
+        auto row = CreateQuery(1);
+        row->SQL = QStringLiteral("select artistid, albumid from metadata where row_id = ?");
+        row->Params = {p.ShownRowId()};
+        row->Open();
+        if (row->Eof())
+            return;
+        const int artist = row->FieldByName(QStringLiteral("artistid"))->IsNull() ? -1 : row->FieldByName(QStringLiteral("artistid"))->AsInteger();
+        const int album = row->FieldByName(QStringLiteral("albumid"))->IsNull() ? -1 : row->FieldByName(QStringLiteral("albumid"))->AsInteger();
+        if (artist == -1 && album == -1)
+            return;
+        const QString mask = QStringLiteral("*.") + QFileInfo(p.ShownFile()).suffix();
+        auto q = CreateQuery(2);
+        q->SQL = QStringLiteral("update metadata set deleted = 1 where row_id <> ? and ") + (artist != -1 ? QStringLiteral("artistid") : QStringLiteral("albumid"))
+                 + QStringLiteral(" = ? and (CompFilename(filename, ?) or CompFilename(sourcefilename, ?))");
+        q->Params = {p.ShownRowId(), artist != -1 ? artist : album, mask, mask};
+        q->ExecSQL();
+        LibraryEvents().NotifyPending(true);
+        p.Reload(-1);
+    });
+    onShown(form, "acExploreMetadata", [](TPicturePanel& p, TMP3Explorer&) {
+        if (p.ShownIsFile())
+            ShellOpen(QFile::encodeName(QFileInfo(p.ShownFile()).absolutePath()));
+    });
+    onShown(form, "acShowImageViewer", [&form](TPicturePanel& p, TMP3Explorer& e) {
+        e.BeginTrans();
+        const int index = p.Index();
+        auto owned = std::make_unique<TImageViewerForm>(&form);
+        TImageViewerForm* viewer = owned.get();
+        viewer->ClearImages();
+        for (const QString& f : p.MetadataFiles())
+            viewer->AddImageFile(f);
+        if (index < p.MetadataFiles().size())
+            viewer->SelectImage(index);
+        viewer->exec();
+        owned.reset();
+        p.Reload(index);
+    });
+    form.SetActionHandler(QStringLiteral("mnCopyPic"), [&form] {
+        TPicturePanel* p = panelOf(form);
+        if (!p || !p->HasEntry())
+            return;
+        const QString file = p->ShownFile();
+        auto* data = new QMimeData;
+        data->setUrls({QUrl::fromLocalFile(file)});
+        data->setText(file);
+        const QImage image(file);
+        if (!image.isNull())
+            data->setImageData(image);
+        QApplication::clipboard()->setMimeData(data);
+    });
+}
+
+} // namespace
+
+void InstallPictureActions(TMainForm& form) { installPictureCommands(form); }
+
+void PicturesDetailsPanelBuilt(TMainForm& form, QWidget* sheet)
+{
+    if (!sheet || !sheet->layout() || panelOf(form))
+        return;
+    auto* panel = new TPicturePanel(form, sheet);
+    if (auto* box = qobject_cast<QVBoxLayout*>(sheet->layout()))
+        box->insertWidget(0, panel);
+    else
+        sheet->layout()->addWidget(panel);
+}
+
+void PicturesTrackShown(TMainForm& form, const TMP3Item* item, int selected)
+{
+    if (TPicturePanel* p = panelOf(form))
+        RunLogged([&] { p->TrackShown(item, selected); });
+}
+
+void UpdatePictureActions(TMainForm& form)
+{
+    TPicturePanel* p = panelOf(form);
+    const bool file = p && p->ShownIsFile();
+    const auto set = [&form](const char* name, bool on) {
+        if (QAction* a = form.Action(QLatin1String(name)))
+            a->setEnabled(on);
+        else if (QAction* entry = form.EntryAction(QLatin1String(name)))
+            entry->setEnabled(on);
+    };
+    set("acRenameMeta", file);
+    set("acMoveMeta", file);
+    set("acDeleteOtherMeta", file);
+    set("acExploreMetadata", file);
+    set("acShowImageViewer", p && !p->Multi() && !p->MetadataFiles().isEmpty());
+    set("acAddPicture", p && p->AlbumId() != -1);
+    set("mnCopyPic", p && p->HasEntry());
+}
+
+QStringList PicturePanelEntries(TMainForm& form)
+{
+    TPicturePanel* p = panelOf(form);
+    return p ? p->Entries() : QStringList();
+}
+
+bool PicturePanelReading(TMainForm& form)
+{
+    TPicturePanel* p = panelOf(form);
+    return p && p->Reading();
+}
+
+int PicturePanelIndex(TMainForm& form)
+{
+    TPicturePanel* p = panelOf(form);
+    return p ? p->Index() : -1;
+}

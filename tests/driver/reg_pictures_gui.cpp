@@ -1,0 +1,47 @@
+// The main window's picture panel (details page):
+//   dump picturepanel "picture|N|FILE" per entry (side files first, then the
+//                   embedded pictures), then "shown|INDEX|NAME|COUNTER"
+//   pictures-wait [MS]  runs events until the focused title's embedded
+//                   pictures were read (at most MS, real time; an error after)
+#include "CliText.h"
+#include "GuiDriver.h"
+#include "MainFormCli.h"
+#include "mainwindow/ui/MainActionHandlers.h"
+#include "mainwindow/ui/MainForm.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLabel>
+#include <QThread>
+
+namespace {
+
+QString labelText(TMainForm* f, const char* name)
+{
+    auto* l = f->findChild<QLabel*>(QLatin1String(name));
+    return l ? l->text() : QString();
+}
+
+} // namespace
+
+MMK_GUI_DUMP("picturepanel", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    const QStringList entries = PicturePanelEntries(*f);
+    for (int i = 0; i < entries.size(); ++i)
+        run.Out.row({QStringLiteral("picture"), QString::number(i), QFileInfo(entries.at(i)).fileName()});
+    run.Out.row({QStringLiteral("shown"), QString::number(PicturePanelIndex(*f)), labelText(f, "lFilename"), labelText(f, "lPicCount")});
+});
+
+MMK_GUI_STEP("pictures-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    const int ms = a.isEmpty() ? 30000 : a[0].toInt();
+    QDeadlineTimer until(ms);
+    QCoreApplication::processEvents();
+    while (PicturePanelReading(*f) && !until.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(5);
+    }
+    if (PicturePanelReading(*f))
+        throw CliError(QStringLiteral("the embedded pictures were not read within %1 ms").arg(ms));
+});

@@ -1,0 +1,85 @@
+// The picture panel of the details page through "mmkcli gui": the album's
+// side files in their order with "folder" first, the title's embedded
+// pictures after them, wrapping navigation, and the red button that marks a
+// side file deleted, which undo takes back.
+#include "MainWindowSessionFixture.h"
+
+#include <QColor>
+#include <QDir>
+#include <QImage>
+
+namespace {
+
+using namespace mainwindowtest;
+
+class PicturePanel : public MainWindowSession {
+protected:
+    void SetUp() override
+    {
+        MainWindowSession::SetUp();
+        if (IsSkipped())
+            return;
+        if (!mmktest::HaveProgram(QStringLiteral("ffmpeg")))
+            GTEST_SKIP() << "ffmpeg missing";
+        const QString dir = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+        // Two album pictures and a scan-list file beside the music.
+        // Different pictures: the import registers a file of equal content once.
+        int shade = 40;
+        for (const char* name : {"cover.jpg", "folder.jpg"}) {
+            QImage image(64, 64, QImage::Format_RGB32);
+            image.fill(QColor(200, shade += 80, 40));
+            ASSERT_TRUE(image.save(dir + QLatin1Char('/') + QLatin1String(name)));
+        }
+        QFile scn(dir + QStringLiteral("/album.scn"));
+        ASSERT_TRUE(scn.open(QIODevice::WriteOnly));
+        scn.write("x");
+        scn.close();
+        // The first title carries an embedded front cover.
+        const QString plain = dir + QStringLiteral("/1.mp3"), tagged = dir + QStringLiteral("/1.tagged.mp3");
+        const auto r = mmktest::Run(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-i", plain, "-i", dir + QStringLiteral("/cover.jpg"), "-map", "0:a",
+                                                               "-map", "1", "-c", "copy", "-id3v2_version", "3", "-metadata:s:v", "comment=Cover (front)",
+                                                               tagged});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        QFile::remove(plain);
+        QFile::rename(tagged, plain);
+        // The import registers the files beside the music too.
+        ASSERT_EQ(mmktest::Mmkcli({"settings", "set", "ImportFileMode", "0"}).exitCode, 0);
+        ASSERT_EQ(mmktest::Mmkcli({"import", dir}, 300000).exitCode, 0);
+        path = AlbumPath(QStringLiteral("Erstes"));
+    }
+    QStringList Entries(const QString& out) { return Lines(out, "picture|"); }
+    QString path;
+};
+
+} // namespace
+
+TEST_F(PicturePanel, ShowsTheFolderPictureFirstThenTheEmbeddedOnesAndWraps)
+{
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 0", "pictures-wait", "dump picturepanel", "press btNextMetadata",
+                            "press btNextMetadata", "dump picturepanel", "press btPrevMetadata", "press btPrevMetadata", "press btPrevMetadata",
+                            "dump picturepanel"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList entries = Entries(r.out);
+    ASSERT_GE(entries.size(), 3) << r.out.toStdString();
+    // Side files in name order, the scan list left out, the embedded picture after them.
+    EXPECT_EQ(entries[0], QStringLiteral("picture|0|cover.jpg"));
+    EXPECT_EQ(entries[1], QStringLiteral("picture|1|folder.jpg"));
+    EXPECT_TRUE(entries[2].startsWith(QStringLiteral("picture|2|"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("album.scn")));
+    const QStringList shown = Lines(r.out, "shown|");
+    ASSERT_EQ(shown.size(), 3) << r.out.toStdString();
+    // "folder" wins over "cover"; next twice from it wraps to the first entry; back three times from there wraps too.
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("shown|1|folder.jpg|2/3"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("shown|0|cover.jpg|1/3"))) << shown[1].toStdString();
+    EXPECT_TRUE(shown[2].startsWith(QStringLiteral("shown|0|"))) << shown[2].toStdString();
+}
+
+TEST_F(PicturePanel, TheRedButtonMarksTheSideFileDeletedUntilItIsUndone)
+{
+    const QString alive = QStringLiteral("query select count(*) from metadata where deleted = 0 and coalesce(nullif(filename, ''), sourcefilename) like '%folder.jpg'");
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 1", "pictures-wait", "press btDeleteMetadata", "pictures-wait",
+                            "dump picturepanel", alive, "action acUndo", alive});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Entries(r.out), QStringList{QStringLiteral("picture|0|cover.jpg")}) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|0", "query|1"})) << r.out.toStdString();
+}
