@@ -18,12 +18,21 @@
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
+#include "mainwindow/ui/MainSearchPanels.h"
+#include "explorer/ui/FileSystemViewPanel.h"
 #include "sync/ITunesAccess.h"
+#include "database/Settings.h"
+#include "import/Merge.h"
+#include "sync/ui/ITunesCreatePlaylistsForm.h"
 #include "sync/ui/ITunesExportForm.h"
 #include "sync/ui/ITunesQuickSyncForm.h"
+#include "sync/ui/ITunesRestorePlaylistsForm.h"
 #include "sync/ui/WizardImportITunesForm.h"
 
+#include "tags/MP3List.h"
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <memory>
@@ -198,6 +207,42 @@ void SetITunesHost()
     TDBRegistry::WriteString(QStringLiteral("Settings"), QStringLiteral("ITunesHost"), host);
 }
 
+// The folder the tree's focused node stands for: its folder in the
+// file-system view, the library folder's place below the target folder
+// otherwise; empty for any other node.
+QString FocusedNodeFolder(TMainForm& form)
+{
+    TMP3Explorer* e = MainExplorer(form);
+    QString folder;
+    if (e && e->DisplayMode() == 1) {
+        const TMainSearchPanels* panels = SearchPanels(form);
+        const TFileSystemViewPanel* view = panels ? panels->FileSystemPanel() : nullptr;
+        folder = view ? view->CurrentFolder() : QString();
+        return folder.isEmpty() || folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    }
+    TExplorerNode* n = e ? e->Tree()->Focused() : nullptr;
+    const TNodeData* d = n && n->Data ? n->Data.get() : nullptr;
+    if (!d)
+        return QString();
+    if (d->IsFolder && TMerge::EngineSettings())
+        folder = QDir(TMerge::EngineSettings()->TargetDir).filePath(TMerge::GetFolderPath(d->ID));
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+// The playlist dialogs: a folder tree (or a tree of playlist files) as iTunes playlists.
+template <typename TForm> void ShowPlaylistDialog(TMainForm& form, const QString& presetFolder = QString())
+{
+    if (!form.Frame().CanExecuteAction() || !CheckAvailableRAM(75))
+        return;
+    if (TExplorerHostForm* host = form.ExplorerHost())
+        host->Explorer()->EndEditNodes();
+    std::unique_ptr<TForm> dialog(CreateMmkForm<TForm>(&form));
+    dialog->PresetSourceFolder = presetFolder;
+    dialog->exec();
+}
+
 } // namespace
 
 void InstallITunesActions(TMainForm& form)
@@ -208,4 +253,11 @@ void InstallITunesActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acITunesQuickSync"), [&form] { QuickSyncWithITunes(form); });
     form.SetActionHandler(QStringLiteral("acImportITunes"), [&form] { ImportFromITunes(form, false); });
     form.SetActionHandler(QStringLiteral("acImportiTunesCOM"), [&form] { ImportFromITunes(form, true); });
+    form.SetActionHandler(QStringLiteral("acCreateITunesPlaylist"), [&form] { ShowPlaylistDialog<TITunesCreatePlaylistsForm>(form); });
+    form.SetActionHandler(QStringLiteral("acRestoreITunesPlaylists"), [&form] { ShowPlaylistDialog<TITunesRestorePlaylistsForm>(form); });
+    form.SetActionHandler(QStringLiteral("acExportAsITunesPlaylist"), [&form] {
+        QString folder;
+        RunLogged([&] { folder = FocusedNodeFolder(form); });
+        ShowPlaylistDialog<TITunesCreatePlaylistsForm>(form, folder);
+    });
 }
