@@ -13,10 +13,14 @@
 //                        source folder preset to FOLDER when given
 //   open TITunesRestorePlaylistsForm
 //                        the restore of playlist files into iTunes
+//   open TITunesImportPlaylistForm
+//                        the playlist backup over the simulated iTunes
 //   itunes-wait [MS]     runs events until the dialog's scan or run has ended
 //                        (the playlist dialogs: until iTunes was reached and
 //                        no run is going on; a dialog that closed meanwhile ends it)
-//   itunes-node PATH [focus|open]
+//   itunes-node PATH [focus|open|check|uncheck|below|none-below]
+//                        (below/none-below: the tree's pop-up entries that
+//                        check or uncheck every playlist under the node)
 //                        in the iTunes tree of the dialog: focuses the node of
 //                        the iTunes path ("\\" is the root "iTunes"), or
 //                        double-clicks it
@@ -33,6 +37,7 @@
 #include "sync/ui/ITunesCreatePlaylistsForm.h"
 #include "sync/ui/ITunesExportForm.h"
 #include "sync/ui/ITunesFolderBrowser.h"
+#include "sync/ui/ITunesImportPlaylistForm.h"
 #include "sync/ui/ITunesQuickSyncForm.h"
 #include "sync/ui/ITunesRestorePlaylistsForm.h"
 #include "sync/ui/ITunesSelectFolderForm.h"
@@ -102,6 +107,15 @@ MMK_GUI_WINDOW("TITunesCreatePlaylistsForm", "[FOLDER]", [](const QStringList& a
     return OpenPlaylistDialog<TITunesCreatePlaylistsForm>(a, run);
 });
 
+MMK_GUI_WINDOW("TITunesImportPlaylistForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    InitLanguage();
+    auto* f = CreateMmkForm<TITunesImportPlaylistForm>();
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(f, &QDialog::finished, f, [&run](int result) { run.Out.row({QStringLiteral("closed"), QStringLiteral("result=%1").arg(result)}); });
+    return f;
+});
+
 MMK_GUI_WINDOW("TITunesRestorePlaylistsForm", "", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     return OpenPlaylistDialog<TITunesRestorePlaylistsForm>(a, run);
 });
@@ -121,10 +135,17 @@ MMK_GUI_STEP("itunes-node", "PATH [focus|open]", [](const QStringList& a, TGuiRu
         throw CliError(QStringLiteral("no node %1").arg(path));
     const QString how = a.value(1, QStringLiteral("focus"));
     b->Tree()->setCurrentItem(node);
+    auto* backup = qobject_cast<TITunesImportPlaylistForm*>(run.Window());
     if (how == QLatin1String("open"))
         emit b->Tree()->itemDoubleClicked(node, 0);
+    else if ((how == QLatin1String("check") || how == QLatin1String("uncheck")) && node->data(0, Qt::CheckStateRole).isValid())
+        node->setCheckState(0, how == QLatin1String("check") ? Qt::Checked : Qt::Unchecked);
+    else if (how == QLatin1String("below") && backup)
+        backup->mnCheckSubnodes->trigger();
+    else if (how == QLatin1String("none-below") && backup)
+        backup->mnUncheckSubnodes->trigger();
     else if (how != QLatin1String("focus"))
-        throw CliError(QStringLiteral("focus or open, not ") + how, 2);
+        throw CliError(QStringLiteral("cannot %1 the node %2").arg(how, path), 2);
 });
 
 void DumpTree(TITunesFolderBrowser* b, TGuiRun& run)
@@ -158,6 +179,14 @@ MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
         while (q && (!q->Scanned() || q->Running())) {
             if (t.elapsed() > limit)
                 throw CliError(QStringLiteral("the dialog's scan did not end within %1 ms").arg(limit));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return;
+    }
+    if (QPointer<TITunesImportPlaylistForm> b = qobject_cast<TITunesImportPlaylistForm*>(run.Window())) {
+        while (b && (!b->Initialised() || b->Running()) && b->isVisible()) {
+            if (t.elapsed() > limit)
+                throw CliError(QStringLiteral("the dialog did not become ready within %1 ms").arg(limit));
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return;
@@ -213,6 +242,15 @@ MMK_GUI_DUMP("itunes-dialog", "", [](const QStringList&, TGuiRun& run) {
         for (int i = 0; i < c->cTargetFolder->count(); ++i)
             run.Out.row({QStringLiteral("target"), c->cTargetFolder->itemText(i), QStringLiteral("\\\\") + c->cHidden->itemText(i)});
         run.Out.row({QStringLiteral("status"), c->lStatus->text().simplified()});
+        return;
+    }
+    if (auto* b = qobject_cast<TITunesImportPlaylistForm*>(run.Window())) {
+        for (QWidget* w : QList<QWidget*>{b->cTargetFolder, b->cKeepFolderStructure, b->cUTF8, b->cUTF16, b->btSelectAll, b->btSelectNone,
+                                          b->btnLog, b->btnOK, b->btnCancel})
+            run.Out.row({QStringLiteral("control"), w->objectName(), w->isEnabled() ? QStringLiteral("1") : QStringLiteral("0"),
+                         w->isHidden() ? QStringLiteral("hidden") : Value(w)});
+        DumpTree(b->Browser(), run);
+        run.Out.row({QStringLiteral("status"), b->lStatus->text().simplified()});
         return;
     }
     if (auto* s = qobject_cast<TITunesSelectFolderForm*>(run.Window())) {

@@ -88,7 +88,8 @@ TEST_F(ITunesEntries, ThePlaylistEntriesOpenTheirDialogs)
         const char* action;
         const char* dialog;
     };
-    for (const Case& c : {Case{"acCreateITunesPlaylist", "TITunesCreatePlaylistsForm"}, Case{"acRestoreITunesPlaylists", "TITunesRestorePlaylistsForm"}}) {
+    for (const Case& c : {Case{"acCreateITunesPlaylist", "TITunesCreatePlaylistsForm"}, Case{"acRestoreITunesPlaylists", "TITunesRestorePlaylistsForm"},
+                          Case{"acImportITunesPlaylists", "TITunesImportPlaylistForm"}}) {
         const auto r = Cli({"gui", "enable", QStringLiteral("action ") + QLatin1String(c.action), "itunes-wait", "dump window", "press btnCancel",
                             "dump window"});
         EXPECT_TRUE(r.out.contains(QStringLiteral("window|") + QLatin1String(c.dialog))) << c.action << r.out.toStdString();

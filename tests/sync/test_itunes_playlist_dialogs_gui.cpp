@@ -146,6 +146,9 @@ TEST_F(PlaylistDialogs, ARestoreWithAMissingFileWritesTheLogAndShowsIt)
     synctest::WriteFile(backup + QStringLiteral("/Party/Mix.m3u"),
                         (QStringLiteral("#EXTM3U\r\n# a comment, not a file\r\n") + song.Path + QStringLiteral("\r\n") + backup
                          + QStringLiteral("/gone.mp3\r\n")).toUtf8());
+    // The backup's PLS lists come back as well.
+    synctest::WriteFile(backup + QStringLiteral("/Party/Old.pls"),
+                        (QStringLiteral("[playlist]\r\nFile1=") + song.Path + QStringLiteral("\r\nNumberOfEntries=1\r\nVersion=2\r\n")).toUtf8());
     auto r = Gui({QStringLiteral("open TITunesRestorePlaylistsForm"), QStringLiteral("itunes-wait"), QStringLiteral("dump itunes-dialog"),
                   QStringLiteral("set sSourceFolder=") + backup, QStringLiteral("press btSelectITunesFolder"),
                   QStringLiteral("itunes-node \\\\"), QStringLiteral("press btnOK"), QStringLiteral("press btnOK"),
@@ -159,7 +162,51 @@ TEST_F(PlaylistDialogs, ARestoreWithAMissingFileWritesTheLogAndShowsIt)
     const QStringList log = synctest::ReadUtf16Lines(LogFile());
     ASSERT_EQ(log.size(), 1) << log.join('\n').toStdString();
     EXPECT_TRUE(log.first().contains(QStringLiteral("gone.mp3"))) << log.first().toStdString();
-    EXPECT_TRUE(PlaylistsInITunes().contains(QStringLiteral("\\\\Party\\\\Mix|playlist"))) << PlaylistsInITunes().join('\n').toStdString();
+    const QStringList restored = Lines(Cli({QStringLiteral("itunes"), QStringLiteral("playlists"), QStringLiteral("list")}).out);
+    EXPECT_TRUE(restored.contains(QStringLiteral("\\\\Party\\\\Mix|playlist|1"))) << restored.join('\n').toStdString();
+    EXPECT_TRUE(restored.contains(QStringLiteral("\\\\Party\\\\Old|playlist|1"))) << restored.join('\n').toStdString();
+}
+
+TEST_F(PlaylistDialogs, TheBackupSavesTheCheckedPlaylists)
+{
+    const QString music = dir + QStringLiteral("/music");
+    QDir().mkpath(music);
+    TTrack a = synctest::ToneTrack(0, music), b = synctest::ToneTrack(1, music);
+    b.Location = QStringLiteral("file://localhost/m/%CE%A9mega.mp3"); // outside Windows-1252
+    TPlaylist rock, smart, uni, top = Folder(10, QStringLiteral("Top"));
+    rock.ID = 12, rock.PersistentID = QStringLiteral("0000000000000012"), rock.Name = QStringLiteral("Rock"), rock.Items = {a.ID};
+    rock.ParentPersistentID = top.PersistentID;
+    smart.ID = 13, smart.PersistentID = QStringLiteral("0000000000000013"), smart.Name = QStringLiteral("Smart"), smart.Smart = true,
+    smart.Items = {a.ID};
+    uni.ID = 14, uni.PersistentID = QStringLiteral("0000000000000014"), uni.Name = QStringLiteral("Uni"), uni.Items = {a.ID, b.ID};
+    ITunes({a, b}, {top, rock, smart, uni});
+    const QString target = dir + QStringLiteral("/backup");
+    const QString rockNode = QStringLiteral("node|2|Rock (1 Titel)|"), smartNode = QStringLiteral("node|1|Smart (1 Titel)|");
+    auto r = Gui({QStringLiteral("open TITunesImportPlaylistForm"), QStringLiteral("itunes-wait"), QStringLiteral("dump itunes-dialog"),
+                  // "Alle" twice at once also takes the smart playlists; "Keine" none.
+                  QStringLiteral("press btSelectAll"), QStringLiteral("press btSelectAll"), QStringLiteral("dump itunes-dialog"),
+                  QStringLiteral("press btSelectNone"), QStringLiteral("dump itunes-dialog"),
+                  QStringLiteral("press btSelectAll"), QStringLiteral("wait 4000"), QStringLiteral("press btSelectAll"),
+                  QStringLiteral("dump itunes-dialog"), QStringLiteral("set cTargetFolder=") + target, QStringLiteral("press btnOK"),
+                  QStringLiteral("itunes-wait"), QStringLiteral("dump itunes-dialog"), QStringLiteral("press btnCancel")});
+    const QStringList dumps = r.out.split(QStringLiteral("control|cTargetFolder|"), Qt::SkipEmptyParts);
+    ASSERT_EQ(dumps.size(), 5) << r.out.toStdString();
+    // Plain playlists start checked; folders and the root have no box.
+    EXPECT_TRUE(dumps.at(0).contains(rockNode + QStringLiteral("checked\n"))) << dumps.at(0).toStdString();
+    EXPECT_TRUE(dumps.at(0).contains(smartNode + QStringLiteral("unchecked"))) << dumps.at(0).toStdString();
+    EXPECT_TRUE(dumps.at(0).contains(QStringLiteral("node|0|iTunes\n"))) << dumps.at(0).toStdString();
+    EXPECT_TRUE(dumps.at(0).contains(QStringLiteral("node|1|Top\n"))) << dumps.at(0).toStdString();
+    EXPECT_TRUE(dumps.at(1).contains(smartNode + QStringLiteral("checked\n"))) << dumps.at(1).toStdString();
+    EXPECT_TRUE(dumps.at(2).contains(rockNode + QStringLiteral("unchecked"))) << dumps.at(2).toStdString();
+    EXPECT_TRUE(dumps.at(2).contains(QStringLiteral("control|btnOK|0|"))) << dumps.at(2).toStdString();
+    EXPECT_TRUE(dumps.at(3).contains(smartNode + QStringLiteral("unchecked"))) << dumps.at(3).toStdString();
+    EXPECT_TRUE(dumps.at(4).contains(QStringLiteral("status|Bereit."))) << dumps.at(4).toStdString();
+    EXPECT_TRUE(dumps.at(4).contains(QStringLiteral("control|btnLog|1|hidden"))) << dumps.at(4).toStdString();
+    // The iTunes folders become folders; Unicode paths make an M3U8 list.
+    EXPECT_EQ(synctest::ReadFile(target + QStringLiteral("/Top/Rock.m3u")), (a.Path + QStringLiteral("\r\n")).toUtf8());
+    EXPECT_EQ(synctest::ReadFile(target + QStringLiteral("/Uni.m3u8")), (a.Path + QStringLiteral("\r\n/m/\u03A9mega.mp3\r\n")).toUtf8());
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/Smart.m3u")));
+    EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/data/MeloMK/ITunesPlaylistBackup.txt")));
 }
 
 TEST_F(PlaylistDialogs, WithoutITunesTheDialogSaysSoAndCloses)

@@ -25,6 +25,7 @@
 #include "import/Merge.h"
 #include "sync/ui/ITunesCreatePlaylistsForm.h"
 #include "sync/ui/ITunesExportForm.h"
+#include "sync/ui/ITunesImportPlaylistForm.h"
 #include "sync/ui/ITunesQuickSyncForm.h"
 #include "sync/ui/ITunesRestorePlaylistsForm.h"
 #include "sync/ui/WizardImportITunesForm.h"
@@ -243,6 +244,17 @@ template <typename TForm> void ShowPlaylistDialog(TMainForm& form, const QString
     dialog->exec();
 }
 
+// The playlists of iTunes saved as playlist files.
+void BackUpITunesPlaylists(TMainForm& form)
+{
+    if (!form.Frame().CanExecuteAction() || !CheckAvailableRAM(75))
+        return;
+    if (TExplorerHostForm* host = form.ExplorerHost())
+        host->Explorer()->EndEditNodes();
+    std::unique_ptr<TITunesImportPlaylistForm> dialog(CreateMmkForm<TITunesImportPlaylistForm>(&form));
+    dialog->exec();
+}
+
 } // namespace
 
 void InstallITunesActions(TMainForm& form)
@@ -254,6 +266,7 @@ void InstallITunesActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acImportITunes"), [&form] { ImportFromITunes(form, false); });
     form.SetActionHandler(QStringLiteral("acImportiTunesCOM"), [&form] { ImportFromITunes(form, true); });
     form.SetActionHandler(QStringLiteral("acCreateITunesPlaylist"), [&form] { ShowPlaylistDialog<TITunesCreatePlaylistsForm>(form); });
+    form.SetActionHandler(QStringLiteral("acImportITunesPlaylists"), [&form] { BackUpITunesPlaylists(form); });
     form.SetActionHandler(QStringLiteral("acRestoreITunesPlaylists"), [&form] { ShowPlaylistDialog<TITunesRestorePlaylistsForm>(form); });
     form.SetActionHandler(QStringLiteral("acExportAsITunesPlaylist"), [&form] {
         QString folder;
