@@ -11666,6 +11666,26 @@ Details of the new version can be found at %2</translation>
         <source>Bitte starten Sie Melomark neu, um die Änderung zu aktivieren.</source>
         <translation>Please restart Melomark to apply the change.</translation>
     </message>
+    <message>
+        <source>Die Protokolldatei kann nicht geöffnet werden: %1</source>
+        <translation>The log file cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>Import beendet.<byte value="xd"/>
+<byte value="xd"/>
+%1 Titel aktualisiert,<byte value="xd"/>
+%2 Titel unverändert,<byte value="xd"/>
+%3 Datei(en) nicht gefunden.</source>
+        <translation>Import finished.<byte value="xd"/>
+<byte value="xd"/>
+%1 titles updated,<byte value="xd"/>
+%2 titles unchanged,<byte value="xd"/>
+%3 file(s) not found.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Protokolldatei anzeigen?</source>
+        <translation>Do you want to see the log file?</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -16,6 +16,7 @@
 //   open TITunesImportPlaylistForm
 //                        the playlist backup over the simulated iTunes
 //   itunes-wait [MS]     runs events until the dialog's scan or run has ended
+//                        (the export dialog: also the run it starts by itself)
 //                        (the playlist dialogs: until iTunes was reached and
 //                        no run is going on; a dialog that closed meanwhile ends it)
 //   itunes-node PATH [focus|open|check|uncheck|below|none-below]
@@ -55,6 +56,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -200,7 +202,8 @@ MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
         return;
     }
     TITunesExportForm* f = ExportForm(run);
-    while (f->Running()) {
+    // A dialog of the commit wizard starts its run by itself once shown.
+    while (f->Running() || f->AutoExportTimer->isActive()) {
         if (t.elapsed() > limit)
             throw CliError(QStringLiteral("the dialog's run did not end within %1 ms").arg(limit));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -3,6 +3,8 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/AppFolders.h"
+#include "core/Language.h"
+#include "core/MainMessages.h"
 #include "core/Logging.h"
 #include "core/ProcessStatus.h"
 #include "core/QuestionService.h"
@@ -23,6 +25,7 @@
 #include "sync/ITunesAccess.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
+#include "import/ui/WizardCommitForm.h"
 #include "sync/ui/ITunesCreatePlaylistsForm.h"
 #include "sync/ui/ITunesExportForm.h"
 #include "sync/ui/ITunesImportPlaylistForm.h"
@@ -34,6 +37,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QPointer>
 #include <QFileInfo>
 
 #include <memory>
@@ -116,6 +122,71 @@ void ImportFromITunes(TMainForm& form, bool automation)
         throw;
     }
     after();
+}
+
+QString Count(int n)
+{
+    const QLocale locale(CurrentLanguage() == QLatin1String("ENU") ? QLocale::English : QLocale::German);
+    return locale.toString(qint64(n));
+}
+
+// Only the ratings of the XML library file into the library's titles: no
+// title is added. The changes wait in the explorer's transaction.
+void ImportITunesRatings(TMainForm& form)
+{
+    if (!form.Frame().CanExecuteAction() || !CheckAvailableRAM(75))
+        return;
+    TExplorerHostForm* host = form.ExplorerHost();
+    if (host)
+        host->Explorer()->EndEditNodes();
+    const QString xml = ChooseITunesLibraryFile();
+    if (xml.isEmpty())
+        return;
+    if (host)
+        host->Explorer()->BeginTrans();
+    TJobFrame& jobs = form.Frame().Jobs();
+    auto access = std::make_unique<TiTunesAccess>();
+    TiTunesAccess* running = access.get();
+    jobs.ShowCancelButton([running, &jobs](QObject*) {
+        running->Cancel();
+        jobs.HideCancelButton();
+    });
+    form.SyncActions();
+    // "Only the ratings", as the entry says: names, numbers and play counts stay.
+    access->ImportNewTracks = false;
+    access->SyncRating = true;
+    access->SyncArtist = access->SyncAlbum = access->SyncTitle = access->SyncGenre = false;
+    access->SyncTrackNumber = access->SyncComposer = access->SyncCompilation = access->SyncPlayCount = false;
+    access->SetOnProgress([&form](int position, int maximum) { form.ShowProgress(position, maximum); });
+    access->SetOnStatus([&form](const QString& text) { form.ShowStatus(text); });
+    struct End {
+        TMainForm& form;
+        TExplorerHostForm* host;
+        std::unique_ptr<TiTunesAccess>& access;
+        ~End()
+        {
+            form.Frame().Jobs().HideCancelButton();
+            form.ShowProgress(-1, -1);
+            if (host)
+                RunLogged([this] { host->Explorer()->EndTrans(true); });
+            access.reset();
+            RunLogged([this] { form.Frame().UpdateCommitActions(LibraryCommitCounts()); });
+            form.SyncActions();
+            PostMainMessage(WM_REFRESHLIST, 0, 0);
+        }
+    } end{form, host, access};
+    if (!access->LoadLibraryXML(xml))
+        return;
+    access->ImportLibrary();
+    const QString summary = Tr("Import beendet.\r\n\r\n%1 Titel aktualisiert,\r\n%2 Titel unverändert,\r\n%3 Datei(en) nicht gefunden.")
+                                .arg(Count(access->UpdatedCount), Count(access->UnchangedCount), Count(access->FailedCount));
+    if (MessageBoxQuestion(summary + QStringLiteral("\r\n\r\n") + Tr("Möchten Sie die Protokolldatei anzeigen?"), TQuestionKind::Information,
+                           {qbYes, qbNo})
+        == qbYes) {
+        const QString log = TiTunesAccess::ITunesLogFileName();
+        if (!ShellOpen(QFile::encodeName(log)))
+            ShowError(Tr("Die Protokolldatei kann nicht geöffnet werden: %1").arg(log));
+    }
 }
 
 // The export dialog through automation (xmlFile empty) or into the XML file.
@@ -255,15 +326,36 @@ void BackUpITunesPlaylists(TMainForm& form)
     dialog->exec();
 }
 
+// The commit wizard's iTunes export: the dialog's options, or the export that
+// starts by itself (never compare-only) over the main window's explorer.
+void ExportAfterCommit(TMainForm* form, QWidget* owner, bool settingsOnly)
+{
+    std::unique_ptr<TITunesExportForm> dialog(CreateMmkForm<TITunesExportForm>(owner));
+    if (settingsOnly) {
+        dialog->SetSettingsMode(true);
+    } else {
+        TExplorerHostForm* host = form ? form->ExplorerHost() : nullptr;
+        if (host)
+            dialog->SetExplorer(host->Explorer());
+        dialog->cCompare->setChecked(false);
+        dialog->AutoExport = true;
+    }
+    dialog->exec();
+}
+
 } // namespace
 
 void InstallITunesActions(TMainForm& form)
 {
+    TWizardCommitForm::ITunesExport = [guard = QPointer<TMainForm>(&form)](QWidget* owner, bool settingsOnly) {
+        ExportAfterCommit(guard.data(), owner, settingsOnly);
+    };
     form.SetActionHandler(QStringLiteral("acUpdateItunesCOM"), [&form] { ExportToITunes(form, true); });
     form.SetActionHandler(QStringLiteral("acITunesExport"), [&form] { ExportToITunes(form, false); });
     form.SetActionHandler(QStringLiteral("acSetItunesHost"), [] { SetITunesHost(); });
     form.SetActionHandler(QStringLiteral("acITunesQuickSync"), [&form] { QuickSyncWithITunes(form); });
     form.SetActionHandler(QStringLiteral("acImportITunes"), [&form] { ImportFromITunes(form, false); });
+    form.SetActionHandler(QStringLiteral("acImportITunesRatings"), [&form] { ImportITunesRatings(form); });
     form.SetActionHandler(QStringLiteral("acImportiTunesCOM"), [&form] { ImportFromITunes(form, true); });
     form.SetActionHandler(QStringLiteral("acCreateITunesPlaylist"), [&form] { ShowPlaylistDialog<TITunesCreatePlaylistsForm>(form); });
     form.SetActionHandler(QStringLiteral("acImportITunesPlaylists"), [&form] { BackUpITunesPlaylists(form); });
