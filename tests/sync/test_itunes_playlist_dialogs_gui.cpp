@@ -209,6 +209,20 @@ TEST_F(PlaylistDialogs, TheBackupSavesTheCheckedPlaylists)
     EXPECT_FALSE(QFileInfo::exists(dir + QStringLiteral("/data/MeloMK/ITunesPlaylistBackup.txt")));
 }
 
+TEST_F(PlaylistDialogs, TheRestoreKeepsItsOptionsApartFromTheCreateDialog)
+{
+    ITunes();
+    Gui({QStringLiteral("open TITunesRestorePlaylistsForm"), QStringLiteral("itunes-wait"), QStringLiteral("set cRecureseSubfolders=0"),
+         QStringLiteral("press btnCancel")});
+    QStringList rows;
+    for (const QString& l : Lines(Cli({QStringLiteral("sql"), QStringLiteral("select * from registry where upper(regname) = 'RECURSESUBFOLDERS'")}).out))
+        rows << l.section(QLatin1Char('|'), 0, 2);
+    EXPECT_EQ(rows, QStringList{QStringLiteral("SETTINGS/PLAYLISTRESTORE|RECURSESUBFOLDERS|0")});
+    const auto r = Gui({QStringLiteral("open TITunesCreatePlaylistsForm"), QStringLiteral("itunes-wait"), QStringLiteral("dump itunes-dialog"),
+                        QStringLiteral("press btnCancel")});
+    EXPECT_EQ(Control(r.out, QStringLiteral("cRecureseSubfolders")), QStringLiteral("1|1")) << r.out.toStdString();
+}
+
 TEST_F(PlaylistDialogs, WithoutITunesTheDialogSaysSoAndCloses)
 {
     const auto r = Gui({QStringLiteral("open TITunesCreatePlaylistsForm"), QStringLiteral("itunes-wait")});

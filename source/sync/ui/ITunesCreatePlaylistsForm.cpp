@@ -158,10 +158,14 @@ TITunesCreatePlaylistsForm::TITunesCreatePlaylistsForm(QWidget* parent, const QS
     });
 }
 
-TITunesCreatePlaylistsForm::~TITunesCreatePlaylistsForm()
+TITunesCreatePlaylistsForm::~TITunesCreatePlaylistsForm() = default;
+
+void TITunesCreatePlaylistsForm::done(int result)
 {
+    // Here, not in the destructor: the restore dialog keeps its own section.
     if (m_initialised)
         RunLogged([this] { SaveOptions(); });
+    TDialogBaseForm::done(result);
 }
 
 QString TITunesCreatePlaylistsForm::LogFileName() { return GetApplicationDataFolder() + QStringLiteral("ITunesPlaylistExport.txt"); }

@@ -53,6 +53,7 @@ protected:
     void FormCreate() override;
     void accept() override;
     void reject() override;
+    void done(int result) override;
 
     virtual bool Initialise();
     virtual void SaveOptions();
