@@ -101,7 +101,9 @@ TITunesCreatePlaylistsForm::TITunesCreatePlaylistsForm(QWidget* parent, const QS
     ProgressBar = new QProgressBar(body);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);
-    ProgressBar->setRange(0, 0);
+    // An empty bar (a range of 0..0 would show Qt's busy indicator).
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(0);
     ProgressBar->hide();
     lElapsed = new QLabel(body);
     lElapsed->setObjectName(QStringLiteral("lElapsed"));
@@ -207,12 +209,13 @@ void TITunesCreatePlaylistsForm::SetStatus(const QString& text)
 void TITunesCreatePlaylistsForm::SetProgress(int position, int maximum)
 {
     if (position < 0) {
-        ProgressBar->setRange(0, 0);
+        ProgressBar->setRange(0, 1);
+        ProgressBar->setValue(0);
         Pump();
         return;
     }
     if (maximum != ProgressBar->maximum()) {
-        ProgressBar->setRange(0, qMax(0, maximum));
+        ProgressBar->setRange(0, qMax(1, maximum));
         ProgressBar->setValue(0);
     }
     if (!m_lastProgress.isValid() || m_lastProgress.elapsed() > 50) {
@@ -390,7 +393,8 @@ void TITunesCreatePlaylistsForm::runExport()
         btnCancel->setText(Tr("S&chließen"));
         btnCancel->setEnabled(true);
         setInputsEnabled(true);
-        ProgressBar->setRange(0, 0);
+        ProgressBar->setRange(0, 1);
+        ProgressBar->setValue(0);
         ProgressBar->hide();
         const QStringList messages = m_exporter ? m_exporter->Messages : QStringList();
         if (messages.isEmpty()) {

@@ -126,7 +126,9 @@ TITunesImportPlaylistForm::TITunesImportPlaylistForm(QWidget* parent, const QStr
     ProgressBar = new QProgressBar(gbStatus);
     ProgressBar->setObjectName(QStringLiteral("ProgressBar"));
     ProgressBar->setTextVisible(false);
-    ProgressBar->setRange(0, 0);
+    // An empty bar (a range of 0..0 would show Qt's busy indicator).
+    ProgressBar->setRange(0, 1);
+    ProgressBar->setValue(0);
     lElapsed = new QLabel(gbStatus);
     lElapsed->setObjectName(QStringLiteral("lElapsed"));
     lElapsed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -241,12 +243,13 @@ void TITunesImportPlaylistForm::SetStatus(const QString& text)
 void TITunesImportPlaylistForm::SetProgress(int position, int maximum)
 {
     if (position < 0) {
-        ProgressBar->setRange(0, 0);
+        ProgressBar->setRange(0, 1);
+        ProgressBar->setValue(0);
         Pump();
         return;
     }
     if (maximum != ProgressBar->maximum()) {
-        ProgressBar->setRange(0, qMax(0, maximum));
+        ProgressBar->setRange(0, qMax(1, maximum));
         ProgressBar->setValue(0);
     }
     if (!m_lastProgress.isValid() || m_lastProgress.elapsed() > 50) {
