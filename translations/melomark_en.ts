@@ -7103,6 +7103,97 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TITunesCreatePlaylistsForm</name>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Auch Videodateien in Playlisten zulassen</source>
+        <translation>Allow video files in playlists too</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Bereit.</source>
+        <translation>Ready.</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; kann nicht gefunden werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be found.</translation>
+    </message>
+    <message>
+        <source>Erzeugung der Playlisten abgeschlossen. Es sind Fehler aufgeteten.</source>
+        <translation>Creating the playlists has finished. Errors occurred.</translation>
+    </message>
+    <message>
+        <source>Erzeugung der Playlisten fehlerfrei abgeschlossen.</source>
+        <translation>Creating the playlists has finished without errors.</translation>
+    </message>
+    <message>
+        <source>Melomark legt für jedes Verzeichnis mit Musikdateien eine Playliste in iTunes an. Die Verzeichnisstruktur wird als Ordnerstruktur in iTunes übernommen.</source>
+        <translation>Melomark creates an iTunes playlist for every folder with music files. The folder structure becomes a folder structure in iTunes.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Neue Ordner in iTunes anlegen</source>
+        <translation>Create new folders in iTunes</translation>
+    </message>
+    <message>
+        <source>Nicht mehr vorhandene Dateien aus bestehenden iTunes Playlisten entfernen</source>
+        <translation>Remove files that no longer exist from existing iTunes playlists</translation>
+    </message>
+    <message>
+        <source>Nicht mehr vorhandene Ordner aus iTunes entfernen</source>
+        <translation>Remove folders that no longer exist from iTunes</translation>
+    </message>
+    <message>
+        <source>Playlisten in iTunes generieren</source>
+        <translation>Create playlists in iTunes</translation>
+    </message>
+    <message>
+        <source>Protokoll anzeigen</source>
+        <translation>Show log</translation>
+    </message>
+    <message>
+        <source>Quellverzeichnis</source>
+        <translation>Source folder</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Starte iTunes...</source>
+        <translation>Starting iTunes...</translation>
+    </message>
+    <message>
+        <source>Unterverzeichnisse des Quellverzeichnis verarbeiten</source>
+        <translation>Process the subfolders of the source folder</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen...</source>
+        <translation>Choose folder...</translation>
+    </message>
+    <message>
+        <source>Zielordner in iTunes</source>
+        <translation>Target folder in iTunes</translation>
+    </message>
+    <message>
+        <source>iTunes kann nicht gestartet werden. Bitte überprüfen Sie Ihre iTunes Installation!</source>
+        <translation>iTunes cannot be started. Please check your iTunes installation!</translation>
+    </message>
+</context>
+<context>
     <name>TITunesExportForm</name>
     <message>
         <source> Tags aktualisieren </source>
@@ -7294,6 +7385,147 @@ starting the commit wizard.</translation>
     </message>
 </context>
 <context>
+    <name>TITunesFolderBrowser</name>
+    <message>
+        <source>%1 Titel</source>
+        <translation>%1 tracks</translation>
+    </message>
+    <message>
+        <source>1 Titel</source>
+        <translation>1 track</translation>
+    </message>
+</context>
+<context>
+    <name>TITunesImportPlaylistForm</name>
+    <message>
+        <source>iTunes Playlist Backup</source>
+        <translation>iTunes Playlist Backup</translation>
+    </message>
+    <message>
+        <source> Fortschritt / Status </source>
+        <translation> Progress / status </translation>
+    </message>
+    <message>
+        <source>&amp;Starten</source>
+        <translation>&amp;Start</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Alle Playlisten abwählen</source>
+        <translation>Uncheck all playlists</translation>
+    </message>
+    <message>
+        <source>Alle Playlisten markieren - 2x klicken, um auch die Systemplaylisten zu markieren</source>
+        <translation>Check all playlists - click twice to check the system playlists too</translation>
+    </message>
+    <message>
+        <source>Alle Playlisten unterhalb abwählen</source>
+        <translation>Uncheck all playlists below</translation>
+    </message>
+    <message>
+        <source>Alle Playlisten unterhalb wählen</source>
+        <translation>Check all playlists below</translation>
+    </message>
+    <message>
+        <source>Alle</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Als PLS-Playliste speichern</source>
+        <translation>Save as a PLS playlist</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Bereit.</source>
+        <translation>Ready.</translation>
+    </message>
+    <message>
+        <source>Im UTF-8 Format speichern (standard)</source>
+        <translation>Save in UTF-8 format (default)</translation>
+    </message>
+    <message>
+        <source>Keine</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Markieren Sie alle Playlisten, die Melomark aus iTunes in Ihr Dateinsystem exportieren soll. Sie können hierbei eine flache Liste erstellen oder aber die Struktur von iTunes übernehmen.</source>
+        <translation>Check every playlist that Melomark shall export from iTunes into your file system. You can create a flat list or keep the structure of iTunes.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Ordnerstruktur von iTunes in Dateisystem übernehmen</source>
+        <translation>Keep the folder structure of iTunes in the file system</translation>
+    </message>
+    <message>
+        <source>Playlisten aus iTunes sichern</source>
+        <translation>Back up playlists from iTunes</translation>
+    </message>
+    <message>
+        <source>Protokoll anzeigen</source>
+        <translation>Show log</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Starte iTunes...</source>
+        <translation>Starting iTunes...</translation>
+    </message>
+    <message>
+        <source>Ungültiger Wert</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>Verzeichnis auswählen</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Wenn die Playliste Dateinamen im Unicode-Format enthält:</source>
+        <translation>When the playlist holds file names in Unicode format:</translation>
+    </message>
+    <message>
+        <source>Zielverzeichnis</source>
+        <translation>Target folder</translation>
+    </message>
+    <message>
+        <source>iTunes Ordner und Playlisten</source>
+        <translation>iTunes folders and playlists</translation>
+    </message>
+    <message>
+        <source>iTunes kann nicht gestartet werden. Bitte überprüfen Sie Ihre iTunes Installation!</source>
+        <translation>iTunes cannot be started. Please check your iTunes installation!</translation>
+    </message>
+</context>
+<context>
+    <name>TITunesPlaylistBackup</name>
+    <message>
+        <source>(leer)</source>
+        <translation>(empty)</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; konnte nicht angelegt werden: %2</source>
+        <translation>The folder &quot;%1&quot; could not be created: %2</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht angelegt werden: %2</source>
+        <translation>The file &quot;%1&quot; could not be created: %2</translation>
+    </message>
+    <message>
+        <source>Verarbeite</source>
+        <translation>Processing</translation>
+    </message>
+</context>
+<context>
     <name>TITunesPlaylistExporter</name>
     <message>
         <source>Datei &quot;%1&quot; kann nicht in iTunes hinzugefügt werden: %2</source>
@@ -7425,6 +7657,52 @@ starting the commit wizard.</translation>
     <message>
         <source>iTunes kann nicht gestartet werden. Bitte überprüfen Sie Ihre iTunes Installation!</source>
         <translation>iTunes cannot be started. Please check your iTunes installation!</translation>
+    </message>
+</context>
+<context>
+    <name>TITunesRestorePlaylistsForm</name>
+    <message>
+        <source>Melomark legt für jede Playlist-Datei (M3U, M3U8, PLS) des Quellverzeichnisses eine Playliste in iTunes an. Eine bestehende Playliste gleichen Namens wird ersetzt.</source>
+        <translation>Melomark creates an iTunes playlist for every playlist file (M3U, M3U8, PLS) of the source folder. An existing playlist of the same name is replaced.</translation>
+    </message>
+    <message>
+        <source>Ordnerstruktur in iTunes anlegen</source>
+        <translation>Create the folder structure in iTunes</translation>
+    </message>
+    <message>
+        <source>Playlisten nach iTunes zurücksichern</source>
+        <translation>Restore playlists to iTunes</translation>
+    </message>
+</context>
+<context>
+    <name>TITunesSelectFolderForm</name>
+    <message>
+        <source>Bitte zuerst einen übergeordneten Ordner auswählen!</source>
+        <translation>Please choose a parent folder first!</translation>
+    </message>
+    <message>
+        <source>Neu...</source>
+        <translation>New...</translation>
+    </message>
+    <message>
+        <source>Neuer Ordner</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Ordner auswählen</source>
+        <translation>Choose folder</translation>
+    </message>
+    <message>
+        <source>Ordnername</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>Ungültiger Wert</source>
+        <translation>Invalid value</translation>
+    </message>
+    <message>
+        <source>Wählen Sie einen Ordner aus Ihrer iTunes Mediathek oder legen Sie einen neuen Ordner an.</source>
+        <translation>Choose a folder of your iTunes library or create a new folder.</translation>
     </message>
 </context>
 <context>
@@ -11559,8 +11837,28 @@ Details of the new version can be found at %2</translation>
         <translation>Next file</translation>
     </message>
     <message>
+        <source>Die Protokolldatei kann nicht geöffnet werden: %1</source>
+        <translation>The log file cannot be opened: %1</translation>
+    </message>
+    <message>
+        <source>Import beendet.<byte value="xd"/>
+<byte value="xd"/>
+%1 Titel aktualisiert,<byte value="xd"/>
+%2 Titel unverändert,<byte value="xd"/>
+%3 Datei(en) nicht gefunden.</source>
+        <translation>Import finished.<byte value="xd"/>
+<byte value="xd"/>
+%1 titles updated,<byte value="xd"/>
+%2 titles unchanged,<byte value="xd"/>
+%3 file(s) not found.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Protokolldatei anzeigen?</source>
+        <translation>Do you want to see the log file?</translation>
+    </message>
+    <message>
         <source>Vorherige Datei</source>
-        <translation>Previous file</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -209,3 +209,68 @@ TEST_F(QuickSyncGui, NothingToDoSaysSoAndCloses)
 }
 
 } // namespace
+
+namespace {
+
+// The main window's ratings import: the ratings of the XML file reach the
+// library's titles, nothing is added, and the summary asks about the log.
+TEST_F(ExportGui, TheRatingsImportChangesOnlyRatings)
+{
+    Library();
+    QList<TTrack> rated = tracks;
+    rated[0].Rating = 80;
+    rated[1].Name = QStringLiteral("Renamed in iTunes");
+    TTrack extra = synctest::OtherTrack(300, QStringLiteral("00000000000000FE"), QStringLiteral("Echo"), QStringLiteral("Other"),
+                                        QStringLiteral("Only in iTunes"), dir + QStringLiteral("/music"));
+    rated << extra;
+    const QString xml = dir + QStringLiteral("/rated.xml");
+    synctest::WriteFile(xml, synctest::LibraryXml(rated));
+    const QString before = Cli({QStringLiteral("sql"), QStringLiteral("select count(*) from title where deleted = 0")}).out.trimmed();
+    const auto r = Cli({QStringLiteral("gui"), QStringLiteral("--file"), xml, QStringLiteral("--answer"), QStringLiteral("No"),
+                        QStringLiteral("enable"), QStringLiteral("action acImportITunesRatings")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Import beendet."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1 Datei(en) nicht gefunden."))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Möchten Sie die Protokolldatei anzeigen?"))) << r.out.toStdString();
+    EXPECT_EQ(Cli({QStringLiteral("sql"), QStringLiteral("select rating from title where itunesid = '") + tracks[0].PersistentID + QLatin1Char('\'')})
+                  .out.trimmed(),
+              QStringLiteral("80"));
+    EXPECT_EQ(Cli({QStringLiteral("sql"), QStringLiteral("select trackname from title where itunesid = '") + tracks[1].PersistentID + QLatin1Char('\'')})
+                  .out.trimmed(),
+              tracks[1].Name);
+    EXPECT_EQ(Cli({QStringLiteral("sql"), QStringLiteral("select count(*) from title where deleted = 0")}).out.trimmed(), before);
+}
+
+} // namespace
+
+namespace {
+
+// The commit wizard's iTunes export: after the commit the export dialog runs
+// by itself and brings the committed title into iTunes.
+TEST_F(ExportGui, TheCommitWizardExportsToITunesAfterTheCommit)
+{
+    const QString music = dir + QStringLiteral("/music");
+    QDir().mkpath(music);
+    const TTrack song = synctest::ToneTrack(0, music);
+    sim = dir + QStringLiteral("/sim/iTunes Library.xml");
+    QDir().mkpath(QFileInfo(sim).path());
+    synctest::WriteFile(sim, synctest::LibraryXml({}));
+    Cli({QStringLiteral("settings-store"), QStringLiteral("set"), QStringLiteral("Settings"), QStringLiteral("ITunesSimulatedLibrary"), sim});
+    Cli({QStringLiteral("import"), song.Path});
+    const QString target = dir + QStringLiteral("/target");
+    const auto r = Gui({QStringLiteral("--answer"), QStringLiteral("Yes"), QStringLiteral("--answer"), QStringLiteral("No"),
+                        QStringLiteral("enable"), QStringLiteral("action acCommit"), QStringLiteral("set sTargetDirA=") + target,
+                        QStringLiteral("set cExportITunes=1"), QStringLiteral("wizard-run"), QStringLiteral("itunes-wait"),
+                        QStringLiteral("dump itunes-dialog"), QStringLiteral("press btnCancel")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("1 Datei(en) hinzugefügt"))) << r.out.toStdString();
+    // The run starts by itself and never only compares.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("control|cCompare|1|0"))) << r.out.toStdString();
+    const QString committed = Cli({QStringLiteral("sql"), QStringLiteral("select filename from title where deleted = 0")}).out.trimmed();
+    ASSERT_TRUE(committed.startsWith(target)) << committed.toStdString();
+    EXPECT_TRUE(Cli({QStringLiteral("itunes"), QStringLiteral("tracks")}).out.contains(committed));
+    // The choice is kept for the next commit.
+    EXPECT_EQ(Cli({QStringLiteral("sql"), QStringLiteral("select * from registry where upper(regname) = 'AUDOEXPOTITUNES'")})
+                  .out.section(QLatin1Char('|'), 1, 2),
+              QStringLiteral("AUDOEXPOTITUNES|1"));
+}
+
+} // namespace

@@ -204,6 +204,10 @@ void TWizardCommitForm::buildPages()
     connect(sbSelectTypes, &QToolButton::clicked, this, [this] { sbSelectTypesClick(); });
     connect(btSelectTarget, &QPushButton::clicked, this, [this] { btSelectTargetClick(); });
     connect(btChangeSettingsd, &QPushButton::clicked, this, [this] { OpenSettingsDialog(this, QStringLiteral("tsFilenames")); });
+    connect(btiITunesSettings, &QPushButton::clicked, this, [this] {
+        if (ITunesExport)
+            ITunesExport(this, true);
+    });
     connect(btLog1, &QToolButton::clicked, this, [this] { OpenReportFile(m_reportBase + QStringLiteral("_commit.html")); });
     connect(btLog3, &QPushButton::clicked, this, [this] { OpenReportFile(m_reportBase + QStringLiteral("_commit.html")); });
 }
@@ -326,10 +330,10 @@ TCommitWizardOptions TWizardCommitForm::ControlOptions() const
                         : cIAll->isChecked() && !ciMain->isChecked() ? TCommitWizardOptions::IntegrateAll
                                                              : TCommitWizardOptions::IntegrateMain;
     o.PicCount = sPicCount->text();
-    // Normalisation and the iTunes export keep their stored values while
-    // neither is offered here.
+    // Normalisation keeps its stored value while it is not offered here; so
+    // does the iTunes export where the program has no export dialog.
     o.Normalize = m_loaded.Normalize;
-    o.ExportITunes = m_loaded.ExportITunes;
+    o.ExportITunes = ITunesExport ? cExportITunes->isChecked() : m_loaded.ExportITunes;
     o.PowerAction = cLrtShutdown->isChecked()  ? TImportWizardOptions::PowerShutdown
                     : cLrtSuspend->isChecked() ? TImportWizardOptions::PowerSuspend
                                                : TImportWizardOptions::PowerNone;
@@ -355,10 +359,11 @@ void TWizardCommitForm::UpdatePictureControls()
     sMaxX->setEnabled(i && cResize->isChecked());
     sMaxY->setEnabled(i && cResize->isChecked());
     sJPGQuality->setEnabled(i && cForceJpeg->isChecked());
-    // Normaliser and iTunes export are other parts' windows, not offered here.
-    for (QWidget* w : std::initializer_list<QWidget*>{cNormalizeReplayGain, cNormalizeMp3Gain, btNormalizeSettings, cExportITunes,
-                                                      btiITunesSettings})
+    // The normaliser is another part's window, not offered here.
+    for (QWidget* w : std::initializer_list<QWidget*>{cNormalizeReplayGain, cNormalizeMp3Gain, btNormalizeSettings})
         w->setEnabled(false);
+    cExportITunes->setEnabled(bool(ITunesExport));
+    btiITunesSettings->setEnabled(ITunesExport && cExportITunes->isChecked());
     btChangeSettingsd->setEnabled(HasSettingsDialog());
     if (m_pictureTypes == 0)
         cValidTypesOnly->setChecked(false);
@@ -456,6 +461,8 @@ bool TWizardCommitForm::CanFinish()
         RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("SuppressCommitDialog"), true);
     return m_confirmation == qbYes;
 }
+
+std::function<void(QWidget*, bool)> TWizardCommitForm::ITunesExport;
 
 void TWizardCommitForm::StartAutorun()
 {
@@ -575,6 +582,11 @@ void TWizardCommitForm::DoneClick()
             } catch (const std::exception& e) {
                 LogException(kSender, QStringLiteral("Error while writing logfiles"), &e);
             }
+        }
+        if (!aborted && r.Committed && ITunesExport && cExportITunes->isChecked()) {
+            WriteLog(kSender, LOG_INFO, QStringLiteral("AutoExportItunes..."));
+            RunLogged([this] { ITunesExport(this, false); });
+            WriteLog(kSender, LOG_INFO, QStringLiteral("AutoExportItunes done"));
         }
         if (aborted || !r.Committed) {
             lStatus->setText(Tr("Übernahmelauf vom Benutzer abgebrochen"));

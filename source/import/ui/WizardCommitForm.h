@@ -35,6 +35,10 @@ public:
     const QList<int>& Selection() const { return m_selection; }
     // The Ctrl start: runs by itself 50 ms after the dialog shows.
     void StartAutorun();
+    // The iTunes export dialog over the wizard, set by the program: its
+    // options only (settingsOnly), or the export that starts by itself after
+    // a commit. Without it the wizard offers no iTunes export.
+    static std::function<void(QWidget* owner, bool settingsOnly)> ITunesExport;
 
     bool CanFinish() override;
     bool CheckTargetFolder();
