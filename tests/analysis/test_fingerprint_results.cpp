@@ -1,0 +1,248 @@
+// The review of fingerprint results: loading the pending answers of the
+// library into files and candidates, the automatic choice and the result
+// states, the album mode, the user's choices, and applying them as previews
+// (taken back by a rollback). The answers are puidcache rows written by SQL,
+// as the lookup leaves them.
+#include "AnalysisTestSupport.h"
+
+#include "analysis/FingerprintData.h"
+#include "analysis/FingerprintResults.h"
+#include "database/RowLookup.h"
+
+using namespace analysistest;
+using namespace fpdata;
+
+namespace {
+
+struct Answer {
+    Answer(const QString& t, const QString& ar, const QString& al, const QString& ty, double s = 180, int st = 0)
+        : title(t), artist(ar), album(al), type(ty), seconds(s), status(st)
+    {
+    }
+    QString title, artist, album, type;
+    double seconds = 180;
+    int status = 0;
+    QString nr = QStringLiteral("1");
+    QString genre, artistMbid, albumMbid;
+    int year = 0;
+};
+
+struct FpResultsTest : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(OpenConnection());
+        TMerge m;
+        m.ClearLibrary();
+        while (GlobalConnection->SavepointDepth > 0)
+            GlobalConnection->CommitTrans();
+        GlobalConnection->CommitTrans();
+    }
+    void TearDown() override
+    {
+        if (GlobalConnection)
+            while (GlobalConnection->SavepointDepth > 0)
+                GlobalConnection->RollbackTrans();
+    }
+
+    static int Artist(const QString& name) { return GetArtistID(name, TMerge::NameKeyMode(), true, true); }
+    static int Album(const QString& name, int artist, int folder = 1, bool sampler = false)
+    {
+        return GetAlbumID(name, sampler ? -1 : artist, folder, QString(), TMerge::NameKeyMode(), sampler, true, false, 0, 0);
+    }
+    // A title with a pending result (puidstate 1) of the last search.
+    static int Title(const QString& artist, const QString& album, const QString& title, const QString& file, double seconds,
+                     const QString& puid, int fpchk = 1, int folder = 1)
+    {
+        const int a = Artist(artist);
+        const int l = Album(album, a, folder);
+        const int id = GetTitleID(title, a, l, TMerge::NameKeyMode(), true);
+        Exec(QStringLiteral("update title set filename = ?, sourcefilename = '', duration = ?, puid = ?, puidstate = 1, "
+                            "fpchk = ?, tracknumber = 4, genre = 'Pop', ID3Year = 1999 where trackid = ?"),
+             {file, seconds / 86400.0, puid, fpchk, id});
+        return id;
+    }
+    static void Cache(const QString& puid, const Answer& a)
+    {
+        Exec(QStringLiteral("insert into puidcache (puid, Artistname, AlbumName, AlbumType, AlbumCountry, TrackName, TrackNumber, "
+                            "AlbumMBID, ArtistMBID, Genre, ID3Year, Status, duration, score, checkedon) "
+                            "values (?, ?, ?, ?, 'DE', ?, ?, ?, ?, ?, ?, ?, ?, 0.9, 0)"),
+             {puid, a.artist, a.album, a.type, a.title, a.nr, a.albumMbid, a.artistMbid, a.genre, a.year, a.status,
+              a.seconds / 86400.0});
+    }
+    // Everything made so far becomes the committed library.
+    static void Commit()
+    {
+        for (const char* t : {"artist", "album", "title"})
+            Exec(QStringLiteral("update %1 set preview = 0").arg(QLatin1String(t)));
+        while (GlobalConnection->SavepointDepth > 0)
+            GlobalConnection->CommitTrans();
+        GlobalConnection->CommitTrans();
+    }
+    static TFileItem* File(TFingerprintResults& r, int id)
+    {
+        for (TFileItem* f : r.Files)
+            if (f->TrackID == id)
+                return f;
+        return nullptr;
+    }
+};
+
+TEST(FingerprintModel, CopyAndDefaults)
+{
+    TFileItem f;
+    EXPECT_EQ(f.Selected, -1);
+    EXPECT_EQ(f.CurArtistID, -1);
+    EXPECT_EQ(f.CurAlbumID, -1);
+    EXPECT_EQ(f.CurFolderID, -1);
+    auto* m = f.AddMatch(new TMatchItem);
+    EXPECT_EQ(m->SamplerMode, -1);
+    EXPECT_EQ(m->TargetFolderID, -1);
+    EXPECT_EQ(m->TargetAlbumID, -1);
+    m->Title = QStringLiteral("T");
+    m->OrgTrackNumber = QStringLiteral("7");
+    m->AlbumMBID = "x'y";
+    m->Status = 1;
+    m->Score = 93;
+    auto* entry = new TAlbumItem;
+    entry->Match = m;
+    auto* artist = new TArtistItem;
+    artist->Albums.Add(entry);
+    auto* track = f.Tracks.Add(new TTrackItem);
+    track->Artists.Add(artist);
+    std::unique_ptr<TMatchItem> copy(CopyMatchItem(*m));
+    EXPECT_EQ(copy->Index, m->Index);
+    EXPECT_EQ(copy->Title, m->Title);
+    EXPECT_EQ(copy->OrgTrackNumber, QStringLiteral("7"));
+    EXPECT_EQ(copy->AlbumMBID, m->AlbumMBID);
+    EXPECT_EQ(copy->Status, 1);
+    EXPECT_EQ(copy->Score, 93);
+    // Freeing the file frees the candidate once (the album entry only points at it).
+}
+
+struct LoadCase {
+    const char* name;
+    std::vector<Answer> answers;
+    int state;
+    int selected; // -1 none
+    QString puid = QString();
+};
+
+TEST_F(FpResultsTest, LoadingChoosesAndClassifies)
+{
+    const Answer same{"Song", "Band", "Record", "Album"};
+    const std::vector<LoadCase> cases{
+        {"no answer", {}, 0, -1},
+        {"one candidate", {{"Other", "Group", "Disc", "Album"}}, 1, 0},
+        // Rows come ordered by answer title: "Song" before "Zeta".
+        {"equal to the tags", {{"Zeta", "Group", "Disc", "Album"}, same}, 2, 0},
+        {"three albums", {{"Song", "Band", "A1", "Album"}, {"Song", "Band", "A2", "Album"}, {"Song", "Band", "A3", "Album"}}, 3, -2},
+        {"two artists", {{"Song", "Band", "A1", "Album"}, {"Song", "Other", "A1", "Album"}}, 4, -2},
+        {"two titles", {{"Song", "Band", "A1", "Album"}, {"Tune", "Band", "A1", "Album"}}, 5, -2},
+        {"mixed", {{"Song", "Band", "A1", "Album"}, {"Tune", "Other", "A1", "Album"}}, 6, -2},
+        // Single 3 s off (7) loses against Album 6 s off (6).
+        {"single against album", {{"Song", "Band", "Xa", "Single", 183}, {"Song", "Band", "Xb", "Album", 186}}, 3, 1},
+        {"confirmed wins", {{"Song", "Band", "Xa", "Album", 180}, {"Song", "Band", "Xb", "Single", 240, 1}}, 3, 1},
+        {"id with #: no choice by duration", {{"Other", "Group", "Disc", "Album"}}, 7, -1, QStringLiteral("#local")},
+        {"empty answer row", {{"", "", "", "", 0}}, 0, -1},
+    };
+    // Files named with a quote, one that does not exist: loading reads only the library.
+    std::vector<int> ids;
+    int n = 0;
+    for (const LoadCase& c : cases) {
+        const QString puid = c.puid.isEmpty() ? QStringLiteral("puid-%1").arg(n) : c.puid;
+        // A title is one per name and album: every case has an album of its own.
+        const QString album = c.state == 2 ? QStringLiteral("Record") : QStringLiteral("Rec %1").arg(n);
+        ids.push_back(Title(QStringLiteral("Band"), album, QStringLiteral("Song"),
+                            QStringLiteral("/music/%1/it's %2.mp3").arg(n).arg(QLatin1String(c.name)), 180, puid));
+        for (const Answer& a : c.answers)
+            Cache(puid, a);
+        ++n;
+    }
+    // A cached row of NULLs and an answer with no duration.
+    const int nulls = Title(QStringLiteral("Band"), QStringLiteral("Nulls"), QStringLiteral("Song"), QStringLiteral("/music/nulls.mp3"), 0,
+                            QStringLiteral("puid-null"));
+    Exec(QStringLiteral("insert into puidcache (puid) values ('puid-null')"));
+    Commit();
+
+    TFingerprintResults r;
+    r.LoadResults(false);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        TFileItem* f = File(r, ids[i]);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->State, cases[i].state);
+        if (cases[i].selected != -2) {
+            EXPECT_EQ(f->Selected, cases[i].selected);
+        }
+    }
+    TFileItem* f = File(r, nulls);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->State, 0);
+    EXPECT_TRUE(f->Matches.IsEmpty());
+    EXPECT_TRUE(File(r, ids[2])->Exact);
+}
+
+TEST_F(FpResultsTest, ScopeFilterAndAlbumMode)
+{
+    // Ten files of one folder: eight answers name A, two B.
+    std::vector<int> ids;
+    for (int i = 0; i < 10; ++i) {
+        const QString puid = QStringLiteral("p%1").arg(i);
+        ids.push_back(Title(QStringLiteral("Band"), QStringLiteral("Old"), QStringLiteral("S%1").arg(i),
+                            QStringLiteral("/m/one/%1.mp3").arg(i), 180, puid));
+        Cache(puid, {QStringLiteral("S%1").arg(i), "Band", i < 8 ? "Alpha" : "Beta", "Album"});
+    }
+    // Ten of another: seven A, three without an album.
+    for (int i = 0; i < 10; ++i) {
+        const QString puid = QStringLiteral("q%1").arg(i);
+        ids.push_back(Title(QStringLiteral("Band"), QStringLiteral("Old"), QStringLiteral("T%1").arg(i),
+                            QStringLiteral("/m/two/%1.mp3").arg(i), 180, puid));
+        Cache(puid, {QStringLiteral("T%1").arg(i), "Band", i < 7 ? "Alpha" : "", "Album"});
+    }
+    const int older = Title(QStringLiteral("Band"), QStringLiteral("Old"), QStringLiteral("U"), QStringLiteral("/m/three/u.mp3"), 180,
+                            QStringLiteral("u"), 0);
+    Commit();
+
+    TFingerprintResults r;
+    r.LoadResults(false);
+    EXPECT_EQ(File(r, older), nullptr);
+    r.LoadResults(true);
+    EXPECT_NE(File(r, older), nullptr);
+
+    r.AlbumMode = true;
+    r.LoadResults(false);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(File(r, ids[size_t(i)])->SelectedMatch()->Album, QStringLiteral("Alpha")) << i;
+    for (int i = 17; i < 20; ++i)
+        EXPECT_EQ(File(r, ids[size_t(i)])->SelectedMatch()->Album, QString()) << i;
+
+    // The filter: only numbers reach the statement, and the list shows only its states.
+    r.AlbumMode = false;
+    r.SetFilter(QStringLiteral("1,7,-2) or (1=1,6"));
+    EXPECT_EQ(r.Filter(), QStringLiteral("1,7,6"));
+    r.LoadResults(true);
+    for (TFileItem* row : r.Rows())
+        EXPECT_TRUE(row->State == 1 || row->State == 6 || row->State == 7);
+}
+
+TEST_F(FpResultsTest, DriverPrintsFilesAndCandidates)
+{
+    const int a = Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song"), QStringLiteral("/m/it's.mp3"), 180,
+                        QStringLiteral("pa"));
+    Cache(QStringLiteral("pa"), {"Song", "Band", "Best", "Album"});
+    Cache(QStringLiteral("pa"), {"Song", "Band", "Live", "Single", 200});
+    const int b = Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Gone"), QStringLiteral("/m/missing.mp3"), 180,
+                        QStringLiteral("pb"));
+    Commit();
+    auto r = mmktest::Mmkcli({"fp", "results", "--choose", QStringLiteral("%1=1").arg(a), "--set", QStringLiteral("%1:title=New").arg(b)});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("file|%1|3|1|Song|Band|Live|1\n").arg(a))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("cand|%1|0|Song|Band|Best|Album|90|0\n").arg(a))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("file|%1|0|0|New|Band|Record|4\n").arg(b))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("cand|%1|0|New|Band|Record||0|1\n").arg(b))) << r.out.toStdString();
+    r = mmktest::Mmkcli({"fp", "results", "--choose", QStringLiteral("%1=5").arg(a)});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("no candidate 5"))) << r.err.toStdString();
+}
+
+} // namespace
