@@ -213,8 +213,9 @@ TEST_F(FpResultsTest, ScopeFilterAndAlbumMode)
     r.LoadResults(false);
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(File(r, ids[size_t(i)])->SelectedMatch()->Album, QStringLiteral("Alpha")) << i;
-    for (int i = 17; i < 20; ++i)
-        EXPECT_EQ(File(r, ids[size_t(i)])->SelectedMatch()->Album, QString()) << i;
+    // The second folder is left as loaded: no file got an album candidate.
+    for (int i = 10; i < 20; ++i)
+        EXPECT_EQ(File(r, ids[size_t(i)])->Matches.Count(), 1) << i;
 
     // The filter: only numbers reach the statement, and the list shows only its states.
     r.AlbumMode = false;
@@ -243,6 +244,160 @@ TEST_F(FpResultsTest, DriverPrintsFilesAndCandidates)
     r = mmktest::Mmkcli({"fp", "results", "--choose", QStringLiteral("%1=5").arg(a)});
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(r.err.contains(QStringLiteral("no candidate 5"))) << r.err.toStdString();
+}
+
+// What a title looks like in the library now: name, number, genre, year, artist, album, folder, compilation.
+QString Now(int trackId, const QString& file)
+{
+    return Scalar(QStringLiteral("select t.TrackName || '|' || coalesce(t.tracknumber, '') || '|' || coalesce(t.genre, '') || '|' || "
+                                 "coalesce(t.ID3Year, '') || '|' || coalesce(ar.ArtistName, '') || '|' || l.AlbumName || '|' || "
+                                 "l.folderid || '|' || l.sampler from title t left join artist ar on ar.artistid = t.artistid and "
+                                 "ar.main = 1 and ar.deleted = 0 join album l on l.albumid = t.albumid and l.main = 1 and l.deleted = 0 "
+                                 "where t.main = 1 and t.deleted = 0 and (t.trackid = %1 or t.filename = '%2')")
+                      .arg(trackId)
+                      .arg(QString(file).replace(QLatin1Char('\''), QStringLiteral("''"))));
+}
+
+QString PuidState(const QString& file)
+{
+    return Scalar(QStringLiteral("select coalesce(puidstate, 'null') from title where main = 1 and deleted = 0 and filename = '%1'")
+                      .arg(QString(file).replace(QLatin1Char('\''), QStringLiteral("''"))));
+}
+
+void Rollback()
+{
+    TMerge m;
+    m.RollbackPreview();
+    while (GlobalConnection->SavepointDepth > 0)
+        GlobalConnection->CommitTrans();
+    GlobalConnection->CommitTrans();
+}
+
+TEST_F(FpResultsTest, ApplyWritesTheChoicesAsPreviewsAndRollbackTakesThemBack)
+{
+    const QString f1 = QStringLiteral("/m/it's one.mp3"), f2 = QStringLiteral("/m/two.mp3"), f3 = QStringLiteral("/m/three.mp3"),
+                  f4 = QStringLiteral("/m/four.mp3"), f5 = QStringLiteral("/m/five.mp3");
+    const int t1 = Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song"), f1, 180, QStringLiteral("p1"));
+    Answer a1{"Right Song", "Right Band", "Best", "Album"};
+    a1.nr = QStringLiteral("7");
+    a1.genre = QStringLiteral("Rock");
+    a1.year = 2005;
+    a1.artistMbid = QStringLiteral("mb'artist");
+    Cache(QStringLiteral("p1"), a1);
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Two"), f2, 180, QStringLiteral("p2"));
+    Cache(QStringLiteral("p2"), {"", "Band", "Record", "Album", 180, 1});
+    // A protected title keeps its name, number, genre and year; its artist still changes.
+    const int t3 = Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Three"), f3, 180, QStringLiteral("p3"));
+    Exec(QStringLiteral("update title set IsProtected = 1 where trackid = ?"), {t3});
+    Answer a3{"Other", "Right Band", "Best", "Album"};
+    a3.nr = QStringLiteral("9");
+    a3.genre = QStringLiteral("Jazz");
+    a3.year = 2001;
+    Cache(QStringLiteral("p3"), a3);
+    // Marked for deletion, and removed from the list.
+    const int t4 = Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Four"), f4, 180, QStringLiteral("p4"));
+    Cache(QStringLiteral("p4"), {"Four!", "Band", "Record", "Album"});
+    const int t5 = Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Five"), f5, 180, QStringLiteral("p5"));
+    Cache(QStringLiteral("p5"), {"Five!", "Band", "Record", "Album"});
+    // An artist that has an id keeps it.
+    Exec(QStringLiteral("update artist set mbid = 'kept' where ArtistName = 'Band'"));
+    Commit();
+    const QString before1 = Now(t1, QString()), before3 = Now(t3, QString()), before5 = Now(t5, QString());
+
+    TFingerprintResults r;
+    r.LoadResults(false);
+    r.SetMarkedForDeletion({File(r, t4)}, true);
+    r.RemoveFiles({File(r, t5)});
+    r.ReadDefaultFolders();
+    GlobalConnection->BeginTrans();
+    r.ApplyResults(r.Rows(), TFPApplyOptions{});
+    GlobalConnection->CommitTrans();
+    EXPECT_TRUE(r.LastFailures.isEmpty());
+    EXPECT_TRUE(r.Rows().isEmpty());
+    EXPECT_TRUE(r.ResultsWritten);
+    Commit();
+
+    EXPECT_EQ(Now(-1, f1), QStringLiteral("Right Song|7|Rock|2005|Right Band|Record|1|0"));
+    EXPECT_EQ(Scalar(QStringLiteral("select mbid from artist where ArtistName = 'Right Band' and main = 1 and deleted = 0")),
+              QStringLiteral("mb'artist"));
+    EXPECT_EQ(Now(-1, f2).section(QLatin1Char('|'), 0, 0), QStringLiteral("???"));
+    EXPECT_EQ(Now(-1, f3), QStringLiteral("Three|4|Pop|1999|Right Band|Record|1|0"));
+    EXPECT_EQ(PuidState(f1), QStringLiteral("-1"));
+    EXPECT_EQ(PuidState(f3), QStringLiteral("-1"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where trackid = %1 and main = 1 and deleted = 0").arg(t4)), QStringLiteral("0"));
+    EXPECT_EQ(Now(t5, QString()), before5);
+    EXPECT_EQ(PuidState(f5), QStringLiteral("-1"));
+    EXPECT_EQ(Scalar(QStringLiteral("select mbid from artist where ArtistName = 'Band' and main = 1 and deleted = 0")), QStringLiteral("kept"));
+
+    Rollback();
+    EXPECT_EQ(Now(t1, QString()), before1);
+    EXPECT_EQ(Now(t3, QString()), before3);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where trackid = %1 and main = 1 and deleted = 0").arg(t4)), QStringLiteral("1"));
+}
+
+TEST_F(FpResultsTest, AlbumsOfSeveralArtistsBecomeOneCompilationAndAlbumsStayWithoutAlbumAndArtist)
+{
+    const QString f1 = QStringLiteral("/m/a.mp3"), f2 = QStringLiteral("/m/b.mp3"), f3 = QStringLiteral("/m/c.mp3");
+    Title(QStringLiteral("Ann"), QStringLiteral("First"), QStringLiteral("One"), f1, 180, QStringLiteral("c1"));
+    Cache(QStringLiteral("c1"), {"One", "Ann", "Hits", "Album"});
+    Title(QStringLiteral("Bob"), QStringLiteral("Second"), QStringLiteral("Two"), f2, 180, QStringLiteral("c2"));
+    Cache(QStringLiteral("c2"), {"Two", "Bob", "Hits", "Album"});
+    const int t3 = Title(QStringLiteral("Cid"), QStringLiteral("Third"), QStringLiteral("Three"), f3, 180, QStringLiteral("c3"));
+    Cache(QStringLiteral("c3"), {"Drei", "Dan", "Elsewhere", "Album"});
+    Commit();
+    const int album3 = Scalar(QStringLiteral("select albumid from title where trackid = %1").arg(t3)).toInt();
+
+    TFingerprintResults r;
+    r.LoadResults(false);
+    r.ReadDefaultFolders();
+    TFPApplyOptions o;
+    o.UseAlbum = true;
+    // The third row goes its own way: neither album nor artist.
+    r.ApplyResults(r.Rows().mid(0, 2), o);
+    TFPApplyOptions keep;
+    keep.UseAlbum = false;
+    keep.UseArtist = false;
+    r.ApplyResults(r.Rows(), keep);
+    Commit();
+    EXPECT_TRUE(r.LastFailures.isEmpty());
+    EXPECT_EQ(Now(-1, f1).section(QLatin1Char('|'), 5), QStringLiteral("Hits|2|1"));
+    EXPECT_EQ(Now(-1, f2).section(QLatin1Char('|'), 5), QStringLiteral("Hits|2|1"));
+    EXPECT_EQ(Scalar(QStringLiteral("select count(distinct albumid) from title where main = 1 and deleted = 0 and filename in ('%1', '%2')")
+                         .arg(f1, f2)),
+              QStringLiteral("1"));
+    EXPECT_EQ(Now(-1, f3), QStringLiteral("Drei|1|Pop|1999|Cid|Third|1|0"));
+    EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where main = 1 and deleted = 0 and filename = '%1'").arg(f3)).toInt(), album3);
+}
+
+TEST_F(FpResultsTest, DriverAppliesTickedRowsAndRollsBackManyChanges)
+{
+    std::vector<int> ids;
+    for (int i = 0; i < 320; ++i) {
+        const QString puid = QStringLiteral("m%1").arg(i);
+        ids.push_back(Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song %1").arg(i),
+                            QStringLiteral("/m/many/%1.mp3").arg(i, 3, 10, QLatin1Char('0')), 180, puid));
+        Answer a{QStringLiteral("New %1").arg(i), "New Band", "Record", "Album"};
+        a.nr = QString::number(i + 1);
+        Cache(puid, a);
+    }
+    Commit();
+    const QString before = Column(QStringLiteral("select trackid, TrackName, tracknumber, albumid, artistid from title where main = 1 "
+                                                 "and deleted = 0 order by trackid")).join(QLatin1Char('\n'));
+    // Only the ticked rows are written; choosing a candidate ticks a row.
+    auto r = mmktest::Mmkcli({"fp", "results", "--choose", QStringLiteral("%1=0").arg(ids[0]), "--apply", "UseGenre=0", "--rows", "checked"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\napplied|1|319\n"))) << r.out.toStdString();
+    EXPECT_EQ(Now(-1, QStringLiteral("/m/many/000.mp3")).section(QLatin1Char('|'), 0, 1), QStringLiteral("New 0|1"));
+    EXPECT_EQ(Now(-1, QStringLiteral("/m/many/001.mp3")).section(QLatin1Char('|'), 0, 0), QStringLiteral("Song 1"));
+    r = mmktest::Mmkcli({"fp", "results", "--apply"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("\napplied|319|0\n"))) << r.out.toStdString();
+    EXPECT_EQ(Now(-1, QStringLiteral("/m/many/319.mp3")).section(QLatin1Char('|'), 0, 1), QStringLiteral("New 319|320"));
+    r = mmktest::Mmkcli({"rollback"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(Column(QStringLiteral("select trackid, TrackName, tracknumber, albumid, artistid from title where main = 1 "
+                                    "and deleted = 0 order by trackid")).join(QLatin1Char('\n')),
+              before);
 }
 
 } // namespace
