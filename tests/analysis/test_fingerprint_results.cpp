@@ -246,6 +246,27 @@ TEST_F(FpResultsTest, DriverPrintsFilesAndCandidates)
     EXPECT_TRUE(r.err.contains(QStringLiteral("no candidate 5"))) << r.err.toStdString();
 }
 
+TEST_F(FpResultsTest, WindowListsRowsAndTakesTheResearchResult)
+{
+    const int a = Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song"), QStringLiteral("/m/a.mp3"), 180,
+                        QStringLiteral("wa"));
+    Cache(QStringLiteral("wa"), {"Song", "Band", "Record", "Album"});
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("B"), QStringLiteral("/m/b.mp3"), 180, QStringLiteral("wb"));
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("C"), QStringLiteral("/m/c.mp3"), 180, QStringLiteral("wc"));
+    Cache(QStringLiteral("wc"), {"Cee", "Band", "Record", "Album"});
+    Commit();
+    auto r = mmktest::Mmkcli({"gui", "--answer", "No", "open TFingerprintResultForm", "dump fpresult", "dump fpdetails",
+                              "fp-research Artist 3 Found Album", "dump fpresult", "dump fpdetails", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("fpresult|3|3|3 Datensätze|")) || r.out.contains(QStringLiteral("fpresult|3|3|1/3|")))
+        << r.out.toStdString();
+    // The file whose answer equals its tags: green new values; the one without answers: italic, dark red.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("row|%1|2|0|0|").arg(a))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|#b40000|1|B|Band|Record|4|Pop|1999\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Found|Artist|Album|3|Pop|1999\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("field|0|Band|Artist|0\n"))) << r.out.toStdString();
+}
+
 // What a title looks like in the library now: name, number, genre, year, artist, album, folder, compilation.
 QString Now(int trackId, const QString& file)
 {
