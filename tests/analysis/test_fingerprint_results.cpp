@@ -7,6 +7,7 @@
 
 #include "analysis/FingerprintData.h"
 #include "analysis/FingerprintResults.h"
+#include "core/Registry.h"
 #include "database/RowLookup.h"
 
 using namespace analysistest;
@@ -267,6 +268,58 @@ TEST_F(FpResultsTest, WindowListsRowsAndTakesTheResearchResult)
     EXPECT_TRUE(r.out.contains(QStringLiteral("field|0|Band|Artist|0\n"))) << r.out.toStdString();
 }
 
+TEST_F(FpResultsTest, FilterAndOptionDialogs)
+{
+    Commit();
+    auto r = mmktest::Mmkcli({"gui", "open TFingerprintFilterForm 1,7,-2,6", "dump fpfilter", "set CheckBox2=0", "set CheckBox7=0",
+                              "dump fpfilter", "set CheckBox3=1", "dump fpfilter", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    // 1 and 6 ticked ("Alle anzeigen" grey), then none (OK off), then one.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("fpfilter|1,6|1|1\nfpfilter||0|0\nfpfilter|2|1|1\n"))) << r.out.toStdString();
+
+    // Cancel stores the choices too; a new compilation folder is listed only among the compilations.
+    r = mmktest::Mmkcli({"gui", "open TFingerPrintResultOptionsForm", "set cbTitle=0", "set cbAlbum=1", "set rbRenA3=1",
+                         "fp-newfolder compilation Mixe", "dump fpoptions", "press btnCancel"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("combo|compilation|Mixe\n"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("combo|normal|Mixe\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("newfolder|Mixe|"))) << r.out.toStdString();
+    r = mmktest::Mmkcli({"gui", "open TFingerPrintResultOptionsForm", "dump fpoptions", "fp-newfolder normal Mixe", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("fpoptions|UseTitle=0|UseArtist=1|UseAlbum=1|RenA1=0|RenA2=0|RenA3=1|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Ein Ordner mit diesem Namen existiert bereits.")) ||
+                r.out.contains(QStringLiteral("A folder with this name already exists.")))
+        << r.out.toStdString();
+    // In simple mode "as chosen in the list" turns into the artist's album, without the album box.
+    r = mmktest::Mmkcli({"gui", "open TFingerPrintResultOptionsForm", "set rbRenA1=1", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    r = mmktest::Mmkcli({"gui", "open TFingerPrintResultOptionsForm --simple", "dump fpoptions", "close"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("fpoptions|UseTitle=0|UseArtist=1|UseAlbum=0|RenA1=0|RenA2=1|RenA3=0|RenA1Visible=0")))
+        << r.out.toStdString();
+}
+
+TEST_F(FpResultsTest, WindowLayoutSettingsAndSaveQuestion)
+{
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song"), QStringLiteral("/m/a.mp3"), 180, QStringLiteral("la"));
+    Cache(QStringLiteral("la"), {"Song", "Band", "Other", "Album"});
+    Commit();
+    RegistryWriteInteger(QStringLiteral("Storage\\FPResult"), QStringLiteral("CW12"), 2000);
+    RegistryWriteInteger(QStringLiteral("Storage\\FPResult"), QStringLiteral("CW13"), 3);
+    RegistryWriteInteger(QStringLiteral("Storage\\FPResult"), QStringLiteral("AutoSize"), 0);
+    // Removing the only row leaves nothing to save: closing asks nothing.
+    auto r = mmktest::Mmkcli({"gui", "open TFingerprintResultForm", "dump fpcolumns", "fp-take 0", "action acRemove", "dump fpresult",
+                              "action acExpertMode", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QString width = r.out.section(QStringLiteral("col|1|2|"), 1, 1).section(QLatin1Char('|'), 0, 0);
+    EXPECT_GT(width.toInt(), 100) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("col|1|3|10|"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|1|1|1|"))) << r.out.toStdString();
+    // The window's settings were written on close: the mode switched to simple.
+    EXPECT_EQ(RegistryReadIntegerDefault(QStringLiteral("Storage\\FPResult"), QStringLiteral("ShowAlbum"), -1), 0);
+    EXPECT_EQ(Scalar(QStringLiteral("select puidstate from title where filename = '/m/a.mp3'")), QStringLiteral("-1"));
+}
+
 // What a title looks like in the library now: name, number, genre, year, artist, album, folder, compilation.
 QString Now(int trackId, const QString& file)
 {
@@ -405,12 +458,12 @@ TEST_F(FpResultsTest, DriverAppliesTickedRowsAndRollsBackManyChanges)
     const QString before = Column(QStringLiteral("select trackid, TrackName, tracknumber, albumid, artistid from title where main = 1 "
                                                  "and deleted = 0 order by trackid")).join(QLatin1Char('\n'));
     // Only the ticked rows are written; choosing a candidate ticks a row.
-    auto r = mmktest::Mmkcli({"fp", "results", "--choose", QStringLiteral("%1=0").arg(ids[0]), "--apply", "UseGenre=0", "--rows", "checked"});
+    auto r = mmktest::Mmkcli({"fp", "results", "--choose", QStringLiteral("%1=0").arg(ids[0]), "--apply", "UseGenre=0", "UseTitle=1", "UseTrackNumber=1", "UseAlbum=0", "--rows", "checked"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\napplied|1|319\n"))) << r.out.toStdString();
     EXPECT_EQ(Now(-1, QStringLiteral("/m/many/000.mp3")).section(QLatin1Char('|'), 0, 1), QStringLiteral("New 0|1"));
     EXPECT_EQ(Now(-1, QStringLiteral("/m/many/001.mp3")).section(QLatin1Char('|'), 0, 0), QStringLiteral("Song 1"));
-    r = mmktest::Mmkcli({"fp", "results", "--apply"});
+    r = mmktest::Mmkcli({"fp", "results", "--apply", "UseTitle=1", "UseAlbum=0"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\napplied|319|0\n"))) << r.out.toStdString();
     EXPECT_EQ(Now(-1, QStringLiteral("/m/many/319.mp3")).section(QLatin1Char('|'), 0, 1), QStringLiteral("New 319|320"));

@@ -106,7 +106,10 @@ MMK_GUI_STEP("fp-take", "INDEX", [](const QStringList& a, TGuiRun& run) {
 
 MMK_GUI_STEP("fp-newfolder", "normal|compilation NAME", [](const QStringList& a, TGuiRun& run) {
     auto* w = Need<TFingerPrintResultOptionsForm>(run, "TFingerPrintResultOptionsForm");
-    w->CreateFolder(CliArg(a, 0, "kind") == QLatin1String("compilation"), CliArg(a, 1, "name"));
+    const bool compilation = CliArg(a, 0, "kind") == QLatin1String("compilation");
+    if (w->CreateFolder(compilation, CliArg(a, 1, "name")))
+        run.Out.row({QStringLiteral("newfolder"), (compilation ? w->cbSamplerFolder : w->cbNormalFolder)->currentText(),
+                     (compilation ? w->cbSamplerFolder : w->cbNormalFolder)->currentData().toString()});
 });
 
 MMK_GUI_DUMP("fpresult", "", [](const QStringList&, TGuiRun& run) {

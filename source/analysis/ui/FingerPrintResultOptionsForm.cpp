@@ -184,7 +184,7 @@ void TFingerPrintResultOptionsForm::fillFolders(QComboBox* combo, bool compilati
 {
     combo->clear();
     TIdStringList list;
-    FillFolderList(list, !compilation, true);
+    FillFolderList(list, !compilation, compilation);
     for (const auto& e : list.Items())
         combo->addItem(e.Text, e.Id);
 }

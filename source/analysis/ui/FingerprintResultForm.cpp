@@ -377,6 +377,7 @@ void TFingerprintResultForm::buildLists(QWidget* upper)
     lvFiles->setSortingEnabled(true);
     lvFiles->sortByColumn(1, Qt::AscendingOrder);
     lvFiles->header()->setSectionsMovable(true);
+    lvFiles->header()->setMinimumSectionSize(10);
     lvFiles->header()->setContextMenuPolicy(Qt::CustomContextMenu);
     lvFiles->setContextMenuPolicy(Qt::ActionsContextMenu);
     lvFiles->addActions({acApply, acMarkChecked, acUnmarkChecked, acRestore, acRestoreAll, acRemove, acRemoveMatching, acMarkDelete,
@@ -429,6 +430,7 @@ void TFingerprintResultForm::buildLists(QWidget* upper)
                                 Tr("Rating")});
     lvMatches->setSortingEnabled(true);
     lvMatches->sortByColumn(-1, Qt::AscendingOrder);
+    lvMatches->header()->setMinimumSectionSize(10);
     connect(lvMatches, &QTreeWidget::itemDoubleClicked, this, [this] { TakeFocusedCandidate(); });
     connect(lvMatches, &QTreeWidget::currentItemChanged, this, [this] { candidateFocusChanged(); });
 }
@@ -524,8 +526,6 @@ void TFingerprintResultForm::FormCreate()
     SetDialogImage(89);
     m_results.ReadDefaultFolders();
     loadSettings();
-    RestoreColumnLayout(lvFiles, 1);
-    RestoreColumnLayout(lvMatches, 2);
     SetFilterActive(false);
     SetModified(false);
     updateActions();
@@ -549,6 +549,14 @@ void TFingerprintResultForm::loadSettings()
 void TFingerprintResultForm::FormShow()
 {
     TDialogBaseWithStatusbarForm::FormShow();
+    if (!m_layoutRestored) {
+        // The stored widths are limited by the lists' widths: only known once laid out.
+        m_layoutRestored = true;
+        if (QLayout* l = lvFiles->parentWidget()->layout())
+            l->activate();
+        RestoreColumnLayout(lvFiles, 1);
+        RestoreColumnLayout(lvMatches, 2);
+    }
     if (RegistryReadIntegerDefault(StorageKey(), QStringLiteral("AutoSize"), 1) == 1) {
         for (QTreeWidget* list : {lvFiles, lvMatches})
             for (int c = 0; c < list->columnCount(); ++c)

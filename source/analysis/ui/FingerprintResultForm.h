@@ -217,6 +217,7 @@ private:
     bool m_settingSlider = false;
     bool m_storedExpert = true;
     bool m_storedDetails = true;
+    bool m_layoutRestored = false;
     QString m_previousFilter;
     QString m_samplerName;
     int m_headerColumn = -1;
