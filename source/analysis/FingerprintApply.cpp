@@ -341,6 +341,7 @@ void TFingerprintResults::ApplyResults(const QList<TFileItem*>& rows, const TFPA
                 ApplyOne(f, o);
                 level.Commit();
             } catch (...) {
+                // The level took the row's writes back: so go its marks; the failure is reported below.
                 m_mbidWritten = written;
                 Changes = changes;
                 throw;

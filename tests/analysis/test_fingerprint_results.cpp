@@ -320,6 +320,23 @@ TEST_F(FpResultsTest, WindowLayoutSettingsAndSaveQuestion)
     EXPECT_EQ(Scalar(QStringLiteral("select puidstate from title where filename = '/m/a.mp3'")), QStringLiteral("-1"));
 }
 
+TEST_F(FpResultsTest, PreListeningHandsThePlayerBack)
+{
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song"), QStringLiteral("/m/a.mp3"), 180, QStringLiteral("pl"));
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Other"), QStringLiteral("/m/b.mp3"), 180, QStringLiteral("pm"));
+    Commit();
+    // The end of the song ends pre-listening: the main player gets its state and its next-track command back.
+    auto r = mmktest::Mmkcli({"gui", "open TFingerprintResultForm", "fp-fakeplayer", "action acPlay", "fp-songend", "fp-songend",
+                              "action acPlay", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("player|save\nplayer|redirect|1\nplayer|play|/m/a.mp3\nplayer|redirect|0\nplayer|restore\n"
+                                              "player|next-track-of-the-main-window\n")))
+        << r.out.toStdString();
+    // Closing while pre-listening hands it back too.
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("player|save\nplayer|redirect|1\nplayer|play|/m/a.mp3\nplayer|redirect|0\nplayer|restore\n")))
+        << r.out.toStdString();
+}
+
 // What a title looks like in the library now: name, number, genre, year, artist, album, folder, compilation.
 QString Now(int trackId, const QString& file)
 {

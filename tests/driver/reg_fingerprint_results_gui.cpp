@@ -9,6 +9,10 @@
 //   fp-edit COLUMN TEXT                  an in-place edit of the file list (columns 2..7)
 //   fp-take INDEX                        the candidate at that index for the focused file
 //   fp-newfolder normal|compilation NAME the options dialog's "Neu..."
+//   fp-fakeplayer                        a stand-in main player that prints
+//                                        player|save, player|restore, player|stop,
+//                                        player|play|FILE, player|redirect|0/1
+//   fp-songend                           the stand-in player's end of song
 // Dumps:
 //   fpresult   fpresult|ROWS|VISIBLE|PANEL0|PANEL1|PANEL3|EXPERT|AGGREGATE, then per row
 //              row|TRACKID|STATE|CHECKED|HIDDEN|BACKGROUND|NEWCOLOUR|ITALIC|TITLE|ARTIST|ALBUM|NR|GENRE|YEAR
@@ -35,6 +39,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+
+#include <functional>
+#include <memory>
 
 using namespace fpdata;
 
@@ -110,6 +117,49 @@ MMK_GUI_STEP("fp-newfolder", "normal|compilation NAME", [](const QStringList& a,
     if (w->CreateFolder(compilation, CliArg(a, 1, "name")))
         run.Out.row({QStringLiteral("newfolder"), (compilation ? w->cbSamplerFolder : w->cbNormalFolder)->currentText(),
                      (compilation ? w->cbSamplerFolder : w->cbNormalFolder)->currentData().toString()});
+});
+
+namespace {
+std::function<void()>& NextTrackHandler()
+{
+    static std::function<void()> handler;
+    return handler;
+}
+} // namespace
+
+MMK_GUI_STEP("fp-fakeplayer", "", [](const QStringList&, TGuiRun& run) {
+    auto* w = Need<TFingerprintResultForm>(run, "TFingerprintResultForm");
+    CliOut* out = &run.Out;
+    auto playing = std::make_shared<bool>(false);
+    TFPPlayerHost h;
+    h.SavePlayerState = [out] { out->row({QStringLiteral("player"), QStringLiteral("save")}); };
+    h.RestorePlayerState = [out, playing] {
+        *playing = false;
+        out->row({QStringLiteral("player"), QStringLiteral("restore")});
+    };
+    h.Stop = [out, playing] {
+        *playing = false;
+        out->row({QStringLiteral("player"), QStringLiteral("stop")});
+    };
+    h.Play = [out, playing](const QString& file) {
+        *playing = true;
+        out->row({QStringLiteral("player"), QStringLiteral("play"), file});
+    };
+    h.Active = [playing] { return *playing; };
+    h.Position = [] { return 50.0; };
+    h.Length = [] { return 200.0; };
+    h.RedirectNextTrack = [out](std::function<void()> handler) {
+        out->row({QStringLiteral("player"), QStringLiteral("redirect"), handler ? QStringLiteral("1") : QStringLiteral("0")});
+        NextTrackHandler() = std::move(handler);
+    };
+    w->SetPlayerHost(h);
+});
+
+MMK_GUI_STEP("fp-songend", "", [](const QStringList&, TGuiRun& run) {
+    if (NextTrackHandler())
+        NextTrackHandler()();
+    else
+        run.Out.row({QStringLiteral("player"), QStringLiteral("next-track-of-the-main-window")});
 });
 
 MMK_GUI_DUMP("fpresult", "", [](const QStringList&, TGuiRun& run) {

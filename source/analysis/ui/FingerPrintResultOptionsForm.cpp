@@ -41,7 +41,7 @@ TFingerPrintResultOptionsForm::TFingerPrintResultOptionsForm(QWidget* parent)
     lblDialog->setText(Tr("Änderungen der Musikerkennung übernehmen"));
     lblDialogDescription->setText(Tr("Legen Sie hier fest, welche Teile der erkannten Daten in Ihre Sammlung übernommen werden "
                                      "sollen. Titel, die nicht erkannt wurden, werden nicht verändert."));
-    resize(560, 620);
+    ResizeDesignedDialog(this, 560, 620);
     auto* body = new QWidget(this);
     body->setObjectName(QStringLiteral("pnlBody"));
     body->setGeometry(12, DialogHeaderHeight + 8, 536, 500);

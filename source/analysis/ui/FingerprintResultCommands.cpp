@@ -58,6 +58,10 @@ using namespace fpdata;
 using namespace fpdata;
 using namespace fpresultui;
 
+namespace {
+QString Tr(const char* text) { return QCoreApplication::translate("TFingerprintResultForm", text); }
+} // namespace
+
 // ---- choosing and editing ------------------------------------------------------------------------
 
 void TFingerprintResultForm::TakeCandidate(int index)

@@ -56,6 +56,8 @@ using namespace fpresultui;
 
 namespace {
 
+QString Tr(const char* text) { return QCoreApplication::translate("TFingerprintResultForm", text); }
+
 // Rows that sort as the lists do: numbers as numbers, the state by its
 // value, the folder by the full file name, everything else by its text.
 class TFileRow : public QTreeWidgetItem {
@@ -116,7 +118,7 @@ TFingerprintResultForm::TFingerprintResultForm(QWidget* parent, TDone done)
         QLatin1Char('"') + Tr("Änderungen übernehmen") + QLatin1Char('"') +
         Tr(" können Sie zusätzliche Optionen definieren. Weitere Infos finden Sie in der Hilfe (Taste F1). "));
     lblDialogDescription->setWordWrap(true);
-    resize(1000, 720);
+    ResizeDesignedDialog(this, 1000, 720);
     buildActions();
 
     auto* client = new QWidget(this);

@@ -18,8 +18,6 @@ inline constexpr int kFileRole = Qt::UserRole + 1;
 inline constexpr int kMatchRole = Qt::UserRole + 2;
 inline constexpr int kAlbumsRole = Qt::UserRole + 3;
 
-inline QString Tr(const char* text) { return QCoreApplication::translate("TFingerprintResultForm", text); }
-
 inline QString Duration(double days) { return FormatDaysAndTime(days); }
 
 // Windows colour values (blue in the high byte) as Qt colours.
