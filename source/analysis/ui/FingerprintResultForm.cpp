@@ -558,6 +558,8 @@ void TFingerprintResultForm::FormShow()
             l->activate();
         RestoreColumnLayout(lvFiles, 1);
         RestoreColumnLayout(lvMatches, 2);
+        // The mode decides over the stored visibility of its columns.
+        SetExpertMode(m_expert);
     }
     if (RegistryReadIntegerDefault(StorageKey(), QStringLiteral("AutoSize"), 1) == 1) {
         for (QTreeWidget* list : {lvFiles, lvMatches})
