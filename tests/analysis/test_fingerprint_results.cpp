@@ -460,6 +460,53 @@ TEST_F(FpResultsTest, AlbumsOfSeveralArtistsBecomeOneCompilationAndAlbumsStayWit
     EXPECT_EQ(Scalar(QStringLiteral("select albumid from title where main = 1 and deleted = 0 and filename = '%1'").arg(f3)).toInt(), album3);
 }
 
+TEST_F(FpResultsTest, ARowThatCannotBeWrittenStaysWithItsResult)
+{
+    const QString f1 = QStringLiteral("/m/gone.mp3"), f2 = QStringLiteral("/m/fine.mp3");
+    const int t1 = Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Gone"), f1, 180, QStringLiteral("g1"));
+    Cache(QStringLiteral("g1"), {"Gone!", "Band", "Record", "Album"});
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Fine"), f2, 180, QStringLiteral("g2"));
+    Cache(QStringLiteral("g2"), {"Fine!", "Band", "Record", "Album"});
+    Commit();
+    TFingerprintResults r;
+    r.LoadResults(false);
+    // The title's row goes while the window is open (another tool deleted it).
+    Exec(QStringLiteral("update title set main = 0 where trackid = ?"), {t1});
+    r.ReadDefaultFolders();
+    GlobalConnection->BeginTrans();
+    QStringList failed;
+    TFPApplyHooks hooks;
+    hooks.Failed = [&failed](TFileItem* f, const QString& text) { failed << QString::number(f->TrackID) + QLatin1Char(':') + text; };
+    r.ApplyResults(r.Rows(), TFPApplyOptions{}, hooks);
+    GlobalConnection->CommitTrans();
+    Commit();
+    ASSERT_EQ(failed.size(), 1) << failed.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(failed.first().startsWith(QString::number(t1) + QLatin1Char(':'))) << failed.first().toStdString();
+    ASSERT_EQ(r.Rows().size(), 1);
+    EXPECT_EQ(r.Rows().first()->TrackID, t1);
+    EXPECT_EQ(r.Rows().first()->SelectedMatch()->Title, QStringLiteral("Gone!"));
+    EXPECT_EQ(Scalar(QStringLiteral("select puidstate from title where trackid = %1").arg(t1)), QStringLiteral("1"));
+    EXPECT_EQ(Now(-1, f2).section(QLatin1Char('|'), 0, 0), QStringLiteral("Fine!"));
+}
+
+TEST_F(FpResultsTest, OpenFolderTakesThePathAsOneArgumentOrSaysItIsMissing)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("fp folder 'quoted'"));
+    QFile f(dir + QStringLiteral("/it's.mp3"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Here"), dir + QStringLiteral("/it's.mp3"), 180,
+          QStringLiteral("o1"));
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Away"), QStringLiteral("/nowhere/at all/x.mp3"), 180,
+          QStringLiteral("o2"));
+    Commit();
+    auto r = mmktest::Mmkcli({"gui", "open TFingerprintResultForm", "select lvFiles 0", "action acOpenFolder", "select lvFiles 1",
+                              "action acOpenFolder", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("open-folder|") + dir + QLatin1Char('\n'))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("error|")) && r.out.contains(QStringLiteral("\"/nowhere/at all\""))) << r.out.toStdString();
+}
+
 TEST_F(FpResultsTest, DriverAppliesTickedRowsAndRollsBackManyChanges)
 {
     std::vector<int> ids;
