@@ -7263,6 +7263,14 @@ Deleting orphaned files is therefore not allowed.</translation>
         <source>Überprüftmarkierung entfernen</source>
         <translation>Remove check mark</translation>
     </message>
+    <message>
+        <source>Hinzufügen...</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Neuen Treffer hinzufügen...</source>
+        <translation>Add a new match...</translation>
+    </message>
 </context>
 <context>
     <name>TFlexFilterManager</name>

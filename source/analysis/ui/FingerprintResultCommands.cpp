@@ -15,7 +15,9 @@
 #include "core/TextUtils.h"
 #include "core/UnicodeCompare.h"
 #include "core/WideStringHashMap.h"
+#include "core/ui/EditDialogs.h"
 #include "core/ui/HelpTopics.h"
+#include "core/ui/SmallControls.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/LibraryLists.h"
 #include "database/RowLookup.h"
@@ -127,6 +129,37 @@ void TFingerprintResultForm::AssignAlbum(bool asCompilation)
     m_results.AssignAlbumToRows(SelectedFiles(), asCompilation, popup->GetSelectedFolderId(), m_samplerName);
     SetModified(true);
     refreshRows();
+}
+
+void TFingerprintResultForm::AddCommand()
+{
+    TFileItem* f = FocusedFile();
+    if (!f)
+        return;
+    if (m_artistNames.isEmpty()) {
+        THourglass wait;
+        TIdStringList list;
+        FillArtistList(list, false, false, QString());
+        for (const auto& e : list.Items())
+            m_artistNames << e.Text;
+    }
+    std::unique_ptr<TEditTitleNrArtistAlbumForm> dialog(CreateMmkForm<TEditTitleNrArtistAlbumForm>(this));
+    dialog->cKeepArtist->hide();
+    dialog->sArtist->addItems(m_artistNames);
+    const TMatchItem* m = f->SelectedMatch();
+    dialog->sArtist->setCurrentText(m ? m->Artist : f->CurArtist);
+    dialog->sAlbum->setCurrentText(m ? m->Album : f->CurAlbum);
+    dialog->sTitle->setText(m ? m->Title : f->CurTitle);
+    dialog->sNr->setText(m ? m->TrackNumber : f->CurTrackNumber);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const int folder = dialog->cFolder->currentIndex() >= 0 ? dialog->cFolder->currentData().toInt() : -1;
+    m_results.AddCandidate(f, dialog->sArtist->currentText().trimmed(), false, folder, dialog->sNr->text().trimmed(),
+                           dialog->sTitle->text().trimmed(), dialog->sAlbum->currentText().trimmed());
+    SetModified(true);
+    refreshRow(RowOf(f));
+    ShowCurrentFile();
+    FillCandidateList(f);
 }
 
 void TFingerprintResultForm::ResearchResult(const QString& artist, const QString& number, const QString& title, const QString& album)

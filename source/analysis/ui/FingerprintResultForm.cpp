@@ -157,12 +157,12 @@ TFingerprintResultForm::TFingerprintResultForm(QWidget* parent, TDone done)
     edit->addSeparator();
     edit->addActions({acRemove, acRemoveMatching, acMarkDelete, acUnmarkDelete});
     edit->addSeparator();
-    edit->addActions({acSelectAll, acResearch, acAlbumInfo, acOpenFolder, acPlay});
+    edit->addActions({acSelectAll, acAdd, acResearch, acAlbumInfo, acOpenFolder, acPlay});
     QMenu* view = MenuBar->addMenu(Tr("&Ansicht"));
     view->addActions({acExpertMode, acAlbumMode, acAggregate, acHideDeleted});
     view->addSeparator();
     view->addAction(acFilter);
-    ToolBar->addActions({acApply, acCheckAll, acUncheckAll, acFilter, acResearch, acAlbumInfo, acPlay});
+    ToolBar->addActions({acApply, acCheckAll, acUncheckAll, acFilter, acAdd, acResearch, acAlbumInfo, acPlay});
     ToolBar->addSeparator();
     PositionSlider = new QSlider(Qt::Horizontal, ToolBar);
     PositionSlider->setObjectName(QStringLiteral("PositionSlider"));
@@ -271,6 +271,8 @@ void TFingerprintResultForm::buildActions()
     acMarkChecked = make("acMarkChecked", Tr("Als überprüft markieren"));
     acUnmarkChecked = make("acUnmarkChecked", Tr("Überprüftmarkierung entfernen"));
     acFilter = make("acFilter", Tr("Filter"));
+    acAdd = make("acAdd", Tr("Hinzufügen..."));
+    acAdd->setToolTip(Tr("Neuen Treffer hinzufügen..."));
     acResearch = make("acResearch", Tr("MusicBrainz online Recherche"), QKeySequence(Qt::CTRL | Qt::Key_M));
     acAlbumInfo = make("acAlbumInfo", Tr("Albuminfo anzeigen"));
     acPlay = make("acPlay", Tr("Abs&pielen"), QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -313,6 +315,7 @@ void TFingerprintResultForm::buildActions()
     connect(acMarkChecked, &QAction::triggered, this, [tickRows] { tickRows(false, true, true); });
     connect(acUnmarkChecked, &QAction::triggered, this, [tickRows] { tickRows(false, false, true); });
     connect(acFilter, &QAction::triggered, this, [this] { FilterCommand(); });
+    connect(acAdd, &QAction::triggered, this, [this] { AddCommand(); });
     connect(acResearch, &QAction::triggered, this, [this] {
         TFileItem* f = FocusedFile();
         if (!f || !OpenResearch)
@@ -902,6 +905,7 @@ void TFingerprintResultForm::updateActions()
                        acSamplerGeneral})
         a->setEnabled(hasSelection);
     acResearch->setEnabled(hasFile && bool(OpenResearch));
+    acAdd->setEnabled(hasFile);
     acAlbumInfo->setEnabled(true);
     acOpenFolder->setEnabled(hasFile);
     btnOpenFolder->setEnabled(hasFile);

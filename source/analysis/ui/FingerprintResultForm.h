@@ -101,6 +101,8 @@ public:
     // "Änderungen übernehmen...": the options dialog unless quiet (Ctrl or
     // apply-and-close), then the apply. False when the dialog was cancelled.
     bool ApplyCommand(bool quiet, bool andClose);
+    // "Hinzufügen...": a candidate typed in the add dialog for the focused file.
+    void AddCommand();
     void TakeFocusedCandidate();
     void TakeCandidate(int index);
     void EditCell(int column, const QString& text);
@@ -154,6 +156,7 @@ public:
     QAction* acMarkChecked = nullptr;
     QAction* acUnmarkChecked = nullptr;
     QAction* acFilter = nullptr;
+    QAction* acAdd = nullptr;
     QAction* acResearch = nullptr;
     QAction* acAlbumInfo = nullptr;
     QAction* acPlay = nullptr;
@@ -219,6 +222,7 @@ private:
     bool m_storedDetails = true;
     bool m_layoutRestored = false;
     QString m_previousFilter;
+    QStringList m_artistNames;
     QString m_samplerName;
     int m_headerColumn = -1;
     QTimer* m_positionTimer = nullptr;
