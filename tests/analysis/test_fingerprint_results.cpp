@@ -268,6 +268,24 @@ TEST_F(FpResultsTest, WindowListsRowsAndTakesTheResearchResult)
     EXPECT_TRUE(r.out.contains(QStringLiteral("field|0|Band|Artist|0\n"))) << r.out.toStdString();
 }
 
+TEST_F(FpResultsTest, AggregatedViewOffersTheAlbumsOfATitleInADropDown)
+{
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song"), QStringLiteral("/m/a.mp3"), 180, QStringLiteral("ag"));
+    Cache(QStringLiteral("ag"), {"Song", "Band", "A1", "Album", 180, 1});
+    Cache(QStringLiteral("ag"), {"Song", "Band", "A2", "Album"});
+    Cache(QStringLiteral("ag"), {"Song", "Band", "A3", "Album"});
+    Commit();
+    RegistryWriteInteger(QStringLiteral("Storage\\FPResult"), QStringLiteral("ShowAlbum"), 1);
+    RegistryWriteInteger(QStringLiteral("Storage\\FPResult"), QStringLiteral("Aggregate"), 1);
+    auto r = mmktest::Mmkcli({"gui", "--answer", "No", "open TFingerprintResultForm", "dump fpcands", "fp-album 2", "dump fpresult",
+                              "dump fpcands", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("cand|Band|Song|[3] A1|Album|1|1\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("album-item|2|A3 [1, 00:03:00]\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Song|Band|A3|1|Pop|1999\n"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("cand|Band|Song|[3] A3|Album|1|1\n"))) << r.out.toStdString();
+}
+
 TEST_F(FpResultsTest, FilterAndOptionDialogs)
 {
     Commit();

@@ -9,6 +9,8 @@
 //   fp-edit COLUMN TEXT                  an in-place edit of the file list (columns 2..7)
 //   fp-take INDEX                        the candidate at that index for the focused file
 //   fp-newfolder normal|compilation NAME the options dialog's "Neu..."
+//   fp-album INDEX                       the aggregated view's album drop-down of the
+//                                        focused candidate row: item INDEX, Enter
 //   fp-fakeplayer                        a stand-in main player that prints
 //                                        player|save, player|restore, player|stop,
 //                                        player|play|FILE, player|redirect|0/1
@@ -34,6 +36,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -109,6 +112,24 @@ MMK_GUI_STEP("fp-edit", "COLUMN TEXT", [](const QStringList& a, TGuiRun& run) {
 
 MMK_GUI_STEP("fp-take", "INDEX", [](const QStringList& a, TGuiRun& run) {
     Need<TFingerprintResultForm>(run, "TFingerprintResultForm")->TakeCandidate(int(CliIntArg(a, 0, "index")));
+});
+
+MMK_GUI_STEP("fp-album", "INDEX", [](const QStringList& a, TGuiRun& run) {
+    auto* w = Need<TFingerprintResultForm>(run, "TFingerprintResultForm");
+    QTreeWidgetItem* row = w->lvMatches->currentItem();
+    if (!row)
+        throw CliError(QStringLiteral("fp-album: no candidate row in focus"));
+    w->lvMatches->editItem(row, 2);
+    auto* combo = w->lvMatches->findChild<QComboBox*>(QStringLiteral("cbAlbumChoice"));
+    if (!combo)
+        throw CliError(QStringLiteral("fp-album: the album cell has no drop-down here"));
+    for (int i = 0; i < combo->count(); ++i)
+        run.Out.row({QStringLiteral("album-item"), QString::number(i), combo->itemText(i)});
+    combo->setCurrentIndex(int(CliIntArg(a, 0, "index")));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(combo, &press);
+    QApplication::processEvents();
+    QApplication::processEvents();
 });
 
 MMK_GUI_STEP("fp-newfolder", "normal|compilation NAME", [](const QStringList& a, TGuiRun& run) {

@@ -76,6 +76,19 @@ void TFingerprintResultForm::TakeCandidate(int index)
     ShowCurrentFile();
 }
 
+void TFingerprintResultForm::ChooseAlbumCandidate(TMatchItem* match)
+{
+    TFileItem* f = FocusedFile();
+    if (!f || !match)
+        return;
+    for (const TMatchItem* m : f->Matches)
+        if (m == match) {
+            TakeCandidate(match->Index);
+            FillCandidateList(f);
+            return;
+        }
+}
+
 void TFingerprintResultForm::TakeFocusedCandidate()
 {
     if (const TMatchItem* m = MatchOfItem(lvMatches->currentItem()))

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -41,6 +42,7 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -91,6 +93,49 @@ public:
             return CompareTextWide(Padded(text(c)), Padded(other.text(c))) < 0;
         return CompareTextWide(text(c), other.text(c)) < 0;
     }
+};
+
+// The album cell of the aggregated candidate list: a drop-down of the albums
+// that carry the row's title and artist; choosing one makes its candidate the
+// file's choice.
+class TAlbumChoiceDelegate : public QStyledItemDelegate {
+public:
+    TAlbumChoiceDelegate(QTreeWidget* list, std::function<void(TMatchItem*)> chosen)
+        : QStyledItemDelegate(list), m_list(list), m_chosen(std::move(chosen))
+    {
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        QTreeWidgetItem* row = m_list->topLevelItem(index.row());
+        const auto* artist = row ? reinterpret_cast<const TArtistItem*>(row->data(0, kAlbumsRole).value<quintptr>()) : nullptr;
+        if (index.column() != 2 || !artist)
+            return nullptr;
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("cbAlbumChoice"));
+        combo->setMaxVisibleItems(15);
+        const TMatchItem* shown = MatchOfItem(row);
+        int current = 0;
+        for (const TAlbumItem* e : artist->Albums) {
+            combo->addItem(e->Name + QStringLiteral(" [") + e->Match->TrackNumber + QStringLiteral(", ") + Duration(e->Match->Duration) +
+                               QLatin1Char(']'),
+                           QVariant::fromValue(quintptr(e->Match)));
+            if (shown && e->Name == shown->Album)
+                current = combo->count() - 1;
+        }
+        combo->setCurrentIndex(current);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        return combo;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override
+    {
+        auto* combo = qobject_cast<QComboBox*>(editor);
+        if (combo && combo->currentIndex() >= 0 && m_chosen)
+            m_chosen(reinterpret_cast<TMatchItem*>(combo->currentData().value<quintptr>()));
+    }
+
+private:
+    QTreeWidget* m_list;
+    std::function<void(TMatchItem*)> m_chosen;
 };
 
 const char* const kFileHeaders[16] = {
@@ -436,7 +481,15 @@ void TFingerprintResultForm::buildLists(QWidget* upper)
     lvMatches->setSortingEnabled(true);
     lvMatches->sortByColumn(-1, Qt::AscendingOrder);
     lvMatches->header()->setMinimumSectionSize(10);
-    connect(lvMatches, &QTreeWidget::itemDoubleClicked, this, [this] { TakeFocusedCandidate(); });
+    lvMatches->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    lvMatches->setItemDelegateForColumn(2, new TAlbumChoiceDelegate(lvMatches, [this](TMatchItem* m) {
+        // Deferred: the list is refilled, which must not happen inside its own editor.
+        QTimer::singleShot(0, this, [this, m] { ChooseAlbumCandidate(m); });
+    }));
+    connect(lvMatches, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) {
+        if (!(m_aggregate && column == 2))
+            TakeFocusedCandidate();
+    });
     connect(lvMatches, &QTreeWidget::currentItemChanged, this, [this] { candidateFocusChanged(); });
 }
 
@@ -855,6 +908,8 @@ void TFingerprintResultForm::FillCandidateList(TFileItem* f)
         row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
         row->setData(0, kMatchRole, QVariant::fromValue(quintptr(m)));
         row->setData(0, kAlbumsRole, QVariant::fromValue(quintptr(artist)));
+        if (artist)
+            row->setFlags(row->flags() | Qt::ItemIsEditable);
         lvMatches->addTopLevelItem(row);
         if (m == chosen)
             selected = row;

@@ -105,6 +105,8 @@ public:
     void AddCommand();
     void TakeFocusedCandidate();
     void TakeCandidate(int index);
+    // The aggregated view's album choice: that album's candidate becomes the focused file's choice.
+    void ChooseAlbumCandidate(fpdata::TMatchItem* match);
     void EditCell(int column, const QString& text);
     void RestoreOriginalValues(bool artist, bool album, bool number, bool title);
     void AssignAlbum(bool asCompilation);
