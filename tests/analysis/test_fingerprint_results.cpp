@@ -183,6 +183,24 @@ TEST_F(FpResultsTest, LoadingChoosesAndClassifies)
     EXPECT_TRUE(File(r, ids[2])->Exact);
 }
 
+TEST_F(FpResultsTest, AnAnswerWithoutTheDiscPartTakesTheFilesDiscPart)
+{
+    const int t = Title(QStringLiteral("Band"), QStringLiteral("Best Of (Disc 2)"), QStringLiteral("Song"), QStringLiteral("/m/d.mp3"), 180,
+                        QStringLiteral("dp"));
+    Cache(QStringLiteral("dp"), {"Song", "Band", "Best Of", "Album"});
+    Cache(QStringLiteral("dp"), {"Song", "Band", "Other Record", "Album"});
+    Commit();
+    TFingerprintResults r;
+    r.LoadResults(false);
+    TFileItem* f = File(r, t);
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(f->Matches.Count(), 2);
+    EXPECT_EQ(f->Matches[0]->Album, QStringLiteral("Best Of (Disc 2)"));
+    EXPECT_EQ(f->Matches[1]->Album, QStringLiteral("Other Record"));
+    // The album choice finds the file's album among the answers.
+    EXPECT_EQ(f->Selected, 0);
+}
+
 TEST_F(FpResultsTest, ScopeFilterAndAlbumMode)
 {
     // Ten files of one folder: eight answers name A, two B.
