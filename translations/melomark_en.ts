@@ -5643,6 +5643,33 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
 </context>
 <context>
+    <name>TEditAlbumForm</name>
+    <message>
+        <source>&lt;Automatisch&gt;</source>
+        <translation>&lt;Automatic&gt;</translation>
+    </message>
+    <message>
+        <source>Album bearbeiten</source>
+        <translation>Edit album</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Albumname</source>
+        <translation>Album name</translation>
+    </message>
+    <message>
+        <source>Geben Sie den Namen des Albums an und legen Sie einen Zielordner fest</source>
+        <translation>Enter the name of the album and choose a target folder</translation>
+    </message>
+    <message>
+        <source>Ordner</source>
+        <translation>Folder</translation>
+    </message>
+</context>
+<context>
     <name>TEncoderPages</name>
     <message>
         <source>Benutzerdefiniert</source>
@@ -6698,6 +6725,551 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Wählen Sie die Playliste aus der Bibliothek, zu der die markierten Titel hinzugefügt werden sollen.</source>
         <translation>Choose the playlist of your library that the marked titles are added to.</translation>
+    </message>
+</context>
+<context>
+    <name>TFingerPrintResultOptionsForm</name>
+    <message>
+        <source> Standard-Ordner </source>
+        <translation> Default folders </translation>
+    </message>
+    <message>
+        <source> Titel verarbeiten </source>
+        <translation> Process titles </translation>
+    </message>
+    <message>
+        <source>Album auswählen...</source>
+        <translation>Choose album...</translation>
+    </message>
+    <message>
+        <source>Album übernehmen / ändern</source>
+        <translation>Take over / change album</translation>
+    </message>
+    <message>
+        <source>Alle Titel in Sammelalbum zum jeweiligen Interpreten</source>
+        <translation>All titles into a collection album of their artist</translation>
+    </message>
+    <message>
+        <source>Alle Titel in ein gemeinsames Sammelalbum </source>
+        <translation>All titles into one common collection album </translation>
+    </message>
+    <message>
+        <source>Alle angezeigten Titel </source>
+        <translation>All titles shown </translation>
+    </message>
+    <message>
+        <source>Alle geprüften (angehakten) Titel</source>
+        <translation>All checked (ticked) titles</translation>
+    </message>
+    <message>
+        <source>Compilations</source>
+        <translation>Compilations</translation>
+    </message>
+    <message>
+        <source>Filter aktiv</source>
+        <translation>Filter active</translation>
+    </message>
+    <message>
+        <source>Für alle Titel diese Ordner verwenden (kein automatisches Ermitteln des Ordners)</source>
+        <translation>Use these folders for all titles (no automatic choice of the folder)</translation>
+    </message>
+    <message>
+        <source>Genre übernehmen</source>
+        <translation>Take over genre</translation>
+    </message>
+    <message>
+        <source>Hinweis: Eine Zuordnung zu bestimmten Alben ist nur im Expertenmodus verfügbar! Dieser ist auf der Ergebnisseite über das Menü &quot;Ansicht &gt; Expertenmodus&quot; aktivierbar.</source>
+        <translation>Note: assigning titles to particular albums is only available in expert mode! You can switch it on in the result window through the menu &quot;View &gt; Expert mode&quot;.</translation>
+    </message>
+    <message>
+        <source>Interpret übernehmen</source>
+        <translation>Take over artist</translation>
+    </message>
+    <message>
+        <source>Jahr übernehmen</source>
+        <translation>Take over year</translation>
+    </message>
+    <message>
+        <source>Legen Sie hier fest, welche Teile der erkannten Daten in Ihre Sammlung übernommen werden sollen. Titel, die nicht erkannt wurden, werden nicht verändert.</source>
+        <translation>Choose which parts of the identified data are taken over into your collection. Titles that were not identified are not changed.</translation>
+    </message>
+    <message>
+        <source>Neu...</source>
+        <translation>New...</translation>
+    </message>
+    <message>
+        <source>Neuer Ordner</source>
+        <translation>New folder</translation>
+    </message>
+    <message>
+        <source>Normale Alben</source>
+        <translation>Normal albums</translation>
+    </message>
+    <message>
+        <source>Nur markierte Titel</source>
+        <translation>Selected titles only</translation>
+    </message>
+    <message>
+        <source>Ordner und Album auswählen...</source>
+        <translation>Choose folder and album...</translation>
+    </message>
+    <message>
+        <source>Ordnername</source>
+        <translation>Folder name</translation>
+    </message>
+    <message>
+        <source>Titel übernehmen</source>
+        <translation>Take over title</translation>
+    </message>
+    <message>
+        <source>Titel-Nummern übernehmen</source>
+        <translation>Take over track numbers</translation>
+    </message>
+    <message>
+        <source>Wenn Melomark keinen passenden Ordner finden kann, so sollen die Dateien in folgende Ordner ableget werden:</source>
+        <translation>When Melomark cannot find a fitting folder, the files are to be put into these folders:</translation>
+    </message>
+    <message>
+        <source>Wie in der Listenansicht ausgewählt</source>
+        <translation>As chosen in the list</translation>
+    </message>
+    <message>
+        <source>Änderungen der Musikerkennung übernehmen</source>
+        <translation>Apply the changes of the music recognition</translation>
+    </message>
+</context>
+<context>
+    <name>TFingerprintFilterForm</name>
+    <message>
+        <source>Nicht gefunden</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>Genau ein Treffer</source>
+        <translation>Exactly one match</translation>
+    </message>
+    <message>
+        <source>Übereinstimmung mit vorhandenem Titel</source>
+        <translation>Matches the existing title</translation>
+    </message>
+    <message>
+        <source>Mehr als ein Album</source>
+        <translation>More than one album</translation>
+    </message>
+    <message>
+        <source>Mehr als ein Interpret</source>
+        <translation>More than one artist</translation>
+    </message>
+    <message>
+        <source>Mehr als ein Titel (gleicher Interpret)</source>
+        <translation>More than one title (same artist)</translation>
+    </message>
+    <message>
+        <source>Mehr als einen Titel (unterschiedliche Interpreten)</source>
+        <translation>More than one title (different artists)</translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Abbre&amp;chen</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Alle anzeigen</source>
+        <translation>Show all</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+</context>
+<context>
+    <name>TFingerprintResultForm</name>
+    <message>
+        <source>Nicht gefunden</source>
+        <translation>Not found</translation>
+    </message>
+    <message>
+        <source>Genau ein Treffer</source>
+        <translation>Exactly one match</translation>
+    </message>
+    <message>
+        <source>Übereinstimmung mit vorhandenem Titel</source>
+        <translation>Matches the existing title</translation>
+    </message>
+    <message>
+        <source>Mehr als ein Album</source>
+        <translation>More than one album</translation>
+    </message>
+    <message>
+        <source>Mehr als ein Interpret</source>
+        <translation>More than one artist</translation>
+    </message>
+    <message>
+        <source>Mehr als ein Titel (gleicher Interpret)</source>
+        <translation>More than one title (same artist)</translation>
+    </message>
+    <message>
+        <source>Mehr als ein Titel (unterschiedliche Interpreten)</source>
+        <translation>More than one title (different artists)</translation>
+    </message>
+    <message>
+        <source>Unvollständiger Treffer</source>
+        <translation>Incomplete match</translation>
+    </message>
+    <message>
+        <source>Nicht geprüft</source>
+        <translation>Not checked</translation>
+    </message>
+    <message>
+        <source>Keine Datensätze</source>
+        <translation>No records</translation>
+    </message>
+    <message>
+        <source>1 Datensatz</source>
+        <translation>1 record</translation>
+    </message>
+    <message>
+        <source>%1 Datensätze</source>
+        <translation>%1 records</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Dateiname</source>
+        <translation>File name</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Genre</source>
+        <translation>Genre</translation>
+    </message>
+    <message>
+        <source>Jahr</source>
+        <translation>Year</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Verzeichnis</source>
+        <translation>Folder</translation>
+    </message>
+    <message>
+        <source> Aktuelle Datei </source>
+        <translation> Current file </translation>
+    </message>
+    <message>
+        <source> Liste der überprüften Dateien </source>
+        <translation> List of the checked files </translation>
+    </message>
+    <message>
+        <source> Neue Tags </source>
+        <translation> New tags </translation>
+    </message>
+    <message>
+        <source> Ursprüngliche Tags </source>
+        <translation> Original tags </translation>
+    </message>
+    <message>
+        <source> können Sie zusätzliche Optionen definieren. Weitere Infos finden Sie in der Hilfe (Taste F1). </source>
+        <translation> you can set further options. More information is in the help (key F1). </translation>
+    </message>
+    <message>
+        <source>&amp;Ansicht</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>(Neu)</source>
+        <translation>(new)</translation>
+    </message>
+    <message>
+        <source>(Org.)</source>
+        <translation>(orig.)</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Abs&amp;pielen</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>Album-Modus</source>
+        <translation>Album mode</translation>
+    </message>
+    <message>
+        <source>Album-Typ</source>
+        <translation>Album type</translation>
+    </message>
+    <message>
+        <source>Albuminfo anzeigen</source>
+        <translation>Show album info</translation>
+    </message>
+    <message>
+        <source>Alle als geprüft markieren</source>
+        <translation>Mark all as checked</translation>
+    </message>
+    <message>
+        <source>Alle geprüft Markierungen entfernen</source>
+        <translation>Remove all check marks</translation>
+    </message>
+    <message>
+        <source>Alle ursprünglichen Werte wiederherstellen</source>
+        <translation>Restore all original values</translation>
+    </message>
+    <message>
+        <source>Alle übereinstimmenden Einträge aus Liste entfernen</source>
+        <translation>Remove all matching entries from the list</translation>
+    </message>
+    <message>
+        <source>Alles markieren</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>Als überprüft markieren</source>
+        <translation>Mark as checked</translation>
+    </message>
+    <message>
+        <source>Anwenden</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>Ausblenden</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; kann nicht gefunden werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be found.</translation>
+    </message>
+    <message>
+        <source>Der Titel konnte nicht umbenannt werden: %1</source>
+        <translation>The title could not be renamed: %1</translation>
+    </message>
+    <message>
+        <source>Der Titel konnte nicht zugeordnet werden: %1</source>
+        <translation>The title could not be reassigned: %1</translation>
+    </message>
+    <message>
+        <source>Details ein-/ausblenden</source>
+        <translation>Show/hide details</translation>
+    </message>
+    <message>
+        <source>Die obere Liste zeigt alle Dateien, welche untersucht wurden. Nach dem Selektieren einer Datei werden im unteren Bereich die möglichen Treffer abgezeigt. Per Doppelklick können Sie einen Eintrag auswählen. Im Dialog </source>
+        <translation>The upper list shows all files that were examined. When you select a file, the lower part shows its possible matches. A double-click chooses an entry. In the dialog </translation>
+    </message>
+    <message>
+        <source>Einige Titel konnten nicht geschrieben werden und bleiben in der Liste:</source>
+        <translation>Some titles could not be written and stay in the list:</translation>
+    </message>
+    <message>
+        <source>Eintrag aus Liste entfernen</source>
+        <translation>Remove entry from the list</translation>
+    </message>
+    <message>
+        <source>Ergebnis der Musikerkennung (AutoTagging)</source>
+        <translation>Music recognition result (auto-tagging)</translation>
+    </message>
+    <message>
+        <source>Ergebnis der Musikerkennung</source>
+        <translation>Music recognition result</translation>
+    </message>
+    <message>
+        <source>Expertenmodus</source>
+        <translation>Expert mode</translation>
+    </message>
+    <message>
+        <source>Filter aktiv</source>
+        <translation>Filter active</translation>
+    </message>
+    <message>
+        <source>Filter zurücksetzen</source>
+        <translation>Reset filter</translation>
+    </message>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>Gelöschte Elemente ausblenden</source>
+        <translation>Hide deleted entries</translation>
+    </message>
+    <message>
+        <source>Genre/Jahr</source>
+        <translation>Genre/year</translation>
+    </message>
+    <message>
+        <source>Hilfe</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Keine Filterung</source>
+        <translation>No filter</translation>
+    </message>
+    <message>
+        <source>Land</source>
+        <translation>Country</translation>
+    </message>
+    <message>
+        <source>Lautstärke</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Liste der möglichen Treffer</source>
+        <translation>List of possible matches</translation>
+    </message>
+    <message>
+        <source>Löschmarkierung entfernen</source>
+        <translation>Remove deletion mark</translation>
+    </message>
+    <message>
+        <source>MusicBrainz online Recherche</source>
+        <translation>MusicBrainz online research</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Powered by AcoustID / MusicBrainz  </source>
+        <translation>Powered by AcoustID / MusicBrainz  </translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Stopp</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Titel / Nr.</source>
+        <translation>Title / no.</translation>
+    </message>
+    <message>
+        <source>Titel in Sammelalbum zum Interpreten</source>
+        <translation>Titles into a collection album of the artist</translation>
+    </message>
+    <message>
+        <source>Titel in allgemeines Album verschieben</source>
+        <translation>Move titles into a common album</translation>
+    </message>
+    <message>
+        <source>Trefferliste nach Titel gruppieren</source>
+        <translation>Group matches by title</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Album</source>
+        <translation>Unknown album</translation>
+    </message>
+    <message>
+        <source>Unsortiert</source>
+        <translation>Unsorted</translation>
+    </message>
+    <message>
+        <source>Ursprüngliche Titelnummer wiederherstellen</source>
+        <translation>Restore original track number</translation>
+    </message>
+    <message>
+        <source>Ursprünglichen Interpreten wiederherstellen</source>
+        <translation>Restore original artist</translation>
+    </message>
+    <message>
+        <source>Ursprünglichen Titel wiederherstellen</source>
+        <translation>Restore original title</translation>
+    </message>
+    <message>
+        <source>Ursprünglichen Wert wiederherstellen</source>
+        <translation>Restore original value</translation>
+    </message>
+    <message>
+        <source>Ursprüngliches Album wiederherstellen</source>
+        <translation>Restore original album</translation>
+    </message>
+    <message>
+        <source>Verarbeitung läuft...</source>
+        <translation>Processing...</translation>
+    </message>
+    <message>
+        <source>Verzeichnis im Explorer öffnen</source>
+        <translation>Open folder in the file manager</translation>
+    </message>
+    <message>
+        <source>Vorbereiten...</source>
+        <translation>Preparing...</translation>
+    </message>
+    <message>
+        <source>Wert übernehmen (F4)</source>
+        <translation>Take over value (F4)</translation>
+    </message>
+    <message>
+        <source>Zum Löschen markieren</source>
+        <translation>Mark for deletion</translation>
+    </message>
+    <message>
+        <source>Änderungen übernehmen &amp;&amp; schließen</source>
+        <translation>Apply changes &amp;&amp; close</translation>
+    </message>
+    <message>
+        <source>Änderungen übernehmen</source>
+        <translation>Apply changes</translation>
+    </message>
+    <message>
+        <source>Änderungen übernehmen...</source>
+        <translation>Apply changes...</translation>
+    </message>
+    <message>
+        <source>Überprüftmarkierung entfernen</source>
+        <translation>Remove check mark</translation>
+    </message>
+    <message>
+        <source>Hinzufügen...</source>
+        <translation>Add...</translation>
+    </message>
+    <message>
+        <source>Neuen Treffer hinzufügen...</source>
+        <translation>Add a new match...</translation>
     </message>
 </context>
 <context>
@@ -11857,8 +12429,12 @@ Details of the new version can be found at %2</translation>
         <translation>Do you want to see the log file?</translation>
     </message>
     <message>
+        <source>Musikerkennung läuft...</source>
+        <translation>Music recognition running...</translation>
+    </message>
+    <message>
         <source>Vorherige Datei</source>
-        <translation type="unfinished"></translation>
+        <translation>Previous file</translation>
     </message>
 </context>
 <context>

@@ -71,6 +71,8 @@ void InstallCleanUpActions(TMainForm& form);
 void InstallStatusBackupActions(TMainForm& form);
 // Loudness normalisation and the search for music files with errors.
 void InstallAnalysisActions(TMainForm& form);
+// The fingerprint lookup and its result window.
+void InstallFingerprintActions(TMainForm& form);
 // Libraries: the menus that list them, new, rename, delete, add and remove titles.
 void InstallLibraryActions(TMainForm& form);
 // The explorer was created: the library menus are filled.

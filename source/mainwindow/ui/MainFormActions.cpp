@@ -44,6 +44,7 @@ void TMainForm::installActionHandlers()
     InstallCleanUpActions(*this);
     InstallStatusBackupActions(*this);
     InstallAnalysisActions(*this);
+    InstallFingerprintActions(*this);
     InstallLibraryActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
