@@ -62,6 +62,19 @@ QString FormatReleaseDates(const TReleaseList& list)
     return s;
 }
 
+int GetEarliestReleaseYear(const TReleaseList& list)
+{
+    int earliest = -1;
+    for (const TReleaseItem* r : list) {
+        if (r->Date <= 0)
+            continue;
+        const int year = YearOfDate(r->Date);
+        if (year > 1900 && (earliest < 0 || year < earliest))
+            earliest = year;
+    }
+    return earliest;
+}
+
 // ---- Alternative assignments ----
 
 TAmbiguousItem::~TAmbiguousItem()

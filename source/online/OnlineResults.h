@@ -80,6 +80,11 @@ public:
 // whole is dropped, so a non-empty text ends with a comma.
 QString FormatReleaseDates(const TReleaseList& list);
 
+// The smallest year after 1900 among the release events; events without a
+// date or dated 1900 or earlier do not count (placeholder dates). -1 when
+// none is left.
+int GetEarliestReleaseYear(const TReleaseList& list);
+
 class TAmbiguousItem {
 public:
     TAmbiguousItem(int score, TTrackItem* track, TAlbumItem* album, int index)

@@ -48,6 +48,26 @@ TEST(OnlineResults, ReleaseDatesText)
     }
 }
 
+TEST(OnlineResults, EarliestReleaseYearSkipsUndatedAndPlaceholderEvents)
+{
+    struct Case {
+        QList<double> dates;
+        int year;
+    } cases[] = {
+        {{}, -1},
+        {{0}, -1},
+        {{Day(1900, 1, 1)}, -1},
+        {{Day(1900, 12, 31), Day(1973, 3, 1)}, 1973},
+        {{Day(1999, 5, 1), 0, Day(1901, 1, 1), Day(1985, 1, 1)}, 1901},
+    };
+    for (const Case& c : cases) {
+        TReleaseList list;
+        for (double d : c.dates)
+            list.Add(QString(), d);
+        EXPECT_EQ(GetEarliestReleaseYear(list), c.year);
+    }
+}
+
 TEST(OnlineResults, IdIndexIsCaseBlindHoldsAnIdOnceAndForgetsDeletedItems)
 {
     TAlbumList list;
