@@ -10,6 +10,8 @@
 #include "core/Registry.h"
 #include "database/RowLookup.h"
 
+#include <QRegularExpression>
+
 using namespace analysistest;
 using namespace fpdata;
 
@@ -354,6 +356,55 @@ TEST_F(FpResultsTest, WindowLayoutSettingsAndSaveQuestion)
     // The window's settings were written on close: the mode switched to simple.
     EXPECT_EQ(RegistryReadIntegerDefault(QStringLiteral("Storage\\FPResult"), QStringLiteral("ShowAlbum"), -1), 0);
     EXPECT_EQ(Scalar(QStringLiteral("select puidstate from title where filename = '/m/a.mp3'")), QStringLiteral("-1"));
+}
+
+TEST_F(FpResultsTest, InPlaceEditsChainDownTheListWithF2AndDown)
+{
+    for (const char* name : {"a", "b", "c"}) {
+        const QString n = QString::fromLatin1(name);
+        Title(QStringLiteral("Band"), QStringLiteral("Record"), n, QStringLiteral("/m/%1.mp3").arg(n), 180, QStringLiteral("e") + n);
+        Cache(QStringLiteral("e") + n, {"Song", "Band", "Record", "Album"});
+    }
+    Commit();
+    RegistryWriteInteger(QStringLiteral("Storage\\FPResult"), QStringLiteral("ShowAlbum"), 1);
+    // F2 opens the editor; Down ends the edit and opens the next row's cell,
+    // and so does Enter after it (the list's last key is still Down); Up
+    // ends an edit and goes back a row; Escape leaves the value as it was.
+    auto r = mmktest::Mmkcli({"gui", "--answer", "No", "open TFingerprintResultForm", "fp-cell 0 3", "dump fpfocus", "key F2", "key N,E,U",
+                              "key Down", "dump fpfocus", "key Z,W,E,I", "key Return", "dump fpfocus", "key X", "key Up", "dump fpfocus",
+                              "key F2", "key Q", "key Escape", "dump fpresult", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList focus = r.out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^focus\\|")));
+    ASSERT_EQ(focus.size(), 4) << r.out.toStdString();
+    // The focused column has its own colour; the cell hint is its text.
+    EXPECT_TRUE(focus[0].startsWith(QStringLiteral("focus|0|3|0||Band|#ffffd2|"))) << focus[0].toStdString();
+    EXPECT_TRUE(focus[1].startsWith(QStringLiteral("focus|1|3|1|Band|"))) << focus[1].toStdString();
+    EXPECT_TRUE(focus[2].startsWith(QStringLiteral("focus|2|3|1|Band|"))) << focus[2].toStdString();
+    EXPECT_TRUE(focus[3].startsWith(QStringLiteral("focus|1|3|0|"))) << focus[3].toStdString();
+    const QStringList rows = r.out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^row\\|")));
+    ASSERT_EQ(rows.size(), 3) << r.out.toStdString();
+    EXPECT_EQ(rows[0].section(QLatin1Char('|'), 9, 9), QStringLiteral("neu")) << rows[0].toStdString();
+    EXPECT_EQ(rows[1].section(QLatin1Char('|'), 9, 9), QStringLiteral("zwei")) << rows[1].toStdString();
+    EXPECT_EQ(rows[2].section(QLatin1Char('|'), 9, 9), QStringLiteral("x")) << rows[2].toStdString();
+}
+
+TEST_F(FpResultsTest, TheSimpleModeShowsTheExpertHintUntilItIsClosed)
+{
+    Title(QStringLiteral("Band"), QStringLiteral("Record"), QStringLiteral("Song"), QStringLiteral("/m/a.mp3"), 180, QStringLiteral("hx"));
+    Cache(QStringLiteral("hx"), {"Song", "Band", "Other", "Album"});
+    Commit();
+    RegistryWriteInteger(QStringLiteral("Storage\\FPResult"), QStringLiteral("ShowAlbum"), 0);
+    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("ShowHintFPR"), 0);
+    auto r = mmktest::Mmkcli({"gui", "--answer", "No", "open TFingerprintResultForm", "fp-cell 0 2", "dump fpfocus", "press btExpertHintClose",
+                              "dump fpfocus", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    // Without cell hints the cell has no tool tip.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("focus|0|2|0|||#ffffd2|Die Anzeige ist aktuell im vereinfachten Modus./"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("focus|0|2|0|||#ffffd2|-\n"))) << r.out.toStdString();
+    EXPECT_FALSE(RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowFPExpertHint"), true));
+    r = mmktest::Mmkcli({"gui", "--answer", "No", "open TFingerprintResultForm", "fp-cell 0 2", "dump fpfocus", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("focus|0|2|0|||#ffffd2|-\n"))) << r.out.toStdString();
 }
 
 TEST_F(FpResultsTest, PreListeningHandsThePlayerBack)

@@ -8,6 +8,7 @@
 //   fp-research ARTIST NR TITLE ALBUM    the research window's result for the focused row
 //   fp-edit COLUMN TEXT                  an in-place edit of the file list (columns 2..7)
 //   fp-take INDEX                        the candidate at that index for the focused file
+//   fp-cell ROW COLUMN                   the file list's focused cell (the only selected row)
 //   fp-newfolder normal|compilation NAME the options dialog's "Neu..."
 //   fp-album INDEX                       the aggregated view's album drop-down of the
 //                                        focused candidate row: item INDEX, Enter
@@ -19,6 +20,7 @@
 //   fpresult   fpresult|ROWS|VISIBLE|PANEL0|PANEL1|PANEL3|EXPERT|AGGREGATE, then per row
 //              row|TRACKID|STATE|CHECKED|HIDDEN|BACKGROUND|NEWCOLOUR|ITALIC|TITLE|ARTIST|ALBUM|NR|GENRE|YEAR
 //   fpdetails  details|FILE, then field|INDEX|ORIGINAL|NEW|SAME (artist, album, title, nr, genre, year)
+//   fpfocus    focus|ROW|COLUMN|EDITING|EDITORTEXT|TOOLTIP|BACKGROUND|HINT (the expert hint's text or -)
 //   fpcands    cand|ARTIST|TITLE|ALBUM|TYPE|NR|SELECTED
 //   fpcolumns  col|LIST|INDEX|WIDTH|HIDDEN
 //   fpfilter   fpfilter|FILTER|ALL(0/1/2)|OK enabled
@@ -108,6 +110,18 @@ MMK_GUI_STEP("fp-research", "ARTIST NR TITLE ALBUM", [](const QStringList& a, TG
 
 MMK_GUI_STEP("fp-edit", "COLUMN TEXT", [](const QStringList& a, TGuiRun& run) {
     Need<TFingerprintResultForm>(run, "TFingerprintResultForm")->EditCell(int(CliIntArg(a, 0, "column")), a.mid(1).join(QLatin1Char(' ')));
+});
+
+MMK_GUI_STEP("fp-cell", "ROW COLUMN", [](const QStringList& a, TGuiRun& run) {
+    auto* w = Need<TFingerprintResultForm>(run, "TFingerprintResultForm");
+    QTreeWidgetItem* row = w->lvFiles->topLevelItem(int(CliIntArg(a, 0, "row")));
+    if (!row)
+        throw CliError(QStringLiteral("fp-cell: no row %1").arg(a.value(0)));
+    w->lvFiles->clearSelection();
+    w->lvFiles->setCurrentItem(row, int(CliIntArg(a, 1, "column")));
+    row->setSelected(true);
+    w->activateWindow();
+    w->lvFiles->setFocus(Qt::OtherFocusReason);
 });
 
 MMK_GUI_STEP("fp-take", "INDEX", [](const QStringList& a, TGuiRun& run) {
@@ -206,6 +220,20 @@ MMK_GUI_DUMP("fpdetails", "", [](const QStringList&, TGuiRun& run) {
     for (int i = 0; i < w->OrgFields.size(); ++i)
         run.Out.row({QStringLiteral("field"), QString::number(i), w->OrgFields[i]->text(), w->NewFields[i]->text(),
                      B(w->NewFields[i]->palette().color(QPalette::Base) != w->palette().color(QPalette::Base))});
+});
+
+MMK_GUI_DUMP("fpfocus", "", [](const QStringList&, TGuiRun& run) {
+    auto* w = Need<TFingerprintResultForm>(run, "TFingerprintResultForm");
+    QTreeWidgetItem* row = w->lvFiles->currentItem();
+    const int at = row ? w->lvFiles->indexOfTopLevelItem(row) : -1;
+    const int column = w->lvFiles->currentColumn();
+    auto* editor = w->lvFiles->viewport()->findChild<QLineEdit*>(QStringLiteral("edCell"));
+    const bool editing = editor && editor->isVisible();
+    QWidget* hint = w->ExpertHint();
+    auto* hintText = hint ? hint->findChild<QLabel*>(QStringLiteral("lblExpertHint")) : nullptr;
+    run.Out.row({QStringLiteral("focus"), QString::number(at), QString::number(column), B(editing), editing ? editor->text() : QString(),
+                 row ? row->toolTip(column) : QString(), row ? Hex(w->CellBackground(at, column)) : QStringLiteral("-"),
+                 hint && hint->isVisible() && hintText ? hintText->text().replace(QLatin1Char('\n'), QLatin1Char('/')) : QStringLiteral("-")});
 });
 
 MMK_GUI_DUMP("fpcands", "", [](const QStringList&, TGuiRun& run) {

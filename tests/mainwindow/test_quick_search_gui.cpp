@@ -158,3 +158,26 @@ TEST_F(QuickSearch, APlaylistIsShownInTheListThroughItsTag)
     EXPECT_TRUE(tree.contains(QStringLiteral("|Zweites|"))) << tree.toStdString();
     EXPECT_FALSE(tree.contains(QStringLiteral("|Erstes|"))) << tree.toStdString();
 }
+
+TEST_F(QuickSearch, FindMoreOffersTheTitlesValuesAndSearchesTheChosenOneAlone)
+{
+    Sql(QStringLiteral("update title set genre = 'Rock/Pop', ID3Year = 1999"));
+    const auto r = Gui({}, {"select tree " + AlbumPath(QStringLiteral("Erstes")), "focus list", "select list 0", "enable", "popup list",
+                            "popup pick PopupMenuList Finde mehr von Album: Erstes", "dump widgets", "dump tree"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    // Artist, album, the whole genre before its sorted parts, then the year.
+    QStringList entries;
+    for (const QString& l : r.out.split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("Finde mehr von ")))
+            entries << l.mid(l.indexOf(QStringLiteral("Finde mehr von "))).section(QLatin1Char('|'), 0, 0);
+    EXPECT_EQ(entries, QStringList({QStringLiteral("Finde mehr von Interpret: Anna Berg"), QStringLiteral("Finde mehr von Album: Erstes"),
+                                    QStringLiteral("Finde mehr von Genre: Rock/Pop"), QStringLiteral("Finde mehr von Genre: Pop"),
+                                    QStringLiteral("Finde mehr von Genre: Rock"), QStringLiteral("Finde mehr von Jahr: 1999")}))
+        << r.out.toStdString();
+    // The panel shows the album alone; the tree holds only that album.
+    EXPECT_TRUE(Widget(r.out, QStringLiteral("sSearchAlbum")).contains(QStringLiteral("Erstes"))) << r.out.toStdString();
+    EXPECT_FALSE(Widget(r.out, QStringLiteral("sSearchArtist")).contains(QStringLiteral("Anna")));
+    const QString tree = r.out.mid(r.out.lastIndexOf(QStringLiteral("0|Meine Musik|")));
+    EXPECT_TRUE(tree.contains(QStringLiteral("|Erstes|")));
+    EXPECT_FALSE(tree.contains(QStringLiteral("|Zweites|")));
+}

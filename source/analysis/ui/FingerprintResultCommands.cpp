@@ -25,6 +25,7 @@
 #include "import/Merge.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -54,6 +55,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 using namespace fpdata;
 
@@ -106,8 +108,53 @@ void TFingerprintResultForm::EditCell(int column, const QString& text)
     SetModified(true);
     for (TFileItem* f : files)
         refreshRow(RowOf(f));
+    afterCellEdit(files, column);
     ShowCurrentFile();
     FillCandidateList(FocusedFile());
+}
+
+void TFingerprintResultForm::afterCellEdit(const QList<TFileItem*>& files, int column)
+{
+    // The next visible row after the last edited one (else the one before the
+    // first) becomes the only selected row; Up ending the edit goes back one.
+    const int move = std::exchange(m_pendingMoveKey, 0);
+    QTreeWidgetItem* last = nullptr;
+    QTreeWidgetItem* first = nullptr;
+    for (TFileItem* f : files) {
+        QTreeWidgetItem* row = RowOf(f);
+        if (!row)
+            continue;
+        const int at = lvFiles->indexOfTopLevelItem(row);
+        if (!last || at > lvFiles->indexOfTopLevelItem(last))
+            last = row;
+        if (!first || at < lvFiles->indexOfTopLevelItem(first))
+            first = row;
+    }
+    if (!last)
+        return;
+    QTreeWidgetItem* target = nullptr;
+    if (move == Qt::Key_Up) {
+        target = lvFiles->itemAbove(first);
+    } else {
+        target = lvFiles->itemBelow(last);
+        if (!target)
+            target = lvFiles->itemAbove(first);
+    }
+    if (!target)
+        return;
+    const bool filling = std::exchange(m_filling, true);
+    lvFiles->clearSelection();
+    lvFiles->setCurrentItem(target, column);
+    target->setSelected(true);
+    m_filling = filling;
+    fileFocusChanged();
+    if (QGuiApplication::mouseButtons() == Qt::NoButton && (m_lastListKey == Qt::Key_F2 || m_lastListKey == Qt::Key_Down) &&
+        move != Qt::Key_Up) {
+        QTimer::singleShot(0, this, [this, target, column] {
+            if (lvFiles->indexOfTopLevelItem(target) >= 0 && lvFiles->currentItem() == target)
+                lvFiles->editItem(target, column);
+        });
+    }
 }
 
 void TFingerprintResultForm::RestoreOriginalValues(bool artist, bool album, bool number, bool title)
@@ -609,6 +656,7 @@ bool TFingerprintResultForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lvFiles && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
+        m_lastListKey = k->key();
         if (k->key() == Qt::Key_Delete) {
             SetMarkedForDeletion(true);
             return true;

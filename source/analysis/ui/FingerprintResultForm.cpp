@@ -44,13 +44,18 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QFrame>
+#include <QMouseEvent>
+#include <QToolButton>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace fpdata;
 
@@ -148,6 +153,115 @@ const char* const kFileHeaders[16] = {
     QT_TRANSLATE_NOOP("TFingerprintResultForm", "Album"),       QT_TRANSLATE_NOOP("TFingerprintResultForm", "Nr."),
     QT_TRANSLATE_NOOP("TFingerprintResultForm", "Genre"),       QT_TRANSLATE_NOOP("TFingerprintResultForm", "Jahr")};
 
+
+// The file list's cell editor: values of the new-value columns are edited,
+// the other columns show a read-only editor. Up and Down end an edit; the
+// window then moves on and, after Down, chains the editor to the next row.
+// The column of the focused cell is painted in its own colour.
+class TFileCellDelegate : public QStyledItemDelegate {
+public:
+    TFileCellDelegate(QTreeWidget* list, std::function<QColor(const QModelIndex&)> background, std::function<void(int)> moveKey)
+        : QStyledItemDelegate(list), m_background(std::move(background)), m_moveKey(std::move(moveKey))
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override
+    {
+        auto* edit = new QLineEdit(parent);
+        edit->setObjectName(QStringLiteral("edCell"));
+        edit->setFrame(false);
+        edit->setMaxLength(4096);
+        edit->setReadOnly(index.column() < 2 || index.column() > 7);
+        return edit;
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        auto* edit = qobject_cast<QLineEdit*>(editor);
+        if (!edit || edit->isReadOnly() || edit->text() == index.data().toString())
+            return;
+        model->setData(index, edit->text());
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->backgroundBrush = m_background(index);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            const bool plain = !(k->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier));
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                // Consumed here: the window's default button must not see it.
+                if (auto* editor = qobject_cast<QWidget*>(watched)) {
+                    emit const_cast<TFileCellDelegate*>(this)->commitData(editor);
+                    emit const_cast<TFileCellDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    return true;
+                }
+            }
+            if (plain && (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down)) {
+                if (auto* editor = qobject_cast<QWidget*>(watched)) {
+                    m_moveKey(k->key());
+                    emit const_cast<TFileCellDelegate*>(this)->commitData(editor);
+                    emit const_cast<TFileCellDelegate*>(this)->closeEditor(editor, QAbstractItemDelegate::NoHint);
+                    m_moveKey(0);
+                    return true;
+                }
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    std::function<QColor(const QModelIndex&)> m_background;
+    std::function<void(int)> m_moveKey;
+};
+
+// The hint over the status bar that points a user of the simple mode to the
+// expert mode; a click on it or on its close button ends it for good.
+class TExpertHint : public QFrame {
+public:
+    TExpertHint(QWidget* parent, const QString& title, const QString& text, std::function<void()> dismissed)
+        : QFrame(parent), m_dismissed(std::move(dismissed))
+    {
+        setObjectName(QStringLiteral("pnlExpertHint"));
+        setFrameShape(QFrame::Box);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, p.color(QPalette::ToolTipBase));
+        p.setColor(QPalette::WindowText, p.color(QPalette::ToolTipText));
+        setPalette(p);
+        auto* grid = new QGridLayout(this);
+        auto* heading = new QLabel(title, this);
+        QFont bold = heading->font();
+        bold.setBold(true);
+        heading->setFont(bold);
+        auto* close = new QToolButton(this);
+        close->setObjectName(QStringLiteral("btExpertHintClose"));
+        close->setAutoRaise(true);
+        close->setText(QStringLiteral("\u00D7"));
+        auto* body = new QLabel(text, this);
+        body->setObjectName(QStringLiteral("lblExpertHint"));
+        grid->addWidget(heading, 0, 0);
+        grid->addWidget(close, 0, 1, Qt::AlignRight);
+        grid->addWidget(body, 1, 0, 1, 2);
+        connect(close, &QToolButton::clicked, this, [this] { dismiss(); });
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { dismiss(); }
+
+private:
+    void dismiss()
+    {
+        hide();
+        if (m_dismissed)
+            m_dismissed();
+    }
+    std::function<void()> m_dismissed;
+};
 
 } // namespace
 
@@ -433,7 +547,34 @@ void TFingerprintResultForm::buildLists(QWidget* upper)
     lvFiles->addActions({acApply, acMarkChecked, acUnmarkChecked, acRestore, acRestoreAll, acRemove, acRemoveMatching, acMarkDelete,
                          acUnmarkDelete, acResearch, acAlbumInfo, acOpenFolder, acPlay});
     lvFiles->installEventFilter(this);
+    auto* cellDelegate = new TFileCellDelegate(
+        lvFiles, [this](const QModelIndex& index) { return CellBackground(index.row(), index.column()); },
+        [this](int key) {
+            if (key) {
+                m_lastListKey = key;
+                m_pendingMoveKey = key;
+                return;
+            }
+            // The edit changed nothing: the key only moves the focus.
+            const int move = std::exchange(m_pendingMoveKey, 0);
+            if (!move)
+                return;
+            QTreeWidgetItem* at = lvFiles->currentItem();
+            QTreeWidgetItem* next = at ? (move == Qt::Key_Up ? lvFiles->itemAbove(at) : lvFiles->itemBelow(at)) : nullptr;
+            if (next) {
+                lvFiles->clearSelection();
+                lvFiles->setCurrentItem(next, lvFiles->currentColumn());
+                next->setSelected(true);
+            }
+        });
+    m_selectedColumnColor =
+        WinColor(RegistryReadIntegerDefault(QStringLiteral("Settings\\Colors"), QStringLiteral("ColorSelectedColumn"), 0xD2FFFF));
+    lvFiles->setItemDelegate(cellDelegate);
     l->addWidget(lvFiles);
+    connect(lvFiles->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now, const QModelIndex& before) {
+        if (now.column() != before.column())
+            lvFiles->viewport()->update();
+    });
     connect(lvFiles->header(), &QWidget::customContextMenuRequested, this, [this](const QPoint& p) { showHeaderMenu(p); });
     connect(lvFiles, &QTreeWidget::currentItemChanged, this, [this] {
         if (!m_filling)
@@ -505,7 +646,7 @@ void TFingerprintResultForm::buildDetails(QWidget* lower)
     edFileName->setReadOnly(true);
     btnOpenFolder = new QPushButton(Tr("Verzeichnis im Explorer öffnen"), gbCurrentFile);
     btnOpenFolder->setObjectName(QStringLiteral("btnOpenFolder"));
-    btnDetails = new QPushButton(QStringLiteral("t"), gbCurrentFile);
+    btnDetails = new QPushButton(QStringLiteral("\u25B2"), gbCurrentFile);
     btnDetails->setObjectName(QStringLiteral("btnDetails"));
     btnDetails->setToolTip(Tr("Details ein-/ausblenden"));
     btnDetails->setMaximumWidth(28);
@@ -578,6 +719,17 @@ void TFingerprintResultForm::buildDetails(QWidget* lower)
     v->addWidget(lvMatches, 1);
 }
 
+QColor TFingerprintResultForm::CellBackground(int row, int column) const
+{
+    const QTreeWidgetItem* item = lvFiles->topLevelItem(row);
+    if (!item)
+        return QColor();
+    const TFileItem* f = FileOfItem(item);
+    if (f && !f->MarkedForDeletion && !f->Checked && column == lvFiles->currentColumn())
+        return m_selectedColumnColor;
+    return item->background(column).color();
+}
+
 void TFingerprintResultForm::FormCreate()
 {
     TDialogBaseWithStatusbarForm::FormCreate();
@@ -591,6 +743,7 @@ void TFingerprintResultForm::FormCreate()
 
 void TFingerprintResultForm::loadSettings()
 {
+    m_showCellHints = RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("ShowHintFPR"), 1) != 0;
     m_samplerName = RegistryReadStringDefault(StorageKey(), QStringLiteral("SamplerName"), QStringLiteral("Sampler"));
     const int splitter = RegistryReadIntegerDefault(StorageKey(), QStringLiteral("Splitter1H"), 270);
     Splitter1->setSizes({qMax(200, height() - splitter), qMax(20, splitter)});
@@ -624,6 +777,32 @@ void TFingerprintResultForm::FormShow()
         RegistryWriteInteger(StorageKey(), QStringLiteral("AutoSize"), 0);
     }
     lvFiles->setColumnWidth(0, 45);
+    if (!m_expertHintChecked) {
+        m_expertHintChecked = true;
+        if (!m_expert)
+            showExpertHint();
+    }
+}
+
+void TFingerprintResultForm::showExpertHint()
+{
+    lblDialogDescription->setText(lblDialogDescription->text() + QLatin1Char(' ') + Tr("Aktivieren Sie den Expertenmodus über das Menü ") +
+                                  QLatin1Char('"') + Tr("Ansicht") + QLatin1Char('"') + Tr(", um auch Alben editiern zu können."));
+    if (!RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowFPExpertHint"), true))
+        return;
+    const QString crlf = QStringLiteral("\n");
+    const QString text = Tr("Die Anzeige ist aktuell im vereinfachten Modus.") + crlf + Tr("Falls Sie den Expertenmodus aktivieren möchten,") + crlf +
+                         Tr("um auch Alben und Titelnummern editieren zu können,") + crlf + Tr("wählen Sie einfach das Menü ") +
+                         QLatin1Char('"') + Tr("Ansicht") + QStringLiteral(" > ") + Tr("Expertenmodus") + QLatin1Char('"') + crlf;
+    auto* hint = new TExpertHint(this, Tr("Hinweis"), text.trimmed(), [] {
+        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("ShowFPExpertHint"), false);
+    });
+    hint->adjustSize();
+    const int bottom = StatusBar1 ? StatusBar1->y() : height();
+    hint->move(20, qMax(0, bottom - hint->height()));
+    hint->show();
+    hint->raise();
+    m_expertHint = hint;
 }
 
 void TFingerprintResultForm::SaveSettings()
@@ -727,7 +906,9 @@ void TFingerprintResultForm::refreshRow(QTreeWidgetItem* row)
     const QColor rowColor = f->MarkedForDeletion ? WinColor(0xB4B4FF) : f->Checked ? WinColor(0xDCFFDC) : WinColor(background);
     row->setCheckState(0, f->Checked ? Qt::Checked : Qt::Unchecked);
     for (int c = 0; c < 16; ++c) {
-        row->setText(c, FileCellText(f, c));
+        const QString text = FileCellText(f, c);
+        row->setText(c, text);
+        row->setToolTip(c, m_showCellHints ? text : QString());
         row->setBackground(c, rowColor);
         QFont font = lvFiles->font();
         QColor fg = palette().color(QPalette::Text);
@@ -1016,7 +1197,8 @@ void TFingerprintResultForm::SetDetailsVisible(bool visible)
 {
     m_detailsVisible = visible;
     pnlDetails->setVisible(visible);
-    btnDetails->setText(visible ? QStringLiteral("t") : QStringLiteral("u"));
+    // The arrow points where the panel goes: up hides it, down shows it.
+    btnDetails->setText(visible ? QStringLiteral("\u25B2") : QStringLiteral("\u25BC"));
 }
 
 void TFingerprintResultForm::SetHideDeleted(bool hide)

@@ -14,6 +14,7 @@
 #include "analysis/FingerprintResults.h"
 #include "core/ui/DialogBaseForm.h"
 
+#include <QColor>
 #include <QPointer>
 
 #include <functional>
@@ -126,6 +127,11 @@ public:
     QMenuBar* MenuBar = nullptr;
     QToolBar* ToolBar = nullptr;
     QTreeWidget* lvFiles = nullptr;
+    // The simple mode's hint over the status bar while it is shown.
+    QWidget* ExpertHint() const { return m_expertHint; }
+    // The background the file list paints behind a cell: the focused cell's
+    // column takes its own colour on rows that are neither ticked nor marked.
+    QColor CellBackground(int row, int column) const;
     QTreeWidget* lvMatches = nullptr;
     QSplitter* Splitter1 = nullptr;
     QGroupBox* gbCurrentFile = nullptr;
@@ -202,6 +208,8 @@ private:
     void positionTick();
     void pointAlbumInfo();
     void loadSettings();
+    void afterCellEdit(const QList<fpdata::TFileItem*>& files, int column);
+    void showExpertHint();
 
     TFingerprintResults m_results;
     TDone m_done;
@@ -223,10 +231,19 @@ private:
     bool m_storedExpert = true;
     bool m_storedDetails = true;
     bool m_layoutRestored = false;
+    bool m_showCellHints = true;
+    bool m_expertHintChecked = false;
+    // The key last pressed in the file list (or Up/Down ending an edit): F2
+    // and Down chain the in-place editor to the next row.
+    int m_lastListKey = 0;
+    // Up or Down that ended an in-place edit, until the edit is handled.
+    int m_pendingMoveKey = 0;
     QString m_previousFilter;
     QStringList m_artistNames;
     QString m_samplerName;
     int m_headerColumn = -1;
     QTimer* m_positionTimer = nullptr;
     QPointer<TAlbumInfoForm> m_albumInfo;
+    QPointer<QWidget> m_expertHint;
+    QColor m_selectedColumnColor;
 };

@@ -98,8 +98,18 @@ void ApplyQuickSearch(TMainForm& form);
 // Empties every quick-search input and the explorer's search texts; with
 // refresh the tree is read again.
 void ResetQuickSearch(TMainForm& form, bool refresh);
+// The "Finde mehr von" entries of the focused list title into menu.
+class QMenu;
+void BuildFindMoreMenu(TMainForm& form, QMenu* menu);
 // Empties the panel's fields and the search box without reading the tree again.
 void ClearQuickSearchFilter(TMainForm& form);
+
+// The export of the selected titles into a folder or onto a device: the
+// export dialog's entries and F4 repeating the last export.
+void InstallExportActions(TMainForm& form);
+// Exports the titles of the focused tree node (or of the list's selection
+// while the list is active) into folder; flag is kept for the repeat.
+void ExportToDirectory(TMainForm& form, const QString& folder, int flag);
 
 // The dialog of a title's additional artists and main artist.
 void InstallArtistActions(TMainForm& form);

@@ -579,12 +579,8 @@ void TMainCommands::FillSendToDirectoryMenu(QMenu* entry)
     menuui::RemoveDynamic(entry);
     const QStringList last = RegistryReadStringDefault(QStringLiteral("Storage\\Explorer"), QStringLiteral("LastDirectories"), QString())
                                  .split(QLatin1Char('\t'), Qt::SkipEmptyParts);
-    // The export of titles into a folder is not part of the program yet: its
-    // targets are listed but stay disabled.
-    QList<TMenuEntry> entries = menufill::BuildSendToDirectoryEntries(menufill::ExportMountPoints(), last);
-    for (TMenuEntry& e : entries)
-        e.Enabled = false;
-    menuui::AddEntries(entry, entries, {});
+    const QList<TMenuEntry> entries = menufill::BuildSendToDirectoryEntries(menufill::ExportMountPoints(), last);
+    menuui::AddEntries(entry, entries, [this](const TMenuEntry& e) { ExportToDirectory(m_form, e.Hint, 0); });
 }
 
 void TMainCommands::FillPlaylistMenu(QMenu* entry)
@@ -770,8 +766,15 @@ void TMainCommands::PopupMenuListPopup()
             FillSendToDirectoryMenu(m_form.Menu(QStringLiteral("mnDirectory2")));
     }
     FillPlaylistMenu(m_form.Menu(QStringLiteral("mnPlaylist2")));
-    if (QAction* a = m_form.EntryAction(QStringLiteral("mnFindMore")))
+    if (QAction* a = m_form.EntryAction(QStringLiteral("mnFindMore"))) {
         a->setEnabled(e->List()->Focused() != nullptr);
+        if (!a->menu()) {
+            auto* sub = new QMenu(&m_form);
+            sub->setObjectName(QStringLiteral("mnFindMoreMenu"));
+            a->setMenu(sub);
+        }
+        BuildFindMoreMenu(m_form, a->menu());
+    }
     for (const char* name : {"mnSendTracksToFolder", "mnSendToFolder"}) {
         QMenu* m = m_form.Menu(QLatin1String(name));
         if (!m)

@@ -40,6 +40,7 @@ void TMainForm::installActionHandlers()
     InstallViewActions(*this);
     InstallQuickSearchActions(*this);
     InstallArtistActions(*this);
+    InstallExportActions(*this);
     InstallPictureActions(*this);
     InstallCleanUpActions(*this);
     InstallStatusBackupActions(*this);

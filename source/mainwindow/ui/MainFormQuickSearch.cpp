@@ -4,6 +4,9 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/QuestionService.h"
+#include "core/Logging.h"
+#include "database/AdditionalArtists.h"
+#include "core/TextUtils.h"
 #include "core/WindowTimer.h"
 #include "core/ui/HelpTopics.h"
 #include "core/ui/SmallControls.h"
@@ -38,6 +41,9 @@
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLineEdit>
+#include <QRegularExpression>
+#include <QCursor>
+#include <QMenu>
 #include <QPointer>
 #include <QRadioButton>
 
@@ -343,7 +349,88 @@ void showPlaylistInList(TMainForm& form)
     ApplyQuickSearch(form);
 }
 
+// "Finde mehr von": one entry per value of the focused list title (artist,
+// further artists, album artist, album, genre parts, year); choosing one
+// searches the quick-search panel for that value alone.
+void addFindMoreItem(TMainForm& form, QMenu* menu, TQuickFilterManager* filters, const char* edit, const QString& label,
+                     const QString& value, int image)
+{
+    const int index = filters->AddValue(QString::fromLatin1(edit), value);
+    QAction* a = menu->addAction(Tr("Finde mehr von ") + label + QStringLiteral(": ") + EscapeMenuCaption(ShortenText(value, 28)));
+    a->setProperty("imageIndex", image);
+    QObject::connect(a, &QAction::triggered, &form, [&form, index] {
+        TQuickSearchPanel* panel = QuickSearchPanel(form);
+        if (!panel)
+            return;
+        panel->SetShown(true);
+        panel->Arrange();
+        panel->QuickFilters()->ApplyValue(index);
+        panel->LoadFrom(*panel->QuickFilters());
+        ApplyQuickSearch(form);
+    });
+}
+
+void findMoreCommand(TMainForm& form)
+{
+    TMP3Explorer* e = MainExplorer(form);
+    if (!e || !e->List()->Focused() || !e->List()->Focused()->Track)
+        return;
+    auto* popup = new QMenu(&form);
+    popup->setObjectName(QStringLiteral("PopupFindMore"));
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    BuildFindMoreMenu(form, popup);
+    QPoint at = QCursor::pos();
+    if (TExplorerHostForm* host = form.ExplorerHost()) {
+        TExplorerView* view = host->ListView();
+        const QRect r = view->visualRect(view->currentIndex());
+        if (r.isValid())
+            at = view->viewport()->mapToGlobal(r.bottomLeft());
+    }
+    popup->popup(at);
+}
+
 } // namespace
+
+void BuildFindMoreMenu(TMainForm& form, QMenu* menu)
+{
+    if (!menu)
+        return;
+    menu->clear();
+    TQuickSearchPanel* panel = QuickSearchPanel(form);
+    TMP3Explorer* e = MainExplorer(form);
+    if (!panel || !e)
+        return;
+    TQuickFilterManager* filters = panel->QuickFilters();
+    filters->ClearValues();
+    TExplorerNode* row = e->List()->Focused();
+    TMP3Item* t = row ? row->Track.get() : nullptr;
+    if (!t)
+        return;
+    const QString artistLabel = Tr("Interpret");
+    addFindMoreItem(form, menu, filters, "sSearchArtist", artistLabel, t->ArtistName, 20);
+    RunLogged([&] {
+        TAdditionalArtistList more(t->TrackID);
+        LoadAdditionalArtists(t->TrackID, more, 4);
+        for (int i = 0; i < more.Count() && i < 10; ++i)
+            addFindMoreItem(form, menu, filters, "sSearchArtist", artistLabel, more.GetItem(i)->Name, 20);
+    });
+    if (!t->AlbumArtist.isEmpty() && t->AlbumArtist.compare(t->AlbumName, Qt::CaseInsensitive) != 0 &&
+        t->AlbumArtist.compare(t->ArtistName, Qt::CaseInsensitive) != 0)
+        addFindMoreItem(form, menu, filters, "sSearchAlbumArtist", artistLabel, t->AlbumArtist, 20);
+    addFindMoreItem(form, menu, filters, "sSearchAlbum", Tr("Album"), t->AlbumName, 2);
+    QStringList genres;
+    for (const QString& g : t->Genre.split(QRegularExpression(QStringLiteral("[/;:,\\\\ ]")), Qt::SkipEmptyParts))
+        if (!genres.contains(g))
+            genres << g;
+    genres.sort();
+    if (!t->Genre.isEmpty() && !genres.contains(t->Genre))
+        genres.prepend(t->Genre);
+    for (int i = 0; i < genres.size() && i < 10; ++i)
+        if (!genres[i].trimmed().isEmpty())
+            addFindMoreItem(form, menu, filters, "sSearchGenre", Tr("Genre"), genres[i], 94);
+    if (t->Year > 1)
+        addFindMoreItem(form, menu, filters, "sSearchYear", Tr("Jahr"), QString::number(t->Year), 151);
+}
 
 TQuickSearchPanel* QuickSearchPanel(TMainForm& form) { return form.findChild<TQuickSearchPanel*>(QStringLiteral("PanelQuickSearch")); }
 
@@ -505,6 +592,7 @@ void InstallQuickSearchActions(TMainForm& form)
             quickSearchCommand(form, false);
     });
     form.SetActionHandler(QStringLiteral("acShowPlaylistInListview"), [&form] { showPlaylistInList(form); });
+    form.SetActionHandler(QStringLiteral("acFindMore"), [&form] { findMoreCommand(form); });
     // Escape in a field closes the panel, Shift+Escape empties its fields.
     auto keyCommands = [&form] {
         TMainCommands* commands = TMainCommands::Of(form);

@@ -1,5 +1,7 @@
 #include "mainwindow/ui/QuickSearchPanel.h"
 
+#include "core/Logging.h"
+
 #include "core/ui/SmallControls.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/QuickFilterManager.h"
@@ -289,9 +291,10 @@ void TQuickSearchPanel::Arrange()
     m_buttons->move(width() - m_buttons->width() - 2, qMax(0, (height() - m_buttons->height()) / 2));
     try {
         m_layout->Arrange(width());
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // Percentages over 100 are a programming slip in the field table;
         // the groups then keep their places rather than stopping the window.
+        LogException("TQuickSearchPanel", QStringLiteral("Arrange"), &e);
     }
 }
 
