@@ -5167,6 +5167,49 @@ Deleting orphaned files is therefore not allowed.</translation>
     </message>
 </context>
 <context>
+    <name>TDirectoryExport</name>
+    <message>
+        <source>%1 Titel konnte(n) nicht kopiert werden.</source>
+        <translation>%1 title(s) could not be copied.</translation>
+    </message>
+    <message>
+        <source>(+ %1 weitere)</source>
+        <translation>(+ %1 more)</translation>
+    </message>
+    <message>
+        <source>Beim Transcodieren sind folgende Fehler aufgetreten:</source>
+        <translation>The following errors occurred while transcoding:</translation>
+    </message>
+    <message>
+        <source>Das Gerät konnte nicht vorbereitet werden.</source>
+        <translation>The device could not be prepared.</translation>
+    </message>
+    <message>
+        <source>Eine Datei konnte nicht gelöscht werden.</source>
+        <translation>A file could not be deleted.</translation>
+    </message>
+    <message>
+        <source>Export beendet.</source>
+        <translation>Export finished.</translation>
+    </message>
+    <message>
+        <source>Fehler: Datei konnte nicht kopiert werden.</source>
+        <translation>Error: file could not be copied.</translation>
+    </message>
+    <message>
+        <source>Unbekannter Interpret</source>
+        <translation>Unknown artist</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Album</source>
+        <translation>Unknown album</translation>
+    </message>
+    <message>
+        <source>Verbleibende Zeit: %1</source>
+        <translation>Remaining time: %1</translation>
+    </message>
+</context>
+<context>
     <name>TDiscogs</name>
     <message>
         <source>Discogs verweigert den Zugriff. Bitte tragen Sie den Schlüssel und das Geheimnis Ihres Discogs-Zugangs in den Einstellungen ein (DiscogsConsumerKey, DiscogsConsumerSecret).</source>
@@ -7270,6 +7313,38 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Neuen Treffer hinzufügen...</source>
         <translation>Add a new match...</translation>
+    </message>
+    <message>
+        <source>, um auch Alben editiern zu können.</source>
+        <translation> to edit albums as well.</translation>
+    </message>
+    <message>
+        <source>Aktivieren Sie den Expertenmodus über das Menü </source>
+        <translation>Switch on the expert mode in the menu </translation>
+    </message>
+    <message>
+        <source>Ansicht</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>Die Anzeige ist aktuell im vereinfachten Modus.</source>
+        <translation>The display is in the simplified mode.</translation>
+    </message>
+    <message>
+        <source>Falls Sie den Expertenmodus aktivieren möchten,</source>
+        <translation>If you want to switch on the expert mode</translation>
+    </message>
+    <message>
+        <source>Hinweis</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>um auch Alben und Titelnummern editieren zu können,</source>
+        <translation>to edit albums and track numbers as well,</translation>
+    </message>
+    <message>
+        <source>wählen Sie einfach das Menü </source>
+        <translation>just choose the menu </translation>
     </message>
 </context>
 <context>
@@ -12435,6 +12510,10 @@ Details of the new version can be found at %2</translation>
     <message>
         <source>Vorherige Datei</source>
         <translation>Previous file</translation>
+    </message>
+    <message>
+        <source>Finde mehr von </source>
+        <translation>Find more of </translation>
     </message>
 </context>
 <context>
