@@ -1260,6 +1260,18 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Die Datei &quot;%1&quot; ist beschädigt: ihre Audiodaten enden vor der Länge, die ihr Kopf angibt. Sie wurde nicht verändert.</source>
         <translation>The file &quot;%1&quot; is damaged: its audio ends before the length its header declares. It was left unchanged.</translation>
     </message>
+    <message>
+        <source>Genre suchen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mit dieser Funktion sucht Melomark bei last.fm oder discogs nach Genre-Angaben der markierten Alben und setzt diese Informationen bei den zugeordneten Titeln als Genre</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche bei last.fm</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -4454,6 +4466,45 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
         <translation>Do you really want to cancel the processing?</translation>
+    </message>
+</context>
+<context>
+    <name>TCompressAlbums</name>
+    <message>
+        <source>Alben werden zusammengefasst...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Der gesuchte Interpret wurde nicht gefunden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erfolgreich zugeordnet: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keine Alben gefunden.</source>
+        <translation type="unfinished">No albums found.</translation>
+    </message>
+    <message>
+        <source>Nicht gefunden: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche Titel &quot;%1&quot;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Verschiebe %1...</source>
+        <translation type="unfinished">Moving %1...</translation>
+    </message>
+    <message>
+        <source>Warte auf Antwort von MusicBrainz...</source>
+        <translation type="unfinished">Waiting for MusicBrainz to answer...</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -12436,6 +12487,58 @@ Details of the new version can be found at %2</translation>
         <source>Vorherige Datei</source>
         <translation>Previous file</translation>
     </message>
+    <message>
+        <source>Alben mit Internetdatenbank abgleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geöffnet werden.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Erfolgreich zugeordnet: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Es wurden keine Änderungen vorgenommen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interpreten mit Internetdatenbank abgleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nicht gefunden: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Genre abbrechen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Genre wurde abgebrochen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen abbrechen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen wurde abgebrochen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suchlauf wurde beendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -14305,6 +14408,25 @@ Details of the new version can be found at %2</translation>
     </message>
 </context>
 <context>
+    <name>TSearchGenre</name>
+    <message>
+        <source>Setzte Genre für Album %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche Genre... (%1% erledigt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Genre gestarted.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TSearchItem</name>
     <message>
         <source>Jedes Vorkommen</source>
@@ -14396,6 +14518,25 @@ This can take several minutes!</translation>
     <message>
         <source>Fehler: Datei konnte nicht mehr gefunden werden.</source>
         <translation>Error: the file could no longer be found.</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchYear</name>
+    <message>
+        <source>Setzte Jahr-Infos für Album %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche Jahr-Informationen... (%1% erledigt)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen gestarted.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -19653,6 +19794,161 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>iTunes Optionen</source>
         <translation>iTunes options</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardMBSearchForm</name>
+    <message>
+        <source> Nach dem Abgleich... </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Optionen </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...Computer herunterfahren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...Energiesparmodus aktivieren</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>...nichts tun</source>
+        <translation type="unfinished">...do nothing</translation>
+    </message>
+    <message>
+        <source>Alben mit Internetdatenbank abgleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Album/Interpret </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bisher verstrichen:</source>
+        <translation type="unfinished">Elapsed so far:</translation>
+    </message>
+    <message>
+        <source>Cache verwenden</source>
+        <translation type="unfinished">Use cache</translation>
+    </message>
+    <message>
+        <source>Die Suche erfolgt bei %s.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dieser Wizard sucht alle Interpreten bei Discogs und versucht, eine automatische Zuordnung vorzunehmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dieser Wizard sucht alle Interpreten bei MusicBrainz und versucht, eine automatische Zuordnung vorzunehmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dieser Wizard sucht für alle Interpreten, die bereits einem Discogs-Intepreten zugeordnet wurden, die zugehörigen Alben und versucht, eine automatische Zuordnung vorzunehmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dieser Wizard sucht für alle Interpreten, die bereits einem MusicBrainz-Intepreten zugeordnet wurden, die zugehörigen Alben und versucht, eine automatische Zuordnung vorzunehmen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation type="unfinished">Settings</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation type="unfinished">Progress</translation>
+    </message>
+    <message>
+        <source>Geschätzte Restzeit:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation type="unfinished">Artist</translation>
+    </message>
+    <message>
+        <source>Interpreten mit Internetdatenbank abgleichen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Klicken Sie auf &quot;Starten&quot;, um die Suche zu beginnen.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MusicBrainz suche</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Suchlauf wirklich abbrechen?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation type="unfinished">Close</translation>
+    </message>
+    <message>
+        <source>Sie können den Suchlauf jederzeit unterbrechen und zu einem späteren Zeitpunkt erneut starten. Melomark wird automatisch an dem Punkt aufsetzen, an dem zuvor abgebrochen wurde.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation type="unfinished">Start</translation>
+    </message>
+    <message>
+        <source>Suche Alben bei Discogs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche Alben bei MusicBrainz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche Interpreten bei Discogs</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche Interpreten bei MusicBrainz</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suche bei Discogs</source>
+        <translation type="unfinished">Search at Discogs</translation>
+    </message>
+    <message>
+        <source>Suche bei MusicBrainz</source>
+        <translation type="unfinished">Search at MusicBrainz</translation>
+    </message>
+    <message>
+        <source>Suchlauf erfolgreich beendet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Suchlauf wurde abgebrochen.</source>
+        <translation type="unfinished">The search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Verarbeiten auch Einträge, die noch keine ID haben, aber bereits (evtl. mit einem anderen Dienst) angefragt wurden</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Warte auf Hintergrundprozesse...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Weitere Einstellungen</source>
+        <translation type="unfinished">Further settings</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
