@@ -296,7 +296,10 @@ void TWizardMBSearchForm::RunDone()
         Explorer->EndListUpdate();
         Explorer->RestoreListStatus(false);
     }
-    QApplication::restoreOverrideCursor();
+    if (m_waitCursor) {
+        QApplication::restoreOverrideCursor();
+        m_waitCursor = false;
+    }
     WizCancel->hide();
     btClose->show();
     lProgress->clear();
@@ -337,6 +340,7 @@ void TWizardMBSearchForm::btCancelClick(QObject* sender)
     m_cancelled = true;
     WizCancel->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_waitCursor = true;
     lWait->setText(Tr("Warte auf Hintergrundprozesse..."));
     lWait->show();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Waiting for threads..."));

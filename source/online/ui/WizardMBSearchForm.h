@@ -104,4 +104,5 @@ private:
     bool m_started = false;
     bool m_finishedRun = false;
     bool m_cancelled = false;
+    bool m_waitCursor = false;
 };
