@@ -294,7 +294,7 @@ void TMBCheck::OnAlbumDone(TTask& task)
 
 void TMBCheck::MatchAlbumRow(int albumId, const QString& albumName, const QString& storedId, const QString& storedType, const TAlbumList& found)
 {
-    const int localCount = QueryCount(QStringLiteral("select count(*) as trackcount from title where albumid = %1 and deleted = 0").arg(albumId));
+    const int localCount = QueryCount(QStringLiteral("select count(*) as anz from title where albumid = %1 and deleted = 0").arg(albumId));
     const QString name = TMerge::GetAlbumNameWithoutDisc(albumName);
 
     int bestDiff = 99999, matchCount = 0, equalCount = 0, chosen = -1, bestIndex = -1, countryChoice = -1, bestCountry = -1;

@@ -244,7 +244,8 @@ TEST_F(AlbumSearchJobs, BestAlbumsGatherTitlesOnTheStrongestOfficialAlbum)
     single.Kind = QStringLiteral("Single");
     service.Releases(QStringLiteral("arid:art-L"), {harbour, boats, live, single});
     auto rec = [this](const QString& title, const QList<Release>& list) {
-        service.Releases(QStringLiteral("(arid:art-L) AND (recording:%1)").arg(title), list);
+        // The client escapes the id's hyphen as the query language asks.
+        service.Releases(QStringLiteral("(arid:art\\-L) AND (recording:%1)").arg(title), list);
     };
     rec(QStringLiteral("Tide"), {single, harbour, live});
     rec(QStringLiteral("Lamp"), {harbour, boats});

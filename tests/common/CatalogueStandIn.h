@@ -231,7 +231,11 @@ private:
             key = QStringLiteral("artist|") + param("query");
             fallback = ArtistListXml({});
         } else if (path == QLatin1String("/ws/2/release")) {
-            key = QStringLiteral("release|") + param("query");
+            // The official-only filter is the service's business, not the route's.
+            QString query = param("query");
+            if (query.startsWith(QLatin1String("status:official AND ")))
+                query = query.mid(20);
+            key = QStringLiteral("release|") + query;
             fallback = ReleaseListXml({});
         } else if (path.startsWith(QLatin1String("/ws/2/release/"))) {
             key = QStringLiteral("lookup|") + QUrl::fromPercentEncoding(path.mid(14).toUtf8());

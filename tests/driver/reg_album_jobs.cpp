@@ -210,7 +210,7 @@ MMK_CLI_COMMAND("online best-albums", "--artist ID|--album ID|--titles ID,…", 
         const QList<int> ids = IdList(a.values.value(QStringLiteral("titles")), "title ids");
         job.AddTracks(ids);
         if (!ids.isEmpty())
-            job.ArtistID = QueryCount(QStringLiteral("select coalesce(max(artistid), -1) from title where trackid = %1 and main = 1").arg(ids.first()));
+            job.ArtistID = QueryCount(QStringLiteral("select coalesce(max(artistid), -1) as anz from title where trackid = %1 and main = 1").arg(ids.first()));
     } else {
         throw CliError(QStringLiteral("online best-albums needs --artist, --album or --titles"), 2);
     }

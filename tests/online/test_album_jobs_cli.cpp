@@ -144,7 +144,7 @@ TEST_F(AlbumJobsCli, BestAlbumsReportToAutosearchTxtAndRollBack)
     Titles(10, 1, 100, {QStringLiteral("Tide"), QStringLiteral("Nowhere")});
     Release harbour = R(QStringLiteral("R1"), QStringLiteral("Harbour Lights"), QStringLiteral("Lanterns"));
     service.Releases(QStringLiteral("arid:art-L"), {harbour});
-    service.Releases(QStringLiteral("(arid:art-L) AND (recording:Tide)"), {harbour});
+    service.Releases(QStringLiteral("(arid:art\\-L) AND (recording:Tide)"), {harbour});
     Sql(QStringLiteral("select 1")); // the library exists before the run
     auto r = Mmkcli({QStringLiteral("online"), QStringLiteral("best-albums"), QStringLiteral("--artist"), QStringLiteral("1")});
     ASSERT_EQ(r.exitCode, 0) << Out(r).toStdString();

@@ -216,7 +216,8 @@ TEST_F(MBBatch, AnAlbumRunFollowsTheCandidateRules)
                                      "'|' || preview from album where albumid = ? and main = 1"),
                       {id});
     };
-    EXPECT_EQ(row(10), QStringLiteral("r-full|Harbour Lights :: 3 :: 1999 (United Kingdom), 2001 (Germany),|011|1"));
+    // Release dates latest first.
+    EXPECT_EQ(row(10), QStringLiteral("r-full|Harbour Lights :: 3 :: 2001 (Germany), 1999 (United Kingdom),|011|1"));
     // Both releases differ by one track: the choice stays ambiguous.
     EXPECT_EQ(row(11), QStringLiteral("r-de|Paper Boats :: 3 :: 1992 (Germany),|100|1"));
     EXPECT_EQ(row(12), QStringLiteral("||000|0"));
