@@ -423,10 +423,12 @@ void TMBCheck::SetAlbumYear(int albumId, int year)
         ids << q->Fields(0)->AsInteger();
     if (ids.isEmpty())
         return;
-    TMerge merge;
+    // One engine for the run: making one reads the library's stop words.
+    if (!m_merge)
+        m_merge = std::make_unique<TMerge>();
     for (int id : ids) {
         QVariant stored;
-        merge.SetTitleProperty(id, QStringLiteral("ID3Year"), year, stored);
+        m_merge->SetTitleProperty(id, QStringLiteral("ID3Year"), year, stored);
     }
 }
 

@@ -27,6 +27,8 @@
 #include <functional>
 #include <memory>
 
+class TMerge;
+
 class TMBCheck {
 public:
     using TProgress = std::function<void(int position, int maximum)>;
@@ -131,4 +133,5 @@ private:
     QSet<TMBThread*> m_alive;
     // Only for its release filter (the MusicBrainz answers pass it again).
     std::unique_ptr<TMusicBrainz> m_filter;
+    std::unique_ptr<TMerge> m_merge;
 };

@@ -90,8 +90,8 @@ protected:
         ASSERT_TRUE(ended);
         job.WaitFor();
     }
-    static QString Year(int id) { return Scalar(QStringLiteral("select coalesce(ID3Year,'') || '|' || preview from title where trackid = ? and main = 1"), {id}); }
-    static QString Genre(int id) { return Scalar(QStringLiteral("select coalesce(genre,'') || '|' || preview from title where trackid = ? and main = 1"), {id}); }
+    static QString Year(int id) { return Scalar(QStringLiteral("select coalesce(ID3Year,'') || '|' || preview from title where trackid = ? and main = 1 order by preview desc limit 1"), {id}); }
+    static QString Genre(int id) { return Scalar(QStringLiteral("select coalesce(genre,'') || '|' || preview from title where trackid = ? and main = 1 order by preview desc limit 1"), {id}); }
 
     catalogue::StandIn service;
     QStringList statuses;
@@ -266,7 +266,7 @@ TEST_F(AlbumSearchJobs, BestAlbumsGatherTitlesOnTheStrongestOfficialAlbum)
     EXPECT_EQ(job.NotFoundLines, QStringList{QStringLiteral("Nowhere (von Lanterns): Keine Alben gefunden.")});
     auto albumOf = [](int id) {
         return Scalar(QStringLiteral("select a.AlbumName || '|' || t.preview from title t join album a on a.albumid = t.albumid and a.main = 1 "
-                                     "where t.trackid = ? and t.main = 1 and t.deleted = 0"),
+                                     "where t.trackid = ? and t.main = 1 and t.deleted = 0 order by t.preview desc, a.preview desc limit 1"),
                       {id});
     };
     EXPECT_EQ(albumOf(100), QStringLiteral("Harbour Lights|1"));

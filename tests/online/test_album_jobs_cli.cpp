@@ -121,8 +121,9 @@ TEST_F(AlbumJobsCli, YearAndGenreSearchesWritePreviews)
     ASSERT_EQ(r.exitCode, 0) << Out(r).toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("status|Setzte Jahr-Infos für Album Dark Side...\n"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\nalbums=1\nfound=1\ntitles=1\n"))) << r.out.toStdString();
-    EXPECT_EQ(Value(QStringLiteral("select trackid || ':' || coalesce(ID3Year, '') || ':' || preview from title where main = 1 order by trackid")),
-              QStringLiteral("100:1973:1\n101::0"));
+    // The changed title waits as a preview beside its committed row.
+    EXPECT_EQ(Value(QStringLiteral("select trackid || ':' || coalesce(ID3Year, '') from title where main = 1 and preview = 1 order by trackid")),
+              QStringLiteral("100:1973"));
 
     Release loud = R(QStringLiteral("R-7"), QStringLiteral("Dark Side"), QStringLiteral("Pinkish"));
     loud.Genres = {QStringLiteral("Rock")};
@@ -131,7 +132,9 @@ TEST_F(AlbumJobsCli, YearAndGenreSearchesWritePreviews)
     r = Mmkcli({QStringLiteral("online"), QStringLiteral("genre"), QStringLiteral("--albums"), QStringLiteral("10"), QStringLiteral("--discogs")});
     ASSERT_EQ(r.exitCode, 0) << Out(r).toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("\nalbums=1\nfound=1\ntitles=2\n"))) << r.out.toStdString();
-    EXPECT_EQ(Value(QStringLiteral("select group_concat(genre) from title where main = 1")), QStringLiteral("Rock,Rock"));
+    EXPECT_EQ(Value(QStringLiteral("select trackid || ':' || coalesce(genre, '') || ':' || coalesce(ID3Year, '') from title where main = 1 and "
+                                   "preview = 1 order by trackid")),
+              QStringLiteral("100:Rock:1973\n101:Rock:"));
 
     r = Mmkcli({QStringLiteral("online"), QStringLiteral("year"), QStringLiteral("--albums"), QStringLiteral("ten")});
     EXPECT_NE(r.exitCode, 0);

@@ -213,7 +213,7 @@ TEST_F(MBBatch, AnAlbumRunFollowsTheCandidateRules)
     EXPECT_EQ(check->Total(), 2);
     auto row = [](int id) {
         return Scalar(QStringLiteral("select coalesce(mbid,'') || '|' || coalesce(mbAlbumName,'') || '|' || ambiguous || complete || reviewed || "
-                                     "'|' || preview from album where albumid = ? and main = 1"),
+                                     "'|' || preview from album where albumid = ? and main = 1 order by preview desc limit 1"),
                       {id});
     };
     // Release dates latest first.
@@ -224,10 +224,10 @@ TEST_F(MBBatch, AnAlbumRunFollowsTheCandidateRules)
     EXPECT_EQ(row(13), QStringLiteral("||000|0"));
     EXPECT_EQ(row(14), QStringLiteral("||001|0"));
     EXPECT_EQ(row(20), QStringLiteral("r-chart|Chart Hits :: 1 :: 2005 (Germany),|000|1"));
-    EXPECT_EQ(Scalar(QStringLiteral("select mbtype from album where albumid = 10 and main = 1")), QStringLiteral("Album Official (CD)"));
+    EXPECT_EQ(Scalar(QStringLiteral("select mbtype from album where albumid = 10 and main = 1 order by preview desc limit 1")), QStringLiteral("Album Official (CD)"));
     // Titles of 1900 or less take the earliest year after 1900, as previews.
     auto year = [](int id) {
-        return Scalar(QStringLiteral("select coalesce(ID3Year, '') || '|' || preview from title where trackid = ? and main = 1"), {id});
+        return Scalar(QStringLiteral("select coalesce(ID3Year, '') || '|' || preview from title where trackid = ? and main = 1 order by preview desc limit 1"), {id});
     };
     EXPECT_EQ(year(101), QStringLiteral("1999|1"));
     EXPECT_EQ(year(102), QStringLiteral("1999|1"));

@@ -59,7 +59,7 @@ void ShowChanges(TMainForm& form)
 {
     if (TMP3Explorer* e = MainExplorer(form))
         RunLogged([e] { e->RefreshTree(); });
-    PostMainMessage(1806);
+    PostMainMessage(WM_COMMITSTATE);
 }
 
 // ---- Batch id wizards ----
@@ -142,7 +142,7 @@ void SearchDone(QPointer<TMainForm> alive, TSearchKind k, bool suspend)
         k == TSearchKind::Year ? Tr("Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.")
                                : Tr("Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."),
         7000);
-    PostMainMessage(1806);
+    PostMainMessage(WM_COMMITSTATE);
     if (suspend)
         TPowerSave::PowerDown();
 }
