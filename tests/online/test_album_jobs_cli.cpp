@@ -214,3 +214,16 @@ TEST_F(AlbumJobsCli, OptionDialogsShareTheServiceAndNeverStartSuspending)
     EXPECT_TRUE(r.out.contains(QStringLiteral("options|0|1|0|0|0\ntexts|Jahr suchen|Suche bei MusicBrainz|Es wird 1 Titel verarbeitet.\n")))
         << r.out.toStdString();
 }
+
+TEST_F(AlbumJobsCli, TheMainWindowOffersTheSearchesThatNowRun)
+{
+    Artist(1, QStringLiteral("First"));
+    Album(11, 1, QStringLiteral("One"), 1);
+    // Without a selection the year search starts nothing and says nothing.
+    auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("dump actions"), QStringLiteral("action acSearchYear")}, 120000);
+    ASSERT_EQ(r.exitCode, 0) << Out(r).toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("action|Search|acSearchYear|Jahr-Informationen suchen...||1|"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("action|Search|acSearchGenre|Genre suchen...||1|"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
+    EXPECT_EQ(service.Requests().size(), 0);
+}
