@@ -73,6 +73,8 @@ void InstallStatusBackupActions(TMainForm& form);
 void InstallAnalysisActions(TMainForm& form);
 // The fingerprint lookup and its result window.
 void InstallFingerprintActions(TMainForm& form);
+// The batch id wizards, the year and genre searches and the best albums.
+void InstallAlbumJobActions(TMainForm& form);
 // Libraries: the menus that list them, new, rename, delete, add and remove titles.
 void InstallLibraryActions(TMainForm& form);
 // The explorer was created: the library menus are filled.

@@ -46,6 +46,7 @@ void TMainForm::installActionHandlers()
     InstallStatusBackupActions(*this);
     InstallAnalysisActions(*this);
     InstallFingerprintActions(*this);
+    InstallAlbumJobActions(*this);
     InstallLibraryActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);

@@ -1,0 +1,369 @@
+// The main window's library-wide catalogue jobs: the batch id wizards
+// ("Interpreten/Alben mit Internetdatenbank abgleichen..."), the release-year
+// and genre searches in the background (the same action starts and stops
+// them), and "Beste Alben für Titel suchen..." on the main thread. Every job
+// writes inside the explorer's edit, so the user's commit or rollback
+// decides; a power action follows only a finished run the user asked it of.
+#include "mainwindow/ui/MainActionHandlers.h"
+
+#include "analysis/CompressAlbums.h"
+#include "analysis/SearchGenre.h"
+#include "analysis/SearchYear.h"
+#include "analysis/ui/SearchGenreOptionsForm.h"
+#include "analysis/ui/SearchYearOptionsForm.h"
+#include "core/Logging.h"
+#include "core/MainMessages.h"
+#include "core/PowerSave.h"
+#include "core/QuestionService.h"
+#include "core/Registry.h"
+#include "core/ui/RootForm.h"
+#include "database/RowQueries.h"
+#include "database/Settings.h"
+#include "explorer/MP3Explorer.h"
+#include "mainwindow/ui/MainForm.h"
+#include "online/ui/SelectMusicBrainzArtistForm.h"
+#include "online/ui/WizardMBSearchForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QHash>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kSender = "TMainForm";
+const QString kSettings = QStringLiteral("Settings");
+
+QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+
+struct TRunningJobs {
+    TSearchYear* Year = nullptr;
+    TSearchGenre* Genre = nullptr;
+    TCompressAlbums* Compress = nullptr;
+};
+
+TRunningJobs& Jobs(TMainForm& form)
+{
+    static QHash<TMainForm*, TRunningJobs> jobs;
+    return jobs[&form];
+}
+
+// The views show what a job wrote; the commit and rollback entries follow.
+void ShowChanges(TMainForm& form)
+{
+    if (TMP3Explorer* e = MainExplorer(form))
+        RunLogged([e] { e->RefreshTree(); });
+    PostMainMessage(WM_COMMITSTATE);
+}
+
+// ---- Batch id wizards ----
+
+void RunMBSearchWizard(TMainForm& form, int mode)
+{
+    TMP3Explorer* e = MainExplorer(form);
+    if (e) {
+        e->EndEditNodes();
+        e->CheckBeginTrans();
+    }
+    std::unique_ptr<TWizardMBSearchForm> w(CreateMmkForm<TWizardMBSearchForm>(
+        &form, mode == 0 ? Tr("Interpreten mit Internetdatenbank abgleichen") : Tr("Alben mit Internetdatenbank abgleichen"),
+        mode == 0 ? QStringLiteral("wzSearchartist") : QStringLiteral("wzSearchalbum")));
+    w->Explorer = e;
+    if (const TSettings* s = GlobalSettings()) {
+        w->ProxyServer = s->ProxyServer;
+        w->ProxyPort = s->ProxyPort;
+    }
+    w->SetSearchMode(mode);
+    w->exec();
+    if (w->RunStarted())
+        ShowChanges(form);
+}
+
+// ---- Year and genre ----
+
+enum class TSearchKind { Year, Genre };
+
+QString IdleCaption(TSearchKind k) { return k == TSearchKind::Year ? Tr("Jahr-Informationen suchen...") : Tr("Genre suchen..."); }
+QString ActionName(TSearchKind k) { return k == TSearchKind::Year ? QStringLiteral("acSearchYear") : QStringLiteral("acSearchGenre"); }
+
+TMkThread* RunningSearch(TMainForm& form, TSearchKind k)
+{
+    return k == TSearchKind::Year ? static_cast<TMkThread*>(Jobs(form).Year) : static_cast<TMkThread*>(Jobs(form).Genre);
+}
+
+void ForgetSearch(TMainForm& form, TSearchKind k)
+{
+    if (k == TSearchKind::Year)
+        Jobs(form).Year = nullptr;
+    else
+        Jobs(form).Genre = nullptr;
+}
+
+void SetCaption(TMainForm& form, const QString& action, const QString& caption)
+{
+    form.Frame().Actions().SetCaption(action, caption);
+    form.SyncActions();
+}
+
+void CancelSearch(TMainForm& form, TSearchKind k)
+{
+    TMkThread* t = RunningSearch(form, k);
+    if (!t)
+        return;
+    WriteLog(kSender, LOG_DEBUG, k == TSearchKind::Year ? QStringLiteral("Cancelling SearchYearThread...") : QStringLiteral("Cancelling SearchGenreThread..."));
+    // Its end must not reach the window any more.
+    t->OnTerminate = nullptr;
+    try {
+        t->Terminate();
+    } catch (...) {
+        // A thread that cannot be told to stop ends by itself.
+        LogCaught();
+    }
+    SetCaption(form, ActionName(k), IdleCaption(k));
+    ForgetSearch(form, k);
+    form.ShowStatus(k == TSearchKind::Year ? Tr("Suche nach Jahr-Informationen wurde abgebrochen.") : Tr("Suche nach Genre wurde abgebrochen."));
+}
+
+void SearchDone(QPointer<TMainForm> alive, TSearchKind k, bool suspend)
+{
+    if (!alive)
+        return;
+    TMainForm& form = *alive;
+    ForgetSearch(form, k);
+    SetCaption(form, ActionName(k), IdleCaption(k));
+    form.Frame().Hints().ShowBalloonHint(
+        Tr("Hinweis"),
+        k == TSearchKind::Year ? Tr("Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.")
+                               : Tr("Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."),
+        7000);
+    PostMainMessage(WM_COMMITSTATE);
+    if (suspend)
+        TPowerSave::PowerDown();
+}
+
+void StartSearch(TMainForm& form, TSearchKind k)
+{
+    SetCaption(form, ActionName(k), IdleCaption(k));
+    if (RunningSearch(form, k)) {
+        CancelSearch(form, k);
+        return;
+    }
+    TMP3Explorer* e = MainExplorer(form);
+    if (!e)
+        return;
+    e->EndEditNodes();
+    if (form.Frame().Hooks.StopBackgroundJobs)
+        RunLogged(form.Frame().Hooks.StopBackgroundJobs);
+    QList<int> trackIds, albumIds;
+    if (TrackListActive(form)) {
+        e->GetSelectedIDs(trackIds, 0);
+    } else if (TExplorerNode* n = e->Tree()->Focused()) {
+        QStringList texts;
+        bool allPreview = false, allDeleted = false;
+        TMP3Explorer::CollectNodeAlbumIDs(n, texts, allPreview, allDeleted);
+        for (const QString& t : std::as_const(texts))
+            albumIds << t.toInt();
+    }
+    if (trackIds.isEmpty() && albumIds.isEmpty())
+        return;
+    bool discogs = false;
+    bool suspend = false;
+    if (RegistryReadBoolDefault(kSettings, QStringLiteral("ShowSearchYearOptionsForm"), true)) {
+        std::unique_ptr<TSearchYearOptionsForm> d(k == TSearchKind::Year ? CreateMmkForm<TSearchYearOptionsForm>(&form)
+                                                                          : CreateMmkForm<TSearchGenreOptionsForm>(&form));
+        d->lInfo->setText(!trackIds.isEmpty() ? TSearchYearOptionsForm::InfoText(int(trackIds.size()), false)
+                                              : TSearchYearOptionsForm::InfoText(int(albumIds.size()), true));
+        if (d->exec() != QDialog::Accepted)
+            return;
+        discogs = d->cUseDiscoGs->isChecked();
+        suspend = d->cSuspend->isChecked();
+        if (d->cHideDialog->isChecked())
+            RegistryWriteBoolean(kSettings, QStringLiteral("ShowSearchYearOptionsForm"), false);
+    }
+    const TSettings* s = GlobalSettings();
+    const bool updateAll = s ? s->UpdateAllYears : false;
+    e->CheckBeginTrans();
+    SetCaption(form, ActionName(k),
+               k == TSearchKind::Year ? Tr("Suche nach Jahr-Informationen abbrechen") : Tr("Suche nach Genre abbrechen"));
+    QPointer<TMainForm> alive(&form);
+    auto status = [alive](const QString& text) {
+        if (alive)
+            alive->ShowStatus(text);
+    };
+    auto done = [alive, k, suspend](TMkThread*) { SearchDone(alive, k, suspend); };
+    if (k == TSearchKind::Year)
+        Jobs(form).Year = TSearchYear::Create(albumIds, updateAll, discogs, status, done, trackIds);
+    else
+        Jobs(form).Genre = TSearchGenre::Create(albumIds, updateAll, discogs, status, done, trackIds);
+}
+
+// ---- Best albums ----
+
+void CompressAlbums(TMainForm& form)
+{
+    TMP3Explorer* e = MainExplorer(form);
+    if (!e)
+        return;
+    e->EndEditNodes();
+    auto job = std::make_unique<TCompressAlbums>();
+    QList<int> albumIds, artistIds, trackIds;
+    bool folderRun = false;
+    if (!TrackListActive(form)) {
+        TExplorerNode* n = e->Tree()->Focused();
+        TNodeData* d = n ? n->Data.get() : nullptr;
+        if (!d || d->Sampler)
+            return;
+        if (d->ArtistID != -1)
+            artistIds << d->ArtistID;
+        if (d->AlbumID != -1) {
+            job->ArtistID = d->ArtistID;
+            QString mbid;
+            GetArtistMBID(d->ArtistID, mbid);
+            job->SetArtistMBID(mbid);
+            e->GetNodeTrackIDs(n, 0, trackIds);
+        } else if (d->ArtistID == -1) {
+            folderRun = true;
+            e->GetNodeTrackIDs(n, 2, albumIds);
+            e->GetNodeTrackIDs(n, 1, artistIds);
+        } else if (e->IsFilterActive()) {
+            job->ArtistID = d->ArtistID;
+            e->GetNodeTrackIDs(n, 0, trackIds);
+        } else {
+            job->SetArtist(d->ArtistID);
+        }
+    } else {
+        e->GetSelectedIDs(artistIds, 1);
+        e->GetSelectedIDs(trackIds, 0);
+    }
+    std::sort(artistIds.begin(), artistIds.end());
+    artistIds.erase(std::unique(artistIds.begin(), artistIds.end()), artistIds.end());
+    artistIds.removeAll(-1);
+    if (artistIds.isEmpty() && albumIds.isEmpty())
+        return;
+    // Artists without a MusicBrainz id get one first, or are left out.
+    {
+        std::unique_ptr<TSelectMusicBrainzArtistForm> dlg;
+        for (int i = 0; i < artistIds.size(); ++i) {
+            QString mbid;
+            GetArtistMBID(artistIds[i], mbid);
+            if (!mbid.trimmed().isEmpty())
+                continue;
+            if (!dlg)
+                dlg.reset(CreateMmkForm<TSelectMusicBrainzArtistForm>(&form));
+            if (artistIds.size() > 1)
+                dlg->setWindowTitle(QStringLiteral("Melomark %1/%2").arg(i + 1).arg(artistIds.size()));
+            dlg->SelectedMBID.clear();
+            dlg->SearchArtist(artistIds[i]);
+            if (dlg->Cancelled || (artistIds.size() == 1 && dlg->SelectedMBID.isEmpty()))
+                return;
+            if (dlg->SelectedMBID.isEmpty())
+                artistIds[i] = -1;
+            else if (artistIds.size() == 1 && job->ArtistID == artistIds[i])
+                job->SetArtistMBID(QString::fromLatin1(dlg->SelectedMBID));
+        }
+    }
+    TJobFrame& frame = form.Frame().Jobs();
+    QPointer<TMainForm> alive(&form);
+    job->OnStatus = [alive](const QString& text) {
+        if (alive)
+            alive->ShowStatus(text);
+    };
+    job->OnProgress = [alive](int position, int maximum) {
+        if (alive)
+            alive->ShowProgress(position, maximum);
+        QCoreApplication::processEvents();
+    };
+    job->OnBeginEdit = [e] { e->CheckBeginTrans(); };
+    Jobs(form).Compress = job.get();
+    TCompressAlbums* j = job.get();
+    frame.ShowCancelButton([j](QObject*) { j->Cancel(); });
+    form.SyncActions();
+    struct TEnd {
+        TMainForm& form;
+        ~TEnd()
+        {
+            form.Frame().Jobs().HideCancelButton();
+            Jobs(form).Compress = nullptr;
+            form.SyncActions();
+        }
+    } end{form};
+    if (folderRun) {
+        for (int albumId : std::as_const(albumIds)) {
+            j->SetAlbum(albumId);
+            j->Run();
+            if (j->Cancelled)
+                break;
+        }
+    } else if (artistIds.size() == 1 && trackIds.isEmpty() && j->TrackIDs.isEmpty()) {
+        j->SetArtist(artistIds.first());
+        j->Run();
+    } else if (artistIds.size() == 1) {
+        if (j->ArtistID == -1)
+            j->ArtistID = artistIds.first();
+        if (j->ArtistMBID.isEmpty()) {
+            QString mbid;
+            GetArtistMBID(j->ArtistID, mbid);
+            j->SetArtistMBID(mbid);
+        }
+        j->AddTracks(trackIds);
+        j->Run();
+    } else {
+        for (int artistId : std::as_const(artistIds)) {
+            if (artistId == -1)
+                continue;
+            j->Clear();
+            QList<int> ids;
+            e->GetSelectedIDsByArtist(ids, 0, artistId);
+            j->ArtistID = artistId;
+            QString mbid;
+            GetArtistMBID(artistId, mbid);
+            j->SetArtistMBID(mbid);
+            j->AddTracks(ids);
+            j->Run();
+            if (j->Cancelled)
+                break;
+        }
+    }
+    form.Frame().Jobs().HideCancelButton();
+    if (!j->Moved) {
+        MessageBoxQuestion(Tr("Es wurden keine Änderungen vorgenommen."), TQuestionKind::Information, {qbOK});
+        return;
+    }
+    const QString path = TCompressAlbums::SaveReport(j->MovedLines, j->NotFoundLines);
+    QString text = Tr("Suchlauf wurde beendet.") + QStringLiteral("\n\n") + Tr("Erfolgreich zugeordnet: ") + QString::number(j->MovedLines.size()) +
+                   QLatin1Char('\n');
+    if (!j->NotFoundLines.isEmpty())
+        text += Tr("Nicht gefunden: ") + QString::number(j->NotFoundLines.size()) + QLatin1Char('\n');
+    text += QLatin1Char('\n') + Tr("Möchten Sie die Protokolldatei anzeigen?");
+    if (MessageBoxQuestion(text, TQuestionKind::Information, {qbYes, qbNo}) == qbYes && !path.isEmpty())
+        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+            MessageBoxQuestion(Tr("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(path), TQuestionKind::Information, {qbOK});
+    ShowChanges(form);
+}
+
+} // namespace
+
+void InstallAlbumJobActions(TMainForm& form)
+{
+    form.SetActionHandler(QStringLiteral("InterpretenbeiMusicBrainzsuchen1"), [&form] { RunMBSearchWizard(form, 0); });
+    form.SetActionHandler(QStringLiteral("AlbenbeiMusicBrainzsuchen1"), [&form] { RunMBSearchWizard(form, 1); });
+    form.SetActionHandler(QStringLiteral("acSearchYear"), [&form] { StartSearch(form, TSearchKind::Year); });
+    form.SetActionHandler(QStringLiteral("acSearchGenre"), [&form] { StartSearch(form, TSearchKind::Genre); });
+    form.SetActionHandler(QStringLiteral("acCompressAlbums"), [&form] { CompressAlbums(form); });
+    // Commits, imports and database changes stop the background searches first.
+    auto previous = form.Frame().Hooks.StopBackgroundJobs;
+    form.Frame().Hooks.StopBackgroundJobs = [previous, &form] {
+        if (previous)
+            previous();
+        CancelSearch(form, TSearchKind::Year);
+        CancelSearch(form, TSearchKind::Genre);
+        if (TCompressAlbums* c = Jobs(form).Compress)
+            c->Cancel();
+    };
+}

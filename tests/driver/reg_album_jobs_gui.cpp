@@ -1,0 +1,142 @@
+// The album jobs' windows in "mmkcli gui":
+//   open TWizardMBSearchForm artists|albums   the batch id wizard (services
+//                                             from the settings)
+//   open TSearchYearOptionsForm [COUNT [albums]]
+//   open TSearchGenreOptionsForm [COUNT [albums]]
+// Steps:
+//   mbsearch-wait [MS]    runs events (real time, default 60 s) until the
+//                         wizard's run has ended
+// Dumps:
+//   mbsearch      "mbsearch|MODE|SERVICE|STARTED|FINISHED|CANCELLED",
+//                 "texts|HEADER|DESCRIPTION|TASK|LABEL5", "progress|TEXT|WAIT",
+//                 "buttons|CANCEL VISIBLE|CLOSE VISIBLE"
+//   search-options "options|MUSICBRAINZ|DISCOGS|PROCESSALL|SUSPEND|HIDE",
+//                 "texts|HEADER|SERVICE 1|INFO"
+// A power action after a run prints "power|suspend", "power|hibernate" or
+// "power|poweroff" and does nothing else.
+#include "AnalysisCli.h"
+#include "GuiDriver.h"
+
+#include "analysis/ui/SearchGenreOptionsForm.h"
+#include "core/Language.h"
+#include "core/MkThread.h"
+#include "core/PowerSave.h"
+#include "core/ui/RootForm.h"
+#include "online/ui/WizardMBSearchForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+
+namespace {
+
+class TPrintedPower : public IPowerBackend {
+public:
+    explicit TPrintedPower(CliOut& out) : m_out(out) {}
+    bool CanHibernate() override { return false; }
+    bool CanSuspend() override { return true; }
+    bool Hibernate() override { return Print("hibernate"); }
+    bool Suspend() override { return Print("suspend"); }
+    bool PowerOff() override { return Print("poweroff"); }
+
+private:
+    bool Print(const char* what)
+    {
+        m_out.row({QStringLiteral("power"), QLatin1String(what)});
+        return true;
+    }
+    CliOut& m_out;
+};
+
+template <class T>
+T* NeedOpen(TGuiRun& run)
+{
+    for (QWidget* w = run.Window(); w; w = w->parentWidget())
+        if (auto* t = qobject_cast<T*>(w))
+            return t;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(top); t && t->isVisible())
+            return t;
+    throw TGuiNotHere(QStringLiteral("no %1 is open").arg(QLatin1String(T::staticMetaObject.className())));
+}
+
+QString B(bool v) { return v ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void FillCount(TSearchYearOptionsForm* f, const QStringList& a)
+{
+    bool ok = false;
+    const int n = a.value(0).toInt(&ok);
+    if (ok)
+        f->lInfo->setText(TSearchYearOptionsForm::InfoText(n, a.value(1) == QLatin1String("albums")));
+}
+
+} // namespace
+
+MMK_GUI_WINDOW("TWizardMBSearchForm", "artists|albums", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    UseStoredLanguage();
+    const bool albums = a.value(0) == QLatin1String("albums");
+    SetPowerBackend(std::make_shared<TPrintedPower>(run.Out));
+    auto* w = CreateMmkForm<TWizardMBSearchForm>(
+        nullptr, albums ? MmkTr("Alben mit Internetdatenbank abgleichen") : MmkTr("Interpreten mit Internetdatenbank abgleichen"),
+        albums ? QStringLiteral("wzSearchalbum") : QStringLiteral("wzSearchartist"));
+    w->SetSearchMode(albums ? 1 : 0);
+    CliOut* out = &run.Out;
+    // The retry dialog would wait for a user: a failing service cancels.
+    w->AskRetry = [out, w](const QString& error, bool& cancel) {
+        out->row({QStringLiteral("error"), error.simplified()});
+        cancel = true;
+        w->btCancelClick(nullptr);
+    };
+    return w;
+});
+
+MMK_GUI_WINDOW("TSearchYearOptionsForm", "[COUNT [albums]]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    UseStoredLanguage();
+    auto* w = CreateMmkForm<TSearchYearOptionsForm>();
+    FillCount(w, a);
+    return w;
+});
+
+MMK_GUI_WINDOW("TSearchGenreOptionsForm", "[COUNT [albums]]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
+    run.NeedLibrary();
+    UseStoredLanguage();
+    auto* w = CreateMmkForm<TSearchGenreOptionsForm>();
+    FillCount(w, a);
+    return w;
+});
+
+MMK_GUI_STEP("mbsearch-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
+    QPointer<TWizardMBSearchForm> w = NeedOpen<TWizardMBSearchForm>(run);
+    const int limit = a.isEmpty() ? 60000 : a[0].toInt();
+    QElapsedTimer t;
+    t.start();
+    while (w && w->RunStarted() && !w->RunFinished()) {
+        if (t.elapsed() > limit)
+            throw CliError(QStringLiteral("the run did not end within %1 ms").arg(limit));
+        TMkThread::WaitForSynchronize(20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCoreApplication::processEvents();
+});
+
+MMK_GUI_DUMP("mbsearch", "", [](const QStringList&, TGuiRun& run) {
+    TWizardMBSearchForm* w = NeedOpen<TWizardMBSearchForm>(run);
+    run.Out.row({QStringLiteral("mbsearch"), QString::number(w->SearchMode()), QString::number(w->Service()), B(w->RunStarted()),
+                 B(w->RunFinished()), B(w->RunCancelled())});
+    run.Out.row({QStringLiteral("texts"), w->lHeader->text(), w->lDescr->text(), w->lTask->text(), w->Label5->text()});
+    run.Out.row({QStringLiteral("progress"), w->lProgress->text(), w->lWait->isVisible() ? w->lWait->text() : QString()});
+    run.Out.row({QStringLiteral("buttons"), B(w->WizCancel && w->WizCancel->isVisible()), B(w->btClose && w->btClose->isVisible())});
+});
+
+MMK_GUI_DUMP("search-options", "", [](const QStringList&, TGuiRun& run) {
+    TSearchYearOptionsForm* w = NeedOpen<TSearchYearOptionsForm>(run);
+    run.Out.row({QStringLiteral("options"), B(w->cUseMusicBrainz->isChecked()), B(w->cUseDiscoGs->isChecked()), B(w->cProcessAll->isChecked()),
+                 B(w->cSuspend->isChecked()), B(w->cHideDialog->isChecked())});
+    run.Out.row({QStringLiteral("texts"), w->lblDialog->text(), w->cUseMusicBrainz->text(), w->lInfo->text()});
+});
