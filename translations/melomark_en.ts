@@ -1260,6 +1260,18 @@ Are you sure you want to cancel the wizard now?</translation>
         <source>Die Datei &quot;%1&quot; ist beschädigt: ihre Audiodaten enden vor der Länge, die ihr Kopf angibt. Sie wurde nicht verändert.</source>
         <translation>The file &quot;%1&quot; is damaged: its audio ends before the length its header declares. It was left unchanged.</translation>
     </message>
+    <message>
+        <source>Genre suchen</source>
+        <translation>Search genres</translation>
+    </message>
+    <message>
+        <source>Mit dieser Funktion sucht Melomark bei last.fm oder discogs nach Genre-Angaben der markierten Alben und setzt diese Informationen bei den zugeordneten Titeln als Genre</source>
+        <translation>With this function Melomark searches last.fm or Discogs for genre information of the marked albums and sets it as the genre of their titles</translation>
+    </message>
+    <message>
+        <source>Suche bei last.fm</source>
+        <translation>Search at last.fm</translation>
+    </message>
 </context>
 <context>
     <name>OpenDatabase</name>
@@ -4454,6 +4466,45 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
         <translation>Do you really want to cancel the processing?</translation>
+    </message>
+</context>
+<context>
+    <name>TCompressAlbums</name>
+    <message>
+        <source>Alben werden zusammengefasst...</source>
+        <translation>Consolidating albums...</translation>
+    </message>
+    <message>
+        <source>Der gesuchte Interpret wurde nicht gefunden.</source>
+        <translation>The artist you searched for was not found.</translation>
+    </message>
+    <message>
+        <source>Erfolgreich zugeordnet: </source>
+        <translation>Assigned successfully: </translation>
+    </message>
+    <message>
+        <source>Keine Alben gefunden.</source>
+        <translation>No albums found.</translation>
+    </message>
+    <message>
+        <source>Nicht gefunden: </source>
+        <translation>Not found: </translation>
+    </message>
+    <message>
+        <source>Suche Titel &quot;%1&quot;</source>
+        <translation>Searching title &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Verschiebe %1...</source>
+        <translation>Moving %1...</translation>
+    </message>
+    <message>
+        <source>Warte auf Antwort von MusicBrainz...</source>
+        <translation>Waiting for MusicBrainz to answer...</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>by</translation>
     </message>
 </context>
 <context>
@@ -12515,6 +12566,58 @@ Details of the new version can be found at %2</translation>
         <source>Finde mehr von </source>
         <translation>Find more of </translation>
     </message>
+    <message>
+        <source>Alben mit Internetdatenbank abgleichen</source>
+        <translation>Match albums with an online database</translation>
+    </message>
+    <message>
+        <source>Die Datei &quot;%1&quot; konnte nicht geöffnet werden.</source>
+        <translation>The file &quot;%1&quot; could not be opened.</translation>
+    </message>
+    <message>
+        <source>Erfolgreich zugeordnet: </source>
+        <translation>Assigned successfully: </translation>
+    </message>
+    <message>
+        <source>Es wurden keine Änderungen vorgenommen.</source>
+        <translation>No changes were made.</translation>
+    </message>
+    <message>
+        <source>Interpreten mit Internetdatenbank abgleichen</source>
+        <translation>Match artists with an online database</translation>
+    </message>
+    <message>
+        <source>Nicht gefunden: </source>
+        <translation>Not found: </translation>
+    </message>
+    <message>
+        <source>Suche nach Genre abbrechen</source>
+        <translation>Cancel the genre search</translation>
+    </message>
+    <message>
+        <source>Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation>Genre search finished. Press F5 to show the results.</translation>
+    </message>
+    <message>
+        <source>Suche nach Genre wurde abgebrochen.</source>
+        <translation>The genre search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen abbrechen</source>
+        <translation>Cancel the release-year search</translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation>Release-year search finished. Press F5 to show the results.</translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen wurde abgebrochen.</source>
+        <translation>The release-year search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Suchlauf wurde beendet.</source>
+        <translation>The search has ended.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -14384,6 +14487,25 @@ Details of the new version can be found at %2</translation>
     </message>
 </context>
 <context>
+    <name>TSearchGenre</name>
+    <message>
+        <source>Setzte Genre für Album %1...</source>
+        <translation>Setting the genre of album %1...</translation>
+    </message>
+    <message>
+        <source>Suche Genre... (%1% erledigt)</source>
+        <translation>Searching genres... (%1% done)</translation>
+    </message>
+    <message>
+        <source>Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation>Genre search finished. Press F5 to show the results.</translation>
+    </message>
+    <message>
+        <source>Suche nach Genre gestarted.</source>
+        <translation>Genre search started.</translation>
+    </message>
+</context>
+<context>
     <name>TSearchItem</name>
     <message>
         <source>Jedes Vorkommen</source>
@@ -14475,6 +14597,25 @@ This can take several minutes!</translation>
     <message>
         <source>Fehler: Datei konnte nicht mehr gefunden werden.</source>
         <translation>Error: the file could no longer be found.</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchYear</name>
+    <message>
+        <source>Setzte Jahr-Infos für Album %1...</source>
+        <translation>Setting the year of album %1...</translation>
+    </message>
+    <message>
+        <source>Suche Jahr-Informationen... (%1% erledigt)</source>
+        <translation>Searching release years... (%1% done)</translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation>Release-year search finished. Press F5 to show the results.</translation>
+    </message>
+    <message>
+        <source>Suche nach Jahr-Informationen gestarted.</source>
+        <translation>Release-year search started.</translation>
     </message>
 </context>
 <context>
@@ -19732,6 +19873,161 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>iTunes Optionen</source>
         <translation>iTunes options</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardMBSearchForm</name>
+    <message>
+        <source> Nach dem Abgleich... </source>
+        <translation> After the matching... </translation>
+    </message>
+    <message>
+        <source> Optionen </source>
+        <translation> Options </translation>
+    </message>
+    <message>
+        <source>...Computer herunterfahren</source>
+        <translation>...shut down the computer</translation>
+    </message>
+    <message>
+        <source>...Energiesparmodus aktivieren</source>
+        <translation>...activate stand-by</translation>
+    </message>
+    <message>
+        <source>...nichts tun</source>
+        <translation>...do nothing</translation>
+    </message>
+    <message>
+        <source>Alben mit Internetdatenbank abgleichen</source>
+        <translation>Match albums with an online database</translation>
+    </message>
+    <message>
+        <source>Album/Interpret </source>
+        <translation>Album/artist </translation>
+    </message>
+    <message>
+        <source>Bisher verstrichen:</source>
+        <translation>Elapsed so far:</translation>
+    </message>
+    <message>
+        <source>Cache verwenden</source>
+        <translation>Use cache</translation>
+    </message>
+    <message>
+        <source>Die Suche erfolgt bei %s.</source>
+        <translation>The search is made at %s.</translation>
+    </message>
+    <message>
+        <source>Dieser Wizard sucht alle Interpreten bei Discogs und versucht, eine automatische Zuordnung vorzunehmen.</source>
+        <translation>This wizard searches Discogs for all artists and tries to assign them automatically.</translation>
+    </message>
+    <message>
+        <source>Dieser Wizard sucht alle Interpreten bei MusicBrainz und versucht, eine automatische Zuordnung vorzunehmen.</source>
+        <translation>This wizard searches MusicBrainz for all artists and tries to assign them automatically.</translation>
+    </message>
+    <message>
+        <source>Dieser Wizard sucht für alle Interpreten, die bereits einem Discogs-Intepreten zugeordnet wurden, die zugehörigen Alben und versucht, eine automatische Zuordnung vorzunehmen.</source>
+        <translation>For all artists already assigned to a Discogs artist, this wizard searches their albums and tries to assign them automatically.</translation>
+    </message>
+    <message>
+        <source>Dieser Wizard sucht für alle Interpreten, die bereits einem MusicBrainz-Intepreten zugeordnet wurden, die zugehörigen Alben und versucht, eine automatische Zuordnung vorzunehmen.</source>
+        <translation>For all artists already assigned to a MusicBrainz artist, this wizard searches their albums and tries to assign them automatically.</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Geschätzte Restzeit:</source>
+        <translation>Estimated time left:</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Interpreten mit Internetdatenbank abgleichen</source>
+        <translation>Match artists with an online database</translation>
+    </message>
+    <message>
+        <source>Klicken Sie auf &quot;Starten&quot;, um die Suche zu beginnen.</source>
+        <translation>Click &quot;Start&quot; to begin the search.</translation>
+    </message>
+    <message>
+        <source>MusicBrainz suche</source>
+        <translation>MusicBrainz search</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Suchlauf wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the search?</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Sie können den Suchlauf jederzeit unterbrechen und zu einem späteren Zeitpunkt erneut starten. Melomark wird automatisch an dem Punkt aufsetzen, an dem zuvor abgebrochen wurde.</source>
+        <translation>You can interrupt the search at any time and start it again later. Melomark will carry on where it stopped before.</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Suche Alben bei Discogs</source>
+        <translation>Searching albums at Discogs</translation>
+    </message>
+    <message>
+        <source>Suche Alben bei MusicBrainz</source>
+        <translation>Searching albums at MusicBrainz</translation>
+    </message>
+    <message>
+        <source>Suche Interpreten bei Discogs</source>
+        <translation>Searching artists at Discogs</translation>
+    </message>
+    <message>
+        <source>Suche Interpreten bei MusicBrainz</source>
+        <translation>Searching artists at MusicBrainz</translation>
+    </message>
+    <message>
+        <source>Suche bei Discogs</source>
+        <translation>Search at Discogs</translation>
+    </message>
+    <message>
+        <source>Suche bei MusicBrainz</source>
+        <translation>Search at MusicBrainz</translation>
+    </message>
+    <message>
+        <source>Suchlauf erfolgreich beendet.</source>
+        <translation>The search ended successfully.</translation>
+    </message>
+    <message>
+        <source>Suchlauf wurde abgebrochen.</source>
+        <translation>The search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Verarbeiten auch Einträge, die noch keine ID haben, aber bereits (evtl. mit einem anderen Dienst) angefragt wurden</source>
+        <translation>Also process entries that have no id yet but were already looked up (possibly at another service)</translation>
+    </message>
+    <message>
+        <source>Warte auf Hintergrundprozesse...</source>
+        <translation>Waiting for background processes...</translation>
+    </message>
+    <message>
+        <source>Weitere Einstellungen</source>
+        <translation>Further settings</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>by</translation>
     </message>
 </context>
 <context>
