@@ -53,7 +53,13 @@ QString TQuickFilterManager::Text(const QString& editName) const
 void TQuickFilterManager::SetSection(const QString& section)
 {
     m_section = section;
-    RegistryDeleteKey(section);
+    try {
+        RegistryDeleteKey(section);
+    } catch (const std::exception& e) {
+        // A settings store that cannot be written (a broken file) keeps the
+        // old key; the filters themselves live in the library.
+        LogException("TQuickFilterManager", QStringLiteral("SetSection(%1)").arg(section), &e);
+    }
 }
 
 void TQuickFilterManager::SetUseMRU(bool on)

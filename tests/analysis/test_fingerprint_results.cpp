@@ -399,7 +399,11 @@ TEST_F(FpResultsTest, TheSimpleModeShowsTheExpertHintUntilItIsClosed)
                               "dump fpfocus", "close"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
     // Without cell hints the cell has no tool tip.
-    EXPECT_TRUE(r.out.contains(QStringLiteral("focus|0|2|0|||#ffffd2|Die Anzeige ist aktuell im vereinfachten Modus./"))) << r.out.toStdString();
+    // The hint's four lines (in the language in use), then none after its close button.
+    const QStringList focus = r.out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^focus\\|")));
+    ASSERT_EQ(focus.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(focus[0].startsWith(QStringLiteral("focus|0|2|0|||#ffffd2|"))) << focus[0].toStdString();
+    EXPECT_EQ(focus[0].section(QLatin1Char('|'), 7).count(QLatin1Char('/')), 3) << focus[0].toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("focus|0|2|0|||#ffffd2|-\n"))) << r.out.toStdString();
     EXPECT_FALSE(RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowFPExpertHint"), true));
     r = mmktest::Mmkcli({"gui", "--answer", "No", "open TFingerprintResultForm", "fp-cell 0 2", "dump fpfocus", "close"});

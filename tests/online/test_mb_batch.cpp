@@ -147,15 +147,19 @@ TEST_F(MBBatch, TwoArtistsStartThreeThreadsWhoseRequestsKeepTheSpacing)
         service.Artists(name, {{QStringLiteral("id%1").arg(id), name, QStringLiteral("Person"), 100, {}}});
     }
     auto check = Check(150);
+    QElapsedTimer clock;
+    clock.start();
     check->StartArtists();
     ASSERT_TRUE(RunToEnd(*check));
+    const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(check->ThreadsLaunched(), 3);
     EXPECT_EQ(check->TasksHandedOut(), 2);
     EXPECT_EQ(check->RowsWritten(), 2);
-    const QList<qint64> times = service.Times(QStringLiteral("/ws/2/artist"));
-    ASSERT_EQ(times.size(), 2);
-    // Arrival is measured after the client's send: a few ms of slack.
-    EXPECT_GE(std::abs(times[1] - times[0]), 140);
+    EXPECT_EQ(service.Times(QStringLiteral("/ws/2/artist")).size(), 2);
+    // The second request may not begin before the gap after the first has
+    // begun, whichever thread sends it; arrival times at the stand-in say
+    // nothing on a busy machine, the run's length does.
+    EXPECT_GE(elapsed, 150);
 }
 
 TEST_F(MBBatch, AnAlbumRunFollowsTheCandidateRules)

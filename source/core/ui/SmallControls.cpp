@@ -291,11 +291,17 @@ void TAutoArragnePanel::LoadVisibility()
 
 void TAutoArragnePanel::SaveVisibility()
 {
-    for (auto& it : m_items)
-        if (it->Edit)
-            RegistryWriteBoolean(QStringLiteral("Settings/QuickSearch"),
-                                 QStringLiteral("Control%1").arg(it->Edit->property("Tag").toInt()),
-                                 !it->Edit->isHidden());
+    try {
+        for (auto& it : m_items)
+            if (it->Edit)
+                RegistryWriteBoolean(QStringLiteral("Settings/QuickSearch"),
+                                     QStringLiteral("Control%1").arg(it->Edit->property("Tag").toInt()),
+                                     !it->Edit->isHidden());
+    } catch (const std::exception& e) {
+        // Which fields show is a convenience: a store that cannot be written
+        // must not stop the window.
+        LogException("TAutoArragnePanel", QStringLiteral("SaveVisibility"), &e);
+    }
 }
 
 double TAutoArragnePanel::GetFixedPercent() const

@@ -607,6 +607,10 @@ void PicturesDetailsPanelBuilt(TMainForm& form, QWidget* sheet)
     if (!sheet || !sheet->layout() || panelOf(form))
         return;
     auto* panel = new TPicturePanel(form, sheet);
+    // The panel never makes the details page taller than the user made it:
+    // it is cut at the bottom rather than pushing the stored height up.
+    panel->setMinimumHeight(1);
+    panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     if (auto* box = qobject_cast<QVBoxLayout*>(sheet->layout()))
         box->insertWidget(0, panel);
     else
