@@ -73,6 +73,9 @@ void InstallStatusBackupActions(TMainForm& form);
 void InstallAnalysisActions(TMainForm& form);
 // The fingerprint lookup and its result window.
 void InstallFingerprintActions(TMainForm& form);
+// The synchronisation of the focused artist or compilation with MusicBrainz
+// or Discogs (one window at a time).
+void InstallMBSyncActions(TMainForm& form);
 // Libraries: the menus that list them, new, rename, delete, add and remove titles.
 void InstallLibraryActions(TMainForm& form);
 // The explorer was created: the library menus are filled.

@@ -45,6 +45,7 @@ void TMainForm::installActionHandlers()
     InstallStatusBackupActions(*this);
     InstallAnalysisActions(*this);
     InstallFingerprintActions(*this);
+    InstallMBSyncActions(*this);
     InstallLibraryActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
