@@ -959,3 +959,169 @@ int TMBSyncSession::DeleteNonMarkedTracks(TAlbumItem& album)
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("<--acDeleteNonMarkedTracksExecute"));
     return int(victims.size());
 }
+
+// ---- automatic assignment ----
+
+std::vector<std::unique_ptr<TTrackItem>> TMBSyncSession::CollectUnassigned(const TAlbumItem* onlyAlbum) const
+{
+    std::vector<std::unique_ptr<TTrackItem>> list;
+    for (const TAlbumItem* a : LocalAlbums) {
+        if (onlyAlbum && a != onlyAlbum)
+            continue;
+        for (const TTrackItem* t : *a->Tracks) {
+            if (TAlbumRows::IsPlaceholder(*t) || (t->Accepted && t->ChosenCandidate >= 0))
+                continue;
+            std::unique_ptr<TTrackItem> copy(t->Clone());
+            copy->Candidates->Clear();
+            copy->ChosenCandidate = -1;
+            if (copy->AlbumTitle.isEmpty())
+                copy->AlbumTitle = a->Title;
+            if (copy->ArtistName.isEmpty())
+                copy->ArtistName = a->ArtistName;
+            list.push_back(std::move(copy));
+        }
+    }
+    return list;
+}
+
+std::unique_ptr<TTrackItem> TMBSyncSession::SearchTrackOnline(const TTrackItem& local)
+{
+    if (OnlineID.isEmpty() || m_useDiscogs)
+        return nullptr;
+    TTrackList found;
+    try {
+        if (AlbumMode) {
+            if (!m_client->SearchTrackOfArtist(local.Title, local.ArtistName, 50, found) || found.IsEmpty()) {
+                found.Clear();
+                m_client->SearchTrack(local.Title, found, 25);
+            }
+        } else {
+            QString title = local.Title;
+            title.remove(QLatin1Char('*'));
+            title.remove(QLatin1Char('?'));
+            m_client->SearchRecording(OnlineID, QString(), 50, found, title);
+        }
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("search(ArtistAlbum)Tracks()"), &e);
+    }
+    int best = -1;
+    double bestScore = 0;
+    QList<double> scores;
+    for (int i = 0; i < found.Count(); ++i) {
+        const double s = ScoreTrackMatch(local, *found.GetItem(i));
+        scores << s;
+        if (s > bestScore) {
+            bestScore = s;
+            best = i;
+        }
+    }
+    if (best < 0)
+        return nullptr;
+    const TTrackItem& b = *found.GetItem(best);
+    std::unique_ptr<TTrackItem> result(b.Clone());
+    result->Candidates->Clear();
+    result->Score = int(std::lround(0.5 * b.Score + 50 * bestScore));
+    QList<TAmbiguousItem*> entries;
+    for (int i = 0; i < found.Count(); ++i) {
+        const int combined = int(std::lround(50 * scores[i] + 0.5 * found.GetItem(i)->Score));
+        if (combined <= 30 && i != best)
+            continue;
+        TTrackItem* copy = found.GetItem(i)->Clone();
+        copy->Candidates->Clear();
+        copy->Score = combined;
+        auto* entry = new TAmbiguousItem(combined, copy, nullptr, i);
+        entry->OwnsItems = true;
+        entries << entry;
+    }
+    // Highest score first; the best result leads whatever its combined value.
+    std::stable_sort(entries.begin(), entries.end(), [best](const TAmbiguousItem* x, const TAmbiguousItem* y) {
+        if ((x->Index == best) != (y->Index == best))
+            return x->Index == best;
+        return x->Score > y->Score;
+    });
+    for (TAmbiguousItem* e : entries)
+        result->Candidates->Add(e);
+    result->ChosenCandidate = 0;
+    return result;
+}
+
+int TMBSyncSession::CommitMatchedTtracks(const std::vector<std::unique_ptr<TTrackItem>>& tracks, int& skipped)
+{
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("-->CommitMatchedTtracks"));
+    skipped = 0;
+    int written = 0;
+    int total = 0;
+    for (const auto& t : tracks)
+        total += (t->Accepted && t->MatchedItem) ? 1 : 0;
+    QSet<int> artistsSeen;
+    TMerge merge;
+    int n = 0;
+    for (const auto& t : tracks) {
+        if (!t->Accepted || !t->MatchedItem) {
+            ++skipped;
+            continue;
+        }
+        const TTrackItem* chosen = AssignedOnlineTrack(*t->MatchedItem);
+        const TTrackItem& r = chosen ? *chosen : *t->MatchedItem;
+        if (OnProgress)
+            OnProgress(++n, total);
+        AddMoreArtists(r, t->LibraryTrackID);
+        ++written;
+        int artistId = LocalID;
+        if (AlbumMode) {
+            artistId = GetArtistID(r.ArtistName, TSettings::GetNameMatchMode(), true, true);
+            if (!artistsSeen.contains(artistId) && !r.ArtistID.isEmpty()) {
+                artistsSeen.insert(artistId);
+                if (CountRows(QStringLiteral("select count(*) from artist where artistid=? and main=1 and deleted=0"), {artistId}) == 1) {
+                    Exec(QStringLiteral("update artist set mbid = ?, mbArtistName = ? where artistid=? and main=1 and deleted=0 "
+                                        "and coalesce(mbid, '') = '' and reviewed = 0"),
+                         {r.ArtistID, r.ArtistName, artistId});
+                    Exec(QStringLiteral("update artist set reviewed = 1, ambiguous = 0 where artistid=? and main=1 and deleted=0"), {artistId});
+                }
+            }
+        }
+        const bool compilation = AlbumMode && r.ReleaseKind.toUpper().contains(QStringLiteral("COMPILATION"));
+        int folder = TargetFolder;
+        if (AlbumMode && !compilation) {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral("select folderid from album where artistid = ? and main=1 and deleted=0 and sampler=0 order by folderid");
+            q->Params = {artistId};
+            q->Open();
+            folder = q->IsEmpty() ? 1 : q->Fields(0)->AsInteger();
+        }
+        const QString albumName = r.AlbumTitle;
+        TMerge::DeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"),
+                                    compilation ? QStringLiteral(" and (sampler=1) ") : QStringLiteral(" and artistid = %1 and (sampler = 0) ").arg(artistId),
+                                    folder, GetNameCI(albumName));
+        const int albumId = GetAlbumID(albumName, compilation ? -1 : artistId, folder, QString(), TSettings::GetNameMatchMode(), compilation, true,
+                                       false, 0, 0);
+        if (CountRows(QStringLiteral("select count(*) from album where main=1 and deleted = 0 and albumid = ?"), {albumId}) != 1)
+            throw EMelomark(QStringLiteral("album not found (%1)").arg(
+                CountRows(QStringLiteral("select count(*) from album where main=1 and deleted = 0 and albumid = ?"), {albumId})));
+        QString sql = QStringLiteral("update album set mbid = ?, reviewed = ?, ambiguous = 0, mbAlbumName = ?");
+        QVariantList params{IdOrNull(r.ReleaseID), r.ReleaseID.isEmpty() ? 0 : 1, albumName};
+        if (!r.ASIN.isEmpty()) {
+            sql += QStringLiteral(", asin = ?");
+            params << r.ASIN;
+        }
+        params << albumId;
+        Exec(sql + QStringLiteral(" where main=1 and deleted = 0 and albumid = ?"), params);
+        const bool sampler = CountRows(QStringLiteral("select sampler from album where main=1 and deleted = 0 and albumid = ?"), {albumId}) != 0;
+        t->Accepted = true;
+        const int moved = merge.ReassignTitle(t->LibraryTrackID, albumId, folder, artistId, false, albumName, r.ArtistName, sampler, true);
+        if (moved >= 0) {
+            try {
+                merge.RenameTitle(moved, folder, r.Title, r.TrackNumber, -1, QString(), QString(), -1);
+            } catch (const std::exception& e) {
+                // The title is in its album already; a refused rename only
+                // leaves its old name and number, which the user sees.
+                LogException(kSender, QStringLiteral("CommitMatchedTtracks.Rename"), &e);
+            }
+        }
+        LibraryChanged = true;
+    }
+    if (OnProgress)
+        OnProgress(-1, -1);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("<--CommitMatchedTtracks"));
+    return written;
+}

@@ -21,6 +21,7 @@
 #include <QStringList>
 
 #include <atomic>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -106,6 +107,18 @@ public:
     // Commits an open step into the session's level and that into the
     // user's transaction (the session ends; its writes stay previews).
     void Finish();
+    // ---- automatic assignment (MusicBrainz) ----
+    // Copies of the tracks to search: those of one album (or of all), less
+    // placeholders and marked tracks that have an assignment.
+    std::vector<std::unique_ptr<TTrackItem>> CollectUnassigned(const TAlbumItem* onlyAlbum) const;
+    // The best search result for a local track with its candidate list
+    // (chosen first), or none. Not for Discogs.
+    std::unique_ptr<TTrackItem> SearchTrackOnline(const TTrackItem& local);
+    // Writes the marked tracks whose MatchedItem is set (a change step must
+    // be open): each goes into the album of its result. The number written;
+    // skipped gets the others.
+    int CommitMatchedTtracks(const std::vector<std::unique_ptr<TTrackItem>>& tracks, int& skipped);
+
     bool Modified = false;
     bool Undone = false;
     bool LibraryChanged = false;

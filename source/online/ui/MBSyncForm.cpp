@@ -5,6 +5,7 @@
 #include "core/TextUtils.h"
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
+#include "online/ui/AutoAssignResultForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -265,8 +266,10 @@ void TMBSyncForm::BuildActions()
     });
     add(extras, "acMBsearch", Tr("MusicBrainz Suche..."), {}, {});
     add(extras, "acSearchBarcode", Tr("Album per Barcode suchen..."), {}, {});
-    add(extras, "acAutoSearchTracks", Tr("Nicht-zugeordnete Titel des aktuellen Albums bei MusicBrainz suchen..."), {}, {});
-    add(extras, "acAutoSearchAlbumTracks", Tr("Nicht-zugeordnete Titel aller Alben bei MusicBrainz suchen..."), {}, {});
+    add(extras, "acAutoSearchTracks", Tr("Nicht-zugeordnete Titel des aktuellen Albums bei MusicBrainz suchen..."), {},
+        [this] { MatchTrackList(false); });
+    add(extras, "acAutoSearchAlbumTracks", Tr("Nicht-zugeordnete Titel aller Alben bei MusicBrainz suchen..."), {},
+        [this] { MatchTrackList(true); });
     add(extras, "acReassignNonMarked", Tr("Nicht-zugeordnete Titel des aktuellen Albums in neues Album verschieben"), {}, {});
     add(extras, "acSearchMissing", Tr("Fehlende Titel in Datenbank suchen und ergänzen..."), {}, {});
     QAction* del = add(extras, "acDeleteNonMarkedTracks", Tr("Alle NICHT gewählten Titel löschen"), {}, [this] {
@@ -280,7 +283,7 @@ void TMBSyncForm::BuildActions()
             return;
         }
         const QString question =
-            count == 1 ? Tr("1 Titel wird gelöscht. Möchten Sie fortfahren?") : Tr("%1 Titel werden gelöscht. Möchten Sie fortfahren?").arg(count);
+            count == 1 ? Tr("1 Titel wird gelöscht. Möchten Sie fortfahren?") : QString::asprintf(Tr("%d Titel werden gelöscht. Möchten Sie fortfahren?").toUtf8().constData(), count);
         if (!AskYesNo(question))
             return;
         m_session->DeleteNonMarkedTracks(*a);
@@ -589,6 +592,8 @@ void TMBSyncForm::UpdateActions()
         else if (n == QLatin1String("acApplyAll") || n == QLatin1String("acApplyAlbum") || n == QLatin1String("acCheckAllAlbum")
                  || n == QLatin1String("acUncheckAllAlbum"))
             a->setEnabled(albums && !m_busy);
+        else if (n == QLatin1String("acAutoSearchTracks") || n == QLatin1String("acAutoSearchAlbumTracks"))
+            a->setEnabled(!m_busy && !m_session->UseDiscogs() && !m_session->OnlineID.isEmpty() && albums);
         else if (n == QLatin1String("acClose"))
             a->setEnabled(true);
         else
@@ -651,4 +656,63 @@ void TMBSyncForm::FormClose()
             LogCaught();
         }
     }
+}
+
+void TMBSyncForm::MatchTrackList(bool allAlbums)
+{
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("-->MatchTrackList"));
+    if (m_session->Modified) {
+        const int answer = MessageBoxQuestion(Tr("Diese Funktion legt ggf. neue Alben an und verschiebt oder überschreibt Titel.") + QStringLiteral("\r\n")
+                                                  + Tr("Sie haben aber bereits Änderungen an den bestehenden Einträgen vorgenommen.")
+                                                  + QStringLiteral("\r\n") + Tr("Möchten Sie diese Änderungen zuvor speichern?"),
+                                              TQuestionKind::Confirmation, {qbYes, qbNo, qbCancel}, qbYes);
+        if (answer == qbCancel || answer == qbNone)
+            return;
+        if (answer == qbYes)
+            SaveAll();
+        m_session->Modified = false;
+    }
+    auto tracks = m_session->CollectUnassigned(allAlbums ? nullptr : FocusedAlbum());
+    if (tracks.empty()) {
+        ShowMessage(Tr("Keine Titel zum Abgleichen gefunden."));
+        return;
+    }
+    std::vector<std::unique_ptr<TTrackItem>> results;
+    m_busy = true;
+    m_btCancel->setEnabled(true);
+    m_btCancel->show();
+    m_progress->show();
+    m_progress->setMaximum(int(tracks.size()));
+    bool cancelled = false;
+    connect(m_btCancel, &QPushButton::clicked, this, [&cancelled] { cancelled = true; }, Qt::SingleShotConnection);
+    for (size_t i = 0; i < tracks.size() && !cancelled; ++i) {
+        TTrackItem& t = *tracks[i];
+        SetStatusText(Tr("Suche Titel") + QStringLiteral(" \"") + t.Title.left(28) + QLatin1Char('"'));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        m_progress->setValue(int(i));
+        std::unique_ptr<TTrackItem> r = m_session->SearchTrackOnline(t);
+        t.MatchedItem = r.get();
+        if (r)
+            results.push_back(std::move(r));
+    }
+    m_busy = false;
+    m_btCancel->hide();
+    m_progress->hide();
+    SetStatusText(QString());
+    if (cancelled)
+        return;
+    std::unique_ptr<TAutoAssignResultForm> dlg(CreateMmkForm<TAutoAssignResultForm>(this));
+    dlg->PlayFile = PlayFile;
+    dlg->StopPlaying = StopPlaying;
+    dlg->Fill(tracks);
+    if (dlg->exec() == QDialog::Accepted) {
+        m_session->BeginChangeStep();
+        int skipped = 0;
+        const int written = m_session->CommitMatchedTtracks(tracks, skipped);
+        m_session->RefreshAll();
+        FillViews();
+        SetStatusText(QString::asprintf(Tr("%d Titel wurden erfolgreich zugeordnet, %d Titel konnten nicht gefunden werden.").toUtf8().constData(),
+                                        written, skipped));
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("<--MatchTrackList"));
 }

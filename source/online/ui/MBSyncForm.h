@@ -53,6 +53,14 @@ public:
     bool LibraryChanged() const { return m_session->LibraryChanged; }
     bool Undone() const { return m_session->Undone; }
 
+    // The automatic assignment of unassigned tracks (the focused album's or
+    // all): online searches, the review dialog, then the marked rows are
+    // written in a change step.
+    void MatchTrackList(bool allAlbums);
+    // Pre-listening through the main window's player (the review dialog).
+    std::function<void(const QString& file)> PlayFile;
+    std::function<void()> StopPlaying;
+
     // The text colours of a track row's cells: red where local and
     // catalogue values differ, grey for placeholders.
     static QColor CellColour(const TTrackItem& local, int column, bool selected);
