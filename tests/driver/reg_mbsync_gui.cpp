@@ -8,11 +8,17 @@
 //                                 "track|ROW|NAME|NR|DURATION|ONLINENAME|ONLINENR|ONLINEDURATION|RATING|CHECK|COLOURS"
 //                                 (COLOURS: per column the text colour or "-"),
 //                                 "status|TEXT", "action|NAME|ENABLED"
+//   (the review dialog of the automatic assignment, while it is open)
+//   autoassign-choose ROW N       chooses candidate N of a row's result
+//   autoassign-mark ROW 0|1       sets a row's check box
+//   dump autoassign               "row|ROW|c0..c10|CHECK"
+//   pre-listening prints "play|FILE" and "stop"
 #include "GuiDriver.h"
 
 #include "core/WebRequest.h"
 #include "database/Settings.h"
 #include "explorer/ui/ExplorerHostForm.h"
+#include "online/ui/AutoAssignResultForm.h"
 #include "online/ui/MBSyncForm.h"
 
 #include <QAction>
@@ -79,6 +85,8 @@ MMK_GUI_WINDOW("TMBSyncForm", "artist|album ID [discogs]", [](const QStringList&
     CliOut* out = &run.Out;
     const bool albumMode = mode == QLatin1String("album");
     f->InitSelection(albumMode ? -1 : id, albumMode ? id : -1, [out](TMBSyncForm*) { out->row({QStringLiteral("closed")}); }, albumMode, -1);
+    f->PlayFile = [out](const QString& file) { out->row({QStringLiteral("play"), file}); };
+    f->StopPlaying = [out] { out->row({QStringLiteral("stop")}); };
     f->StartDelayed();
     return f;
 });
@@ -114,4 +122,40 @@ MMK_GUI_DUMP("mbsync", "", [](const QStringList&, TGuiRun& run) {
     for (const char* name : {"acSave", "acUndo", "acUndoAll", "acApplyAll", "acDeleteNonMarkedTracks", "acAutoSearchTracks", "acMBsearch"})
         if (QAction* act = f->Action(QString::fromLatin1(name)))
             run.Out.row({QStringLiteral("action"), QString::fromLatin1(name), act->isEnabled() ? QStringLiteral("1") : QStringLiteral("0")});
+});
+
+namespace {
+
+TAutoAssignResultForm* Review(TGuiRun& run)
+{
+    auto* f = qobject_cast<TAutoAssignResultForm*>(run.Window());
+    if (!f)
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if ((f = qobject_cast<TAutoAssignResultForm*>(w)) && f->isVisible())
+                break;
+    if (!f)
+        throw TGuiNotHere(QStringLiteral("the review dialog is not open"));
+    return f;
+}
+
+} // namespace
+
+MMK_GUI_STEP("autoassign-choose", "ROW N", [](const QStringList& a, TGuiRun& run) {
+    Review(run)->ChooseCandidate(int(CliIntArg(a, 0, "row")), int(CliIntArg(a, 1, "candidate")));
+});
+
+MMK_GUI_STEP("autoassign-mark", "ROW 0|1", [](const QStringList& a, TGuiRun& run) {
+    Review(run)->SetMark(int(CliIntArg(a, 0, "row")), CliBoolArg(a, 1, "0|1"));
+});
+
+MMK_GUI_DUMP("autoassign", "", [](const QStringList&, TGuiRun& run) {
+    QTreeWidget* tree = Review(run)->Tree();
+    for (int r = 0; r < tree->topLevelItemCount(); ++r) {
+        const QTreeWidgetItem* i = tree->topLevelItem(r);
+        QStringList row{QStringLiteral("row"), QString::number(r)};
+        for (int c = 0; c < 11; ++c)
+            row << i->text(c);
+        row << ((i->flags() & Qt::ItemIsUserCheckable) ? QString::number(i->checkState(0) == Qt::Checked ? 1 : 0) : QStringLiteral("-"));
+        run.Out.row(row);
+    }
 });

@@ -5,6 +5,7 @@
 #include "core/ui/FormScaling.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>

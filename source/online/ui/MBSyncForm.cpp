@@ -8,11 +8,13 @@
 #include "online/ui/AutoAssignResultForm.h"
 
 #include <QAction>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -164,6 +166,7 @@ void TMBSyncForm::BuildControls()
     });
     connect(m_btCancel, &QPushButton::clicked, this, [this] {
         m_btCancel->setEnabled(false);
+        m_cancelRequested = true;
         m_session->Cancel();
     });
     connect(m_btRematch, &QPushButton::clicked, this, [this] {
@@ -683,9 +686,8 @@ void TMBSyncForm::MatchTrackList(bool allAlbums)
     m_btCancel->show();
     m_progress->show();
     m_progress->setMaximum(int(tracks.size()));
-    bool cancelled = false;
-    connect(m_btCancel, &QPushButton::clicked, this, [&cancelled] { cancelled = true; }, Qt::SingleShotConnection);
-    for (size_t i = 0; i < tracks.size() && !cancelled; ++i) {
+    m_cancelRequested = false;
+    for (size_t i = 0; i < tracks.size() && !m_cancelRequested; ++i) {
         TTrackItem& t = *tracks[i];
         SetStatusText(Tr("Suche Titel") + QStringLiteral(" \"") + t.Title.left(28) + QLatin1Char('"'));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -699,7 +701,7 @@ void TMBSyncForm::MatchTrackList(bool allAlbums)
     m_btCancel->hide();
     m_progress->hide();
     SetStatusText(QString());
-    if (cancelled)
+    if (m_cancelRequested)
         return;
     std::unique_ptr<TAutoAssignResultForm> dlg(CreateMmkForm<TAutoAssignResultForm>(this));
     dlg->PlayFile = PlayFile;

@@ -94,6 +94,7 @@ private:
     bool m_started = false;
     bool m_filling = false;
     bool m_busy = false;
+    bool m_cancelRequested = false;
     std::unique_ptr<TAlbumRows> m_rows;
 
     QLabel* m_label1 = nullptr;
