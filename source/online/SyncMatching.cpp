@@ -136,7 +136,7 @@ TAlbumMatch ScoreAlbumMatch(const TAlbumItem& local, const TAlbumItem& online, b
     // Per local track its candidates, best first. The sort is stable, so
     // among equal keys the catalogue order stays and the outcome never
     // depends on the sort.
-    std::vector<std::vector<TCandidateKey>> lists(size_t(localCount));
+    std::vector<std::vector<TCandidateKey>> lists(static_cast<size_t>(localCount));
     for (int i = 0; i < localCount; ++i) {
         auto& list = lists[size_t(i)];
         list.reserve(size_t(std::max(onlineCount, 100)));

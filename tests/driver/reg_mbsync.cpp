@@ -49,7 +49,7 @@ void ReadAlbum(const QString& name, const QString& tracks, int libraryId, TAlbum
 
 MMK_CLI_COMMAND("mbsync score-track", "LOCALNAME SECONDS NR ONLINENAME SECONDS NR", [](const QStringList& args, CliOut& o) {
     CliNeedArgs(args, 6, "LOCALNAME SECONDS NR ONLINENAME SECONDS NR");
-    TTrackItem local(QString()), online(QString());
+    TTrackItem local{QString()}, online{QString()};
     ReadTrack(args, 0, local);
     ReadTrack(args, 3, online);
     o.result(QString::number(ScoreTrackMatch(local, online), 'f', 4));
@@ -58,7 +58,7 @@ MMK_CLI_COMMAND("mbsync score-track", "LOCALNAME SECONDS NR ONLINENAME SECONDS N
 MMK_CLI_COMMAND("mbsync score-album", "LOCALNAME LOCALTRACKS ONLINENAME ONLINETRACKS (tracks: NAME/SECONDS/NR;…)",
                 [](const QStringList& args, CliOut& o) {
     CliNeedArgs(args, 4, "LOCALNAME LOCALTRACKS ONLINENAME ONLINETRACKS");
-    TAlbumItem local(QString()), online(QStringLiteral("online"));
+    TAlbumItem local{QString()}, online{QStringLiteral("online")};
     ReadAlbum(args[0], args[1], 1, local);
     ReadAlbum(args[2], args[3], -1, online);
     const TAlbumMatch m = ScoreAlbumMatch(local, online, false);

@@ -306,7 +306,12 @@ void TMBSyncForm::RunGuarded(const char* what, const std::function<void()>& work
         LogException(kSender, QString::fromLatin1(what), &e);
         QApplication::restoreOverrideCursor();
         ShowError(QString::fromUtf8(e.what()));
-        FillViews();
+        try {
+            FillViews();
+        } catch (...) {
+            // The views stay as they were; the error was shown above.
+            LogCaught();
+        }
     }
     UpdateActions();
 }
