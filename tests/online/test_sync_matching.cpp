@@ -88,7 +88,9 @@ TEST_F(SyncMatching, AssignmentTextNamesIndexAndScore)
     EXPECT_EQ(m.Assignment, QStringLiteral("3:87,-1,"));
     EXPECT_EQ(m.Assigned, 1);
     EXPECT_EQ(m.Unassigned, 1);
-    EXPECT_NEAR(m.Score, 87.0, 1e-9);
+    // Two local tracks against four catalogue tracks (fewer than 6): the
+    // average of 87 is halved by the track-count factor.
+    EXPECT_NEAR(m.Score, 87.0 * 0.5, 1e-9);
 }
 
 TEST_F(SyncMatching, TieRuleEarlierTrackKeepsTheCandidate)
@@ -245,6 +247,7 @@ TEST_F(SyncMatching, LockedTracksKeepTheirMarksAndRematchFollowsAutoCheck)
     // the marks stay as they were.
     l->Tracks->GetItem(0)->Title = QStringLiteral("Completely unrelated words");
     l->Tracks->GetItem(0)->Duration = 2000 / 86400.0;
+    l->Tracks->GetItem(0)->TrackNumber = 0;
     ASSERT_TRUE(RematchAlbum(*l, false));
     EXPECT_EQ(l->Tracks->GetItem(0)->ChosenCandidate, -1);
     EXPECT_EQ(l->Tracks->GetItem(2)->ChosenCandidate, 0);

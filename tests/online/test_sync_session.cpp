@@ -295,7 +295,7 @@ TEST_F(SyncSession, DuplicateLibraryRowIsReported)
     CreateLibrary(kTwoAlbums);
     researchtest::AddArtist(1, QStringLiteral("The Lanterns"));
     GlobalConnection->CommitTrans();
-    TMBSyncSession s(false);
+    TMBSyncSession s(false, [] { return std::make_unique<TMusicBrainz>(TOnlineSettings()); });
     s.LocalID = 1;
     try {
         s.ReadSelection();

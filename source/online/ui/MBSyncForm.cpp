@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Registry.h"
 #include "core/TextUtils.h"
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
@@ -65,6 +66,8 @@ TMBSyncForm::TMBSyncForm(QWidget* parent, TMBSyncSession::TClientFactory makeCli
 TMBSyncForm::~TMBSyncForm()
 {
     try {
+        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyPreview"), m_session->OnlyPreview);
+        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyUnchecked"), m_session->OnlyUnchecked);
         m_session->Cancel();
         m_session->Finish();
         WriteLog(kSender, LOG_INFO, QStringLiteral("FormDestroy.success"));
@@ -275,6 +278,29 @@ void TMBSyncForm::BuildActions()
         [this] { MatchTrackList(true); });
     add(extras, "acReassignNonMarked", Tr("Nicht-zugeordnete Titel des aktuellen Albums in neues Album verschieben"), {}, {});
     add(extras, "acSearchMissing", Tr("Fehlende Titel in Datenbank suchen und ergänzen..."), {}, {});
+    auto filter = [this](const char* name, bool TMBSyncSession::*flag) {
+        QAction* a = Action(QString::fromLatin1(name));
+        if (!AskSave()) {
+            a->setChecked(m_session.get()->*flag);
+            return;
+        }
+        m_session.get()->*flag = a->isChecked();
+        m_session->Modified = false;
+        if (m_session->LocalID >= 0) {
+            m_session->FillTree();
+            LoadSelection();
+        }
+    };
+    QAction* preview = add(extras, "acOnlyPreview", Tr("Nur Alben im Vorschaumodus anzeigen"), {},
+                           [filter] { filter("acOnlyPreview", &TMBSyncSession::OnlyPreview); });
+    QAction* unchecked = add(extras, "acOnlyUnchecked", Tr("Nur ungeprüfte Alben anzeigen"), {},
+                             [filter] { filter("acOnlyUnchecked", &TMBSyncSession::OnlyUnchecked); });
+    preview->setCheckable(true);
+    unchecked->setCheckable(true);
+    m_session->OnlyPreview = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyPreview"), false);
+    m_session->OnlyUnchecked = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyUnchecked"), false);
+    preview->setChecked(m_session->OnlyPreview);
+    unchecked->setChecked(m_session->OnlyUnchecked);
     QAction* del = add(extras, "acDeleteNonMarkedTracks", Tr("Alle NICHT gewählten Titel löschen"), {}, [this] {
         TAlbumItem* a = FocusedAlbum();
         int count = 0;
@@ -327,6 +353,8 @@ void TMBSyncForm::SetuseDiscogs(bool discogs)
     next->OnFirstWrite = m_session->OnFirstWrite;
     next->AskAlbumName = m_session->AskAlbumName;
     next->TargetFolder = m_session->TargetFolder;
+    next->OnlyPreview = m_session->OnlyPreview;
+    next->OnlyUnchecked = m_session->OnlyUnchecked;
     m_session = std::move(next);
     if (QAction* a = Action(QStringLiteral("acMBsearch")))
         a->setText(discogs ? Tr("Discogs-Suche") : Tr("MusicBrainz-Suche"));
@@ -602,6 +630,8 @@ void TMBSyncForm::UpdateActions()
             a->setEnabled(albums && !m_busy);
         else if (n == QLatin1String("acAutoSearchTracks") || n == QLatin1String("acAutoSearchAlbumTracks"))
             a->setEnabled(!m_busy && !m_session->UseDiscogs() && !m_session->OnlineID.isEmpty() && albums);
+        else if (n == QLatin1String("acOnlyPreview"))
+            a->setEnabled(!m_busy && !m_session->AlbumMode);
         else if (n == QLatin1String("acClose"))
             a->setEnabled(true);
         else
