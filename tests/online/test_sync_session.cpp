@@ -5,6 +5,7 @@
 
 #include "core/MkThread.h"
 #include "database/Connection.h"
+#include "online/Discogs.h"
 
 #include <QElapsedTimer>
 
@@ -52,11 +53,15 @@ protected:
     }
     TMBSyncSession& Session(bool discogs = false)
     {
-        m_session = std::make_unique<TMBSyncSession>(discogs, [this] {
-            auto c = std::make_unique<TMusicBrainz>(ServerSettings(*m_server, 5));
+        m_session = std::make_unique<TMBSyncSession>(discogs, [this, discogs] {
+            std::unique_ptr<TMusicBrainz> c;
+            if (discogs)
+                c = std::make_unique<TDiscogs>(ServerSettings(*m_server, 5));
+            else
+                c = std::make_unique<TMusicBrainz>(ServerSettings(*m_server, 5));
             c->RetryStepMs = 20;
             c->FailurePushMs = 5;
-            return std::unique_ptr<TMusicBrainz>(std::move(c));
+            return c;
         });
         m_session->LocalID = 1;
         m_session->ReadSelection();
@@ -303,4 +308,33 @@ TEST_F(SyncSession, DuplicateLibraryRowIsReported)
     } catch (const std::exception& e) {
         EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("duplicate artist (1) found - run consistency check"));
     }
+}
+
+TEST_F(SyncSession, DiscogsWritesTheDgColumnsOnly)
+{
+    // The stored Discogs answers: artist 777001 has the master "Harbour
+    // Lights" (M-45) with these three tracks, and two other releases.
+    CreateLibrary({{QStringLiteral("Harbour Lights"),
+                    {{QStringLiteral("Lamplighter"), 205, 1}, {QStringLiteral("Tide Tables"), 187, 2}, {QStringLiteral("Breakwater"), 301, 3}}}});
+    researchtest::Exec(QStringLiteral("update artist set mbid = 'mb-artist' where artistid = 1"));
+    researchtest::Exec(QStringLiteral("update album set mbid = 'mb-album' where albumid = 10"));
+    GlobalConnection->CommitTrans();
+    m_server = std::make_unique<FixtureServer>();
+    TMBSyncSession& s = Session(true);
+    s.OnlineID = QStringLiteral("777001");
+    s.OnlineName = QStringLiteral("The Lanterns (2)");
+    ASSERT_TRUE(s.LoadOnline()) << s.ErrorText.toStdString();
+    EXPECT_EQ(m_server->RequestsTo(QStringLiteral("/masters/45")).size(), 1);
+    TAlbumItem* a = s.LocalAlbums.GetItem(0);
+    ASSERT_NE(ChosenOnlineAlbum(*a), nullptr);
+    EXPECT_EQ(ChosenOnlineAlbum(*a)->ID, QStringLiteral("M-45"));
+    a->Applied = true;
+    s.ApplyAlbum(true);
+    s.SaveChanges();
+    using researchtest::CountOf;
+    EXPECT_EQ(CountOf(QStringLiteral("select count(*) from album where albumid = 10 and main = 1 and deleted = 0 and dgid = 'M-45' "
+                                     "and dgAlbumName = 'Harbour Lights' and mbid = 'mb-album'")),
+              1);
+    EXPECT_EQ(CountOf(QStringLiteral("select count(*) from artist where artistid = 1 and dgid = '777001' and mbid = 'mb-artist'")), 1);
+    EXPECT_EQ(CountOf(QStringLiteral("select count(*) from title where mbid is not null and mbid <> ''")), 0);
 }
