@@ -1082,7 +1082,7 @@ int TMBSyncSession::CommitMatchedTtracks(const std::vector<std::unique_ptr<TTrac
             }
         }
         const bool compilation = AlbumMode && r.ReleaseKind.toUpper().contains(QStringLiteral("COMPILATION"));
-        int folder = TargetFolder;
+        int folder = compilation ? merge.SamplerFolder : TargetFolder;
         if (AlbumMode && !compilation) {
             auto q = CreateQuery(1);
             q->SQL = QStringLiteral("select folderid from album where artistid = ? and main=1 and deleted=0 and sampler=0 order by folderid");

@@ -338,3 +338,48 @@ TEST_F(SyncSession, DiscogsWritesTheDgColumnsOnly)
     EXPECT_EQ(CountOf(QStringLiteral("select count(*) from artist where artistid = 1 and dgid = '777001' and mbid = 'mb-artist'")), 1);
     EXPECT_EQ(CountOf(QStringLiteral("select count(*) from title where mbid is not null and mbid <> ''")), 0);
 }
+
+TEST_F(SyncSession, ConfirmedSearchResultsMoveTitlesIntoTheirAlbums)
+{
+    struct Case {
+        bool albumMode;
+        QString kind;
+        int sampler;
+    } cases[] = {
+        {false, QStringLiteral("Album"), 0},
+        {true, QStringLiteral("Compilation"), 1},
+        {true, QStringLiteral("album"), 0},
+    };
+    for (const Case& c : cases) {
+        CreateLibrary(kTwoAlbums);
+        Catalogue catalogue(kArtist, {});
+        Serve(catalogue);
+        TMBSyncSession& s = Session();
+        s.AlbumMode = c.albumMode;
+        auto tracks = s.CollectUnassigned(nullptr);
+        ASSERT_EQ(tracks.size(), 5u);
+        auto result = std::make_unique<TTrackItem>(QStringLiteral("rec-1"));
+        result->Title = QStringLiteral("Fold (Remastered)");
+        result->TrackNumber = 7;
+        result->AlbumTitle = QStringLiteral("Found Album");
+        result->ReleaseID = QStringLiteral("rel-1");
+        result->ReleaseKind = c.kind;
+        result->ArtistName = QStringLiteral("The Lanterns");
+        tracks[0]->MatchedItem = result.get();
+        tracks[0]->Accepted = true;
+        tracks[1]->Accepted = true; // marked but without a result: skipped
+        s.BeginChangeStep();
+        int skipped = 0;
+        EXPECT_EQ(s.CommitMatchedTtracks(tracks, skipped), 1);
+        EXPECT_EQ(skipped, 4);
+        using researchtest::CountOf;
+        EXPECT_EQ(CountOf(QStringLiteral("select count(*) from title t join album a on a.albumid = t.albumid and a.main = 1 and a.deleted = 0 "
+                                         "where t.trackid = 100 and t.main = 1 and t.deleted = 0 and t.TrackName = 'Fold (Remastered)' "
+                                         "and t.tracknumber = 7 and a.AlbumName = 'Found Album' and a.mbid = 'rel-1' and a.sampler = %1")
+                              .arg(c.sampler)),
+                  1)
+            << c.kind.toStdString();
+        m_session.reset();
+        m_server.reset();
+    }
+}
