@@ -651,7 +651,16 @@ void TMBSyncSession::EndChangeStep(bool commit)
         return;
     }
     GlobalConnection->Rollback();
+    ForgetScores();
     RefreshAll();
+}
+
+void TMBSyncSession::ForgetScores()
+{
+    // Rolled-back rows may carry the track ids the cache knows with other
+    // names and numbers.
+    for (const TAlbumItem* a : LocalAlbums)
+        TMatchCache::Instance().Purge(a->LibraryAlbumID);
 }
 
 void TMBSyncSession::Undo()
@@ -681,7 +690,11 @@ void TMBSyncSession::UndoAll()
     }
     CloseSessionLevel(false);
     Modified = false;
-    RefreshAll();
+    // The selection is read anew, as when it was opened: no choice made
+    // since survives.
+    ForgetScores();
+    FillTree();
+    Match();
     Modified = false;
 }
 
@@ -788,8 +801,8 @@ int TMBSyncSession::SaveTrack(TAlbumItem& album, TTrackItem& track, bool& nameCh
         try {
             TMerge merge;
             const QString yearText = year != track.RefID2 ? QString::number(std::max(year, 0)) : QString();
-            const int id = merge.RenameTitle(track.LibraryTrackID, album.LibraryFolderID, nameChanged ? track.Title : QString(), -1, -1, QString(),
-                                             yearText, -1);
+            // The engine takes the name as given (an empty one included).
+            const int id = merge.RenameTitle(track.LibraryTrackID, album.LibraryFolderID, track.Title, -1, -1, QString(), yearText, -1);
             if (id >= 0)
                 track.LibraryTrackID = id;
         } catch (const std::exception& e) {
@@ -886,6 +899,9 @@ void TMBSyncSession::SaveAlbum(TAlbumItem& album)
     }
     params << album.LibraryAlbumID;
     Exec(sql + where, params);
+    // The cache knows the album by its track ids, not by the names and
+    // numbers just written: its scores of this album are stale now.
+    TMatchCache::Instance().Purge(album.LibraryAlbumID);
 }
 
 void TMBSyncSession::SaveChanges()

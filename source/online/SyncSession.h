@@ -153,6 +153,7 @@ private:
     int SaveTrack(TAlbumItem& album, TTrackItem& track, bool& nameChanged);
     void AddMoreArtists(const TTrackItem& track, int trackId);
     void CloseSessionLevel(bool commit);
+    void ForgetScores();
 
     bool m_useDiscogs;
     TClientFactory m_makeClient;

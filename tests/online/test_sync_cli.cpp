@@ -90,20 +90,27 @@ TEST_F(SyncCli, MatchSaveAndUndoAll)
     ASSERT_EQ(tracks.size(), 3);
     EXPECT_EQ(tracks[1], QStringLiteral("track|101|Sink Slowly|2|%1-t2|Sink Slowly|3|78|1").arg(ReleaseId(1)));
 
-    auto saved = Mmkcli({QStringLiteral("mbsync"), QStringLiteral("--artist"), QStringLiteral("1"), QStringLiteral("--apply-all"),
-                         QStringLiteral("--save")});
-    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
-    auto q = Mmkcli({QStringLiteral("sql"), QStringLiteral("select mbid, reviewed, ambiguous, mbAlbumName from album where albumid = 10 and main = 1 "
-                                                           "and deleted = 0")});
-    EXPECT_TRUE(q.out.contains(ReleaseId(1) + QStringLiteral("|1|0|Paper Boats"))) << q.out.toStdString();
-    q = Mmkcli({QStringLiteral("sql"), QStringLiteral("select tracknumber, preview, ID3Year from title where trackid = 101 and deleted = 0")});
-    EXPECT_TRUE(q.out.contains(QStringLiteral("3|1|1991"))) << q.out.toStdString();
-
-    // Undo all in a run of its own undoes nothing of an earlier, committed
-    // run; within one run it gives the dump before the save.
+    // Saving and undoing everything in one run: the rows are those before
+    // and nothing reaches the library.
     auto undone = Mmkcli({QStringLiteral("mbsync"), QStringLiteral("--artist"), QStringLiteral("1"), QStringLiteral("--apply-all"),
                           QStringLiteral("--save"), QStringLiteral("--undo-all")});
     ASSERT_EQ(undone.exitCode, 0) << undone.err.toStdString();
+    EXPECT_EQ(Rows(undone.out, QStringLiteral("track")), tracks);
+    EXPECT_EQ(Rows(undone.out, QStringLiteral("album")), albums);
+    auto q = Mmkcli({QStringLiteral("sql"), QStringLiteral("select count(*) from album where mbid is not null or reviewed <> 0")});
+    EXPECT_EQ(q.out.trimmed(), QStringLiteral("0")) << q.out.toStdString();
+
+    auto saved = Mmkcli({QStringLiteral("mbsync"), QStringLiteral("--artist"), QStringLiteral("1"), QStringLiteral("--apply-all"),
+                         QStringLiteral("--save")});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err.toStdString();
+    q = Mmkcli({QStringLiteral("sql"), QStringLiteral("select mbid, reviewed, ambiguous, mbAlbumName from album where albumid = 10 and main = 1 "
+                                                      "and deleted = 0")});
+    EXPECT_TRUE(q.out.contains(ReleaseId(1) + QStringLiteral("|1|0|Paper Boats"))) << q.out.toStdString();
+    // The committed title whose number changed: a preview and a deleted copy.
+    q = Mmkcli({QStringLiteral("sql"), QStringLiteral("select tracknumber, preview, deleted, ID3Year from title where trackid = 101 order by deleted")});
+    EXPECT_TRUE(q.out.contains(QStringLiteral("3|1|0|1991"))) << q.out.toStdString();
+    EXPECT_TRUE(q.out.contains(QStringLiteral("2|0|1|0"))) << q.out.toStdString();
+    // A later run reads what was saved and matches it again.
     auto again = Mmkcli({QStringLiteral("mbsync"), QStringLiteral("--artist"), QStringLiteral("1")});
     EXPECT_EQ(Rows(again.out, QStringLiteral("track")), Rows(saved.out, QStringLiteral("track")));
 }

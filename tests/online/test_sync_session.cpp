@@ -160,7 +160,9 @@ TEST_F(SyncSession, SaveWritesIdsNumbersNamesYearsAndUndoAllRestores)
     EXPECT_EQ(CountOf(QStringLiteral("select count(*) from title where trackid = 103 and main = 1 and deleted = 0 and TrackName = 'Flare'")), 1);
     EXPECT_EQ(CountOf(QStringLiteral("select count(*) from title where trackid = 104 and main = 1 and deleted = 0 and TrackName = 'Ember'")), 1);
     // Year 0 takes the earliest release year; without a dated release it stays.
-    EXPECT_EQ(CountOf(QStringLiteral("select count(*) from title where trackid = 100 and main = 1 and deleted = 0 and ID3Year = 1991")), 1);
+    EXPECT_EQ(CountOf(QStringLiteral("select count(*) from title where trackid = 100 and main = 1 and deleted = 0 and ID3Year = 1991 "
+                                     "and TrackName = 'Fold'")),
+              1);
     EXPECT_EQ(CountOf(QStringLiteral("select count(*) from title where trackid = 103 and main = 1 and deleted = 0 and ID3Year = 1991")), 0);
     // The user's transaction stays open: nothing was committed to the file.
     EXPECT_GT(GlobalConnection->SavepointDepth, 0);
