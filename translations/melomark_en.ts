@@ -9616,6 +9616,14 @@ Do you want to synchronise anyway?</translation>
         <source>wird umbenannt...</source>
         <translation>is being renamed...</translation>
     </message>
+    <message>
+        <source>Nur Alben im Vorschaumodus anzeigen</source>
+        <translation>Show only albums in preview mode</translation>
+    </message>
+    <message>
+        <source>Nur ungeprüfte Alben anzeigen</source>
+        <translation>Show only unreviewed albums</translation>
+    </message>
 </context>
 <context>
     <name>TMP3Explorer</name>
