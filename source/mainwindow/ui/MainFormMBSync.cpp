@@ -2,7 +2,8 @@
 // "Discogs Ablgeich..." set the focused artist (or compilation) against the
 // catalogue in the synchronisation window. One window at a time: a second
 // command brings it to the front. What it saves waits as previews in the
-// explorer's transaction; the tree shows it when the window closes.
+// explorer's transaction; the tree shows it when the window closes. The
+// review of the automatic assignment pre-listens through the main player.
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
@@ -10,12 +11,15 @@
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
+#include "mainwindow/MainPlayer.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "online/ui/MBSyncForm.h"
 #include "tags/MP3List.h"
 
 #include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -55,6 +59,25 @@ void OpenSync(TMainForm& form, bool discogs)
         if (alive && closing->LibraryChanged())
             RunLogged([e] { e->RefreshTree(); });
     }, compilation, folder);
+    // The review dialog pre-listens through the main player; the title that
+    // played before comes back when it stops.
+    TMainPlayer* player = &form.Road().Player();
+    auto saved = std::make_shared<bool>(false);
+    f->PlayFile = [player, saved](const QString& file) {
+        if (!*saved) {
+            player->SavePlayerState();
+            *saved = true;
+        }
+        player->PlayFile(file);
+    };
+    f->StopPlaying = [player, saved] {
+        if (*saved) {
+            player->RestorePlayerState();
+            *saved = false;
+        } else {
+            player->StopPlaying();
+        }
+    };
     g_sync = f;
     f->show();
     f->raise();
