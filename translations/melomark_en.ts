@@ -1868,6 +1868,69 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TAutoAssignResultForm</name>
+    <message>
+        <source>Ergebnisse anzeigen</source>
+        <translation>Show results</translation>
+    </message>
+    <message>
+        <source>Ergebnisse der automatischen Zuordnung</source>
+        <translation>Results of the automatic assignment</translation>
+    </message>
+    <message>
+        <source>Angezeigt werden die Titel/Alben, die Melomark für die treffensten hält. Sie können die Zuordnung manuell in der Spalte &quot;Titel (neu)&quot; verändern, indem Sie dort aus der Liste einen abweichenden Eintrag auswählen.</source>
+        <translation>Shown are the titles/albums Melomark considers the best matches. You can change the assignment by hand in the column &quot;Title (new)&quot; by choosing another entry from its list.</translation>
+    </message>
+    <message>
+        <source>(Org.)</source>
+        <translation>(Orig.)</translation>
+    </message>
+    <message>
+        <source>(Neu)</source>
+        <translation>(New)</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Bewertung</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Abspielen</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Wiedergabe stoppen</source>
+        <translation>Stop playback</translation>
+    </message>
+    <message>
+        <source>20 Sekunden vorspulen (Strg+Rechts)</source>
+        <translation>Forward 20 seconds (Ctrl+Right)</translation>
+    </message>
+    <message>
+        <source>20 Sekunden zurückspulen (Strg+Links)</source>
+        <translation>Back 20 seconds (Ctrl+Left)</translation>
+    </message>
+</context>
+<context>
     <name>TAutoCorrectDetailsForm</name>
     <message>
         <source> Anwenden für Tags </source>
@@ -9379,6 +9442,313 @@ Do you want to synchronise anyway?</translation>
     <message>
         <source>von</source>
         <translation>of</translation>
+    </message>
+</context>
+<context>
+    <name>TMBSyncForm</name>
+    <message>
+        <source>%d Titel werden gelöscht. Möchten Sie fortfahren?</source>
+        <translation>%d titles will be deleted. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>%d Titel wurden erfolgreich zugeordnet, %d Titel konnten nicht gefunden werden.</source>
+        <translation>%d titles were assigned, %d titles could not be found.</translation>
+    </message>
+    <message>
+        <source>&amp;Bearbeiten</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Datei</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Extras</source>
+        <translation>E&amp;xtras</translation>
+    </message>
+    <message>
+        <source>1 Titel wird gelöscht. Möchten Sie fortfahren?</source>
+        <translation>1 title will be deleted. Do you want to continue?</translation>
+    </message>
+    <message>
+        <source>Abbrechen</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Abgebrochen.</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>Abgleich mit MusicBrainz</source>
+        <translation>Synchronisation with MusicBrainz</translation>
+    </message>
+    <message>
+        <source>Abs&amp;pielen</source>
+        <translation>&amp;Play</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Alben werden zugeordnet...</source>
+        <translation>Assigning albums...</translation>
+    </message>
+    <message>
+        <source>Alben wurden eingelesen.</source>
+        <translation>Albums have been read.</translation>
+    </message>
+    <message>
+        <source>Album per Barcode suchen...</source>
+        <translation>Search album by barcode...</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Alle Alben abwählen</source>
+        <translation>Unselect all albums</translation>
+    </message>
+    <message>
+        <source>Alle Alben auswählen</source>
+        <translation>Select all albums</translation>
+    </message>
+    <message>
+        <source>Alle NICHT gewählten Titel löschen</source>
+        <translation>Delete all titles NOT selected</translation>
+    </message>
+    <message>
+        <source>Alle Titel des aktuellen Albums abwählen</source>
+        <translation>Unselect all titles of the current album</translation>
+    </message>
+    <message>
+        <source>Alle Titel des aktuellen Albums auswählen</source>
+        <translation>Select all titles of the current album</translation>
+    </message>
+    <message>
+        <source>Alles übernehmen</source>
+        <translation>Apply all</translation>
+    </message>
+    <message>
+        <source>Anz. Titel</source>
+        <translation>Titles</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie einen Suchbegriff an.</source>
+        <translation>Please enter a search term.</translation>
+    </message>
+    <message>
+        <source>Das gesuchte Album wurde nicht gefunden.</source>
+        <translation>The album you searched for was not found.</translation>
+    </message>
+    <message>
+        <source>Dauer</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Der gesuchte Interpret wurde nicht gefunden.</source>
+        <translation>The artist you searched for was not found.</translation>
+    </message>
+    <message>
+        <source>Diese Funktion legt ggf. neue Alben an und verschiebt oder überschreibt Titel.</source>
+        <translation>This function may create new albums and move or overwrite titles.</translation>
+    </message>
+    <message>
+        <source>Discogs-Suche</source>
+        <translation>Discogs search</translation>
+    </message>
+    <message>
+        <source>Ermittle Titel...</source>
+        <translation>Finding titles...</translation>
+    </message>
+    <message>
+        <source>Es existiert bereits ein Album unter diesem Namen. Möchten sie den Namen ändern?</source>
+        <translation>An album of this name exists already. Do you want to change the name?</translation>
+    </message>
+    <message>
+        <source>Es werden nur Alben angezeigt, die noch nicht überprüft wurden.</source>
+        <translation>Only albums not yet reviewed are shown.</translation>
+    </message>
+    <message>
+        <source>Es werden nur Alben angezeigt, die sich im Vorschaumodus befinden.</source>
+        <translation>Only albums in preview mode are shown.</translation>
+    </message>
+    <message>
+        <source>Es werden nur ungeprüfte Alben angezeigt, die sich im Vorschaumodus befinden.</source>
+        <translation>Only unreviewed albums in preview mode are shown.</translation>
+    </message>
+    <message>
+        <source>Fehlende Titel in Datenbank suchen und ergänzen...</source>
+        <translation>Search and add missing titles in the database...</translation>
+    </message>
+    <message>
+        <source>Interpret bei Discogs</source>
+        <translation>Artist on Discogs</translation>
+    </message>
+    <message>
+        <source>Interpret bei MusicBrainz</source>
+        <translation>Artist on MusicBrainz</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Keine Alben gefunden.</source>
+        <translation>No albums found.</translation>
+    </message>
+    <message>
+        <source>Keine Titel zum Abgleichen gefunden.</source>
+        <translation>No titles to match found.</translation>
+    </message>
+    <message>
+        <source>Keine Titel zum Löschen gefunden.</source>
+        <translation>No titles to delete found.</translation>
+    </message>
+    <message>
+        <source>Markierte Alben übernehmen</source>
+        <translation>Apply marked albums</translation>
+    </message>
+    <message>
+        <source>Markierte Titel übernehmen</source>
+        <translation>Apply marked titles</translation>
+    </message>
+    <message>
+        <source>MusicBrainz Suche...</source>
+        <translation>MusicBrainz search...</translation>
+    </message>
+    <message>
+        <source>MusicBrainz-Suche</source>
+        <translation>MusicBrainz search</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie diese Änderungen zuvor speichern?</source>
+        <translation>Do you want to save these changes first?</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Änderungen verwerfen?</source>
+        <translation>Do you really want to discard all changes?</translation>
+    </message>
+    <message>
+        <source>Nicht-zugeordnete Titel aller Alben bei MusicBrainz suchen...</source>
+        <translation>Search unassigned titles of all albums on MusicBrainz...</translation>
+    </message>
+    <message>
+        <source>Nicht-zugeordnete Titel des aktuellen Albums bei MusicBrainz suchen...</source>
+        <translation>Search unassigned titles of the current album on MusicBrainz...</translation>
+    </message>
+    <message>
+        <source>Nicht-zugeordnete Titel des aktuellen Albums in neues Album verschieben</source>
+        <translation>Move unassigned titles of the current album to a new album</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>Rating</source>
+        <translation>Rating</translation>
+    </message>
+    <message>
+        <source>Releases</source>
+        <translation>Releases</translation>
+    </message>
+    <message>
+        <source>Rematch</source>
+        <translation>Rematch</translation>
+    </message>
+    <message>
+        <source>Rückgängig</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Sie haben aber bereits Änderungen an den bestehenden Einträgen vorgenommen.</source>
+        <translation>But you have already made changes to the existing entries.</translation>
+    </message>
+    <message>
+        <source>Speichern</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Speichern&amp;&amp;Schließen</source>
+        <translation>Save&amp;&amp;Close</translation>
+    </message>
+    <message>
+        <source>Suche Alben...</source>
+        <translation>Searching albums...</translation>
+    </message>
+    <message>
+        <source>Suche Titel</source>
+        <translation>Searching title</translation>
+    </message>
+    <message>
+        <source>Suchen</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Titel des Albums</source>
+        <translation>Titles of album</translation>
+    </message>
+    <message>
+        <source>Titel wurden eingelesen.</source>
+        <translation>Titles have been read.</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Vergleichsalbum</source>
+        <translation>Matched album</translation>
+    </message>
+    <message>
+        <source>Vergleichsdauer</source>
+        <translation>Matched duration</translation>
+    </message>
+    <message>
+        <source>Vergleichsnr.</source>
+        <translation>Matched no.</translation>
+    </message>
+    <message>
+        <source>Vergleichstitel</source>
+        <translation>Matched title</translation>
+    </message>
+    <message>
+        <source>alles Rückgängig</source>
+        <translation>Undo all</translation>
+    </message>
+    <message>
+        <source>werden umbenannt...</source>
+        <translation>are being renamed...</translation>
+    </message>
+    <message>
+        <source>wird gespeichert...</source>
+        <translation>is being saved...</translation>
+    </message>
+    <message>
+        <source>wird umbenannt...</source>
+        <translation>is being renamed...</translation>
+    </message>
+    <message>
+        <source>Nur Alben im Vorschaumodus anzeigen</source>
+        <translation>Show only albums in preview mode</translation>
+    </message>
+    <message>
+        <source>Nur ungeprüfte Alben anzeigen</source>
+        <translation>Show only unreviewed albums</translation>
     </message>
 </context>
 <context>

@@ -47,10 +47,12 @@ struct LoggedRequest {
 
 class FixtureServer {
 public:
-    explicit FixtureServer(const QString& routes = QString())
+    // fixtures: the answer folder (the stored fixtures unless a test wrote
+    // its own).
+    explicit FixtureServer(const QString& routes = QString(), const QString& fixtures = FixtureDir())
     {
         m_log = mmktest::FreshDir(QStringLiteral("fixture-log")) + QStringLiteral("/requests.log");
-        QStringList args{QStringLiteral(MMK_TEST_SOURCE_DIR "/tests/online/fixture_server.py"), QStringLiteral("--fixtures"), FixtureDir(),
+        QStringList args{QStringLiteral(MMK_TEST_SOURCE_DIR "/tests/online/fixture_server.py"), QStringLiteral("--fixtures"), fixtures,
                          QStringLiteral("--log"), m_log};
         if (!routes.isEmpty())
             args << QStringLiteral("--routes") << routes;

@@ -75,6 +75,9 @@ void InstallAnalysisActions(TMainForm& form);
 void InstallFingerprintActions(TMainForm& form);
 // The batch id wizards, the year and genre searches and the best albums.
 void InstallAlbumJobActions(TMainForm& form);
+// The synchronisation of the focused artist or compilation with MusicBrainz
+// or Discogs (one window at a time).
+void InstallMBSyncActions(TMainForm& form);
 // Libraries: the menus that list them, new, rename, delete, add and remove titles.
 void InstallLibraryActions(TMainForm& form);
 // The explorer was created: the library menus are filled.

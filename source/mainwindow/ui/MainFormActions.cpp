@@ -47,6 +47,7 @@ void TMainForm::installActionHandlers()
     InstallAnalysisActions(*this);
     InstallFingerprintActions(*this);
     InstallAlbumJobActions(*this);
+    InstallMBSyncActions(*this);
     InstallLibraryActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
