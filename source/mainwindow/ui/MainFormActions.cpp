@@ -41,6 +41,7 @@ void TMainForm::installActionHandlers()
     InstallQuickSearchActions(*this);
     InstallArtistActions(*this);
     InstallPictureActions(*this);
+    InstallCoverActions(*this);
     InstallCleanUpActions(*this);
     InstallStatusBackupActions(*this);
     InstallAnalysisActions(*this);
