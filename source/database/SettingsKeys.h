@@ -114,8 +114,8 @@
     X(B, SaveID3V1, R, "Settings", false, true, 1, 0) \
     X(B, AutoUTF8, R, "Settings", true, true, 1, 0) \
     X(B, ResizeImages, R, "Settings", true, true, 1, 0) \
-    X(I, ResizeX, R, "Settings", 1024, true, 50, 2048) \
-    X(I, ResizeY, R, "Settings", 1024, true, 50, 2048) \
+    X(I, ResizeX, R, "Settings", 1024, true, 64, 4096) \
+    X(I, ResizeY, R, "Settings", 1024, true, 64, 4096) \
     X(I, JpgQuality, R, "Settings", 85, true, 50, 100) \
     X(B, UnknownAlbumHandling, R, "Settings", true, true, 1, 0) \
     X(I, AlbumArtistHandlingForCompilation, R, "Settings", 0, true, 1, 0) \

@@ -146,9 +146,7 @@ void TGetAlbumCoverThread::Cancel(bool flag)
         if (m_mb)
             m_mb->Cancel();
     }
-    if (!Started() || Finished())
-        return;
-    // Detached on the main thread only: the thread reads them there.
+    // Detached on the main thread only: the thread calls them there.
     if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
         OnTerminate = nullptr;
         OnGetNextAlbum = nullptr;

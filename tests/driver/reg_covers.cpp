@@ -18,6 +18,10 @@
 #include "online/AlbumCoverRun.h"
 #include "online/AmazonSearch.h"
 
+#include <QTextStream>
+
+#include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {

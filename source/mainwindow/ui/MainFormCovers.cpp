@@ -7,9 +7,11 @@
 // search thread for one album.
 #include "mainwindow/ui/MainActionHandlers.h"
 
+#include "core/Errors.h"
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "core/WindowTimer.h"
 #include "database/RowQueries.h"
 #include "core/QuestionService.h"
 #include "core/ui/RootForm.h"
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 

@@ -428,7 +428,7 @@ void TWizardSearchAlbumCoverForm::UpdateProgress(int handedOut, int total)
     const double projected = elapsed + elapsed / std::max(handedOut, 1) * (total - handedOut);
     lElapsed->setText(FormatDaysAndTime(elapsed));
     if (handedOut > 0)
-        lRemaining->setText(FormatElapsedDays(std::max(0.0, TTimeEstimater::FormatTimeSpan(projected, elapsed))));
+        lRemaining->setText(FormatElapsedDays(std::max(0.0, TTimeEstimater::FormatTimeSpan(elapsed, projected))));
     lProgress->setText(Tr("%1 von %2 Alben").arg(handedOut).arg(total));
     ProgressBar->setValue(std::min(handedOut, ProgressBar->maximum()));
 }
