@@ -207,6 +207,8 @@ void TGetAlbumCoverThread::executeInternal()
             auto mb = std::make_unique<TMusicBrainz>(Online);
             mb->ProxyServer = m_proxyServer;
             mb->ProxyPort = m_proxyPort;
+            if (CatalogueDelayMs >= 0)
+                mb->Delay = CatalogueDelayMs;
             std::lock_guard<std::mutex> lock(m_lock);
             m_mb = std::move(mb);
         }

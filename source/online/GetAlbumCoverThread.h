@@ -112,6 +112,9 @@ public:
     int DownloadGapMs = 1333;
     int RetryPauseMs = 7500;
     int TimeoutMs = 10000;
+    // The Cover Art Archive's spacing (ms); -1 keeps the catalogue client's
+    // own (the public service asks for about one request a second).
+    int CatalogueDelayMs = -1;
 
     // Per album: the sources asked ("caa", "amazon", "lastfm", "discogs",
     // "web") in order (tests and the driver read it in OnAlbumRead).

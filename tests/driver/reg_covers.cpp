@@ -138,7 +138,7 @@ MMK_CLI_COMMAND("covers",
     if (spacing >= 0)
         run.ConfigureThread = [spacing](TGetAlbumCoverThread& t) {
             t.AmazonGapMs = t.SearchGapMs = t.DownloadGapMs = spacing;
-            t.Online.MusicBrainzDelay = spacing;
+            t.CatalogueDelayMs = spacing;
         };
     run.SelectAlbums();
     run.OnAlbumDone = [&o](const TAlbumSearchListItem& album, const QStringList& stored) {

@@ -54,7 +54,7 @@ MMK_GUI_WINDOW("TWizardSearchAlbumCoverForm", "[ALBUMID,…] [--spacing MS] [--w
             const int ms = int(CliIntArg(a, ++i, "spacing"));
             w->ConfigureThread = [ms](TGetAlbumCoverThread& t) {
                 t.AmazonGapMs = t.SearchGapMs = t.DownloadGapMs = ms;
-                t.Online.MusicBrainzDelay = ms;
+                t.CatalogueDelayMs = ms;
             };
         } else if (a[i] == QLatin1String("--web-only")) {
             w->SetWebSearchOnly(true);

@@ -366,7 +366,7 @@ bool TWizardSearchAlbumCoverForm::CanFinish() { return m_running || Validate(); 
 
 bool TWizardSearchAlbumCoverForm::FormCloseQuery()
 {
-    if (!IsJobRunning() || !m_running)
+    if (!m_running)
         return TWizardBaseForm::FormCloseQuery();
     TQuestion q;
     q.Text = Tr("Möchten Sie die Verarbeitung wirklich abbrechen?");
