@@ -79,7 +79,7 @@ MMK_GUI_DUMP("covers", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("count"), w->cImageCount->currentText()});
     run.Out.row({QStringLiteral("sizes"), w->sMaxX->text(), w->sMaxY->text(), w->sJpgQiality->text()});
     run.Out.row({QStringLiteral("examples"), w->sExample1->text(), w->sExample2->text(), w->sExample3->text()});
-    run.Out.row({QStringLiteral("search"), w->sGoogleSearch->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"), w->sGoogleSearch->text()});
+    run.Out.row({QStringLiteral("search"), !w->sGoogleSearch->isHidden() ? QStringLiteral("shown") : QStringLiteral("hidden"), w->sGoogleSearch->text()});
     run.Out.row({QStringLiteral("hint"), w->LabelHint->text()});
     run.Out.row({QStringLiteral("wait"), w->lWait->text()});
     run.Out.row({QStringLiteral("power"), w->PowerActionTaken()});

@@ -191,6 +191,11 @@ void TWizardSearchAlbumCoverForm::AskRetryDialog(QWidget* owner, const QString& 
 void TWizardSearchAlbumCoverForm::BuildWizard()
 {
     TWizardBaseForm::BuildWizard();
+    // The pages show every control of their sheets; these appear only in
+    // the modes that need them.
+    for (QWidget* w : {static_cast<QWidget*>(lGoogleSearch), static_cast<QWidget*>(sGoogleSearch), static_cast<QWidget*>(lAdditionalGoogleSearch),
+                       static_cast<QWidget*>(sDir), static_cast<QWidget*>(btSelectFolder), Panel5})
+        w->hide();
     WizFinish->setText(Tr("Starten"));
     btClose = new QPushButton(Tr("Schließen"), WizCancel->parentWidget());
     btClose->setObjectName(QStringLiteral("btClose"));
