@@ -20,6 +20,8 @@ inline constexpr TServiceKey LastFMSharedSecret{"Settings\\LastFM", "SharedSecre
 inline constexpr TServiceKey LastFMSession{"Settings\\LastFM", "Session"};
 inline constexpr TServiceKey AmazonKey{"Settings", "AmazonKey"};
 inline constexpr TServiceKey AmazonSecretKey{"Settings", "AmazonSecretKey"};
+inline constexpr TServiceKey AmazonAccessKey{"Settings", "AmazonAccessKey"};
+inline constexpr TServiceKey AmazonAssociateTag{"Settings", "AmazonAssociateTag"};
 } // namespace ServiceKeys
 
 // The stored key, trimmed; empty when none is stored.

@@ -324,6 +324,10 @@ void TSettings::Load()
             v = qBound(k.lo, v.toInt(), k.hi);
         SetMember(*this, k, v);
     }
+    // Pictures are scaled by one rule wherever their size is set (the
+    // settings dialog and the cover wizard): 50 to 2048 pixels.
+    ResizeX = qBound(50, ResizeX, 2048);
+    ResizeY = qBound(50, ResizeY, 2048);
 
     // Web caches: an unusable folder falls back to the default one.
     const QString defaultCache = GetApplicationDataFolder() + QStringLiteral("HTTPCache/");

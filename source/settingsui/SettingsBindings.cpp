@@ -128,8 +128,8 @@ const QList<TSettingBinding> kBindings = {
     M("UnknownAlbumHandling", "cUnknownAlbumHandling", "T1", Check, Plain, "true"),
     M("AllowAutoSplitArtist", "cAllowAutoSplitArtist", "T1", Check, Plain, "true"),
     M("ResizeImages", "cResize", "T2", Check, Plain, "true"),
-    MR("ResizeX", "sMaxX", "T2", Number, PictureSize, "1024", 10, 2000),
-    MR("ResizeY", "sMaxY", "T2", Number, PictureSize, "1024", 10, 2000),
+    MR("ResizeX", "sMaxX", "T2", Number, PictureSize, "1024", 50, 2048),
+    MR("ResizeY", "sMaxY", "T2", Number, PictureSize, "1024", 50, 2048),
     M("ID_IncludeTrackCount", "rTrackAndCount,rTrackNumberOnly,rUserDefinedTrackFmt", "T2", Radio, TrackForm, "0"),
     M("ID_UserDefTrackCount", "rUserDefinedTrackFmt", "T2", Check, Derived, "false"),
     M("ID_UserDefTrackCountFmt", "cUserDefinedTrackFmtString", "T2", ComboText, Plain, "%track#%"),
@@ -690,7 +690,7 @@ QVariant ShownFromStored(const TSettingBinding& b, const TSettings& model)
     case TBindRule::Hundredth: return int(std::lround(v.toDouble() * 100));
     case TBindRule::Tenth: return int(std::lround(v.toDouble() * 10));
     case TBindRule::Seconds: return QString::number(v.toInt() / 1000);
-    case TBindRule::PictureSize: return QString::number(std::max(v.toInt(), 100));
+    case TBindRule::PictureSize: return QString::number(std::clamp(v.toInt(), 50, 2048));
     case TBindRule::ListSize:
     case TBindRule::UpDown:
     case TBindRule::Integer:
@@ -762,7 +762,8 @@ QList<TStoreWrite> ApplyShownValues(const TShownValues& shown, TSettings& model,
         case TBindRule::PictureSize: {
             bool ok = false;
             const int n = IntegerOf(s.toString(), &ok);
-            v = ok ? n : current.toInt();
+            // One size rule for the settings and the cover wizard.
+            v = ok ? std::clamp(n, 50, 2048) : current.toInt();
             break;
         }
         case TBindRule::UpDown:

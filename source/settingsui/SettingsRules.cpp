@@ -81,7 +81,7 @@ bool PictureSizeValid(const QString& text)
 {
     bool ok = false;
     const int v = IntegerOf(text, &ok);
-    return ok && v >= 10 && v <= 2000;
+    return ok && v >= 50 && v <= 2048;
 }
 
 bool SubfolderNameValid(const QString& trimmedName)

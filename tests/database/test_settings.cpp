@@ -140,7 +140,7 @@ TEST_F(SettingsTest, BoundsAndConversionsOnLoadAndSave)
     RegistryWriteInteger(S, QStringLiteral("FontSize"), 40);
     RegistryWriteInteger(S, QStringLiteral("ProxyMode"), 5);
     auto s = Load();
-    EXPECT_EQ(s->ResizeX, 4096);
+    EXPECT_EQ(s->ResizeX, 2048);
     EXPECT_EQ(s->JpgQuality, 50);
     EXPECT_EQ(s->MaxDirLen, 243);
     EXPECT_DOUBLE_EQ(s->MaxRating, 4.5);
@@ -157,7 +157,7 @@ TEST_F(SettingsTest, BoundsAndConversionsOnLoadAndSave)
     s->Save();
     EXPECT_EQ(s->MaxTracksInList, 100);
     EXPECT_EQ(RegistryReadIntegerDefault(S, QStringLiteral("MaxTracksInList"), 0), 100);
-    EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("ResizeX"), 0), 4096);
+    EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("ResizeX"), 0), 2048);
     EXPECT_EQ(TDBRegistry::ReadDBInteger(QStringLiteral("ReplayFilter"), QStringLiteral("MaxRating"), 0), 450);
     EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("PreAmpReplayGain"), 0), -2500);
     EXPECT_EQ(TDBRegistry::ReadDBInteger(S, QStringLiteral("NodeHeightFactor"), 0), 1250);

@@ -134,5 +134,11 @@ void UpdatePictureActions(TMainForm& form);
 // The panel's entries (side files, then embedded pictures) and the shown one.
 QStringList PicturePanelEntries(TMainForm& form);
 int PicturePanelIndex(TMainForm& form);
+// The title the details panel shows (nullptr: none, or several selected),
+// and its album's entries read again.
+const TMP3Item* PicturePanelTitle(TMainForm& form);
+void PicturePanelReload(TMainForm& form);
+// The cover search wizard and the shop's album commands.
+void InstallCoverActions(TMainForm& form);
 // The embedded pictures of the focused title are being read.
 bool PicturePanelReading(TMainForm& form);

@@ -42,6 +42,7 @@ void TMainForm::installActionHandlers()
     InstallArtistActions(*this);
     InstallExportActions(*this);
     InstallPictureActions(*this);
+    InstallCoverActions(*this);
     InstallCleanUpActions(*this);
     InstallStatusBackupActions(*this);
     InstallAnalysisActions(*this);

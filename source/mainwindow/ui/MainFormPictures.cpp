@@ -220,6 +220,7 @@ public:
     int ShownRowId() const { return ShownIsFile() ? m_rowIds.value(m_index, -1) : -1; }
     int Index() const { return m_index; }
     int AlbumId() const { return m_title && !m_multi ? m_title->AlbumID : -1; }
+    const TMP3Item* Title() const { return m_multi ? nullptr : m_title.get(); }
     int ArtistId() const { return m_title && !m_multi ? m_title->ArtistID : -1; }
     QStringList MetadataFiles() const { return m_files.mid(0, m_metaCount); }
     QStringList Entries() const { return m_files; }
@@ -640,6 +641,18 @@ void UpdatePictureActions(TMainForm& form)
     set("acShowImageViewer", p && !p->Multi() && !p->MetadataFiles().isEmpty());
     set("acAddPicture", p && p->AlbumId() != -1);
     set("mnCopyPic", p && p->HasEntry());
+}
+
+const TMP3Item* PicturePanelTitle(TMainForm& form)
+{
+    TPicturePanel* p = panelOf(form);
+    return p ? p->Title() : nullptr;
+}
+
+void PicturePanelReload(TMainForm& form)
+{
+    if (TPicturePanel* p = panelOf(form))
+        RunLogged([p] { p->Reload(-1); });
 }
 
 QStringList PicturePanelEntries(TMainForm& form)

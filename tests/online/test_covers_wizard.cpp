@@ -1,0 +1,173 @@
+// The cover wizard: its checks before a run, the size rule, a run against a
+// local server, and a cancel that ends the run without the power action.
+#include "CoverTestSupport.h"
+
+#include "core/PowerSave.h"
+#include "core/QuestionService.h"
+#include "core/ui/RootForm.h"
+#include "database/Settings.h"
+#include "online/ui/WizardSearchAlbumCoverForm.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+using namespace covertest;
+
+namespace {
+
+// Records what the wizard would do to the computer.
+class RecordingPower : public IPowerBackend {
+public:
+    bool CanHibernate() override { return false; }
+    bool CanSuspend() override { return true; }
+    bool Hibernate() override { return Note("hibernate"); }
+    bool Suspend() override { return Note("suspend"); }
+    bool PowerOff() override { return Note("poweroff"); }
+    QStringList Actions;
+
+private:
+    bool Note(const char* what)
+    {
+        Actions << QLatin1String(what);
+        return true;
+    }
+};
+
+class CoverWizard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateCoverLibrary();
+        FenceAndFreshCache();
+        TGetAlbumCoverThread::ResetPacing();
+        PointLastFMAt(server);
+        SetQuestionService(questions);
+        SetPowerBackend(power);
+        w = CreateMmkForm<TWizardSearchAlbumCoverForm>(nullptr);
+        w->ConfigureThread = [this](TGetAlbumCoverThread& t) { PointAt(t, server); };
+        w->RetryQuery = [](QWidget*, const QString&, bool& abort) { abort = true; };
+    }
+    void TearDown() override
+    {
+        delete w;
+        PumpUntil([] { return RunningThreadCount() == 0; });
+        SetQuestionService(nullptr);
+        SetPowerBackend(nullptr);
+        FreeHTTPCaches();
+        TWebRequest::SetHostResolver(nullptr);
+        FreeGlobalConnection();
+    }
+    QStringList ErrorsAsked() const
+    {
+        QStringList list;
+        for (const TQuestion& q : questions->Asked())
+            list << q.Text;
+        return list;
+    }
+    CoverServer server;
+    std::shared_ptr<TScriptedQuestionService> questions = std::make_shared<TScriptedQuestionService>();
+    std::shared_ptr<RecordingPower> power = std::make_shared<RecordingPower>();
+    TWizardSearchAlbumCoverForm* w = nullptr;
+};
+
+} // namespace
+
+TEST_F(CoverWizard, WithoutAProviderItRefusesToStart)
+{
+    for (QCheckBox* c : {w->cAmazon, w->cGoogle, w->cLastfm, w->cCoverArtArchive, w->cDiscogs})
+        c->setChecked(false);
+    w->FinishClick();
+    EXPECT_EQ(ErrorsAsked(), QStringList{QStringLiteral("Bitte wählen Sie mindestens einen Suchanbieter aus!")});
+    EXPECT_EQ(w->GetActivePageIndex(), 0);
+    EXPECT_FALSE(w->RunFinished());
+    EXPECT_TRUE(server.Requests().isEmpty());
+}
+
+TEST_F(CoverWizard, APictureCountOutsideOneToSixIsRefused)
+{
+    for (const char* typed : {"0", "7", "x", ""}) {
+        questions->Clear();
+        w->cImageCount->setEditText(QLatin1String(typed));
+        EXPECT_FALSE(w->Validate()) << typed;
+        EXPECT_EQ(ErrorsAsked(), QStringList{QStringLiteral("Ungültige Anzahl!\r\nBitte Geben Sie einen Wert zwischen 1 und 6 ein.")}) << typed;
+    }
+    questions->Clear();
+    w->cImageCount->setEditText(QStringLiteral("6"));
+    EXPECT_TRUE(w->Validate());
+    EXPECT_TRUE(questions->Asked().isEmpty());
+}
+
+TEST_F(CoverWizard, SizesAndQualityKeepToOneRule)
+{
+    struct Case {
+        const char *x, *y, *q;
+        const char *ex, *ey, *eq;
+    } cases[] = {
+        {"3000", "10", "20", "2048", "50", "50"},
+        {"640", "480", "85", "640", "480", "85"},
+        {"50", "2048", "101", "50", "2048", "100"},
+    };
+    for (const Case& c : cases) {
+        w->sMaxX->setText(QLatin1String(c.x));
+        w->sMaxY->setText(QLatin1String(c.y));
+        w->sJpgQiality->setText(QLatin1String(c.q));
+        ASSERT_TRUE(w->Validate());
+        EXPECT_EQ(w->sMaxX->text(), QLatin1String(c.ex));
+        EXPECT_EQ(w->sMaxY->text(), QLatin1String(c.ey));
+        EXPECT_EQ(w->sJpgQiality->text(), QLatin1String(c.eq));
+        if (const TSettings* s = GlobalSettings()) {
+            EXPECT_EQ(s->ResizeX, QString::fromLatin1(c.ex).toInt());
+            EXPECT_EQ(s->JpgQuality, QString::fromLatin1(c.eq).toInt());
+        }
+    }
+    EXPECT_EQ(ClampCoverSize(3000), 2048);
+    EXPECT_EQ(ClampCoverSize(10), 50);
+    EXPECT_EQ(ClampJpgQuality(20), 50);
+}
+
+TEST_F(CoverWizard, ARunImportsAndEndsWithThePowerActionChosen)
+{
+    server.Set("/release/mb-20", 200, CaaAnswer(server.Root() + QStringLiteral("img/front.jpg")), "application/json");
+    server.Set("/img/front.jpg", 200, NoisePicture("JPG", 120, 120), "image/jpeg");
+    w->cLastfm->setChecked(false);
+    w->cDiscogs->setChecked(false);
+    w->cCoverArtArchive->setChecked(true);
+    w->cImageCount->setCurrentIndex(0);
+    w->cSearchSubset->setChecked(false);
+    w->cLrtSuspend->setChecked(true);
+    w->AlbumIds = {20, 21};
+    w->FinishClick();
+    EXPECT_TRUE(w->RunFinished());
+    EXPECT_EQ(w->ImportedCount(), 1);
+    EXPECT_EQ(w->lWait->text(), QStringLiteral("Suchlauf erfolgreich beendet."));
+    EXPECT_EQ(w->RunLines(), (QStringList{QStringLiteral("21|Harbour|Tides|0"), QStringLiteral("20|Lanterns|Night Lights|1")}));
+    EXPECT_EQ(power->Actions, QStringList{QStringLiteral("suspend")});
+    EXPECT_EQ(w->PowerActionTaken(), QStringLiteral("suspend"));
+}
+
+TEST_F(CoverWizard, CancelEndsTheRunWithoutThePowerAction)
+{
+    server.Set("/release/mb-20", 200, CaaAnswer(server.Root() + QStringLiteral("img/front.jpg")), "application/json");
+    server.Set("/img/front.jpg", 200, NoisePicture("JPG", 120, 120), "image/jpeg");
+    w->cLastfm->setChecked(false);
+    w->cDiscogs->setChecked(false);
+    w->cSearchSubset->setChecked(false);
+    w->cLrtShutdown->setChecked(true);
+    // The first album's end asks to stop; the user says yes.
+    questions->QueueAnswer(qbYes);
+    w->OnAlbumShown = [this](const QString&) {
+        if (!w->RunCancelled())
+            w->btCancelClick(w->WizCancel);
+    };
+    w->FinishClick();
+    EXPECT_TRUE(w->RunCancelled());
+    EXPECT_EQ(w->lWait->text(), QStringLiteral("Suchlauf wurde abgebrochen."));
+    EXPECT_TRUE(power->Actions.isEmpty());
+    EXPECT_TRUE(w->PowerActionTaken().isEmpty());
+    EXPECT_EQ(w->RunLines().size(), 1);
+    EXPECT_TRUE(ErrorsAsked().contains(QStringLiteral("Möchten Sie die Verarbeitung wirklich abbrechen?")));
+}
