@@ -1717,6 +1717,13 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     </message>
 </context>
 <context>
+    <name>TAmazonSearch</name>
+    <message>
+        <source>Für die Suche bei Amazon wird ein eigener Zugangsschlüssel benötigt (Einstellungen: AmazonAccessKey, AmazonSecretKey, AmazonAssociateTag).</source>
+        <translation>Searching Amazon needs an access key of your own (settings: AmazonAccessKey, AmazonSecretKey, AmazonAssociateTag).</translation>
+    </message>
+</context>
+<context>
     <name>TApplication</name>
     <message>
         <source>Unbekannter Fehler</source>
@@ -7724,6 +7731,21 @@ This can take some time. Do you want to apply the changes now?</translation>
     </message>
 </context>
 <context>
+    <name>TGetAlbumCoverThread</name>
+    <message>
+        <source>CD Cover</source>
+        <translation>CD Cover</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+</context>
+<context>
     <name>THintModel</name>
     <message>
         <source>Hinweis</source>
@@ -12988,6 +13010,14 @@ Details of the new version can be found at %2</translation>
         <source>Suchlauf wurde beendet.</source>
         <translation>The search has ended.</translation>
     </message>
+    <message>
+        <source>Albencover suchen</source>
+        <translation>Search album covers</translation>
+    </message>
+    <message>
+        <source>Keine Bilder gefunden.</source>
+        <translation>No pictures found.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -14793,6 +14823,84 @@ Details of the new version can be found at %2</translation>
     <message>
         <source>ReplayGain</source>
         <translation>ReplayGain</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchAmazonAlbumForm</name>
+    <message>
+        <source>Album bei Amazon suchen</source>
+        <translation>Search album at Amazon</translation>
+    </message>
+    <message>
+        <source>Wählen Sie hier das passende Amazon-Album aus, um die weitere Suche durchzuführen</source>
+        <translation>Choose the matching Amazon album here to continue the search</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Aktualisieren</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Öffne im Browser...</source>
+        <translation>Open in browser...</translation>
+    </message>
+    <message>
+        <source>ASIN</source>
+        <translation>ASIN</translation>
+    </message>
+    <message>
+        <source>Das gesuchte Album wurde nicht gefunden.</source>
+        <translation>The album you searched for was not found.</translation>
+    </message>
+</context>
+<context>
+    <name>TSearchAmazonAlbumResultForm</name>
+    <message>
+        <source>Album mit Amazon taggen</source>
+        <translation>Tag album with Amazon</translation>
+    </message>
+    <message>
+        <source>Wählen Sie das zu verwendende Album aus und passen Sie ggf. die Bezeichnungen für Album und Interpret an!</source>
+        <translation>Choose the album to use and adjust the names of album and artist if needed!</translation>
+    </message>
+    <message>
+        <source>Interpret</source>
+        <translation>Artist</translation>
+    </message>
+    <message>
+        <source>Album</source>
+        <translation>Album</translation>
+    </message>
+    <message>
+        <source>Nr.</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>CD-Nummer</source>
+        <translation>CD number</translation>
+    </message>
+    <message>
+        <source>Titel</source>
+        <translation>Title</translation>
+    </message>
+    <message>
+        <source>1 Titel</source>
+        <translation>1 title</translation>
+    </message>
+    <message>
+        <source>%1 Titel</source>
+        <translation>%1 titles</translation>
+    </message>
+    <message>
+        <source>CD %1</source>
+        <translation>CD %1</translation>
     </message>
 </context>
 <context>
@@ -20521,6 +20629,193 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>Unbekannter Fehler</source>
         <translation>Unknown error</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardSearchAlbumCoverForm</name>
+    <message>
+        <source> Nach dem Suchlauf... </source>
+        <translation> After the search... </translation>
+    </message>
+    <message>
+        <source>%1 von %2 Alben</source>
+        <translation>%1 of %2 albums</translation>
+    </message>
+    <message>
+        <source>(Albumname und ggf. Interpret werden automatisch ergänzt)</source>
+        <translation>(album name and, if any, artist are added automatically)</translation>
+    </message>
+    <message>
+        <source>...Computer herunterfahren</source>
+        <translation>...shut down the computer</translation>
+    </message>
+    <message>
+        <source>...Energiesparmodus aktivieren</source>
+        <translation>...go to sleep</translation>
+    </message>
+    <message>
+        <source>...nichts tun</source>
+        <translation>...do nothing</translation>
+    </message>
+    <message>
+        <source>Albumcover importieren</source>
+        <translation>Import album covers</translation>
+    </message>
+    <message>
+        <source>Albumcover</source>
+        <translation>Album covers</translation>
+    </message>
+    <message>
+        <source>Auswählen</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Bild(er) ermitteln</source>
+        <translation>picture(s) to find</translation>
+    </message>
+    <message>
+        <source>Bilder bei Amazon suchen</source>
+        <translation>Search pictures at Amazon</translation>
+    </message>
+    <message>
+        <source>Bilder bei Discogs suchen</source>
+        <translation>Search pictures at Discogs</translation>
+    </message>
+    <message>
+        <source>Bilder bei Google suchen (nur Vorschaubilder)</source>
+        <translation>Search pictures with Google (preview pictures only)</translation>
+    </message>
+    <message>
+        <source>Bilder bei last.fm suchen</source>
+        <translation>Search pictures at last.fm</translation>
+    </message>
+    <message>
+        <source>Bilder im Cover Art Archive suchen (MusicBrainz-ID erforderlich)</source>
+        <translation>Search pictures in the Cover Art Archive (needs a MusicBrainz id)</translation>
+    </message>
+    <message>
+        <source>Bitte Geben Sie einen Wert zwischen 1 und 6 ein.</source>
+        <translation>Please enter a value from 1 to 6.</translation>
+    </message>
+    <message>
+        <source>Bitte wählen Sie mindestens einen Suchanbieter aus!</source>
+        <translation>Please choose at least one search provider!</translation>
+    </message>
+    <message>
+        <source>Breite in Pixeln</source>
+        <translation>Width in pixels</translation>
+    </message>
+    <message>
+        <source>CD Cover</source>
+        <translation>CD Cover</translation>
+    </message>
+    <message>
+        <source>Die Albumcover werden gesucht.</source>
+        <translation>The album covers are being searched.</translation>
+    </message>
+    <message>
+        <source>Energieoptionen</source>
+        <translation>Power options</translation>
+    </message>
+    <message>
+        <source>Format-String</source>
+        <translation>Format string</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Große Bilder skalieren auf maximal...</source>
+        <translation>Scale large pictures to at most...</translation>
+    </message>
+    <message>
+        <source>Größe &amp;&amp; Dateiname</source>
+        <translation>Size &amp;&amp; file name</translation>
+    </message>
+    <message>
+        <source>Höhe in Pixeln</source>
+        <translation>Height in pixels</translation>
+    </message>
+    <message>
+        <source>Jpg-Qualität:</source>
+        <translation>JPEG quality:</translation>
+    </message>
+    <message>
+        <source>Legen Sie fest, was nach dem Suchlauf geschehen soll.</source>
+        <translation>Choose what happens after the search.</translation>
+    </message>
+    <message>
+        <source>Legen Sie fest, wie die Bilder benannt und skaliert werden.</source>
+        <translation>Choose how the pictures are named and scaled.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Nur die Alben bearbeiten, die noch keine Bilder haben</source>
+        <translation>Only process albums that have no pictures yet</translation>
+    </message>
+    <message>
+        <source>Pixel (Seitenverhältnis wird beibehalten)</source>
+        <translation>pixels (the aspect ratio is kept)</translation>
+    </message>
+    <message>
+        <source>S&amp;chließen</source>
+        <translation>&amp;Close</translation>
+    </message>
+    <message>
+        <source>Schließen</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Starten</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Suchanbieter</source>
+        <translation>Search providers</translation>
+    </message>
+    <message>
+        <source>Suchbegriffe für die Google-Suche</source>
+        <translation>Search terms for the Google search</translation>
+    </message>
+    <message>
+        <source>Suchlauf erfolgreich beendet.</source>
+        <translation>The search finished successfully.</translation>
+    </message>
+    <message>
+        <source>Suchlauf wurde abgebrochen.</source>
+        <translation>The search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Ungültige Anzahl!</source>
+        <translation>Invalid number!</translation>
+    </message>
+    <message>
+        <source>Verbleibend:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Warte auf Hintergrundprozesse...</source>
+        <translation>Waiting for background processes...</translation>
+    </message>
+    <message>
+        <source>Wählen Sie, wo nach Bildern gesucht wird.</source>
+        <translation>Choose where pictures are searched.</translation>
+    </message>
+    <message>
+        <source>Zusätzliche Suchbegriffe für die Google-Suche.</source>
+        <translation>Additional search terms for the Google search.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; ist keine gültige Zahl.</source>
+        <translation>&quot;%1&quot; is not a valid number.</translation>
     </message>
 </context>
 <context>
