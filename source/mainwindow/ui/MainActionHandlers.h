@@ -73,6 +73,8 @@ void InstallStatusBackupActions(TMainForm& form);
 void InstallAnalysisActions(TMainForm& form);
 // The fingerprint lookup and its result window.
 void InstallFingerprintActions(TMainForm& form);
+// The lyrics lookup of many titles.
+void InstallLyricsActions(TMainForm& form);
 // Libraries: the menus that list them, new, rename, delete, add and remove titles.
 void InstallLibraryActions(TMainForm& form);
 // The explorer was created: the library menus are filled.

@@ -45,6 +45,7 @@ void TMainForm::installActionHandlers()
     InstallStatusBackupActions(*this);
     InstallAnalysisActions(*this);
     InstallFingerprintActions(*this);
+    InstallLyricsActions(*this);
     InstallLibraryActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);
