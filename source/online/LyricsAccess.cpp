@@ -436,8 +436,6 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
                 WriteLog(kSender, LOG_WARN, QStringLiteral("WebBrowserFullDocumentComplete: %1: %2").arg(m_songURL, body->Error));
             LastTry = true;
             showNotFound();
-            if (!m_cancelled && m_onDone)
-                m_onDone(this);
             return true;
         }
         const QString text = LyricsHtmlToText(lyricsHtml);
