@@ -9,12 +9,13 @@
 #include "online/AdBlock.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 
@@ -182,9 +183,9 @@ struct TLyricsAccess::TFetch {
 };
 
 TLyricsAccess::TLyricsAccess(TDoneEvent onDone, TShowPageEvent onShowPage)
-    : m_onDone(std::move(onDone)), m_onShowPage(std::move(onShowPage)), m_adBlock(std::make_unique<TAdBlock>()),
-      ServiceURL(StoredServiceURL())
+    : m_onDone(std::move(onDone)), m_onShowPage(std::move(onShowPage)), m_adBlock(std::make_unique<TAdBlock>())
 {
+    ServiceURL = StoredServiceURL();
 }
 
 TLyricsAccess::~TLyricsAccess()
@@ -405,8 +406,11 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
                 WriteLog(kSender, LOG_WARN, QStringLiteral("getLyrics: %1").arg(answer->Error));
             LyricsText.clear();
             m_songURL.clear();
-            Cancel();
+            // The owner hears of the failure; no other variant is tried.
+            if (m_stop)
+                m_stop->store(true);
             showNotFound();
+            m_cancelled = true;
             return false;
         }
         QString lyrics, url;
@@ -554,10 +558,16 @@ bool TLyricsAccess::ParseAnswer(const QByteArray& answer, QString& lyrics, QStri
 bool TLyricsAccess::ExtractLyricsHtml(const QString& page, QString& lyricsHtml)
 {
     static const QRegularExpression box(QStringLiteral("<div\\s+class\\s*=\\s*[\"']?lyricbox\\b"), QRegularExpression::CaseInsensitiveOption);
+    // What a browser never shows as text: no box is looked for inside it.
+    static const QRegularExpression hidden(QStringLiteral("<!--.*?(-->|$)|<(script|style)\\b.*?(</\\2\\s*>|$)"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression styles(QStringLiteral("<(/?)([ib])>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression opening(QStringLiteral("<([ib])>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression closing(QStringLiteral("</([ib])>"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression marked(QStringLiteral("([\\x{E001}\\x{E002}])([ibIB])"));
     lyricsHtml.clear();
     QString rest = page;
+    rest.remove(hidden);
     for (int n = 0; n < kMaxBoxes; ++n) {
         const QRegularExpressionMatch m = box.match(rest);
         if (!m.hasMatch())
@@ -567,28 +577,25 @@ bool TLyricsAccess::ExtractLyricsHtml(const QString& page, QString& lyricsHtml)
         const QRegularExpressionMatch further = box.match(text);
         if (further.hasMatch())
             text.truncate(further.capturedStart());
-        for (qsizetype c = text.indexOf(QLatin1String("<!--")); c >= 0; c = text.indexOf(QLatin1String("<!--"), c)) {
-            const qsizetype e = text.indexOf(QLatin1String("-->"), c + 4);
-            text.remove(c, e < 0 ? text.size() - c : e + 3 - c);
-        }
         const qsizetype gt = text.indexOf(QLatin1Char('>'));
         text = gt < 0 ? QString() : text.mid(gt + 1);
         text = BalancedBlock(text);
         // Placeholders keep the line breaks and the two styles through the cut.
         text.replace(lineBreak, QString(QChar(0xE000)));
-        text.replace(styles, QStringLiteral("\\1") + QChar(0xE001) + QStringLiteral("\\2"));
+        text.replace(opening, QString(QChar(0xE001)) + QStringLiteral("\\1"));
+        text.replace(closing, QString(QChar(0xE002)) + QStringLiteral("\\1"));
         const qsizetype lt = text.indexOf(QLatin1Char('<'));
         if (lt >= 0)
             text.truncate(lt);
         text.replace(QChar(0xE000), QLatin1String("<BR />"));
-        static const QRegularExpression marked(QStringLiteral("(/?)\\x{E001}([ibIB])"));
         QString restored;
         qsizetype last = 0;
         QRegularExpressionMatchIterator it = marked.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch s = it.next();
             restored += QStringView(text).mid(last, s.capturedStart() - last);
-            restored += QLatin1Char('<') + s.captured(1) + s.captured(2).toUpper() + QLatin1Char('>');
+            restored += (s.captured(1).at(0) == QChar(0xE002) ? QStringLiteral("</") : QStringLiteral("<")) + s.captured(2).toUpper()
+                        + QLatin1Char('>');
             last = s.capturedEnd();
         }
         restored += QStringView(text).mid(last);

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QVariant>
 
+#include <algorithm>
 #include <vector>
 
 namespace {

@@ -154,7 +154,10 @@ public:
     {
         TRequestSpacing& s = TLyricsAccess::Spacing();
         s.Reset();
-        s.Now = [this] { return TRequestSpacing::Clock::time_point(std::chrono::nanoseconds(m_now.load())); };
+        s.Now = [this] {
+            return TRequestSpacing::Clock::time_point(
+                std::chrono::duration_cast<TRequestSpacing::Clock::duration>(std::chrono::nanoseconds(m_now.load())));
+        };
         s.Sleep = [this](TRequestSpacing::Clock::duration d) {
             m_now += std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();
             m_slept += std::chrono::duration_cast<std::chrono::nanoseconds>(d).count();

@@ -30,7 +30,7 @@ TEST(LyricsExtraction, BoxesGiveTheirTextOrNothing)
          QStringLiteral("Second box\nwins")},
         {"comments dropped", Page("<div class='lyricbox'><!-- one -->Hello<br><!-- two -->World</div>"), true,
          QStringLiteral("Hello\nWorld")},
-        {"text ends at other markup", Page("<div class='lyricbox'>Sung<br>words<script>alert('x')</script>after</div>"), true,
+        {"text ends at other markup", Page("<div class='lyricbox'>Sung<br>words<div class='ad'>Buy</div>after</div>"), true,
          QStringLiteral("Sung\nwords")},
         {"character references decoded", Page("<div class='lyricbox'>&#72;&#105; &amp; &lt;b&gt;<br>&#x263A;</div>"), true,
          QStringLiteral("Hi & <b>\n") + QChar(0x263A)},
@@ -39,6 +39,9 @@ TEST(LyricsExtraction, BoxesGiveTheirTextOrNothing)
         {"five empty boxes", Page(empty + empty + empty + empty + empty + "<div class='lyricbox'>Sixth</div>"), false, QString()},
         {"fifth box counts", Page(empty + empty + empty + empty + "<div class='lyricbox'>Fifth</div>"), true, QStringLiteral("Fifth")},
         {"no box", Page("<div class='other'>Nothing</div>"), false, QString()},
+        {"script text is no box", "<script>var b = \"<div class='lyricbox'>x</div>\";</script><p>Page</p>", false, QString()},
+        {"script in a box is dropped", Page("<div class='lyricbox'><script>var a = '<b>';</script>Sung<br>on</div>"), true,
+         QStringLiteral("Sung\non")},
         {"box never closes", "<div class='lyricbox'>Open<br>end", true, QStringLiteral("Open\nend")},
     };
     for (const ExtractCase& c : cases) {

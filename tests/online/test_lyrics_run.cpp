@@ -11,6 +11,7 @@
 #include "online/ui/WizardSearchLyricsForm.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
