@@ -430,8 +430,14 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
         m_songURL = page.toString();
         if (m_cancelled)
             return false;
+        // Song pages are named "Artist:Title"; the request takes no ":" in its
+        // path, and a server reads "%3A" as the same name.
+        QString pageRequest = page.toString(QUrl::FullyEncoded);
+        const qsizetype pathStart = pageRequest.indexOf(QLatin1Char('/'), pageRequest.indexOf(QLatin1String("://")) + 3);
+        if (pathStart > 0)
+            pageRequest = pageRequest.left(pathStart) + pageRequest.mid(pathStart).replace(QLatin1Char(':'), QLatin1String("%3A"));
 
-        const std::shared_ptr<TFetch> body = fetch(m_songURL, false, kMaxPageBytes);
+        const std::shared_ptr<TFetch> body = fetch(pageRequest, false, kMaxPageBytes);
         if (m_cancelled || !body->Done)
             return true;
         QString lyricsHtml;

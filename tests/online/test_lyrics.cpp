@@ -47,8 +47,9 @@ TEST(LyricsExtraction, BoxesGiveTheirTextOrNothing)
     for (const ExtractCase& c : cases) {
         QString html;
         EXPECT_EQ(TLyricsAccess::ExtractLyricsHtml(QString::fromUtf8(c.page), html), c.found) << c.name;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(TLyricsAccess::LyricsHtmlToText(html), c.text) << c.name;
+        }
     }
     QString html;
     ASSERT_TRUE(TLyricsAccess::ExtractLyricsHtml(QStringLiteral("<div class=lyricbox><i>La</i><br>x</div>"), html));
@@ -231,10 +232,11 @@ TEST_F(LyricsService, BadAnswersEndAsNotFound)
         EXPECT_TRUE(a->LyricsText.isEmpty()) << title;
         EXPECT_TRUE(a->LastTry) << title;
         EXPECT_FALSE(TLyricsAccess::LyricsSearchRunning()) << title;
-        if (QLatin1String(title) == QLatin1String("hang"))
+        if (QLatin1String(title) == QLatin1String("hang")) {
             EXPECT_TRUE(a->TimedOut());
-        else
+        } else {
             EXPECT_EQ(done, 1) << title;
+        }
     }
     EXPECT_EQ(m_server.CountTo(QStringLiteral("/pagead/wiki/A")), 0);
 }

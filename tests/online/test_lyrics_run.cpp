@@ -193,8 +193,9 @@ TEST(LyricsEditor, EscapeAfterAChangeAsks)
         w->reject();
         EXPECT_EQ(w->result(), c.result) << c.answer;
         EXPECT_EQ(questions->Asked().size(), c.change ? 1 : 0) << c.answer;
-        if (c.change)
+        if (c.change) {
             EXPECT_EQ(w->GetLyrics(), QStringLiteral("Line one\nLine two\nLine three"));
+        }
     }
     SetQuestionService(nullptr);
 }

@@ -14,12 +14,14 @@ public:
     void SetLyrics(const QString& text);
     QString GetLyrics() const;
     bool Modified() const { return m_modified; }
+    // Escape and Cancel: after a change asks whether to keep it (Yes closes
+    // with OK, No without, Cancel stays).
+    void reject() override;
 
     QPlainTextEdit* mLyrics = nullptr;
 
 protected:
     void FormCreate() override;
-    void reject() override;
 
 private:
     bool m_modified = false;
