@@ -160,13 +160,13 @@ int CatalogImageIndex(const QString& itemName) { return imageIndex().value(itemN
 bool CatalogDesignEnabled(const QString& actionName)
 {
     static const QStringList off = {QStringLiteral("acUndo"), QStringLiteral("acRemoveFromLib"), QStringLiteral("acAddToLib"),
-                                    QStringLiteral("acPlaylistSave"), QStringLiteral("acSearchLyrics")};
+                                    QStringLiteral("acPlaylistSave")};
     return !off.contains(actionName);
 }
 
 bool CatalogDesignVisible(const QString& actionName)
 {
-    return actionName != QLatin1String("acITunesExport") && actionName != QLatin1String("acSearchLyrics");
+    return actionName != QLatin1String("acITunesExport");
 }
 
 int CatalogDesignTag(const QString& actionName)

@@ -14,7 +14,7 @@ bool TRequestSpacing::WaitForTurn(int gapMs, const std::atomic<bool>& cancelled)
         Clock::duration wait{};
         {
             std::lock_guard<std::mutex> g(m_lock);
-            const Clock::time_point now = Clock::now();
+            const Clock::time_point now = this->now();
             if (!m_any || now >= m_last + gap) {
                 // Test and record in one step: of several threads whose turn
                 // comes at the same moment exactly one goes.
@@ -24,21 +24,25 @@ bool TRequestSpacing::WaitForTurn(int gapMs, const std::atomic<bool>& cancelled)
             }
             wait = m_last + gap - now;
         }
-        std::this_thread::sleep_for(std::min<Clock::duration>(wait, std::chrono::milliseconds(10)));
+        const Clock::duration step = std::min<Clock::duration>(wait, std::chrono::milliseconds(10));
+        if (Sleep)
+            Sleep(step);
+        else
+            std::this_thread::sleep_for(step);
     }
 }
 
 void TRequestSpacing::MarkRequest()
 {
     std::lock_guard<std::mutex> g(m_lock);
-    m_last = std::max(m_any ? m_last : Clock::time_point{}, Clock::now());
+    m_last = std::max(m_any ? m_last : Clock::time_point{}, now());
     m_any = true;
 }
 
 void TRequestSpacing::PushBack(int ms)
 {
     std::lock_guard<std::mutex> g(m_lock);
-    const Clock::time_point pushed = Clock::now() + std::chrono::milliseconds(ms);
+    const Clock::time_point pushed = now() + std::chrono::milliseconds(ms);
     m_last = m_any ? std::max(m_last, pushed) : pushed;
     m_any = true;
 }
@@ -48,6 +52,12 @@ void TRequestSpacing::Reset()
     std::lock_guard<std::mutex> g(m_lock);
     m_last = {};
     m_any = false;
+}
+
+TRequestSpacing::Clock::time_point TRequestSpacing::LastStart()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_last;
 }
 
 TRequestSpacing& TRequestSpacing::MusicBrainz()

@@ -5,6 +5,7 @@
 // cancel and the main thread are never blocked behind it.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 
 class TRequestSpacing {
@@ -28,6 +29,14 @@ public:
     void PushBack(int ms);
     // Forgets all history (tests).
     void Reset();
+    // When the last request began (the epoch of the clock before any).
+    Clock::time_point LastStart();
+
+    // The clock and the sleep the waits use; empty: the steady clock and a
+    // real sleep. Tests put a clock of their own here whose sleep moves it,
+    // so that a gap of seconds is checked without waiting for it.
+    std::function<Clock::time_point()> Now;
+    std::function<void(Clock::duration)> Sleep;
 
     // The spacing of all MusicBrainz requests (and Cover Art Archive look-ups)
     // and the one of all Discogs requests.
@@ -35,6 +44,8 @@ public:
     static TRequestSpacing& Discogs();
 
 private:
+    Clock::time_point now() const { return Now ? Now() : Clock::now(); }
+
     std::mutex m_lock;
     Clock::time_point m_last{};
     bool m_any = false;

@@ -74,7 +74,7 @@ TEST(ActionCatalog, HoldsAllActionsPerCategory)
     TActionSet set;
     EXPECT_FALSE(set.Enabled(QStringLiteral("acUndo")));
     EXPECT_FALSE(set.Item(QStringLiteral("acITunesExport")).Visible);
-    EXPECT_FALSE(set.Item(QStringLiteral("acSearchLyrics")).Visible);
+    EXPECT_TRUE(set.Item(QStringLiteral("acSearchLyrics")).Visible);
     EXPECT_EQ(set.Item(QStringLiteral("acRate45")).Tag, 90);
     EXPECT_EQ(set.Item(QStringLiteral("acCommit")).Hint, QStringLiteral("Öffnet den Assistenten zur Übernahme der Änderungen"));
     EXPECT_EQ(CatalogShortcuts(QStringLiteral("acCommit")), QStringList({QStringLiteral("F9"), QStringLiteral("Ctrl+F9")}));

@@ -12,7 +12,7 @@ Prints "PORT <n>" on its first line once it listens (port 0: any free one).
 
 The route table (default: DIR/routes.json) is a JSON list; the first entry
 that matches a request answers it:
-  "path":      the request path, exactly ("/ws/2/artist")
+  "path":      the request path, exactly, after percent-decoding ("/ws/2/artist")
   "query":     parameters that must be present with exactly these values
                (after percent-decoding); "*" matches any value
   "absent":    parameters that must not be present
@@ -89,7 +89,7 @@ def make_handler(routes, log, log_lock, stop):
                 with log_lock:
                     log.write("%.6f\t%s\t%s\t%s\n" % (arrived, self.command, self.path, self.headers.get("User-Agent", "")))
                     log.flush()
-            route, hit = routes.find(parts.path, parts.query)
+            route, hit = routes.find(urllib.parse.unquote(parts.path), parts.query)
             if route is None:
                 self.answer(404, b"no fixture for " + self.path.encode("utf-8", "replace"), "text/plain")
                 return

@@ -78,6 +78,8 @@ void InstallAlbumJobActions(TMainForm& form);
 // The synchronisation of the focused artist or compilation with MusicBrainz
 // or Discogs (one window at a time).
 void InstallMBSyncActions(TMainForm& form);
+// The lyrics lookup of many titles.
+void InstallLyricsActions(TMainForm& form);
 // Libraries: the menus that list them, new, rename, delete, add and remove titles.
 void InstallLibraryActions(TMainForm& form);
 // The explorer was created: the library menus are filled.

@@ -49,6 +49,7 @@ void TMainForm::installActionHandlers()
     InstallFingerprintActions(*this);
     InstallAlbumJobActions(*this);
     InstallMBSyncActions(*this);
+    InstallLyricsActions(*this);
     InstallLibraryActions(*this);
     InstallDuplicateActions(*this);
     InstallAudioActions(*this);

@@ -1,13 +1,12 @@
 #include "settingsui/ui/ClearCacheForm.h"
 
-#include "core/HTTPCache.h"
-#include "core/Logging.h"
+#include "analysis/WebCacheClearing.h"
 #include "core/QuestionService.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -17,8 +16,11 @@ QString Tr(const char* text) { return QCoreApplication::translate("TClearCacheFo
 
 TClearCacheForm::TClearCacheForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("ClearCacheForm"))
 {
+    setWindowTitle(Tr("Cache leeren"));
     lblDialog->setText(Tr("Cache leeren"));
-    lblDialogDescription->setText(Tr("Wählen Sie die zwischengespeicherten Antworten, die gelöscht werden sollen."));
+    lblDialogDescription->setText(Tr("Hier haben Sie die Möglichkeit, die verschiedenen Caches zu leeren. Den Ordner des Caches "
+                                     "können Sie in den Einstellungen ändern."));
+    lblDialogDescription->setWordWrap(true);
     auto make = [this](const char* name, const QString& caption, int y) {
         auto* c = new QCheckBox(caption, this);
         c->setObjectName(QLatin1String(name));
@@ -26,36 +28,33 @@ TClearCacheForm::TClearCacheForm(QWidget* parent) : TDialogBaseForm(parent, QStr
         c->setChecked(true);
         return c;
     };
-    cGeneral = make("cGeneral", Tr("Antworten von MusicBrainz, Discogs und last.fm"), 90);
-    cRecognition = make("cRecognition", Tr("Antworten der Musikerkennung"), 116);
-    cVideo = make("cVideo", Tr("Ergebnisse der Video-Suche"), 142);
-    cFingerprints = make("cFingerprints", Tr("Akustische Fingerabdrücke"), 168);
+    cClearMB = make("cClearMB", Tr("MusicBrainz Cache leeren"), 90);
+    cClearAMS = make("cClearAMS", Tr("Cache für die Musikerkennung leeren"), 116);
+    cClearYT = make("cClearYT", Tr("Cache für Youtube-Anfragen leeren"), 142);
     disconnect(btnOK, nullptr, this, nullptr);
-    connect(btnOK, &QPushButton::clicked, this, [this] {
-        ClearChecked();
-        accept();
-    });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
 }
 
-int TClearCacheForm::ClearChecked()
+void TClearCacheForm::FormCreate()
 {
-    int cleared = 0;
-    const struct {
-        QCheckBox* Box;
-        THTTPCache* (*Cache)();
-    } caches[] = {{cGeneral, &GeneralHTTPCache}, {cRecognition, &MusicRecognitionHTTPCache}, {cVideo, &VideoSearchHTTPCache},
-                  {cFingerprints, &FingerprintHTTPCache}};
-    for (const auto& c : caches) {
-        THTTPCache* cache = c.Cache();
-        if (!c.Box->isChecked() || !cache)
-            continue;
-        try {
-            cache->Clear();
-            ++cleared;
-        } catch (const std::exception& e) {
-            LogException("TClearCacheForm", QStringLiteral("Clearing %1").arg(cache->CacheFolder()), &e);
-            ShowError(QString::fromUtf8(e.what()));
-        }
-    }
-    return cleared;
+    TDialogBaseForm::FormCreate();
+    SetDialogImage(162);
+}
+
+void TClearCacheForm::btnOKClick()
+{
+    TQuestion q;
+    q.Text = Tr("Möchten Sie den Cache wirklich leeren?");
+    q.Kind = TQuestionKind::Confirmation;
+    q.Buttons = {qbYes, qbNo};
+    if (AskQuestion(q).Button != qbYes)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TWebCacheChoice choice;
+    choice.MusicBrainz = cClearMB->isChecked();
+    choice.Recognition = cClearAMS->isChecked();
+    choice.Video = cClearYT->isChecked();
+    m_cleared = ClearWebCaches(choice);
+    QApplication::restoreOverrideCursor();
+    accept();
 }

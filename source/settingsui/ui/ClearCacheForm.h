@@ -1,7 +1,10 @@
 #pragma once
-// Empties the web caches the user ticks: the answers of the web services,
-// of the music recognition, of the video search and the fingerprints.
+// "Cache leeren": empties the answer caches the user ticks (ClearWebCaches);
+// the fingerprint cache goes every time. There are no cookies to delete: no
+// page is ever shown inside the program.
 #include "core/ui/DialogBaseForm.h"
+
+#include <QStringList>
 
 class QCheckBox;
 
@@ -10,11 +13,18 @@ class TClearCacheForm : public TDialogBaseForm {
 public:
     explicit TClearCacheForm(QWidget* parent = nullptr);
 
-    QCheckBox* cGeneral = nullptr;
-    QCheckBox* cRecognition = nullptr;
-    QCheckBox* cVideo = nullptr;
-    QCheckBox* cFingerprints = nullptr;
+    QCheckBox* cClearMB = nullptr;
+    QCheckBox* cClearAMS = nullptr;
+    QCheckBox* cClearYT = nullptr;
 
-    // Empties the ticked caches; answers how many were emptied.
-    int ClearChecked();
+    // Asks first; No keeps the dialog open. Yes empties the caches and closes.
+    void btnOKClick();
+    // The caches the last OK emptied.
+    QStringList Cleared() const { return m_cleared; }
+
+protected:
+    void FormCreate() override;
+
+private:
+    QStringList m_cleared;
 };

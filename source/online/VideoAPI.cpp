@@ -1,0 +1,120 @@
+#include "online/VideoAPI.h"
+
+#include "core/Registry.h"
+
+#include <QUrl>
+
+namespace {
+
+QString Host(const QString& name, const QString& def)
+{
+    QString v = RegistryReadStringDefault(QStringLiteral("Settings"), name, def).trimmed();
+    if (v.isEmpty())
+        v = def;
+    while (v.endsWith(QLatin1Char('/')))
+        v.chop(1);
+    return v;
+}
+
+std::shared_ptr<TVideoAPIItem> Item(const QString& name, int image, const QString& link, const QString& search,
+                                    const QString& embed, const QString& embedAuto)
+{
+    auto item = std::make_shared<TVideoAPIItem>();
+    item->Name = name;
+    item->ImageIndex = image;
+    item->LinkPattern = link;
+    item->Link = QRegularExpression(link, QRegularExpression::CaseInsensitiveOption);
+    item->SearchTemplate = search;
+    item->EmbedTemplate = embed;
+    item->EmbedAutoStartTemplate = embedAuto;
+    return item;
+}
+
+} // namespace
+
+TVideoHosts TVideoHosts::Current()
+{
+    const TVideoHosts d;
+    TVideoHosts h;
+    h.Youtube = Host(QStringLiteral("YoutubeURL"), d.Youtube);
+    h.Vimeo = Host(QStringLiteral("VimeoURL"), d.Vimeo);
+    h.VimeoPlayer = Host(QStringLiteral("VimeoPlayerURL"), d.VimeoPlayer);
+    h.Dailymotion = Host(QStringLiteral("DailymotionURL"), d.Dailymotion);
+    return h;
+}
+
+QString TVideoAPIItem::VideoIdOfLink(const QString& link) const
+{
+    const QRegularExpressionMatch m = Link.match(link);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString TVideoAPIItem::EmbedAddress(const QString& videoId, bool autoStart) const
+{
+    QString t = autoStart ? EmbedAutoStartTemplate : EmbedTemplate;
+    return t.replace(QLatin1String("${videoid}"), QString::fromLatin1(QUrl::toPercentEncoding(videoId)));
+}
+
+QString TVideoAPIItem::SearchAddress(const QString& artist, const QString& title) const
+{
+    QString t = SearchTemplate;
+    t.replace(QLatin1String("${artist}"), QString::fromLatin1(QUrl::toPercentEncoding(artist)));
+    return t.replace(QLatin1String("${title}"), QString::fromLatin1(QUrl::toPercentEncoding(title)));
+}
+
+TVideoAPI::TVideoAPI() : TVideoAPI(TVideoHosts::Current()) {}
+
+TVideoAPI::TVideoAPI(const TVideoHosts& h)
+{
+    auto quoted = [](const QString& host) { return QRegularExpression::escape(QUrl(host).host()); };
+    m_items << Item(QStringLiteral("Youtube"), 193, quoted(h.Youtube) + QStringLiteral("/watch\\?(?:.*&)?v=([^&]+)"),
+                    h.Youtube + QStringLiteral("/results?q=${artist}+${title}&sp=EgIQAQ%253D%253D"),
+                    h.Youtube + QStringLiteral("/embed/${videoid}?playlist=${videoid}&autoplay=0&loop=1&controls=1"),
+                    h.Youtube + QStringLiteral("/embed/${videoid}?playlist=${videoid}&autoplay=1&loop=1&controls=1"));
+    m_items << Item(QStringLiteral("Vimeo"), 190, quoted(h.VimeoPlayer) + QStringLiteral("/video/([^/?#]+)"),
+                    h.Vimeo + QStringLiteral("/search?q=${artist}+${title}"),
+                    h.VimeoPlayer + QStringLiteral("/video/${videoid}?autoplay=0"),
+                    h.VimeoPlayer + QStringLiteral("/video/${videoid}?autoplay=1"));
+    m_items << Item(QStringLiteral("Dailymotion"), 53, quoted(h.Dailymotion) + QStringLiteral("/video/([^_/?#]+)"),
+                    h.Dailymotion + QStringLiteral("/de/relevance/universal/search/${artist}+${title}"),
+                    h.Dailymotion + QStringLiteral("/embed/video/${videoid}?autoplay=0&allowfullscreen"),
+                    h.Dailymotion + QStringLiteral("/embed/video/${videoid}?autoplay=1&allowfullscreen"));
+}
+
+TVideoAPIItem* TVideoAPI::FindByName(const QString& name) const
+{
+    for (const auto& item : m_items)
+        if (item->Name.compare(name, Qt::CaseInsensitive) == 0)
+            return item.get();
+    return nullptr;
+}
+
+QString TVideoAPI::GetVideoService(const QString& reference)
+{
+    const qsizetype colon = reference.indexOf(QLatin1Char(':'));
+    return colon < 0 ? QString() : reference.left(colon);
+}
+
+QString TVideoAPI::GetVideoId(const QString& reference)
+{
+    const qsizetype colon = reference.indexOf(QLatin1Char(':'));
+    return colon < 0 ? reference : reference.mid(colon + 1);
+}
+
+TVideoAPIItem* TVideoAPI::ServiceOf(const QString& reference, const QString& chosenService) const
+{
+    if (TVideoAPIItem* item = FindByName(GetVideoService(reference)))
+        return item;
+    if (TVideoAPIItem* item = FindByName(chosenService))
+        return item;
+    return m_items.isEmpty() ? nullptr : m_items.first().get();
+}
+
+QString TVideoAPI::EmbedAddressOf(const QString& reference, const QString& chosenService, bool autoStart) const
+{
+    const QString id = GetVideoId(reference);
+    TVideoAPIItem* item = ServiceOf(reference, chosenService);
+    if (id.isEmpty() || !item)
+        return QString();
+    return item->EmbedAddress(id, autoStart);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The video services whose pages the program opens for a title. A title's
+// video reference is the service's name, ":" and the video id ("Vimeo:123").
+// The service web sites' host names are settings (section Settings:
+// YoutubeURL, VimeoURL, VimeoPlayerURL, DailymotionURL); paths and query keys
+// are fixed. A page opens in the user's browser, never inside the program.
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+
+#include <memory>
+
+class QObject;
+
+struct TVideoAPIItem {
+    // A regular expression whose first group is the video id of a link.
+    QString LinkPattern;
+    QRegularExpression Link;
+    QString Name;
+    int ImageIndex = -1;
+    // "${artist}", "${title}" and "${videoid}" are replaced.
+    QString SearchTemplate;
+    QString EmbedTemplate;
+    QString EmbedAutoStartTemplate;
+    // The service's tool button, set by the main window.
+    QObject* Button = nullptr;
+
+    // The video id in a link to the service; empty when it is none.
+    QString VideoIdOfLink(const QString& link) const;
+    QString EmbedAddress(const QString& videoId, bool autoStart) const;
+    // Artist and title percent-encoded.
+    QString SearchAddress(const QString& artist, const QString& title) const;
+};
+
+struct TVideoHosts {
+    QString Youtube = QStringLiteral("https://www.youtube.com");
+    QString Vimeo = QStringLiteral("https://vimeo.com");
+    QString VimeoPlayer = QStringLiteral("https://player.vimeo.com");
+    QString Dailymotion = QStringLiteral("https://www.dailymotion.com");
+    // The stored values (section Settings), the defaults for empty ones.
+    static TVideoHosts Current();
+};
+
+class TVideoAPI {
+public:
+    // The built-in services, with the stored host names.
+    TVideoAPI();
+    explicit TVideoAPI(const TVideoHosts& hosts);
+
+    const QList<std::shared_ptr<TVideoAPIItem>>& Items() const { return m_items; }
+    // Ignoring case; nullptr when none has that name.
+    TVideoAPIItem* FindByName(const QString& name) const;
+
+    // The text before the first ":"; empty without one.
+    static QString GetVideoService(const QString& reference);
+    // The text after the first ":"; the whole reference without one.
+    static QString GetVideoId(const QString& reference);
+    // No browser plug-in is ever loaded: always false.
+    static bool IsFlashPlayerInstalled() { return false; }
+
+    // The service a reference plays on: the named one, else the chosen one
+    // (the first service when that is unknown too).
+    TVideoAPIItem* ServiceOf(const QString& reference, const QString& chosenService) const;
+    // The embed address of a reference ("${videoid}" replaced); empty
+    // without an id.
+    QString EmbedAddressOf(const QString& reference, const QString& chosenService, bool autoStart) const;
+
+private:
+    QList<std::shared_ptr<TVideoAPIItem>> m_items;
+};

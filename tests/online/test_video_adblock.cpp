@@ -1,0 +1,100 @@
+// Video references and services, the video search settings and the ad-block
+// list (built-in patterns, stored rows, broken patterns).
+#include "ResearchTestSupport.h"
+
+#include "online/AdBlock.h"
+#include "online/VideoAPI.h"
+#include "online/Youtube.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(VideoAPI, ReferencesServicesAndAddresses)
+{
+    const struct {
+        const char* ref;
+        const char* service;
+        const char* id;
+    } refs[] = {{"Vimeo:123", "Vimeo", "123"}, {"abc", "", "abc"}, {"Youtube:a:b", "Youtube", "a:b"}, {":x", "", "x"}, {"", "", ""}};
+    for (const auto& r : refs) {
+        EXPECT_EQ(TVideoAPI::GetVideoService(QString::fromLatin1(r.ref)), QString::fromLatin1(r.service)) << r.ref;
+        EXPECT_EQ(TVideoAPI::GetVideoId(QString::fromLatin1(r.ref)), QString::fromLatin1(r.id)) << r.ref;
+    }
+    const TVideoAPI api{TVideoHosts()};
+    ASSERT_EQ(api.Items().size(), 3);
+    EXPECT_EQ(api.Items().at(0)->Name, QStringLiteral("Youtube"));
+    EXPECT_EQ(api.Items().at(1)->ImageIndex, 190);
+    ASSERT_NE(api.FindByName(QStringLiteral("youtube")), nullptr);
+    EXPECT_EQ(api.FindByName(QStringLiteral("youtube"))->Name, QStringLiteral("Youtube"));
+    EXPECT_EQ(api.FindByName(QStringLiteral("DAILYMOTION"))->ImageIndex, 53);
+    EXPECT_EQ(api.FindByName(QStringLiteral("Flickr")), nullptr);
+
+    EXPECT_EQ(api.EmbedAddressOf(QStringLiteral("Vimeo:123"), QString(), false), QStringLiteral("https://player.vimeo.com/video/123?autoplay=0"));
+    EXPECT_EQ(api.EmbedAddressOf(QStringLiteral("Vimeo:123"), QString(), true), QStringLiteral("https://player.vimeo.com/video/123?autoplay=1"));
+    // Without a service name the chosen one plays it.
+    EXPECT_EQ(api.EmbedAddressOf(QStringLiteral("x1y2"), QStringLiteral("Dailymotion"), false),
+              QStringLiteral("https://www.dailymotion.com/embed/video/x1y2?autoplay=0&allowfullscreen"));
+    EXPECT_EQ(api.EmbedAddressOf(QStringLiteral("abc"), QString(), false),
+              QStringLiteral("https://www.youtube.com/embed/abc?playlist=abc&autoplay=0&loop=1&controls=1"));
+    EXPECT_EQ(api.EmbedAddressOf(QStringLiteral("Youtube:"), QString(), false), QString());
+
+    const TVideoAPIItem* yt = api.FindByName(QStringLiteral("Youtube"));
+    EXPECT_EQ(yt->VideoIdOfLink(QStringLiteral("https://www.youtube.com/watch?feature=x&v=dQw4&t=3")), QStringLiteral("dQw4"));
+    EXPECT_EQ(api.FindByName(QStringLiteral("Vimeo"))->VideoIdOfLink(QStringLiteral("https://player.vimeo.com/video/765/config")),
+              QStringLiteral("765"));
+    EXPECT_EQ(api.FindByName(QStringLiteral("Dailymotion"))->VideoIdOfLink(QStringLiteral("https://www.dailymotion.com/video/x7abc_song-name")),
+              QStringLiteral("x7abc"));
+    EXPECT_EQ(yt->SearchAddress(QStringLiteral("AC/DC"), QStringLiteral("T.N.T.")),
+              QStringLiteral("https://www.youtube.com/results?q=AC%2FDC+T.N.T.&sp=EgIQAQ%253D%253D"));
+    EXPECT_FALSE(TVideoAPI::IsFlashPlayerInstalled());
+}
+
+TEST(VideoAPI, SearchSettingsAreKeptInRange)
+{
+    const std::pair<int, int> counts[] = {{3, 5}, {4, 5}, {5, 5}, {25, 25}, {50, 50}, {51, 50}, {80, 50}, {-7, 5}};
+    for (const auto& [in, out] : counts)
+        EXPECT_EQ(TYoutube::ValidateResultCount(in), out) << in;
+    const std::pair<const char*, const char*> modes[] = {{"Moderate", "moderate"}, {"NONE", "none"}, {"strict", "strict"},
+                                                         {"loose", "strict"},     {"", "strict"},   {" moderate", "strict"}};
+    for (const auto& [in, out] : modes)
+        EXPECT_EQ(TYoutube::ValidateSearchMode(QString::fromLatin1(in)), QString::fromLatin1(out)) << in;
+}
+
+TEST(AdBlock, BuiltInStoredAndBrokenPatterns)
+{
+    FreeGlobalConnection();
+    EXPECT_EQ(TAdBlock::BuiltInPatterns().size(), 26);
+    const TAdBlock builtIn;
+    const struct {
+        const char* url;
+        bool blocked;
+    } cases[] = {{"https://www.youtube.test/pagead/conversion.js", true},
+                 {"https://ad.doubleclick.net/ddm/x", true},
+                 {"https://video.test/api/stats/ads?x=1", true},
+                 {"https://video.test/watch?v=1&ex_ad=2", true},
+                 {"https://Host.test/ADSERVER/x", true},
+                 {"https://lyrics.test/wiki/Artist:Title", false},
+                 {"https://lyrics.test/wiki/Paged_Artist", false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(builtIn.IsBlocked(QString::fromLatin1(c.url)), c.blocked) << c.url;
+
+    // Stored rows replace the built-in list.
+    researchtest::CreateResearchLibrary();
+    researchtest::Exec(QStringLiteral("insert into registry (regkey, regname, ValueStr) values (?, ?, ?)"),
+                       {TAdBlock::SectionName(), QStringLiteral("b"), QStringLiteral(".*lyrics\\.test.*")});
+    researchtest::Exec(QStringLiteral("insert into registry (regkey, regname, ValueStr) values (?, ?, ?)"),
+                       {TAdBlock::SectionName(), QStringLiteral("a"), QStringLiteral("([unclosed")});
+    const TAdBlock stored;
+    EXPECT_EQ(stored.Patterns(), QStringList({QStringLiteral("([unclosed"), QStringLiteral(".*lyrics\\.test.*")}));
+    EXPECT_TRUE(stored.IsBlocked(QStringLiteral("https://LYRICS.test/wiki/Artist:Title")));
+    EXPECT_FALSE(stored.IsBlocked(QStringLiteral("https://www.youtube.test/pagead/conversion.js")));
+    EXPECT_FALSE(stored.IsBlocked(QStringLiteral("([unclosed")));
+    FreeGlobalConnection();
+
+    const TAdBlock broken(QStringList{QStringLiteral("(")});
+    EXPECT_FALSE(broken.IsBlocked(QStringLiteral("(")));
+    EXPECT_FALSE(broken.IsBlocked(QStringLiteral("https://ad.doubleclick.net/")));
+}
+
+} // namespace
