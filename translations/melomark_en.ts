@@ -3774,28 +3774,28 @@ A full erase takes much longer, but first deletes all existing data from the CD.
 <context>
     <name>TClearCacheForm</name>
     <message>
-        <source>Akustische Fingerabdrücke</source>
-        <translation>Acoustic fingerprints</translation>
-    </message>
-    <message>
-        <source>Antworten der Musikerkennung</source>
-        <translation>Answers of the music recognition</translation>
-    </message>
-    <message>
-        <source>Antworten von MusicBrainz, Discogs und last.fm</source>
-        <translation>Answers of MusicBrainz, Discogs and last.fm</translation>
-    </message>
-    <message>
         <source>Cache leeren</source>
         <translation>Clear cache</translation>
     </message>
     <message>
-        <source>Ergebnisse der Video-Suche</source>
-        <translation>Results of the video search</translation>
+        <source>Cache für Youtube-Anfragen leeren</source>
+        <translation>Clear the cache of YouTube requests</translation>
     </message>
     <message>
-        <source>Wählen Sie die zwischengespeicherten Antworten, die gelöscht werden sollen.</source>
-        <translation>Choose the cached answers to delete.</translation>
+        <source>Cache für die Musikerkennung leeren</source>
+        <translation>Clear the cache of the music recognition</translation>
+    </message>
+    <message>
+        <source>Hier haben Sie die Möglichkeit, die verschiedenen Caches zu leeren. Den Ordner des Caches können Sie in den Einstellungen ändern.</source>
+        <translation>Here you can clear the various caches. You can change the cache folder in the settings.</translation>
+    </message>
+    <message>
+        <source>MusicBrainz Cache leeren</source>
+        <translation>Clear the MusicBrainz cache</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Cache wirklich leeren?</source>
+        <translation>Do you really want to clear the cache?</translation>
     </message>
 </context>
 <context>
@@ -5831,6 +5831,21 @@ Deleting orphaned files is therefore not allowed.</translation>
     <message>
         <source>Ordner</source>
         <translation>Folder</translation>
+    </message>
+</context>
+<context>
+    <name>TEditLyricsForm</name>
+    <message>
+        <source>Hier können Sie den Text des Liedes bearbeiten</source>
+        <translation>Here you can edit the lyrics of the song</translation>
+    </message>
+    <message>
+        <source>Liedtext bearbeiten</source>
+        <translation>Edit lyrics</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Änderungen speichern?</source>
+        <translation>Do you want to save the changes?</translation>
     </message>
 </context>
 <context>
@@ -9173,6 +9188,21 @@ Do you want to synchronise anyway?</translation>
     <message>
         <source>Nicht genügend freier Speicher, um den Suchindex aufzubauen.</source>
         <translation>Not enough free memory to build the search index.</translation>
+    </message>
+</context>
+<context>
+    <name>TLyricsAccess</name>
+    <message>
+        <source>Leider wurden der gesuchte Interpret / Titel nicht gefunden.</source>
+        <translation>Sorry, the artist / title you searched for was not found.</translation>
+    </message>
+    <message>
+        <source>Liedtexte werden geladen...</source>
+        <translation>Loading lyrics...</translation>
+    </message>
+    <message>
+        <source>LyricWiki manuell durchsuchen</source>
+        <translation>Search LyricWiki manually</translation>
     </message>
 </context>
 <context>
@@ -13017,6 +13047,26 @@ Details of the new version can be found at %2</translation>
     <message>
         <source>Keine Bilder gefunden.</source>
         <translation>No pictures found.</translation>
+    </message>
+    <message>
+        <source>Es werden die Liedtexte aller Titel der Datenbank gesucht.</source>
+        <translation>The lyrics of all titles of the database are looked up.</translation>
+    </message>
+    <message>
+        <source>Es werden die Liedtexte aller Titel des aktuell markierten Albums gesucht.</source>
+        <translation>The lyrics of all titles of the selected album are looked up.</translation>
+    </message>
+    <message>
+        <source>Es werden die Liedtexte aller Titel des aktuell markierten Interpreten gesucht.</source>
+        <translation>The lyrics of all titles of the selected artist are looked up.</translation>
+    </message>
+    <message>
+        <source>Es werden die Liedtexte aller Titel des aktuell markierten Ordners gesucht.</source>
+        <translation>The lyrics of all titles of the selected folder are looked up.</translation>
+    </message>
+    <message>
+        <source>Es werden die Liedtexte der aktuell markierten Titel gesucht.</source>
+        <translation>The lyrics of the selected titles are looked up.</translation>
     </message>
 </context>
 <context>
@@ -20816,6 +20866,101 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>&quot;%1&quot; ist keine gültige Zahl.</source>
         <translation>&quot;%1&quot; is not a valid number.</translation>
+    </message>
+</context>
+<context>
+    <name>TWizardSearchLyricsForm</name>
+    <message>
+        <source>Verstrichen:</source>
+        <translation>Elapsed:</translation>
+    </message>
+    <message>
+        <source>Restzeit:</source>
+        <translation>Remaining:</translation>
+    </message>
+    <message>
+        <source>Titel untersucht:</source>
+        <translation>Titles checked:</translation>
+    </message>
+    <message>
+        <source>Gefundene Texte:</source>
+        <translation>Lyrics found:</translation>
+    </message>
+    <message>
+        <source>%1 Dateien wurden verarbeitet.</source>
+        <translation>%1 files were processed.</translation>
+    </message>
+    <message>
+        <source>%1 Liedtexte konnten nicht gefunden werden.</source>
+        <translation>%1 lyrics could not be found.</translation>
+    </message>
+    <message>
+        <source>Aktueller Titel:</source>
+        <translation>Current title:</translation>
+    </message>
+    <message>
+        <source>Alle Liedtexte wurden erfolgreich ermittelt.</source>
+        <translation>All lyrics were found.</translation>
+    </message>
+    <message>
+        <source>Auch Texte für Titel suchen, für die bereits Liedtexte vorhanden sind</source>
+        <translation>Also look up lyrics for titles that already have lyrics</translation>
+    </message>
+    <message>
+        <source>Die Liedtexte werden gesucht.</source>
+        <translation>The lyrics are being looked up.</translation>
+    </message>
+    <message>
+        <source>Die Suche nach Liedtexten wurde abgebrochen.</source>
+        <translation>The lyrics search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Suche nach Liedtexten wurde abgeschlossen.</source>
+        <translation>The lyrics search has finished.</translation>
+    </message>
+    <message>
+        <source>Ein Liedtext konnte nicht gefunden werden.</source>
+        <translation>One lyrics text could not be found.</translation>
+    </message>
+    <message>
+        <source>Eine Datei wurde verarbeitet.</source>
+        <translation>One file was processed.</translation>
+    </message>
+    <message>
+        <source>Einstellungen</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Fertigstellen</source>
+        <translation>Finish</translation>
+    </message>
+    <message>
+        <source>Fortschritt</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>Keine Dateien zu verarbeiten.</source>
+        <translation>No files to process.</translation>
+    </message>
+    <message>
+        <source>Liedtexte suchen</source>
+        <translation>Search lyrics</translation>
+    </message>
+    <message>
+        <source>Liedtexte</source>
+        <translation>Lyrics</translation>
+    </message>
+    <message>
+        <source>Melomark sucht die Liedtexte anhand von Interpret und Titel. Beide müssen daher korrekt geschrieben sein. Liedtexte zu allgemeinen Titelnamen von Samplern (z.B. &quot;Track 01&quot;) können nicht gefunden werden.</source>
+        <translation>Melomark looks the lyrics up by artist and title, so both must be spelled correctly. Lyrics of generic track names of compilations (e.g. &quot;Track 01&quot;) cannot be found.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie die Verarbeitung wirklich abbrechen?</source>
+        <translation>Do you really want to cancel the processing?</translation>
+    </message>
+    <message>
+        <source>Wählen Sie, für welche Titel Liedtexte gesucht werden.</source>
+        <translation>Choose the titles whose lyrics are looked up.</translation>
     </message>
 </context>
 <context>
