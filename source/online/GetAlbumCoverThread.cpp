@@ -530,6 +530,10 @@ void TGetAlbumCoverThread::WebSearchStep()
         // Only addresses a picture can come from: no scripts, no local names.
         if (!url.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) && !url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
             continue;
+        if (m_adBlock.IsBlocked(url)) {
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Blocked address of the result page: ") + url);
+            continue;
+        }
         if (AddImage(url))
             ++m_count;
     }

@@ -18,6 +18,7 @@
 // Every thread works in a folder of its own below the data folder's "Cover/",
 // so two threads never delete each other's pictures.
 #include "core/MkThread.h"
+#include "online/AdBlock.h"
 #include "online/CoverServices.h"
 #include "online/OnlineSettings.h"
 
@@ -160,6 +161,9 @@ private:
     std::atomic<int> m_count{0};
     QStringList m_slots;
     QSet<QString> m_seen;
+    // Read on the main thread when the thread is made: the web search's
+    // result pages name advertising addresses too.
+    TAdBlock m_adBlock;
     QStringList m_sourcesAsked;
     QString m_searchText;
     QString m_searchSuffix;

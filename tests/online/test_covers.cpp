@@ -1,6 +1,7 @@
 // The cover search against a local server: the sources asked and their
 // order, what a download must be to become a picture, the seen addresses,
 // the album selection of a run, and the import as preview rows.
+#include "core/HTTPCache.h"
 #include "CoverTestSupport.h"
 
 #include "database/DBRegistry.h"
@@ -108,6 +109,9 @@ TEST_F(CoverSearch, OnlyDownloadsWhoseBytesAreAPictureBecomePictures)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         TGetAlbumCoverThread::ResetPacing();
+        // Every case answers the same release address with a picture of its own.
+        if (THTTPCache* cache = GeneralHTTPCache())
+            cache->Clear();
         server.Set("/release/mb-20", 200, CaaAnswer(server.Root() + QString::fromLatin1(c.path).mid(1)), "application/json");
         server.Set(c.path, c.status, c.body, c.type);
         TAlbumCoverRun run;
@@ -115,13 +119,15 @@ TEST_F(CoverSearch, OnlyDownloadsWhoseBytesAreAPictureBecomePictures)
         run.Options.UseLastFM = run.Options.UseDiscogs = false;
         const auto stored = Run(run);
         if (!c.storedExtension) {
-            EXPECT_TRUE(stored.value(20).isEmpty());
+            EXPECT_TRUE(stored.value(20).isEmpty()) << stored.value(20).join(QLatin1Char(' ')).toStdString();
             continue;
         }
         ASSERT_EQ(stored.value(20).size(), 1);
         EXPECT_EQ(QLatin1Char('.') + QFileInfo(stored.value(20).first()).suffix(), QLatin1String(c.storedExtension));
-        // The next case starts without this picture.
+        // The next case starts without this picture: neither its row nor its file.
         researchtest::Exec(QStringLiteral("delete from metadata"));
+        for (const QString& f : stored.value(20))
+            QFile::remove(f);
     }
     EXPECT_EQ(PictureExtensionOfData(JpegOfSize(9000)), QStringLiteral(".jpg"));
     EXPECT_EQ(PictureExtensionOfData(png), QStringLiteral(".png"));
@@ -198,9 +204,12 @@ TEST_F(CoverSearch, TheWebSearchStopsForTheRunWhenRefusedAndIsOffByDefault)
 
 TEST_F(CoverSearch, TheWebSearchTakesThePicturesItsPageNames)
 {
-    const QString page = QStringLiteral("<html><img SRC=\"%1img/w1.jpg\"><img src=\"javascript:x\"><img src=\"%1img/w2.png\"></html>")
-                             .arg(server.Root());
+    // An advertising address of the page is never fetched.
+    const QString page =
+        QStringLiteral("<html><img src=\"%1pagead/ad.jpg\"><img SRC=\"%1img/w1.jpg\"><img src=\"javascript:x\"><img src=\"%1img/w2.png\"></html>")
+            .arg(server.Root());
     server.Set("/images", 200, page.toUtf8(), "text/html");
+    server.Set("/pagead/ad.jpg", 200, jpeg, "image/jpeg");
     server.Set("/img/w1.jpg", 200, jpeg, "image/jpeg");
     server.Set("/img/w2.png", 200, png, "image/png");
     TAlbumCoverRun run;
@@ -210,6 +219,7 @@ TEST_F(CoverSearch, TheWebSearchTakesThePicturesItsPageNames)
     run.Options.TuneWords = QStringLiteral("CD Cover");
     const auto stored = Run(run);
     EXPECT_EQ(stored.value(21).size(), 2);
+    EXPECT_TRUE(server.RequestsUnder("/pagead").isEmpty());
     const QList<webtest::HttpRequest> searches = server.RequestsUnder("/images");
     ASSERT_EQ(searches.size(), 1);
     const QUrlQuery q(QString::fromLatin1(searches[0].target.split('?').value(1)));

@@ -29,6 +29,7 @@ TEST_F(SettingsGui, ScaledValuesComeBackAsTheTableSays)
 {
     Set(QStringLiteral("NodeHeightFactor"), QStringLiteral("3.0"));
     Set(QStringLiteral("SoundexFactor"), QStringLiteral("-0.3"));
+    // Pictures keep to one size rule, 50 to 2048 pixels: 64 stays.
     Set(QStringLiteral("ResizeX"), QStringLiteral("64"));
     auto r = Gui({"dump settings-keys"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -36,13 +37,13 @@ TEST_F(SettingsGui, ScaledValuesComeBackAsTheTableSays)
     EXPECT_EQ(keys.value(QStringLiteral("NodeHeightFactor")).value(3), QStringLiteral("90"));
     EXPECT_EQ(keys.value(QStringLiteral("SoundexFactor")).value(3), QStringLiteral("7"));
     EXPECT_EQ(keys.value(QStringLiteral("CountAsPlayedMS")).value(3), QStringLiteral("60"));
-    EXPECT_EQ(keys.value(QStringLiteral("ResizeX")).value(3), QStringLiteral("100"));
+    EXPECT_EQ(keys.value(QStringLiteral("ResizeX")).value(3), QStringLiteral("64"));
     r = Gui({"set sMaxTracksInList=", "set sCompareDurationValue=", "set rCompareDurationUserdefined=1", "set cbCompareDurationMode=Sekunden",
              "set sMarkAsPlayed=45", "set tbPreAmpRG=-25", "press btOK"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(Get(QStringLiteral("NodeHeightFactor")), QStringLiteral("2.75"));
     EXPECT_EQ(Get(QStringLiteral("SoundexFactor")), QStringLiteral("-0.3"));
-    EXPECT_EQ(Get(QStringLiteral("ResizeX")), QStringLiteral("100"));
+    EXPECT_EQ(Get(QStringLiteral("ResizeX")), QStringLiteral("64"));
     EXPECT_EQ(Get(QStringLiteral("MaxTracksInList")), QStringLiteral("5000"));
     EXPECT_EQ(Get(QStringLiteral("CompareDuratioMode")), QStringLiteral("1"));
     EXPECT_EQ(Get(QStringLiteral("CompareDuratioValue")), QStringLiteral("5"));

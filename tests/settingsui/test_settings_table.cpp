@@ -153,9 +153,12 @@ TEST_F(SettingsTable, ScaleRulesBothWays)
     EXPECT_EQ(model->CountAsPlayedMS, 10000);
     Save("CountAsPlayedMS", QStringLiteral("900"));
     EXPECT_EQ(model->CountAsPlayedMS, 500000);
-    // Pictures: a stored 64 shows 100; a text that is no number keeps the value.
+    // Pictures: one rule of 50 to 2048 pixels (a stored 30 shows 50, 64
+    // stays); a text that is no number keeps the value.
+    model->ResizeX = 30;
+    EXPECT_EQ(Shown("ResizeX").toString(), QStringLiteral("50"));
     model->ResizeX = 64;
-    EXPECT_EQ(Shown("ResizeX").toString(), QStringLiteral("100"));
+    EXPECT_EQ(Shown("ResizeX").toString(), QStringLiteral("64"));
     model->ResizeX = 800;
     Save("ResizeX", QStringLiteral("abc"));
     EXPECT_EQ(model->ResizeX, 800);
