@@ -131,6 +131,12 @@ void PicturesDetailsPanelBuilt(TMainForm& form, QWidget* sheet);
 // The focused title (nullptr: none) and the number of selected titles.
 class TMP3Item;
 void PicturesTrackShown(TMainForm& form, const TMP3Item* item, int selected);
+// The lyrics page: built beside the details page; it follows the focused title.
+void LyricsPanelBuild(TMainForm& form);
+void LyricsTrackShown(TMainForm& form, const TMP3Item* item, int selected);
+// The text the lyrics page shows and the title it belongs to (-1: none).
+QString LyricsPanelText(TMainForm& form);
+int LyricsPanelTrackId(TMainForm& form);
 // The picture pop-up's entries follow the shown entry.
 void UpdatePictureActions(TMainForm& form);
 // The panel's entries (side files, then embedded pictures) and the shown one.
