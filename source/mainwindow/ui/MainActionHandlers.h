@@ -80,6 +80,8 @@ void InstallAlbumJobActions(TMainForm& form);
 void InstallMBSyncActions(TMainForm& form);
 // The lyrics lookup of many titles.
 void InstallLyricsActions(TMainForm& form);
+// The CD rip's "Liedtexte ermitteln" asks the lyrics service (installed with the lyrics actions).
+void InstallRipLyricsLookup();
 // Libraries: the menus that list them, new, rename, delete, add and remove titles.
 void InstallLibraryActions(TMainForm& form);
 // The explorer was created: the library menus are filled.
