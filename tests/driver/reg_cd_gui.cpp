@@ -4,6 +4,7 @@
 // pictures), cd-cover-choose N,… ticks pictures in the chooser and presses
 // its OK; the dump cdoptions shows speeds and the cover and lyrics options.
 #include "GuiDriver.h"
+#include "mainwindow/ui/MainActionHandlers.h"
 #include "media/ui/CDRipForm.h"
 
 #include <QCheckBox>
@@ -86,6 +87,12 @@ MMK_GUI_DUMP("cdfields", "", [](const QStringList&, TGuiRun& run) {
 
 MMK_GUI_STEP("cd-covers", "FILE…", [](const QStringList& a, TGuiRun& run) {
     TCDRipForm::CoverSearchHook = [a](const QString&, const QString&) { return a; };
+    Form(run)->UpdateOptionStates();
+});
+
+// The lyrics option asks the lyrics service, as in the main window.
+MMK_GUI_STEP("cd-lyrics", "", [](const QStringList&, TGuiRun& run) {
+    InstallRipLyricsLookup();
     Form(run)->UpdateOptionStates();
 });
 

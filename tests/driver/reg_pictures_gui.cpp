@@ -45,3 +45,15 @@ MMK_GUI_STEP("pictures-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
     if (PicturePanelReading(*f))
         throw CliError(QStringLiteral("the embedded pictures were not read within %1 ms").arg(ms));
 });
+
+// The lyrics page: the title it belongs to, its buttons and the text it shows.
+MMK_GUI_DUMP("lyrics", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    QStringList row{QStringLiteral("lyrics"), QString::number(LyricsPanelTrackId(*f))};
+    for (const char* name : {"btEditLyrics", "btDeleteLyrics", "btCopyLyrics"}) {
+        auto* b = f->findChild<QWidget*>(QLatin1String(name));
+        row << QStringLiteral("%1=%2").arg(QLatin1String(name)).arg(b && b->isEnabled() ? 1 : 0);
+    }
+    row << LyricsPanelText(*f).replace(QLatin1Char('\n'), QStringLiteral(" / "));
+    run.Out.row(row);
+});

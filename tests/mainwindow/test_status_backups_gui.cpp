@@ -82,3 +82,41 @@ TEST_F(StatusBackups, TheTitleStatusAsksAboutMissingChecksumsAndCancelWritesNoth
         }
     }
 }
+
+TEST_F(StatusBackups, UserTagsAreSavedIntoAFolderAndComeBackOnTheirTitles)
+{
+    Sql(QStringLiteral("insert into tags (tagid, tagname, tagkey) values (40, 'live', 'LIVE'); "
+                       "insert into tagrel (trackid, tagid, filename) select trackid, 40, filename from title"));
+    const QString folder = backups + QStringLiteral("/tags");
+    // No: nothing is written.
+    auto r = Gui({"--file", folder, "--answer", "No"}, {"focus tree", "enable", "click mnSaveTags"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    r = Gui({"--file", folder, "--answer", "Yes"}, {"focus tree", "enable", "click mnSaveTags"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Vorgang beendet."))) << r.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/$TG40.mmk"))) << r.out.toStdString();
+    const auto stored = mmktest::Mmkcli({"settings-store", "get", "Settings", "LastTagBackupDir"});
+    EXPECT_EQ(stored.out.trimmed(), folder) << "the folder is remembered";
+
+    // The assignments are lost; the restore brings them back by file name.
+    Sql(QStringLiteral("delete from tagrel"));
+    r = Gui({"--file", folder, "--answer", "Yes"}, {"focus tree", "enable", "click mnRestoreTags"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Vorgang beendet."))) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel where tagid = 40 and deleted = 0")), QStringList{"2"});
+}
+
+TEST_F(StatusBackups, RelocationNeedsChecksumsAndAFolderThatExists)
+{
+    Sql(QStringLiteral("update title set md5sum = null"));
+    auto r = Gui({"--file", backups}, {"focus tree", "enable", "action acRelocate"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("nicht für ausreichend viele Titel berechnet"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("file|folder|"))) << "no folder is asked for";
+
+    Sql(QStringLiteral("update title set md5sum = 'x' || trackid"));
+    r = Gui({"--file", backups + QStringLiteral("/missing")}, {"focus tree", "enable", "action acRelocate"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("kann nicht gefunden werden"))) << r.out.toStdString();
+}

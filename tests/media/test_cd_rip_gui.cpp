@@ -4,6 +4,7 @@
 #include "CDImageFixture.h"
 #include "common/TestEnv.h"
 #include "core/test_web_server.h"
+#include "online/LyricsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,33 @@ TEST(CDRipForm, CoversFoundDuringTheRunAreEmbeddedWhenChosen)
     }
     EXPECT_EQ(mp3s, 3) << r.out.toStdString();
     EXPECT_EQ(withPicture, 3);
+}
+
+TEST(CDRipForm, LyricsFoundDuringTheRunReachTheImportedTitlesWhenChosen)
+{
+    if (!mmktest::HaveProgram(QStringLiteral("lame")))
+        GTEST_SKIP() << "lame missing";
+    lyricstest::LyricsServer service;
+    service.Song(QString(), QString(), lyricstest::Answer(QStringLiteral("Words"), QStringLiteral("wiki/Song")));
+    service.PageAt(QStringLiteral("wiki/Song"), lyricstest::Page("<div class='lyricbox'>Erste Zeile<br>Zweite Zeile</div>"));
+    ASSERT_TRUE(service.Start());
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_DATA_HOME", mmktest::FreshDir(QStringLiteral("cdriplyrics-data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", mmktest::FreshDir(QStringLiteral("cdriplyrics-config")).toUtf8());
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "LyricsURL", service.Root()}).exitCode, 0);
+    const QString dir = mmktest::FreshDir(QStringLiteral("cdriplyrics"));
+    const QString cue = WriteCDImage(dir, QStringLiteral("disc"), ThreeTrackImage());
+    const auto r = mmktest::Mmkcli({"gui", QStringLiteral("open TCDRipForm image:%1 offline").arg(cue), "dump cdoptions", "cd-lyrics",
+                                    "set cGetLyrics=1", "dump cdoptions", "cd-start"});
+    const auto stored = mmktest::Mmkcli({"sql", "select count(*) from title where lyrics = 'Erste Zeile' || char(10) || 'Zweite Zeile'"});
+    qputenv("XDG_DATA_HOME", oldData);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Without the lookup the option is not offered; with it, it is.
+    EXPECT_TRUE(lines.contains(QStringLiteral("cGetLyrics|0|disabled"))) << r.out.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("cGetLyrics|1|enabled"))) << r.out.toStdString();
+    EXPECT_EQ(stored.out.trimmed(), QStringLiteral("3")) << stored.out.toStdString() << stored.err.toStdString();
+    EXPECT_EQ(service.CountTo(QStringLiteral("/api.php")), 3);
 }

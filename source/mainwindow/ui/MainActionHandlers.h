@@ -80,6 +80,8 @@ void InstallAlbumJobActions(TMainForm& form);
 void InstallMBSyncActions(TMainForm& form);
 // The lyrics lookup of many titles.
 void InstallLyricsActions(TMainForm& form);
+// The CD rip's "Liedtexte ermitteln" asks the lyrics service (installed with the lyrics actions).
+void InstallRipLyricsLookup();
 // Libraries: the menus that list them, new, rename, delete, add and remove titles.
 void InstallLibraryActions(TMainForm& form);
 // The explorer was created: the library menus are filled.
@@ -131,6 +133,12 @@ void PicturesDetailsPanelBuilt(TMainForm& form, QWidget* sheet);
 // The focused title (nullptr: none) and the number of selected titles.
 class TMP3Item;
 void PicturesTrackShown(TMainForm& form, const TMP3Item* item, int selected);
+// The lyrics page: built beside the details page; it follows the focused title.
+void LyricsPanelBuild(TMainForm& form);
+void LyricsTrackShown(TMainForm& form, const TMP3Item* item, int selected);
+// The text the lyrics page shows and the title it belongs to (-1: none).
+QString LyricsPanelText(TMainForm& form);
+int LyricsPanelTrackId(TMainForm& form);
 // The picture pop-up's entries follow the shown entry.
 void UpdatePictureActions(TMainForm& form);
 // The panel's entries (side files, then embedded pictures) and the shown one.

@@ -10,6 +10,9 @@
 #include "core/ui/WindowHelpers.h"
 #include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
+#include "database/Query.h"
+#include "database/TagSupport.h"
+#include "core/WideStringHashMap.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "import/Merge.h"
@@ -17,6 +20,7 @@
 #include "maintenance/ui/BackupDirectoryForm.h"
 #include "maintenance/ui/RestoreTitleStatsOptionForm.h"
 #include "mainwindow/MainFrame.h"
+#include "mainwindow/ui/MainCommands.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainSearchPanels.h"
 #include "player/PlayInfo.h"
@@ -134,8 +138,95 @@ void RunLocked(TMainForm& form, const std::function<void(const TStatusCancel&, c
     release();
 }
 
+// The folder of the user-tag backups: the one used last, or the hidden
+// backup folder in the library's root folder.
+QString TagBackupFolder()
+{
+    const QString stored = TDBRegistry::ReadString(kSettings, QStringLiteral("LastTagBackupDir"), QString());
+    return stored.isEmpty() ? GetTagMarkerFileName() : stored;
+}
+
+void SaveTagBackups(TMainForm& form)
+{
+    const QString folder = AskFolder(TagBackupFolder());
+    if (folder.isEmpty())
+        return;
+    if (!AskYesNo(Tr("Das Sichern der Schlagworte/Bibliotheken kann (je nach Umfang) mehrere Minuten in Anspruch nehmen.\n"
+                     "Möchten Sie die Sicherung jetzt vornehmen?")))
+        return;
+    {
+        THourglass wait;
+        TDBRegistry::WriteString(kSettings, QStringLiteral("LastTagBackupDir"), folder);
+        if (!QDir().mkpath(folder)) {
+            ShowError(Tr("Das Verzeichnis \"%1\" kann nicht angelegt werden.").arg(folder));
+            return;
+        }
+        TTagList tags;
+        TTagSupport::GetAllTags(tags, false);
+        try {
+            TTagSupport::ExportTaggedFiles(QDir(folder).absolutePath() + QLatin1Char('/'), &tags, nullptr,
+                                           [&form](int position, int maximum) { form.ShowProgress(position, maximum); });
+        } catch (...) {
+            form.ShowProgress(-1, -1);
+            throw;
+        }
+        form.ShowProgress(-1, -1);
+    }
+    ShowMessage(Tr("Vorgang beendet."));
+}
+
+void RestoreTagBackupsOf(TMainForm& form)
+{
+    const QString folder = AskFolder(TagBackupFolder());
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    if (!AskYesNo(Tr("Das Rücksichern der Schlagworte/Bibliotheken kann (je nach Umfang) mehrere Minuten in Anspruch nehmen.\n"
+                     "Alle zwischenzeitlich vorgenommenen Änderungen an Schlagworten oder Bibliotheken gehen verloren.\n"
+                     "Möchten Sie die Rücksicherung jetzt vornehmen?")))
+        return;
+    if (TMainCommands* commands = TMainCommands::Of(form))
+        commands->SetMMKAction(nullptr);
+    auto done = [&form] { form.ShowProgress(-1, -1); };
+    try {
+        THourglass wait;
+        TCaseInsensitiveWideStringHashMap map(100000);
+        {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral("select trackid, filename, sourcefilename from title where deleted = 0 and main = 1");
+            q->Open();
+            const int count = q->RecordCount();
+            int row = 0;
+            for (; !q->Eof(); q->Next()) {
+                QString name = q->Fields(1)->AsString();
+                if (name.isEmpty())
+                    name = q->Fields(2)->AsString();
+                map.Add(name, q->Fields(0)->AsInteger());
+                if (++row % 1000 == 0)
+                    form.ShowProgress(row * 30 / qMax(1, count), 100);
+            }
+        }
+        TTagSupport::RestoreTagBackups(QDir(folder).absolutePath() + QLatin1Char('/'), map, false, 30,
+                                       [&form](int position, int maximum) { form.ShowProgress(position, maximum); });
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
+    LibrariesExplorerCreated(form);
+    RefreshFocused(form);
+    ShowMessage(Tr("Vorgang beendet."));
+}
+
 void InstallBackupActions(TMainForm& form, const std::function<bool()>& free)
 {
+    form.SetActionHandler(QStringLiteral("mnSaveTags"), [&form, free] {
+        if (free())
+            SaveTagBackups(form);
+    });
+    form.SetActionHandler(QStringLiteral("mnRestoreTags"), [&form, free] {
+        if (free())
+            RestoreTagBackupsOf(form);
+    });
     form.SetActionHandler(QStringLiteral("acBackup"), [&form] {
         std::unique_ptr<TBackupDirectoryForm> wizard(CreateMmkForm<TBackupDirectoryForm>(&form));
         wizard->exec();

@@ -9,7 +9,10 @@
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/ui/RootForm.h"
+#include "core/ui/WindowHelpers.h"
+#include "mainwindow/MainFrame.h"
 #include "database/Query.h"
+#include "database/TagSupport.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "maintenance/CompareArchive.h"
@@ -157,6 +160,87 @@ void SearchEmptyFolders(TMainForm& form)
 }
 
 // ---- Immediate moves, metadata renames and deletion ---------------------------
+
+// ---- Relocation ---------------------------------------------------------------
+
+// Assigns the library's titles to the music files of another folder by their
+// MD5 sums. Worth trying only when at least half of the titles carry a sum.
+void Relocate(TMainForm& form)
+{
+    TMP3Explorer* e = MainExplorer(form);
+    if (!e || !form.Frame().CanExecuteAction())
+        return;
+    e->EndEditNodes();
+    if (!e->InTransaction())
+        e->BeginTrans();
+    double share = 0;
+    {
+        THourglass wait;
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select count(*) as anz from title where md5sum <> '' and md5sum is not null and main=1 and deleted=0");
+        q->Open();
+        const int withSum = q->Fields(0)->AsInteger();
+        const int all = GetNumberOfTracks();
+        share = all > 0 ? double(withSum) / all : 0;
+    }
+    if (share < 0.5) {
+        ShowError(TMainForm::tr("Leider wurde die MD5-Summe nicht für ausreichend viele Titel berechnet.\nEine Relokalisierung ist daher "
+                     "nicht sinnvoll durchführbar."));
+        return;
+    }
+    QString folder;
+    if (!SelectFolderDialog(&form,
+                            TMainForm::tr("Bitte geben Sie den Pfad zu den ursprünglichen Dateien ein. Melomark wird versuchen, die Titel aus "
+                               "der Datenbank den ursprünglichen Titeln zuzuordnen.\nACHTUNG: Diese Funktion befindet sich noch im "
+                               "BETA-Stadium."),
+                            QString(), folder) ||
+        folder.isEmpty())
+        return;
+    if (!QFileInfo(folder).isDir()) {
+        ShowError(TMainForm::tr("Das Verzeichnis \"%1\" kann nicht gefunden werden.").arg(folder));
+        return;
+    }
+    if (!AskYesNo(TMainForm::tr("Möchten Sie den Vorgang jetzt starten (kann möglicherweise länger dauern)?")))
+        return;
+    e->CancelEditNodes();
+    e->EndTrans(true);
+    // The marker of the last relocation goes; a failure here does not stop a new one.
+    RunLogged([] {
+        if (const int tag = TTagSupport::GetTagID(QStringLiteral("Relocated"), true, true); tag > 0)
+            TTagSupport::DeleteTag(tag);
+    });
+    TJobFrame& jobs = form.Frame().Jobs();
+    jobs.StoreEnabled();
+    form.SyncActions();
+    auto restore = [&] {
+        jobs.RestoreEnabled();
+        RunLogged([e] {
+            if (!e->InTransaction())
+                e->BeginTrans();
+        });
+        form.ShowStatus(QString());
+        form.SyncActions();
+    };
+    try {
+        THourglass wait;
+        TMerge merge;
+        merge.OnStatus = [&form](const QString& text) { form.ShowStatus(text); };
+        e->BeginTrans();
+        try {
+            merge.RelocateFolder(QDir(folder).absolutePath(), true);
+        } catch (...) {
+            RunLogged([e] { e->EndTrans(false); });
+            throw;
+        }
+        e->EndTrans(true);
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    RefreshFocused(e);
+    ShowMessage(TMainForm::tr("Fertig."));
+}
 
 void MoveFilesImmediately(TMainForm& form)
 {
@@ -333,6 +417,7 @@ void InstallDiskActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acSearchNewMissingFiles"), [&form] { RunLogged([&] { SearchNewMissingFiles(form); }); });
     form.SetActionHandler(QStringLiteral("acWatchDirectories"), [&form] { RunLogged([&] { ConfigureWatchDirectories(form); }); });
     form.SetActionHandler(QStringLiteral("acSearchEmptyFolders"), [&form] { RunLogged([&] { SearchEmptyFolders(form); }); });
+    form.SetActionHandler(QStringLiteral("acRelocate"), [&form] { Relocate(form); });
     form.SetActionHandler(QStringLiteral("acMoveFilesImmediately"), [&form] { RunLogged([&] { MoveFilesImmediately(form); }); });
     form.SetActionHandler(QStringLiteral("acRenumMeta"), [&form] { RunLogged([&] { RenumberMetadata(form); }); });
     form.SetActionHandler(QStringLiteral("acDeleteMetdata"), [&form] { RunLogged([&] { DeleteMetadata(form); }); });

@@ -1,7 +1,7 @@
 // The main window's lyrics command: "Liedtexte suchen..." looks up the lyrics
 // of the selected titles (or those of the focused node; none: every title
 // of the library without lyrics) and keeps them as previews that the commit
-// writes into the files.
+// writes into the files. The CD rip's lyrics option uses the same service.
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
@@ -12,6 +12,8 @@
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainSearchPanels.h"
+#include "media/CDRip.h"
+#include "online/LyricsAccess.h"
 #include "online/ui/WizardSearchLyricsForm.h"
 
 #include <QCoreApplication>
@@ -68,4 +70,16 @@ void SearchLyrics(TMainForm& form)
 void InstallLyricsActions(TMainForm& form)
 {
     form.SetActionHandler(QStringLiteral("acSearchLyrics"), [&form] { RunLogged([&] { SearchLyrics(form); }); });
+    InstallRipLyricsLookup();
+}
+
+void InstallRipLyricsLookup()
+{
+    // The CD rip looks up each track's lyrics through the same service (on
+    // the main thread, where the rip runs); nothing found gives no lyrics.
+    TCDRipRun::LyricsHook = [](const QString& artist, const QString& title) {
+        TLyricsAccess access;
+        access.SearchLyrics(artist, title);
+        return access.Found() && !access.Cancelled() ? access.LyricsText : QString();
+    };
 }

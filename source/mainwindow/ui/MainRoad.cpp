@@ -822,6 +822,7 @@ void TMainRoad::ReadOnlyMode()
     m_form.Frame().EnableActions();
     updateCommitActions();
     applyDetailTexts();
+    LyricsTrackShown(m_form, m_currentItem.get(), m_selectedCount);
 }
 
 void TMainRoad::InstallPatch()

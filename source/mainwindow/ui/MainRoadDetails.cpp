@@ -98,6 +98,7 @@ void TMainRoad::buildDetailsPanel()
     m_panel->setWidget(body);
     sheet->layout()->addWidget(m_panel);
     PicturesDetailsPanelBuilt(m_form, sheet);
+    LyricsPanelBuild(m_form);
     applyDetailTexts();
 }
 
@@ -166,6 +167,7 @@ void TMainRoad::ShowSelectedTrack(TMP3Item* item, TNodeData*)
         m_selectedCount = 1; // focused without a selection mark
     applyDetailTexts();
     PicturesTrackShown(m_form, m_currentItem.get(), m_selectedCount);
+    LyricsTrackShown(m_form, m_currentItem.get(), m_selectedCount);
     m_form.Frame().EnableActions();
 }
 
