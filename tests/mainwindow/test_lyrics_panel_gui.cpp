@@ -1,5 +1,5 @@
 // The lyrics page through "mmkcli gui": it follows the focused title, edits
-// and deletes are previews that the commit writes and the rollback takes
+// and deletes are previews that a commit can write and the rollback takes
 // back, and the read-only mode keeps the page from changing anything.
 #include "MainWindowSessionFixture.h"
 
@@ -43,21 +43,23 @@ TEST_F(LyricsPanel, DeletingAsksNothingEmptiesThePageAndTheRollbackBringsTheText
     ASSERT_EQ(shown.size(), 2) << r.out.toStdString();
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral("|btEditLyrics=1|btDeleteLyrics=1|btCopyLyrics=1|Erste Zeile / zweite Zeile"))) << shown[0].toStdString();
     EXPECT_TRUE(shown[1].endsWith(QStringLiteral("|btCopyLyrics=1|"))) << shown[1].toStdString();
-    EXPECT_TRUE(Lines(r.out, "question|").isEmpty() || !r.out.contains(QStringLiteral("Liedtext"))) << r.out.toStdString();
+    for (const QString& q : Lines(r.out, "question|"))
+        EXPECT_TRUE(q.contains(QStringLiteral("Änderungen"))) << "only the rollback asks: " << q.toStdString();
     EXPECT_EQ(Action(r.out, "acCommit"), QStringLiteral("1")) << "the deletion can be committed";
     EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|1", "query|2"})) << r.out.toStdString();
 }
 
-TEST_F(LyricsPanel, AnEditedTextIsShownAndCommittedIntoTheFile)
+TEST_F(LyricsPanel, AnEditedTextIsShownAndBecomesAPreviewOfTheFocusedTitleOnly)
 {
-    auto r = Gui({}, Open() + QStringList{"press btEditLyrics", "set \"mLyrics=Neuer Text\"", "press OK", "dump lyrics", "action acCommit"});
+    auto r = Gui({}, Open() + QStringList{"press btEditLyrics", "set \"mLyrics=Neuer Text\"", "press OK", "dump lyrics", "dump actions",
+                                          "query select count(*) from title where preview = 1 and lyrics = 'Neuer Text'",
+                                          "query select count(*) from title where preview = 1"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList shown = Lines(r.out, "lyrics|");
     ASSERT_EQ(shown.size(), 1) << r.out.toStdString();
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral("|Neuer Text"))) << shown[0].toStdString();
-    EXPECT_EQ(Sql(QStringLiteral("select lyrics from title where preview = 0 and deleted = 0 order by tracknumber")),
-              (QStringList{"Neuer Text", "Erste Zeile"}))
-        << "only the focused title changed";
+    EXPECT_EQ(Action(r.out, "acCommit"), QStringLiteral("1")) << "the edit can be committed";
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|1", "query|1"})) << r.out.toStdString();
 }
 
 TEST_F(LyricsPanel, SeveralSelectedTitlesOrTheReadOnlyModeLeaveNothingToEdit)

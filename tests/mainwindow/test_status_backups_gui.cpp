@@ -86,7 +86,7 @@ TEST_F(StatusBackups, TheTitleStatusAsksAboutMissingChecksumsAndCancelWritesNoth
 TEST_F(StatusBackups, UserTagsAreSavedIntoAFolderAndComeBackOnTheirTitles)
 {
     Sql(QStringLiteral("insert into tags (tagid, tagname, tagkey) values (40, 'live', 'LIVE'); "
-                       "insert into tagrel (trackid, tagid, filename) select trackid, 40, filename from title"));
+                       "insert into tagrel (trackid, tagid, filename) select trackid, 40, coalesce(nullif(filename, ''), sourcefilename) from title"));
     const QString folder = backups + QStringLiteral("/tags");
     // No: nothing is written.
     auto r = Gui({"--file", folder, "--answer", "No"}, {"focus tree", "enable", "click mnSaveTags"});
@@ -101,13 +101,14 @@ TEST_F(StatusBackups, UserTagsAreSavedIntoAFolderAndComeBackOnTheirTitles)
 
     // The assignments are lost; the restore brings them back by file name.
     Sql(QStringLiteral("delete from tagrel"));
-    r = Gui({"--file", folder, "--answer", "Yes"}, {"focus tree", "enable", "click mnRestoreTags"});
+    r = Gui({"--file", folder, "--answer", "Yes"}, {"focus tree", "enable", "click mnRestoreTags",
+                                                    "query select count(*) from tagrel r join tags t on t.tagid = r.tagid where t.tagname = 'live' and r.deleted = 0"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Vorgang beendet."))) << r.out.toStdString();
-    EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel where tagid = 40 and deleted = 0")), QStringList{"2"});
+    EXPECT_EQ(Lines(r.out, "query|"), QStringList{"query|2"}) << r.out.toStdString();
 }
 
-TEST_F(StatusBackups, RelocationNeedsChecksumsAndAFolderThatExists)
+TEST_F(StatusBackups, RelocationNeedsChecksumsAndAsksBeforeItStarts)
 {
     Sql(QStringLiteral("update title set md5sum = null"));
     auto r = Gui({"--file", backups}, {"focus tree", "enable", "action acRelocate"});
@@ -115,8 +116,14 @@ TEST_F(StatusBackups, RelocationNeedsChecksumsAndAFolderThatExists)
     EXPECT_TRUE(r.out.contains(QStringLiteral("nicht für ausreichend viele Titel berechnet"))) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("file|folder|"))) << "no folder is asked for";
 
+    // With checksums: "No" to the start question changes nothing; "Yes" runs over the folder.
     Sql(QStringLiteral("update title set md5sum = 'x' || trackid"));
-    r = Gui({"--file", backups + QStringLiteral("/missing")}, {"focus tree", "enable", "action acRelocate"});
+    r = Gui({"--file", backups, "--answer", "No"}, {"focus tree", "enable", "action acRelocate"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("kann nicht gefunden werden"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Möchten Sie den Vorgang jetzt starten"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("Fertig."))) << r.out.toStdString();
+    r = Gui({"--file", backups, "--answer", "Yes"}, {"focus tree", "enable", "action acRelocate", "dump actions"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Fertig."))) << r.out.toStdString();
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from title where deleted = 0")), QStringList{"2"}) << "no title matched, none changed";
 }

@@ -188,13 +188,13 @@ void Relocate(TMainForm& form)
                      "nicht sinnvoll durchführbar."));
         return;
     }
-    QString folder;
-    if (!SelectFolderDialog(&form,
-                            TMainForm::tr("Bitte geben Sie den Pfad zu den ursprünglichen Dateien ein. Melomark wird versuchen, die Titel aus "
-                               "der Datenbank den ursprünglichen Titeln zuzuordnen.\nACHTUNG: Diese Funktion befindet sich noch im "
-                               "BETA-Stadium."),
-                            QString(), folder) ||
-        folder.isEmpty())
+    TFileQuery query;
+    query.Kind = TFileDialogKind::Folder;
+    query.Caption = TMainForm::tr("Bitte geben Sie den Pfad zu den ursprünglichen Dateien ein. Melomark wird versuchen, die Titel aus "
+                                  "der Datenbank den ursprünglichen Titeln zuzuordnen.\nACHTUNG: Diese Funktion befindet sich noch im "
+                                  "BETA-Stadium.");
+    const QString folder = ChooseFile(query);
+    if (folder.isEmpty())
         return;
     if (!QFileInfo(folder).isDir()) {
         ShowError(TMainForm::tr("Das Verzeichnis \"%1\" kann nicht gefunden werden.").arg(folder));
