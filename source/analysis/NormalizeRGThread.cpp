@@ -124,6 +124,7 @@ TNormalizeRGThread::TNormalizeRGThread(const TNormalizeWorkList& files, int targ
     m_listFile = dir + QString::fromLatin1(CreateGUIDHex()) + QStringLiteral(".txt");
     m_resultFile = dir + QString::fromLatin1(CreateGUIDHex()) + QStringLiteral(".txt");
     m_consoleFile = dir + QStringLiteral("console.txt");
+    m_messagesFile = dir + QStringLiteral("messages.txt");
     for (const TNormalizeWorkItem& f : files) {
         TNormalizeFileResult r;
         r.FileName = f.FileName;
@@ -197,7 +198,7 @@ void TNormalizeRGThread::executeInternal()
     }
     // Nothing of the run stays behind: list, result and console go now, the
     // folder with the thread.
-    for (const QString& f : {m_listFile, m_resultFile, m_consoleFile})
+    for (const QString& f : {m_listFile, m_resultFile, m_consoleFile, m_messagesFile})
         QFile::remove(f);
 }
 
@@ -221,6 +222,7 @@ bool TNormalizeRGThread::Scan(QStringList& pending)
     }
     QFile::remove(m_resultFile);
     QFile::remove(m_consoleFile);
+    QFile::remove(m_messagesFile);
 
     TExecuteOptions options;
     options.TimeoutMs = quint32(std::max(TimeoutMs, 1));
@@ -228,11 +230,13 @@ bool TNormalizeRGThread::Scan(QStringList& pending)
     options.ShouldStop = [this] { return ShouldStop(); };
     options.StdoutFile = m_consoleFile;
     // The scanner's numbers in its own form, whatever the user's language.
-    options.Environment = {QStringLiteral("LC_ALL=C.UTF-8")};
+    options.Environment = {QStringLiteral("LC_ALL=C.UTF-8"), QString::fromLatin1(ScannerDecoderMessagesVariable) + QStringLiteral("=stderr")};
+    options.StderrFile = m_messagesFile;
     const QStringList argv{ScannerProgram, m_listFile, m_resultFile};
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Using command-line: ") + argv.join(QLatin1Char(' ')));
     const TExecuteResult run = ExecuteProgram(argv, options);
     QFile::remove(m_listFile);
+    LogDecoderMessages();
 
     if (!run.Started)
         return failAll(MmkTr("Das Programm \"%1\" konnte nicht gestartet werden: %2")
@@ -270,6 +274,27 @@ bool TNormalizeRGThread::Scan(QStringList& pending)
     }
     const QString last = LastLineOf(console);
     return failAll(MmkTr("Das Programm loudprobe ist gescheitert (Code %1): %2").arg(run.ExitCode).arg(last));
+}
+
+void TNormalizeRGThread::LogDecoderMessages()
+{
+    QFile f(m_messagesFile);
+    if (!f.open(QIODevice::ReadOnly))
+        return; // the scanner wrote none
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    f.close();
+    QFile::remove(m_messagesFile);
+    for (const QString& line : lines) {
+        const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+        const QString text = (tab < 0 ? line : line.mid(tab + 1)).trimmed();
+        // The same warning comes again when the scanner measures the album
+        // once more without a file it refused.
+        if (text.isEmpty() || m_loggedMessages.contains(text))
+            continue;
+        m_loggedMessages.insert(text);
+        const bool error = tab >= 0 && QStringView(line).left(tab) == QLatin1String("error");
+        WriteLog("FFmpeg", error ? LOG_ERROR : LOG_WARN, QStringLiteral("loudprobe: ") + text);
+    }
 }
 
 void TNormalizeRGThread::ApplyResults(const TScannerResult& result, const QStringList& listed)

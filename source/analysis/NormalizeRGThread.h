@@ -16,6 +16,7 @@
 #include "core/MkThread.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,9 @@ QString FailedScannerEntry(const QString& console, const QStringList& listed);
 // The scanner's exit code for a file whose stream ends before the length its
 // header declares (that file is named as above).
 constexpr int ScannerExitDamagedFile = 4;
+// The scanner's environment variable that sends FFmpeg's messages to its
+// standard error ("warning" or "error", a TAB and the text per line).
+constexpr const char* ScannerDecoderMessagesVariable = "LOUDPROBE_DECODER_MESSAGES";
 
 class TNormalizeRGThread : public TMkThread {
 public:
@@ -76,11 +80,14 @@ private:
     void AddError(const QString& text);
     int IndexOf(const QString& path) const;
     bool ShouldStop() const;
+    // FFmpeg's messages of one scanner run into the log, each text once per job.
+    void LogDecoderMessages();
 
     TNormalizeWorkList m_files;
     int m_targetDB;
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_listFile, m_resultFile, m_consoleFile;
+    QString m_listFile, m_resultFile, m_consoleFile, m_messagesFile;
+    QSet<QString> m_loggedMessages;
     TNormalizeResults m_results;
     QString m_errorText;
 };

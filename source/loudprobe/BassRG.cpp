@@ -1,8 +1,8 @@
 #include "loudprobe/BassRG.h"
 
 #include "core/audio/decode/AudioDsp.h"
+#include "loudprobe/StreamEnds.h"
 
-#include <QFile>
 
 #include <algorithm>
 #include <cmath>
@@ -162,36 +162,11 @@ void TBassAccess::CheckWhole(const QString& SourceFile, const TAudioStream& sour
         throw ETruncatedStream(QStringLiteral("The stream of \"%1\" ends after %2 s without its last page, code=%3")
                                    .arg(SourceFile, seconds(decoded))
                                    .arg(int(AE_ENDED)));
-}
-
-bool OggFileEndsWhole(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const qint64 size = f.size();
-    // The largest page: its header, 255 lacing values and 255 x 255 bytes.
-    constexpr qint64 kMaxPage = 27 + 255 + 255 * 255;
-    const qint64 start = std::max<qint64>(0, size - kMaxPage);
-    if (!f.seek(start))
-        return false;
-    const QByteArray tail = f.read(size - start);
-    if (tail.size() != size - start)
-        return false;
-    // The last page is the one that ends exactly at the end of the file.
-    for (qsizetype at = tail.lastIndexOf("OggS"); at >= 0; at = at > 0 ? tail.lastIndexOf("OggS", at - 1) : -1) {
-        if (at + 27 > tail.size())
-            continue;
-        const int segments = quint8(tail[at + 26]);
-        if (at + 27 + segments > tail.size())
-            continue;
-        qint64 length = 27 + segments;
-        for (int i = 0; i < segments; ++i)
-            length += quint8(tail[at + 27 + i]);
-        if (at + length == tail.size())
-            return (quint8(tail[at + 5]) & 0x04) != 0; // the end-of-stream flag
-    }
-    return false;
+    // MPEG audio often declares no length at all; its last frame then tells.
+    if (info.containerName == QLatin1String("mp3") && !MpegAudioFileEndsWhole(SourceFile))
+        throw ETruncatedStream(QStringLiteral("The stream of \"%1\" ends after %2 s inside a frame cut short, code=%3")
+                                   .arg(SourceFile, seconds(decoded))
+                                   .arg(int(AE_ENDED)));
 }
 
 } // namespace loudprobe

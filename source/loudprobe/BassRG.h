@@ -64,11 +64,6 @@ public:
 };
 std::shared_ptr<TScanDecoder> DefaultScanDecoder();
 
-// An Ogg file ends with the complete last page of its stream, marked as the
-// end of the stream (a file cut short lacks it, whatever the pages before
-// it say about the length).
-bool OggFileEndsWhole(const QString& path);
-
 using TOnSamplesDecoded = std::function<void(quint32 SampleCount, const TDoubleArray& channelLeft, const TDoubleArray& channelRight)>;
 using TOnFileDone = std::function<void(const QString& filename)>;
 

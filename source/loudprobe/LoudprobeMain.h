@@ -22,6 +22,11 @@ enum TExitCode {
     EXIT_WRONG_VERSION = 6,
 };
 
+// Set to "stderr" in the scanner's environment, it prints FFmpeg's messages
+// to standard error, one "warning|error TAB text" line each, for the program
+// that started it to log.
+constexpr const char* kDecoderMessagesVariable = "LOUDPROBE_DECODER_MESSAGES";
+
 struct TLoudprobeOptions {
     std::shared_ptr<TScanDecoder> decoder = DefaultScanDecoder();
     QLocale locale = ScannerLocaleDefault();

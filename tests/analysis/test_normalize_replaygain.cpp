@@ -137,28 +137,83 @@ TEST_F(ReplayGainTest, AnUndecodableFileLeavesTheOthersMarked)
     EXPECT_TRUE(lib.TempEntries().isEmpty());
 }
 
-// A FLAC cut short after its first 20,000 bytes decodes a fraction of a
+// A file cut short after its first 20,000 bytes decodes a fraction of a
 // second: the scanner refuses it instead of measuring that start, and the run
 // reports it and leaves its bytes as they were, while the others get gains.
+// FLAC and Ogg declare where they end; the MP3 is one without a Xing frame
+// ("-t"), whose last frame is cut.
 TEST_F(ReplayGainTest, ATruncatedFileIsReportedAndLeftAsItWas)
 {
-    TLibrary lib(QStringLiteral("rg-cut"));
+    struct TCase {
+        const char* name;
+        const char* tool;
+        QStringList args; // before the WAV and the output
+    };
+    const TCase cases[] = {
+        {"02 cut.flac", "flac", {"--silent", "-f"}},
+        {"02 cut.mp3", "lame", {"--quiet", "-t", "-b", "128"}},
+        {"02 cut.ogg", "oggenc", {"--quiet"}},
+    };
+    int album = 0;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!mmktest::HaveProgram(QString::fromLatin1(c.tool)))
+            continue;
+        ++album;
+        TLibrary lib(QStringLiteral("rg-cut-%1").arg(album));
+        const QString music = lib.root + QStringLiteral("/music");
+        const QString good = Flac(music + "/01.flac", 0.3);
+        const QString cut = music + QLatin1Char('/') + QLatin1String(c.name);
+        const QString wav = Noise(0.5, 20.0);
+        if (QLatin1String(c.tool) == QLatin1String("lame"))
+            Tool(QStringLiteral("lame"), c.args + QStringList{wav, cut});
+        else
+            Tool(QString::fromLatin1(c.tool), c.args + QStringList{"-o", cut, wav});
+        WriteBytes(cut, Bytes(cut).left(20000));
+        const QByteArray cutBefore = Bytes(cut);
+        lib.AddAlbum(1, "Halb", {good, cut});
+
+        const mmktest::RunResult r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0"});
+        EXPECT_NE(r.exitCode, 0);
+        EXPECT_TRUE(r.out.contains(QStringLiteral("failed|%1|").arg(cut))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("is damaged: its audio ends before the length its header declares"))) << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("1 of 2 files not normalised"))) << r.err.toStdString();
+        EXPECT_EQ(Bytes(cut), cutBefore);
+        EXPECT_EQ(lib.Row(102), QStringLiteral("||0|0"));
+        EXPECT_EQ(lib.Row(101).section(QLatin1Char('|'), 2, 2), QStringLiteral("1"));
+        EXPECT_FALSE(FlacTag(good, "REPLAYGAIN_TRACK_GAIN").isEmpty());
+        EXPECT_TRUE(lib.TempEntries().isEmpty());
+    }
+}
+
+// What FFmpeg says while the scanner decodes reaches the program's log, once
+// per text however many files and frames repeat it: two MP3s with holes in
+// their frames (no Xing frame, so no length to fall short of) are measured,
+// and the decoder's complaint about the missing frame headers is logged once.
+TEST_F(ReplayGainTest, TheScannersDecoderMessagesReachTheLogOnce)
+{
+    NORM_NEED_TOOLS("lame");
+    TLibrary lib(QStringLiteral("rg-messages"));
     const QString music = lib.root + QStringLiteral("/music");
-    const QString good = Flac(music + "/01.flac", 0.3);
-    const QString cut = Flac(music + "/02 cut.flac", 0.5, 20.0);
-    WriteBytes(cut, Bytes(cut).left(20000));
-    const QByteArray cutBefore = Bytes(cut);
-    lib.AddAlbum(1, "Halb", {good, cut});
+    QStringList files;
+    for (int i = 1; i <= 2; ++i) {
+        const QString mp3 = music + QStringLiteral("/%1.mp3").arg(i, 2, 10, QLatin1Char('0'));
+        QDir().mkpath(music);
+        Tool(QStringLiteral("lame"), {"--quiet", "-t", "-b", "128", Noise(0.2 * i, 3.0), mp3});
+        QByteArray bytes = Bytes(mp3);
+        for (const int at : {8000, 16000, 24000})
+            bytes.replace(at, 600, QByteArray(600, '\0'));
+        WriteBytes(mp3, bytes);
+        files << mp3;
+    }
+    lib.AddAlbum(1, "Loecher", files);
 
     const mmktest::RunResult r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0"});
-    EXPECT_NE(r.exitCode, 0);
-    EXPECT_TRUE(r.out.contains(QStringLiteral("failed|%1|").arg(cut))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("ist beschädigt: ihre Audiodaten enden vor der Länge, die ihr Kopf angibt. Sie wurde nicht verändert."))) << r.out.toStdString();
-    EXPECT_TRUE(r.err.contains(QStringLiteral("1 of 2 files not normalised"))) << r.err.toStdString();
-    EXPECT_EQ(Bytes(cut), cutBefore);
-    EXPECT_EQ(lib.Row(102), QStringLiteral("||0|0"));
-    EXPECT_EQ(lib.Row(101).section(QLatin1Char('|'), 2, 2), QStringLiteral("1"));
-    EXPECT_FALSE(FlacTag(good, "REPLAYGAIN_TRACK_GAIN").isEmpty());
+    EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QLatin1String("Header missing"))) << r.err.toStdString();
+    const QByteArray log = Bytes(lib.root + QStringLiteral("/data/MeloMK/Logfile.txt"));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(log.constData()), log.size() / 2);
+    EXPECT_EQ(text.count(QStringLiteral("\tFFmpeg\tloudprobe: [mp3float] Header missing")), 1) << text.toStdString();
     EXPECT_TRUE(lib.TempEntries().isEmpty());
 }
 

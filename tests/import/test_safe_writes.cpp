@@ -153,19 +153,23 @@ struct SafeWritesTest : ::testing::Test {
         Ok({"commit", "DeleteSourceFiles=1"});
         const QString placed = One("select filename from title where trackid=" + id + " and deleted=0");
         ASSERT_TRUE(placed.startsWith(lib)) << placed.toStdString();
-        EXPECT_TRUE(Content(placed).contains(whole));
-        if (name.endsWith(QLatin1String(".flac"))) {
-            // metaflac shows the whole value where it does not convert it to
-            // the locale's characters (which stops at the NUL).
-            const auto list = mmktest::Run("metaflac", {"--list", "--no-utf8-convert", "--block-type=VORBIS_COMMENT", placed});
+        // metaflac shows the whole value where it does not convert it to the
+        // locale's characters (which stops at the NUL).
+        auto metaflacShowsItWhole = [&](const QString& path) {
+            if (!name.endsWith(QLatin1String(".flac")))
+                return;
+            const auto list = mmktest::Run("metaflac", {"--list", "--no-utf8-convert", "--block-type=VORBIS_COMMENT", path});
             EXPECT_TRUE(list.out.contains(QString::fromUtf8(whole).prepend(QStringLiteral("COMMENT=")))) << list.out.toStdString();
-        }
+        };
+        EXPECT_TRUE(Content(placed).contains(whole));
+        metaflacShowsItWhole(placed);
         // Another field edited: the comment still stays whole.
         Ok({"sql", "update title set TrackName = 'Renamed', preview = 1 where trackid = " + id});
         Ok({"commit"});
         const QString renamed = One("select filename from title where trackid=" + id + " and deleted=0");
         EXPECT_TRUE(Content(renamed).contains("Renamed"));
         EXPECT_TRUE(Content(renamed).contains(whole));
+        metaflacShowsItWhole(renamed);
         // The comment itself edited: the new value replaces the field.
         Ok({"sql", "update title set comment = 'Edited', preview = 1 where trackid = " + id});
         Ok({"commit"});

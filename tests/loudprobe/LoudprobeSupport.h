@@ -9,6 +9,7 @@
 #include "loudprobe/ListFile.h"
 #include "loudprobe/LoudprobeMain.h"
 #include "loudprobe/RGCalculator.h"
+#include "loudprobe/StreamEnds.h"
 
 #include <QDir>
 #include <QFile>
