@@ -68,6 +68,8 @@ double Number(const QJsonValue& v)
     return v.toDouble();
 }
 
+constexpr double kLongestTrackSeconds = 24 * 3600;
+
 int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 
 } // namespace
@@ -423,7 +425,9 @@ bool TAcoustID::EvaluateResults(const QJsonObject& answer)
                                   || (artist.compare(m_referenceArtist, Qt::CaseInsensitive) == 0 && sources >= kmin);
             if (!accepted)
                 continue;
-            const double duration = Number(rec.value(QLatin1String("duration"))) / 86400.0;
+            // A length beyond a day (or below zero) is no length the answer can mean.
+            const double seconds = Number(rec.value(QLatin1String("duration")));
+            const double duration = seconds >= 0 && seconds <= kLongestTrackSeconds ? seconds / 86400.0 : 0;
             ReadReleaseGroups(rec.value(QLatin1String("releasegroups")).toArray(), acoustId, duration, relevance, found);
         }
     }

@@ -17,6 +17,8 @@ namespace {
 
 constexpr const char* kSender = "TLoadMetadataThread";
 
+std::atomic<int> g_loadsUnderWay{0};
+
 // A folder only the user can enter: the pictures and lyrics of what the user
 // plays are nobody else's business. Made in one step with its mode, so it is
 // never open to others for a moment.
@@ -55,9 +57,12 @@ TLoadMetadataThread* TLoadMetadataThread::Create(const QString& fileName, TResul
 {
     auto* t = new TLoadMetadataThread(fileName, std::move(callback), std::move(cancelled));
     t->FreeOnTerminate = true;
+    ++g_loadsUnderWay;
     t->Start();
     return t;
 }
+
+int TLoadMetadataThread::LoadsUnderWay() { return g_loadsUnderWay.load(); }
 
 bool TLoadMetadataThread::Cancelled() const
 {
@@ -91,6 +96,10 @@ void TLoadMetadataThread::RunCallback(bool withData)
 
 void TLoadMetadataThread::executeInternal()
 {
+    // Counted down last, after the folder is gone or handed over.
+    struct Ended {
+        ~Ended() { --g_loadsUnderWay; }
+    } ended;
     const QString file = AddLongPathPrefix(m_fileName);
     if (Cancelled())
         return;

@@ -25,6 +25,10 @@ public:
     // flag the owner sets instead of touching the thread again.
     static TLoadMetadataThread* Create(const QString& fileName, TResultCallback callback,
                                        std::shared_ptr<std::atomic<bool>> cancelled = {});
+    // Loads made by Create whose work has not ended yet (a cancelled one
+    // included: it ends on its own and removes its folder). Whoever must know
+    // that all is quiet (the driver, tests) waits for 0.
+    static int LoadsUnderWay();
 
     // During the callback (main thread):
     const QString& FileName() const { return m_fileName; }

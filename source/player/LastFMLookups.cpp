@@ -230,7 +230,9 @@ bool TLastFM::GetAlbumInfo(const QString& album, const QString& artist, std::uni
 
         for (const QJsonValue& t : ItemsOf(a.value(QLatin1String("tracks")).toObject().value(QLatin1String("track")))) {
             const QJsonObject o = t.toObject();
-            r->Tracks.append({o.value(QLatin1String("name")).toString(), IntOrZero(o.value(QLatin1String("duration")))});
+            // A length beyond a day (or below zero) is no length.
+            const int seconds = IntOrZero(o.value(QLatin1String("duration")));
+            r->Tracks.append({o.value(QLatin1String("name")).toString(), seconds >= 0 && seconds <= 24 * 3600 ? seconds : 0});
         }
         for (const QJsonValue& i : ItemsOf(a.value(QLatin1String("image")))) {
             const QJsonObject o = i.toObject();

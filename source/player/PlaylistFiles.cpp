@@ -304,9 +304,7 @@ void TPlaylistTool::ParseM3ULines(const QStringList& lines, QStringList& entries
                 const QString rest = line.mid(8);
                 const int comma = int(rest.indexOf(QLatin1Char(',')));
                 if (comma >= 0) {
-                    bool ok = false;
-                    const int v = rest.left(comma).trimmed().toInt(&ok);
-                    duration = ok ? v : 0;
+                    duration = LengthSecondsOf(rest.left(comma));
                     title = rest.mid(comma + 1);
                 }
                 waiting = true;
@@ -379,6 +377,16 @@ int TPlaylistTool::DurationToSeconds(double duration)
     if (!std::isfinite(seconds) || std::fabs(seconds) > 2e9)
         return 0;
     return int(std::lround(seconds));
+}
+
+int TPlaylistTool::LengthSecondsOf(const QString& text)
+{
+    constexpr int kLongestTrackSeconds = 24 * 3600;
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    if (!ok || v < -1 || v > kLongestTrackSeconds)
+        return 0;
+    return v;
 }
 
 QString TPlaylistTool::ExtInfLine(double duration, const QString& title)

@@ -216,7 +216,7 @@ int TPlaylistTool::ReadPLS()
         // Title and length are read too, so that a list written here keeps
         // them when it is read again.
         EntryTitles << sec.Values.value(QStringLiteral("title") + suffix);
-        EntryDurations << sec.Values.value(QStringLiteral("length") + suffix).toInt();
+        EntryDurations << LengthSecondsOf(sec.Values.value(QStringLiteral("length") + suffix));
     }
     return plkPLS;
 }

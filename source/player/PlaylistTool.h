@@ -162,6 +162,10 @@ public:
     // "#EXTINF:" seconds "," title; seconds from a day fraction.
     static QString ExtInfLine(double duration, const QString& title);
     static int DurationToSeconds(double duration);
+    // The seconds of an "#EXTINF" or "LengthN" value: -1 (the lists' mark of
+    // an unknown length, as streams have) and 0 to 24 hours are kept; any
+    // other text or number is no length (0).
+    static int LengthSecondsOf(const QString& text);
     // The PLS lines ("[playlist]", FileN, TitleN, LengthN, NumberOfEntries,
     // Version) of M3U lines.
     static QStringList M3ULinesToPLS(const QStringList& lines);

@@ -93,6 +93,10 @@ private:
 // sound in it.
 bool IsMusicFile(const QString& file)
 {
+    // A pipe or a device (a FIFO, /dev/zero) is never opened: reading it
+    // could wait or run for ever.
+    if (!QFileInfo(file).isFile())
+        return false;
     TTagsOf tags(file);
     const TID3AccessBase* a = tags.Access();
     return a && (a->SampleRate > 0 || a->Duration > 0);

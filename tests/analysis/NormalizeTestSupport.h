@@ -230,8 +230,8 @@ inline bool ProcessAliveNow(int pid)
 }
 
 // True while the process of the id in pidFile exists; a process on its way
-// out gets a second (a busy machine is slow to finish a killed one).
-inline bool ProcessAlive(const QString& pidFile, int graceMs = 1000)
+// out is waited for (a busy machine is slow to finish a killed one).
+inline bool ProcessAlive(const QString& pidFile, int graceMs = 60000)
 {
     const int pid = QString::fromLatin1(Bytes(pidFile)).trimmed().toInt();
     for (int waited = 0; ProcessAliveNow(pid) && waited < graceMs; waited += 20)

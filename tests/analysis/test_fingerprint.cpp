@@ -136,6 +136,27 @@ TEST(AcoustIDEvaluation, ScoresSourcesAndKeysDecideTheCandidates)
     EXPECT_EQ(dated.Results().GetItem(1)->ReleaseDate, double(QDate(1899, 12, 30).daysTo(QDate(2001, 5, 2))));
 }
 
+// A recording's length beyond a day, below zero or beyond any number is no
+// length: the candidate has none, nothing wraps around.
+TEST(AcoustIDEvaluation, OutOfRangeLengthsAreNoLengths)
+{
+    if (!HaveFpcalc())
+        GTEST_SKIP() << "fpcalc missing";
+    const struct {
+        QJsonValue seconds;
+        int kept;
+    } cases[] = {{180, 180}, {86400, 86400}, {86401, 0}, {-3, 0}, {1e300, 0}, {QStringLiteral("99999999999"), 0}, {QStringLiteral("4294967476"), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QJsonDocument(QJsonArray{c.seconds}).toJson(QJsonDocument::Compact).toStdString());
+        QJsonObject rec = Recording("Ann", 3, {Group("Album", "First", "r1", "Ann", "Song", 2001)});
+        rec.insert("duration", c.seconds);
+        TAcoustID client(TestSettings());
+        ASSERT_TRUE(client.EvaluateResults(Answer({Result("a1", 0.95, {rec})})));
+        ASSERT_EQ(client.Results().Count(), 1);
+        EXPECT_EQ(qRound(client.Results().GetItem(0)->Duration * 86400.0), c.kept);
+    }
+}
+
 // ---- candidate lists ---------------------------------------------------------------------------
 
 TTrackItem* Track(const QString& artist, const QString& title, const QString& kind, int score)

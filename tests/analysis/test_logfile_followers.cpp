@@ -20,18 +20,23 @@ QByteArray DataLine(const char* name, int gain)
     return QByteArray(name) + "\t" + QByteArray::number(gain) + "\t-3.810000\t9344.201172\t154\t97\n";
 }
 
-// A follower that has made its first reading (of nothing) and will not read
-// again by itself during the test: the test reads when it wants.
+// A follower whose thread is held at its start for the whole test, so it
+// never reads by itself, however the machine schedules it: the test reads
+// when it wants. Freeing it ends the held thread without a reading.
 struct TQuietFollower {
     QString file;
     int progressCalls = 0;
     TMP3GainLogThread* thread;
     explicit TQuietFollower(const QString& path) : file(path)
     {
+        TMkThread::HoldNewThreads(true);
         thread = new TMP3GainLogThread(path, TBaseLogThread::MaxInterval, [this](TMP3GainLogThread*) { ++progressCalls; });
-        QThread::msleep(150);
     }
-    ~TQuietFollower() { thread->Free(); }
+    ~TQuietFollower()
+    {
+        thread->Free();
+        TMkThread::HoldNewThreads(false);
+    }
 };
 
 } // namespace
@@ -138,7 +143,7 @@ TEST(LogFileFollowers, ARunningFollowerReportsWhatTheToolAppends)
     out.flush();
     QElapsedTimer t;
     t.start();
-    while (lastCount < 1 && t.elapsed() < 5000) {
+    while (lastCount < 1 && t.elapsed() < 60000) {
         TMkThread::CheckSynchronize();
         QThread::msleep(20);
     }
@@ -146,7 +151,7 @@ TEST(LogFileFollowers, ARunningFollowerReportsWhatTheToolAppends)
     out.write(DataLine("001-B.mp3", 1));
     out.write(DataLine("002-C.mp3", 1));
     out.flush();
-    while (lastCount < 3 && t.elapsed() < 10000) {
+    while (lastCount < 3 && t.elapsed() < 120000) {
         TMkThread::CheckSynchronize();
         QThread::msleep(20);
     }

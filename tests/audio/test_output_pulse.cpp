@@ -7,6 +7,7 @@
 #include "core/audio/output/AudioOutput.h"
 #include "player/BassAccess.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -79,6 +80,17 @@ public:
             m_p.waitForFinished(3000);
         }
     }
+    // The bytes recorded so far (the monitor records silence too).
+    qint64 Bytes() const { return QFileInfo(m_file).size(); }
+    // Until another `seconds` of sound have been recorded.
+    bool RecordFurther(double seconds) const
+    {
+        const qint64 until = Bytes() + qint64(seconds * 44100) * 8;
+        QDeadlineTimer limit(60000);
+        while (Bytes() < until && !limit.hasExpired())
+            QThread::msleep(20);
+        return Bytes() >= until;
+    }
     // One channel (0 left, 1 right) of what was recorded.
     std::vector<float> Channel(int c)
     {
@@ -107,12 +119,12 @@ float Peak(const std::vector<float>& s, size_t from, size_t to)
 }
 
 // A null sink may take a moment to start rendering a new stream: waits until
-// that much of the output's title was heard (at most 5 s).
+// that much of the output's title was heard (a loaded machine may take long).
 bool WaitUntilHeard(TBassAccess& p, int channel, double seconds)
 {
     QElapsedTimer t;
     t.start();
-    while (t.elapsed() < 5000) {
+    while (t.elapsed() < 60000) {
         if (p.GetPosition(channel) * 86400.0 >= seconds)
             return true;
         QThread::msleep(10);
@@ -152,7 +164,7 @@ protected:
                         QStringLiteral("--log-target=stderr"), QStringLiteral("--log-level=error")});
         QElapsedTimer t;
         t.start();
-        while (!QFile::exists(m_socket) && t.elapsed() < 5000 && m_server.state() != QProcess::NotRunning)
+        while (!QFile::exists(m_socket) && t.elapsed() < 60000 && m_server.state() != QProcess::NotRunning)
             QThread::msleep(20);
         if (!QFile::exists(m_socket))
             GTEST_SKIP() << "pulseaudio cannot start here";
@@ -161,7 +173,7 @@ protected:
         SetOutputClockMode(TOutputClockMode::Real);
         // The sinks are there once the server answers.
         t.restart();
-        while (OutputDeviceCount() < 2 && t.elapsed() < 5000)
+        while (OutputDeviceCount() < 2 && t.elapsed() < 60000)
             QThread::msleep(50);
         ASSERT_EQ(OutputDeviceCount(), 2);
     }
@@ -228,8 +240,9 @@ TEST_F(PulseOutput, PlaysAtTheExpectedLevelOnItsSinkAndPausesQuickly)
     ASSERT_TRUE(WaitUntilHeard(P(), 0, 1.0));
     const double heardAtPause = P().GetPosition(0) * 86400.0;
     P().Pause(0);
-    QThread::msleep(600);
     EXPECT_EQ(P().GetState(), 2);
+    // What the sink played after the pause is on record.
+    ASSERT_TRUE(first.RecordFurther(1.0));
 
     const double g = std::pow(10.0, -6.0 / 20);
     const auto left = first.Channel(0);
@@ -281,7 +294,7 @@ TEST_F(PulseOutput, AServerThatDiesEndsItsStreamsWithoutHanging)
     QElapsedTimer t;
     t.start();
     int state = 1;
-    while (state == 1 && t.elapsed() < 5000) {
+    while (state == 1 && t.elapsed() < 60000) {
         QThread::msleep(20);
         state = P().GetState();
     }

@@ -8,6 +8,7 @@
 #include "core/SystemUtils.h"
 #include "core/TaskbarProgress.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -162,7 +163,8 @@ TEST(System, ShellOpenHandsTheNameToTheDesktop)
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
     const QString expected = QStringLiteral("https://musicbrainz.org/?a=1&b=$(id)|./-rf|");
-    for (int i = 0; i < 500 && readOut() != expected; ++i)
+    QDeadlineTimer limit(60000);
+    while (readOut() != expected && !limit.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(readOut(), expected);
     EXPECT_TRUE(svc->Asked().isEmpty());

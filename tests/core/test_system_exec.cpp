@@ -135,7 +135,7 @@ TEST_F(Exec, TimeOutLeavesTheProgramRunning)
     // It is reaped once it has ended, and then no longer signalled.
     QElapsedTimer w;
     w.start();
-    while (RunningExternalProcesses().contains(qintptr(pid)) && w.elapsed() < 5000)
+    while (RunningExternalProcesses().contains(qintptr(pid)) && w.elapsed() < 60000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(RunningExternalProcesses().contains(qintptr(pid)));
     EXPECT_FALSE(TerminateExternalProcess(pid));

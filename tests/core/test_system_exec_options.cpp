@@ -31,14 +31,14 @@ bool AliveNow(int pid)
     return !stat.section(QLatin1Char(')'), -1).trimmed().startsWith(QLatin1Char('Z'));
 }
 
-// Whether the process named in the file still runs a second after the
-// question (a killed process may take a moment on a busy machine).
+// Whether the process named in the file still runs once it had time to end
+// (a killed process may take a while on a busy machine).
 bool Alive(const QString& pidFile)
 {
     const int pid = Text(pidFile).trimmed().toInt();
     QElapsedTimer t;
     t.start();
-    while (AliveNow(pid) && t.elapsed() < 1000)
+    while (AliveNow(pid) && t.elapsed() < 60000)
         QThread::msleep(20);
     return AliveNow(pid);
 }

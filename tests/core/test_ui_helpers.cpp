@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 
 using namespace uitest;
 
@@ -123,18 +126,25 @@ TEST(UiHelpers, SelectFolderDialogConfirmedAndCancelled)
     const QString start = mmktest::FreshDir(QStringLiteral("folderstart"));
     const QString target = start + QStringLiteral("/Alben");
     QDir().mkpath(target);
+    // Answers the dialog once it shows, however long it takes to come up.
     auto answer = [&](bool accept) {
-        QTimer::singleShot(200, [&, accept] {
+        auto poll = std::make_shared<std::function<void()>>();
+        auto limit = std::make_shared<QDeadlineTimer>(60000);
+        *poll = [&target, accept, poll, limit] {
             auto* fd = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!fd)
+            if (!fd) {
+                if (!limit->hasExpired())
+                    QTimer::singleShot(10, *poll);
                 return;
+            }
             if (accept) {
                 fd->setDirectory(target);
                 static_cast<QDialog*>(fd)->accept();
             } else {
                 fd->reject();
             }
-        });
+        };
+        QTimer::singleShot(0, *poll);
     };
     QString folder;
     answer(false);

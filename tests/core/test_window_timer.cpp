@@ -2,6 +2,7 @@
 // re-arming inside a step, and the switch between clocks.
 #include "core/WindowTimer.h"
 
+#include <QDeadlineTimer>
 #include <QCoreApplication>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -74,7 +75,8 @@ TEST_F(WindowTimer, ARunningTimerMovesToTheRealClockAndBack)
     t.OnTimer = [&] { ++ticks; };
     t.Start();
     SetWindowClockStepped(false);
-    for (int i = 0; i < 100 && ticks == 0; ++i) {
+    QDeadlineTimer limit(60000);
+    while (ticks == 0 && !limit.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(2);
     }

@@ -3,6 +3,7 @@
 // failure.
 #include "DbTestUtil.h"
 
+#include "core/MkThread.h"
 #include "core/ui/WaitForm.h"
 #include "database/DBRegistry.h"
 #include "database/ui/ThreadedDBToolsForm.h"
@@ -31,17 +32,23 @@ TEST(UiThreadedDBTools, FullReorganisationShowsItsStepsInTheWaitWindow)
         std::lock_guard<std::mutex> g(log.lock);
         log.texts << s;
     };
-    // What the window shows while the worker runs.
+    // What the window shows while the worker runs. The worker is held at its
+    // start until the window has been seen, so a fast machine cannot end the
+    // run before the first look.
     QStringList labels;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (auto* w = qobject_cast<TWaitForm*>(QApplication::activeModalWidget()))
+        if (auto* w = qobject_cast<TWaitForm*>(QApplication::activeModalWidget())) {
             if (labels.isEmpty() || labels.last() != w->LabelStatus->text())
                 labels << w->LabelStatus->text();
+            TMkThread::HoldNewThreads(false);
+        }
     });
     poll.start(1);
     QWidget parent;
+    TMkThread::HoldNewThreads(true);
     EXPECT_TRUE(TThreadedDBToolsForm::ReorganizeDatabaseFull(&parent));
+    TMkThread::HoldNewThreads(false);
     poll.stop();
     TThreadedDBToolsForm::StatusShown = nullptr;
     EXPECT_EQ(log.texts, (QStringList{QStringLiteral("Reorganisiere Datenbank (Schritt 1 von 3)..."),

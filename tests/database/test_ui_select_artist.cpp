@@ -9,6 +9,7 @@
 #include "core/ui/SmallControls.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -65,14 +66,14 @@ struct SelectArtist : ::testing::Test {
                 action(f);
                 return;
             }
-            if (++polls < 500)
+            if (!limit.hasExpired())
                 QTimer::singleShot(10, *poll);
         };
-        polls = 0;
+        limit.setRemainingTime(60000);
         QTimer::singleShot(0, *poll);
     }
     bool shown = false;
-    int polls = 0;
+    QDeadlineTimer limit;
     int generations = 0;
 };
 

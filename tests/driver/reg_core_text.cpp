@@ -74,6 +74,7 @@ struct Registrations {
         RegText1("RemoveDoubleSpaces", RemoveDoubleSpaces);
         RegText1("CutAtDoubleColon", CutAtDoubleColon);
         RegText1("QuoteIfNeeded", QuoteIfNeeded);
+        RegText1("SpreadsheetSafeText", SpreadsheetSafeText);
         RegText1("UnquoteString", UnquoteString);
         RegText1("GetAlbumBaseName", GetAlbumBaseName);
         RegText1("WideStringMD5Hex", WideStringMD5Hex);

@@ -174,14 +174,11 @@ MMK_CLI_COMMAND("metaload", "FILE [FILE…]", [](const QStringList& a, CliOut& o
     for (const QString& f : folders)
         o.out(QStringLiteral("removed"), QFileInfo::exists(f) ? QStringLiteral("False") : QStringLiteral("True"));
     // Loads that were cancelled end on their own and hand themselves over to
-    // the main thread: serve them until all is quiet.
-    QElapsedTimer settle, quiet;
+    // the main thread: serve them until every one has ended.
+    QElapsedTimer settle;
     settle.start();
-    quiet.start();
-    while (quiet.elapsed() < 200 && settle.elapsed() < 5000) {
-        if (TMkThread::CheckSynchronize())
-            quiet.restart();
-        else
+    while (TLoadMetadataThread::LoadsUnderWay() > 0 && settle.elapsed() < 60000) {
+        if (!TMkThread::CheckSynchronize())
             QThread::msleep(2);
     }
 });

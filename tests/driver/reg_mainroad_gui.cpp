@@ -15,7 +15,9 @@
 //         idle MS [UNTIL]        lets the window run in real time for MS, or
 //                                until a command line has run in this program
 //                                ("cmdline", also one handed over before) or
-//                                the player is "paused" or "playing"
+//                                the player is "paused" or "playing", or
+//                                its output (and a pre-listening one) has
+//                                "advanced" past its start
 // Dumps:  details                field|NAME|TEXT|READONLY, save|ENABLED
 //         player                 player|STATE|FILE|BYTEPOS|VOLUME|MUTED|OUTPUT
 //         road                   road|COMMANDLINES|EDITSTARTS|CHECKS|CANCELSHOWN
@@ -38,6 +40,7 @@
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "player/AudioDevices.h"
+#include "player/BassAccess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -191,7 +194,7 @@ MMK_GUI_STEP("handover", "", [](const QStringList&, TGuiRun& run) {
     drain();
 });
 
-MMK_GUI_STEP("idle", "MS [cmdline|paused|playing]", [](const QStringList& a, TGuiRun& run) {
+MMK_GUI_STEP("idle", "MS [cmdline|paused|playing|advanced]", [](const QStringList& a, TGuiRun& run) {
     TMainRoad& road = GuiMainForm(run)->Road();
     const qint64 ms = CliIntArg(a, 0, "milliseconds");
     const QString until = a.value(1);
@@ -203,6 +206,10 @@ MMK_GUI_STEP("idle", "MS [cmdline|paused|playing]", [](const QStringList& a, TGu
             return road.Player().IsPaused();
         if (until == QLatin1String("playing"))
             return road.Player().IsPlaying();
+        if (until == QLatin1String("advanced")) {
+            TBassAccess* b = road.Player().Bass();
+            return road.Player().BytePosition() > 0 && (!b || b->GetPrelistenState() == 0 || b->GetPositionBytes(1) > 0);
+        }
         return false;
     };
     QElapsedTimer t;

@@ -37,6 +37,7 @@
 #include "mainwindow/WindowState.h"
 #include "mainwindow/ui/MainForm.h"
 
+#include <QDeadlineTimer>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -236,7 +237,8 @@ MMK_GUI_STEP("job", "sleep SECONDS", [](const QStringList& a, TGuiRun& run) {
         sleepJob().Result = ExecuteAndWait(QStringList{QStringLiteral("sleep"), seconds}, QString());
     });
     // The start message reaches the window before the next step.
-    for (int i = 0; i < 100 && f->Frame().Jobs().Processes().Count() == 0; ++i) {
+    QDeadlineTimer limit(60000);
+    while (f->Frame().Jobs().Processes().Count() == 0 && !limit.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(10);
     }

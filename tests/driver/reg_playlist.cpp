@@ -313,6 +313,9 @@ MMK_CLI_COMMAND("playlist pathchange", "OLD NEW [--lists] [--regex] [--no-librar
 MMK_CLI_CALL("TPlaylistTool.ExpandPlaylistEntry", "FOLDER ENTRY", [](const QStringList& a, CliOut& o) {
     o.result(TPlaylistTool::ExpandPlaylistEntry(CliArg(a, 0, "FOLDER"), CliArg(a, 1, "ENTRY")));
 });
+MMK_CLI_CALL("TPlaylistTool.LengthSecondsOf", "TEXT", [](const QStringList& a, CliOut& o) {
+    o.result(QString::number(TPlaylistTool::LengthSecondsOf(a.value(0))));
+});
 MMK_CLI_CALL("TPlaylistTool.CombinePath", "BASE RELATIVE", [](const QStringList& a, CliOut& o) {
     o.result(TPlaylistTool::CombinePath(CliArg(a, 0, "BASE"), a.value(1)));
 });

@@ -6,6 +6,7 @@
 #include "tags/ID3AccessBase.h"
 
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -59,22 +60,16 @@ protected:
         return tag.exitCode == 0 ? mp3 : QString();
     }
 
+    // Until the result is delivered and every load, the cancelled ones too,
+    // has ended its work (and with it removed its folder).
     static bool WaitIdle(TBackgroundMetadataLoader& loader)
     {
-        QElapsedTimer t;
-        t.start();
-        while (loader.Busy() && t.elapsed() < 20000)
+        auto idle = [&] { return !loader.Busy() && TLoadMetadataThread::LoadsUnderWay() == 0; };
+        QDeadlineTimer limit(120000);
+        while (!idle() && !limit.hasExpired())
             if (!TMkThread::CheckSynchronize())
                 QThread::msleep(2);
-        // Cancelled loads hand themselves over too.
-        QElapsedTimer quiet;
-        quiet.start();
-        while (quiet.elapsed() < 300)
-            if (TMkThread::CheckSynchronize())
-                quiet.restart();
-            else
-                QThread::msleep(2);
-        return !loader.Busy();
+        return idle();
     }
     QStringList WorkFolders() const
     {

@@ -150,6 +150,27 @@ TEST_F(ExplorerCli, ExportsToCsvHtmlAndXlsx)
     EXPECT_FALSE(strings.out.contains(QStringLiteral("'Meer")));
 }
 
+// A spreadsheet runs a cell beginning with "=", "+", "-" or "@" as a formula:
+// the album list's CSV file writes such a name with an apostrophe before it,
+// the text file keeps it as it is.
+TEST_F(ExplorerCli, CsvCellsAFormulaWouldStartAreWrittenAsText)
+{
+    const QString dir = mmktest::FreshDir(QStringLiteral("explorer-export-formula"));
+    Sql(QStringLiteral("update album set albumname = '=1+2' where albumname = 'Meer'"));
+    Cli({QStringLiteral("explorer"), QStringLiteral("export"), QStringLiteral("(root)"), dir + QStringLiteral("/albums.csv"),
+         QStringLiteral("export"), QStringLiteral("(root)"), dir + QStringLiteral("/albums.txt")});
+    Sql(QStringLiteral("update album set albumname = 'Meer' where albumname = '=1+2'"));
+    QFile csv(dir + QStringLiteral("/albums.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QString csvText = QString::fromUtf8(csv.readAll());
+    EXPECT_TRUE(csvText.contains(QStringLiteral("\"Zoe Blau\";\"'=1+2\";2"))) << csvText.toStdString();
+    QFile txt(dir + QStringLiteral("/albums.txt"));
+    ASSERT_TRUE(txt.open(QIODevice::ReadOnly));
+    const QByteArray raw = txt.readAll().mid(2);
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(raw.constData()), raw.size() / 2);
+    EXPECT_TRUE(text.contains(QStringLiteral("\"Zoe Blau\"\t\"=1+2\"\t2"))) << text.toStdString();
+}
+
 TEST_F(ExplorerCli, NewFoldersAreUndoneTogether)
 {
     const auto r = Cli({QStringLiteral("explorer"), QStringLiteral("new-folder"), QStringLiteral("(root)"), QStringLiteral("new-folder"),

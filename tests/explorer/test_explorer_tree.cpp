@@ -5,6 +5,7 @@
 #include "core/LibraryEvents.h"
 #include "core/QuestionService.h"
 
+#include <QDeadlineTimer>
 #include <QCoreApplication>
 #include <QThread>
 
@@ -287,8 +288,11 @@ TEST_F(ExplorerTree, LibraryChangesRebuildTheTreeOnce)
     LibraryEvents().NotifyAlbums({9});
     LibraryEvents().NotifyTitles({14});
     EXPECT_EQ(NodeByText("Post"), nullptr);
-    for (int i = 0; i < 50 && !NodeByText("Post"); ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20), QThread::msleep(10);
+    QDeadlineTimer limit(60000);
+    while (!NodeByText("Post") && !limit.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
     EXPECT_NE(NodeByText("Post"), nullptr);
     EXPECT_FALSE(TreeRefreshRequested);
 }

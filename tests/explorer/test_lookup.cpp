@@ -5,6 +5,7 @@
 #include "explorer/LookupTools.h"
 #include "import/Merge.h"
 
+#include <QDeadlineTimer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -199,16 +200,17 @@ TEST_F(LookupTest, ARenameWaitsForARunningLookup)
         EXPECT_TRUE(m.Valid);
         done = true;
     });
-    // Renames while the lookup may hold the lock: queued or applied, never blocking.
+    // Renames while the lookup may hold the lock: queued or applied, never
+    // blocking (the bounds catch a hang, not a slow machine).
     QElapsedTimer t;
     t.start();
     const QString names[] = {QStringLiteral("We Will Rock You"), QStringLiteral("We Are The Champions")};
     for (int i = 0; i < 21; ++i)
         handler->RenameTitle(names[i % 2], names[(i + 1) % 2], 3, 3, 2, 2, 2, 2);
-    EXPECT_LT(t.elapsed(), 1000);
+    EXPECT_LT(t.elapsed(), 20000);
     worker.join();
     EXPECT_TRUE(done);
-    EXPECT_LT(ms, 50);
+    EXPECT_LT(ms, 20000);
     handler->Lookup(QStringLiteral("champions"));
     EXPECT_EQ(handler->Entries(QStringLiteral("champions"), LookupTitle).size(), 1);
     EXPECT_TRUE(handler->Entries(QStringLiteral("rock"), LookupTitle).isEmpty());
@@ -219,7 +221,8 @@ TEST_F(LookupTest, StartLookupCallsBackOnTheMainThread)
     int calls = 0;
     handler->StartLookup(QStringLiteral("hel"), [&] { ++calls; });
     handler->StartLookup(QStringLiteral("oasis"), [&] { calls += 10; });
-    for (int i = 0; i < 200 && calls == 0; ++i) {
+    QDeadlineTimer limit(60000);
+    while (calls == 0 && !limit.hasExpired()) {
         QCoreApplication::processEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -69,7 +69,7 @@ TEST_F(PlayAudioGui, PrelisteningOnASecondOutputKeepsEachVolume)
 {
     qputenv("MMK_AUDIO_SIMULATED_DEVICES", "2:1");
     const QString a = Tone(QStringLiteral("a.wav"), 440), b = Tone(QStringLiteral("b.wav"), 880);
-    auto r = Gui({}, {"dump devices", "play " + a, "prelisten " + b + " Artist Title", "prelistenvolume 30", "wait 2000", "idle 500", "dump player",
+    auto r = Gui({}, {"dump devices", "play " + a, "prelisten " + b + " Artist Title", "prelistenvolume 30", "wait 2000", "idle 120000 advanced", "dump player",
                       "dump prelisten", "prelisten stop", "dump prelisten", "device prelisten 1", "dump devices"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList devices = Lines(r.out, "device|0|");

@@ -8,6 +8,7 @@
 #include "mainwindow/ProcessList.h"
 #include "mainwindow/StatusModel.h"
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QThread>
 #include <atomic>
@@ -230,7 +231,8 @@ TEST(ProcessList, EndsOnlyItsOwnRunningPrograms)
     std::atomic<int> result{-1};
     std::thread runner([&] { result = ExecuteAndWait(QStringList{QStringLiteral("sleep"), QStringLiteral("30")}, QString()); });
     qintptr own = 0;
-    for (int i = 0; i < 200 && !own; ++i) {
+    QDeadlineTimer limit(60000);
+    while (!own && !limit.hasExpired()) {
         const QList<qintptr> running = RunningExternalProcesses();
         if (!running.isEmpty())
             own = running.first();

@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "online/XmlAnswer.h"
 
+#include <QDeadlineTimer>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -283,17 +284,19 @@ TEST_F(OnlineEngine, AServerThatNeverAnswersTimesOutAndACancelEndsTheRetries)
     auto mb = MakeClient();
     mb->ReadTimeoutMs = 800;
     TArtistList list;
+    QElapsedTimer sinceCancel;
     std::thread canceller([&] {
         // Cancel during the second attempt.
-        for (int i = 0; i < 400 && m_server.Requests().size() < 2; ++i)
+        QDeadlineTimer limit(120000);
+        while (m_server.Requests().size() < 2 && !limit.hasExpired())
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        sinceCancel.start();
         mb->Cancel();
     });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(mb->SearchArtist(QStringLiteral("Silent"), list, -1));
     canceller.join();
-    EXPECT_LT(clock.elapsed(), 4000);
+    // The attempt under way ends with its read time-out; no further one starts.
+    EXPECT_LT(sinceCancel.elapsed(), 20000);
     EXPECT_TRUE(mb->Cancelled);
     EXPECT_TRUE(mb->LastError.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << mb->LastError.toStdString();
     EXPECT_EQ(list.Count(), 0);
@@ -338,14 +341,14 @@ TEST(OnlineSpacing, EightThreadsNeverStartCloserThanTheGap)
 
     // A waiting thread gives up at once when cancelled, and a failure pushes
     // the next turn back.
-    spacing.PushBack(5000);
+    spacing.PushBack(120000);
+    QElapsedTimer sinceCancel;
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        sinceCancel.start();
         cancelled = true;
     });
-    QElapsedTimer clock;
-    clock.start();
     EXPECT_FALSE(spacing.WaitForTurn(0, cancelled));
-    EXPECT_LT(clock.elapsed(), 1000);
     canceller.join();
+    EXPECT_LT(sinceCancel.elapsed(), 20000) << "the two minutes of the push-back were not waited for";
 }

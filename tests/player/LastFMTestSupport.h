@@ -177,7 +177,7 @@ inline QStringList Opened(const QString& log, int expected = 1)
         if (lines.size() >= expected)
             break;
         QThread::msleep(20);
-    } while (t.elapsed() < 5000);
+    } while (t.elapsed() < 60000);
     return lines;
 }
 

@@ -26,7 +26,7 @@ const QByteArray kAlbumAnswer = R"({"album":{"name":"Mezzanine","artist":"Massiv
  "image":[{"#text":"https://img/s.png","size":"small"},{"#text":"https://img/m.png","size":"medium"},
           {"#text":"https://img/l.png","size":"large"},{"#text":"https://img/xl.png","size":"extralarge"},
           {"#text":"https://img/mega.png","size":"mega"}],
- "tracks":{"track":[{"name":"Angel","duration":"379"},{"name":"Risingson","duration":298},{"name":"Teardrop","duration":null}]},
+ "tracks":{"track":[{"name":"Angel","duration":"379"},{"name":"Risingson","duration":298},{"name":"Teardrop","duration":null},{"name":"Inertia Creeps","duration":"99999999"},{"name":"Exchange","duration":-5}]},
  "toptags":{"tag":[{"name":"trip-hop","count":100},{"name":"Favourite Albums","count":40},{"name":"electronic","count":"60"},
                    {"name":"MY COLLECTION","count":5},{"name":"bristol"}]}}})";
 
@@ -120,10 +120,14 @@ TEST_F(LastFMTest, EqualLookUpsSendOneRequestAndTheAnswerFillsTheAlbum)
         tags << t.Name + QLatin1Char(':') + QString::number(t.Count);
     EXPECT_EQ(tags, (QStringList{QStringLiteral("trip-hop:100"), QStringLiteral("electronic:60")}))
         << "collection tags dropped, an unreadable entry skipped";
-    ASSERT_EQ(info->Tracks.size(), 3);
+    ASSERT_EQ(info->Tracks.size(), 5);
     EXPECT_EQ(info->Tracks[0].Name, QStringLiteral("Angel"));
     EXPECT_EQ(info->Tracks[0].Count, 379);
+    EXPECT_EQ(info->Tracks[1].Count, 298);
     EXPECT_EQ(info->Tracks[2].Count, 0);
+    // Lengths beyond a day or below zero are no lengths.
+    EXPECT_EQ(info->Tracks[3].Count, 0);
+    EXPECT_EQ(info->Tracks[4].Count, 0);
 
     QElapsedTimer t;
     t.start();

@@ -104,6 +104,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"M3u8LineByLine", "a.m3u8", B("\xC3\xA9t\xC3\xA9.mp3\n\xE9t\xE9.mp3\n"), 1, {"été.mp3||0", "été.mp3||0"}},
         ReadCase{"Stream", "a.m3u", B("#EXTINF:-1,Radio\nhttp://radio.example/live\n"), 1,
                  {"http://radio.example/live|Radio|-1"}},
+        // Lengths beyond a day, below the unknown mark or beyond any number
+        // are no lengths.
+        ReadCase{"ExtInfLengthsOutOfRange", "a.m3u",
+                 B("#EXTM3U\n#EXTINF:86400,Day\na.mp3\n#EXTINF:86401,Longer\nb.mp3\n#EXTINF:2147483647,Max\nc.mp3\n"
+                   "#EXTINF:99999999999,Wrap\nd.mp3\n#EXTINF:-2,Negative\ne.mp3\n"),
+                 2, {"a.mp3|Day|86400", "b.mp3|Longer|0", "c.mp3|Max|0", "d.mp3|Wrap|0", "e.mp3|Negative|0"}},
+        ReadCase{"PlsLengthsOutOfRange", "a.pls",
+                 B("[playlist]\nFile1=a.mp3\nLength1=99999999:99\nFile2=b.mp3\nLength2=4294967296\nFile3=c.mp3\nLength3=-1\n"
+                   "NumberOfEntries=3\n"),
+                 3, {"a.mp3||0", "b.mp3||0", "c.mp3||-1"}},
         ReadCase{"PlsFileNAndFileSpaceN", "a.pls",
                  B("[playlist]\r\nFile1=a.mp3\r\nTitle1=One\r\nLength1=61\r\nFile 2=b.mp3\r\nFile 3=c.mp3\r\nFile4=\r\n"
                    "NumberOfEntries=4\r\nVersion=2\r\n"),

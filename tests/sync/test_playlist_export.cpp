@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -375,6 +376,20 @@ TEST_F(PlaylistExportRun, EntriesThatAreNoMusicAreReportedNotCopied)
     EXPECT_TRUE(r.ErrorLog.at(1).endsWith(QStringLiteral("secret.txt: keine Musikdatei, nicht exportiert")));
     EXPECT_EQ(r.SummaryText(), QStringLiteral("2 Einträge der Playliste sind keine Musikdateien und wurden nicht exportiert.\r\n"
                                               "Möchten Sie das Fehlerprotokoll jetzt anzeigen?"));
+}
+
+// A pipe nobody writes to and an endless device are refused without being
+// read: the export neither waits nor copies for ever.
+TEST_F(PlaylistExportRun, PipesAndDevicesAreRefusedUnread)
+{
+    const QString fifo = music + QStringLiteral("/pipe.mp3");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Mp3(QStringLiteral("song.mp3"), QStringLiteral("Song"), 1);
+    TPlaylistExport r;
+    Export(r, Playlist({QStringLiteral("pipe.mp3"), QStringLiteral("/dev/zero"), QStringLiteral("song.mp3")}), QStringLiteral("%title%"));
+    EXPECT_EQ(r.ExportedCount, 1);
+    EXPECT_EQ(r.RefusedCount, 2);
+    EXPECT_EQ(FilesIn(target), QStringList{QStringLiteral("Song.mp3")});
 }
 
 TEST_F(PlaylistExportRun, EmptyingTheTargetKeepsThePlaylistAndItsFiles)
