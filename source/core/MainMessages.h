@@ -20,9 +20,10 @@ constexpr int WM_STARTEDITING_LIST = 1802;
 constexpr int WM_REFRESHTREE = 1803;
 // Lists the titles of a tree node (node, -1 for the focused tree node; 0).
 constexpr int WM_REFRESHLIST = 1804;
-// Commit state (1: uncommitted changes exist, 0: none; 0). Library code
-// reports it through TLibraryEvents::PendingChanges; the main window's own
-// handler takes this number.
+// The main window counts the pending changes anew and sets its commit
+// actions by them (parameters unused). Library code never posts it: a
+// preview made or dropped is announced through TLibraryEvents, which the
+// main window follows.
 constexpr int WM_COMMITSTATE = 1806;
 // A status text: posted with PostMainStatusText, which carries a copy.
 constexpr int WM_STATUSTEXT = 1807;

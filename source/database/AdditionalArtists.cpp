@@ -1,6 +1,7 @@
 #include "database/AdditionalArtists.h"
 
 #include "core/Errors.h"
+#include "core/LibraryEvents.h"
 #include "core/UnicodeCompare.h"
 #include "database/CommaText.h"
 #include "database/Connection.h"
@@ -288,8 +289,10 @@ void SaveAdditionalArtists(int trackId, TAdditionalArtistList& list)
     t->Open();
     if (t->RecordCount() != 1)
         throw EMelomark(QStringLiteral("track missing"));
-    if (t->FieldByName(QStringLiteral("preview"))->AsBoolean())
+    if (t->FieldByName(QStringLiteral("preview"))->AsBoolean()) {
+        LibraryEvents().PreviewTitles({trackId});
         return;
+    }
     const QString fileName = t->FieldByName(QStringLiteral("FileName"))->AsString();
     const QString source = fileName.isEmpty() ? t->FieldByName(QStringLiteral("SourceFileName"))->AsString() : fileName;
     auto copy = CreateQuery(3);
@@ -305,4 +308,5 @@ void SaveAdditionalArtists(int trackId, TAdditionalArtistList& list)
     t->Edit();
     t->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
     t->Post();
+    LibraryEvents().PreviewTitles({trackId});
 }

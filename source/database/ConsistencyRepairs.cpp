@@ -4,6 +4,7 @@
 // albums and artists, and the artists of normal albums.
 #include "database/ConsistencyCheck.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "database/Connection.h"
@@ -171,6 +172,7 @@ void TConsistencyCheck::CheckFolders()
             add->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
             add->Post();
         }
+        LibraryEvents().PreviewFolders(ToLibraryIds(missing));
     }
     CheckFolderParents();
     ConsistencyMerge()->UpdateFolderSortOrderFromParent();
@@ -202,6 +204,7 @@ void TConsistencyCheck::CheckFolder(int folderId)
         q->Edit();
         q->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
         q->Post();
+        LibraryEvents().PreviewFolders({folderId});
         AddReportLine(QStringLiteral("Corrected preview-state for folder %1").arg(folderId));
     }
 }

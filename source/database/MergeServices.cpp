@@ -1,6 +1,7 @@
 #include "database/MergeServices.h"
 
 #include "core/Errors.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "database/LibraryLists.h"
 #include "database/NameForms.h"
@@ -83,4 +84,5 @@ void MergeCopyAlbumToPreview(int albumId)
     q->Edit();
     q->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
     q->Post();
+    LibraryEvents().PreviewAlbums({albumId});
 }

@@ -5,6 +5,7 @@
 #include "explorer/MP3Explorer.h"
 
 #include "core/Language.h"
+#include "core/LibraryEvents.h"
 #include "core/MainMessages.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
@@ -26,6 +27,12 @@ QString Numbered(const QString& base, int n)
 {
     return n == 0 ? base : base + QStringLiteral(" (") + QString::number(n) + QStringLiteral(")");
 }
+
+// A new entry is a preview row that a commit or a rollback decides. The
+// tree shows its node already and its editor is about to open, so only the
+// commit state is announced: a notice of rows would rebuild the tree under
+// the editor.
+void AnnounceNewEntry() { LibraryEvents().NotifyPending(true); }
 
 } // namespace
 
@@ -125,6 +132,7 @@ void TMP3Explorer::NewFolder()
     q->FieldByName(QStringLiteral("preview"))->SetAsInteger(1);
     q->Post();
     q.reset();
+    AnnounceNewEntry();
 
     // The node goes where the row's sort order puts it: after the folder it
     // follows, else first below its parent folder (beside the top node when
@@ -172,6 +180,7 @@ void TMP3Explorer::NewArtist()
         GetAlbumID(MmkTr("Neues Album"), artistID, g ? g->ID : -1, g ? g->AlbumArtist : QString(), FNameMatchMode,
                    g && g->Sampler, true, false, 0, 0);
     }
+    AnnounceNewEntry();
     TExplorerNode* node = FTree->AddChild(grouping);
     node->Text = name;
     const TNodeData* g = grouping->Data.get();
@@ -217,6 +226,7 @@ void TMP3Explorer::NewAlbum()
         name = Numbered(base, n);
         albumID = GetAlbumID(name, p->ArtistID, p->ID, p->AlbumArtist, FNameMatchMode, p->Sampler, true, false, 0, 0);
     }
+    AnnounceNewEntry();
     TExplorerNode* node = FTree->AddChild(parent);
     node->Text = name;
     auto data = std::make_unique<TNodeData>(p->ID, p->ArtistID, albumID, false, true, false, p->Sampler, p->Complete, QString());

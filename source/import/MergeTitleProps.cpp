@@ -150,6 +150,7 @@ void TMerge::CopyTitleToPreview(int trackId)
     PreviewCopyOfTitle(*q);
     q->FieldByName(QStringLiteral("changed"))->SetAsFloat(DatabaseNow());
     q->Post();
+    LibraryEvents().PreviewTitles({trackId});
 }
 
 bool TMerge::HasSecondaryRow(const QString& table, const QString& column, const QString& name, int folderId, const QString& condition)

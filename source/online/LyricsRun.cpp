@@ -1,7 +1,6 @@
 #include "online/LyricsRun.h"
 
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "core/SystemUtils.h"
 #include "database/Connection.h"
@@ -133,8 +132,6 @@ void TLyricsRun::Run()
         }
         m_merge = nullptr;
         merge.reset();
-        if (m_stats.Saved > 0)
-            PostMainMessage(WM_COMMITSTATE);
         SetJobRunning(false);
         ClearJobCancelHandler();
         m_running = false;

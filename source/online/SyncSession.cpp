@@ -1,8 +1,8 @@
 #include "online/SyncSession.h"
 
 #include "core/Errors.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/MkThread.h"
 #include "core/ProgramState.h"
 #include "database/Connection.h"
@@ -764,10 +764,8 @@ int TMBSyncSession::SaveTrack(TAlbumItem& album, TTrackItem& track, bool& nameCh
                 const bool committed = CountRows(QStringLiteral("select count(*) from title where main=1 and deleted = 0 and preview = 0 and trackid = ?"),
                                                  {track.LibraryTrackID})
                                        > 0;
-                if (committed) {
+                if (committed)
                     TMerge::CopyTitleToPreview(track.LibraryTrackID);
-                    PostMainMessage(WM_COMMITSTATE);
-                }
                 QString sql = QStringLiteral("update title set TrackNumber = ?");
                 QVariantList params{track.TrackNumber};
                 if (!m_useDiscogs) {
@@ -781,6 +779,7 @@ int TMBSyncSession::SaveTrack(TAlbumItem& album, TTrackItem& track, bool& nameCh
                 sql += QStringLiteral(" where main=1 and deleted = 0 and trackid = ?");
                 params << track.LibraryTrackID;
                 Exec(sql, params);
+                LibraryEvents().PreviewTitles({track.LibraryTrackID});
             }
         } catch (const EMelomark& e) {
             if (QString::fromUtf8(e.what()).startsWith(QStringLiteral("Invalid trackcount")))

@@ -4,6 +4,7 @@
 
 #include "core/AppFolders.h"
 #include "core/Errors.h"
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/ProgramState.h"
@@ -376,6 +377,8 @@ void TPlaylistEditor::markPreview(const QString& previousName, const QString& wr
         q->Edit();
         q->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
         q->Post();
+        // A playlist is no row of the views: only the commit state changes.
+        LibraryEvents().NotifyPending(true);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Failed to set preview mode for playlist"), &e);
     }

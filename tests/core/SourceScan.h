@@ -145,8 +145,13 @@ inline TCatchKind Classify(const TCatchBlock& b)
     if (b.Body.contains(rethrows))
         return TCatchKind::Rethrows;
     const QString name = b.CaughtName();
-    if (b.Body.contains(current)
-        || (!name.isEmpty() && b.Body.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name))))))
+    // Marking the caught object unused is no use of it.
+    QString body = b.Body;
+    if (!name.isEmpty())
+        body.remove(QRegularExpression(QStringLiteral("\\bQ_UNUSED\\s*\\(\\s*%1\\s*\\)|\\(\\s*void\\s*\\)\\s*%1\\b")
+                                           .arg(QRegularExpression::escape(name))));
+    if (body.contains(current)
+        || (!name.isEmpty() && body.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QRegularExpression::escape(name))))))
         return TCatchKind::PassesOn;
     return b.HasRemark() ? TCatchKind::Explained : TCatchKind::Silent;
 }

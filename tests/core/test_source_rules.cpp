@@ -61,6 +61,9 @@ TEST(SourceRules, TheReaderSeesCodeNotTextsOrRemarks)
         {"try { f(1'000); } catch (std::bad_alloc& e) { tell(e); }", {TCatchKind::PassesOn}},
         // A type without a name names no object: "e" is another variable.
         {"try { f(); } catch (const std::exception&) { e = 1; }", {TCatchKind::Silent}},
+        // Marking the caught object unused does not pass it on.
+        {"try { f(); } catch (const std::exception& e) { Q_UNUSED(e); return 0; }", {TCatchKind::Silent}},
+        {"try { f(); } catch (const std::exception& e) { (void)e; }", {TCatchKind::Silent}},
         {"try { try { f(); } catch (...) { LogCaught(); } } catch (...) { }", {TCatchKind::Logs, TCatchKind::Empty}},
     };
     for (const auto& c : cases) {
@@ -109,4 +112,18 @@ TEST(SourceRules, MainWindowMessagesGoByTheirNames)
         for (int line : BareMessageNumbers(f.Text))
             places << QStringLiteral("%1:%2").arg(f.Path).arg(line);
     EXPECT_TRUE(places.isEmpty()) << "A main-window message is posted by its name (core/MainMessages.h):\n" << Report(places).toStdString();
+}
+
+TEST(SourceRules, PreviewsAreAnnouncedAsNoticesNotAsACommitStateMessage)
+{
+    // The main window follows TLibraryEvents for its commit actions; a raw
+    // commit-state message would be a second channel beside it.
+    static const QRegularExpression post(QStringLiteral("\\b(PostMainMessage|postMessage)\\s*\\(\\s*WM_COMMITSTATE\\b"));
+    QStringList places;
+    for (const TSourceFile& f : LibrarySources()) {
+        const QString code = Blank(f.Text);
+        for (auto it = post.globalMatch(code); it.hasNext();)
+            places << QStringLiteral("%1:%2").arg(f.Path).arg(code.left(it.next().capturedStart(0)).count(QLatin1Char('\n')) + 1);
+    }
+    EXPECT_TRUE(places.isEmpty()) << "A preview made or dropped is announced through LibraryEvents():\n" << Report(places).toStdString();
 }

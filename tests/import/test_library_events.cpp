@@ -3,11 +3,14 @@
 #include "ImportTestUtil.h"
 #include "common/LibraryEventLog.h"
 #include "common/TestEnv.h"
+#include "database/AdditionalArtists.h"
 #include "database/Connection.h"
+#include "database/MergeServices.h"
 #include "import/Merge.h"
 
 #include <QCoreApplication>
 #include <QObject>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -108,6 +111,48 @@ TEST_F(LibraryEventsTest, ACommitOfASelectionLeavesTheOtherPreviewsPending)
     const QStringList lines = log.Take();
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines.mid(lines.size() - 2), (QStringList{QStringLiteral("committed:%1").arg(one), "pending:1"}));
+}
+
+// Whatever turns a committed row into a preview says so: the main window's
+// commit actions hear of it from nowhere else.
+TEST_F(LibraryEventsTest, EveryWayToAPreviewOfACommittedRowAnnouncesIt)
+{
+    if (!Ready())
+        return;
+    auto m = Engine();
+    ASSERT_TRUE(m->ImportFile(Mp3("a.mp3", QStringLiteral("Gerd Hahn"), QStringLiteral("One"), 1), nullptr, false));
+    const int title = m->LastTitleID;
+    GlobalConnection->CommitTrans();
+    Engine()->CommitPreview();
+    const int album = Id(QStringLiteral("select albumid from title where trackid = %1 and main = 1 and deleted = 0").arg(title));
+    const int other = Id(QStringLiteral("select artistid from title where trackid = %1 and main = 1 and deleted = 0").arg(title));
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        QString notice;
+    } cases[] = {
+        {"a title copied to its preview (the synchronisation's track numbers)", [&] { TMerge::CopyTitleToPreview(title); },
+         QStringLiteral("titles:%1").arg(title)},
+        {"additional artists saved for a title",
+         [&] {
+             TAdditionalArtistList list(title);
+             list.Add(new TAdditionalArtistItem(title, other, 1, QStringLiteral(" feat.")));
+             SaveAdditionalArtists(title, list);
+         },
+         QStringLiteral("titles:%1").arg(title)},
+        {"an album copied to its preview by the database layer", [&] { MergeCopyAlbumToPreview(album); },
+         QStringLiteral("albums:%1").arg(album)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(Scalar(QStringLiteral("select count(*) from title where preview = 1 or deleted = 1")), QStringLiteral("0")) << c.what;
+        mmktest::LibraryEventLog log;
+        c.change();
+        GlobalConnection->CommitTrans();
+        const QStringList lines = log.Take();
+        EXPECT_TRUE(lines.contains(c.notice)) << c.what << ": " << lines.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(lines.value(lines.size() - 1), QStringLiteral("pending:1")) << c.what << ": " << lines.join(QLatin1Char(' ')).toStdString();
+        Engine()->RollbackPreview();
+    }
 }
 
 TEST_F(LibraryEventsTest, AnEnginesFirstUnsavedChangeIsAnnouncedOnceForTheStatusBar)

@@ -12,7 +12,6 @@
 #include "analysis/ui/SearchGenreOptionsForm.h"
 #include "analysis/ui/SearchYearOptionsForm.h"
 #include "core/Logging.h"
-#include "core/MainMessages.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -20,6 +19,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "explorer/MP3Explorer.h"
+#include "mainwindow/ActionRules.h"
 #include "mainwindow/ui/MainForm.h"
 #include "online/ui/SelectMusicBrainzArtistForm.h"
 #include "online/ui/WizardMBSearchForm.h"
@@ -54,12 +54,20 @@ TRunningJobs& Jobs(TMainForm& form)
     return jobs[&form];
 }
 
+// The commit and rollback entries as the library's counts say now. The
+// jobs announce their previews themselves; a job that ran while the window
+// held its actions is counted here once more at its end.
+void RecountCommitState(TMainForm& form)
+{
+    RunLogged([&form] { form.Frame().UpdateCommitActions(LibraryCommitCounts()); });
+}
+
 // The views show what a job wrote; the commit and rollback entries follow.
 void ShowChanges(TMainForm& form)
 {
     if (TMP3Explorer* e = MainExplorer(form))
         RunLogged([e] { e->RefreshTree(); });
-    PostMainMessage(WM_COMMITSTATE);
+    RecountCommitState(form);
 }
 
 // ---- Batch id wizards ----
@@ -142,7 +150,7 @@ void SearchDone(QPointer<TMainForm> alive, TSearchKind k, bool suspend)
         k == TSearchKind::Year ? Tr("Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.")
                                : Tr("Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."),
         7000);
-    PostMainMessage(WM_COMMITSTATE);
+    RecountCommitState(form);
     if (suspend)
         TPowerSave::PowerDown();
 }

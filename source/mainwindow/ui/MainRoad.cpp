@@ -154,6 +154,12 @@ void TMainRoad::Install()
         if (!IsApplicationTerminating())
             RunLogged([this] { ShowTrashIndicator(); });
     });
+    // Its title count follows every commit and rollback, whichever window
+    // ran it.
+    ::FollowLibrary(this, lkPreviewsDecided, [this] {
+        if (!IsApplicationTerminating())
+            RunLogged([this] { ShowTrackCount(); });
+    });
 
     TMainFrameHooks& h = f.Frame().Hooks;
     h.ExecuteCommandLine = [this] { ExecuteStartCommandLine(WideParams()); };
