@@ -13068,6 +13068,68 @@ Details of the new version can be found at %2</translation>
         <source>Es werden die Liedtexte der aktuell markierten Titel gesucht.</source>
         <translation>The lyrics of the selected titles are looked up.</translation>
     </message>
+    <message>
+        <source>Leider wurde die MD5-Summe nicht für ausreichend viele Titel berechnet.
+Eine Relokalisierung ist daher nicht sinnvoll durchführbar.</source>
+        <translation>Unfortunately the MD5 checksum has not been computed for enough titles.
+A relocation therefore cannot be done sensibly.</translation>
+    </message>
+    <message>
+        <source>Bitte geben Sie den Pfad zu den ursprünglichen Dateien ein. Melomark wird versuchen, die Titel aus der Datenbank den ursprünglichen Titeln zuzuordnen.
+ACHTUNG: Diese Funktion befindet sich noch im BETA-Stadium.</source>
+        <translation>Please enter the path to the original files. Melomark will try to assign the titles of the database to the original titles.
+CAUTION: This function is still in BETA.</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; kann nicht gefunden werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be found.</translation>
+    </message>
+    <message>
+        <source>Möchten Sie den Vorgang jetzt starten (kann möglicherweise länger dauern)?</source>
+        <translation>Do you want to start now (this may take a while)?</translation>
+    </message>
+    <message>
+        <source>Fertig.</source>
+        <translation>Done.</translation>
+    </message>
+    <message>
+        <source>Das Rücksichern der Schlagworte/Bibliotheken kann (je nach Umfang) mehrere Minuten in Anspruch nehmen.
+Alle zwischenzeitlich vorgenommenen Änderungen an Schlagworten oder Bibliotheken gehen verloren.
+Möchten Sie die Rücksicherung jetzt vornehmen?</source>
+        <translation>Restoring the tags/libraries may take several minutes (depending on their size).
+All changes made to tags or libraries in the meantime will be lost.
+Do you want to restore them now?</translation>
+    </message>
+    <message>
+        <source>Das Sichern der Schlagworte/Bibliotheken kann (je nach Umfang) mehrere Minuten in Anspruch nehmen.
+Möchten Sie die Sicherung jetzt vornehmen?</source>
+        <translation>Backing up the tags/libraries may take several minutes (depending on their size).
+Do you want to back them up now?</translation>
+    </message>
+    <message>
+        <source>Das Verzeichnis &quot;%1&quot; kann nicht angelegt werden.</source>
+        <translation>The folder &quot;%1&quot; cannot be created.</translation>
+    </message>
+    <message>
+        <source>Im Internet suchen</source>
+        <translation>Search the Internet</translation>
+    </message>
+    <message>
+        <source>Liedtext bearbeiten</source>
+        <translation>Edit lyrics</translation>
+    </message>
+    <message>
+        <source>Liedtext entfernen</source>
+        <translation>Remove lyrics</translation>
+    </message>
+    <message>
+        <source>Liedtext in Zwischenablage kopieren</source>
+        <translation>Copy lyrics to the clipboard</translation>
+    </message>
+    <message>
+        <source>Liedtexte im Internet suchen</source>
+        <translation>Search the Internet for lyrics</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
