@@ -176,7 +176,7 @@ TEST_F(ReplayGainTest, ATruncatedFileIsReportedAndLeftAsItWas)
         const mmktest::RunResult r = lib.Cli({"normalize", "rg", "--albums", "1", "Interactive=0"});
         EXPECT_NE(r.exitCode, 0);
         EXPECT_TRUE(r.out.contains(QStringLiteral("failed|%1|").arg(cut))) << r.out.toStdString();
-        EXPECT_TRUE(r.out.contains(QStringLiteral("is damaged: its audio ends before the length its header declares"))) << r.out.toStdString();
+        EXPECT_TRUE(r.out.contains(QStringLiteral("ist beschädigt: ihre Audiodaten enden vor der Länge, die ihr Kopf angibt. Sie wurde nicht verändert."))) << r.out.toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("1 of 2 files not normalised"))) << r.err.toStdString();
         EXPECT_EQ(Bytes(cut), cutBefore);
         EXPECT_EQ(lib.Row(102), QStringLiteral("||0|0"));

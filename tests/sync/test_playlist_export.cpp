@@ -388,8 +388,8 @@ TEST_F(PlaylistExportRun, PipesAndDevicesAreRefusedUnread)
     TPlaylistExport r;
     Export(r, Playlist({QStringLiteral("pipe.mp3"), QStringLiteral("/dev/zero"), QStringLiteral("song.mp3")}), QStringLiteral("%title%"));
     EXPECT_EQ(r.ExportedCount, 1);
-    EXPECT_EQ(r.RefusedCount, 2);
     EXPECT_EQ(FilesIn(target), QStringList{QStringLiteral("Song.mp3")});
+    EXPECT_EQ(r.ErrorLog.size(), 2) << r.ErrorLog.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(PlaylistExportRun, EmptyingTheTargetKeepsThePlaylistAndItsFiles)

@@ -17,6 +17,7 @@
 #include "online/ui/EditLyricsForm.h"
 #include "tags/MP3List.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -46,8 +47,11 @@ public:
         m_edit = button(bar, "btEditLyrics", Tr("Bearbeiten..."), Tr("Liedtext bearbeiten"));
         m_delete = button(bar, "btDeleteLyrics", Tr("Löschen"), Tr("Liedtext entfernen"));
         m_copy = button(bar, "btCopyLyrics", Tr("Kopieren"), Tr("Liedtext in Zwischenablage kopieren"));
-        // The online search has no work of its own here: the button stays hidden.
-        m_retrieve->setVisible(false);
+        // The online search has no work of its own here: the button stays hidden
+        // (a tool bar shows or hides its widgets through their actions).
+        for (QAction* a : bar->actions())
+            if (bar->widgetForAction(a) == m_retrieve)
+                a->setVisible(false);
         box->addWidget(bar);
         m_browser = new QTextBrowser(this);
         m_browser->setObjectName(QStringLiteral("WebBrowserLyrics"));
@@ -112,7 +116,6 @@ private:
         b->setObjectName(QLatin1String(name));
         b->setText(caption);
         b->setToolTip(hint);
-        b->setMinimumWidth(119);
         bar->addWidget(b);
         return b;
     }
