@@ -36,6 +36,7 @@ TMP3UNIDacConnection* GlobalConnection = nullptr;
 bool SilentExecute = false;
 int TMP3UNIDacConnection::ReconnectDelayMs = 2000;
 int TMP3UNIDacConnection::UnsavedChangesWaitMs = 2000;
+int TMP3UNIDacConnection::WriterTurnMs = 500;
 
 namespace {
 
@@ -525,12 +526,17 @@ void TMP3UNIDacConnection::startPendingTransaction(bool writer)
     // block (the rollback journal keeps the edit in the writer's cache until
     // its commit).
     const bool immediate = writer && !ReadOnly;
+    if (immediate)
+        giveWaitingWriterItsTurn();
+    m_beginningWrite = immediate;
     try {
         ExecRaw(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     } catch (...) {
+        endWriteWait();
         m_beginPending = true;
         throw;
     }
+    endWriteWait();
     m_changesAtBegin = sqlite3_total_changes64(m_db);
     const int levels = m_reopenLevels;
     m_reopenLevels = 0;
@@ -549,6 +555,25 @@ void TMP3UNIDacConnection::startPendingTransaction(bool writer)
         m_reopenLevels = levels;
         throw;
     }
+}
+
+void TMP3UNIDacConnection::giveWaitingWriterItsTurn()
+{
+    // No lock is held here. Without the pause a run that commits and begins
+    // again at once keeps the library to itself: the other program's busy
+    // wait polls and misses the moment between the two.
+    const qint64 until = MonotonicMs() + std::max(0, WriterTurnMs);
+    while (MonotonicMs() < until && AnotherProgramWaitsToWrite(Database))
+        ::usleep(2000);
+}
+
+void TMP3UNIDacConnection::endWriteWait()
+{
+    m_beginningWrite = false;
+    if (!m_waitingToWrite)
+        return;
+    m_waitingToWrite = false;
+    MarkWaitingToWrite(Database, false);
 }
 
 void TMP3UNIDacConnection::endReadTransaction()
@@ -692,6 +717,10 @@ int TMP3UNIDacConnection::busyHandler(void* self, int count)
         c->m_busySince = now;
         c->m_nextHolderCheck = now + std::max(0, UnsavedChangesWaitMs);
         c->m_busyHolderKnown = false;
+        if (c->m_beginningWrite && !c->m_waitingToWrite) {
+            MarkWaitingToWrite(c->Database, true);
+            c->m_waitingToWrite = true;
+        }
     }
     const qint64 waited = now - c->m_busySince;
     if (waited >= c->BusyTimeoutMs) {
