@@ -36,7 +36,6 @@ TMP3UNIDacConnection* GlobalConnection = nullptr;
 bool SilentExecute = false;
 int TMP3UNIDacConnection::ReconnectDelayMs = 2000;
 int TMP3UNIDacConnection::UnsavedChangesWaitMs = 2000;
-int TMP3UNIDacConnection::WriterTurnMs = 500;
 
 namespace {
 
@@ -161,6 +160,46 @@ qint64 MonotonicMs()
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// How long a connection that is about to begin writing lets another program
+// that waits for the write lock go first (LibraryHolder.h).
+constexpr qint64 kWriterTurnMs = 500;
+
+// No lock is held when this is called. Without the pause a run that commits
+// and begins again at once keeps the library to itself: the other program's
+// busy wait polls and misses the moment between the two.
+void GiveWaitingWriterItsTurn(const QString& database)
+{
+    const qint64 until = MonotonicMs() + kWriterTurnMs;
+    while (MonotonicMs() < until && AnotherProgramWaitsToWrite(database))
+        ::usleep(2000);
+}
+
+// The BEGIN IMMEDIATE running on this thread (a connection is used by one
+// thread at a time, and its busy handler runs within its statement): marked
+// as waiting for the write lock once it has to wait, until it ends.
+struct TBeginningWrite;
+thread_local TBeginningWrite* t_beginningWrite = nullptr;
+struct TBeginningWrite {
+    explicit TBeginningWrite(const TMP3UNIDacConnection* c) : connection(c), outer(t_beginningWrite)
+    {
+        if (c)
+            t_beginningWrite = this;
+    }
+    ~TBeginningWrite()
+    {
+        if (!connection)
+            return;
+        t_beginningWrite = outer;
+        if (marked)
+            MarkWaitingToWrite(connection->Database, false);
+    }
+    TBeginningWrite(const TBeginningWrite&) = delete;
+    TBeginningWrite& operator=(const TBeginningWrite&) = delete;
+    const TMP3UNIDacConnection* connection;
+    TBeginningWrite* outer;
+    bool marked = false;
+};
 
 std::mutex g_changedElsewhereLock;
 std::vector<std::function<void()>>& ChangedElsewhereListeners()
@@ -527,16 +566,14 @@ void TMP3UNIDacConnection::startPendingTransaction(bool writer)
     // its commit).
     const bool immediate = writer && !ReadOnly;
     if (immediate)
-        giveWaitingWriterItsTurn();
-    m_beginningWrite = immediate;
+        GiveWaitingWriterItsTurn(Database);
     try {
+        TBeginningWrite beginning(immediate ? this : nullptr);
         ExecRaw(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     } catch (...) {
-        endWriteWait();
         m_beginPending = true;
         throw;
     }
-    endWriteWait();
     m_changesAtBegin = sqlite3_total_changes64(m_db);
     const int levels = m_reopenLevels;
     m_reopenLevels = 0;
@@ -555,25 +592,6 @@ void TMP3UNIDacConnection::startPendingTransaction(bool writer)
         m_reopenLevels = levels;
         throw;
     }
-}
-
-void TMP3UNIDacConnection::giveWaitingWriterItsTurn()
-{
-    // No lock is held here. Without the pause a run that commits and begins
-    // again at once keeps the library to itself: the other program's busy
-    // wait polls and misses the moment between the two.
-    const qint64 until = MonotonicMs() + std::max(0, WriterTurnMs);
-    while (MonotonicMs() < until && AnotherProgramWaitsToWrite(Database))
-        ::usleep(2000);
-}
-
-void TMP3UNIDacConnection::endWriteWait()
-{
-    m_beginningWrite = false;
-    if (!m_waitingToWrite)
-        return;
-    m_waitingToWrite = false;
-    MarkWaitingToWrite(Database, false);
 }
 
 void TMP3UNIDacConnection::endReadTransaction()
@@ -717,9 +735,9 @@ int TMP3UNIDacConnection::busyHandler(void* self, int count)
         c->m_busySince = now;
         c->m_nextHolderCheck = now + std::max(0, UnsavedChangesWaitMs);
         c->m_busyHolderKnown = false;
-        if (c->m_beginningWrite && !c->m_waitingToWrite) {
+        if (t_beginningWrite && t_beginningWrite->connection == c && !t_beginningWrite->marked) {
             MarkWaitingToWrite(c->Database, true);
-            c->m_waitingToWrite = true;
+            t_beginningWrite->marked = true;
         }
     }
     const qint64 waited = now - c->m_busySince;

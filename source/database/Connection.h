@@ -140,10 +140,6 @@ public:
     // user with unsaved changes, before it gives up (BusyTimeoutMs bounds
     // every other wait).
     static int UnsavedChangesWaitMs;
-    // How long a connection that is about to begin writing lets another
-    // program that waits for the write lock go first (a turn each at every
-    // commit; LibraryHolder.h).
-    static int WriterTurnMs;
     // Called when a connection begins to write and finds that another
     // connection committed since it last wrote (id counters read again).
     static void AddChangedElsewhereListener(std::function<void()> listener);
@@ -153,8 +149,6 @@ private:
     void startPendingTransaction(bool writer);
     void beginAsWriter();
     void endReadTransaction();
-    void giveWaitingWriterItsTurn();
-    void endWriteWait();
     bool statementActive() const;
     void clearWaitingMark();
     void checkChangedElsewhere();
@@ -185,10 +179,6 @@ private:
     qint64 m_busySince = 0;
     qint64 m_nextHolderCheck = 0;
     bool m_busyHolderKnown = false;
-    // A BEGIN IMMEDIATE runs; marked as waiting for the write lock once it
-    // has to wait.
-    bool m_beginningWrite = false;
-    bool m_waitingToWrite = false;
     QString m_busyText;
     struct StatementCache;
     std::unique_ptr<StatementCache> m_statements;
