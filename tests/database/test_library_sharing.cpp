@@ -239,7 +239,9 @@ TEST_F(LibrarySharing, WritersTakeTurnsAtTheirCommits)
         }
         QThread::msleep(20);
         level.Commit();
-        if (second.state() == QProcess::NotRunning && ++afterSecond == 3)
+        // Polled: without an event loop the process's state is only
+        // brought up to date by a wait.
+        if ((second.state() == QProcess::NotRunning || second.waitForFinished(0)) && ++afterSecond == 3)
             break;
     }
     ASSERT_TRUE(second.waitForFinished(60000));
