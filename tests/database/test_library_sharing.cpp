@@ -245,8 +245,9 @@ TEST_F(LibrarySharing, WritersTakeTurnsAtTheirCommits)
             break;
     }
     // A wait on a program that has ended answers false.
-    if (second.state() != QProcess::NotRunning)
+    if (second.state() != QProcess::NotRunning) {
         ASSERT_TRUE(second.waitForFinished(60000));
+    }
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     first.Close();
     // The second program's row stands between rows of the first.
