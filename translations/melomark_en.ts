@@ -9076,12 +9076,12 @@ Do you want to see the log file?</translation>
         <translation>another program</translation>
     </message>
     <message>
-        <source>Die Bibliothek wird von %1 (Prozess %2) mit ungespeicherten Änderungen verwendet; übernehmen oder verwerfen Sie sie dort, oder schließen Sie es</source>
-        <translation>The library is in use by %1 (process %2) with unsaved changes; commit or roll back there, or close it</translation>
-    </message>
-    <message>
         <source>Die Bibliothek wird von %1 (Prozess %2) verwendet; versuchen Sie es erneut, wenn es fertig ist</source>
         <translation>The library is in use by %1 (process %2); try again when it has finished</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek wird von %1 (Prozess %2) mit ungespeicherten Änderungen verwendet; dort übernehmen oder verwerfen, oder das Programm schließen.</source>
+        <translation>The library is in use by %1 (process %2) with unsaved changes; commit or roll back there, or close it.</translation>
     </message>
 </context>
 <context>

@@ -161,6 +161,46 @@ qint64 MonotonicMs()
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+// How long a connection that is about to begin writing lets another program
+// that waits for the write lock go first (LibraryHolder.h).
+constexpr qint64 kWriterTurnMs = 500;
+
+// No lock is held when this is called. Without the pause a run that commits
+// and begins again at once keeps the library to itself: the other program's
+// busy wait polls and misses the moment between the two.
+void GiveWaitingWriterItsTurn(const QString& database)
+{
+    const qint64 until = MonotonicMs() + kWriterTurnMs;
+    while (MonotonicMs() < until && AnotherProgramWaitsToWrite(database))
+        ::usleep(2000);
+}
+
+// The BEGIN IMMEDIATE running on this thread (a connection is used by one
+// thread at a time, and its busy handler runs within its statement): marked
+// as waiting for the write lock once it has to wait, until it ends.
+struct TBeginningWrite;
+thread_local TBeginningWrite* t_beginningWrite = nullptr;
+struct TBeginningWrite {
+    explicit TBeginningWrite(const TMP3UNIDacConnection* c) : connection(c), outer(t_beginningWrite)
+    {
+        if (c)
+            t_beginningWrite = this;
+    }
+    ~TBeginningWrite()
+    {
+        if (!connection)
+            return;
+        t_beginningWrite = outer;
+        if (marked)
+            MarkWaitingToWrite(connection->Database, false);
+    }
+    TBeginningWrite(const TBeginningWrite&) = delete;
+    TBeginningWrite& operator=(const TBeginningWrite&) = delete;
+    const TMP3UNIDacConnection* connection;
+    TBeginningWrite* outer;
+    bool marked = false;
+};
+
 std::mutex g_changedElsewhereLock;
 std::vector<std::function<void()>>& ChangedElsewhereListeners()
 {
@@ -525,7 +565,10 @@ void TMP3UNIDacConnection::startPendingTransaction(bool writer)
     // block (the rollback journal keeps the edit in the writer's cache until
     // its commit).
     const bool immediate = writer && !ReadOnly;
+    if (immediate)
+        GiveWaitingWriterItsTurn(Database);
     try {
+        TBeginningWrite beginning(immediate ? this : nullptr);
         ExecRaw(immediate ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
     } catch (...) {
         m_beginPending = true;
@@ -692,6 +735,10 @@ int TMP3UNIDacConnection::busyHandler(void* self, int count)
         c->m_busySince = now;
         c->m_nextHolderCheck = now + std::max(0, UnsavedChangesWaitMs);
         c->m_busyHolderKnown = false;
+        if (t_beginningWrite && t_beginningWrite->connection == c && !t_beginningWrite->marked) {
+            MarkWaitingToWrite(c->Database, true);
+            t_beginningWrite->marked = true;
+        }
     }
     const qint64 waited = now - c->m_busySince;
     if (waited >= c->BusyTimeoutMs) {

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 
@@ -24,6 +25,8 @@ constexpr off_t kSharedFirst = kPendingByte + 2;
 constexpr off_t kSharedSize = 510;
 // Ours: "waiting for its user with unsaved changes", apart from SQLite's.
 constexpr off_t kWaitingByte = kPendingByte + 1024;
+// Ours: "waiting for the write lock".
+constexpr off_t kWantsWriteByte = kPendingByte + 1025;
 
 std::mutex g_lock;
 
@@ -40,6 +43,22 @@ int LockDescriptor(const QString& databaseFile)
     if (fd >= 0)
         descriptors.insert(databaseFile, fd);
     return fd;
+}
+
+QHash<QString, int>& OwnWriteWaits()
+{
+    static QHash<QString, int> waits;
+    return waits;
+}
+
+bool SetReadLock(int fd, off_t byte, bool locked)
+{
+    struct flock l {};
+    l.l_type = locked ? F_RDLCK : F_UNLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = byte;
+    l.l_len = 1;
+    return ::fcntl(fd, F_SETLK, &l) == 0;
 }
 
 QSet<QString>& OwnMarks()
@@ -122,16 +141,43 @@ void MarkWaitingWithChanges(const QString& databaseFile, bool waiting)
         const int fd = LockDescriptor(databaseFile);
         if (fd < 0)
             return;
-        struct flock l {};
-        l.l_type = waiting ? F_RDLCK : F_UNLCK;
-        l.l_whence = SEEK_SET;
-        l.l_start = kWaitingByte;
-        l.l_len = 1;
         // Without the lock other programs wait out their time-out: no harm.
-        (void)::fcntl(fd, F_SETLK, &l);
+        (void)SetReadLock(fd, kWaitingByte, waiting);
     } catch (...) {
         // The mark only shortens other programs' waits: the work goes on.
         LogCaught(LOG_DEBUG);
+    }
+}
+
+void MarkWaitingToWrite(const QString& databaseFile, bool waiting)
+{
+    try {
+        std::lock_guard<std::mutex> guard(g_lock);
+        int& count = OwnWriteWaits()[databaseFile];
+        const int before = count;
+        count = std::max(0, count + (waiting ? 1 : -1));
+        if ((before > 0) == (count > 0))
+            return;
+        const int fd = LockDescriptor(databaseFile);
+        // Without the lock this program waits its turn as before.
+        if (fd >= 0)
+            (void)SetReadLock(fd, kWantsWriteByte, count > 0);
+    } catch (...) {
+        // The mark only lets this program in sooner: the wait goes on.
+        LogCaught(LOG_DEBUG);
+    }
+}
+
+bool AnotherProgramWaitsToWrite(const QString& databaseFile)
+{
+    try {
+        std::lock_guard<std::mutex> guard(g_lock);
+        const int fd = databaseFile.isEmpty() ? -1 : LockDescriptor(databaseFile);
+        return fd >= 0 && Conflicting(fd, F_WRLCK, kWantsWriteByte, 1) != 0;
+    } catch (...) {
+        // Not knowing, this program goes on without giving a turn.
+        LogCaught(LOG_DEBUG);
+        return false;
     }
 }
 
@@ -145,7 +191,7 @@ QString LibraryBusyText(const TLibraryHolder& holder)
     if (holder.UnsavedChanges)
         return QCoreApplication::translate("TLibraryHolder",
                                            "Die Bibliothek wird von %1 (Prozess %2) mit ungespeicherten Änderungen verwendet; "
-                                           "übernehmen oder verwerfen Sie sie dort, oder schließen Sie es")
+                                           "dort übernehmen oder verwerfen, oder das Programm schließen.")
             .arg(program)
             .arg(holder.Pid);
     return QCoreApplication::translate("TLibraryHolder",

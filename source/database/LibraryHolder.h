@@ -27,6 +27,15 @@ TLibraryHolder FindLibraryHolder(const QString& databaseFile);
 // waits for its user, or clears the mark. Never throws.
 void MarkWaitingWithChanges(const QString& databaseFile, bool waiting);
 
+// A program waiting for the library's write lock says so with a lock of its
+// own, so that a program that has just committed lets it take its turn
+// before it begins its next transaction: two long runs then take turns at
+// their commits instead of the second waiting out its time-out. Counted per
+// library within the process. Never throws.
+void MarkWaitingToWrite(const QString& databaseFile, bool waiting);
+// Another process waits for the write lock of that library. Never throws.
+bool AnotherProgramWaitsToWrite(const QString& databaseFile);
+
 // The user's text for a library that stayed busy: names the holder and what
 // to do.
 QString LibraryBusyText(const TLibraryHolder& holder);

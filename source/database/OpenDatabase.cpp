@@ -93,6 +93,14 @@ void SetPragmas(TMP3UNIDacConnection* connection)
     connection->Execute(QStringLiteral("PRAGMA cache_size = %1").arg(pages));
     connection->Execute(QStringLiteral("PRAGMA temp_store = file"));
     connection->Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    // The rollback journal, not WAL: the commit's crash safety and the
+    // journal layer (JournalVfs) rest on it. It also lets a second program
+    // read beside an edit held open for the undo: the holder keeps only the
+    // RESERVED lock while its changed pages fit its cache (the cache size
+    // above), and readers see the last committed state; the file is taken
+    // from them only for the moment of the commit, or when an edit outgrows
+    // the cache, and then they are told which program holds it
+    // (Connection.cpp, LibraryHolder.h).
     connection->Execute(QStringLiteral("PRAGMA journal_mode=PERSIST"));
     connection->EnsureTransaction();
 }

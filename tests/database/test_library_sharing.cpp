@@ -3,10 +3,13 @@
 // the edit survives to be committed or undone. Every program here is a
 // process of its own (mmkcli), as MeloMK and a second program would be.
 #include "common/TestEnv.h"
+#include "database/Connection.h"
+#include "database/Query.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -59,6 +62,14 @@ private:
     bool m_holding = false;
 };
 
+// What a program that gave up waiting says, in the source language.
+QString HeldText(qint64 pid)
+{
+    return QStringLiteral("Die Bibliothek wird von mmkcli (Prozess %1) mit ungespeicherten Änderungen verwendet; "
+                          "dort übernehmen oder verwerfen, oder das Programm schließen.")
+        .arg(pid);
+}
+
 struct LibrarySharing : ::testing::Test {
     void SetUp() override
     {
@@ -93,9 +104,7 @@ TEST_F(LibrarySharing, ReadersGetRowsAndWritersAClearMessageWhileAnEditIsHeld)
     EXPECT_FALSE(lookup.err.contains(QLatin1String("in use"))) << lookup.err.toStdString();
 
     // mmkcli speaks the program's source language.
-    const QString expected = QStringLiteral("Die Bibliothek wird von mmkcli (Prozess %1) mit ungespeicherten Änderungen verwendet; "
-                                            "übernehmen oder verwerfen Sie sie dort, oder schließen Sie es")
-                                 .arg(holder.Pid());
+    const QString expected = HeldText(holder.Pid());
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
         t.start();
@@ -107,6 +116,56 @@ TEST_F(LibrarySharing, ReadersGetRowsAndWritersAClearMessageWhileAnEditIsHeld)
     }
     EXPECT_EQ(holder.End("commit"), QStringLiteral("committed"));
     EXPECT_EQ(Probe(), QStringLiteral("held"));
+}
+
+// The same from connections of this process, where no program start hides
+// the time: each of twenty readers has the last committed rows within ten
+// seconds, and each writer the message naming the holder within ten
+// seconds, without changing anything; the edit is still there to commit.
+TEST_F(LibrarySharing, ConnectionsOfAnotherProgramAnswerWithinTenSeconds)
+{
+    const QString db = Lines(mmktest::Mmkcli({"db", "open"}).out).value(0);
+    ASSERT_FALSE(db.isEmpty());
+    Holder holder(QStringLiteral("update probe set v = 'held'"));
+    ASSERT_TRUE(holder.Holding());
+    const qint64 kBound = 10000;
+    for (int i = 0; i < 20; ++i) {
+        TMP3UNIDacConnection reader;
+        reader.Database = db;
+        QElapsedTimer t;
+        t.start();
+        reader.Open();
+        auto q = CreateQuery(1, &reader);
+        q->SQL = QStringLiteral("select v from probe");
+        ASSERT_NO_THROW(q->Open()) << "reader " << i;
+        EXPECT_LT(t.elapsed(), kBound) << "reader " << i;
+        ASSERT_FALSE(q->Eof()) << "reader " << i;
+        EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("before")) << "reader " << i;
+    }
+    // A writer as a statement of its own and as a piece of work in a level.
+    for (int i = 0; i < 2; ++i) {
+        TMP3UNIDacConnection writer;
+        writer.Database = db;
+        writer.Open();
+        QElapsedTimer t;
+        t.start();
+        try {
+            if (i == 0) {
+                writer.Execute(QStringLiteral("update probe set v = 'other'"));
+            } else {
+                TTransactionLevel level(&writer);
+                writer.Execute(QStringLiteral("insert into probe values ('other')"));
+                level.Commit();
+            }
+            ADD_FAILURE() << "writer " << i << " was not refused";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), HeldText(holder.Pid())) << "writer " << i;
+        }
+        EXPECT_LT(t.elapsed(), kBound) << "writer " << i;
+        writer.Close();
+    }
+    EXPECT_EQ(holder.End("commit"), QStringLiteral("committed"));
+    EXPECT_EQ(Sql(QStringLiteral("select group_concat(v) from probe")), QStringLiteral("held"));
 }
 
 // The undo of the held edit still works after readers and a refused writer.
@@ -150,4 +209,49 @@ TEST_F(LibrarySharing, AWriterWaitsForAHolderAtWork)
     ASSERT_TRUE(writer.waitForFinished(60000));
     EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
     EXPECT_EQ(Probe(), QStringLiteral("worker+writer"));
+}
+
+// Two programs that write in many short transactions take turns: the one
+// that has just committed lets the waiting one in before it begins again, so
+// the second is through while the first is still at work, instead of
+// waiting for the first to end (or for its own time-out).
+TEST_F(LibrarySharing, WritersTakeTurnsAtTheirCommits)
+{
+    const QString db = Lines(mmktest::Mmkcli({"db", "open"}).out).value(0);
+    ASSERT_FALSE(db.isEmpty());
+    TMP3UNIDacConnection first;
+    first.Database = db;
+    first.Open();
+    QProcess second;
+    bool started = false;
+    int afterSecond = 0;
+    QElapsedTimer t;
+    t.start();
+    // The first program writes until the second is through; the cap only
+    // ends a run whose second program never got its turn.
+    while (t.elapsed() < 60000) {
+        TTransactionLevel level(&first);
+        first.Execute(QStringLiteral("insert into probe values ('first')"));
+        if (!started) {
+            second.start(QStringLiteral(MMK_TEST_MMKCLI), {"sql", "insert into probe values ('second')"});
+            ASSERT_TRUE(second.waitForStarted(10000));
+            started = true;
+        }
+        QThread::msleep(20);
+        level.Commit();
+        // Polled: without an event loop the process's state is only
+        // brought up to date by a wait.
+        if ((second.state() == QProcess::NotRunning || second.waitForFinished(0)) && ++afterSecond == 3)
+            break;
+    }
+    // A wait on a program that has ended answers false.
+    if (second.state() != QProcess::NotRunning) {
+        ASSERT_TRUE(second.waitForFinished(60000));
+    }
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    first.Close();
+    // The second program's row stands between rows of the first.
+    EXPECT_EQ(Sql(QStringLiteral("select count(*) from probe where v = 'second'")), QStringLiteral("1"));
+    EXPECT_NE(Sql(QStringLiteral("select count(*) from probe where v = 'first' and rowid > (select rowid from probe where v = 'second')")),
+              QStringLiteral("0"));
 }
