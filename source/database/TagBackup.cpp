@@ -298,6 +298,23 @@ int TTagSupport::RestoreTagFromFile(const QString& path, TCaseInsensitiveWideStr
     return 0;
 }
 
+void TTagSupport::FillTitleFileMap(TCaseInsensitiveWideStringHashMap& fileMap, const TTagProgress& progress)
+{
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select trackid, filename, sourcefilename from title where deleted = 0 and main = 1");
+    q->Open();
+    const int count = q->RecordCount();
+    int row = 0;
+    for (; !q->Eof(); q->Next()) {
+        QString name = q->Fields(1)->AsString();
+        if (name.isEmpty())
+            name = q->Fields(2)->AsString();
+        fileMap.Add(name, q->Fields(0)->AsInteger());
+        if (progress && ++row % 1000 == 0)
+            progress(row * 30 / qMax(1, count), 100);
+    }
+}
+
 int TTagSupport::RestoreTagBackups(const QString& folder, TCaseInsensitiveWideStringHashMap& fileMap, bool silent,
                                    int progressStart, const TTagProgress& progress, const TTagList* tags)
 {

@@ -117,6 +117,10 @@ public:
     static int RestoreTagBackups(const QString& folder, TCaseInsensitiveWideStringHashMap& fileMap, bool silent,
                                  int progressStart = 0, const TTagProgress& progress = {},
                                  const TTagList* tags = nullptr);
+    // The restore's map: file name (or the source file name while the title
+    // has no file of its own) -> track id of every live main title.
+    // Progress runs from 0 to 30 of 100.
+    static void FillTitleFileMap(TCaseInsensitiveWideStringHashMap& fileMap, const TTagProgress& progress = {});
     static int RestoreTagFromFile(const QString& path, TCaseInsensitiveWideStringHashMap& fileMap, int top = 100,
                                   int base = 0, const TTagProgress& progress = {});
     static void ReportProgress(qint64 position, qint64 maximum, double& lastReport, const TTagProgress& progress,

@@ -267,15 +267,7 @@ void TFolderRescan::run(const QString& base, TRescanResult& r)
     // User tags: by file name of the imported titles.
     {
         TCaseInsensitiveWideStringHashMap map(100000);
-        auto q = CreateQuery(1);
-        q->SQL = QStringLiteral("select trackid, filename, sourcefilename from title where deleted = 0 and main = 1");
-        q->Open();
-        for (; !q->Eof(); q->Next()) {
-            QString name = q->Fields(1)->AsString();
-            if (name.isEmpty())
-                name = q->Fields(2)->AsString();
-            map.Add(name, q->Fields(0)->AsInteger());
-        }
+        TTagSupport::FillTitleFileMap(map);
         if (QFileInfo(tagFolder).isDir()) {
             try {
                 r.TagFiles = TTagSupport::RestoreTagBackups(tagFolder, map, true, 30);

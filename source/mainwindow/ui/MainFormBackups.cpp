@@ -10,7 +10,6 @@
 #include "core/ui/WindowHelpers.h"
 #include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
-#include "database/Query.h"
 #include "database/TagSupport.h"
 #include "core/WideStringHashMap.h"
 #include "explorer/MP3Explorer.h"
@@ -190,23 +189,9 @@ void RestoreTagBackupsOf(TMainForm& form)
     try {
         THourglass wait;
         TCaseInsensitiveWideStringHashMap map(100000);
-        {
-            auto q = CreateQuery(1);
-            q->SQL = QStringLiteral("select trackid, filename, sourcefilename from title where deleted = 0 and main = 1");
-            q->Open();
-            const int count = q->RecordCount();
-            int row = 0;
-            for (; !q->Eof(); q->Next()) {
-                QString name = q->Fields(1)->AsString();
-                if (name.isEmpty())
-                    name = q->Fields(2)->AsString();
-                map.Add(name, q->Fields(0)->AsInteger());
-                if (++row % 1000 == 0)
-                    form.ShowProgress(row * 30 / qMax(1, count), 100);
-            }
-        }
-        TTagSupport::RestoreTagBackups(QDir(folder).absolutePath() + QLatin1Char('/'), map, false, 30,
-                                       [&form](int position, int maximum) { form.ShowProgress(position, maximum); });
+        const TTagProgress progress = [&form](int position, int maximum) { form.ShowProgress(position, maximum); };
+        TTagSupport::FillTitleFileMap(map, progress);
+        TTagSupport::RestoreTagBackups(QDir(folder).absolutePath() + QLatin1Char('/'), map, false, 30, progress);
     } catch (...) {
         done();
         throw;
