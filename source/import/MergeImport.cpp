@@ -11,6 +11,7 @@
 #include "core/LibraryEvents.h"
 #include "core/TextUtils.h"
 #include "core/WebEncoding.h"
+#include "database/BoundStatements.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/NameForms.h"
@@ -302,12 +303,9 @@ void TMerge::AddTitleToArtistLibrary(int trackId, int artistId)
     const int lib = GetArtistLibraryIDCached(artistId);
     if (lib == -1)
         return;
-    if (QueryCount(QStringLiteral("select count(*) as anz from tagrel where trackid = %1 and tagid = %2 and deleted = 0")
-                       .arg(trackId)
-                       .arg(lib)) > 0)
+    if (QueryCountBound(QStringLiteral("select count(*) as anz from tagrel where trackid = ? and tagid = ? and deleted = 0"), {trackId, lib}) > 0)
         return;
-    GlobalConnection->Execute(
-        QStringLiteral("insert into tagrel (trackid, tagid, preview, deleted) values (%1, %2, 1, 0)").arg(trackId).arg(lib));
+    ExecuteBound(QStringLiteral("insert into tagrel (trackid, tagid, preview, deleted) values (?, ?, 1, 0)"), {trackId, lib});
     LibraryEvents().PreviewTagAssignments({trackId}, {lib});
 }
 
@@ -490,8 +488,8 @@ void TMerge::WriteAdditionalArtists(int trackId)
 {
     if (FID3MoreArtists.isEmpty())
         return;
-    GlobalConnection->Execute(QStringLiteral("delete from moreartists where preview=1 and TrackID = %1").arg(trackId));
-    GlobalConnection->Execute(QStringLiteral("update moreartists set deleted = 0 where TrackID = %1").arg(trackId));
+    ExecuteBound(QStringLiteral("delete from moreartists where preview=1 and TrackID = ?"), {trackId});
+    ExecuteBound(QStringLiteral("update moreartists set deleted = 0 where TrackID = ?"), {trackId});
     const QStringList names = FID3MoreArtists.split(QLatin1Char(','));
     const QStringList seps = FID3ArtistSeparators.split(QLatin1Char(','));
     for (int k = 0; k < names.size(); ++k) {

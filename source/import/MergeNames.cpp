@@ -123,8 +123,7 @@ void TMerge::GetTitleProperty(int trackId, const QString& column, QVariant& valu
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("GetTitleProperty(%1, %2)").arg(trackId).arg(column));
     try {
-        auto q = OpenRead(QStringLiteral(" select *  from title  where        trackid=%1   and main=1    and deleted = 0")
-                              .arg(trackId));
+        auto q = OpenRead(QStringLiteral(" select *  from title  where        trackid=?   and main=1    and deleted = 0"), {trackId});
         if (q->Eof()) {
             value = QString();
             WriteLog("TMerge", LOG_WARN, QStringLiteral("Title not found in getTitleProperty, ID=%1").arg(trackId), true);
@@ -141,8 +140,7 @@ void TMerge::GetTitleProperty(int trackId, const QString& column, QVariant& valu
 
 double TMerge::GetTitleSizeMB(int trackId)
 {
-    auto q = OpenRead(QStringLiteral(" Select filesize  from title  where trackid = %1   and main=1    and deleted = 0")
-                          .arg(trackId));
+    auto q = OpenRead(QStringLiteral(" Select filesize  from title  where trackid = ?   and main=1    and deleted = 0"), {trackId});
     if (q->Eof())
         return 0;
     const qint64 size = q->Fields(0)->AsLargeInt();
@@ -152,8 +150,7 @@ double TMerge::GetTitleSizeMB(int trackId)
 
 double TMerge::GetTitleDuration(int trackId)
 {
-    auto q = OpenRead(QStringLiteral(" Select duration  from title  where trackid = %1   and main=1    and deleted = 0")
-                          .arg(trackId));
+    auto q = OpenRead(QStringLiteral(" Select duration  from title  where trackid = ?   and main=1    and deleted = 0"), {trackId});
     return q->Eof() ? 0 : q->Fields(0)->AsFloat();
 }
 

@@ -117,7 +117,8 @@ bool TMerge::IsAlbumComplete(int albumId, bool useCache, TWideStringHashMap* cac
     if (useCache && cache && cache->Find(key, v))
         return v != 0;
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral(" select complete  from album  where albumid = %1   and main=1    and deleted = 0").arg(albumId);
+    q->SQL = QStringLiteral(" select complete  from album  where albumid = ?   and main=1    and deleted = 0");
+    q->Params = {albumId};
     q->Open();
     const bool complete = !q->Eof() && q->Fields(0)->AsInteger() != 0;
     if (useCache && cache) {
@@ -206,7 +207,8 @@ void TMerge::LoadStopwords()
     for (int type = 1; type <= 2; ++type) {
         TWideStringHashMap& map = type == 1 ? *m_artistStopwords : *m_albumStopwords;
         auto q = CreateQuery(1);
-        q->SQL = QStringLiteral("select * from stopwords where rectype = %1 order by title").arg(type);
+        q->SQL = QStringLiteral("select * from stopwords where rectype = ? order by title");
+        q->Params = {type};
         q->Open();
         int n = 0;
         for (; !q->Eof(); q->Next()) {
