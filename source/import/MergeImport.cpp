@@ -144,9 +144,9 @@ bool TMerge::FindOrCreateAlbum(int artistId, const QString& name, int& folderId,
     }
     if (!found && artistId != -1) {
         auto q = CreateQuery(1);
-        q->SQL = QStringLiteral("select folderid from album where artistid = %1 and deleted = 0 and main = 1 order by "
-                                "row_id limit 1")
-                     .arg(artistId);
+        q->SQL = QStringLiteral("select folderid from album where artistid = ? and deleted = 0 and main = 1 order by "
+                                "row_id limit 1");
+        q->Params = {artistId};
         q->Open();
         if (!q->Eof()) {
             folderId = q->Fields(0)->AsInteger();
@@ -405,9 +405,8 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
             auto q = CreateQuery(1);
             q->SQL = QStringLiteral("select title.trackid, title.filename, title.sourcefilename from title, album where "
                                     "title.md5sum = ? and title.deleted = 0 and album.albumid = title.albumid and "
-                                    "album.deleted = 0 and album.folderid = %1")
-                         .arg(folderId);
-            q->Params = {FileMD5};
+                                    "album.deleted = 0 and album.folderid = ?");
+            q->Params = {FileMD5, folderId};
             q->Open();
             if (!q->Eof()) {
                 trackId = q->Fields(0)->AsInteger();

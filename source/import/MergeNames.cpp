@@ -178,7 +178,7 @@ QString TMerge::GetFolderPath(int folderId)
         if (seen.contains(id))
             break; // a cycle in the folder tree ends the path where it repeats
         seen << id;
-        auto q = OpenRead(QStringLiteral("select * from folders where folderid = %1 and deleted = 0").arg(id));
+        auto q = OpenRead(QStringLiteral("select * from folders where folderid = ? and deleted = 0"), {id});
         if (q->Eof())
             return id == folderId ? QString() : path;
         const QString part = MakeValidFilename(q->FieldByName(QStringLiteral("foldername"))->AsString(),
@@ -261,9 +261,9 @@ QString TMerge::GetMD5Sum(const QString& path, bool force)
 
 QString TMerge::GetAlbumFileFolder(int albumId)
 {
-    auto q = OpenRead(QStringLiteral(" select filename, sourcefilename  from title  where albumid = %1   and main=1    and "
-                                     "deleted = 0  LIMIT 1")
-                          .arg(albumId));
+    auto q = OpenRead(QStringLiteral(" select filename, sourcefilename  from title  where albumid = ?   and main=1    and "
+                                     "deleted = 0  LIMIT 1"),
+                      {albumId});
     if (q->Eof())
         return QString();
     QString f = q->Fields(0)->AsString();
