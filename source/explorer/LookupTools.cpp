@@ -73,9 +73,14 @@ QString IdText(const QList<int>& ids, int count = -1)
 
 // The ids as one bound value that "in (select value from json_each(?))"
 // reads: the statement text stays the same for every keystroke.
+// Sorted and each id once, as SQLite walks a literal list: the rows come in
+// the same order whichever way it reads the ids.
 QString IdArray(const QList<int>& ids)
 {
-    return QLatin1Char('[') + IdText(ids) + QLatin1Char(']');
+    QList<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return QLatin1Char('[') + IdText(sorted) + QLatin1Char(']');
 }
 
 const QString kInIds = QStringLiteral(" in (select value from json_each(?)) ");
