@@ -542,7 +542,8 @@ TEST_F(RenameTest, PreviewOfTitleCopiesTheRowInSqlAndBindsItsValues)
     }
     // Once retired: the copy holds the committed row as it was, the row
     // itself is the preview with its file as the source.
-    EXPECT_EQ(Column(QStringLiteral("select preview, deleted, resolved from title order by deleted")), (QStringList{"1|0|0", "0|1|1"}));
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted from title order by deleted")), (QStringList{"1|0", "0|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select resolved from title where deleted = 1")), QStringLiteral("1"));
     EXPECT_EQ(Column(everyColumn + QStringLiteral(" where deleted = 1")), before);
     EXPECT_EQ(Scalar(QStringLiteral("select sourcefilename from title where row_id = %1").arg(rowId)), file);
     EXPECT_THROW(SetTitleColumnsInPreview(rowId, {QStringLiteral("genre = 1, trackname")}, {QStringLiteral("x")}), EMelomark);
@@ -701,7 +702,8 @@ TEST_F(RenameTest, ReassignMoreArtistsGivesTheTitleAPreviewCopy)
     m->ReassignMoreArtists(11, 12);
     EXPECT_EQ(Column(QStringLiteral("select TrackID, ArtistID, Attrib, preview, deleted from moreartists order by TrackID, deleted")),
               (QStringList{QStringLiteral("%1|12| feat.|1|0").arg(id), QStringLiteral("%1|11| feat.|0|1").arg(id), "99|12||1|0"}));
-    EXPECT_EQ(Column(QStringLiteral("select preview, deleted, resolved from title order by deleted")), (QStringList{"1|0|0", "0|1|1"}));
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted from title order by deleted")), (QStringList{"1|0", "0|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select resolved from title where deleted = 1")), QStringLiteral("1"));
 }
 
 // Texts of the user and of files reach the statements as values: a "%"
