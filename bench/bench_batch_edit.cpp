@@ -12,6 +12,8 @@
 // at its start).
 // The peak of a step counts from the resident size its step began with;
 // memory the allocator keeps from an earlier step is not counted again.
+// Title case is also set beside its floor, one SQL UPDATE of the same rows
+// through SQLite alone on a copy of the library, with the ratio (at most 5).
 //   bench_batch_edit [--titles N] [--steps case,rules,cleanup]
 #include "BenchFiles.h"
 #include "BenchLibrary.h"
@@ -71,7 +73,7 @@ void FreshLibrary(const QString& sql)
     }
 }
 
-void Measure(const char* what, const std::function<int()>& run)
+double Measure(const char* what, const std::function<int()>& run)
 {
     const qint64 start = StatusKiB("VmRSS:");
     ResetPeak();
@@ -83,6 +85,31 @@ void Measure(const char* what, const std::function<int()>& run)
     std::printf("%-44s wall %7.2f s  %8.0f titles/s  %6d changes  peak %6.1f MiB (+%.1f MiB)\n", what, wall,
                 g_titles / std::max(1e-9, wall), changes, peak / 1024.0, (peak - start) / 1024.0);
     std::fflush(stdout);
+    return wall;
+}
+
+// The floor of a batch edit: one UPDATE of the same rows, run by SQLite alone
+// on its own handle over a copy of the library, committed.
+double OneUpdate(const char* sql)
+{
+    FreeGlobalConnection();
+    sqlite3* db = nullptr;
+    if (sqlite3_open(g_db.toUtf8().constData(), &db) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_batch_edit: %s cannot be opened\n", qPrintable(g_db));
+        sqlite3_close(db);
+        return 0;
+    }
+    QElapsedTimer t;
+    t.start();
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_batch_edit: the floor's update failed: %s\n", error ? error : "?");
+        sqlite3_free(error);
+    }
+    const double wall = t.nsecsElapsed() / 1e9;
+    std::printf("%-44s wall %7.2f s  %6d rows\n", "title case: one SQL UPDATE (floor)", wall, sqlite3_changes(db));
+    sqlite3_close(db);
+    return wall;
 }
 
 // The bare read and write of the titles' names through SQLite alone: every
@@ -180,11 +207,17 @@ int main(int argc, char** argv)
         FreshLibrary(lower);
         Measure("title case: bare SQLite read + write", [] { return BareReadWrite([](const QString& s) { return s.toUpper(); }); });
         FreshLibrary(lower);
-        Measure("title case: wording tool", [] {
+        const double floor = OneUpdate("update title set TrackName = upper(substr(TrackName, 1, 1)) || substr(TrackName, 2) "
+                                       "where main = 1 and deleted = 0");
+        FreshLibrary(lower);
+        const double tool = Measure("title case: wording tool", [] {
             TUnifyWordingStep step;
             step.ConvertMode = 4;
             return RunStep(step);
         });
+        std::printf("title case over %d titles: %.2f s, floor (one UPDATE of the same rows) %.2f s, ratio %.1f (at most 5)\n",
+                    g_titles, tool, floor, tool / std::max(1e-9, floor));
+        std::fflush(stdout);
     }
 
     if (steps.contains(QLatin1String("rules"))) {

@@ -54,12 +54,17 @@ double ThreadCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-void Percentiles(const char* what, std::vector<double> ms)
+struct TSpread {
+    double median = 0, p99 = 0, worst = 0;
+};
+
+TSpread Percentiles(const char* what, std::vector<double> ms)
 {
     std::sort(ms.begin(), ms.end());
     const auto at = [&](double p) { return ms[std::min(ms.size() - 1, size_t(double(ms.size()) * p))]; };
     std::printf("%-46s %6zu keystrokes  median %7.3f ms  p99 %7.3f ms  worst %7.3f ms\n", what, ms.size(), at(0.5), at(0.99),
                 ms.back());
+    return {at(0.5), at(0.99), ms.back()};
 }
 
 } // namespace
@@ -175,7 +180,7 @@ int main(int argc, char** argv)
         }
     Percentiles("lookup: match alone", match);
     Percentiles("lookup: match alone, CPU time of the thread", matchCpu);
-    Percentiles("lookup: match and result items", whole);
+    const TSpread keystroke = Percentiles("lookup: match and result items", whole);
     if (invalid)
         std::printf("(%d lookups gave no valid match)\n", invalid);
     std::sort(slowest.begin(), slowest.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -223,7 +228,11 @@ int main(int argc, char** argv)
         }
     for (sqlite3_stmt* st : statements)
         sqlite3_finalize(st);
-    Percentiles("SQLite LIKE 'x%' over three indexes", like);
+    const TSpread peer = Percentiles("SQLite LIKE 'x%' over three indexes", like);
+    std::printf("type-ahead per keystroke: p99 %.3f ms (at most 2 ms: ratio %.2f), worst %.3f ms (at most 5 ms: ratio %.2f); "
+                "beside LIKE 'x%%': median %.1f times, p99 %.1f times\n",
+                keystroke.p99, keystroke.p99 / 2.0, keystroke.worst, keystroke.worst / 5.0,
+                keystroke.median / std::max(1e-9, peer.median), keystroke.p99 / std::max(1e-9, peer.p99));
     std::printf("(%d rows found by the prefix searches)\n", rows);
     bench::CloseLibrary();
     return 0;

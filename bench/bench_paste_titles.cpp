@@ -16,6 +16,8 @@
 // a load of 11 to 12 on the 8 cores.
 #include "BenchLibrary.h"
 
+#include "database/BoundStatements.h"
+#include "database/Connection.h"
 #include "database/FuzzyLookupCache.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
@@ -26,6 +28,7 @@
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 
 namespace {
@@ -117,6 +120,28 @@ void BM_PasteCutTitles(benchmark::State& state)
     state.counters["recount_s"] = recountSeconds;
     state.counters["kept_lookups"] = TFuzzyLookupCache::Answered() - keptBefore;
     state.SetLabel("179 s before the kept names and the single count");
+
+    // Beside it: the target (under 5 s) and the rows moved by one SQL
+    // statement, in a level that is rolled back.
+    double sqlSeconds = 0;
+    {
+        QStringList ids;
+        for (const auto& r : b.records)
+            ids << QString::number(r->TrackID);
+        TTransactionLevel level;
+        QElapsedTimer sqlClock;
+        sqlClock.start();
+        ExecuteBound(QStringLiteral("update title set albumid = ?, artistid = ? where trackid in (select value from "
+                                                      "json_each(?)) and main = 1 and deleted = 0"),
+                                       {3, 3, QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')});
+        sqlSeconds = sqlClock.nsecsElapsed() / 1e9;
+    }
+    const double total = (pasteSeconds + recountSeconds) / std::max(1, round);
+    std::printf("paste of %d cut titles: %.2f s (paste %.2f s, recount %.2f s); target under 5 s: ratio %.2f; "
+                "the rows moved by one SQL UPDATE: %.3f s, ratio %.0f\n",
+                last.Pasted, total, pasteSeconds / std::max(1, round), recountSeconds / std::max(1, round), total / 5.0, sqlSeconds,
+                total / std::max(1e-9, sqlSeconds));
+    std::fflush(stdout);
 }
 BENCHMARK(BM_PasteCutTitles)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

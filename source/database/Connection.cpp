@@ -281,7 +281,7 @@ bool CompFilename(const QString& fileName, const QString& pattern)
 // Least recently used statements first; a small number covers the statements
 // a run repeats, texts with literal values fall out again soon.
 struct TMP3UNIDacConnection::StatementCache {
-    static constexpr size_t kCapacity = 64;
+    static constexpr size_t kCapacity = 256;
     struct Entry {
         QByteArray sql;
         sqlite3_stmt* st;

@@ -313,6 +313,9 @@ TFuzzyOutcome JudgeCandidates(TMP3UniDACQuery& rows, TField* nameField, const TF
 struct TKeptCandidate {
     qint64 rowId = 0;
     QString name;
+    // The name key's first and last two characters, ASCII letters folded as
+    // LIKE folds them; empty when the key is shorter than four (or NULL).
+    QString ends;
     QString exactKey;
     TSimilarityForm form;
     TSimilarityLetters letters;
@@ -325,23 +328,48 @@ QString ExactKeyOf(const QString& candidate, bool album)
     return UpperCaseText(album ? AlbumNameCollationKey(candidate) : candidate);
 }
 
-// The candidates of one statement with its bound values.
+// What LIKE 'he%ta' (no wildcard in "he" and "ta", no escape) asks of a key
+// of at least four characters, as a text to compare: its ends with the ASCII
+// letters folded, as SQLite's LIKE compares them.
+QString KeyEnds(const QString& key)
+{
+    if (key.size() < 4)
+        return QString();
+    QString e = key.left(2) + key.right(2);
+    for (QChar& c : e)
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return e;
+}
+
+// The candidates of one statement with its bound values. A statement kept by
+// the key's ends (keyColumn set) holds every row of its condition, and a
+// look-up takes those whose key fits its pattern from the index by ends:
+// the candidates of an album are read once for all the patterns its look-ups
+// ask for.
 struct TKeptStatement {
     QString table;     // lower case, as the change log holds it
     QString condition; // the statement's condition, without " where "
     QString column;
+    QString keyColumn;
     QVariantList params;
     bool album = false;
     std::vector<TKeptCandidate> rows;
     QHash<qint64, size_t> indexOf;
     QHash<QString, int> exactKeys; // how many rows have each
+    QHash<QString, QSet<qint64>> byEnds;
     size_t logPosition = 0;        // the change log read up to here
 
-    void Add(qint64 rowId, const QString& readName)
+    void Add(qint64 rowId, const QString& readName, const QVariant& key = QVariant())
     {
         TKeptCandidate c;
         c.rowId = rowId;
         c.name = readName.trimmed();
+        if (!keyColumn.isEmpty() && !key.isNull()) {
+            c.ends = KeyEnds(key.toString());
+            if (!c.ends.isEmpty())
+                byEnds[c.ends].insert(rowId);
+        }
         c.exactKey = ExactKeyOf(c.name, album);
         c.form = SimilarityFormFor(c.name);
         c.letters = SimilarityLettersOf(c.form);
@@ -361,6 +389,14 @@ struct TKeptStatement {
         auto e = exactKeys.find(rows[i].exactKey);
         if (e != exactKeys.end() && --e.value() <= 0)
             exactKeys.erase(e);
+        if (!rows[i].ends.isEmpty()) {
+            auto b = byEnds.find(rows[i].ends);
+            if (b != byEnds.end()) {
+                b->remove(rowId);
+                if (b->isEmpty())
+                    byEnds.erase(b);
+            }
+        }
         if (i + 1 != rows.size()) {
             rows[i] = std::move(rows.back());
             indexOf[rows[i].rowId] = i;
@@ -372,20 +408,23 @@ struct TKeptStatement {
     void Read(TMP3UNIDacConnection* connection, const QList<qint64>& rowIds, bool all)
     {
         auto q = CreateQuery(1, connection);
+        const QString columns = keyColumn.isEmpty() ? column : column + QStringLiteral(", ") + keyColumn;
         if (all) {
-            q->SQL = QStringLiteral("Select rowid, %1 from %2 where %3").arg(column, table, condition);
+            q->SQL = QStringLiteral("Select rowid, %1 from %2 where %3").arg(columns, table, condition);
+            q->Params = params;
         } else {
+            // The row ids as one bound value: the text stays the same.
             QStringList ids;
             ids.reserve(rowIds.size());
             for (qint64 id : rowIds)
                 ids << QString::number(id);
-            q->SQL = QStringLiteral("Select rowid, %1 from %2 where rowid in (%3) and (%4)")
-                         .arg(column, table, ids.join(QLatin1Char(',')), condition);
+            q->SQL = QStringLiteral("Select rowid, %1 from %2 where rowid in (select value from json_each(?)) and (%3)")
+                         .arg(columns, table, condition);
+            q->Params = QVariantList{QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')} + params;
         }
-        q->Params = params;
         q->Open();
         for (; !q->Eof(); q->Next())
-            Add(q->Fields(0)->AsLargeInt(), q->Fields(1)->AsString());
+            Add(q->Fields(0)->AsLargeInt(), q->Fields(1)->AsString(), keyColumn.isEmpty() ? QVariant() : q->Fields(2)->Value());
     }
 };
 
@@ -468,7 +507,7 @@ qint64 DataVersion(TMP3UNIDacConnection* connection)
 // The kept candidates of a statement, brought up to date, or nullptr when no
 // cache serves this look-up.
 TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& table, const QString& column,
-                               const QString& condition, const QVariantList& params, bool album)
+                               const QString& condition, const QVariantList& params, bool album, const QString& keyColumn = QString())
 {
     TLookupCacheState* state = g_lookupCache;
     if (!state || state->connection != connection || state->thread != QThread::currentThreadId()
@@ -483,7 +522,7 @@ TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& 
     // A bound on memory: the names are read again when needed.
     if (state->log.size() > 4000000 || state->statements.size() > 512)
         state->Forget();
-    QString key = table + QLatin1Char('\x1f') + column + QLatin1Char('\x1f') + condition;
+    QString key = table + QLatin1Char('\x1f') + column + QLatin1Char('\x1f') + keyColumn + QLatin1Char('\x1f') + condition;
     for (const QVariant& v : params)
         key += QLatin1Char('\x1f') + QString::number(v.typeId()) + QLatin1Char(':') + v.toString();
     std::shared_ptr<TKeptStatement> kept = state->statements.value(key);
@@ -492,6 +531,7 @@ TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& 
         kept = std::make_shared<TKeptStatement>();
         kept->table = table.toLower();
         kept->column = column;
+        kept->keyColumn = keyColumn;
         kept->condition = condition;
         kept->params = params;
         kept->album = album;
@@ -529,14 +569,35 @@ TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& 
 // Whether the kept candidates hold one that the look-up could settle on: an
 // exact match, or one whose score is above the threshold also after the
 // numbering penalty (what TCandidateJudge finds, in any order).
-bool KeptCandidatesMayMatch(const TKeptStatement& kept, const TFuzzyReference& reference)
+// ends: for a statement kept by the key's ends, the ends the pattern asks for;
+// only the candidates with those are judged.
+bool KeptCandidatesMayMatch(const TKeptStatement& kept, const TFuzzyReference& reference, const QString& ends = QString())
 {
-    if (kept.exactKeys.contains(ExactKeyOf(reference.name, reference.album)))
-        return true;
     const TSimilarityLetters letters = SimilarityLettersOf(reference.form);
     const TNumberingParts numbering = NumberingPartsOf(reference.name);
     const int threshold = reference.threshold;
-    for (const TKeptCandidate& c : kept.rows) {
+    std::vector<const TKeptCandidate*> candidates;
+    if (kept.keyColumn.isEmpty()) {
+        if (kept.exactKeys.contains(ExactKeyOf(reference.name, reference.album)))
+            return true;
+        candidates.reserve(kept.rows.size());
+        for (const TKeptCandidate& c : kept.rows)
+            candidates.push_back(&c);
+    } else {
+        const auto b = kept.byEnds.constFind(ends);
+        if (b == kept.byEnds.constEnd())
+            return false;
+        const QString exact = ExactKeyOf(reference.name, reference.album);
+        candidates.reserve(size_t(b->size()));
+        for (qint64 rowId : *b) {
+            const TKeptCandidate& c = kept.rows[kept.indexOf.value(rowId)];
+            if (c.exactKey == exact)
+                return true;
+            candidates.push_back(&c);
+        }
+    }
+    for (const TKeptCandidate* candidate : candidates) {
+        const TKeptCandidate& c = *candidate;
         if (NameSimilarityAtMost(c.letters, letters, threshold))
             continue;
         const int raw = NameSimilarityOfForms(c.form, reference.form);
@@ -610,6 +671,10 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
     // files of one album and is prepared once.
     QString where;
     QVariantList params;
+    // For a pattern of plain characters: the condition without it and the
+    // key's ends it asks for, so that the kept candidates serve every
+    // pattern under the same condition.
+    QString patternEnds;
     if (keyMode == 0 || key.size() < 5 || wide) {
         where = QStringLiteral(" where ((%1 = ?) or (%2 = ? %3))  ").arg(keyColumn, ciColumn, collation)
             + QStringLiteral(" and deleted = 0 ");
@@ -629,6 +694,12 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
         where = QStringLiteral(" where %1 like ? || '' ").arg(keyColumn);
         if (headEscaped || tailEscaped)
             where += QStringLiteral("  ESCAPE '!' ");
+        static const QRegularExpression kSpecial(QStringLiteral("[%_\\[\\^!']"));
+        // The condition without the pattern must mean the same with the
+        // pattern's test taken apart from it: no "or" of its own at its top.
+        static const QRegularExpression kOr(QStringLiteral("\\bor\\b"), QRegularExpression::CaseInsensitiveOption);
+        if (!kSpecial.match(key.left(2) + key.right(2)).hasMatch() && !kOr.match(extraCondition).hasMatch())
+            patternEnds = KeyEnds(key);
         params = {pattern};
         // Digits have no case, so a pattern that starts with two of them only
         // fits keys that start with exactly these two: the same rows, found
@@ -666,8 +737,17 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
                                               QRegularExpression::CaseInsensitiveOption);
     if (!kOrdering.match(extraCondition).hasMatch()) {
         bool mayMatch = true;
-        if (TKeptStatement* kept = KeptCandidates(query.Connection, table, ciColumn, where.mid(7), params, album)) {
-            mayMatch = KeptCandidatesMayMatch(*kept, reference);
+        TKeptStatement* kept = nullptr;
+        if (!patternEnds.isEmpty()) {
+            QString condition = QStringLiteral("deleted = 0 ");
+            if (!extraCondition.isEmpty())
+                condition += QLatin1Char(' ') + extraCondition;
+            kept = KeptCandidates(query.Connection, table, ciColumn, condition, extraParams, album, keyColumn);
+        } else {
+            kept = KeptCandidates(query.Connection, table, ciColumn, where.mid(7), params, album);
+        }
+        if (kept) {
+            mayMatch = KeptCandidatesMayMatch(*kept, reference, patternEnds);
             ++g_lookupCache->answered;
         } else {
             auto names = CreateQuery(1, query.Connection);

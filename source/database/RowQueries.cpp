@@ -21,6 +21,18 @@ std::unique_ptr<TDebugAdoQuery> Run(const QString& sql, TMP3UNIDacConnection* co
     return q;
 }
 
+// With the values bound to the "?" of the statement: the ids of the rows a
+// caller asks for one by one never change its text, so it is prepared once.
+std::unique_ptr<TDebugAdoQuery> Run(const QString& sql, const QVariantList& params, TMP3UNIDacConnection* connection = nullptr,
+                                    int mode = 1)
+{
+    auto q = CreateQuery(mode, connection);
+    q->SQL = sql;
+    q->Params = params;
+    q->Open();
+    return q;
+}
+
 QString FileOf(TDebugAdoQuery& q)
 {
     const QString f = q.FieldByName(QStringLiteral("filename"))->AsString();
@@ -50,13 +62,13 @@ bool AlbumNeedsArtist(TDebugAdoQuery& q)
 // The album's main row, made a preview first when it is committed.
 std::unique_ptr<TDebugAdoQuery> EditableAlbumRow(int albumId)
 {
-    const QString sql = QStringLiteral("select * from album where albumid = %1 and main=1 and deleted=0").arg(albumId);
-    auto q = Run(sql, nullptr, 3);
+    const QString sql = QStringLiteral("select * from album where albumid = ? and main=1 and deleted=0");
+    auto q = Run(sql, {albumId}, nullptr, 3);
     if (q->IsEmpty() || !AlbumNeedsArtist(*q))
         return nullptr;
     if (!q->FieldByName(QStringLiteral("preview"))->AsBoolean()) {
         MergeCopyAlbumToPreview(albumId);
-        q = Run(sql, nullptr, 3);
+        q = Run(sql, {albumId}, nullptr, 3);
         if (q->IsEmpty())
             return nullptr;
     }
@@ -67,27 +79,25 @@ std::unique_ptr<TDebugAdoQuery> EditableAlbumRow(int albumId)
 
 QString GetTrackFileName(int trackId)
 {
-    auto q = Run(QStringLiteral("select filename, sourcefilename from title where main=1 and deleted=0 and trackid = %1").arg(trackId));
+    auto q = Run(QStringLiteral("select filename, sourcefilename from title where main=1 and deleted=0 and trackid = ?"), {trackId});
     return q->IsEmpty() ? QString() : FileOf(*q);
 }
 
 QString GetTrackFileNameInclDeleted(int trackId)
 {
-    auto q = Run(QStringLiteral("Select * from title where main=1 and trackid = %1 order by deleted asc").arg(trackId));
+    auto q = Run(QStringLiteral("Select * from title where main=1 and trackid = ? order by deleted asc"), {trackId});
     return q->IsEmpty() ? QString() : FileOf(*q);
 }
 
 QString GetTrackFileNameByRowID(qint64 rowId)
 {
-    auto q = Run(QStringLiteral(" select filename, sourcefilename  from title  where row_id = %1").arg(rowId));
+    auto q = Run(QStringLiteral(" select filename, sourcefilename  from title  where row_id = ?"), {rowId});
     return q->IsEmpty() ? QString() : FileOf(*q);
 }
 
 static int TitleInt(int trackId, const char* column)
 {
-    auto q = Run(QStringLiteral("select %1 from title where main=1 and deleted=0 and trackid = %2")
-                     .arg(QLatin1String(column))
-                     .arg(trackId));
+    auto q = Run(QStringLiteral("select %1 from title where main=1 and deleted=0 and trackid = ?").arg(QLatin1String(column)), {trackId});
     return q->IsEmpty() || q->Fields(0)->IsNull() ? -1 : q->Fields(0)->AsInteger();
 }
 
@@ -96,7 +106,7 @@ int GetAlbumIDOfTrack(int trackId) { return TitleInt(trackId, "albumid"); }
 
 bool IsTrackProtected(int trackId)
 {
-    auto q = Run(QStringLiteral("select IsProtected from title where main=1 and deleted=0 and trackid = %1").arg(trackId));
+    auto q = Run(QStringLiteral("select IsProtected from title where main=1 and deleted=0 and trackid = ?"), {trackId});
     return !q->IsEmpty() && q->Fields(0)->AsBoolean();
 }
 
@@ -104,10 +114,10 @@ void GetTrackArtistNameAndID(int trackId, int& artistId, QString& name)
 {
     artistId = -1;
     name.clear();
-    auto q = Run(QStringLiteral("select artist.artistid, artist.ArtistName from artist, title where title.trackid = %1 "
+    auto q = Run(QStringLiteral("select artist.artistid, artist.ArtistName from artist, title where title.trackid = ? "
                                 "and title.main=1 and title.deleted=0 and artist.artistid = title.artistid "
-                                "and artist.main=1 and artist.deleted=0")
-                     .arg(trackId));
+                                "and artist.main=1 and artist.deleted=0"),
+                 {trackId});
     if (!q->IsEmpty()) {
         artistId = q->Fields(0)->AsInteger();
         name = q->Fields(1)->AsString();
@@ -117,7 +127,7 @@ void GetTrackArtistNameAndID(int trackId, int& artistId, QString& name)
 void GetArtistName(int artistId, QString& name, TMP3UNIDacConnection* connection)
 {
     name.clear();
-    auto q = Run(QStringLiteral("select ArtistName from artist where artistid = %1 and main=1 and deleted=0").arg(artistId), connection);
+    auto q = Run(QStringLiteral("select ArtistName from artist where artistid = ? and main=1 and deleted=0"), {artistId}, connection);
     if (!q->IsEmpty())
         name = q->Fields(0)->AsString();
 }
@@ -125,7 +135,7 @@ void GetArtistName(int artistId, QString& name, TMP3UNIDacConnection* connection
 void GetArtistMBID(int artistId, QString& mbid, TMP3UNIDacConnection* connection)
 {
     mbid.clear();
-    auto q = Run(QStringLiteral("select mbid from artist where artistid = %1 and main=1 and deleted=0").arg(artistId), connection);
+    auto q = Run(QStringLiteral("select mbid from artist where artistid = ? and main=1 and deleted=0"), {artistId}, connection);
     if (!q->IsEmpty())
         mbid = q->Fields(0)->AsString();
 }
@@ -135,7 +145,7 @@ void GetArtistNameAndMBName(int artistId, QString* mbName, QString& name)
     name.clear();
     if (mbName)
         mbName->clear();
-    auto q = Run(QStringLiteral("select ArtistName, mbArtistName from artist where artistid = %1 and main=1 and deleted=0").arg(artistId));
+    auto q = Run(QStringLiteral("select ArtistName, mbArtistName from artist where artistid = ? and main=1 and deleted=0"), {artistId});
     if (!q->IsEmpty()) {
         name = q->Fields(0)->AsString();
         if (mbName)
@@ -146,7 +156,7 @@ void GetArtistNameAndMBName(int artistId, QString* mbName, QString& name)
 void GetAlbumArtist(int albumId, QString& text)
 {
     text.clear();
-    auto q = Run(QStringLiteral("select AlbumArtist from album where albumid = %1 and main=1 and deleted=0").arg(albumId));
+    auto q = Run(QStringLiteral("select AlbumArtist from album where albumid = ? and main=1 and deleted=0"), {albumId});
     if (!q->IsEmpty())
         text = q->Fields(0)->AsString();
 }
@@ -155,7 +165,7 @@ bool GetAlbumNameAndSampler(int albumId, bool& compilation, QString& name)
 {
     compilation = false;
     name.clear();
-    auto q = Run(QStringLiteral("select AlbumName, Sampler from album where albumid = %1 and main=1 and deleted=0").arg(albumId));
+    auto q = Run(QStringLiteral("select AlbumName, Sampler from album where albumid = ? and main=1 and deleted=0"), {albumId});
     if (q->IsEmpty())
         return false;
     name = q->Fields(0)->AsString();
@@ -165,10 +175,10 @@ bool GetAlbumNameAndSampler(int albumId, bool& compilation, QString& name)
 
 int GetArtistIDOfAlbum(int albumId)
 {
-    auto q = Run(QStringLiteral("select artist.ArtistID from artist, album where album.albumid = %1 and album.main=1 "
+    auto q = Run(QStringLiteral("select artist.ArtistID from artist, album where album.albumid = ? and album.main=1 "
                                 "and album.deleted=0 and album.sampler=0 and artist.artistid = album.artistid "
-                                "and artist.main=1 and artist.deleted=0")
-                     .arg(albumId));
+                                "and artist.main=1 and artist.deleted=0"),
+                 {albumId});
     return q->IsEmpty() ? -1 : q->Fields(0)->AsInteger();
 }
 
@@ -176,10 +186,10 @@ void GetAlbumArtistNameAndID(int albumId, int& artistId, QString& name)
 {
     artistId = -1;
     name.clear();
-    auto q = Run(QStringLiteral("select artist.artistid, artist.ArtistName from artist, album where album.albumid = %1 "
+    auto q = Run(QStringLiteral("select artist.artistid, artist.ArtistName from artist, album where album.albumid = ? "
                                 "and album.main=1 and album.deleted=0 and artist.artistid = album.artistid "
-                                "and artist.main=1 and artist.deleted=0")
-                     .arg(albumId));
+                                "and artist.main=1 and artist.deleted=0"),
+                 {albumId});
     if (!q->IsEmpty()) {
         artistId = q->Fields(0)->AsInteger();
         name = q->Fields(1)->AsString();
@@ -188,15 +198,16 @@ void GetAlbumArtistNameAndID(int albumId, int& artistId, QString& name)
 
 QString GetMostFrequentAlbumGenre(int albumId)
 {
-    auto q = Run(QStringLiteral("select genre, count(genre) from title where albumid = %1").arg(albumId)
-                 + QStringLiteral(" and main=1 and deleted = 0 and genre <> '' and genre is not null ")
-                 + QStringLiteral("group by genre order by count(genre) desc"));
+    auto q = Run(QStringLiteral("select genre, count(genre) from title where albumid = ?")
+                     + QStringLiteral(" and main=1 and deleted = 0 and genre <> '' and genre is not null ")
+                     + QStringLiteral("group by genre order by count(genre) desc"),
+                 {albumId});
     return q->IsEmpty() ? QString() : q->Fields(0)->AsString();
 }
 
 int GetFolderIDOfAlbum(int albumId)
 {
-    auto q = Run(QStringLiteral("select folderid from album where albumid = %1 and main=1 and deleted=0").arg(albumId));
+    auto q = Run(QStringLiteral("select folderid from album where albumid = ? and main=1 and deleted=0"), {albumId});
     if (q->IsEmpty())
         throw EMelomark(QStringLiteral("no album found"));
     return q->Fields(0)->AsInteger();
@@ -204,8 +215,9 @@ int GetFolderIDOfAlbum(int albumId)
 
 bool IsSamplerAlbum(int albumId, bool includeDeleted)
 {
-    auto q = Run(QStringLiteral("select Sampler from album where albumid = %1 and main=1").arg(albumId)
-                 + (includeDeleted ? QStringLiteral(" order by deleted asc") : QStringLiteral(" and deleted = 0")));
+    auto q = Run(QStringLiteral("select Sampler from album where albumid = ? and main=1")
+                     + (includeDeleted ? QStringLiteral(" order by deleted asc") : QStringLiteral(" and deleted = 0")),
+                 {albumId});
     if (q->IsEmpty())
         throw EMelomark(QStringLiteral("album %1 not found").arg(albumId));
     return q->Fields(0)->AsBoolean();
@@ -213,7 +225,7 @@ bool IsSamplerAlbum(int albumId, bool includeDeleted)
 
 QString GetFolderName(int folderId)
 {
-    auto q = Run(QStringLiteral("select foldername from folders where folderid = %1 and deleted = 0").arg(folderId));
+    auto q = Run(QStringLiteral("select foldername from folders where folderid = ? and deleted = 0"), {folderId});
     return q->IsEmpty() ? QString() : q->Fields(0)->AsString();
 }
 
@@ -229,7 +241,7 @@ QString GetFolderPath(int folderId)
             break;
         }
         seen.insert(id);
-        auto q = Run(QStringLiteral("select foldername, parentfolderid from folders where folderid = %1 and deleted = 0").arg(id));
+        auto q = Run(QStringLiteral("select foldername, parentfolderid from folders where folderid = ? and deleted = 0"), {id});
         if (q->IsEmpty())
             break;
         const QString name = q->Fields(0)->AsString();
@@ -244,15 +256,15 @@ QString GetFolderPath(int folderId)
 
 int GetParentFolderID(int folderId)
 {
-    auto q = Run(QStringLiteral("select parentfolderid from folders where folderid = %1 and deleted = 0").arg(folderId));
+    auto q = Run(QStringLiteral("select parentfolderid from folders where folderid = ? and deleted = 0"), {folderId});
     return q->IsEmpty() ? 0 : q->Fields(0)->AsInteger();
 }
 
 bool IsSamplerFolder(int folderId)
 {
-    auto q = Run(QStringLiteral("select samplerfolder from folders where folderid = %1 and deleted = 0").arg(folderId));
+    auto q = Run(QStringLiteral("select samplerfolder from folders where folderid = ? and deleted = 0"), {folderId});
     if (q->IsEmpty())
-        q = Run(QStringLiteral("select samplerfolder from folders where folderid = %1 and deleted <> 0").arg(folderId));
+        q = Run(QStringLiteral("select samplerfolder from folders where folderid = ? and deleted <> 0"), {folderId});
     if (q->RecordCount() > 1)
         throw EMelomark(QStringLiteral("folder %1 is duplicate, please run consistencycheck").arg(folderId));
     if (q->IsEmpty())
@@ -370,11 +382,11 @@ void SetAlbumArtistIfMissing(int albumId, const QString& albumArtist)
 void CopyAlbumArtistIfMissing(int sourceAlbumId, int targetAlbumId)
 {
     {
-        auto t = Run(QStringLiteral("select * from album where albumid = %1 and main=1 and deleted=0").arg(targetAlbumId));
+        auto t = Run(QStringLiteral("select * from album where albumid = ? and main=1 and deleted=0"), {targetAlbumId});
         if (t->IsEmpty() || !AlbumNeedsArtist(*t))
             return;
     }
-    auto s = Run(QStringLiteral("select albumartist from album where albumid = %1 and main=1 order by deleted asc").arg(sourceAlbumId));
+    auto s = Run(QStringLiteral("select albumartist from album where albumid = ? and main=1 order by deleted asc"), {sourceAlbumId});
     if (s->IsEmpty() || s->Fields(0)->AsString().isEmpty())
         return;
     SetAlbumArtistIfMissing(targetAlbumId, s->Fields(0)->AsString());
@@ -398,7 +410,7 @@ void SetMainAlbumPicture(int albumId, qint64 pictureRowId)
 
 void StripNumberFromAlbumPictureName(int albumId)
 {
-    auto q = Run(QStringLiteral("select * from metadata  where DataType = 2   and albumid = %1   and deleted = 0").arg(albumId), nullptr, 3);
+    auto q = Run(QStringLiteral("select * from metadata  where DataType = 2   and albumid = ?   and deleted = 0"), {albumId}, nullptr, 3);
     if (q->RecordCount() != 1)
         return;
     QString old = q->FieldByName(QStringLiteral("sourcefilename"))->AsString();

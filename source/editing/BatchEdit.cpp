@@ -11,9 +11,11 @@
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/TitleCase.h"
+#include "core/LibraryEvents.h"
 #include "editing/CodePages.h"
 #include "explorer/MP3Explorer.h"
 #include "import/Merge.h"
+#include "import/TitlePreviewRows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -150,20 +152,17 @@ void TUnifyWordingStep::ProcessTitle(TMerge& merge, TDebugAdoQuery& row)
             merge.RenameTitle(trackId, Int(row, "folderid"), newTitle, -1, -1, newGenre, QString(), -1);
         } else {
             // Letter case alone (or the genre): the row is edited in place and
-            // keeps its track id.
-            if (Int(row, "preview") == 0)
-                TMerge::CopyTitleToPreview(trackId);
-            auto q = CreateQuery(3);
-            q->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
-            q->Params = {trackId};
-            q->Open();
-            if (!q->IsEmpty()) {
-                q->Edit();
-                if (!newTitle.isEmpty())
-                    q->FieldByName(QStringLiteral("trackname"))->SetAsString(newTitle);
-                q->FieldByName(QStringLiteral("genre"))->SetAsString(newGenre);
-                q->Post();
+            // keeps its track id; a committed row becomes its preview.
+            QStringList columns;
+            QVariantList values;
+            if (!newTitle.isEmpty()) {
+                columns << QStringLiteral("trackname");
+                values << newTitle;
             }
+            columns << QStringLiteral("genre");
+            values << newGenre;
+            SetTitleColumnsInPreview(row.FieldByName(QStringLiteral("row_id"))->AsLargeInt(), columns, values);
+            LibraryEvents().PreviewTitles({trackId});
         }
     }
     if (Fields.Orchestra || Fields.Conductor || Fields.Composer || Fields.RemixArtist || Fields.Genre) {

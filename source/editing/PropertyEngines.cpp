@@ -156,7 +156,10 @@ bool TAlbumProperties::Apply()
         || (Genre.Min != Genre.Max && !Genre.Red);
     if (titles) {
         const QString genre = Genre.Text.trimmed(), year = YearValue(Year.Text), orgYear = YearValue(OrgYear.Text);
-        auto q = OpenQuery(1, QStringLiteral("select * from title where main=1 and deleted = 0 and albumid = %1").arg(AlbumID));
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select * from title where main=1 and deleted = 0 and albumid = ?");
+        q->Params = {AlbumID};
+        q->Open();
         const int n = q->RecordCount();
         int i = 0;
         for (q->First(); !q->Eof(); q->Next()) {
@@ -190,7 +193,8 @@ bool TAlbumProperties::Apply()
     }
     auto readRow = [this] {
         auto a = CreateQuery(2);
-        a->SQL = QStringLiteral("select * from album where main=1 and deleted = 0 and albumid = %1").arg(AlbumID);
+        a->SQL = QStringLiteral("select * from album where main=1 and deleted = 0 and albumid = ?");
+        a->Params = {AlbumID};
         a->Open();
         if (a->RecordCount() != 1)
             throw EMelomark(QStringLiteral("Album (id=%1) not found: %2").arg(AlbumID).arg(a->RecordCount()));
@@ -329,7 +333,8 @@ QString TArtistProperties::Apply()
         && ForceSampler == LoadedForceSampler && Reviewed == LoadedReviewed;
     if (!same) {
         auto q = CreateQuery(2);
-        q->SQL = QStringLiteral(" select *  from artist  where artistid =  %1   and main=1    and deleted = 0").arg(ArtistID);
+        q->SQL = QStringLiteral(" select *  from artist  where artistid =  ?   and main=1    and deleted = 0");
+        q->Params = {ArtistID};
         q->Open();
         if (!q->IsEmpty()) {
             q->Edit();
@@ -412,7 +417,10 @@ void TFolderProperties::Load(int folderId, int libraryId, const QString& conditi
         RefreshNeeded = false;
         return;
     }
-    auto q = OpenQuery(1, QStringLiteral("Select * from folders where folderid = %1 and deleted = 0").arg(folderId));
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("Select * from folders where folderid = ? and deleted = 0");
+    q->Params = {folderId};
+    q->Open();
     if (q->RecordCount() != 1)
         throw EMelomark(QStringLiteral("folder not found or duplicate"));
     MaskPath = Str(*q, "MaskPath");
@@ -487,7 +495,8 @@ QString TFolderProperties::Apply()
     if (FolderID == -1)
         throw EMelomark(QStringLiteral("folderid not set"));
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("Select * from folders where folderid = %1 and deleted = 0").arg(FolderID);
+    q->SQL = QStringLiteral("Select * from folders where folderid = ? and deleted = 0");
+    q->Params = {FolderID};
     q->Open();
     if (q->RecordCount() != 1)
         throw EMelomark(QStringLiteral("folder not found"));
@@ -521,7 +530,8 @@ QString TFolderProperties::Apply()
     // A merge into a sibling folder carries on with the folder that holds
     // the albums now.
     FolderID = target;
-    q->SQL = QStringLiteral("Select * from folders where folderid = %1 and deleted = 0").arg(FolderID);
+    q->SQL = QStringLiteral("Select * from folders where folderid = ? and deleted = 0");
+    q->Params = {FolderID};
     q->Open();
     if (q->RecordCount() != 1)
         throw EMelomark(QStringLiteral("folder not found"));

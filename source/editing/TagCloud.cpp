@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "database/BoundStatements.h"
 #include "database/Query.h"
 
 #include <QCoreApplication>
@@ -254,7 +255,7 @@ bool TTagCloud::DeleteTag(const QString& name)
         ComputeScale();
         return false;
     }
-    const int count = QueryCount(QStringLiteral("Select count(*) as anz from tagrel where tagid = %1 and deleted = 0").arg(id));
+    const int count = QueryCountBound(QStringLiteral("Select count(*) as anz from tagrel where tagid = ? and deleted = 0"), {id});
     if (!AskYesNo(DeleteQuestion(name, count), false))
         return false;
     TTagSupport::DeleteTag(id);

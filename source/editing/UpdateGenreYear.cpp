@@ -194,9 +194,10 @@ void TUpdateGenreYear::ProcessAlbum(int id)
         return;
 
     auto q = CreateQuery(3);
-    q->SQL = ByTrack ? QStringLiteral("select *  from title  where trackid = %1  and main=1   and deleted = 0 ").arg(id)
-                     : QStringLiteral("select *  from title  where albumid = %1  and main=1   and deleted = 0 ").arg(albumId);
+    q->SQL = ByTrack ? QStringLiteral("select *  from title  where trackid = ?  and main=1   and deleted = 0 ")
+                     : QStringLiteral("select *  from title  where albumid = ?  and main=1   and deleted = 0 ");
     q->SQL += FillCondition(yearStep, genreStep);
+    q->Params = {ByTrack ? id : albumId};
     q->Open();
     const QString yearText = QString::number(year);
     for (q->First(); !q->Eof(); q->Next()) {

@@ -71,6 +71,20 @@ QString IdText(const QList<int>& ids, int count = -1)
     return parts.join(QLatin1Char(','));
 }
 
+// The ids as one bound value that "in (select value from json_each(?))"
+// reads: the statement text stays the same for every keystroke.
+// Sorted and each id once, as SQLite walks a literal list: the rows come in
+// the same order whichever way it reads the ids.
+QString IdArray(const QList<int>& ids)
+{
+    QList<int> sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    return QLatin1Char('[') + IdText(sorted) + QLatin1Char(']');
+}
+
+const QString kInIds = QStringLiteral(" in (select value from json_each(?)) ");
+
 struct TFoundIds {
     const QList<int>& Ids;
     bool contains(int id) const { return std::find(Ids.begin(), Ids.end(), id) != Ids.end(); }
@@ -858,21 +872,30 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
         const QList<int> artistClause = artistsDirect && (albumsDirect || titlesDirect) ? directArtistText : artistText;
         const QList<int> albumClause = albumsDirect && titlesDirect ? directAlbumText : albumText;
         QStringList clauses;
+        QVariantList params;
         if (!artistClause.isEmpty()) {
-            QString c = QStringLiteral(" artistid in (") + IdText(artistClause) + QStringLiteral(") ");
-            if (SearchMoreArtists)
-                c += QStringLiteral(" or (trackid in (select trackid from moreartists where artistid in (") + IdText(artistClause)
-                     + QStringLiteral(") and deleted = 0)) ");
+            QString c = QStringLiteral(" artistid") + kInIds;
+            params << IdArray(artistClause);
+            if (SearchMoreArtists) {
+                c += QStringLiteral(" or (trackid in (select trackid from moreartists where artistid") + kInIds
+                     + QStringLiteral(" and deleted = 0)) ");
+                params << IdArray(artistClause);
+            }
             clauses << c;
         }
-        if (!albumClause.isEmpty())
-            clauses << QStringLiteral(" albumid in (") + IdText(albumClause) + QStringLiteral(") ");
-        if (!titleText.isEmpty())
-            clauses << QStringLiteral(" trackid in (") + IdText(titleText) + QStringLiteral(") ");
+        if (!albumClause.isEmpty()) {
+            clauses << QStringLiteral(" albumid") + kInIds;
+            params << IdArray(albumClause);
+        }
+        if (!titleText.isEmpty()) {
+            clauses << QStringLiteral(" trackid") + kInIds;
+            params << IdArray(titleText);
+        }
         if (!clauses.isEmpty()) {
             auto q = CreateQuery(1);
             q->SQL = QStringLiteral("select trackid, artistid, albumid as cnt from title where (") + clauses.join(QStringLiteral(" or "))
                      + QStringLiteral(") and main=1 and deleted = 0  limit 300");
+            q->Params = params;
             q->Open();
             for (; !q->Eof(); q->Next()) {
                 const int t = q->Fields(0)->AsInteger(), ar = q->Fields(1)->AsInteger(), al = q->Fields(2)->AsInteger();
@@ -898,9 +921,11 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
     QStringList names;
     QList<int> nameArtist, nameAlbum;
     QHash<int, QList<int>> titleExtras;
-    auto loadRows = [&](const QString& kind, const QString& sql, bool extra, QList<int>* artistsOut, QList<int>* albumsOut) {
+    auto loadRows = [&](const QString& kind, const QString& sql, const QVariantList& params, bool extra, QList<int>* artistsOut,
+                        QList<int>* albumsOut) {
         auto q = CreateQuery(1);
         q->SQL = sql;
+        q->Params = params;
         q->Open();
         for (; !q->Eof(); q->Next()) {
             const int id = q->Fields(0)->AsInteger();
@@ -924,30 +949,30 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
         }
     };
     if (!titleText.isEmpty()) {
-        const QString ids = IdText(titleText);
+        const QString ids = IdArray(titleText);
         if (SearchMoreArtists)
             loadRows(QStringLiteral("TR"),
-                     QStringLiteral("Select TrackID, TrackName, artistid, albumid, -1 from title  where title.trackid in (") + ids
-                         + QStringLiteral(") and title.main=1 and title.deleted = 0 UNION Select t.TrackID, t.TrackName, t.artistid, "
-                                          "t.albumid, m.artistid from title t, moreartists m  where t.trackid in (")
-                         + ids + QStringLiteral(") and t.main=1 and t.deleted = 0    and m.trackid=t.trackid and m.deleted = 0"),
-                     true, &artistText, &albumText);
+                     QStringLiteral("Select TrackID, TrackName, artistid, albumid, -1 from title  where title.trackid") + kInIds
+                         + QStringLiteral("and title.main=1 and title.deleted = 0 UNION Select t.TrackID, t.TrackName, t.artistid, "
+                                          "t.albumid, m.artistid from title t, moreartists m  where t.trackid")
+                         + kInIds + QStringLiteral("and t.main=1 and t.deleted = 0    and m.trackid=t.trackid and m.deleted = 0"),
+                     {ids, ids}, true, &artistText, &albumText);
         else
             loadRows(QStringLiteral("TR"),
-                     QStringLiteral("Select TrackID, TrackName, artistid, albumid from title  where title.trackid in (") + ids
-                         + QStringLiteral(") and title.main=1 and title.deleted = 0"),
-                     false, &artistText, &albumText);
+                     QStringLiteral("Select TrackID, TrackName, artistid, albumid from title  where title.trackid") + kInIds
+                         + QStringLiteral("and title.main=1 and title.deleted = 0"),
+                     {ids}, false, &artistText, &albumText);
     }
     if (!albumText.isEmpty())
         loadRows(QStringLiteral("AL"),
-                 QStringLiteral("Select AlbumID, AlbumName, artistid, -1 from album  where album.albumid in (") + IdText(albumText)
-                     + QStringLiteral(") and album.main=1 and album.deleted = 0"),
-                 false, &artistText, nullptr);
+                 QStringLiteral("Select AlbumID, AlbumName, artistid, -1 from album  where album.albumid") + kInIds
+                     + QStringLiteral("and album.main=1 and album.deleted = 0"),
+                 {IdArray(albumText)}, false, &artistText, nullptr);
     if (!artistText.isEmpty())
         loadRows(QStringLiteral("AR"),
-                 QStringLiteral("Select ArtistID, ArtistName, -1, -1 from artist  where artist.artistid in (") + IdText(artistText)
-                     + QStringLiteral(") and artist.main=1 and artist.deleted = 0"),
-                 false, nullptr, nullptr);
+                 QStringLiteral("Select ArtistID, ArtistName, -1, -1 from artist  where artist.artistid") + kInIds
+                     + QStringLiteral("and artist.main=1 and artist.deleted = 0"),
+                 {IdArray(artistText)}, false, nullptr, nullptr);
     auto nameOf = [&](const QString& kind, int id, int* pos = nullptr) -> const QString* {
         const auto it = nameKeys.constFind(kind + QString::number(id));
         if (it == nameKeys.constEnd())

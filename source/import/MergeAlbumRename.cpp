@@ -10,6 +10,7 @@
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/TextUtils.h"
+#include "database/BoundStatements.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/LibraryLists.h"
@@ -37,10 +38,11 @@ struct ExactNames {
 
 // Every committed title of the selection gets a preview copy that keeps the
 // old file as its source; the committed row is retired.
-void CopyTitlesToPreview(const QString& sql, TMerge& m)
+void CopyTitlesToPreview(const QString& sql, const QVariantList& params, TMerge& m)
 {
     auto q = CreateQuery(2);
     q->SQL = sql;
+    q->Params = params;
     q->Open();
     auto c = CreateQuery(2);
     c->SQL = QStringLiteral("select * from title where 1=0");
@@ -226,20 +228,21 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
 
     try {
         if (compilation)
-            GlobalConnection->Execute(QStringLiteral("update sampler   set FilterText = %1  where FilterText = %2")
-                                          .arg(SQLQuoted(newName.toUpper()), SQLQuoted(oldName.toUpper())));
+            ExecuteBound(QStringLiteral("update sampler   set FilterText = ?  where FilterText = ?"),
+                                           {newName.toUpper(), oldName.toUpper()});
         else
-            GlobalConnection->Execute(QStringLiteral("delete from sampler where FilterText = %1").arg(SQLQuoted(oldName.toUpper())));
+            ExecuteBound(QStringLiteral("delete from sampler where FilterText = ?"), {oldName.toUpper()});
     } catch (const std::exception& e) {
         LogException("TMerge", QStringLiteral("Error updating sampler table"), &e);
     }
 
     if (OnStatus)
         OnStatus(QCoreApplication::translate("TMerge", "Album \"%1\" wird umbenannt...").arg(oldName));
-    CopyTitlesToPreview(compilation ? QStringLiteral("Select * from title where albumid=%1 and main=1 and deleted = 0 and preview = 0").arg(albumId)
-                                    : QStringLiteral("Select * from title where artistid = %1 and main=1 and albumid=%2 and deleted = 0 and preview = 0")
-                                          .arg(artistId).arg(albumId),
-                        *this);
+    if (compilation)
+        CopyTitlesToPreview(QStringLiteral("Select * from title where albumid=? and main=1 and deleted = 0 and preview = 0"), {albumId}, *this);
+    else
+        CopyTitlesToPreview(QStringLiteral("Select * from title where artistid = ? and main=1 and albumid=? and deleted = 0 and preview = 0"),
+                            {artistId, albumId}, *this);
     ChangeAlbumMetaData(albumId, albumId);
     LibraryEvents().PreviewAlbums({albumId});
 }
@@ -404,15 +407,13 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
         RunLogged([&] { NameIndexHooks().RenameAlbum(name, name, albumId, newAlbumId, curArtist, newArtistId); });
     MoveSecondaryAlbumRows(oldArtistId, albumId, newArtistId, newAlbumId, newFolderId, oldCompilation, newCompilation);
     if (!newCompilation)
-        GlobalConnection->Execute(QStringLiteral("delete from sampler where FilterText = %1").arg(SQLQuoted(name.toUpper())));
+        ExecuteBound(QStringLiteral("delete from sampler where FilterText = ?"), {name.toUpper()});
 
     QList<int> recount;
     if (wasPreview && newAlbumId == albumId && curArtist == newArtistId && oldCompilation == newCompilation) {
         if (!newCompilation) {
-            GlobalConnection->Execute(QStringLiteral("update album set artistid = %1 where albumid = %2 and preview = 1 and deleted = 0")
-                                          .arg(newArtistId).arg(albumId));
-            GlobalConnection->Execute(QStringLiteral("update title set artistid = %1 where albumid = %2 and preview = 1 and deleted = 0")
-                                          .arg(newArtistId).arg(albumId));
+            ExecuteBound(QStringLiteral("update album set artistid = ? where albumid = ? and preview = 1 and deleted = 0"), {newArtistId, albumId});
+            ExecuteBound(QStringLiteral("update title set artistid = ? where albumid = ? and preview = 1 and deleted = 0"), {newArtistId, albumId});
         }
         // Only the folder changed: the album row moved, the titles stay.
     } else {
@@ -506,7 +507,8 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
         }
     }
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("select * from artist where artistid = %1 and main = 1 and deleted = 0").arg(artistId);
+    q->SQL = QStringLiteral("select * from artist where artistid = ? and main = 1 and deleted = 0");
+    q->Params = {artistId};
     q->Open();
     if (q->IsEmpty()) {
         WriteLog("TMerge", LOG_WARN, QStringLiteral("RenameArtist, Artist not found, ArtistID=%1").arg(artistId), false);
@@ -557,7 +559,8 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
         RunLogged([&] { NameIndexHooks().RenameArtist(oldName, newName, artistId, artistId); });
     if (reset) {
         auto a = CreateQuery(2);
-        a->SQL = QStringLiteral(" Select * from album  where artistid = %1   and sampler=0    and main=1    and deleted = 0 ").arg(artistId);
+        a->SQL = QStringLiteral(" Select * from album  where artistid = ?   and sampler=0    and main=1    and deleted = 0 ");
+        a->Params = {artistId};
         a->Open();
         auto ac = CreateQuery(2);
         ac->SQL = QStringLiteral("select * from album where 1=0");
@@ -580,11 +583,12 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     }
     if (OnStatus)
         OnStatus(QCoreApplication::translate("TMerge", "Interpret \"%1\" wird umbenannt...").arg(oldName));
-    CopyTitlesToPreview(QStringLiteral("Select * from title where main=1 and artistid = %1 and deleted = 0 and preview = 0").arg(artistId), *this);
+    CopyTitlesToPreview(QStringLiteral("Select * from title where main=1 and artistid = ? and deleted = 0 and preview = 0"), {artistId}, *this);
     ReassignMoreArtists(artistId, artistId);
     ChangeArtistMetaData(artistId, artistId);
     auto md = CreateQuery(1);
-    md->SQL = QStringLiteral("  select distinct d.albumid   from MetaData d   where d.albumid in      (select a.albumid from album a where a.artistid = %1)").arg(artistId);
+    md->SQL = QStringLiteral("  select distinct d.albumid   from MetaData d   where d.albumid in      (select a.albumid from album a where a.artistid = ?)");
+    md->Params = {artistId};
     md->Open();
     QList<int> albums;
     for (; !md->Eof(); md->Next())
@@ -607,7 +611,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     if (targetFolderId != -1 && IsSamplerFolder(targetFolderId)) {
         // A compilation folder holds no normal albums: they go to the artist's own folder.
         auto fq = CreateQuery(1);
-        fq->SQL = QStringLiteral("select distinct folderid from album where artistid = %1 and sampler = 0 and main = 1 and deleted = 0 order by folderid").arg(newArtistId);
+        fq->SQL = QStringLiteral("select distinct folderid from album where artistid = ? and sampler = 0 and main = 1 and deleted = 0 order by folderid");
+        fq->Params = {newArtistId};
         fq->Open();
         targetFolderId = fq->IsEmpty() ? 1 : fq->Fields(0)->AsInteger();
     }
@@ -634,7 +639,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     QString movedName;
     if (oldArtistId != newArtistId) {
         auto q = CreateQuery(2);
-        q->SQL = QStringLiteral("select * from artist where artistid = %1 and main = 1 and deleted = 0").arg(oldArtistId);
+        q->SQL = QStringLiteral("select * from artist where artistid = ? and main = 1 and deleted = 0");
+        q->Params = {oldArtistId};
         q->Open();
         if (q->RecordCount() > 1)
             throw EMelomark(QStringLiteral("ArtistID=%1 duplicate.").arg(oldArtistId));
@@ -662,7 +668,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         set("Ambiguous", ambiguous);
         add->Post();
         auto s = CreateQuery(2);
-        s->SQL = QStringLiteral("select * from artist where artistid = %1 and main = 0 and deleted = 0").arg(oldArtistId);
+        s->SQL = QStringLiteral("select * from artist where artistid = ? and main = 0 and deleted = 0");
+        s->Params = {oldArtistId};
         s->Open();
         for (s->First(); !s->Eof(); s->Next()) {
             const QString n = s->FieldByName(QStringLiteral("ArtistName"))->AsString();
@@ -690,7 +697,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         }
     }
     auto n = CreateQuery(1);
-    n->SQL = QStringLiteral("select * from artist where artistid = %1 and main = 1 and deleted = 0").arg(newArtistId);
+    n->SQL = QStringLiteral("select * from artist where artistid = ? and main = 1 and deleted = 0");
+    n->Params = {newArtistId};
     n->Open();
     if (n->RecordCount() > 1)
         throw EMelomark(QStringLiteral("ArtistID=%1 duplicate.").arg(newArtistId));
@@ -704,7 +712,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
 
     QMap<int, int> moved;
     auto a = CreateQuery(1);
-    a->SQL = QStringLiteral("  select albumid, folderid, albumname   from album   where artistid = %1    and main=1     and deleted = 0     and sampler = 0   order by albumid").arg(oldArtistId);
+    a->SQL = QStringLiteral("  select albumid, folderid, albumname   from album   where artistid = ?    and main=1     and deleted = 0     and sampler = 0   order by albumid");
+    a->Params = {oldArtistId};
     a->Open();
     QList<QPair<int, int>> albums;
     for (; !a->Eof(); a->Next())
@@ -718,7 +727,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     if (OnStatus)
         OnStatus(QString());
     auto t = CreateQuery(1);
-    t->SQL = QStringLiteral(" select title.trackid, title.albumid, album.folderid, album.albumname  from title, album  where album.albumid = title.albumid    and album.main=1    and album.deleted= 0    and album.sampler=1    and title.artistid=%1   and title.main=1    and title.deleted = 0  order by title.albumid").arg(oldArtistId);
+    t->SQL = QStringLiteral(" select title.trackid, title.albumid, album.folderid, album.albumname  from title, album  where album.albumid = title.albumid    and album.main=1    and album.deleted= 0    and album.sampler=1    and title.artistid=?   and title.main=1    and title.deleted = 0  order by title.albumid");
+    t->Params = {oldArtistId};
     t->Open();
     struct T { int track, album, folder; QString name; };
     QList<T> titles;
@@ -727,7 +737,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     for (const T& x : titles)
         ReassignTitle(x.track, x.album, x.folder, newArtistId, false, x.name, newName, true, false);
     auto ids = CreateQuery(1);
-    ids->SQL = QStringLiteral("select distinct albumid from album where artistid = %1 and deleted = 0").arg(newArtistId);
+    ids->SQL = QStringLiteral("select distinct albumid from album where artistid = ? and deleted = 0");
+    ids->Params = {newArtistId};
     ids->Open();
     QList<int> own;
     for (; !ids->Eof(); ids->Next())
@@ -743,7 +754,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         ReassignMoreArtists(oldArtistId, newArtistId);
     }
     auto md = CreateQuery(1);
-    md->SQL = QStringLiteral("  select     distinct d.albumid   from MetaData d   where deleted = 0     and d.albumid in      (select a.albumid from album a where a.artistid = %1)").arg(oldArtistId);
+    md->SQL = QStringLiteral("  select     distinct d.albumid   from MetaData d   where deleted = 0     and d.albumid in      (select a.albumid from album a where a.artistid = ?)");
+    md->Params = {oldArtistId};
     md->Open();
     QList<int> mdAlbums;
     for (; !md->Eof(); md->Next())
@@ -758,8 +770,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         }
     }
     if (oldArtistId != newArtistId) {
-        GlobalConnection->Execute(QStringLiteral("update album set deleted=1 where artistid = %1 and sampler = 0").arg(oldArtistId));
-        GlobalConnection->Execute(QStringLiteral("delete from album where artistid = %1 and preview=1 and deleted=1 and sampler = 0 ").arg(oldArtistId));
+        ExecuteBound(QStringLiteral("update album set deleted=1 where artistid = ? and sampler = 0"), {oldArtistId});
+        ExecuteBound(QStringLiteral("delete from album where artistid = ? and preview=1 and deleted=1 and sampler = 0 "), {oldArtistId});
     }
     LibraryEvents().PreviewArtists(ToLibraryIds({oldArtistId, newArtistId}));
 }

@@ -567,7 +567,8 @@ void TMerge::IntegratePicsforCommittedFiles()
 void TMerge::ExtractDeletedTwinPictures(int trackId, QStringList& files)
 {
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select filename, sourcefilename from title where trackid = %1 and deleted = 1 and main = 1").arg(trackId);
+    q->SQL = QStringLiteral("select filename, sourcefilename from title where trackid = ? and deleted = 1 and main = 1");
+    q->Params = {trackId};
     q->Open();
     if (q->Eof())
         return;

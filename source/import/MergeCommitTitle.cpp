@@ -75,7 +75,8 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     if (artistId != st.LastArtistID) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving artist %1").arg(artistId));
         auto q = CreateQuery(1);
-        q->SQL = QStringLiteral(" select *  from artist  where artistid = %1   and main=1    and deleted = 0").arg(artistId);
+        q->SQL = QStringLiteral(" select *  from artist  where artistid = ?   and main=1    and deleted = 0");
+        q->Params = {artistId};
         q->Open();
         st.ArtistName = q->Eof() ? QString() : Str(*q, "ArtistName");
         st.ArtistMBID = q->Eof() ? QString() : Str(*q, "mbid");

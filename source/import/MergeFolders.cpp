@@ -48,7 +48,8 @@ void TMerge::WriteFolderInfo(int folderId)
     if (s && s->NoFolderInfo)
         return;
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select * from folders where folderid = %1 and deleted = 0").arg(folderId);
+    q->SQL = QStringLiteral("select * from folders where folderid = ? and deleted = 0");
+    q->Params = {folderId};
     q->Open();
     if (q->RecordCount() != 1)
         throw EMelomark(QStringLiteral("Folder not found"));

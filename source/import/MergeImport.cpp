@@ -11,6 +11,7 @@
 #include "core/LibraryEvents.h"
 #include "core/TextUtils.h"
 #include "core/WebEncoding.h"
+#include "database/BoundStatements.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/NameForms.h"
@@ -143,9 +144,9 @@ bool TMerge::FindOrCreateAlbum(int artistId, const QString& name, int& folderId,
     }
     if (!found && artistId != -1) {
         auto q = CreateQuery(1);
-        q->SQL = QStringLiteral("select folderid from album where artistid = %1 and deleted = 0 and main = 1 order by "
-                                "row_id limit 1")
-                     .arg(artistId);
+        q->SQL = QStringLiteral("select folderid from album where artistid = ? and deleted = 0 and main = 1 order by "
+                                "row_id limit 1");
+        q->Params = {artistId};
         q->Open();
         if (!q->Eof()) {
             folderId = q->Fields(0)->AsInteger();
@@ -302,12 +303,9 @@ void TMerge::AddTitleToArtistLibrary(int trackId, int artistId)
     const int lib = GetArtistLibraryIDCached(artistId);
     if (lib == -1)
         return;
-    if (QueryCount(QStringLiteral("select count(*) as anz from tagrel where trackid = %1 and tagid = %2 and deleted = 0")
-                       .arg(trackId)
-                       .arg(lib)) > 0)
+    if (QueryCountBound(QStringLiteral("select count(*) as anz from tagrel where trackid = ? and tagid = ? and deleted = 0"), {trackId, lib}) > 0)
         return;
-    GlobalConnection->Execute(
-        QStringLiteral("insert into tagrel (trackid, tagid, preview, deleted) values (%1, %2, 1, 0)").arg(trackId).arg(lib));
+    ExecuteBound(QStringLiteral("insert into tagrel (trackid, tagid, preview, deleted) values (?, ?, 1, 0)"), {trackId, lib});
     LibraryEvents().PreviewTagAssignments({trackId}, {lib});
 }
 
@@ -407,9 +405,8 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
             auto q = CreateQuery(1);
             q->SQL = QStringLiteral("select title.trackid, title.filename, title.sourcefilename from title, album where "
                                     "title.md5sum = ? and title.deleted = 0 and album.albumid = title.albumid and "
-                                    "album.deleted = 0 and album.folderid = %1")
-                         .arg(folderId);
-            q->Params = {FileMD5};
+                                    "album.deleted = 0 and album.folderid = ?");
+            q->Params = {FileMD5, folderId};
             q->Open();
             if (!q->Eof()) {
                 trackId = q->Fields(0)->AsInteger();
@@ -490,8 +487,8 @@ void TMerge::WriteAdditionalArtists(int trackId)
 {
     if (FID3MoreArtists.isEmpty())
         return;
-    GlobalConnection->Execute(QStringLiteral("delete from moreartists where preview=1 and TrackID = %1").arg(trackId));
-    GlobalConnection->Execute(QStringLiteral("update moreartists set deleted = 0 where TrackID = %1").arg(trackId));
+    ExecuteBound(QStringLiteral("delete from moreartists where preview=1 and TrackID = ?"), {trackId});
+    ExecuteBound(QStringLiteral("update moreartists set deleted = 0 where TrackID = ?"), {trackId});
     const QStringList names = FID3MoreArtists.split(QLatin1Char(','));
     const QStringList seps = FID3ArtistSeparators.split(QLatin1Char(','));
     for (int k = 0; k < names.size(); ++k) {

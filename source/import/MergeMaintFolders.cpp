@@ -10,6 +10,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/TextUtils.h"
+#include "database/BoundStatements.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/LibraryLists.h"
@@ -306,12 +307,13 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
     s->Close();
 
     try {
-        GlobalConnection->Execute(QStringLiteral("delete from folders where folderid = %1 and preview=1 and deleted=1").arg(folderId));
+        ExecuteBound(QStringLiteral("delete from folders where folderid = ? and preview=1 and deleted=1"), {folderId});
     } catch (const std::exception& e) {
         LogException("TMerge", QStringLiteral("RenameFolder"), &e);
     }
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("select * from folders where folderid = %1 and deleted = 0").arg(folderId);
+    q->SQL = QStringLiteral("select * from folders where folderid = ? and deleted = 0");
+    q->Params = {folderId};
     q->Open();
     if (q->IsEmpty())
         throw EMelomark(QStringLiteral("folder %1 not found").arg(folderId));
@@ -427,7 +429,8 @@ void TMerge::MoveFolder(int folderId, int targetFolderId, int mode)
     const qint32 newSortOrder = numbers.value(folderId);
     if (newSortOrder != tree.nodes.value(folderId).sortOrder || newParent != oldParent) {
         auto q = CreateQuery(2);
-        q->SQL = QStringLiteral("select * from folders where folderid = %1 and deleted = 0").arg(folderId);
+        q->SQL = QStringLiteral("select * from folders where folderid = ? and deleted = 0");
+        q->Params = {folderId};
         q->Open();
         if (q->IsEmpty())
             throw EMelomark(QStringLiteral("Source folder not found"));

@@ -301,7 +301,8 @@ namespace {
 void SetTrackNumberByPreview(int trackId, int number)
 {
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted=0").arg(trackId);
+    q->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted=0");
+    q->Params = {trackId};
     q->Open();
     if (q->Eof())
         return;

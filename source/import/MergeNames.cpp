@@ -123,8 +123,7 @@ void TMerge::GetTitleProperty(int trackId, const QString& column, QVariant& valu
 {
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("GetTitleProperty(%1, %2)").arg(trackId).arg(column));
     try {
-        auto q = OpenRead(QStringLiteral(" select *  from title  where        trackid=%1   and main=1    and deleted = 0")
-                              .arg(trackId));
+        auto q = OpenRead(QStringLiteral(" select *  from title  where        trackid=?   and main=1    and deleted = 0"), {trackId});
         if (q->Eof()) {
             value = QString();
             WriteLog("TMerge", LOG_WARN, QStringLiteral("Title not found in getTitleProperty, ID=%1").arg(trackId), true);
@@ -141,8 +140,7 @@ void TMerge::GetTitleProperty(int trackId, const QString& column, QVariant& valu
 
 double TMerge::GetTitleSizeMB(int trackId)
 {
-    auto q = OpenRead(QStringLiteral(" Select filesize  from title  where trackid = %1   and main=1    and deleted = 0")
-                          .arg(trackId));
+    auto q = OpenRead(QStringLiteral(" Select filesize  from title  where trackid = ?   and main=1    and deleted = 0"), {trackId});
     if (q->Eof())
         return 0;
     const qint64 size = q->Fields(0)->AsLargeInt();
@@ -152,8 +150,7 @@ double TMerge::GetTitleSizeMB(int trackId)
 
 double TMerge::GetTitleDuration(int trackId)
 {
-    auto q = OpenRead(QStringLiteral(" Select duration  from title  where trackid = %1   and main=1    and deleted = 0")
-                          .arg(trackId));
+    auto q = OpenRead(QStringLiteral(" Select duration  from title  where trackid = ?   and main=1    and deleted = 0"), {trackId});
     return q->Eof() ? 0 : q->Fields(0)->AsFloat();
 }
 
@@ -181,7 +178,7 @@ QString TMerge::GetFolderPath(int folderId)
         if (seen.contains(id))
             break; // a cycle in the folder tree ends the path where it repeats
         seen << id;
-        auto q = OpenRead(QStringLiteral("select * from folders where folderid = %1 and deleted = 0").arg(id));
+        auto q = OpenRead(QStringLiteral("select * from folders where folderid = ? and deleted = 0"), {id});
         if (q->Eof())
             return id == folderId ? QString() : path;
         const QString part = MakeValidFilename(q->FieldByName(QStringLiteral("foldername"))->AsString(),
@@ -264,9 +261,9 @@ QString TMerge::GetMD5Sum(const QString& path, bool force)
 
 QString TMerge::GetAlbumFileFolder(int albumId)
 {
-    auto q = OpenRead(QStringLiteral(" select filename, sourcefilename  from title  where albumid = %1   and main=1    and "
-                                     "deleted = 0  LIMIT 1")
-                          .arg(albumId));
+    auto q = OpenRead(QStringLiteral(" select filename, sourcefilename  from title  where albumid = ?   and main=1    and "
+                                     "deleted = 0  LIMIT 1"),
+                      {albumId});
     if (q->Eof())
         return QString();
     QString f = q->Fields(0)->AsString();

@@ -9,6 +9,7 @@
 #include "core/LibraryEvents.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "database/BoundStatements.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/LibraryLists.h"
@@ -83,7 +84,8 @@ int TMerge::CopyAlbumToPreview(int albumId)
     int result = 0;
     {
         auto q = CreateQuery(2);
-        q->SQL = QStringLiteral("Select * from album where albumid = %1 and main=1 and deleted = 0 and preview = 0").arg(albumId);
+        q->SQL = QStringLiteral("Select * from album where albumid = ? and main=1 and deleted = 0 and preview = 0");
+        q->Params = {albumId};
         q->Open();
         if (!q->IsEmpty()) {
             artistId = q->FieldByName(QStringLiteral("artistid"))->AsInteger();
@@ -175,7 +177,8 @@ int TMerge::setMBInfo(int albumId, const QString& mbArtistName, const QString& m
 {
     const int artistId = GetArtistIDOfAlbum(albumId);
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("Select * from album where albumid = %1 and main = 1 and deleted = 0").arg(albumId);
+    q->SQL = QStringLiteral("Select * from album where albumid = ? and main = 1 and deleted = 0");
+    q->Params = {albumId};
     q->Open();
     if (q->RecordCount() != 1)
         throw EMelomark(QStringLiteral("setMBInfo: Album with id %1 not found! %2").arg(albumId).arg(q->RecordCount()));
@@ -190,7 +193,8 @@ int TMerge::setMBInfo(int albumId, const QString& mbArtistName, const QString& m
     if (artistId == -1)
         return albumId;
     auto a = CreateQuery(2);
-    a->SQL = QStringLiteral("Select * from artist where artistid = %1 and main = 1 and deleted = 0").arg(artistId);
+    a->SQL = QStringLiteral("Select * from artist where artistid = ? and main = 1 and deleted = 0");
+    a->Params = {artistId};
     a->Open();
     if (a->RecordCount() != 1)
         throw EMelomark(QStringLiteral("setMBInfo: Artist with id %1 not found! %2").arg(artistId).arg(a->RecordCount()));
@@ -220,8 +224,8 @@ void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
 {
     FileMD5.clear();
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral(" select *  from title  where title.trackid = %1   and title.deleted=1    and title.preview = 0    and title.main=1 ")
-                 .arg(trackId);
+    q->SQL = QStringLiteral(" select *  from title  where title.trackid = ?   and title.deleted=1    and title.preview = 0    and title.main=1 ");
+    q->Params = {trackId};
     q->Open();
     if (q->RecordCount() != 1)
         throw EMelomark(QStringLiteral("track not found (%1)").arg(q->RecordCount()));
@@ -234,7 +238,7 @@ void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
                                                                                   : q->FieldByName(QStringLiteral("imported"))->AsFloat();
     q->Close();
     ImportTime = imported;
-    GlobalConnection->Execute(QStringLiteral("delete from title where trackid=%1 and preview=1").arg(trackId));
+    ExecuteBound(QStringLiteral("delete from title where trackid=? and preview=1"), {trackId});
     const int savedTarget = TargetFolder;
     const bool savedSampler = TargetFolderIsSampler;
     struct RestoreTarget {

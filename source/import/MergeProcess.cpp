@@ -9,6 +9,7 @@
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/WebEncoding.h"
+#include "database/BoundStatements.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/NameForms.h"
@@ -150,7 +151,8 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
         }
         if (foundId != -1) {
             auto row = CreateQuery(1);
-            row->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted = 0").arg(foundId);
+            row->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
+            row->Params = {foundId};
             row->Open();
             if (!row->Eof() && RowFile(*row) == file) {
                 // This very file is in the library already.
@@ -170,8 +172,8 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
                 LoadTitleRow(*row, true, false, true);
                 FileMD5 = md5;
                 if (AlwaysOverwriteExistingTitles) {
-                    GlobalConnection->Execute(
-                        QStringLiteral("update title set deleted = 1, resolved = 0 where trackid = %1 and main=1 and deleted = 0").arg(foundId));
+                    ExecuteBound(
+                        QStringLiteral("update title set deleted = 1, resolved = 0 where trackid = ? and main=1 and deleted = 0"), {foundId});
                 } else {
                     if (EasyCompareMode) {
                         AddUserTagsToTrack(foundId, UserTags);
@@ -521,8 +523,8 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         if (found->FieldByName(QStringLiteral("main"))->AsInteger() == 0) {
             const int id = found->FieldByName(QStringLiteral("trackid"))->AsInteger();
             found->Close();
-            found->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted = 0").arg(id);
-            found->Params.clear();
+            found->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
+            found->Params = {id};
             found->Open();
         }
         if (found->Eof()) {
@@ -559,10 +561,9 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
                         CompleteEmptyValues(mine, theirs);
                         CompleteEmptyValues(theirs, mine);
                         RestoreFileValues(theirs);
-                        GlobalConnection->Execute(QStringLiteral("update title set trackid = %1 where trackid=%2  and "
-                                                                 "preview=1 and deleted=1")
-                                                      .arg(trackId)
-                                                      .arg(existingId));
+                        ExecuteBound(QStringLiteral("update title set trackid = ? where trackid=?  and "
+                                                                      "preview=1 and deleted=1"),
+                                                       {trackId, existingId});
                         AddTitleRow(UseImportCaches ? trackId : -1, trackId, file, UseImportCaches, QVariant(),
                                     UseImportCaches, !UseImportCaches, ExistingCutoffFrequency, theirs.FITunesID,
                                     theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, CurrentAlbumID,
@@ -583,11 +584,9 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
                     if (FITunesRef.isEmpty())
                         FITunesRef = found->FieldByName(QStringLiteral("iTunesRef"))->AsString();
                     if (preview && existingFile.compare(file, Qt::CaseInsensitive) == 0)
-                        GlobalConnection->Execute(QStringLiteral("delete from title where row_id = %1").arg(rowId));
+                        ExecuteBound(QStringLiteral("delete from title where row_id = ?"), {rowId});
                     else
-                        GlobalConnection->Execute(QStringLiteral("update title set trackid = %1, deleted = 1 where row_id = %2")
-                                                      .arg(trackId)
-                                                      .arg(rowId));
+                        ExecuteBound(QStringLiteral("update title set trackid = ?, deleted = 1 where row_id = ?"), {trackId, rowId});
                     rowFollows = true;
                 }
             }
@@ -618,7 +617,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         const double changed = UseImportCaches ? ImportTime : now;
         bool isMain = newMain || k == LocateNotFound;
         if (k == 1)
-            isMain = QueryCount(QStringLiteral("select count(*) as anz from title where trackid = %1 and main=1 and deleted = 0").arg(trackId)) == 0;
+            isMain = QueryCountBound(QStringLiteral("select count(*) as anz from title where trackid = ? and main=1 and deleted = 0"), {trackId}) == 0;
         TDebugAdoQuery* q = &TitleAppendQuery();
         q->Append();
         // Column names as strings once per program, not once per file and column.

@@ -8,6 +8,7 @@
 #include "core/LibraryEvents.h"
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "database/BoundStatements.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/LibraryLists.h"
@@ -106,7 +107,8 @@ QStringList TagNamesOfTrack(int trackId)
 void TMerge::ResetAlbumCompletion(int albumId)
 {
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral(" select * from album  where albumid = %1   and main=1    and deleted = 0").arg(albumId);
+    q->SQL = QStringLiteral(" select * from album  where albumid = ?   and main=1    and deleted = 0");
+    q->Params = {albumId};
     q->Open();
     if (q->IsEmpty())
         return;
@@ -121,7 +123,8 @@ void TMerge::ResetAlbumCompletion(int albumId)
 void TMerge::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
 {
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select * from moreartists   where TrackID = %1 and deleted = 0").arg(oldTrackId);
+    q->SQL = QStringLiteral("select * from moreartists   where TrackID = ? and deleted = 0");
+    q->Params = {oldTrackId};
     q->Open();
     const int n = q->RecordCount();
     auto add = CreateQuery(2);
@@ -138,15 +141,16 @@ void TMerge::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
         add->FieldByName(QStringLiteral("deleted"))->SetAsInteger(0);
         add->Post();
     }
-    GlobalConnection->Execute(QStringLiteral("Update moreartists set deleted = 1 where preview = 0 and TrackID = %1").arg(oldTrackId));
-    GlobalConnection->Execute(QStringLiteral("delete from moreartists where preview=1 and TrackID = %1").arg(oldTrackId));
+    ExecuteBound(QStringLiteral("Update moreartists set deleted = 1 where preview = 0 and TrackID = ?"), {oldTrackId});
+    ExecuteBound(QStringLiteral("delete from moreartists where preview=1 and TrackID = ?"), {oldTrackId});
 }
 
 void TMerge::ReassignMoreArtists(int oldArtistId, int newArtistId)
 {
     FileMD5.clear();
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("select * from moreartists where deleted = 0 and artistid = %1").arg(oldArtistId);
+    q->SQL = QStringLiteral("select * from moreartists where deleted = 0 and artistid = ?");
+    q->Params = {oldArtistId};
     q->Open();
     auto add = CreateQuery(2);
     add->SQL = QStringLiteral("select * from moreartists where 1=0");
@@ -165,7 +169,8 @@ void TMerge::ReassignMoreArtists(int oldArtistId, int newArtistId)
         q->Post();
         const int trackId = q->FieldByName(QStringLiteral("TrackID"))->AsInteger();
         auto t = CreateQuery(2);
-        t->SQL = QStringLiteral(" Select *  from title  where main=1    and deleted = 0    and trackid = %1").arg(trackId);
+        t->SQL = QStringLiteral(" Select *  from title  where main=1    and deleted = 0    and trackid = ?");
+        t->Params = {trackId};
         t->Open();
         if (!t->IsEmpty() && t->FieldByName(QStringLiteral("preview"))->AsInteger() == 0) {
             auto tc = CreateQuery(2);
@@ -202,7 +207,8 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
     int result = -1;
 
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral(" select *  from title  where        trackid=%1   and main=1    and deleted = 0").arg(trackId);
+    q->SQL = QStringLiteral(" select *  from title  where        trackid=?   and main=1    and deleted = 0");
+    q->Params = {trackId};
     q->Open();
     if (q->IsEmpty())
         return -1;
@@ -269,7 +275,8 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
 
     if (wrote && LastTitleID != -1) {
         auto n = CreateQuery(2);
-        n->SQL = QStringLiteral("select * from title where trackid=%1 and main=1 and deleted = 0").arg(LastTitleID);
+        n->SQL = QStringLiteral("select * from title where trackid=? and main=1 and deleted = 0");
+        n->Params = {LastTitleID};
         n->Open();
         if (n->IsEmpty()) {
             WriteLog("TMerge", LOG_INFO, QStringLiteral("RenameTrack: New track (id=%1 not found").arg(LastTitleID), true);
@@ -343,7 +350,8 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
     }
 
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("select *  from title  where trackid=%1 and main=1 and deleted = 0").arg(trackId);
+    q->SQL = QStringLiteral("select *  from title  where trackid=? and main=1 and deleted = 0");
+    q->Params = {trackId};
     q->Open();
     if (q->IsEmpty()) {
         WriteLog("TMerge", LOG_INFO, QStringLiteral("ReassignTitle: Track with ID %1 not found. Skipping.").arg(trackId), true);
@@ -445,7 +453,8 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
 
     // Secondary rows follow the main row.
     auto s = CreateQuery(2);
-    s->SQL = QStringLiteral("select * from title where trackid = %1 and main = 0 and deleted = 0").arg(trackId);
+    s->SQL = QStringLiteral("select * from title where trackid = ? and main = 0 and deleted = 0");
+    s->Params = {trackId};
     s->Open();
     auto sc = CreateQuery(2);
     sc->SQL = QStringLiteral("select * from title where 1=0");
@@ -480,7 +489,8 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
         if (CheckInfoHooks().Copy)
             CheckInfoHooks().Copy(trackId, result);
         auto p = CreateQuery(2);
-        p->SQL = QStringLiteral("select * from PlaylistInfo where trackid = %1 and deleted = 0").arg(trackId);
+        p->SQL = QStringLiteral("select * from PlaylistInfo where trackid = ? and deleted = 0");
+        p->Params = {trackId};
         p->Open();
         auto pc = CreateQuery(2);
         pc->SQL = QStringLiteral("select * from PlaylistInfo where 1=0");

@@ -59,7 +59,8 @@ bool TMerge::SetRating(int trackId, double stars)
         std::fesetround(mode);
     }
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("select * from title where trackid = %1 and main = 1 and deleted = 0").arg(trackId);
+    q->SQL = QStringLiteral("select * from title where trackid = ? and main = 1 and deleted = 0");
+    q->Params = {trackId};
     q->Open();
     if (q->IsEmpty() || (!q->FieldByName(QStringLiteral("rating"))->IsNull() && q->FieldByName(QStringLiteral("rating"))->AsInteger() == rating))
         return false;

@@ -4,6 +4,7 @@
 #include "import/Merge.h"
 
 #include "core/Logging.h"
+#include "database/BoundStatements.h"
 #include "database/ConsistencyCheck.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
@@ -83,9 +84,9 @@ int TMerge::InsertTitleRow(int artistId, int albumId, const QString& title)
     const int mode = NameKeyMode();
     if (artistId == -1)
         artistId = GetArtistID(QStringLiteral("Unbekannter Interpret"), mode, true, false);
-    const int count = QueryCount(QStringLiteral("select count(*) as anz from title where albumid = %1 and main=1 and "
-                                                "deleted = 0")
-                                     .arg(albumId));
+    const int count = QueryCountBound(QStringLiteral("select count(*) as anz from title where albumid = ? and main=1 and "
+                                                     "deleted = 0"),
+                                      {albumId});
     const int trackId = GetNewTrackID();
     auto q = CreateQuery(1);
     q->SQL = QStringLiteral(
@@ -117,7 +118,8 @@ bool TMerge::IsAlbumComplete(int albumId, bool useCache, TWideStringHashMap* cac
     if (useCache && cache && cache->Find(key, v))
         return v != 0;
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral(" select complete  from album  where albumid = %1   and main=1    and deleted = 0").arg(albumId);
+    q->SQL = QStringLiteral(" select complete  from album  where albumid = ?   and main=1    and deleted = 0");
+    q->Params = {albumId};
     q->Open();
     const bool complete = !q->Eof() && q->Fields(0)->AsInteger() != 0;
     if (useCache && cache) {
@@ -171,9 +173,8 @@ bool TMerge::updateMBID(const char* table, const char* idColumn, int id, const Q
     }
     ++MBIDReads;
     auto q = CreateQuery(2);
-    q->SQL = QStringLiteral("select * from %1 where %2 = %3 and main<>0 and deleted = 0")
-                 .arg(QLatin1String(table), QLatin1String(idColumn))
-                 .arg(id);
+    q->SQL = QStringLiteral("select * from %1 where %2 = ? and main<>0 and deleted = 0").arg(QLatin1String(table), QLatin1String(idColumn));
+    q->Params = {id};
     q->Open();
     if (q->RecordCount() != 1)
         return false;
@@ -206,7 +207,8 @@ void TMerge::LoadStopwords()
     for (int type = 1; type <= 2; ++type) {
         TWideStringHashMap& map = type == 1 ? *m_artistStopwords : *m_albumStopwords;
         auto q = CreateQuery(1);
-        q->SQL = QStringLiteral("select * from stopwords where rectype = %1 order by title").arg(type);
+        q->SQL = QStringLiteral("select * from stopwords where rectype = ? order by title");
+        q->Params = {type};
         q->Open();
         int n = 0;
         for (; !q->Eof(); q->Next()) {
@@ -237,9 +239,9 @@ bool TMerge::AlbumExists(const QString& name, int artistId, const QString& album
 void TMerge::ResetAlbumComplete(int albumId)
 {
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("update album set complete = 0, reviewed = 0 where albumid = %1 and main=1 and deleted = 0 "
-                            "and (complete <> 0 or reviewed <> 0)")
-                 .arg(albumId);
+    q->SQL = QStringLiteral("update album set complete = 0, reviewed = 0 where albumid = ? and main=1 and deleted = 0 "
+                            "and (complete <> 0 or reviewed <> 0)");
+    q->Params = {albumId};
     q->ExecSQL();
 }
 

@@ -251,7 +251,8 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
                     ReportProgress(*this, clock, index, pl->RecordCount());
                     const int dataId = pl->Fields(0)->AsInteger();
                     auto md = CreateQuery(1);
-                    md->SQL = QStringLiteral("select filename, sourcefilename from metadata where DataID = %1").arg(dataId);
+                    md->SQL = QStringLiteral("select filename, sourcefilename from metadata where DataID = ?");
+                    md->Params = {dataId};
                     md->Open();
                     if (md->Eof())
                         continue;

@@ -2,11 +2,13 @@
 // carries the change; a copy marked deleted keeps the committed state.
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
+#include "import/TitlePreviewRows.h"
 
 #include "core/LibraryEvents.h"
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "database/BoundStatements.h"
 #include "database/Connection.h"
 #include "database/LibraryLists.h"
 #include "database/NameForms.h"
@@ -67,6 +69,64 @@ bool IsIdentifier(const QString& s)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return re.match(s).hasMatch();
+}
+
+// The text that copies a title row as its retired committed state: every
+// column but the row id as it is, deleted and resolved set. Built again only
+// when the table's columns change.
+QString RetireCopyText()
+{
+    static QStringList seen;
+    static QString text;
+    const QStringList columns = TableColumnsOf(QStringLiteral("title"));
+    if (columns == seen && !text.isEmpty())
+        return text;
+    QStringList names, values;
+    for (const QString& c : columns) {
+        if (c.compare(QLatin1String("row_id"), Qt::CaseInsensitive) == 0)
+            continue;
+        names << QLatin1Char('"') + c + QLatin1Char('"');
+        if (c.compare(QLatin1String("deleted"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("resolved"), Qt::CaseInsensitive) == 0)
+            values << QStringLiteral("1");
+        else
+            values << QLatin1Char('"') + c + QLatin1Char('"');
+    }
+    seen = columns;
+    text = QStringLiteral("insert into title (") + names.join(QLatin1Char(',')) + QStringLiteral(") select ") + values.join(QLatin1Char(','))
+        + QStringLiteral(" from title where row_id = ? and main = 1 and deleted = 0 and preview = 0");
+    return text;
+}
+
+// A committed title row (by row id) becomes the preview row: the committed
+// state stays as a retired copy, the row itself takes the file name as its
+// source, preview and the time of the change, and the further columns given
+// (checked names, bound values). The values of the row never pass through
+// this program, so two statements do it whatever the row holds. False when
+// the row is no committed title (a preview already, or gone): then nothing
+// is changed.
+bool RetireCopyOfTitleRow(qint64 rowId, const QStringList& columns, const QVariantList& values)
+{
+    int copied = 0;
+    try {
+        copied = ExecuteBound(RetireCopyText(), {rowId});
+    } catch (const std::exception& e) {
+        LogException("TMerge", QStringLiteral("CopyTitleToPreview"), &e);
+        throw EMelomark(QStringLiteral("The committed row could not be retired, nothing was changed: ") + QString::fromUtf8(e.what()));
+    }
+    if (copied == 0)
+        return false;
+    QString sql = QStringLiteral(
+        "update title set sourcefilename = case when coalesce(filename, '') = '' then sourcefilename else filename end, "
+        "preview = 1, changed = ?");
+    QVariantList bound{DatabaseNow()};
+    for (int i = 0; i < columns.size(); ++i) {
+        sql += QStringLiteral(", ") + columns.at(i) + QStringLiteral(" = ?");
+        bound << values.value(i);
+    }
+    sql += QStringLiteral(" where row_id = ?");
+    bound << rowId;
+    ExecuteBound(sql, bound);
+    return true;
 }
 
 } // namespace
@@ -142,15 +202,31 @@ void TMerge::SetTitleProperties(int trackId, const QStringList& names, const QSt
 
 void TMerge::CopyTitleToPreview(int trackId)
 {
-    auto q = CreateQuery(2);
-    q->SQL = QStringLiteral(" Select *  from title  where trackid = %1 and main=1 and deleted = 0 and preview = 0").arg(trackId);
+    // Bound: the same text for every title of a run, prepared once.
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral(" Select row_id  from title  where trackid = ? and main=1 and deleted = 0 and preview = 0");
+    q->Params = {trackId};
     q->Open();
     if (q->IsEmpty())
         return;
-    PreviewCopyOfTitle(*q);
-    q->FieldByName(QStringLiteral("changed"))->SetAsFloat(DatabaseNow());
-    q->Post();
-    LibraryEvents().PreviewTitles({trackId});
+    if (RetireCopyOfTitleRow(q->Fields(0)->AsLargeInt(), {}, {}))
+        LibraryEvents().PreviewTitles({trackId});
+}
+
+void SetTitleColumnsInPreview(qint64 rowId, const QStringList& columns, const QVariantList& values)
+{
+    for (const QString& c : columns)
+        if (!IsIdentifier(c))
+            throw EMelomark(QStringLiteral("SetTitleColumnsInPreview: invalid column name"));
+    if (RetireCopyOfTitleRow(rowId, columns, values) || columns.isEmpty())
+        return;
+    QString sql = QStringLiteral("update title set ");
+    for (int i = 0; i < columns.size(); ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + columns.at(i) + QStringLiteral(" = ?");
+    sql += QStringLiteral(" where row_id = ? and main = 1 and deleted = 0");
+    QVariantList bound = values;
+    bound << rowId;
+    ExecuteBound(sql, bound);
 }
 
 bool TMerge::HasSecondaryRow(const QString& table, const QString& column, const QString& name, int folderId, const QString& condition)

@@ -4,12 +4,14 @@
 // sox and lame at test time.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
+#include "database/BoundStatements.h"
 #include "database/Connection.h"
 #include "database/MergeServices.h"
 #include "database/OpenDatabase.h"
 #include "database/Query.h"
 #include "database/RowLookup.h"
 #include "import/Merge.h"
+#include "import/TitlePreviewRows.h"
 #include "import/MergeServices.h"
 
 #include <QDir>
@@ -519,6 +521,40 @@ TEST_F(RenameTest, CopyTitleToPreviewAndSecondaryRowLookups)
     EXPECT_EQ(m->CommitTargetFolder, QStringLiteral("/music/"));
 }
 
+TEST_F(RenameTest, PreviewOfTitleCopiesTheRowInSqlAndBindsItsValues)
+{
+    Import("Anna Berg", "Best Of", "Song", 1);
+    CommitAll();
+    const QString everyColumn = QStringLiteral(
+        "select trackid, artistid, albumid, TrackName, TrackNameCI, tracknumber, duration, filename, sourcefilename, filesize, "
+        "bitrate, genre, md5sum, imported, changed from title");
+    const QStringList before = Column(everyColumn);
+    ASSERT_EQ(before.size(), 1);
+    const qint64 rowId = Scalar(QStringLiteral("select row_id from title")).toLongLong();
+    const QString file = Scalar(QStringLiteral("select filename from title"));
+    // Texts that would change a statement whose values were formatted into it.
+    const QStringList values = {QStringLiteral("O'Brien %1 ?"), QStringLiteral("x'); delete from title; --"),
+                                QStringLiteral("%2 \\ \"q\"")};
+    for (const QString& value : values) {
+        SetTitleColumnsInPreview(rowId, {QStringLiteral("trackname"), QStringLiteral("genre")}, {value, value + value});
+        EXPECT_EQ(Scalar(QStringLiteral("select TrackName from title where row_id = %1").arg(rowId)), value);
+        EXPECT_EQ(Scalar(QStringLiteral("select genre from title where row_id = %1").arg(rowId)), value + value);
+    }
+    // Once retired: the copy holds the committed row as it was, the row
+    // itself is the preview with its file as the source.
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted from title order by deleted")), (QStringList{"1|0", "0|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select resolved from title where deleted = 1")), QStringLiteral("1"));
+    EXPECT_EQ(Column(everyColumn + QStringLiteral(" where deleted = 1")), before);
+    EXPECT_EQ(Scalar(QStringLiteral("select sourcefilename from title where row_id = %1").arg(rowId)), file);
+    EXPECT_THROW(SetTitleColumnsInPreview(rowId, {QStringLiteral("genre = 1, trackname")}, {QStringLiteral("x")}), EMelomark);
+
+    // A value bound through the connection reaches the row as it is.
+    ExecuteBound(QStringLiteral("update title set comment = ? where row_id = ?"), {values.at(0), rowId});
+    EXPECT_EQ(Scalar(QStringLiteral("select comment from title where row_id = %1").arg(rowId)), values.at(0));
+    m->RollbackPreview();
+    EXPECT_EQ(Column(everyColumn), before);
+}
+
 } // namespace
 
 namespace {
@@ -666,7 +702,8 @@ TEST_F(RenameTest, ReassignMoreArtistsGivesTheTitleAPreviewCopy)
     m->ReassignMoreArtists(11, 12);
     EXPECT_EQ(Column(QStringLiteral("select TrackID, ArtistID, Attrib, preview, deleted from moreartists order by TrackID, deleted")),
               (QStringList{QStringLiteral("%1|12| feat.|1|0").arg(id), QStringLiteral("%1|11| feat.|0|1").arg(id), "99|12||1|0"}));
-    EXPECT_EQ(Column(QStringLiteral("select preview, deleted, resolved from title order by deleted")), (QStringList{"1|0|0", "0|1|1"}));
+    EXPECT_EQ(Column(QStringLiteral("select preview, deleted from title order by deleted")), (QStringList{"1|0", "0|1"}));
+    EXPECT_EQ(Scalar(QStringLiteral("select resolved from title where deleted = 1")), QStringLiteral("1"));
 }
 
 // Texts of the user and of files reach the statements as values: a "%"
