@@ -134,11 +134,11 @@ TEST(SafeTagWrite, StreamComparisonIgnoresOnlyWhatFramesTheStream)
     const QByteArray data = FileBytes(ogg);
     const TAudioStreamLayout l = AudioStreamLayoutOfFile(ogg);
     ASSERT_TRUE(l.Valid);
-    ASSERT_GE(l.Pieces.size(), 4);
-    // The second audio page: its sequence number and CRC (bytes 18 to 25 of
+    ASSERT_GE(l.Pieces.size(), 2);
+    // The last audio page: its sequence number and CRC (bytes 18 to 25 of
     // the page header, just before the segment count) change; then its
     // granule position.
-    const qint64 page = l.Pieces.at(2).Offset - 5;
+    const qint64 page = l.Pieces.at(l.Pieces.size() - 2).Offset - 5;
     auto variant = [&](qint64 at, const QString& name) {
         QByteArray changed = data;
         changed[at] = char(changed.at(at) ^ 0x01);
