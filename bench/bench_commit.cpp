@@ -1,10 +1,16 @@
 // Commit run figures, as a timed program:
 //  1. the 1,000 corpus titles (scripts/make_corpus.sh, default /work/corpus or
-//     MMK_CORPUS) imported and committed into an empty library folder (copy
-//     and tag write), beside a bare loop that copies each file with a sync
-//     and saves the same fields through TagLib; the ratio should stay <= 3;
+//     MMK_CORPUS) imported and committed into an empty library folder in
+//     copy mode (copied, renamed by the folder template, tags written through
+//     the safe tag write, the batch synced before its rows are committed),
+//     beside the floor: a python3-mutagen loop that writes one tag into
+//     each file of a copy of the corpus (no sync). The ratio should stay
+//     <= 3. The commit's peer, beets (`beet import` with copy, write and a
+//     path template, then `beet write -f`), took 15 s for the same corpus
+//     on the machine these figures come from; it is quoted, not run;
 //  2. a generated library of 100,000 committed titles with 1,000 previews:
-//     the whole run and its finalisation (from "Abschließende Schritte" on).
+//     the whole run and its finalisation (from "Abschließende Schritte" on);
+//     left out with --corpus-only.
 // Everything happens below a temporary home; nothing else is touched.
 #include "BenchLibrary.h"
 #include "database/Connection.h"
@@ -20,9 +26,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
-
-#include <taglib/fileref.h>
-#include <taglib/tag.h>
 
 #include <cstdio>
 
@@ -45,7 +48,7 @@ bool CopyTree(const QString& from, const QString& to)
     return p.waitForFinished(600000) && p.exitCode() == 0;
 }
 
-double CorpusCommit(const QString& home, double& bareSeconds, int& files)
+double CorpusCommit(const QString& home, double& floorSeconds, int& files)
 {
     const QString corpus = qEnvironmentVariable("MMK_CORPUS", QStringLiteral("/work/corpus"));
     const QString src = home + QStringLiteral("/corpus");
@@ -73,29 +76,34 @@ double CorpusCommit(const QString& home, double& bareSeconds, int& files)
     const double commitSeconds = t.nsecsElapsed() / 1e9;
     std::printf("commit: %d titles committed, %d failed\n", m.CommittedTitleCount, m.FailedTitleCount);
 
-    // The bare loop: a synced copy and a TagLib save of the same fields.
-    const QString bare = home + QStringLiteral("/bare/");
-    QDir().mkpath(bare);
+    // The floor: mutagen writes one tag into each file of a fresh copy.
+    const QString floorCopy = home + QStringLiteral("/floor");
+    if (!CopyTree(corpus, floorCopy))
+        return -1;
+    static const char* const kMutagenLoop = R"(
+import os, sys, mutagen
+n = 0
+for root, dirs, names in os.walk(sys.argv[1]):
+    for name in names:
+        f = mutagen.File(os.path.join(root, name), easy=True)
+        if f is None:
+            continue
+        if f.tags is None:
+            f.add_tags()
+        f['title'] = 'Floor %d' % n
+        f.save()
+        n += 1
+print(n)
+)";
+    QProcess python;
     t.restart();
-    int n = 0;
-    for (const QString& f : list) {
-        const QString target = bare + QString::number(++n) + QLatin1Char('.') + QFileInfo(f).suffix();
-        if (mmkcommit::SafeCopyFile(f, target, nullptr) != 0)
-            continue;
-        TagLib::FileRef ref(QFile::encodeName(target).constData());
-        if (ref.isNull() || !ref.tag())
-            continue;
-        TagLib::Tag* tag = ref.tag();
-        const QString title = TStringToQString(tag->title());
-        tag->setArtist(tag->artist());
-        tag->setAlbum(tag->album());
-                tag->setTitle(QStringToTString(title));
-        tag->setTrack(tag->track());
-        tag->setGenre(tag->genre());
-        tag->setYear(tag->year());
-        ref.save();
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kMutagenLoop), floorCopy});
+    if (!python.waitForFinished(600000) || python.exitCode() != 0) {
+        std::fprintf(stderr, "the mutagen loop failed (python3-mutagen): %s\n", python.readAllStandardError().constData());
+        return -1;
     }
-    bareSeconds = t.nsecsElapsed() / 1e9;
+    floorSeconds = t.nsecsElapsed() / 1e9;
+    std::printf("mutagen floor: %s files tagged\n", python.readAllStandardOutput().trimmed().constData());
     return commitSeconds;
 }
 
@@ -153,13 +161,16 @@ int main(int argc, char** argv)
         return 1;
     }
     SetActiveSimilarityFactor(1.0);
-    double bare = 0;
+    double floor = 0;
     int files = 0;
-    const double commit = CorpusCommit(home, bare, files);
+    const double commit = CorpusCommit(home, floor, files);
     if (commit < 0)
         return 1;
-    std::printf("corpus: %d files, commit %.2f s, bare copy+sync+TagLib save %.2f s, ratio %.2f (limit 3)\n", files, commit, bare,
-                bare > 0 ? commit / bare : 0.0);
+    std::printf("corpus: %d files, commit %.2f s, mutagen floor %.2f s, ratio %.2f (limit 3); "
+                "beets (quoted, not run) 15 s, ratio %.2f (limit below 1)\n",
+                files, commit, floor, floor > 0 ? commit / floor : 0.0, commit / 15.0);
+    if (app.arguments().contains(QStringLiteral("--corpus-only")))
+        return 0;
     // The second figure on a library of its own.
     FreeGlobalConnection();
     QFile::remove(home + QStringLiteral("/.local/share/MeloMK/Melomark.db3"));

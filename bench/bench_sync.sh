@@ -2,9 +2,14 @@
 # A library of the benchmark corpus (1,000 titles in four formats, tagged as
 # the library "Car" on import) carried to a folder target by "mmkcli sync",
 # beside "rsync -a" of the same files to a folder of its own: a first run onto
-# an empty target, then a second run after 10 source files changed (a few
-# bytes appended, so both tools see a new size). Prints wall time, the bytes
-# each target holds and what the sync reports.
+# an empty target, then a second run after 10 source MP3s changed: seven
+# bytes overwritten in place at offset 12,000 (within the first 20 KB, whose
+# checksum the sync compares), size kept, modification time new, so rsync
+# sees them by their time and the sync by their checksum. Both runs are
+# repeated (RUNS, default 3, each onto a fresh target, the two tools
+# interleaved) and the medians compared: the sync should take at most twice
+# as long as rsync on either run. Prints wall times, the bytes each target
+# holds, what the sync reports and the ratios.
 #
 #   bench/bench_sync.sh BUILD_DIR [CORPUS_DIR]
 #
@@ -45,24 +50,38 @@ sync_rows() {
     echo
 }
 
-mkdir -p "$work/target" "$work/rsync"
-# The sync writes album pictures and playlists only when there are some;
-# the corpus has none, so both targets hold the same files.
-measure sync-first "$mmkcli" sync --library Car --target "$work/target" SyncAlbumCovers=0 SyncPlaylists=0
-sync_rows sync-first
-report sync-first "$work/target"
-measure rsync-first rsync -a "$work/source/" "$work/rsync/"
-report rsync-first "$work/rsync"
+runs=${RUNS:-3}
+# The median of the seconds a label took over the runs.
+median() {
+    sort -n "$work/$1.all" | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+keep() { cat "$work/$1.secs" >>"$work/$1.all"; }
 
-# Ten changed files: seven bytes within the first 20 KB of each (the part
-# whose checksum the sync compares), the size kept as the library records it.
-find "$work/source" -name '*.mp3' | sort | head -10 | while IFS= read -r f; do
-    printf 'changed' | dd of="$f" bs=1 seek=12000 conv=notrunc status=none
+for round in $(seq 1 "$runs"); do
+    rm -rf "$work/target" "$work/rsync"
+    mkdir -p "$work/target" "$work/rsync"
+    # The sync writes album pictures and playlists only when there are some;
+    # the corpus has none, so both targets hold the same files.
+    measure sync-first "$mmkcli" sync --library Car --target "$work/target" SyncAlbumCovers=0 SyncPlaylists=0
+    keep sync-first
+    sync_rows sync-first
+    report sync-first "$work/target"
+    measure rsync-first rsync -a "$work/source/" "$work/rsync/"
+    keep rsync-first
+    report rsync-first "$work/rsync"
+
+    # Ten changed files: seven bytes within the first 20 KB of each (the part
+    # whose checksum the sync compares), the size kept as the library records it.
+    find "$work/source" -name '*.mp3' | sort | head -10 | while IFS= read -r f; do
+        printf 'chang%02d' "$round" | dd of="$f" bs=1 seek=12000 conv=notrunc status=none
+    done
+    measure sync-second "$mmkcli" sync --library Car --target "$work/target" SyncAlbumCovers=0 SyncPlaylists=0
+    keep sync-second
+    sync_rows sync-second
+    measure rsync-second rsync -a "$work/source/" "$work/rsync/"
+    keep rsync-second
 done
-measure sync-second "$mmkcli" sync --library Car --target "$work/target" SyncAlbumCovers=0 SyncPlaylists=0
-sync_rows sync-second
-measure rsync-second rsync -a "$work/source/" "$work/rsync/"
-awk -v s="$(cat "$work/sync-first.secs")" -v r="$(cat "$work/rsync-first.secs")" \
-    'BEGIN { if (r > 0) printf "first-run|sync/rsync %.1fx\n", s / r }'
-awk -v s="$(cat "$work/sync-second.secs")" -v r="$(cat "$work/rsync-second.secs")" \
-    'BEGIN { if (r > 0) printf "second-run|sync/rsync %.1fx\n", s / r }'
+for run in first second; do
+    awk -v s="$(median sync-$run)" -v r="$(median rsync-$run)" -v run="$run" -v n="$runs" \
+        'BEGIN { if (r > 0) printf "%s-run|median of %d: sync %.2f s, rsync -a %.2f s, ratio %.2f (limit 2)\n", run, n, s, r, s / r }'
+done

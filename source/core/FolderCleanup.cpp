@@ -442,7 +442,7 @@ bool ClearSystemFolderAttribute(const QString& folder)
 }
 
 bool CopyFileWithProgress(const QString& source, const QString& target, bool failIfExists,
-                          const std::atomic<bool>* cancel, const TCopyBytesProgress& progress)
+                          const std::atomic<bool>* cancel, const TCopyBytesProgress& progress, bool durable)
 {
     LastCopyFileError = 0;
     const int in = ::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC);
@@ -516,7 +516,7 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
         ::futimens(out, times);
         // Callers delete the source after a move across file systems: the
         // copy must be on disk before its name appears.
-        if (::fdatasync(out) != 0) {
+        if (durable && ::fdatasync(out) != 0) {
             LastCopyFileError = errno;
             ok = false;
         }
@@ -537,7 +537,7 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
         }
         if (!ok)
             LastCopyFileError = err;
-        else {
+        else if (durable) {
             // The new name itself, too (best effort: some file systems refuse
             // to sync a folder).
             SyncFolder(folder);
@@ -560,6 +560,59 @@ void SyncFolder(const QString& folder)
 }
 
 int CopyToNewFileSynced(const QString& source, const QString& target, const int* abortFlag, bool shareExtents)
+{
+    return CopyToNewFile(source, target, abortFlag, shareExtents, true);
+}
+
+int SyncFilesData(const QStringList& paths, QStringList* failedPaths)
+{
+    struct TOpen {
+        int Fd;
+        dev_t Device;
+    };
+    QList<TOpen> files;
+    files.reserve(paths.size());
+    for (const QString& p : paths) {
+        TOpen f{::open(Enc(p).constData(), O_RDONLY | O_CLOEXEC), 0};
+        struct stat st;
+        if (f.Fd >= 0 && ::fstat(f.Fd, &st) == 0) {
+            f.Device = st.st_dev;
+            ::sync_file_range(f.Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        }
+        files << f;
+    }
+    // One syncfs per file system: one journal commit and one cache flush for
+    // the batch, where a sync per file costs a flush each. A file system
+    // that reports an error has each of its files synced on its own, to
+    // name the ones that failed.
+    QHash<dev_t, int> deviceResult;
+    for (const TOpen& f : std::as_const(files)) {
+        if (f.Fd < 0 || deviceResult.contains(f.Device))
+            continue;
+        deviceResult.insert(f.Device, ::syncfs(f.Fd) == 0 ? 0 : errno);
+    }
+    int first = 0;
+    for (int i = 0; i < files.size(); ++i) {
+        const TOpen& f = files.at(i);
+        int err = 0;
+        if (f.Fd < 0)
+            err = ENOENT;
+        else if (deviceResult.value(f.Device) != 0 && ::fdatasync(f.Fd) != 0)
+            err = errno;
+        if (f.Fd >= 0)
+            ::close(f.Fd);
+        if (err) {
+            if (!first)
+                first = err;
+            if (failedPaths)
+                *failedPaths << paths.at(i);
+            WriteLog(kSender, LOG_WARN, QStringLiteral("Not synced: \"%1\": %2").arg(paths.at(i), ErrText(err)));
+        }
+    }
+    return first;
+}
+
+int CopyToNewFile(const QString& source, const QString& target, const int* abortFlag, bool shareExtents, bool sync)
 {
     const int in = ::open(Enc(source).constData(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -612,7 +665,7 @@ int CopyToNewFileSynced(const QString& source, const QString& target, const int*
         ::fchmod(out, sst.st_mode & 07777);
         const struct timespec times[2] = {sst.st_atim, sst.st_mtim};
         ::futimens(out, times);
-        if (::fsync(out) != 0)
+        if (sync && ::fsync(out) != 0)
             err = errno;
     }
     if (::close(out) != 0 && !err)

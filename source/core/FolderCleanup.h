@@ -56,9 +56,12 @@ using TCopyBytesProgress = std::function<void(qint64 done, qint64 total)>;
 // place, so a failed or cancelled copy never leaves a half target (and an
 // existing target stays as it was). cancel, when set during the copy, stops
 // it at the next chunk (1 MiB); progress (may be empty) is called after each
-// chunk, with messages pumped on the main thread.
+// chunk, with messages pumped on the main thread. durable false leaves
+// syncing the copy's data and name to the caller (a batch of copies synced
+// at once, SyncFilesData and SyncFolder).
 bool CopyFileWithProgress(const QString& source, const QString& target, bool failIfExists,
-                          const std::atomic<bool>* cancel = nullptr, const TCopyBytesProgress& progress = {});
+                          const std::atomic<bool>* cancel = nullptr, const TCopyBytesProgress& progress = {},
+                          bool durable = true);
 
 // Copies the regular file source into the new file target (which must not
 // exist yet), keeps mode and times and syncs the copy before it answers.
@@ -68,6 +71,14 @@ bool CopyFileWithProgress(const QString& source, const QString& target, bool fai
 // never stays behind after a failure.
 int CopyToNewFileSynced(const QString& source, const QString& target, const int* abortFlag = nullptr,
                         bool shareExtents = false);
+// The same without the sync when sync is false: the caller syncs the copy
+// (alone or in a batch, SyncFilesData) before anything depends on it.
+int CopyToNewFile(const QString& source, const QString& target, const int* abortFlag, bool shareExtents, bool sync);
+// Writes the data of the files to disk: the writeback of all of them starts
+// first, then their file systems are synced once each, so a batch costs
+// about one disk flush instead of one per file. errno of the first failure (the paths of all
+// that failed in failedPaths when given), 0 when every file is on disk.
+int SyncFilesData(const QStringList& paths, QStringList* failedPaths = nullptr);
 // Writes the folder's entries to disk (best effort: some file systems refuse
 // to sync a folder). An empty folder is the working folder.
 void SyncFolder(const QString& folder);

@@ -939,6 +939,17 @@ public:
     int m_uncommittedTitles = 0;
     // Folders whose new entries reach the disk before the next real commit.
     QSet<QString> FoldersToSync;
+    // Copies placed since the last real commit whose data are not synced
+    // yet (their sources stay): synced together before the rows that name
+    // them are committed.
+    QSet<QString> UnsyncedCopies;
+    // Writes the batch to disk: the journal, the unsynced copies, the
+    // folders' entries. Throws when a copy cannot be synced.
+    void commitSyncBatch();
+    // The journal is written without a sync; it reaches the disk before
+    // anything that needs it there (a rename or move, the batch sync).
+    void commitJournalSync();
+    bool m_journalDirty = false;
     qint64 m_lastDurableMs = 0;
     bool commitCopyFile(const QString& source, const QString& target);
     bool commitMoveFile(const QString& source, const QString& target);

@@ -81,10 +81,9 @@ void TMerge::commitDurable(bool force)
         return;
     m_uncommittedTitles = 0;
     m_lastDurableMs = now;
-    // The rows may name the placed files only once their names are on disk.
-    for (const QString& folder : std::as_const(FoldersToSync))
-        SyncFolder(folder);
-    FoldersToSync.clear();
+    // The rows may name the placed files only once their data and names
+    // are on disk.
+    commitSyncBatch();
     GlobalConnection->CommitTrans();
     GlobalConnection->BeginTrans();
     if (OnIntermediateCommit)
@@ -294,9 +293,7 @@ void TMerge::CommitPreview()
                 }
                 completed = true;
             }
-            for (const QString& folder : std::as_const(FoldersToSync))
-                SyncFolder(folder);
-            FoldersToSync.clear();
+            commitSyncBatch();
             GlobalConnection->MmkCommitTrans();
             GlobalConnection->EnsureTransaction();
         } catch (...) {

@@ -163,7 +163,7 @@ bool SameFile(const QString& a, const QString& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag, bool syncFolder)
+int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag, bool syncFolder, bool syncData)
 {
     struct stat sst;
     if (::stat(Enc(source).constData(), &sst) != 0)
@@ -176,7 +176,7 @@ int SafeCopyFile(const QString& source, const QString& target, const int* abortF
     const QString temp = CopyTempName(target);
     // A temporary file of this name is a leftover of an interrupted copy.
     ::unlink(Enc(temp).constData());
-    int err = CopyToNewFileSynced(source, temp, abortFlag);
+    int err = CopyToNewFile(source, temp, abortFlag, false, syncData);
     if (!err) {
         err = RenameNoReplace(temp, target);
         if (err)
@@ -270,9 +270,12 @@ bool TMerge::commitCopyFile(const QString& source, const QString& target)
 {
     if (!FileThere(source))
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Attempt to copy a nonexisting file: ") + source);
-    LastFileError = RoomForCopy(source, target) ? SafeCopyFile(source, target, &AbortFlag, false) : ENOSPC;
+    // The source stays: the copy is synced with its batch, before the row
+    // that names it is committed.
+    LastFileError = RoomForCopy(source, target) ? SafeCopyFile(source, target, &AbortFlag, false, false) : ENOSPC;
     if (LastFileError == 0) {
         FoldersToSync.insert(FolderOf(target));
+        UnsyncedCopies.insert(target);
         CommittedPaths.insert(PathKey(target));
         return true;
     }
@@ -300,6 +303,8 @@ bool TMerge::commitMoveFile(const QString& source, const QString& target)
         LastFileError = ENOENT;
         return false;
     }
+    // The only copy changes its name: the journal must know it first.
+    commitJournalSync();
     LastFileError = RenameNoReplace(source, target);
     if (LastFileError == EXDEV) {
         // Across file systems: a whole copy first, the source goes only then,
@@ -336,6 +341,7 @@ bool TMerge::commitMoveFile(const QString& source, const QString& target)
 
 bool TMerge::commitRenameFile(const QString& source, const QString& target)
 {
+    commitJournalSync();
     // A case-only rename on a case-folding file system finds "itself" at the target.
     if (SameFile(source, target))
         LastFileError = ::rename(Enc(source).constData(), Enc(target).constData()) == 0 ? 0 : errno;
@@ -344,6 +350,8 @@ bool TMerge::commitRenameFile(const QString& source, const QString& target)
     if (LastFileError != 0)
         return false;
     FoldersToSync.insert(FolderOf(target));
+    if (UnsyncedCopies.remove(source))
+        UnsyncedCopies.insert(target);
     CommittedPaths.insert(PathKey(target));
     return true;
 }
@@ -393,10 +401,45 @@ void TMerge::commitJournalWrite(const QByteArray& line)
     }
     const ssize_t w = ::write(fd, line.constData(), size_t(line.size()));
     const int e = w == ssize_t(line.size()) ? 0 : (w < 0 ? errno : ENOSPC);
-    ::fsync(fd);
     ::close(fd);
     if (e)
         throw EMelomark(QStringLiteral("Cannot write the commit journal %1: %2").arg(CommitJournalFileName(), GetOSErrorText(e)));
+    m_journalDirty = true;
+}
+
+void TMerge::commitJournalSync()
+{
+    if (!m_journalDirty)
+        return;
+    const QByteArray name = Enc(CommitJournalFileName());
+    const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0 || ::fdatasync(fd) != 0) {
+        const int e = errno;
+        if (fd >= 0)
+            ::close(fd);
+        throw EMelomark(QStringLiteral("Cannot sync the commit journal %1: %2").arg(CommitJournalFileName(), GetOSErrorText(e)));
+    }
+    ::close(fd);
+    m_journalDirty = false;
+}
+
+void TMerge::commitSyncBatch()
+{
+    commitJournalSync();
+    if (!UnsyncedCopies.isEmpty()) {
+        QStringList copies;
+        for (const QString& path : std::as_const(UnsyncedCopies))
+            if (FileThere(path))
+                copies << path;
+        UnsyncedCopies.clear();
+        QStringList failed;
+        if (const int err = SyncFilesData(copies, &failed))
+            throw EMelomark(QStringLiteral("The copy %1 could not be written to disk: %2")
+                                .arg(failed.value(0), GetOSErrorText(err).trimmed()));
+    }
+    for (const QString& folder : std::as_const(FoldersToSync))
+        SyncFolder(folder);
+    FoldersToSync.clear();
 }
 
 void TMerge::commitJournalAppend(qint64 rowId, const QString& current, const QString& target)

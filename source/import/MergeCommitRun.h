@@ -61,8 +61,11 @@ QString CopyTempName(const QString& target);
 // Copies source to a temporary name beside target, syncs it and renames it
 // into place without replacing anything. errno of the failure, 0 on success;
 // the temporary file never stays. abortFlag (may be null) cancels. Without
-// syncFolder the caller writes the folder entry to disk (SyncFolderOf).
-int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag, bool syncFolder = true);
+// syncFolder the caller writes the folder entry to disk (SyncFolderOf);
+// without syncData the copy's data too (SyncFilesData), before anything
+// depends on the copy.
+int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag, bool syncFolder = true,
+                 bool syncData = true);
 // Both paths name the same file (same device and inode).
 bool SameFile(const QString& a, const QString& b);
 // Writes the entries of a file's folder to disk.

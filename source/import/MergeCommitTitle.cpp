@@ -487,9 +487,11 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
             }
             pictureCount = a->GetPictureCount();
             deactivate(tags, target);
+            // A fresh copy whose source stays is synced with its batch; a
+            // file that is the only copy is synced before it is replaced.
             if (!committed) {
                 safe.Discard();
-            } else if (safe.Finish(false)) {
+            } else if (safe.Finish(false, !UnsyncedCopies.contains(target))) {
                 FoldersToSync.insert(FolderOf(target));
             } else {
                 tagsWritten = false;

@@ -143,7 +143,13 @@ private:
                             TMP3Item* item, const QString& errorText);
     bool TargetExists(const QString& path) const;
     bool MoveTargetFile(const QString& from, const QString& to, int& errorCode);
-    bool CopyToFolderTarget(const QString& source, const QString& target, int& errorCode, QString& errorText);
+    // durable false leaves syncing the copy to the batch (flushTransferBatch).
+    bool CopyToFolderTarget(const QString& source, const QString& target, int& errorCode, QString& errorText,
+                            bool durable = true);
+    // Writes the batch's copies and their folder entries to disk, then lets
+    // the library rows name them: a sync that stops at any moment leaves no
+    // row naming a file that is not on disk.
+    void flushTransferBatch();
     bool TranscodeTo(TMP3Item* item, const QString& source, const QString& output, QString& errorText);
     QString ComputedPath(TMP3Item* item);
     QString NormalizeAlbumName(const QString& album) const;
@@ -184,6 +190,12 @@ private:
     qint64 m_deletedBytes = 0;
     std::atomic<int> m_cancel{0};
     std::atomic<bool> m_copyCancel{false};
+    // The batch of the copy step: files written but not synced, their
+    // folders, and the rows (target, track id) that wait for them.
+    QStringList m_unsyncedFiles;
+    QSet<QString> m_unsyncedFolders;
+    QList<QPair<QString, int>> m_pendingRows;
+    qint64 m_unsyncedBytes = 0;
     qint64 m_lastProgress = 0;
     int m_position = 0, m_total = 0;
     std::unique_ptr<QFile> m_log;

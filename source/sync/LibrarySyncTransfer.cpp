@@ -313,7 +313,17 @@ void TLibrarySync::CopyFiles()
 
 void TLibrarySync::TransferFiles(QList<TWorkEntry>& work)
 {
+    // The copies are synced in batches, not one by one: a sync per file
+    // costs more than the copy of a song.
+    constexpr int kBatchFiles = 256;
+    constexpr qint64 kBatchBytes = qint64(512) << 20;
+    struct TFlushAtEnd {
+        TLibrarySync* Sync;
+        ~TFlushAtEnd() { RunLogged([&] { Sync->flushTransferBatch(); }); }
+    } flushAtEnd{this};
     for (const TWorkEntry& entry : std::as_const(work)) {
+        if (m_unsyncedFiles.size() >= kBatchFiles || m_unsyncedBytes >= kBatchBytes)
+            flushTransferBatch();
         if (m_cancel)
             break;
         QCoreApplication::processEvents();
@@ -449,20 +459,68 @@ void TLibrarySync::TransferOne(const TWorkEntry& entry)
             errorCode = -1;
         }
     } else {
-        ok = CopyToFolderTarget(source, target, errorCode, errorText);
+        ok = CopyToFolderTarget(source, target, errorCode, errorText, false);
+    }
+    if (ok) {
+        m_unsyncedFiles << target;
+        m_unsyncedFolders.insert(FolderOf(target));
+        m_unsyncedBytes += QFileInfo(target).size();
     }
     FixTargetCase(ok, source, errorCode, logMark, target);
     RegisterCopyResult(ok, logMark, errorCode, source, target, item, errorText);
 }
 
-bool TLibrarySync::CopyToFolderTarget(const QString& source, const QString& target, int& errorCode, QString& errorText)
+void TLibrarySync::flushTransferBatch()
+{
+    QStringList failed;
+    if (!m_unsyncedFiles.isEmpty()) {
+        QStringList present;
+        for (const QString& f : std::as_const(m_unsyncedFiles))
+            if (QFileInfo::exists(f))
+                present << f;
+        if (const int err = SyncFilesData(present, &failed)) {
+            // A copy the disk did not take is no copy: it goes, and no row
+            // names it (an older copy it replaced is gone with it).
+            const QString description = GetOSErrorText(err);
+            for (const QString& f : std::as_const(failed)) {
+                QFile::remove(f);
+                --CopiedCount;
+                auto q = CreateQuery(1);
+                q->SQL = QStringLiteral("Update tagrel set filename = '' where tagid = ? and filename = ?");
+                q->Params = {m_tagId, f};
+                q->ExecSQL();
+                ErrorList << QStringLiteral("Fehler: Datei konnte nicht kopiert werden.") + QStringLiteral(": ") + description +
+                                 QStringLiteral(": ") + f;
+                WriteLog(QStringLiteral("Fehler: Datei konnte nicht kopiert werden."), f + QLatin1Char('\t') + description);
+            }
+        }
+        for (const QString& folder : std::as_const(m_unsyncedFolders))
+            SyncFolder(folder);
+    }
+    const QList<QPair<QString, int>> rows = m_pendingRows;
+    m_unsyncedFiles.clear();
+    m_unsyncedFolders.clear();
+    m_pendingRows.clear();
+    m_unsyncedBytes = 0;
+    for (const auto& row : rows) {
+        if (failed.contains(row.first))
+            continue;
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("Update tagrel set filename = ? where tagid = ? and trackid = ?");
+        q->Params = {row.first, m_tagId, row.second};
+        q->ExecSQL();
+    }
+}
+
+bool TLibrarySync::CopyToFolderTarget(const QString& source, const QString& target, int& errorCode, QString& errorText,
+                                      bool durable)
 {
     // A short hidden name beside the target: the target's own name may
     // already use all the bytes a name can have.
     const QString part = FolderOf(target) + kPartPrefix + NewGuidHex();
     QFile::remove(part);
     m_copyCancel = false;
-    if (!CopyFileWithProgress(source, part, false, &m_copyCancel)) {
+    if (!CopyFileWithProgress(source, part, false, &m_copyCancel, {}, durable)) {
         errorCode = m_cancel ? 0 : (LastCopyFileError ? LastCopyFileError : EIO);
         QFile::remove(part);
         return false;
@@ -538,12 +596,9 @@ void TLibrarySync::RegisterCopyResult(bool success, bool logMark, int errorCode,
             ++CopiedCount;
         }
         PlaylistFolders.insert(FolderOf(target));
-        if (!item->IsMetadata) {
-            auto q = CreateQuery(1);
-            q->SQL = QStringLiteral("Update tagrel set filename = ? where tagid = ? and trackid = ?");
-            q->Params = {target, m_tagId, item->TrackID};
-            q->ExecSQL();
-        }
+        // The row names the copy once its batch is on disk.
+        if (!item->IsMetadata)
+            m_pendingRows << qMakePair(target, item->TrackID);
         return;
     }
     if (errorCode == 0)

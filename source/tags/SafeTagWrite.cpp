@@ -5,8 +5,10 @@
 #include "core/SystemUtils.h"
 #include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "tags/AudioGenie3.h"
+#include "tags/AudioStreamBytes.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -64,14 +66,11 @@ int TSafeTagWrite::Begin()
 {
     m_error.clear();
     m_errno = 0;
-    // Formats other than MPEG are checked through FFmpeg's demuxer; without
-    // it their checksum would be empty and nothing would be compared.
-    mmkaudio::LoadFFmpeg();
-    m_checksum = AudioDataMD5Hex(m_original).toUpper();
+    m_check = TAudioCheck::None;
     // A working copy of this name is a leftover of an interrupted write:
     // the original never was replaced by it.
     ::unlink(Enc(m_working).constData());
-    const int err = CopyToNewFileSynced(m_original, m_working, nullptr, true);
+    const int err = CopyToNewFile(m_original, m_working, nullptr, true, false);
     if (err) {
         m_errno = err;
         m_error = GetOSErrorText(err).trimmed();
@@ -82,26 +81,50 @@ int TSafeTagWrite::Begin()
     return 0;
 }
 
-bool TSafeTagWrite::Finish(bool syncFolder)
+bool TSafeTagWrite::checkAudio()
+{
+    // The original is untouched until the rename: it is the reference.
+    if (CompareAudioStreams(m_original, m_working) == TAudioStreamCompare::Same) {
+        m_check = TAudioCheck::StreamBytes;
+        return true;
+    }
+    // No layout known for the format, or bytes that the layout counts to
+    // the stream moved (junk between a tag and the first frame): the
+    // demuxed packets decide, as FFmpeg reads them.
+    m_check = TAudioCheck::Packets;
+    mmkaudio::LoadFFmpeg();
+    const QByteArray before = AudioDataMD5Hex(m_original).toUpper();
+    if (before.isEmpty())
+        return true; // nothing here reads its audio: there is nothing to hold the copy against
+    const QByteArray after = AudioDataMD5Hex(m_working).toUpper();
+    if (after == before)
+        return true;
+    return fail(EIO, after.isEmpty() ? QStringLiteral("the written file no longer decodes")
+                                     : QStringLiteral("the audio checksum changed (%1 -> %2)")
+                                           .arg(QString::fromLatin1(before), QString::fromLatin1(after)));
+}
+
+bool TSafeTagWrite::Finish(bool syncFolder, bool syncData)
 {
     if (!m_open)
         return fail(ENOENT, QStringLiteral("no working copy"));
     const QByteArray working = Enc(m_working);
-    const int fd = ::open(working.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        return fail(e, QStringLiteral("working copy gone: ") + GetOSErrorText(e).trimmed());
+    if (syncData) {
+        const int fd = ::open(working.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int e = errno;
+            return fail(e, QStringLiteral("working copy gone: ") + GetOSErrorText(e).trimmed());
+        }
+        const int synced = ::fdatasync(fd) == 0 ? 0 : errno;
+        ::close(fd);
+        if (synced)
+            return fail(synced, QStringLiteral("working copy not synced: ") + GetOSErrorText(synced).trimmed());
+    } else if (!QFileInfo::exists(m_working)) {
+        return fail(ENOENT, QStringLiteral("working copy gone"));
     }
-    const int synced = ::fsync(fd) == 0 ? 0 : errno;
-    ::close(fd);
-    if (synced)
-        return fail(synced, QStringLiteral("working copy not synced: ") + GetOSErrorText(synced).trimmed());
     // The audio must be what it was: the tag write may change tags only.
-    const QByteArray after = AudioDataMD5Hex(m_working).toUpper();
-    if (!m_checksum.isEmpty() && after != m_checksum)
-        return fail(EIO, after.isEmpty() ? QStringLiteral("the written file no longer decodes")
-                                         : QStringLiteral("the audio checksum changed (%1 -> %2)")
-                                               .arg(QString::fromLatin1(m_checksum), QString::fromLatin1(after)));
+    if (!checkAudio())
+        return false;
     if (::rename(working.constData(), Enc(m_original).constData()) != 0) {
         const int e = errno;
         return fail(e, QStringLiteral("not renamed over the original: ") + GetOSErrorText(e).trimmed());

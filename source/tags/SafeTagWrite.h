@@ -8,6 +8,11 @@
 // renamed over it. Until that rename the original is untouched; after it the
 // new file is whole.
 //
+// The audio check compares the bytes of the audio stream as the container's
+// layout places them (AudioStreamBytes.h); only where a format has no such
+// layout here, or the layouts differ, do the demuxed packets of both files
+// decide.
+//
 //   TSafeTagWrite w(path);
 //   if (w.Begin() == 0) { tags.SetFileName(w.WorkingFile()); …; close tags; w.Finish(); }
 //
@@ -26,20 +31,24 @@ public:
     // folder, with the same extension (the tag back end is chosen by it).
     static QString WorkingNameOf(const QString& original);
 
-    // Notes the original's audio checksum and makes the working copy.
-    // errno of the failure, 0 on success.
+    // Makes the working copy (not yet synced: Finish syncs what the tag
+    // write made of it). errno of the failure, 0 on success.
     int Begin();
     const QString& WorkingFile() const { return m_working; }
     const QString& Original() const { return m_original; }
-    // The audio checksum the original had (upper-case hex; empty when none
-    // could be made, e.g. a format no decoder knows).
-    const QByteArray& AudioChecksum() const { return m_checksum; }
+
+    // How Finish compared the audio of the copy with the original's.
+    enum class TAudioCheck { None, StreamBytes, Packets };
+    TAudioCheck AudioCheck() const { return m_check; }
 
     // Syncs the written copy, checks it and renames it over the original.
     // False (and the copy removed, the original as it was) when any step
     // fails; ErrorText() then says why. syncFolder false leaves writing the
-    // folder entry to disk to the caller.
-    bool Finish(bool syncFolder = true);
+    // folder entry to disk to the caller. syncData false leaves syncing the
+    // file's data to the caller too: only for an original whose content is
+    // still held elsewhere (a fresh copy whose source stays) until the
+    // caller's batch is synced.
+    bool Finish(bool syncFolder = true, bool syncData = true);
     // Removes the working copy; the original stays as it was.
     void Discard();
     const QString& ErrorText() const { return m_error; }
@@ -47,10 +56,11 @@ public:
 
 private:
     bool fail(int code, const QString& text);
+    bool checkAudio();
 
     QString m_original;
     QString m_working;
-    QByteArray m_checksum;
+    TAudioCheck m_check = TAudioCheck::None;
     QString m_error;
     int m_errno = 0;
     bool m_open = false;

@@ -299,6 +299,36 @@ TEST(FolderCleanup, CopyFileWithProgress)
     EXPECT_EQ(steps.last(), big.size());
 }
 
+// Copies made without a sync each, then synced as one batch: the copies are
+// whole; a file of the batch that is gone is named as failed, the others
+// still count as synced.
+TEST(FolderCleanup, CopiesSyncedAsABatch)
+{
+    const QString d = FreshDir(QStringLiteral("batchsync"));
+    const QByteArray data(300000, 'b');
+    const QString src = Put(d + QStringLiteral("/src.bin"), data);
+    QStringList copies;
+    for (int i = 0; i < 3; ++i) {
+        const QString copy = d + QStringLiteral("/copy%1.bin").arg(i);
+        ASSERT_EQ(CopyToNewFile(src, copy, nullptr, false, false), 0);
+        copies << copy;
+    }
+    EXPECT_EQ(CopyToNewFile(src, copies.first(), nullptr, false, false), EEXIST) << "a copy never replaces a file";
+    ASSERT_TRUE(CopyFileWithProgress(src, d + QStringLiteral("/progress.bin"), true, nullptr, {}, false));
+    copies << d + QStringLiteral("/progress.bin");
+    QStringList failed;
+    EXPECT_EQ(SyncFilesData(copies, &failed), 0);
+    EXPECT_TRUE(failed.isEmpty());
+    for (const QString& c : copies) {
+        QFile f(c);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << c.toStdString();
+        EXPECT_EQ(f.readAll(), data) << c.toStdString();
+    }
+    const QString gone = d + QStringLiteral("/gone.bin");
+    EXPECT_EQ(SyncFilesData(QStringList(copies) << gone, &failed), ENOENT);
+    EXPECT_EQ(failed, QStringList{gone});
+}
+
 TEST(FolderCleanup, WriteProbe)
 {
     auto service = std::make_shared<TScriptedQuestionService>();

@@ -6,6 +6,7 @@
 #include "CliText.h"
 
 #include "tags/AudioGenie3.h"
+#include "tags/AudioStreamBytes.h"
 #include "tags/ID3Access.h"
 #include "tags/ID3AccessAG3.h"
 
@@ -172,6 +173,27 @@ MMK_CLI_CALL("AudioDataMD5Hex", "FILE", [](const QStringList& a, CliOut& o) {
     if (md5.isEmpty())
         throw CliError(QStringLiteral("%1: the audio data cannot be read").arg(a[0]));
     o.result(QString::fromLatin1(md5));
+});
+
+// The audio stream's layout: its format, the length of the stream and of
+// the set-up compared beside it.
+MMK_CLI_CALL("AudioStreamLayoutOfFile", "FILE", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 1, "FILE");
+    const TAudioStreamLayout l = AudioStreamLayoutOfFile(a[0]);
+    if (!l.Valid)
+        throw CliError(QStringLiteral("%1: no audio stream layout known").arg(a[0]));
+    o.result(QString::fromLatin1(l.Format));
+    o.out(QStringLiteral("StreamLength"), QString::number(l.StreamLength()));
+    o.out(QStringLiteral("SetupLength"), QString::number(l.Setup.size()));
+});
+
+MMK_CLI_CALL("CompareAudioStreams", "FILE_A FILE_B", [](const QStringList& a, CliOut& o) {
+    CliNeedArgs(a, 2, "FILE_A FILE_B");
+    switch (CompareAudioStreams(a[0], a[1])) {
+    case TAudioStreamCompare::Same: o.result(QStringLiteral("Same")); break;
+    case TAudioStreamCompare::Different: o.result(QStringLiteral("Different")); break;
+    case TAudioStreamCompare::NoLayout: o.result(QStringLiteral("NoLayout")); break;
+    }
 });
 
 MMK_CLI_CALL("TAudioGenie3.AUDIOAnalyzeFileW", "FILE", [](const QStringList& a, CliOut& o) {

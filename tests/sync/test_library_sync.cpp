@@ -221,6 +221,57 @@ TEST_F(SyncTest, BadInputGivesALogLineAndTheRunGoesOn)
         EXPECT_FALSE(f.contains(QLatin1String(".mmk-part")));
 }
 
+// A sync killed at any moment of its copy step (on the first, second, ...
+// rename of a copy into place, the batch's sync, or not at all): no row of
+// the library names a file that is not on the target, and a last run
+// completes the target.
+TEST_F(SyncTest, ASyncKilledMidwayLeavesNoRowNamingAMissingFile)
+{
+    if (IsSkipped())
+        return;
+    if (!mmktest::HaveProgram(QStringLiteral("strace"))
+        || mmktest::Run(QStringLiteral("strace"), {"-o", "/dev/null", "true"}).exitCode != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    auto rowsNamingMissingFiles = [] {
+        QStringList missing;
+        const QString rows = Sql(QStringLiteral("select r.filename from tagrel r join tags t on t.tagid = r.tagid "
+                                                "where t.tagname = 'Car' and r.filename <> ''"));
+        for (const QString& f : Lines(rows))
+            if (!QFileInfo::exists(f))
+                missing << f;
+        return missing;
+    };
+    struct Kill {
+        const char* calls;
+        int when;
+    };
+    const Kill kills[] = {{"rename,renameat,renameat2", 1}, {"rename,renameat,renameat2", 2},
+                          {"rename,renameat,renameat2", 3}, {"fdatasync,fsync", 1}};
+    int killed = 0;
+    for (const Kill& k : kills) {
+        const QString to = mmktest::FreshDir(QStringLiteral("killed"));
+        Sql(QStringLiteral("update tagrel set filename = ''"));
+        const auto r = mmktest::Run(
+            QStringLiteral("strace"),
+            {"-f", "-o", "/dev/null", "-e", QStringLiteral("trace=") + QLatin1String(k.calls), "-e",
+             QStringLiteral("inject=%1:signal=KILL:when=%2").arg(QLatin1String(k.calls)).arg(k.when), QStringLiteral(MMK_TEST_MMKCLI),
+             "sync", "--library", "Car", "--target", to},
+            120000);
+        if (r.exitCode != 0)
+            ++killed;
+        EXPECT_EQ(Sql(QStringLiteral("pragma integrity_check")), QStringLiteral("ok"));
+        EXPECT_TRUE(rowsNamingMissingFiles().isEmpty())
+            << k.calls << " " << k.when << ": " << rowsNamingMissingFiles().join(QLatin1Char(' ')).toStdString();
+        const auto last = Sync(to);
+        EXPECT_EQ(last.value(QStringLiteral("completed")), QStringLiteral("True"));
+        EXPECT_EQ(Sql(QStringLiteral("select count(*) from tagrel r join tags t on t.tagid = r.tagid "
+                                     "where t.tagname = 'Car' and r.filename like '") + to + QStringLiteral("/%'")),
+                  QStringLiteral("3"));
+        EXPECT_TRUE(rowsNamingMissingFiles().isEmpty());
+    }
+    EXPECT_GT(killed, 0) << "no run was killed";
+}
+
 TEST_F(SyncTest, ADeviceTargetAndADeviceRemovedMidRun)
 {
     if (IsSkipped())
