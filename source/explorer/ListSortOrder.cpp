@@ -6,6 +6,8 @@
 #include "explorer/ListColumns.h"
 #include "explorer/VirtualTree.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <vector>
 
