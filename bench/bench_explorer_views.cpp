@@ -1,7 +1,10 @@
 // The explorer's views offscreen over the generated library of 100,000
 // titles (bench/BenchLibrary.h): the first paint of a 5,000-row track list,
-// sorting it by title, album and rating (header clicks), and painting the
-// tree expanded down to the artists, each beside the same model work alone.
+// sorting by title, album, rating and genre with a header click on a list
+// that holds all its rows (a letter group) beside the model sort of the same
+// rows, the header click on the whole library cut at its limit (read again),
+// and painting the tree expanded down to the artists, each beside the same
+// model work alone.
 //
 // The library is built once per run in a temporary data folder
 // ($MMK_BENCH_DIR or the system's temporary folder).
@@ -16,6 +19,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -24,8 +28,10 @@
 
 namespace {
 
+// Torn down before main() returns: the views, the explorer and the
+// connection go first, then the application, then the temporary library.
 struct TBench {
-    void Close()
+    ~TBench()
     {
         listView.reset();
         treeView.reset();
@@ -42,13 +48,14 @@ struct TBench {
     TExplorerNode* listNode = nullptr;
 };
 
-TBench g_bench;
+std::unique_ptr<TBench> g_bench;
 
 TBench& Bench()
 {
-    TBench& b = g_bench;
-    if (b.explorer)
-        return b;
+    if (g_bench)
+        return *g_bench;
+    g_bench = std::make_unique<TBench>();
+    TBench& b = *g_bench;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     static int argc = 1;
     static char name[] = "bench_explorer_views";
@@ -133,20 +140,85 @@ void BM_ListSortModel(benchmark::State& state)
 }
 BENCHMARK(BM_ListSortModel)->Arg(ColTitle)->Arg(ColAlbum)->Arg(ColRating)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-void BM_ListSortHeaderClickAndPaint(benchmark::State& state)
+// The same mixed starting order for every sort.
+void Scramble(TBench& b)
+{
+    b.list.SortChildren(b.list.Root(), [](const TExplorerNode* x, const TExplorerNode* y) {
+        return (qint64(x->Track->TrackID) * 7919) % 10007 < (qint64(y->Track->TrackID) * 7919) % 10007;
+    });
+}
+
+// A letter group's titles: a list below its limit, so every row is held.
+TExplorerNode* LetterGroup(TBench& b)
+{
+    for (TExplorerNode* n = b.tree.GetFirst(); n; n = b.tree.GetNext(n))
+        if (n->Text.size() == 1 && n->Data && n->Data->ArtistID == -1 && n->HasChildren())
+            return n;
+    return nullptr;
+}
+
+// The header click on a list that holds all its rows against the model sort
+// of the same rows (ListCompareNodes), each from the same starting order.
+void BM_HeaderClickCompleteListVsModelSort(benchmark::State& state)
 {
     TBench& b = Bench();
+    TExplorerNode* group = LetterGroup(b);
+    if (!group) {
+        state.SkipWithError("no letter group in the tree");
+        return;
+    }
+    b.list.SortColumn = -1;
+    b.explorer->ShowNodeTracks(group);
+    if (!b.explorer->ListComplete()) {
+        state.SkipWithError("the letter group's list was cut at its limit");
+        return;
+    }
+    const int column = int(state.range(0));
+    double modelSeconds = 0, clickSeconds = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        Scramble(b);
+        clock.start();
+        SortModel(b, column);
+        modelSeconds += clock.nsecsElapsed() / 1e9;
+        Scramble(b);
+        b.list.SortColumn = -1;
+        clock.start();
+        b.listView->HeaderClicked(column);
+        clickSeconds += clock.nsecsElapsed() / 1e9;
+    }
+    const double n = double(state.iterations());
+    state.counters["rows"] = double(b.list.Root()->Children.size());
+    state.counters["model_ms"] = 1000 * modelSeconds / n;
+    state.counters["click_ms"] = 1000 * clickSeconds / n;
+    state.counters["ratio"] = modelSeconds > 0 ? clickSeconds / modelSeconds : 0;
+    state.SetLabel("goal: ratio <= 2");
+}
+BENCHMARK(BM_HeaderClickCompleteListVsModelSort)
+    ->Arg(ColTitle)
+    ->Arg(ColAlbum)
+    ->Arg(ColRating)
+    ->Arg(11)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// The whole library cut at the list limit: the header click reads the list
+// again in the new order; then the paint.
+void BM_HeaderClickCutListAndPaint(benchmark::State& state)
+{
+    TBench& b = Bench();
+    b.list.SortColumn = -1;
     FillList(b);
     const int column = int(state.range(0));
     for (auto _ : state) {
-        SortModel(b, ColTitle);
         b.list.SortColumn = -1;
         b.listView->HeaderClicked(column);
         QPixmap pm = b.listView->viewport()->grab();
         benchmark::DoNotOptimize(pm);
     }
+    state.counters["rows"] = double(b.list.Root()->Children.size());
 }
-BENCHMARK(BM_ListSortHeaderClickAndPaint)
+BENCHMARK(BM_HeaderClickCutListAndPaint)
     ->Arg(ColTitle)
     ->Arg(ColAlbum)
     ->Arg(ColRating)
@@ -196,6 +268,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_bench.Close();
+    g_bench.reset();
     return 0;
 }

@@ -24,8 +24,10 @@
 
 namespace {
 
+// Torn down before main() returns: the settings and the connection go
+// first, then the application, then the temporary library.
 struct TBench {
-    void Close()
+    ~TBench()
     {
         settings.reset();
         FreeGlobalConnection();
@@ -36,13 +38,14 @@ struct TBench {
     bool ready = false;
 };
 
-TBench g_bench;
+std::unique_ptr<TBench> g_bench;
 
 TBench& Bench()
 {
-    TBench& b = g_bench;
-    if (b.ready)
-        return b;
+    if (g_bench)
+        return *g_bench;
+    g_bench = std::make_unique<TBench>();
+    TBench& b = *g_bench;
     static int argc = 1;
     static char name[] = "bench_mainwindow";
     static char* argv[] = {name, nullptr};
@@ -133,7 +136,7 @@ int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    g_bench.Close();
     benchmark::Shutdown();
+    g_bench.reset();
     return 0;
 }

@@ -35,18 +35,31 @@ namespace {
 
 constexpr int kPasted = 10000;
 
+// Torn down before main() returns: the settings and the connection go
+// first, then the application, then the temporary library.
 struct TBench {
+    ~TBench()
+    {
+        records.clear();
+        settings.reset();
+        FreeGlobalConnection();
+        app.reset();
+        home.reset();
+    }
     std::unique_ptr<QCoreApplication> app;
     std::unique_ptr<QTemporaryDir> home;
     std::unique_ptr<TSettings> settings;
     std::vector<std::unique_ptr<TMP3Item>> records;
 };
 
+std::unique_ptr<TBench> g_bench;
+
 TBench& Bench()
 {
-    static TBench b;
-    if (b.app)
-        return b;
+    if (g_bench)
+        return *g_bench;
+    g_bench = std::make_unique<TBench>();
+    TBench& b = *g_bench;
     static int argc = 1;
     static char name[] = "bench_paste_titles";
     static char* argv[] = {name, nullptr};
@@ -152,7 +165,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    Bench().settings.reset();
-    FreeGlobalConnection();
+    g_bench.reset();
     return 0;
 }

@@ -12,14 +12,13 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "explorer/ListColumns.h"
+#include "explorer/ListSortOrder.h"
 
 #include <QLocale>
 #include <QScopedValueRollback>
 
 namespace {
 const char* const kSender = "TMP3Explorer";
-
-bool ContainsText(const QString& s, const char* what) { return s.contains(QLatin1String(what), Qt::CaseInsensitive); }
 
 QString Grouped(qint64 v) { return QLocale().toString(v); }
 } // namespace
@@ -67,28 +66,10 @@ QString TMP3Explorer::buildListStatement(const QString& albumIDs, const QString&
         folderIDList = QStringLiteral("*");
     QString order;
     const int sortColumn = FList->SortColumn;
-    QString expression = sortColumn >= 0 ? GetColumnSortExpression(sortColumn) : QString();
-    if (!expression.isEmpty()) {
-        const QString direction = FList->SortDirection == Qt::DescendingOrder ? QStringLiteral(" desc") : QStringLiteral(" asc");
-        if (ContainsText(expression, "ALBUMNAME"))
-            expression = QStringLiteral("AlbumNameCI collate unicode_ciAlb");
-        else if (ContainsText(expression, "ARTISTNAME"))
-            expression = QStringLiteral("ArtistNameCI collate unicode_ci");
-        else if (ContainsText(expression, "TRACKNAME"))
-            expression = QStringLiteral("TrackNameCI collate unicode_ci");
-        // Every field of the expression sorts the same way.
-        QStringList fields = expression.split(QLatin1Char(','));
-        for (QString& f : fields)
-            f = f.trimmed() + direction;
-        order = QLatin1Char(' ') + fields.join(QStringLiteral(", ")) + QLatin1Char(' ');
-        if (!ContainsText(expression, "ALBUMNAME"))
-            order += QStringLiteral(",album.") + QStringLiteral("AlbumNameCI collate unicode_ciAlb");
-        order += QStringLiteral(",album.deleted, album.preview");
-        if (!ContainsText(expression, "TRACKNUMBER"))
-            order += QStringLiteral(",title.tracknumber");
-        if (!ContainsText(expression, "TRACKNAME"))
-            order += QStringLiteral(",title.") + QStringLiteral("TrackNameCI collate unicode_ci");
-        order += QStringLiteral(",title.deleted, title.preview");
+    if (ListColumnHasSortKey(sortColumn)) {
+        // The rows held are sorted by the same definition (SortListRows).
+        order = QLatin1Char(' ') + ListSortOrderSQL(sortColumn, FList->SortDirection == Qt::DescendingOrder)
+            + QLatin1Char(' ');
     } else {
         TExplorerNode* node = FListNode;
         CheckNodeValid(FTree, node);
@@ -250,6 +231,7 @@ void TMP3Explorer::RunListQuery(const QString& albumIDs, const QString& folderID
                 ++rows;
             }
         }
+        FListComplete = rows < FListLimit || IsFilterActive();
         if (OnStatus) {
             const QString notice = MmkTr("Hinweis: Es werden nur die ersten %1 Titel angezeigt.").arg(rows);
             status((rows < FListLimit || IsFilterActive() ? QStringLiteral("*") : QStringLiteral("!")) + notice);

@@ -29,8 +29,9 @@ constexpr int ColFolder = 46;
 // The database field of a column ("trackname", "ArtistMBID", …); empty for
 // the rating, additional artists, play count and last played.
 QString GetColumnFieldName(int id);
-// What the list query sorts by (the field, except the artist's
-// "ArtistNameCI" and the file name's "filename, sourcefilename").
+// The column's sort field as the column table names it (the field, except
+// the artist's "ArtistNameCI" and the file name's "filename, sourcefilename");
+// the list statement itself sorts as ListSortOrderSQL says.
 QString GetColumnSortExpression(int id);
 // The header text in the language in use.
 QString GetColumnCaption(int id);

@@ -431,6 +431,8 @@ public:
     bool SortAlbumTrack() const { return FSortAlbumTrack; }
     int MaxTracksInList() const { return FMaxTracksInList; }
     int ListLimit() const { return FListLimit; }
+    // The last list query gave all its rows (no limit cut them off).
+    bool ListComplete() const { return FListComplete; }
     TExplorerNode* ListNode() const { return FListNode; }
     bool LazyLoading() const { return FLazyLoading; }
     bool Shuffle() const { return FShuffle; }
@@ -572,6 +574,7 @@ public:
     bool FTreeStatusFull = true;
     int FMaxTracksInList = 5000;
     int FListLimit = 5000;
+    bool FListComplete = true;
     QString FQuickFilterTreeText;
     // Exists only during a tree build.
     QHash<QByteArray, TExplorerNode*>* FNodeCache = nullptr;

@@ -82,6 +82,66 @@ TEST(Splash, HandsOverToTheMainWindowOnce)
     ResetApplicationTerminating();
 }
 
+// The main window is built while the start window shows, hidden, and shown
+// only when the start window's show timer fires.
+TEST(Splash, BuildsTheMainWindowWhileItShowsAndShowsItOnItsTimer)
+{
+    TSplashForm::MainFormCreated = false;
+    struct Seen {
+        bool splashVisibleAtInitialize = false;
+        bool mainShownAtInitialize = true;
+        bool mainShownAtShow = false;
+    } seen;
+    class WatchingMain : public FakeMain {
+    public:
+        explicit WatchingMain(Seen& s) : m_seen(s) {}
+        void Initialize(TSplashForm* splash) override
+        {
+            FakeMain::Initialize(splash);
+            m_seen.splashVisibleAtInitialize = splash && splash->isVisible();
+            m_seen.mainShownAtInitialize = splash && splash->MainFormShown();
+            m_splash = splash;
+        }
+
+    protected:
+        void showEvent(QShowEvent* e) override
+        {
+            FakeMain::showEvent(e);
+            m_seen.mainShownAtShow = m_splash && m_splash->MainFormShown();
+        }
+
+    private:
+        Seen& m_seen;
+        TSplashForm* m_splash = nullptr;
+    };
+    WatchingMain* created = nullptr;
+    SetMainFormFactory([&]() -> IMainFormHandOver* {
+        created = new WatchingMain(seen);
+        return created;
+    });
+    auto* splash = new TSplashForm();
+    splash->show();
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (created && created->calls.contains(QStringLiteral("message 1811")))
+            loop.quit();
+    });
+    poll.start(10);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_NE(created, nullptr);
+    EXPECT_TRUE(seen.splashVisibleAtInitialize);
+    EXPECT_FALSE(seen.mainShownAtInitialize) << "built before the start window's time was over";
+    EXPECT_TRUE(seen.mainShownAtShow) << "shown only when the show timer fired";
+    EXPECT_EQ(created->calls, (QStringList{QStringLiteral("SetSplashForm(splash)"), QStringLiteral("Initialize"),
+                                           QStringLiteral("SetSplashForm(nil)"), QStringLiteral("message 1811")}));
+    EXPECT_TRUE(created->isVisible());
+    EXPECT_FALSE(splash->isVisible());
+    delete splash;
+    ResetApplicationTerminating();
+}
+
 TEST(Splash, TooLittleMemorySaysSoAndEndsTheProgram)
 {
     auto questions = std::make_shared<TScriptedQuestionService>();

@@ -289,11 +289,14 @@ TEST_F(StatementTest, EveryBuiltStatementRuns)
     EXPECT_FALSE(explorer->GetListSQL().contains(QStringLiteral(" Limit ")));
     list.SortColumn = 10;
     list.SortDirection = Qt::DescendingOrder;
-    EXPECT_TRUE(explorer->GetListSQL().contains(QStringLiteral("filename desc, sourcefilename desc")));
+    // The file name shown: the source file's when there is one.
+    EXPECT_TRUE(explorer->GetListSQL().contains(
+        QStringLiteral("order by  cast(coalesce((case when coalesce(title.sourcefilename, '') = '' then title.filename "
+                       "else title.sourcefilename end), '') as text) collate unicode_ci desc, ")));
     list.SortColumn = 3;
     const QString byNumber = explorer->GetListSQL();
-    EXPECT_TRUE(byNumber.contains(QStringLiteral(" tracknumber desc ")));
-    EXPECT_FALSE(byNumber.contains(QStringLiteral(",title.tracknumber")));
+    EXPECT_TRUE(byNumber.contains(QStringLiteral("order by  cast(coalesce(title.tracknumber, 0) as integer) desc, ")));
+    EXPECT_EQ(byNumber.count(QStringLiteral("coalesce(title.tracknumber, 0)")), 1);
     // The tree with every switch, in each mode.
     explorer->ResetAllFilters(true);
     list.SortColumn = -1;

@@ -397,6 +397,98 @@ TEST_F(ExplorerViews, HeaderClicksSortAndReverse)
     EXPECT_LE(list->Root()->Children.first()->Track->Rating, list->Root()->Children.last()->Track->Rating);
 }
 
+// Rows that differ only where a column's order is at stake: umlauts and case
+// in names and texts, empty and missing values, equal values that the
+// tie-breaks must settle.
+void VariedTitles()
+{
+    Title(11, 1, 1, QStringLiteral("Ärger im Paradies"), 3);
+    Title(12, 1, 1, QStringLiteral("ärger"), 4);
+    Title(13, 1, 1, QStringLiteral("zebra"), 5);
+    Title(14, 2, 2, QStringLiteral("Äpfel"), 3);
+    Title(15, 2, 2, QStringLiteral("apfel"), 3);
+    Exec(QStringLiteral("update title set genre = case trackid % 7 when 0 then 'Ärger' when 1 then 'ärger' "
+                        "when 2 then 'apfel' when 3 then null when 4 then '' when 5 then 'Zebra' else 'über' end, "
+                        "composer = case trackid % 4 when 0 then 'Öko' when 1 then 'oko' when 2 then null else 'OKO' end, "
+                        "bitrate = case trackid % 3 when 0 then null when 1 then 320 else 128 end, "
+                        "ID3Year = case when trackid % 5 = 0 then null else ID3Year end, "
+                        "filesize = 1000 * (trackid % 4), rating = (trackid * 37) % 101, "
+                        "trackgain = case trackid % 3 when 0 then null when 1 then -6.5 else 2.25 end, "
+                        "sourcefilename = case when trackid % 4 = 0 then '/Quelle/Ä' || trackid || '.mp3' end, "
+                        "filename = case trackid % 2 when 0 then '/music/b' || trackid || '.mp3' "
+                        "else '/music/B' || trackid || '.mp3' end"));
+    GlobalConnection->CommitTrans();
+}
+
+TEST_F(ExplorerViews, HeaderClickSortsTheHeldRowsAsTheListQueryOrdersThem)
+{
+    VariedTitles();
+    Open();
+    Show(QStringLiteral("Rock"));
+    TMP3Explorer* e = form->Explorer();
+    TVirtualTree* list = e->List();
+    ASSERT_GE(list->Root()->Children.size(), 10);
+    auto rows = [&] {
+        QStringList r;
+        for (TExplorerNode* n : list->Root()->Children)
+            r << QStringLiteral("%1/%2").arg(n->Track->TrackID).arg(n->Track->Preview);
+        return r;
+    };
+    // The same sort column and direction read again through the statement.
+    auto queried = [&] {
+        e->ShowNodeTracks(e->Tree()->Focused());
+        return rows();
+    };
+    const struct {
+        int column;
+        const char* what;
+    } columns[] = {{ColTitle, "names with umlauts and case"},
+                   {ColArtist, "artist names"},
+                   {ColAlbum, "album names by their key"},
+                   {3, "track numbers, many equal"},
+                   {ColRating, "ratings"},
+                   {6, "numbers, some missing"},
+                   {ColFileName, "the file name shown, source or stored"},
+                   {11, "texts with umlauts, case, empty and missing"},
+                   {12, "file sizes, many equal"},
+                   {15, "years, some missing"},
+                   {23, "texts equal but for case"},
+                   {25, "gains, some missing"},
+                   {ColFolder, "folders"}};
+    for (const auto& c : columns) {
+        list->SortColumn = -1;
+        e->ShowNodeTracks(e->Tree()->Focused());
+        ASSERT_TRUE(e->ListComplete());
+        for (const char* direction : {"ascending", "descending"}) {
+            form->ListView()->HeaderClicked(c.column);
+            const QStringList clicked = rows();
+            EXPECT_EQ(clicked, queried()) << c.what << ", " << direction;
+        }
+        EXPECT_EQ(list->SortDirection, Qt::DescendingOrder) << c.what;
+    }
+}
+
+TEST_F(ExplorerViews, HeaderClickOnAListCutAtItsLimitReadsTheListAgain)
+{
+    VariedTitles();
+    settings->ShowTracksIfMaxReached = true;
+    Open();
+    form->Explorer()->SetMaxTracksInList(3);
+    Show(QStringLiteral("Rock"));
+    TMP3Explorer* e = form->Explorer();
+    TVirtualTree* list = e->List();
+    ASSERT_EQ(list->Root()->Children.size(), 3);
+    EXPECT_FALSE(e->ListComplete());
+    // The three best rated titles of the whole folder, not of the three held.
+    form->ListView()->HeaderClicked(ColRating);
+    form->ListView()->HeaderClicked(ColRating);
+    QStringList shown;
+    for (TExplorerNode* n : list->Root()->Children)
+        shown << QString::number(n->Track->Rating);
+    EXPECT_EQ(shown, Column(QStringLiteral("select title.rating from title, album where title.albumid = album.albumid "
+                                           "and album.folderid = 5 and title.main = 1 order by title.rating desc limit 3")));
+}
+
 TEST_F(ExplorerViews, TreeSearchSkipsLetterGroups)
 {
     Open();

@@ -295,9 +295,18 @@ void TSplashForm::showEvent(QShowEvent* e)
         AdjustLabels();
     CenterOnMonitor();
     // Not every platform activates a new window (offscreen, X without a window
-    // manager): the first activation is then taken as done shortly after.
-    if (m_activationPending)
-        QTimer::singleShot(300, this, &TSplashForm::FormActivate);
+    // manager): the first activation is then taken as done shortly after. A
+    // window that is active already needs no wait.
+    if (m_activationPending) {
+        if (isActiveWindow())
+            FormActivate();
+        else
+            QTimer::singleShot(300, this, &TSplashForm::FormActivate);
+    }
+    // The main window is built while this window shows; it appears when the
+    // show timer fires.
+    if (!m_preview && !m_memoryCheckFailed && !MainFormCreated)
+        QTimer::singleShot(0, this, &TSplashForm::BuildMainForm);
 }
 
 void TSplashForm::changeEvent(QEvent* e)
@@ -323,36 +332,52 @@ void TSplashForm::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape) {
         e->accept();
         close();
-        if (!m_preview && !MainFormCreated)
+        if (!m_preview && !m_mainShown)
             TerminateApplication();
         return;
     }
     QWidget::keyPressEvent(e);
 }
 
+void TSplashForm::BuildMainForm()
+{
+    if (MainFormCreated || m_memoryCheckFailed || IsApplicationTerminating())
+        return;
+    // The start window is on screen before the long build begins.
+    if (isVisible())
+        repaint();
+    MainFormCreated = true;
+    m_builtHere = true;
+    try {
+        if (!g_factory)
+            throw std::runtime_error("no main window is linked into this program");
+        m_mainForm = g_factory();
+        m_mainWidget = m_mainForm->FormWidget();
+        try {
+            m_mainForm->SetSplashForm(this);
+        } catch (...) {
+            LogCaught();
+        }
+        m_mainForm->Initialize(this);
+        m_mainForm->PrepareShow();
+    } catch (const std::exception& e) {
+        // An exception must not leave a Qt slot; the hand-over goes on.
+        LogException(kSender, QStringLiteral("Creating the main window"), &e);
+    }
+}
+
 void TSplashForm::ShowMainformTimerTimer()
 {
     ShowMainformTimer->stop();
-    if (MainFormCreated) {
+    if (m_mainShown || (MainFormCreated && !m_builtHere)) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("Attempt to recreate MainForm, bailing out."));
     } else {
-        MainFormCreated = true;
-        try {
-            if (!g_factory)
-                throw std::runtime_error("no main window is linked into this program");
-            m_mainForm = g_factory();
-            m_mainWidget = m_mainForm->FormWidget();
-            try {
-                m_mainForm->SetSplashForm(this);
-            } catch (...) {
-                LogCaught();
-            }
-            m_mainForm->Initialize(this);
+        // Built already unless the timer came first.
+        BuildMainForm();
+        m_mainShown = true;
+        if (m_mainWidget) {
             setEnabled(false);
             m_mainWidget->show();
-        } catch (const std::exception& e) {
-            // An exception must not leave a Qt slot; the hand-over goes on.
-            LogException(kSender, QStringLiteral("Creating the main window"), &e);
         }
     }
     HideSplashFormTimer->start();

@@ -1,7 +1,8 @@
 #pragma once
 // The start window: shows the start picture and the version, checks that
-// enough memory is free, creates the main window once from a timer and hands
-// over to it. It stays the application's hidden first window for the run.
+// enough memory is free, builds the main window once while it shows, shows
+// it from a timer and hands over to it. It stays the application's hidden
+// first window for the run.
 #include <QColor>
 #include <QImage>
 #include <QPointer>
@@ -22,6 +23,9 @@ public:
     virtual void SetSplashForm(TSplashForm* splash) = 0;
     // Second construction step; may raise.
     virtual void Initialize(TSplashForm* splash) = 0;
+    // The loading the window would do when first shown, done while it is
+    // still hidden (the start window shows meanwhile); may raise.
+    virtual void PrepareShow() {}
 };
 using TMainFormFactory = std::function<IMainFormHandOver*()>;
 // The program's main() installs the factory of its main window.
@@ -58,6 +62,8 @@ public:
     QString PicturePath() const { return m_picturePath; }
     bool MemoryCheckFailed() const { return m_memoryCheckFailed; }
     IMainFormHandOver* MainForm() const { return m_mainForm; }
+    // The main window has been shown (the start window's minimum time is over).
+    bool MainFormShown() const { return m_mainShown; }
 
     void CenterOnMonitor();
     void AdjustLabels();
@@ -77,6 +83,7 @@ protected:
 
 private:
     void FormActivate();
+    void BuildMainForm();
     void ShowMainformTimerTimer();
     void HideSplashFormTimerTimer();
     void ExtraHideTimerTimer();
@@ -86,6 +93,8 @@ private:
     int m_designHeight = 347;
     bool m_noSplash = false;
     bool m_activationPending = false;
+    bool m_mainShown = false;
+    bool m_builtHere = false;
     bool m_pictureLoaded = false;
     bool m_memoryCheckFailed = false;
     bool m_preview = false;

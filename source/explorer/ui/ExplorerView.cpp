@@ -12,6 +12,7 @@
 #include "database/Settings.h"
 #include "explorer/FileDragDrop.h"
 #include "explorer/ListColumns.h"
+#include "explorer/ListSortOrder.h"
 #include "explorer/MP3Explorer.h"
 
 #include <QApplication>
@@ -870,7 +871,9 @@ void TExplorerView::HeaderClicked(int column)
         m_model->SortColumn = column;
         m_model->SortDirection = Qt::AscendingOrder;
     }
-    if (!m_explorer->IsFilterActive() && m_model->Root()->Children.size() >= m_explorer->MaxTracksInList()) {
+    const bool descending = m_model->SortDirection == Qt::DescendingOrder;
+    const bool sortable = ListColumnHasSortKey(column);
+    if (!m_explorer->ListComplete()) {
         // The list was cut at its limit: the database sorts the whole set.
         RunLogged([this] { m_explorer->ShowNodeTracks(m_explorer->Tree()->Focused()); });
         TExplorerNode* first = m_model->GetFirst();
@@ -881,12 +884,17 @@ void TExplorerView::HeaderClicked(int column)
             m_model->ClearSelection();
             m_model->SetSelected(first, true);
         }
+    } else if (sortable) {
+        // Every row is here: sorted as the statement would give them.
+        SortListRows(*m_model, column, descending);
     }
-    const bool descending = m_model->SortDirection == Qt::DescendingOrder;
-    m_model->SortChildren(m_model->Root(), [this, column, descending](const TExplorerNode* a, const TExplorerNode* b) {
-        const int c = m_explorer->ListCompareNodes(a, b, column);
-        return descending ? c > 0 : c < 0;
-    });
+    if (!sortable) {
+        // A column the statement cannot sort by (read after the list is filled).
+        m_model->SortChildren(m_model->Root(), [this, column, descending](const TExplorerNode* a, const TExplorerNode* b) {
+            const int c = m_explorer->ListCompareNodes(a, b, column);
+            return descending ? c > 0 : c < 0;
+        });
+    }
     header()->setSortIndicator(column, m_model->SortDirection);
 }
 

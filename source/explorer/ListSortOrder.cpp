@@ -1,0 +1,262 @@
+#include "explorer/ListSortOrder.h"
+
+#include "core/CaseMapping.h"
+#include "database/AlbumNames.h"
+#include "database/NameForms.h"
+#include "explorer/ListColumns.h"
+#include "explorer/VirtualTree.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+enum class TKeyKind { None, Text, Name, AlbumName, Integer, Real };
+
+struct TSortKey {
+    TKeyKind Kind;
+    // The stored value the statement sorts by (without collation and
+    // direction); names are their stored upper-case forms.
+    const char* Expression;
+};
+
+// By column id (ListColumns.h). A missing number counts as 0 (the frequency
+// as -2, as the list shows it), a missing text as empty, a flag as 0 or 1:
+// the statement sorts by exactly what the row holds.
+const TSortKey kSortKeys[ListColumnCount] = {
+    {TKeyKind::Name, "title.TrackNameCI"},
+    {TKeyKind::Name, "artist.ArtistNameCI"},
+    {TKeyKind::AlbumName, "album.AlbumNameCI"},
+    {TKeyKind::Integer, "title.tracknumber"},
+    {TKeyKind::Real, "title.duration"},
+    {TKeyKind::Integer, "title.rating"},
+    {TKeyKind::Integer, "title.bitrate"},
+    {TKeyKind::Integer, "(coalesce(title.isvbr, 0) <> 0)"},
+    {TKeyKind::Integer, "title.samplerate"},
+    {TKeyKind::Integer, "title.channelmode"},
+    // The file name shown: the source file's when the title has one.
+    {TKeyKind::Text, "(case when coalesce(title.sourcefilename, '') = '' then title.filename else title.sourcefilename end)"},
+    {TKeyKind::Text, "title.genre"},
+    {TKeyKind::Integer, "title.filesize"},
+    {TKeyKind::Real, "title.imported"},
+    {TKeyKind::Text, "title.md5sum"},
+    {TKeyKind::Integer, "title.ID3Year"},
+    {TKeyKind::Text, "title.filetype"},
+    {TKeyKind::Text, "title.puid"},
+    {TKeyKind::Text, "artist.mbid"},
+    {TKeyKind::Text, "album.mbid"},
+    {TKeyKind::Text, "album.asin"},
+    {TKeyKind::Text, "title.orchestra"},
+    {TKeyKind::Text, "title.conductor"},
+    {TKeyKind::Text, "title.composer"},
+    {TKeyKind::Text, "title.comment"},
+    {TKeyKind::Real, "title.trackgain"},
+    {TKeyKind::Real, "title.albumgain"},
+    {TKeyKind::Text, "title.remixartist"},
+    {TKeyKind::Text, "title.lyrics"},
+    {TKeyKind::None, ""},
+    {TKeyKind::Integer, "title.playcount"},
+    {TKeyKind::Real, "title.lastplayed"},
+    {TKeyKind::Real, "title.changed"},
+    {TKeyKind::Real, "title.replaced"},
+    {TKeyKind::Integer, "coalesce(title.frequency, -2)"},
+    {TKeyKind::Integer, "title.estimatedbitrate"},
+    {TKeyKind::Text, "album.AlbumArtist"},
+    {TKeyKind::Integer, "title.piccount"},
+    {TKeyKind::Integer, "(coalesce(album.sampler, 0) <> 0)"},
+    {TKeyKind::Integer, "title.bpm"},
+    {TKeyKind::Text, "artist.dgid"},
+    {TKeyKind::Text, "album.dgid"},
+    {TKeyKind::Text, "artist.artistcomment"},
+    {TKeyKind::Text, "album.albumcomment"},
+    {TKeyKind::Text, "title.videourl"},
+    {TKeyKind::Integer, "title.ID3OrigYear"},
+    {TKeyKind::Integer, "album.folderid"},
+};
+
+TKeyKind KindOf(int column)
+{
+    return column >= 0 && column < ListColumnCount ? kSortKeys[column].Kind : TKeyKind::None;
+}
+
+QString KeyTerm(int column)
+{
+    const QString e = QString::fromLatin1(kSortKeys[column].Expression);
+    switch (kSortKeys[column].Kind) {
+    case TKeyKind::Name: return e + QStringLiteral(" collate unicode_ci");
+    case TKeyKind::AlbumName: return e + QStringLiteral(" collate unicode_ciAlb");
+    case TKeyKind::Text: return QStringLiteral("cast(coalesce(%1, '') as text) collate unicode_ci").arg(e);
+    case TKeyKind::Integer: return QStringLiteral("cast(coalesce(%1, 0) as integer)").arg(e);
+    case TKeyKind::Real: return QStringLiteral("cast(coalesce(%1, 0) as real)").arg(e);
+    case TKeyKind::None: break;
+    }
+    return QString();
+}
+
+// What the row holds for a column, in the form the collations compare.
+struct TRowKey {
+    QString Text;
+    qint64 Integer = 0;
+    double Real = 0;
+    QString Album;
+    int TrackNumber = 0;
+    QString Track;
+    int TrackID = 0;
+    bool Preview = false;
+    bool HasTrack = false;
+};
+
+// The stored upper-case form of a name, upper-cased as unicode_ci does.
+QString NameKey(const QString& name) { return UpperCaseText(GetNameCI(name)); }
+QString AlbumKey(const QString& name) { return UpperCaseText(AlbumNameCollationKey(GetNameCI(name))); }
+QString TextKey(const QString& text) { return UpperCaseText(text); }
+QString TextKey(const QByteArray& text) { return UpperCaseText(QString::fromLatin1(text)); }
+
+void FillKey(TRowKey& k, const TMP3Item& t, int column)
+{
+    switch (column) {
+    case 0: k.Text = NameKey(t.TrackName); break;
+    case 1: k.Text = NameKey(t.ArtistName); break;
+    case 2: k.Text = AlbumKey(t.AlbumName); break;
+    case 3: k.Integer = t.TrackNumber; break;
+    case 4: k.Real = t.Duration; break;
+    case 5: k.Integer = t.Rating; break;
+    case 6: k.Integer = t.Bitrate; break;
+    case 7: k.Integer = t.IsVBR ? 1 : 0; break;
+    case 8: k.Integer = t.SampleRate; break;
+    case 9: k.Integer = t.ChannelMode; break;
+    case 10: k.Text = TextKey(t.FileName); break;
+    case 11: k.Text = TextKey(t.Genre); break;
+    case 12: k.Integer = t.FileSize; break;
+    case 13: k.Real = t.Imported; break;
+    case 14: k.Text = TextKey(t.MD5Sum); break;
+    case 15: k.Integer = t.Year; break;
+    case 16: k.Text = TextKey(t.FileType); break;
+    case 17: k.Text = TextKey(t.PUID); break;
+    case 18: k.Text = TextKey(t.ArtistMBID); break;
+    case 19: k.Text = TextKey(t.AlbumMBID); break;
+    case 20: k.Text = TextKey(t.ASIN); break;
+    case 21: k.Text = TextKey(t.Orchestra); break;
+    case 22: k.Text = TextKey(t.Conductor); break;
+    case 23: k.Text = TextKey(t.Composer); break;
+    case 24: k.Text = TextKey(t.Comment); break;
+    case 25: k.Real = t.TrackGain; break;
+    case 26: k.Real = t.AlbumGain; break;
+    case 27: k.Text = TextKey(t.RemixArtist); break;
+    case 28: k.Text = TextKey(t.Lyrics); break;
+    case 30: k.Integer = t.PlayCount; break;
+    case 31: k.Real = t.LastPlayed; break;
+    case 32: k.Real = t.Changed; break;
+    case 33: k.Real = t.Replaced; break;
+    case 34: k.Integer = t.Frequency; break;
+    case 35: k.Integer = t.EstimatedBitrate; break;
+    case 36: k.Text = TextKey(t.AlbumArtist); break;
+    case 37: k.Integer = t.PicCount; break;
+    case 38: k.Integer = t.Sampler ? 1 : 0; break;
+    case 39: k.Integer = t.BPM; break;
+    case 40: k.Text = TextKey(t.ArtistDGID); break;
+    case 41: k.Text = TextKey(t.AlbumDGID); break;
+    case 42: k.Text = TextKey(t.ArtistComment); break;
+    case 43: k.Text = TextKey(t.AlbumComment); break;
+    case 44: k.Text = TextKey(t.VideoURL); break;
+    case 45: k.Integer = t.OrigYear; break;
+    case 46: k.Integer = t.FolderID; break;
+    default: break;
+    }
+}
+
+template <typename T>
+int Order(const T& a, const T& b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int CompareTexts(const QString& a, const QString& b)
+{
+    const int c = QStringView(a).compare(QStringView(b), Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+bool ListColumnHasSortKey(int column)
+{
+    return KindOf(column) != TKeyKind::None;
+}
+
+QString ListSortOrderSQL(int column, bool descending)
+{
+    if (!ListColumnHasSortKey(column))
+        return QString();
+    QStringList terms;
+    terms << KeyTerm(column) + (descending ? QStringLiteral(" desc") : QStringLiteral(" asc"));
+    // The tie-breaks run ascending in either direction.
+    if (column != ColAlbum)
+        terms << KeyTerm(ColAlbum);
+    if (column != 3)
+        terms << KeyTerm(3);
+    if (column != ColTitle)
+        terms << KeyTerm(ColTitle);
+    // A changed title's retired copy and its preview share the id.
+    terms << QStringLiteral("title.trackid") << QStringLiteral("(coalesce(title.preview, 0) <> 0)");
+    return terms.join(QStringLiteral(", "));
+}
+
+void SortListRows(TVirtualTree& list, int column, bool descending)
+{
+    const TKeyKind kind = KindOf(column);
+    if (kind == TKeyKind::None)
+        return;
+    TExplorerNode* root = list.Root();
+    const QList<TExplorerNode*>& rows = root->Children;
+    if (rows.size() < 2)
+        return;
+    // The keys are made once per row; the sort compares them only. A row's
+    // position before the sort finds its key.
+    std::vector<TRowKey> keys(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const TMP3Item* t = rows[i]->Track.get();
+        TRowKey& k = keys[size_t(i)];
+        if (!t)
+            continue;
+        k.HasTrack = true;
+        FillKey(k, *t, column);
+        if (column != ColAlbum)
+            k.Album = AlbumKey(t->AlbumName);
+        k.TrackNumber = t->TrackNumber;
+        if (column != ColTitle)
+            k.Track = NameKey(t->TrackName);
+        k.TrackID = t->TrackID;
+        k.Preview = t->Preview;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i]->Row = int(i);
+    const auto compare = [&](const TRowKey& a, const TRowKey& b) {
+        if (a.HasTrack != b.HasTrack)
+            return a.HasTrack ? -1 : 1;
+        if (!a.HasTrack)
+            return 0;
+        int c = 0;
+        switch (kind) {
+        case TKeyKind::Integer: c = Order(a.Integer, b.Integer); break;
+        case TKeyKind::Real: c = Order(a.Real, b.Real); break;
+        default: c = CompareTexts(a.Text, b.Text); break;
+        }
+        if (c)
+            return descending ? -c : c;
+        if (column != ColAlbum && (c = CompareTexts(a.Album, b.Album)))
+            return c;
+        if (column != 3 && (c = Order(a.TrackNumber, b.TrackNumber)))
+            return c;
+        if (column != ColTitle && (c = CompareTexts(a.Track, b.Track)))
+            return c;
+        if ((c = Order(a.TrackID, b.TrackID)))
+            return c;
+        return Order(a.Preview, b.Preview);
+    };
+    list.SortChildren(root, [&](const TExplorerNode* a, const TExplorerNode* b) {
+        return compare(keys[size_t(a->Row)], keys[size_t(b->Row)]) < 0;
+    });
+}
