@@ -479,14 +479,16 @@ TEST_F(ExplorerViews, HeaderClickOnAListCutAtItsLimitReadsTheListAgain)
     TVirtualTree* list = e->List();
     ASSERT_EQ(list->Root()->Children.size(), 3);
     EXPECT_FALSE(e->ListComplete());
-    // The three best rated titles of the whole folder, not of the three held.
+    // The three best rated titles of the whole folder (with its sub-folder
+    // Jazz), not of the three held.
     form->ListView()->HeaderClicked(ColRating);
     form->ListView()->HeaderClicked(ColRating);
     QStringList shown;
     for (TExplorerNode* n : list->Root()->Children)
         shown << QString::number(n->Track->Rating);
     EXPECT_EQ(shown, Column(QStringLiteral("select title.rating from title, album where title.albumid = album.albumid "
-                                           "and album.folderid = 5 and title.main = 1 order by title.rating desc limit 3")));
+                                           "and album.folderid in (5, 6) and title.main = 1 and title.deleted = 0 "
+                                           "order by title.rating desc limit 3")));
 }
 
 TEST_F(ExplorerViews, TreeSearchSkipsLetterGroups)
