@@ -6,24 +6,31 @@
 // Steps:
 //   mbsearch-wait [MS]    runs events (real time, default 60 s) until the
 //                         wizard's run has ended
+//   caption-wait ACTION TEXT…   runs events (real time, at most 120 s)
+//                         until the main window's action has that caption
+//                         (a background job's action shows its idle
+//                         caption again when the job has ended)
 // Dumps:
 //   mbsearch      "mbsearch|MODE|SERVICE|STARTED|FINISHED|CANCELLED",
 //                 "texts|HEADER|DESCRIPTION|TASK|LABEL5", "progress|TEXT|WAIT",
 //                 "buttons|CANCEL VISIBLE|CLOSE VISIBLE"
 //   search-options "options|MUSICBRAINZ|DISCOGS|PROCESSALL|SUSPEND|HIDE",
-//                 "texts|HEADER|SERVICE 1|INFO"
+//                 "texts|HEADER|SERVICE 1|INFO", and for the cut-off frequency
+//                 dialog "global|CHECKED|ENABLED"
 // A power action after a run prints "power|suspend", "power|hibernate" or
 // "power|poweroff" and does nothing else.
 #include "AnalysisCli.h"
 #include "GuiDriver.h"
 
 #include "analysis/ui/SearchGenreOptionsForm.h"
+#include "analysis/ui/SearchMaxFrequencyForm.h"
 #include "core/Language.h"
 #include "core/MkThread.h"
 #include "core/PowerSave.h"
 #include "core/ui/RootForm.h"
 #include "online/ui/WizardMBSearchForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -139,4 +146,24 @@ MMK_GUI_DUMP("search-options", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("options"), B(w->cUseMusicBrainz->isChecked()), B(w->cUseDiscoGs->isChecked()), B(w->cProcessAll->isChecked()),
                  B(w->cSuspend->isChecked()), B(w->cHideDialog->isChecked())});
     run.Out.row({QStringLiteral("texts"), w->lblDialog->text(), w->cUseMusicBrainz->text(), w->lInfo->text()});
+    if (auto* f = qobject_cast<TSearchMaxFrequencyForm*>(w))
+        run.Out.row({QStringLiteral("global"), B(f->cSearchGlobally->isChecked()), B(f->cSearchGlobally->isEnabled())});
+});
+
+MMK_GUI_STEP("caption-wait", "ACTION TEXT…", [](const QStringList& a, TGuiRun& run) {
+    QAction* act = run.FindAction(CliArg(a, 0, "action"));
+    if (!act)
+        throw CliError(QStringLiteral("no action %1").arg(a[0]));
+    CliArg(a, 1, "text");
+    const QString want = a.mid(1).join(QLatin1Char(' '));
+    const int limit = 120000;
+    QElapsedTimer t;
+    t.start();
+    while (act->text() != want) {
+        if (t.elapsed() > limit)
+            throw CliError(QStringLiteral("%1 still reads \"%2\" after %3 ms").arg(a[0], act->text()).arg(limit));
+        TMkThread::WaitForSynchronize(20);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    QCoreApplication::processEvents();
 });

@@ -1,20 +1,25 @@
 // The main window's library-wide catalogue jobs: the batch id wizards
-// ("Interpreten/Alben mit Internetdatenbank abgleichen..."), the release-year
-// and genre searches in the background (the same action starts and stops
-// them), and "Beste Alben für Titel suchen..." on the main thread. Every job
+// ("Interpreten/Alben mit Internetdatenbank abgleichen..."), the release-year,
+// genre, tempo and cut-off frequency runs in the background (the same action
+// starts and stops each), and "Beste Alben für Titel suchen..." on the main thread. Every job
 // writes inside the explorer's edit, so the user's commit or rollback
 // decides; a power action follows only a finished run the user asked it of.
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "analysis/CompressAlbums.h"
+#include "analysis/SearchBPMThread.h"
 #include "analysis/SearchGenre.h"
+#include "analysis/SearchTriggerFrequencyThread.h"
 #include "analysis/SearchYear.h"
+#include "analysis/ui/SearchBPMOptionsForm.h"
 #include "analysis/ui/SearchGenreOptionsForm.h"
+#include "analysis/ui/SearchMaxFrequencyForm.h"
 #include "analysis/ui/SearchYearOptionsForm.h"
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/SystemUtils.h"
 #include "core/ui/RootForm.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
@@ -29,6 +34,8 @@
 #include <QDesktopServices>
 #include <QHash>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QRadioButton>
 #include <QUrl>
@@ -43,9 +50,14 @@ const QString kSettings = QStringLiteral("Settings");
 QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
 
 struct TRunningJobs {
-    TSearchYear* Year = nullptr;
-    TSearchGenre* Genre = nullptr;
+    TMkThread* Year = nullptr;
+    TMkThread* Genre = nullptr;
+    TMkThread* BPM = nullptr;
+    TMkThread* FQ = nullptr;
     TCompressAlbums* Compress = nullptr;
+    // One number per kind of run, raised by every start and cancel: status
+    // texts of a run that is no longer the current one are dropped.
+    int Runs[4] = {0, 0, 0, 0};
 };
 
 TRunningJobs& Jobs(TMainForm& form)
@@ -93,25 +105,55 @@ void RunMBSearchWizard(TMainForm& form, int mode)
         ShowChanges(form);
 }
 
-// ---- Year and genre ----
+// ---- Year, genre, tempo and cut-off frequency ----
 
-enum class TSearchKind { Year, Genre };
+enum class TSearchKind { Year, Genre, BPM, FQ };
 
-QString IdleCaption(TSearchKind k) { return k == TSearchKind::Year ? Tr("Jahr-Informationen suchen...") : Tr("Genre suchen..."); }
-QString ActionName(TSearchKind k) { return k == TSearchKind::Year ? QStringLiteral("acSearchYear") : QStringLiteral("acSearchGenre"); }
-
-TMkThread* RunningSearch(TMainForm& form, TSearchKind k)
+QString ActionName(TSearchKind k)
 {
-    return k == TSearchKind::Year ? static_cast<TMkThread*>(Jobs(form).Year) : static_cast<TMkThread*>(Jobs(form).Genre);
+    switch (k) {
+    case TSearchKind::Year: return QStringLiteral("acSearchYear");
+    case TSearchKind::Genre: return QStringLiteral("acSearchGenre");
+    case TSearchKind::BPM: return QStringLiteral("acSearchBPM");
+    case TSearchKind::FQ: return QStringLiteral("acSearchFQ");
+    }
+    return QString();
 }
 
-void ForgetSearch(TMainForm& form, TSearchKind k)
+QString IdleCaption(TSearchKind k)
 {
-    if (k == TSearchKind::Year)
-        Jobs(form).Year = nullptr;
-    else
-        Jobs(form).Genre = nullptr;
+    switch (k) {
+    case TSearchKind::Year: return Tr("Jahr-Informationen suchen...");
+    case TSearchKind::Genre: return Tr("Genre suchen...");
+    case TSearchKind::BPM: return Tr("BPM suchen...");
+    case TSearchKind::FQ: return Tr("Korrigierte Bitrate berechnen...");
+    }
+    return QString();
 }
+
+QString RunningCaption(TSearchKind k)
+{
+    switch (k) {
+    case TSearchKind::Year: return Tr("Suche nach Jahr-Informationen abbrechen");
+    case TSearchKind::Genre: return Tr("Suche nach Genre abbrechen");
+    case TSearchKind::BPM: return Tr("Suche nach BPM abbrechen");
+    case TSearchKind::FQ: return Tr("Berechnung der korrigierten Bitrate abbrechen");
+    }
+    return QString();
+}
+
+TMkThread*& RunningSearch(TMainForm& form, TSearchKind k)
+{
+    switch (k) {
+    case TSearchKind::Year: return Jobs(form).Year;
+    case TSearchKind::Genre: return Jobs(form).Genre;
+    case TSearchKind::BPM: return Jobs(form).BPM;
+    case TSearchKind::FQ: break;
+    }
+    return Jobs(form).FQ;
+}
+
+void ForgetSearch(TMainForm& form, TSearchKind k) { RunningSearch(form, k) = nullptr; }
 
 void SetCaption(TMainForm& form, const QString& action, const QString& caption)
 {
@@ -124,7 +166,9 @@ void CancelSearch(TMainForm& form, TSearchKind k)
     TMkThread* t = RunningSearch(form, k);
     if (!t)
         return;
-    WriteLog(kSender, LOG_DEBUG, k == TSearchKind::Year ? QStringLiteral("Cancelling SearchYearThread...") : QStringLiteral("Cancelling SearchGenreThread..."));
+    static const char* const logged[] = {"Cancelling SearchYearThread...", "Cancelling SearchGenreThread...", "Cancelling SearchBPMThread...",
+                                         "Cancelling SearchFQThread..."};
+    WriteLog(kSender, LOG_DEBUG, QString::fromLatin1(logged[int(k)]));
     // Its end must not reach the window any more.
     t->OnTerminate = nullptr;
     try {
@@ -135,24 +179,101 @@ void CancelSearch(TMainForm& form, TSearchKind k)
     }
     SetCaption(form, ActionName(k), IdleCaption(k));
     ForgetSearch(form, k);
-    form.ShowStatus(k == TSearchKind::Year ? Tr("Suche nach Jahr-Informationen wurde abgebrochen.") : Tr("Suche nach Genre wurde abgebrochen."));
+    ++Jobs(form).Runs[int(k)];
+    switch (k) {
+    case TSearchKind::Year: form.ShowStatus(Tr("Suche nach Jahr-Informationen wurde abgebrochen.")); break;
+    case TSearchKind::Genre: form.ShowStatus(Tr("Suche nach Genre wurde abgebrochen.")); break;
+    case TSearchKind::BPM: form.ShowStatus(Tr("Suche nach BPM wurde abgebrochen.")); break;
+    case TSearchKind::FQ: form.ShowStatus(Tr("Die Berechnung der korrigierten Bitrate  wurde abgebrochen.")); break;
+    }
 }
 
-void SearchDone(QPointer<TMainForm> alive, TSearchKind k, bool suspend)
+void SearchDone(QPointer<TMainForm> alive, TSearchKind k, bool suspend, TMkThread* thread)
 {
     if (!alive)
         return;
     TMainForm& form = *alive;
+    QString text;
+    switch (k) {
+    case TSearchKind::Year: text = Tr("Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."); break;
+    case TSearchKind::Genre: text = Tr("Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."); break;
+    case TSearchKind::BPM: text = Tr("Suche nach BPM beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."); break;
+    case TSearchKind::FQ: {
+        text = Tr("Berechnung der korrigierten Bitrate beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.");
+        // The files that could not be analysed are listed in a file of
+        // their own, which opens before the hint shows.
+        const QStringList errors = static_cast<TSearchTriggerFrequencyThread*>(thread)->ErrorList();
+        if (!errors.isEmpty()) {
+            text = Tr("Berechnung der korrigierten Bitrate beendet.\nEs sind %1 Fehler aufgetreten.\nDrücken Sie F5, um die Ergebnisse anzuzeigen.")
+                       .arg(QLocale().toString(errors.size()));
+            const QString path = SaveBitrateAnalyzerErrors(errors);
+            if (!path.isEmpty())
+                ShellOpen(path.toUtf8());
+        }
+        break;
+    }
+    }
     ForgetSearch(form, k);
     SetCaption(form, ActionName(k), IdleCaption(k));
-    form.Frame().Hints().ShowBalloonHint(
-        Tr("Hinweis"),
-        k == TSearchKind::Year ? Tr("Suche nach Jahr-Informationen beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.")
-                               : Tr("Suche nach Genre beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen."),
-        7000);
+    form.Frame().Hints().ShowBalloonHint(Tr("Hinweis"), text, 7000);
     RecountCommitState(form);
     if (suspend)
         TPowerSave::PowerDown();
+}
+
+// The options of one run, as its dialog left them.
+struct TSearchOptions {
+    bool Discogs = false;
+    bool Suspend = false;
+    bool ProcessAll = false;
+    bool WholeLibrary = false;
+    TBPMSettings BPM;
+};
+
+// Asks the options of a run; false when the user cancelled.
+bool AskSearchOptions(TMainForm& form, TSearchKind k, const QList<int>& trackIds, const QList<int>& albumIds, bool listFocused,
+                      TSearchOptions& o)
+{
+    if (k == TSearchKind::Year || k == TSearchKind::Genre) {
+        if (!RegistryReadBoolDefault(kSettings, QStringLiteral("ShowSearchYearOptionsForm"), true))
+            return true;
+        std::unique_ptr<TSearchYearOptionsForm> d(k == TSearchKind::Year ? CreateMmkForm<TSearchYearOptionsForm>(&form)
+                                                                          : CreateMmkForm<TSearchGenreOptionsForm>(&form));
+        d->lInfo->setText(!trackIds.isEmpty() ? TSearchYearOptionsForm::InfoText(int(trackIds.size()), false)
+                                              : TSearchYearOptionsForm::InfoText(int(albumIds.size()), true));
+        if (d->exec() != QDialog::Accepted)
+            return false;
+        o.Discogs = d->cUseDiscoGs->isChecked();
+        o.Suspend = d->cSuspend->isChecked();
+        if (d->cHideDialog->isChecked())
+            RegistryWriteBoolean(kSettings, QStringLiteral("ShowSearchYearOptionsForm"), false);
+        return true;
+    }
+    if (k == TSearchKind::BPM) {
+        std::unique_ptr<TSearchBPMOptionsForm> d(CreateMmkForm<TSearchBPMOptionsForm>(&form));
+        d->lInfo->setText(!trackIds.isEmpty() ? TSearchYearOptionsForm::InfoText(int(trackIds.size()), false)
+                                              : TSearchYearOptionsForm::InfoText(int(albumIds.size()), true));
+        if (d->exec() != QDialog::Accepted)
+            return false;
+        // The dialog accepts only whole numbers and stores them.
+        o.ProcessAll = d->cProcessAll->isChecked();
+        o.Suspend = d->cSuspend->isChecked();
+        o.BPM.MaxBPM = d->sMax->text().trimmed().toInt();
+        o.BPM.BPMStart = d->sStartSec->text().trimmed().toInt();
+        o.BPM.BPMDuration = d->sDuration->text().trimmed().toInt();
+        return true;
+    }
+    std::unique_ptr<TSearchMaxFrequencyForm> d(CreateMmkForm<TSearchMaxFrequencyForm>(&form));
+    if (o.WholeLibrary)
+        d->SetWholeCollection();
+    else
+        d->lInfo->setText(TSearchYearOptionsForm::InfoText(int(listFocused ? trackIds.size() : albumIds.size()), !listFocused));
+    if (d->exec() != QDialog::Accepted)
+        return false;
+    o.ProcessAll = d->cProcessAll->isChecked();
+    o.Suspend = d->cSuspend->isChecked();
+    o.WholeLibrary = o.WholeLibrary || d->cSearchGlobally->isChecked();
+    return true;
 }
 
 void StartSearch(TMainForm& form, TSearchKind k)
@@ -168,47 +289,49 @@ void StartSearch(TMainForm& form, TSearchKind k)
     e->EndEditNodes();
     if (form.Frame().Hooks.StopBackgroundJobs)
         RunLogged(form.Frame().Hooks.StopBackgroundJobs);
+    TSearchOptions o;
     QList<int> trackIds, albumIds;
-    if (TrackListActive(form)) {
+    const bool listFocused = TrackListActive(form);
+    if (listFocused) {
         e->GetSelectedIDs(trackIds, 0);
     } else if (TExplorerNode* n = e->Tree()->Focused()) {
-        QStringList texts;
-        bool allPreview = false, allDeleted = false;
-        TMP3Explorer::CollectNodeAlbumIDs(n, texts, allPreview, allDeleted);
-        for (const QString& t : std::as_const(texts))
-            albumIds << t.toInt();
+        // The cut-off frequency of the whole collection: its first node.
+        if (k == TSearchKind::FQ && !e->Tree()->Root()->Children.isEmpty() && e->Tree()->Root()->Children.first() == n) {
+            o.WholeLibrary = true;
+        } else {
+            QStringList texts;
+            bool allPreview = false, allDeleted = false;
+            TMP3Explorer::CollectNodeAlbumIDs(n, texts, allPreview, allDeleted);
+            for (const QString& t : std::as_const(texts))
+                albumIds << t.toInt();
+        }
     }
-    if (trackIds.isEmpty() && albumIds.isEmpty())
+    if (trackIds.isEmpty() && albumIds.isEmpty() && !o.WholeLibrary)
         return;
-    bool discogs = false;
-    bool suspend = false;
-    if (RegistryReadBoolDefault(kSettings, QStringLiteral("ShowSearchYearOptionsForm"), true)) {
-        std::unique_ptr<TSearchYearOptionsForm> d(k == TSearchKind::Year ? CreateMmkForm<TSearchYearOptionsForm>(&form)
-                                                                          : CreateMmkForm<TSearchGenreOptionsForm>(&form));
-        d->lInfo->setText(!trackIds.isEmpty() ? TSearchYearOptionsForm::InfoText(int(trackIds.size()), false)
-                                              : TSearchYearOptionsForm::InfoText(int(albumIds.size()), true));
-        if (d->exec() != QDialog::Accepted)
-            return;
-        discogs = d->cUseDiscoGs->isChecked();
-        suspend = d->cSuspend->isChecked();
-        if (d->cHideDialog->isChecked())
-            RegistryWriteBoolean(kSettings, QStringLiteral("ShowSearchYearOptionsForm"), false);
-    }
-    const TSettings* s = GlobalSettings();
-    const bool updateAll = s ? s->UpdateAllYears : false;
+    if (!AskSearchOptions(form, k, trackIds, albumIds, listFocused, o))
+        return;
     e->CheckBeginTrans();
-    SetCaption(form, ActionName(k),
-               k == TSearchKind::Year ? Tr("Suche nach Jahr-Informationen abbrechen") : Tr("Suche nach Genre abbrechen"));
+    SetCaption(form, ActionName(k), RunningCaption(k));
     QPointer<TMainForm> alive(&form);
-    auto status = [alive](const QString& text) {
-        if (alive)
+    const int run = ++Jobs(form).Runs[int(k)];
+    auto status = [alive, k, run](const QString& text) {
+        if (alive && Jobs(*alive).Runs[int(k)] == run)
             alive->ShowStatus(text);
     };
-    auto done = [alive, k, suspend](TMkThread*) { SearchDone(alive, k, suspend); };
-    if (k == TSearchKind::Year)
-        Jobs(form).Year = TSearchYear::Create(albumIds, updateAll, discogs, status, done, trackIds);
-    else
-        Jobs(form).Genre = TSearchGenre::Create(albumIds, updateAll, discogs, status, done, trackIds);
+    const bool suspend = o.Suspend;
+    auto done = [alive, k, suspend](TMkThread* t) { SearchDone(alive, k, suspend, t); };
+    const TSettings* s = GlobalSettings();
+    const bool updateAll = s ? s->UpdateAllYears : false;
+    TMkThread*& slot = RunningSearch(form, k);
+    switch (k) {
+    case TSearchKind::Year: slot = TSearchYear::Create(albumIds, updateAll, o.Discogs, status, done, trackIds); break;
+    case TSearchKind::Genre: slot = TSearchGenre::Create(albumIds, updateAll, o.Discogs, status, done, trackIds); break;
+    case TSearchKind::BPM:
+        slot = TSearchBPMThread::Create(albumIds, o.ProcessAll, status, done, o.BPM.BPMDuration, o.BPM.BPMStart, o.BPM.MaxBPM,
+                                        TBPMSettings::MinBPM, trackIds);
+        break;
+    case TSearchKind::FQ: slot = TSearchTriggerFrequencyThread::Create(albumIds, o.WholeLibrary, o.ProcessAll, status, done, trackIds); break;
+    }
 }
 
 // ---- Best albums ----
@@ -363,6 +486,8 @@ void InstallAlbumJobActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("AlbenbeiMusicBrainzsuchen1"), [&form] { RunMBSearchWizard(form, 1); });
     form.SetActionHandler(QStringLiteral("acSearchYear"), [&form] { StartSearch(form, TSearchKind::Year); });
     form.SetActionHandler(QStringLiteral("acSearchGenre"), [&form] { StartSearch(form, TSearchKind::Genre); });
+    form.SetActionHandler(QStringLiteral("acSearchBPM"), [&form] { StartSearch(form, TSearchKind::BPM); });
+    form.SetActionHandler(QStringLiteral("acSearchFQ"), [&form] { StartSearch(form, TSearchKind::FQ); });
     form.SetActionHandler(QStringLiteral("acCompressAlbums"), [&form] { CompressAlbums(form); });
     // Commits, imports and database changes stop the background searches first.
     auto previous = form.Frame().Hooks.StopBackgroundJobs;
@@ -371,6 +496,8 @@ void InstallAlbumJobActions(TMainForm& form)
             previous();
         CancelSearch(form, TSearchKind::Year);
         CancelSearch(form, TSearchKind::Genre);
+        CancelSearch(form, TSearchKind::BPM);
+        CancelSearch(form, TSearchKind::FQ);
         if (TCompressAlbums* c = Jobs(form).Compress)
             c->Cancel();
     };

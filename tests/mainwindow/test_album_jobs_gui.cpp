@@ -1,0 +1,137 @@
+// The main window's tempo and cut-off frequency runs: what the options
+// dialog says it will process, the action that starts a run and cancels it,
+// and the end of a run (the hint, the list of files that failed).
+#include "MainWindowSessionFixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+class AlbumJobsGui : public mainwindowtest::MainWindowSession {
+protected:
+    void SetUp() override
+    {
+        mainwindowtest::MainWindowSession::SetUp();
+        if (IsSkipped())
+            return;
+        ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("First Album"), 2);
+        path = AlbumPath(QStringLiteral("First Album"));
+    }
+    // A desktop opener stand-in first on the PATH: it notes what it was asked
+    // to open.
+    QString FakeOpener()
+    {
+        const QString bin = mmktest::FreshDir(QStringLiteral("albumjobsbin"));
+        opened = bin + QStringLiteral("/opened.txt");
+        QFile f(bin + QStringLiteral("/xdg-open"));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(opened).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return bin;
+    }
+    QString path, opened;
+};
+
+QString Line(const QString& out, const char* prefix)
+{
+    for (const QString& l : out.split(QLatin1Char('\n')))
+        if (l.startsWith(QLatin1String(prefix)))
+            return l;
+    return QString();
+}
+
+} // namespace
+
+TEST_F(AlbumJobsGui, TheOptionsDialogSaysWhatARunWillProcess)
+{
+    struct Case {
+        const char* action;
+        const char* dialog;
+        QStringList place; // steps that set the focus
+        const char* info;
+        const char* global; // cut-off frequency only
+    };
+    const Case cases[] = {
+        {"acSearchBPM", "TSearchBPMOptionsForm", {"select tree " + path, "focus tree"}, "Es wird 1 Album verarbeitet.", ""},
+        {"acSearchBPM", "TSearchBPMOptionsForm", {"select tree " + path, "focus list", "select list 0"}, "Es wird 1 Titel verarbeitet.", ""},
+        {"acSearchBPM", "TSearchBPMOptionsForm", {"select tree " + path, "focus list", "select list 0,1"}, "Es werden 2 Titel verarbeitet.", ""},
+        {"acSearchFQ", "TSearchMaxFrequencyForm", {"select tree " + path, "focus tree"}, "Es wird 1 Album verarbeitet.", "global|0|1"},
+        {"acSearchFQ", "TSearchMaxFrequencyForm", {"select tree " + path, "focus list", "select list 1"}, "Es wird 1 Titel verarbeitet.", "global|0|1"},
+        // The tree's first node stands for the whole collection.
+        {"acSearchFQ", "TSearchMaxFrequencyForm", {"select tree (root)", "focus tree"},
+         "Die gesamte Sammlung wird verarbeitet", "global|1|0"},
+    };
+    for (const Case& c : cases) {
+        const auto r = Gui({}, c.place + QStringList{"enable", QStringLiteral("action ") + c.action, QStringLiteral("await ") + c.dialog,
+                                                     "dump search-options", "press btnCancel", "dump actions"});
+        ASSERT_EQ(r.exitCode, 0) << c.action << r.out.toStdString() << r.err.toStdString();
+        EXPECT_EQ(Line(r.out, "texts|").section(QLatin1Char('|'), 3), QLatin1String(c.info)) << c.action << " " << c.info;
+        EXPECT_EQ(Line(r.out, "global|"), QLatin1String(c.global)) << c.action << " " << c.info;
+        // Cancelled: nothing runs, the action keeps its idle caption.
+        const QString idle = QLatin1String(c.action) == QLatin1String("acSearchBPM") ? QStringLiteral("BPM suchen...")
+                                                                                    : QStringLiteral("Korrigierte Bitrate berechnen...");
+        EXPECT_TRUE(r.out.contains(QStringLiteral("|%1|%2|").arg(QLatin1String(c.action), idle))) << r.out.toStdString();
+    }
+}
+
+TEST_F(AlbumJobsGui, TheActionOfARunningJobCancelsItAndNothingIsAnnounced)
+{
+    // New worker threads wait, so the run is still going when the action
+    // is executed again.
+    const auto r = Gui({}, {"select tree " + path, "focus tree", "enable", "hold-threads", "action acSearchBPM", "await TSearchBPMOptionsForm",
+                            "press btnOK", "dump actions", "action acSearchBPM", "dump actions", "dump status", "dump balloon",
+                            // Released, the cancelled run ends; a new run goes through to its hint.
+                            "release-threads", "action acSearchBPM", "await TSearchBPMOptionsForm", "press btnOK",
+                            "caption-wait acSearchBPM BPM suchen...", "dump balloon"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const int cancelled = r.out.indexOf(QStringLiteral("Suche nach BPM wurde abgebrochen."));
+    const int running = r.out.indexOf(QStringLiteral("|acSearchBPM|Suche nach BPM abbrechen|"));
+    const int idleAgain = r.out.indexOf(QStringLiteral("|acSearchBPM|BPM suchen...|"), running);
+    EXPECT_GE(running, 0) << r.out.toStdString();
+    EXPECT_GT(idleAgain, running) << r.out.toStdString();
+    EXPECT_GT(cancelled, idleAgain) << r.out.toStdString();
+    // The balloon of the cancelled run stays away; the second run shows its own once.
+    EXPECT_EQ(r.out.count(QStringLiteral("Suche nach BPM beendet")), 1) << r.out.toStdString();
+    EXPECT_GT(r.out.indexOf(QStringLiteral("Suche nach BPM beendet")), cancelled) << r.out.toStdString();
+}
+
+TEST_F(AlbumJobsGui, AFinishedRunAnnouncesItselfAndListsTheFilesThatFailed)
+{
+    const QString bin = FakeOpener();
+    const QString report = DataFolder() + QStringLiteral("bitrateanalyzer.txt");
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ':' + oldPath);
+    struct Restore {
+        QByteArray path;
+        ~Restore() { qputenv("PATH", path); }
+    } restorePath{oldPath};
+
+    // The tempo run over the album ends with its hint.
+    auto r = Gui({}, {"select tree " + path, "focus tree", "enable", "action acSearchBPM", "await TSearchBPMOptionsForm", "press btnOK",
+                      "caption-wait acSearchBPM BPM suchen...", "dump balloon"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Hinweis|Suche nach BPM beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.|7000")))
+        << r.out.toStdString();
+
+    // A cut-off run over a title whose file is gone: the hint counts the
+    // error, and the list of failed files is written and opened.
+    const QStringList files = Sql("select coalesce(nullif(filename, ''), sourcefilename) from title where main = 1 and deleted = 0 order by tracknumber");
+    ASSERT_EQ(files.size(), 2);
+    ASSERT_TRUE(QFile::remove(files[0]));
+    QFile::remove(report);
+    r = Gui({}, {"select tree " + path, "focus list", "select list 0,1", "enable", "action acSearchFQ", "await TSearchMaxFrequencyForm",
+                 "press btnOK", "caption-wait acSearchFQ Korrigierte Bitrate berechnen...", "dump balloon"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Hinweis|Berechnung der korrigierten Bitrate beendet. Es sind 1 Fehler aufgetreten. "
+                                              "Drücken Sie F5, um die Ergebnisse anzuzeigen.|7000")))
+        << r.out.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(report));
+    QFile f(report);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(files[0]));
+    QFile o(opened);
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly)) << "the list was not opened";
+    EXPECT_EQ(QString::fromUtf8(o.readAll()).trimmed(), report);
+}
