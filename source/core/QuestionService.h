@@ -82,6 +82,10 @@ struct TFileQuery {
     QString Folder;   // where it starts
     QString FileName; // proposed name (Save)
     QString Filter;   // Qt filter text, e.g. "Playlists (*.m3u *.m3u8)"
+    // Save: the filter entry shown first (one of Filter's, ";;"-separated)
+    // and the extension, without its dot, added to a name typed without one.
+    QString SelectedFilter;
+    QString DefaultSuffix;
 };
 
 class IQuestionService {

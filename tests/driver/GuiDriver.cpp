@@ -128,6 +128,8 @@ public:
     QStringList ChooseFiles(const TFileQuery& q) override
     {
         const QStringList files = TScriptedQuestionService::ChooseFiles(q);
+        if (!q.SelectedFilter.isEmpty() || !q.DefaultSuffix.isEmpty())
+            m_out.row({QStringLiteral("filequery"), q.FileName, q.SelectedFilter, q.DefaultSuffix, q.Filter});
         m_out.row({QStringLiteral("file"), fileKindName(q.Kind), oneLine(q.Caption),
                    files.isEmpty() ? QStringLiteral("cancel") : files.join(QLatin1Char('|'))});
         m_out.stream().flush();

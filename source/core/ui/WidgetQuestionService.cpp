@@ -118,8 +118,20 @@ QStringList filesHere(const TFileQuery& q)
         return QFileDialog::getOpenFileNames(owner, q.Caption, q.Folder, q.Filter);
     case TFileDialogKind::Save: {
         const QString start = q.FileName.isEmpty() ? q.Folder : QDir(q.Folder).filePath(q.FileName);
-        const QString f = QFileDialog::getSaveFileName(owner, q.Caption, start, q.Filter);
-        return f.isEmpty() ? QStringList() : QStringList{f};
+        if (q.SelectedFilter.isEmpty() && q.DefaultSuffix.isEmpty()) {
+            const QString f = QFileDialog::getSaveFileName(owner, q.Caption, start, q.Filter);
+            return f.isEmpty() ? QStringList() : QStringList{f};
+        }
+        // Overwriting asks first; the folder must exist.
+        QFileDialog d(owner, q.Caption, start, q.Filter);
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setFileMode(QFileDialog::AnyFile);
+        d.setDefaultSuffix(q.DefaultSuffix);
+        if (!q.SelectedFilter.isEmpty())
+            d.selectNameFilter(q.SelectedFilter);
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+            return {};
+        return {d.selectedFiles().first()};
     }
     case TFileDialogKind::Folder: {
         const QString f = QFileDialog::getExistingDirectory(owner, q.Caption, q.Folder);

@@ -116,6 +116,9 @@ void ClearQuickSearchFilter(TMainForm& form);
 // The export of the selected titles into a folder or onto a device: the
 // export dialog's entries and F4 repeating the last export.
 void InstallExportActions(TMainForm& form);
+// Exports to files: titles of a node or of the list, album lists, the
+// statistics report.
+void InstallListExportActions(TMainForm& form);
 // Exports the titles of the focused tree node (or of the list's selection
 // while the list is active) into folder; flag is kept for the repeat.
 void ExportToDirectory(TMainForm& form, const QString& folder, int flag);

@@ -41,6 +41,7 @@ void TMainForm::installActionHandlers()
     InstallQuickSearchActions(*this);
     InstallArtistActions(*this);
     InstallExportActions(*this);
+    InstallListExportActions(*this);
     InstallPictureActions(*this);
     InstallCoverActions(*this);
     InstallCleanUpActions(*this);
