@@ -3,6 +3,7 @@
 //   open TCompareArchiveOptionsForm [DIR]   the options; its end opens the result window
 //   open TCompareArchiveResultForm BASE [--tags]   the result of a finished comparison
 //   dump compare                            tab captions, nodes and action controls
+//                                           (the options: status, folder, OK)
 //   (the empty-folder, move, rename and metadata-deletion dialogs below)
 #include "CliEngine.h"
 #include "GuiDriver.h"
@@ -97,6 +98,7 @@ MMK_GUI_DUMP("compare", "", [](const QStringList&, TGuiRun& run) {
     if (!f) {
         if (auto* o = qobject_cast<TCompareArchiveOptionsForm*>(run.Window())) {
             run.Out.row({QStringLiteral("status"), o->lStatus->text()});
+            run.Out.row({QStringLiteral("folder"), o->sDir->currentText()});
             run.Out.row({QStringLiteral("control"), QStringLiteral("btnOK"), o->btnOK->isEnabled() ? "1" : "0"});
             return;
         }

@@ -11,6 +11,7 @@
 #include "core/ui/RootForm.h"
 #include "core/ui/WindowHelpers.h"
 #include "mainwindow/MainFrame.h"
+#include "database/NameForms.h"
 #include "database/Query.h"
 #include "database/TagSupport.h"
 #include "explorer/MP3Explorer.h"
@@ -351,11 +352,14 @@ void DeleteMetadata(TMainForm& form)
         RefreshFocused(e);
 }
 
-void SearchNewMissingFiles(TMainForm& form)
+// The comparison of the library with the disk: the whole archive, or (with
+// a folder and conditions) the part a tree node stands for.
+void SearchNewMissingFiles(TMainForm& form, const QString& folder = QString(), const QString& titleCondition = QString(),
+                           const QString& metadataCondition = QString())
 {
     // The comparison may outlive the options dialog (run in the background):
     // it frees itself after its result window.
-    auto* compare = new TCompareArchive(QString(), [&form](int p, int m) { form.ShowProgress(p, m); },
+    auto* compare = new TCompareArchive(folder, [&form](int p, int m) { form.ShowProgress(p, m); },
                                         [&form](const QString& t) { form.ShowStatus(t); }, nullptr);
     compare->OnFinished = [&form](TCompareArchive* c) {
         QMetaObject::invokeMethod(
@@ -379,7 +383,10 @@ void SearchNewMissingFiles(TMainForm& form)
     };
     auto* dlg = CreateMmkForm<TCompareArchiveOptionsForm>(&form);
     dlg->SetCompareArchive(compare);
-    dlg->exec();
+    if (folder.isEmpty())
+        dlg->exec();
+    else
+        dlg->Execute(folder, titleCondition, metadataCondition);
     const bool cancelled = dlg->Cancelled();
     const bool started = compare->ScanThread() != nullptr || compare->IsFinished();
     delete dlg;
@@ -387,6 +394,106 @@ void SearchNewMissingFiles(TMainForm& form)
         compare->OnFinished = nullptr;
         delete compare;
     }
+}
+
+// The deepest folder shared by the files of a node (its folder, narrowed by
+// artist and album), or the base folder when they share no more than it.
+QString GetCommonFolder(const QString& base, int artistId, int folderId, int albumId)
+{
+    auto q = CreateQuery(1);
+    QString sql = QStringLiteral("select filename, sourcefilename from title, album where title.main = 1 and title.deleted = 0 "
+                                 "and album.main = 1 and album.deleted = 0 and album.albumid = title.albumid and album.folderid = ?");
+    QVariantList params{folderId};
+    if (artistId != -1) {
+        sql += QStringLiteral(" and title.artistid = ?");
+        params << artistId;
+    }
+    if (albumId != -1) {
+        sql += QStringLiteral(" and title.albumid = ?");
+        params << albumId;
+    }
+    q->SQL = sql;
+    q->Params = params;
+    q->Open();
+    QString candidate;
+    int rows = 0;
+    for (; !q->Eof() && rows <= 500; q->Next(), ++rows) {
+        QString f = q->Fields(0)->AsString();
+        if (f.isEmpty())
+            f = q->Fields(1)->AsString();
+        const QString folder = f.left(f.lastIndexOf(QLatin1Char('/')) + 1);
+        if (rows == 0) {
+            candidate = folder;
+            continue;
+        }
+        int i = 0;
+        while (i < candidate.size() - 1 && i < folder.size() && candidate.at(i) == folder.at(i))
+            ++i;
+        const int cut = int(candidate.lastIndexOf(QLatin1Char('/'), i));
+        // A later file that shares no more than the base folder leaves the
+        // candidate as it is.
+        if (cut > base.size() - 1)
+            candidate = folder.left(cut + 1);
+    }
+    return candidate.size() > 2 ? candidate : base;
+}
+
+// "Nach Änderungen im Dateisystem suchen" on a tree node: the comparison
+// limited to the files of that node; the whole archive for the root and
+// the letter groups.
+void CheckForModifications(TMainForm& form)
+{
+    if (!CheckAvailableRAM(50))
+        return;
+    TMP3Explorer* e = MainExplorer(form);
+    if (!e)
+        return;
+    e->EndEditNodes();
+    const TNodeData* d = FocusedTreeData(e);
+    const bool fileSystemView = e->DisplayMode() == 1;
+    if (!fileSystemView && (!d || d->ID <= 0 || !d->Caption.isEmpty())) {
+        SearchNewMissingFiles(form);
+        return;
+    }
+    if (!d)
+        return;
+    QString base;
+    if (fileSystemView) {
+        base = d->FolderPath;
+    } else {
+        const TSettings* s = TMerge::EngineSettings();
+        base = QDir(s ? s->TargetDir : QString()).filePath(TMerge::GetFolderPath(d->ID));
+    }
+    if (!base.endsWith(QLatin1Char('/')))
+        base += QLatin1Char('/');
+    if (!fileSystemView && (d->ArtistID != -1 || d->AlbumID != -1))
+        base = GetCommonFolder(base, d->ArtistID, d->ID, d->AlbumID);
+    QString titles, metadata;
+    if (d->AlbumID != -1) {
+        titles = QStringLiteral(" title.albumid = %1").arg(d->AlbumID);
+        metadata = QStringLiteral(" ((albumid = %1) ").arg(d->AlbumID);
+        if (d->ArtistID != -1)
+            metadata += QStringLiteral(" or (artistid = %1) ").arg(d->ArtistID);
+        metadata += QStringLiteral(" or datatype = 3) ");
+    } else if (d->ArtistID != -1) {
+        titles = QStringLiteral(" title.artistid = %1 and title.albumid in (select albumid from album where album.folderid = %2) ")
+                     .arg(d->ArtistID)
+                     .arg(d->ID);
+    }
+    if (!fileSystemView && d->ID > 0 && d->AlbumID == -1) {
+        if (!titles.isEmpty())
+            titles += QStringLiteral(" and ");
+        titles += QStringLiteral(" (title.albumid in (select albumid from album where album.folderid = %1)) ").arg(d->ID);
+    }
+    if (fileSystemView) {
+        // The folder enters the statement as a quoted literal.
+        const QString quoted = QString::fromUtf8(EscapeSQLString(base + QLatin1Char('*')));
+        const QString titleFiles = QStringLiteral("( (CompFilename(title.filename, '%1') <> 0)  or  (CompFilename(title.sourcefilename, '%1') <> 0) )").arg(quoted);
+        const QString metaFiles = QStringLiteral("( (CompFilename(filename, '%1') <> 0)  or  (CompFilename(sourcefilename, '%1') <> 0) )").arg(quoted);
+        titles += (titles.isEmpty() ? QString() : QStringLiteral(" and ")) + titleFiles;
+        metadata += (metadata.isEmpty() ? QString() : QStringLiteral(" and ")) + metaFiles;
+    }
+    SearchNewMissingFiles(form, base, titles, metadata);
 }
 
 void ConfigureWatchDirectories(TMainForm& form)
@@ -415,6 +522,7 @@ void ConfigureWatchDirectories(TMainForm& form)
 void InstallDiskActions(TMainForm& form)
 {
     form.SetActionHandler(QStringLiteral("acSearchNewMissingFiles"), [&form] { RunLogged([&] { SearchNewMissingFiles(form); }); });
+    form.SetActionHandler(QStringLiteral("acCheckForModifications"), [&form] { RunLogged([&] { CheckForModifications(form); }); });
     form.SetActionHandler(QStringLiteral("acWatchDirectories"), [&form] { RunLogged([&] { ConfigureWatchDirectories(form); }); });
     form.SetActionHandler(QStringLiteral("acSearchEmptyFolders"), [&form] { RunLogged([&] { SearchEmptyFolders(form); }); });
     form.SetActionHandler(QStringLiteral("acRelocate"), [&form] { Relocate(form); });
