@@ -13130,6 +13130,78 @@ Do you want to back them up now?</translation>
         <source>Liedtexte im Internet suchen</source>
         <translation>Search the Internet for lyrics</translation>
     </message>
+    <message>
+        <source>Albumliste</source>
+        <translation>Album list</translation>
+    </message>
+    <message>
+        <source>Berechnung der korrigierten Bitrate abbrechen</source>
+        <translation>Cancel the corrected bitrate calculation</translation>
+    </message>
+    <message>
+        <source>Berechnung der korrigierten Bitrate beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation>Calculation of the corrected bitrate finished. Press F5 to show the results.</translation>
+    </message>
+    <message>
+        <source>Berechnung der korrigierten Bitrate beendet.
+Es sind %1 Fehler aufgetreten.
+Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation>Calculation of the corrected bitrate finished.
+%1 errors occurred.
+Press F5 to show the results.</translation>
+    </message>
+    <message>
+        <source>Bericht erstellt.</source>
+        <translation>Report created.</translation>
+    </message>
+    <message>
+        <source>Bericht</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Die Berechnung der korrigierten Bitrate  wurde abgebrochen.</source>
+        <translation>The calculation of the corrected bitrate was cancelled.</translation>
+    </message>
+    <message>
+        <source>Erzeuge Bericht...</source>
+        <translation>Creating the report...</translation>
+    </message>
+    <message>
+        <source>Excel-Dateien</source>
+        <translation>Excel files</translation>
+    </message>
+    <message>
+        <source>Export beendet.</source>
+        <translation>Export finished.</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Suche nach BPM abbrechen</source>
+        <translation>Cancel the BPM search</translation>
+    </message>
+    <message>
+        <source>Suche nach BPM beendet. Drücken Sie F5, um die Ergebnisse anzuzeigen.</source>
+        <translation>BPM search finished. Press F5 to show the results.</translation>
+    </message>
+    <message>
+        <source>Suche nach BPM wurde abgebrochen.</source>
+        <translation>The BPM search was cancelled.</translation>
+    </message>
+    <message>
+        <source>csv-Dateien</source>
+        <translation>CSV files</translation>
+    </message>
+    <message>
+        <source>html-Dateien</source>
+        <translation>HTML files</translation>
+    </message>
+    <message>
+        <source>xml-Dateien</source>
+        <translation>XML files</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
