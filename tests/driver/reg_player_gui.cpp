@@ -33,7 +33,8 @@
 //         player seek VALUE RANGE        moves a position slider (range 100|2000)
 //         player listen FILE SECONDS     plays FILE from a position on
 //         stars hover|click X            the mouse over the playing title's stars
-// Dumps:  playlist [N]                   entry|ROW|FILE|MARKS, MARKS of F focused,
+// Dumps:  cliptext                       cliptext|LINE of the system clipboard
+//         playlist [N]                   entry|ROW|FILE|MARKS, MARKS of F focused,
 //                                        S selected, C current, P playing, Q queued,
 //                                        H hidden, M missing; then
 //                                        playlist|COUNT|NAME|FILTER|SOURCE (the panel,
@@ -68,6 +69,7 @@
 #include "player/ui/StarBox.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -329,6 +331,12 @@ MMK_GUI_STEP("stars", "hover|click X", [](const QStringList& a, TGuiRun& run) {
     else
         s->HoverAt(x);
     settle();
+});
+
+// "cliptext|LINE" for each line of the system clipboard's text.
+MMK_GUI_DUMP("cliptext", "", [](const QStringList&, TGuiRun& run) {
+    for (const QString& line : QApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        run.Out.row({QStringLiteral("cliptext"), line});
 });
 
 MMK_GUI_DUMP("playlist", "[N]", [](const QStringList& a, TGuiRun& run) {

@@ -129,3 +129,20 @@ TEST_F(PlayerGui, StarsAndThePlayDetailsWindowFollowThePlayingTitle)
     EXPECT_EQ(Lines(r.out, "row|").value(1), QStringLiteral("row|1|%1|1").arg(files[1]));
     EXPECT_EQ(Lines(r.out, "details|"), QStringList{QStringLiteral("details|1")});
 }
+
+TEST_F(PlayerGui, ThePlaylistsPopupCopiesItsEntriesShortOrLong)
+{
+    const auto r = Gui({"playlist show", Add(), "playlist focus 0", "click mnPECopyToClipboard", "dump cliptext", "click mnPECopyToClipboardLong",
+                        "dump cliptext"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList lines = Lines(r.out, "cliptext|");
+    // A heading and one line per entry, twice.
+    ASSERT_EQ(lines.size(), 8) << r.out.toStdString();
+    const QStringList shortFirst = lines[1].section(QLatin1Char('|'), 1).split(QLatin1Char('\t'));
+    EXPECT_EQ(shortFirst.size(), 3) << lines[1].toStdString();
+    EXPECT_EQ(shortFirst.value(0), QStringLiteral("1"));
+    EXPECT_EQ(lines[3].section(QLatin1Char('|'), 1).section(QLatin1Char('\t'), 0, 0), QStringLiteral("3"));
+    // The long form names the files.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(lines[5 + i].endsWith(files[i])) << lines[5 + i].toStdString();
+}

@@ -1224,6 +1224,9 @@ void TMainFormPlayer::installHandlers()
     auto set = [&f](const char* name, std::function<void()> fn) { f.SetActionHandler(QLatin1String(name), std::move(fn)); };
 
     set("acPlayFile", [this] { PlayCommand(listFocused()); });
+    // The playlist editor's entries: number, title and duration, or every field.
+    set("mnPECopyToClipboard", [this] { m_editor->CopyToClipboard(); });
+    set("mnPECopyToClipboardLong", [this] { m_editor->CopyToClipboardLong(); });
     set("acStopPlaying", [&c] { c.Stop(); });
     set("acPlayNextTrack", [&c] { c.PlayNext(); });
     set("acPlayPreviousTrack", [&c] { c.PlayPrevious(); });
