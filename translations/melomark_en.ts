@@ -13202,6 +13202,10 @@ Press F5 to show the results.</translation>
         <source>xml-Dateien</source>
         <translation>XML files</translation>
     </message>
+    <message>
+        <source>Geniales Programm zum Aufräumen von Musiksammlungen</source>
+        <translation>Brilliant program for tidying up music collections</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

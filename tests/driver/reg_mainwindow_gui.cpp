@@ -11,6 +11,8 @@
 //         job sleep SECONDS    a background job that runs "sleep" (its end
 //                              prints "job|sleep|EXITCODE")
 //         message ID W L       posts a private message to the window
+//         tray install         the notification-area entries as on a
+//                              desktop that has a notification area
 //         readonly 0|1 [PASSWORD]
 // Dumps:  actions              action|CATEGORY|NAME|CAPTION|KEYS|ENABLED|VISIBLE|CHECKED,
 //                              then category|NAME|COUNT
@@ -19,11 +21,13 @@
 //         caption              caption|TITLE
 //         progress             progress|VISIBLE|MIN|MAX|POS|LOCKED
 //         balloon              balloon|KIND|VISIBLE|TITLE|TEXT|MS
+//         tray                 tray|ICON VISIBLE|WINDOW VISIBLE
 //         pages                page|I|NAME|CAPTION|VISIBLE|ACTIVE|UNDOCKED
 //         layout               layout|CLIENTWxH|TREEW|PAGESH|BANDS
 #include "CliText.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
+#include "mainwindow/ui/MainActionHandlers.h"
 #include "core/ExecuteProgram.h"
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
@@ -144,6 +148,18 @@ MMK_GUI_WINDOW("TMainForm", "", [](const QStringList&, TGuiRun& run) -> QWidget*
     return form;
 });
 MMK_GUI_DEFAULT_WINDOW("TMainForm");
+
+MMK_GUI_STEP("tray", "install", [](const QStringList& a, TGuiRun& run) {
+    if (CliArg(a, 0, "install") != QLatin1String("install"))
+        throw CliError(QStringLiteral("tray: install"));
+    InstallTrayActions(*GuiMainForm(run), true);
+});
+
+MMK_GUI_DUMP("tray", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    run.Out.row({QStringLiteral("tray"), TrayIconShown(*f) ? QStringLiteral("1") : QStringLiteral("0"),
+                 f->isVisible() ? QStringLiteral("1") : QStringLiteral("0")});
+});
 
 MMK_GUI_STEP("click", "ENTRY", [](const QStringList& a, TGuiRun& run) {
     TMainForm* f = GuiMainForm(run);

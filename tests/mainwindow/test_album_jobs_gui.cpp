@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
 
 namespace {
 
@@ -134,4 +136,48 @@ TEST_F(AlbumJobsGui, AFinishedRunAnnouncesItselfAndListsTheFilesThatFailed)
     QFile o(opened);
     ASSERT_TRUE(o.open(QIODevice::ReadOnly)) << "the list was not opened";
     EXPECT_EQ(QString::fromUtf8(o.readAll()).trimmed(), report);
+}
+
+TEST_F(AlbumJobsGui, TheSpectrumShowsTheFocusedTitleOrTheTwoSelected)
+{
+    auto r = Gui({}, {"select tree " + path, "focus list", "select list 1", "enable", "action acShowSpectrum", "await TShowSpectrumForm",
+                      "dump spectrum"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(Line(r.out, "spectrum|").contains(QStringLiteral("|twofiles=0|"))) << r.out.toStdString();
+    r = Gui({}, {"select tree " + path, "focus list", "select list 0,1", "enable", "action acShowSpectrum", "await TShowSpectrumForm",
+                 "dump spectrum"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(Line(r.out, "spectrum|").contains(QStringLiteral("|twofiles=1|"))) << r.out.toStdString();
+    // Nothing in the list to show: the entry is off.
+    r = Gui({}, {"select tree " + path, "focus tree", "enable", "dump handlers", "dump actions"});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("handler|acShowSpectrum|1"))) << r.out.toStdString();
+}
+
+TEST_F(AlbumJobsGui, ThePicturesOfTheFocusedTitlesAlbumOpenInTheEditor)
+{
+    // A second album: only the focused title's album comes in.
+    ImportedAlbum(QStringLiteral("b"), QStringLiteral("Bo Lind"), QStringLiteral("Second Album"), 3);
+    // The entry belongs to the picture's pop-up menu, which enables it.
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 1", "enable", "popup meta",
+                            "popup pick PopupMenu1 Eingebettete Bilder aller*",
+                            "await TFileImageEditForm", "dump pictures", "close"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    // The two files of the first album, not the three of the second.
+    EXPECT_TRUE(Line(r.out, "lInfo|").contains(QStringLiteral(" 2 Dateien"))) << r.out.toStdString();
+}
+
+TEST_F(AlbumJobsGui, APictureOnTheClipboardIsPastedOntoTheFocusedTitlesAlbum)
+{
+    const QString picture = music + QStringLiteral("/cover.jpg");
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkRed);
+    ASSERT_TRUE(image.save(picture, "JPG"));
+    const QString count = QStringLiteral("query select count(*) from metadata m join album b on b.albumid = m.albumid "
+                                         "where b.albumname = 'First Album' and m.deleted = 0");
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 0", "clipfiles " + picture, "enable", count,
+                            "click mnPastePic", count});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList counts = r.out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^query\\|")));
+    ASSERT_EQ(counts.size(), 2) << r.out.toStdString();
+    EXPECT_EQ(counts[1].section(QLatin1Char('|'), 1).toInt(), counts[0].section(QLatin1Char('|'), 1).toInt() + 1) << r.out.toStdString();
 }

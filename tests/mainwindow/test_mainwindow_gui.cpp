@@ -337,3 +337,64 @@ TEST_F(MainWindowGui, MissingIconsAndAnUnwritableDataFolderGiveOneBox)
     EXPECT_TRUE(errors[0].contains(QStringLiteral("ist schreibgeschützt"))) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("caption|Melomark - "))) << "a running window\n" << r.out.toStdString();
 }
+
+TEST_F(MainWindowGui, TheWindowHidesInTheNotificationAreaAndComesBack)
+{
+    // Without a notification area (the offscreen desktop has none) the
+    // entries have nothing to do and stay disabled.
+    auto r = gui({QStringLiteral("dump handlers"), QStringLiteral("enable"), QStringLiteral("dump actions")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("handler|acMinimizeToTray|0"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("handler|Wiederherstellen2|0"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|acMinimizeToTray|Anwendung in Infobereich minimieren|Ctrl+Alt+M|0|"))) << r.out.toStdString();
+    // With one: the icon replaces the window and the menu's "Wiederherstellen"
+    // brings it back.
+    r = gui({QStringLiteral("tray install"), QStringLiteral("dump tray"), QStringLiteral("click acMinimizeToTray"), QStringLiteral("dump tray"),
+             QStringLiteral("click Wiederherstellen2"), QStringLiteral("dump tray")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("tray|0|1\ntray|1|0\ntray|0|1\n"))) << r.out.toStdString();
+}
+
+TEST_F(MainWindowGui, ShareAndWebEntriesOpenTheirSetAddressesAndStayOffWithoutOne)
+{
+    // Nothing set: nothing to open.
+    auto r = gui({QStringLiteral("dump handlers")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    for (const char* entry : {"acFacebook", "acGooglePlus", "acTwitter", "mnWeb"})
+        EXPECT_TRUE(r.out.contains(QStringLiteral("handler|%1|0").arg(QLatin1String(entry)))) << entry;
+
+    // An opener stand-in that notes what it opens.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QString opened = bin.filePath(QStringLiteral("opened.txt"));
+    {
+        QFile f(bin.filePath(QStringLiteral("xdg-open")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(opened).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
+    setIni(QStringLiteral("Settings"), QStringLiteral("HomePageURL"), QStringLiteral("https://melomark.example/"));
+    setIni(QStringLiteral("Settings"), QStringLiteral("TwitterShareURL"), QStringLiteral("https://share.example/home"));
+    setIni(QStringLiteral("Settings"), QStringLiteral("GooglePlusShareURL"), QStringLiteral("javascript:alert(1)"));
+    setIni(QStringLiteral("Settings"), QStringLiteral("ChangeLogURL"), QStringLiteral("https://melomark.example/changes"));
+    r = gui({QStringLiteral("dump handlers"), QStringLiteral("click acTwitter"), QStringLiteral("click mnWeb")});
+    qputenv("PATH", oldPath);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("handler|acTwitter|1"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("handler|mnWeb|1"))) << r.out.toStdString();
+    // No share page, or one that is no web address: off.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("handler|acFacebook|0"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("handler|acGooglePlus|0"))) << r.out.toStdString();
+    QFile f(opened);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2) << lines.join(QLatin1Char('\n')).toStdString();
+    // The text travels percent-encoded in one query item.
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("https://share.example/home?status=Geniales%20Programm"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Aufr%C3%A4umen%20von%20Musiksammlungen%2C%20https%3A%2F%2Fmelomark.example%2F")))
+        << lines[0].toStdString();
+    EXPECT_EQ(lines[1], QStringLiteral("https://melomark.example/changes"));
+}

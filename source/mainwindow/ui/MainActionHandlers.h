@@ -119,6 +119,11 @@ void InstallExportActions(TMainForm& form);
 // Exports to files: titles of a node or of the list, album lists, the
 // statistics report.
 void InstallListExportActions(TMainForm& form);
+// The notification area: hiding the window there and restoring it; no
+// handlers (entries disabled) when the desktop has no notification area.
+void InstallTrayActions(TMainForm& form);
+void InstallTrayActions(TMainForm& form, bool trayAvailable);
+bool TrayIconShown(TMainForm& form);
 // Exports the titles of the focused tree node (or of the list's selection
 // while the list is active) into folder; flag is kept for the repeat.
 void ExportToDirectory(TMainForm& form, const QString& folder, int flag);
@@ -131,6 +136,11 @@ void ArtistsDetailsPanelBuilt(TMainForm& form, QWidget* featuringEdit);
 
 // The picture panel of the details page and the commands on its shown entry.
 void InstallPictureActions(TMainForm& form);
+// Files (or a picture) on the clipboard into the library: onto the focused
+// tree node, or the focused list title's album with forceList or when the
+// list has the focus; after the playlist panel's focused entry when that
+// has the focus.
+void PasteClipboardFiles(TMainForm& form, bool forceList);
 // The details page was built: the picture panel goes to its top.
 void PicturesDetailsPanelBuilt(TMainForm& form, QWidget* sheet);
 // The focused title (nullptr: none) and the number of selected titles.

@@ -42,6 +42,7 @@ void TMainForm::installActionHandlers()
     InstallArtistActions(*this);
     InstallExportActions(*this);
     InstallListExportActions(*this);
+    InstallTrayActions(*this);
     InstallPictureActions(*this);
     InstallCoverActions(*this);
     InstallCleanUpActions(*this);

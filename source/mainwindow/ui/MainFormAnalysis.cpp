@@ -1,16 +1,18 @@
 // The main window's analysis and file commands: loudness normalisation of the
 // albums under the focused node (gain tool or ReplayGain), the search for
 // music files with errors and the transcoding of music files, over the node,
-// the filtered list or the selection.
+// the filtered list or the selection; the spectrum window of listed titles.
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "analysis/NormalizeJob.h"
 #include "analysis/ui/WizardNormalizeForm.h"
+#include "analysis/ui/ShowSpectrumForm.h"
 #include "analysis/ui/WizardSearchMusicErrorsForm.h"
 #include "core/SystemUtils.h"
 #include "core/ui/RootForm.h"
 #include "core/ui/WindowHelpers.h"
 #include "explorer/MP3Explorer.h"
+#include "explorer/VirtualTree.h"
 #include "media/ui/TranscodeForm.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
@@ -143,10 +145,41 @@ void Transcode(TMainForm& form)
     }
 }
 
+// "Frequenzspektrum anzeigen...": the spectrum of the focused title, or of
+// the two selected titles one above the other. Ctrl alone shows the
+// channels together, Ctrl with Shift split.
+void ShowSpectrum(TMainForm& form)
+{
+    TMP3Explorer* e = MainExplorer(form);
+    if (!e || !form.Frame().CanExecuteAction())
+        return;
+    TExplorerNode* focused = e->List()->Focused();
+    if (!focused || !focused->Track)
+        return;
+    e->EndEditNodes();
+    auto* w = CreateMmkForm<TShowSpectrumForm>(&form);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+    if (keys & Qt::ControlModifier)
+        w->Options.SplitChannels = (keys & Qt::ShiftModifier) != 0;
+    const QList<TExplorerNode*> selected = e->List()->SelectedNodes();
+    w->show();
+    if (selected.size() == 2) {
+        TExplorerNode* other = selected.first() == focused ? selected.last() : selected.first();
+        if (other->Track) {
+            w->ShowTwoFiles(other->Track->FileName, focused->Track->FileName, false);
+            return;
+        }
+    }
+    // A missing file is reported and the window closes itself.
+    w->ShowFile(focused->Track->FileName, 1, false);
+}
+
 } // namespace
 
 void InstallAnalysisActions(TMainForm& form)
 {
+    form.SetActionHandler(QStringLiteral("acShowSpectrum"), [&form] { ShowSpectrum(form); });
     form.SetActionHandler(QStringLiteral("acNormalizeMP3Gain"), [&form] { Normalize(form, NORMALIZE_MODE_GAINTOOL); });
     form.SetActionHandler(QStringLiteral("acNormalizeReplayGain"), [&form] { Normalize(form, NORMALIZE_MODE_REPLAYGAIN); });
     form.SetActionHandler(QStringLiteral("MusikdateienmitFehlernsuchen1"), [&form] { SearchMusicErrors(form); });

@@ -13,12 +13,17 @@
 #include "core/ui/RootForm.h"
 #include "database/Query.h"
 #include "editing/LoadMetadataThread.h"
+#include "core/ExecuteProgram.h"
+#include "core/ProgramState.h"
+#include "explorer/FileDragDrop.h"
 #include "explorer/MP3Explorer.h"
+#include "explorer/VirtualTree.h"
 #include "explorer/ui/ImageViewerForm.h"
 #include "import/Merge.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MetaEntries.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainFormPlayer.h"
 #include "tags/ID3Access.h"
 #include "tags/ID3AccessBase.h"
 #include "tags/MP3List.h"
@@ -597,11 +602,79 @@ void installPictureCommands(TMainForm& form)
             data->setImageData(image);
         QApplication::clipboard()->setMimeData(data);
     });
+    form.SetActionHandler(QStringLiteral("mnPastePic"), [&form] { PasteClipboardFiles(form, true); });
+}
+
+// Whether the clipboard offers a picture file (what "Einfügen" of the
+// picture panel takes).
+bool ClipboardHasPicture()
+{
+    QStringList files;
+    if (!GetClipboardFiles(files, false))
+        return false;
+    for (const QString& f : std::as_const(files))
+        if (IsImageExtension(QFileInfo(f).suffix()))
+            return true;
+    return false;
 }
 
 } // namespace
 
-void InstallPictureActions(TMainForm& form) { installPictureCommands(form); }
+void InstallPictureActions(TMainForm& form)
+{
+    // The paste commands read the desktop's clipboard.
+    TFileDragDrop::SetClipboardSource([] { return QApplication::clipboard()->mimeData(); });
+    installPictureCommands(form);
+}
+
+void PasteClipboardFiles(TMainForm& form, bool forceList)
+{
+    TMP3Explorer* e = MainExplorer(form);
+    if (!e || LibraryReadOnlyMode())
+        return;
+    QStringList files;
+    if (!GetClipboardFiles(files, true) || files.isEmpty())
+        return;
+    // The playlist panel has the focus: the files follow its focused entry.
+    if (TMainFormPlayer* player = TMainFormPlayer::Of(form); player && player->ListFocused()) {
+        player->PanelEditor().AddFilesAsNext(files);
+        return;
+    }
+    int folderId = -1, artistId = -1, albumId = -1;
+    if (!forceList && !TrackListActive(form)) {
+        TExplorerNode* n = e->Tree()->Focused();
+        if (!n || !n->Data)
+            return;
+        folderId = n->Data->ID;
+        artistId = n->Data->ArtistID;
+        albumId = n->Data->AlbumID;
+    } else {
+        TExplorerNode* n = e->List()->Focused();
+        if (!n || !n->Track)
+            return;
+        folderId = n->Track->FolderID;
+        albumId = n->Track->AlbumID;
+        artistId = n->Track->Sampler ? -1 : n->Track->ArtistID;
+    }
+    e->EndEditNodes();
+    e->CheckBeginTrans();
+    QPointer<TMainForm> alive(&form);
+    RunLogged([&] {
+        TFileDragDrop drop(nullptr, artistId, albumId, folderId);
+        drop.SetTargetFolderID(folderId);
+        drop.SetKeepTransactionOpen(true);
+        const bool changed = drop.ImportDroppedFiles(
+            false, true,
+            [alive](int position, int maximum) {
+                if (alive)
+                    alive->ShowProgress(position, maximum);
+            },
+            true, e->IsAllLibrariesSelected() ? -1 : e->Library(), &files);
+        form.ShowProgress(-1, -1);
+        if (changed)
+            e->RefreshTree(-1, -1, -1, QString(), QString(), true);
+    });
+}
 
 void PicturesDetailsPanelBuilt(TMainForm& form, QWidget* sheet)
 {
@@ -641,6 +714,7 @@ void UpdatePictureActions(TMainForm& form)
     set("acShowImageViewer", p && !p->Multi() && !p->MetadataFiles().isEmpty());
     set("acAddPicture", p && p->AlbumId() != -1);
     set("mnCopyPic", p && p->HasEntry());
+    set("mnPastePic", p && !p->Multi() && ClipboardHasPicture());
 }
 
 const TMP3Item* PicturePanelTitle(TMainForm& form)

@@ -17,6 +17,7 @@
 #include "editing/ui/UserdefinedPathSettingsForm.h"
 #include "explorer/FileSystemView.h"
 #include "explorer/MP3Explorer.h"
+#include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "import/Merge.h"
 #include "mainwindow/ui/MainForm.h"
@@ -262,6 +263,17 @@ void InstallPropertyActions(TMainForm& form)
         const int albumId = FocusedAlbumID(MainExplorer(*f));
         if (albumId != -1 && EditAlbumPictures(f, albumId, *f))
             Refresh(MainExplorer(*f), true);
+    });
+    // "Eingebettete Bilder aller Titel des Albums bearbeiten...": the album
+    // of the list's focused title.
+    form.SetActionHandler(QStringLiteral("EingebetteteBilderbearbeiten2"), [f] {
+        TMP3Explorer* e = MainExplorer(*f);
+        TExplorerNode* n = e ? e->List()->Focused() : nullptr;
+        if (!n || !n->Track || n->Track->AlbumID == -1)
+            return;
+        e->EndEditNodes();
+        if (EditAlbumPictures(f, n->Track->AlbumID, *f))
+            Refresh(e, true);
     });
     form.SetActionHandler(QStringLiteral("acResolveSampler"), [f] { ResolveSampler(*f); });
     form.SetActionHandler(QStringLiteral("acAdjustTags"), [f] { FillGenreYear(*f); });

@@ -1,11 +1,14 @@
 // The main window's support commands: the update check (by hand and at
 // start-up), problem reports by mail and by upload, the exception dialog
-// for faults that no handler caught, and the drag-and-drop collector.
+// for faults that no handler caught, the drag-and-drop collector, the help
+// page, the program's web page and the share entries.
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/SystemUtils.h"
+#include "core/ui/HelpTopics.h"
 #include "core/ui/GuardedApplication.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -20,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QUrl>
 #include <QPointer>
 #include <QTimer>
 
@@ -128,6 +133,60 @@ void RunDndMode(TMainForm& form)
         e->RefreshTree(-1, -1, -1, QString(), QString(), true);
 }
 
+// The help keyword of the focused control or the first of its parents that
+// has one (pages keep theirs as "What's this" text), else the window's.
+QString HelpKeyword()
+{
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (w->whatsThis().endsWith(QLatin1String(".htm")))
+            return w->whatsThis();
+    return QStringLiteral("main.htm");
+}
+
+// The share text: the program's praise and its home page.
+QString ShareText(const QString& homePage)
+{
+    return Tr("Geniales Programm zum Aufräumen von Musiksammlungen") + QStringLiteral(", ") + homePage;
+}
+
+// The address of a share entry: the share page of the setting with its
+// query; empty when the setting or the home page is empty.
+QString ShareAddress(const QString& action)
+{
+    const QString section = QStringLiteral("Settings");
+    const QString home = RegistryReadStringDefault(section, QStringLiteral("HomePageURL"), QString()).trimmed();
+    if (home.isEmpty())
+        return QString();
+    QString page;
+    QList<QPair<QString, QString>> items;
+    if (action == QLatin1String("acFacebook")) {
+        page = RegistryReadStringDefault(section, QStringLiteral("FacebookShareURL"), QString()).trimmed();
+        items = {{QStringLiteral("s"), QStringLiteral("100")},
+                 {QStringLiteral("p[url]"), home},
+                 {QStringLiteral("p[title]"), QStringLiteral("Melomark")},
+                 {QStringLiteral("p[summary]"), ShareText(home)}};
+    } else if (action == QLatin1String("acGooglePlus")) {
+        page = RegistryReadStringDefault(section, QStringLiteral("GooglePlusShareURL"), QString()).trimmed();
+        items = {{QStringLiteral("url"), home}};
+    } else {
+        page = RegistryReadStringDefault(section, QStringLiteral("TwitterShareURL"), QString()).trimmed();
+        items = {{QStringLiteral("status"), ShareText(home)}};
+    }
+    const QUrl url(page);
+    if (page.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return QString();
+    // Every name and value percent-encoded as UTF-8, so that nothing in the
+    // text can end its item or the address.
+    QByteArray query;
+    for (const auto& [name, value] : std::as_const(items)) {
+        if (!query.isEmpty())
+            query += '&';
+        query += QUrl::toPercentEncoding(name) + '=' + QUrl::toPercentEncoding(value);
+    }
+    const QByteArray base = url.toEncoded();
+    return QString::fromLatin1(base + (url.hasQuery() ? '&' : '?') + query);
+}
+
 } // namespace
 
 void InstallSupportActions(TMainForm& form)
@@ -151,6 +210,25 @@ void InstallSupportActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("CR1"), [f] { SendReport(*f, false, true, false); });
     form.SetActionHandler(QStringLiteral("FTPUpload1"), [f] { UploadReport(*f); });
     form.SetActionHandler(QStringLiteral("acDNDMode"), [f] { RunDndMode(*f); });
+    // Entries whose page does not exist here (no help shipped, no web or
+    // share address set) get no handler and stay disabled.
+    if (QFileInfo(HelpTopicFile(QStringLiteral("main.htm"))).isFile())
+        form.SetActionHandler(QStringLiteral("Hilfe1"), [] { ShowHelpTopic(HelpKeyword()); });
+    const QString changes = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("ChangeLogURL"), QString()).trimmed();
+    if (!changes.isEmpty())
+        form.SetActionHandler(QStringLiteral("mnWeb"), [changes] { ShellOpen(changes.toUtf8()); });
+    for (const char* action : {"acFacebook", "acGooglePlus", "acTwitter"}) {
+        const QString name = QLatin1String(action);
+        if (ShareAddress(name).isEmpty())
+            continue;
+        form.SetActionHandler(name, [f, name] {
+            if (!f->Frame().CanExecuteAction())
+                return;
+            const QString address = ShareAddress(name);
+            if (!address.isEmpty())
+                ShellOpen(address.toUtf8());
+        });
+    }
 
     QPointer<TMainForm> p(f);
     SetUnhandledExceptionHandler([p](const QString& report) {
