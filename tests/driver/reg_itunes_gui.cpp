@@ -16,6 +16,7 @@
 //   open TITunesImportPlaylistForm
 //                        the playlist backup over the simulated iTunes
 //   itunes-wait [MS]     runs events until the dialog's scan or run has ended
+//                        (at most 150 s unless given)
 //                        (the export dialog: also the run it starts by itself)
 //                        (the playlist dialogs: until iTunes was reached and
 //                        no run is going on; a dialog that closed meanwhile ends it)
@@ -31,6 +32,7 @@
 //                        folder offered, node|DEPTH|TEXT per tree node
 #include "CliRegistry.h"
 #include "GuiDriver.h"
+#include "core/MkThread.h"
 #include "core/Language.h"
 #include "core/Registry.h"
 #include "core/ui/RootForm.h"
@@ -173,7 +175,9 @@ TITunesExportForm* ExportForm(TGuiRun& run)
 }
 
 MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
-    const int limit = a.isEmpty() ? 600000 : int(CliIntArg(a, 0, "MS"));
+    // Below the tests' own limit for a whole run, so that a run that does not
+    // end says what it waited for.
+    const int limit = a.isEmpty() ? 150000 : int(CliIntArg(a, 0, "MS"));
     QElapsedTimer t;
     t.start();
     if (QPointer<TITunesQuickSyncForm> q = qobject_cast<TITunesQuickSyncForm*>(run.Window())) {
@@ -181,6 +185,7 @@ MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
         while (q && (!q->Scanned() || q->Running())) {
             if (t.elapsed() > limit)
                 throw CliError(QStringLiteral("the dialog's scan did not end within %1 ms").arg(limit));
+            TMkThread::WaitForSynchronize(5);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return;
@@ -189,6 +194,7 @@ MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
         while (b && (!b->Initialised() || b->Running()) && b->isVisible()) {
             if (t.elapsed() > limit)
                 throw CliError(QStringLiteral("the dialog did not become ready within %1 ms").arg(limit));
+            TMkThread::WaitForSynchronize(5);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return;
@@ -197,6 +203,7 @@ MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
         while (c && (!c->Initialised() || c->Running()) && c->isVisible()) {
             if (t.elapsed() > limit)
                 throw CliError(QStringLiteral("the dialog did not become ready within %1 ms").arg(limit));
+            TMkThread::WaitForSynchronize(5);
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         }
         return;
@@ -206,7 +213,8 @@ MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
     while (f->Running() || f->AutoExportTimer->isActive()) {
         if (t.elapsed() > limit)
             throw CliError(QStringLiteral("the dialog's run did not end within %1 ms").arg(limit));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        TMkThread::WaitForSynchronize(5);
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 });
 
