@@ -271,7 +271,10 @@ std::shared_ptr<TLyricsAccess::TFetch> TLyricsAccess::fetch(const QString& url, 
     auto state = std::make_shared<TFetch>();
     const std::shared_ptr<std::atomic<bool>> stop = m_stop;
     const int gap = SpacingMs;
-    const int timeout = m_deadline > 0 ? int(std::max<qint64>(1000, m_deadline - NowMs())) : 60000;
+    // The request's own limit lies a little past the search's deadline, so
+    // that a page that does not answer ends as the search's time-out (seen
+    // by the loop below), not as an ordinary failed request a moment before.
+    const int timeout = m_deadline > 0 ? int(std::max<qint64>(1000, m_deadline - NowMs()) + 1000) : 60000;
     const QByteArray address = url.toUtf8();
     m_workers.emplace_back([state, stop, gap, spaced, timeout, address, maxBytes] {
         if (spaced && !Spacing().WaitForTurn(gap, *stop)) {

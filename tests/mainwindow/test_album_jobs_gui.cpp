@@ -3,6 +3,7 @@
 // and the end of a run (the hint, the list of files that failed).
 #include "MainWindowSessionFixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -180,4 +181,45 @@ TEST_F(AlbumJobsGui, APictureOnTheClipboardIsPastedOntoTheFocusedTitlesAlbum)
     const QStringList counts = r.out.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^query\\|")));
     ASSERT_EQ(counts.size(), 2) << r.out.toStdString();
     EXPECT_EQ(counts[1].section(QLatin1Char('|'), 1).toInt(), counts[0].section(QLatin1Char('|'), 1).toInt() + 1) << r.out.toStdString();
+}
+
+TEST_F(AlbumJobsGui, TheShownPictureOpensWithTheDesktopsApplicationButNeverAsAProgram)
+{
+    // An image viewer stand-in, the desktop's default for JPEG pictures.
+    const QString bin = mmktest::FreshDir(QStringLiteral("openwithbin"));
+    const QString record = bin + QStringLiteral("/opened.txt");
+    auto write = [](const QString& file, const QByteArray& text, bool executable) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << file.toStdString();
+        f.write(text);
+        f.close();
+        if (executable)
+            f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    write(bin + QStringLiteral("/mmkviewer"), "#!/bin/sh\necho \"$1\" >> '" + record.toUtf8() + "'\n", true);
+    write(home + QStringLiteral("/data/applications/mmkviewer.desktop"),
+          "[Desktop Entry]\nType=Application\nName=Viewer\nMimeType=image/jpeg;\nExec=" + bin.toUtf8() + "/mmkviewer %f\n", false);
+    write(home + QStringLiteral("/config/mimeapps.list"), "[Default Applications]\nimage/jpeg=mmkviewer.desktop;\n", false);
+    const QString picture = music + QStringLiteral("/cover.jpg");
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    ASSERT_TRUE(image.save(picture, "JPG"));
+    const QStringList steps{"select tree " + path, "focus list", "select list 0", "clipfiles " + picture, "enable", "click mnPastePic",
+                            "select list 1", "select list 0", "popup meta"};
+    auto r = Gui({}, steps + QStringList{"popup pick PopupMenu1 Öffnen mit Viewer"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("PopupMenu1|Öffnen mit Viewer|1"))) << r.out.toStdString();
+    QFile f(record);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the viewer was not started";
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).trimmed().endsWith(QStringLiteral(".jpg")));
+    f.close();
+    // A picture that could run as a program is not handed on.
+    QFile::remove(record);
+    QFile p(picture);
+    ASSERT_TRUE(p.setPermissions(p.permissions() | QFileDevice::ExeOwner));
+    r = Gui({}, steps);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("PopupMenu1|Öffnen mit...|0"))) << r.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(record));
 }

@@ -141,6 +141,9 @@ void InstallPictureActions(TMainForm& form);
 // list has the focus; after the playlist panel's focused entry when that
 // has the focus.
 void PasteClipboardFiles(TMainForm& form, bool forceList);
+// "Öffnen mit …" of the picture pop-up: the desktop's application for the
+// entry shown (never for a file that could run); disabled without one.
+void PreparePictureOpenWith(TMainForm& form);
 // The details page was built: the picture panel goes to its top.
 void PicturesDetailsPanelBuilt(TMainForm& form, QWidget* sheet);
 // The focused title (nullptr: none) and the number of selected titles.

@@ -880,7 +880,6 @@ void TMainCommands::PopupMenu1Popup()
     });
     if (QAction* a = m_form.EntryAction(QStringLiteral("mnPastePic")))
         a->setEnabled(picture);
-    // No entry of the metadata panel is shown here: nothing to open.
-    if (QAction* a = m_form.Action(QStringLiteral("acOpenWith")))
-        a->setText(QCoreApplication::translate("TMainForm", "Öffnen mit") + QStringLiteral("..."));
+    // The application the shown entry opens with, when there is one.
+    PreparePictureOpenWith(m_form);
 }

@@ -24,6 +24,7 @@
 #include "mainwindow/MetaEntries.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainFormPlayer.h"
+#include "sync/ShellIntegration.h"
 #include "tags/ID3Access.h"
 #include "tags/ID3AccessBase.h"
 #include "tags/MP3List.h"
@@ -36,6 +37,7 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QImageReader>
 #include <QLabel>
 #include <QMenu>
@@ -488,6 +490,49 @@ bool moveSideFile(TMP3Explorer& e, const QString& from, const QString& to)
     return true;
 }
 
+// The application that "Öffnen mit …" of the picture pop-up starts for the
+// entry shown, chosen when the pop-up opens.
+struct TOpenWithChoice {
+    TOpenWithEntry Entry;
+    QString File;
+    bool Valid = false;
+};
+
+QHash<TMainForm*, TOpenWithChoice>& OpenWithChoices()
+{
+    static QHash<TMainForm*, TOpenWithChoice> choices;
+    return choices;
+}
+
+// A picture may be handed to another program; a file that could run
+// (executable, a desktop entry, a script) never is.
+bool SafeToOpen(const QString& file)
+{
+    const QFileInfo info(file);
+    if (!info.isFile() || info.isExecutable())
+        return false;
+    static const QStringList refused = {QStringLiteral("desktop"), QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("py"),
+                                        QStringLiteral("pl"),      QStringLiteral("rb"),  QStringLiteral("js"),   QStringLiteral("jar"),
+                                        QStringLiteral("exe"),     QStringLiteral("bat"), QStringLiteral("cmd"),  QStringLiteral("appimage")};
+    return !refused.contains(info.suffix().toLower());
+}
+
+void OpenShownPicture(TMainForm& form)
+{
+    if (!form.Frame().CanExecuteAction())
+        return;
+    if (TMP3Explorer* e = MainExplorer(form))
+        e->EndEditNodes();
+    const TOpenWithChoice choice = OpenWithChoices().value(&form);
+    TPicturePanel* p = panelOf(form);
+    // The entry shown must still be the one the application was chosen for.
+    if (!choice.Valid || !p || p->ShownFile() != choice.File || !SafeToOpen(choice.File))
+        return;
+    QString error;
+    if (!TShellIntegration::StartEntry(choice.Entry, {choice.File}, &error))
+        WriteLog("TMainForm", LOG_WARN, QStringLiteral("Open with %1: %2").arg(choice.Entry.Name, error));
+}
+
 void installPictureCommands(TMainForm& form)
 {
     onShown(form, "acRenameMeta", [&form](TPicturePanel& p, TMP3Explorer& e) {
@@ -603,6 +648,8 @@ void installPictureCommands(TMainForm& form)
         QApplication::clipboard()->setMimeData(data);
     });
     form.SetActionHandler(QStringLiteral("mnPastePic"), [&form] { PasteClipboardFiles(form, true); });
+    form.SetActionHandler(QStringLiteral("acOpenWith"), [&form] { OpenShownPicture(form); });
+    QObject::connect(&form, &QObject::destroyed, [f = &form] { OpenWithChoices().remove(f); });
 }
 
 // Whether the clipboard offers a picture file (what "Einfügen" of the
@@ -625,6 +672,34 @@ void InstallPictureActions(TMainForm& form)
     // The paste commands read the desktop's clipboard.
     TFileDragDrop::SetClipboardSource([] { return QApplication::clipboard()->mimeData(); });
     installPictureCommands(form);
+}
+
+void PreparePictureOpenWith(TMainForm& form)
+{
+    TOpenWithChoice& choice = OpenWithChoices()[&form];
+    choice = TOpenWithChoice();
+    TActionSet& actions = form.Frame().Actions();
+    const QString name = QStringLiteral("acOpenWith");
+    auto show = [&](const QString& caption, bool on) {
+        actions.SetCaption(name, caption);
+        actions.SetEnabled(name, on);
+        form.SyncActions();
+    };
+    show(QCoreApplication::translate("TMainForm", "Öffnen mit") + QStringLiteral("..."), false);
+    TPicturePanel* p = panelOf(form);
+    if (!p || !p->HasEntry())
+        return;
+    const QString file = p->ShownFile();
+    if (!SafeToOpen(file))
+        return;
+    TShellIntegration shell;
+    if (shell.FillOpenWith(QFileInfo(file).suffix()) == 0)
+        return;
+    // The desktop's default application comes first.
+    choice.Entry = shell.Entries().first();
+    choice.File = file;
+    choice.Valid = true;
+    show(QCoreApplication::translate("TMainForm", "Öffnen mit") + QLatin1Char(' ') + choice.Entry.Name, true);
 }
 
 void PasteClipboardFiles(TMainForm& form, bool forceList)
