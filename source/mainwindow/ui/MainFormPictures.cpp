@@ -683,7 +683,13 @@ void PreparePictureOpenWith(TMainForm& form)
     auto show = [&](const QString& caption, bool on) {
         actions.SetCaption(name, caption);
         actions.SetEnabled(name, on);
-        form.SyncActions();
+        // The pop-up's own entry shows it at once; the other entries the
+        // pop-up has just set stay as they are.
+        for (QAction* a : {form.Action(name), form.EntryAction(QStringLiteral("ffnen1"))})
+            if (a) {
+                a->setText(caption);
+                a->setEnabled(on);
+            }
     };
     show(QCoreApplication::translate("TMainForm", "Öffnen mit") + QStringLiteral("..."), false);
     TPicturePanel* p = panelOf(form);
