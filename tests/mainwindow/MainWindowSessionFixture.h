@@ -23,6 +23,21 @@ inline QStringList Lines(const QString& out, const char* prefix)
 
 inline QString Line(const QString& out, const char* prefix) { return Lines(out, prefix).value(0); }
 
+// A desktop opener stand-in ("xdg-open") in a fresh folder of that name: it
+// appends what it was asked to open to the file record. Answers the folder,
+// to be put first on the PATH.
+inline QString FakeOpener(const QString& name, QString& record)
+{
+    const QString bin = mmktest::FreshDir(name);
+    record = bin + QStringLiteral("/opened.txt");
+    QFile f(bin + QStringLiteral("/xdg-open"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(record).toUtf8());
+    f.close();
+    f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    return bin;
+}
+
 class MainWindowSession : public ::testing::Test {
 protected:
     void SetUp() override

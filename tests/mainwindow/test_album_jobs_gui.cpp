@@ -21,29 +21,11 @@ protected:
         ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("First Album"), 2);
         path = AlbumPath(QStringLiteral("First Album"));
     }
-    // A desktop opener stand-in first on the PATH: it notes what it was asked
-    // to open.
-    QString FakeOpener()
-    {
-        const QString bin = mmktest::FreshDir(QStringLiteral("albumjobsbin"));
-        opened = bin + QStringLiteral("/opened.txt");
-        QFile f(bin + QStringLiteral("/xdg-open"));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(opened).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
-        return bin;
-    }
+    QString FakeOpener() { return mainwindowtest::FakeOpener(QStringLiteral("albumjobsbin"), opened); }
     QString path, opened;
 };
 
-QString Line(const QString& out, const char* prefix)
-{
-    for (const QString& l : out.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            return l;
-    return QString();
-}
+using mainwindowtest::Line;
 
 } // namespace
 

@@ -22,13 +22,7 @@ protected:
         path = AlbumPath(QStringLiteral("First Album"));
         out = mmktest::FreshDir(QStringLiteral("listexports"));
         // The desktop opener: notes what it was asked to open.
-        const QString bin = mmktest::FreshDir(QStringLiteral("listexportbin"));
-        opened = bin + QStringLiteral("/opened.txt");
-        QFile f(bin + QStringLiteral("/xdg-open"));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("#!/bin/sh\necho \"$1\" >> '%1'\n").arg(opened).toUtf8());
-        f.close();
-        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        const QString bin = mainwindowtest::FakeOpener(QStringLiteral("listexportbin"), opened);
         oldPath = qgetenv("PATH");
         qputenv("PATH", bin.toUtf8() + ':' + oldPath);
     }
@@ -71,13 +65,7 @@ protected:
     QByteArray oldPath;
 };
 
-QString Line(const QString& text, const char* prefix)
-{
-    for (const QString& l : text.split(QLatin1Char('\n')))
-        if (l.startsWith(QLatin1String(prefix)))
-            return l;
-    return QString();
-}
+using mainwindowtest::Line;
 
 } // namespace
 

@@ -166,6 +166,14 @@ void RunTitleExport(TMainForm& form, const QString& fileName, const QString& sta
 
 void ExportResult(TMainForm& form);
 
+// The statement of the focused node's titles: the list's own when the list
+// limit lets the node's titles into the list, else built anew.
+QString NodeStatement(TMP3Explorer* e)
+{
+    TExplorerNode* n = e->Tree()->Focused();
+    return n && e->CheckListLimit(n) && !e->ListSQL().isEmpty() ? e->ListSQL() : e->GetListSQL();
+}
+
 // The titles of the focused tree node.
 void ExportNode(TMainForm& form)
 {
@@ -186,8 +194,7 @@ void ExportNode(TMainForm& form)
     if (TrackListActive(form)) {
         e->GetSelectedIDs(ids, 0);
     } else {
-        TExplorerNode* n = e->Tree()->Focused();
-        statement = n && e->CheckListLimit(n) && !e->ListSQL().isEmpty() ? e->ListSQL() : e->GetListSQL();
+        statement = NodeStatement(e);
     }
     if (ids.isEmpty() && statement.isEmpty())
         return;
@@ -215,8 +222,7 @@ void ExportResult(TMainForm& form)
         } else if (e->DisplayMode() == 1) {
             e->GetAllIDs(ids, 0);
         } else {
-            TExplorerNode* n = e->Tree()->Focused();
-            statement = n && e->CheckListLimit(n) && !e->ListSQL().isEmpty() ? e->ListSQL() : e->GetListSQL();
+            statement = NodeStatement(e);
         }
     } else if (TrackListActive(form)) {
         e->GetSelectedIDs(ids, 0);

@@ -13,7 +13,6 @@
 #include "core/ui/RootForm.h"
 #include "database/Query.h"
 #include "editing/LoadMetadataThread.h"
-#include "core/ExecuteProgram.h"
 #include "core/ProgramState.h"
 #include "explorer/FileDragDrop.h"
 #include "explorer/MP3Explorer.h"
@@ -652,19 +651,6 @@ void installPictureCommands(TMainForm& form)
     QObject::connect(&form, &QObject::destroyed, [f = &form] { OpenWithChoices().remove(f); });
 }
 
-// Whether the clipboard offers a picture file (what "Einfügen" of the
-// picture panel takes).
-bool ClipboardHasPicture()
-{
-    QStringList files;
-    if (!GetClipboardFiles(files, false))
-        return false;
-    for (const QString& f : std::as_const(files))
-        if (IsImageExtension(QFileInfo(f).suffix()))
-            return true;
-    return false;
-}
-
 } // namespace
 
 void InstallPictureActions(TMainForm& form)
@@ -795,7 +781,6 @@ void UpdatePictureActions(TMainForm& form)
     set("acShowImageViewer", p && !p->Multi() && !p->MetadataFiles().isEmpty());
     set("acAddPicture", p && p->AlbumId() != -1);
     set("mnCopyPic", p && p->HasEntry());
-    set("mnPastePic", p && !p->Multi() && ClipboardHasPicture());
 }
 
 const TMP3Item* PicturePanelTitle(TMainForm& form)
