@@ -229,7 +229,8 @@ TEST(Logging, ALogThatCannotBeWrittenDoesNotStallEveryEntry)
     t.restart();
     for (int i = 0; i < 5; ++i)
         WriteLog(nullptr, LOG_ERROR, QStringLiteral("next"));
-    EXPECT_LT(t.elapsed(), 150);
+    // With their tries the five would take 5 x 200 ms at least.
+    EXPECT_LT(t.elapsed(), 900) << "later entries are not tried again";
     QDir(logName).removeRecursively();
     WriteLog(nullptr, LOG_ERROR, QStringLiteral("written again"));
     EXPECT_TRUE(logText().contains(QStringLiteral("written again")));

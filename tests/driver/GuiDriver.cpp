@@ -304,6 +304,9 @@ private:
         try {
             execute(SplitGuiStep(text));
             processEvents();
+        } catch (const TGuiStepLater&) {
+            // The step() queued above runs this step again.
+            --m_next;
         } catch (const std::exception& e) {
             fail(text, QString::fromStdString(e.what()));
         } catch (...) {

@@ -54,6 +54,14 @@
 
 class QAction;
 
+// Thrown by a step that finds itself run inside the very code it would wait
+// for (a window's own start-up work that processes events): the step runs
+// again once that code has returned, instead of waiting for it forever.
+class TGuiStepLater : public std::exception {
+public:
+    const char* what() const noexcept override { return "step deferred"; }
+};
+
 class TGuiRun {
 public:
     explicit TGuiRun(CliOut& out) : Out(out) {}

@@ -191,6 +191,10 @@ MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
         return;
     }
     if (QPointer<TITunesImportPlaylistForm> b = qobject_cast<TITunesImportPlaylistForm*>(run.Window())) {
+        // Run from inside the dialog's start-up (it reports through events):
+        // waiting here would wait for this very call to return.
+        if (b->Initialising())
+            throw TGuiStepLater();
         while (b && (!b->Initialised() || b->Running()) && b->isVisible()) {
             if (t.elapsed() > limit)
                 throw CliError(QStringLiteral("the dialog did not become ready within %1 ms").arg(limit));
@@ -200,6 +204,10 @@ MMK_GUI_STEP("itunes-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
         return;
     }
     if (QPointer<TITunesCreatePlaylistsForm> c = qobject_cast<TITunesCreatePlaylistsForm*>(run.Window())) {
+        // Run from inside the dialog's start-up (it reports through events):
+        // waiting here would wait for this very call to return.
+        if (c->Initialising())
+            throw TGuiStepLater();
         while (c && (!c->Initialised() || c->Running()) && c->isVisible()) {
             if (t.elapsed() > limit)
                 throw CliError(QStringLiteral("the dialog did not become ready within %1 ms").arg(limit));

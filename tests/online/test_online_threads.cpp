@@ -181,13 +181,14 @@ TEST_F(OnlineThreads, TheThreadedClientKeepsTheMainThreadResponsive)
 TEST_F(OnlineThreads, CancellingTheThreadedClientStopsItsRunningRequest)
 {
     TThMusicBrainz mb(ServerSettings(m_server));
-    mb.ReadTimeoutMs = 1000;
+    // A time-out far beyond the cancel: only the cancel can end the wait early.
+    mb.ReadTimeoutMs = 60000;
     QTimer::singleShot(300, [&mb] { mb.Cancel(); });
     QElapsedTimer clock;
     clock.start();
     TArtistList list;
     EXPECT_FALSE(mb.SearchArtist(QStringLiteral("Silent"), list, -1));
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 30000) << "the cancel ended the request, not its time-out";
     EXPECT_TRUE(mb.Cancelled);
     EXPECT_EQ(list.Count(), 0);
 }

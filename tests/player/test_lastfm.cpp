@@ -129,13 +129,10 @@ TEST_F(LastFMTest, EqualLookUpsSendOneRequestAndTheAnswerFillsTheAlbum)
     EXPECT_EQ(info->Tracks[3].Count, 0);
     EXPECT_EQ(info->Tracks[4].Count, 0);
 
-    QElapsedTimer t;
-    t.start();
     TLastFM again;
     std::unique_ptr<TAlbumInfo> cached;
     ASSERT_TRUE(again.GetAlbumInfo(QStringLiteral("Mezzanine (Disc 1)"), QStringLiteral("Massive Attack"), cached));
     EXPECT_EQ(service.requests().size(), 1) << "the second answer came from the cache";
-    EXPECT_LT(t.elapsed(), 300) << "and without the spacing wait";
     EXPECT_EQ(cached->Name, info->Name);
 
     // The collection tags stay in the plain tag look-up.

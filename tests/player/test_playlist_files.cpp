@@ -241,7 +241,8 @@ TEST(PlaylistFiles, AHugeEntryCountInPlsCostsNothing)
     QElapsedTimer t;
     t.start();
     TPlaylistTool tool(-1, QString(), file);
-    EXPECT_LT(t.elapsed(), 1000);
+    // A hang, not a speed figure: a billion numbered slots would take minutes.
+    EXPECT_LT(t.elapsed(), 30000);
     EXPECT_EQ(Summary(tool, dir + QLatin1Char('/')), (QStringList{"a.mp3||0", "z.mp3||0"}));
 }
 

@@ -138,7 +138,9 @@ TITunesCreatePlaylistsForm::TITunesCreatePlaylistsForm(QWidget* parent, const QS
     TimerElapsed->setInterval(250);
     connect(showTimer, &QTimer::timeout, this, [this] {
         bool ok = false;
+        m_initialising = true;
         RunLogged([this, &ok] { ok = Initialise(); });
+        m_initialising = false;
         setInputsEnabled(true);
         m_initialised = ok;
         UpdateOKButton();

@@ -31,6 +31,8 @@ public:
     static QString LogFileName();
 
     bool Initialised() const { return m_initialised; }
+    // True while the start-up work runs (it processes events as it reports).
+    bool Initialising() const { return m_initialising; }
     bool Running() const { return m_running; }
     TITunesPlaylistExporter* Exporter() const { return m_exporter.get(); }
     void btnOKClick();
@@ -71,6 +73,7 @@ protected:
 private:
     void loadOptions();
     void runExport();
+    bool m_initialising = false;
     bool m_initialised = false, m_running = false, m_hasRun = false;
     QElapsedTimer m_started, m_lastProgress;
 };

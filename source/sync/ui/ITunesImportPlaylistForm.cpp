@@ -186,7 +186,9 @@ TITunesImportPlaylistForm::TITunesImportPlaylistForm(QWidget* parent, const QStr
             [this] { lElapsed->setText(FormatDaysAndTime(double(m_started.elapsed()) / 86400000.0)); });
     connect(ShowTimer, &QTimer::timeout, this, [this] {
         bool ok = false;
+        m_initialising = true;
         RunLogged([this, &ok] { ok = initialise(); });
+        m_initialising = false;
         lStatus->setStyleSheet(QString());
         setInputsEnabled(true);
         m_initialised = ok;

@@ -30,6 +30,8 @@ public:
     static QString LogFileName();
 
     bool Initialised() const { return m_initialised; }
+    // True while the start-up work runs (it processes events as it reports).
+    bool Initialising() const { return m_initialising; }
     bool Running() const { return m_running; }
     const TITunesPlaylistBackup& Backup() const { return *m_backup; }
 
@@ -66,6 +68,7 @@ private:
     std::unique_ptr<TITunesPlaylistExporter> m_exporter;
     std::unique_ptr<TITunesPlaylistBackup> m_backup;
     std::unique_ptr<TMRUList> m_targets;
+    bool m_initialising = false;
     bool m_initialised = false, m_running = false, m_cancel = false;
     qint64 m_lastAllClick = -1;
     int m_counter = 0, m_total = 0;
