@@ -13206,6 +13206,42 @@ Press F5 to show the results.</translation>
         <source>Geniales Programm zum Aufräumen von Musiksammlungen</source>
         <translation>Brilliant program for tidying up music collections</translation>
     </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>Dateisystem</source>
+        <translation>File system</translation>
+    </message>
+    <message>
+        <source>Daten</source>
+        <translation>Data</translation>
+    </message>
+    <message>
+        <source>Datenträgergröße: %1. Bereits belegt: %2.</source>
+        <translation>Disc size: %1. Already used: %2.</translation>
+    </message>
+    <message>
+        <source>Kein CD-Laufwerk gefunden!</source>
+        <translation>No CD drive found!</translation>
+    </message>
+    <message>
+        <source>Möchten Sie wirklich alle Änderungen verwerfen?</source>
+        <translation>Do you really want to discard all changes?</translation>
+    </message>
+    <message>
+        <source>Recorder</source>
+        <translation>Recorder</translation>
+    </message>
+    <message>
+        <source>Typ</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Zu schreiben: %1. Noch verfügbar: %2.</source>
+        <translation>To write: %1. Still available: %2.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -1,6 +1,7 @@
 // The encoding and burning windows that "mmkcli gui" opens, with their steps
 // and dump topics.
 #include "GuiDriver.h"
+#include "MainFormCli.h"
 #include "core/ui/RootForm.h"
 #include "media/CDBurn.h"
 #include "media/ui/CDBurnAudioOptionsForm.h"
@@ -13,6 +14,8 @@
 #include "media/ui/IMAPImissingForm.h"
 #include "media/ui/LameAccessForm.h"
 #include "media/ui/TranscodeForm.h"
+#include "mainwindow/ui/MainActionHandlers.h"
+#include "mainwindow/ui/MainForm.h"
 #include "player/ui/DefaultEncoder.h"
 
 #include <QFileInfo>
@@ -23,13 +26,30 @@
 
 namespace {
 
-TCDBurnPanel* Panel(TGuiRun& run)
+TCDBurnPanel* FindPanel(TGuiRun& run)
 {
     for (QWidget* w = run.Window(); w; w = w->parentWidget())
         if (auto* p = qobject_cast<TCDBurnPanel*>(w))
             return p;
-    if (auto* p = run.Find<TCDBurnPanel>(QStringLiteral("CDBurnPanel")))
-        return p;
+    return run.Find<TCDBurnPanel>(QStringLiteral("CDBurnPanel"));
+}
+
+TMainForm* FindMainForm()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TMainForm*>(w))
+            return f;
+    return nullptr;
+}
+
+// The compilation of the burn panel, else of the main window's CD page.
+TCDBurnEditor* Editor(TGuiRun& run)
+{
+    if (TCDBurnPanel* p = FindPanel(run))
+        return p->Editor;
+    if (TMainForm* f = FindMainForm())
+        if (TCDBurnEditor* e = CDBurnPageEditor(*f))
+            return e;
     throw CliError(QStringLiteral("no burn panel is open"));
 }
 
@@ -104,17 +124,17 @@ MMK_GUI_WINDOW("TCDBurnPanel", "[sim:DIR] [FILE…]", [](const QStringList& a, T
 });
 
 MMK_GUI_STEP("burn-add", "[REF above|on|below] FILE…", [](const QStringList& a, TGuiRun& run) {
-    TCDBurnPanel* p = Panel(run);
+    TCDBurnEditor* e = Editor(run);
     if (a.size() >= 3 && (a[1] == QLatin1String("above") || a[1] == QLatin1String("on") || a[1] == QLatin1String("below")))
-        p->Editor->AddFiles(Absolute(a.mid(2)), a[0].toInt(), Mode(a[1]));
+        e->AddFiles(Absolute(a.mid(2)), a[0].toInt(), Mode(a[1]));
     else
-        p->Editor->AddFiles(Absolute(a), -1, BurnInsertBelow);
+        e->AddFiles(Absolute(a), -1, BurnInsertBelow);
 });
 // As a drop of the selected entries on entry REF.
 MMK_GUI_STEP("burn-drop", "REF above|on|below", [](const QStringList& a, TGuiRun& run) {
-    TCDBurnPanel* p = Panel(run);
-    TCDBurnListModel* m = p->Editor->Model;
-    QModelIndexList rows = p->Editor->Tree->selectionModel()->selectedRows();
+    TCDBurnEditor* e = Editor(run);
+    TCDBurnListModel* m = e->Model;
+    QModelIndexList rows = e->Tree->selectionModel()->selectedRows();
     std::unique_ptr<QMimeData> data(m->mimeData(rows));
     const int ref = CliArg(a, 0, "ref").toInt();
     const int mode = Mode(CliArg(a, 1, "mode"));
@@ -124,9 +144,9 @@ MMK_GUI_STEP("burn-drop", "REF above|on|below", [](const QStringList& a, TGuiRun
         m->dropMimeData(data.get(), Qt::MoveAction, mode == BurnInsertAbove ? ref : ref + 1, 0, QModelIndex());
 });
 MMK_GUI_STEP("burn-move", "up|down", [](const QStringList& a, TGuiRun& run) {
-    Panel(run)->Editor->MoveSelected(CliArg(a, 0, "direction") == QLatin1String("up"));
+    Editor(run)->MoveSelected(CliArg(a, 0, "direction") == QLatin1String("up"));
 });
-MMK_GUI_STEP("burn-delete", "", [](const QStringList&, TGuiRun& run) { Panel(run)->Editor->DeleteSelected(); });
+MMK_GUI_STEP("burn-delete", "", [](const QStringList&, TGuiRun& run) { Editor(run)->DeleteSelected(); });
 // Chooses preset N (1 MP3, 2 FLAC, 3 OGG, 4 OPUS) of the window's encoder presets.
 MMK_GUI_STEP("preset", "N", [](const QStringList& a, TGuiRun& run) {
     QWidget* w = run.Window();
@@ -137,9 +157,9 @@ MMK_GUI_STEP("preset", "N", [](const QStringList& a, TGuiRun& run) {
 });
 
 MMK_GUI_DUMP("burnlist", "", [](const QStringList&, TGuiRun& run) {
-    TCDBurnPanel* p = Panel(run);
-    TCDBurnListModel* m = p->Editor->Model;
-    QItemSelectionModel* sel = p->Editor->Tree->selectionModel();
+    TCDBurnEditor* e = Editor(run);
+    TCDBurnListModel* m = e->Model;
+    QItemSelectionModel* sel = e->Tree->selectionModel();
     for (int r = 0; r < m->rowCount(); ++r) {
         QStringList fields;
         for (int c = 0; c < m->columnCount(); ++c)
@@ -147,8 +167,11 @@ MMK_GUI_DUMP("burnlist", "", [](const QStringList&, TGuiRun& run) {
         const QVariant color = m->data(m->index(r, 0), Qt::ForegroundRole);
         fields << (color.isValid() ? QStringLiteral("fuchsia") : QStringLiteral("normal"));
         fields << (sel->isRowSelected(r, QModelIndex()) ? QStringLiteral("selected") : QString());
-        fields << (p->Editor->Tree->currentIndex().row() == r ? QStringLiteral("focused") : QString());
+        fields << (e->Tree->currentIndex().row() == r ? QStringLiteral("focused") : QString());
         run.Out.row(QStringList{QStringLiteral("entry")} + fields);
     }
-    run.Out.row({QStringLiteral("totals"), p->lTotals->text()});
+    if (TCDBurnPanel* p = FindPanel(run))
+        run.Out.row({QStringLiteral("totals"), p->lTotals->text()});
+    else if (TMainForm* f = FindMainForm())
+        run.Out.row(CDBurnPageGauge(*f));
 });

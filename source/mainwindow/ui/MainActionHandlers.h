@@ -122,6 +122,21 @@ void InstallListExportActions(TMainForm& form);
 // The notification area: hiding the window there and restoring it; no
 // handlers (entries disabled) when the desktop has no notification area.
 void InstallTrayActions(TMainForm& form);
+// The CD page: its commands (disabled until the page exists), the page
+// itself once the library is open (false: no recorder, the page is not
+// offered), and its choices stored at shut-down.
+void InstallCDBurnActions(TMainForm& form);
+bool CDBurnPageInitialise(TMainForm& form);
+void CDBurnPageShutDown(TMainForm& form);
+class TCDBurnEditor;
+class TCDBurn;
+TCDBurnEditor* CDBurnPageEditor(TMainForm& form);
+TCDBurn* CDBurnPageBurn(TMainForm& form);
+int CDBurnPageRecorders(TMainForm& form);
+// "gauge", x1, x2, x3, the to-write colour, the to-write and remaining
+// texts, the hint; or "nomedium", or "error" and the message; empty
+// without the page.
+QStringList CDBurnPageGauge(TMainForm& form);
 void InstallTrayActions(TMainForm& form, bool trayAvailable);
 bool TrayIconShown(TMainForm& form);
 // Exports the titles of the focused tree node (or of the list's selection

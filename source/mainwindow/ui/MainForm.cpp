@@ -31,6 +31,7 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/ProcessList.h"
 #include "mainwindow/ui/MainActionHandlers.h"
+#include "media/ui/CDBurnEditor.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "mainwindow/ui/MainSearch.h"
 #include "mainwindow/ui/MainSearchPanels.h"
@@ -780,8 +781,13 @@ TActionContext TMainForm::actionContext() const
     c.PlaylistPanelShown = PlaylistPanelShown;
     if (TMainFormPlayer* player = TMainFormPlayer::Of(*this))
         c.PlaylistEntries = player->PanelEditor().Count();
-    c.CDEditorExists = false;
+    c.CDEditorExists = m_cdAccess;
     c.CDBurnExists = m_cdAccess;
+    if (m_cdAccess) {
+        c.CDRecorders = CDBurnPageRecorders(*const_cast<TMainForm*>(this));
+        if (TCDBurnEditor* editor = CDBurnPageEditor(*const_cast<TMainForm*>(this)))
+            c.CDEditorHasFocused = editor->FocusedRow() >= 0;
+    }
     c.LibraryCount = SyncLibraryCount();
     if (!m_host)
         return c;
@@ -847,6 +853,10 @@ void TMainForm::Initialize(TSplashForm* splash)
     if (splash)
         m_splash = splash;
     m_frame->Initialize();
+    if (!m_frame->InitFailed()) {
+        m_cdAccess = CDBurnPageInitialise(*this);
+        m_pages->setTabVisible(m_pages->indexOf(m_pageSheets.value(PageIndexOf(QStringLiteral("tsCDBurn")))), m_cdAccess);
+    }
     SyncActions();
     if (m_host && !m_frame->InitFailed())
         m_search->StartIndex();
@@ -1070,6 +1080,8 @@ void TMainForm::closeEvent(QCloseEvent* e)
 
 void TMainForm::saveWindowState()
 {
+    if (m_cdAccess)
+        CDBurnPageShutDown(*this);
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     TWindowEndValues v;
     v.EditHeight = ScaleTo96(m_pages->height(), dpi);

@@ -43,6 +43,7 @@ void TMainForm::installActionHandlers()
     InstallExportActions(*this);
     InstallListExportActions(*this);
     InstallTrayActions(*this);
+    InstallCDBurnActions(*this);
     InstallPictureActions(*this);
     InstallCoverActions(*this);
     InstallCleanUpActions(*this);
