@@ -10,8 +10,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+
+#include <csignal>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include <libburn/libburn.h>
 
@@ -31,6 +35,25 @@ bool InitLibburn()
     static std::once_flag once;
     static bool ok = false;
     std::call_once(once, [] {
+        // libburn sets the reaction to nearly every signal, and its "system
+        // default" mode puts them all back to SIG_DFL: an ignored SIGPIPE
+        // would then end the program at the first write into a closed pipe or
+        // socket. The program keeps its own handling: every disposition is
+        // taken back as it was before libburn started.
+        std::vector<std::pair<int, struct sigaction>> kept;
+        for (int sig = 1; sig < NSIG; ++sig) {
+            struct sigaction old {};
+            if (sig != SIGKILL && sig != SIGSTOP && sigaction(sig, nullptr, &old) == 0)
+                kept.emplace_back(sig, old);
+        }
+        struct TRestore {
+            const std::vector<std::pair<int, struct sigaction>>& kept;
+            ~TRestore()
+            {
+                for (const auto& [sig, action] : kept)
+                    sigaction(sig, &action, nullptr);
+            }
+        } restore{kept};
         ok = burn_initialize() == 1;
         if (!ok) {
             WriteLog(kSender, LOG_ERROR, QStringLiteral("burn_initialize failed"));
@@ -39,7 +62,6 @@ bool InitLibburn()
         // Messages are fetched and logged here, never printed.
         char never[] = "NEVER", id[] = "libburn: ";
         burn_msgs_set_severities(never, never, id);
-        // The program keeps its own signal handling.
         burn_set_signal_handling(nullptr, nullptr, 1);
     });
     return ok;

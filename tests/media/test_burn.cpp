@@ -8,6 +8,7 @@
 #include "media/CDBurn.h"
 
 #include <QDir>
+#include <csignal>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -303,4 +304,29 @@ TEST_F(Burning, ARecorderThatVanishesIsAClearErrorAndTheSourcesStay)
     auto gone = Burner();
     gone->AddFile(song);
     EXPECT_THROW(gone->Burn(), EMelomark);
+}
+
+namespace {
+void CountSignal(int) {}
+} // namespace
+
+// The system's recorders are listed at every start of the main window:
+// libburn must not take the program's signal handling with it (a SIGPIPE
+// back on its default would end the program at a closed socket).
+TEST(BurnRecorders, ListingThemLeavesTheProgramsSignalHandlingAlone)
+{
+    struct sigaction ignore {}, custom {}, oldPipe {}, oldUsr {};
+    ignore.sa_handler = SIG_IGN;
+    custom.sa_handler = CountSignal;
+    ASSERT_EQ(sigaction(SIGPIPE, &ignore, &oldPipe), 0);
+    ASSERT_EQ(sigaction(SIGUSR2, &custom, &oldUsr), 0);
+    TCDBurn burn; // scans the system's drives through libburn
+    (void)burn.RecorderNames();
+    struct sigaction pipeNow {}, usrNow {};
+    sigaction(SIGPIPE, nullptr, &pipeNow);
+    sigaction(SIGUSR2, nullptr, &usrNow);
+    EXPECT_EQ(pipeNow.sa_handler, SIG_IGN);
+    EXPECT_EQ(usrNow.sa_handler, &CountSignal);
+    sigaction(SIGPIPE, &oldPipe, nullptr);
+    sigaction(SIGUSR2, &oldUsr, nullptr);
 }
