@@ -92,6 +92,21 @@ TEST_F(PlayAudioGui, PrelisteningOnASecondOutputKeepsEachVolume)
     EXPECT_TRUE(after.contains(QStringLiteral("device|1|1|Simulated device 1|1|1"))) << r.out.toStdString();
 }
 
+TEST_F(PlayAudioGui, APrelistenedTitleIsQueuedAsTheNextOneOfThePlaylist)
+{
+    qputenv("MMK_AUDIO_SIMULATED_DEVICES", "2:1");
+    const QString a = Tone(QStringLiteral("a.wav"), 440, 5), b = Tone(QStringLiteral("b.wav"), 880, 5);
+    auto r = Gui({}, {"play " + a, "prelisten " + b + " Artist Title", "dump playlist", "action acSetPrelistenTrackToPlayList",
+                      "dump playlist", "dump prelisten", "dump actions"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    // The pre-listened file is in the playlist afterwards (the first dump
+    // does not list it), and pre-listening has stopped.
+    EXPECT_EQ(r.out.count(QStringLiteral("b.wav")), 1) << r.out.toStdString();
+    EXPECT_EQ(Field(Lines(r.out, "prelisten|").value(0), 1), QStringLiteral("none")) << r.out.toStdString();
+    const QString entry = Lines(r.out, "action|").filter(QStringLiteral("|acSetPrelistenTrackToPlayList|")).value(0);
+    EXPECT_EQ(Field(entry, 5), QStringLiteral("0")) << "nothing is pre-listened any more: " << entry.toStdString();
+}
+
 TEST_F(PlayAudioGui, PlayerDumpNamesTheOutputAndAVanishedDeviceFallsBack)
 {
     qputenv("MMK_AUDIO_SIMULATED_DEVICES", "3:1");

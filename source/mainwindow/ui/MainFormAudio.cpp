@@ -421,7 +421,9 @@ void TMainAudio::ClearPrelistenDisplay()
     for (QLabel* l : {m_artist, m_title, m_length, m_remaining, m_elapsed})
         l->clear();
     m_prelistenItem.reset();
-    setAction("acStopPreListen", false);
+    // Nothing is pre-listened: nothing to play on or to queue.
+    for (const char* n : {"acStopPreListen", "acActivatePrelistenSong", "acSetPrelistenTrackToPlayList"})
+        setAction(n, false);
     m_form.SyncActions();
 }
 
@@ -500,6 +502,17 @@ void TMainAudio::ActivatePrelistenSong()
     ClearPrelistenDisplay();
     if (m_form.Road().Player().OnStateChanged)
         m_form.Road().Player().OnStateChanged();
+}
+
+void TMainAudio::QueuePrelistenSong()
+{
+    TMainFormPlayer* player = TMainFormPlayer::Of(m_form);
+    if (!player || !Bass() || !m_prelistenItem || m_prelistenItem->FileName.isEmpty())
+        return;
+    // Next after the playlist's current title.
+    player->PanelEditor().AddFileAsNext(m_prelistenItem->FileName);
+    StopPrelisten();
+    ClearPrelistenDisplay();
 }
 
 void TMainAudio::RefreshPrelisten()
@@ -1033,6 +1046,7 @@ void TMainAudio::install()
     on("acPreListenNext", [this] { PrelistenNext(); });
     on("acPreListenPrev", [this] { PrelistenPrevious(); });
     on("acActivatePrelistenSong", [this] { ActivatePrelistenSong(); });
+    on("acSetPrelistenTrackToPlayList", [this] { QueuePrelistenSong(); });
     // The pre-listening skips: seconds forward (R) and back (L) on channel 1.
     const struct {
         const char* name;

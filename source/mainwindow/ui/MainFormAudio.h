@@ -52,6 +52,8 @@ public:
     void PrelistenNext();
     void PrelistenPrevious();
     void ActivatePrelistenSong();
+    // The pre-listened title goes into the playlist after its current title.
+    void QueuePrelistenSong();
     void RefreshPrelisten();
     void SetPrelistenVolume(int volume);
     const TMP3Item* PrelistenItem() const { return m_prelistenItem.get(); }

@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -68,8 +69,13 @@ const char* const kCDActions[] = {"acBurnDisc",  "acEraseDisc",         "acNewCD
 std::unique_ptr<TCDBurn> CreateBurn()
 {
     const QString addresses = TDBRegistry::ReadString(Section(), QStringLiteral("Recorders"), QString()).trimmed();
-    if (addresses.isEmpty())
+    if (addresses.isEmpty()) {
+        // The drive scan starts libburn inside the window's process; a system
+        // without an optical drive (no "sr" block device) is not scanned.
+        if (QDir(QStringLiteral("/sys/block")).entryList({QStringLiteral("sr*")}, QDir::Dirs | QDir::System).isEmpty())
+            return std::make_unique<TCDBurn>(QList<TDiscRecorderPtr>{});
         return std::make_unique<TCDBurn>();
+    }
     QList<TDiscRecorderPtr> recorders;
     for (const QString& a : addresses.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         try {
