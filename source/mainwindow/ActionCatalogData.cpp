@@ -735,7 +735,7 @@ const TMenuDef kMenus[] = {
     {"PopupMenuList", "mnLibrary2", 0, QT_TRANSLATE_NOOP("TMainForm", "Hinzufügen zu Bibliothek (Strg+L)"), "", "", 0, false, false, false, false},
     {"PopupMenuList", "mnNewLibrary2", 1, nullptr, "acSendToNewLibrary", "", 0, false, false, false, false},
     {"PopupMenuList", "", 1, "-", "", "", 0, false, false, true, false},
-    {"PopupMenuList", "mnEditLibraries2", 1, QT_TRANSLATE_NOOP("TMainForm", "..."), "", "", 0, false, false, false, false},
+    {"PopupMenuList", "mnEditLibraries2", 1, QT_TRANSLATE_NOOP("TMainForm", "..."), "", "", 0, false, false, false, true},
     {"PopupMenuList", "mnTags2", 0, QT_TRANSLATE_NOOP("TMainForm", "Schlagworte (Strg+G)"), "", "", 0, false, false, false, false},
     {"PopupMenuList", "mnTagAdd2", 1, QT_TRANSLATE_NOOP("TMainForm", "Hinzufügen... (Strg+W)"), "", "mnTagAdd2Click", 0, false, false, false, false},
     {"PopupMenuList", "mnTagRemove2", 1, QT_TRANSLATE_NOOP("TMainForm", "Entfernen... (Strg+Umsch+W)"), "", "mnTagRemove2Click", 0, false, false, false, false},

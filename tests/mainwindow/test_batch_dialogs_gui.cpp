@@ -74,3 +74,20 @@ TEST_F(BatchDialogsGui, TheFieldToolsOpenOnTheFocusedAlbum)
     // Nothing was changed by opening and cancelling.
     EXPECT_EQ(Sql("select count(*) from title where trackname like 'Song %' and main = 1 and deleted = 0"), QStringList{"5"});
 }
+
+TEST_F(BatchDialogsGui, TheRegexSearchRunsOnTheFocusedAlbumAndListsWhatItFound)
+{
+    // Two of the album's three titles match; the other album is not searched.
+    const auto r = Gui({}, {"select tree " + path, "focus tree", "enable", "action acRegex", "await TRegexForm", "dump fieldpreview",
+                            "set \"sMask=Song [12]$\"", "press OK", "focus list", "dump list"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(Line(r.out, "regex|").startsWith(QStringLiteral("regex|Es werden alle Titel des aktuell markierten Albums verarbeitet.")))
+        << r.out.toStdString();
+    // The list's rows ("N|id|states|title|…") after the search.
+    QStringList titles;
+    for (const QString& l : r.out.split(QLatin1Char('\n')))
+        if (!l.isEmpty() && l.at(0).isDigit() && l.contains(QStringLiteral("|Song ")))
+            titles << l.section(QLatin1Char('|'), 3, 3);
+    EXPECT_EQ(titles, (QStringList{"Song 1", "Song 2"})) << "the quick search lists the titles found: " << r.out.toStdString();
+    EXPECT_EQ(Sql("select count(*) from tagrel r join tags g on g.tagid = r.tagid where g.tagname like '%regex%'"), QStringList{"2"});
+}

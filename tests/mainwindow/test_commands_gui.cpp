@@ -679,6 +679,26 @@ TEST_F(CommandsGui, CtrlTInTheTreeMovesTheNodesToTheArtistOfTheDialog)
     EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|Drittes", "query|Erstes", "query|Zweites"})) << r.out.toStdString();
 }
 
+TEST_F(CommandsGui, TheEditMenusMoveEntryMovesTheTreesNodesOrTheListsTitles)
+{
+    Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);
+    Import(QStringLiteral("Bert Lang"), QStringLiteral("Zweites"), 1);
+    const QString first = AlbumPath(QStringLiteral("Erstes"));
+    const QString bertId = Sql("select artistid from artist where artistname = 'Bert Lang' and deleted = 0").value(0);
+    const QString ofBert = "query select albumname from album where deleted = 0 and artistid = " + bertId + " order by albumname";
+    // From the tree: the album node's dialog, as Ctrl+T there.
+    auto r = Gui({}, {"select tree " + first, "focus tree", "click SendenAn3", "dump choice", "set \"sArtist=Bert Lang\"", "press btnOK", ofBert});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(Lines(r.out, "choice|").value(0).startsWith(QStringLiteral("choice|Anna Berg|Erstes|"))) << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|Erstes", "query|Zweites"})) << r.out.toStdString();
+    // From the list: the dialog of the focused title.
+    r = Gui({}, {"select tree " + AlbumPath(QStringLiteral("Zweites")), "focus list", "select list 0", "click SendenAn3", "dump window",
+                 "press btnCancel"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QString dialog = Lines(r.out, "window|").value(0);
+    EXPECT_FALSE(dialog.isEmpty() || dialog.startsWith(QStringLiteral("window|TMainForm|"))) << r.out.toStdString();
+}
+
 TEST_F(CommandsGui, RemoveAllTakesEveryTagAndLibraryOffTheTitles)
 {
     Import(QStringLiteral("Anna Berg"), QStringLiteral("Erstes"), 2);

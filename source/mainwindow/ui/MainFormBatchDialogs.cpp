@@ -5,11 +5,13 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
+#include "core/ProgramState.h"
 #include "core/SystemUtils.h"
 #include "core/ui/RootForm.h"
 #include "editing/ui/CleanUpTitlesForm.h"
 #include "editing/ui/CodepageConversionForm.h"
 #include "editing/ui/ImportTagsFromFilenameForm.h"
+#include "editing/ui/RegexForm.h"
 #include "editing/ui/RenumTracksForm.h"
 #include "editing/ui/SwitchTagsForm.h"
 #include "editing/ui/TagModifyForm.h"
@@ -19,6 +21,8 @@
 #include "explorer/ui/ExplorerView.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/QuickSearchPanel.h"
+#include "tags/MP3List.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -106,6 +110,40 @@ void RunBatchDialog(TMainForm& form, const TBatchRun& how, const std::function<v
         e->RefreshTree(-1, -1, -1, QString(), QString(), true);
 }
 
+// The regular-expression search and replace over the tree's focused node
+// (a node of the file-system view has no titles of the library to search);
+// the titles it found are then listed by the quick search "@regex".
+void RunRegexDialog(TMainForm& form)
+{
+    if (!form.Frame().CanExecuteAction() || !CheckAvailableRAM(50))
+        return;
+    TMP3Explorer* e = MainExplorer(form);
+    if (!e)
+        return;
+    e->EndEditNodes();
+    std::unique_ptr<TRegexForm> d(CreateMmkForm<TRegexForm>(&form));
+    if (TExplorerNode* node = e->Tree()->Focused(); node && node->Data) {
+        const TNodeData& data = *node->Data;
+        if (!data.FolderPath.isEmpty())
+            return;
+        d->SetFolderID(data.ID);
+        d->SetArtistID(data.ArtistID);
+        d->SetAlbumID(data.AlbumID);
+    }
+    d->SetExplorer(e);
+    d->SetWriteProtection(LibraryReadOnlyMode());
+    const bool ok = d->exec() == QDialog::Accepted;
+    if (!ok && !d->Modified())
+        return;
+    TQuickSearchPanel* panel = QuickSearchPanel(form);
+    if (!panel)
+        return;
+    panel->SetShown(true);
+    panel->Arrange();
+    panel->Edit(QStringLiteral("sSearchTags"))->setText(QStringLiteral("@regex"));
+    ApplyQuickSearch(form);
+}
+
 } // namespace
 
 void InstallBatchDialogActions(TMainForm& form)
@@ -125,6 +163,7 @@ void InstallBatchDialogActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acCleanTitles"), [f, plain] { RunBatchDialog<TCleanUpTitlesForm>(*f, plain); });
     form.SetActionHandler(QStringLiteral("acSwitchTags"), [f, plain] { RunBatchDialog<TSwitchTagsForm>(*f, plain); });
     form.SetActionHandler(QStringLiteral("acTagModify"), [f, plain] { RunBatchDialog<TTagModifyForm>(*f, plain); });
+    form.SetActionHandler(QStringLiteral("acRegex"), [f] { RunRegexDialog(*f); });
     form.SetActionHandler(QStringLiteral("acTagsFromFilename"), [f, noExplorer] {
         RunBatchDialog<TImportTagsFromFilenameForm>(*f, noExplorer, [](TImportTagsFromFilenameForm& d) { d.Initialize(); });
     });

@@ -259,6 +259,13 @@ void TMainCommands::EnsureWired()
         f.SetMenuOpener(QStringLiteral("PopupMenuHeader"), [this] { PopupMenuHeaderPopup(m_headerColumn); });
     }
     f.SetActionHandler(QStringLiteral("mnTreeSendToArtist"), [this] { MoveTreeNodesToArtistOrAlbum(); });
+    // "Bearbeiten > Verschieben in...": the list's selected titles when the
+    // list has the focus, else the tree's selected artists or albums.
+    f.SetActionHandler(QStringLiteral("SendenAn3"), [this] {
+        const std::function<void()> run = m_form.ActionHandler(TrackListActive(m_form) ? QStringLiteral("Sendenan2") : QStringLiteral("mnTreeSendToArtist"));
+        if (run)
+            run();
+    });
     f.SetMenuOpener(QStringLiteral("Ansicht1"), [this] { FillSortMenu(); });
     f.SetMenuOpener(QStringLiteral("Datei1"), [this] { Datei1Click(); });
     f.SetMenuOpener(QStringLiteral("Bearbeiten1"), [this] { Bearbeiten1Click(); });

@@ -593,6 +593,8 @@ void InstallQuickSearchActions(TMainForm& form)
     });
     form.SetActionHandler(QStringLiteral("acShowPlaylistInListview"), [&form] { showPlaylistInList(form); });
     form.SetActionHandler(QStringLiteral("acFindMore"), [&form] { findMoreCommand(form); });
+    // The list pop-up's "Finde mehr von..." is filled when the pop-up opens.
+    form.DeclareSubmenu(QStringLiteral("mnFindMore"));
     // Escape in a field closes the panel, Shift+Escape empties its fields.
     auto keyCommands = [&form] {
         TMainCommands* commands = TMainCommands::Of(form);
