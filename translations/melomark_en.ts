@@ -13242,6 +13242,18 @@ Press F5 to show the results.</translation>
         <source>Zu schreiben: %1. Noch verfügbar: %2.</source>
         <translation>To write: %1. Still available: %2.</translation>
     </message>
+    <message>
+        <source>Der Cover-Typ konnte nicht geändert werden: %1</source>
+        <translation>The picture type could not be changed: %1</translation>
+    </message>
+    <message>
+        <source>Die Datei enthält das Bild nicht mehr.</source>
+        <translation>The file no longer holds the picture.</translation>
+    </message>
+    <message>
+        <source>Die Datei kann nicht gelesen werden.</source>
+        <translation>The file cannot be read.</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>

@@ -30,7 +30,8 @@ MMK_GUI_DUMP("picturepanel", "", [](const QStringList&, TGuiRun& run) {
     const QStringList entries = PicturePanelEntries(*f);
     for (int i = 0; i < entries.size(); ++i)
         run.Out.row({QStringLiteral("picture"), QString::number(i), QFileInfo(entries.at(i)).fileName()});
-    run.Out.row({QStringLiteral("shown"), QString::number(PicturePanelIndex(*f)), labelText(f, "lFilename"), labelText(f, "lPicCount")});
+    run.Out.row({QStringLiteral("shown"), QString::number(PicturePanelIndex(*f)), labelText(f, "lFilename"), labelText(f, "lPicCount"),
+                 labelText(f, "lPictureType")});
 });
 
 MMK_GUI_STEP("pictures-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {

@@ -83,3 +83,25 @@ TEST_F(PicturePanel, TheRedButtonMarksTheSideFileDeletedUntilItIsUndone)
     EXPECT_EQ(Entries(r.out), QStringList{QStringLiteral("picture|0|cover.jpg")}) << r.out.toStdString();
     EXPECT_EQ(Lines(r.out, "query|"), (QStringList{"query|0", "query|1"})) << r.out.toStdString();
 }
+
+TEST_F(PicturePanel, TheEmbeddedPicturesTypeChangesInTheFileThroughACheckedCopy)
+{
+    const QString file = Sql("select coalesce(nullif(filename, ''), sourcefilename) from title where trackname = 'Song 1'").value(0);
+    ASSERT_FALSE(file.isEmpty());
+    const auto r = Gui({"--answer", "Yes"}, {"select tree " + path, "focus list", "select list 0", "pictures-wait", "press btNextMetadata",
+                                             "dump picturepanel", "popup meta", "popup pick mnChangeCover Cover Rückseite", "pictures-wait",
+                                             "dump picturepanel"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList shown = Lines(r.out, "shown|");
+    ASSERT_EQ(shown.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("|3/3|Cover Vorderseite"))) << shown[0].toStdString();
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("|3/3|Cover Rückseite"))) << shown[1].toStdString();
+    // The title is a preview: the change of its file was asked about first.
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Vorschaumodus"))) << r.out.toStdString();
+    // The file itself says so, and its audio still decodes.
+    const auto probe = mmktest::Run(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "stream_tags=comment", "-of", "csv=p=0", file});
+    EXPECT_TRUE(probe.out.contains(QStringLiteral("Cover (back)"))) << probe.out.toStdString() << probe.err.toStdString();
+    const auto decode = mmktest::Run(QStringLiteral("ffmpeg"), {"-v", "error", "-i", file, "-f", "null", "-"});
+    EXPECT_EQ(decode.exitCode, 0) << decode.err.toStdString();
+    EXPECT_TRUE(decode.err.trimmed().isEmpty()) << decode.err.toStdString();
+}

@@ -5,6 +5,7 @@
 // previews until the next commit.
 #include "mainwindow/ui/MainActionHandlers.h"
 
+#include "core/AppFolders.h"
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
@@ -27,6 +28,7 @@
 #include "tags/ID3Access.h"
 #include "tags/ID3AccessBase.h"
 #include "tags/MP3List.h"
+#include "tags/SafeTagWrite.h"
 
 #include <QAction>
 #include <QApplication>
@@ -44,6 +46,7 @@
 #include <QMimeDatabase>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -279,6 +282,86 @@ public:
             LibraryEvents().NotifyPending(true);
             runAction("acMultiPicEditor");
         }
+    }
+
+    // The type of the shown embedded picture (-1: none shown).
+    int ShownPictureType() const
+    {
+        return ShownIsEmbedded() ? TMerge::GetPictureTypeFromFileName(ShownFile(), 3) : -1;
+    }
+
+    // The shown embedded picture gets another type. The file is written as
+    // a checked copy that replaces it (never rewritten in place): its
+    // pictures are taken out and put back in their order with their
+    // descriptions, the first as the front cover, a later front cover as
+    // "other", and the shown one with the chosen type.
+    void ChangeShownPictureType(int type)
+    {
+        if (!ShownIsEmbedded() || !m_title || type < 0 || type > 20 || LibraryReadOnlyMode())
+            return;
+        if (m_title->Preview
+            && !AskYesNo(Tr("Der markierte Titel befindet sich noch im Vorschaumodus. Möchten Sie die Originaldatei wirklich ändern?")))
+            return;
+        const int number = m_index - m_metaCount; // 0-based among the embedded pictures
+        const QString file = m_title->FileName;
+        QDir().mkpath(GetApplicationDataFolder() + QStringLiteral("Filedata"));
+        QTemporaryDir temp(GetApplicationDataFolder() + QStringLiteral("Filedata/temp-XXXXXX"));
+        TSafeTagWrite safe(file);
+        if (!temp.isValid() || safe.Begin() != 0) {
+            ShowError(Tr("Der Cover-Typ konnte nicht geändert werden: %1").arg(file));
+            return;
+        }
+        QString failure;
+        {
+            TID3Access tags;
+            QString ticket;
+            tags.lock(&tags, "ChangePictureType", ticket);
+            try {
+                tags.SetFileName(safe.WorkingFile());
+                TID3AccessBase* a = tags.GetAccess();
+                QList<TPictureFile> pictures;
+                if (!a || !a->Valid)
+                    failure = Tr("Die Datei kann nicht gelesen werden.");
+                else if (a->ExtractPictures(temp.path() + QLatin1Char('/'), pictures); pictures.size() <= number)
+                    failure = Tr("Die Datei enthält das Bild nicht mehr.");
+                else {
+                    const QStringList descriptions = a->PictureDescriptions;
+                    a->RemovePictures();
+                    for (int i = 0; i < pictures.size() && failure.isEmpty(); ++i) {
+                        int t = pictures.at(i).PictureType;
+                        if (i == 0)
+                            t = 3;
+                        else if (t == 3)
+                            t = 0;
+                        if (i == number)
+                            t = type;
+                        if (!a->AddPicture(pictures.at(i).FileName, t, descriptions.value(i)))
+                            failure = a->GetLastErrorText();
+                    }
+                    if (failure.isEmpty() && !a->Commit(true))
+                        failure = a->GetLastErrorText();
+                }
+            } catch (const std::exception& e) {
+                failure = QString::fromUtf8(e.what());
+            }
+            tags.unlock(ticket, &tags);
+            try {
+                tags.Setactive(false);
+            } catch (const std::exception& e) {
+                LogException(kSender, QStringLiteral("ChangePictureType"), &e);
+            }
+        }
+        if (failure.isEmpty() && !safe.Finish())
+            failure = safe.ErrorText();
+        if (!failure.isEmpty()) {
+            safe.Discard();
+            WriteLog(kSender, LOG_WARN, QStringLiteral("Picture type of %1 not changed: %2").arg(file, failure));
+            ShowError(Tr("Der Cover-Typ konnte nicht geändert werden: %1").arg(file) + QStringLiteral("\n\n") + failure);
+            return;
+        }
+        // The pictures are read again; the same entry stays shown.
+        m_pictureSource.clear();
+        loadEmbedded();
     }
 
     void OpenShown()
@@ -655,6 +738,7 @@ void installPictureCommands(TMainForm& form)
 
 void InstallPictureActions(TMainForm& form)
 {
+    form.DeclareSubmenu(QStringLiteral("mnChangeCover"));
     // The paste commands read the desktop's clipboard.
     TFileDragDrop::SetClipboardSource([] { return QApplication::clipboard()->mimeData(); });
     installPictureCommands(form);
@@ -781,6 +865,25 @@ void UpdatePictureActions(TMainForm& form)
     set("acShowImageViewer", p && !p->Multi() && !p->MetadataFiles().isEmpty());
     set("acAddPicture", p && p->AlbumId() != -1);
     set("mnCopyPic", p && p->HasEntry());
+    // "Cover-Typ dieses Bildes ändern": the 21 picture types, the shown one ticked.
+    set("mnChangeCover", p && p->ShownIsEmbedded() && !LibraryReadOnlyMode());
+    if (QMenu* types = form.Menu(QStringLiteral("mnChangeCover"))) {
+        if (types->isEmpty()) {
+            TMainForm* f = &form;
+            for (int t = 0; t <= 20; ++t) {
+                QAction* a = types->addAction(GetPictureTypeName(t));
+                a->setCheckable(true);
+                a->setData(t);
+                QObject::connect(a, &QAction::triggered, f, [f, t] {
+                    if (TPicturePanel* panel = panelOf(*f))
+                        RunLogged([panel, t] { panel->ChangeShownPictureType(t); });
+                });
+            }
+        }
+        const int shown = p ? p->ShownPictureType() : -1;
+        for (QAction* a : types->actions())
+            a->setChecked(a->data().toInt() == shown);
+    }
 }
 
 const TMP3Item* PicturePanelTitle(TMainForm& form)
