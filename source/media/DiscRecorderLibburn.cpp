@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <chrono>
 #include <csignal>
 #include <mutex>
 #include <thread>
@@ -346,7 +347,13 @@ QList<TDiscRecorderPtr> ScanLibburnRecorders()
         return list;
     burn_drive_info* drives = nullptr;
     unsigned int count = 0;
-    if (burn_drive_scan(&drives, &count) != 1) {
+    // The scan runs on a thread of libburn that writes its results into
+    // drives and count when it ends: it is asked again until it has ended
+    // (0: still scanning), never left running with them.
+    int scanned = 0;
+    while ((scanned = burn_drive_scan(&drives, &count)) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (scanned < 0) {
         WriteLog(kSender, LOG_WARN, QStringLiteral("Error refreshing recorders: %1").arg(LastBurnMessage()));
         return list;
     }

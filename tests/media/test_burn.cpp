@@ -4,6 +4,7 @@
 #include "MediaFixtures.h"
 #include "common/TestEnv.h"
 #include "core/Errors.h"
+#include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "media/CDBurn.h"
 
@@ -329,4 +330,18 @@ TEST(BurnRecorders, ListingThemLeavesTheProgramsSignalHandlingAlone)
     EXPECT_EQ(usrNow.sa_handler, &CountSignal);
     sigaction(SIGPIPE, &oldPipe, nullptr);
     sigaction(SIGUSR2, &oldUsr, nullptr);
+}
+
+// libburn scans on a thread of its own that writes its results when it ends:
+// a scan is waited for, never left running into the caller's variables.
+TEST(BurnRecorders, ScansOneAfterAnotherAllEnd)
+{
+    for (int i = 0; i < 40; ++i) {
+        QList<TDiscRecorderPtr> found;
+        ASSERT_NO_THROW(found = ScanDiscRecorders()) << i;
+        for (const TDiscRecorderPtr& r : found)
+            EXPECT_FALSE(r->Name().isEmpty());
+    }
+    // A scan that was still running was once taken for a failed one.
+    EXPECT_FALSE(GetRecentLogLines(200, 0).contains(QStringLiteral("Error refreshing recorders")));
 }
