@@ -318,7 +318,7 @@ public:
             if (cRecorder->currentIndex() > 0)
                 m_burn->SetRecorderIndex(cRecorder->currentIndex());
             if (m_burn->GetMediaType() == 0) {
-                m_form.ShowStatus(Tr("Kein CD-Laufwerk gefunden!"));
+                showStatus(Tr("Kein CD-Laufwerk gefunden!"));
                 setAction("acBurnDisc", false);
                 setAction("acEraseDisc", false);
                 m_gauge = g;
@@ -338,7 +338,7 @@ public:
             g.ToWriteText = AmountText(g.ToWrite);
             g.RemainingText = AmountText(g.Layout.Remaining);
             const QString status = Tr("Zu schreiben: %1. Noch verfügbar: %2.").arg(g.ToWriteText, g.RemainingText);
-            m_form.ShowStatus(status);
+            showStatus(status);
             Gauge->setToolTip(Tr("Datenträgergröße: %1. Bereits belegt: %2.").arg(g.CapacityText, g.UsedText) + QLatin1Char(' ') + status);
             if (!g.Layout.Burnable)
                 setAction("acBurnDisc", false);
@@ -347,7 +347,7 @@ public:
             g.Error = QString::fromUtf8(e.what());
             setAction("acBurnDisc", false);
             setAction("acEraseDisc", false);
-            m_form.ShowStatus(g.Error);
+            showStatus(g.Error);
         }
         m_gauge = g;
     }
@@ -606,6 +606,22 @@ private:
     }
 
     void setAction(const char* name, bool on) { m_form.Frame().Actions().SetEnabled(QLatin1String(name), on); }
+    // The gauge's words go to the status bar while the page is in view (as
+    // its painting would put them there), not while another page is.
+    void showStatus(const QString& text)
+    {
+        if (Gauge->isVisible())
+            m_form.ShowStatus(text);
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override
+    {
+        QWidget::showEvent(e);
+        RunLogged([this] { UpdateCDBurnControls(); });
+    }
+
+private:
 
     TMainForm& m_form;
     std::unique_ptr<TCDBurn> m_burn;
