@@ -8,6 +8,8 @@
 
 #include <QStringDecoder>
 
+#include <unistd.h>
+
 using namespace librarysync;
 
 namespace {
@@ -106,6 +108,41 @@ TEST_F(DirectoryExportTest, AVanishedSourceIsReportedInTheFailureFileAndTheOther
     const QString text = decode(data.mid(2));
     EXPECT_TRUE(text.contains(files[1])) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QStringLiteral("\r\n")));
+}
+
+TEST_F(DirectoryExportTest, ATargetThatCannotBeWrittenGetsNothingAndEveryTitleIsReported)
+{
+    const QString to = mmktest::FreshDir(QStringLiteral("locked"));
+    // Locked for this process: immutable for root (who passes the permission
+    // bits), without its write bit for anybody else.
+    const bool root = geteuid() == 0;
+    const bool locked = root ? mmktest::Run(QStringLiteral("chattr"), {"+i", to}).exitCode == 0
+                             : QFile::setPermissions(to, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    struct Unlock {
+        QString dir;
+        bool root;
+        ~Unlock()
+        {
+            if (root)
+                mmktest::Run(QStringLiteral("chattr"), {"-i", dir});
+            else
+                QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+    } unlock{to, root};
+    QFile probe(to + QStringLiteral("/probe"));
+    if (!locked || probe.open(QIODevice::WriteOnly)) {
+        probe.remove();
+        GTEST_SKIP() << "the folder cannot be locked here";
+    }
+    const auto run = SendTo(to, {QStringLiteral("--node"), QStringLiteral("album=") + AlbumId(), QStringLiteral("ExportNoSubfolder=true")});
+    EXPECT_TRUE(FilesBelow(to).isEmpty());
+    EXPECT_TRUE(run.value(QStringLiteral("message")).startsWith(QStringLiteral("3 Titel konnte(n) nicht kopiert werden.")))
+        << run.value(QStringLiteral("message")).toStdString();
+    QFile f(run.value(QStringLiteral("failures")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
+    const QString text = QStringDecoder(QStringDecoder::Utf16LE)(f.readAll().mid(2));
+    for (const QString& file : files)
+        EXPECT_TRUE(text.contains(file)) << file.toStdString() << "\n" << text.toStdString();
 }
 
 TEST_F(DirectoryExportTest, ATitleGoneFromTheLibraryStopsTheRunWithItsId)
