@@ -34,22 +34,13 @@ TCDBurnPanel* FindPanel(TGuiRun& run)
     return run.Find<TCDBurnPanel>(QStringLiteral("CDBurnPanel"));
 }
 
-TMainForm* FindMainForm()
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TMainForm*>(w))
-            return f;
-    return nullptr;
-}
-
 // The compilation of the burn panel, else of the main window's CD page.
 TCDBurnEditor* Editor(TGuiRun& run)
 {
     if (TCDBurnPanel* p = FindPanel(run))
         return p->Editor;
-    if (TMainForm* f = FindMainForm())
-        if (TCDBurnEditor* e = CDBurnPageEditor(*f))
-            return e;
+    if (TCDBurnEditor* e = CDBurnPageEditor(*GuiMainForm(run)))
+        return e;
     throw CliError(QStringLiteral("no burn panel is open"));
 }
 
@@ -172,6 +163,6 @@ MMK_GUI_DUMP("burnlist", "", [](const QStringList&, TGuiRun& run) {
     }
     if (TCDBurnPanel* p = FindPanel(run))
         run.Out.row({QStringLiteral("totals"), p->lTotals->text()});
-    else if (TMainForm* f = FindMainForm())
-        run.Out.row(CDBurnPageGauge(*f));
+    else
+        run.Out.row(CDBurnPageGauge(*GuiMainForm(run)));
 });

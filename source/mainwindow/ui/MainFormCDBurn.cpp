@@ -18,12 +18,8 @@
 #include "mainwindow/ui/MainCommands.h"
 #include "mainwindow/ui/MainForm.h"
 #include "media/CDBurn.h"
-#include "media/LameAccess.h"
-#include "media/Transcoder.h"
-#include "media/ui/CDBurnAudioOptionsForm.h"
 #include "media/ui/CDBurnEditor.h"
-#include "media/ui/CDBurnOptionsForm.h"
-#include "media/ui/EncoderPages.h"
+#include "media/ui/CDBurnPanel.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -271,10 +267,14 @@ public:
         Editor->Tree->viewport()->update();
     }
 
+    // A selection or an edit inside the compilation: the remove action and
+    // the gauge follow; the recorder's speeds are not read again.
     void OnSelectionChanged()
     {
         setAction("acRemoveTracksFromCD", !Editor->SelectedRows().isEmpty());
-        UpdateCDBurnControls();
+        ComputeGauge();
+        m_form.SyncActions();
+        Gauge->update();
     }
 
     void UpdateCDPropertiesClick()
@@ -499,15 +499,8 @@ public:
         if (!guard())
             return;
         endEdit();
-        const int mode = TCDBurn::ChooseEraseMode();
-        if (mode < 0)
+        if (!AskAndEraseDisc(*m_burn, kSender))
             return;
-        try {
-            m_burn->EraseDisc(mode == 1);
-        } catch (const std::exception& e) {
-            LogException(kSender, QStringLiteral("EraseDisc"), &e);
-            ShowError(QString::fromUtf8(e.what()));
-        }
         m_burn->RefreshMediaInfo();
         UpdateCDBurnControls();
     }
@@ -517,45 +510,12 @@ public:
         if (!guard())
             return;
         endEdit();
+        m_burn->SetAudioCD(cCDType->currentIndex() != 1);
+        if (!m_burn->AudioCD())
+            m_burn->FileSystems = cFileSystem->currentIndex() == 0 ? (DiscFsISO9660 | DiscFsJoliet | DiscFsUDF) : (DiscFsISO9660 | DiscFsJoliet);
         bool eject = false;
-        if (cCDType->currentIndex() == 1) {
-            QPointer<TCDBurnOptionsForm> f = CreateMmkForm<TCDBurnOptionsForm>(&m_form);
-            const bool udf = cFileSystem->currentIndex() == 0;
-            if (!udf)
-                f->sCDLabelA->setMaxLength(16);
-            const bool ok = f->exec() == QDialog::Accepted;
-            if (!f || !ok) {
-                delete f;
-                return;
-            }
-            eject = f->cEject->isChecked();
-            m_burn->FileSystems = udf ? (DiscFsISO9660 | DiscFsJoliet | DiscFsUDF) : (DiscFsISO9660 | DiscFsJoliet);
-            m_burn->FileNameTemplate = f->cFormatStringA->currentText();
-            m_burn->SetVolumeLabel(udf ? f->sCDLabelA->text() : f->sCDLabelA->text().left(16));
-            m_burn->SetTranscode(f->cTranscode->isChecked());
-            m_burn->SetFinalize(f->cFinalize->isChecked());
-            // An unticked box turns verifying off: a burn never verifies
-            // because an earlier one asked for it.
-            m_burn->SetVerify(f->cVerify->isChecked() ? 1 : 0);
-            m_burn->SetTranscodeMP3(f->cTranscodeMP3->isChecked());
-            m_burn->SetEncoderCommandLine(f->Pages->sCommandLine->text());
-            m_burn->SetEncoderExtension(TTranscoder::NormalizeExtension(f->Pages->sExtension->text()));
-            const bool lameNeeded = f->cTranscode->isChecked() && f->Pages->Page() == 0;
-            delete f;
-            if (lameNeeded && !TLameAccess::CheckAvailable())
-                return;
-        } else {
-            QPointer<TCDBurnAudioOptionsForm> f = CreateMmkForm<TCDBurnAudioOptionsForm>(&m_form);
-            const bool ok = f->exec() == QDialog::Accepted;
-            if (!f || !ok) {
-                delete f;
-                return;
-            }
-            eject = f->cEject->isChecked();
-            m_burn->SetFinalize(f->cFinalize->isChecked());
-            m_burn->SetVerify(f->cVerify->isChecked() ? 1 : 0);
-            delete f;
-        }
+        if (!AskBurnOptions(&m_form, *m_burn, eject))
+            return;
         SaveCDSettings();
         TJobFrame& jobs = m_form.Frame().Jobs();
         TCDBurn* burn = m_burn.get();
@@ -576,7 +536,6 @@ public:
         } end{m_form};
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         m_burn->SetSpeed(cSpeed->currentData().isValid() ? cSpeed->currentData().toInt() : -1);
-        m_burn->SetAudioCD(cCDType->currentIndex() != 1);
         m_burn->Burn();
         if (eject && !m_burn->Cancelled())
             m_burn->EjectMedia();
@@ -699,7 +658,6 @@ bool CDBurnPageInitialise(TMainForm& form)
     TMainForm* f = &form;
     form.SetMenuOpener(QStringLiteral("mnCreateCD"), [f] { f->SelectPage(QStringLiteral("tsCDBurn")); });
     RunLogged([page] { page->LoadCDSettings(); });
-    RunLogged([page] { page->UpdateCDBurnControls(); });
     return true;
 }
 

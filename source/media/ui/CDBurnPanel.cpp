@@ -44,6 +44,61 @@ QString Minutes(double minutes)
 
 } // namespace
 
+bool AskBurnOptions(QWidget* parent, TCDBurn& burn, bool& eject)
+{
+    if (burn.AudioCD()) {
+        QPointer<TCDBurnAudioOptionsForm> form = CreateMmkForm<TCDBurnAudioOptionsForm>(parent);
+        const bool ok = form->exec() == QDialog::Accepted;
+        if (!form || !ok) {
+            delete form;
+            return false;
+        }
+        burn.SetFinalize(form->cFinalize->isChecked());
+        // An unticked box turns verifying off: a burn never verifies because
+        // an earlier one asked for it.
+        burn.SetVerify(form->cVerify->isChecked() ? 1 : 0);
+        eject = form->cEject->isChecked();
+        delete form;
+        return true;
+    }
+    QPointer<TCDBurnOptionsForm> form = CreateMmkForm<TCDBurnOptionsForm>(parent);
+    const bool udf = burn.FileSystems & DiscFsUDF;
+    if (!udf)
+        form->sCDLabelA->setMaxLength(16);
+    const bool ok = form->exec() == QDialog::Accepted;
+    if (!form || !ok) {
+        delete form;
+        return false;
+    }
+    burn.FileNameTemplate = form->cFormatStringA->currentText();
+    const QString label = form->sCDLabelA->text();
+    burn.SetVolumeLabel(udf ? label : label.left(16));
+    burn.SetTranscode(form->cTranscode->isChecked());
+    burn.SetTranscodeMP3(form->cTranscodeMP3->isChecked());
+    burn.SetEncoderCommandLine(form->Pages->sCommandLine->text());
+    burn.SetEncoderExtension(TTranscoder::NormalizeExtension(form->Pages->sExtension->text()));
+    burn.SetFinalize(form->cFinalize->isChecked());
+    burn.SetVerify(form->cVerify->isChecked() ? 1 : 0);
+    eject = form->cEject->isChecked();
+    const bool lameNeeded = form->cTranscode->isChecked() && form->Pages->Page() == 0;
+    delete form;
+    return !lameNeeded || TLameAccess::CheckAvailable();
+}
+
+bool AskAndEraseDisc(TCDBurn& burn, const char* sender)
+{
+    const int mode = TCDBurn::ChooseEraseMode();
+    if (mode < 0)
+        return false;
+    try {
+        burn.EraseDisc(mode == 1);
+    } catch (const std::exception& e) {
+        LogException(sender, QStringLiteral("Erase"), &e);
+        ShowError(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
 TCDBurnPanel::TCDBurnPanel(std::unique_ptr<TCDBurn> burn, QWidget* parent) : QWidget(parent), m_burn(std::move(burn))
 {
     setObjectName(QStringLiteral("CDBurnPanel"));
@@ -183,41 +238,8 @@ void TCDBurnPanel::BurnClick()
         return;
     }
     bool eject = false;
-    if (m_burn->AudioCD()) {
-        QPointer<TCDBurnAudioOptionsForm> form = CreateMmkForm<TCDBurnAudioOptionsForm>(this);
-        const bool ok = form->exec() == QDialog::Accepted;
-        if (!form || !ok) {
-            delete form;
-            return;
-        }
-        m_burn->SetFinalize(form->cFinalize->isChecked());
-        m_burn->SetVerify(form->cVerify->isChecked() ? 1 : 0);
-        eject = form->cEject->isChecked();
-        delete form;
-    } else {
-        QPointer<TCDBurnOptionsForm> form = CreateMmkForm<TCDBurnOptionsForm>(this);
-        const bool ok = form->exec() == QDialog::Accepted;
-        if (!form || !ok) {
-            delete form;
-            return;
-        }
-        m_burn->FileNameTemplate = form->cFormatStringA->currentText();
-        QString label = form->sCDLabelA->text();
-        if (!(m_burn->FileSystems & DiscFsUDF))
-            label = label.left(16);
-        m_burn->SetVolumeLabel(label);
-        m_burn->SetTranscode(form->cTranscode->isChecked());
-        m_burn->SetTranscodeMP3(form->cTranscodeMP3->isChecked());
-        m_burn->SetEncoderCommandLine(form->Pages->sCommandLine->text());
-        m_burn->SetEncoderExtension(TTranscoder::NormalizeExtension(form->Pages->sExtension->text()));
-        m_burn->SetFinalize(form->cFinalize->isChecked());
-        m_burn->SetVerify(form->cVerify->isChecked() ? 1 : 0);
-        eject = form->cEject->isChecked();
-        const bool lameNeeded = form->cTranscode->isChecked() && form->Pages->Page() == 0;
-        delete form;
-        if (lameNeeded && !TLameAccess::CheckAvailable())
-            return;
-    }
+    if (!AskBurnOptions(this, *m_burn, eject))
+        return;
     m_burn->SetEject(eject);
     btBurn->setEnabled(false);
     try {
@@ -233,14 +255,6 @@ void TCDBurnPanel::BurnClick()
 
 void TCDBurnPanel::EraseClick()
 {
-    const int mode = TCDBurn::ChooseEraseMode();
-    if (mode < 0)
-        return;
-    try {
-        m_burn->EraseDisc(mode == 1);
-    } catch (const std::exception& e) {
-        LogException("TCDBurnPanel", QStringLiteral("Erase"), &e);
-        ShowError(QString::fromUtf8(e.what()));
-    }
-    UpdateTotals();
+    if (AskAndEraseDisc(*m_burn, "TCDBurnPanel"))
+        UpdateTotals();
 }

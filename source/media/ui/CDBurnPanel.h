@@ -13,6 +13,15 @@ class QPushButton;
 #include "media/CDBurn.h"
 class TCDBurnEditor;
 
+// The options of the burn object's disc type (its AudioCD), asked in their
+// dialog and copied into it; a disc without UDF gets a label of at most 16
+// characters. False when the dialog was cancelled or the encoder the
+// transcoding needs is missing. eject: the dialog's choice.
+bool AskBurnOptions(QWidget* parent, TCDBurn& burn, bool& eject);
+// Asks the erase mode and erases (an error is shown and logged for sender);
+// false when the question was cancelled.
+bool AskAndEraseDisc(TCDBurn& burn, const char* sender);
+
 class TCDBurnPanel : public QWidget {
     Q_OBJECT
 public:
