@@ -9802,6 +9802,62 @@ Do you want to synchronise anyway?</translation>
         <source>Nur ungeprüfte Alben anzeigen</source>
         <translation>Show only unreviewed albums</translation>
     </message>
+    <message>
+        <source>Alle NICHT gewählten Titel in neues Album verschieben...</source>
+        <translation>Move all titles NOT selected into a new album...</translation>
+    </message>
+    <message>
+        <source>Cache verwenden</source>
+        <translation>Use cache</translation>
+    </message>
+    <message>
+        <source>Das gewählte Album hat keine MusicBrainz-ID.</source>
+        <translation>The chosen album has no MusicBrainz ID.</translation>
+    </message>
+    <message>
+        <source>Der temporäre Musikordner ist nicht verfügbar.</source>
+        <translation>The temporary music folder is not available.</translation>
+    </message>
+    <message>
+        <source>Die Suche ist fehlgeschlagen: </source>
+        <translation>The search failed: </translation>
+    </message>
+    <message>
+        <source>Die Titel sind bereits in diesem Album.</source>
+        <translation>The titles are already in this album.</translation>
+    </message>
+    <message>
+        <source>Fehlende Titel in Datenbank suchen...</source>
+        <translation>Search the database for missing titles...</translation>
+    </message>
+    <message>
+        <source>Kein freier Dateiname.</source>
+        <translation>No free file name is left.</translation>
+    </message>
+    <message>
+        <source>Keine Titel gefunden</source>
+        <translation>No titles found</translation>
+    </message>
+    <message>
+        <source>Lautstärke</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Stopp</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Unbekanntes Album</source>
+        <translation>Unknown album</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <translation>of</translation>
+    </message>
 </context>
 <context>
     <name>TMP3Explorer</name>

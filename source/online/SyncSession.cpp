@@ -80,6 +80,12 @@ std::unique_ptr<TMusicBrainz> TMBSyncSession::MakeClient() const
     return std::make_unique<TMusicBrainz>();
 }
 
+void TMBSyncSession::SetClientErrorHandler(TMusicBrainz::TErrorCallback handler)
+{
+    m_clientError = std::move(handler);
+    m_client->OnError = m_clientError;
+}
+
 void TMBSyncSession::Status(const QString& text) const
 {
     if (OnStatus)
@@ -229,10 +235,15 @@ bool TMBSyncSession::SearchOnline(const QString& text)
     }
     if (AlbumMode) {
         TAlbumList found;
-        if (!m_client->SearchAlbum(s, found, 200))
+        bool failed = false;
+        if (!m_client->SearchAlbum(s, found, 200)) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("SearchAlbum(s, FMBAlbumList, 200): ") + m_client->LastError);
+            failed = !m_client->LastError.isEmpty();
+        }
         if (found.IsEmpty()) {
-            ErrorText = Tr("Das gesuchte Album wurde nicht gefunden.");
+            // A search that failed says why; "not found" would send the user
+            // looking for a spelling fault.
+            ErrorText = failed ? Tr("Die Suche ist fehlgeschlagen: ") + m_client->LastError.simplified() : Tr("Das gesuchte Album wurde nicht gefunden.");
             return false;
         }
         const TAlbumItem* best = found.GetItem(0);
@@ -246,10 +257,13 @@ bool TMBSyncSession::SearchOnline(const QString& text)
         return true;
     }
     TArtistList found;
-    if (!m_client->SearchArtist(s, found, 200))
+    bool failed = false;
+    if (!m_client->SearchArtist(s, found, 200)) {
         WriteLog(kSender, LOG_WARN, QStringLiteral("SearchArtist(s, al, 200): ") + m_client->LastError);
+        failed = !m_client->LastError.isEmpty();
+    }
     if (found.IsEmpty()) {
-        ErrorText = Tr("Der gesuchte Interpret wurde nicht gefunden.");
+        ErrorText = failed ? Tr("Die Suche ist fehlgeschlagen: ") + m_client->LastError.simplified() : Tr("Der gesuchte Interpret wurde nicht gefunden.");
         return false;
     }
     OnlineID = found.GetItem(0)->ID;
@@ -317,6 +331,20 @@ bool TMBSyncSession::LoadAlbumTracks(TMusicBrainz& client)
     OnlineAlbums.Add(album);
     Status(Tr("Titel wurden eingelesen."));
     return true;
+}
+
+bool TMBSyncSession::ReadAlbumTracks(TAlbumItem& online)
+{
+    if (online.TracksRead)
+        return true;
+    Status(Tr("Ermittle Titel..."));
+    TTrackList tracks;
+    if (!m_client->GetAlbumTracks(online.ID, tracks, -1))
+        WriteLog(kSender, LOG_WARN, QStringLiteral("GetAlbumtracks(mbid, tl, -1): ") + m_client->LastError);
+    if (!tracks.IsEmpty())
+        TakeTracks(online, tracks);
+    Status(QString());
+    return online.TracksRead;
 }
 
 bool TMBSyncSession::AlbumFits(const TAlbumItem& local, const TAlbumItem& online, int localCount, int onlineCount)
@@ -542,6 +570,13 @@ void TMBSyncSession::RefreshAll()
     }
     Modified = modified;
     Status(QString());
+}
+
+bool TMBSyncSession::Rematch(TAlbumItem& local, bool autoCheck)
+{
+    if (TAlbumItem* online = ChosenOnlineAlbum(local))
+        ReadAlbumTracks(*online);
+    return RematchAlbum(local, autoCheck);
 }
 
 void TMBSyncSession::Cancel()

@@ -75,8 +75,14 @@ public:
     // the first result as OnlineID. False when nothing was found.
     bool SearchOnline(const QString& text);
     void Match();
+    // Matches a local album's tracks against its chosen catalogue album
+    // again, reading that album's tracks first when needed.
+    bool Rematch(TAlbumItem& local, bool autoCheck);
     // Runs matching after a change of the local side.
     void RefreshAll();
+    // Reads the tracks of a catalogue album the loading left without (the
+    // user chose it for a local album); false when none came.
+    bool ReadAlbumTracks(TAlbumItem& online);
     // Cancels the running load: a new run token and every worker stopped.
     void Cancel();
     bool Busy() const { return m_running.load() > 0 || m_loading; }
@@ -107,6 +113,20 @@ public:
     // Commits an open step into the session's level and that into the
     // user's transaction (the session ends; its writes stay previews).
     void Finish();
+    // Moves the unmarked tracks of an album (those without an accepted
+    // catalogue track) into the album of that name, found or created beside
+    // the selection (a compilation in album mode), in one change step. An
+    // empty name means "Unbekanntes Album". The number moved.
+    int ReassignNonMarked(TAlbumItem& album, const QString& targetName);
+    // Completes an album from the library: every track of its chosen
+    // catalogue album that no local track has (by id or name) is searched
+    // among the titles of its artist; a title found is copied (its file into
+    // the temporary music folder) into the album as a preview, in one change
+    // step. False when the album has no catalogue album.
+    bool SearchMissingTracks(TAlbumItem& album, int& found, int& notFound);
+    // Stores a catalogue release (found by its barcode) as the album's, in
+    // one change step.
+    void StoreRelease(const TAlbumItem& album, const TAlbumItem& release);
     // ---- automatic assignment (MusicBrainz) ----
     // Copies of the tracks to search: those of one album (or of all), less
     // placeholders and marked tracks that have an assignment.
@@ -118,6 +138,8 @@ public:
     // be open): each goes into the album of its result. The number written;
     // skipped gets the others.
     int CommitMatchedTtracks(const std::vector<std::unique_ptr<TTrackItem>>& tracks, int& skipped);
+    // Whether the review marks a result of this score at first.
+    static bool MarkedByScore(int score) { return score > 75; }
 
     bool Modified = false;
     bool Undone = false;
@@ -135,6 +157,10 @@ public:
     // Asks for another album name when a compilation of the new name exists;
     // empty keeps the loaded name.
     std::function<QString(const QString& question, const QString& name)> AskAlbumName;
+    // Asked when the window's own client failed several times in a row
+    // (cancel gives the request up); without it the client's own rules hold.
+    void SetClientErrorHandler(TMusicBrainz::TErrorCallback handler);
+    TMusicBrainz::TErrorCallback ClientErrorHandler() const { return m_clientError; }
     // Called on the main thread whenever a worker delivered an album's tracks.
     std::function<void(TAlbumItem& album)> OnAlbumTracksRead;
 
@@ -158,6 +184,7 @@ private:
     bool m_useDiscogs;
     TClientFactory m_makeClient;
     std::unique_ptr<TMusicBrainz> m_client;
+    TMusicBrainz::TErrorCallback m_clientError;
     QString m_token;
     std::atomic<int> m_running{0};
     bool m_loading = false;

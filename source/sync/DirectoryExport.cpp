@@ -30,6 +30,10 @@
 #include <QLocale>
 
 #include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +53,34 @@ int Int(TDebugAdoQuery& q, const char* name, int fallback = 0)
 
 QString NameOf(const QString& path) { return path.section(QLatin1Char('/'), -1); }
 QString FolderOf(const QString& path) { return path.left(path.lastIndexOf(QLatin1Char('/')) + 1); }
+
+// What a tag may need beyond its values: frame headers, padding, a version 1 tag.
+constexpr qint64 kTagRoomSlack = 16 * 1024;
+
+// Sets room for `bytes` more aside behind the end of the file (the file
+// keeps its size); 0, or the error when the file system has not that much
+// room. A file system that cannot set room aside is taken as it is (0).
+int ReserveRoom(const QString& file, qint64 bytes)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    int error = 0;
+    if (::fstat(fd, &st) != 0 || ::fallocate(fd, FALLOC_FL_KEEP_SIZE, st.st_size, bytes) != 0)
+        error = errno;
+    ::close(fd);
+    return error == EOPNOTSUPP || error == ENOSYS ? 0 : error;
+}
+
+// Gives back what of the room set aside the write did not use.
+void ReleaseRoom(const QString& file)
+{
+    const QByteArray path = QFile::encodeName(file);
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0 && ::truncate(path.constData(), st.st_size) != 0)
+        WriteLog(kSender, LOG_INFO, QStringLiteral("ReleaseRoom(%1): %2").arg(file, GetOSErrorText(errno)));
+}
 
 QString LowerExtension(const QString& path)
 {
@@ -373,14 +405,38 @@ void TDirectoryExport::ExportTitle(const QString& source, int trackId, int numbe
             Str(*q, "albummbid").toLatin1(), Str(*q, "albumdgid").toLatin1(), Int(*q, "complete") != 0, Int(*q, "reviewed") != 0);
         target = TMerge::TruncateFileName(folder + FormatFilename(f) + ext, s ? s->MaxTotalLen : 255);
         const bool folderMade = MakeFolder(folder);
-        const QString copy = m_device ? CreateTempFileName(ext) : target;
-        if (!folderMade || copy.isEmpty() || !CopyFileWithProgress(source, copy, false)) {
+        int error = folderMade ? 0 : errno;
+        // A copy that has the target type already is only re-encoded when asked.
+        const bool encode = m_transcode && (Options.TranscodeMp3OnExport || ext != QLatin1Char('.') + m_targetExtension);
+        // A plain copy is made and tagged under a name of its own beside the
+        // target and takes the target's name only when it is complete: a
+        // folder that runs full keeps no half-written title under its name.
+        const bool beside = !m_device && !encode;
+        QString copy = target;
+        if (m_device)
+            copy = CreateTempFileName(ext);
+        else if (beside)
+            copy = FolderOf(target) + QStringLiteral(".~mmk-export-%1%2").arg(QString::number(QCoreApplication::applicationPid()), ext);
+        bool copied = false;
+        if (folderMade && !copy.isEmpty()) {
+            copied = CopyFileWithProgress(source, copy, false);
+            if (!copied)
+                error = LastCopyFileError;
+        }
+        if (copied) {
+            // A format without tags leaves the copy as it is (no error).
+            SetTagsToFile(copy, *q, &error);
+            if (error == 0 && beside && std::rename(QFile::encodeName(copy).constData(), QFile::encodeName(target).constData()) != 0)
+                error = errno;
+            if (error != 0) {
+                QFile::remove(copy);
+                copied = false;
+            }
+        }
+        if (!copied) {
             AddFailure(Tr("Fehler: Datei konnte nicht kopiert werden.") + QLatin1Char('"') + source + QStringLiteral("\" --> \"") + target +
-                       QStringLiteral("\": ") + GetOSErrorText(errno ? errno : ENOENT));
+                       QStringLiteral("\": ") + GetOSErrorText(error ? error : ENOENT));
         } else {
-            SetTagsToFile(copy, *q);
-            // A copy that has the target type already is only re-encoded when asked.
-            const bool encode = m_transcode && (Options.TranscodeMp3OnExport || ext != QLatin1Char('.') + m_targetExtension);
             if (encode) {
                 WaitForTranscoders(qMax(1, GetProcessorCount()) - 1);
                 const QString encoded = target.left(target.size() - ext.size()) + QLatin1Char('.') + m_targetExtension;
@@ -536,9 +592,11 @@ void TDirectoryExport::ExportMetadata(const QString& idColumn, int dataType, int
     }
 }
 
-bool TDirectoryExport::SetTagsToFile(const QString& file, TDebugAdoQuery& row)
+bool TDirectoryExport::SetTagsToFile(const QString& file, TDebugAdoQuery& row, int* writeError)
 {
     TSettings* s = GlobalSettings();
+    if (writeError)
+        *writeError = 0;
     try {
         QString artist = Str(row, "artistname");
         if (artist.isEmpty())
@@ -593,13 +651,38 @@ bool TDirectoryExport::SetTagsToFile(const QString& file, TDebugAdoQuery& row)
         else
             TMerge::ResolveAlbumArtistAlbum(albumTag, artist, albumArtist, Str(row, "comment"), Str(row, "composer"));
         field([&] { a->SetAlbumArtist(albumArtist); });
+        // The tag writer grows the file in place and does not notice a write
+        // that finds the disk full (the file is left cut short): room for the
+        // largest tag these values make (at most 3 bytes a character in any
+        // of the tag formats' encodings) is set aside first. A file that may
+        // not be written (a copy of a read-only source) stays as it is.
+        const bool writable = ::access(QFile::encodeName(file).constData(), W_OK) == 0;
+        qint64 tagBytes = kTagRoomSlack;
+        for (const char* column : {"artistname", "albumname", "albumartist", "trackname", "genre", "conductor", "remixartist", "lyrics",
+                                   "composer", "orchestra", "comment"})
+            tagBytes += 3 * Str(row, column).size() + 64;
+        tagBytes += 3 * (artist.size() + albumArtist.size()) + 128;
+        if (const int error = writable ? ReserveRoom(file, tagBytes) : 0) {
+            tags.Setactive(false);
+            WriteLog(kSender, LOG_WARN, QStringLiteral("SetTagsToFile(%1): no room for the tags: %2").arg(file, GetOSErrorText(error)));
+            if (writeError)
+                *writeError = error;
+            return false;
+        }
         const bool ok = a->Commit(true);
         tags.Setactive(false);
-        if (!ok)
+        if (writable)
+            ReleaseRoom(file);
+        if (!ok) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("SetTagsToFile(%1): tags not written").arg(file));
+            if (writeError && writable)
+                *writeError = EIO;
+        }
         return ok;
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("SetTagsToFile(") + file + QLatin1Char(')'), &e);
+        if (writeError)
+            *writeError = EIO;
     }
     return false;
 }

@@ -85,7 +85,10 @@ public:
 
     // Writes the library's values of the title in the current row of the
     // export query into file; false (logged) when the file could not be tagged.
-    static bool SetTagsToFile(const QString& file, TDebugAdoQuery& row);
+    // writeError tells a write that failed (its error; the file may be
+    // damaged) from a format that takes no tags or a file that may not be
+    // written (0; the file is as it was).
+    static bool SetTagsToFile(const QString& file, TDebugAdoQuery& row, int* writeError = nullptr);
     // The per-title statement, its track id bound.
     static QString TitleQueryText();
 

@@ -282,7 +282,10 @@ private:
                 // step that opened it can return, and let held jobs end.
                 TMkThread::HoldNewThreads(false);
                 if (++m_cancelTries > 50) {
-                    m_failed = true;
+                    QWidget* modal = QApplication::activeModalWidget();
+                    fail(QStringLiteral("(end)"), QStringLiteral("a modal loop does not end (%1)")
+                                                      .arg(modal ? QString::fromLatin1(modal->metaObject()->className())
+                                                                 : QStringLiteral("no modal window is shown")));
                     QApplication::exit(1);
                     return;
                 }

@@ -32,6 +32,7 @@
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "core/SingleInstance.h"
+#include "core/WebRequest.h"
 #include "core/StartUp.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -115,6 +116,15 @@ std::unique_ptr<TSingleInstance>& instanceGuard()
 } // namespace
 
 MMK_GUI_WINDOW("TMainForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
+    // Scripted runs may fence the window's online clients in: with
+    // MMK_LOOPBACK_ONLY set no name but the loopback address resolves.
+    if (qEnvironmentVariableIsSet("MMK_LOOPBACK_ONLY"))
+        TWebRequest::SetHostResolver([](const QByteArray& host, QByteArray& address) {
+            if (host != "127.0.0.1" && host != "localhost")
+                return false;
+            address = "127.0.0.1";
+            return true;
+        });
     if (!instanceGuard()) {
         instanceGuard() = std::make_unique<TSingleInstance>();
         if (instanceGuard()->Acquire() == TSingleInstance::SecondInstance)

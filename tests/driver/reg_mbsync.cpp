@@ -4,6 +4,9 @@
 //   album|LOCALID|NAME|ONLINEID|SCORE|ASSIGNMENT|MARKED
 //   track|TRACKID|NAME|NR|ONLINEID|ONLINENAME|ONLINENR|SCORE|MARKED
 // and a status line; what it saved is kept as the user's pending changes.
+// --reassign-unmarked, --search-missing and --auto run the window's commands
+// on an album (the last prints the review rows
+// "review|ROW|LOCALNAME|RESULT|RESULTALBUM|SCORE|MARKED" before it writes).
 // "mbsync score-track" prints the score of a local track against one search
 // result with four decimals; "mbsync score-album" scores two albums given as
 // track lists and prints the album score and the assignment text.
@@ -14,6 +17,8 @@
 #include "database/Settings.h"
 #include "online/SyncMatching.h"
 #include "online/SyncSession.h"
+
+#include <QHash>
 
 namespace {
 
@@ -95,7 +100,8 @@ void PrintSession(const TMBSyncSession& s, CliOut& o)
 } // namespace
 
 MMK_CLI_COMMAND("mbsync",
-                "--artist ID|--album ID [--discogs] [--online ID] [--apply-all] [--save] [--undo] [--undo-all] [--delete-unmarked ALBUMID]",
+                "--artist ID|--album ID [--discogs] [--online ID] [--apply-all] [--save] [--undo] [--undo-all] [--delete-unmarked ALBUMID] "
+                "[--reassign-unmarked ALBUMID NAME] [--search-missing ALBUMID] [--auto [--answer ROW:0|1]…]",
                 [](const QStringList& args, CliOut& o) {
     CliLibrary lib;
     TSettings settings;
@@ -110,8 +116,10 @@ MMK_CLI_COMMAND("mbsync",
         });
     ConfigureHTTPCaches(ReadHTTPCacheConfig());
     bool discogs = false, applyAll = false, save = false, undo = false, undoAll = false;
-    int artist = -1, album = -1, deleteUnmarked = -1;
-    QString online;
+    int artist = -1, album = -1, deleteUnmarked = -1, reassignUnmarked = -1, searchMissing = -1;
+    bool automatic = false;
+    QHash<int, bool> reviewMarks;
+    QString online, reassignName;
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         auto value = [&]() {
@@ -127,7 +135,21 @@ MMK_CLI_COMMAND("mbsync",
             online = value();
         else if (a == QLatin1String("--delete-unmarked"))
             deleteUnmarked = value().toInt();
-        else if (a == QLatin1String("--discogs"))
+        else if (a == QLatin1String("--reassign-unmarked")) {
+            reassignUnmarked = value().toInt();
+            reassignName = value();
+        } else if (a == QLatin1String("--search-missing"))
+            searchMissing = value().toInt();
+        else if (a == QLatin1String("--auto"))
+            automatic = true;
+        else if (a == QLatin1String("--answer")) {
+            const QString v = value();
+            bool ok = false;
+            const int row = v.section(QLatin1Char(':'), 0, 0).toInt(&ok);
+            if (!ok || !v.contains(QLatin1Char(':')))
+                throw CliError(QStringLiteral("--answer wants ROW:0|1, not %1").arg(v), 2);
+            reviewMarks.insert(row, v.section(QLatin1Char(':'), 1) == QLatin1String("1"));
+        } else if (a == QLatin1String("--discogs"))
             discogs = true;
         else if (a == QLatin1String("--apply-all"))
             applyAll = true;
@@ -177,6 +199,47 @@ MMK_CLI_COMMAND("mbsync",
         for (TAlbumItem* a : s.LocalAlbums)
             if (a->LibraryAlbumID == deleteUnmarked)
                 status = QStringLiteral("deleted %1").arg(s.DeleteNonMarkedTracks(*a));
+    auto albumById = [&s](int id) -> TAlbumItem& {
+        for (TAlbumItem* a : s.LocalAlbums)
+            if (a->LibraryAlbumID == id)
+                return *a;
+        throw CliError(QStringLiteral("album %1 is not among the local albums").arg(id));
+    };
+    if (reassignUnmarked >= 0)
+        status = QStringLiteral("moved %1").arg(s.ReassignNonMarked(albumById(reassignUnmarked), reassignName));
+    if (searchMissing >= 0) {
+        int found = 0, notFound = 0;
+        if (!s.SearchMissingTracks(albumById(searchMissing), found, notFound))
+            status = QStringLiteral("no catalogue album");
+        else
+            status = QStringLiteral("found %1 missing %2").arg(found).arg(notFound);
+    }
+    if (automatic) {
+        // The review as the dialog shows it: one row per searched track with
+        // its best result and its mark; --answer changes marks.
+        auto tracks = s.CollectUnassigned(nullptr);
+        std::vector<std::unique_ptr<TTrackItem>> results;
+        int row = 0;
+        for (auto& t : tracks) {
+            std::unique_ptr<TTrackItem> r = s.SearchTrackOnline(*t);
+            t->MatchedItem = r.get();
+            const TTrackItem* chosen = r ? AssignedOnlineTrack(*r) : nullptr;
+            const TTrackItem* shown = chosen ? chosen : r.get();
+            t->Accepted = r && TMBSyncSession::MarkedByScore(r->Score);
+            if (reviewMarks.contains(row) && r)
+                t->Accepted = reviewMarks.value(row);
+            o.row({QStringLiteral("review"), QString::number(row), t->Title, shown ? shown->Title : QString(), shown ? shown->AlbumTitle : QString(),
+                   r ? QString::number(r->Score) : QString(), Flag(t->Accepted)});
+            if (r)
+                results.push_back(std::move(r));
+            ++row;
+        }
+        s.BeginChangeStep();
+        int skipped = 0;
+        const int written = s.CommitMatchedTtracks(tracks, skipped);
+        s.RefreshAll();
+        status = QStringLiteral("assigned %1 skipped %2").arg(written).arg(skipped);
+    }
     if (undo) {
         s.Undo();
         status = QStringLiteral("undone");

@@ -133,3 +133,164 @@ TEST_F(SyncCli, WindowShowsMatchesWithRedNumbers)
     EXPECT_EQ(colours[4], QStringLiteral("#ff2828"));
     EXPECT_EQ(colours[0], QStringLiteral("-"));
 }
+
+namespace {
+
+// A catalogue file beside the catalogue's own, served under a path and query.
+void AddRoute(Catalogue& catalogue, const QString& path, const QJsonObject& query, const QString& file, const QByteArray& body)
+{
+    QFile f(catalogue.Dir() + QLatin1Char('/') + file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(body);
+    QJsonObject route{{QStringLiteral("path"), path}, {QStringLiteral("file"), file}};
+    if (!query.isEmpty())
+        route.insert(QStringLiteral("query"), query);
+    catalogue.ExtraRoutes.append(route);
+}
+
+QString QueryOne(const QString& sql)
+{
+    const auto r = Mmkcli({QStringLiteral("sql"), sql});
+    return r.out.trimmed();
+}
+
+} // namespace
+
+TEST_F(SyncCli, UnmarkedTracksMoveIntoAnAlbumChosenInTheAlbumDialog)
+{
+    // Cancel in the dialog moves nothing; an album without unmarked tracks
+    // says so.
+    auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("open TMBSyncForm artist 1"), QStringLiteral("mbsync-focus 0"),
+                     QStringLiteral("action acUncheckAllTrack"), QStringLiteral("action acReassignNonMarked"), QStringLiteral("press btnCancel"),
+                     QStringLiteral("mbsync-focus 1"), QStringLiteral("action acReassignNonMarked"),
+                     QStringLiteral("query select count(*) from album where albumid > 11")});
+    EXPECT_TRUE(r.out.contains(QStringLiteral("error|Keine Titel gefunden"))) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("query|0"))) << r.out.toStdString();
+
+    // Every track of the first album unmarked, then moved: the dialog's name
+    // becomes a new album of the artist, shown at once in the window.
+    r = Mmkcli({QStringLiteral("gui"), QStringLiteral("--answer"), QStringLiteral("No"), QStringLiteral("open TMBSyncForm artist 1"),
+                QStringLiteral("mbsync-focus 0"), QStringLiteral("action acUncheckAllTrack"), QStringLiteral("action acReassignNonMarked"),
+                QStringLiteral("set \"cbAlbum= Leftovers \""), QStringLiteral("press btnOK"), QStringLiteral("dump mbsync"),
+                QStringLiteral("query select a.AlbumName, count(*) from title t join album a on a.albumid = t.albumid and a.main = 1 "
+                               "where t.main = 1 and t.deleted = 0 and t.trackid in (100, 101) group by a.AlbumName")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("query|Leftovers|2"))) << r.out.toStdString();
+    bool shown = false;
+    for (const QString& a : Rows(r.out, QStringLiteral("album")))
+        shown = shown || a.startsWith(QStringLiteral("album|0|Leftovers|2|"));
+    EXPECT_TRUE(shown) << r.out.toStdString();
+}
+
+TEST_F(SyncCli, MissingTitlesAreSearchedInTheLibrary)
+{
+    // The catalogue's "Bonus" is nowhere in the library.
+    auto r = Mmkcli({QStringLiteral("mbsync"), QStringLiteral("--artist"), QStringLiteral("1"), QStringLiteral("--search-missing"), QStringLiteral("10")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("status|found 0 missing 1"))) << r.out.toStdString();
+    r = Mmkcli({QStringLiteral("gui"), QStringLiteral("open TMBSyncForm artist 1"), QStringLiteral("mbsync-focus 0"), QStringLiteral("action acSearchMissing")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("0 Titel wurden erfolgreich zugeordnet, 1 Titel konnten nicht gefunden werden."))) << r.out.toStdString();
+}
+
+TEST_F(SyncCli, ABarcodeReleaseIsStoredForTheFocusedAlbum)
+{
+    m_server.reset();
+    AddRoute(*m_catalogue, QStringLiteral("/ws/2/release"), QJsonObject{{QStringLiteral("query"), QStringLiteral("barcode:4006381333931")}},
+             QStringLiteral("barcode.xml"),
+             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata xmlns=\"http://musicbrainz.org/ns/mmd-2.0#\" "
+                            "xmlns:ext=\"http://musicbrainz.org/ns/ext#-2.0\"><release-list count=\"1\" offset=\"0\"><release id=\"%1\" ext:score=\"100\">"
+                            "<title>Paper Boats</title><status>Official</status><artist-credit><name-credit><artist id=\"%2\"><name>Catalogue Artist</name>"
+                            "</artist></name-credit></artist-credit><release-group><primary-type>Album</primary-type></release-group>"
+                            "<barcode>4006381333931</barcode><medium-list count=\"1\"><track-count>3</track-count></medium-list></release>"
+                            "</release-list></metadata>")
+                 .arg(ReleaseId(1), kArtist)
+                 .toUtf8());
+    const QString routes = m_catalogue->Write();
+    m_server = std::make_unique<FixtureServer>(routes, m_catalogue->Dir());
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("MusicBrainzURL"), m_server->Root());
+    ASSERT_EQ(QueryOne(QStringLiteral("select count(*) from album where albumid = 10 and mbid is not null")), QStringLiteral("0"));
+    auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("--answer"), QStringLiteral("No"), QStringLiteral("open TMBSyncForm artist 1"),
+                     QStringLiteral("mbsync-focus 0"), QStringLiteral("action acSearchBarcode"), QStringLiteral("set sBarcode=4006381333931"),
+                     QStringLiteral("press btSearch"), QStringLiteral("select cAlbums 0"), QStringLiteral("press btnOK"), QStringLiteral("dump mbsync"),
+                     QStringLiteral("query select mbid, mbAlbumName, mbtype from album where albumid = 10 and main = 1 and deleted = 0")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(ReleaseId(1) + QStringLiteral("|Paper Boats|Album"))) << r.out.toStdString();
+    // The window loaded again: the album beside its stored release.
+    bool matched = false;
+    for (const QString& a : Rows(r.out, QStringLiteral("album")))
+        matched = matched || a.startsWith(QStringLiteral("album|0|Paper Boats|2|Paper Boats|"));
+    EXPECT_TRUE(matched) << r.out.toStdString();
+}
+
+TEST_F(SyncCli, AutomaticAssignmentReviewsAndWritesTheMarkedResults)
+{
+    // A local track the catalogue album lacks; the recording search finds it
+    // on another album of the artist (results on releases that are not the
+    // artist's own albums are dropped).
+    ASSERT_TRUE(OpenConnection());
+    researchtest::Exec(QStringLiteral("insert into title (trackid, artistid, albumid, tracknumber, TrackName, TrackNameCI, TrackNameKey, TrackNameKeyEx, "
+                                      "duration, filename, ID3Year) values (150, 1, 10, 3, 'Driftwood', ?, ?, ?, ?, '/music/150.mp3', 0)"),
+                       {GetNameCI(QStringLiteral("Driftwood")), GetNameKey(QStringLiteral("Driftwood"), 1), GetNameKeyList(QStringLiteral("Driftwood"), 1),
+                        200 / 86400.0});
+    GlobalConnection->CommitTrans();
+    FreeGlobalConnection();
+    m_server.reset();
+    AddRoute(*m_catalogue, QStringLiteral("/ws/2/recording"), {}, QStringLiteral("recordings.xml"),
+             QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata xmlns=\"http://musicbrainz.org/ns/mmd-2.0#\" "
+                            "xmlns:ext=\"http://musicbrainz.org/ns/ext#-2.0\"><recording-list count=\"1\" offset=\"0\">"
+                            "<recording id=\"4e000000-0000-4000-8000-000000000150\" ext:score=\"100\"><title>Driftwood</title><length>200000</length>"
+                            "<artist-credit><name-credit><artist id=\"%2\"><name>The Lanterns</name></artist></name-credit></artist-credit>"
+                            "<release-list><release id=\"%1\"><title>Signal Fires</title><status>Official</status>"
+                            "<release-group><primary-type>Album</primary-type></release-group><date>2001-05-01</date><medium-list><track-count>9</track-count>"
+                            "<medium><position>1</position><format>CD</format><track-list count=\"9\" offset=\"4\"><track id=\"3e000000-0000-4000-8000-000000000150\">"
+                            "<number>5</number><title>Driftwood</title><length>200000</length></track></track-list></medium></medium-list></release>"
+                            "</release-list></recording></recording-list></metadata>")
+                 .arg(ReleaseId(2), kArtist)
+                 .toUtf8());
+    const QString routes = m_catalogue->Write();
+    m_server = std::make_unique<FixtureServer>(routes, m_catalogue->Dir());
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("MusicBrainzURL"), m_server->Root());
+
+    // Unmarked in the review (--answer), nothing is written.
+    auto r = Mmkcli({QStringLiteral("mbsync"), QStringLiteral("--artist"), QStringLiteral("1"), QStringLiteral("--auto"), QStringLiteral("--answer"),
+                     QStringLiteral("0:0")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList review = Rows(r.out, QStringLiteral("review"));
+    ASSERT_EQ(review.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(review[0].startsWith(QStringLiteral("review|0|Driftwood|Driftwood|Signal Fires|"))) << review[0].toStdString();
+    EXPECT_TRUE(review[0].endsWith(QStringLiteral("|0")));
+    EXPECT_TRUE(r.out.contains(QStringLiteral("status|assigned 0 skipped 1"))) << r.out.toStdString();
+
+    // With the review's own mark the title moves into the found album.
+    r = Mmkcli({QStringLiteral("mbsync"), QStringLiteral("--artist"), QStringLiteral("1"), QStringLiteral("--auto")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    review = Rows(r.out, QStringLiteral("review"));
+    ASSERT_EQ(review.size(), 1);
+    EXPECT_TRUE(review[0].endsWith(QStringLiteral("|1"))) << review[0].toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("status|assigned 1 skipped 0"))) << r.out.toStdString();
+    EXPECT_EQ(QueryOne(QStringLiteral("select a.AlbumName, a.mbid, t.tracknumber from title t join album a on a.albumid = t.albumid and a.main = 1 "
+                                      "where t.trackid = 150 and t.main = 1 and t.deleted = 0")),
+              QStringLiteral("Signal Fires|%1|5").arg(ReleaseId(2)));
+}
+
+TEST_F(SyncCli, ACatalogueThatKeepsFailingAsksInsteadOfHoldingTheWindow)
+{
+    // Discogs answers every search with "busy": after its fourth try the
+    // window asks (retry or give up) instead of trying on for minutes, and
+    // giving up says why the search came back empty.
+    m_server.reset();
+    m_catalogue->ExtraRoutes.append(QJsonObject{{QStringLiteral("path"), QStringLiteral("/database/search")}, {QStringLiteral("status"), 503},
+                                                {QStringLiteral("filler"), 16}});
+    const QString routes = m_catalogue->Write();
+    m_server = std::make_unique<FixtureServer>(routes, m_catalogue->Dir());
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("DiscogsURL"), m_server->Root());
+    auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("open TMBSyncForm artist 1 discogs"), QStringLiteral("dump window"),
+                     QStringLiteral("press btnCancel"), QStringLiteral("dump mbsync")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("TFPRetryForm"))) << r.out.toStdString();
+    const QStringList status = Rows(r.out, QStringLiteral("status"));
+    ASSERT_EQ(status.size(), 1) << r.out.toStdString();
+    EXPECT_TRUE(status[0].startsWith(QStringLiteral("status|Die Suche ist fehlgeschlagen: Discogs: "))) << status[0].toStdString();
+    EXPECT_EQ(m_server->RequestsTo(QStringLiteral("/database/search")).size(), 4);
+}

@@ -3,11 +3,13 @@
 // numbers and years in undoable steps, and the failures of loading.
 #include "SyncTestSupport.h"
 
+#include "core/AppFolders.h"
 #include "core/MkThread.h"
 #include "database/Connection.h"
 #include "online/Discogs.h"
 
 #include <QElapsedTimer>
+#include <QFileInfo>
 
 using namespace onlinetest;
 using namespace synctest;
@@ -384,4 +386,165 @@ TEST_F(SyncSession, ConfirmedSearchResultsMoveTitlesIntoTheirAlbums)
         m_session.reset();
         m_server.reset();
     }
+}
+
+TEST_F(SyncSession, UnmarkedTracksMoveIntoTheNamedAlbumAndUndoBringsThemBack)
+{
+    struct Case {
+        const char* what;
+        QString name;
+        QString album;
+        int newAlbums;
+    } cases[] = {
+        {"a new name, blanks trimmed", QStringLiteral("  Leftovers "), QStringLiteral("Leftovers"), 1},
+        {"an album the artist has", QStringLiteral("Signal Fires"), QStringLiteral("Signal Fires"), 0},
+    };
+    for (const Case& c : cases) {
+        CreateLibrary(kTwoAlbums);
+        Catalogue catalogue(kArtist, TwoReleases());
+        Serve(catalogue);
+        const QStringList before = LibraryDump();
+        TMBSyncSession& s = Session();
+        ASSERT_TRUE(s.LoadOnline()) << s.ErrorText.toStdString();
+        TAlbumItem* paper = s.LocalAlbums.GetItem(0);
+        ASSERT_EQ(paper->Title, QStringLiteral("Paper Boats"));
+        paper->Tracks->GetItem(1)->Accepted = false; // "Float Away"
+        using researchtest::CountOf;
+        const int albumsBefore = CountOf(QStringLiteral("select count(*) from album where main = 1 and deleted = 0"));
+        EXPECT_EQ(s.ReassignNonMarked(*paper, c.name), 1) << c.what;
+        EXPECT_EQ(CountOf(QStringLiteral("select count(*) from title t join album a on a.albumid = t.albumid and a.main = 1 and a.deleted = 0 "
+                                         "where t.trackid = 101 and t.main = 1 and t.deleted = 0 and a.AlbumName = '%1' and a.artistid = 1 "
+                                         "and a.sampler = 0")
+                              .arg(c.album)),
+                  1)
+            << c.what;
+        EXPECT_EQ(CountOf(QStringLiteral("select count(*) from album where main = 1 and deleted = 0")), albumsBefore + c.newAlbums) << c.what;
+        EXPECT_TRUE(s.Modified);
+        EXPECT_TRUE(s.LibraryChanged);
+        // The window shows the move at once: the moved track is in the
+        // target album's rows, no longer in its old one.
+        bool shown = false;
+        for (const TAlbumItem* a : s.LocalAlbums)
+            for (const TTrackItem* t : *a->Tracks)
+                if (t->LibraryTrackID == 101)
+                    shown = a->Title == c.album;
+        EXPECT_TRUE(shown) << c.what;
+        s.Undo();
+        EXPECT_EQ(LibraryDump(), before) << c.what;
+        m_session.reset();
+        m_server.reset();
+    }
+}
+
+TEST_F(SyncSession, NothingUnmarkedMovesNothingAndAnEmptyNameMeansTheUnknownAlbum)
+{
+    CreateLibrary(kTwoAlbums);
+    Catalogue catalogue(kArtist, TwoReleases());
+    Serve(catalogue);
+    TMBSyncSession& s = Session();
+    ASSERT_TRUE(s.LoadOnline());
+    TAlbumItem* paper = s.LocalAlbums.GetItem(0);
+    EXPECT_EQ(s.ReassignNonMarked(*paper, QStringLiteral("Anything")), 0);
+    EXPECT_FALSE(s.StepOpen());
+    paper->Tracks->GetItem(0)->Accepted = false;
+    EXPECT_EQ(s.ReassignNonMarked(*paper, QStringLiteral("   ")), 1);
+    EXPECT_EQ(researchtest::CountOf(QStringLiteral("select count(*) from title t join album a on a.albumid = t.albumid and a.main = 1 "
+                                                   "where t.trackid = 100 and t.main = 1 and t.deleted = 0 and a.AlbumName = 'Unbekanntes Album'")),
+              1);
+}
+
+TEST_F(SyncSession, MissingTracksAreCopiedFromTheArtistsOtherAlbums)
+{
+    // The library has the catalogue's "Bonus" on another album of the
+    // artist, with a real file.
+    CreateLibrary({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Float Away"), 240, 2}, {QStringLiteral("Sink Slowly"), 180, 4}}},
+                   {QStringLiteral("Live Tapes"), {{QStringLiteral("Crowd Noise"), 60, 1}, {QStringLiteral("Bonus"), 410, 2}, {QStringLiteral("Encore"), 300, 3}}}});
+    const QString dir = mmktest::FreshDir(QStringLiteral("missing-source"));
+    const QString source = dir + QStringLiteral("/bonus.mp3");
+    {
+        QFile f(source);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    researchtest::Exec(QStringLiteral("update title set filename = ?, rating = 80, playcount = 7 where trackid = 104"), {source});
+    GlobalConnection->CommitTrans();
+    Catalogue catalogue(kArtist, TwoReleases());
+    Serve(catalogue);
+    const QStringList before = LibraryDump();
+    TMBSyncSession& s = Session();
+    ASSERT_TRUE(s.LoadOnline());
+    auto paperBoats = [&s]() -> TAlbumItem* {
+        for (TAlbumItem* a : s.LocalAlbums)
+            if (a->Title == QStringLiteral("Paper Boats"))
+                return a;
+        return nullptr;
+    };
+    TAlbumItem* paper = paperBoats();
+    ASSERT_NE(paper, nullptr);
+    ASSERT_NE(ChosenOnlineAlbum(*paper), nullptr);
+    ASSERT_EQ(ChosenOnlineAlbum(*paper)->Title, QStringLiteral("Paper Boats"));
+    int found = -1, notFound = -1;
+    ASSERT_TRUE(s.SearchMissingTracks(*paper, found, notFound));
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(notFound, 0);
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral("select trackid, tracknumber, preview, main, playcount, rating, filename, sourcefilename, refid from title "
+                            "where albumid = 10 and TrackName = 'Bonus' and deleted = 0");
+    q->Open();
+    ASSERT_FALSE(q->IsEmpty());
+    EXPECT_NE(q->Fields(0)->AsInteger(), 104);
+    EXPECT_EQ(q->Fields(1)->AsInteger(), 3); // the catalogue's number
+    EXPECT_EQ(q->Fields(2)->AsInteger(), 1);
+    EXPECT_EQ(q->Fields(3)->AsInteger(), 1);
+    EXPECT_EQ(q->Fields(4)->AsInteger(), 0);
+    EXPECT_EQ(q->Fields(5)->AsInteger(), 80); // the rest comes with the copy
+    const QString copy = q->Fields(6)->AsString();
+    EXPECT_EQ(q->Fields(7)->AsString(), copy);
+    EXPECT_EQ(q->Fields(8)->AsInteger(), -1);
+    EXPECT_TRUE(copy.startsWith(GetTempMusicFolder())) << copy.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(copy));
+    EXPECT_TRUE(QFileInfo::exists(source));
+    EXPECT_EQ(researchtest::CountOf(QStringLiteral("select count(*) from title where trackid = 104 and albumid = 11 and main = 1 and deleted = 0")), 1);
+    // The completed album shows the copy beside the catalogue's track.
+    bool shown = false;
+    ASSERT_NE(paperBoats(), nullptr);
+    for (const TTrackItem* t : *paperBoats()->Tracks)
+        shown = shown || (t->Title == QStringLiteral("Bonus") && AssignedOnlineTrack(*t));
+    EXPECT_TRUE(shown);
+    s.Undo();
+    EXPECT_EQ(LibraryDump(), before);
+}
+
+TEST_F(SyncSession, AMissingTrackWhoseFileCannotBeCopiedWritesNothing)
+{
+    CreateLibrary({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 4}}},
+                   {QStringLiteral("Live Tapes"), {{QStringLiteral("Bonus"), 400, 9}, {QStringLiteral("Float Away"), 240, 3}}}});
+    const QString dir = mmktest::FreshDir(QStringLiteral("missing-source"));
+    researchtest::Exec(QStringLiteral("update title set filename = ? where trackid = 103"), {dir + QStringLiteral("/float.mp3")});
+    QFile f(dir + QStringLiteral("/float.mp3"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    // "Bonus" (number 3 in the catalogue) has a file that is gone.
+    researchtest::Exec(QStringLiteral("update title set filename = ? where trackid = 102"), {dir + QStringLiteral("/gone.mp3")});
+    // (Float Away, 2 in the catalogue, is searched first and copied; the
+    // failure after it takes the copy back too.)
+    GlobalConnection->CommitTrans();
+    Catalogue catalogue(kArtist, TwoReleases());
+    Serve(catalogue);
+    const QStringList before = LibraryDump();
+    const QStringList tempBefore = QDir(GetTempMusicFolder()).entryList(QDir::Files);
+    TMBSyncSession& s = Session();
+    ASSERT_TRUE(s.LoadOnline());
+    int found = 0, notFound = 0;
+    try {
+        TAlbumItem* paper = s.LocalAlbums.GetItem(1);
+        ASSERT_EQ(paper->Title, QStringLiteral("Paper Boats"));
+        s.SearchMissingTracks(*paper, found, notFound);
+        ADD_FAILURE() << "a file that cannot be copied must be reported";
+    } catch (const std::exception& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Could not copy file: "))) << e.what();
+    }
+    EXPECT_EQ(LibraryDump(), before);
+    EXPECT_FALSE(s.StepOpen());
+    EXPECT_EQ(QDir(GetTempMusicFolder()).entryList(QDir::Files), tempBefore);
 }

@@ -3,7 +3,8 @@
 // catalogue in the synchronisation window. One window at a time: a second
 // command brings it to the front. What it saves waits as previews in the
 // explorer's transaction; the tree shows it when the window closes. The
-// review of the automatic assignment pre-listens through the main player.
+// review of the automatic assignment and the window itself pre-listen through
+// the main player.
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
@@ -12,6 +13,7 @@
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "mainwindow/MainPlayer.h"
+#include "player/BassAccess.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "online/ui/MBSyncForm.h"
@@ -59,25 +61,76 @@ void OpenSync(TMainForm& form, bool discogs)
         if (alive && closing->LibraryChanged())
             RunLogged([e] { e->RefreshTree(); });
     }, compilation, folder);
-    // The review dialog pre-listens through the main player; the title that
-    // played before comes back when it stops.
-    TMainPlayer* player = &form.Road().Player();
+    // The review dialog and the window's own pre-listening play through the
+    // main player; the title that played before comes back when they stop,
+    // and meanwhile the next-title command ends the pre-listening.
+    auto player = [alive]() -> TMainPlayer* { return alive ? &alive->Road().Player() : nullptr; };
     auto saved = std::make_shared<bool>(false);
     f->PlayFile = [player, saved](const QString& file) {
+        TMainPlayer* p = player();
+        if (!p)
+            return;
         if (!*saved) {
-            player->SavePlayerState();
+            p->SavePlayerState();
             *saved = true;
         }
-        player->PlayFile(file);
+        p->PlayFile(file);
     };
     f->StopPlaying = [player, saved] {
-        if (*saved) {
-            player->RestorePlayerState();
-            *saved = false;
-        } else {
-            player->StopPlaying();
-        }
+        TMainPlayer* p = player();
+        if (!p)
+            return;
+        // With nothing remembered the pre-listened title must not play on.
+        if (*saved && p->WasPlaying)
+            p->RestorePlayerState();
+        else
+            p->StopPlaying();
+        *saved = false;
     };
+    f->PlayerPosition = [player](TMBSyncForm::TPlayPosition& position) {
+        TMainPlayer* p = player();
+        if (!p || !p->Bass() || !(p->IsPlaying() || p->IsPaused()))
+            return false;
+        position.Bytes = p->BytePosition();
+        position.LengthBytes = qint64(p->Bass()->GetLengthBytes(0));
+        position.Days = p->Bass()->GetPosition(0);
+        position.LengthDays = p->Bass()->GetSongLength(0);
+        return true;
+    };
+    f->PlayerSeek = [player](qint64 bytes) {
+        if (TMainPlayer* p = player(); p && p->Bass())
+            p->Bass()->SetPositionBytes(0, bytes);
+    };
+    f->PlayerVolume = [player] {
+        TMainPlayer* p = player();
+        return p && p->Bass() ? p->Volume() : -1;
+    };
+    f->PlayerSetVolume = [player](int volume) {
+        if (TMainPlayer* p = player())
+            p->SetVolume(volume);
+    };
+    const QString next = QStringLiteral("acPlayNextTrack");
+    const auto own = std::make_shared<std::function<void()>>(form.ActionHandler(next));
+    f->RedirectNextTrack = [alive, next, own](std::function<void()> handler) {
+        if (alive)
+            alive->SetActionHandler(next, handler ? std::move(handler) : *own);
+    };
+    // The main window's state is saved when it closes: the pre-listening
+    // ends before, and the window's hooks let go of the player.
+    QPointer<TMBSyncForm> sync(f);
+    QObject::connect(&form, &TMainForm::CloseAnswered, f, [sync](bool accepted) {
+        if (!accepted || !sync)
+            return;
+        if (sync->PreListening())
+            RunLogged([sync] { sync->PlayCommand(); });
+        sync->PlayFile = {};
+        sync->StopPlaying = {};
+        sync->PlayerPosition = {};
+        sync->PlayerSeek = {};
+        sync->PlayerVolume = {};
+        sync->PlayerSetVolume = {};
+        sync->RedirectNextTrack = {};
+    });
     g_sync = f;
     f->show();
     f->raise();

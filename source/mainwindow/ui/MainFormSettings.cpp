@@ -42,6 +42,9 @@ bool RunSettingsDialog(TMainForm& form, QWidget* parent, const QString& page, co
         if (explorer && !explorer->InTransaction())
             explorer->BeginTrans();
     }
+    // Shown here (the page and the focus need a visible dialog), so modal
+    // from the start: exec() does not make an already visible window modal.
+    d->setWindowModality(Qt::ApplicationModal);
     d->show();
     if (!page.isEmpty())
         d->SelectPage(page);

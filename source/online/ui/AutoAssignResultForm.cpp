@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/TextUtils.h"
 #include "core/ui/FormScaling.h"
+#include "online/SyncSession.h"
 
 #include <QAction>
 #include <algorithm>
@@ -105,7 +106,7 @@ void TAutoAssignResultForm::Fill(const std::vector<std::unique_ptr<TTrackItem>>&
     m_tree->clear();
     m_tracks.clear();
     for (const auto& t : tracks) {
-        t->Accepted = t->MatchedItem && t->MatchedItem->Score > 75;
+        t->Accepted = t->MatchedItem && TMBSyncSession::MarkedByScore(t->MatchedItem->Score);
         m_tracks << t.get();
         auto* item = new QTreeWidgetItem(m_tree);
         item->setText(0, t->Title);

@@ -6,6 +6,7 @@
 #include "core/TextUtils.h"
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
+#include "analysis/ui/FPRetryForm.h"
 #include "online/ui/AutoAssignResultForm.h"
 
 #include <QAction>
@@ -48,6 +49,9 @@ TMBSyncForm::TMBSyncForm(QWidget* parent, TMBSyncSession::TClientFactory makeCli
         m_progress->setValue(std::clamp(position, 0, std::max(1, maximum)));
     };
     m_session->Pump = [] { QCoreApplication::processEvents(QEventLoop::AllEvents, 5); };
+    // A catalogue that keeps failing (no network, a busy service) is not
+    // waited for without end: after a few tries the user retries or gives up.
+    m_session->SetClientErrorHandler(FPRetryErrorHandler(this, {}));
     m_session->OnFirstWrite = [this] {
         if (m_explorer)
             m_explorer->CheckBeginTrans();
@@ -68,6 +72,10 @@ TMBSyncForm::~TMBSyncForm()
     try {
         RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyPreview"), m_session->OnlyPreview);
         RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyUnchecked"), m_session->OnlyUnchecked);
+        RestoreUseCache();
+        if (m_preListening)
+            StopPreListening();
+        WriteLayout();
         m_session->Cancel();
         m_session->Finish();
         WriteLog(kSender, LOG_INFO, QStringLiteral("FormDestroy.success"));
@@ -128,6 +136,13 @@ void TMBSyncForm::BuildControls()
     m_list->setRootIsDecorated(false);
     lowerLayout->addWidget(m_btRematch, 0, Qt::AlignLeft);
     lowerLayout->addWidget(m_list, 1);
+    // In-place editing starts from clicks (MBSyncFormEditing.cpp); the key
+    // trigger only keeps the editors writable. Catalogue tracks are dropped
+    // onto local rows.
+    m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_list->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    m_list->viewport()->setAcceptDrops(true);
+    SetupEditing();
     root->addWidget(splitter, 1);
 
     m_status = new QStatusBar(this);
@@ -174,7 +189,7 @@ void TMBSyncForm::BuildControls()
     });
     connect(m_btRematch, &QPushButton::clicked, this, [this] {
         if (TAlbumItem* a = FocusedAlbum()) {
-            RematchAlbum(*a, true);
+            m_session->Rematch(*a, true);
             FillViews();
         }
     });
@@ -215,7 +230,7 @@ void TMBSyncForm::BuildActions()
         SaveAll();
         close();
     });
-    add(file, "acPlay", Tr("Abs&pielen"), QKeySequence(QStringLiteral("Ctrl+P")), {});
+    SetupPlayback(add(file, "acPlay", Tr("Abs&pielen"), QKeySequence(QStringLiteral("Ctrl+P")), [this] { PlayCommand(); }));
     add(file, "acClose", Tr("S&chließen"), {}, [this] { close(); });
     add(edit, "acApplyAll", Tr("Alles übernehmen"), {}, [this] {
         m_session->ApplyAlbum(true);
@@ -270,14 +285,17 @@ void TMBSyncForm::BuildActions()
         m_session->RefreshAll();
         FillViews();
     });
-    add(extras, "acMBsearch", Tr("MusicBrainz Suche..."), {}, {});
-    add(extras, "acSearchBarcode", Tr("Album per Barcode suchen..."), {}, {});
+    add(extras, "acMBsearch", Tr("MusicBrainz Suche..."), {}, [this] { OpenResearch(); });
+    add(extras, "acSearchBarcode", Tr("Album per Barcode suchen..."), {}, [this] { SearchBarcode(); });
     add(extras, "acAutoSearchTracks", Tr("Nicht-zugeordnete Titel des aktuellen Albums bei MusicBrainz suchen..."), {},
         [this] { MatchTrackList(false); });
     add(extras, "acAutoSearchAlbumTracks", Tr("Nicht-zugeordnete Titel aller Alben bei MusicBrainz suchen..."), {},
         [this] { MatchTrackList(true); });
-    add(extras, "acReassignNonMarked", Tr("Nicht-zugeordnete Titel des aktuellen Albums in neues Album verschieben"), {}, {});
-    add(extras, "acSearchMissing", Tr("Fehlende Titel in Datenbank suchen und ergänzen..."), {}, {});
+    add(extras, "acReassignNonMarked", Tr("Nicht-zugeordnete Titel des aktuellen Albums in neues Album verschieben"), {}, [this] { ReassignNonMarked(); })
+        ->setToolTip(Tr("Alle NICHT gewählten Titel in neues Album verschieben..."));
+    add(extras, "acSearchMissing", Tr("Fehlende Titel in Datenbank suchen und ergänzen..."), {}, [this] { SearchMissing(); })
+        ->setToolTip(Tr("Fehlende Titel in Datenbank suchen..."));
+    SetupUseCache(add(extras, "acUseCache", Tr("Cache verwenden"), {}, [this] { UseCacheCommand(); }));
     auto filter = [this](const char* name, bool TMBSyncSession::*flag) {
         QAction* a = Action(QString::fromLatin1(name));
         if (!AskSave()) {
@@ -320,8 +338,11 @@ void TMBSyncForm::BuildActions()
     });
     del->setToolTip(Tr("Alle NICHT gewählten Titel löschen"));
     for (const char* name : {"acSave", "acUndo", "acUndoAll", "acApplyAll", "acApplyAlbum", "acApplyTitle", "acCheckAllTrack",
-                             "acUncheckAllTrack", "acDeleteNonMarkedTracks", "acRefresh"})
+                             "acUncheckAllTrack", "acDeleteNonMarkedTracks", "acReassignNonMarked", "acRefresh"})
         m_toolbar->addAction(Action(QString::fromLatin1(name)));
+    // The album tree's pop-up menu: the barcode search for the album.
+    m_tree->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_tree->addAction(Action(QStringLiteral("acSearchBarcode")));
 }
 
 void TMBSyncForm::RunGuarded(const char* what, const std::function<void()>& work)
@@ -351,6 +372,7 @@ void TMBSyncForm::SetuseDiscogs(bool discogs)
     next->OnProgress = m_session->OnProgress;
     next->Pump = m_session->Pump;
     next->OnFirstWrite = m_session->OnFirstWrite;
+    next->SetClientErrorHandler(m_session->ClientErrorHandler());
     next->AskAlbumName = m_session->AskAlbumName;
     next->TargetFolder = m_session->TargetFolder;
     next->OnlyPreview = m_session->OnlyPreview;
@@ -623,13 +645,20 @@ void TMBSyncForm::UpdateActions()
         if (n == QLatin1String("acUndo"))
             a->setEnabled(m_session->StepOpen() && !m_busy);
         else if (n == QLatin1String("acApplyTitle") || n == QLatin1String("acCheckAllTrack") || n == QLatin1String("acUncheckAllTrack")
-                 || n == QLatin1String("acDeleteNonMarkedTracks"))
+                 || n == QLatin1String("acDeleteNonMarkedTracks") || n == QLatin1String("acReassignNonMarked")
+                 || n == QLatin1String("acSearchMissing"))
             a->setEnabled(tracks);
         else if (n == QLatin1String("acApplyAll") || n == QLatin1String("acApplyAlbum") || n == QLatin1String("acCheckAllAlbum")
                  || n == QLatin1String("acUncheckAllAlbum"))
             a->setEnabled(albums && !m_busy);
         else if (n == QLatin1String("acAutoSearchTracks") || n == QLatin1String("acAutoSearchAlbumTracks"))
             a->setEnabled(!m_busy && !m_session->UseDiscogs() && !m_session->OnlineID.isEmpty() && albums);
+        else if (n == QLatin1String("acSearchBarcode"))
+            a->setEnabled(tracks && !m_session->UseDiscogs() && !m_session->OnlineID.isEmpty());
+        else if (n == QLatin1String("acPlay"))
+            a->setEnabled(PlayEnabled());
+        else if (n == QLatin1String("acMBsearch"))
+            a->setEnabled(!m_cbMBArtist->currentText().trimmed().isEmpty());
         else if (n == QLatin1String("acOnlyPreview"))
             a->setEnabled(!m_busy && !m_session->AlbumMode);
         else if (n == QLatin1String("acClose"))
@@ -685,6 +714,9 @@ bool TMBSyncForm::FormCloseQuery()
 void TMBSyncForm::FormClose()
 {
     TBaseForm::FormClose();
+    RestoreUseCache();
+    if (m_preListening)
+        StopPreListening();
     if (m_onClose) {
         try {
             m_onClose(this);

@@ -12,6 +12,8 @@
 #include "core/ui/RootForm.h"
 #include "online/SyncSession.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -19,12 +21,18 @@ class QAction;
 class QComboBox;
 class QLabel;
 class QProgressBar;
+class QSlider;
+class TTimer;
 class QPushButton;
 class QStatusBar;
 class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TMP3Explorer;
+class QMimeData;
+class TEditLinkRow;
+class TMBResearchForm;
+class TMBSyncEditDelegate;
 
 class TMBSyncForm : public TBaseForm {
     Q_OBJECT
@@ -57,6 +65,12 @@ public:
     // all): online searches, the review dialog, then the marked rows are
     // written in a change step.
     void MatchTrackList(bool allAlbums);
+    // Commands on the focused album: its unmarked tracks into an album the
+    // user names; its missing tracks completed from the library; a release
+    // found by barcode stored for it and loaded.
+    void ReassignNonMarked();
+    void SearchMissing();
+    void SearchBarcode();
     // Pre-listening through the main window's player (the review dialog).
     std::function<void(const QString& file)> PlayFile;
     std::function<void()> StopPlaying;
@@ -111,4 +125,113 @@ private:
     QLabel* m_statusText = nullptr;
     QToolBar* m_toolbar = nullptr;
     QList<QAction*> m_actions;
+
+    // ---- pre-listening, the cache switch and the stored layout (MBSyncFormPlay.cpp) ----
+public:
+    // What the main window lends for pre-listening besides PlayFile and
+    // StopPlaying; every hook may be unset. PlayerPosition answers false
+    // while the main output neither plays nor pauses; PlayerVolume answers
+    // a negative volume without a player; RedirectNextTrack makes the main
+    // window's next-title command run the handler (an empty one gives the
+    // command its own back).
+    struct TPlayPosition {
+        qint64 Bytes = 0, LengthBytes = 0;
+        double Days = 0, LengthDays = 0;
+    };
+    std::function<bool(TPlayPosition& position)> PlayerPosition;
+    std::function<void(qint64 bytes)> PlayerSeek;
+    std::function<int()> PlayerVolume;
+    std::function<void(int percent)> PlayerSetVolume;
+    std::function<void(std::function<void()> handler)> RedirectNextTrack;
+    // acPlay: the focused track row's file, or the end of the pre-listening.
+    void PlayCommand();
+    bool PreListening() const { return m_preListening; }
+    QSlider* PositionSlider() const { return m_positionSlider; }
+    QSlider* VolumeSlider() const { return m_volumeSlider; }
+    QString PlayPositionText() const;
+    // Column widths and the album pane's height in the window's storage
+    // section; read at the first show, written when the window goes.
+    void ReadLayout();
+    void WriteLayout();
+
+private:
+    void SetupPlayback(QAction* play);
+    void SetupUseCache(QAction* useCache);
+    void UseCacheCommand();
+    bool PlayEnabled() const;
+    void StopPreListening();
+    void AudioRefresh();
+    void RestoreUseCache();
+    QAction* m_acPlay = nullptr;
+    QSlider* m_volumeSlider = nullptr;
+    QSlider* m_positionSlider = nullptr;
+    QLabel* m_statusPosition = nullptr;
+    TTimer* m_audioRefreshTimer = nullptr;
+    TTimer* m_changeVolumeTimer = nullptr;
+    TTimer* m_monitorVolumeTimer = nullptr;
+    bool m_preListening = false;
+    bool m_settingPosition = false;
+    bool m_savedUseCache = true;
+    bool m_useCacheSaved = false;
+    bool m_layoutRead = false;
+
+    // ---- in-place editing, dragging catalogue tracks, the research window (MBSyncFormEditing.cpp) ----
+public:
+    // Starts editing a cell as a click on it does: album rows of TreeViewL
+    // (row 0: the first album) in columns 0 and 2, local track rows of
+    // ListView in columns 0 and 1. False when the cell takes no editor.
+    bool EditCell(QTreeWidget* view, int row, int column);
+    // The editor control of the running edit, or none.
+    QWidget* CellEditor() const;
+    // What dragging a track-list row by that column carries; none when the
+    // row cannot be dragged so (only by the catalogue columns, 3 and later,
+    // and only with a catalogue track). The caller owns it.
+    QMimeData* TrackDragData(int row, int column) const;
+    // acMBsearch: the research window searches the local box's text with the
+    // focused album's or track's name.
+    void OpenResearch();
+    TMBResearchForm* ResearchForm() const { return m_research; }
+
+private:
+    // The cell being edited and its values before the edit.
+    struct TCellEdit {
+        bool Active = false;
+        QTreeWidget* View = nullptr;
+        TAlbumItem* Album = nullptr;
+        TTrackItem* Track = nullptr;
+        int Column = -1;
+        QString Name;
+        int Number = 0;
+        int Candidate = -1;
+    };
+    void SetupEditing();
+    bool BeginCellEdit(QTreeWidget* view, QTreeWidgetItem* item, int column);
+    void PostCellEdit(QTreeWidget* view, int row, int column);
+    void CommitCellEdits();
+    void TreeViewLEdited();
+    void RematchEdited(TAlbumItem& album, bool autoCheck);
+    void RefreshAfterEdit();
+    void RefreshViewsNow();
+    bool TrackListEvent(QEvent* event);
+    bool DropTrack(const QMimeData* data, int targetRow, bool perform);
+    // Guarded: the views (their parents) may go before the window does.
+    QPointer<TMBSyncEditDelegate> m_editDelegate[2];
+    std::shared_ptr<TEditLinkRow> m_editRow;
+    TCellEdit m_cellEdit;
+    bool m_quietRowChange = false;
+    bool m_refreshPending = false;
+    bool m_barsHooked = false;
+    QObject* m_editHook = nullptr;
+    QPoint m_dragStart;
+    int m_dragRow = -1;
+    int m_dragColumn = -1;
+    TMBResearchForm* m_research = nullptr;
+    // Declared last, so it goes first when the window goes: while the views
+    // and items still live, an open edit is dropped, and editors that end
+    // later do not reach the window.
+    struct TEditEnd {
+        std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
+        std::function<void()> Run;
+        ~TEditEnd();
+    } m_editEnd;
 };

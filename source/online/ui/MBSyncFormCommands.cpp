@@ -1,0 +1,118 @@
+// The synchronisation window's commands on the focused album: moving its
+// unmarked tracks into another album, completing it from the library, and
+// the barcode search. The work is the session's; the window asks, shows and
+// reloads.
+#include "online/ui/MBSyncForm.h"
+
+#include "core/Logging.h"
+#include "core/QuestionService.h"
+#include "online/ui/SearchBarcodeForm.h"
+#include "online/ui/SelectAlbumForm.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+constexpr char kSender[] = "MBSyncFm";
+
+QString Tr(const char* text) { return QCoreApplication::translate("TMBSyncForm", text); }
+
+} // namespace
+
+void TMBSyncForm::ReassignNonMarked()
+{
+    TAlbumItem* album = FocusedAlbum();
+    int count = 0;
+    if (album)
+        for (const TTrackItem* t : *album->Tracks)
+            count += (!TAlbumRows::IsPlaceholder(*t) && !(t->Accepted && AssignedOnlineTrack(*t))) ? 1 : 0;
+    if (count == 0) {
+        ShowError(Tr("Keine Titel gefunden"));
+        return;
+    }
+    std::unique_ptr<TSelectAlbumForm> dlg(CreateMmkForm<TSelectAlbumForm>(this));
+    if (!m_session->AlbumMode)
+        dlg->FillAlbumsOfArtist(m_session->LocalID);
+    if (dlg->exec() != QDialog::Accepted || dlg->AlbumText().isEmpty())
+        return;
+    const QString name = dlg->AlbumText();
+    dlg.reset();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_session->ReassignNonMarked(*album, name);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    FillViews();
+}
+
+void TMBSyncForm::SearchMissing()
+{
+    TAlbumItem* album = FocusedAlbum();
+    if (!album)
+        return;
+    if (!AskSave())
+        return;
+    // Saving reloads the albums: find the focused one again by its row.
+    album = FocusedAlbum();
+    if (!album)
+        return;
+    int found = 0, notFound = 0;
+    m_busy = true;
+    m_progress->show();
+    UpdateActions();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool searched = false;
+    try {
+        searched = m_session->SearchMissingTracks(*album, found, notFound);
+    } catch (...) {
+        m_busy = false;
+        m_progress->hide();
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    m_busy = false;
+    m_progress->hide();
+    QApplication::restoreOverrideCursor();
+    FillViews();
+    if (searched && found + notFound > 0)
+        ShowMessage(QString::asprintf(Tr("%d Titel wurden erfolgreich zugeordnet, %d Titel konnten nicht gefunden werden.").toUtf8().constData(), found,
+                                      notFound));
+    else
+        ShowMessage(Tr("Keine Titel zum Abgleichen gefunden."));
+}
+
+void TMBSyncForm::SearchBarcode()
+{
+    TAlbumItem* album = FocusedAlbum();
+    if (!album || m_session->UseDiscogs())
+        return;
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("-->acSearchBarcodeExecute"));
+    std::unique_ptr<TSearchBarcodeForm> dlg(CreateMmkForm<TSearchBarcodeForm>(this));
+    if (m_factory)
+        dlg->MakeClient = m_factory;
+    dlg->SetCallerCaption(dlg->PlainCaption() + QLatin1Char(' ') + Tr("von") + QStringLiteral(" \"") + album->Title + QLatin1Char('"'));
+    if (dlg->exec() != QDialog::Accepted || !dlg->ChosenAlbum()) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("<--acSearchBarcodeExecute"));
+        return;
+    }
+    m_session->StoreRelease(*album, *dlg->ChosenAlbum());
+    dlg.reset();
+    // The window starts over on the stored data: the album's release now
+    // wins its match, a compilation is set against it.
+    m_session->ReadSelection();
+    m_session->FillTree();
+    if (m_session->AlbumMode) {
+        m_session->OnlineID = m_session->StoredOnlineID;
+        m_session->OnlineName = m_session->StoredOnlineName;
+        m_cbMBArtist->setEditText(m_session->OnlineName);
+    }
+    LoadSelection();
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("<--acSearchBarcodeExecute"));
+}
