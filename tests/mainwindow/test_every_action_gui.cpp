@@ -56,6 +56,8 @@ const QStringList& AcceptedErrors()
 constexpr int kRunLimitMs = 120000;
 // Processes at a time.
 constexpr int kParallel = 3;
+// The parts each state's actions are dealt into.
+constexpr int kShards = 4;
 
 bool CopyTree(const QString& from, const QString& to)
 {
@@ -237,8 +239,10 @@ protected:
         return QString();
     }
 
-    // Every enabled action of the state, each in its own run.
-    void EveryEnabledActionSurvives(const QString& state)
+    // Every enabled action of the state, each in its own run; the actions
+    // are dealt into kShards parts (by their place in the list), one per
+    // test, so that no single test runs for minutes.
+    void EveryEnabledActionSurvives(const QString& state, int shard)
     {
         if (state != QLatin1String("empty")) {
             ImportedAlbum(QStringLiteral("Rock"), QStringLiteral("Anna Berg"), QStringLiteral("Hits"), 3);
@@ -248,8 +252,9 @@ protected:
         const QStringList enabled = EnabledActions(state);
         ASSERT_FALSE(enabled.isEmpty());
         std::vector<ActionRun> runs;
-        for (const QString& action : enabled) {
-            if (LeftOut().contains(action))
+        for (int i = 0; i < enabled.size(); ++i) {
+            const QString& action = enabled[i];
+            if (i % kShards != shard || LeftOut().contains(action))
                 continue;
             ActionRun r;
             r.Action = action;
@@ -269,10 +274,14 @@ protected:
     bool isolated = false;
 };
 
-TEST_F(EveryAction, OnAnEmptyLibrary) { EveryEnabledActionSurvives(QStringLiteral("empty")); }
+class EveryActionPart : public EveryAction, public ::testing::WithParamInterface<int> {};
 
-TEST_F(EveryAction, OnAnAlbumFocusedInTheTree) { EveryEnabledActionSurvives(QStringLiteral("tree")); }
+TEST_P(EveryActionPart, OnAnEmptyLibrary) { EveryEnabledActionSurvives(QStringLiteral("empty"), GetParam()); }
 
-TEST_F(EveryAction, OnTwoTitlesSelectedInTheList) { EveryEnabledActionSurvives(QStringLiteral("list")); }
+TEST_P(EveryActionPart, OnAnAlbumFocusedInTheTree) { EveryEnabledActionSurvives(QStringLiteral("tree"), GetParam()); }
+
+TEST_P(EveryActionPart, OnTwoTitlesSelectedInTheList) { EveryEnabledActionSurvives(QStringLiteral("list"), GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Part, EveryActionPart, ::testing::Range(0, kShards));
 
 } // namespace
