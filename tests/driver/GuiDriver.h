@@ -46,6 +46,7 @@
 // open is closed and "end|EXITCODE" is not printed: the exit code says it.
 #include "CliRegistry.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -118,6 +119,18 @@ class TGuiNotHere : public CliError {
 public:
     using CliError::CliError;
 };
+
+// The window the steps act on when it is a T, else the first top-level T;
+// throws TGuiNotHere ("<what> is not open") when there is none.
+template <typename T> T* OpenWindowOf(const TGuiRun& run, const char* what)
+{
+    if (auto* t = qobject_cast<T*>(run.Window()))
+        return t;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w))
+            return t;
+    throw TGuiNotHere(QString::fromLatin1(what) + QStringLiteral(" is not open"));
+}
 
 // MMK_GUI_WINDOW("TFooForm", "[ID]", [](const QStringList& a, TGuiRun& run) -> QWidget* { … });
 #define MMK_GUI_WINDOW(cls, usage, ...) \

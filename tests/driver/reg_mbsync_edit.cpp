@@ -34,17 +34,7 @@
 
 namespace {
 
-TMBSyncForm* SyncWindow(TGuiRun& run)
-{
-    auto* f = qobject_cast<TMBSyncForm*>(run.Window());
-    if (!f)
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if ((f = qobject_cast<TMBSyncForm*>(w)))
-                break;
-    if (!f)
-        throw TGuiNotHere(QStringLiteral("the synchronisation window is not open"));
-    return f;
-}
+TMBSyncForm* SyncWindow(TGuiRun& run) { return OpenWindowOf<TMBSyncForm>(run, "the synchronisation window"); }
 
 QTreeWidget* View(TMBSyncForm* f, const QString& name)
 {

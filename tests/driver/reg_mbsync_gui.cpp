@@ -49,17 +49,7 @@ void NeedSyncSettings(TGuiRun& run)
     }
 }
 
-TMBSyncForm* Sync(TGuiRun& run)
-{
-    auto* f = qobject_cast<TMBSyncForm*>(run.Window());
-    if (!f)
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if ((f = qobject_cast<TMBSyncForm*>(w)))
-                break;
-    if (!f)
-        throw TGuiNotHere(QStringLiteral("the synchronisation window is not open"));
-    return f;
-}
+TMBSyncForm* Sync(TGuiRun& run) { return OpenWindowOf<TMBSyncForm>(run, "the synchronisation window"); }
 
 QString Colour(const QTreeWidgetItem* item, int column)
 {

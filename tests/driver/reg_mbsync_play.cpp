@@ -43,15 +43,7 @@ struct TFakePlayer {
 
 std::shared_ptr<TFakePlayer> g_fake;
 
-TMBSyncForm* SyncWindow(TGuiRun& run)
-{
-    if (auto* f = qobject_cast<TMBSyncForm*>(run.Window()))
-        return f;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<TMBSyncForm*>(w))
-            return f;
-    throw TGuiNotHere(QStringLiteral("the synchronisation window is not open"));
-}
+TMBSyncForm* SyncWindow(TGuiRun& run) { return OpenWindowOf<TMBSyncForm>(run, "the synchronisation window"); }
 
 TFakePlayer& Fake()
 {

@@ -5,6 +5,7 @@
 // one place.
 #include "OnlineTestSupport.h"
 #include "ResearchTestSupport.h"
+#include "core/Registry.h"
 #include "online/SyncSession.h"
 
 #include <QDir>
@@ -151,5 +152,51 @@ inline QStringList LibraryDump()
     }
     return rows;
 }
+
+// A catalogue release id of the fixtures: number n in its last group.
+inline QString ReleaseId(int n) { return QStringLiteral("1e000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
+
+// The lines of an mmkcli output that start with "kind|".
+inline QStringList Rows(const QString& out, const QString& kind)
+{
+    QStringList rows;
+    for (const QString& line : out.split(QLatin1Char('\n')))
+        if (line.startsWith(kind + QLatin1Char('|')))
+            rows << line;
+    return rows;
+}
+
+// The library's artist 1 with its albums, stored with the catalogue
+// artist's id, and that artist's catalogue served on the fixture server with
+// the program's settings pointing at it (for mmkcli runs).
+class ServedCatalogue : public ::testing::Test {
+protected:
+    void Serve(const QList<LocalAlbum>& albums, const QString& artistId, const QList<Release>& releases, const QString& cacheName)
+    {
+        qputenv("MMK_LOOPBACK_ONLY", "1");
+        CreateLibrary(albums);
+        researchtest::Exec(QStringLiteral("update artist set mbid = ?, mbArtistName = 'Catalogue Artist' where artistid = 1"), {artistId});
+        GlobalConnection->CommitTrans();
+        FreeGlobalConnection();
+        m_catalogue = std::make_unique<Catalogue>(artistId, releases);
+        Restart();
+        RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("MusicBrainzDelay"), 5);
+        RegistryWriteString(QStringLiteral("Settings/HTTPCACHE"), QStringLiteral("Cachefolder"), mmktest::FreshDir(cacheName));
+    }
+    // Serves the catalogue anew (after routes were added to it).
+    void Restart()
+    {
+        m_server.reset();
+        m_server = std::make_unique<onlinetest::FixtureServer>(m_catalogue->Write(), m_catalogue->Dir());
+        RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("MusicBrainzURL"), m_server->Root());
+    }
+    void TearDown() override
+    {
+        m_server.reset();
+        qunsetenv("MMK_LOOPBACK_ONLY");
+    }
+    std::unique_ptr<Catalogue> m_catalogue;
+    std::unique_ptr<onlinetest::FixtureServer> m_server;
+};
 
 } // namespace synctest

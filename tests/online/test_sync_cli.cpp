@@ -13,45 +13,18 @@ namespace {
 
 const QString kArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000bb");
 
-QString ReleaseId(int n) { return QStringLiteral("1e000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
-
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList rows;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(kind + QLatin1Char('|')))
-            rows << line;
-    return rows;
-}
-
-class SyncCli : public ::testing::Test {
+class SyncCli : public ServedCatalogue {
 protected:
     void SetUp() override
     {
-        qputenv("MMK_LOOPBACK_ONLY", "1");
-        CreateLibrary({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}},
-                       {QStringLiteral("Signal Fires"), {{QStringLiteral("Ember"), 200, 1}}}});
-        researchtest::Exec(QStringLiteral("update artist set mbid = ?, mbArtistName = 'Catalogue Artist' where artistid = 1"), {kArtist});
-        GlobalConnection->CommitTrans();
-        FreeGlobalConnection();
-        m_catalogue = std::make_unique<Catalogue>(
-            kArtist, QList<Release>{{ReleaseId(1), QStringLiteral("Paper Boats"), QStringLiteral("1991-04-22"),
-                                     {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Bonus"), 300, 2}, {QStringLiteral("Sink Slowly"), 180, 3}}},
-                                    {ReleaseId(2), QStringLiteral("Signal Fires"), QString(), {{QStringLiteral("Ember"), 200, 1}}}});
-        const QString routes = m_catalogue->Write();
-        m_server = std::make_unique<FixtureServer>(routes, m_catalogue->Dir());
-        const QString s = QStringLiteral("Settings");
-        RegistryWriteString(s, QStringLiteral("MusicBrainzURL"), m_server->Root());
-        RegistryWriteInteger(s, QStringLiteral("MusicBrainzDelay"), 5);
-        RegistryWriteString(QStringLiteral("Settings/HTTPCACHE"), QStringLiteral("Cachefolder"), mmktest::FreshDir(QStringLiteral("synccache")));
+        Serve({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}},
+               {QStringLiteral("Signal Fires"), {{QStringLiteral("Ember"), 200, 1}}}},
+              kArtist,
+              {{ReleaseId(1), QStringLiteral("Paper Boats"), QStringLiteral("1991-04-22"),
+                {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Bonus"), 300, 2}, {QStringLiteral("Sink Slowly"), 180, 3}}},
+               {ReleaseId(2), QStringLiteral("Signal Fires"), QString(), {{QStringLiteral("Ember"), 200, 1}}}},
+              QStringLiteral("synccache"));
     }
-    void TearDown() override
-    {
-        m_server.reset();
-        qunsetenv("MMK_LOOPBACK_ONLY");
-    }
-    std::unique_ptr<Catalogue> m_catalogue;
-    std::unique_ptr<FixtureServer> m_server;
 };
 
 } // namespace
@@ -195,7 +168,6 @@ TEST_F(SyncCli, MissingTitlesAreSearchedInTheLibrary)
 
 TEST_F(SyncCli, ABarcodeReleaseIsStoredForTheFocusedAlbum)
 {
-    m_server.reset();
     AddRoute(*m_catalogue, QStringLiteral("/ws/2/release"), QJsonObject{{QStringLiteral("query"), QStringLiteral("barcode:4006381333931")}},
              QStringLiteral("barcode.xml"),
              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata xmlns=\"http://musicbrainz.org/ns/mmd-2.0#\" "
@@ -206,9 +178,7 @@ TEST_F(SyncCli, ABarcodeReleaseIsStoredForTheFocusedAlbum)
                             "</release-list></metadata>")
                  .arg(ReleaseId(1), kArtist)
                  .toUtf8());
-    const QString routes = m_catalogue->Write();
-    m_server = std::make_unique<FixtureServer>(routes, m_catalogue->Dir());
-    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("MusicBrainzURL"), m_server->Root());
+    Restart();
     ASSERT_EQ(QueryOne(QStringLiteral("select count(*) from album where albumid = 10 and mbid is not null")), QStringLiteral("0"));
     auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("--answer"), QStringLiteral("No"), QStringLiteral("open TMBSyncForm artist 1"),
                      QStringLiteral("mbsync-focus 0"), QStringLiteral("action acSearchBarcode"), QStringLiteral("set sBarcode=4006381333931"),
@@ -235,7 +205,6 @@ TEST_F(SyncCli, AutomaticAssignmentReviewsAndWritesTheMarkedResults)
                         200 / 86400.0});
     GlobalConnection->CommitTrans();
     FreeGlobalConnection();
-    m_server.reset();
     AddRoute(*m_catalogue, QStringLiteral("/ws/2/recording"), {}, QStringLiteral("recordings.xml"),
              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<metadata xmlns=\"http://musicbrainz.org/ns/mmd-2.0#\" "
                             "xmlns:ext=\"http://musicbrainz.org/ns/ext#-2.0\"><recording-list count=\"1\" offset=\"0\">"
@@ -248,9 +217,7 @@ TEST_F(SyncCli, AutomaticAssignmentReviewsAndWritesTheMarkedResults)
                             "</release-list></recording></recording-list></metadata>")
                  .arg(ReleaseId(2), kArtist)
                  .toUtf8());
-    const QString routes = m_catalogue->Write();
-    m_server = std::make_unique<FixtureServer>(routes, m_catalogue->Dir());
-    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("MusicBrainzURL"), m_server->Root());
+    Restart();
 
     // Unmarked in the review (--answer), nothing is written.
     auto r = Mmkcli({QStringLiteral("mbsync"), QStringLiteral("--artist"), QStringLiteral("1"), QStringLiteral("--auto"), QStringLiteral("--answer"),
@@ -279,11 +246,9 @@ TEST_F(SyncCli, ACatalogueThatKeepsFailingAsksInsteadOfHoldingTheWindow)
     // Discogs answers every search with "busy": after its fourth try the
     // window asks (retry or give up) instead of trying on for minutes, and
     // giving up says why the search came back empty.
-    m_server.reset();
     m_catalogue->ExtraRoutes.append(QJsonObject{{QStringLiteral("path"), QStringLiteral("/database/search")}, {QStringLiteral("status"), 503},
                                                 {QStringLiteral("filler"), 16}});
-    const QString routes = m_catalogue->Write();
-    m_server = std::make_unique<FixtureServer>(routes, m_catalogue->Dir());
+    Restart();
     RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("DiscogsURL"), m_server->Root());
     auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("open TMBSyncForm artist 1 discogs"), QStringLiteral("dump window"),
                      QStringLiteral("press btnCancel"), QStringLiteral("dump mbsync")});

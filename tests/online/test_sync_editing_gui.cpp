@@ -21,17 +21,6 @@ namespace {
 
 const QString kArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000cc");
 
-QString ReleaseId(int n) { return QStringLiteral("1e000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
-
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList rows;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(kind + QLatin1Char('|')))
-            rows << line;
-    return rows;
-}
-
 // The rows a dump printed after the n-th time it printed that kind's first row.
 QStringList Section(const QString& out, const QString& kind, int n)
 {
@@ -93,43 +82,25 @@ QString Sql(const QString& statement)
 // "Paper Boats" (Fold, Sink Slowly) and "Signal Fires" (Ember) against four
 // catalogue albums; "Harbour Lights" and "Quiet Rooms" fit no local album by
 // name, so the loading leaves their tracks unread.
-class SyncEditing : public ::testing::Test {
+class SyncEditing : public ServedCatalogue {
 protected:
     void SetUp() override
     {
-        qputenv("MMK_LOOPBACK_ONLY", "1");
-        CreateLibrary({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}},
-                       {QStringLiteral("Signal Fires"), {{QStringLiteral("Ember"), 200, 1}}}});
-        researchtest::Exec(QStringLiteral("update artist set mbid = ?, mbArtistName = 'Catalogue Artist' where artistid = 1"), {kArtist});
-        GlobalConnection->CommitTrans();
-        FreeGlobalConnection();
-        m_catalogue = std::make_unique<Catalogue>(
-            kArtist,
-            QList<Release>{{ReleaseId(1), QStringLiteral("Paper Boats"), QStringLiteral("1991-04-22"),
-                            {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Bonus"), 300, 2}, {QStringLiteral("Sink Slowly"), 180, 3}}},
-                           {ReleaseId(2), QStringLiteral("Signal Fires"), QString(), {{QStringLiteral("Ember"), 200, 1}}},
-                           {ReleaseId(3), QStringLiteral("Harbour Lights"), QString(),
-                            {{QStringLiteral("Sink Slowly"), 180, 1}, {QStringLiteral("Fold"), 200, 2}}},
-                           {ReleaseId(4), QStringLiteral("Quiet Rooms"), QString(), {{QStringLiteral("Dust"), 100, 1}}}});
-        const QString routes = m_catalogue->Write();
-        m_server = std::make_unique<FixtureServer>(routes, m_catalogue->Dir());
-        const QString s = QStringLiteral("Settings");
-        RegistryWriteString(s, QStringLiteral("MusicBrainzURL"), m_server->Root());
-        RegistryWriteInteger(s, QStringLiteral("MusicBrainzDelay"), 5);
-        RegistryWriteString(QStringLiteral("Settings/HTTPCACHE"), QStringLiteral("Cachefolder"), mmktest::FreshDir(QStringLiteral("synccache")));
-    }
-    void TearDown() override
-    {
-        m_server.reset();
-        qunsetenv("MMK_LOOPBACK_ONLY");
+        Serve({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}},
+               {QStringLiteral("Signal Fires"), {{QStringLiteral("Ember"), 200, 1}}}},
+              kArtist,
+              {{ReleaseId(1), QStringLiteral("Paper Boats"), QStringLiteral("1991-04-22"),
+                {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Bonus"), 300, 2}, {QStringLiteral("Sink Slowly"), 180, 3}}},
+               {ReleaseId(2), QStringLiteral("Signal Fires"), QString(), {{QStringLiteral("Ember"), 200, 1}}},
+               {ReleaseId(3), QStringLiteral("Harbour Lights"), QString(), {{QStringLiteral("Sink Slowly"), 180, 1}, {QStringLiteral("Fold"), 200, 2}}},
+               {ReleaseId(4), QStringLiteral("Quiet Rooms"), QString(), {{QStringLiteral("Dust"), 100, 1}}}},
+              QStringLiteral("synccache"));
     }
     mmktest::RunResult Gui(const QStringList& steps, const QStringList& options = {})
     {
         return Mmkcli(QStringList{QStringLiteral("gui")} + options + QStringList{QStringLiteral("open TMBSyncForm artist 1"), QStringLiteral("mbsync-focus 0")}
                       + steps);
     }
-    std::unique_ptr<Catalogue> m_catalogue;
-    std::unique_ptr<FixtureServer> m_server;
 };
 
 } // namespace

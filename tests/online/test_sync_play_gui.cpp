@@ -17,15 +17,6 @@ const QString kArtist = QStringLiteral("0a000000-0000-4000-8000-0000000000cc");
 const QString kRelease = QStringLiteral("1e000000-0000-4000-8000-000000000011");
 const QString kLayout = QStringLiteral("Storage/MBSyncForm");
 
-QStringList Rows(const QString& out, const QString& kind)
-{
-    QStringList rows;
-    for (const QString& line : out.split(QLatin1Char('\n')))
-        if (line.startsWith(kind + QLatin1Char('|')))
-            rows << line;
-    return rows;
-}
-
 // The output lines of the stand-in and the window's dumps, in order.
 QStringList Trace(const QString& out)
 {
@@ -39,34 +30,20 @@ QStringList Trace(const QString& out)
     return rows;
 }
 
-class SyncPlayGui : public ::testing::Test {
+class SyncPlayGui : public ServedCatalogue {
 protected:
     void SetUp() override
     {
-        qputenv("MMK_LOOPBACK_ONLY", "1");
         // Title 100 "Fold", the catalogue's "Bonus" as a placeholder row
         // between, title 101 "Sink Slowly".
-        CreateLibrary({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}}});
-        researchtest::Exec(QStringLiteral("update artist set mbid = ?, mbArtistName = 'Catalogue Artist' where artistid = 1"), {kArtist});
-        GlobalConnection->CommitTrans();
-        FreeGlobalConnection();
-        m_catalogue = std::make_unique<Catalogue>(
-            kArtist, QList<Release>{{kRelease, QStringLiteral("Paper Boats"), QStringLiteral("1991-04-22"),
-                                     {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Bonus"), 300, 2}, {QStringLiteral("Sink Slowly"), 180, 3}}}});
-        m_server = std::make_unique<FixtureServer>(m_catalogue->Write(), m_catalogue->Dir());
-        const QString s = QStringLiteral("Settings");
-        RegistryWriteString(s, QStringLiteral("MusicBrainzURL"), m_server->Root());
-        RegistryWriteInteger(s, QStringLiteral("MusicBrainzDelay"), 5);
-        RegistryWriteBoolean(s, QStringLiteral("ShowRemainigTime"), false);
-        RegistryWriteString(QStringLiteral("Settings/HTTPCACHE"), QStringLiteral("Cachefolder"), mmktest::FreshDir(QStringLiteral("syncplaycache")));
+        Serve({{QStringLiteral("Paper Boats"), {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Sink Slowly"), 180, 2}}}}, kArtist,
+              {{kRelease, QStringLiteral("Paper Boats"), QStringLiteral("1991-04-22"),
+                {{QStringLiteral("Fold"), 200, 1}, {QStringLiteral("Bonus"), 300, 2}, {QStringLiteral("Sink Slowly"), 180, 3}}}},
+              QStringLiteral("syncplaycache"));
+        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("ShowRemainigTime"), false);
         RegistryWriteBoolean(QStringLiteral("Settings/HTTPCACHE"), QStringLiteral("UseCache"), true);
         for (const QString& name : RegistryValueNames(kLayout))
             RegistryDeleteValue(kLayout, name);
-    }
-    void TearDown() override
-    {
-        m_server.reset();
-        qunsetenv("MMK_LOOPBACK_ONLY");
     }
     mmktest::RunResult Gui(const QStringList& steps)
     {
@@ -75,8 +52,6 @@ protected:
                           + steps,
                       120000);
     }
-    std::unique_ptr<Catalogue> m_catalogue;
-    std::unique_ptr<FixtureServer> m_server;
 };
 
 } // namespace

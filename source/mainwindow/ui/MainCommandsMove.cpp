@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/MmkActions.h"
 #include "core/QuestionService.h"
+#include "core/ui/WaitCursor.h"
 #include "database/LibraryLists.h"
 #include "database/NameForms.h"
 #include "database/RowLookup.h"
@@ -34,13 +35,6 @@ namespace {
 constexpr const char* kSender = "TMainForm";
 
 QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
-
-struct TWaitCursor {
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 } // namespace
 

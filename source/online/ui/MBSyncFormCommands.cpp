@@ -6,6 +6,7 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/ui/WaitCursor.h"
 #include "online/ui/SearchBarcodeForm.h"
 #include "online/ui/SelectAlbumForm.h"
 
@@ -41,14 +42,10 @@ void TMBSyncForm::ReassignNonMarked()
         return;
     const QString name = dlg->AlbumText();
     dlg.reset();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        TWaitCursor wait;
         m_session->ReassignNonMarked(*album, name);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     FillViews();
 }
 
@@ -67,19 +64,17 @@ void TMBSyncForm::SearchMissing()
     m_busy = true;
     m_progress->show();
     UpdateActions();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     bool searched = false;
     try {
+        TWaitCursor wait;
         searched = m_session->SearchMissingTracks(*album, found, notFound);
     } catch (...) {
         m_busy = false;
         m_progress->hide();
-        QApplication::restoreOverrideCursor();
         throw;
     }
     m_busy = false;
     m_progress->hide();
-    QApplication::restoreOverrideCursor();
     FillViews();
     if (searched && found + notFound > 0)
         ShowMessage(QString::asprintf(Tr("%d Titel wurden erfolgreich zugeordnet, %d Titel konnten nicht gefunden werden.").toUtf8().constData(), found,

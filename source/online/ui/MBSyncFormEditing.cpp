@@ -10,6 +10,7 @@
 #include "online/ui/MBSyncForm.h"
 
 #include "core/Logging.h"
+#include "core/ui/WaitCursor.h"
 #include "database/Settings.h"
 #include "explorer/ui/EditLinks.h"
 #include "online/ui/MBResearchForm.h"
@@ -489,14 +490,10 @@ void TMBSyncForm::RematchEdited(TAlbumItem& album, bool autoCheck)
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("-->RematchAlbum"));
     // A catalogue album the loading skipped is read first.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+        TWaitCursor wait;
         m_session->Rematch(album, autoCheck);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        throw;
     }
-    QApplication::restoreOverrideCursor();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("<--RematchAlbum"));
 }
 
