@@ -42,13 +42,14 @@ private:
 };
 
 // Whether a local album has a track for a catalogue track: the same
-// catalogue id (stored or assigned) or the same name.
+// catalogue id (stored, or assigned and marked) or the same name. A weak
+// assignment the user did not take says nothing.
 bool AlbumHasTrack(const TAlbumItem& album, const TTrackItem& online)
 {
     for (const TTrackItem* t : *album.Tracks) {
         if (!online.ID.isEmpty() && SameText(t->ID, online.ID))
             return true;
-        const TTrackItem* assigned = AssignedOnlineTrack(*t);
+        const TTrackItem* assigned = t->Accepted ? AssignedOnlineTrack(*t) : nullptr;
         if (assigned && !online.ID.isEmpty() && SameText(assigned->ID, online.ID))
             return true;
         if (SameText(t->Title, online.Title))

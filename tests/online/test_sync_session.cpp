@@ -513,6 +513,29 @@ TEST_F(SyncSession, MissingTracksAreCopiedFromTheArtistsOtherAlbums)
     EXPECT_TRUE(shown);
     s.Undo();
     EXPECT_EQ(LibraryDump(), before);
+
+    // A weak assignment the user left unmarked does not count as having the
+    // catalogue's track: "Bonus" is still copied.
+    paper = paperBoats();
+    ASSERT_NE(paper, nullptr);
+    TAlbumItem* online = ChosenOnlineAlbum(*paper);
+    ASSERT_NE(online, nullptr);
+    int bonus = -1;
+    for (int i = 0; i < online->Tracks->Count(); ++i)
+        if (online->Tracks->GetItem(i)->Title == QStringLiteral("Bonus"))
+            bonus = i;
+    ASSERT_GE(bonus, 0);
+    TTrackItem* weak = paper->Tracks->GetItem(1);
+    ASSERT_EQ(weak->Title, QStringLiteral("Float Away"));
+    weak->Candidates->Clear();
+    weak->Candidates->Add(new TAmbiguousItem(28, online->Tracks->GetItem(bonus), online, bonus));
+    weak->ChosenCandidate = 0;
+    weak->Accepted = false;
+    ASSERT_TRUE(s.SearchMissingTracks(*paper, found, notFound));
+    EXPECT_EQ(found, 1);
+    EXPECT_EQ(notFound, 0);
+    s.Undo();
+    EXPECT_EQ(LibraryDump(), before);
 }
 
 TEST_F(SyncSession, AMissingTrackWhoseFileCannotBeCopiedWritesNothing)
