@@ -30,6 +30,11 @@
 #include <atomic>
 #include <cmath>
 #include <limits>
+#include <map>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <mutex>
 
 namespace {
@@ -92,7 +97,8 @@ TNameScores& NameScoresOf(const QString& candidate, const QString& reference)
 QString MainArtistName(int artistId)
 {
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select ArtistName from artist where artistid = %1 and main=1 and deleted=0").arg(artistId);
+    q->SQL = QStringLiteral("select ArtistName from artist where artistid = ? and main=1 and deleted=0");
+    q->Params = {artistId};
     q->Open();
     return q->IsEmpty() ? QString() : q->Fields(0)->AsString();
 }
@@ -100,7 +106,8 @@ QString MainArtistName(int artistId)
 QString MainAlbumName(int albumId)
 {
     auto q = CreateQuery(1);
-    q->SQL = QStringLiteral("select AlbumName from album where albumid = %1 and main=1 and deleted=0").arg(albumId);
+    q->SQL = QStringLiteral("select AlbumName from album where albumid = ? and main=1 and deleted=0");
+    q->Params = {albumId};
     q->Open();
     return q->IsEmpty() ? QString() : q->Fields(0)->AsString();
 }
@@ -308,6 +315,45 @@ TFuzzyOutcome JudgeCandidates(TMP3UniDACQuery& rows, TField* nameField, const TF
 // order). So the kept names of a statement are a set, keyed by row id, and
 // only a look-up that may find something reads its rows as before.
 
+// What GetNumberingSimilarity reads of a name (NumberingPartsOf), in the
+// forms its comparisons take: a look-up compares one name with thousands.
+struct TNumberingKeys {
+    QString numbers;
+    QString upperTrimmed; // CompareTextWide is 0 exactly when these are equal
+    // Hashes of the two: texts with different hashes differ, told without
+    // reading them.
+    size_t numbersHash = 0;
+    size_t upperTrimmedHash = 0;
+    bool coreDiffers = false;
+    TSimilarityForm coreForm;
+};
+
+TNumberingKeys NumberingKeysOf(const QString& name)
+{
+    const TNumberingParts parts = NumberingPartsOf(name);
+    TNumberingKeys keys;
+    keys.numbers = parts.Numbers;
+    keys.upperTrimmed = UpperCaseText(parts.Trimmed);
+    keys.numbersHash = qHash(keys.numbers);
+    keys.upperTrimmedHash = qHash(keys.upperTrimmed);
+    keys.coreDiffers = parts.CoreDiffers;
+    keys.coreForm = SimilarityFormFor(parts.Core);
+    return keys;
+}
+
+// NumberingSimilarityOfParts from the keys (the same answer: its first two
+// tests both answer 0, the cheaper goes first; GetNameSimilarity of the
+// cores is the score of their compared forms).
+int NumberingSimilarityOfKeys(const TNumberingKeys& a, const TNumberingKeys& b)
+{
+    if ((a.numbersHash == b.numbersHash && a.numbers == b.numbers)
+        || (a.upperTrimmedHash == b.upperTrimmedHash && a.upperTrimmed == b.upperTrimmed))
+        return 0;
+    if (a.coreDiffers || b.coreDiffers)
+        return NameSimilarityOfForms(a.coreForm, b.coreForm);
+    return 0;
+}
+
 // One kept candidate: its name as the names walk reads it (trimmed), the form
 // its exact match compares (upper-cased), and its letters for the bound.
 struct TKeptCandidate {
@@ -319,8 +365,112 @@ struct TKeptCandidate {
     QString exactKey;
     TSimilarityForm form;
     TSimilarityLetters letters;
-    TNumberingParts numbering;
+    TNumberingKeys numbering;
+    // Whether it is in a group of TKeptStatement::groups (a name key too
+    // short for a pattern leaves it out), and its place in the group's
+    // bucket of its form's length.
+    bool grouped = false;
+    size_t slot = 0;
+    // No letter count above 255: its letter bytes are its counts.
+    bool bytesExact = false;
 };
+
+// A name's letter counts of TSimilarityLetters, each at most 255: a count
+// can only come closer to the other name's, so the sum of their differences
+// is at most that of the full counts.
+struct alignas(16) TLetterBytes {
+    quint8 Counts[64];
+};
+
+TLetterBytes LetterBytesOf(const TSimilarityLetters& letters)
+{
+    TLetterBytes b;
+    for (int i = 0; i < 64; ++i)
+        b.Counts[i] = quint8(std::min<int>(letters.Counts[i], 255));
+    return b;
+}
+
+bool LetterBytesExact(const TSimilarityLetters& letters)
+{
+    for (int i = 0; i < 64; ++i)
+        if (letters.Counts[i] > 255)
+            return false;
+    return true;
+}
+
+// The sum of the differences of two names' letter bytes.
+int LetterDifferences(const TLetterBytes& a, const TLetterBytes& b)
+{
+#if defined(__SSE2__)
+    __m128i sum = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i x = _mm_load_si128(reinterpret_cast<const __m128i*>(a.Counts + i));
+        const __m128i y = _mm_load_si128(reinterpret_cast<const __m128i*>(b.Counts + i));
+        sum = _mm_add_epi64(sum, _mm_sad_epu8(x, y));
+    }
+    return _mm_cvtsi128_si32(sum) + _mm_cvtsi128_si32(_mm_unpackhi_epi64(sum, sum));
+#else
+    int sum = 0;
+    for (int i = 0; i < 64; ++i)
+        sum += std::abs(int(a.Counts[i]) - int(b.Counts[i]));
+    return sum;
+#endif
+}
+
+// The candidates of one form length, their letters side by side: a look-up
+// passes over most of them in one sweep through memory.
+struct TLengthBucket {
+    std::vector<TLetterBytes> letters;
+    std::vector<size_t> rowIndex; // of each in TKeptStatement::rows
+};
+
+// The candidates a look-up may judge: how many have each exact key, and the
+// candidates by the length of their compared form.
+struct TCandidateGroup {
+    QHash<QString, int> exactKeys;
+    std::map<int, TLengthBucket> byLength;
+};
+
+// The score NameSimilarityAtMost's bound leaves two names of which the longer
+// form is longest units long and the larger letter surplus is surplus (the
+// same expression; it never grows with the surplus).
+int LetterBound(int surplus, int longest)
+{
+    return int(std::nearbyint(double(longest - surplus) / double(longest) * 100.0));
+}
+
+// True when two names whose compared forms are m and n units long cannot
+// score above limit, whatever their letters: NameSimilarityAtMost of their
+// letters then says so too. Its bound is that of the larger surplus of the
+// two letter counts, which is at least the difference of the lengths (the
+// surpluses differ by it and neither is negative), and a larger surplus
+// never gives a higher bound; the cases of an empty form are its own.
+bool LengthsRuleOut(int m, int n, int limit)
+{
+    if (m == 0 && n == 0)
+        return 100 <= limit;
+    if (m == 0 || n == 0)
+        return 0 <= limit;
+    return LetterBound(std::abs(m - n), std::max(m, n)) <= limit;
+}
+
+// The largest sum of letter byte differences (LetterDifferences) that a
+// candidate of form length m may show against a name of form length n and
+// still score above limit; m and n not 0, and LengthsRuleOut(m, n, limit)
+// false. With full counts the differences d and the lengths' difference l
+// have the same parity, and NameSimilarityAtMost bounds the score by the
+// larger surplus s = (d + l) / 2. A candidate with more byte differences has
+// d above that sum as well, so s beyond the largest surplus whose bound is
+// above limit: NameSimilarityAtMost passes it over.
+int MostLetterDifferences(int m, int n, int limit)
+{
+    const int longest = std::max(m, n);
+    const int l = std::abs(m - n);
+    int most = l;
+    while (most < longest && LetterBound(most + 1, longest) > limit)
+        ++most;
+    return 2 * most + 1 - l;
+}
 
 QString ExactKeyOf(const QString& candidate, bool album)
 {
@@ -356,25 +506,34 @@ struct TKeptStatement {
     bool album = false;
     std::vector<TKeptCandidate> rows;
     QHash<qint64, size_t> indexOf;
-    QHash<QString, int> exactKeys; // how many rows have each
-    QHash<QString, QSet<qint64>> byEnds;
+    // The rows by their key's ends (for a statement kept by them), else all
+    // rows in the group of the empty text.
+    QHash<QString, TCandidateGroup> groups;
     size_t logPosition = 0;        // the change log read up to here
+
+    QString GroupOf(const TKeptCandidate& c) const { return keyColumn.isEmpty() ? QString() : c.ends; }
 
     void Add(qint64 rowId, const QString& readName, const QVariant& key = QVariant())
     {
         TKeptCandidate c;
         c.rowId = rowId;
         c.name = readName.trimmed();
-        if (!keyColumn.isEmpty() && !key.isNull()) {
+        if (!keyColumn.isEmpty() && !key.isNull())
             c.ends = KeyEnds(key.toString());
-            if (!c.ends.isEmpty())
-                byEnds[c.ends].insert(rowId);
-        }
         c.exactKey = ExactKeyOf(c.name, album);
         c.form = SimilarityFormFor(c.name);
         c.letters = SimilarityLettersOf(c.form);
-        c.numbering = NumberingPartsOf(c.name);
-        ++exactKeys[c.exactKey];
+        c.bytesExact = LetterBytesExact(c.letters);
+        c.numbering = NumberingKeysOf(c.name);
+        c.grouped = keyColumn.isEmpty() || !c.ends.isEmpty();
+        if (c.grouped) {
+            TCandidateGroup& group = groups[GroupOf(c)];
+            ++group.exactKeys[c.exactKey];
+            TLengthBucket& bucket = group.byLength[int(c.form.size())];
+            c.slot = bucket.rowIndex.size();
+            bucket.rowIndex.push_back(rows.size());
+            bucket.letters.push_back(LetterBytesOf(c.letters));
+        }
         indexOf.insert(rowId, rows.size());
         rows.push_back(std::move(c));
     }
@@ -386,22 +545,42 @@ struct TKeptStatement {
             return;
         const size_t i = it.value();
         indexOf.erase(it);
-        auto e = exactKeys.find(rows[i].exactKey);
-        if (e != exactKeys.end() && --e.value() <= 0)
-            exactKeys.erase(e);
-        if (!rows[i].ends.isEmpty()) {
-            auto b = byEnds.find(rows[i].ends);
-            if (b != byEnds.end()) {
-                b->remove(rowId);
-                if (b->isEmpty())
-                    byEnds.erase(b);
-            }
-        }
+        if (rows[i].grouped)
+            Ungroup(rows[i]);
         if (i + 1 != rows.size()) {
             rows[i] = std::move(rows.back());
             indexOf[rows[i].rowId] = i;
+            if (rows[i].grouped)
+                groups[GroupOf(rows[i])].byLength[int(rows[i].form.size())].rowIndex[rows[i].slot] = i;
         }
         rows.pop_back();
+    }
+
+    void Ungroup(const TKeptCandidate& c)
+    {
+        const auto g = groups.find(GroupOf(c));
+        if (g == groups.end())
+            return;
+        auto e = g->exactKeys.find(c.exactKey);
+        if (e != g->exactKeys.end() && --e.value() <= 0)
+            g->exactKeys.erase(e);
+        const auto b = g->byLength.find(int(c.form.size()));
+        if (b != g->byLength.end()) {
+            TLengthBucket& bucket = b->second;
+            const size_t last = bucket.rowIndex.size() - 1;
+            if (c.slot != last) {
+                // The last one of the bucket takes the freed place.
+                bucket.rowIndex[c.slot] = bucket.rowIndex[last];
+                bucket.letters[c.slot] = bucket.letters[last];
+                rows[bucket.rowIndex[c.slot]].slot = c.slot;
+            }
+            bucket.rowIndex.pop_back();
+            bucket.letters.pop_back();
+            if (bucket.rowIndex.empty())
+                g->byLength.erase(b);
+        }
+        if (g->byLength.empty())
+            groups.erase(g);
     }
 
     // Reads the rows (all, or those of rowIds) that the statement selects.
@@ -418,7 +597,10 @@ struct TKeptStatement {
             ids.reserve(rowIds.size());
             for (qint64 id : rowIds)
                 ids << QString::number(id);
-            q->SQL = QStringLiteral("Select rowid, %1 from %2 where rowid in (select value from json_each(?)) and (%3)")
+            // "not indexed": each row is sought by its id. An index of the
+            // condition's columns (the album's, for a title) would be walked
+            // for every id instead, over all the rows the condition selects.
+            q->SQL = QStringLiteral("Select rowid, %1 from %2 not indexed where rowid in (select value from json_each(?)) and (%3)")
                          .arg(columns, table, condition);
             q->Params = QVariantList{QLatin1Char('[') + ids.join(QLatin1Char(',')) + QLatin1Char(']')} + params;
         }
@@ -573,39 +755,41 @@ TKeptStatement* KeptCandidates(TMP3UNIDacConnection* connection, const QString& 
 // only the candidates with those are judged.
 bool KeptCandidatesMayMatch(const TKeptStatement& kept, const TFuzzyReference& reference, const QString& ends = QString())
 {
+    const auto group = kept.groups.constFind(kept.keyColumn.isEmpty() ? QString() : ends);
+    if (group == kept.groups.constEnd())
+        return false;
+    if (group->exactKeys.contains(ExactKeyOf(reference.name, reference.album)))
+        return true;
     const TSimilarityLetters letters = SimilarityLettersOf(reference.form);
-    const TNumberingParts numbering = NumberingPartsOf(reference.name);
+    const TNumberingKeys numbering = NumberingKeysOf(reference.name);
     const int threshold = reference.threshold;
-    std::vector<const TKeptCandidate*> candidates;
-    if (kept.keyColumn.isEmpty()) {
-        if (kept.exactKeys.contains(ExactKeyOf(reference.name, reference.album)))
-            return true;
-        candidates.reserve(kept.rows.size());
-        for (const TKeptCandidate& c : kept.rows)
-            candidates.push_back(&c);
-    } else {
-        const auto b = kept.byEnds.constFind(ends);
-        if (b == kept.byEnds.constEnd())
-            return false;
-        const QString exact = ExactKeyOf(reference.name, reference.album);
-        candidates.reserve(size_t(b->size()));
-        for (qint64 rowId : *b) {
-            const TKeptCandidate& c = kept.rows[kept.indexOf.value(rowId)];
-            if (c.exactKey == exact)
+    // Only the candidates whose form length leaves a score above the
+    // threshold possible are judged, and of those only the ones whose
+    // letters do: the others are passed over by the letters' bound anyway.
+    const TLetterBytes bytes = LetterBytesOf(letters);
+    const bool bytesExact = LetterBytesExact(letters);
+    for (const auto& [length, bucket] : group->byLength) {
+        if (LengthsRuleOut(length, letters.Length, threshold))
+            continue;
+        // (With an empty form the length alone decides, as it does for
+        // NameSimilarityAtMost: every candidate of the bucket goes on.)
+        const int most = length == 0 || letters.Length == 0 ? std::numeric_limits<int>::max()
+                                                            : MostLetterDifferences(length, letters.Length, threshold);
+        for (size_t k = 0; k < bucket.rowIndex.size(); ++k) {
+            if (LetterDifferences(bucket.letters[k], bytes) > most)
+                continue;
+            const TKeptCandidate& c = kept.rows[bucket.rowIndex[k]];
+            // With both names' bytes their counts, the test above was that
+            // of NameSimilarityAtMost (see MostLetterDifferences).
+            if (!(c.bytesExact && bytesExact) && NameSimilarityAtMost(c.letters, letters, threshold))
+                continue;
+            const int raw = NameSimilarityOfForms(c.form, reference.form);
+            if (raw <= threshold)
+                continue;
+            if (reference.isArtistTable
+                || ApplyNumberingPenalty(raw, NumberingSimilarityOfKeys(c.numbering, numbering)) > threshold)
                 return true;
-            candidates.push_back(&c);
         }
-    }
-    for (const TKeptCandidate* candidate : candidates) {
-        const TKeptCandidate& c = *candidate;
-        if (NameSimilarityAtMost(c.letters, letters, threshold))
-            continue;
-        const int raw = NameSimilarityOfForms(c.form, reference.form);
-        if (raw <= threshold)
-            continue;
-        if (reference.isArtistTable
-            || ApplyNumberingPenalty(raw, NumberingSimilarityOfParts(c.numbering, numbering)) > threshold)
-            return true;
     }
     return false;
 }
@@ -924,7 +1108,8 @@ int GetAlbumID(const QString& name, int artistId, int folderId, const QString& a
         }
     } else if (countTitle) {
         auto m = CreateQuery(3);
-        m->SQL = QStringLiteral("select * from album where albumid = %1 and main=1 and deleted=0").arg(id);
+        m->SQL = QStringLiteral("select * from album where albumid = ? and main=1 and deleted=0");
+        m->Params = {id};
         m->Open();
         if (!m->IsEmpty() && m->FieldByName(QStringLiteral("trackcount"))->AsInteger() < 1) {
             if (!m->FieldByName(QStringLiteral("preview"))->AsBoolean()) {
@@ -955,7 +1140,7 @@ int GetTitleID(const QString& name, int artistId, int albumId, int keyMode, bool
     const QString n = name.trimmed();
     auto q = CreateQuery(3);
     const int r = LocateByName(QStringLiteral("Title"), n, *q, QStringLiteral("TrackNameCI"),
-                               QStringLiteral("TrackNameKey"), keyMode, QStringLiteral(" and albumid = %1").arg(albumId));
+                               QStringLiteral("TrackNameKey"), keyMode, QStringLiteral(" and albumid = ?"), {albumId});
     int id = r != LocateNotFound ? q->FieldByName(QStringLiteral("TrackID"))->AsInteger() : -1;
     if (r == LocateExact || !create)
         return id;
@@ -990,7 +1175,7 @@ int GetTrackIDByName(const QString& name, int artistId, int keyMode)
 {
     auto q = CreateQuery(1);
     const int r = LocateByName(QStringLiteral("Title"), name.trimmed(), *q, QStringLiteral("TrackNameCI"),
-                               QStringLiteral("TrackNameKey"), keyMode, QStringLiteral(" and artistid = %1").arg(artistId));
+                               QStringLiteral("TrackNameKey"), keyMode, QStringLiteral(" and artistid = ?"), {artistId});
     return r != LocateNotFound ? q->FieldByName(QStringLiteral("TrackID"))->AsInteger() : -1;
 }
 

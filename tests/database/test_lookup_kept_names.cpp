@@ -47,14 +47,15 @@ struct LookupKeptNames : ::testing::Test {
     // Every wanted name at two factors and both key modes: the kept answer
     // against the reference. Returns how many answers were found (exact or
     // similar).
-    int ExpectSameAnswers(const char* step)
+    int ExpectSameAnswers(const char* step, QStringList wanted = {})
     {
-        const QStringList wanted = {
-            QStringLiteral("Song 3"),         QStringLiteral("Song 1"),       QStringLiteral("song 10!"),
-            QStringLiteral("Night Owls"),     QStringLiteral("Symphony No. 7"), QStringLiteral("Intro (Reprise!)"),
-            QStringLiteral("Blue Moon"),      QStringLiteral("Track 02 of 12"), QString::fromUtf8("STRASSE"),
-            QStringLiteral("Brand New Song"), QStringLiteral("Completely Different"),
-        };
+        if (wanted.isEmpty())
+            wanted = {
+                QStringLiteral("Song 3"),         QStringLiteral("Song 1"),       QStringLiteral("song 10!"),
+                QStringLiteral("Night Owls"),     QStringLiteral("Symphony No. 7"), QStringLiteral("Intro (Reprise!)"),
+                QStringLiteral("Blue Moon"),      QStringLiteral("Track 02 of 12"), QString::fromUtf8("STRASSE"),
+                QStringLiteral("Brand New Song"), QStringLiteral("Completely Different"),
+            };
         int found = 0;
         for (const double factor : {0.0, 0.9}) {
             SetActiveSimilarityFactor(factor);
@@ -127,6 +128,41 @@ TEST_F(LookupKeptNames, AnswerAsPlainLookUpsThroughChangesAndRollbacks)
     EXPECT_GT(TFuzzyLookupCache::Answered(), answeredBefore) << "the kept names answered look-ups";
     // Without a cache the look-ups read anew.
     EXPECT_GT(ExpectSameAnswers("after the cache"), 0);
+}
+
+// The kept names are judged by the length of their compared form and by their
+// letters before any score is worked out: candidates on both sides of those
+// bounds (a letter more or less, letters swapped or replaced, numbered
+// siblings that the numbering penalty keeps apart) answer as the plain
+// look-up, also after rows left and entered the groups in between.
+TEST_F(LookupKeptNames, NamesNearTheBoundsAnswerAsPlainLookUps)
+{
+    TFuzzyLookupCache cache;
+    ASSERT_TRUE(cache.Active());
+    for (const QString& s : {QStringLiteral("Blue Moon Rising"), QStringLiteral("Blue Moon Risin"), QStringLiteral("Blue Moon Risingg"),
+                             QStringLiteral("Blue Moon Risign"), QStringLiteral("Blue Mon Risen"), QStringLiteral("Bleu Moon Rising Again"),
+                             QStringLiteral("Moon Rising Blue"), QStringLiteral("Song 12 Remix"), QStringLiteral("Song 21 Remix"),
+                             QStringLiteral("Song 120 Remix"), QStringLiteral("01 - Song Title 1234"), QStringLiteral("02 - Song Title 1243"),
+                             QStringLiteral("03 - Song Title 5678")})
+        ASSERT_NE(GetTitleID(s, artist, album, 1, true), -1);
+    const QStringList wanted = {
+        QStringLiteral("Blue Moon Rising"),   QStringLiteral("Blue Moon Risng"),     QStringLiteral("Blue Moon Rising!!"),
+        QStringLiteral("Blue Moon Risingxy"), QStringLiteral("Blue Moon Ris"),       QStringLiteral("Blue Mono Rising"),
+        QStringLiteral("Rising Blue Moon"),   QStringLiteral("Song 12 Remix"),       QStringLiteral("Song 13 Remix"),
+        QStringLiteral("Song 1200 Remix"),    QStringLiteral("04 - Song Title 1234"), QStringLiteral("05 - Song Title 2134"),
+        QStringLiteral("06 - Song Title 9999"), QStringLiteral("Song Title"),         QStringLiteral("x"),
+    };
+    const int atStart = ExpectSameAnswers("near the bounds", wanted);
+    EXPECT_GT(atStart, 0);
+    // Rows leave their groups (one from the middle of its length, the last
+    // of another) and come back under other names.
+    GlobalConnection->Execute(QStringLiteral("update title set deleted = 1 where albumid = %1 and TrackName in ('Blue Moon Risin', "
+                                             "'Blue Moon Rising', 'Song 120 Remix')")
+                                  .arg(album));
+    ExpectSameAnswers("left", wanted);
+    ASSERT_NE(GetTitleID(QStringLiteral("Blue Moon Risng"), artist, album, 1, true), -1);
+    ASSERT_NE(GetTitleID(QStringLiteral("06 - Song Title 9998"), artist, album, 1, true), -1);
+    ExpectSameAnswers("entered again", wanted);
 }
 
 // The bound from two names' letters is the bound from the names, the score
