@@ -13,9 +13,8 @@
 #include "database/LibraryLists.h"
 #include "database/NameForms.h"
 #include "database/Query.h"
+#include "database/RowCopy.h"
 #include "database/RowLookup.h"
-
-#include <QRegularExpression>
 
 namespace {
 
@@ -65,23 +64,37 @@ std::unique_ptr<TDebugAdoQuery> OpenTitle(int trackId, qint64 rowId)
     return q;
 }
 
+// A plain name: an ASCII letter or "_", then letters, digits and "_".
 bool IsIdentifier(const QString& s)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return re.match(s).hasMatch();
+    if (s.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const char16_t c = s.at(i).unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && !(i > 0 && c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
 }
 
-// The text that copies a title row as its retired committed state: every
-// column but the row id as it is, deleted and resolved set. Built again only
-// when the table's columns change.
-QString RetireCopyText()
+// The statements that copy a title row as its retired committed state: the
+// read of every column but the row id as it is, deleted and resolved set,
+// and the insert of those values as a new row. Built again only when the
+// table's columns change.
+struct TRetireCopyTexts {
+    TKeptText Read;
+    TKeptText Insert;
+};
+
+const TRetireCopyTexts& RetireCopyTexts()
 {
     static QStringList seen;
-    static QString text;
+    static TRetireCopyTexts texts;
     const QStringList columns = TableColumnsOf(QStringLiteral("title"));
-    if (columns == seen && !text.isEmpty())
-        return text;
-    QStringList names, values;
+    if (columns == seen && !texts.Read.Text.isEmpty())
+        return texts;
+    QStringList names, values, marks;
     for (const QString& c : columns) {
         if (c.compare(QLatin1String("row_id"), Qt::CaseInsensitive) == 0)
             continue;
@@ -90,25 +103,29 @@ QString RetireCopyText()
             values << QStringLiteral("1");
         else
             values << QLatin1Char('"') + c + QLatin1Char('"');
+        marks << QStringLiteral("?");
     }
     seen = columns;
-    text = QStringLiteral("insert into title (") + names.join(QLatin1Char(',')) + QStringLiteral(") select ") + values.join(QLatin1Char(','))
-        + QStringLiteral(" from title where row_id = ? and main = 1 and deleted = 0 and preview = 0");
-    return text;
+    texts.Read = TKeptText(QStringLiteral("select ") + values.join(QLatin1Char(','))
+                           + QStringLiteral(" from title where row_id = ? and main = 1 and deleted = 0 and preview = 0"));
+    texts.Insert = TKeptText(QStringLiteral("insert into title (") + names.join(QLatin1Char(',')) + QStringLiteral(") values (")
+                             + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    return texts;
 }
 
 // A committed title row (by row id) becomes the preview row: the committed
 // state stays as a retired copy, the row itself takes the file name as its
 // source, preview and the time of the change, and the further columns given
 // (checked names, bound values). The values of the row never pass through
-// this program, so two statements do it whatever the row holds. False when
-// the row is no committed title (a preview already, or gone): then nothing
-// is changed.
+// this program (SQLite hands them from its read to its insert), so the same
+// statements do it whatever the row holds. False when the row is no
+// committed title (a preview already, or gone): then nothing is changed.
 bool RetireCopyOfTitleRow(qint64 rowId, const QStringList& columns, const QVariantList& values)
 {
     int copied = 0;
     try {
-        copied = ExecuteBound(RetireCopyText(), {rowId});
+        const TRetireCopyTexts& texts = RetireCopyTexts();
+        copied = CopyFirstRow(texts.Read, texts.Insert, rowId);
     } catch (const std::exception& e) {
         LogException("TMerge", QStringLiteral("CopyTitleToPreview"), &e);
         throw EMelomark(QStringLiteral("The committed row could not be retired, nothing was changed: ") + QString::fromUtf8(e.what()));
