@@ -109,7 +109,11 @@ void TMerge::CommitPreview()
     FailedTitleCount = 0;
     CommittedTrackIds.clear();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Testing free RAM"));
-    TryAllocateRAM(50);
+    // The kernel's figure answers at once; touching 50 MB page by page to
+    // learn the same costs a noticeable part of a short run. Only where it
+    // reports too little (or nothing) does the allocation decide.
+    if (TProcessStatusAPI::GetFreeMemoryMB() < 50)
+        TryAllocateRAM(50);
     if (CommitSelectionOnly)
         CommitSelection = CleanIdList(CommitSelection);
     SetJobRunning(true);

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "tags/TaglibBinding.h"
 #include "tags/RawTagValues.h"
+#include "tags/TaglibFdStream.h"
 
 #include <QFileInfo>
 #include <QVarLengthArray>
@@ -326,7 +327,7 @@ int TAudioGenie3::AUDIOAnalyzeFileW(const QString& fileName)
         return 0;
     }
     // The stream owns the descriptor from here on.
-    d->stream = std::make_unique<TagLib::FileStream>(fd, readOnly);
+    d->stream = std::make_unique<TTaglibFdStream>(fd, readOnly, QFile::encodeName(fileName));
     if (!d->stream->isOpen()) {
         d->stream.reset();
         ::close(fd);

@@ -43,7 +43,7 @@ struct TAudioGenie3::Impl {
     // and the engine's own reads (Lyrics3, the encoder header) and the file's
     // size and time come from the same descriptor. Declared first so that it
     // outlives the file object reading through it.
-    std::unique_ptr<TagLib::FileStream> stream;
+    std::unique_ptr<TagLib::IOStream> stream;
     int fd = -1; // the stream's descriptor, owned by the stream
     // Set by the analysis, cleared by any save: only while nothing was
     // written through the engine do the size and time taken then still hold,

@@ -5,7 +5,13 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -390,22 +396,81 @@ bool SameStream(const uchar* a, const TAudioStreamLayout& la, const uchar* b, co
     return true;
 }
 
-struct TMapped {
+// A file's bytes for the comparison. Files up to kReadLimit are read into a
+// buffer that stays with the thread for the next file: unmapping a mapped
+// file costs a TLB flush on every processor the process ran on, which for
+// a commit of many small files costs more than reading them. Larger files
+// are mapped, where that flush is small beside the file.
+constexpr qint64 kReadLimit = 64 << 20;
+// A buffer grown past this is given back after its file.
+constexpr std::size_t kKeepBuffer = 16u << 20;
+
+struct TFileBytes {
     QFile File;
+    std::vector<uchar>* Buffer = nullptr;
     const uchar* Data = nullptr;
     qint64 Size = 0;
-    explicit TMapped(const QString& name)
+    TFileBytes(const QString& name, std::vector<uchar>& buffer)
         : File(name)
     {
-        if (!File.open(QIODevice::ReadOnly))
+        const int fd = ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            const int e = errno;
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cannot open \"%1\": %2").arg(name, QString::fromLocal8Bit(std::strerror(e))));
             return;
-        Size = File.size();
-        if (Size > 0)
-            Data = File.map(0, Size);
-        if (!Data)
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cannot map \"%1\": %2").arg(name, File.errorString()));
+        }
+        struct stat st;
+        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+            ::close(fd);
+            return;
+        }
+        Size = qint64(st.st_size);
+        if (Size > kReadLimit) {
+            ::close(fd);
+            if (File.open(QIODevice::ReadOnly))
+                Data = File.map(0, Size);
+            if (!Data)
+                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cannot map \"%1\": %2").arg(name, File.errorString()));
+            return;
+        }
+        Buffer = &buffer;
+        if (buffer.size() < std::size_t(Size))
+            buffer.resize(std::size_t(Size));
+        qint64 done = 0;
+        int e = 0;
+        while (done < Size) {
+            const ssize_t got = ::pread(fd, buffer.data() + done, std::size_t(Size - done), off_t(done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0) {
+                e = got < 0 ? errno : EIO; // shorter than its size said
+                break;
+            }
+            done += got;
+        }
+        ::close(fd);
+        if (done != Size) {
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cannot read \"%1\": %2").arg(name, QString::fromLocal8Bit(std::strerror(e))));
+            Size = 0;
+            return;
+        }
+        Data = buffer.data();
     }
+    ~TFileBytes()
+    {
+        if (Buffer && Buffer->capacity() > kKeepBuffer)
+            std::vector<uchar>().swap(*Buffer);
+    }
+    TFileBytes(const TFileBytes&) = delete;
+    TFileBytes& operator=(const TFileBytes&) = delete;
 };
+
+// One buffer per file of a comparison, per thread.
+std::vector<uchar>& FileBuffer(int which)
+{
+    thread_local std::vector<uchar> buffers[2];
+    return buffers[which];
+}
 
 } // namespace
 
@@ -452,13 +517,13 @@ TAudioStreamLayout AudioStreamLayoutOf(const uchar* d, qint64 size)
 
 TAudioStreamLayout AudioStreamLayoutOfFile(const QString& fileName)
 {
-    TMapped m(fileName);
+    TFileBytes m(fileName, FileBuffer(0));
     return AudioStreamLayoutOf(m.Data, m.Size);
 }
 
 TAudioStreamCompare CompareAudioStreams(const QString& a, const QString& b)
 {
-    TMapped ma(a), mb(b);
+    TFileBytes ma(a, FileBuffer(0)), mb(b, FileBuffer(1));
     const TAudioStreamLayout la = AudioStreamLayoutOf(ma.Data, ma.Size);
     const TAudioStreamLayout lb = AudioStreamLayoutOf(mb.Data, mb.Size);
     if (!la.Valid || !lb.Valid)

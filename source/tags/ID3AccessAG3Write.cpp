@@ -8,6 +8,7 @@
 #include "core/UnicodeCompare.h"
 #include "tags/AudioGenie3Internal.h"
 #include "tags/TagSettings.h"
+#include "tags/TaglibFdStream.h"
 
 #include <QFile>
 
@@ -303,9 +304,12 @@ bool TID3AccessAG3::ReSave()
             else if (!head.startsWith("ID3"))
                 result = 9;
         }
+        // The stream outlives the file that reads through it.
+        std::unique_ptr<TTaglibFdStream> stream;
         std::unique_ptr<TagLib::MPEG::File> file;
         if (result != 3) {
-            file = std::make_unique<TagLib::MPEG::File>(Path(path), TagLib::ID3v2::FrameFactory::instance(), false);
+            stream = std::make_unique<TTaglibFdStream>(QFile::encodeName(path));
+            file = std::make_unique<TagLib::MPEG::File>(stream.get(), TagLib::ID3v2::FrameFactory::instance(), false);
             if (!file->isValid() || file->readOnly())
                 result = 3;
         }

@@ -1,6 +1,7 @@
 #include "tags/TaglibBindingInternal.h"
 #include "tags/TagText.h"
 #include "tags/RawTagValues.h"
+#include "tags/TaglibFdStream.h"
 #include "core/Logging.h"
 
 #include <mutex>
@@ -837,7 +838,7 @@ TaglibFileHandle taglib_file_new_fd(int fd, const QString& path, int writable)
             const int mode = ::fcntl(fd, F_GETFL);
             readOnly = mode < 0 || (mode & O_ACCMODE) == O_RDONLY;
         }
-        impl->stream = std::make_unique<TagLib::FileStream>(fd, readOnly);
+        impl->stream = std::make_unique<TTaglibFdStream>(fd, readOnly, QFile::encodeName(path));
         if (!impl->stream->isOpen()) {
             ::close(fd);
             return nullptr;

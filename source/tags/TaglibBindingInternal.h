@@ -84,7 +84,7 @@ struct TaglibPropertiesImpl {
 };
 struct TaglibFileImpl {
     // Declared first so that it outlives the file object that reads from it.
-    std::unique_ptr<TagLib::FileStream> stream;
+    std::unique_ptr<TagLib::IOStream> stream;
     std::unique_ptr<TagLib::File> file;
     int type = -1;
     long firstFrame = -2; // MPEG: offset of the first frame, -2 before it was looked for

@@ -1,8 +1,10 @@
 // A commit killed while it writes a file's tags: the file keeps its audio
 // (or its title fails and the source stays), and the next run finishes the
 // title. The kill comes from strace's fault injection on the N-th write to
-// the file or its working copy. Fixtures are 1-second files made by sox,
-// lame and flac at test time; the audio is compared by ffmpeg's md5 muxer.
+// the file or its working copy (a small file's tag write may be a single
+// write: what follows a grown tag moves in one piece). Fixtures are
+// 1-second files made by sox, lame and flac at test time; the audio is
+// compared by ffmpeg's md5 muxer.
 #include "ImportTestUtil.h"
 #include "common/TestEnv.h"
 #include "tags/SafeTagWrite.h"
@@ -129,7 +131,8 @@ struct CommitSafetyTest : ::testing::TestWithParam<const char*> {
 
 } // namespace
 
-// A moved file (the only copy) killed on its third tag write, MP3 and FLAC.
+// A moved file (the only copy) killed on the first write of its tag write,
+// MP3 and FLAC.
 TEST_P(CommitSafetyTest, AMovedFileKilledWhileTaggedKeepsItsAudio)
 {
     {
@@ -144,13 +147,13 @@ TEST_P(CommitSafetyTest, AMovedFileKilledWhileTaggedKeepsItsAudio)
         Ok({"settings", "set", "TargetDir", lib});
         const QString target = Ok({"target", "1"});
         ASSERT_TRUE(target.startsWith(lib)) << target.toStdString();
-        KilledCommit(target, 3, {"DeleteSourceFiles=1"});
+        KilledCommit(target, 1, {"DeleteSourceFiles=1"});
         ExpectWhole(ext, source, audio, QString(60, QLatin1Char('c')));
     }
 }
 
 // A committed title edited in place (a 6,000-character comment), killed on
-// the third write of its tag rewrite.
+// the first write of its tag rewrite.
 TEST_P(CommitSafetyTest, AnInPlaceEditKilledWhileTaggedKeepsItsAudio)
 {
     {
@@ -164,7 +167,7 @@ TEST_P(CommitSafetyTest, AnInPlaceEditKilledWhileTaggedKeepsItsAudio)
         const QString file = One("select filename from title where trackid=1");
         ASSERT_TRUE(QFileInfo::exists(file));
         Ok({"sql", QStringLiteral("update title set comment = '%1', preview = 1 where trackid = 1").arg(QString(6000, QLatin1Char('d')))});
-        KilledCommit(file, 3, {"DeleteSourceFiles=1"});
+        KilledCommit(file, 1, {"DeleteSourceFiles=1"});
         ASSERT_TRUE(QFileInfo::exists(file)) << "the only copy is gone";
         EXPECT_EQ(AudioMd5(file), audio) << "the killed write damaged the file";
         if (ext == QLatin1String("flac")) {
