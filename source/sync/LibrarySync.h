@@ -129,7 +129,8 @@ private:
     void DeleteSurplusFiles();
     void DeleteSurplusFile(const QString& path);
     void DeleteSurplusDeviceFile(const QString& path);
-    void RemoveEmptyFolders(const QString& folder);
+    // True when the folder went (it was empty, or held only empty folders).
+    bool RemoveEmptyFolders(const QString& folder);
     void RemoveEmptyDeviceFolders(const QString& folder);
     void ImportNewTargetFiles();
     void CreateFolderPlaylists();
@@ -146,12 +147,29 @@ private:
     // durable false leaves syncing the copy to the batch (flushTransferBatch).
     bool CopyToFolderTarget(const QString& source, const QString& target, int& errorCode, QString& errorText,
                             bool durable = true);
+    // The copy of the copy step: the open source's bytes into a part file
+    // beside the target, renamed into place and left open in the batch, whose
+    // flush syncs it.
+    bool CopyIntoBatch(int sourceFd, const QString& source, const QString& target, int& errorCode,
+                       QString& errorText);
+    // Adds a file written outside CopyIntoBatch (a transcoded one) to the batch.
+    void AddToBatch(const QString& path, int fd, qint64 bytes);
+    // The target folder exists (made on first use in a run, then known);
+    // false with errno set when it cannot be made.
+    bool EnsureTargetFolder(const QString& folder);
+    // Syncs the batch's files; the paths whose data did not reach the disk.
+    QStringList SyncBatchFiles();
     // Writes the batch's copies and their folder entries to disk, then lets
     // the library rows name them: a sync that stops at any moment leaves no
     // row naming a file that is not on disk.
     void flushTransferBatch();
     bool TranscodeTo(TMP3Item* item, const QString& source, const QString& output, QString& errorText);
     QString ComputedPath(TMP3Item* item);
+    // GetTargetFileName, computed once per record and run where the name does
+    // not depend on the order of the calls (a name template with a sequence
+    // number is computed on every call, as it counts them).
+    QString TargetNameOf(TMP3Item* item);
+    QString ComputeTargetFileName(TMP3Item* item, bool& counted);
     QString NormalizeAlbumName(const QString& album) const;
     void DoStatus(const QString& text);
     void DoStep(int step, int count);
@@ -190,12 +208,26 @@ private:
     qint64 m_deletedBytes = 0;
     std::atomic<int> m_cancel{0};
     std::atomic<bool> m_copyCancel{false};
-    // The batch of the copy step: files written but not synced, their
-    // folders, and the rows (target, track id) that wait for them.
-    QStringList m_unsyncedFiles;
+    // The batch of the copy step: files written but not synced (open, with
+    // the file system they are on), their folders, and the rows (target,
+    // track id) that wait for them.
+    struct TUnsyncedFile {
+        QString Path;
+        int Fd = -1;
+        quint64 Device = 0;
+    };
+    QList<TUnsyncedFile> m_unsyncedFiles;
     QSet<QString> m_unsyncedFolders;
+    // Target folders that exist, with their file system, for this run.
+    QHash<QString, quint64> m_readyFolders;
+    struct TCachedName {
+        QString AlbumName;
+        QString Path;
+    };
+    QHash<const TMP3Item*, TCachedName> m_nameCache;
     QList<QPair<QString, int>> m_pendingRows;
     qint64 m_unsyncedBytes = 0;
+    int m_batchError = 0;  // errno of the first file of the last batch that did not sync
     qint64 m_lastProgress = 0;
     int m_position = 0, m_total = 0;
     std::unique_ptr<QFile> m_log;

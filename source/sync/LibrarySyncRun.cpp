@@ -19,6 +19,7 @@
 #include "database/TagSupport.h"
 #include "import/Merge.h"
 #include "sync/PortableDeviceManager.h"
+#include "sync/SyncFileOps.h"
 #include "tags/MP3List.h"
 
 #include <QCoreApplication>
@@ -110,10 +111,11 @@ void TLibrarySync::OpenLogFile()
 
 void TLibrarySync::WriteLogLine(const QString& line)
 {
+    // Written out with each batch of copies and when the run ends, not line
+    // by line: a run logs a line per file.
     if (!m_log)
         return;
     m_log->write((line + QStringLiteral("\r\n")).toUtf8());
-    m_log->flush();
 }
 
 void TLibrarySync::WriteLog(const QString& label, const QString& text)
@@ -510,14 +512,25 @@ void TLibrarySync::DeleteSurplusDeviceFile(const QString& path)
     }
 }
 
-void TLibrarySync::RemoveEmptyFolders(const QString& folder)
+bool TLibrarySync::RemoveEmptyFolders(const QString& folder)
 {
+    // A folder of plain files and folders is read once: it is removed when
+    // it held no file and all its folders went, and left alone otherwise.
+    QList<syncfiles::TFolderFile> files;
+    QStringList subfolders;
+    if (syncfiles::ListPlainFolder(folder, files, subfolders, false)) {
+        bool empty = files.isEmpty();
+        for (const QString& sub : std::as_const(subfolders))
+            if (!RemoveEmptyFolders(folder.endsWith(QLatin1Char('/')) ? folder + sub : folder + QLatin1Char('/') + sub))
+                empty = false;
+        return empty && QDir().rmdir(folder);
+    }
     QDir dir(folder);
     if (!dir.exists())
-        return;
+        return false;
     for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
         RemoveEmptyFolders(dir.filePath(sub));
-    QDir().rmdir(folder);
+    return QDir().rmdir(folder);
 }
 
 void TLibrarySync::RemoveEmptyDeviceFolders(const QString& folder)

@@ -18,6 +18,8 @@
 #include <QStorageInfo>
 #include <QUuid>
 
+#include <optional>
+
 namespace {
 
 const char* const kSender = "TLibrarySync";
@@ -97,6 +99,7 @@ qint64 TLibrarySync::GetTotalCopySize() const
 
 void TLibrarySync::ClearItems()
 {
+    m_nameCache.clear();
     qDeleteAll(Items);
     Items.clear();
     m_itemOrder.clear();
@@ -116,7 +119,9 @@ void TLibrarySync::AddItem(TMP3Item* item)
 
 void TLibrarySync::RemoveItem(const QString& key)
 {
-    delete Items.take(key);
+    TMP3Item* item = Items.take(key);
+    m_nameCache.remove(item);
+    delete item;
     m_foundOnTarget.remove(key);
 }
 
@@ -148,43 +153,61 @@ void TLibrarySync::LoadLibraryTracks(int tagId, const QString& extraCondition)
     q->Params = {tagId};
     q->Open();
     QSet<int> albums;
+    // The columns are looked up once: their fields stay the same for every row.
+    struct TColumns {
+        TField *FileName, *SourceFileName, *TrackID, *FileSize, *ArtistName, *AlbumArtist, *AlbumName, *TrackName,
+            *Conductor, *Composer, *Orchestra, *RemixArtist, *Comment, *Genre, *Year, *TrackNumber, *DiscNumber,
+            *DiscCount, *Sampler, *TrackCount, *FolderID, *ArtistID, *AlbumID, *Bitrate, *EstimatedBitrate,
+            *TargetFileName, *ArtistMBID, *ArtistDGID, *AlbumMBID, *AlbumDGID, *Complete, *Reviewed;
+    };
+    std::optional<TColumns> c;
     while (!q->Eof()) {
-        QString file = Str(*q, "filename");
+        if (!c) {
+            auto f = [&](const char* name) { return q->FieldByName(QString::fromLatin1(name)); };
+            c = TColumns{f("filename"), f("sourcefilename"), f("trackid"), f("filesize"), f("artistname"),
+                         f("albumartist"), f("albumname"), f("trackname"), f("conductor"), f("composer"),
+                         f("orchestra"), f("remixartist"), f("comment"), f("genre"), f("ID3Year"), f("tracknumber"),
+                         f("discnumber"), f("disccount"), f("sampler"), f("trackcount"), f("folderid"),
+                         f("artistid"), f("albumid"), f("bitrate"), f("estimatedbitrate"), f("tgfilename"),
+                         f("artistmbid"), f("artistdgid"), f("albummbid"), f("albumdgid"), f("complete"),
+                         f("reviewed")};
+        }
+        QString file = c->FileName->AsString();
         if (file.isEmpty())
-            file = Str(*q, "sourcefilename");
+            file = c->SourceFileName->AsString();
         if (!file.isEmpty() && !Items.contains(Key(file))) {
             auto* r = new TMP3Item();
             r->FileName = file;
-            r->TrackID = Int(*q, "trackid");
-            r->FileSize = q->FieldByName(QStringLiteral("filesize"))->Value().toLongLong();
-            r->ArtistName = Str(*q, "artistname");
-            r->AlbumArtist = Str(*q, "albumartist");
-            r->AlbumName = NormalizeAlbumName(Str(*q, "albumname"));
-            r->TrackName = Str(*q, "trackname");
-            r->Conductor = Str(*q, "conductor");
-            r->Composer = Str(*q, "composer");
-            r->Orchestra = Str(*q, "orchestra");
-            r->RemixArtist = Str(*q, "remixartist");
-            r->Comment = Str(*q, "comment");
-            r->Genre = Str(*q, "genre");
-            r->Year = Str(*q, "ID3Year").toInt();
-            r->TrackNumber = Int(*q, "tracknumber");
-            r->DiscNumber = Int(*q, "discnumber");
-            r->DiscCount = Int(*q, "disccount");
-            r->Sampler = Int(*q, "sampler") != 0;
-            r->TrackCount = Int(*q, "trackcount");
-            r->FolderID = Int(*q, "folderid");
-            r->ArtistID = Int(*q, "artistid");
-            r->AlbumID = Int(*q, "albumid");
-            r->Bitrate = Int(*q, "bitrate");
-            r->EstimatedBitrate = Int(*q, "estimatedbitrate");
-            r->TargetFileName = Str(*q, "tgfilename");
-            r->ArtistMBID = Str(*q, "artistmbid").toUtf8();
-            r->ArtistDGID = Str(*q, "artistdgid").toUtf8();
-            r->AlbumMBID = Str(*q, "albummbid").toUtf8();
-            r->AlbumDGID = Str(*q, "albumdgid").toUtf8();
-            r->AlbumComplete = Int(*q, "complete") != 0;
-            r->AlbumReviewed = Int(*q, "reviewed") != 0;
+            r->TrackID = c->TrackID->AsInteger();
+            r->FileSize = c->FileSize->Value().toLongLong();
+            r->ArtistName = c->ArtistName->AsString();
+            r->AlbumArtist = c->AlbumArtist->AsString();
+            r->AlbumName = NormalizeAlbumName(c->AlbumName->AsString());
+            r->TrackName = c->TrackName->AsString();
+            r->Conductor = c->Conductor->AsString();
+            r->Composer = c->Composer->AsString();
+            r->Orchestra = c->Orchestra->AsString();
+            r->RemixArtist = c->RemixArtist->AsString();
+            r->Comment = c->Comment->AsString();
+            r->Genre = c->Genre->AsString();
+            r->Year = c->Year->AsString().toInt();
+            r->TrackNumber = c->TrackNumber->AsInteger();
+            r->DiscNumber = c->DiscNumber->AsInteger();
+            r->DiscCount = c->DiscCount->AsInteger();
+            r->Sampler = c->Sampler->AsInteger() != 0;
+            r->TrackCount = c->TrackCount->AsInteger();
+            r->FolderID = c->FolderID->AsInteger();
+            r->ArtistID = c->ArtistID->AsInteger();
+            r->AlbumID = c->AlbumID->AsInteger();
+            r->Bitrate = c->Bitrate->AsInteger();
+            r->EstimatedBitrate = c->EstimatedBitrate->AsInteger();
+            r->TargetFileName = c->TargetFileName->AsString();
+            r->ArtistMBID = c->ArtistMBID->AsString().toUtf8();
+            r->ArtistDGID = c->ArtistDGID->AsString().toUtf8();
+            r->AlbumMBID = c->AlbumMBID->AsString().toUtf8();
+            r->AlbumDGID = c->AlbumDGID->AsString().toUtf8();
+            r->AlbumComplete = c->Complete->AsInteger() != 0;
+            r->AlbumReviewed = c->Reviewed->AsInteger() != 0;
             if (extraCondition.isEmpty())
                 SelectedTracks.insert(r->TrackID);
             albums.insert(r->AlbumID);
@@ -417,6 +440,32 @@ QString TLibrarySync::GetFolderSubpath(int folderId)
 
 QString TLibrarySync::GetTargetFileName(TMP3Item* item)
 {
+    bool counted = false;
+    return ComputeTargetFileName(item, counted);
+}
+
+QString TLibrarySync::TargetNameOf(TMP3Item* item)
+{
+    // The name depends on the record's values, the options and the settings,
+    // none of which change during a run; the album name is normalised on
+    // every computation, so a cached name holds while that is a fixed point.
+    const auto hit = m_nameCache.constFind(item);
+    if (hit != m_nameCache.constEnd() && hit->AlbumName == item->AlbumName
+        && NormalizeAlbumName(item->AlbumName) == item->AlbumName) {
+        if (!item->IsMetadata)
+            ++m_pathCounter;
+        return hit->Path;
+    }
+    bool counted = false;
+    const QString path = ComputeTargetFileName(item, counted);
+    if (!counted)
+        m_nameCache.insert(item, TCachedName{item->AlbumName, path});
+    return path;
+}
+
+QString TLibrarySync::ComputeTargetFileName(TMP3Item* item, bool& counted)
+{
+    counted = false;
     QString templ = item->Sampler ? SamplerMask : StandardMask;
     const QString albumTemplate = item->Sampler ? MaskAlbumSampler : MaskAlbum;
     templ.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -449,6 +498,7 @@ QString TLibrarySync::GetTargetFileName(TMP3Item* item)
         return FitTargetPath(base + name.section(QLatin1Char('/'), -1), TargetRoot, m_fatNames);
     }
     ++m_pathCounter;
+    counted = nameTemplate.contains(QLatin1String("%sequen"), Qt::CaseInsensitive);
     const QString ext = FileExt(item->FileName);
     TFormatFilenameParams f = MakeFormatFilenameParams(
         nameTemplate, item->TrackID, artist, item->AlbumName, item->AlbumArtist, item->TrackName, item->TrackNumber,
@@ -464,7 +514,7 @@ QString TLibrarySync::GetTargetFileName(TMP3Item* item)
 
 QString TLibrarySync::ComputedPath(TMP3Item* item)
 {
-    QString path = GetTargetFileName(item);
+    QString path = TargetNameOf(item);
     if (!item->IsMetadata && NeedsTranscoding(item->FileName) && IsAudioFile(item->FileName)) {
         const QString ext = FileExt(path);
         path = path.left(path.size() - ext.size()) + QLatin1Char('.') + Extension;

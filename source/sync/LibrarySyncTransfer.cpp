@@ -5,8 +5,6 @@
 // killed run leaves no half file under a target name.
 #include "sync/LibrarySync.h"
 
-#include <cstdio>
-
 #include "core/AppFolders.h"
 #include "core/ExecuteProgram.h"
 #include "core/FolderCleanup.h"
@@ -18,6 +16,7 @@
 #include "import/Merge.h"
 #include "media/Transcoder.h"
 #include "sync/PortableDeviceManager.h"
+#include "sync/SyncFileOps.h"
 #include "tags/ID3Access.h"
 #include "tags/MP3List.h"
 
@@ -26,12 +25,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QCryptographicHash>
+#include <QThread>
 #include <QUuid>
-
-#include <cstdio>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,6 +55,26 @@ QString HeadMD5(const QByteArray& head)
 {
     return QString::fromLatin1(QCryptographicHash::hash(head, QCryptographicHash::Md5).toHex().toUpper());
 }
+
+// An open file that closes itself unless released.
+struct TOpenFile {
+    int Fd = -1;
+    TOpenFile() = default;
+    explicit TOpenFile(int fd) : Fd(fd) {}
+    TOpenFile(const TOpenFile&) = delete;
+    TOpenFile& operator=(const TOpenFile&) = delete;
+    ~TOpenFile()
+    {
+        if (Fd >= 0)
+            ::close(Fd);
+    }
+    int Release()
+    {
+        const int fd = Fd;
+        Fd = -1;
+        return fd;
+    }
+};
 
 } // namespace
 
@@ -72,26 +97,40 @@ bool TLibrarySync::TargetExists(const QString& path) const
 
 bool TLibrarySync::ScanTargetFolder(const QString& folder, bool recursive)
 {
-    QDir dir(folder);
-    if (!dir.exists())
-        return false;
     const QString base = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-    const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    for (const QFileInfo& fi : files) {
+    auto take = [&](const QString& name, qint64 size) {
         // Part files of a run that was killed are left-overs, never targets.
-        if (fi.fileName().startsWith(kPartPrefix)) {
+        if (name.startsWith(kPartPrefix)) {
             if (!SimulateOnly)
-                QFile::remove(fi.absoluteFilePath());
-            continue;
+                QFile::remove(base + name);
+            return;
         }
-        const QString path = base + fi.fileName();
-        if (!TargetFiles.contains(Key(path))) {
-            TargetFiles.insert(Key(path), fi.size());
-            m_targetNames.insert(Key(path), path);
+        const QString path = base + name;
+        const QString key = Key(path);
+        if (!TargetFiles.contains(key)) {
+            TargetFiles.insert(key, size);
+            m_targetNames.insert(key, path);
         }
+    };
+    // A folder of plain files and folders is listed through one descriptor;
+    // anything else the way QDir lists it.
+    QList<syncfiles::TFolderFile> plainFiles;
+    QStringList subfolders;
+    if (syncfiles::ListPlainFolder(folder, plainFiles, subfolders)) {
+        for (const syncfiles::TFolderFile& f : std::as_const(plainFiles))
+            take(f.Name, f.Size);
+    } else {
+        QDir dir(folder);
+        if (!dir.exists())
+            return false;
+        const QFileInfoList files = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+        for (const QFileInfo& fi : files)
+            take(fi.fileName(), fi.size());
+        if (recursive)
+            subfolders = dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
     }
     if (recursive)
-        for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name))
+        for (const QString& sub : std::as_const(subfolders))
             ScanTargetFolder(base + sub, true);
     return true;
 }
@@ -192,21 +231,23 @@ bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& computed)
     if (!transcoded && Overwrite) {
         current = item->FileSize == size;
         if (current) {
-            QString head;
+            // The copy is current when its first 20 KB are the source's: the
+            // bytes are compared as they are read (a file that cannot be read
+            // is never current).
+            QByteArray head;
+            bool read = false;
             if (m_device) {
-                QByteArray data;
                 try {
-                    if (!m_devices->ReadObjectToStream(m_devices->getObjectID(recorded), data, kHeadBytes))
-                        data = NewGuidHex().toLatin1();
+                    read = m_devices->ReadObjectToStream(m_devices->getObjectID(recorded), head, kHeadBytes);
                 } catch (const std::exception& e) {
                     LogException(kSender, recorded, &e);
-                    data = NewGuidHex().toLatin1();
+                    read = false;
                 }
-                head = HeadMD5(data);
             } else {
-                head = GetFileHeadMD5(recorded);
+                read = syncfiles::ReadHead(recorded, kHeadBytes, head);
             }
-            current = head == GetFileHeadMD5(item->FileName);
+            QByteArray sourceHead;
+            current = read && syncfiles::ReadHead(item->FileName, kHeadBytes, sourceHead) && head == sourceHead;
         }
     } else {
         current = QFileInfo(recorded).suffix().compare(QFileInfo(computed).suffix(), Qt::CaseInsensitive) == 0;
@@ -239,6 +280,15 @@ bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& computed)
     }
     if (current && !CopyAll && !moveFailed)
         m_removal << key;
+    // A current copy that no row names yet (a run that stopped after the
+    // copy went into place, before its batch named it): its row names it
+    // now, as the file is there.
+    if (current && !moveFailed && !SimulateOnly && !item->IsMetadata && item->TargetFileName.isEmpty()) {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("Update tagrel set filename = ? where tagid = ? and trackid = ?");
+        q->Params = {m_targetNames.value(Key(recorded), recorded), m_tagId, item->TrackID};
+        q->ExecSQL();
+    }
     if (same) {
         TargetFiles.remove(Key(recorded));
         MatchedFiles.insert(Key(recorded), size);
@@ -298,7 +348,7 @@ void TLibrarySync::CopyFiles()
         if (!item)
             continue;
         try {
-            work << TWorkEntry{GetTargetFileName(item), item};
+            work << TWorkEntry{TargetNameOf(item), item};
         } catch (const std::exception& e) {
             LogException(kSender, item->FileName, &e);
         }
@@ -314,8 +364,13 @@ void TLibrarySync::CopyFiles()
 void TLibrarySync::TransferFiles(QList<TWorkEntry>& work)
 {
     // The copies are synced in batches, not one by one: a sync per file
-    // costs more than the copy of a song.
-    constexpr int kBatchFiles = 256;
+    // costs more than the copy of a song. A batch keeps its files open until
+    // its sync, so it stays well below the limit of open files.
+    int batchFiles = 256;
+    struct rlimit files;
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur != RLIM_INFINITY)
+        batchFiles = int(qBound<rlim_t>(1, (files.rlim_cur / 4), rlim_t(batchFiles)));
+    const int kBatchFiles = batchFiles;
     constexpr qint64 kBatchBytes = qint64(512) << 20;
     struct TFlushAtEnd {
         TLibrarySync* Sync;
@@ -363,8 +418,19 @@ void TLibrarySync::TransferOne(const TWorkEntry& entry)
         return;
     }
     // A title whose source vanished is an error of its own, before anything
-    // on the target changes.
-    if (!QFileInfo::exists(source) && !TargetFiles.contains(Key(source))) {
+    // on the target changes. On a folder target the source is opened here,
+    // once, for its copy.
+    TOpenFile sourceFile;
+    int sourceError = 0;
+    bool sourceExists;
+    if (m_device) {
+        sourceExists = QFileInfo::exists(source);
+    } else {
+        sourceFile.Fd = ::open(QFile::encodeName(source).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        sourceError = sourceFile.Fd < 0 ? errno : 0;
+        sourceExists = sourceFile.Fd >= 0 || (sourceError != ENOENT && sourceError != ENOTDIR && QFileInfo::exists(source));
+    }
+    if (!sourceExists && !TargetFiles.contains(Key(source))) {
         RegisterCopyResult(false, false, ENOENT, source, target, item, QString());
         return;
     }
@@ -374,11 +440,11 @@ void TLibrarySync::TransferOne(const TWorkEntry& entry)
                                QCoreApplication::translate("TLibrarySync", "Es konnte kein neuer Ordner auf dem Mediengerät angelegt werden."));
             return;
         }
-    } else if (!QDir().mkpath(QFileInfo(target).path())) {
+    } else if (!EnsureTargetFolder(FolderOf(target))) {
         RegisterCopyResult(false, false, errno ? errno : EACCES, source, target, item, QString());
         return;
     }
-    if (!m_device && IgnoreReadOnly && QFileInfo::exists(target))
+    if (!m_device && IgnoreReadOnly && ::access(QFile::encodeName(target).constData(), F_OK) == 0)
         QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
 
     const QString trackKey = QString::number(item->TrackID);
@@ -457,31 +523,173 @@ void TLibrarySync::TransferOne(const TWorkEntry& entry)
         if (!ok) {
             QFile::remove(part);
             errorCode = -1;
+        } else {
+            const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+            struct stat st;
+            AddToBatch(target, fd, fd >= 0 && ::fstat(fd, &st) == 0 ? qint64(st.st_size) : 0);
         }
     } else {
-        ok = CopyToFolderTarget(source, target, errorCode, errorText, false);
-    }
-    if (ok) {
-        m_unsyncedFiles << target;
-        m_unsyncedFolders.insert(FolderOf(target));
-        m_unsyncedBytes += QFileInfo(target).size();
+        if (sourceFile.Fd < 0)
+            errno = sourceError;
+        ok = CopyIntoBatch(sourceFile.Fd, source, target, errorCode, errorText);
     }
     FixTargetCase(ok, source, errorCode, logMark, target);
     RegisterCopyResult(ok, logMark, errorCode, source, target, item, errorText);
+}
+
+bool TLibrarySync::EnsureTargetFolder(const QString& folder)
+{
+    if (m_readyFolders.contains(folder))
+        return true;
+    if (!QDir().mkpath(folder))
+        return false;
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;
+    m_readyFolders.insert(folder, quint64(st.st_dev));
+    return true;
+}
+
+void TLibrarySync::AddToBatch(const QString& path, int fd, qint64 bytes)
+{
+    const QString folder = FolderOf(path);
+    m_unsyncedFiles << TUnsyncedFile{path, fd, m_readyFolders.value(folder)};
+    m_unsyncedFolders.insert(folder);
+    m_unsyncedBytes += bytes;
+}
+
+bool TLibrarySync::CopyIntoBatch(int sourceFd, const QString& source, const QString& target, int& errorCode,
+                                 QString& errorText)
+{
+    errorCode = 0;
+    errorText.clear();
+    m_copyCancel = false;
+    if (sourceFd < 0) {
+        const int err = errno ? errno : EIO;
+        ::WriteLog(kSender, LOG_INFO, QStringLiteral("Cannot open \"%1\": %2").arg(source, GetOSErrorText(err)));
+        errorCode = m_cancel ? 0 : err;
+        return false;
+    }
+    struct stat st;
+    if (::fstat(sourceFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errorCode = m_cancel ? 0 : EINVAL;
+        return false;
+    }
+    // A short hidden name beside the target: the target's own name may
+    // already use all the bytes a name can have.
+    const QString folder = FolderOf(target);
+    QString part = folder + kPartPrefix + NewGuidHex();
+    TOpenFile out(::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.Fd < 0 && errno == ENOENT) {
+        // The folder went away during the run: it is made again.
+        m_readyFolders.remove(folder);
+        if (EnsureTargetFolder(folder))
+            out.Fd = ::open(QFile::encodeName(part).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    }
+    if (out.Fd < 0) {
+        const int err = errno ? errno : EACCES;
+        ::WriteLog(kSender, LOG_INFO, QStringLiteral("Cannot write into the folder of \"%1\": %2").arg(target, GetOSErrorText(err)));
+        errorCode = m_cancel ? 0 : err;
+        return false;
+    }
+    const QByteArray partName = QFile::encodeName(part);
+    auto failed = [&](int err) {
+        ::close(out.Release());
+        ::unlink(partName.constData());
+        ::WriteLog(kSender, LOG_INFO, QStringLiteral("Copy of \"%1\" to \"%2\" failed: %3").arg(source, target, GetOSErrorText(err)));
+        return false;
+    };
+    qint64 copied = 0;
+    const int err = syncfiles::CopyFileData(sourceFd, out.Fd, copied, &m_copyCancel, [] {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread())
+            QCoreApplication::processEvents();
+    });
+    if (err != 0) {
+        errorCode = m_cancel ? 0 : err;
+        return failed(err);
+    }
+    ::fchmod(out.Fd, st.st_mode & 07777);
+    const struct timespec times[2] = {st.st_atim, st.st_mtim};
+    ::futimens(out.Fd, times);
+    // The writeback starts now, while the next files are copied; the batch's
+    // sync then only waits for what is still on its way.
+    ::sync_file_range(out.Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    // rename(2) replaces an older copy in one step: a failure leaves it.
+    if (::rename(partName.constData(), QFile::encodeName(target).constData()) != 0) {
+        errorCode = errno ? errno : EACCES;
+        return failed(errorCode);
+    }
+    AddToBatch(target, out.Release(), copied);
+    return true;
+}
+
+QStringList TLibrarySync::SyncBatchFiles()
+{
+    // Every file of the batch was opened before it was written, so a write
+    // error of the disk since then reaches these syncs. On a journalling file
+    // system the files and then their folders are synced each on their own,
+    // many at once: the file system commits the waiting syncs together, and
+    // nothing else that waits on that file system (other programs' writes)
+    // is waited for. A FAT file system has no journal and would write its
+    // table once per file: it gets one file system sync (data and names),
+    // and where that reports an error each file is synced on its own to name
+    // the ones that failed.
+    constexpr int kConcurrentSyncs = 32;
+    const int count = int(m_unsyncedFiles.size());
+    // Written by the concurrent syncs, each its own element.
+    std::vector<int> errors(size_t(count), 0);
+    bool perFile = true;
+    if (m_fatNames) {
+        QHash<quint64, int> deviceResult;
+        for (const TUnsyncedFile& f : std::as_const(m_unsyncedFiles))
+            if (f.Fd >= 0 && !deviceResult.contains(f.Device))
+                deviceResult.insert(f.Device, ::syncfs(f.Fd) == 0 ? 0 : errno);
+        perFile = false;
+        for (int i = 0; i < count; ++i) {
+            const TUnsyncedFile& f = m_unsyncedFiles.at(i);
+            if (f.Fd < 0 || deviceResult.value(f.Device) == 0)
+                continue;
+            perFile = true;
+            if (::fdatasync(f.Fd) != 0)
+                errors[size_t(i)] = errno;
+        }
+    } else {
+        syncfiles::RunConcurrently(count, kConcurrentSyncs, [&](int i) {
+            const int fd = m_unsyncedFiles.at(i).Fd;
+            if (fd >= 0 && ::fdatasync(fd) != 0)
+                errors[size_t(i)] = errno;
+        });
+    }
+    if (perFile) {
+        const QStringList folders(m_unsyncedFolders.cbegin(), m_unsyncedFolders.cend());
+        syncfiles::RunConcurrently(int(folders.size()), kConcurrentSyncs, [&](int i) { SyncFolder(folders.at(i)); });
+    }
+    QStringList failed;
+    for (int i = 0; i < count; ++i) {
+        const TUnsyncedFile& f = m_unsyncedFiles.at(i);
+        int& error = errors[size_t(i)];
+        if (f.Fd >= 0 && ::close(f.Fd) != 0 && !error)
+            error = errno;
+        if (error) {
+            if (failed.isEmpty())
+                m_batchError = error;
+            failed << f.Path;
+            ::WriteLog(kSender, LOG_WARN, QStringLiteral("Not synced: \"%1\": %2").arg(f.Path, GetOSErrorText(error)));
+        }
+    }
+    return failed;
 }
 
 void TLibrarySync::flushTransferBatch()
 {
     QStringList failed;
     if (!m_unsyncedFiles.isEmpty()) {
-        QStringList present;
-        for (const QString& f : std::as_const(m_unsyncedFiles))
-            if (QFileInfo::exists(f))
-                present << f;
-        if (const int err = SyncFilesData(present, &failed)) {
+        failed = SyncBatchFiles();
+        if (!failed.isEmpty()) {
             // A copy the disk did not take is no copy: it goes, and no row
             // names it (an older copy it replaced is gone with it).
-            const QString description = GetOSErrorText(err);
+            const QString description = GetOSErrorText(m_batchError);
             for (const QString& f : std::as_const(failed)) {
                 QFile::remove(f);
                 --CopiedCount;
@@ -494,8 +702,6 @@ void TLibrarySync::flushTransferBatch()
                 WriteLog(QStringLiteral("Fehler: Datei konnte nicht kopiert werden."), f + QLatin1Char('\t') + description);
             }
         }
-        for (const QString& folder : std::as_const(m_unsyncedFolders))
-            SyncFolder(folder);
     }
     const QList<QPair<QString, int>> rows = m_pendingRows;
     m_unsyncedFiles.clear();
@@ -510,6 +716,8 @@ void TLibrarySync::flushTransferBatch()
         q->Params = {row.first, m_tagId, row.second};
         q->ExecSQL();
     }
+    if (m_log)
+        m_log->flush();
 }
 
 bool TLibrarySync::CopyToFolderTarget(const QString& source, const QString& target, int& errorCode, QString& errorText,

@@ -49,6 +49,29 @@ TEST_F(SyncTest, FirstRunCopiesTheLibrarySecondRunCopiesNothing)
     EXPECT_EQ(FilesBelow(target), copied);
 }
 
+// A run that stops after its copies went into place but before their batch
+// named them leaves copies that no row names: the next run finds them
+// current, copies nothing and names them.
+TEST_F(SyncTest, ACurrentCopyThatNoRowNamesIsNamedWithoutACopy)
+{
+    if (IsSkipped())
+        return;
+    auto run = Sync(target);
+    ASSERT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("3"));
+    const QString named = QStringLiteral("select r.filename from tagrel r join tags t on t.tagid = r.tagid "
+                                         "where t.tagname = 'Car' order by r.filename");
+    const QString rows = Sql(named);
+    Sql(QStringLiteral("update tagrel set filename = ''"));
+    // A test run only reports.
+    run = Sync(target, {QStringLiteral("SimulateOnly=1")});
+    EXPECT_EQ(run.value(QStringLiteral("unchanged")), QStringLiteral("3"));
+    EXPECT_TRUE(Sql(named).isEmpty());
+    run = Sync(target);
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("0"));
+    EXPECT_EQ(run.value(QStringLiteral("unchanged")), QStringLiteral("3"));
+    EXPECT_EQ(Sql(named), rows);
+}
+
 TEST_F(SyncTest, ATargetFolderThatDoesNotExistIsNamedAndMadeWhenTheUserWants)
 {
     if (IsSkipped())
