@@ -6,9 +6,11 @@
 #include "explorer/ListColumns.h"
 #include "explorer/VirtualTree.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -95,14 +97,17 @@ QString KeyTerm(int column)
     return QString();
 }
 
-// What the row holds for a column, in the form the collations compare.
+// What the row holds for a column, in the form the collations compare. The
+// texts point at keys the row keeps (TListRowKeys).
+const QString kNoText;
+
 struct TRowKey {
-    QString Text;
+    const QString* Text = &kNoText;
     qint64 Integer = 0;
     double Real = 0;
-    QString Album;
+    const QString* Album = nullptr;
     int TrackNumber = 0;
-    QString Track;
+    const QString* Track = nullptr;
     int TrackID = 0;
     bool Preview = false;
     bool HasTrack = false;
@@ -114,12 +119,45 @@ QString AlbumKey(const QString& name) { return UpperCaseText(AlbumNameCollationK
 QString TextKey(const QString& text) { return UpperCaseText(text); }
 QString TextKey(const QByteArray& text) { return UpperCaseText(QString::fromLatin1(text)); }
 
-void FillKey(TRowKey& k, const TMP3Item& t, int column)
+// The text a text column sorts by: one of the two is set.
+struct TTextSource {
+    const QString* Text = nullptr;
+    const QByteArray* Bytes = nullptr;
+};
+
+TTextSource TextSourceOf(const TMP3Item& t, int column)
 {
     switch (column) {
-    case 0: k.Text = NameKey(t.TrackName); break;
-    case 1: k.Text = NameKey(t.ArtistName); break;
-    case 2: k.Text = AlbumKey(t.AlbumName); break;
+    case 0: return {&t.TrackName};
+    case 1: return {&t.ArtistName};
+    case 2: return {&t.AlbumName};
+    case 10: return {&t.FileName};
+    case 11: return {&t.Genre};
+    case 14: return {&t.MD5Sum};
+    case 16: return {nullptr, &t.FileType};
+    case 17: return {nullptr, &t.PUID};
+    case 18: return {nullptr, &t.ArtistMBID};
+    case 19: return {nullptr, &t.AlbumMBID};
+    case 20: return {&t.ASIN};
+    case 21: return {&t.Orchestra};
+    case 22: return {&t.Conductor};
+    case 23: return {&t.Composer};
+    case 24: return {&t.Comment};
+    case 27: return {&t.RemixArtist};
+    case 28: return {&t.Lyrics};
+    case 36: return {&t.AlbumArtist};
+    case 40: return {nullptr, &t.ArtistDGID};
+    case 41: return {nullptr, &t.AlbumDGID};
+    case 42: return {&t.ArtistComment};
+    case 43: return {&t.AlbumComment};
+    case 44: return {&t.VideoURL};
+    default: return {};
+    }
+}
+
+void FillNumber(TRowKey& k, const TMP3Item& t, int column)
+{
+    switch (column) {
     case 3: k.Integer = t.TrackNumber; break;
     case 4: k.Real = t.Duration; break;
     case 5: k.Integer = t.Rating; break;
@@ -127,45 +165,67 @@ void FillKey(TRowKey& k, const TMP3Item& t, int column)
     case 7: k.Integer = t.IsVBR ? 1 : 0; break;
     case 8: k.Integer = t.SampleRate; break;
     case 9: k.Integer = t.ChannelMode; break;
-    case 10: k.Text = TextKey(t.FileName); break;
-    case 11: k.Text = TextKey(t.Genre); break;
     case 12: k.Integer = t.FileSize; break;
     case 13: k.Real = t.Imported; break;
-    case 14: k.Text = TextKey(t.MD5Sum); break;
     case 15: k.Integer = t.Year; break;
-    case 16: k.Text = TextKey(t.FileType); break;
-    case 17: k.Text = TextKey(t.PUID); break;
-    case 18: k.Text = TextKey(t.ArtistMBID); break;
-    case 19: k.Text = TextKey(t.AlbumMBID); break;
-    case 20: k.Text = TextKey(t.ASIN); break;
-    case 21: k.Text = TextKey(t.Orchestra); break;
-    case 22: k.Text = TextKey(t.Conductor); break;
-    case 23: k.Text = TextKey(t.Composer); break;
-    case 24: k.Text = TextKey(t.Comment); break;
     case 25: k.Real = t.TrackGain; break;
     case 26: k.Real = t.AlbumGain; break;
-    case 27: k.Text = TextKey(t.RemixArtist); break;
-    case 28: k.Text = TextKey(t.Lyrics); break;
     case 30: k.Integer = t.PlayCount; break;
     case 31: k.Real = t.LastPlayed; break;
     case 32: k.Real = t.Changed; break;
     case 33: k.Real = t.Replaced; break;
     case 34: k.Integer = t.Frequency; break;
     case 35: k.Integer = t.EstimatedBitrate; break;
-    case 36: k.Text = TextKey(t.AlbumArtist); break;
     case 37: k.Integer = t.PicCount; break;
     case 38: k.Integer = t.Sampler ? 1 : 0; break;
     case 39: k.Integer = t.BPM; break;
-    case 40: k.Text = TextKey(t.ArtistDGID); break;
-    case 41: k.Text = TextKey(t.AlbumDGID); break;
-    case 42: k.Text = TextKey(t.ArtistComment); break;
-    case 43: k.Text = TextKey(t.AlbumComment); break;
-    case 44: k.Text = TextKey(t.VideoURL); break;
     case 45: k.Integer = t.OrigYear; break;
     case 46: k.Integer = t.FolderID; break;
     default: break;
     }
 }
+
+// The key kept for a value, made again when the value is not its source.
+// Keys made during one sort are shared by equal values (album names repeat
+// over their titles).
+class TKeyMaker {
+public:
+    using TMake = QString (*)(const QString&);
+    // share: equal values are expected in several rows.
+    TKeyMaker(TMake make, bool share) : m_make(make), m_share(share) {}
+
+    const QString& Key(TListRowKeys::TKey& k, const QString& source)
+    {
+        if (!k.Made || k.Source != source) {
+            if (m_share) {
+                auto it = m_made.constFind(source);
+                if (it == m_made.constEnd())
+                    it = m_made.insert(source, m_make(source));
+                k.Key = it.value();
+            } else {
+                k.Key = m_make(source);
+            }
+            k.Source = source;
+            k.Made = true;
+        }
+        return k.Key;
+    }
+
+    static const QString& Key(TListRowKeys::TKey& k, const QByteArray& source)
+    {
+        if (!k.Made || k.SourceBytes != source) {
+            k.Key = TextKey(source);
+            k.SourceBytes = source;
+            k.Made = true;
+        }
+        return k.Key;
+    }
+
+private:
+    TMake m_make;
+    bool m_share;
+    QHash<QString, QString> m_made;
+};
 
 template <typename T>
 int Order(const T& a, const T& b)
@@ -213,26 +273,47 @@ void SortListRows(TVirtualTree& list, int column, bool descending)
     const QList<TExplorerNode*>& rows = root->Children;
     if (rows.size() < 2)
         return;
-    // The keys are made once per row; the sort compares them only. A row's
-    // position before the sort finds its key.
+    // The keys are made once per row and kept with it for the next sort
+    // while the row's values stay; the sort compares them only.
+    TKeyMaker albumKeys(AlbumKey, true), titleKeys(NameKey, false), nameKeys(NameKey, true), textKeys(TextKey, true);
     std::vector<TRowKey> keys(size_t(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const TMP3Item* t = rows[i]->Track.get();
+        TExplorerNode* row = rows[i];
+        const TMP3Item* t = row->Track.get();
         TRowKey& k = keys[size_t(i)];
         if (!t)
             continue;
+        if (!row->SortKeys)
+            row->SortKeys = std::make_unique<TListRowKeys>();
+        TListRowKeys& kept = *row->SortKeys;
         k.HasTrack = true;
-        FillKey(k, *t, column);
-        if (column != ColAlbum)
-            k.Album = AlbumKey(t->AlbumName);
+        k.Album = &albumKeys.Key(kept.Album, t->AlbumName);
         k.TrackNumber = t->TrackNumber;
-        if (column != ColTitle)
-            k.Track = NameKey(t->TrackName);
+        k.Track = &titleKeys.Key(kept.Title, t->TrackName);
         k.TrackID = t->TrackID;
         k.Preview = t->Preview;
+        switch (kind) {
+        case TKeyKind::Integer:
+        case TKeyKind::Real: FillNumber(k, *t, column); break;
+        default:
+            if (column == ColAlbum) {
+                k.Text = k.Album;
+            } else if (column == ColTitle) {
+                k.Text = k.Track;
+            } else {
+                if (kept.ColumnId != column) {
+                    kept.Column = TListRowKeys::TKey();
+                    kept.ColumnId = column;
+                }
+                const TTextSource source = TextSourceOf(*t, column);
+                if (source.Bytes)
+                    k.Text = &TKeyMaker::Key(kept.Column, *source.Bytes);
+                else if (source.Text)
+                    k.Text = &(kind == TKeyKind::Name ? nameKeys : textKeys).Key(kept.Column, *source.Text);
+            }
+            break;
+        }
     }
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        rows[i]->Row = int(i);
     const auto compare = [&](const TRowKey& a, const TRowKey& b) {
         if (a.HasTrack != b.HasTrack)
             return a.HasTrack ? -1 : 1;
@@ -242,21 +323,25 @@ void SortListRows(TVirtualTree& list, int column, bool descending)
         switch (kind) {
         case TKeyKind::Integer: c = Order(a.Integer, b.Integer); break;
         case TKeyKind::Real: c = Order(a.Real, b.Real); break;
-        default: c = CompareTexts(a.Text, b.Text); break;
+        default: c = CompareTexts(*a.Text, *b.Text); break;
         }
         if (c)
             return descending ? -c : c;
-        if (column != ColAlbum && (c = CompareTexts(a.Album, b.Album)))
+        if (column != ColAlbum && (c = CompareTexts(*a.Album, *b.Album)))
             return c;
         if (column != 3 && (c = Order(a.TrackNumber, b.TrackNumber)))
             return c;
-        if (column != ColTitle && (c = CompareTexts(a.Track, b.Track)))
+        if (column != ColTitle && (c = CompareTexts(*a.Track, *b.Track)))
             return c;
         if ((c = Order(a.TrackID, b.TrackID)))
             return c;
         return Order(a.Preview, b.Preview);
     };
-    list.SortChildren(root, [&](const TExplorerNode* a, const TExplorerNode* b) {
-        return compare(keys[size_t(a->Row)], keys[size_t(b->Row)]) < 0;
-    });
+    // The rows' positions sorted (stable, so equal rows keep their order),
+    // then the rows put in that order.
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return compare(keys[size_t(a)], keys[size_t(b)]) < 0; });
+    list.ReorderChildren(root, order);
 }

@@ -7,9 +7,27 @@
 // their collation key), numbers as numbers with a missing value as 0, and
 // the same tie-breaks (album name, track number, title, title id, preview),
 // so a sorted list shows its rows exactly as the statement would give them.
+#include <QByteArray>
 #include <QString>
 
 class TVirtualTree;
+
+// Sort keys a list row keeps between sorts, each beside the value it was
+// made from: a key is made again only when the row's value differs from
+// its source (compared by content), so an edited row never sorts by a
+// stale key.
+struct TListRowKeys {
+    struct TKey {
+        QString Source;
+        QByteArray SourceBytes;
+        QString Key;
+        bool Made = false;
+    };
+    TKey Album, Title;
+    // The key of the last text column sorted by (ColumnId).
+    TKey Column;
+    int ColumnId = -1;
+};
 
 // Whether the list statement can sort by the column: all but the additional
 // artists, which are read after the list is filled.

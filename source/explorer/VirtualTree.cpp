@@ -204,6 +204,20 @@ void TVirtualTree::SortChildren(TExplorerNode* parent,
     EndUpdate();
 }
 
+void TVirtualTree::ReorderChildren(TExplorerNode* parent, const std::vector<int>& order)
+{
+    if (!parent || parent->Children.size() < 2 || qsizetype(order.size()) != parent->Children.size())
+        return;
+    BeginUpdate();
+    QList<TExplorerNode*> sorted;
+    sorted.reserve(parent->Children.size());
+    for (int row : order)
+        sorted << parent->Children.at(row);
+    parent->Children.swap(sorted);
+    renumber(parent, 0);
+    EndUpdate();
+}
+
 // ---- node states ----------------------------------------------------------------
 
 void TVirtualTree::nodeChanged(TExplorerNode* node)

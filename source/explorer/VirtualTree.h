@@ -18,7 +18,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+#include "explorer/ListSortOrder.h"
 #include "tags/MP3List.h"
 
 class QTimer;
@@ -39,6 +41,8 @@ struct TExplorerNode {
     std::unique_ptr<TNodeData> Data;
     // List rows only.
     std::unique_ptr<TMP3Item> Track;
+    // List rows only: the keys of the last sorts (SortListRows), made on demand.
+    std::unique_ptr<TListRowKeys> SortKeys;
     // The node's own title count, used for the top node (which has no
     // payload): -1 unknown, -2 not counted.
     int Count = -1;
@@ -84,6 +88,10 @@ public:
     // Reorders the children of parent by lessThan (stable); reported as a
     // reset unless inside an update bracket.
     void SortChildren(TExplorerNode* parent, const std::function<bool(const TExplorerNode*, const TExplorerNode*)>& lessThan);
+    // Puts the children of parent in the order given by their present rows
+    // (order[i]: the row of the child that goes to row i; each row once);
+    // reported as SortChildren reports.
+    void ReorderChildren(TExplorerNode* parent, const std::vector<int>& order);
     void Clear();
     int NodeCount() const { return int(m_byId.size()); }
     // nullptr when no live node has that id.

@@ -468,6 +468,58 @@ TEST_F(ExplorerViews, HeaderClickSortsTheHeldRowsAsTheListQueryOrdersThem)
     }
 }
 
+// The keys a sort keeps with the rows are made again when a row's value
+// changes in place: after names and genres are edited, a click sorts by the
+// new values as the statement does.
+TEST_F(ExplorerViews, HeaderClickAfterAnEditInPlaceSortsByTheNewValues)
+{
+    VariedTitles();
+    Open();
+    Show(QStringLiteral("Rock"));
+    TMP3Explorer* e = form->Explorer();
+    TVirtualTree* list = e->List();
+    ASSERT_GE(list->Root()->Children.size(), 10);
+    auto rows = [&] {
+        QStringList r;
+        for (TExplorerNode* n : list->Root()->Children)
+            r << QStringLiteral("%1/%2").arg(n->Track->TrackID).arg(n->Track->Preview);
+        return r;
+    };
+    auto update = [](const QString& sql, const QVariantList& params) {
+        auto q = CreateQuery(1);
+        q->SQL = sql;
+        q->Params = params;
+        q->ExecSQL();
+    };
+    // New values that reverse the old order, with case and umlauts.
+    const auto titleOf = [](int id) { return (id % 2 ? QStringLiteral("ö") : QStringLiteral("O")) + QString::number(900 - id); };
+    const auto genreOf = [](int id) { return id % 3 ? QStringLiteral("Ärger %1").arg(9 - id % 5) : QString(); };
+    const auto albumOf = [](const QString& old) { return QStringLiteral("%1 Vol. %2").arg(old.size() % 2 ? "zz" : "ZZ").arg(99 - old.size()); };
+    for (const int column : {ColTitle, ColAlbum, 11}) {
+        list->SortColumn = -1;
+        e->ShowNodeTracks(e->Tree()->Focused());
+        ASSERT_TRUE(e->ListComplete());
+        form->ListView()->HeaderClicked(column);
+        for (TExplorerNode* n : list->Root()->Children) {
+            TMP3Item& t = *n->Track;
+            t.TrackName = titleOf(t.TrackID);
+            t.Genre = genreOf(t.TrackID);
+            const QString album = albumOf(t.AlbumName);
+            update(QStringLiteral("update album set AlbumName = ?, AlbumNameCI = ? where albumid = ?"),
+                   {album, GetNameCI(album), t.AlbumID});
+            t.AlbumName = album;
+            update(QStringLiteral("update title set TrackName = ?, TrackNameCI = ?, genre = ? where trackid = ?"),
+                   {t.TrackName, GetNameCI(t.TrackName), t.Genre, t.TrackID});
+        }
+        GlobalConnection->CommitTrans();
+        list->SortColumn = -1;
+        form->ListView()->HeaderClicked(column);
+        const QStringList clicked = rows();
+        e->ShowNodeTracks(e->Tree()->Focused());
+        EXPECT_EQ(clicked, rows()) << column;
+    }
+}
+
 TEST_F(ExplorerViews, HeaderClickOnAListCutAtItsLimitReadsTheListAgain)
 {
     VariedTitles();
