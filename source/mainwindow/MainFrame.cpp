@@ -201,6 +201,29 @@ void TMainFrame::Initialize()
     logLine(QStringLiteral("FormCreate successfully done."));
 }
 
+void TMainFrame::PrepareShow()
+{
+    if (m_initFailed || m_startupComplete || m_commitStateLoaded)
+        return;
+    try {
+        loadCommitState();
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("PrepareShow"), &e);
+    }
+}
+
+void TMainFrame::loadCommitState()
+{
+    if (Hooks.SplashStatus)
+        Hooks.SplashStatus(QStringLiteral("loading commit state..."));
+    if (Hooks.CommitCounts)
+        UpdateCommitActions(Hooks.CommitCounts());
+    // From here on the notices keep the state: a change before the first
+    // show is not missed.
+    FollowLibrary();
+    m_commitStateLoaded = true;
+}
+
 void TMainFrame::FormShow()
 {
     if (!m_initFailed && !m_formShown)
@@ -245,10 +268,8 @@ void TMainFrame::initializeActivated()
     splash("loading flexfilter...");
     step(nullptr, Hooks.ReloadTree, "ReloadTree");
     try {
-        splash("loading commit state...");
-        if (Hooks.CommitCounts)
-            UpdateCommitActions(Hooks.CommitCounts());
-        FollowLibrary();
+        if (!m_commitStateLoaded)
+            loadCommitState();
         if (Hooks.RestoreUndockedTabs) {
             splash("restore undocked tabs...");
             step(nullptr, Hooks.RestoreUndockedTabs, "RestoreUndockedTabs");

@@ -71,6 +71,10 @@ public:
     // The construction steps the splash window drives.
     void FormCreate();
     void Initialize();
+    // The loading of the first show done while the window is still hidden
+    // (the state of the commit actions and the library's notices that keep
+    // it); the first show then skips it. Optional.
+    void PrepareShow();
     // The first show and the first activation; both finish the start-up once.
     void FormShow();
     void FormActivate(bool allowVersionCheck);
@@ -111,6 +115,7 @@ public:
 private:
     void initializeActivated();
     void recountCommitState();
+    void loadCommitState();
     void step(const char* logLine, const std::function<void()>& f, const char* failureText);
 
     TActionSet m_actions;
@@ -123,6 +128,7 @@ private:
     bool m_formShown = false;
     bool m_formActivated = false;
     bool m_startupComplete = false;
+    bool m_commitStateLoaded = false;
     bool m_versionCheckPending = true;
     bool m_versionCheckStarted = false;
     bool m_destroyed = false;

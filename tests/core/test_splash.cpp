@@ -83,7 +83,8 @@ TEST(Splash, HandsOverToTheMainWindowOnce)
 }
 
 // The main window is built while the start window shows, hidden, and shown
-// only when the start window's show timer fires.
+// only when the start window's show timer fires; that timer, started by the
+// first activation, runs during the build.
 TEST(Splash, BuildsTheMainWindowWhileItShowsAndShowsItOnItsTimer)
 {
     TSplashForm::MainFormCreated = false;
@@ -91,6 +92,7 @@ TEST(Splash, BuildsTheMainWindowWhileItShowsAndShowsItOnItsTimer)
         bool splashVisibleAtInitialize = false;
         bool mainShownAtInitialize = true;
         bool mainShownAtShow = false;
+        bool showTimerRunningAtInitialize = false;
     } seen;
     class WatchingMain : public FakeMain {
     public:
@@ -100,6 +102,7 @@ TEST(Splash, BuildsTheMainWindowWhileItShowsAndShowsItOnItsTimer)
             FakeMain::Initialize(splash);
             m_seen.splashVisibleAtInitialize = splash && splash->isVisible();
             m_seen.mainShownAtInitialize = splash && splash->MainFormShown();
+            m_seen.showTimerRunningAtInitialize = splash && splash->ShowMainformTimer->isActive();
             m_splash = splash;
         }
 
@@ -134,6 +137,8 @@ TEST(Splash, BuildsTheMainWindowWhileItShowsAndShowsItOnItsTimer)
     EXPECT_TRUE(seen.splashVisibleAtInitialize);
     EXPECT_FALSE(seen.mainShownAtInitialize) << "built before the start window's time was over";
     EXPECT_TRUE(seen.mainShownAtShow) << "shown only when the show timer fired";
+    EXPECT_TRUE(seen.showTimerRunningAtInitialize) << "the minimum time only began after the build";
+    EXPECT_EQ(splash->ShowMainformTimer->timerType(), Qt::PreciseTimer) << "a coarse timer may fire early";
     EXPECT_EQ(created->calls, (QStringList{QStringLiteral("SetSplashForm(splash)"), QStringLiteral("Initialize"),
                                            QStringLiteral("SetSplashForm(nil)"), QStringLiteral("message 1811")}));
     EXPECT_TRUE(created->isVisible());

@@ -1,5 +1,6 @@
 // The start-up and shut-down order of the main window's core, its failure
 // rules, and the stored layout values.
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/Registry.h"
 #include "common/TestEnv.h"
@@ -8,6 +9,7 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/WindowState.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -72,6 +74,41 @@ TEST(MainFrame, StartsAndEndsInOrder)
         EXPECT_GT(next, at) << line << "\n" << log.toStdString();
         at = qMax(at, next);
     }
+}
+
+// The commit actions' state is loaded while the window is still hidden (the
+// start window shows meanwhile); the first show neither counts again nor
+// misses a notice of the library that came in between.
+TEST(MainFrame, CommitStateLoadedWhileHiddenIsKeptAtTheFirstShow)
+{
+    TMainFrame f;
+    Steps s;
+    wire(f, s);
+    int asked = 0;
+    f.Hooks.CommitCounts = [&asked] {
+        TCommitCounts c;
+        c.Titles = [&asked] {
+            ++asked;
+            return 2;
+        };
+        return c;
+    };
+    f.FormCreate();
+    f.Initialize();
+    f.PrepareShow();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(f.Actions().Enabled(QStringLiteral("acCommit")));
+    EXPECT_TRUE(f.Actions().Enabled(QStringLiteral("acRollback")));
+    EXPECT_FALSE(f.StartupComplete()) << "the rest waits for the first show";
+    LibraryEvents().NotifyPending(false);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(f.Actions().Enabled(QStringLiteral("acCommit"))) << "the notices are followed from then on";
+    f.FormShow();
+    EXPECT_TRUE(f.StartupComplete());
+    EXPECT_EQ(asked, 1) << "the first show does not count again";
+    EXPECT_FALSE(f.Actions().Enabled(QStringLiteral("acCommit")));
+    EXPECT_EQ(s.done, QStringList({QStringLiteral("settings"), QStringLiteral("merge"), QStringLiteral("explorer"), QStringLiteral("bind"),
+                                   QStringLiteral("reload"), QStringLiteral("commandline")}));
 }
 
 TEST(MainFrame, FailedSettingsEndTheStartUp)

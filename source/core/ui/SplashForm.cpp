@@ -124,6 +124,9 @@ TSplashForm::TSplashForm(QWidget* parent)
     ShowMainformTimer = new QTimer(this);
     ShowMainformTimer->setInterval(50);
     ShowMainformTimer->setSingleShot(false);
+    // The start window's time on screen is a minimum: a coarse timer could
+    // fire up to a twentieth of it early.
+    ShowMainformTimer->setTimerType(Qt::PreciseTimer);
     connect(ShowMainformTimer, &QTimer::timeout, this, &TSplashForm::ShowMainformTimerTimer);
     HideSplashFormTimer = new QTimer(this);
     HideSplashFormTimer->setInterval(500);
@@ -296,17 +299,14 @@ void TSplashForm::showEvent(QShowEvent* e)
     CenterOnMonitor();
     // Not every platform activates a new window (offscreen, X without a window
     // manager): the first activation is then taken as done shortly after. A
-    // window that is active already needs no wait.
+    // window that is active already needs no wait. The first activation
+    // starts the main window's build (FormActivate).
     if (m_activationPending) {
         if (isActiveWindow())
             FormActivate();
         else
             QTimer::singleShot(300, this, &TSplashForm::FormActivate);
     }
-    // The main window is built while this window shows; it appears when the
-    // show timer fires.
-    if (!m_preview && !m_memoryCheckFailed && !MainFormCreated)
-        QTimer::singleShot(0, this, &TSplashForm::BuildMainForm);
 }
 
 void TSplashForm::changeEvent(QEvent* e)
@@ -325,6 +325,11 @@ void TSplashForm::FormActivate()
         return;
     ShowMainformTimer->start();
     HideSplashFormTimer->setInterval(1500);
+    // The main window is built while this window shows, after the activation
+    // has started the show timer: its minimum time runs during the build, not
+    // after it. The main window appears when the show timer fires.
+    if (!MainFormCreated)
+        QTimer::singleShot(0, this, &TSplashForm::BuildMainForm);
 }
 
 void TSplashForm::keyPressEvent(QKeyEvent* e)

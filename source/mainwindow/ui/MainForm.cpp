@@ -31,6 +31,7 @@
 #include "mainwindow/MainLayout.h"
 #include "mainwindow/ProcessList.h"
 #include "mainwindow/ui/MainActionHandlers.h"
+#include "mainwindow/ui/MainCommands.h"
 #include "media/ui/CDBurnEditor.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "mainwindow/ui/MainSearch.h"
@@ -866,6 +867,17 @@ void TMainForm::Initialize(TSplashForm* splash)
         placement.ShrinkToScreen = false;
         placement.RestorePlacement();
     });
+}
+
+void TMainForm::PrepareShow()
+{
+    if (m_frame->InitFailed())
+        return;
+    m_frame->PrepareShow();
+    // The menus, bands and stored tool-bar configuration are wired now rather
+    // than at the first show.
+    if (TMainCommands* commands = TMainCommands::Of(*this))
+        RunLogged([commands] { commands->EnsureWired(); });
 }
 
 void TMainForm::SetSplashStatus(const QString& text)

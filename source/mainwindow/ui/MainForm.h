@@ -42,6 +42,8 @@ public:
     QWidget* FormWidget() override { return this; }
     void SetSplashForm(TSplashForm* splash) override;
     void Initialize(TSplashForm* splash) override;
+    // The loading of the first show, done while the start window shows.
+    void PrepareShow() override;
 
     TMainFrame& Frame() { return *m_frame; }
     TExplorerHostForm* ExplorerHost() const { return m_host; }
