@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <mutex>
 #include <sys/syscall.h>
 #include <typeinfo>
@@ -73,10 +74,35 @@ long long reportNow()
     return g_reportClock ? g_reportClock() : QDateTime::currentMSecsSinceEpoch();
 }
 
+// "yyyy.MM.dd HH:mm:ss.zzz" in local time. Every entry is stamped, also the
+// ones only kept in memory, so the local date and time are worked out once
+// a second per thread (each local-time conversion looks at the zone file
+// again); the milliseconds are added to the kept text.
+QString logStamp()
+{
+    thread_local qint64 cachedSecond = std::numeric_limits<qint64>::min();
+    thread_local QString cachedText;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (second != cachedSecond) {
+        cachedText = QDateTime::fromMSecsSinceEpoch(second * 1000).toString(QStringLiteral("yyyy.MM.dd HH:mm:ss"));
+        cachedSecond = second;
+    }
+    const int milli = int(ms - second * 1000);
+    QString stamp;
+    stamp.reserve(cachedText.size() + 4);
+    stamp += cachedText;
+    stamp += QLatin1Char('.');
+    stamp += QLatin1Char(char('0' + milli / 100));
+    stamp += QLatin1Char(char('0' + milli / 10 % 10));
+    stamp += QLatin1Char(char('0' + milli % 10));
+    return stamp;
+}
+
 QString buildLine(const char* sender, unsigned level, const QString& text)
 {
     try {
-        const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm:ss.zzz"));
+        const QString stamp = logStamp();
         const long tid = static_cast<long>(::syscall(SYS_gettid));
         QString line;
         line.reserve(stamp.size() + text.size() + 40);
