@@ -170,21 +170,38 @@ void TSettingsForm::connectChangeTracking()
     }
 }
 
+// The handlers of the pages' controls, connected once when the window is
+// built, page group by page group.
 void TSettingsForm::connectHandlers()
 {
-    auto clicked = [this](const char* name, std::function<void()> f) {
-        if (auto* b = Find<QAbstractButton>(QLatin1String(name)))
-            connect(b, &QAbstractButton::clicked, this, [f = std::move(f)] { f(); });
-    };
-    auto toggled = [this](const char* name, std::function<void()> f) {
-        if (auto* b = Find<QAbstractButton>(QLatin1String(name)))
-            connect(b, &QAbstractButton::toggled, this, [this, f = std::move(f)] {
-                if (!m_loading)
-                    f();
-            });
-    };
-    auto box = [this](const char* name) { return Find<QCheckBox>(QLatin1String(name)); };
+    connectNamingHandlers();
+    connectDisplayHandlers();
+    connectDuplicateHandlers();
+    connectPlaybackHandlers();
+}
 
+// A button's click runs f.
+void TSettingsForm::onClicked(const char* name, std::function<void()> f)
+{
+    if (auto* b = Find<QAbstractButton>(QLatin1String(name)))
+        connect(b, &QAbstractButton::clicked, this, [f = std::move(f)] { f(); });
+}
+
+// A toggle runs f, but not while the pages are being loaded.
+void TSettingsForm::onToggled(const char* name, std::function<void()> f)
+{
+    if (auto* b = Find<QAbstractButton>(QLatin1String(name)))
+        connect(b, &QAbstractButton::toggled, this, [this, f = std::move(f)] {
+            if (!m_loading)
+                f();
+        });
+}
+
+// Name templates, layouts, ID3 options and rating owners.
+void TSettingsForm::connectNamingHandlers()
+{
+    const auto clicked = [this](const char* name, std::function<void()> f) { onClicked(name, std::move(f)); };
+    const auto toggled = [this](const char* name, std::function<void()> f) { onToggled(name, std::move(f)); };
     // Previews of the name templates.
     for (const char* name : {"cmb1", "cmb2", "cmb3", "cmb3S", "cmb4"}) {
         auto* c = Find<QComboBox>(QLatin1String(name));
@@ -253,7 +270,14 @@ void TSettingsForm::connectHandlers()
     });
     Find<QPlainTextEdit>(QStringLiteral("mRatingsIn"))->installEventFilter(this);
     Find<QPlainTextEdit>(QStringLiteral("mRatingsOut"))->installEventFilter(this);
+}
 
+// Display, splash picture, data places, proxy and country lists.
+void TSettingsForm::connectDisplayHandlers()
+{
+    const auto clicked = [this](const char* name, std::function<void()> f) { onClicked(name, std::move(f)); };
+    const auto toggled = [this](const char* name, std::function<void()> f) { onToggled(name, std::move(f)); };
+    const auto box = [this](const char* name) { return Find<QCheckBox>(QLatin1String(name)); };
     // Display and splash picture.
     clicked("btDefaultColors", [this] { restoreDefaultDisplay(); });
     clicked("btDefaultNiodeHeight", [this] { Find<QSlider>(QStringLiteral("TrackBarNodeHeight"))->setValue(20); });
@@ -309,7 +333,14 @@ void TSettingsForm::connectHandlers()
             box("cUseCountryBlacklist")->setChecked(false);
         updateDependentControls();
     });
+}
 
+// Duplicates and incomplete albums.
+void TSettingsForm::connectDuplicateHandlers()
+{
+    const auto clicked = [this](const char* name, std::function<void()> f) { onClicked(name, std::move(f)); };
+    const auto toggled = [this](const char* name, std::function<void()> f) { onToggled(name, std::move(f)); };
+    const auto box = [this](const char* name) { return Find<QCheckBox>(QLatin1String(name)); };
     // Duplicates.
     connect(Find<QListWidget>(QStringLiteral("lbPrioList")), &QListWidget::currentRowChanged, this, [this] { updatePrioButtons(); });
     clicked("btPrioUp", [this] { prioMove(-1); });
@@ -352,7 +383,14 @@ void TSettingsForm::connectHandlers()
                 other->setChecked(true);
             m_refreshTreeOnClose = true;
         });
+}
 
+// Playback, tree behaviour, fuzzy matching, rules and help.
+void TSettingsForm::connectPlaybackHandlers()
+{
+    const auto clicked = [this](const char* name, std::function<void()> f) { onClicked(name, std::move(f)); };
+    const auto toggled = [this](const char* name, std::function<void()> f) { onToggled(name, std::move(f)); };
+    const auto box = [this](const char* name) { return Find<QCheckBox>(QLatin1String(name)); };
     // Playback.
     toggled("cUseFX", [box] {
         if (!box("cUseFX")->isChecked())

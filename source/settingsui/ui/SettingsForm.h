@@ -126,6 +126,12 @@ private:
     void buildDisplayPages(TPageBuilder& b);
     void buildRulePage(TPageBuilder& b);
     void connectHandlers();
+    void connectNamingHandlers();
+    void connectDisplayHandlers();
+    void connectDuplicateHandlers();
+    void connectPlaybackHandlers();
+    void onClicked(const char* name, std::function<void()> f);
+    void onToggled(const char* name, std::function<void()> f);
     void connectChangeTracking();
 
     // Control values.
