@@ -3,9 +3,9 @@
 # the library "Car" on import) carried to a folder target by "mmkcli sync",
 # beside "rsync -a" of the same files to a folder of its own: a first run onto
 # an empty target, then a second run after 10 source MP3s changed: seven
-# bytes overwritten in place at offset 12,000 (within the first 20 KB, whose
-# checksum the sync compares), size kept, modification time new, so rsync
-# sees them by their time and the sync by their checksum. Both runs are
+# bytes overwritten in place at offset 12,000 (within the first 20 KB, which
+# the sync compares with its copy), size kept, modification time new, so
+# rsync sees them by their time and the sync by their content. Both runs are
 # repeated (RUNS, default 3, each onto a fresh target, the two tools
 # interleaved) and the medians compared: the sync should take at most twice
 # as long as rsync on either run. Prints wall times, the bytes each target
@@ -46,7 +46,7 @@ report() {
     echo "$label|target $(du -sb "$dir" | cut -f1) bytes in $(find "$dir" -type f | wc -l) files"
 }
 sync_rows() {
-    grep -E '^(copied|unchanged|deleted|error|completed)\|' "$work/$1.out" | head -8 | tr '\n' ' '
+    grep -E '^(copied|unchanged|deleted|error|completed)\|' "$work/$1.out" | sed -n '1,8p' | tr '\n' ' '
     echo
 }
 
@@ -70,9 +70,9 @@ for round in $(seq 1 "$runs"); do
     keep rsync-first
     report rsync-first "$work/rsync"
 
-    # Ten changed files: seven bytes within the first 20 KB of each (the part
-    # whose checksum the sync compares), the size kept as the library records it.
-    find "$work/source" -name '*.mp3' | sort | head -10 | while IFS= read -r f; do
+    # Ten changed files: seven bytes within the first 20 KB of each (the head
+    # the sync compares with its copy), the size kept as the library records it.
+    find "$work/source" -name '*.mp3' | sort | sed -n '1,10p' | while IFS= read -r f; do
         printf 'chang%02d' "$round" | dd of="$f" bs=1 seek=12000 conv=notrunc status=none
     done
     measure sync-second "$mmkcli" sync --library Car --target "$work/target" SyncAlbumCovers=0 SyncPlaylists=0
