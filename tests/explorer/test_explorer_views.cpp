@@ -83,6 +83,14 @@ struct ExplorerViews : ExplorerTest {
         QApplication::processEvents();
     }
     TExplorerNode* Row(int i) const { return form->Explorer()->List()->Root()->Children.value(i); }
+    // The list's rows in their order, as "trackid/preview".
+    QStringList ListRowIds() const
+    {
+        QStringList r;
+        for (TExplorerNode* n : form->Explorer()->List()->Root()->Children)
+            r << QStringLiteral("%1/%2").arg(n->Track->TrackID).arg(n->Track->Preview);
+        return r;
+    }
     QLineEdit* Editor() const { return qobject_cast<QLineEdit*>(form->ListView()->EditorControl()); }
     void SelectRows(std::initializer_list<int> rows)
     {
@@ -428,16 +436,10 @@ TEST_F(ExplorerViews, HeaderClickSortsTheHeldRowsAsTheListQueryOrdersThem)
     TMP3Explorer* e = form->Explorer();
     TVirtualTree* list = e->List();
     ASSERT_GE(list->Root()->Children.size(), 10);
-    auto rows = [&] {
-        QStringList r;
-        for (TExplorerNode* n : list->Root()->Children)
-            r << QStringLiteral("%1/%2").arg(n->Track->TrackID).arg(n->Track->Preview);
-        return r;
-    };
     // The same sort column and direction read again through the statement.
     auto queried = [&] {
         e->ShowNodeTracks(e->Tree()->Focused());
-        return rows();
+        return ListRowIds();
     };
     const struct {
         int column;
@@ -461,7 +463,7 @@ TEST_F(ExplorerViews, HeaderClickSortsTheHeldRowsAsTheListQueryOrdersThem)
         ASSERT_TRUE(e->ListComplete());
         for (const char* direction : {"ascending", "descending"}) {
             form->ListView()->HeaderClicked(c.column);
-            const QStringList clicked = rows();
+            const QStringList clicked = ListRowIds();
             EXPECT_EQ(clicked, queried()) << c.what << ", " << direction;
         }
         EXPECT_EQ(list->SortDirection, Qt::DescendingOrder) << c.what;
@@ -479,12 +481,6 @@ TEST_F(ExplorerViews, HeaderClickAfterAnEditInPlaceSortsByTheNewValues)
     TMP3Explorer* e = form->Explorer();
     TVirtualTree* list = e->List();
     ASSERT_GE(list->Root()->Children.size(), 10);
-    auto rows = [&] {
-        QStringList r;
-        for (TExplorerNode* n : list->Root()->Children)
-            r << QStringLiteral("%1/%2").arg(n->Track->TrackID).arg(n->Track->Preview);
-        return r;
-    };
     auto update = [](const QString& sql, const QVariantList& params) {
         auto q = CreateQuery(1);
         q->SQL = sql;
@@ -514,9 +510,9 @@ TEST_F(ExplorerViews, HeaderClickAfterAnEditInPlaceSortsByTheNewValues)
         GlobalConnection->CommitTrans();
         list->SortColumn = -1;
         form->ListView()->HeaderClicked(column);
-        const QStringList clicked = rows();
+        const QStringList clicked = ListRowIds();
         e->ShowNodeTracks(e->Tree()->Focused());
-        EXPECT_EQ(clicked, rows()) << column;
+        EXPECT_EQ(clicked, ListRowIds()) << column;
     }
 }
 
