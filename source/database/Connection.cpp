@@ -3,7 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/CaseMapping.h"
 #include "core/Logging.h"
-#include "core/ProcessStatus.h"
+#include "core/MemoryProbe.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
@@ -28,7 +28,6 @@
 #include <chrono>
 #include <limits>
 #include <mutex>
-#include <new>
 #include <list>
 #include <unordered_map>
 #include <sqlite3.h>
@@ -809,21 +808,15 @@ void TMP3UNIDacConnection::MmkBeginTrans()
         return;
     if (!InTransaction) {
         try {
-            // The memory probe asks for 10 MB: the system's figures answer
-            // when it has them (touching 10 MB would cost thousands of page
-            // faults, and an over-committing kernel never refuses the
-            // allocation anyway); without them 10 MB are touched. A scan
-            // opens a transaction per folder, so a successful probe stands
-            // for one second.
+            // The memory probe asks for 10 MB (touching them would cost
+            // thousands of page faults where the kernel's figure answers). A
+            // scan opens a transaction per folder, so a successful probe
+            // stands for one second.
             static std::atomic<qint64> lastProbeMs{0};
             const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
             const qint64 last = lastProbeMs.load();
             if (last == 0 || nowMs - last >= 1000 || nowMs < last) {
-                const double freeMB = TProcessStatusAPI::GetFreeMemoryMB();
-                if (freeMB < 0)
-                    TryAllocateRAM(10);
-                else if (freeMB < 10)
-                    throw std::bad_alloc();
+                EnsureFreeRAM(10);
                 lastProbeMs.store(nowMs);
             }
             if (!m_db)

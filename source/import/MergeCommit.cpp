@@ -8,6 +8,7 @@
 #include "core/AppFolders.h"
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
+#include "core/MemoryProbe.h"
 #include "core/LibraryEvents.h"
 #include "core/PathUtils.h"
 #include "core/ProcessStatus.h"
@@ -109,11 +110,7 @@ void TMerge::CommitPreview()
     FailedTitleCount = 0;
     CommittedTrackIds.clear();
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Testing free RAM"));
-    // The kernel's figure answers at once; touching 50 MB page by page to
-    // learn the same costs a noticeable part of a short run. Only where it
-    // reports too little (or nothing) does the allocation decide.
-    if (TProcessStatusAPI::GetFreeMemoryMB() < 50)
-        TryAllocateRAM(50);
+    EnsureFreeRAM(50);
     if (CommitSelectionOnly)
         CommitSelection = CleanIdList(CommitSelection);
     SetJobRunning(true);

@@ -2,6 +2,7 @@
 // progress.
 #include "common/TestEnv.h"
 #include "core/ExecuteProgram.h"
+#include "core/MemoryProbe.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -76,6 +77,8 @@ TEST(System, MemoryChecks)
 {
     EXPECT_NO_THROW(TryAllocateRAM(0));
     EXPECT_NO_THROW(TryAllocateRAM(8));
+    EXPECT_NO_THROW(EnsureFreeRAM(0));
+    EXPECT_NO_THROW(EnsureFreeRAM(8));
 
     auto svc = std::make_shared<TScriptedQuestionService>();
     SetQuestionService(svc);
