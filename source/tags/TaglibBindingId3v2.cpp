@@ -2,11 +2,86 @@
 
 #include <QByteArrayList>
 
-// The ID3v2 calls: frame counts, user texts, lyrics and popularimeters.
+// The ID3v2 calls: the text encoding they write, frame counts, user texts,
+// lyrics and popularimeters; and the frames the keyed calls read and write.
 using TagLib::ByteVector;
 using TagLib::String;
 using TagLib::StringList;
+
+namespace tagbinding {
+
+std::atomic<int> g_id3v2Encoding{1};
+
+String::Type Id3Encoding()
+{
+    switch (g_id3v2Encoding.load()) {
+    case 0: return String::Latin1;
+    case 2: return String::UTF16BE;
+    case 3: return String::UTF8;
+    case 4: return String::UTF16LE;
+    default: return String::UTF16;
+    }
+}
+
+const TagLib::ID3v2::FrameList& Id3FrameList(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, const char* id)
+{
+    static const TagLib::ID3v2::FrameList none;
+    if (!t)
+        return none;
+    if (f && f->indexed && f->index.id3Tag == t) {
+        const quint32 key = Id4(id);
+        for (const auto& e : f->index.entries)
+            if (e.id == key)
+                return *static_cast<const TagLib::ID3v2::FrameList*>(e.value);
+        return none;
+    }
+    return t->frameList(ByteVector(id, 4));
+}
+
+String Id3FrameText(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, const char* id)
+{
+    const auto& list = Id3FrameList(f, t, id);
+    if (list.isEmpty())
+        return EmptyString();
+    auto* text = dynamic_cast<TagLib::ID3v2::TextIdentificationFrame*>(list.front());
+    if (text && !dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(text))
+        return Joined(f, text->fieldList());
+    return list.front()->toString();
+}
+
+void Id3SetText(TagLib::ID3v2::Tag* t, const ByteVector& id, const String& value)
+{
+    if (!t || id.size() != 4)
+        return;
+    t->removeFrames(id);
+    if (value.isEmpty())
+        return;
+    auto* frame = new TagLib::ID3v2::TextIdentificationFrame(id, Id3Encoding());
+    frame->setText(value);
+    t->addFrame(frame);
+}
+
+TagLib::ID3v2::UserTextIdentificationFrame* UserTextFrame(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, int index)
+{
+    if (!t || index < 0)
+        return nullptr;
+    const auto& list = Id3FrameList(f, t, "TXXX");
+    if (index >= int(list.size()))
+        return nullptr;
+    auto it = list.begin();
+    std::advance(it, index);
+    return dynamic_cast<TagLib::ID3v2::UserTextIdentificationFrame*>(*it);
+}
+
+} // namespace tagbinding
+
 using namespace tagbinding;
+
+void taglib_id3v2_set_default_text_encoding(int encoding)
+{
+    g_id3v2Encoding = (encoding >= 0 && encoding <= 4) ? encoding : 1;
+    TagLib::ID3v2::FrameFactory::instance()->setDefaultTextEncoding(Id3Encoding());
+}
 
 int taglib_id3v2_framecount(TaglibFileHandle file, const QByteArray& frameId)
 {

@@ -1,7 +1,8 @@
 #pragma once
-// What the parts of the TagLib binding share: the objects behind the handles
-// and the helpers that find each file kind's tags. Only the binding's own
-// files include this.
+// What the parts of the TagLib binding share: the objects behind the handles,
+// the helpers that find each file kind's tags, and each tag kind's part of
+// the keyed calls (TaglibBindingFields.cpp picks the part by the file kind).
+// Only the binding's own files include this.
 
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
@@ -110,6 +111,17 @@ TagLib::String FromUtf8(const QByteArray& s);
 QByteArray ToUtf8(const TagLib::String& s);
 QString ToQString(const TagLib::String& s);
 const TagLib::String& EmptyString();
+// A key as TagLib's string, built once per thread by make.
+enum class KeyKind { Upper, Mp4 };
+TagLib::String CachedKey(KeyKind kind, const QByteArray& key, TagLib::String (*make)(const QByteArray&));
+// FromUtf8(key).upper(), cached.
+TagLib::String UpperKey(const QByteArray& key);
+// A four-character id as one number.
+quint32 Id4(const char* id);
+// Several values as one text, joined as the file kind joins them.
+TagLib::String Joined(const TaglibFileImpl* f, const TagLib::StringList& values);
+// Sets TagLib's handler of RIFF INFO texts (once).
+void InstallInfoHandler();
 long FirstFrameOffset(TaglibFileImpl* f);
 bool UsesId3v2Keys(int type);
 bool UsesXiphKeys(int type);
@@ -124,6 +136,54 @@ TagLib::ID3v2::UserTextIdentificationFrame* UserTextFrame(TaglibFileImpl* f, Tag
 // The frames of one four-character id: from the read index while it is
 // current, else from the tag (an empty list when there are none).
 const TagLib::ID3v2::FrameList& Id3FrameList(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, const char* id);
+
+// Each tag kind's part of the keyed calls (album artist, composer, a field by
+// its key). The readers answer the joined values, the writers remove the
+// field for an empty value.
+
+// ID3v2 (TaglibBindingId3v2.cpp): a text frame by its four-character id.
+TagLib::String Id3FrameText(TaglibFileImpl* f, TagLib::ID3v2::Tag* t, const char* id);
+void Id3SetText(TagLib::ID3v2::Tag* t, const TagLib::ByteVector& id, const TagLib::String& value);
+
+// Vorbis comments (TaglibBindingXiph.cpp); upperKey is the field's name in
+// upper case.
+TagLib::String XiphText(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x, const TagLib::String& upperKey);
+TagLib::String XiphAlbumArtist(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x);
+void XiphSetAlbumArtist(TagLib::Ogg::XiphComment* x, const TagLib::String& v);
+TagLib::String XiphComposer(TaglibFileImpl* f, TagLib::Ogg::XiphComment* x);
+void XiphSetComposer(TagLib::Ogg::XiphComment* x, const TagLib::String& v);
+void XiphSetFrameText(TagLib::Ogg::XiphComment* x, const QByteArray& key, const TagLib::String& v);
+
+// MP4 (TaglibBindingMp4.cpp): a four-character name is an atom, any other
+// key a free-form "----:com.apple.iTunes:" item.
+TagLib::String Mp4Key(const QByteArray& key);
+TagLib::String Mp4AlbumArtist(TaglibFileImpl* f, TagLib::MP4::Tag* m);
+void Mp4SetAlbumArtist(TagLib::MP4::Tag* m, const TagLib::String& v);
+TagLib::String Mp4Composer(TaglibFileImpl* f, TagLib::MP4::Tag* m);
+void Mp4SetComposer(TagLib::MP4::Tag* m, const TagLib::String& v);
+TagLib::String Mp4FrameText(TaglibFileImpl* f, TagLib::MP4::Tag* m, const QByteArray& key);
+void Mp4SetFrameText(TagLib::MP4::Tag* m, const QByteArray& key, const QByteArray& text, const TagLib::String& v);
+int Mp4IntFrame(TaglibFileImpl* f, TagLib::MP4::Tag* m, const QByteArray& key);
+void Mp4SetIntFrame(TaglibTagHandle tag, TagLib::MP4::Tag* m, const QByteArray& key, int value);
+
+// ASF (TaglibBindingAsf.cpp): attributes by name.
+TagLib::String AsfText(TagLib::ASF::Tag* a, const TagLib::String& key);
+void AsfSetAlbumArtist(TagLib::ASF::Tag* a, const TagLib::String& v);
+void AsfSetComposer(TagLib::ASF::Tag* a, const TagLib::String& v);
+void AsfSetFrameText(TagLib::ASF::Tag* a, const QByteArray& key, const QByteArray& text, const TagLib::String& v);
+void AsfSetIntFrame(TagLib::ASF::Tag* a, const QByteArray& key, int value);
+
+// APE (TaglibBindingApe.cpp): items by name.
+TagLib::String ApeItemText(TaglibFileImpl* f, TagLib::APE::Tag* ape, const TagLib::String& key);
+void ApeSetAlbumArtist(TagLib::APE::Tag* ape, const TagLib::String& v);
+void ApeSetComposer(TagLib::APE::Tag* ape, const TagLib::String& v);
+void ApeSetFrameText(TaglibFileImpl* f, const QByteArray& key, const TagLib::String& v);
+
+// WAV (TaglibBindingRiff.cpp): a four-character key is an INFO field, any
+// other an ID3v2 user text.
+TagLib::String WavFrameText(TaglibFileImpl* f, const QByteArray& key);
+void WavSetFrameText(TaglibFileImpl* f, const QByteArray& key, const QByteArray& text, const TagLib::String& v);
+
 // Writing calls drop the read index before they change a tag.
 inline void DropReadIndex(TaglibFileImpl* f)
 {
