@@ -1,6 +1,7 @@
 #include "core/PowerSave.h"
 
 #include "core/Logging.h"
+#include "core/Translator.h"
 
 #include <QCoreApplication>
 #include <mutex>
@@ -10,10 +11,7 @@ namespace {
 std::mutex g_backendLock;
 std::shared_ptr<IPowerBackend> g_backend;
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TPowerSave", text);
-}
+const TTranslator Tr("TPowerSave");
 
 template <class F>
 bool Guarded(const char* what, F f)
@@ -26,6 +24,31 @@ bool Guarded(const char* what, F f)
         LogException("TPowerSave", QString::fromLatin1(what), nullptr);
     }
     return false;
+}
+
+// logind names the actions an inhibitor stops by these words.
+QString InhibitedWhat(TAfterRunAction action)
+{
+    return action == TAfterRunAction::PowerOff ? QStringLiteral("shutdown") : QStringLiteral("sleep");
+}
+
+QStringList BlockingLines(IPowerBackend& backend, TAfterRunAction action, bool& ok)
+{
+    QList<TPowerInhibitor> all;
+    ok = backend.ListInhibitors(all);
+    QStringList found;
+    if (!ok)
+        return found;
+    const QString wanted = InhibitedWhat(action);
+    // What this program holds itself never stops it.
+    const auto self = static_cast<uint>(QCoreApplication::applicationPid());
+    for (const TPowerInhibitor& i : std::as_const(all)) {
+        if (i.Mode != QLatin1String("block") || i.Pid == self)
+            continue;
+        if (i.What.split(QLatin1Char(':')).contains(wanted))
+            found << i.Who + QStringLiteral(": ") + i.Why;
+    }
+    return found;
 }
 
 } // namespace
@@ -80,29 +103,88 @@ void TPowerSave::GetRadioButtonSetup(QString& caption, bool& enabled)
     }
 }
 
-bool TPowerSave::Suspend()
+bool TPowerSave::IsPowerOffAllowed()
 {
-    return Guarded("Suspend", [] {
-        const bool hibernate = IsHibernateAllowed();
-        if (!hibernate && !IsSuspendAllowed())
-            return false;
-        auto backend = PowerBackend();
-        const bool ok = hibernate ? backend->Hibernate() : backend->Suspend();
-        if (!ok)
-            WriteLog("TPowerSave", LOG_WARN,
-                     hibernate ? QStringLiteral("Hibernate refused") : QStringLiteral("Suspend refused"));
+    return Guarded("IsPowerOffAllowed", [] { return PowerBackend()->CanPowerOff(); });
+}
+
+QStringList TPowerSave::BlockingInhibitors(TAfterRunAction action, bool& ok)
+{
+    ok = false;
+    QStringList found;
+    Guarded("BlockingInhibitors", [&] {
+        found = BlockingLines(*PowerBackend(), action, ok);
         return ok;
     });
+    return found;
+}
+
+TAfterRunOutcome TPowerSave::Run(TAfterRunAction action)
+{
+    TAfterRunOutcome r;
+    if (action == TAfterRunAction::None)
+        return r;
+    const bool powerOff = action == TAfterRunAction::PowerOff;
+    QString reason; // for the log
+    unsigned level = LOG_WARN; // expected outcomes (not possible, blocked) are only information
+    r.Requested = Guarded(powerOff ? "PowerOff" : "Suspend", [&] {
+        // One backend for the whole decision, even if another is installed meanwhile.
+        const auto backend = PowerBackend();
+        bool hibernate = false;
+        if (!powerOff) {
+            hibernate = backend->CanHibernate();
+            if (!hibernate && !backend->CanSuspend()) {
+                r.Message = Tr("Der Energiesparmodus ist auf diesem Computer nicht möglich.");
+                reason = QStringLiteral("not possible");
+                level = LOG_INFO;
+                return false;
+            }
+        } else if (!backend->CanPowerOff()) {
+            r.Message = Tr("Der Computer kann nicht heruntergefahren werden.");
+            reason = QStringLiteral("not possible");
+            level = LOG_INFO;
+            return false;
+        }
+        bool listed = false;
+        const QStringList blocking = BlockingLines(*backend, action, listed);
+        if (!listed) {
+            r.Message = Tr("Es ließ sich nicht prüfen, ob andere Programme den Vorgang blockieren.");
+            reason = QStringLiteral("the inhibitors could not be read");
+            return false;
+        }
+        if (!blocking.isEmpty()) {
+            r.Message = Tr("Andere Programme blockieren den Vorgang:") + QLatin1Char('\n') + blocking.join(QLatin1Char('\n'));
+            reason = QStringLiteral("blocked by ") + blocking.join(QStringLiteral("; "));
+            level = LOG_INFO;
+            return false;
+        }
+        const bool accepted = powerOff ? backend->PowerOff() : hibernate ? backend->Hibernate() : backend->Suspend();
+        if (!accepted) {
+            r.Message = Tr("Das System hat die Anfrage abgelehnt.");
+            reason = (powerOff ? QStringLiteral("PowerOff") : hibernate ? QStringLiteral("Hibernate") : QStringLiteral("Suspend"))
+                + QStringLiteral(" refused");
+        }
+        return accepted;
+    });
+    if (!r.Requested) {
+        if (r.Message.isEmpty()) // the backend failed (logged by Guarded)
+            r.Message = Tr("Das System hat die Anfrage abgelehnt.");
+        WriteLog("TPowerSave", level,
+                 QStringLiteral("%1 not requested: %2")
+                     .arg(powerOff ? QStringLiteral("Power off") : QStringLiteral("Suspend"),
+                          reason.isEmpty() ? QStringLiteral("the power backend failed") : reason));
+    }
+    return r;
+}
+
+bool TPowerSave::Suspend()
+{
+    return Run(TAfterRunAction::Suspend).Requested;
 }
 
 bool TPowerSave::PowerOff()
 {
-    return Guarded("PowerOff", [] {
-        const bool ok = PowerBackend()->PowerOff();
-        if (!ok)
-            WriteLog("TPowerSave", LOG_WARN, QStringLiteral("PowerOff refused"));
-        return ok;
-    });
+    return Run(TAfterRunAction::PowerOff).Requested;
 }
 
 bool TPowerSave::PowerDown()

@@ -2,8 +2,8 @@
 #include "CliEngine.h"
 #include "GuiDriver.h"
 #include "core/Language.h"
+#include "core/PowerSave.h"
 #include "core/ui/RootForm.h"
-#include "maintenance/AfterRunPower.h"
 #include "maintenance/ui/BackupDirectoryForm.h"
 #include "maintenance/ui/RescanFolderForm.h"
 #include "maintenance/ui/RestoreTitleStatsOptionForm.h"
@@ -17,33 +17,20 @@
 namespace {
 
 // The driver never sleeps or switches off the machine: the wizard's power
-// actions print "power|ACTION" instead. MMK_AFTER_RUN_POWER gives what the
-// fake allows and which inhibitors block, e.g.
-// "hibernate=0,suspend=1,poweroff=1,block=sleep" (default: suspend and
+// actions print "power|ACTION" instead. What the computer allows and which
+// other programs block come from MMK_POWER_SIMULATE as for the simulated
+// backend, e.g. "hibernate=0,suspend=1,block=sleep" (default: suspend and
 // power off allowed, nothing blocks).
-class TDriverPower : public IAfterRunPower {
+class TDriverPower : public IPowerBackend {
 public:
-    explicit TDriverPower(TGuiRun& run) : m_run(run)
+    explicit TDriverPower(TGuiRun& run)
+        : m_run(run), m_sim(CreateSimulatedPowerBackend(qEnvironmentVariable("MMK_POWER_SIMULATE", QStringLiteral("suspend=1"))))
     {
-        const QString spec = qEnvironmentVariable("MMK_AFTER_RUN_POWER", QStringLiteral("suspend=1,poweroff=1"));
-        for (const QString& part : spec.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-            const QString name = part.section(QLatin1Char('='), 0, 0).trimmed();
-            const QString value = part.section(QLatin1Char('='), 1).trimmed();
-            if (name == QLatin1String("block"))
-                m_block << value;
-            else
-                m_caps.insert(name, value == QLatin1String("1"));
-        }
     }
-    bool CanHibernate() override { return m_caps.value(QStringLiteral("hibernate")); }
-    bool CanSuspend() override { return m_caps.value(QStringLiteral("suspend")); }
-    bool CanPowerOff() override { return m_caps.value(QStringLiteral("poweroff")); }
-    QStringList BlockingInhibitors(TAfterRunAction action, bool& ok) override
-    {
-        ok = true;
-        const QString what = action == TAfterRunAction::PowerOff ? QStringLiteral("shutdown") : QStringLiteral("sleep");
-        return m_block.contains(what) ? QStringList{QStringLiteral("burner: writing a disc")} : QStringList{};
-    }
+    bool CanHibernate() override { return m_sim->CanHibernate(); }
+    bool CanSuspend() override { return m_sim->CanSuspend(); }
+    bool CanPowerOff() override { return m_sim->CanPowerOff(); }
+    bool ListInhibitors(QList<TPowerInhibitor>& inhibitors) override { return m_sim->ListInhibitors(inhibitors); }
     bool Hibernate() override { return report(QStringLiteral("Hibernate")); }
     bool Suspend() override { return report(QStringLiteral("Suspend")); }
     bool PowerOff() override { return report(QStringLiteral("PowerOff")); }
@@ -55,15 +42,14 @@ private:
         return true;
     }
     TGuiRun& m_run;
-    QHash<QString, bool> m_caps;
-    QStringList m_block;
+    std::shared_ptr<IPowerBackend> m_sim;
 };
 
 } // namespace
 
 MMK_GUI_WINDOW("TBackupDirectoryForm", "", [](const QStringList&, TGuiRun& run) -> QWidget* {
     run.NeedLibrary();
-    SetAfterRunPower(std::make_shared<TDriverPower>(run));
+    SetPowerBackend(std::make_shared<TDriverPower>(run));
     InitLanguage();
     auto* f = CreateMmkForm<TBackupDirectoryForm>();
     f->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,8 +2,9 @@
 // fpcalc fingerprints generated files, a local stand-in of the AcoustID
 // service answers by their duration. The fingerprint pre-pass names the
 // titles without an id and the groups follow; the power action after a run
-// (not after a cancelled one); the recognition of the marked titles from the
-// popup menu; and the balloon hint over many missing checksums.
+// (not after a cancelled one, never past another program's inhibitor); the
+// recognition of the marked titles from the popup menu; and the balloon hint
+// over many missing checksums.
 #include "common/AcoustIDServer.h"
 #include "common/TestEnv.h"
 #include "database/Connection.h"
@@ -179,6 +180,42 @@ TEST_F(DupRecognition, ThePowerActionFollowsAFinishedRunButNotACancelledOne)
     const QStringList unchecked = Lines(Ok({"gui", "open TDuplicatesForm puid", "wait 150", "action acRecalc",
                                             "dups-recognition-wait 300000"}));
     EXPECT_TRUE(Starting(unchecked, "power|").isEmpty()) << unchecked.join('\n').toStdString();
+}
+
+// Another program's block inhibitor (a burner, an update) stops the power
+// action: the computer is neither put to sleep nor switched off instead.
+TEST_F(DupRecognition, ThePowerActionNeverPassesAnotherProgramsInhibitor)
+{
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    FiveUnknownAndOneKnown();
+    const QStringList run{"gui", "open TDuplicatesForm puid", "wait 150", "hold-threads", "action acRecalc", "set cSuspend=1",
+                          "release-threads", "dups-recognition-wait 300000"};
+    // The program's log says why nothing happened.
+    const QString logFile = Ok({"call", "LogFileName"});
+    const auto logged = [&logFile](const QString& line) {
+        QFile f(logFile);
+        if (!f.open(QIODevice::ReadOnly))
+            return qsizetype(0);
+        const QByteArray data = f.readAll();
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(data.constData()), data.size() / 2).count(line);
+    };
+    const QString sleepReason = QStringLiteral("Suspend not requested: blocked by burner: writing a disc");
+    const qsizetype before = logged(sleepReason);
+    qputenv("MMK_POWER_SIMULATE", "hibernate=0,suspend=1,block=sleep/burner/writing a disc");
+    const QStringList sleepBlocked = Lines(Ok(run));
+    EXPECT_TRUE(Starting(sleepBlocked, "power|").isEmpty()) << sleepBlocked.join('\n').toStdString();
+    EXPECT_EQ(logged(sleepReason), before + 1) << logFile.toStdString();
+    // The results were kept all the same.
+    EXPECT_EQ(Ok({"sql", "select count(*) from title where deleted = 0 and main = 1 and puid like 'aid-%'"}), QStringLiteral("6"));
+
+    // A computer that cannot sleep would be switched off, unless that is blocked.
+    Ok({"sql", "update title set puid = null, puidstate = null where trackid = 5"});
+    qputenv("MMK_POWER_SIMULATE", "hibernate=0,suspend=0,block=shutdown/apt/upgrading");
+    const QStringList shutdownBlocked = Lines(Ok(run));
+    EXPECT_TRUE(Starting(shutdownBlocked, "power|").isEmpty()) << shutdownBlocked.join('\n').toStdString();
+    EXPECT_GT(logged(QStringLiteral("Power off not requested: blocked by apt: upgrading")), 0);
+    EXPECT_EQ(Ok({"sql", "select puid from title where trackid = 5"}), QStringLiteral("aid-three"));
 }
 
 TEST_F(DupRecognition, ThePopupRecognisesTheMarkedTitlesAndThenOffersTheResults)

@@ -2,12 +2,12 @@
 
 #include "core/AppFolders.h"
 #include "core/Logging.h"
+#include "core/PowerSave.h"
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/DBRegistry.h"
 #include "database/Settings.h"
-#include "maintenance/AfterRunPower.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -142,7 +142,7 @@ TBackupDirectoryForm::TBackupDirectoryForm(QWidget* parent) : TDialogBaseForm(pa
     {
         QString caption;
         bool enabled = false;
-        AfterRunSuspendOption(*AfterRunPower(), caption, enabled);
+        TPowerSave::GetRadioButtonSetup(caption, enabled);
         cLrtSuspend->setText(caption);
         cLrtSuspend->setEnabled(enabled);
     }
@@ -381,7 +381,7 @@ void TBackupDirectoryForm::finished()
         : cLrtSuspend->isChecked() && cLrtSuspend->isEnabled() ? TAfterRunAction::Suspend
                                                                  : TAfterRunAction::None;
     if (action != TAfterRunAction::None && !m_run.Cancelled()) {
-        const TAfterRunOutcome outcome = RunAfterRunAction(action, *AfterRunPower());
+        const TAfterRunOutcome outcome = TPowerSave::Run(action);
         if (!outcome.Message.isEmpty())
             mProgress->appendPlainText(outcome.Message);
     }
