@@ -2,21 +2,18 @@
 // number of titles) as tab-separated text, HTML, CSV or a spreadsheet.
 #include "explorer/MP3Explorer.h"
 
+#include "core/HtmlTable.h"
 #include "core/Language.h"
+#include "core/SpreadsheetWriter.h"
 #include "core/TextUtils.h"
-#include "core/WebEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <xlsxwriter.h>
-
 namespace {
 
 enum { kText = 0, kHtml = 1, kCsv = 2, kXml = 3, kSheet = 4 };
-
-QString Html(const QString& text) { return QString::fromUtf8(HTMLEncodeText(text.toUtf8())); }
 
 QString Headers(int i)
 {
@@ -25,6 +22,28 @@ QString Headers(int i)
     case 1: return MmkTr("Album");
     default: return MmkTr("Titel");
     }
+}
+
+const THtmlTable& HtmlAlbumTable()
+{
+    static const THtmlTable table = THtmlTable().Columns(
+        {QStringLiteral("class=\"Artist\""), QStringLiteral("class=\"Album\""), QStringLiteral("class=\"TrackCount\"")});
+    return table;
+}
+
+// The page up to the table's header row, as one line with CR LF inside.
+QString HtmlHead()
+{
+    const QStringList style{
+        QStringLiteral("    table {\tborder-width: 1px; border-spacing: 2px;\tborder-style: groove; border-color: #808080; "
+                       "border-collapse: collapse;\tbackground-color: #ffffff; }"),
+        QStringLiteral("    th { border-width: 1; border-style: solid; border-color:black; background-color:#C0C0C0;}"),
+    };
+    const THtmlTable& table = HtmlAlbumTable();
+    const QStringList lines = THtmlPage().Charset(THtmlPage::SingleQuotes).Style(style, QStringLiteral("<style> ")).Begin()
+                              + QStringList{table.Open(), QStringLiteral("<tr>"),
+                                            table.HeaderCells({Headers(0), Headers(1), Headers(2)}) + QStringLiteral("</tr>")};
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 } // namespace
@@ -37,15 +56,7 @@ void TMP3Explorer::ExportAlbumList(int type, int phase, QStringList& lines)
             lines << Headers(0) + QLatin1Char('\t') + Headers(1) + QLatin1Char('\t') + Headers(2);
             break;
         case kHtml:
-            lines << QStringLiteral("<html>\r\n<head>\r\n  <meta http-equiv='Content-Type' content='text/html; charset=utf-8' "
-                                    "/>\r\n  <style> \r\n    table {\tborder-width: 1px; border-spacing: 2px;\tborder-style: "
-                                    "groove; border-color: #808080; border-collapse: collapse;\tbackground-color: #ffffff; "
-                                    "}\r\n    th { border-width: 1; border-style: solid; border-color:black; "
-                                    "background-color:#C0C0C0;}\r\n  </style>\r\n</head>\r\n<body>\r\n<table>\r\n<tr>\r\n<th "
-                                    "class=\"Artist\">")
-                    + Html(Headers(0)) + QStringLiteral("</th>") + QStringLiteral("<th class=\"Album\">") + Html(Headers(1))
-                    + QStringLiteral("</th>") + QStringLiteral("<th class=\"TrackCount\">") + Html(Headers(2))
-                    + QStringLiteral("</th>") + QStringLiteral("</tr>");
+            lines << HtmlHead();
             break;
         case kCsv:
             lines << QuoteIfNeeded(Headers(0)) + QLatin1Char(';') + QuoteIfNeeded(Headers(1)) + QLatin1Char(';')
@@ -67,7 +78,7 @@ void TMP3Explorer::ExportAlbumList(int type, int phase, QStringList& lines)
         lines << QString();
         break;
     case kHtml:
-        lines << QStringLiteral("</table></body></html>");
+        lines << THtmlTable::Close() + THtmlPage::End().join(QString());
         break;
     case kSheet:
         status(MmkTr("Datei wird gespeichert..."));
@@ -100,9 +111,7 @@ void TMP3Explorer::WriteAlbumListRows(TExplorerNode* node, QStringList& lines, i
                     + QLatin1Char(';') + countText;
         break;
     case kHtml:
-        lines << QStringLiteral("<tr><td class=\"Artist\">") + Html(artist) + QStringLiteral("</td>")
-                + QStringLiteral("<td class=\"Album\">") + Html(node->Text) + QStringLiteral("</td>")
-                + QStringLiteral("<td class=\"TrackCount\">") + countText + QStringLiteral("</td>") + QStringLiteral("</tr>");
+        lines << HtmlAlbumTable().Row({artist, node->Text, countText});
         break;
     case kSheet:
         // The spreadsheet gets the texts as text cells: no leading apostrophe
@@ -120,14 +129,9 @@ void TMP3Explorer::writeXlsx(const QStringList& lines)
     const QString fileName = lines.value(0);
     if (fileName.isEmpty())
         throw EMelomark(QStringLiteral("The spreadsheet export has no file name"));
-    const QByteArray path = QFile::encodeName(fileName);
-    lxw_workbook* book = workbook_new(path.constData());
-    if (!book)
-        throw EMelomark(QStringLiteral("Cannot create the workbook \"%1\"").arg(fileName));
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
-    lxw_format* header = workbook_add_format(book);
-    format_set_bold(header);
-    format_set_align(header, LXW_ALIGN_VERTICAL_CENTER);
+    TSpreadsheetWriter book(fileName);
+    book.AddSheet();
+    const TSpreadsheetWriter::TFormat header = book.AddFormat(TSheetFormat().WithBold().WithVerticallyCentered());
     double widths[3] = {8, 8, 8};
     for (int r = 0; r < m_sheetRows.size(); ++r) {
         const QStringList& row = m_sheetRows.at(r);
@@ -135,18 +139,15 @@ void TMP3Explorer::writeXlsx(const QStringList& lines)
             const QString text = row.value(c);
             widths[c] = std::max(widths[c], double(text.size()) + 2);
             if (r > 0 && c == 2)
-                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(), nullptr);
+                book.WriteNumber(r, c, text.toDouble());
             else
-                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.toUtf8().constData(), r == 0 ? header : nullptr);
+                book.WriteText(r, c, text, r == 0 ? header : TSpreadsheetWriter::NoFormat);
         }
     }
     for (int c = 0; c < 3; ++c)
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::min(widths[c], 100.0), nullptr);
-    const lxw_error error = workbook_close(book);
+        book.SetColumnWidth(c, c, std::min(widths[c], 100.0));
     m_sheetRows.clear();
-    if (error != LXW_NO_ERROR)
-        throw EMelomark(QStringLiteral("Cannot write the workbook \"%1\": %2")
-                            .arg(fileName, QString::fromUtf8(lxw_strerror(error))));
+    book.Close();
 }
 
 void TMP3Explorer::ExportAlbumListToFile(TExplorerNode* node, const QString& fileName)

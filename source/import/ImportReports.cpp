@@ -1,8 +1,10 @@
 #include "import/ImportReports.h"
 
 #include "core/AppFolders.h"
+#include "core/HtmlTable.h"
 #include "core/Logging.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/WebEncoding.h"
 #include "database/Connection.h"
 #include "database/Query.h"
@@ -22,8 +24,8 @@ namespace {
 const char* const kSender = "TImportReports";
 constexpr int kPageRows = 10000;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardImportForm", text); }
-QString TrCommit(const char* text) { return QCoreApplication::translate("TWizardCommitForm", text); }
+const TTranslator Tr("TWizardImportForm");
+const TTranslator TrCommit("TWizardCommitForm");
 
 TReportOpener& Opener()
 {
@@ -75,18 +77,39 @@ private:
     QSaveFile m_file;
 };
 
-const char* const kTableLine = "<table style=\"text-align: left;\" border=\"0\" bgcolor=\"808080\" cellpadding=\"4\" cellspacing=\"1\">";
+// The table of every report, "<" and ">" escaped: the attributes of its
+// columns' cells, the last for all further columns.
+THtmlTable ReportTable(const QStringList& columns = {QStringLiteral("class=\"list\"")})
+{
+    THtmlTable table(
+        QStringLiteral("style=\"text-align: left;\" border=\"0\" bgcolor=\"808080\" cellpadding=\"4\" cellspacing=\"1\""),
+        THtmlEscaping::AngleBrackets);
+    table.Columns(columns);
+    return table;
+}
+
+// The head of a report page up to "<body>".
+QStringList ReportPageBegin(THtmlPage::TCharsetForm charset, const QString& title)
+{
+    return THtmlPage()
+        .StyleSheetLink(QStringLiteral("style.css"))
+        .Charset(charset)
+        .Title(EscapeAngleBrackets(Now()) + QStringLiteral(" - ") + EscapeAngleBrackets(title))
+        .Begin();
+}
+
+void Lines(QIODevice& out, const QStringList& lines)
+{
+    for (const QString& l : lines)
+        Line(out, l);
+}
 
 } // namespace
 
 QString ImportLogRowHtml(const QStringList& cells)
 {
-    QStringList escaped;
-    escaped.reserve(cells.size());
-    for (const QString& c : cells)
-        escaped << EscapeAngleBrackets(c);
-    return QStringLiteral("<tr><td class=\"list\">") + escaped.join(QStringLiteral("</td><td class=\"list\">")) +
-           QStringLiteral("</td></tr>");
+    static const THtmlTable table = ReportTable();
+    return table.Row(cells);
 }
 
 void WriteImportLogRow(int logType, const QString& fileName, const QStringList& cells, const QString& fileName2)
@@ -144,25 +167,15 @@ QString ReportBaseName(const QDateTime& when)
 
 void WriteImportReportHeader(QIODevice& out, const QString& title, const QStringList& headers, const QString& sourceDir)
 {
-    const QString t = EscapeAngleBrackets(title);
-    QStringList hs;
-    for (const QString& h : headers)
-        hs << EscapeAngleBrackets(h);
-    Line(out, QStringLiteral("<html>"));
-    Line(out, QStringLiteral("<head>"));
-    Line(out, QStringLiteral("  <link rel=\"stylesheet\" href=\"style.css\">"));
-    Line(out, QStringLiteral("  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\" />"));
-    Line(out, QStringLiteral("  <title>") + EscapeAngleBrackets(Now()) + QStringLiteral(" - ") + t + QStringLiteral("</title>"));
-    Line(out, QStringLiteral("</head>"));
-    Line(out, QStringLiteral("<body>"));
-    Line(out, QStringLiteral("<h1>") + t + QStringLiteral("</h1>"));
+    Lines(out, ReportPageBegin(THtmlPage::DoubleQuotes, title));
+    Line(out, QStringLiteral("<h1>") + EscapeAngleBrackets(title) + QStringLiteral("</h1>"));
     Line(out, QStringLiteral("<p>"));
     Line(out, QStringLiteral("  ") + EscapeAngleBrackets(Tr("Importlauf vom %1").arg(Now())) + QStringLiteral("<br />"));
     Line(out, QStringLiteral("  ") + EscapeAngleBrackets(Tr("Quellverzeichnis: %1").arg(sourceDir)));
     Line(out, QStringLiteral("</p>"));
-    Line(out, QLatin1String(kTableLine));
-    Line(out, QStringLiteral("<tr><th class=\"list\">") + hs.join(QStringLiteral("</th><th class=\"list\">")) +
-                  QStringLiteral("</th></tr>"));
+    const THtmlTable table = ReportTable();
+    Line(out, table.Open());
+    Line(out, table.HeaderRow(headers));
 }
 
 void WriteImportReportRows(QIODevice& out, int logType, int logType2)
@@ -204,9 +217,8 @@ QString WriteImportReports(const TImportReportSummary& summary, const QString& s
         {"_error.html", Tr("Nicht importierte Dateien"), {fileName, Tr("Fehlermeldung")}, ilNotImported},
     };
     auto ending = [](QIODevice& out) {
-        Line(out, QStringLiteral("</table>"));
-        Line(out, QStringLiteral("</body>"));
-        Line(out, QStringLiteral("</html>"));
+        Line(out, THtmlTable::Close());
+        Lines(out, THtmlPage::End());
     };
     for (const TPage& p : pages) {
         TReportFile f(base + QLatin1String(p.Suffix));
@@ -226,10 +238,10 @@ QString WriteImportReports(const TImportReportSummary& summary, const QString& s
         {Tr("Bereits vorhanden:"), summary.ExistingFiles},
         {Tr("nicht vertaggt:"), summary.UntaggedFiles},
     };
+    const THtmlTable summaryTable =
+        ReportTable({QStringLiteral("class=\"list\""), QStringLiteral("class=\"list\" style=\"font-weight: bold;\"")});
     for (const auto& r : rows)
-        Line(f.Device(), QStringLiteral("<tr><td class=\"list\">") + EscapeAngleBrackets(r.first) +
-                             QStringLiteral("</td><td class=\"list\" style=\"font-weight: bold;\">") +
-                             EscapeAngleBrackets(r.second) + QStringLiteral("</td></tr>"));
+        Line(f.Device(), summaryTable.Row({r.first, r.second}));
     ending(f.Device());
     f.Commit();
     return base;
@@ -263,26 +275,18 @@ TCommitReportResult WriteCommitReport(bool committed, const QString& caption, co
     }
     TReportFile f(result.BaseName + QStringLiteral("_commit.html"));
     QIODevice& out = f.Device();
-    Line(out, QStringLiteral("<html>"));
-    Line(out, QStringLiteral("<head>"));
-    Line(out, QStringLiteral("  <link rel=\"stylesheet\" href=\"style.css\">"));
-    Line(out, QStringLiteral("  <meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"));
     // The header texts get the rows' escaping of "<" and ">", so that a
     // folder or caption holding them cannot become markup.
-    Line(out, QStringLiteral("  <title>") + EscapeAngleBrackets(Now()) + QStringLiteral(" - ") + EscapeAngleBrackets(caption) +
-                  QStringLiteral("</title>"));
-    Line(out, QStringLiteral("</head>"));
-    Line(out, QStringLiteral("<body>"));
+    Lines(out, ReportPageBegin(THtmlPage::DoubleQuotesUnclosed, caption));
     Line(out, QStringLiteral("<h1>") + TrCommit("Protokoll des Übernahmelaufs") + QStringLiteral("</h1>"));
     Line(out, QStringLiteral("<p>"));
     Line(out, QStringLiteral("  ") + EscapeAngleBrackets(TrCommit("Übernahmelauf vom %1").arg(Now())) + QStringLiteral("<br />"));
     Line(out, QStringLiteral("  ") + EscapeAngleBrackets(TrCommit("Zielverzeichnis: %1").arg(targetDir)) + QStringLiteral("<br />"));
     Line(out, QStringLiteral("  ") + EscapeAngleBrackets(TrCommit("Status: %1").arg(status)));
     Line(out, QStringLiteral("</p>"));
-    Line(out, QLatin1String(kTableLine));
-    Line(out, QStringLiteral("<tr><th class=\"list\">") + TrCommit("Dateiname") + QStringLiteral("</th><th class=\"list\">") +
-                  TrCommit("Dateiname") + QStringLiteral("</th><th class=\"list\">") + TrCommit("Meldung") +
-                  QStringLiteral("</th></tr>"));
+    const THtmlTable table = ReportTable();
+    Line(out, table.Open());
+    Line(out, table.HeaderRow({TrCommit("Dateiname"), TrCommit("Dateiname"), TrCommit("Meldung")}));
     int offset = 0;
     for (;;) {
         auto q = CreateQuery(1);
@@ -292,19 +296,15 @@ TCommitReportResult WriteCommitReport(bool committed, const QString& caption, co
         q->Open();
         int rows = 0;
         for (; !q->Eof(); q->Next(), ++rows) {
-            Line(out, QStringLiteral("<tr>"));
-            for (int i = 0; i < 3; ++i)
-                Line(out, QStringLiteral("  <td class=\"list\">") + EscapeAngleBrackets(q->Fields(i)->AsString()) +
-                              QStringLiteral("</td>"));
-            Line(out, QStringLiteral("</tr>"));
+            Lines(out, table.RowLines({q->Fields(0)->AsString(), q->Fields(1)->AsString(), q->Fields(2)->AsString()},
+                                      QString(), QStringLiteral("  ")));
         }
         if (rows < kPageRows)
             break;
         offset += kPageRows;
     }
-    Line(out, QStringLiteral("</table>"));
-    Line(out, QStringLiteral("</body>"));
-    Line(out, QStringLiteral("</html>"));
+    Line(out, THtmlTable::Close());
+    Lines(out, THtmlPage::End());
     f.Commit();
     return result;
 }

@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 
 #include <cmath>
-#include <xlsxwriter.h>
 
 int TXLSExporter::PageSize = 100000;
 int TXLSExporter::ConstantMemoryRows = 20000;
@@ -47,8 +46,6 @@ QString SheetCaption(int column)
     return MmkTr(kSheetCaptions[column]);
 }
 
-QByteArray Utf8(const QString& s) { return s.toUtf8(); }
-
 // "HH:NN:SS" of a day fraction.
 QString DurationText(double days)
 {
@@ -57,12 +54,6 @@ QString DurationText(double days)
         .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
         .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
-void ThrowSheet(lxw_error error, const QString& what)
-{
-    if (error != LXW_NO_ERROR)
-        throw EMelomark(QStringLiteral("%1: %2").arg(what, QString::fromUtf8(lxw_strerror(error))));
 }
 
 } // namespace
@@ -83,7 +74,7 @@ TXLSExporter::~TXLSExporter()
     if (m_book) {
         // An export that failed before Finish: the workbook is dropped with
         // its temporary file.
-        RunLogged([&] { workbook_close(m_book); });
+        m_book.reset();
         QFile::remove(PartName(m_fileName));
     }
 }
@@ -286,42 +277,19 @@ void TXLSExporter::BeginDocument()
     Status(MmkTr("Excel wird gestartet..."));
     const QString part = PartName(m_fileName);
     QFile::remove(part);
-    lxw_workbook_options options{};
-    options.constant_memory = m_firstPageRows >= ConstantMemoryRows ? LXW_TRUE : LXW_FALSE;
-    const QByteArray path = QFile::encodeName(part);
-    m_book = workbook_new_opt(path.constData(), &options);
-    if (!m_book)
-        throw EMelomark(QStringLiteral("Cannot add workbook"));
-    m_sheet = workbook_add_worksheet(m_book, nullptr);
-    if (!m_sheet)
-        throw EMelomark(QStringLiteral("Cannot add workbook"));
-    m_bold = workbook_add_format(m_book);
-    format_set_bold(m_bold);
-    format_set_align(m_bold, LXW_ALIGN_CENTER);
-    format_set_align(m_bold, LXW_ALIGN_VERTICAL_CENTER);
-    format_set_text_wrap(m_bold);
-    m_folderFormat = workbook_add_format(m_book);
-    format_set_bold(m_folderFormat);
-    format_set_font_size(m_folderFormat, 14);
-    format_set_font_color(m_folderFormat, 0x0A0AFF);
-    m_artistFormat = workbook_add_format(m_book);
-    format_set_bold(m_artistFormat);
-    format_set_font_size(m_artistFormat, 12);
-    format_set_bg_color(m_artistFormat, 0xC8C8C8);
-    m_artistFill = workbook_add_format(m_book);
-    format_set_bg_color(m_artistFill, 0xC8C8C8);
-    m_albumFormat = workbook_add_format(m_book);
-    format_set_bold(m_albumFormat);
-    format_set_font_size(m_albumFormat, 12);
-    format_set_bg_color(m_albumFormat, 0xDBEEF3);
-    m_albumFill = workbook_add_format(m_book);
-    format_set_bg_color(m_albumFill, 0xDBEEF3);
-    m_grey = workbook_add_format(m_book);
-    format_set_font_color(m_grey, 0x9B9B9B);
+    m_book = std::make_unique<TSpreadsheetWriter>(part, m_firstPageRows >= ConstantMemoryRows);
+    m_book->AddSheet();
+    m_bold = m_book->AddFormat(TSheetFormat().WithBold().WithCentered().WithVerticallyCentered().WithWrap());
+    m_folderFormat = m_book->AddFormat(TSheetFormat().WithBold().WithFontSize(14).WithFontColor(0x0A0AFF));
+    m_artistFormat = m_book->AddFormat(TSheetFormat().WithBold().WithFontSize(12).WithFill(0xC8C8C8));
+    m_artistFill = m_book->AddFormat(TSheetFormat().WithFill(0xC8C8C8));
+    m_albumFormat = m_book->AddFormat(TSheetFormat().WithBold().WithFontSize(12).WithFill(0xDBEEF3));
+    m_albumFill = m_book->AddFormat(TSheetFormat().WithFill(0xDBEEF3));
+    m_grey = m_book->AddFormat(TSheetFormat().WithFontColor(0x9B9B9B));
     for (int c = 0; c < 26; ++c)
-        worksheet_write_string(m_sheet, 0, lxw_col_t(c), Utf8(SheetCaption(c)).constData(), m_bold);
-    worksheet_set_column(m_sheet, 1, 3, 30, nullptr);
-    worksheet_set_column(m_sheet, 4, 25, 12, nullptr);
+        m_book->WriteText(0, c, SheetCaption(c), m_bold);
+    m_book->SetColumnWidth(1, 3, 30);
+    m_book->SetColumnWidth(4, 25, 12);
     m_row = 1;
 }
 
@@ -329,7 +297,7 @@ void TXLSExporter::WriteFolderHeader(int folderId)
 {
     PadAfterPicture();
     m_row += 2;
-    worksheet_write_string(m_sheet, lxw_row_t(m_row - 1), 0, Utf8(GetFolderName(folderId)).constData(), m_folderFormat);
+    m_book->WriteText(m_row - 1, 0, GetFolderName(folderId), m_folderFormat);
     m_row += 1;
     m_rowCount = 0;
     m_pictureFlag = false;
@@ -339,11 +307,10 @@ void TXLSExporter::WriteArtistHeader(TMP3UniDACQuery& row)
 {
     PadAfterPicture();
     m_row += 1;
-    const lxw_row_t r = lxw_row_t(m_row - 1);
-    worksheet_write_string(m_sheet, r, 1, Utf8(row.FieldByName(QStringLiteral("Artistname"))->AsString()).constData(),
-                           m_artistFormat);
+    const int r = m_row - 1;
+    m_book->WriteText(r, 1, row.FieldByName(QStringLiteral("Artistname"))->AsString(), m_artistFormat);
     for (int c = 2; c < 26; ++c)
-        worksheet_write_blank(m_sheet, r, lxw_col_t(c), m_artistFill);
+        m_book->WriteBlank(r, c, m_artistFill);
     m_row += 1;
     m_rowCount = 0;
     m_pictureFlag = false;
@@ -353,13 +320,12 @@ void TXLSExporter::WriteAlbumHeader(TMP3UniDACQuery& row)
 {
     PadAfterPicture();
     m_row += 1;
-    const lxw_row_t r = lxw_row_t(m_row - 1);
-    worksheet_write_string(m_sheet, r, 2, Utf8(row.FieldByName(QStringLiteral("AlbumName"))->AsString()).constData(),
-                           m_albumFormat);
-    worksheet_write_blank(m_sheet, r, 3, m_albumFill);
-    worksheet_write_number(m_sheet, r, 4, row.FieldByName(QStringLiteral("DiscNumber"))->AsInteger(), m_albumFill);
+    const int r = m_row - 1;
+    m_book->WriteText(r, 2, row.FieldByName(QStringLiteral("AlbumName"))->AsString(), m_albumFormat);
+    m_book->WriteBlank(r, 3, m_albumFill);
+    m_book->WriteNumber(r, 4, row.FieldByName(QStringLiteral("DiscNumber"))->AsInteger(), m_albumFill);
     for (int c = 5; c < 26; ++c)
-        worksheet_write_blank(m_sheet, r, lxw_col_t(c), m_albumFill);
+        m_book->WriteBlank(r, c, m_albumFill);
     m_pictureFlag = false;
     PlaceAlbumPicture(row);
     m_row += 1;
@@ -373,14 +339,14 @@ void TXLSExporter::WriteAlbumFooter(TMP3UniDACQuery&) {}
 void TXLSExporter::WriteTrack(TMP3UniDACQuery& row, bool)
 {
     auto f = [&](const char* name) { return row.FieldByName(QString::fromLatin1(name)); };
-    const lxw_row_t r = lxw_row_t(m_row - 1);
-    auto text = [&](int c, const QString& v, lxw_format* fmt = nullptr) {
+    const int r = m_row - 1;
+    auto text = [&](int c, const QString& v, TFormat fmt = TSpreadsheetWriter::NoFormat) {
         if (!v.isEmpty())
-            worksheet_write_string(m_sheet, r, lxw_col_t(c), Utf8(v).constData(), fmt);
+            m_book->WriteText(r, c, v, fmt);
     };
     auto number = [&](int c, TField* field) {
         if (!field->IsNull())
-            worksheet_write_number(m_sheet, r, lxw_col_t(c), field->AsFloat(), nullptr);
+            m_book->WriteNumber(r, c, field->AsFloat());
     };
     text(1, f("Artistname")->AsString(), m_grey);
     text(2, f("AlbumName")->AsString(), m_grey);
@@ -393,7 +359,7 @@ void TXLSExporter::WriteTrack(TMP3UniDACQuery& row, bool)
     text(9, f("FileType")->AsString());
     text(10, ChannelModeToText(f("channelmode")->AsInteger()));
     number(11, f("bitrate"));
-    worksheet_write_boolean(m_sheet, r, 12, VarIntAsBoolean(f("IsVBR")->Value()) ? 1 : 0, nullptr);
+    m_book->WriteBoolean(r, 12, VarIntAsBoolean(f("IsVBR")->Value()));
     number(13, f("samplerate"));
     number(14, f("DiscNumber"));
     text(15, f("Orchestra")->AsString());
@@ -421,33 +387,18 @@ void TXLSExporter::EndDocument() {}
 void TXLSExporter::Finish(const QString& fileName)
 {
     Status(MmkTr("Datei wird gespeichert..."));
-    lxw_workbook* book = m_book;
-    m_book = nullptr;
-    m_sheet = nullptr;
-    const QString part = PartName(fileName);
-    const lxw_error error = workbook_close(book);
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(part);
-        ThrowSheet(error, QStringLiteral("Cannot write the workbook \"%1\"").arg(fileName));
-    }
+    if (!m_book)
+        throw EMelomark(QStringLiteral("The export file is not open"));
+    const std::unique_ptr<TSpreadsheetWriter> book = std::move(m_book);
     // The finished workbook replaces the target only now.
-    QFile::remove(fileName);
-    if (!QFile::rename(part, fileName)) {
-        QFile::remove(part);
-        throw EMelomark(QStringLiteral("Cannot write \"%1\"").arg(fileName));
-    }
+    book->CloseOver(fileName);
     if (OpenExportedFile)
         OpenExportedFile(fileName);
 }
 
 void TXLSExporter::Abandon()
 {
-    if (m_book) {
-        lxw_workbook* book = m_book;
-        m_book = nullptr;
-        m_sheet = nullptr;
-        workbook_close(book);
-    }
+    m_book.reset();
     QFile::remove(PartName(m_fileName));
 }
 

@@ -17,8 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <xlsxwriter.h>
-
 namespace {
 
 // Column A's default width in pixels (8.43 characters of the default font).
@@ -145,16 +143,9 @@ void TXLSExporter::PlaceAlbumPicture(TMP3UniDACQuery& row)
         int width = 0, height = 0;
         if (bytes.isEmpty() || !ReadPictureSize(path, width, height))
             return;
-        lxw_image_options options{};
-        options.x_scale = kColumnAPixels / width;
-        options.y_scale = options.x_scale;
-        options.object_position = LXW_OBJECT_MOVE_DONT_SIZE;
-        const lxw_error error = worksheet_insert_image_buffer_opt(
-            m_sheet, lxw_row_t(m_row - 1), 0, reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()),
-            &options);
-        if (error != LXW_NO_ERROR) {
-            WriteLog("TXLSExporter", LOG_WARN,
-                     QStringLiteral("Picture %1: %2").arg(path, QString::fromUtf8(lxw_strerror(error))), true);
+        const QString error = m_book->InsertPicture(m_row - 1, 0, bytes, kColumnAPixels / width);
+        if (!error.isEmpty()) {
+            WriteLog("TXLSExporter", LOG_WARN, QStringLiteral("Picture %1: %2").arg(path, error), true);
             return;
         }
         m_pictureFlag = true;

@@ -2,10 +2,10 @@
 #include "media/Statistics.h"
 
 #include "core/Errors.h"
+#include "core/HtmlTable.h"
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/TextUtils.h"
-#include "core/WebEncoding.h"
 #include "database/LibraryLists.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
@@ -21,7 +21,22 @@ int TStatistics::CurrentYearOverride = 0;
 
 namespace {
 
-QString Utf8Html(const QString& s) { return QString::fromUtf8(HTMLEncodeText(s.toUtf8())); }
+QString Utf8Html(const QString& s) { return HtmlEscape(s); }
+
+// The summary of a section: label and value, cells without attributes.
+const THtmlTable& SummaryTable()
+{
+    static const THtmlTable table(QStringLiteral("class=\"TableOuter\""));
+    return table;
+}
+
+// A detail list: entry, count and share, the two figures right-aligned.
+const THtmlTable& DetailTable()
+{
+    static const THtmlTable table = THtmlTable(QStringLiteral("class=\"TableStats\""))
+                                        .Columns({QStringLiteral("class=\"list\""), QStringLiteral("class=\"listr\"")});
+    return table;
+}
 
 QString Number(double v) { return QLocale().toString(v, 'f', 0); }
 
@@ -82,6 +97,19 @@ void TStatistics::CreateReport()
         throw;
     }
     EndReport();
+}
+
+TStatList TStatistics::ShownEntries(const TStatList& list, int maxRows)
+{
+    const int shown = std::min<int>(maxRows, int(list.size()));
+    TStatList entries = list.mid(0, shown);
+    if (shown < list.size()) {
+        qint64 rest = 0;
+        for (int i = shown; i < list.size(); ++i)
+            rest += list.at(i).second;
+        entries.append({MmkTr("Sonstige"), rest});
+    }
+    return entries;
 }
 
 TStatList TStatistics::LastYears(const TStatList& years, int currentYear)
@@ -251,7 +279,6 @@ void TStatistics::WriteHeader()
     const QString when = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ')
         + locale.toString(now.time(), QLocale::LongFormat);
     const QString title = MmkTr("Bericht") + QLatin1Char(' ') + MmkTr("vom") + QLatin1Char(' ') + when;
-    m_lines << QStringLiteral("<html>") << QStringLiteral("<head>") << QStringLiteral("  <style>");
     static const char* const kStyle[] = {
         "    BODY {font-family:   Arial, Helvetica, Sans-Serif; font-size : 8pt;color : #000000;}",
         "    H1 {color: #000000; font-family :   Arial, Helvetica, Sans-Serif; font-size : 14pt;}",
@@ -287,16 +314,14 @@ void TStatistics::WriteHeader()
         "    th.list {background-color : #000077; COLOR: white; FONT-FAMILY: Arial, Tahoma, Helvetica, Sans-Serif; "
         "FONT-SIZE: 8pt; FONT-WEIGHT: normal; TEXT-ALIGN: left}",
     };
+    QStringList style;
     for (const char* s : kStyle)
-        m_lines << QString::fromLatin1(s);
-    m_lines << QStringLiteral("  </style>")
-            << QStringLiteral("  <meta http-equiv='Content-Type' content='text/html; charset=utf-8' />")
-            << QStringLiteral("  <title>") + Utf8Html(title) + QStringLiteral("</title>") << QStringLiteral("</head>")
-            << QStringLiteral("<body>")
+        style << QString::fromLatin1(s);
+    m_lines << THtmlPage().Style(style).Charset(THtmlPage::SingleQuotes).Title(Utf8Html(title)).Begin()
             << QStringLiteral("<h1 class=\"heading\">") + Utf8Html(title) + QStringLiteral("</h1>");
 }
 
-void TStatistics::WriteFooter() { m_lines << QStringLiteral("</body>") << QStringLiteral("</html>"); }
+void TStatistics::WriteFooter() { m_lines << THtmlPage::End(); }
 
 void TStatistics::WriteTableOfContents(const QList<QPair<QString, int>>& folders)
 {
@@ -324,16 +349,15 @@ void TStatistics::WriteFolderSection(int folderId, qint64 artistCount, const TSt
         caption += QStringLiteral("<a name=\"FID%1\"></a>").arg(folderId) + Utf8Html(GetFolderName(folderId));
     m_lines << caption + QStringLiteral("</h1>");
     m_lines << QStringLiteral("<h2 class=\"FolderAbstract\">") + Utf8Html(MmkTr("Zusammenfassung")) + QStringLiteral("</h2>")
-            << QStringLiteral("<div id=\"FolderStats\">") << QStringLiteral("<table class=\"TableOuter\">");
+            << QStringLiteral("<div id=\"FolderStats\">") << SummaryTable().Open();
     for (const auto& r : SummaryRows(artistCount, genres, years, totalSize, totalDays, titleCount, albumCount))
-        m_lines << QStringLiteral("  <tr><td>") + Utf8Html(r.first) + QStringLiteral("</td><td>") + Utf8Html(r.second)
-                       + QStringLiteral("</td></tr>");
-    m_lines << QStringLiteral("</table>") << QStringLiteral("</div>");
+        m_lines << QStringLiteral("  ") + SummaryTable().Row({r.first, r.second});
+    m_lines << THtmlTable::Close() << QStringLiteral("</div>");
     if (genres.isEmpty() && years.isEmpty() && ratings.isEmpty() && libraries.isEmpty() && userTags.isEmpty())
         return;
     m_lines << QStringLiteral("<h2 class=\"FolderDetailCaption\">") << Utf8Html(MmkTr("Details")) << QStringLiteral("</h2>")
             << QStringLiteral("<div id=\"FolderDetails\">")
-            << QStringLiteral("<table border=\"0\" cellspacing=\"15\" cellpadding=\"0\">") << QStringLiteral("<tr>");
+            << THtmlTable(QStringLiteral("border=\"0\" cellspacing=\"15\" cellpadding=\"0\"")).Open() << QStringLiteral("<tr>");
     const QString top20 = QLatin1Char(' ') + MmkTr("(Top 20)");
     auto cell = [&](const QString& c, const TStatList& list) {
         m_lines << QStringLiteral("<td valign=\"top\" >");
@@ -350,7 +374,7 @@ void TStatistics::WriteFolderSection(int folderId, qint64 artistCount, const TSt
     cell(MmkTr("Dateitypen"), fileTypes);
     cell(MmkTr("Letzte Jahre"), lastYears);
     cell(MmkTr("Letzte Jahrzehnte"), decades);
-    m_lines << QStringLiteral("</tr>") << QStringLiteral("</table>") << QStringLiteral("</div>");
+    m_lines << QStringLiteral("</tr>") << THtmlTable::Close() << QStringLiteral("</div>");
 }
 
 void TStatistics::WriteTable(const QString& caption, const TStatList& list, qint64 total, int maxRows)
@@ -358,29 +382,17 @@ void TStatistics::WriteTable(const QString& caption, const TStatList& list, qint
     if (list.isEmpty())
         return;
     const double total1 = double(std::max<qint64>(total, 1));
-    m_lines << QStringLiteral("<div id=\"report\">") << QStringLiteral("<table class=\"TableStats\">")
-            << QStringLiteral("  <tr>")
-            << QStringLiteral("    <th class=\"list\">") + Utf8Html(caption) + QStringLiteral("</th>")
-            << QStringLiteral("    <th class=\"listr\">") + Utf8Html(MmkTr("Anz.")) + QStringLiteral("</th>")
-            << QStringLiteral("    <th class=\"listr\">%</th>") << QStringLiteral("  </tr>");
+    const QString indent = QStringLiteral("  ");
+    m_lines << QStringLiteral("<div id=\"report\">") << DetailTable().Open()
+            << DetailTable().HeaderRowLines({caption, MmkTr("Anz."), QStringLiteral("%")}, indent, indent);
     auto row = [&](const QString& entry, qint64 count) {
-        m_lines << QStringLiteral("  <tr>")
-                << QStringLiteral("    <td class=\"list\">") + Utf8Html(ShortenText(entry, 50)) + QStringLiteral("</td>")
-                << QStringLiteral("    <td class=\"listr\">") + Number(double(count)) + QStringLiteral("</td>")
-                << QStringLiteral("    <td class=\"listr\">") + Number(double(count) * 100 / total1)
-                       + QStringLiteral("%</td>")
-                << QStringLiteral("  </tr>");
+        m_lines << DetailTable().RowLines(
+            {ShortenText(entry, 50), Number(double(count)), Number(double(count) * 100 / total1) + QLatin1Char('%')}, indent,
+            indent);
     };
-    const int shown = std::min<int>(maxRows, int(list.size()));
-    for (int i = 0; i < shown; ++i)
-        row(list.at(i).first, list.at(i).second);
-    if (shown < list.size()) {
-        qint64 rest = 0;
-        for (int i = shown; i < list.size(); ++i)
-            rest += list.at(i).second;
-        row(MmkTr("Sonstige"), rest);
-    }
-    m_lines << QStringLiteral("</table>") << QStringLiteral("</div>");
+    for (const auto& entry : ShownEntries(list, maxRows))
+        row(entry.first, entry.second);
+    m_lines << THtmlTable::Close() << QStringLiteral("</div>");
 }
 
 void TStatistics::SaveToFile(const QString& fileName) const

@@ -5,16 +5,15 @@
 // types, the last twenty years and the last decades. TStatistics gathers the
 // figures and writes an HTML report into lines; TStatisticsXLS writes the same
 // figures into a workbook.
+#include "core/SpreadsheetWriter.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
+#include <memory>
 
 // Entry text and count, in the order the query or rule gives.
 using TStatList = QList<QPair<QString, qint64>>;
@@ -38,6 +37,9 @@ public:
 
     // A text longer than n: its first n - 3 characters and "..."; empty: "(leer)".
     static QString ShortenText(const QString& text, int n);
+    // The entries a table shows: the first maxRows, then "Sonstige" with
+    // the count of the rest when there is a rest.
+    static TStatList ShownEntries(const TStatList& list, int maxRows);
     // The "Letzte Jahre" and "Letzte Jahrzehnte" lists of a years list.
     static TStatList LastYears(const TStatList& years, int currentYear);
     static TStatList LastDecades(const TStatList& years, int currentYear);
@@ -95,12 +97,11 @@ protected:
 
 private:
     QString m_fileName;
-    lxw_workbook* m_book = nullptr;
-    lxw_worksheet* m_sheet = nullptr;
-    lxw_format* m_caption = nullptr;
-    lxw_format* m_head = nullptr;
-    lxw_format* m_count = nullptr;
-    lxw_format* m_percent = nullptr;
+    std::unique_ptr<TSpreadsheetWriter> m_book;
+    TSpreadsheetWriter::TFormat m_caption = TSpreadsheetWriter::NoFormat;
+    TSpreadsheetWriter::TFormat m_head = TSpreadsheetWriter::NoFormat;
+    TSpreadsheetWriter::TFormat m_count = TSpreadsheetWriter::NoFormat;
+    TSpreadsheetWriter::TFormat m_percent = TSpreadsheetWriter::NoFormat;
     int m_row = 0;
     int m_column = 0;
     int m_topRow = 0;

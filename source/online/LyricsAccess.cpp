@@ -1,10 +1,12 @@
 #include "online/LyricsAccess.h"
 
+#include "core/HtmlTable.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WebRequest.h"
 #include "online/AdBlock.h"
 
@@ -28,7 +30,10 @@ constexpr int kAttempts = 4;
 constexpr int kMaxBoxes = 5;
 constexpr int kMaxTags = 1000;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TLyricsAccess", text); }
+// The end of a shown page, after its body's last paragraph.
+QString PageEnd() { return THtmlPage::End().join(QString()); }
+
+const TTranslator Tr("TLyricsAccess");
 
 std::atomic<bool> g_busy{false};
 std::mutex g_retryLock;
@@ -383,8 +388,8 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
         m_songURL.clear();
         m_artist = artist;
         m_title = title;
-        showPage(pageHead() + QStringLiteral("<body><br><br><p align=\"center\" style=\"%1\">").arg(FontStyle(FontPointSize))
-                 + QStringLiteral("<strong>%1</strong></p></body></html>").arg(Tr("Liedtexte werden geladen...").toHtmlEscaped()));
+        showPage(pageHead() + QStringLiteral("<br><br><p align=\"center\" style=\"%1\">").arg(FontStyle(FontPointSize))
+                 + QStringLiteral("<strong>%1</strong></p>").arg(Tr("Liedtexte werden geladen...").toHtmlEscaped()) + PageEnd());
         m_shownHtml.clear();
         LyricsText.clear();
 
@@ -453,10 +458,10 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
         }
         const QString text = LyricsHtmlToText(lyricsHtml);
         const QString link = QStringLiteral("<a href=\"%1\" target=\"_blank\">").arg(m_songURL.toHtmlEscaped());
-        QString html = pageHead() + QStringLiteral("<body><p style=\"%1\">").arg(FontStyle(FontPointSize)) + link
+        QString html = pageHead() + QStringLiteral("<p style=\"%1\">").arg(FontStyle(FontPointSize)) + link
                        + (m_artist + QStringLiteral(": ") + m_title).toHtmlEscaped() + QStringLiteral("</a> -- Powered by ") + link
                        + QStringLiteral("LyricWiki</a></p><br /><p style=\"%1\">").arg(FontStyle(FontPointSize));
-        html += text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br />")) + QStringLiteral("</p></body></html>");
+        html += text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br />")) + QStringLiteral("</p>") + PageEnd();
         m_found = true;
         showPage(html);
         m_shownHtml = html;
@@ -480,7 +485,7 @@ bool TLyricsAccess::getLyrics(const QString& artist, const QString& title)
 
 QString TLyricsAccess::pageHead() const
 {
-    return QStringLiteral("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\"></head>");
+    return THtmlPage(QString()).Charset(THtmlPage::DoubleQuotesUnclosed).Begin().join(QString());
 }
 
 void TLyricsAccess::showPage(const QString& html)
@@ -497,10 +502,11 @@ void TLyricsAccess::showNotFound()
     m_cancelled = false;
     m_found = false;
     const QString home = QUrl(ServiceURL).toString();
-    const QString html = pageHead() + QStringLiteral("<body><br><br><p align=\"center\" style=\"%1\">").arg(FontStyle(FontPointSize))
+    const QString html = pageHead() + QStringLiteral("<br><br><p align=\"center\" style=\"%1\">").arg(FontStyle(FontPointSize))
                          + Tr("Leider wurden der gesuchte Interpret / Titel nicht gefunden.").toHtmlEscaped()
-                         + QStringLiteral("<br><br><a href=\"%1\" target=\"_blank\">%2</a></p></body></html>")
-                               .arg(home.toHtmlEscaped(), Tr("LyricWiki manuell durchsuchen").toHtmlEscaped());
+                         + QStringLiteral("<br><br><a href=\"%1\" target=\"_blank\">%2</a></p>")
+                               .arg(home.toHtmlEscaped(), Tr("LyricWiki manuell durchsuchen").toHtmlEscaped())
+                         + PageEnd();
     showPage(html);
     m_shownHtml = html;
     LyricsText.clear();
@@ -520,8 +526,8 @@ void TLyricsAccess::ShowLyrics(const QString& text)
     body.replace(QLatin1String("\r\n"), QLatin1String("<br />"));
     body.replace(QLatin1Char('\r'), QLatin1String("<br />"));
     body.replace(QLatin1Char('\n'), QLatin1String("<br />"));
-    const QString html = pageHead() + QStringLiteral("<body><p style=\"%1\">").arg(FontStyle(FontPointSize)) + body
-                         + QStringLiteral("</p></body></html>");
+    const QString html = pageHead() + QStringLiteral("<p style=\"%1\">").arg(FontStyle(FontPointSize)) + body
+                         + QStringLiteral("</p>") + PageEnd();
     showPage(html);
     m_shownHtml = html;
 }
