@@ -501,13 +501,13 @@ void TFingerprintResults::EditColumn(const QList<TFileItem*>& files, int column,
         const TMatchItem* sel = f->SelectedMatch();
         QString artist = sel ? sel->Artist : f->CurArtist, album = sel ? sel->Album : f->CurAlbum,
                 title = sel ? sel->Title : f->CurTitle, number = sel ? sel->TrackNumber : f->CurTrackNumber;
-        switch (column) {
-        case 2: title = text; break;
-        case 3: artist = text; break;
-        case 4: album = text; break;
-        case 5: number = text; break;
-        case 6: f->NewGenre = text; break;
-        case 7: {
+        switch (FPFileCol(column)) {
+        case TFPFileColumn::Title: title = text; break;
+        case TFPFileColumn::Artist: artist = text; break;
+        case TFPFileColumn::Album: album = text; break;
+        case TFPFileColumn::TrackNumber: number = text; break;
+        case TFPFileColumn::Genre: f->NewGenre = text; break;
+        case TFPFileColumn::Year: {
             bool ok = false;
             const int y = text.trimmed().toInt(&ok);
             if (ok)

@@ -8,6 +8,7 @@
 // The result window presents this object; mmkcli drives it the same way.
 // Main thread only (the main connection).
 #include "analysis/FingerprintData.h"
+#include "core/ColumnIds.h"
 
 #include <QHash>
 #include <QList>
@@ -18,6 +19,38 @@
 #include <memory>
 
 class TMerge;
+
+// The columns of the result window's file list. The new values (title to
+// year) are the ones applying would write and the only editable cells; the
+// original values (the "(Org.)" columns) are the file's current tags.
+enum class TFPFileColumn : int {
+    State = 0,
+    FileName = 1,
+    Title = 2,
+    Artist = 3,
+    Album = 4,
+    TrackNumber = 5,
+    Genre = 6,
+    Year = 7,
+    Duration = 8,
+    Folder = 9,
+    OrgTitle = 10,
+    OrgArtist = 11,
+    OrgAlbum = 12,
+    OrgTrackNumber = 13,
+    OrgGenre = 14,
+    OrgYear = 15,
+};
+
+// Between the column numbers as the list passes them and their names.
+constexpr TFPFileColumn FPFileCol(int column) { return ColumnOf<TFPFileColumn>(column); }
+
+constexpr int FPFileColumnCount = ColId(TFPFileColumn::OrgYear) + 1;
+// Title to year: the new values, which an edit of the cell changes.
+constexpr bool FPNewValueColumn(int column)
+{
+    return column >= ColId(TFPFileColumn::Title) && column <= ColId(TFPFileColumn::Year);
+}
 
 // What "Änderungen übernehmen..." takes over (the apply options dialog's boxes).
 struct TFPApplyOptions {
@@ -111,8 +144,9 @@ public:
                      const QString& title, const QString& album);
     // The candidate at index becomes the file's choice; false for a bad index.
     bool TakeCandidate(fpdata::TFileItem* file, int index);
-    // Column 2 title, 3 artist, 4 album, 5 number, 6 genre, 7 year of the
-    // file list: each file gets a hidden candidate with that value.
+    // A new-value column of the file list (title, artist, album, number,
+    // genre, year): each file gets a hidden candidate with that value.
+    // Other columns change nothing.
     void EditColumn(const QList<fpdata::TFileItem*>& files, int column, const QString& text);
     void RestoreOriginalValues(const QList<fpdata::TFileItem*>& files, bool artist, bool album, bool number, bool title);
     void AssignAlbumToRows(const QList<fpdata::TFileItem*>& files, bool asCompilation, int folderId, const QString& name);

@@ -145,6 +145,21 @@ bool TMP3Explorer::TreeEditing(const TExplorerNode* node) const
 
 // ---- a list edit ends ----------------------------------------------------------------------------
 
+// What one list edit carries from row to row and on to the refresh.
+struct TMP3Explorer::TListEditRun {
+    QString Value;
+    // The edited row's artist and album when the edit ended (the comment
+    // columns write these, whatever the other rows hold).
+    int EditedArtist = -1;
+    int EditedAlbum = -1;
+    // Albums whose album artist is already written.
+    QSet<int> HandledAlbums;
+    // A savepoint was renewed on the way: it is released at the end.
+    bool RenewTrans = false;
+    bool TreeChanged = false;
+    bool FullRefresh = false;
+};
+
 int TMP3Explorer::ListEdited(TExplorerNode* node, int column, TEditEndKey key, const QList<int>& displayOrder)
 {
     QList<int> order = displayOrder;
@@ -166,320 +181,42 @@ int TMP3Explorer::ListEdited(TExplorerNode* node, int column, TEditEndKey key, c
     FCancelled = false;
     FList->BeginUpdate();
     TExactNames exact;
-    bool renewTrans = false;
-    bool treeChanged = false;
-    bool fullRefresh = false;
+    TListEditRun run;
     int targetColumn = column;
     TExplorerNode* target = nullptr;
     TExplorerNode* focused = FList->Focused();
     try {
-        // Where the focus goes after the edit.
-        if (key == ekCtrlReturn || key == ekTab || key == ekShiftTab) {
-            target = focused;
-            int pos = int(order.indexOf(column));
-            if (pos < 0)
-                pos = 0;
-            if (key == ekShiftTab)
-                pos = qMax(0, pos - 1);
-            else
-                pos = qMin(int(order.size()) - 1, pos + 1);
-            targetColumn = order.at(pos);
-        } else if (!FBusy && focused) {
-            TExplorerNode* n = focused->NextSibling();
-            while (n && n->Selected)
-                n = n->NextSibling();
-            if (!n) {
-                n = focused->PrevSibling();
-                while (n && n->Selected)
-                    n = n->PrevSibling();
-            }
-            target = n ? n : focused;
-        }
-        if (key == ekDown || key == ekUp)
-            target = focused;
+        target = listEditTarget(focused, key, column, order, targetColumn);
         const QString targetFile = target && target->Track ? target->Track->FileName : QString();
 
         const bool apply = node && FList->IsValid(node) && node->Track && node->Edited && !IsColumnReadOnly(column) &&
                            node->Track->TrackID != -1 && !LibraryReadOnlyMode();
-        if (apply) {
-            const QString value = node->Text;
-            const int editedArtist = node->Track->ArtistID;
-            const int editedAlbum = node->Track->AlbumID;
-            BeginTrans();
-            fullRefresh = FList->SelectedCount() > 1;
-            QList<TExplorerNode*> rows = FList->SelectedNodes();
-            if (rows.isEmpty())
-                rows << node;
-            QSet<int> handledAlbums;
-            int count = 0;
-            for (TExplorerNode* row : rows) {
-                ++count;
-                progress(count, int(rows.size()));
-                if (FCancelled)
-                    break;
-                if (count % 1500 == 0 && int(rows.size()) - count > 500) {
-                    BeginTrans();
-                    renewTrans = true;
-                }
-                TMP3Item* t = row->Track.get();
-                if (!t)
-                    continue;
-                int result = -1;
-                try {
-                    switch (column) {
-                    case 0:
-                        result = merge().RenameTitle(t->TrackID, t->FolderID, value, -1, -1, QString(), QString(), -1);
-                        t->TrackName = value;
-                        break;
-                    case 1: {
-                        const QString name = autoCorrect(value, 2);
-                        TMerge::DeleteSecondaryRows(QStringLiteral("Artist"), QStringLiteral("ArtistNameCI"), QString(),
-                                                    -1, GetNameCI(name));
-                        const int artistId = GetArtistID(name, FNameMatchMode, true, false);
-                        QString stored;
-                        GetArtistName(artistId, stored);
-                        if (stored != name)
-                            merge().RenameArtist(artistId, t->FolderID, name, false);
-                        const int albumId = t->Sampler ? t->AlbumID
-                                                       : GetAlbumID(t->AlbumName, artistId, t->FolderID, t->AlbumArtist,
-                                                                    FNameMatchMode, false, true, false, 0, 0);
-                        t->ArtistID = artistId;
-                        t->ArtistName = name;
-                        result = merge().ReassignTitle(t->TrackID, albumId, t->FolderID, artistId, false, t->AlbumName,
-                                                       name, t->Sampler, true);
-                        t->AlbumID = albumId;
-                        treeChanged = true;
-                        break;
-                    }
-                    case 2: {
-                        const QString name = autoCorrect(value, 4);
-                        const QString condition = t->Sampler ? QStringLiteral(" and (sampler=1) ")
-                                                             : QStringLiteral(" and ArtistID = %1 and (sampler = 0) ")
-                                                                   .arg(t->ArtistID);
-                        TMerge::DeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), condition,
-                                                    t->FolderID, GetNameCI(name));
-                        const int albumId = GetAlbumID(name, t->ArtistID, t->FolderID, t->AlbumArtist, FNameMatchMode,
-                                                       t->Sampler, true, false, 0, 0);
-                        bool compilation = false;
-                        QString stored;
-                        GetAlbumNameAndSampler(albumId, compilation, stored);
-                        if (stored != name)
-                            merge().RenameAlbum(t->ArtistID, albumId, t->FolderID, name, t->Sampler, false, false, true);
-                        result = merge().ReassignTitle(t->TrackID, albumId, t->FolderID, t->ArtistID, false, name,
-                                                       t->ArtistName, t->Sampler, true);
-                        t->AlbumID = albumId;
-                        t->AlbumName = name;
-                        treeChanged = true;
-                        fullRefresh = true;
-                        break;
-                    }
-                    case 3:
-                        t->TrackNumber = toInt(value);
-                        result = merge().RenameTitle(t->TrackID, t->FolderID, t->TrackName, t->TrackNumber, -1,
-                                                     QString(), QString(), -1);
-                        break;
-                    case 11: {
-                        int genreId = TID3AccessAG3::GenreIDOf(value);
-                        if (genreId == 255 || genreId == 12 || value.isEmpty())
-                            genreId = -1;
-                        t->Genre = value;
-                        if (genreId != -1)
-                            t->SetGenreID(genreId);
-                        const QString genre = t->Genre.isEmpty() ? QString(QChar(0)) : t->Genre;
-                        result = merge().RenameTitle(t->TrackID, t->FolderID, t->TrackName, -1, genreId, genre,
-                                                     QString(), -1);
-                        break;
-                    }
-                    case 15: {
-                        t->Year = toInt(value);
-                        const QString year = value.isEmpty() ? QString(QChar(0)) : value;
-                        result = merge().RenameTitle(t->TrackID, t->FolderID, t->TrackName, -1, -1, QString(), year, -1);
-                        break;
-                    }
-                    case 18:
-                        t->ArtistMBID = value.toUtf8();
-                        updateRow("update artist set mbid = ? where artistid = ? and main = 1 and deleted = 0", value,
-                                  t->ArtistID);
-                        UpdateTreeNodeTexts(t->ArtistID, -1, value.toUtf8(), column);
-                        fullRefresh = true;
-                        break;
-                    case 19:
-                    case 20:
-                    case 41: {
-                        const QString v = column == 41 ? value.toUpper() : value;
-                        if (column == 19)
-                            t->AlbumMBID = v.toUtf8();
-                        else if (column == 20)
-                            t->ASIN = v;
-                        else
-                            t->AlbumDGID = v.toUtf8();
-                        TMerge::CopyAlbumToPreview(t->AlbumID);
-                        const char* sql = column == 19
-                                              ? "update album set mbid = ? where albumid = ? and main = 1 and deleted = 0"
-                                          : column == 20
-                                              ? "update album set asin = ? where albumid = ? and main = 1 and deleted = 0"
-                                              : "update album set dgid = ? where albumid = ? and main = 1 and deleted = 0";
-                        updateRow(sql, v, t->AlbumID);
-                        if (column == 19)
-                            UpdateTreeNodeTexts(-1, t->AlbumID, v.toUtf8(), column);
-                        fullRefresh = true;
-                        break;
-                    }
-                    case 40:
-                        t->ArtistDGID = value.toUtf8();
-                        updateRow("update artist set dgid = ? where artistid = ? and main = 1 and deleted = 0", value,
-                                  t->ArtistID);
-                        fullRefresh = true;
-                        break;
-                    case 21:
-                    case 22:
-                    case 23:
-                    case 24:
-                    case 27: {
-                        static const QHash<int, QString> fields{{21, QStringLiteral("orchestra")},
-                                                                {22, QStringLiteral("conductor")},
-                                                                {23, QStringLiteral("composer")},
-                                                                {24, QStringLiteral("comment")},
-                                                                {27, QStringLiteral("remixartist")}};
-                        QVariant stored;
-                        merge().SetTitleProperty(t->TrackID, fields.value(column), value, stored);
-                        SetColumnValue(t, column, stored.isValid() ? stored : QVariant(value));
-                        break;
-                    }
-                    case 25:
-                    case 26: {
-                        bool ok = false;
-                        const double gain = QLocale().toDouble(trimmed(value), &ok);
-                        const double gainC = ok ? gain : QLocale::c().toDouble(trimmed(value), &ok);
-                        if (!ok)
-                            break;
-                        (column == 25 ? t->TrackGain : t->AlbumGain) = float(gainC);
-                        QVariant stored;
-                        merge().SetTitleProperty(t->TrackID, column == 25 ? QStringLiteral("trackgain")
-                                                                          : QStringLiteral("albumgain"),
-                                                 gainC, stored);
-                        fullRefresh = true;
-                        break;
-                    }
-                    case 28:
-                    case 44: {
-                        QVariant stored;
-                        (column == 28 ? t->Lyrics : t->VideoURL) = value;
-                        merge().SetTitleProperty(t->TrackID, column == 28 ? QStringLiteral("lyrics")
-                                                                          : QStringLiteral("videourl"),
-                                                 value, stored);
-                        break;
-                    }
-                    case 36:
-                        if (!handledAlbums.contains(t->AlbumID)) {
-                            TMerge::UpdateAlbumArtist(t->AlbumID, value);
-                            UpdateTreeNodeTexts(-1, t->AlbumID, value.toUtf8(), column);
-                        }
-                        t->AlbumArtist = value;
-                        fullRefresh = true;
-                        break;
-                    case 39:
-                    case 45: {
-                        QVariant stored;
-                        const int number = toInt(value);
-                        (column == 39 ? t->BPM : t->OrigYear) = number;
-                        merge().SetTitleProperty(t->TrackID, column == 39 ? QStringLiteral("bpm")
-                                                                          : QStringLiteral("ID3OrigYear"),
-                                                 QString::number(number), stored);
-                        break;
-                    }
-                    case 42:
-                    case 43: {
-                        const QString v = autoCorrect(value, 128);
-                        if (column == 42) {
-                            t->ArtistComment = v;
-                            updateRow("update artist set artistcomment = ? where artistid = ? and main = 1 and deleted = 0",
-                                      v, editedArtist);
-                            UpdateTreeNodeTexts(editedArtist, -1, v.toUtf8(), column);
-                        } else {
-                            t->AlbumComment = v;
-                            updateRow("update album set albumcomment = ? where albumid = ? and main = 1 and deleted = 0",
-                                      v, editedAlbum);
-                            UpdateTreeNodeTexts(-1, editedAlbum, v.toUtf8(), column);
-                        }
-                        fullRefresh = true;
-                        break;
-                    }
-                    default: break;
-                    }
-                } catch (const std::exception& e) {
-                    // One row's failure leaves the others to be edited.
-                    LogException(kSender, QStringLiteral("ListEdited: title %1").arg(t->TrackID), &e);
-                    continue;
-                }
-                if (result != -1 && result != t->TrackID) {
-                    if (!fullRefresh) {
-                        if (FindListNodeByTrackID(result))
-                            fullRefresh = true;
-                        else
-                            t->TrackID = result;
-                    }
-                }
-                if (column != ColFileName)
-                    t->Preview = true;
-                handledAlbums.insert(t->AlbumID);
-            }
-            node->Edited = false;
-        }
+        if (apply)
+            applyListEdit(node, column, run);
         progress(-1, -1);
 
-        // Refocus.
-        if (target && FList->IsValid(target)) {
-            FList->SetFocused(target);
-            FList->SetFocusedColumn(targetColumn);
-            FList->ClearSelection();
-            FList->SetSelected(target, true);
-        } else if (!targetFile.isEmpty()) {
-            target = nullptr;
-            for (TExplorerNode* n : FList->Root()->Children)
-                if (n->Track && n->Track->FileName.compare(targetFile, Qt::CaseInsensitive) == 0) {
-                    target = n;
-                    break;
-                }
-            if (target) {
-                FList->SetFocused(target);
-                FList->SetFocusedColumn(targetColumn);
-                FList->ClearSelection();
-                FList->SetSelected(target, true);
-                FList->ScrollIntoView(target, false);
-            }
-        } else {
-            FList->ClearSelection();
-        }
-
-        if (apply) {
-            if (treeChanged || FExploreMode != 4)
-                postMessage(WM_REFRESHTREE, 1, 0);
-            else if (fullRefresh && ExplorerSettings().AutoFillTree) {
-                TExplorerNode* n = FListNode;
-                CheckNodeValid(FTree, n);
-                postMessage(WM_REFRESHLIST, qintptr((n ? n : FTree->Focused()) ? (n ? n : FTree->Focused())->Id : 0), 0);
-            }
-        }
+        target = refocusListAfterEdit(target, targetColumn, targetFile);
+        if (apply)
+            postListEditRefresh(run);
     } catch (...) {
         if (cancelQuestion)
             OnRegisterCancel(false, nullptr);
         FList->EndUpdate();
-        if (renewTrans)
+        if (run.RenewTrans)
             RunLogged([this] { EndTrans(true); });
         throw;
     }
     if (cancelQuestion)
         OnRegisterCancel(false, nullptr);
     FList->EndUpdate();
-    if (renewTrans)
+    if (run.RenewTrans)
         EndTrans(true);
 
     // Editing goes on in the target cell.
     const bool continueKey = key == ekF2 || key == ekTab || key == ekShiftTab || key == ekReturn ||
                              key == ekCtrlReturn || key == ekDown || key == ekUp;
     int next = -1;
-    if (continueKey && (!treeChanged || FDisplayMode == 1) && !FBusy && target) {
+    if (continueKey && (!run.TreeChanged || FDisplayMode == 1) && !FBusy && target) {
         RemovePendingMessages(WM_STARTEDITING_LIST);
         FList->SetFocusedColumn(targetColumn);
         postMessage(WM_STARTEDITING_LIST, 0, targetColumn);
@@ -488,6 +225,341 @@ int TMP3Explorer::ListEdited(TExplorerNode* node, int column, TEditEndKey key, c
     if (OnFocusList)
         OnFocusList(this);
     return next;
+}
+
+// Where the focus goes after the edit: the next or previous column of the
+// display order on the same row (Ctrl+Return, Tab, Shift+Tab), else the next
+// unselected row (the previous one at the end), the same row for the arrow keys.
+TExplorerNode* TMP3Explorer::listEditTarget(TExplorerNode* focused, TEditEndKey key, int column,
+                                            const QList<int>& order, int& targetColumn) const
+{
+    TExplorerNode* target = nullptr;
+    if (key == ekCtrlReturn || key == ekTab || key == ekShiftTab) {
+        target = focused;
+        int pos = int(order.indexOf(column));
+        if (pos < 0)
+            pos = 0;
+        if (key == ekShiftTab)
+            pos = qMax(0, pos - 1);
+        else
+            pos = qMin(int(order.size()) - 1, pos + 1);
+        targetColumn = order.at(pos);
+    } else if (!FBusy && focused) {
+        TExplorerNode* n = focused->NextSibling();
+        while (n && n->Selected)
+            n = n->NextSibling();
+        if (!n) {
+            n = focused->PrevSibling();
+            while (n && n->Selected)
+                n = n->PrevSibling();
+        }
+        target = n ? n : focused;
+    }
+    if (key == ekDown || key == ekUp)
+        target = focused;
+    return target;
+}
+
+// Writes the edited text to every selected row (the edited node when none
+// is selected), one row's failure leaving the others to be edited.
+void TMP3Explorer::applyListEdit(TExplorerNode* node, int column, TListEditRun& run)
+{
+    run.Value = node->Text;
+    run.EditedArtist = node->Track->ArtistID;
+    run.EditedAlbum = node->Track->AlbumID;
+    BeginTrans();
+    run.FullRefresh = FList->SelectedCount() > 1;
+    QList<TExplorerNode*> rows = FList->SelectedNodes();
+    if (rows.isEmpty())
+        rows << node;
+    int count = 0;
+    for (TExplorerNode* row : rows) {
+        ++count;
+        progress(count, int(rows.size()));
+        if (FCancelled)
+            break;
+        if (count % 1500 == 0 && int(rows.size()) - count > 500) {
+            BeginTrans();
+            run.RenewTrans = true;
+        }
+        TMP3Item* t = row->Track.get();
+        if (!t)
+            continue;
+        int result = -1;
+        try {
+            result = applyListEditToRow(t, column, run);
+        } catch (const std::exception& e) {
+            // One row's failure leaves the others to be edited.
+            LogException(kSender, QStringLiteral("ListEdited: title %1").arg(t->TrackID), &e);
+            continue;
+        }
+        if (result != -1 && result != t->TrackID) {
+            if (!run.FullRefresh) {
+                if (FindListNodeByTrackID(result))
+                    run.FullRefresh = true;
+                else
+                    t->TrackID = result;
+            }
+        }
+        if (column != ColFileName)
+            t->Preview = true;
+        run.HandledAlbums.insert(t->AlbumID);
+    }
+    node->Edited = false;
+}
+
+// One row's part of the edit. Returns the title id the merge engine answers
+// (-1: none), which differs from the row's when the title merged with another.
+int TMP3Explorer::applyListEditToRow(TMP3Item* t, int column, TListEditRun& run)
+{
+    const QString& value = run.Value;
+    int result = -1;
+    switch (Col(column)) {
+    case TListColumn::Title:
+        result = merge().RenameTitle(t->TrackID, t->FolderID, value, -1, -1, QString(), QString(), -1);
+        t->TrackName = value;
+        break;
+    case TListColumn::Artist:
+        result = editRowArtist(t, value);
+        run.TreeChanged = true;
+        break;
+    case TListColumn::Album:
+        result = editRowAlbum(t, value);
+        run.TreeChanged = true;
+        run.FullRefresh = true;
+        break;
+    case TListColumn::TrackNumber:
+        t->TrackNumber = toInt(value);
+        result = merge().RenameTitle(t->TrackID, t->FolderID, t->TrackName, t->TrackNumber, -1, QString(), QString(),
+                                     -1);
+        break;
+    case TListColumn::Genre: {
+        int genreId = TID3AccessAG3::GenreIDOf(value);
+        if (genreId == 255 || genreId == 12 || value.isEmpty())
+            genreId = -1;
+        t->Genre = value;
+        if (genreId != -1)
+            t->SetGenreID(genreId);
+        const QString genre = t->Genre.isEmpty() ? QString(QChar(0)) : t->Genre;
+        result = merge().RenameTitle(t->TrackID, t->FolderID, t->TrackName, -1, genreId, genre, QString(), -1);
+        break;
+    }
+    case TListColumn::Year: {
+        t->Year = toInt(value);
+        const QString year = value.isEmpty() ? QString(QChar(0)) : value;
+        result = merge().RenameTitle(t->TrackID, t->FolderID, t->TrackName, -1, -1, QString(), year, -1);
+        break;
+    }
+    case TListColumn::ArtistMBID:
+        t->ArtistMBID = value.toUtf8();
+        updateRow("update artist set mbid = ? where artistid = ? and main = 1 and deleted = 0", value, t->ArtistID);
+        UpdateTreeNodeTexts(t->ArtistID, -1, value.toUtf8(), column);
+        run.FullRefresh = true;
+        break;
+    case TListColumn::AlbumMBID:
+    case TListColumn::ASIN:
+    case TListColumn::AlbumDiscogsID:
+        editRowAlbumKey(t, column, value);
+        run.FullRefresh = true;
+        break;
+    case TListColumn::ArtistDiscogsID:
+        t->ArtistDGID = value.toUtf8();
+        updateRow("update artist set dgid = ? where artistid = ? and main = 1 and deleted = 0", value, t->ArtistID);
+        run.FullRefresh = true;
+        break;
+    case TListColumn::Orchestra:
+    case TListColumn::Conductor:
+    case TListColumn::Composer:
+    case TListColumn::Comment:
+    case TListColumn::RemixArtist: {
+        QVariant stored;
+        merge().SetTitleProperty(t->TrackID, GetColumnFieldName(column), value, stored);
+        SetColumnValue(t, column, stored.isValid() ? stored : QVariant(value));
+        break;
+    }
+    case TListColumn::TrackGain:
+    case TListColumn::AlbumGain:
+        if (editRowGain(t, column, value))
+            run.FullRefresh = true;
+        break;
+    case TListColumn::Lyrics:
+    case TListColumn::Video: {
+        QVariant stored;
+        (Col(column) == TListColumn::Lyrics ? t->Lyrics : t->VideoURL) = value;
+        merge().SetTitleProperty(t->TrackID, GetColumnFieldName(column), value, stored);
+        break;
+    }
+    case TListColumn::AlbumArtist:
+        if (!run.HandledAlbums.contains(t->AlbumID)) {
+            TMerge::UpdateAlbumArtist(t->AlbumID, value);
+            UpdateTreeNodeTexts(-1, t->AlbumID, value.toUtf8(), column);
+        }
+        t->AlbumArtist = value;
+        run.FullRefresh = true;
+        break;
+    case TListColumn::BPM:
+    case TListColumn::OriginalYear: {
+        QVariant stored;
+        const int number = toInt(value);
+        (Col(column) == TListColumn::BPM ? t->BPM : t->OrigYear) = number;
+        merge().SetTitleProperty(t->TrackID, GetColumnFieldName(column), QString::number(number), stored);
+        break;
+    }
+    case TListColumn::ArtistComment:
+    case TListColumn::AlbumComment:
+        editRowComment(t, column, run);
+        run.FullRefresh = true;
+        break;
+    default: break;
+    }
+    return result;
+}
+
+// The artist column: the row moves to the artist of that name (made when
+// there is none), into the album of its name under that artist unless the
+// album is a compilation.
+int TMP3Explorer::editRowArtist(TMP3Item* t, const QString& value)
+{
+    const QString name = autoCorrect(value, 2);
+    TMerge::DeleteSecondaryRows(QStringLiteral("Artist"), QStringLiteral("ArtistNameCI"), QString(), -1,
+                                GetNameCI(name));
+    const int artistId = GetArtistID(name, FNameMatchMode, true, false);
+    QString stored;
+    GetArtistName(artistId, stored);
+    if (stored != name)
+        merge().RenameArtist(artistId, t->FolderID, name, false);
+    const int albumId = t->Sampler ? t->AlbumID
+                                   : GetAlbumID(t->AlbumName, artistId, t->FolderID, t->AlbumArtist, FNameMatchMode,
+                                                false, true, false, 0, 0);
+    t->ArtistID = artistId;
+    t->ArtistName = name;
+    const int result =
+        merge().ReassignTitle(t->TrackID, albumId, t->FolderID, artistId, false, t->AlbumName, name, t->Sampler, true);
+    t->AlbumID = albumId;
+    return result;
+}
+
+// The album column: the row moves to the album of that name of its artist
+// (of the compilations when it is one), made when there is none.
+int TMP3Explorer::editRowAlbum(TMP3Item* t, const QString& value)
+{
+    const QString name = autoCorrect(value, 4);
+    const QString condition = t->Sampler ? QStringLiteral(" and (sampler=1) ")
+                                         : QStringLiteral(" and ArtistID = %1 and (sampler = 0) ").arg(t->ArtistID);
+    TMerge::DeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), condition, t->FolderID,
+                                GetNameCI(name));
+    const int albumId =
+        GetAlbumID(name, t->ArtistID, t->FolderID, t->AlbumArtist, FNameMatchMode, t->Sampler, true, false, 0, 0);
+    bool compilation = false;
+    QString stored;
+    GetAlbumNameAndSampler(albumId, compilation, stored);
+    if (stored != name)
+        merge().RenameAlbum(t->ArtistID, albumId, t->FolderID, name, t->Sampler, false, false, true);
+    const int result = merge().ReassignTitle(t->TrackID, albumId, t->FolderID, t->ArtistID, false, name,
+                                             t->ArtistName, t->Sampler, true);
+    t->AlbumID = albumId;
+    t->AlbumName = name;
+    return result;
+}
+
+// The album's MusicBrainz id, ASIN or Discogs id (upper-cased), written to
+// the album row after its preview copy.
+void TMP3Explorer::editRowAlbumKey(TMP3Item* t, int column, const QString& value)
+{
+    const TListColumn c = Col(column);
+    const QString v = c == TListColumn::AlbumDiscogsID ? value.toUpper() : value;
+    if (c == TListColumn::AlbumMBID)
+        t->AlbumMBID = v.toUtf8();
+    else if (c == TListColumn::ASIN)
+        t->ASIN = v;
+    else
+        t->AlbumDGID = v.toUtf8();
+    TMerge::CopyAlbumToPreview(t->AlbumID);
+    const char* sql = c == TListColumn::AlbumMBID
+                          ? "update album set mbid = ? where albumid = ? and main = 1 and deleted = 0"
+                      : c == TListColumn::ASIN
+                          ? "update album set asin = ? where albumid = ? and main = 1 and deleted = 0"
+                          : "update album set dgid = ? where albumid = ? and main = 1 and deleted = 0";
+    updateRow(sql, v, t->AlbumID);
+    if (c == TListColumn::AlbumMBID)
+        UpdateTreeNodeTexts(-1, t->AlbumID, v.toUtf8(), column);
+}
+
+// A track or album gain in the locale's notation or with a point; false
+// (nothing written) when the text is no number.
+bool TMP3Explorer::editRowGain(TMP3Item* t, int column, const QString& value)
+{
+    bool ok = false;
+    const double gain = QLocale().toDouble(trimmed(value), &ok);
+    const double gainC = ok ? gain : QLocale::c().toDouble(trimmed(value), &ok);
+    if (!ok)
+        return false;
+    (Col(column) == TListColumn::TrackGain ? t->TrackGain : t->AlbumGain) = float(gainC);
+    QVariant stored;
+    merge().SetTitleProperty(t->TrackID, GetColumnFieldName(column), gainC, stored);
+    return true;
+}
+
+// The artist's or the album's comment, written to the edited row's artist
+// or album.
+void TMP3Explorer::editRowComment(TMP3Item* t, int column, const TListEditRun& run)
+{
+    const QString v = autoCorrect(run.Value, 128);
+    if (Col(column) == TListColumn::ArtistComment) {
+        t->ArtistComment = v;
+        updateRow("update artist set artistcomment = ? where artistid = ? and main = 1 and deleted = 0", v,
+                  run.EditedArtist);
+        UpdateTreeNodeTexts(run.EditedArtist, -1, v.toUtf8(), column);
+    } else {
+        t->AlbumComment = v;
+        updateRow("update album set albumcomment = ? where albumid = ? and main = 1 and deleted = 0", v,
+                  run.EditedAlbum);
+        UpdateTreeNodeTexts(-1, run.EditedAlbum, v.toUtf8(), column);
+    }
+}
+
+// Focuses and selects the target row in the target column; when the row
+// went with the refresh, the row of the same file. Returns the row focused
+// (null when none).
+TExplorerNode* TMP3Explorer::refocusListAfterEdit(TExplorerNode* target, int targetColumn, const QString& targetFile)
+{
+    if (target && FList->IsValid(target)) {
+        FList->SetFocused(target);
+        FList->SetFocusedColumn(targetColumn);
+        FList->ClearSelection();
+        FList->SetSelected(target, true);
+    } else if (!targetFile.isEmpty()) {
+        target = nullptr;
+        for (TExplorerNode* n : FList->Root()->Children)
+            if (n->Track && n->Track->FileName.compare(targetFile, Qt::CaseInsensitive) == 0) {
+                target = n;
+                break;
+            }
+        if (target) {
+            FList->SetFocused(target);
+            FList->SetFocusedColumn(targetColumn);
+            FList->ClearSelection();
+            FList->SetSelected(target, true);
+            FList->ScrollIntoView(target, false);
+        }
+    } else {
+        FList->ClearSelection();
+    }
+    return target;
+}
+
+// After an applied edit: the tree is rebuilt when it changed or the explorer
+// shows anything but the coming version of the library, else the list is
+// reloaded when the edit reached beyond the edited cells.
+void TMP3Explorer::postListEditRefresh(const TListEditRun& run)
+{
+    if (run.TreeChanged || FExploreMode != 4)
+        postMessage(WM_REFRESHTREE, 1, 0);
+    else if (run.FullRefresh && ExplorerSettings().AutoFillTree) {
+        TExplorerNode* n = FListNode;
+        CheckNodeValid(FTree, n);
+        postMessage(WM_REFRESHLIST, qintptr((n ? n : FTree->Focused()) ? (n ? n : FTree->Focused())->Id : 0), 0);
+    }
 }
 
 // ---- a tree edit ends ------------------------------------------------------------------------------
@@ -652,34 +724,35 @@ void TMP3Explorer::SetRatingOfSelected(int rating)
 
 int TMP3Explorer::ListCompareNodes(const TExplorerNode* a, const TExplorerNode* b, int column) const
 {
-    if (column == ColRating || column == 12) {
+    const TListColumn c = Col(column);
+    if (c == TListColumn::Rating || c == TListColumn::FileSize) {
         if (!a->Track)
             return b->Track ? 1 : 0;
         if (!b->Track)
             return -1;
-        const qint64 x = column == ColRating ? a->Track->Rating : a->Track->FileSize;
-        const qint64 y = column == ColRating ? b->Track->Rating : b->Track->FileSize;
+        const qint64 x = c == TListColumn::Rating ? a->Track->Rating : a->Track->FileSize;
+        const qint64 y = c == TListColumn::Rating ? b->Track->Rating : b->Track->FileSize;
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    if ((column == 25 || column == 26) && a->Track && b->Track) {
-        const float x = column == 25 ? a->Track->TrackGain : a->Track->AlbumGain;
-        const float y = column == 25 ? b->Track->TrackGain : b->Track->AlbumGain;
+    if ((c == TListColumn::TrackGain || c == TListColumn::AlbumGain) && a->Track && b->Track) {
+        const float x = c == TListColumn::TrackGain ? a->Track->TrackGain : a->Track->AlbumGain;
+        const float y = c == TListColumn::TrackGain ? b->Track->TrackGain : b->Track->AlbumGain;
         return x < y ? -1 : (x > y ? 1 : 0);
     }
     const QString s = FList->CellText(a, column);
     const QString u = FList->CellText(b, column);
-    switch (column) {
-    case ColAlbum: return AlbumNameCollationKey(s).compare(AlbumNameCollationKey(u), Qt::CaseInsensitive);
-    case 3:
-    case 6:
-    case 8:
-    case 34:
-    case 35:
-    case 39: {
+    switch (c) {
+    case TListColumn::Album: return AlbumNameCollationKey(s).compare(AlbumNameCollationKey(u), Qt::CaseInsensitive);
+    case TListColumn::TrackNumber:
+    case TListColumn::Bitrate:
+    case TListColumn::SampleRate:
+    case TListColumn::MaxFrequency:
+    case TListColumn::EstimatedBitrate:
+    case TListColumn::BPM: {
         const int x = toInt(s), y = toInt(u);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    case 4: {
+    case TListColumn::Duration: {
         // Durations are shown as m:ss or h:mm:ss.
         const auto secs = [](const QString& text) {
             qint64 total = 0;
@@ -690,10 +763,10 @@ int TMP3Explorer::ListCompareNodes(const TExplorerNode* a, const TExplorerNode* 
         const qint64 x = secs(s), y = secs(u);
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    case 13:
-    case 31:
-    case 32:
-    case 33: {
+    case TListColumn::Imported:
+    case TListColumn::LastPlayed:
+    case TListColumn::Changed:
+    case TListColumn::Replaced: {
         const double x = toDateTime(s), y = toDateTime(u);
         return x < y ? -1 : (x > y ? 1 : 0);
     }

@@ -504,12 +504,12 @@ void TMP3Explorer::UpdateTreeNodeTexts(int artistID, int albumID, const QByteArr
             continue;
         if (!((artistID != -1 && d->ArtistID == artistID) || (albumID != -1 && d->AlbumID == albumID)))
             continue;
-        switch (columnID) {
-        case ColArtistMBID: d->ArtistMBID = text; break;
-        case ColAlbumMBID: d->AlbumMBID = text; break;
-        case ColAlbumArtist: d->AlbumArtist = QString::fromUtf8(text); break;
-        case ColArtistComment: d->ArtistComment = QString::fromUtf8(text); break;
-        case ColAlbumComment: d->AlbumComment = QString::fromUtf8(text); break;
+        switch (Col(columnID)) {
+        case TListColumn::ArtistMBID: d->ArtistMBID = text; break;
+        case TListColumn::AlbumMBID: d->AlbumMBID = text; break;
+        case TListColumn::AlbumArtist: d->AlbumArtist = QString::fromUtf8(text); break;
+        case TListColumn::ArtistComment: d->ArtistComment = QString::fromUtf8(text); break;
+        case TListColumn::AlbumComment: d->AlbumComment = QString::fromUtf8(text); break;
         default: break;
         }
     }

@@ -20,7 +20,8 @@ struct TColumnDef {
     bool Editable;
 };
 
-// Captions are the German source texts; the catalog translates them.
+// In id order (TListColumn). Captions are the German source texts; the
+// catalog translates them.
 const TColumnDef kColumns[ListColumnCount] = {
     {QT_TRANSLATE_NOOP("Melomark", "Titel"), "trackname", "trackname", false, true},
     {QT_TRANSLATE_NOOP("Melomark", "Interpret"), "artistname", "ArtistNameCI", false, true},
@@ -165,56 +166,56 @@ QString GetColumnDisplayText(const TMP3Item* item, int id)
 {
     if (!item)
         return QString();
-    switch (id) {
-    case 0: return item->TrackName;
-    case 1: return item->ArtistName;
-    case 2: return item->AlbumName;
-    case 3: return Num(item->TrackNumber);
-    case 4: return FormatDaysAndTime(item->Duration);
-    case 6: return Num(item->Bitrate);
-    case 7: return item->IsVBR ? QStringLiteral("vbr") : QString();
-    case 8: return Grouped(item->SampleRate);
-    case 9: return ChannelModeToText(item->ChannelMode);
-    case 10: return item->FileName;
-    case 11: return item->Genre;
-    case 12: return FormatFileSize(true, item->FileSize);
-    case 13: return FormatListDateTime(item->Imported);
-    case 14: return item->MD5Sum;
-    case 15: return item->Year > 0 ? Num(item->Year) : QString();
-    case 16: return QString::fromLatin1(item->FileType);
-    case 17: return QString::fromLatin1(item->PUID);
-    case 18: return QString::fromLatin1(item->ArtistMBID);
-    case 19: return QString::fromLatin1(item->AlbumMBID);
-    case 20: return item->ASIN;
-    case 21: return item->Orchestra;
-    case 22: return item->Conductor;
-    case 23: return item->Composer;
-    case 24: return item->Comment;
-    case 25: return GainText(item, item->TrackGain);
-    case 26: return GainText(item, item->AlbumGain);
-    case 27: return item->RemixArtist;
-    case 28: return item->Lyrics;
-    case 29: return item->Deleted ? QString() : MoreArtistsText(item);
-    case 30: return item->PlayCount > 0 ? Grouped(item->PlayCount) : QString();
-    case 31: return item->LastPlayed > 1.0 ? FormatListDateTime(item->LastPlayed) : QString();
-    case 32: return FormatListDateTime(item->Changed);
-    case 33: return FormatListDateTime(item->Replaced);
-    case 34:
+    switch (Col(id)) {
+    case TListColumn::Title: return item->TrackName;
+    case TListColumn::Artist: return item->ArtistName;
+    case TListColumn::Album: return item->AlbumName;
+    case TListColumn::TrackNumber: return Num(item->TrackNumber);
+    case TListColumn::Duration: return FormatDaysAndTime(item->Duration);
+    case TListColumn::Bitrate: return Num(item->Bitrate);
+    case TListColumn::VBR: return item->IsVBR ? QStringLiteral("vbr") : QString();
+    case TListColumn::SampleRate: return Grouped(item->SampleRate);
+    case TListColumn::ChannelMode: return ChannelModeToText(item->ChannelMode);
+    case TListColumn::FileName: return item->FileName;
+    case TListColumn::Genre: return item->Genre;
+    case TListColumn::FileSize: return FormatFileSize(true, item->FileSize);
+    case TListColumn::Imported: return FormatListDateTime(item->Imported);
+    case TListColumn::MD5Sum: return item->MD5Sum;
+    case TListColumn::Year: return item->Year > 0 ? Num(item->Year) : QString();
+    case TListColumn::FileType: return QString::fromLatin1(item->FileType);
+    case TListColumn::Fingerprint: return QString::fromLatin1(item->PUID);
+    case TListColumn::ArtistMBID: return QString::fromLatin1(item->ArtistMBID);
+    case TListColumn::AlbumMBID: return QString::fromLatin1(item->AlbumMBID);
+    case TListColumn::ASIN: return item->ASIN;
+    case TListColumn::Orchestra: return item->Orchestra;
+    case TListColumn::Conductor: return item->Conductor;
+    case TListColumn::Composer: return item->Composer;
+    case TListColumn::Comment: return item->Comment;
+    case TListColumn::TrackGain: return GainText(item, item->TrackGain);
+    case TListColumn::AlbumGain: return GainText(item, item->AlbumGain);
+    case TListColumn::RemixArtist: return item->RemixArtist;
+    case TListColumn::Lyrics: return item->Lyrics;
+    case TListColumn::MoreArtists: return item->Deleted ? QString() : MoreArtistsText(item);
+    case TListColumn::PlayCount: return item->PlayCount > 0 ? Grouped(item->PlayCount) : QString();
+    case TListColumn::LastPlayed: return item->LastPlayed > 1.0 ? FormatListDateTime(item->LastPlayed) : QString();
+    case TListColumn::Changed: return FormatListDateTime(item->Changed);
+    case TListColumn::Replaced: return FormatListDateTime(item->Replaced);
+    case TListColumn::MaxFrequency:
         if (item->Frequency == -1)
             return QStringLiteral("defekt");
         return item->Frequency < -1 ? QString() : Num(item->Frequency);
-    case 35: return item->EstimatedBitrate > 0 ? Num(item->EstimatedBitrate) : QString();
-    case 36: return item->AlbumArtist;
-    case 37: return Num(item->PicCount);
-    case 38: return item->Sampler ? QStringLiteral("1") : QStringLiteral("0");
-    case 39: return item->BPM > 0 ? Num(item->BPM) : QString();
-    case 40: return QString::fromLatin1(item->ArtistDGID);
-    case 41: return QString::fromLatin1(item->AlbumDGID);
-    case 42: return item->ArtistComment;
-    case 43: return item->AlbumComment;
-    case 44: return item->VideoURL;
-    case 45: return item->OrigYear > 0 ? Num(item->OrigYear) : QString();
-    case 46: return item->FolderName;
+    case TListColumn::EstimatedBitrate: return item->EstimatedBitrate > 0 ? Num(item->EstimatedBitrate) : QString();
+    case TListColumn::AlbumArtist: return item->AlbumArtist;
+    case TListColumn::PictureCount: return Num(item->PicCount);
+    case TListColumn::Compilation: return item->Sampler ? QStringLiteral("1") : QStringLiteral("0");
+    case TListColumn::BPM: return item->BPM > 0 ? Num(item->BPM) : QString();
+    case TListColumn::ArtistDiscogsID: return QString::fromLatin1(item->ArtistDGID);
+    case TListColumn::AlbumDiscogsID: return QString::fromLatin1(item->AlbumDGID);
+    case TListColumn::ArtistComment: return item->ArtistComment;
+    case TListColumn::AlbumComment: return item->AlbumComment;
+    case TListColumn::Video: return item->VideoURL;
+    case TListColumn::OriginalYear: return item->OrigYear > 0 ? Num(item->OrigYear) : QString();
+    case TListColumn::Folder: return item->FolderName;
     default: return QString();
     }
 }
@@ -223,50 +224,50 @@ QVariant GetColumnValue(const TMP3Item* item, int id)
 {
     if (!item)
         return QString();
-    switch (id) {
-    case 0: return item->TrackName;
-    case 1: return item->ArtistName;
-    case 2: return item->AlbumName;
-    case 3: return item->TrackNumber;
-    case 4: return item->Duration;
-    case 6: return item->Bitrate;
-    case 7: return item->IsVBR;
-    case 8: return item->SampleRate;
-    case 9: return item->ChannelMode;
-    case 10: return item->FileName;
-    case 11: return item->Genre;
-    case 12: return item->FileSize;
-    case 13: return item->Imported;
-    case 14: return item->MD5Sum;
-    case 15: return item->Year;
-    case 16: return item->FileType;
-    case 17: return item->PUID;
-    case 18: return item->ArtistMBID;
-    case 19: return item->AlbumMBID;
-    case 20: return item->ASIN;
-    case 21: return item->Orchestra;
-    case 22: return item->Conductor;
-    case 23: return item->Composer;
-    case 24: return item->Comment;
-    case 25: return double(item->TrackGain);
-    case 26: return double(item->AlbumGain);
-    case 27: return item->RemixArtist;
-    case 28: return item->Lyrics;
-    case 32: return item->Changed;
-    case 33: return item->Replaced;
-    case 34: return item->Frequency;
-    case 35: return item->EstimatedBitrate;
-    case 36: return item->AlbumArtist;
-    case 37: return item->PicCount;
-    case 38: return item->Sampler;
-    case 39: return item->BPM;
-    case 40: return item->ArtistDGID;
-    case 41: return item->AlbumDGID;
-    case 42: return item->ArtistComment;
-    case 43: return item->AlbumComment;
-    case 44: return item->VideoURL;
-    case 45: return item->OrigYear;
-    case 46: return item->FolderName;
+    switch (Col(id)) {
+    case TListColumn::Title: return item->TrackName;
+    case TListColumn::Artist: return item->ArtistName;
+    case TListColumn::Album: return item->AlbumName;
+    case TListColumn::TrackNumber: return item->TrackNumber;
+    case TListColumn::Duration: return item->Duration;
+    case TListColumn::Bitrate: return item->Bitrate;
+    case TListColumn::VBR: return item->IsVBR;
+    case TListColumn::SampleRate: return item->SampleRate;
+    case TListColumn::ChannelMode: return item->ChannelMode;
+    case TListColumn::FileName: return item->FileName;
+    case TListColumn::Genre: return item->Genre;
+    case TListColumn::FileSize: return item->FileSize;
+    case TListColumn::Imported: return item->Imported;
+    case TListColumn::MD5Sum: return item->MD5Sum;
+    case TListColumn::Year: return item->Year;
+    case TListColumn::FileType: return item->FileType;
+    case TListColumn::Fingerprint: return item->PUID;
+    case TListColumn::ArtistMBID: return item->ArtistMBID;
+    case TListColumn::AlbumMBID: return item->AlbumMBID;
+    case TListColumn::ASIN: return item->ASIN;
+    case TListColumn::Orchestra: return item->Orchestra;
+    case TListColumn::Conductor: return item->Conductor;
+    case TListColumn::Composer: return item->Composer;
+    case TListColumn::Comment: return item->Comment;
+    case TListColumn::TrackGain: return double(item->TrackGain);
+    case TListColumn::AlbumGain: return double(item->AlbumGain);
+    case TListColumn::RemixArtist: return item->RemixArtist;
+    case TListColumn::Lyrics: return item->Lyrics;
+    case TListColumn::Changed: return item->Changed;
+    case TListColumn::Replaced: return item->Replaced;
+    case TListColumn::MaxFrequency: return item->Frequency;
+    case TListColumn::EstimatedBitrate: return item->EstimatedBitrate;
+    case TListColumn::AlbumArtist: return item->AlbumArtist;
+    case TListColumn::PictureCount: return item->PicCount;
+    case TListColumn::Compilation: return item->Sampler;
+    case TListColumn::BPM: return item->BPM;
+    case TListColumn::ArtistDiscogsID: return item->ArtistDGID;
+    case TListColumn::AlbumDiscogsID: return item->AlbumDGID;
+    case TListColumn::ArtistComment: return item->ArtistComment;
+    case TListColumn::AlbumComment: return item->AlbumComment;
+    case TListColumn::Video: return item->VideoURL;
+    case TListColumn::OriginalYear: return item->OrigYear;
+    case TListColumn::Folder: return item->FolderName;
     default: return QString();
     }
 }
@@ -275,50 +276,50 @@ void SetColumnValue(TMP3Item* item, int id, const QVariant& v)
 {
     if (!item)
         return;
-    switch (id) {
-    case 0: item->SetTrackName(v.toString()); break;
-    case 1: item->SetArtistName(v.toString()); break;
-    case 2: item->SetAlbumName(v.toString()); break;
-    case 3: item->SetTrackNumber(VarToInt(v)); break;
-    case 4: item->SetDuration(v.toDouble()); break;
-    case 6: item->SetBitrate(VarToInt(v)); break;
-    case 7: item->SetIsVBR(VarToBool(v)); break;
-    case 8: item->SetSampleRate(VarToInt(v)); break;
-    case 9: item->SetChannelMode(VarToInt(v)); break;
-    case 11: item->SetGenre(v.toString()); break;
-    case 12: item->SetFileSize(VarToInt(v)); break;
-    case 13: {
+    switch (Col(id)) {
+    case TListColumn::Title: item->SetTrackName(v.toString()); break;
+    case TListColumn::Artist: item->SetArtistName(v.toString()); break;
+    case TListColumn::Album: item->SetAlbumName(v.toString()); break;
+    case TListColumn::TrackNumber: item->SetTrackNumber(VarToInt(v)); break;
+    case TListColumn::Duration: item->SetDuration(v.toDouble()); break;
+    case TListColumn::Bitrate: item->SetBitrate(VarToInt(v)); break;
+    case TListColumn::VBR: item->SetIsVBR(VarToBool(v)); break;
+    case TListColumn::SampleRate: item->SetSampleRate(VarToInt(v)); break;
+    case TListColumn::ChannelMode: item->SetChannelMode(VarToInt(v)); break;
+    case TListColumn::Genre: item->SetGenre(v.toString()); break;
+    case TListColumn::FileSize: item->SetFileSize(VarToInt(v)); break;
+    case TListColumn::Imported: {
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (ok)
             item->Imported = d;
         break;
     }
-    case 14: item->MD5Sum = v.toString(); break;
-    case 15: item->SetYear(VarToInt(v)); break;
-    case 16: item->SetFileType(v.toString().toLatin1()); break;
-    case 18: item->ArtistMBID = v.toString().toLatin1(); break;
-    case 19: item->AlbumMBID = v.toString().toLatin1(); break;
-    case 20: item->ASIN = v.toString(); break;
-    case 21: item->Orchestra = v.toString(); break;
-    case 22: item->Conductor = v.toString(); break;
-    case 23: item->Composer = v.toString(); break;
-    case 24: item->Comment = v.toString(); break;
-    case 25: ParseGain(v, item->TrackGain); break;
-    case 26: ParseGain(v, item->AlbumGain); break;
-    case 27: item->RemixArtist = v.toString(); break;
-    case 28: item->Lyrics = v.toString(); break;
-    case 34: item->Frequency = VarToInt(v); break;
-    case 35: item->EstimatedBitrate = VarToInt(v); break;
-    case 36: item->SetAlbumArtist(v.toString()); break;
-    case 39: item->BPM = VarToInt(v); break;
-    case 40: item->ArtistDGID = v.toString().toLatin1(); break;
-    case 41: item->AlbumDGID = v.toString().toLatin1(); break;
-    case 42: item->ArtistComment = v.toString(); break;
-    case 43: item->AlbumComment = v.toString(); break;
-    case 44: item->VideoURL = v.toString(); break;
-    case 45: item->OrigYear = VarToInt(v); break;
-    case 46: item->SetFolderName(v.toString()); break;
+    case TListColumn::MD5Sum: item->MD5Sum = v.toString(); break;
+    case TListColumn::Year: item->SetYear(VarToInt(v)); break;
+    case TListColumn::FileType: item->SetFileType(v.toString().toLatin1()); break;
+    case TListColumn::ArtistMBID: item->ArtistMBID = v.toString().toLatin1(); break;
+    case TListColumn::AlbumMBID: item->AlbumMBID = v.toString().toLatin1(); break;
+    case TListColumn::ASIN: item->ASIN = v.toString(); break;
+    case TListColumn::Orchestra: item->Orchestra = v.toString(); break;
+    case TListColumn::Conductor: item->Conductor = v.toString(); break;
+    case TListColumn::Composer: item->Composer = v.toString(); break;
+    case TListColumn::Comment: item->Comment = v.toString(); break;
+    case TListColumn::TrackGain: ParseGain(v, item->TrackGain); break;
+    case TListColumn::AlbumGain: ParseGain(v, item->AlbumGain); break;
+    case TListColumn::RemixArtist: item->RemixArtist = v.toString(); break;
+    case TListColumn::Lyrics: item->Lyrics = v.toString(); break;
+    case TListColumn::MaxFrequency: item->Frequency = VarToInt(v); break;
+    case TListColumn::EstimatedBitrate: item->EstimatedBitrate = VarToInt(v); break;
+    case TListColumn::AlbumArtist: item->SetAlbumArtist(v.toString()); break;
+    case TListColumn::BPM: item->BPM = VarToInt(v); break;
+    case TListColumn::ArtistDiscogsID: item->ArtistDGID = v.toString().toLatin1(); break;
+    case TListColumn::AlbumDiscogsID: item->AlbumDGID = v.toString().toLatin1(); break;
+    case TListColumn::ArtistComment: item->ArtistComment = v.toString(); break;
+    case TListColumn::AlbumComment: item->AlbumComment = v.toString(); break;
+    case TListColumn::Video: item->VideoURL = v.toString(); break;
+    case TListColumn::OriginalYear: item->OrigYear = VarToInt(v); break;
+    case TListColumn::Folder: item->SetFolderName(v.toString()); break;
     default: break;
     }
 }

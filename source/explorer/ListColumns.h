@@ -4,6 +4,8 @@
 // sort order, saved column layouts, the field-wise tools and the play queue.
 // Stateless functions of the id (and of a track record); ids outside the
 // table are allowed and answer empty texts, right alignment, read-only.
+#include "core/ColumnIds.h"
+
 #include <QString>
 #include <QVariant>
 
@@ -11,20 +13,76 @@
 
 class TMP3Item;
 
-constexpr int ListColumnCount = 47;
+// The column ids by name. The numbers are kept in saved column layouts, so
+// an id never changes.
+enum class TListColumn : int {
+    Title = 0,
+    Artist = 1,
+    Album = 2,
+    TrackNumber = 3,
+    Duration = 4,
+    Rating = 5,
+    Bitrate = 6,
+    VBR = 7,
+    SampleRate = 8,
+    ChannelMode = 9,
+    FileName = 10,
+    Genre = 11,
+    FileSize = 12,
+    Imported = 13,
+    MD5Sum = 14,
+    Year = 15,
+    FileType = 16,
+    Fingerprint = 17,
+    ArtistMBID = 18,
+    AlbumMBID = 19,
+    ASIN = 20,
+    Orchestra = 21,
+    Conductor = 22,
+    Composer = 23,
+    Comment = 24,
+    TrackGain = 25,
+    AlbumGain = 26,
+    RemixArtist = 27,
+    Lyrics = 28,
+    MoreArtists = 29,
+    PlayCount = 30,
+    LastPlayed = 31,
+    Changed = 32,
+    Replaced = 33,
+    MaxFrequency = 34,
+    EstimatedBitrate = 35,
+    AlbumArtist = 36,
+    PictureCount = 37,
+    Compilation = 38,
+    BPM = 39,
+    ArtistDiscogsID = 40,
+    AlbumDiscogsID = 41,
+    ArtistComment = 42,
+    AlbumComment = 43,
+    Video = 44,
+    OriginalYear = 45,
+    Folder = 46,
+};
+
+// Between the ids as the views and settings pass them (int) and their names.
+// Any int converts; one outside the table names no column.
+constexpr TListColumn Col(int id) { return ColumnOf<TListColumn>(id); }
+
+constexpr int ListColumnCount = ColId(TListColumn::Folder) + 1;
 // The ids that the explorer itself refers to.
-constexpr int ColTitle = 0;
-constexpr int ColArtist = 1;
-constexpr int ColAlbum = 2;
-constexpr int ColRating = 5;
-constexpr int ColFileName = 10;
-constexpr int ColArtistMBID = 18;
-constexpr int ColAlbumMBID = 19;
-constexpr int ColMoreArtists = 29;
-constexpr int ColAlbumArtist = 36;
-constexpr int ColArtistComment = 42;
-constexpr int ColAlbumComment = 43;
-constexpr int ColFolder = 46;
+constexpr int ColTitle = ColId(TListColumn::Title);
+constexpr int ColArtist = ColId(TListColumn::Artist);
+constexpr int ColAlbum = ColId(TListColumn::Album);
+constexpr int ColRating = ColId(TListColumn::Rating);
+constexpr int ColFileName = ColId(TListColumn::FileName);
+constexpr int ColArtistMBID = ColId(TListColumn::ArtistMBID);
+constexpr int ColAlbumMBID = ColId(TListColumn::AlbumMBID);
+constexpr int ColMoreArtists = ColId(TListColumn::MoreArtists);
+constexpr int ColAlbumArtist = ColId(TListColumn::AlbumArtist);
+constexpr int ColArtistComment = ColId(TListColumn::ArtistComment);
+constexpr int ColAlbumComment = ColId(TListColumn::AlbumComment);
+constexpr int ColFolder = ColId(TListColumn::Folder);
 
 // The database field of a column ("trackname", "ArtistMBID", …); empty for
 // the rating, additional artists, play count and last played.

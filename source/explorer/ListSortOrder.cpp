@@ -127,60 +127,60 @@ struct TTextSource {
 
 TTextSource TextSourceOf(const TMP3Item& t, int column)
 {
-    switch (column) {
-    case 0: return {&t.TrackName};
-    case 1: return {&t.ArtistName};
-    case 2: return {&t.AlbumName};
-    case 10: return {&t.FileName};
-    case 11: return {&t.Genre};
-    case 14: return {&t.MD5Sum};
-    case 16: return {nullptr, &t.FileType};
-    case 17: return {nullptr, &t.PUID};
-    case 18: return {nullptr, &t.ArtistMBID};
-    case 19: return {nullptr, &t.AlbumMBID};
-    case 20: return {&t.ASIN};
-    case 21: return {&t.Orchestra};
-    case 22: return {&t.Conductor};
-    case 23: return {&t.Composer};
-    case 24: return {&t.Comment};
-    case 27: return {&t.RemixArtist};
-    case 28: return {&t.Lyrics};
-    case 36: return {&t.AlbumArtist};
-    case 40: return {nullptr, &t.ArtistDGID};
-    case 41: return {nullptr, &t.AlbumDGID};
-    case 42: return {&t.ArtistComment};
-    case 43: return {&t.AlbumComment};
-    case 44: return {&t.VideoURL};
+    switch (Col(column)) {
+    case TListColumn::Title: return {&t.TrackName};
+    case TListColumn::Artist: return {&t.ArtistName};
+    case TListColumn::Album: return {&t.AlbumName};
+    case TListColumn::FileName: return {&t.FileName};
+    case TListColumn::Genre: return {&t.Genre};
+    case TListColumn::MD5Sum: return {&t.MD5Sum};
+    case TListColumn::FileType: return {nullptr, &t.FileType};
+    case TListColumn::Fingerprint: return {nullptr, &t.PUID};
+    case TListColumn::ArtistMBID: return {nullptr, &t.ArtistMBID};
+    case TListColumn::AlbumMBID: return {nullptr, &t.AlbumMBID};
+    case TListColumn::ASIN: return {&t.ASIN};
+    case TListColumn::Orchestra: return {&t.Orchestra};
+    case TListColumn::Conductor: return {&t.Conductor};
+    case TListColumn::Composer: return {&t.Composer};
+    case TListColumn::Comment: return {&t.Comment};
+    case TListColumn::RemixArtist: return {&t.RemixArtist};
+    case TListColumn::Lyrics: return {&t.Lyrics};
+    case TListColumn::AlbumArtist: return {&t.AlbumArtist};
+    case TListColumn::ArtistDiscogsID: return {nullptr, &t.ArtistDGID};
+    case TListColumn::AlbumDiscogsID: return {nullptr, &t.AlbumDGID};
+    case TListColumn::ArtistComment: return {&t.ArtistComment};
+    case TListColumn::AlbumComment: return {&t.AlbumComment};
+    case TListColumn::Video: return {&t.VideoURL};
     default: return {};
     }
 }
 
 void FillNumber(TRowKey& k, const TMP3Item& t, int column)
 {
-    switch (column) {
-    case 3: k.Integer = t.TrackNumber; break;
-    case 4: k.Real = t.Duration; break;
-    case 5: k.Integer = t.Rating; break;
-    case 6: k.Integer = t.Bitrate; break;
-    case 7: k.Integer = t.IsVBR ? 1 : 0; break;
-    case 8: k.Integer = t.SampleRate; break;
-    case 9: k.Integer = t.ChannelMode; break;
-    case 12: k.Integer = t.FileSize; break;
-    case 13: k.Real = t.Imported; break;
-    case 15: k.Integer = t.Year; break;
-    case 25: k.Real = t.TrackGain; break;
-    case 26: k.Real = t.AlbumGain; break;
-    case 30: k.Integer = t.PlayCount; break;
-    case 31: k.Real = t.LastPlayed; break;
-    case 32: k.Real = t.Changed; break;
-    case 33: k.Real = t.Replaced; break;
-    case 34: k.Integer = t.Frequency; break;
-    case 35: k.Integer = t.EstimatedBitrate; break;
-    case 37: k.Integer = t.PicCount; break;
-    case 38: k.Integer = t.Sampler ? 1 : 0; break;
-    case 39: k.Integer = t.BPM; break;
-    case 45: k.Integer = t.OrigYear; break;
-    case 46: k.Integer = t.FolderID; break;
+    switch (Col(column)) {
+    case TListColumn::TrackNumber: k.Integer = t.TrackNumber; break;
+    case TListColumn::Duration: k.Real = t.Duration; break;
+    case TListColumn::Rating: k.Integer = t.Rating; break;
+    case TListColumn::Bitrate: k.Integer = t.Bitrate; break;
+    case TListColumn::VBR: k.Integer = t.IsVBR ? 1 : 0; break;
+    case TListColumn::SampleRate: k.Integer = t.SampleRate; break;
+    case TListColumn::ChannelMode: k.Integer = t.ChannelMode; break;
+    case TListColumn::FileSize: k.Integer = t.FileSize; break;
+    case TListColumn::Imported: k.Real = t.Imported; break;
+    case TListColumn::Year: k.Integer = t.Year; break;
+    case TListColumn::TrackGain: k.Real = t.TrackGain; break;
+    case TListColumn::AlbumGain: k.Real = t.AlbumGain; break;
+    case TListColumn::PlayCount: k.Integer = t.PlayCount; break;
+    case TListColumn::LastPlayed: k.Real = t.LastPlayed; break;
+    case TListColumn::Changed: k.Real = t.Changed; break;
+    case TListColumn::Replaced: k.Real = t.Replaced; break;
+    case TListColumn::MaxFrequency: k.Integer = t.Frequency; break;
+    case TListColumn::EstimatedBitrate: k.Integer = t.EstimatedBitrate; break;
+    case TListColumn::PictureCount: k.Integer = t.PicCount; break;
+    case TListColumn::Compilation: k.Integer = t.Sampler ? 1 : 0; break;
+    case TListColumn::BPM: k.Integer = t.BPM; break;
+    case TListColumn::OriginalYear: k.Integer = t.OrigYear; break;
+    case TListColumn::Folder: k.Integer = t.FolderID; break;
     default: break;
     }
 }

@@ -494,6 +494,37 @@ private:
     void writeXlsx(const QStringList& lines);
     bool treeAllowsEditing() const;
 
+    // The steps of ListEdited (ExplorerEditing.cpp).
+    struct TListEditRun;
+    TExplorerNode* listEditTarget(TExplorerNode* focused, TEditEndKey key, int column, const QList<int>& order,
+                                  int& targetColumn) const;
+    void applyListEdit(TExplorerNode* node, int column, TListEditRun& run);
+    int applyListEditToRow(TMP3Item* t, int column, TListEditRun& run);
+    int editRowArtist(TMP3Item* t, const QString& value);
+    int editRowAlbum(TMP3Item* t, const QString& value);
+    void editRowAlbumKey(TMP3Item* t, int column, const QString& value);
+    bool editRowGain(TMP3Item* t, int column, const QString& value);
+    void editRowComment(TMP3Item* t, int column, const TListEditRun& run);
+    TExplorerNode* refocusListAfterEdit(TExplorerNode* target, int targetColumn, const QString& targetFile);
+    void postListEditRefresh(const TListEditRun& run);
+
+    // The steps of RefreshTree (ExplorerTreeBuild.cpp).
+    struct TTreeBuild;
+    void restoreTreeEvents(const TTreeBuild& tb);
+    void resumeListEditing(const TTreeBuild& tb);
+    void locateTreePart(TTreeBuild& tb);
+    void locateLetterGroup(TTreeBuild& tb, TExplorerNode* folderNode);
+    void buildTreeFilterClauses(TTreeBuild& tb);
+    void readTreeFolders(TTreeBuild& tb);
+    void fillTreeAlbums(TTreeBuild& tb);
+    QString treeAlbumSQL(const TTreeBuild& tb, int folderID, bool sampler, bool showArtistLevel) const;
+    bool openTreeAlbums(TTreeBuild& tb, const QString& sql);
+    void addTreeAlbumRow(TTreeBuild& tb, int folderID);
+    TExplorerNode* treeGroupingNode(TTreeBuild& tb, int folderID, const QString& name, const QString& last);
+    void addTreeArtistNode(TTreeBuild& tb, int folderID, TExplorerNode* parent, const QString& artistName,
+                           int rowArtistID, bool arD, bool arP);
+    void finishTreeBuild(TTreeBuild& tb);
+
 public:
     // ---- state (read by the views and the main window) --------------------------------------------
     bool FLazyLoading = false;

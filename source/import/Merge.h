@@ -30,6 +30,7 @@ class TTimeEstimater;
 class TDebugAdoQuery;
 class TMP3UniDACQuery;
 class TSettings;
+class TAlbumStatItem;
 
 // A file to import does not exist.
 class EFileNotFoundException : public EMelomark {
@@ -450,6 +451,27 @@ public:
     // Attaches existing user tags by name; unknown names are logged.
     void AddUserTagsToTrack(int trackId, const QStringList& tags);
 
+private:
+    // Steps of ProcessFile (MergeProcess.cpp): where the file goes, whether a
+    // title of it exists, and the preview row it becomes.
+    struct TProcessFileState;
+    void processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
+                                     const QString& albumArtist);
+    void processApplyArtistDefaults(const TProcessFileState& ps);
+    void processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
+                                   QVariantList& condParams) const;
+    void processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
+                                        QString& cond);
+    void processCheckCompleteAlbum(TProcessFileState& ps);
+    // False when the found title holds this very file (ProcessFile ends with false).
+    bool processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found);
+    void processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found);
+    void processAppendTitleRow(TProcessFileState& ps, const QString& orgFN);
+    void processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
+                             double replaced, double changed, bool isMain);
+
+public:
+
     // ---- utilities and import-run log -----------------------------------------------
     void LogImportRun(const QString& sourceFolder);
     void LogImportOptions() { LogImportRun(QString()); }
@@ -606,6 +628,27 @@ public:
     void RunReorgCheck();
     QSet<QPair<quint64, quint64>> m_scanVisited;
     bool m_recalcStats = false;
+
+private:
+    // Steps of InternalScanFolder (MergeScan.cpp): the passes over a folder's
+    // entries and what the folder's results give its side files and parent.
+    struct TScanFolderState;
+    void scanBeginPass(TScanFolderState& sc);
+    QList<QPair<QString, int>> scanPassEntries(TScanFolderState& sc, int pass);
+    void scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry);
+    void scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId);
+    void scanCountHandledFile(TScanFolderState& sc);
+    bool scanIsCompilationCandidate(const TAlbumStatItem* a) const;
+    // True when another pass over the folder follows; else the pass is committed.
+    bool scanEndPass(TScanFolderState& sc, int pass);
+    // True when the folder's one artist and album will be given to the files without them.
+    bool scanFolderArtistAlbumFallback(TScanFolderState& sc);
+    void scanStoreCompilationNames(TScanFolderState& sc);
+    void scanRecalcStatsIfDue();
+    void scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse);
+    void scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList);
+
+public:
 
     // ---- Engine batch helpers: timer, search manager, PUID twins (MergeBatch.cpp) ----
     // Reports elapsed and remaining time through OnTimeUpdate, at most once a
@@ -883,6 +926,37 @@ public:
     QList<int> CommittedTrackIds;
     // Commits the preview metadata rows and removes the deleted ones.
     void CommitMetadata();
+
+private:
+    // Steps of CommitMetadata (MergeCommitMetadata.cpp).
+    struct TMetadataCommitState;
+    // One row done: progress, and a real commit every 1000 rows.
+    void metadataTick(TMetadataCommitState& ms);
+    void metadataReport(int type, const QString& file, const QString& message, const QString& file2);
+    // Moves (own file or DeleteSourceFiles) or copies one file; true when it is at target.
+    bool metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
+                           bool hasCommitted, bool shared);
+    // Places the file unless the row is done already, then points the row at
+    // its target; the path it ends at counts as handled either way.
+    void metadataFinishRow(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
+                           bool rowDone, bool hasCommitted, bool shared);
+    // A play list written anew with the names its titles get; true when written.
+    bool metadataRewritePlaylist(TMetadataCommitState& ms, TMP3UniDACQuery& row, const QString& source,
+                                 QString& target, bool hasCommitted);
+    void metadataCommitAlbumFiles(TMetadataCommitState& ms);
+    void metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId, const QString& source);
+    // The folder an album file goes to, ending with "/".
+    QString metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& row, int albumId, bool sampler,
+                                const QString& artistName, const QString& albumName, const QString& albumArtist,
+                                const QString& source);
+    void metadataCommitOtherFiles(TMetadataCommitState& ms);
+    void metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId, const QString& source);
+    // The folder of the artist's files; empty when the artist has no album in a folder.
+    QString metadataArtistFolder(TMetadataCommitState& ms, int artistId, const QString& source);
+    void metadataDeleteQueuedSources(TMetadataCommitState& ms);
+    void metadataRemoveDeletedRows(TMetadataCommitState& ms);
+
+public:
     // Pictures: embeds album and artist pictures and the extracted
     // files into the open file of the tag facade; true when one was added.
     bool CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStringList* extractedFiles);
@@ -929,6 +1003,37 @@ public:
     void commitTitle(TMP3UniDACQuery& row, TCommitRunState& st);
     bool commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QString& target, bool inPlace,
                          bool& picturesChanged, int& pictureCount);
+
+private:
+    // Phases of CommitPreview (MergeCommit.cpp).
+    void commitStatus(const QString& text);
+    // Counts, settings log, the tag lock (locked is set once it is taken)
+    // and the settled journal of an interrupted run.
+    void commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked);
+    void commitNormaliseAlbums();
+    void commitStartLog();
+    // Pictures, statistics, play lists, tags, analysis data and metadata
+    // files before the titles; noFolderInfo is the setting NoFolderInfo.
+    void commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo);
+    void commitFilesAndFinish(TCommitRunState& st, bool noFolderInfo);
+    void commitPrepareFilePhase(TCommitRunState& st);
+    void commitBackupTags(TCommitRunState& st);
+    void commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, bool raised);
+    // Pieces of commitTitle (MergeCommitTitle.cpp).
+    struct TCommitTitleFile;
+    void commitLoadArtist(TCommitRunState& st, int artistId);
+    void commitLoadAlbum(TCommitRunState& st, int albumId);
+    void commitMarkTitleFailed(TMP3UniDACQuery& row);
+    // Sets the album name the tag gets (st.TagAlbumName); answers the one the path gets.
+    QString commitAlbumNames(TCommitRunState& st, const QString& albumName);
+    void commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf);
+    void commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf);
+    // True when the file is at the target.
+    bool commitMoveCommittedFile(TCommitTitleFile& tf);
+    bool commitPlaceSourceFile(TCommitTitleFile& tf);
+    void commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf, const QString& md5);
+
+public:
     void commitDeletedFiles(TCommitRunState& st);
     void commitEmptyFolders(TCommitRunState& st);
     void commitFinalise(TCommitRunState& st);

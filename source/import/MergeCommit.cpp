@@ -94,14 +94,6 @@ void TMerge::commitDurable(bool force)
 void TMerge::CommitPreview()
 {
     TCommitRunState st;
-    auto status = [this](const QString& text) {
-        if (OnStatus)
-            OnStatus(text);
-    };
-    auto progress = [this](int pos, int max) {
-        if (OnProgress)
-            RunLogged([&] { OnProgress(pos, max); });
-    };
     // 1. Set-up.
     SelectionAlbums.clear();
     RunAlbumList.clear();
@@ -121,177 +113,16 @@ void TMerge::CommitPreview()
     bool raised = false;
     TID3Access& tags = TagAccess();
     try {
-        st.NTotal = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and deleted=0"));
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Total Track count: %1").arg(st.NTotal));
-        if (CommitSelectionOnly)
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Tracks to commmit: ") + CommitSelection);
-        const quint32 allTypes = (1u << 21) - 1;
-        if (PictureTypeSet == 0 || (PictureTypeSet & allTypes) == allTypes)
-            ValidPictureTypesOnly = false;
-        LogCommitSettings();
-        FilenameCache.reset();
-        RunLogged([&] { tags.Setactive(false); });
-        tags.lock(this, "CommitPreview", st.TagLockTicket);
-        locked = true;
-        CommittedPaths.clear();
-        CommitSourceFolders.clear();
-        SpellingAdjustedFolders.clear();
-        ExtractedPictures.clear();
-        IntegratedMetadataIDs.clear();
-        // What an interrupted run left: settled and made durable first.
-        SettleFailures.clear();
-        SettleCommitJournal();
-        GlobalConnection->CommitTrans();
-        GlobalConnection->BeginTrans();
+        commitOpenRun(st, tags, locked);
         try {
-            // 2. Album normalisation.
-            status(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("UpdateAlbumCount..."));
-            {
-                auto saved = OnStatus;
-                OnStatus = nullptr;
-                struct Restore {
-                    TMerge* m;
-                    std::function<void(const QString&)> s;
-                    ~Restore() { m->OnStatus = s; }
-                } restore{this, saved};
-                Guarded(QStringLiteral("Commit.UpdateAlbumCount"), [&] { NormalizeDiscNumbers(true); });
-            }
-            // 3. The commit log table.
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("initializing logfiles..."));
-            Guarded(QStringLiteral("Commit-Error initializing logfile"), [&] { Exec(QStringLiteral("delete from logfile")); });
-            for (const auto& f : std::as_const(SettleFailures))
-                AddCommitLogRow(104, f.first, TextFileDamaged() + QStringLiteral(" (") + f.second + QLatin1Char(')'));
-            SettleFailures.clear();
-            commitDurable();
-            // 4. Preparatory phases.
-            if (IntegratePics != 0) {
-                status(QCoreApplication::translate("TMerge", "Bilddaten werden übernommen..."));
-                Guarded(QStringLiteral("Commit-Error IntegratePicsforCommittedFiles"), [&] { IntegratePicsforCommittedFiles(); });
-                commitDurable();
-            }
-            st.NPrev = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and (preview=1 or deleted=1)"));
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Number of preview tracks: %1").arg(st.NPrev));
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Number of total tracks: %1").arg(st.NTotal));
-            if (st.NPrev > 1000) {
-                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Reorg required because #tracks > 1000"));
-                status(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating index status..."));
-                AnalyzeDatabaseAndCount();
-                st.StatisticsFresh = true;
-            }
-            status(QCoreApplication::translate("TMerge", "Prüfe Playlisten..."));
-            if (!AbortFlag)
-                Guarded(QStringLiteral("Commit-Error CheckChangedPlaylists"), [&] { MarkChangedPlaylists(-1); });
-            commitDurable();
-            TSettings* s = EngineSettings();
-            const bool noFolderInfo = s && s->NoFolderInfo;
-            Guarded(QStringLiteral("Commit-Error SaveTags"), [&] {
-                if (SaveTags && GetIncrementalTagBackup() && !noFolderInfo) {
-                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Tag backup..."));
-                    TTagSupport::GetUncommittedTagIDs(st.SavedTagIDs);
-                    if (st.SavedTagIDs.isEmpty())
-                        SaveTags = false;
-                    else
-                        SetIncrementalTagBackup(false);
-                } else {
-                    SetIncrementalTagBackup(false);
-                }
-            });
-            commitDurable();
-            status(QCoreApplication::translate("TMerge", "Schlagworte werden übernommen..."));
-            if (MasksUseTags() && !AbortFlag) {
-                status(QCoreApplication::translate("TMerge", "Musikdateien umbenennen..."));
-                int renamed = 0, failed = 0;
-                RenameCommittedFiles(renamed, failed, QString(),
-                                     QStringLiteral(" and trackid in (    select trackid from tagrel  where deleted = 0 "
-                                                    "and (preview = 1 or tagid in (select tagid from tags where preview = 1 "
-                                                    "and deleted = 0)))"));
-            }
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing tags..."));
-            if (!AbortFlag)
-                Guarded(QStringLiteral("Commit-Error TTagSupport.commit"), [&] { TTagSupport::CommitTags(); });
-            commitDurable();
-            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing analyze infos..."));
-            if (!AbortFlag && CheckInfoHooks().Commit)
-                Guarded(QStringLiteral("Commit-Error TAnalyzeTools.commit"), [&] { CheckInfoHooks().Commit(); });
-            commitDurable();
-            status(QCoreApplication::translate("TMerge", "Bilder und Playlisten werden übernommen..."));
-            if (!AbortFlag)
-                Guarded(QStringLiteral("Commit-Error CommitMetadata"), [&] { CommitMetadata(); });
-            commitDurable();
-            if (OnFile)
-                RunLogged([&] { OnFile(QString()); });
+            bool noFolderInfo = false;
+            commitNormaliseAlbums();
+            commitStartLog();
+            commitPreparatoryPhases(st, noFolderInfo);
             if (AbortFlag) {
                 earlyEnd = true;
             } else {
-                // 5. File phase set-up.
-                status(QCoreApplication::translate("TMerge", "Vorbereitung..."));
-                AbortFlag = 0;
-                CommitTempPicFolder = GetFiledataFolder() + QStringLiteral("Commit/");
-                QDir().mkpath(CommitTempPicFolder);
-                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Resetting commitfailed flag..."));
-                Exec(QStringLiteral("update title set commitfailed = 0 where commitfailed=1"));
-                commitDurable();
-                if (CommitSelectionOnly) {
-                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only selected tracks"));
-                    SelectionAlbums = GetFullySelectedAlbums(CommitSelection);
-                    st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1 "
-                                                          "   and deleted = 0    and trackid in (") + CommitSelection + QLatin1Char(')'));
-                } else if (OnlyProcessReviewedAlbums) {
-                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only reviewed albums"));
-                    st.NFiles = QueryCount(QStringLiteral(
-                        " select count(*) as anz  from title, album  where title.main=1    and title.preview=1 "
-                        "   and title.deleted = 0    and album.albumid = title.albumid    and album.main=1 "
-                        "   and album.deleted= 0    and album.reviewed=1"));
-                } else {
-                    st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1    and deleted = 0 "));
-                }
-                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Files to commit: %1").arg(st.NFiles));
-                WriteLog(kSender, LOG_DEBUG, QStringLiteral("TempPicPath: ") + CommitTempPicFolder);
-                status(QCoreApplication::translate("TMerge", "Musik-Dateien werden übernommen..."));
-                ResetTimers(false);
-                // 6-7. Titles.
-                commitFilePhase(st);
-                // 9-11.
-                if (!AbortFlag)
-                    commitDeletedFiles(st);
-                commitEmptyFolders(st);
-                if (!AbortFlag && SaveTags && !noFolderInfo) {
-                    status(QCoreApplication::translate("TMerge", "Schlagworte/Bibliotheken werden gesichert..."));
-                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Backing up tags..."));
-                    try {
-                        TTagList list;
-                        for (int id : st.SavedTagIDs)
-                            list.append(TTagEntry{QString(), id});
-                        TTagSupport::ExportTaggedFiles(GetTagMarkerFileName(), &list, nullptr, OnProgress);
-                    } catch (const std::exception& e) {
-                        LogException(kSender, QStringLiteral("CommitPreview.BackupTags"), &e);
-                        RunLogged([&] {
-                            AddCommitLogRow(106, QString(), TextTagBackupFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-                        });
-                    }
-                    SetIncrementalTagBackup(true);
-                    status(QCoreApplication::translate("TMerge", "Vorbereitung..."));
-                    commitDurable();
-                    progress(-1, -1);
-                }
-                // 12. Final steps.
-                if (!AbortFlag)
-                    commitFinalise(st);
-                // 13. End of the work part.
-                LibraryEvents().NotifyCommitted(ToLibraryIds(CommittedTrackIds));
-                LibraryEvents().NotifyPending(HasPendingChanges());
-                status(QString());
-                if (MoveFiles) {
-                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating folderinfo..."));
-                    try {
-                        WriteAllFolderInfo();
-                    } catch (const std::exception& e) {
-                        LogException(kSender, QStringLiteral("Commit-Error WriteAllFolderInfos"), &e);
-                        RunLogged([&] { ShowError(QString::fromUtf8(e.what())); });
-                    }
-                }
+                commitFilesAndFinish(st, noFolderInfo);
                 completed = true;
             }
             commitSyncBatch();
@@ -315,6 +146,214 @@ void TMerge::CommitPreview()
         throw;
     }
     // 14. Clean-up.
+    commitCloseRun(st, tags, locked, raised);
+    if (completed && !earlyEnd)
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
+}
+
+void TMerge::commitStatus(const QString& text)
+{
+    if (OnStatus)
+        OnStatus(text);
+}
+
+void TMerge::commitOpenRun(TCommitRunState& st, TID3Access& tags, bool& locked)
+{
+    st.NTotal = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and deleted=0"));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Total Track count: %1").arg(st.NTotal));
+    if (CommitSelectionOnly)
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Tracks to commmit: ") + CommitSelection);
+    const quint32 allTypes = (1u << 21) - 1;
+    if (PictureTypeSet == 0 || (PictureTypeSet & allTypes) == allTypes)
+        ValidPictureTypesOnly = false;
+    LogCommitSettings();
+    FilenameCache.reset();
+    RunLogged([&] { tags.Setactive(false); });
+    tags.lock(this, "CommitPreview", st.TagLockTicket);
+    locked = true;
+    CommittedPaths.clear();
+    CommitSourceFolders.clear();
+    SpellingAdjustedFolders.clear();
+    ExtractedPictures.clear();
+    IntegratedMetadataIDs.clear();
+    // What an interrupted run left: settled and made durable first.
+    SettleFailures.clear();
+    SettleCommitJournal();
+    GlobalConnection->CommitTrans();
+    GlobalConnection->BeginTrans();
+}
+
+void TMerge::commitNormaliseAlbums()
+{
+    // 2. Album normalisation.
+    commitStatus(QCoreApplication::translate("TMerge", "Alben aktualisieren..."));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("UpdateAlbumCount..."));
+    auto saved = OnStatus;
+    OnStatus = nullptr;
+    struct Restore {
+        TMerge* m;
+        std::function<void(const QString&)> s;
+        ~Restore() { m->OnStatus = s; }
+    } restore{this, saved};
+    Guarded(QStringLiteral("Commit.UpdateAlbumCount"), [&] { NormalizeDiscNumbers(true); });
+}
+
+void TMerge::commitStartLog()
+{
+    // 3. The commit log table.
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("initializing logfiles..."));
+    Guarded(QStringLiteral("Commit-Error initializing logfile"), [&] { Exec(QStringLiteral("delete from logfile")); });
+    for (const auto& f : std::as_const(SettleFailures))
+        AddCommitLogRow(104, f.first, TextFileDamaged() + QStringLiteral(" (") + f.second + QLatin1Char(')'));
+    SettleFailures.clear();
+    commitDurable();
+}
+
+void TMerge::commitPreparatoryPhases(TCommitRunState& st, bool& noFolderInfo)
+{
+    // 4. Preparatory phases.
+    if (IntegratePics != 0) {
+        commitStatus(QCoreApplication::translate("TMerge", "Bilddaten werden übernommen..."));
+        Guarded(QStringLiteral("Commit-Error IntegratePicsforCommittedFiles"), [&] { IntegratePicsforCommittedFiles(); });
+        commitDurable();
+    }
+    st.NPrev = QueryCount(QStringLiteral("select count(*) as anz from title where main=1 and (preview=1 or deleted=1)"));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Number of preview tracks: %1").arg(st.NPrev));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Number of total tracks: %1").arg(st.NTotal));
+    if (st.NPrev > 1000) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Reorg required because #tracks > 1000"));
+        commitStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating index status..."));
+        AnalyzeDatabaseAndCount();
+        st.StatisticsFresh = true;
+    }
+    commitStatus(QCoreApplication::translate("TMerge", "Prüfe Playlisten..."));
+    if (!AbortFlag)
+        Guarded(QStringLiteral("Commit-Error CheckChangedPlaylists"), [&] { MarkChangedPlaylists(-1); });
+    commitDurable();
+    TSettings* s = EngineSettings();
+    noFolderInfo = s && s->NoFolderInfo;
+    Guarded(QStringLiteral("Commit-Error SaveTags"), [&] {
+        if (SaveTags && GetIncrementalTagBackup() && !noFolderInfo) {
+            WriteLog(kSender, LOG_DEBUG, QStringLiteral("Tag backup..."));
+            TTagSupport::GetUncommittedTagIDs(st.SavedTagIDs);
+            if (st.SavedTagIDs.isEmpty())
+                SaveTags = false;
+            else
+                SetIncrementalTagBackup(false);
+        } else {
+            SetIncrementalTagBackup(false);
+        }
+    });
+    commitDurable();
+    commitStatus(QCoreApplication::translate("TMerge", "Schlagworte werden übernommen..."));
+    if (MasksUseTags() && !AbortFlag) {
+        commitStatus(QCoreApplication::translate("TMerge", "Musikdateien umbenennen..."));
+        int renamed = 0, failed = 0;
+        RenameCommittedFiles(renamed, failed, QString(),
+                             QStringLiteral(" and trackid in (    select trackid from tagrel  where deleted = 0 "
+                                            "and (preview = 1 or tagid in (select tagid from tags where preview = 1 "
+                                            "and deleted = 0)))"));
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing tags..."));
+    if (!AbortFlag)
+        Guarded(QStringLiteral("Commit-Error TTagSupport.commit"), [&] { TTagSupport::CommitTags(); });
+    commitDurable();
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing analyze infos..."));
+    if (!AbortFlag && CheckInfoHooks().Commit)
+        Guarded(QStringLiteral("Commit-Error TAnalyzeTools.commit"), [&] { CheckInfoHooks().Commit(); });
+    commitDurable();
+    commitStatus(QCoreApplication::translate("TMerge", "Bilder und Playlisten werden übernommen..."));
+    if (!AbortFlag)
+        Guarded(QStringLiteral("Commit-Error CommitMetadata"), [&] { CommitMetadata(); });
+    commitDurable();
+    if (OnFile)
+        RunLogged([&] { OnFile(QString()); });
+}
+
+void TMerge::commitFilesAndFinish(TCommitRunState& st, bool noFolderInfo)
+{
+    commitPrepareFilePhase(st);
+    // 6-7. Titles.
+    commitFilePhase(st);
+    // 9-11.
+    if (!AbortFlag)
+        commitDeletedFiles(st);
+    commitEmptyFolders(st);
+    if (!AbortFlag && SaveTags && !noFolderInfo)
+        commitBackupTags(st);
+    // 12. Final steps.
+    if (!AbortFlag)
+        commitFinalise(st);
+    // 13. End of the work part.
+    LibraryEvents().NotifyCommitted(ToLibraryIds(CommittedTrackIds));
+    LibraryEvents().NotifyPending(HasPendingChanges());
+    commitStatus(QString());
+    if (MoveFiles) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Updating folderinfo..."));
+        try {
+            WriteAllFolderInfo();
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("Commit-Error WriteAllFolderInfos"), &e);
+            RunLogged([&] { ShowError(QString::fromUtf8(e.what())); });
+        }
+    }
+}
+
+void TMerge::commitPrepareFilePhase(TCommitRunState& st)
+{
+    // 5. File phase set-up.
+    commitStatus(QCoreApplication::translate("TMerge", "Vorbereitung..."));
+    AbortFlag = 0;
+    CommitTempPicFolder = GetFiledataFolder() + QStringLiteral("Commit/");
+    QDir().mkpath(CommitTempPicFolder);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Resetting commitfailed flag..."));
+    Exec(QStringLiteral("update title set commitfailed = 0 where commitfailed=1"));
+    commitDurable();
+    if (CommitSelectionOnly) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only selected tracks"));
+        SelectionAlbums = GetFullySelectedAlbums(CommitSelection);
+        st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1 "
+                                              "   and deleted = 0    and trackid in (") + CommitSelection + QLatin1Char(')'));
+    } else if (OnlyProcessReviewedAlbums) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("committing only reviewed albums"));
+        st.NFiles = QueryCount(QStringLiteral(
+            " select count(*) as anz  from title, album  where title.main=1    and title.preview=1 "
+            "   and title.deleted = 0    and album.albumid = title.albumid    and album.main=1 "
+            "   and album.deleted= 0    and album.reviewed=1"));
+    } else {
+        st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1    and deleted = 0 "));
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Files to commit: %1").arg(st.NFiles));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("TempPicPath: ") + CommitTempPicFolder);
+    commitStatus(QCoreApplication::translate("TMerge", "Musik-Dateien werden übernommen..."));
+    ResetTimers(false);
+}
+
+void TMerge::commitBackupTags(TCommitRunState& st)
+{
+    commitStatus(QCoreApplication::translate("TMerge", "Schlagworte/Bibliotheken werden gesichert..."));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Backing up tags..."));
+    try {
+        TTagList list;
+        for (int id : st.SavedTagIDs)
+            list.append(TTagEntry{QString(), id});
+        TTagSupport::ExportTaggedFiles(GetTagMarkerFileName(), &list, nullptr, OnProgress);
+    } catch (const std::exception& e) {
+        LogException(kSender, QStringLiteral("CommitPreview.BackupTags"), &e);
+        RunLogged([&] {
+            AddCommitLogRow(106, QString(), TextTagBackupFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        });
+    }
+    SetIncrementalTagBackup(true);
+    commitStatus(QCoreApplication::translate("TMerge", "Vorbereitung..."));
+    commitDurable();
+    if (OnProgress)
+        RunLogged([&] { OnProgress(-1, -1); });
+}
+
+void TMerge::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, bool raised)
+{
     try {
         GlobalConnection->CommitTrans();
     } catch (const std::exception& e) {
@@ -349,8 +388,6 @@ void TMerge::CommitPreview()
     FilenameCache.reset();
     SetJobRunning(false);
     SetNamingCacheEnabled(false);
-    if (completed && !earlyEnd)
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("done."));
 }
 
 void TMerge::commitFilePhase(TCommitRunState& st)

@@ -86,100 +86,147 @@ bool LiteralCompanion(const QString& candidate, const QString& baseWithoutExt)
 
 using namespace mmkcommit;
 
+// What the commit of the metadata rows keeps across its steps.
+struct TMerge::TMetadataCommitState {
+    // Paths the rows end at (PathKey), source files to delete once no row
+    // names them, folders to remove when they are left empty.
+    QSet<QString> Handled;
+    QStringList Queued;
+    QStringList CleanupFolders;
+    TAlbumCache AlbumCache;
+    int Done = 0, SinceCommit = 0, Maximum = 0;
+    TSettings* Settings = nullptr;
+    bool InSubfolder = false;
+
+    void AddFolder(const QString& path)
+    {
+        const QString f = FolderOf(path);
+        if (!f.isEmpty() && !CleanupFolders.contains(f, Qt::CaseInsensitive))
+            CleanupFolders << f;
+    }
+};
+
 void TMerge::CommitMetadata()
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata..."));
-    QSet<QString> handled;
-    QStringList queued;
-    QStringList cleanupFolders;
-    TAlbumCache albumCache;
+    TMetadataCommitState ms;
     const int total = QueryCount(QStringLiteral("select count(*) as anz from MetaData where datatype = 1 and preview=1 and deleted = 0"))
         + QueryCount(QStringLiteral("select count(*) as anz from MetaData where deleted=1"));
-    int done = 0, sinceCommit = 0, maximum = total;
+    ms.Maximum = total;
     TSettings* s = EngineSettings();
-    const bool inSubfolder = s && s->AlbumMetadataInSubfolder && !s->AlbumMetadataSubfolderName.isEmpty();
-    auto tick = [&] {
-        TProcessStatusAPI::EnsureFreeMemory(true);
-        ++done;
-        if (OnProgress)
-            RunLogged([&] { OnProgress(done, maximum); });
-        if (++sinceCommit > 1000) {
-            GlobalConnection->CommitTrans();
-            GlobalConnection->BeginTrans();
-            sinceCommit = 0;
-        }
-    };
-    auto report = [&](int type, const QString& file, const QString& message, const QString& file2) {
-        RunLogged([&] { AddCommitLogRow(type, file, message, file2); });
-    };
-    auto addFolder = [&](const QString& path) {
-        const QString f = FolderOf(path);
-        if (!f.isEmpty() && !cleanupFolders.contains(f, Qt::CaseInsensitive))
-            cleanupFolders << f;
-    };
-    // Places one file: moved (own or DeleteSourceFiles) or copied; true when it is at target.
-    auto place = [&](qint64 rowId, const QString& source, const QString& target, bool hasCommitted, bool shared) {
-        bool ok = false;
-        // A run that stops before the row names the target finds it here.
-        commitJournalAppend(JournalIdOfMetadataRow(rowId), source, target);
-        if (hasCommitted || DeleteSourceFiles) {
-            if (shared) {
-                queued << source;
-            } else if (source.compare(target, Qt::CaseInsensitive) != 0) {
-                ok = commitMoveFile(source, target);
-                if (ok)
-                    addFolder(source);
-                else
-                    report(105, source, TextMoveFailed() + FormatOSError(LastFileError), target);
-            } else {
-                ok = true;
-            }
-        }
-        if (!ok) {
-            if (FileThere(source)) {
-                ok = commitCopyFile(source, target);
-            } else {
-                LastFileError = ENOENT;
-                WriteLog(kSender, LOG_WARN, MissingFileText(source));
-            }
-            if (!ok && !AbortFlag)
-                report(101, source, TextCopyFailed() + FormatOSError(LastFileError), target);
-        }
-        return ok;
-    };
-    // Places the file unless the row is done already, then points the row at
-    // its target (a play list becomes a main row); the path it ends at counts
-    // as handled either way.
-    auto finishRow = [&](qint64 rowId, const QString& source, const QString& target, bool rowDone, bool hasCommitted, bool shared) {
-        const bool playlist = IsPlaylistFile(source);
-        if (!rowDone)
-            rowDone = place(rowId, source, target, hasCommitted, shared);
-        if (rowDone) {
-            Run(QStringLiteral("update metadata   set sourcefilename='',   filename = ?,   preview=0, deleted=0 %1 where row_id = %2")
-                    .arg(playlist ? QStringLiteral(",main=1") : QString())
-                    .arg(rowId),
-                {target});
-            handled.insert(PathKey(target));
-        } else {
-            handled.insert(PathKey(source));
-        }
-    };
-
-    // A play list is written anew with the names its titles get; once it is
-    // placed, a committed or given-up source goes.
-    auto rewritePlaylist = [&](TMP3UniDACQuery& row, const QString& source, QString& target, bool hasCommitted) {
-        IPlaylistRewriter* rewriter = PlaylistRewriter();
-        if (!rewriter || !IsPlaylistFile(source))
-            return false;
-        const int dataId = Int(row, "DataID");
-        if (!rewriter->Rewrite(*this, dataId, source, target, dataId != 1, false))
-            return false;
-        if ((hasCommitted || DeleteSourceFiles) && target != source)
-            queued << source;
-        return true;
-    };
+    ms.Settings = s;
+    ms.InSubfolder = s && s->AlbumMetadataInSubfolder && !s->AlbumMetadataSubfolderName.isEmpty();
 
     // 3. Album files.
+    metadataCommitAlbumFiles(ms);
+    // 4. Artist and library files.
+    metadataCommitOtherFiles(ms);
+    // 5. Queued source files go once no row names them any more, and only
+    // once the rows naming their copies are on disk: a run stopped in
+    // between must not leave rows that name deleted sources.
+    commitDurable(true);
+    metadataDeleteQueuedSources(ms);
+    // 6. Deleted rows.
+    metadataRemoveDeletedRows(ms);
+
+    // 7.
+    GlobalConnection->CommitTrans();
+    GlobalConnection->BeginTrans();
+    QString root = CommitTargetFolder;
+    if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
+        root += QLatin1Char('/');
+    for (const QString& f : ms.CleanupFolders) {
+        if (!root.isEmpty() && IsPathInFolder(f, root))
+            RemoveEmptyFolder(f, true, root);
+        else
+            RemoveEmptyFolder(f, false, QString());
+    }
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata done."));
+}
+
+void TMerge::metadataTick(TMetadataCommitState& ms)
+{
+    TProcessStatusAPI::EnsureFreeMemory(true);
+    ++ms.Done;
+    if (OnProgress)
+        RunLogged([&] { OnProgress(ms.Done, ms.Maximum); });
+    if (++ms.SinceCommit > 1000) {
+        GlobalConnection->CommitTrans();
+        GlobalConnection->BeginTrans();
+        ms.SinceCommit = 0;
+    }
+}
+
+void TMerge::metadataReport(int type, const QString& file, const QString& message, const QString& file2)
+{
+    RunLogged([&] { AddCommitLogRow(type, file, message, file2); });
+}
+
+bool TMerge::metadataPlaceFile(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
+                               bool hasCommitted, bool shared)
+{
+    bool ok = false;
+    // A run that stops before the row names the target finds it here.
+    commitJournalAppend(JournalIdOfMetadataRow(rowId), source, target);
+    if (hasCommitted || DeleteSourceFiles) {
+        if (shared) {
+            ms.Queued << source;
+        } else if (source.compare(target, Qt::CaseInsensitive) != 0) {
+            ok = commitMoveFile(source, target);
+            if (ok)
+                ms.AddFolder(source);
+            else
+                metadataReport(105, source, TextMoveFailed() + FormatOSError(LastFileError), target);
+        } else {
+            ok = true;
+        }
+    }
+    if (!ok) {
+        if (FileThere(source)) {
+            ok = commitCopyFile(source, target);
+        } else {
+            LastFileError = ENOENT;
+            WriteLog(kSender, LOG_WARN, MissingFileText(source));
+        }
+        if (!ok && !AbortFlag)
+            metadataReport(101, source, TextCopyFailed() + FormatOSError(LastFileError), target);
+    }
+    return ok;
+}
+
+void TMerge::metadataFinishRow(TMetadataCommitState& ms, qint64 rowId, const QString& source, const QString& target,
+                               bool rowDone, bool hasCommitted, bool shared)
+{
+    const bool playlist = IsPlaylistFile(source);
+    if (!rowDone)
+        rowDone = metadataPlaceFile(ms, rowId, source, target, hasCommitted, shared);
+    if (rowDone) {
+        Run(QStringLiteral("update metadata   set sourcefilename='',   filename = ?,   preview=0, deleted=0 %1 where row_id = %2")
+                .arg(playlist ? QStringLiteral(",main=1") : QString())
+                .arg(rowId),
+            {target});
+        ms.Handled.insert(PathKey(target));
+    } else {
+        ms.Handled.insert(PathKey(source));
+    }
+}
+
+bool TMerge::metadataRewritePlaylist(TMetadataCommitState& ms, TMP3UniDACQuery& row, const QString& source,
+                                     QString& target, bool hasCommitted)
+{
+    IPlaylistRewriter* rewriter = PlaylistRewriter();
+    if (!rewriter || !IsPlaylistFile(source))
+        return false;
+    const int dataId = Int(row, "DataID");
+    if (!rewriter->Rewrite(*this, dataId, source, target, dataId != 1, false))
+        return false;
+    if ((hasCommitted || DeleteSourceFiles) && target != source)
+        ms.Queued << source;
+    return true;
+}
+
+void TMerge::metadataCommitAlbumFiles(TMetadataCommitState& ms)
+{
     QString sql = QStringLiteral(
         " select MetaData.*,    folders.foldername, folders.useGenre, folders.folderid, folders.includeartist, "
         "folders.subcategories, folders.includeAlbum, folders.OverrideMask, folders.MaskPath, folders.Userdefined, "
@@ -192,191 +239,218 @@ void TMerge::CommitMetadata()
     else if (OnlyProcessReviewedAlbums)
         sql += QStringLiteral(" and album.reviewed = 1");
     auto albums = Read(sql);
-    maximum += albums->RecordCount();
+    ms.Maximum += albums->RecordCount();
     for (; !albums->Eof() && !AbortFlag; albums->Next()) {
-        tick();
+        metadataTick(ms);
         const qint64 rowId = albums->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
         const QString source = Str(*albums, "sourcefilename");
         if (OnFile)
             RunLogged([&] { OnFile(NameOf(source)); });
         try {
-            const bool duplicateRow = Int(*albums, "isDuplicate") != 0;
-            if (!FileThere(source) && !duplicateRow) {
-                Run(QStringLiteral(" update metadata  set deleted = 1 where row_id = %1").arg(rowId));
-                report(101, source, TextFileGone(), QString());
-                continue;
-            }
-            const int albumId = Int(*albums, "albumid", -1);
-            bool sampler = false;
-            QString albumName, albumArtist, artistName;
-            GetAlbumNameAndSampler(albumId, sampler, albumName);
-            GetAlbumArtist(albumId, albumArtist);
-            if (!sampler) {
-                int artistId = -1;
-                GetAlbumArtistNameAndID(albumId, artistId, artistName);
-            }
-            bool hasCommitted = !Str(*albums, "filename").trimmed().isEmpty();
-            bool duplicate = duplicateRow;
-            if (ConvertAlbumToDiscNumber)
-                albumName = GetAlbumNameWithoutDisc(albumName);
-            else
-                duplicate = false;
-            bool shared = false;
-            if (MetadataUsers(source) > 1) {
-                hasCommitted = false;
-                shared = true;
-            }
-            QString target = source;
-            if (MoveFiles) {
-                const TFilenameParams p = FillFilenameParams(
-                    Int(*albums, "folderid"), -1, artistName, albumName, albumArtist, BaseName(source),
-                    Int(*albums, "useGenre") != 0, Int(*albums, "subcategories") != 0, Int(*albums, "includeartist") != 0,
-                    Int(*albums, "includeAlbum", 1) != 0, sampler, -1, Int(*albums, "trackcount"), 0,
-                    Int(*albums, "discnumber"), Int(*albums, "disccount"), 0, 0, albumCache.GetAlbumGenre(albumId),
-                    albumCache.GetAlbumYear(albumId), QString(), QString(), QString(), QString(), QString(), QString(),
-                    Str(*albums, "mbid"), QString(), Str(*albums, "dgid"), Int(*albums, "reviewed") != 0,
-                    Int(*albums, "complete") != 0, source, Extension(source), Str(*albums, "OverrideMask"),
-                    Int(*albums, "Userdefined") != 0 ? Str(*albums, "MaskPath") : QString());
-                QString folder = FolderOf(BuildTargetFileName(p));
-                if (inSubfolder)
-                    folder += s->AlbumMetadataSubfolderName + QLatin1Char('/');
-                target = folder + NameOf(source);
-            } else {
-                hasCommitted = false;
-            }
-            if (const int err = MakeFolders(FolderOf(target)))
-                throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
-            bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
-            if (!rowDone && ConvertAlbumToDiscNumber && !duplicate) {
-                auto twins = CreateQuery(2);
-                twins->SQL = QStringLiteral("select *   from metadata  where   (filename = ? collate unicode_ci)   and md5sum = ? "
-                                            "  and (deleted = 0) ");
-                twins->Params = {target, Str(*albums, "md5sum")};
-                twins->Open();
-                for (; !twins->Eof(); twins->Next()) {
-                    duplicate = true;
-                    twins->Edit();
-                    twins->FieldByName(QStringLiteral("isDuplicate"))->SetValue(1);
-                    twins->Post();
-                }
-            }
-            if (!rowDone && duplicate) {
-                if (FileThere(target)) {
-                    rowDone = true;
-                    if (DeleteSourceFiles)
-                        queued << source;
-                }
-            }
-            if (!rowDone && MoveFiles) {
-                bool identical = false;
-                target = GetUniqueFilename(target, 1, source, &identical);
-                rowDone = identical || target.compare(source, Qt::CaseInsensitive) == 0;
-            }
-            if (!rowDone && IsSCNFile(target)) {
-                target = GetSCNTargetFileName(rowId, Int(*albums, "DataType"), albumId, source, target, artistName, albumName);
-                MakeFolders(FolderOf(target));
-                rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
-            }
-            if (rewritePlaylist(*albums, source, target, hasCommitted && !shared))
-                rowDone = true;
-            finishRow(rowId, source, target, rowDone, hasCommitted, shared);
+            metadataCommitAlbumFile(ms, *albums, rowId, source);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("CommitMetadata"), &e);
-            report(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
+            metadataReport(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
         }
     }
     albums.reset();
+}
 
-    // 4. Artist and library files.
+void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
+                                     const QString& source)
+{
+    const bool duplicateRow = Int(row, "isDuplicate") != 0;
+    if (!FileThere(source) && !duplicateRow) {
+        Run(QStringLiteral(" update metadata  set deleted = 1 where row_id = %1").arg(rowId));
+        metadataReport(101, source, TextFileGone(), QString());
+        return;
+    }
+    const int albumId = Int(row, "albumid", -1);
+    bool sampler = false;
+    QString albumName, albumArtist, artistName;
+    GetAlbumNameAndSampler(albumId, sampler, albumName);
+    GetAlbumArtist(albumId, albumArtist);
+    if (!sampler) {
+        int artistId = -1;
+        GetAlbumArtistNameAndID(albumId, artistId, artistName);
+    }
+    bool hasCommitted = !Str(row, "filename").trimmed().isEmpty();
+    bool duplicate = duplicateRow;
+    if (ConvertAlbumToDiscNumber)
+        albumName = GetAlbumNameWithoutDisc(albumName);
+    else
+        duplicate = false;
+    bool shared = false;
+    if (MetadataUsers(source) > 1) {
+        hasCommitted = false;
+        shared = true;
+    }
+    QString target = source;
+    if (MoveFiles)
+        target = metadataAlbumFolder(ms, row, albumId, sampler, artistName, albumName, albumArtist, source) + NameOf(source);
+    else
+        hasCommitted = false;
+    if (const int err = MakeFolders(FolderOf(target)))
+        throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
+    bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
+    if (!rowDone && ConvertAlbumToDiscNumber && !duplicate) {
+        auto twins = CreateQuery(2);
+        twins->SQL = QStringLiteral("select *   from metadata  where   (filename = ? collate unicode_ci)   and md5sum = ? "
+                                    "  and (deleted = 0) ");
+        twins->Params = {target, Str(row, "md5sum")};
+        twins->Open();
+        for (; !twins->Eof(); twins->Next()) {
+            duplicate = true;
+            twins->Edit();
+            twins->FieldByName(QStringLiteral("isDuplicate"))->SetValue(1);
+            twins->Post();
+        }
+    }
+    if (!rowDone && duplicate) {
+        if (FileThere(target)) {
+            rowDone = true;
+            if (DeleteSourceFiles)
+                ms.Queued << source;
+        }
+    }
+    if (!rowDone && MoveFiles) {
+        bool identical = false;
+        target = GetUniqueFilename(target, 1, source, &identical);
+        rowDone = identical || target.compare(source, Qt::CaseInsensitive) == 0;
+    }
+    if (!rowDone && IsSCNFile(target)) {
+        target = GetSCNTargetFileName(rowId, Int(row, "DataType"), albumId, source, target, artistName, albumName);
+        MakeFolders(FolderOf(target));
+        rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
+    }
+    if (metadataRewritePlaylist(ms, row, source, target, hasCommitted && !shared))
+        rowDone = true;
+    metadataFinishRow(ms, rowId, source, target, rowDone, hasCommitted, shared);
+}
+
+QString TMerge::metadataAlbumFolder(TMetadataCommitState& ms, TMP3UniDACQuery& row, int albumId, bool sampler,
+                                    const QString& artistName, const QString& albumName, const QString& albumArtist,
+                                    const QString& source)
+{
+    const TFilenameParams p = FillFilenameParams(
+        Int(row, "folderid"), -1, artistName, albumName, albumArtist, BaseName(source),
+        Int(row, "useGenre") != 0, Int(row, "subcategories") != 0, Int(row, "includeartist") != 0,
+        Int(row, "includeAlbum", 1) != 0, sampler, -1, Int(row, "trackcount"), 0,
+        Int(row, "discnumber"), Int(row, "disccount"), 0, 0, ms.AlbumCache.GetAlbumGenre(albumId),
+        ms.AlbumCache.GetAlbumYear(albumId), QString(), QString(), QString(), QString(), QString(), QString(),
+        Str(row, "mbid"), QString(), Str(row, "dgid"), Int(row, "reviewed") != 0,
+        Int(row, "complete") != 0, source, Extension(source), Str(row, "OverrideMask"),
+        Int(row, "Userdefined") != 0 ? Str(row, "MaskPath") : QString());
+    QString folder = FolderOf(BuildTargetFileName(p));
+    if (ms.InSubfolder)
+        folder += ms.Settings->AlbumMetadataSubfolderName + QLatin1Char('/');
+    return folder;
+}
+
+void TMerge::metadataCommitOtherFiles(TMetadataCommitState& ms)
+{
     auto others = Read(QStringLiteral("select * from MetaData where  ((DataType = 1) or (DataType = 3))  and preview=1 and deleted = 0"));
     for (; !others->Eof() && !AbortFlag; others->Next()) {
-        tick();
+        metadataTick(ms);
         const qint64 rowId = others->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
         const QString source = Str(*others, "sourcefilename");
         if (OnFile)
             RunLogged([&] { OnFile(source); });
         try {
-            if (!FileThere(source)) {
-                Run(QStringLiteral("update metadata set deleted = 1 where row_id = %1").arg(rowId));
-                report(101, source, TextFileGone(), QString());
-                continue;
-            }
-            const int dataType = Int(*others, "DataType");
-            const int artistId = Int(*others, "artistid", -1);
-            bool hasCommitted = !Str(*others, "filename").trimmed().isEmpty();
-            QString target = source;
-            if (MoveFiles && dataType != 3) {
-                QString folder;
-                if (artistId != -1) {
-                    auto f = Read(QStringLiteral("select folders.folderid, folders.IncludeArtist, folders.Subcategories from folders, album "
-                                                 "where album.artistid = %1 and album.main=1 and album.deleted=0 and album.sampler=0 "
-                                                 "and folders.folderid = album.folderid and folders.deleted=0 "
-                                                 "order by folders.SamplerFolder, folders.sortorder limit 1")
-                                      .arg(artistId));
-                    if (!f->Eof()) {
-                        auto f1 = Read(QStringLiteral("select fo.OverrideMask, fo.MaskPath, fo.Userdefined from folders fo where folderid = 1 and deleted=0"));
-                        QString artistName;
-                        GetArtistName(artistId, artistName);
-                        const TFilenameParams p = FillFilenameParams(
-                            Int(*f, "folderid"), -1, artistName, QString(), QString(), BaseName(source), false,
-                            Int(*f, "Subcategories") != 0, Int(*f, "IncludeArtist") != 0, false, false, -1, 0, 0, 0, 0, 0, 0,
-                            albumCache.GetArtistGenre(artistId), albumCache.GetArtistYear(artistId), QString(), QString(),
-                            QString(), QString(), QString(), QString(), QString(), QString(), QString(), false, false, source,
-                            Extension(source), f1->Eof() ? QString() : Str(*f1, "OverrideMask"),
-                            !f1->Eof() && Int(*f1, "Userdefined") != 0 ? Str(*f1, "MaskPath") : QString());
-                        folder = FolderOf(BuildTargetFileName(p));
-                    }
-                }
-                if (folder.isEmpty()) {
-                    folder = GetLibraryFolderPath(TargetFolder);
-                    if (!folder.endsWith(QLatin1Char('/')))
-                        folder += QLatin1Char('/');
-                }
-                target = folder + NameOf(source);
-            } else {
-                hasCommitted = false;
-            }
-            if (const int err = MakeFolders(FolderOf(target)))
-                throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
-            if (target.size() > MaxTargetPathLength) {
-                report(101, source, TextCopyFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), target);
-                continue;
-            }
-            bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
-            if (!rowDone && MoveFiles && dataType == 1) {
-                bool identical = false;
-                target = GetUniqueFilename(target, 1, source, &identical);
-                rowDone = identical;
-            }
-            const bool shared = MetadataUsers(source) > 1;
-            if (rewritePlaylist(*others, source, target, hasCommitted && !shared))
-                rowDone = true;
-            finishRow(rowId, source, target, rowDone, hasCommitted && !shared, shared);
+            metadataCommitOtherFile(ms, *others, rowId, source);
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("CommitMetadata"), &e);
-            report(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
+            metadataReport(101, source, TextCopyFailed() + QStringLiteral(": ") + QString::fromUtf8(e.what()), QString());
         }
     }
     others.reset();
+}
 
-    // 5. Queued source files go once no row names them any more, and only
-    // once the rows naming their copies are on disk: a run stopped in
-    // between must not leave rows that name deleted sources.
-    commitDurable(true);
-    queued.removeDuplicates();
-    for (const QString& file : queued) {
-        if (MetadataUsers(file) > 0 || CountTitlesByFileName(file) > 0 || handled.contains(PathKey(file)))
+void TMerge::metadataCommitOtherFile(TMetadataCommitState& ms, TMP3UniDACQuery& row, qint64 rowId,
+                                     const QString& source)
+{
+    if (!FileThere(source)) {
+        Run(QStringLiteral("update metadata set deleted = 1 where row_id = %1").arg(rowId));
+        metadataReport(101, source, TextFileGone(), QString());
+        return;
+    }
+    const int dataType = Int(row, "DataType");
+    const int artistId = Int(row, "artistid", -1);
+    bool hasCommitted = !Str(row, "filename").trimmed().isEmpty();
+    QString target = source;
+    if (MoveFiles && dataType != 3) {
+        QString folder;
+        if (artistId != -1)
+            folder = metadataArtistFolder(ms, artistId, source);
+        if (folder.isEmpty()) {
+            folder = GetLibraryFolderPath(TargetFolder);
+            if (!folder.endsWith(QLatin1Char('/')))
+                folder += QLatin1Char('/');
+        }
+        target = folder + NameOf(source);
+    } else {
+        hasCommitted = false;
+    }
+    if (const int err = MakeFolders(FolderOf(target)))
+        throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
+    if (target.size() > MaxTargetPathLength) {
+        metadataReport(101, source, TextCopyFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), target);
+        return;
+    }
+    bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
+    if (!rowDone && MoveFiles && dataType == 1) {
+        bool identical = false;
+        target = GetUniqueFilename(target, 1, source, &identical);
+        rowDone = identical;
+    }
+    const bool shared = MetadataUsers(source) > 1;
+    if (metadataRewritePlaylist(ms, row, source, target, hasCommitted && !shared))
+        rowDone = true;
+    metadataFinishRow(ms, rowId, source, target, rowDone, hasCommitted && !shared, shared);
+}
+
+QString TMerge::metadataArtistFolder(TMetadataCommitState& ms, int artistId, const QString& source)
+{
+    QString folder;
+    auto f = Read(QStringLiteral("select folders.folderid, folders.IncludeArtist, folders.Subcategories from folders, album "
+                                 "where album.artistid = %1 and album.main=1 and album.deleted=0 and album.sampler=0 "
+                                 "and folders.folderid = album.folderid and folders.deleted=0 "
+                                 "order by folders.SamplerFolder, folders.sortorder limit 1")
+                      .arg(artistId));
+    if (!f->Eof()) {
+        auto f1 = Read(QStringLiteral("select fo.OverrideMask, fo.MaskPath, fo.Userdefined from folders fo where folderid = 1 and deleted=0"));
+        QString artistName;
+        GetArtistName(artistId, artistName);
+        const TFilenameParams p = FillFilenameParams(
+            Int(*f, "folderid"), -1, artistName, QString(), QString(), BaseName(source), false,
+            Int(*f, "Subcategories") != 0, Int(*f, "IncludeArtist") != 0, false, false, -1, 0, 0, 0, 0, 0, 0,
+            ms.AlbumCache.GetArtistGenre(artistId), ms.AlbumCache.GetArtistYear(artistId), QString(), QString(),
+            QString(), QString(), QString(), QString(), QString(), QString(), QString(), false, false, source,
+            Extension(source), f1->Eof() ? QString() : Str(*f1, "OverrideMask"),
+            !f1->Eof() && Int(*f1, "Userdefined") != 0 ? Str(*f1, "MaskPath") : QString());
+        folder = FolderOf(BuildTargetFileName(p));
+    }
+    return folder;
+}
+
+void TMerge::metadataDeleteQueuedSources(TMetadataCommitState& ms)
+{
+    ms.Queued.removeDuplicates();
+    for (const QString& file : ms.Queued) {
+        if (MetadataUsers(file) > 0 || CountTitlesByFileName(file) > 0 || ms.Handled.contains(PathKey(file)))
             continue;
         if (DeleteTrackFile(file))
-            addFolder(file);
+            ms.AddFolder(file);
         else
-            report(105, file, TextMoveFailed() + QLatin1Char(' ') + GetOSErrorText(LastFileError), QString());
+            metadataReport(105, file, TextMoveFailed() + QLatin1Char(' ') + GetOSErrorText(LastFileError), QString());
     }
+}
 
-    // 6. Deleted rows.
+void TMerge::metadataRemoveDeletedRows(TMetadataCommitState& ms)
+{
     auto deleted = Read(QStringLiteral("select * from MetaData where deleted=1"));
     for (; !deleted->Eof() && !AbortFlag; deleted->Next()) {
-        tick();
+        metadataTick(ms);
         const qint64 rowId = deleted->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
         const QString file = Str(*deleted, "filename");
         const QString path = file.isEmpty() ? Str(*deleted, "sourcefilename") : file;
@@ -385,9 +459,9 @@ void TMerge::CommitMetadata()
         try {
             // A file that a live row still names stays, duplicate or not.
             const bool referenced = !path.isEmpty() && (MetadataUsers(path) > 0 || CountTitlesByFileName(path) > 0);
-            if (!path.isEmpty() && !handled.contains(PathKey(path)) && (!file.isEmpty() || DeleteSourceFiles) && !referenced) {
+            if (!path.isEmpty() && !ms.Handled.contains(PathKey(path)) && (!file.isEmpty() || DeleteSourceFiles) && !referenced) {
                 DeleteTrackFile(path);
-                addFolder(path);
+                ms.AddFolder(path);
             }
             Run(QStringLiteral("delete from metadata where row_id = %1").arg(rowId));
         } catch (const std::exception& e) {
@@ -395,20 +469,6 @@ void TMerge::CommitMetadata()
         }
     }
     deleted.reset();
-
-    // 7.
-    GlobalConnection->CommitTrans();
-    GlobalConnection->BeginTrans();
-    QString root = CommitTargetFolder;
-    if (!root.isEmpty() && !root.endsWith(QLatin1Char('/')))
-        root += QLatin1Char('/');
-    for (const QString& f : cleanupFolders) {
-        if (!root.isEmpty() && IsPathInFolder(f, root))
-            RemoveEmptyFolder(f, true, root);
-        else
-            RemoveEmptyFolder(f, false, QString());
-    }
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Committing Metadata done."));
 }
 
 QString TMerge::GetSCNTargetFileName(qint64 metadataRowId, int dataType, int albumId, const QString& fileName,

@@ -60,6 +60,20 @@ QString Extension(const QString& path)
 
 using namespace mmkcommit;
 
+// The file of one title on its way to its target path.
+struct TMerge::TCommitTitleFile {
+    int TrackId = -1;
+    qint64 RowId = -1;
+    // The committed path and the source the title was imported from.
+    QString FileName, SourceFileName;
+    // The file as it is now: FileName, else SourceFileName.
+    QString Current;
+    QString ArtistName, AlbumName;
+    QString Target;
+    bool Placed = false, TagsWritten = true, PicturesChanged = false;
+    int PictureCount = 0;
+};
+
 void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
 {
     if (!ExtractedPictures.isEmpty()) {
@@ -73,53 +87,20 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     const QString md5 = Str(row, "md5sum");
     bool newGroup = false;
     if (artistId != st.LastArtistID) {
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving artist %1").arg(artistId));
-        auto q = CreateQuery(1);
-        q->SQL = QStringLiteral(" select *  from artist  where artistid = ?   and main=1    and deleted = 0");
-        q->Params = {artistId};
-        q->Open();
-        st.ArtistName = q->Eof() ? QString() : Str(*q, "ArtistName");
-        st.ArtistMBID = q->Eof() ? QString() : Str(*q, "mbid");
-        st.ArtistDGID = q->Eof() ? QString() : Str(*q, "dgid");
-        st.LastArtistID = artistId;
+        commitLoadArtist(st, artistId);
         newGroup = true;
     }
     if (albumId != st.LastAlbumID) {
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving album %1").arg(albumId));
-        auto q = CreateQuery(1);
-        q->SQL = QStringLiteral(
-                     " select album.*, folders.SamplerFolder, folders.Subcategories, folders.UseGenre, "
-                     "folders.IncludeArtist, folders.IncludeAlbum, folders.OverrideMask, folders.Userdefined, "
-                     "folders.MaskPath  from album, folders  where album.albumid = %1    and album.main=1 "
-                     "   and album.deleted = 0    and folders.deleted = 0    and folders.folderid = album.folderid")
-                     .arg(albumId);
-        q->Open();
-        st.AlbumFound = !q->Eof();
-        st.FolderID = Int(*q, "folderid", TargetFolder);
-        st.AlbumName = Str(*q, "AlbumName");
-        st.AlbumArtist = Str(*q, "albumartist");
-        st.AlbumMBID = Str(*q, "mbid");
-        st.AlbumMBType = Str(*q, "mbtype");
-        st.AlbumDGID = Str(*q, "dgid");
-        st.Complete = Int(*q, "complete") != 0;
-        st.Reviewed = Int(*q, "reviewed") != 0;
-        st.Sampler = Int(*q, "sampler") != 0;
-        st.DiscNumber = Int(*q, "discnumber");
-        st.DiscCount = Int(*q, "disccount");
-        st.TrackCount = Int(*q, "trackcount");
-        st.SubCategories = Int(*q, "Subcategories") != 0;
-        st.UseGenre = Int(*q, "UseGenre") != 0;
-        st.IncludeArtist = Int(*q, "IncludeArtist") != 0;
-        st.IncludeAlbum = Int(*q, "IncludeAlbum", 1) != 0;
-        st.OverrideMask = Str(*q, "OverrideMask");
-        st.MaskPath = Int(*q, "Userdefined") != 0 ? Str(*q, "MaskPath") : QString();
-        st.LastAlbumID = albumId;
+        commitLoadAlbum(st, albumId);
         newGroup = true;
     }
-    const int trackId = Int(row, "trackid", -1);
-    const qint64 rowId = row.FindField(QStringLiteral("row_id")) ? row.FieldByName(QStringLiteral("row_id"))->AsLargeInt() : -1;
-    const QString fileName = Str(row, "filename");
-    const QString sourceFileName = Str(row, "sourcefilename");
+    TCommitTitleFile tf;
+    tf.TrackId = Int(row, "trackid", -1);
+    tf.RowId = row.FindField(QStringLiteral("row_id")) ? row.FieldByName(QStringLiteral("row_id"))->AsLargeInt() : -1;
+    tf.FileName = Str(row, "filename");
+    tf.SourceFileName = Str(row, "sourcefilename");
+    const int trackId = tf.TrackId;
+    const QString& fileName = tf.FileName;
     RunAlbumList.append({albumId, fileName.isEmpty() ? -1 : 0});
     DeletedTwinPictures.clear();
     if (Int(row, "piccount") == 0 && IntegratePics != 0) {
@@ -128,28 +109,113 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
     }
     if (newGroup && !fileName.isEmpty())
         addSourceFolder(fileName);
-    const QString current = fileName.isEmpty() ? sourceFileName : fileName;
+    tf.Current = fileName.isEmpty() ? tf.SourceFileName : fileName;
+    const QString& current = tf.Current;
     const QString ext = Extension(current);
-    const QString artistName = st.ArtistName.isEmpty() ? UnknownArtistText : st.ArtistName;
-    const QString albumName = st.AlbumName.isEmpty() ? UnknownAlbumText : st.AlbumName;
+    tf.ArtistName = st.ArtistName.isEmpty() ? UnknownArtistText : st.ArtistName;
+    tf.AlbumName = st.AlbumName.isEmpty() ? UnknownAlbumText : st.AlbumName;
     st.LastProcessedFile = current;
-
-    auto markFailed = [&] {
-        row.Edit();
-        Set(row, "commitfailed", 1);
-        row.Post();
-        ++FailedTitleCount;
-    };
 
     if (!FileThere(current)) {
         WriteLog(kSender, LOG_ERROR, current + QStringLiteral(" does not exist"));
-        markFailed();
+        commitMarkTitleFailed(row);
         if (!current.isEmpty())
             AddCommitLogRow(101, QString(), TextCopyFailed() + QLatin1Char(' ') + MissingFileText(current), current);
         return;
     }
 
     // Album names for the tag and for the path.
+    const QString pathAlbumName = commitAlbumNames(st, tf.AlbumName);
+
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Creating filename..."));
+    const int year = Int(row, "ID3Year");
+    const TFilenameParams params = FillFilenameParams(
+        st.FolderID, trackId, tf.ArtistName, pathAlbumName, st.AlbumArtist, Str(row, "TrackName"), st.UseGenre,
+        st.SubCategories, st.IncludeArtist, st.IncludeAlbum, st.Sampler, Int(row, "tracknumber"), st.TrackCount,
+        ++st.Counter, st.DiscNumber, st.DiscCount, Int(row, "bitrate"), Int(row, "estimatedbitrate"),
+        Str(row, "genre"), year > 0 ? QString::number(year) : QString(), Str(row, "conductor"), Str(row, "composer"),
+        Str(row, "orchestra"), Str(row, "remixartist"), Str(row, "comment"), st.ArtistMBID, st.AlbumMBID,
+        st.ArtistDGID, st.AlbumDGID, st.Reviewed, st.Complete, current, ext, st.OverrideMask, st.MaskPath);
+    QString& target = tf.Target;
+    target = BuildTargetFileName(params);
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Result: ") + target);
+    if (OnFile)
+        RunLogged([&] { OnFile(target); });
+    commitAdjustFolderSpelling(FolderOf(target));
+
+    if (IsTargetPathTooLong(target)) {
+        WriteLog(kSender, LOG_ERROR, target + QStringLiteral(" exceeds max length"));
+        commitMarkTitleFailed(row);
+        AddCommitLogRow(105, target, TextRenameFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), current);
+        return;
+    }
+    if (target.compare(fileName, Qt::CaseInsensitive) != 0)
+        target = GetUniqueTargetFileName(st.FolderID, target, current, trackId);
+
+    tf.PictureCount = Int(row, "piccount");
+    if (!fileName.isEmpty() && target.compare(fileName, Qt::CaseInsensitive) == 0 && FileThere(fileName))
+        commitTitleInPlace(row, st, tf);
+    else
+        commitTitleToTarget(row, st, tf);
+    commitPostTitleRow(row, tf, md5);
+}
+
+void TMerge::commitLoadArtist(TCommitRunState& st, int artistId)
+{
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving artist %1").arg(artistId));
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral(" select *  from artist  where artistid = ?   and main=1    and deleted = 0");
+    q->Params = {artistId};
+    q->Open();
+    st.ArtistName = q->Eof() ? QString() : Str(*q, "ArtistName");
+    st.ArtistMBID = q->Eof() ? QString() : Str(*q, "mbid");
+    st.ArtistDGID = q->Eof() ? QString() : Str(*q, "dgid");
+    st.LastArtistID = artistId;
+}
+
+void TMerge::commitLoadAlbum(TCommitRunState& st, int albumId)
+{
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving album %1").arg(albumId));
+    auto q = CreateQuery(1);
+    q->SQL = QStringLiteral(
+                 " select album.*, folders.SamplerFolder, folders.Subcategories, folders.UseGenre, "
+                 "folders.IncludeArtist, folders.IncludeAlbum, folders.OverrideMask, folders.Userdefined, "
+                 "folders.MaskPath  from album, folders  where album.albumid = %1    and album.main=1 "
+                 "   and album.deleted = 0    and folders.deleted = 0    and folders.folderid = album.folderid")
+                 .arg(albumId);
+    q->Open();
+    st.AlbumFound = !q->Eof();
+    st.FolderID = Int(*q, "folderid", TargetFolder);
+    st.AlbumName = Str(*q, "AlbumName");
+    st.AlbumArtist = Str(*q, "albumartist");
+    st.AlbumMBID = Str(*q, "mbid");
+    st.AlbumMBType = Str(*q, "mbtype");
+    st.AlbumDGID = Str(*q, "dgid");
+    st.Complete = Int(*q, "complete") != 0;
+    st.Reviewed = Int(*q, "reviewed") != 0;
+    st.Sampler = Int(*q, "sampler") != 0;
+    st.DiscNumber = Int(*q, "discnumber");
+    st.DiscCount = Int(*q, "disccount");
+    st.TrackCount = Int(*q, "trackcount");
+    st.SubCategories = Int(*q, "Subcategories") != 0;
+    st.UseGenre = Int(*q, "UseGenre") != 0;
+    st.IncludeArtist = Int(*q, "IncludeArtist") != 0;
+    st.IncludeAlbum = Int(*q, "IncludeAlbum", 1) != 0;
+    st.OverrideMask = Str(*q, "OverrideMask");
+    st.MaskPath = Int(*q, "Userdefined") != 0 ? Str(*q, "MaskPath") : QString();
+    st.LastAlbumID = albumId;
+}
+
+void TMerge::commitMarkTitleFailed(TMP3UniDACQuery& row)
+{
+    row.Edit();
+    Set(row, "commitfailed", 1);
+    row.Post();
+    ++FailedTitleCount;
+}
+
+QString TMerge::commitAlbumNames(TCommitRunState& st, const QString& albumName)
+{
     QString pathAlbumName = albumName;
     st.TagAlbumName = albumName;
     const QString discPart = GetDiscSuffix(albumName, false);
@@ -163,153 +229,162 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
         && (IsUnknownAlbum(albumName)
             || (!UnknownAlbumText.isEmpty() && albumName.compare(UnknownAlbumText, Qt::CaseInsensitive) == 0)))
         st.TagAlbumName.clear();
+    return pathAlbumName;
+}
 
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Creating filename..."));
-    const int year = Int(row, "ID3Year");
-    const TFilenameParams params = FillFilenameParams(
-        st.FolderID, trackId, artistName, pathAlbumName, st.AlbumArtist, Str(row, "TrackName"), st.UseGenre,
-        st.SubCategories, st.IncludeArtist, st.IncludeAlbum, st.Sampler, Int(row, "tracknumber"), st.TrackCount,
-        ++st.Counter, st.DiscNumber, st.DiscCount, Int(row, "bitrate"), Int(row, "estimatedbitrate"),
-        Str(row, "genre"), year > 0 ? QString::number(year) : QString(), Str(row, "conductor"), Str(row, "composer"),
-        Str(row, "orchestra"), Str(row, "remixartist"), Str(row, "comment"), st.ArtistMBID, st.AlbumMBID,
-        st.ArtistDGID, st.AlbumDGID, st.Reviewed, st.Complete, current, ext, st.OverrideMask, st.MaskPath);
-    QString target = BuildTargetFileName(params);
-    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Result: ") + target);
-    if (OnFile)
-        RunLogged([&] { OnFile(target); });
-    commitAdjustFolderSpelling(FolderOf(target));
+void TMerge::commitTitleInPlace(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
+{
+    // 7A: the file already is the target, maybe spelled differently.
+    const QString& fileName = tf.FileName;
+    QString& target = tf.Target;
+    bool inPlace = true;
+    const QString wanted = target;
+    if (fileName != target) {
+        inPlace = commitRenameFile(fileName, target);
+        if (!inPlace) {
+            const QString alt = FolderOf(fileName) + target.mid(FolderOf(target).size());
+            if (alt != fileName && commitRenameFile(fileName, alt)) {
+                target = alt;
+                inPlace = true;
+            } else if (alt == fileName) {
+                target = fileName;
+                inPlace = true;
+            }
+        }
+        if (!inPlace) {
+            AddCommitLogRow(105, wanted, TextRenameFailed() + FormatOSError(LastFileError), fileName);
+            target = fileName;
+        }
+    }
+    // A failed rename commits the title under its old name.
+    tf.Placed = true;
+    CommittedPaths.insert(PathKey(target));
+    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Applying ID Tags..."));
+    tf.TagsWritten = commitWriteTags(row, st, target, true, tf.PicturesChanged, tf.PictureCount);
+}
 
-    if (IsTargetPathTooLong(target)) {
-        WriteLog(kSender, LOG_ERROR, target + QStringLiteral(" exceeds max length"));
-        markFailed();
-        AddCommitLogRow(105, target, TextRenameFailed() + QStringLiteral(": ") + GetOSErrorText(ENAMETOOLONG), current);
+void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
+{
+    // 7B: the file must be moved, copied or renamed to the target.
+    const QString& fileName = tf.FileName;
+    const QString& sourceFileName = tf.SourceFileName;
+    const QString& current = tf.Current;
+    const QString& target = tf.Target;
+    bool& placed = tf.Placed;
+    const QString targetFolder = FolderOf(target);
+    if (const int err = MakeFolders(targetFolder)) {
+        LastFileError = err;
+        WriteLog(kSender, LOG_ERROR, QStringLiteral("Could not create folder for ") + target);
+        AddCommitLogRow(102, targetFolder, TextFolderFailed() + FormatOSError(err));
         return;
     }
-    if (target.compare(fileName, Qt::CaseInsensitive) != 0)
-        target = GetUniqueTargetFileName(st.FolderID, target, current, trackId);
-
-    bool tagsWritten = true, picturesChanged = false, placed = false;
-    int pictureCount = Int(row, "piccount");
-
-    if (!fileName.isEmpty() && target.compare(fileName, Qt::CaseInsensitive) == 0 && FileThere(fileName)) {
-        // 7A: the file already is the target, maybe spelled differently.
-        bool inPlace = true;
-        const QString wanted = target;
-        if (fileName != target) {
-            inPlace = commitRenameFile(fileName, target);
-            if (!inPlace) {
-                const QString alt = FolderOf(fileName) + target.mid(FolderOf(target).size());
-                if (alt != fileName && commitRenameFile(fileName, alt)) {
-                    target = alt;
-                    inPlace = true;
-                } else if (alt == fileName) {
-                    target = fileName;
-                    inPlace = true;
-                }
-            }
-            if (!inPlace) {
-                AddCommitLogRow(105, wanted, TextRenameFailed() + FormatOSError(LastFileError), fileName);
-                target = fileName;
-            }
-        }
-        // A failed rename commits the title under its old name.
-        placed = true;
-        CommittedPaths.insert(PathKey(target));
-        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Applying ID Tags..."));
-        tagsWritten = commitWriteTags(row, st, target, true, picturesChanged, pictureCount);
+    bool currentReadOnly = false;
+    if (IgnoreReadOnlyFlag && IsReadOnlyFile(current)) {
+        currentReadOnly = true;
+        SetReadOnlyFile(current, false);
+    }
+    commitJournalAppend(tf.RowId, current, target);
+    if (!fileName.isEmpty() && FileThere(fileName)) {
+        placed = commitMoveCommittedFile(tf);
+    } else if (sourceFileName.compare(target, Qt::CaseInsensitive) != 0) {
+        placed = commitPlaceSourceFile(tf);
     } else {
-        // 7B: the file must be moved, copied or renamed to the target.
-        const QString targetFolder = FolderOf(target);
-        if (const int err = MakeFolders(targetFolder)) {
-            LastFileError = err;
-            WriteLog(kSender, LOG_ERROR, QStringLiteral("Could not create folder for ") + target);
-            AddCommitLogRow(102, targetFolder, TextFolderFailed() + FormatOSError(err));
-        } else {
-            bool currentReadOnly = false;
-            if (IgnoreReadOnlyFlag && IsReadOnlyFile(current)) {
-                currentReadOnly = true;
-                SetReadOnlyFile(current, false);
-            }
-            commitJournalAppend(rowId, current, target);
-            if (!fileName.isEmpty() && FileThere(fileName)) {
-                if (fileName.compare(target, Qt::CaseInsensitive) == 0) {
-                    WriteLog(kSender, LOG_DEBUG, QStringLiteral("Case sensitiveness has changed.2"));
-                    placed = commitRenameFile(fileName, target);
-                    if (!placed)
-                        AddCommitLogRow(105, fileName, TextRenameFailed() + FormatOSError(LastFileError), target);
-                } else {
-                    placed = commitMoveFile(fileName, target);
-                    if (!placed) {
-                        AddCommitLogRow(105, fileName, TextMoveFailed() + FormatOSError(LastFileError), target);
-                        WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + fileName + QStringLiteral(" -> ") + target);
-                    }
-                }
-                if (placed) {
-                    addSourceFolder(fileName);
-                } else if (FileThere(fileName) && fileName.compare(target, Qt::CaseInsensitive) != 0) {
-                    placed = commitCopyFile(fileName, target);
-                }
-                if (!placed)
-                    CommittedPaths.insert(PathKey(fileName));
-            } else if (sourceFileName.compare(target, Qt::CaseInsensitive) != 0) {
-                if (DeleteSourceFiles) {
-                    const int users = CountTitlesByFileName(sourceFileName);
-                    placed = users < 2 ? commitMoveFile(sourceFileName, target) : commitCopyFile(sourceFileName, target);
-                    if (placed) {
-                        addSourceFolder(sourceFileName);
-                    } else {
-                        AddCommitLogRow(105, sourceFileName, TextMoveFailed() + FormatOSError(LastFileError), target);
-                        WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + sourceFileName + QStringLiteral(" -> ") + target);
-                    }
-                }
-                if (!placed) {
-                    if (FileThere(sourceFileName)) {
-                        placed = commitCopyFile(sourceFileName, target);
-                    } else {
-                        LastFileError = ENOENT;
-                        WriteLog(kSender, LOG_INFO, MissingFileText(sourceFileName));
-                    }
-                }
-                if (!placed)
-                    CommittedPaths.insert(PathKey(sourceFileName));
-            } else {
-                placed = sourceFileName == target || commitRenameFile(sourceFileName, target);
-                if (!placed)
-                    AddCommitLogRow(105, sourceFileName, TextRenameFailed() + FormatOSError(LastFileError), target);
-            }
-            if (IgnoreReadOnlyFlag && currentReadOnly && FileThere(current))
-                SetReadOnlyFile(current, true);
-            if (placed) {
-                WriteLog(kSender, LOG_DEBUG, QStringLiteral("Setting ID Tags.2 ") + target);
-                tagsWritten = commitWriteTags(row, st, target, false, picturesChanged, pictureCount);
-            }
-            // A folder that could not be made has its own row (102); this
-            // one is for files that could not be put into an existing folder.
-            if (!placed) {
-                const int err = LastFileError;
-                AddCommitLogRow(101, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
-                if (OnCommitFileError)
-                    RunLogged([&] {
-                        OnCommitFileError(albumName, artistName, Str(row, "TrackName"), target, QStringLiteral("ErrorCode = %1").arg(err));
-                    });
-            }
+        placed = sourceFileName == target || commitRenameFile(sourceFileName, target);
+        if (!placed)
+            AddCommitLogRow(105, sourceFileName, TextRenameFailed() + FormatOSError(LastFileError), target);
+    }
+    if (IgnoreReadOnlyFlag && currentReadOnly && FileThere(current))
+        SetReadOnlyFile(current, true);
+    if (placed) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Setting ID Tags.2 ") + target);
+        tf.TagsWritten = commitWriteTags(row, st, target, false, tf.PicturesChanged, tf.PictureCount);
+    }
+    // A folder that could not be made has its own row (102); this
+    // one is for files that could not be put into an existing folder.
+    if (!placed) {
+        const int err = LastFileError;
+        AddCommitLogRow(101, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
+        if (OnCommitFileError)
+            RunLogged([&] {
+                OnCommitFileError(tf.AlbumName, tf.ArtistName, Str(row, "TrackName"), target,
+                                  QStringLiteral("ErrorCode = %1").arg(err));
+            });
+    }
+}
+
+bool TMerge::commitMoveCommittedFile(TCommitTitleFile& tf)
+{
+    const QString& fileName = tf.FileName;
+    const QString& target = tf.Target;
+    bool placed = false;
+    if (fileName.compare(target, Qt::CaseInsensitive) == 0) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Case sensitiveness has changed.2"));
+        placed = commitRenameFile(fileName, target);
+        if (!placed)
+            AddCommitLogRow(105, fileName, TextRenameFailed() + FormatOSError(LastFileError), target);
+    } else {
+        placed = commitMoveFile(fileName, target);
+        if (!placed) {
+            AddCommitLogRow(105, fileName, TextMoveFailed() + FormatOSError(LastFileError), target);
+            WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + fileName + QStringLiteral(" -> ") + target);
         }
     }
+    if (placed) {
+        addSourceFolder(fileName);
+    } else if (FileThere(fileName) && fileName.compare(target, Qt::CaseInsensitive) != 0) {
+        placed = commitCopyFile(fileName, target);
+    }
+    if (!placed)
+        CommittedPaths.insert(PathKey(fileName));
+    return placed;
+}
 
+bool TMerge::commitPlaceSourceFile(TCommitTitleFile& tf)
+{
+    const QString& sourceFileName = tf.SourceFileName;
+    const QString& target = tf.Target;
+    bool placed = false;
+    if (DeleteSourceFiles) {
+        const int users = CountTitlesByFileName(sourceFileName);
+        placed = users < 2 ? commitMoveFile(sourceFileName, target) : commitCopyFile(sourceFileName, target);
+        if (placed) {
+            addSourceFolder(sourceFileName);
+        } else {
+            AddCommitLogRow(105, sourceFileName, TextMoveFailed() + FormatOSError(LastFileError), target);
+            WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + sourceFileName + QStringLiteral(" -> ") + target);
+        }
+    }
+    if (!placed) {
+        if (FileThere(sourceFileName)) {
+            placed = commitCopyFile(sourceFileName, target);
+        } else {
+            LastFileError = ENOENT;
+            WriteLog(kSender, LOG_INFO, MissingFileText(sourceFileName));
+        }
+    }
+    if (!placed)
+        CommittedPaths.insert(PathKey(sourceFileName));
+    return placed;
+}
+
+void TMerge::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf, const QString& md5)
+{
+    const QString& target = tf.Target;
+    const bool placed = tf.Placed, tagsWritten = tf.TagsWritten;
     row.Edit();
     if (placed) {
         Set(row, "filename", target);
         if (tagsWritten) {
             Set(row, "sourcefilename", QString());
         } else {
-            SetCommittedTitleFileName(trackId, target);
+            SetCommittedTitleFileName(tf.TrackId, target);
             Set(row, "sourcefilename", target);
         }
         Set(row, "preview", tagsWritten ? 0 : 1);
         Set(row, "commitfailed", tagsWritten ? 0 : 1);
-        if (CalcMD5 && (md5.isEmpty() || (!MD5Check && picturesChanged)))
+        if (CalcMD5 && (md5.isEmpty() || (!MD5Check && tf.PicturesChanged)))
             RunLogged([&] { Set(row, "md5sum", GetMD5Sum(target, true)); });
-        Set(row, "piccount", pictureCount);
+        Set(row, "piccount", tf.PictureCount);
         Set(row, "filesize", GetFileSize64(target));
         if (DNDMode)
             Set(row, "DND", 1);

@@ -324,6 +324,38 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
     return true;
 }
 
+// What ProcessFile knows of the file while it decides where it goes and
+// whether it becomes a title row.
+struct TMerge::TProcessFileState {
+    TProcessFileState(const QString& file, TSettings* settings, int mode, bool forceImport, int useTrack)
+        : File(file), Settings(settings), Mode(mode), ForceImport(forceImport), UseTrack(useTrack)
+    {
+    }
+    const QString& File;
+    TSettings* Settings;
+    int Mode;
+    bool ForceImport;
+    int UseTrack;
+    // The library folder the file's album lives in, and whether the file
+    // counts as part of a compilation there.
+    int Target = -1;
+    bool Compilation = false;
+    // The duplicate search's answer (LocateExact, LocateSimilar or
+    // LocateNotFound): as the search gave it, and after the twin's main row
+    // was looked for (LocateNotFound when it has none).
+    int FirstMatch = LocateNotFound;
+    int Match = LocateNotFound;
+    bool RowFollows = false;
+    int TrackId = -1;
+    bool NewMain = false;
+    bool Replace = false;
+    QString ExistingFile;
+    QVariant ExistingImported;
+    bool ExistingPreview = false;
+    int ExistingId = -1;
+    bool Result = true;
+};
+
 bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid, bool forceImport, int useTrack,
                          const QString& orgFN, bool sampler, bool samplerDetection)
 {
@@ -334,10 +366,47 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
     ExistingCutoffFrequency = NewCutoffFrequency = -1;
     LastTitleID = useTrack;
     ReplacedTitle = false;
-    bool result = true;
-    const int mode = NameKeyMode();
+    TProcessFileState ps(file, s, NameKeyMode(), forceImport, useTrack);
     const QString albumArtist = s && s->ImportAlbumArtist ? FID3AlbumArtist : QString();
 
+    processChooseArtistAndAlbum(ps, folderId, sampler, samplerDetection, albumArtist);
+    processApplyArtistDefaults(ps);
+
+    // The duplicate search.
+    // The condition twice: with the values written in for the checks below,
+    // and with the ids bound for the look-up, whose text then repeats from
+    // album to album and is prepared once.
+    QString cond, boundCond;
+    QVariantList condParams;
+    processDuplicateCondition(ps, cond, boundCond, condParams);
+    auto found = CreateQuery(2);
+    ps.Match = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
+                        QStringLiteral("TrackNameKey"), ps.Mode, boundCond, condParams);
+    processCompareDuplicateContent(ps, *found, puid, cond);
+
+    ps.FirstMatch = ps.Match;
+    ps.NewMain = ps.Match == LocateNotFound;
+    if (ps.FirstMatch == LocateNotFound) {
+        processCheckCompleteAlbum(ps);
+    } else if (!processMeetExistingTitle(ps, *found)) {
+        // The library holds this very file already.
+        return false;
+    }
+
+    if (ps.RowFollows)
+        processAppendTitleRow(ps, orgFN);
+    if (!UserTags.isEmpty() && ps.TrackId != -1)
+        AddUserTagsToTrack(ps.TrackId, UserTags);
+    LastTitleID = ps.TrackId;
+    AddTitleToArtistLibrary(ps.TrackId, CurrentArtistID);
+    TitleTagsOfUseTrack.clear();
+    return ps.Result;
+}
+
+void TMerge::processChooseArtistAndAlbum(TProcessFileState& ps, int folderId, bool sampler, bool samplerDetection,
+                                         const QString& albumArtist)
+{
+    const int mode = ps.Mode;
     if (ForcedArtistID != -1) {
         CurrentArtistID = ForcedArtistID;
         ForcedArtistID = -1;
@@ -411,33 +480,38 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
                                              target, CurrentArtistID);
         }
     }
+    ps.Target = target;
+    ps.Compilation = c;
+}
+
+void TMerge::processApplyArtistDefaults(const TProcessFileState& ps)
+{
     if (CurrentArtistID != -1) {
         QString genre;
         GetArtistDefaultGenreCached(CurrentArtistID, genre);
         if (!genre.isEmpty()) {
             if (FID3Genre.isEmpty())
                 FID3Genre = genre;
-            else if (ArtistForcesDefaultGenre(CurrentArtistID) && (!c || ArtistForcesDefaultGenreForSampler(CurrentArtistID)))
+            else if (ArtistForcesDefaultGenre(CurrentArtistID) && (!ps.Compilation || ArtistForcesDefaultGenreForSampler(CurrentArtistID)))
                 FID3Genre = genre;
         }
     }
-    if (!s || s->ReadMusicbrainzIDs) {
+    if (!ps.Settings || ps.Settings->ReadMusicbrainzIDs) {
         UpdateArtistMBID(CurrentArtistID, FID3MBArtistID);
         UpdateAlbumMBID(CurrentAlbumID, FID3MBAlbumID);
     }
+}
 
-    // The duplicate search.
-    // The condition twice: with the values written in for the checks below,
-    // and with the ids bound for the look-up, whose text then repeats from
-    // album to album and is prepared once.
-    QString cond, boundCond;
-    QVariantList condParams;
+void TMerge::processDuplicateCondition(const TProcessFileState& ps, QString& cond, QString& boundCond,
+                                       QVariantList& condParams) const
+{
+    TSettings* s = ps.Settings;
     const bool oneTrack = s && s->OnlyOneTrackPerArtist;
     if (oneTrack && s->OnlyOneTrackPerArtistIgnoreSampler) {
         cond = QStringLiteral(" and artistid = %1").arg(CurrentArtistID);
         boundCond = QStringLiteral(" and artistid = ?");
         condParams << CurrentArtistID;
-    } else if (!oneTrack || c) {
+    } else if (!oneTrack || ps.Compilation) {
         // "+artistid" leaves the artist's index aside: the album's index finds
         // the few titles of one album, the artist's would visit every title of
         // a prolific artist (rows come in the same order through either).
@@ -448,10 +522,10 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         cond = QStringLiteral(" and artistid = %1 and albumid in (   select albumid      from album     where artistid=%1 "
                               "     and deleted=0       and folderid= %2)")
                    .arg(CurrentArtistID)
-                   .arg(target);
+                   .arg(ps.Target);
         boundCond = QStringLiteral(" and artistid = ? and albumid in (   select albumid      from album     where artistid=? "
                                    "     and deleted=0       and folderid= ?)");
-        condParams << CurrentArtistID << CurrentArtistID << target;
+        condParams << CurrentArtistID << CurrentArtistID << ps.Target;
     }
     if (s && s->ConsiderTracknumber) {
         cond += QStringLiteral(" and (tracknumber = %1) ").arg(FID3TrackNumber);
@@ -477,242 +551,254 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
         cond += part;
         boundCond += part;
     }
-    auto found = CreateQuery(2);
-    int k = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
-                         QStringLiteral("TrackNameKey"), mode, boundCond, condParams);
-    {
-        const double savedFactor = GetActiveSimilarityFactor();
-        bool skipSteps = false;
-        if (EasyCompareMode && k != LocateNotFound && !IsBetterFile(file, found.get()))
-            skipSteps = true;
-        bool identical = false;
-        try {
-            if (!skipSteps && k != LocateNotFound && CreateDupsOnMD5Diff)
-                identical = CheckDupMD5(file, *found, cond, k, mode);
-            if (!skipSteps && k != LocateNotFound && !identical && CreateDupsOnPUIDDiff)
-                CheckDupPuid(file, puid, *found, cond, k, mode);
-        } catch (...) {
-            SetActiveSimilarityFactor(savedFactor);
-            throw;
-        }
+}
+
+void TMerge::processCompareDuplicateContent(TProcessFileState& ps, TDebugAdoQuery& found, const QString& puid,
+                                            QString& cond)
+{
+    const double savedFactor = GetActiveSimilarityFactor();
+    bool skipSteps = false;
+    if (EasyCompareMode && ps.Match != LocateNotFound && !IsBetterFile(ps.File, &found))
+        skipSteps = true;
+    bool identical = false;
+    try {
+        if (!skipSteps && ps.Match != LocateNotFound && CreateDupsOnMD5Diff)
+            identical = CheckDupMD5(ps.File, found, cond, ps.Match, ps.Mode);
+        if (!skipSteps && ps.Match != LocateNotFound && !identical && CreateDupsOnPUIDDiff)
+            CheckDupPuid(ps.File, puid, found, cond, ps.Match, ps.Mode);
+    } catch (...) {
         SetActiveSimilarityFactor(savedFactor);
+        throw;
     }
+    SetActiveSimilarityFactor(savedFactor);
+}
 
-    const int l = k;
-    bool rowFollows = false;
-    int trackId = -1;
-    bool newMain = k == LocateNotFound;
-    bool replace = false;
-    QString existingFile;
-    QVariant existingImported;
-    bool existingPreview = false;
-    int existingId = -1;
-    if (l == LocateNotFound) {
-        if (!forceImport && CheckCompleteAlbums && s && !s->AddTracksToCompletedAlbums &&
-            IsAlbumComplete(CurrentAlbumID, UseNamingCache, m_namingCache.get())) {
-            if (OnNotImported)
-                OnNotImported(file, QCoreApplication::translate("TMerge", "Das Album ist bereits als vollständig markiert."));
-            if (!EasyCompareMode)
-                AddTitleRow(-1, -1, QString(), UseImportCaches, QVariant(), false, true, NewCutoffFrequency, FITunesID,
-                            FITunesRef, FID3Title, FID3Album, FID3Artist, CurrentAlbumID, CurrentArtistID, kTrashFolder, file);
-            result = false;
-        } else {
-            rowFollows = true;
-        }
+void TMerge::processCheckCompleteAlbum(TProcessFileState& ps)
+{
+    TSettings* s = ps.Settings;
+    if (!ps.ForceImport && CheckCompleteAlbums && s && !s->AddTracksToCompletedAlbums &&
+        IsAlbumComplete(CurrentAlbumID, UseNamingCache, m_namingCache.get())) {
+        if (OnNotImported)
+            OnNotImported(ps.File, QCoreApplication::translate("TMerge", "Das Album ist bereits als vollständig markiert."));
+        if (!EasyCompareMode)
+            AddTitleRow(-1, -1, QString(), UseImportCaches, QVariant(), false, true, NewCutoffFrequency, FITunesID,
+                        FITunesRef, FID3Title, FID3Album, FID3Artist, CurrentAlbumID, CurrentArtistID, kTrashFolder, ps.File);
+        ps.Result = false;
     } else {
-        if (found->FieldByName(QStringLiteral("main"))->AsInteger() == 0) {
-            const int id = found->FieldByName(QStringLiteral("trackid"))->AsInteger();
-            found->Close();
-            found->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
-            found->Params = {id};
-            found->Open();
-        }
-        if (found->Eof()) {
-            k = LocateNotFound;
-            rowFollows = true;
-            newMain = true;
-        } else {
-            existingFile = RowFile(*found);
-            existingImported = found->FieldByName(QStringLiteral("imported"))->Value();
-            existingPreview = found->FieldByName(QStringLiteral("preview"))->AsInteger() != 0;
-            existingId = found->FieldByName(QStringLiteral("trackid"))->AsInteger();
-            if (existingFile == file) {
-                // The library holds this very file already: a record of it
-                // in the trash would let a commit delete the title's file.
-                if (OnFileImported)
-                    OnFileImported(file, existingFile);
-                LastTitleID = existingId;
-                TitleTagsOfUseTrack.clear();
-                return false;
-            }
-            if (!forceImport)
-                replace = IsBetterFileChecked(file, found.get());
-            if (forceImport || replace) {
-                if (found->FieldByName(QStringLiteral("IsProtected"))->AsInteger() == 0) {
-                    trackId = useTrack != -1 ? useTrack : existingId;
-                    newMain = found->FieldByName(QStringLiteral("main"))->AsInteger() != 0;
-                    ReplacedTitle = true;
-                    if (GetDuplicatesToTrash() && existingFile != file) {
-                        // The new file takes the title's place; the old file is
-                        // kept in the trash, and each side completes the other.
-                        TMergeFileValues mine = SaveFileValues();
-                        LoadTitleRow(*found, true, false, true);
-                        TMergeFileValues theirs = SaveFileValues();
-                        CompleteEmptyValues(mine, theirs);
-                        CompleteEmptyValues(theirs, mine);
-                        RestoreFileValues(theirs);
-                        ExecuteBound(QStringLiteral("update title set trackid = ? where trackid=?  and "
-                                                                      "preview=1 and deleted=1"),
-                                                       {trackId, existingId});
-                        AddTitleRow(UseImportCaches ? trackId : -1, trackId, file, UseImportCaches, QVariant(),
-                                    UseImportCaches, !UseImportCaches, ExistingCutoffFrequency, theirs.FITunesID,
-                                    theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, CurrentAlbumID,
-                                    CurrentArtistID, kTrashFolder, existingFile);
-                        RestoreFileValues(mine);
-                    } else {
-                        const TMergeFileValues mine = SaveFileValues();
-                        LoadTitleRow(*found, true, true, true);
-                        // The library's names stay; the ids already decided stay too.
-                        FID3FileType = mine.FID3FileType;
-                        FileMD5 = mine.FileMD5;
-                    }
-                    // The existing row is retired.
-                    const qint64 rowId = found->FieldByName(QStringLiteral("row_id"))->AsLargeInt();
-                    const bool preview = existingPreview;
-                    if (FITunesID.isEmpty())
-                        FITunesID = found->FieldByName(QStringLiteral("iTunesID"))->AsString();
-                    if (FITunesRef.isEmpty())
-                        FITunesRef = found->FieldByName(QStringLiteral("iTunesRef"))->AsString();
-                    if (preview && existingFile.compare(file, Qt::CaseInsensitive) == 0)
-                        ExecuteBound(QStringLiteral("delete from title where row_id = ?"), {rowId});
-                    else
-                        ExecuteBound(QStringLiteral("update title set trackid = ?, deleted = 1 where row_id = ?"), {trackId, rowId});
-                    rowFollows = true;
-                }
-            }
-            if (!rowFollows) {
-                result = false;
-                trackId = existingId;
-                if (!EasyCompareMode) {
-                    AddTitleRow(UseImportCaches ? existingId : -1, existingId, existingFile, UseImportCaches,
-                                existingImported, true, false, NewCutoffFrequency, FITunesID, FITunesRef, FID3Title,
-                                FID3Album, FID3Artist, CurrentAlbumID, CurrentArtistID, kTrashFolder, file);
-                    ReplacedTitle = true;
-                } else if (OnFileImported) {
-                    OnFileImported(file, existingFile);
-                }
-            }
-        }
+        ps.RowFollows = true;
     }
+}
 
-    if (rowFollows) {
-        if (trackId == -1)
-            trackId = useTrack != -1 ? useTrack : GetNewTrackID();
-        const double now = DatabaseNow();
-        double imported = ImportTime, replaced = ImportTime;
-        if (existingImported.isValid() && !existingImported.isNull() && existingImported.toDouble() != 0) {
-            imported = existingImported.toDouble();
-            replaced = UseImportCaches ? ImportTime : now;
-        }
-        const double changed = UseImportCaches ? ImportTime : now;
-        bool isMain = newMain || k == LocateNotFound;
-        if (k == 1)
-            isMain = QueryCountBound(QStringLiteral("select count(*) as anz from title where trackid = ? and main=1 and deleted = 0"), {trackId}) == 0;
-        TDebugAdoQuery* q = &TitleAppendQuery();
-        q->Append();
-        // Column names as strings once per program, not once per file and column.
-        auto set = [&](const char* col, const QVariant& v) {
-            thread_local QHash<const char*, QString> names;
-            auto it = names.constFind(col);
-            if (it == names.constEnd())
-                it = names.insert(col, QString::fromLatin1(col));
-            q->FieldByName(it.value())->SetValue(v);
-        };
-        set("trackid", trackId);
-        set("artistid", CurrentArtistID);
-        set("albumid", CurrentAlbumID);
-        set("tracknumber", FID3TrackNumber);
-        set("ID3Year", FID3Year);
-        set("ID3OrigYear", FID3OrigYear);
-        set("filetype", FID3FileType);
-        set("TrackName", FID3Title);
-        set("TrackNameCI", GetNameCI(FID3Title));
-        set("TrackNameKey", GetNameKey(FID3Title, mode));
-        set("TrackNameKeyEx", GetNameKeyList(FID3Title, mode));
-        set("duration", FID3Duration);
-        set("albumgain", double(FID3AlbumGain));
-        set("trackgain", double(FID3TrackGain));
-        set("hasMP3Gain", FID3MP3GainUndo != -100 ? 1 : 0);
-        set("hasReplayGain", TID3Access::IsValidGain(FID3TrackGain) ? 1 : 0);
-        set("bitrate", FID3Bitrate);
-        set("isvbr", FID3IsVBR ? 1 : 0);
-        set("samplerate", FID3SampleRate);
-        set("channelmode", FID3ChannelMode);
-        set("filesize", FID3FileSize);
-        set("FileDate", FID3FileDate);
-        if (!s || s->ReadMusicbrainzIDs)
-            set("puid", QString::fromLatin1(FID3AcoustID));
-        if (!StepPuid.isEmpty()) {
-            set("puid", StepPuid);
-            set("puidstate", StepPuidState);
-            if (StepPuidState.isValid() && !StepPuidState.isNull())
-                set("fpchk", 1);
-        }
-        if (NewCutoffFrequency > 0) {
-            set("frequency", NewCutoffFrequency);
-            set("estimatedbitrate", qMin(FID3Bitrate, int(std::lround(NewCutoffFrequency / 40.0))));
-        }
-        set("imported", imported);
-        set("replaced", replaced);
-        set("changed", changed);
-        set("rating", FID3Rating);
-        set("genreid", FID3GenreID);
-        set("genre", FID3Genre);
-        set("orchestra", FID3Orchestra);
-        set("composer", FID3Composer);
-        set("conductor", FID3Conductor);
-        set("bpm", FID3BPM);
-        set("remixartist", FID3RemixArtist);
-        set("lyrics", FID3Lyrics);
-        set("comment", FID3Comment);
-        set("filename", orgFN.isEmpty() && KeepFileInPlace ? file : orgFN);
-        set("sourcefilename", file);
-        set("preview", 1);
-        set("IsProtected", 0);
-        set("commitfailed", 0);
-        set("resolved", 0);
-        set("DND", GetDNDValue());
-        set("md5sum", FileMD5);
-        set("iTunesID", FITunesID);
-        set("piccount", FID3PictureCount);
-        set("lastplayed", LastPlayed);
-        set("playcount", PlayCount);
-        set("iTunesRef", QString::fromLatin1(HashStringHex(file.toUpper())));
-        set("main", isMain ? 1 : 0);
-        set("deleted", 0);
-        q->Post();
-        LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
-        if (ExtractPictures && TagAccess().FileName == file)
-            ExtractFilePictures(CurrentArtistID, CurrentAlbumID);
-        if (l == LocateNotFound || replace || forceImport) {
-            if (replace || (forceImport && l != LocateNotFound)) {
-                if (OnDuplicateFile)
-                    OnDuplicateFile(existingFile, file, existingPreview);
-            } else if (OnTitleImported) {
-                OnTitleImported(FID3Artist, FID3Album, FID3Title, file);
-            }
-        } else if (OnFileImported) {
-            OnFileImported(file, existingFile);
-        }
-        WriteAdditionalArtists(trackId);
-        SetModified(true);
-        if (!UseImportCaches && UpdateAlbumTrackCounts)
-            trackcounts::UpdateAfterTitle(CurrentAlbumID);
+bool TMerge::processMeetExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
+{
+    const QString& file = ps.File;
+    if (found.FieldByName(QStringLiteral("main"))->AsInteger() == 0) {
+        const int id = found.FieldByName(QStringLiteral("trackid"))->AsInteger();
+        found.Close();
+        found.SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
+        found.Params = {id};
+        found.Open();
     }
-    if (!UserTags.isEmpty() && trackId != -1)
-        AddUserTagsToTrack(trackId, UserTags);
-    LastTitleID = trackId;
-    AddTitleToArtistLibrary(trackId, CurrentArtistID);
-    TitleTagsOfUseTrack.clear();
-    return result;
+    if (found.Eof()) {
+        ps.Match = LocateNotFound;
+        ps.RowFollows = true;
+        ps.NewMain = true;
+        return true;
+    }
+    ps.ExistingFile = RowFile(found);
+    ps.ExistingImported = found.FieldByName(QStringLiteral("imported"))->Value();
+    ps.ExistingPreview = found.FieldByName(QStringLiteral("preview"))->AsInteger() != 0;
+    ps.ExistingId = found.FieldByName(QStringLiteral("trackid"))->AsInteger();
+    if (ps.ExistingFile == file) {
+        // The library holds this very file already: a record of it
+        // in the trash would let a commit delete the title's file.
+        if (OnFileImported)
+            OnFileImported(file, ps.ExistingFile);
+        LastTitleID = ps.ExistingId;
+        TitleTagsOfUseTrack.clear();
+        return false;
+    }
+    if (!ps.ForceImport)
+        ps.Replace = IsBetterFileChecked(file, &found);
+    if (ps.ForceImport || ps.Replace) {
+        if (found.FieldByName(QStringLiteral("IsProtected"))->AsInteger() == 0)
+            processRetireExistingTitle(ps, found);
+    }
+    if (!ps.RowFollows) {
+        ps.Result = false;
+        ps.TrackId = ps.ExistingId;
+        if (!EasyCompareMode) {
+            AddTitleRow(UseImportCaches ? ps.ExistingId : -1, ps.ExistingId, ps.ExistingFile, UseImportCaches,
+                        ps.ExistingImported, true, false, NewCutoffFrequency, FITunesID, FITunesRef, FID3Title,
+                        FID3Album, FID3Artist, CurrentAlbumID, CurrentArtistID, kTrashFolder, file);
+            ReplacedTitle = true;
+        } else if (OnFileImported) {
+            OnFileImported(file, ps.ExistingFile);
+        }
+    }
+    return true;
+}
+
+void TMerge::processRetireExistingTitle(TProcessFileState& ps, TDebugAdoQuery& found)
+{
+    const QString& file = ps.File;
+    const QString& existingFile = ps.ExistingFile;
+    const int trackId = ps.TrackId = ps.UseTrack != -1 ? ps.UseTrack : ps.ExistingId;
+    ps.NewMain = found.FieldByName(QStringLiteral("main"))->AsInteger() != 0;
+    ReplacedTitle = true;
+    if (GetDuplicatesToTrash() && existingFile != file) {
+        // The new file takes the title's place; the old file is
+        // kept in the trash, and each side completes the other.
+        TMergeFileValues mine = SaveFileValues();
+        LoadTitleRow(found, true, false, true);
+        TMergeFileValues theirs = SaveFileValues();
+        CompleteEmptyValues(mine, theirs);
+        CompleteEmptyValues(theirs, mine);
+        RestoreFileValues(theirs);
+        ExecuteBound(QStringLiteral("update title set trackid = ? where trackid=?  and "
+                                    "preview=1 and deleted=1"),
+                     {trackId, ps.ExistingId});
+        AddTitleRow(UseImportCaches ? trackId : -1, trackId, file, UseImportCaches, QVariant(),
+                    UseImportCaches, !UseImportCaches, ExistingCutoffFrequency, theirs.FITunesID,
+                    theirs.FITunesRef, theirs.FID3Title, mine.FID3Album, mine.FID3Artist, CurrentAlbumID,
+                    CurrentArtistID, kTrashFolder, existingFile);
+        RestoreFileValues(mine);
+    } else {
+        const TMergeFileValues mine = SaveFileValues();
+        LoadTitleRow(found, true, true, true);
+        // The library's names stay; the ids already decided stay too.
+        FID3FileType = mine.FID3FileType;
+        FileMD5 = mine.FileMD5;
+    }
+    // The existing row is retired.
+    const qint64 rowId = found.FieldByName(QStringLiteral("row_id"))->AsLargeInt();
+    const bool preview = ps.ExistingPreview;
+    if (FITunesID.isEmpty())
+        FITunesID = found.FieldByName(QStringLiteral("iTunesID"))->AsString();
+    if (FITunesRef.isEmpty())
+        FITunesRef = found.FieldByName(QStringLiteral("iTunesRef"))->AsString();
+    if (preview && existingFile.compare(file, Qt::CaseInsensitive) == 0)
+        ExecuteBound(QStringLiteral("delete from title where row_id = ?"), {rowId});
+    else
+        ExecuteBound(QStringLiteral("update title set trackid = ?, deleted = 1 where row_id = ?"), {trackId, rowId});
+    ps.RowFollows = true;
+}
+
+void TMerge::processAppendTitleRow(TProcessFileState& ps, const QString& orgFN)
+{
+    const QString& file = ps.File;
+    if (ps.TrackId == -1)
+        ps.TrackId = ps.UseTrack != -1 ? ps.UseTrack : GetNewTrackID();
+    const int trackId = ps.TrackId;
+    const double now = DatabaseNow();
+    double imported = ImportTime, replaced = ImportTime;
+    const QVariant& existingImported = ps.ExistingImported;
+    if (existingImported.isValid() && !existingImported.isNull() && existingImported.toDouble() != 0) {
+        imported = existingImported.toDouble();
+        replaced = UseImportCaches ? ImportTime : now;
+    }
+    const double changed = UseImportCaches ? ImportTime : now;
+    bool isMain = ps.NewMain || ps.Match == LocateNotFound;
+    if (ps.Match == 1)
+        isMain = QueryCountBound(QStringLiteral("select count(*) as anz from title where trackid = ? and main=1 and deleted = 0"), {trackId}) == 0;
+    TDebugAdoQuery& q = TitleAppendQuery();
+    q.Append();
+    processFillTitleRow(q, ps, orgFN, imported, replaced, changed, isMain);
+    q.Post();
+    LastTitleRowID = QueryCount(QStringLiteral("select max(row_id) as anz from title"));
+    if (ExtractPictures && TagAccess().FileName == file)
+        ExtractFilePictures(CurrentArtistID, CurrentAlbumID);
+    const int firstMatch = ps.FirstMatch;
+    if (firstMatch == LocateNotFound || ps.Replace || ps.ForceImport) {
+        if (ps.Replace || (ps.ForceImport && firstMatch != LocateNotFound)) {
+            if (OnDuplicateFile)
+                OnDuplicateFile(ps.ExistingFile, file, ps.ExistingPreview);
+        } else if (OnTitleImported) {
+            OnTitleImported(FID3Artist, FID3Album, FID3Title, file);
+        }
+    } else if (OnFileImported) {
+        OnFileImported(file, ps.ExistingFile);
+    }
+    WriteAdditionalArtists(trackId);
+    SetModified(true);
+    if (!UseImportCaches && UpdateAlbumTrackCounts)
+        trackcounts::UpdateAfterTitle(CurrentAlbumID);
+}
+
+void TMerge::processFillTitleRow(TDebugAdoQuery& q, const TProcessFileState& ps, const QString& orgFN, double imported,
+                                 double replaced, double changed, bool isMain)
+{
+    const QString& file = ps.File;
+    TSettings* s = ps.Settings;
+    const int mode = ps.Mode;
+    // Column names as strings once per program, not once per file and column.
+    auto set = [&](const char* col, const QVariant& v) {
+        thread_local QHash<const char*, QString> names;
+        auto it = names.constFind(col);
+        if (it == names.constEnd())
+            it = names.insert(col, QString::fromLatin1(col));
+        q.FieldByName(it.value())->SetValue(v);
+    };
+    set("trackid", ps.TrackId);
+    set("artistid", CurrentArtistID);
+    set("albumid", CurrentAlbumID);
+    set("tracknumber", FID3TrackNumber);
+    set("ID3Year", FID3Year);
+    set("ID3OrigYear", FID3OrigYear);
+    set("filetype", FID3FileType);
+    set("TrackName", FID3Title);
+    set("TrackNameCI", GetNameCI(FID3Title));
+    set("TrackNameKey", GetNameKey(FID3Title, mode));
+    set("TrackNameKeyEx", GetNameKeyList(FID3Title, mode));
+    set("duration", FID3Duration);
+    set("albumgain", double(FID3AlbumGain));
+    set("trackgain", double(FID3TrackGain));
+    set("hasMP3Gain", FID3MP3GainUndo != -100 ? 1 : 0);
+    set("hasReplayGain", TID3Access::IsValidGain(FID3TrackGain) ? 1 : 0);
+    set("bitrate", FID3Bitrate);
+    set("isvbr", FID3IsVBR ? 1 : 0);
+    set("samplerate", FID3SampleRate);
+    set("channelmode", FID3ChannelMode);
+    set("filesize", FID3FileSize);
+    set("FileDate", FID3FileDate);
+    if (!s || s->ReadMusicbrainzIDs)
+        set("puid", QString::fromLatin1(FID3AcoustID));
+    if (!StepPuid.isEmpty()) {
+        set("puid", StepPuid);
+        set("puidstate", StepPuidState);
+        if (StepPuidState.isValid() && !StepPuidState.isNull())
+            set("fpchk", 1);
+    }
+    if (NewCutoffFrequency > 0) {
+        set("frequency", NewCutoffFrequency);
+        set("estimatedbitrate", qMin(FID3Bitrate, int(std::lround(NewCutoffFrequency / 40.0))));
+    }
+    set("imported", imported);
+    set("replaced", replaced);
+    set("changed", changed);
+    set("rating", FID3Rating);
+    set("genreid", FID3GenreID);
+    set("genre", FID3Genre);
+    set("orchestra", FID3Orchestra);
+    set("composer", FID3Composer);
+    set("conductor", FID3Conductor);
+    set("bpm", FID3BPM);
+    set("remixartist", FID3RemixArtist);
+    set("lyrics", FID3Lyrics);
+    set("comment", FID3Comment);
+    set("filename", orgFN.isEmpty() && KeepFileInPlace ? file : orgFN);
+    set("sourcefilename", file);
+    set("preview", 1);
+    set("IsProtected", 0);
+    set("commitfailed", 0);
+    set("resolved", 0);
+    set("DND", GetDNDValue());
+    set("md5sum", FileMD5);
+    set("iTunesID", FITunesID);
+    set("piccount", FID3PictureCount);
+    set("lastplayed", LastPlayed);
+    set("playcount", PlayCount);
+    set("iTunesRef", QString::fromLatin1(HashStringHex(file.toUpper())));
+    set("main", isMain ? 1 : 0);
+    set("deleted", 0);
 }

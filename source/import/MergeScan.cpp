@@ -51,6 +51,14 @@ QString WithDelimiter(const QString& folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+QList<QPair<QString, int>> AsPairList(const QMap<QString, int>& m)
+{
+    QList<QPair<QString, int>> l;
+    for (auto it = m.cbegin(); it != m.cend(); ++it)
+        l.append({it.key(), it.value()});
+    return l;
+}
+
 // Decodes a folder settings file: UTF-16 with a byte-order mark, UTF-8 when
 // the bytes are valid UTF-8, else Windows-1252.
 QString DecodeIniText(const QByteArray& raw)
@@ -432,6 +440,30 @@ void TMerge::ScanFolder(const QString& folders, bool recurse, int untaggedFolder
     closing();
 }
 
+// What the scan of one folder gathers over its passes.
+struct TMerge::TScanFolderState {
+    TScanFolderState(const QString& folder, const QStringList* iTunesIds, const QList<QPair<QString, int>>* fileList,
+                     bool autoDetection)
+        : Folder(folder), ITunesIds(iTunesIds), FileList(fileList), AutoDetection(autoDetection)
+    {
+    }
+    const QString& Folder;
+    const QStringList* ITunesIds;
+    const QList<QPair<QString, int>>* FileList;
+    const bool AutoDetection;
+    int LastPass = 2;
+    TAlbumStatList Albums;
+    QMap<QString, int> NewArtists, NewAlbums, MatchedArtists, MatchedAlbums;
+    QStringList SideFiles, Subfolders;
+    QList<QPair<QString, int>> ChildResults;
+    QString LastFile;
+    // Of the current pass.
+    bool AnotherPass = false;
+    int PassFiles = 0;
+    // An imported audio file got no album id / no artist id.
+    bool NoAlbum = false, NoArtist = false;
+};
+
 void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const QString& folderIn,
                                 const QStringList* iTunesIds, const QList<QPair<QString, int>>* fileList, bool recurse)
 {
@@ -449,222 +481,28 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("InternalScanFolder(") + folder + QStringLiteral("...)"));
     ScanResultTitleIDs.clear();
     OuterCommit();
-    int lastPass = 2;
     if (OnFolder)
         RunLogged([&] { OnFolder(folder); });
     FolderArtistFallback.clear();
     FolderAlbumFallback.clear();
 
-    TAlbumStatList albums;
-    QMap<QString, int> newArtists, newAlbums, matchedArtists, matchedAlbums;
-    QStringList sideFiles, subfolders;
-    QList<QPair<QString, int>> childResults;
-    QString lastFile;
-    const bool autoDetection = !NoSamplerDetection && !SamplerDetectionByTagOnly;
+    TScanFolderState sc(folder, iTunesIds, fileList, !NoSamplerDetection && !SamplerDetectionByTagOnly);
 
     if (OnBeginTrans)
         RunLogged([&] { OnBeginTrans(this); });
     GlobalConnection->BeginTrans();
     try {
         for (int pass = 1;; ++pass) {
-            albums.Clear();
-            newArtists.clear();
-            newAlbums.clear();
-            matchedArtists.clear();
-            matchedAlbums.clear();
-            sideFiles.clear();
-            subfolders.clear();
-            // A pass that is rolled back leaves no titles behind: its ids go too.
-            ScanResultTitleIDs.clear();
-            bool anotherPass = false;
-            int passFiles = 0;
-            // An imported audio file got no album id / no artist id.
-            bool noAlbum = false, noArtist = false;
-
-            // The entries of this pass: full paths with their target folder.
-            QList<QPair<QString, int>> entries;
-            if (fileList) {
-                entries = *fileList;
-            } else {
-                for (const QString& name : ListScanFolder(folder, &subfolders, pass == 1))
-                    entries.append({folder + name, 0});
-                // Album metadata kept in a subfolder counts as files of this folder.
-                TSettings* settings = GlobalSettings();
-                const QString metaName = settings && settings->AlbumMetadataInSubfolder ? settings->AlbumMetadataSubfolderName.trimmed()
-                                                                                         : QString();
-                if (!metaName.isEmpty())
-                    for (const QString& sub : std::as_const(subfolders))
-                        if (sub.compare(metaName, Qt::CaseInsensitive) == 0)
-                            for (const QString& name : ListScanFolder(folder + sub, nullptr, pass == 1))
-                                entries.append({folder + sub + QLatin1Char('/') + name, 0});
-                subfolders.removeIf([&](const QString& s) {
-                    if (s.compare(QLatin1String(".Melomk.tag"), Qt::CaseInsensitive) == 0)
-                        return true;
-                    if (!metaName.isEmpty() && s.compare(metaName, Qt::CaseInsensitive) == 0)
-                        return true;
-                    return UseFolderInfoFiles && (ScanFileExists(folder + s + QStringLiteral("/Melomk.ini")) ||
-                                                  ScanFileExists(folder + s + QStringLiteral("/Melomk.inf")));
-                });
-            }
+            scanBeginPass(sc);
+            const QList<QPair<QString, int>> entries = scanPassEntries(sc, pass);
             for (int i = 0; i < entries.size(); ++i) {
                 QCoreApplication::processEvents();
                 if (AbortFlag)
                     break;
-                const QString path = entries.at(i).first;
-                const QString name = QFileInfo(path).fileName();
-                const int savedTarget = TargetFolder;
-                if (entries.at(i).second != 0)
-                    TargetFolder = entries.at(i).second;
-                bool result = false;
-                int newArtist = -1, newAlbum = -1;
-                if (!IsScanSkippedName(name)) {
-                    lastFile = path;
-                    FITunesID.clear();
-                    FITunesRef.clear();
-                    if (iTunesIds && i < iTunesIds->size())
-                        FITunesID = iTunesIds->at(i);
-                    const int sideBefore = int(sideFiles.size());
-                    CurrentArtistID = -1;
-                    CurrentAlbumID = -1;
-                    IsCompilationFile = false;
-                    try {
-                        result = PortableDeviceMode ? ImportFromPortableDevice(path, &sideFiles, false)
-                                                    : ImportFile(path, &sideFiles, false);
-                        if (result) {
-                            newArtist = CurrentArtistID;
-                            newAlbum = CurrentAlbumID;
-                        }
-                    } catch (const std::exception& e) {
-                        LogException("TMerge", QStringLiteral("Error in InternalScanFolder.ImportFile(\"%1\")").arg(path), &e);
-                        result = false;
-                        if (OnImportError)
-                            RunLogged([&] {
-                                OnImportError(path, QCoreApplication::translate("TMerge", "Unbekannter Fehler") +
-                                                        QStringLiteral(": ") + QString::fromUtf8(e.what()));
-                            });
-                    }
-                    const QString artistKey = FID3Artist.toUpper(), albumKey = FID3Album.toUpper();
-                    if (newArtist != -1)
-                        newArtists.insert(artistKey, newArtist);
-                    if (newAlbum != -1)
-                        newAlbums.insert(albumKey, newAlbum);
-                    if (result && sideFiles.size() == sideBefore) {
-                        noAlbum = noAlbum || newAlbum == -1;
-                        noArtist = noArtist || newArtist == -1;
-                    }
-                    if (result && sideFiles.size() == sideBefore && newArtist != -1 && newAlbum != -1) {
-                        TAlbumStatItem* item = albums.FindOrAdd(albumKey);
-                        if (item->FileCount == 0) {
-                            item->Flag = IsCompilationFile;
-                        } else if (pass == 1) {
-                            if (autoDetection && item->Flag != IsCompilationFile)
-                                anotherPass = true;
-                            item->Flag = item->Flag && IsCompilationFile;
-                        } else {
-                            item->Flag = item->Flag || IsCompilationFile;
-                        }
-                        item->SetAlbumName(FID3Album);
-                        item->SetTagAlbum(OrgTagAlbum);
-                        item->AddArtistId(newArtist);
-                        ++item->FileCount;
-                        int tagIndex = int(item->TagArtists.indexOf(OrgTagArtist));
-                        if (tagIndex < 0) {
-                            item->TagArtists.append(OrgTagArtist);
-                            tagIndex = int(item->TagArtists.size()) - 1;
-                        }
-                        item->AddArtist(FID3Artist, tagIndex);
-                    }
-                    ++ImportedFileCount;
-                    ++HandledFileCount;
-                    ++passFiles;
-                    if (ImportedFileCount > RecalcStatsThreshold) {
-                        WriteLog("TMerge", LOG_INFO,
-                                 QStringLiteral("Setting recalcstats -> true because %1 > %2").arg(ImportedFileCount).arg(RecalcStatsThreshold));
-                        m_recalcStats = true;
-                        RecalcStatsThreshold = RecalcStatsThreshold >= 5000
-                                                   ? RecalcStatsThreshold + std::max(int(std::lround(RecalcStatsThreshold * 0.2)), 5000)
-                                                   : RecalcStatsThreshold * 2;
-                    }
-                    if (OnTimeUpdate) {
-                        const double elapsed = NowDays() - JobStartTime;
-                        const double share = double(HandledFileCount) / std::max(1, ExpectedFileCount);
-                        RunLogged([&] { OnTimeUpdate(elapsed, share > 0 ? elapsed / share - elapsed : 0); });
-                    }
-                    if (OnProgress)
-                        OnProgress(ImportedFileCount, TotalFileCount);
-                }
-                TargetFolder = savedTarget;
-                if (fileList)
-                    ScanResultTitleIDs.append(LastTitleID != -1 ? LastTitleID : int(LastTitleRowID));
+                scanImportEntry(sc, pass, i, entries.at(i));
             }
-
-            auto isCandidate = [&](const TAlbumStatItem* a) {
-                return !a->Flag && a->ArtistIds.size() >= MinArtistsPerSampler && a->FileCount >= MinFilesPerSampler &&
-                       a->FileCount <= MaxFilesPerSampler && !(m_albumStopwords && m_albumStopwords->Has(a->Key));
-            };
-            if (autoDetection && pass < lastPass && !AbortFlag)
-                for (int k = 0; k < albums.Count(); ++k)
-                    if (isCandidate(albums.GetItem(k)))
-                        anotherPass = true;
-
-            // Files without artist or album take the folder's one artist and
-            // album in a further pass.
-            bool unknownRemedy = false;
-            if (pass == 1) {
-                QString artist, album;
-                try {
-                    unknownRemedy = CheckUnknownArtistAlbum(albums, artist, noArtist, noAlbum, album);
-                } catch (const std::exception& e) {
-                    LogException("TMerge", QStringLiteral("Error in CheckUnknownArtistAlbum"), &e);
-                    unknownRemedy = false;
-                }
-                if (unknownRemedy && !AbortFlag) {
-                    WriteLog("TMerge", LOG_INFO,
-                             QStringLiteral("Folder %1: files without artist or album become \"%2\" / \"%3\"").arg(folder, artist, album));
-                    FolderArtistFallback = artist;
-                    FolderAlbumFallback = album;
-                    anotherPass = true;
-                    ++lastPass;
-                } else {
-                    unknownRemedy = false;
-                    FolderArtistFallback.clear();
-                    FolderAlbumFallback.clear();
-                }
-            }
-
-            if (anotherPass) {
-                DropBatchCacheKeys();
-                if (OnRollbackTrans)
-                    RunLogged([&] { OnRollbackTrans(this); });
-                GlobalConnection->Rollback();
-                ExpectedFileCount += passFiles;
-                ImportedFileCount -= passFiles;
-                if (!AbortFlag && !unknownRemedy) {
-                    for (int k = 0; k < albums.Count(); ++k) {
-                        if (!isCandidate(albums.GetItem(k)))
-                            continue;
-                        try {
-                            auto q = CreateQuery(1);
-                            q->SQL = QStringLiteral("insert into sampler (FilterText) values (?)");
-                            q->Params = {albums.GetItem(k)->Key};
-                            q->ExecSQL();
-                        } catch (const std::exception& e) {
-                            WriteLog("TMerge", LOG_WARN, QStringLiteral("Compilation name not stored: ") + QString::fromUtf8(e.what()));
-                        }
-                    }
-                }
-                if (OnBeginTrans)
-                    RunLogged([&] { OnBeginTrans(this); });
-                GlobalConnection->BeginTrans();
-                if (pass < lastPass && !AbortFlag)
-                    continue;
-                // Aborted after the rollback: the folder ends without its files.
-            }
-            ForgetBatchCacheKeys();
-            if (OnCommitTrans)
-                RunLogged([&] { OnCommitTrans(this); });
-            GlobalConnection->CommitTrans();
-            break;
+            if (!scanEndPass(sc, pass))
+                break;
         }
     } catch (const std::exception& e) {
         LogException("TMerge", QStringLiteral("Error in InternalScanFolder"), &e);
@@ -674,85 +512,322 @@ void TMerge::InternalScanFolder(QList<QPair<QString, int>>* parentResults, const
         RunLogged([] { GlobalConnection->Rollback(); });
         if (OnImportError)
             RunLogged([&] {
-                OnImportError(lastFile, QCoreApplication::translate("TMerge", "Unbekannter Fehler") + QStringLiteral(": ") +
-                                            QString::fromUtf8(e.what()));
+                OnImportError(sc.LastFile, QCoreApplication::translate("TMerge", "Unbekannter Fehler") + QStringLiteral(": ") +
+                                               QString::fromUtf8(e.what()));
             });
         FolderArtistFallback.clear();
         FolderAlbumFallback.clear();
         throw;
     }
-    if (m_recalcStats) {
-        m_recalcStats = false;
-        WriteLog("TMerge", LOG_INFO, QStringLiteral("Reorg required because RecalcStats = true"));
-        if (OnStatus)
-            OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
-        OuterCommit();
-        RunLogged([] { AnalyzeDatabaseAndCount(); });
-        if (OnStatus)
-            OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
-    }
-    if (!AbortFlag) {
-        if (newArtists.isEmpty())
-            newArtists = matchedArtists;
-        if (newAlbums.isEmpty())
-            newAlbums = matchedAlbums;
-        auto asList = [](const QMap<QString, int>& m) {
-            QList<QPair<QString, int>> l;
-            for (auto it = m.cbegin(); it != m.cend(); ++it)
-                l.append({it.key(), it.value()});
-            return l;
-        };
-        const QList<QPair<QString, int>> albumList = asList(newAlbums);
-        if (!sideFiles.isEmpty() && AttachFolderFiles(sideFiles, asList(newArtists), albumList, false))
-            sideFiles.clear();
-        if (parentResults)
-            for (auto it = newArtists.cbegin(); it != newArtists.cend(); ++it)
-                parentResults->append({it.key(), it.value()});
-        OuterCommit();
-        if (recurse && !fileList) {
-            for (const QString& s : subfolders) {
-                if (AbortFlag)
-                    break;
-                InternalScanFolder(&childResults, folder + s, nullptr, nullptr, true);
-            }
-            if (parentResults)
-                parentResults->append(childResults);
-        }
-        if (!sideFiles.isEmpty() && !AbortFlag) {
-            // The artists found below, once each by name.
-            QMap<QString, int> children;
-            for (const auto& c : std::as_const(childResults))
-                if (!children.contains(c.first))
-                    children.insert(c.first, c.second);
-            QList<QPair<QString, int>> childList = asList(children), belowAlbums = albumList;
-            if (fileList && childList.isEmpty() && belowAlbums.isEmpty()) {
-                try {
-                    ArtistsAlbumsUnderFolder(sideFiles.first(), childList, belowAlbums);
-                } catch (const std::exception& e) {
-                    LogException("TMerge", QStringLiteral("ArtistsAlbumsUnderFolder"), &e);
-                }
-            }
-            if (!childList.isEmpty() || !belowAlbums.isEmpty()) {
-                AttachFolderFiles(sideFiles, childList, belowAlbums, true);
-            } else {
-                // Play lists (and in a file list every file) of a folder
-                // without albums are files of neither; the rest leaves the count.
-                for (const QString& f : std::as_const(sideFiles)) {
-                    if (fileList || IsPlaylistFile(f)) {
-                        try {
-                            AppendPlaylistToMetadata(3, QVariant(), QVariant(), f, true, false, false, false);
-                        } catch (const std::exception& e) {
-                            LogException("TMerge", QStringLiteral("Side file not registered: ") + f, &e);
-                        }
-                    } else if (OnUnknownCountCorrection) {
-                        OnUnknownCountCorrection(1);
-                    }
-                }
-            }
-        }
-        OuterCommit();
-    }
+    scanRecalcStatsIfDue();
+    if (!AbortFlag)
+        scanAttachFolderResults(sc, parentResults, recurse);
     OuterCommit();
     FolderArtistFallback.clear();
     FolderAlbumFallback.clear();
+}
+
+void TMerge::scanBeginPass(TScanFolderState& sc)
+{
+    sc.Albums.Clear();
+    sc.NewArtists.clear();
+    sc.NewAlbums.clear();
+    sc.MatchedArtists.clear();
+    sc.MatchedAlbums.clear();
+    sc.SideFiles.clear();
+    sc.Subfolders.clear();
+    // A pass that is rolled back leaves no titles behind: its ids go too.
+    ScanResultTitleIDs.clear();
+    sc.AnotherPass = false;
+    sc.PassFiles = 0;
+    sc.NoAlbum = false;
+    sc.NoArtist = false;
+}
+
+QList<QPair<QString, int>> TMerge::scanPassEntries(TScanFolderState& sc, int pass)
+{
+    // The entries of this pass: full paths with their target folder.
+    QList<QPair<QString, int>> entries;
+    if (sc.FileList) {
+        entries = *sc.FileList;
+        return entries;
+    }
+    const QString& folder = sc.Folder;
+    for (const QString& name : ListScanFolder(folder, &sc.Subfolders, pass == 1))
+        entries.append({folder + name, 0});
+    // Album metadata kept in a subfolder counts as files of this folder.
+    TSettings* settings = GlobalSettings();
+    const QString metaName = settings && settings->AlbumMetadataInSubfolder ? settings->AlbumMetadataSubfolderName.trimmed()
+                                                                             : QString();
+    if (!metaName.isEmpty())
+        for (const QString& sub : std::as_const(sc.Subfolders))
+            if (sub.compare(metaName, Qt::CaseInsensitive) == 0)
+                for (const QString& name : ListScanFolder(folder + sub, nullptr, pass == 1))
+                    entries.append({folder + sub + QLatin1Char('/') + name, 0});
+    sc.Subfolders.removeIf([&](const QString& s) {
+        if (s.compare(QLatin1String(".Melomk.tag"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (!metaName.isEmpty() && s.compare(metaName, Qt::CaseInsensitive) == 0)
+            return true;
+        return UseFolderInfoFiles && (ScanFileExists(folder + s + QStringLiteral("/Melomk.ini")) ||
+                                      ScanFileExists(folder + s + QStringLiteral("/Melomk.inf")));
+    });
+    return entries;
+}
+
+void TMerge::scanImportEntry(TScanFolderState& sc, int pass, int index, const QPair<QString, int>& entry)
+{
+    const QString path = entry.first;
+    const QString name = QFileInfo(path).fileName();
+    const int savedTarget = TargetFolder;
+    if (entry.second != 0)
+        TargetFolder = entry.second;
+    bool result = false;
+    int newArtist = -1, newAlbum = -1;
+    if (!IsScanSkippedName(name)) {
+        sc.LastFile = path;
+        FITunesID.clear();
+        FITunesRef.clear();
+        if (sc.ITunesIds && index < sc.ITunesIds->size())
+            FITunesID = sc.ITunesIds->at(index);
+        const int sideBefore = int(sc.SideFiles.size());
+        CurrentArtistID = -1;
+        CurrentAlbumID = -1;
+        IsCompilationFile = false;
+        try {
+            result = PortableDeviceMode ? ImportFromPortableDevice(path, &sc.SideFiles, false)
+                                        : ImportFile(path, &sc.SideFiles, false);
+            if (result) {
+                newArtist = CurrentArtistID;
+                newAlbum = CurrentAlbumID;
+            }
+        } catch (const std::exception& e) {
+            LogException("TMerge", QStringLiteral("Error in InternalScanFolder.ImportFile(\"%1\")").arg(path), &e);
+            result = false;
+            if (OnImportError)
+                RunLogged([&] {
+                    OnImportError(path, QCoreApplication::translate("TMerge", "Unbekannter Fehler") +
+                                            QStringLiteral(": ") + QString::fromUtf8(e.what()));
+                });
+        }
+        const QString artistKey = FID3Artist.toUpper(), albumKey = FID3Album.toUpper();
+        if (newArtist != -1)
+            sc.NewArtists.insert(artistKey, newArtist);
+        if (newAlbum != -1)
+            sc.NewAlbums.insert(albumKey, newAlbum);
+        if (result && sc.SideFiles.size() == sideBefore) {
+            sc.NoAlbum = sc.NoAlbum || newAlbum == -1;
+            sc.NoArtist = sc.NoArtist || newArtist == -1;
+        }
+        if (result && sc.SideFiles.size() == sideBefore && newArtist != -1 && newAlbum != -1)
+            scanCountAlbumFile(sc, pass, albumKey, newArtist);
+        scanCountHandledFile(sc);
+    }
+    TargetFolder = savedTarget;
+    if (sc.FileList)
+        ScanResultTitleIDs.append(LastTitleID != -1 ? LastTitleID : int(LastTitleRowID));
+}
+
+void TMerge::scanCountAlbumFile(TScanFolderState& sc, int pass, const QString& albumKey, int artistId)
+{
+    TAlbumStatItem* item = sc.Albums.FindOrAdd(albumKey);
+    if (item->FileCount == 0) {
+        item->Flag = IsCompilationFile;
+    } else if (pass == 1) {
+        if (sc.AutoDetection && item->Flag != IsCompilationFile)
+            sc.AnotherPass = true;
+        item->Flag = item->Flag && IsCompilationFile;
+    } else {
+        item->Flag = item->Flag || IsCompilationFile;
+    }
+    item->SetAlbumName(FID3Album);
+    item->SetTagAlbum(OrgTagAlbum);
+    item->AddArtistId(artistId);
+    ++item->FileCount;
+    int tagIndex = int(item->TagArtists.indexOf(OrgTagArtist));
+    if (tagIndex < 0) {
+        item->TagArtists.append(OrgTagArtist);
+        tagIndex = int(item->TagArtists.size()) - 1;
+    }
+    item->AddArtist(FID3Artist, tagIndex);
+}
+
+void TMerge::scanCountHandledFile(TScanFolderState& sc)
+{
+    ++ImportedFileCount;
+    ++HandledFileCount;
+    ++sc.PassFiles;
+    if (ImportedFileCount > RecalcStatsThreshold) {
+        WriteLog("TMerge", LOG_INFO,
+                 QStringLiteral("Setting recalcstats -> true because %1 > %2").arg(ImportedFileCount).arg(RecalcStatsThreshold));
+        m_recalcStats = true;
+        RecalcStatsThreshold = RecalcStatsThreshold >= 5000
+                                   ? RecalcStatsThreshold + std::max(int(std::lround(RecalcStatsThreshold * 0.2)), 5000)
+                                   : RecalcStatsThreshold * 2;
+    }
+    if (OnTimeUpdate) {
+        const double elapsed = NowDays() - JobStartTime;
+        const double share = double(HandledFileCount) / std::max(1, ExpectedFileCount);
+        RunLogged([&] { OnTimeUpdate(elapsed, share > 0 ? elapsed / share - elapsed : 0); });
+    }
+    if (OnProgress)
+        OnProgress(ImportedFileCount, TotalFileCount);
+}
+
+bool TMerge::scanIsCompilationCandidate(const TAlbumStatItem* a) const
+{
+    return !a->Flag && a->ArtistIds.size() >= MinArtistsPerSampler && a->FileCount >= MinFilesPerSampler &&
+           a->FileCount <= MaxFilesPerSampler && !(m_albumStopwords && m_albumStopwords->Has(a->Key));
+}
+
+bool TMerge::scanEndPass(TScanFolderState& sc, int pass)
+{
+    if (sc.AutoDetection && pass < sc.LastPass && !AbortFlag)
+        for (int k = 0; k < sc.Albums.Count(); ++k)
+            if (scanIsCompilationCandidate(sc.Albums.GetItem(k)))
+                sc.AnotherPass = true;
+
+    // Files without artist or album take the folder's one artist and
+    // album in a further pass.
+    bool unknownRemedy = false;
+    if (pass == 1)
+        unknownRemedy = scanFolderArtistAlbumFallback(sc);
+
+    if (sc.AnotherPass) {
+        DropBatchCacheKeys();
+        if (OnRollbackTrans)
+            RunLogged([&] { OnRollbackTrans(this); });
+        GlobalConnection->Rollback();
+        ExpectedFileCount += sc.PassFiles;
+        ImportedFileCount -= sc.PassFiles;
+        if (!AbortFlag && !unknownRemedy)
+            scanStoreCompilationNames(sc);
+        if (OnBeginTrans)
+            RunLogged([&] { OnBeginTrans(this); });
+        GlobalConnection->BeginTrans();
+        if (pass < sc.LastPass && !AbortFlag)
+            return true;
+        // Aborted after the rollback: the folder ends without its files.
+    }
+    ForgetBatchCacheKeys();
+    if (OnCommitTrans)
+        RunLogged([&] { OnCommitTrans(this); });
+    GlobalConnection->CommitTrans();
+    return false;
+}
+
+bool TMerge::scanFolderArtistAlbumFallback(TScanFolderState& sc)
+{
+    bool unknownRemedy = false;
+    QString artist, album;
+    try {
+        unknownRemedy = CheckUnknownArtistAlbum(sc.Albums, artist, sc.NoArtist, sc.NoAlbum, album);
+    } catch (const std::exception& e) {
+        LogException("TMerge", QStringLiteral("Error in CheckUnknownArtistAlbum"), &e);
+        unknownRemedy = false;
+    }
+    if (unknownRemedy && !AbortFlag) {
+        WriteLog("TMerge", LOG_INFO,
+                 QStringLiteral("Folder %1: files without artist or album become \"%2\" / \"%3\"").arg(sc.Folder, artist, album));
+        FolderArtistFallback = artist;
+        FolderAlbumFallback = album;
+        sc.AnotherPass = true;
+        ++sc.LastPass;
+    } else {
+        unknownRemedy = false;
+        FolderArtistFallback.clear();
+        FolderAlbumFallback.clear();
+    }
+    return unknownRemedy;
+}
+
+void TMerge::scanStoreCompilationNames(TScanFolderState& sc)
+{
+    for (int k = 0; k < sc.Albums.Count(); ++k) {
+        if (!scanIsCompilationCandidate(sc.Albums.GetItem(k)))
+            continue;
+        try {
+            auto q = CreateQuery(1);
+            q->SQL = QStringLiteral("insert into sampler (FilterText) values (?)");
+            q->Params = {sc.Albums.GetItem(k)->Key};
+            q->ExecSQL();
+        } catch (const std::exception& e) {
+            WriteLog("TMerge", LOG_WARN, QStringLiteral("Compilation name not stored: ") + QString::fromUtf8(e.what()));
+        }
+    }
+}
+
+void TMerge::scanRecalcStatsIfDue()
+{
+    if (!m_recalcStats)
+        return;
+    m_recalcStats = false;
+    WriteLog("TMerge", LOG_INFO, QStringLiteral("Reorg required because RecalcStats = true"));
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Datenbankstatistiken werden aktualisiert..."));
+    OuterCommit();
+    RunLogged([] { AnalyzeDatabaseAndCount(); });
+    if (OnStatus)
+        OnStatus(QCoreApplication::translate("TMerge", "Dateien werden importiert..."));
+}
+
+void TMerge::scanAttachFolderResults(TScanFolderState& sc, QList<QPair<QString, int>>* parentResults, bool recurse)
+{
+    if (sc.NewArtists.isEmpty())
+        sc.NewArtists = sc.MatchedArtists;
+    if (sc.NewAlbums.isEmpty())
+        sc.NewAlbums = sc.MatchedAlbums;
+    const QList<QPair<QString, int>> albumList = AsPairList(sc.NewAlbums);
+    if (!sc.SideFiles.isEmpty() && AttachFolderFiles(sc.SideFiles, AsPairList(sc.NewArtists), albumList, false))
+        sc.SideFiles.clear();
+    if (parentResults)
+        for (auto it = sc.NewArtists.cbegin(); it != sc.NewArtists.cend(); ++it)
+            parentResults->append({it.key(), it.value()});
+    OuterCommit();
+    if (recurse && !sc.FileList) {
+        for (const QString& s : sc.Subfolders) {
+            if (AbortFlag)
+                break;
+            InternalScanFolder(&sc.ChildResults, sc.Folder + s, nullptr, nullptr, true);
+        }
+        if (parentResults)
+            parentResults->append(sc.ChildResults);
+    }
+    if (!sc.SideFiles.isEmpty() && !AbortFlag)
+        scanAttachSideFilesBelow(sc, albumList);
+    OuterCommit();
+}
+
+void TMerge::scanAttachSideFilesBelow(TScanFolderState& sc, const QList<QPair<QString, int>>& albumList)
+{
+    // The artists found below, once each by name.
+    QMap<QString, int> children;
+    for (const auto& c : std::as_const(sc.ChildResults))
+        if (!children.contains(c.first))
+            children.insert(c.first, c.second);
+    QList<QPair<QString, int>> childList = AsPairList(children), belowAlbums = albumList;
+    if (sc.FileList && childList.isEmpty() && belowAlbums.isEmpty()) {
+        try {
+            ArtistsAlbumsUnderFolder(sc.SideFiles.first(), childList, belowAlbums);
+        } catch (const std::exception& e) {
+            LogException("TMerge", QStringLiteral("ArtistsAlbumsUnderFolder"), &e);
+        }
+    }
+    if (!childList.isEmpty() || !belowAlbums.isEmpty()) {
+        AttachFolderFiles(sc.SideFiles, childList, belowAlbums, true);
+        return;
+    }
+    // Play lists (and in a file list every file) of a folder
+    // without albums are files of neither; the rest leaves the count.
+    for (const QString& f : std::as_const(sc.SideFiles)) {
+        if (sc.FileList || IsPlaylistFile(f)) {
+            try {
+                AppendPlaylistToMetadata(3, QVariant(), QVariant(), f, true, false, false, false);
+            } catch (const std::exception& e) {
+                LogException("TMerge", QStringLiteral("Side file not registered: ") + f, &e);
+            }
+        } else if (OnUnknownCountCorrection) {
+            OnUnknownCountCorrection(1);
+        }
+    }
 }

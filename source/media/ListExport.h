@@ -9,6 +9,8 @@
 // Every writer writes into a temporary file beside the target and renames it
 // over the target when the export ends (also after a cancel), so a failed
 // export never leaves a half-written file under the target's name.
+#include "core/ColumnIds.h"
+#include "core/SpreadsheetWriter.h"
 #include "database/TagSupport.h"
 
 #include <QHash>
@@ -21,9 +23,6 @@
 #include <memory>
 
 class TMP3UniDACQuery;
-struct lxw_workbook;
-struct lxw_worksheet;
-struct lxw_format;
 
 using TExportProgress = std::function<void(int position, int maximum)>;
 using TExportStatus = std::function<void(const QString& text)>;
@@ -101,15 +100,15 @@ private:
     QHash<int, int> m_userTagIndex;
 
     // The spreadsheet writer's state.
-    lxw_workbook* m_book = nullptr;
-    lxw_worksheet* m_sheet = nullptr;
-    lxw_format* m_bold = nullptr;
-    lxw_format* m_folderFormat = nullptr;
-    lxw_format* m_artistFormat = nullptr;
-    lxw_format* m_artistFill = nullptr;
-    lxw_format* m_albumFormat = nullptr;
-    lxw_format* m_albumFill = nullptr;
-    lxw_format* m_grey = nullptr;
+    using TFormat = TSpreadsheetWriter::TFormat;
+    std::unique_ptr<TSpreadsheetWriter> m_book;
+    TFormat m_bold = TSpreadsheetWriter::NoFormat;
+    TFormat m_folderFormat = TSpreadsheetWriter::NoFormat;
+    TFormat m_artistFormat = TSpreadsheetWriter::NoFormat;
+    TFormat m_artistFill = TSpreadsheetWriter::NoFormat;
+    TFormat m_albumFormat = TSpreadsheetWriter::NoFormat;
+    TFormat m_albumFill = TSpreadsheetWriter::NoFormat;
+    TFormat m_grey = TSpreadsheetWriter::NoFormat;
     int m_row = 1;
     int m_rowCount = 0;
     // Whether the last album heading placed a cover picture, and the folder
@@ -161,6 +160,46 @@ private:
     bool m_tableOpen = false;
     QByteArray m_indent;
 };
+
+// The text export's columns by index among its keys (TTextExporter::
+// ColumnKeys, in this order); the configured column order names them by key.
+enum class TTextExportColumn : int {
+    ArtistName = 0,
+    AlbumName = 1,
+    TrackName = 2,
+    TrackNumber = 3,
+    Duration = 4,
+    Genre = 5,
+    Year = 6,
+    FileSize = 7,
+    FileType = 8,
+    ChannelMode = 9,
+    Bitrate = 10,
+    VBR = 11,
+    SampleRate = 12,
+    DiscNumber = 13,
+    Orchestra = 14,
+    Conductor = 15,
+    Composer = 16,
+    RemixArtist = 17,
+    Comment = 18,
+    TrackGain = 19,
+    AlbumGain = 20,
+    PictureCount = 21,
+    Lyrics = 22,
+    PlayCount = 23,
+    LastPlayed = 24,
+    Rating = 25,
+    MaxFrequency = 26,
+    EstimatedBitrate = 27,
+    FileName = 28,
+    BPM = 29,
+    Fingerprint = 30,
+};
+
+// Between the indexes as the exporter passes them and their names.
+constexpr TTextExportColumn TextExportCol(int index) { return ColumnOf<TTextExportColumn>(index); }
+constexpr int TextExportColumnCount = ColId(TTextExportColumn::Fingerprint) + 1;
 
 // One line per title with the configured columns, TAB- or ";"-separated.
 class TTextExporter : public THTMLExporter {

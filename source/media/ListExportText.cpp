@@ -2,9 +2,9 @@
 #include "media/ListExport.h"
 
 #include "core/Errors.h"
+#include "core/HtmlTable.h"
 #include "core/Language.h"
 #include "core/TextUtils.h"
-#include "core/WebEncoding.h"
 #include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
@@ -14,13 +14,13 @@
 
 namespace {
 
-struct THtmlColumn {
+struct TTrackColumn {
     const char* cls;
     const char* captionClass;
     const char* caption;
 };
 
-const THtmlColumn kHtmlColumns[] = {
+const TTrackColumn kTrackColumns[] = {
     {"ar", "ar", QT_TRANSLATE_NOOP("Melomark", "Interpret")},
     {"al", "al", QT_TRANSLATE_NOOP("Melomark", "Album")},
     {"ti", "ti", QT_TRANSLATE_NOOP("Melomark", "Titel")},
@@ -37,13 +37,29 @@ const THtmlColumn kHtmlColumns[] = {
     {"dn", "dn", QT_TRANSLATE_NOOP("Melomark", "CD-Nummer")},
 };
 
+// The titles' table: the cells are encoded already (EncodeCell), the file
+// size and channel mode stand as they are.
+const THtmlTable& TrackTable()
+{
+    static const THtmlTable table = [] {
+        QList<THtmlColumn> columns;
+        for (const TTrackColumn& c : kTrackColumns)
+            columns << THtmlColumn{QStringLiteral("class=\"%1\"").arg(QLatin1String(c.captionClass)),
+                                   QStringLiteral("class=\"%1\"").arg(QLatin1String(c.cls))};
+        THtmlTable t(QStringLiteral("border=\"1\""), THtmlEscaping::None);
+        t.Columns(columns);
+        return t;
+    }();
+    return table;
+}
+
 struct TTextColumn {
     const char* key;
     const char* caption;
     bool quoted;
 };
 
-const TTextColumn kTextColumns[31] = {
+const TTextColumn kTextColumns[TextExportColumnCount] = {
     {"ArtistName", QT_TRANSLATE_NOOP("Melomark", "Interpret"), true},
     {"AlbumName", QT_TRANSLATE_NOOP("Melomark", "Album"), true},
     {"TrackName", QT_TRANSLATE_NOOP("Melomark", "Titel"), true},
@@ -107,7 +123,7 @@ QByteArray THTMLExporter::EncodeCell(const QString& text)
 {
     if (text.trimmed().isEmpty())
         return QByteArrayLiteral("&nbsp;");
-    return HTMLEncodeText(text.toUtf8());
+    return HtmlEscape(text).toUtf8();
 }
 
 void THTMLExporter::OpenOutput()
@@ -136,32 +152,25 @@ void THTMLExporter::BeginDocument()
     OpenOutput();
     m_indent.clear();
     m_tableOpen = false;
-    static const char* const kHead[] = {
-        "<html>",
-        "<head>",
-        "  <meta http-equiv='Content-Type' content='text/html; charset=utf-8' />",
-        "  <style>",
-        "    #FolderCaption {font-family: Arial, Helvetica, Sans-Serif; font-size : 18pt; }",
-        "    #ArtistCaption {font-family: Arial, Helvetica, Sans-Serif; font-size : 14pt; }",
-        "    #AlbumCaption  {font-family: Arial, Helvetica, Sans-Serif; font-size : 12pt; }",
-        "    #ArtistSection {margin-left: 20px; }",
-        "    #AlbumSection {margin-left: 20px; }",
-        "    table { border-width: 1px; border-spacing: 2px; border-style: groove; font-size: 10pt; border-color: "
-        "#808080; border-collapse: separate; font-family: Arial, Helvetica, Sans-Serif; background-color: #ffffff;}",
-        "    table th { border-width: thin; padding: 3px; border-style: none; border-color: #808080; "
-        "background-color: #ffffff; text-align: right;}",
-        "    table td { border-width: thin; padding: 3px; border-style: none; border-color: #808080; "
-        "background-color: #ffffff; text-align: right;}",
+    QStringList style{
+        QStringLiteral("    #FolderCaption {font-family: Arial, Helvetica, Sans-Serif; font-size : 18pt; }"),
+        QStringLiteral("    #ArtistCaption {font-family: Arial, Helvetica, Sans-Serif; font-size : 14pt; }"),
+        QStringLiteral("    #AlbumCaption  {font-family: Arial, Helvetica, Sans-Serif; font-size : 12pt; }"),
+        QStringLiteral("    #ArtistSection {margin-left: 20px; }"),
+        QStringLiteral("    #AlbumSection {margin-left: 20px; }"),
+        QStringLiteral("    table { border-width: 1px; border-spacing: 2px; border-style: groove; font-size: 10pt; border-color: "
+                       "#808080; border-collapse: separate; font-family: Arial, Helvetica, Sans-Serif; background-color: #ffffff;}"),
+        QStringLiteral("    table th { border-width: thin; padding: 3px; border-style: none; border-color: #808080; "
+                       "background-color: #ffffff; text-align: right;}"),
+        QStringLiteral("    table td { border-width: thin; padding: 3px; border-style: none; border-color: #808080; "
+                       "background-color: #ffffff; text-align: right;}"),
     };
-    for (const char* line : kHead)
-        WriteLine(line);
     for (const char* cls : {"ar", "al", "ti", "gn"}) {
-        WriteLine(QByteArray("    th.") + cls + " { text-align: left; }");
-        WriteLine(QByteArray("    td.") + cls + " { text-align: left; }");
+        style << QStringLiteral("    th.%1 { text-align: left; }").arg(QLatin1String(cls));
+        style << QStringLiteral("    td.%1 { text-align: left; }").arg(QLatin1String(cls));
     }
-    WriteLine("  </style>");
-    WriteLine("</head>");
-    WriteLine("<body>");
+    for (const QString& line : THtmlPage().Charset(THtmlPage::SingleQuotes).Style(style).Begin())
+        WriteLine(line.toUtf8());
 }
 
 void THTMLExporter::WriteFolderHeader(int folderId)
@@ -216,40 +225,38 @@ void THTMLExporter::WriteTrack(TMP3UniDACQuery& row, bool)
     if (!m_tableOpen) {
         WriteLine("<div id=\"TrackSection\">");
         Indent();
-        WriteLine("<table border=\"1\">");
-        QByteArray caption = " <tr>";
-        for (const THtmlColumn& c : kHtmlColumns)
-            caption += QByteArray("<th class=\"") + c.captionClass + "\">" + EncodeCell(MmkTr(c.caption)) + "</th>";
-        WriteLine(caption + "</tr>");
+        WriteLine(TrackTable().Open().toUtf8());
+        QStringList captions;
+        for (const TTrackColumn& c : kTrackColumns)
+            captions << QString::fromUtf8(EncodeCell(MmkTr(c.caption)));
+        WriteLine(" " + TrackTable().HeaderRow(captions).toUtf8());
         m_tableOpen = true;
     }
     auto f = [&](const char* name) { return row.FieldByName(QString::fromLatin1(name)); };
-    const QByteArray values[] = {
-        EncodeCell(f("Artistname")->AsString()),
-        EncodeCell(f("AlbumName")->AsString()),
-        EncodeCell(f("TrackName")->AsString()),
-        EncodeCell(Stored(f("TrackNumber"))),
-        EncodeCell(FormatDaysAndTime(f("Duration")->AsFloat())),
-        EncodeCell(f("Genre")->AsString()),
-        EncodeCell(Stored(f("ID3Year"))),
-        FormatFileSize(true, f("filesize")->AsLargeInt()).toUtf8(),
-        EncodeCell(f("FileType")->AsString()),
-        ChannelModeToText(f("channelmode")->AsInteger()).toUtf8(),
-        EncodeCell(Stored(f("bitrate"))),
-        EncodeCell(Stored(f("IsVBR"))),
-        EncodeCell(Stored(f("samplerate"))),
-        EncodeCell(Stored(f("DiscNumber"))),
+    auto cell = [](const QString& text) { return QString::fromUtf8(EncodeCell(text)); };
+    const QStringList values{
+        cell(f("Artistname")->AsString()),
+        cell(f("AlbumName")->AsString()),
+        cell(f("TrackName")->AsString()),
+        cell(Stored(f("TrackNumber"))),
+        cell(FormatDaysAndTime(f("Duration")->AsFloat())),
+        cell(f("Genre")->AsString()),
+        cell(Stored(f("ID3Year"))),
+        FormatFileSize(true, f("filesize")->AsLargeInt()),
+        cell(f("FileType")->AsString()),
+        ChannelModeToText(f("channelmode")->AsInteger()),
+        cell(Stored(f("bitrate"))),
+        cell(Stored(f("IsVBR"))),
+        cell(Stored(f("samplerate"))),
+        cell(Stored(f("DiscNumber"))),
     };
-    QByteArray line = " <tr>";
-    for (size_t i = 0; i < std::size(kHtmlColumns); ++i)
-        line += QByteArray("<td class=\"") + kHtmlColumns[i].cls + "\">" + values[i] + "</td>";
-    WriteLine(line + "</tr>");
+    WriteLine(" " + TrackTable().Row(values).toUtf8());
 }
 
 void THTMLExporter::EndDocument()
 {
-    WriteLine("</body>");
-    WriteLine("</html>");
+    for (const QString& line : THtmlPage::End())
+        WriteLine(line.toUtf8());
 }
 
 bool THTMLExporter::ChooseFileName(QString& fileName)
@@ -369,50 +376,50 @@ void TTextExporter::BeginDocument()
 QString TTextExporter::FieldValue(int key, TMP3UniDACQuery& row) const
 {
     auto f = [&](const char* name) { return row.FieldByName(QString::fromLatin1(name)); };
-    switch (key) {
-    case 0: return f("Artistname")->AsString();
-    case 1: return f("AlbumName")->AsString();
-    case 2: return f("TrackName")->AsString();
-    case 3: return Stored(f("TrackNumber"));
-    case 4: return FormatDaysAndTime(f("Duration")->AsFloat());
-    case 5: return f("Genre")->AsString();
-    case 6: return Stored(f("ID3Year"));
-    case 7: return FormatFileSize(true, f("filesize")->AsLargeInt());
-    case 8: return f("FileType")->AsString();
-    case 9: return ChannelModeToText(f("channelmode")->AsInteger());
-    case 10: return Stored(f("bitrate"));
-    case 11: return Stored(f("IsVBR"));
-    case 12: return Stored(f("samplerate"));
-    case 13: return Stored(f("DiscNumber"));
-    case 14: return f("Orchestra")->AsString();
-    case 15: return f("Conductor")->AsString();
-    case 16: return f("Composer")->AsString();
-    case 17: return f("remixartist")->AsString();
-    case 18: return f("comment")->AsString();
-    case 19: return FormatGainValue(f("hasReplayGain")->AsBoolean(), f("trackgain")->AsFloat());
-    case 20: return FormatGainValue(f("hasReplayGain")->AsBoolean(), f("albumgain")->AsFloat());
-    case 21: return Stored(f("piccount"));
-    case 22: return f("lyrics")->AsString();
-    case 23: return Stored(f("playcount"));
-    case 24: return QLocale().toString(f("lastplayed")->AsFloat(), 'f', 8);
-    case 25: {
+    switch (TextExportCol(key)) {
+    case TTextExportColumn::ArtistName: return f("Artistname")->AsString();
+    case TTextExportColumn::AlbumName: return f("AlbumName")->AsString();
+    case TTextExportColumn::TrackName: return f("TrackName")->AsString();
+    case TTextExportColumn::TrackNumber: return Stored(f("TrackNumber"));
+    case TTextExportColumn::Duration: return FormatDaysAndTime(f("Duration")->AsFloat());
+    case TTextExportColumn::Genre: return f("Genre")->AsString();
+    case TTextExportColumn::Year: return Stored(f("ID3Year"));
+    case TTextExportColumn::FileSize: return FormatFileSize(true, f("filesize")->AsLargeInt());
+    case TTextExportColumn::FileType: return f("FileType")->AsString();
+    case TTextExportColumn::ChannelMode: return ChannelModeToText(f("channelmode")->AsInteger());
+    case TTextExportColumn::Bitrate: return Stored(f("bitrate"));
+    case TTextExportColumn::VBR: return Stored(f("IsVBR"));
+    case TTextExportColumn::SampleRate: return Stored(f("samplerate"));
+    case TTextExportColumn::DiscNumber: return Stored(f("DiscNumber"));
+    case TTextExportColumn::Orchestra: return f("Orchestra")->AsString();
+    case TTextExportColumn::Conductor: return f("Conductor")->AsString();
+    case TTextExportColumn::Composer: return f("Composer")->AsString();
+    case TTextExportColumn::RemixArtist: return f("remixartist")->AsString();
+    case TTextExportColumn::Comment: return f("comment")->AsString();
+    case TTextExportColumn::TrackGain: return FormatGainValue(f("hasReplayGain")->AsBoolean(), f("trackgain")->AsFloat());
+    case TTextExportColumn::AlbumGain: return FormatGainValue(f("hasReplayGain")->AsBoolean(), f("albumgain")->AsFloat());
+    case TTextExportColumn::PictureCount: return Stored(f("piccount"));
+    case TTextExportColumn::Lyrics: return f("lyrics")->AsString();
+    case TTextExportColumn::PlayCount: return Stored(f("playcount"));
+    case TTextExportColumn::LastPlayed: return QLocale().toString(f("lastplayed")->AsFloat(), 'f', 8);
+    case TTextExportColumn::Rating: {
         TField* r = f("rating");
         const int v = r->AsInteger();
         return (!r->IsNull() && v >= 0 && v <= 100) ? QString::number(v) : QString();
     }
-    case 26: {
+    case TTextExportColumn::MaxFrequency: {
         TField* fr = f("frequency");
         if (fr->IsNull())
             return QString();
         return fr->AsInteger() == -1 ? QStringLiteral("defekt") : Stored(fr);
     }
-    case 27: return Stored(f("estimatedbitrate"));
-    case 28: {
+    case TTextExportColumn::EstimatedBitrate: return Stored(f("estimatedbitrate"));
+    case TTextExportColumn::FileName: {
         const QString file = f("filename")->AsString();
         return file.isEmpty() ? f("sourcefilename")->AsString() : file;
     }
-    case 29: return Stored(f("bpm"));
-    case 30: return Stored(f("puid"));
+    case TTextExportColumn::BPM: return Stored(f("bpm"));
+    case TTextExportColumn::Fingerprint: return Stored(f("puid"));
     default: return QString();
     }
 }

@@ -6,6 +6,7 @@
 
 #include "core/Logging.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "online/ResearchText.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,7 @@ namespace {
 
 const char* const kSender = "TMBResearchForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMBResearchForm", text); }
+const TTranslator Tr("TMBResearchForm");
 
 int IntOf(const QString& text)
 {
@@ -43,48 +44,49 @@ QStringList TResearchSession::ColumnCaptions(int list, bool discogs)
 
 QString TResearchSession::CellText(int list, int row, int column) const
 {
-    auto all = [column] { return column == 0 ? Tr("[alle]") : QString(); };
+    // The "[alle]" row shows its text in the list's first column.
+    auto all = [column](int first) { return column == first ? Tr("[alle]") : QString(); };
     switch (list) {
     case rlArtists: {
         const TArtistRow& r = ArtistRows.at(row);
         if (r.All)
-            return all();
+            return all(ColId(TResearchArtistColumn::Name));
         const TArtistItem& a = *r.Item;
-        switch (column) {
-        case 0: return a.Name;
-        case 1: return a.Disambiguation;
-        case 2: return ScoreText(a.Score);
+        switch (ResearchArtistCol(column)) {
+        case TResearchArtistColumn::Name: return a.Name;
+        case TResearchArtistColumn::Info: return a.Disambiguation;
+        case TResearchArtistColumn::Score: return ScoreText(a.Score);
         default: return QString();
         }
     }
     case rlAlbums: {
         const TAlbumRow& r = AlbumRows.at(row);
         if (r.All)
-            return all();
+            return all(ColId(TResearchAlbumColumn::Title));
         const TAlbumItem& a = *r.Item;
-        switch (column) {
-        case 0: return a.Title;
-        case 1: return a.TrackCount > 0 ? QString::number(a.TrackCount) : QString();
-        case 2: return a.ReleaseKind;
-        case 3: return ScoreText(a.Score);
-        case 4: return AlbumReleasesText(a);
+        switch (ResearchAlbumCol(column)) {
+        case TResearchAlbumColumn::Title: return a.Title;
+        case TResearchAlbumColumn::TrackCount: return a.TrackCount > 0 ? QString::number(a.TrackCount) : QString();
+        case TResearchAlbumColumn::Kind: return a.ReleaseKind;
+        case TResearchAlbumColumn::Score: return ScoreText(a.Score);
+        case TResearchAlbumColumn::Releases: return AlbumReleasesText(a);
         default: return QString();
         }
     }
     default: {
         const TTitleRow& r = TitleRows.at(row);
         if (r.All)
-            return all();
+            return all(ColId(TResearchTitleColumn::Artist));
         const TTrackItem& t = *r.Item;
-        switch (column) {
-        case 0: return TitleArtistText(t);
-        case 1: return t.AlbumTitle;
-        case 2: return t.Title;
-        case 3: return ScoreText(t.Score);
-        case 4: return QString::fromLatin1(FormatDurationWithDays(t.Duration));
-        case 5: return QString::number(t.TrackNumber);
-        case 6: return t.Genre;
-        case 7:
+        switch (ResearchTitleCol(column)) {
+        case TResearchTitleColumn::Artist: return TitleArtistText(t);
+        case TResearchTitleColumn::Album: return t.AlbumTitle;
+        case TResearchTitleColumn::Title: return t.Title;
+        case TResearchTitleColumn::Score: return ScoreText(t.Score);
+        case TResearchTitleColumn::Duration: return QString::fromLatin1(FormatDurationWithDays(t.Duration));
+        case TResearchTitleColumn::TrackNumber: return QString::number(t.TrackNumber);
+        case TResearchTitleColumn::Genre: return t.Genre;
+        case TResearchTitleColumn::RatingOrFormat:
             if (m_local)
                 return RatingStars(TitleRating(t));
             return m_discogs ? QString::fromUtf8(t.FormatsText) : QString();
@@ -120,7 +122,7 @@ void TResearchSession::sortRows(int list)
     const bool ascending = m_sortAscending[list];
     const QStringList captions = ColumnCaptions(list, m_discogs);
     const QString caption = captions.value(column);
-    const bool stars = list == rlTitles && column == 7 && m_local;
+    const bool stars = list == rlTitles && ResearchTitleCol(column) == TResearchTitleColumn::RatingOrFormat && m_local;
     const bool score = !stars && caption == Tr("Rating");
     const bool number = caption == Tr("Nr.") || caption == Tr("Anzahl Titel");
     // Sorts the indices by the cell texts, keeping the focused row's item.

@@ -17,6 +17,7 @@
 //
 // Main thread only. An online search waits for its client while events are
 // processed; a search or selection started meanwhile is refused.
+#include "core/ColumnIds.h"
 #include "core/QuestionService.h"
 #include "database/BoundSql.h"
 #include "online/MusicBrainz.h"
@@ -51,6 +52,37 @@ using TAlbumRow = TResearchRow<TAlbumItem>;
 using TTitleRow = TResearchRow<TTrackItem>;
 
 enum TResearchList { rlArtists = 0, rlAlbums = 1, rlTitles = 2 };
+
+// The columns of the three lists by number. The stored column widths are
+// kept under these numbers. The "[alle]" row shows its text in column 0.
+enum class TResearchArtistColumn : int {
+    Name = 0,
+    Info = 1,
+    Score = 2,
+};
+enum class TResearchAlbumColumn : int {
+    Title = 0,
+    TrackCount = 1,
+    Kind = 2,
+    Score = 3,
+    Releases = 4,
+};
+enum class TResearchTitleColumn : int {
+    Artist = 0,
+    Album = 1,
+    Title = 2,
+    Score = 3,
+    Duration = 4,
+    TrackNumber = 5,
+    Genre = 6,
+    // The library's rating of a local title; a Discogs title's formats.
+    RatingOrFormat = 7,
+};
+
+// Between the column numbers as the lists pass them and their names.
+constexpr TResearchArtistColumn ResearchArtistCol(int column) { return ColumnOf<TResearchArtistColumn>(column); }
+constexpr TResearchAlbumColumn ResearchAlbumCol(int column) { return ColumnOf<TResearchAlbumColumn>(column); }
+constexpr TResearchTitleColumn ResearchTitleCol(int column) { return ColumnOf<TResearchTitleColumn>(column); }
 
 // Where a library title keeps what the online items have no field for.
 inline int TitleRating(const TTrackItem& t) { return t.Data; }
@@ -239,7 +271,8 @@ private:
     TBoundSql m_searchCondition;
     QString m_status;
     int m_focus[3] = {-1, -1, -1};
-    int m_sortColumn[3] = {0, 0, 5};
+    int m_sortColumn[3] = {ColId(TResearchArtistColumn::Name), ColId(TResearchAlbumColumn::Title),
+                           ColId(TResearchTitleColumn::TrackNumber)};
     bool m_sortAscending[3] = {true, true, true};
     // The title list shown and its filters.
     const TTrackList* m_shownTitles = nullptr;

@@ -66,22 +66,23 @@ TPlaylistEditor::~TPlaylistEditor()
 
 int TPlaylistEditor::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
 
-int TPlaylistEditor::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 3; }
+int TPlaylistEditor::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : PlaylistEditorColumnCount; }
 
 QVariant TPlaylistEditor::data(const QModelIndex& index, int role) const
 {
     const PPENode n = index.isValid() ? NodeAt(index.row()) : nullptr;
     if (!n)
         return QVariant();
+    const TPlaylistEditorColumn column = PlaylistEditorCol(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        if (index.column() == 0)
+        if (column == TPlaylistEditorColumn::Number)
             return QString::number(n->Row + 1) + QLatin1Char('.');
-        if (index.column() == 2)
+        if (column == TPlaylistEditorColumn::Duration)
             return QString::fromLatin1(FormatDuration(n->Data.Duration));
         return n->Data.DisplayText;
     case Qt::TextAlignmentRole:
-        return index.column() == 2 ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+        return column == TPlaylistEditorColumn::Duration ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
     case NodeKeyRole:
         return n->Key;
     case IsCurrentRole:
@@ -105,12 +106,12 @@ QVariant TPlaylistEditor::headerData(int section, Qt::Orientation orientation, i
 {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
         return QVariant();
-    switch (section) {
-    case 0:
+    switch (PlaylistEditorCol(section)) {
+    case TPlaylistEditorColumn::Number:
         return QCoreApplication::translate("TPlaylistEditor", "Nr.");
-    case 1:
+    case TPlaylistEditorColumn::Title:
         return QCoreApplication::translate("TPlaylistEditor", "Titel");
-    case 2:
+    case TPlaylistEditorColumn::Duration:
         return QCoreApplication::translate("TPlaylistEditor", "Dauer");
     default:
         return QVariant();

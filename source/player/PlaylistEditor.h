@@ -16,6 +16,7 @@
 // adding, playing), PlaylistEditorEdit.cpp (moving, removing, sorting,
 // filtering, copying), PlaylistEditorFiles.cpp (opening, saving, the dump and
 // undo files, the background read).
+#include "core/ColumnIds.h"
 #include "player/PlaylistEntry.h"
 
 #include <QAbstractTableModel>
@@ -46,6 +47,19 @@ struct TPENode {
     bool Hidden = false;
 };
 using PPENode = TPENode*;
+
+// The model's columns by id: the entry's number, its display text, its
+// duration.
+enum class TPlaylistEditorColumn : int {
+    Number = 0,
+    Title = 1,
+    Duration = 2,
+};
+
+// Between the ids as the views pass them (int) and their names; an id
+// outside the table names no column.
+constexpr TPlaylistEditorColumn PlaylistEditorCol(int id) { return ColumnOf<TPlaylistEditorColumn>(id); }
+constexpr int PlaylistEditorColumnCount = ColId(TPlaylistEditorColumn::Duration) + 1;
 
 // Where a drop lands relative to its target node.
 enum class TDropMode { Above, OnNode, Below, Nowhere };

@@ -25,16 +25,16 @@ QString FilePart(const QString& path)
 
 QString TRepairPlaylist::ColumnText(const TRepairNodeData& row, int column)
 {
-    switch (column) {
-    case 0: return StateText(row.State);
-    case 1: return QString::number(row.Position);
-    case 2: return row.OrgFileName;
-    case 3: return FilePart(row.OrgFileName);
-    case 4: return row.Artist;
-    case 5: return row.Album;
-    case 6: return row.Title;
-    case 7: return row.NewFileName;
-    case 8: return FilePart(row.NewFileName);
+    switch (RepairPlaylistCol(column)) {
+    case TRepairPlaylistColumn::State: return StateText(row.State);
+    case TRepairPlaylistColumn::Position: return QString::number(row.Position);
+    case TRepairPlaylistColumn::OrgFileName: return row.OrgFileName;
+    case TRepairPlaylistColumn::OrgFileNameWithoutPath: return FilePart(row.OrgFileName);
+    case TRepairPlaylistColumn::Artist: return row.Artist;
+    case TRepairPlaylistColumn::Album: return row.Album;
+    case TRepairPlaylistColumn::Title: return row.Title;
+    case TRepairPlaylistColumn::NewFileName: return row.NewFileName;
+    case TRepairPlaylistColumn::NewFileNameWithoutPath: return FilePart(row.NewFileName);
     default: return QString();
     }
 }
@@ -240,7 +240,7 @@ QList<int> TRepairPlaylist::Sort(int column, bool ascending)
         const TRepairNodeData& a = Rows.at(ia);
         const TRepairNodeData& b = Rows.at(ib);
         int c;
-        if (column == 1)
+        if (RepairPlaylistCol(column) == TRepairPlaylistColumn::Position)
             c = a.Position < b.Position ? -1 : a.Position > b.Position ? 1 : 0;
         else
             c = ColumnText(a, column).compare(ColumnText(b, column), Qt::CaseInsensitive);

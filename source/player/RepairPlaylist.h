@@ -5,6 +5,8 @@
 // corrections (assigning a file, deleting, adding) and saving, which writes
 // one file path per entry (comment lines of the file as read are not kept).
 // The repair window presents these rows; it keeps no state of its own.
+#include "core/ColumnIds.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,24 @@ struct TRepairNodeData {
     int Position = 0;
 };
 
+// The repair list's columns by id. The stored column layout keeps widths and
+// positions under these numbers, so an id never changes.
+enum class TRepairPlaylistColumn : int {
+    State = 0,
+    Position = 1,
+    OrgFileName = 2,
+    OrgFileNameWithoutPath = 3,
+    Artist = 4,
+    Album = 5,
+    Title = 6,
+    NewFileName = 7,
+    NewFileNameWithoutPath = 8,
+};
+
+// Between the ids as the view passes them (int) and their names; an id
+// outside the table names no column.
+constexpr TRepairPlaylistColumn RepairPlaylistCol(int id) { return ColumnOf<TRepairPlaylistColumn>(id); }
+
 // Where rows moved by MoveRows land, relative to the target row.
 enum class TRepairDrop { Above, OnNode, Below, Nowhere };
 
@@ -35,7 +55,7 @@ enum class TRepairAlbumMark { Normal, NotFound, NotWithTitle };
 class TRepairPlaylist {
 public:
     enum { StateEdited = 6, StateNew = 7 };
-    enum { ColumnCount = 9 };
+    enum { ColumnCount = ColId(TRepairPlaylistColumn::NewFileNameWithoutPath) + 1 };
 
     QList<TRepairNodeData> Rows;
     QString FileName;
@@ -68,7 +88,7 @@ public:
     // positions as each single move shifts them. Returns the moved rows'
     // new indexes, in list order.
     QList<int> MoveRows(QList<int> rows, int target, TRepairDrop mode);
-    // Rows sorted by a column (1 numerically, the others by their text
+    // Rows sorted by a column (Position numerically, the others by their text
     // ignoring case); stable, so that equal rows keep their order. Returns
     // for each new index the row's index before.
     QList<int> Sort(int column, bool ascending);
@@ -83,7 +103,7 @@ public:
     void Rematch(int row, const QString& artist, const QString& album, const QString& title);
 
     static QString StateText(int state);
-    // The text a list column shows (0 status … 8 new file name without path).
+    // The text a list column shows; none for an id outside the table.
     static QString ColumnText(const TRepairNodeData& row, int column);
     // The image of a state in the program's 16-pixel list.
     static int StateImage(int state);

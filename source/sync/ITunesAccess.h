@@ -45,6 +45,7 @@
 
 class TMerge;
 class TFilenameCache;
+class TDebugAdoQuery;
 class TPlistDocument;
 class IiTunes;
 class IITLibraryPlaylist;
@@ -301,6 +302,19 @@ public:
     void EndImportBatch();
 
 private:
+    // Steps of ExportTrackCOM (ITunesExport.cpp). The bool steps answer
+    // false when they have dealt with the track (ExportTrackCOM then
+    // answers t.Answer, or true when the track is no file track to export).
+    struct TExportTrack;
+    bool exportReadTrack(TExportTrack& t);
+    bool exportMatchTitle(TExportTrack& t);
+    bool exportCheckLibraryTitle(TExportTrack& t, TDebugAdoQuery& q);
+    void exportUpdateTrack(TExportTrack& t, TDebugAdoQuery& q);
+    void exportUpdateProperty(TExportTrack& t, int category, const QString& label, const QString& current,
+                              const QString& value, const QString& failure, const std::function<void()>& set);
+    // Deletes (or marks) the track; false when it left the collection.
+    bool exportRemoveTrack(const TExportTrack& t, const QString& listed, const QString& failureName);
+
     bool importDict(const itunes::TDictValues& d);
     bool writeBackDict(int trackDict, const itunes::TDictValues& d);
     void setXMLValue(const QString& label, int valueNode, const QString& text, bool& changed);

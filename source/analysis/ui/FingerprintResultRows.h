@@ -2,6 +2,7 @@
 // What the two source files of the fingerprint result window share: the
 // settings key, the data roles of the list rows and small text helpers.
 #include "analysis/FingerprintData.h"
+#include "analysis/FingerprintResults.h"
 #include "core/TextUtils.h"
 #include "core/UnicodeCompare.h"
 
@@ -13,7 +14,6 @@
 namespace fpresultui {
 
 inline constexpr const char* kSender = "TFingerprintResultForm";
-inline QString StorageKey() { return QStringLiteral("Storage\\FPResult"); }
 inline constexpr int kFileRole = Qt::UserRole + 1;
 inline constexpr int kMatchRole = Qt::UserRole + 2;
 inline constexpr int kAlbumsRole = Qt::UserRole + 3;
@@ -43,6 +43,15 @@ inline fpdata::TMatchItem* MatchOfItem(const QTreeWidgetItem* item)
 }
 
 // Columns of the file list that simple mode hides: new album and number, original album and number.
-inline bool ExpertColumn(int c) { return c == 4 || c == 5 || c == 12 || c == 13; }
+inline bool ExpertColumn(int c)
+{
+    switch (FPFileCol(c)) {
+    case TFPFileColumn::Album:
+    case TFPFileColumn::TrackNumber:
+    case TFPFileColumn::OrgAlbum:
+    case TFPFileColumn::OrgTrackNumber: return true;
+    default: return false;
+    }
+}
 
 } // namespace fpresultui

@@ -469,7 +469,7 @@ bool TMP3GridEditLink::EndEdit()
         if (qobject_cast<QComboBox*>(FEditControl.data())) {
             if (text.isEmpty())
                 text = display;
-        } else if (text.isEmpty() && FColumn >= 0 && FColumn <= 2) {
+        } else if (text.isEmpty() && FColumn >= ColTitle && FColumn <= ColAlbum) {
             FEnding = false;
             return true;
         }
@@ -498,10 +498,10 @@ bool TMBGridEditLink::PrepareEdit(QAbstractItemView* tree, const QModelIndex& no
     auto* row = dynamic_cast<TMBSyncGridRow*>(rowOf(FNode));
     if (!row)
         return false;
-    switch (column) {
-    case 0: NewLineEdit(row->Name(), false); return true;
-    case 1: NewLineEdit(QString::number(row->TrackNumber()), false); return true;
-    case 2: {
+    switch (MBSyncGridCol(column)) {
+    case TMBSyncGridColumn::Name: NewLineEdit(row->Name(), false); return true;
+    case TMBSyncGridColumn::TrackNumber: NewLineEdit(QString::number(row->TrackNumber()), false); return true;
+    case TMBSyncGridColumn::Candidate: {
         QStringList items;
         QList<int> ids;
         if (row->IsAlbumRow()) {
@@ -533,20 +533,20 @@ bool TMBGridEditLink::EndEdit()
     try {
         auto* row = dynamic_cast<TMBSyncGridRow*>(rowOf(FNode));
         if (row && FEditControl) {
-            if (FColumn == 0) {
+            if (MBSyncGridCol(FColumn) == TMBSyncGridColumn::Name) {
                 const QString text = editorText(FEditControl);
                 if (text != row->Name()) {
                     row->SetName(text);
                     if (!row->IsAlbumRow())
                         row->SetChecked(false);
                 }
-            } else if (FColumn == 1) {
+            } else if (MBSyncGridCol(FColumn) == TMBSyncGridColumn::TrackNumber) {
                 bool ok = false;
                 const int number = editorText(FEditControl).trimmed().toInt(&ok);
                 if (ok)
                     row->SetTrackNumber(number);
                 row->SetChecked(false);
-            } else if (FColumn == 2) {
+            } else if (MBSyncGridCol(FColumn) == TMBSyncGridColumn::Candidate) {
                 const int index = qobject_cast<QComboBox*>(FEditControl.data())->currentIndex();
                 if (index >= 0) {
                     if (row->IsAlbumRow())
@@ -574,7 +574,7 @@ bool TAAGridEditLink::PrepareEdit(QAbstractItemView* tree, const QModelIndex& no
     FColumn = column;
     FExitHandler = true;
     auto* row = dynamic_cast<TAutoAssignGridRow*>(rowOf(FNode));
-    if (!row || column != 5)
+    if (!row || AutoAssignGridCol(column) != TAutoAssignGridColumn::NewTitle)
         return false;
     QStringList items;
     QList<int> ids;
@@ -629,11 +629,11 @@ bool TCDRipEditLink::PrepareEdit(QAbstractItemView* tree, const QModelIndex& nod
     FNode = node.siblingAtColumn(0);
     FColumn = column;
     FExitHandler = true;
-    switch (column) {
-    case 0:
-    case 3: NewLineEdit(CellText(), true); return true;
-    case 1:
-    case 2: NewLineEdit(CellText(), false); return true;
+    switch (CDRipGridCol(column)) {
+    case TCDRipGridColumn::TrackNumber:
+    case TCDRipGridColumn::Duration: NewLineEdit(CellText(), true); return true;
+    case TCDRipGridColumn::Title:
+    case TCDRipGridColumn::Artist: NewLineEdit(CellText(), false); return true;
     default: return true; // no editor: editing does not start
     }
 }
@@ -653,9 +653,10 @@ bool TCDRipEditLink::EndEdit()
         return false;
     FEnding = true;
     const QString text = editorText(FEditControl);
-    if (FEditControl && (FColumn == 1 || FColumn == 2)) {
+    const TCDRipGridColumn column = CDRipGridCol(FColumn);
+    if (FEditControl && (column == TCDRipGridColumn::Title || column == TCDRipGridColumn::Artist)) {
         for (TCDRipGridRow* row : selectedRows<TCDRipGridRow>(FTree, FNode)) {
-            if (FColumn == 1) {
+            if (column == TCDRipGridColumn::Title) {
                 row->SetTitle(text);
                 continue;
             }
@@ -684,7 +685,8 @@ bool TUserCatalogEditLink::PrepareEdit(QAbstractItemView* tree, const QModelInde
     FTree = tree;
     FNode = node.siblingAtColumn(0);
     FColumn = column;
-    NewLineEdit(CellText(), column == 0 || column == 3);
+    NewLineEdit(CellText(), UserCatalogGridCol(column) == TUserCatalogGridColumn::TrackNumber
+                                || UserCatalogGridCol(column) == TUserCatalogGridColumn::Duration);
     return true;
 }
 
@@ -708,11 +710,13 @@ bool TUserCatalogEditLink::EndEdit()
         return false;
     FEnding = true;
     const QString text = editorText(FEditControl);
+    const TUserCatalogGridColumn column = UserCatalogGridCol(FColumn);
     if (FEditControl)
         for (TUserCatalogGridRow* row : selectedRows<TUserCatalogGridRow>(FTree, FNode)) {
-            if (FColumn == 1 || FColumn == 2 || FColumn == 4) {
+            if (column == TUserCatalogGridColumn::Title || column == TUserCatalogGridColumn::Artist
+                || column == TUserCatalogGridColumn::Genre) {
                 row->SetColumnText(FColumn, text);
-            } else if (FColumn == 5) {
+            } else if (column == TUserCatalogGridColumn::Year) {
                 bool ok = false;
                 const int v = text.trimmed().toInt(&ok);
                 if (ok)

@@ -15,6 +15,8 @@
 // The links of other windows read their rows from the grid's model under
 // EditLinkRowRole (a TEditLinkRow* of the row interface below, handed out as
 // QVariant::fromValue<void*>) and the cells' texts under Qt::DisplayRole.
+#include "core/ColumnIds.h"
+
 #include <QModelIndex>
 #include <QObject>
 #include <QPointer>
@@ -151,6 +153,16 @@ struct TMBTrackText {
 QString MBCandidateItemText(const TMBCandidateText& c);
 QString MBTrackItemText(const TMBTrackText& t);
 
+// The cells of the synchronisation window's two lists that its link edits,
+// by column number: an album row's name and its comparison album (the
+// candidates), a title row's name and track number.
+enum class TMBSyncGridColumn : int {
+    Name = 0,
+    TrackNumber = 1,
+    Candidate = 2,
+};
+constexpr TMBSyncGridColumn MBSyncGridCol(int column) { return ColumnOf<TMBSyncGridColumn>(column); }
+
 // A row of the MusicBrainz/Discogs synchronisation grid.
 class TMBSyncGridRow : public TEditLinkRow {
 public:
@@ -181,12 +193,38 @@ struct TAAAlternativeText {
 };
 QString AAAlternativeItemText(const TAAAlternativeText& a);
 
+// The columns of the automatic assignment's result grid: the title as it
+// is, then as assigned. The new title's cell chooses among the alternatives.
+enum class TAutoAssignGridColumn : int {
+    OrgTitle = 0,
+    OrgAlbum = 1,
+    OrgTrackNumber = 2,
+    OrgDuration = 3,
+    OrgArtist = 4,
+    NewTitle = 5,
+    NewAlbum = 6,
+    NewTrackNumber = 7,
+    NewDuration = 8,
+    NewRating = 9,
+    NewArtist = 10,
+};
+constexpr TAutoAssignGridColumn AutoAssignGridCol(int column) { return ColumnOf<TAutoAssignGridColumn>(column); }
+
 class TAutoAssignGridRow : public TEditLinkRow {
 public:
     virtual QList<TAAAlternativeText> Alternatives() const = 0;
     virtual int SelectedAlternative() const = 0;
     virtual void SetSelectedAlternative(int index) = 0;
 };
+
+// The columns of the CD ripping grid; title and artist are edited.
+enum class TCDRipGridColumn : int {
+    TrackNumber = 0,
+    Title = 1,
+    Artist = 2,
+    Duration = 3,
+};
+constexpr TCDRipGridColumn CDRipGridCol(int column) { return ColumnOf<TCDRipGridColumn>(column); }
 
 class TCDRipGridRow : public TEditLinkRow {
 public:
@@ -196,11 +234,23 @@ public:
     virtual void AddAdditionalArtist(const QString& name, const QString& joining) = 0;
 };
 
+// The columns of the user catalogue's tag grid; track number and duration
+// are read-only.
+enum class TUserCatalogGridColumn : int {
+    TrackNumber = 0,
+    Title = 1,
+    Artist = 2,
+    Duration = 3,
+    Genre = 4,
+    Year = 5,
+};
+constexpr TUserCatalogGridColumn UserCatalogGridCol(int column) { return ColumnOf<TUserCatalogGridColumn>(column); }
+
 class TUserCatalogGridRow : public TEditLinkRow {
 public:
-    virtual void SetColumnText(int column, const QString& text) = 0; // columns 1, 2, 4
+    virtual void SetColumnText(int column, const QString& text) = 0; // Title, Artist, Genre
     virtual int Number() const = 0;
-    virtual void SetNumber(int number) = 0; // column 5
+    virtual void SetNumber(int number) = 0; // Year
 };
 
 class TSearchSamplerGridRow : public TEditLinkRow {

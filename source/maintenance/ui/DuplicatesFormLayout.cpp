@@ -2,6 +2,7 @@
 // column, the column layout kept in the settings store, and the folder menus
 // (grouped by leading characters once there are 21 folders or more).
 #include "maintenance/ui/DuplicatesForm.h"
+#include "maintenance/ui/DuplicatesColumns.h"
 
 #include "core/FolderMenuTree.h"
 #include "core/Logging.h"
@@ -27,20 +28,24 @@ namespace {
 constexpr int kGroupRole = Qt::UserRole + 2;
 const QString kLayoutSection = QStringLiteral("Storage\\DupExplorer");
 
-bool NumericColumn(int column) { return (column >= 5 && column <= 11) || column == 16; }
+// Year to sample rate, and the file size: the columns whose groups sort by a number.
+bool NumericColumn(int column)
+{
+    return (column >= ColId(TDupColumn::Year) && column <= ColId(TDupColumn::SampleRate)) || DupCol(column) == TDupColumn::FileSize;
+}
 
 // A title's number in a numeric column; false when the cell holds none.
 bool CellNumber(const TDupTitle& t, int column, double& v)
 {
-    switch (column) {
-    case 5: v = t.Year; return t.Year > 0;
-    case 6: v = std::round(t.Seconds()); return true;
-    case 7: v = t.TrackNumber; return true;
-    case 8: v = t.AlbumTrackCount; return true;
-    case 9: v = t.Bitrate; return true;
-    case 10: v = t.EstimatedBitrate; return t.EstimatedBitrate > 0;
-    case 11: v = t.SampleRate; return true;
-    case 16: v = double(t.FileSize) / 1024.0; return true;
+    switch (DupCol(column)) {
+    case TDupColumn::Year: v = t.Year; return t.Year > 0;
+    case TDupColumn::Duration: v = std::round(t.Seconds()); return true;
+    case TDupColumn::TrackNumber: v = t.TrackNumber; return true;
+    case TDupColumn::AlbumTrackCount: v = t.AlbumTrackCount; return true;
+    case TDupColumn::Bitrate: v = t.Bitrate; return true;
+    case TDupColumn::EstimatedBitrate: v = t.EstimatedBitrate; return t.EstimatedBitrate > 0;
+    case TDupColumn::SampleRate: v = t.SampleRate; return true;
+    case TDupColumn::FileSize: v = double(t.FileSize) / 1024.0; return true;
     default: return false;
     }
 }
@@ -83,24 +88,24 @@ void AddFolderEntries(QMenu* menu, const QList<TMenuEntry>& entries, const std::
 
 QString TDuplicatesForm::CellText(const TDupTitle& t, int column)
 {
-    switch (column) {
-    case 1: return t.ArtistName;
-    case 2: return t.AlbumName;
-    case 3: return t.Title;
-    case 4: return t.Genre;
-    case 5: return t.Year > 0 ? QString::number(t.Year) : QString();
-    case 6: return DurationCell(t.Seconds());
-    case 7: return QString::number(t.TrackNumber);
-    case 8: return QString::number(t.AlbumTrackCount);
-    case 9: return QString::number(t.Bitrate);
-    case 10: return t.EstimatedBitrate > 0 ? QString::number(t.EstimatedBitrate) : QStringLiteral("-/-");
-    case 11: return QString::number(t.SampleRate);
-    case 12: return QString::number(t.ChannelMode);
-    case 13: return t.IsVBR ? QStringLiteral("vbr") : QString();
-    case 14: return t.FolderName;
-    case 15: return t.FileType;
-    case 16: return SizeCell(t.FileSize);
-    case 17: return t.FileName;
+    switch (DupCol(column)) {
+    case TDupColumn::Artist: return t.ArtistName;
+    case TDupColumn::Album: return t.AlbumName;
+    case TDupColumn::Title: return t.Title;
+    case TDupColumn::Genre: return t.Genre;
+    case TDupColumn::Year: return t.Year > 0 ? QString::number(t.Year) : QString();
+    case TDupColumn::Duration: return DurationCell(t.Seconds());
+    case TDupColumn::TrackNumber: return QString::number(t.TrackNumber);
+    case TDupColumn::AlbumTrackCount: return QString::number(t.AlbumTrackCount);
+    case TDupColumn::Bitrate: return QString::number(t.Bitrate);
+    case TDupColumn::EstimatedBitrate: return t.EstimatedBitrate > 0 ? QString::number(t.EstimatedBitrate) : QStringLiteral("-/-");
+    case TDupColumn::SampleRate: return QString::number(t.SampleRate);
+    case TDupColumn::ChannelMode: return QString::number(t.ChannelMode);
+    case TDupColumn::VBR: return t.IsVBR ? QStringLiteral("vbr") : QString();
+    case TDupColumn::Folder: return t.FolderName;
+    case TDupColumn::FileType: return t.FileType;
+    case TDupColumn::FileSize: return SizeCell(t.FileSize);
+    case TDupColumn::FileName: return t.FileName;
     default: return QString();
     }
 }
@@ -109,7 +114,7 @@ QString TDuplicatesForm::GroupSortKey(const TDupGroup& g, int loadPosition, int 
 {
     if (column < 0)
         return QStringLiteral("%1").arg(loadPosition, 8, 10, QLatin1Char('0'));
-    if (column == 0)
+    if (DupCol(column) == TDupColumn::Mark)
         return QStringLiteral("%1").arg(g.Titles.size(), 8, 10, QLatin1Char('0'));
     const bool greatest = order == Qt::AscendingOrder;
     if (NumericColumn(column)) {
@@ -130,7 +135,7 @@ QString TDuplicatesForm::GroupSortKey(const TDupGroup& g, int loadPosition, int 
     QString best;
     bool first = true;
     for (const TDupTitle& t : g.Titles) {
-        const QString s = column == 18 ? QString() : CellText(t, column);
+        const QString s = DupCol(column) == TDupColumn::Status ? QString() : CellText(t, column);
         if (first) {
             best = s;
             first = false;
@@ -194,14 +199,16 @@ void TDuplicatesForm::LoadLayout()
     QHeaderView* h = Tree->header();
     const double scale = GetFormPixelsPerInch(this) / 96.0;
     const int limit = std::max(1, Tree->viewport()->width() > 100 ? Tree->viewport()->width() - 40 : 2000);
-    for (int i = 1; i < Tree->columnCount(); ++i) {
+    // The check-box column keeps its width and place; the stored layout is the other columns'.
+    const int firstStored = ColId(TDupColumn::Mark) + 1;
+    for (int i = firstStored; i < Tree->columnCount(); ++i) {
         const int w = RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("ColWidth%1").arg(i), Tree->columnWidth(i));
         Tree->setColumnWidth(i, std::clamp(int(std::lround(w * scale)), 1, limit));
         Tree->setColumnHidden(i, RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("Visible%1").arg(i), 1) == 0);
     }
-    // Positions: visual index by stored position, column 0 stays first.
+    // Positions: visual index by stored position, the check-box column stays first.
     QList<QPair<int, int>> positions;
-    for (int i = 1; i < Tree->columnCount(); ++i)
+    for (int i = firstStored; i < Tree->columnCount(); ++i)
         positions << qMakePair(RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("Pos%1").arg(i), i), i);
     std::stable_sort(positions.begin(), positions.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int v = 0; v < positions.size(); ++v)

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "media/CDBurn.h"
 
@@ -22,9 +23,12 @@ namespace {
 
 const char* const kRowsMime = "application/x-melomark-burn-rows";
 
-QString Tr(const char* text)
+const TTranslator Tr("TCDBurnEditor");
+
+// The size and the duration stand right-aligned.
+bool RightAligned(int column)
 {
-    return QCoreApplication::translate("TCDBurnEditor", text);
+    return CDBurnCol(column) == TCDBurnColumn::FileSize || CDBurnCol(column) == TCDBurnColumn::Duration;
 }
 
 // Dropped folders stand for the files in them.
@@ -57,7 +61,7 @@ int TCDBurnListModel::rowCount(const QModelIndex& parent) const
 
 int TCDBurnListModel::columnCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : 6;
+    return parent.isValid() ? 0 : CDBurnColumnCount;
 }
 
 QVariant TCDBurnListModel::data(const QModelIndex& index, int role) const
@@ -67,17 +71,18 @@ QVariant TCDBurnListModel::data(const QModelIndex& index, int role) const
     const TBurnEntry& e = m_list.Entries().at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        switch (index.column()) {
-        case 0: return QString::number(index.row() + 1) + QLatin1Char('.');
-        case 1: return FormatFileSize(false, e.Size);
-        case 2: return e.IsAudio && e.Duration >= 0 ? QString::fromLatin1(FormatDuration(e.Duration)) : QStringLiteral("--:--");
-        case 3: return e.Title;
-        case 4: return e.Artist;
-        case 5: return e.FileName;
+        switch (CDBurnCol(index.column())) {
+        case TCDBurnColumn::Number: return QString::number(index.row() + 1) + QLatin1Char('.');
+        case TCDBurnColumn::FileSize: return FormatFileSize(false, e.Size);
+        case TCDBurnColumn::Duration:
+            return e.IsAudio && e.Duration >= 0 ? QString::fromLatin1(FormatDuration(e.Duration)) : QStringLiteral("--:--");
+        case TCDBurnColumn::Title: return e.Title;
+        case TCDBurnColumn::Artist: return e.Artist;
+        case TCDBurnColumn::FileName: return e.FileName;
         }
         break;
     case Qt::TextAlignmentRole:
-        if (index.column() == 1 || index.column() == 2)
+        if (RightAligned(index.column()))
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         break;
     case Qt::ForegroundRole:
@@ -96,17 +101,17 @@ QVariant TCDBurnListModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal)
         return QVariant();
-    if (role == Qt::TextAlignmentRole && (section == 1 || section == 2))
+    if (role == Qt::TextAlignmentRole && RightAligned(section))
         return QVariant(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole)
         return QVariant();
-    switch (section) {
-    case 0: return Tr("Nr.");
-    case 1: return Tr("Dateigröße");
-    case 2: return Tr("Dauer");
-    case 3: return Tr("Titel");
-    case 4: return Tr("Interpret");
-    case 5: return Tr("Dateiname");
+    switch (CDBurnCol(section)) {
+    case TCDBurnColumn::Number: return Tr("Nr.");
+    case TCDBurnColumn::FileSize: return Tr("Dateigröße");
+    case TCDBurnColumn::Duration: return Tr("Dauer");
+    case TCDBurnColumn::Title: return Tr("Titel");
+    case TCDBurnColumn::Artist: return Tr("Interpret");
+    case TCDBurnColumn::FileName: return Tr("Dateiname");
     }
     return QVariant();
 }
@@ -227,12 +232,12 @@ TCDBurnEditor::TCDBurnEditor(QWidget* ownerForm, QWidget* parentPanel) : QObject
     }
     const QFontMetrics fm(Tree->font());
     const int ppi = GetFormPixelsPerInch(ownerForm ? ownerForm : parentPanel);
-    const int defaults[6] = {fm.horizontalAdvance(QStringLiteral(" 99999. ")) * 96 / qMax(ppi, 1),
+    const int defaults[CDBurnColumnCount] = {fm.horizontalAdvance(QStringLiteral(" 99999. ")) * 96 / qMax(ppi, 1),
                              fm.horizontalAdvance(QStringLiteral(" 999.999,9 KB ")) * 96 / qMax(ppi, 1),
                              fm.horizontalAdvance(QStringLiteral(" 999:99:99 ")) * 96 / qMax(ppi, 1), 100, 100, 500};
-    const double shares[6] = {0.25, 1.0 / 3, 1.0 / 3, 1, 1, 1};
+    const double shares[CDBurnColumnCount] = {0.25, 1.0 / 3, 1.0 / 3, 1, 1, 1};
     const int treeWidth = qMax(Tree->width(), parentPanel->width());
-    for (int c = 0; c < 6; ++c) {
+    for (int c = 0; c < CDBurnColumnCount; ++c) {
         int w = RegistryReadIntegerDefault(QStringLiteral("Settings\\CD"), QStringLiteral("Col%1").arg(c), defaults[c]);
         if (treeWidth > 100)
             w = qMin(w, int(treeWidth * shares[c]));
@@ -261,7 +266,7 @@ TCDBurnEditor::~TCDBurnEditor()
 {
     try {
         const int ppi = qMax(1, GetFormPixelsPerInch(m_owner ? m_owner : Tree));
-        for (int c = 0; c < 6; ++c)
+        for (int c = 0; c < CDBurnColumnCount; ++c)
             RegistryWriteInteger(QStringLiteral("Settings\\CD"), QStringLiteral("Col%1").arg(c),
                                  Tree->header()->sectionSize(c) * 96 / ppi);
     } catch (const std::exception& e) {

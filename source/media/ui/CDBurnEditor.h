@@ -4,6 +4,7 @@
 // by the main window's actions, by drag and drop and from play lists; entries
 // are moved, deleted, cleared and copied. Every change is stored and handed
 // to the burn object (TBurnCompilation does both).
+#include "core/ColumnIds.h"
 #include "media/BurnCompilation.h"
 
 #include <QAbstractTableModel>
@@ -12,6 +13,21 @@
 
 class QTreeView;
 class TCDBurn;
+
+// The compilation list's columns by number; the stored column widths are
+// kept under these numbers.
+enum class TCDBurnColumn : int {
+    Number = 0,
+    FileSize = 1,
+    Duration = 2,
+    Title = 3,
+    Artist = 4,
+    FileName = 5,
+};
+
+// Between the column numbers as the view passes them and their names.
+constexpr TCDBurnColumn CDBurnCol(int column) { return ColumnOf<TCDBurnColumn>(column); }
+constexpr int CDBurnColumnCount = ColId(TCDBurnColumn::FileName) + 1;
 
 class TCDBurnListModel : public QAbstractTableModel {
     Q_OBJECT
