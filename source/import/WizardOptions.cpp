@@ -6,6 +6,7 @@
 #include "core/PathUtils.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "import/PictureTypeSet.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
@@ -21,8 +22,8 @@ namespace {
 
 const char* const kSender = "TWizardOptions";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardImportForm", text); }
-QString TrCommit(const char* text) { return QCoreApplication::translate("TWizardCommitForm", text); }
+const TTranslator Tr("TWizardImportForm");
+const TTranslator TrCommit("TWizardCommitForm");
 
 const QString kSettings = QStringLiteral("Settings");
 

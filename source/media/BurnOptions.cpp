@@ -3,6 +3,7 @@
 #include "core/FilenameTemplate.h"
 #include "core/ExampleTracks.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "database/DBRegistry.h"
 #include "media/Transcoder.h"
 
@@ -13,11 +14,7 @@ namespace {
 const QString kData = QStringLiteral("Settings\\CD");
 const QString kAudio = QStringLiteral("Settings\\AudioCD");
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurnOptionsForm", text);
-}
-
+const TTranslator Tr("TCDBurnOptionsForm");
 } // namespace
 
 TCDBurnDataSettings TCDBurnDataSettings::Load()

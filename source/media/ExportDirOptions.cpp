@@ -2,6 +2,7 @@
 
 #include "core/FolderCleanup.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "database/DBRegistry.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
@@ -15,11 +16,7 @@ namespace {
 
 const QString kSection = QStringLiteral("Settings");
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TExportDirForm", text);
-}
-
+const TTranslator Tr("TExportDirForm");
 } // namespace
 
 int CurrentMaxFilenameLen()

@@ -1,6 +1,7 @@
 #include "analysis/ui/FingerprintResultForm.h"
 #include "analysis/ui/FingerprintResultRows.h"
 
+#include "analysis/FingerprintResultOptions.h"
 #include "analysis/ui/AlbumInfoForm.h"
 #include "analysis/ui/EditAlbumForm.h"
 #include "analysis/ui/FingerPrintResultOptionsForm.h"
@@ -10,6 +11,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 #include "core/WideStringHashMap.h"
 #include "core/ui/HelpTopics.h"
@@ -63,7 +65,7 @@ using namespace fpresultui;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFingerprintResultForm", text); }
+const TTranslator Tr("TFingerprintResultForm");
 
 // Rows that sort as the lists do: numbers as numbers, the state by its
 // value, the folder by the full file name, everything else by its text.
@@ -75,14 +77,15 @@ public:
         const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
         const TFileItem* a = FileOfItem(this);
         const TFileItem* b = FileOfItem(&other);
-        if (c == 0 && a && b)
+        const TFPFileColumn column = FPFileCol(c);
+        if (column == TFPFileColumn::State && a && b)
             return a->State < b->State;
-        if (c == 9) {
+        if (column == TFPFileColumn::Folder) {
             if (!a || !b)
                 return !a && b;
             return CompareTextWide(a->FileName, b->FileName) < 0;
         }
-        if (c == 5 || c == 7)
+        if (column == TFPFileColumn::TrackNumber || column == TFPFileColumn::Year)
             return CompareTextWide(Padded(text(c)), Padded(other.text(c))) < 0;
         return CompareTextWide(text(c), other.text(c)) < 0;
     }
@@ -94,7 +97,7 @@ public:
     bool operator<(const QTreeWidgetItem& other) const override
     {
         const int c = treeWidget() ? treeWidget()->sortColumn() : 0;
-        if (c == 4 || c == 7)
+        if (FPMatchCol(c) == TFPMatchColumn::TrackNumber || FPMatchCol(c) == TFPMatchColumn::Rating)
             return CompareTextWide(Padded(text(c)), Padded(other.text(c))) < 0;
         return CompareTextWide(text(c), other.text(c)) < 0;
     }
@@ -113,7 +116,7 @@ public:
     {
         QTreeWidgetItem* row = m_list->topLevelItem(index.row());
         const auto* artist = row ? reinterpret_cast<const TArtistItem*>(row->data(0, kAlbumsRole).value<quintptr>()) : nullptr;
-        if (index.column() != 2 || !artist)
+        if (FPMatchCol(index.column()) != TFPMatchColumn::Album || !artist)
             return nullptr;
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("cbAlbumChoice"));
@@ -143,7 +146,7 @@ private:
     std::function<void(TMatchItem*)> m_chosen;
 };
 
-const char* const kFileHeaders[16] = {
+const char* const kFileHeaders[FPFileColumnCount] = {
     QT_TRANSLATE_NOOP("TFingerprintResultForm", "Status"),      QT_TRANSLATE_NOOP("TFingerprintResultForm", "Dateiname"),
     QT_TRANSLATE_NOOP("TFingerprintResultForm", "Titel"),       QT_TRANSLATE_NOOP("TFingerprintResultForm", "Interpret"),
     QT_TRANSLATE_NOOP("TFingerprintResultForm", "Album"),       QT_TRANSLATE_NOOP("TFingerprintResultForm", "Nr."),
@@ -171,7 +174,7 @@ public:
         edit->setObjectName(QStringLiteral("edCell"));
         edit->setFrame(false);
         edit->setMaxLength(4096);
-        edit->setReadOnly(index.column() < 2 || index.column() > 7);
+        edit->setReadOnly(!FPNewValueColumn(index.column()));
         return edit;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
@@ -507,8 +510,9 @@ void TFingerprintResultForm::buildActions()
     });
     connect(acAggregate, &QAction::triggered, this, [this](bool on) { SetAggregate(on); });
     connect(acRestore, &QAction::triggered, this, [this] {
-        const int c = lvFiles->currentColumn();
-        RestoreOriginalValues(c == 3, c == 4, c == 5, c == 2);
+        const TFPFileColumn c = FPFileCol(lvFiles->currentColumn());
+        RestoreOriginalValues(c == TFPFileColumn::Artist, c == TFPFileColumn::Album, c == TFPFileColumn::TrackNumber,
+                              c == TFPFileColumn::Title);
     });
     connect(acRestoreAll, &QAction::triggered, this, [this] { RestoreOriginalValues(true, true, true, true); });
     connect(acSamplerArtist, &QAction::triggered, this, [this] { AssignAlbum(false); });
@@ -529,17 +533,17 @@ void TFingerprintResultForm::buildLists(QWidget* upper)
     lvFiles->setAllColumnsShowFocus(true);
     lvFiles->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     QStringList headers;
-    for (int i = 0; i < 16; ++i) {
+    for (int i = 0; i < FPFileColumnCount; ++i) {
         QString h = Tr(kFileHeaders[i]);
-        if (i >= 2 && i <= 7 && i != 5)
+        if (FPNewValueColumn(i) && FPFileCol(i) != TFPFileColumn::TrackNumber)
             h += QLatin1Char(' ') + Tr("(Neu)");
-        else if (i >= 10)
+        else if (i >= ColId(TFPFileColumn::OrgTitle))
             h += QLatin1Char(' ') + Tr("(Org.)");
         headers << h;
     }
     lvFiles->setHeaderLabels(headers);
     lvFiles->setSortingEnabled(true);
-    lvFiles->sortByColumn(1, Qt::AscendingOrder);
+    lvFiles->sortByColumn(ColId(TFPFileColumn::FileName), Qt::AscendingOrder);
     lvFiles->header()->setSectionsMovable(true);
     lvFiles->header()->setMinimumSectionSize(10);
     lvFiles->header()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -587,15 +591,15 @@ void TFingerprintResultForm::buildLists(QWidget* upper)
         TFileItem* f = FileOfItem(item);
         if (!f)
             return;
-        if (column == 0) {
-            const bool on = item->checkState(0) == Qt::Checked;
+        if (FPFileCol(column) == TFPFileColumn::State) {
+            const bool on = item->checkState(ColId(TFPFileColumn::State)) == Qt::Checked;
             if (f->Checked != on) {
                 f->Checked = on;
                 refreshRow(item);
             }
             return;
         }
-        if (column >= 2 && column <= 7) {
+        if (FPNewValueColumn(column)) {
             const QString text = item->text(column);
             if (text != FileCellText(f, column))
                 EditCell(column, text);
@@ -603,7 +607,7 @@ void TFingerprintResultForm::buildLists(QWidget* upper)
     });
     connect(lvFiles, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) {
         // A double-click on the state or the file name plays the file; on a value it edits.
-        if (column < 2 || column > 7) {
+        if (!FPNewValueColumn(column)) {
             if (acPlay->isEnabled()) {
                 if (m_playing)
                     stopPreListening();
@@ -623,12 +627,12 @@ void TFingerprintResultForm::buildLists(QWidget* upper)
     lvMatches->sortByColumn(-1, Qt::AscendingOrder);
     lvMatches->header()->setMinimumSectionSize(10);
     lvMatches->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
-    lvMatches->setItemDelegateForColumn(2, new TAlbumChoiceDelegate(lvMatches, [this](TMatchItem* m) {
+    lvMatches->setItemDelegateForColumn(ColId(TFPMatchColumn::Album), new TAlbumChoiceDelegate(lvMatches, [this](TMatchItem* m) {
         // Deferred: the list is refilled, which must not happen inside its own editor.
         QTimer::singleShot(0, this, [this, m] { ChooseAlbumCandidate(m); });
     }));
     connect(lvMatches, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int column) {
-        if (!(m_aggregate && column == 2))
+        if (!(m_aggregate && FPMatchCol(column) == TFPMatchColumn::Album))
             TakeFocusedCandidate();
     });
     connect(lvMatches, &QTreeWidget::currentItemChanged, this, [this] { candidateFocusChanged(); });
@@ -743,16 +747,17 @@ void TFingerprintResultForm::FormCreate()
 
 void TFingerprintResultForm::loadSettings()
 {
-    m_showCellHints = RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("ShowHintFPR"), 1) != 0;
-    m_samplerName = RegistryReadStringDefault(StorageKey(), QStringLiteral("SamplerName"), QStringLiteral("Sampler"));
-    const int splitter = RegistryReadIntegerDefault(StorageKey(), QStringLiteral("Splitter1H"), 270);
+    const TFPResultViewOptions o = TFPResultViewOptions::Load();
+    m_showCellHints = o.ShowCellHints;
+    m_samplerName = o.SamplerName;
+    const int splitter = o.Splitter1H;
     Splitter1->setSizes({qMax(200, height() - splitter), qMax(20, splitter)});
-    m_aggregate = RegistryReadIntegerDefault(StorageKey(), QStringLiteral("Aggregate"), 0) != 0;
-    SetHideDeleted(RegistryReadIntegerDefault(StorageKey(), QStringLiteral("HideDeleted"), 1) != 0);
-    m_results.AlbumMode = RegistryReadIntegerDefault(StorageKey(), QStringLiteral("AlbumMode"), 0) != 0;
+    m_aggregate = o.Aggregate;
+    SetHideDeleted(o.HideDeleted);
+    m_results.AlbumMode = o.AlbumMode;
     acAlbumMode->setChecked(m_results.AlbumMode);
-    m_storedDetails = RegistryReadIntegerDefault(StorageKey(), QStringLiteral("ShowDetails"), 1) != 0;
-    m_storedExpert = RegistryReadIntegerDefault(StorageKey(), QStringLiteral("ShowAlbum"), 1) != 0;
+    m_storedDetails = o.ShowDetails;
+    m_storedExpert = o.ShowAlbum;
     SetExpertMode(m_storedExpert);
     SetDetailsVisible(m_storedDetails);
 }
@@ -770,13 +775,14 @@ void TFingerprintResultForm::FormShow()
         // The mode decides over the stored visibility of its columns.
         SetExpertMode(m_expert);
     }
-    if (RegistryReadIntegerDefault(StorageKey(), QStringLiteral("AutoSize"), 1) == 1) {
+    // Read at each show: the first show of any result window clears it.
+    if (TFPResultViewOptions::Load().AutoSize) {
         for (QTreeWidget* list : {lvFiles, lvMatches})
             for (int c = 0; c < list->columnCount(); ++c)
                 list->resizeColumnToContents(c);
-        RegistryWriteInteger(StorageKey(), QStringLiteral("AutoSize"), 0);
+        TFPResultViewOptions::SaveAutoSizeDone();
     }
-    lvFiles->setColumnWidth(0, 45);
+    lvFiles->setColumnWidth(ColId(TFPFileColumn::State), 45);
     if (!m_expertHintChecked) {
         m_expertHintChecked = true;
         if (!m_expert)
@@ -788,14 +794,14 @@ void TFingerprintResultForm::showExpertHint()
 {
     lblDialogDescription->setText(lblDialogDescription->text() + QLatin1Char(' ') + Tr("Aktivieren Sie den Expertenmodus über das Menü ") +
                                   QLatin1Char('"') + Tr("Ansicht") + QLatin1Char('"') + Tr(", um auch Alben editiern zu können."));
-    if (!RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowFPExpertHint"), true))
+    if (!TFPResultViewOptions::Load().ShowExpertHint)
         return;
     const QString crlf = QStringLiteral("\n");
     const QString text = Tr("Die Anzeige ist aktuell im vereinfachten Modus.") + crlf + Tr("Falls Sie den Expertenmodus aktivieren möchten,") + crlf +
                          Tr("um auch Alben und Titelnummern editieren zu können,") + crlf + Tr("wählen Sie einfach das Menü ") +
                          QLatin1Char('"') + Tr("Ansicht") + QStringLiteral(" > ") + Tr("Expertenmodus") + QLatin1Char('"') + crlf;
     auto* hint = new TExpertHint(this, Tr("Hinweis"), text.trimmed(), [] {
-        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("ShowFPExpertHint"), false);
+        TFPResultViewOptions::SaveExpertHintDismissed();
     });
     hint->adjustSize();
     const int bottom = StatusBar1 ? StatusBar1->y() : height();
@@ -808,14 +814,16 @@ void TFingerprintResultForm::showExpertHint()
 void TFingerprintResultForm::SaveSettings()
 {
     try {
-        RegistryWriteInteger(StorageKey(), QStringLiteral("Splitter1H"), Splitter1->sizes().value(1));
-        RegistryWriteString(StorageKey(), QStringLiteral("SamplerName"), m_samplerName);
-        if (m_expert)
-            RegistryWriteInteger(StorageKey(), QStringLiteral("Aggregate"), m_aggregate ? 1 : 0);
-        RegistryWriteInteger(StorageKey(), QStringLiteral("HideDeleted"), m_hideDeleted ? 1 : 0);
-        RegistryWriteInteger(StorageKey(), QStringLiteral("ShowDetails"), m_detailsVisible ? 1 : 0);
-        RegistryWriteInteger(StorageKey(), QStringLiteral("ShowAlbum"), m_expert ? 1 : 0);
-        RegistryWriteInteger(StorageKey(), QStringLiteral("AlbumMode"), m_results.AlbumMode ? 1 : 0);
+        TFPResultViewOptions o;
+        o.Splitter1H = Splitter1->sizes().value(1);
+        o.SamplerName = m_samplerName;
+        o.Aggregate = m_aggregate;
+        o.HideDeleted = m_hideDeleted;
+        o.ShowDetails = m_detailsVisible;
+        o.ShowAlbum = m_expert;
+        o.AlbumMode = m_results.AlbumMode;
+        // Simple mode always aggregates: the expert's choice stays stored.
+        o.Save(m_expert);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("SaveSettings"), &e);
     }
@@ -825,13 +833,12 @@ void TFingerprintResultForm::SaveColumnLayout(QTreeWidget* list, int tag)
 {
     QHeaderView* h = list->header();
     for (int i = 0; i < list->columnCount(); ++i) {
-        const QString n = QString::number(tag) + QString::number(i);
-        if (!list->isColumnHidden(i))
-            RegistryWriteInteger(StorageKey(), QStringLiteral("CW") + n, h->sectionSize(i));
+        TFPResultColumn c;
+        c.Width = h->sectionSize(i);
+        c.Visible = !list->isColumnHidden(i);
+        c.Pos = h->visualIndex(i);
         // Simple mode hides the expert columns: their stored choice stays.
-        if (!(list == lvFiles && !m_expert && ExpertColumn(i)))
-            RegistryWriteInteger(StorageKey(), QStringLiteral("V") + n, list->isColumnHidden(i) ? 0 : 1);
-        RegistryWriteInteger(StorageKey(), QStringLiteral("Pos") + n, h->visualIndex(i));
+        TFPResultColumnLayout::Save(tag, i, c, c.Visible, !(list == lvFiles && !m_expert && ExpertColumn(i)));
     }
 }
 
@@ -839,14 +846,12 @@ void TFingerprintResultForm::RestoreColumnLayout(QTreeWidget* list, int tag)
 {
     QHeaderView* h = list->header();
     const int listWidth = qMax(list->viewport()->width(), list->width());
+    const QList<TFPResultColumn> stored = TFPResultColumnLayout::Load(tag, list->columnCount());
     QList<QPair<int, int>> positions;
-    for (int i = 0; i < list->columnCount(); ++i) {
-        const QString n = QString::number(tag) + QString::number(i);
-        int w = RegistryReadIntegerDefault(StorageKey(), QStringLiteral("CW") + n, 80);
-        w = qMax(10, qMin(w, listWidth - 30));
-        list->setColumnWidth(i, w);
-        list->setColumnHidden(i, RegistryReadIntegerDefault(StorageKey(), QStringLiteral("V") + n, 1) == 0);
-        positions << qMakePair(RegistryReadIntegerDefault(StorageKey(), QStringLiteral("Pos") + n, i), i);
+    for (int i = 0; i < stored.size(); ++i) {
+        list->setColumnWidth(i, qMax(10, qMin(stored[i].Width, listWidth - 30)));
+        list->setColumnHidden(i, !stored[i].Visible);
+        positions << qMakePair(stored[i].Pos, i);
     }
     std::sort(positions.begin(), positions.end());
     for (const auto& p : positions) {
@@ -863,33 +868,33 @@ void TFingerprintResultForm::LoadResults(bool allPending)
     m_results.LoadResults(allPending);
     FillFileList();
     SetModified(false);
-    lvFiles->setColumnWidth(0, 45);
+    lvFiles->setColumnWidth(ColId(TFPFileColumn::State), 45);
 }
 
 QString TFingerprintResultForm::FileCellText(const TFileItem* f, int column) const
 {
     const TMatchItem* m = f->SelectedMatch();
     auto pick = [](const QString& chosen, const QString& current) { return chosen.isEmpty() ? current : chosen; };
-    switch (column) {
-    case 0: return StateText(f->State);
-    case 1: return QFileInfo(f->FileName).fileName();
-    case 2: return pick(m ? m->Title : QString(), f->CurTitle);
-    case 3: return pick(m ? m->Artist : QString(), f->CurArtist);
-    case 4: return pick(m ? m->Album : QString(), f->CurAlbum);
-    case 5: return pick(m ? m->TrackNumber : QString(), f->CurTrackNumber);
-    case 6: return pick(m ? f->NewGenre : QString(), f->CurGenre);
-    case 7: {
+    switch (FPFileCol(column)) {
+    case TFPFileColumn::State: return StateText(f->State);
+    case TFPFileColumn::FileName: return QFileInfo(f->FileName).fileName();
+    case TFPFileColumn::Title: return pick(m ? m->Title : QString(), f->CurTitle);
+    case TFPFileColumn::Artist: return pick(m ? m->Artist : QString(), f->CurArtist);
+    case TFPFileColumn::Album: return pick(m ? m->Album : QString(), f->CurAlbum);
+    case TFPFileColumn::TrackNumber: return pick(m ? m->TrackNumber : QString(), f->CurTrackNumber);
+    case TFPFileColumn::Genre: return pick(m ? f->NewGenre : QString(), f->CurGenre);
+    case TFPFileColumn::Year: {
         const int y = m ? f->NewYear : f->CurYear;
         return y > 0 ? QString::number(y) : QString();
     }
-    case 8: return Duration(f->Duration);
-    case 9: return QFileInfo(f->FileName).path();
-    case 10: return f->CurTitle;
-    case 11: return f->CurArtist;
-    case 12: return f->CurAlbum;
-    case 13: return f->CurTrackNumber;
-    case 14: return f->CurGenre;
-    case 15: return f->CurYear > 0 ? QString::number(f->CurYear) : QString();
+    case TFPFileColumn::Duration: return Duration(f->Duration);
+    case TFPFileColumn::Folder: return QFileInfo(f->FileName).path();
+    case TFPFileColumn::OrgTitle: return f->CurTitle;
+    case TFPFileColumn::OrgArtist: return f->CurArtist;
+    case TFPFileColumn::OrgAlbum: return f->CurAlbum;
+    case TFPFileColumn::OrgTrackNumber: return f->CurTrackNumber;
+    case TFPFileColumn::OrgGenre: return f->CurGenre;
+    case TFPFileColumn::OrgYear: return f->CurYear > 0 ? QString::number(f->CurYear) : QString();
     default: return QString();
     }
 }
@@ -904,28 +909,28 @@ void TFingerprintResultForm::refreshRow(QTreeWidgetItem* row)
     const TMatchItem* m = f->SelectedMatch();
     const int background = RegistryReadIntegerDefault(QStringLiteral("Settings\\Colors"), QStringLiteral("ColorBackground"), 0xFFFFFF);
     const QColor rowColor = f->MarkedForDeletion ? WinColor(0xB4B4FF) : f->Checked ? WinColor(0xDCFFDC) : WinColor(background);
-    row->setCheckState(0, f->Checked ? Qt::Checked : Qt::Unchecked);
-    for (int c = 0; c < 16; ++c) {
+    row->setCheckState(ColId(TFPFileColumn::State), f->Checked ? Qt::Checked : Qt::Unchecked);
+    for (int c = 0; c < FPFileColumnCount; ++c) {
         const QString text = FileCellText(f, c);
         row->setText(c, text);
         row->setToolTip(c, m_showCellHints ? text : QString());
         row->setBackground(c, rowColor);
         QFont font = lvFiles->font();
         QColor fg = palette().color(QPalette::Text);
-        if (c < 2 || c > 7) {
+        if (!FPNewValueColumn(c)) {
             fg = palette().color(QPalette::Disabled, QPalette::Text);
         } else if (!m) {
             font.setItalic(true);
             fg = WinColor(0xB4);
         } else {
             bool same = false;
-            switch (c) {
-            case 2: same = SameCI(m->OrgTitle, m->Title); break;
-            case 3: same = SameCI(m->OrgArtist, m->Artist); break;
-            case 4: same = SameCI(m->OrgAlbum, m->Album); break;
-            case 5: same = SameCI(m->OrgTrackNumber, m->TrackNumber); break;
-            case 6: same = f->NewGenre == f->CurGenre; break;
-            case 7: same = f->NewYear == f->CurYear; break;
+            switch (FPFileCol(c)) {
+            case TFPFileColumn::Title: same = SameCI(m->OrgTitle, m->Title); break;
+            case TFPFileColumn::Artist: same = SameCI(m->OrgArtist, m->Artist); break;
+            case TFPFileColumn::Album: same = SameCI(m->OrgAlbum, m->Album); break;
+            case TFPFileColumn::TrackNumber: same = SameCI(m->OrgTrackNumber, m->TrackNumber); break;
+            case TFPFileColumn::Genre: same = f->NewGenre == f->CurGenre; break;
+            case TFPFileColumn::Year: same = f->NewYear == f->CurYear; break;
             default: break;
             }
             if (same)
@@ -1085,8 +1090,8 @@ void TFingerprintResultForm::FillCandidateList(TFileItem* f)
             if (f->Puid.startsWith(QLatin1Char('#')))
                 row->setForeground(c, QColor(Qt::red));
         }
-        row->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
-        row->setTextAlignment(7, Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(ColId(TFPMatchColumn::TrackNumber), Qt::AlignRight | Qt::AlignVCenter);
+        row->setTextAlignment(ColId(TFPMatchColumn::Rating), Qt::AlignRight | Qt::AlignVCenter);
         row->setData(0, kMatchRole, QVariant::fromValue(quintptr(m)));
         row->setData(0, kAlbumsRole, QVariant::fromValue(quintptr(artist)));
         if (artist)
@@ -1129,12 +1134,13 @@ void TFingerprintResultForm::updateActions()
     const bool hasFile = FocusedFile() != nullptr;
     const bool hasSelection = !SelectedFiles().isEmpty();
     const int c = lvFiles->currentColumn();
-    acRestore->setEnabled((hasFile || hasSelection) && c >= 2 && c <= 5);
-    switch (c) {
-    case 2: acRestore->setText(Tr("Ursprünglichen Titel wiederherstellen")); break;
-    case 3: acRestore->setText(Tr("Ursprünglichen Interpreten wiederherstellen")); break;
-    case 4: acRestore->setText(Tr("Ursprüngliches Album wiederherstellen")); break;
-    case 5: acRestore->setText(Tr("Ursprüngliche Titelnummer wiederherstellen")); break;
+    // Title, artist, album and number have their original values to restore.
+    acRestore->setEnabled((hasFile || hasSelection) && c >= ColId(TFPFileColumn::Title) && c <= ColId(TFPFileColumn::TrackNumber));
+    switch (FPFileCol(c)) {
+    case TFPFileColumn::Title: acRestore->setText(Tr("Ursprünglichen Titel wiederherstellen")); break;
+    case TFPFileColumn::Artist: acRestore->setText(Tr("Ursprünglichen Interpreten wiederherstellen")); break;
+    case TFPFileColumn::Album: acRestore->setText(Tr("Ursprüngliches Album wiederherstellen")); break;
+    case TFPFileColumn::TrackNumber: acRestore->setText(Tr("Ursprüngliche Titelnummer wiederherstellen")); break;
     default: acRestore->setText(Tr("Ursprünglichen Wert wiederherstellen")); break;
     }
     for (QAction* a : {acRestoreAll, acRemove, acMarkDelete, acUnmarkDelete, acMarkChecked, acUnmarkChecked, acSamplerArtist,
@@ -1171,14 +1177,15 @@ void TFingerprintResultForm::SetExpertMode(bool expert)
     acSamplerGeneral->setVisible(expert);
     acAggregate->setVisible(expert);
     cbAggregate->setVisible(expert);
-    lvMatches->setColumnHidden(2, !expert);
-    lvMatches->setColumnHidden(3, !expert);
-    for (int c = 0; c < 16; ++c)
+    lvMatches->setColumnHidden(ColId(TFPMatchColumn::Album), !expert);
+    lvMatches->setColumnHidden(ColId(TFPMatchColumn::AlbumType), !expert);
+    // The stored choices as they are now: the window stores them when it closes.
+    const QList<TFPResultColumn> stored = TFPResultColumnLayout::Load(1, FPFileColumnCount);
+    for (int c = 0; c < FPFileColumnCount; ++c)
         if (ExpertColumn(c))
-            lvFiles->setColumnHidden(
-                c, !expert || RegistryReadIntegerDefault(StorageKey(), QStringLiteral("V1%1").arg(c), 1) == 0);
+            lvFiles->setColumnHidden(c, !expert || !stored[c].Visible);
     if (expert)
-        SetAggregate(RegistryReadIntegerDefault(StorageKey(), QStringLiteral("Aggregate"), 0) != 0);
+        SetAggregate(TFPResultViewOptions::Load().Aggregate);
     else
         SetAggregate(true);
     if (lvFiles->topLevelItemCount() > 0)

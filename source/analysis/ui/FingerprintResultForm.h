@@ -12,6 +12,7 @@
 // player, the research window) comes in through the hooks below; a command
 // whose hook is missing stays disabled.
 #include "analysis/FingerprintResults.h"
+#include "core/ColumnIds.h"
 #include "core/ui/DialogBaseForm.h"
 
 #include <QColor>
@@ -36,6 +37,23 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class TAlbumInfoForm;
 class TMP3Explorer;
+
+// The columns of the candidate list (the lower list). Album and album type
+// are expert mode's; in the aggregated view the album cell chooses among the
+// albums of the row's title and artist.
+enum class TFPMatchColumn : int {
+    Artist = 0,
+    Title = 1,
+    Album = 2,
+    AlbumType = 3,
+    TrackNumber = 4,
+    Duration = 5,
+    Country = 6,
+    Rating = 7,
+};
+
+// Between the column numbers as the list passes them and their names.
+constexpr TFPMatchColumn FPMatchCol(int column) { return ColumnOf<TFPMatchColumn>(column); }
 
 // What the main window lends the result window for pre-listening.
 struct TFPPlayerHost {
@@ -83,7 +101,7 @@ public:
     fpdata::TFileItem* FocusedFile() const;
     QList<fpdata::TFileItem*> SelectedFiles() const;
     QTreeWidgetItem* RowOf(const fpdata::TFileItem* file) const;
-    // The cell text of the file list (columns 0 to 15).
+    // The cell text of the file list (a TFPFileColumn's number).
     QString FileCellText(const fpdata::TFileItem* f, int column) const;
     int VisibleRowCount() const;
 

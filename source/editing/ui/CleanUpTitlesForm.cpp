@@ -1,8 +1,9 @@
 #include "editing/ui/CleanUpTitlesForm.h"
 
-#include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "core/ui/FormScaling.h"
+#include "editing/CleanUpTitlesOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,10 +14,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCleanUpTitlesForm", text); }
-
-const char* const kFieldKeys[] = {"CCArtist", "CCAlbum", "CCTitle", "CCConductor", "CCComposer", "CCOrchestra", "CCRemixartist", "CCGenre"};
-
+const TTranslator Tr("TCleanUpTitlesForm");
 } // namespace
 
 TCleanUpTitlesForm::TCleanUpTitlesForm(QWidget* parent, const QString& name)
@@ -135,21 +133,21 @@ void TCleanUpTitlesForm::ApplyOptions()
 
 void TCleanUpTitlesForm::LoadOptions()
 {
-    const QString s = OptionsSection();
+    const TCleanUpTitlesOptions o = TCleanUpTitlesOptions::Load(OptionsSection());
     const QList<QCheckBox*> boxes = FieldBoxes();
-    for (int i = 0; i < boxes.size(); ++i)
-        boxes[i]->setChecked(RegistryReadBoolDefault(s, QLatin1String(kFieldKeys[i]), i < 3));
-    cRemoveDoubleBlanks->setChecked(RegistryReadBoolDefault(s, QStringLiteral("CADoubleBlanks"), true));
-    cRemoveBrackets->setChecked(RegistryReadBoolDefault(s, QStringLiteral("CABrackets"), true));
-    cRemoveTextInBrackets->setChecked(RegistryReadBoolDefault(s, QStringLiteral("CATextInBrackets"), true));
-    cRemoveSpecial->setChecked(RegistryReadBoolDefault(s, QStringLiteral("CASpecial"), true));
-    cRemoveLeadingSpecial->setChecked(RegistryReadBoolDefault(s, QStringLiteral("CALeadingSpecial"), true));
-    cRemoveTrailingSpecial->setChecked(RegistryReadBoolDefault(s, QStringLiteral("CATrailingSpecial"), true));
-    cRemoveUrl->setChecked(RegistryReadBoolDefault(s, QStringLiteral("CAURL"), true));
-    cRemoveMkCheckSum->setChecked(RegistryReadBoolDefault(s, QStringLiteral("CAMKCHECK"), false));
-    sLeadingSpecialChars->setText(RegistryReadStringDefault(s, QStringLiteral("LeadingSpecialChars"), TCleanTitels::DefaultLeadingChars()));
-    sTrailingSpecialChars->setText(RegistryReadStringDefault(s, QStringLiteral("TrailingSpecialChars"), TCleanTitels::DefaultTrailingChars()));
-    sSpecialChars->setText(RegistryReadStringDefault(s, QStringLiteral("SpecialChars"), TCleanTitels::DefaultSpecialChars()));
+    for (int i = 0; i < boxes.size() && i < TWordingFields::Count; ++i)
+        boxes[i]->setChecked(o.Fields.On[i]);
+    cRemoveDoubleBlanks->setChecked(o.DoubleBlanks);
+    cRemoveBrackets->setChecked(o.Brackets);
+    cRemoveTextInBrackets->setChecked(o.TextInBrackets);
+    cRemoveSpecial->setChecked(o.Special);
+    cRemoveLeadingSpecial->setChecked(o.LeadingSpecial);
+    cRemoveTrailingSpecial->setChecked(o.TrailingSpecial);
+    cRemoveUrl->setChecked(o.Url);
+    cRemoveMkCheckSum->setChecked(o.MkCheckSum);
+    sLeadingSpecialChars->setText(o.LeadingSpecialChars);
+    sTrailingSpecialChars->setText(o.TrailingSpecialChars);
+    sSpecialChars->setText(o.SpecialChars);
     cRemoveTextInBrackets->setEnabled(cRemoveBrackets->isChecked());
     if (!cRemoveBrackets->isChecked())
         cRemoveTextInBrackets->setChecked(false);
@@ -158,19 +156,20 @@ void TCleanUpTitlesForm::LoadOptions()
 
 void TCleanUpTitlesForm::SaveOptions()
 {
-    const QString s = OptionsSection();
+    TCleanUpTitlesOptions o;
     const QList<QCheckBox*> boxes = FieldBoxes();
-    for (int i = 0; i < boxes.size(); ++i)
-        RegistryWriteBoolean(s, QLatin1String(kFieldKeys[i]), boxes[i]->isChecked());
-    RegistryWriteBoolean(s, QStringLiteral("CADoubleBlanks"), cRemoveDoubleBlanks->isChecked());
-    RegistryWriteBoolean(s, QStringLiteral("CABrackets"), cRemoveBrackets->isChecked());
-    RegistryWriteBoolean(s, QStringLiteral("CATextInBrackets"), cRemoveTextInBrackets->isChecked());
-    RegistryWriteBoolean(s, QStringLiteral("CASpecial"), cRemoveSpecial->isChecked());
-    RegistryWriteBoolean(s, QStringLiteral("CALeadingSpecial"), cRemoveLeadingSpecial->isChecked());
-    RegistryWriteBoolean(s, QStringLiteral("CATrailingSpecial"), cRemoveTrailingSpecial->isChecked());
-    RegistryWriteBoolean(s, QStringLiteral("CAURL"), cRemoveUrl->isChecked());
-    RegistryWriteBoolean(s, QStringLiteral("CAMKCHECK"), cRemoveMkCheckSum->isChecked());
-    RegistryWriteString(s, QStringLiteral("LeadingSpecialChars"), sLeadingSpecialChars->text());
-    RegistryWriteString(s, QStringLiteral("TrailingSpecialChars"), sTrailingSpecialChars->text());
-    RegistryWriteString(s, QStringLiteral("SpecialChars"), sSpecialChars->text());
+    for (int i = 0; i < boxes.size() && i < TWordingFields::Count; ++i)
+        o.Fields.On[i] = boxes[i]->isChecked();
+    o.DoubleBlanks = cRemoveDoubleBlanks->isChecked();
+    o.Brackets = cRemoveBrackets->isChecked();
+    o.TextInBrackets = cRemoveTextInBrackets->isChecked();
+    o.Special = cRemoveSpecial->isChecked();
+    o.LeadingSpecial = cRemoveLeadingSpecial->isChecked();
+    o.TrailingSpecial = cRemoveTrailingSpecial->isChecked();
+    o.Url = cRemoveUrl->isChecked();
+    o.MkCheckSum = cRemoveMkCheckSum->isChecked();
+    o.LeadingSpecialChars = sLeadingSpecialChars->text();
+    o.TrailingSpecialChars = sTrailingSpecialChars->text();
+    o.SpecialChars = sSpecialChars->text();
+    o.Save(OptionsSection());
 }

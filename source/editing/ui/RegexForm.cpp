@@ -3,10 +3,11 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/HelpTopics.h"
-#include "database/DBRegistry.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
+#include "editing/RegexSearchOptions.h"
 #include "explorer/ListColumns.h"
 
 #include <QCheckBox>
@@ -19,9 +20,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TRegexForm", text); }
-const QString kSection = QStringLiteral("Settings");
-
+const TTranslator Tr("TRegexForm");
 } // namespace
 
 TRegexForm::TRegexForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)
@@ -105,11 +104,11 @@ void TRegexForm::FormCreate()
     TDialogBaseForm::FormCreate();
     SetDialogImage(136);
     disconnect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    const int field = TDBRegistry::ReadInteger(kSection, QStringLiteral("RegexSearchField"), 0);
-    const int i = sSearchIn->findData(field);
+    const TRegexSearchOptions o = TRegexSearchOptions::Load();
+    const int i = sSearchIn->findData(o.Field);
     sSearchIn->setCurrentIndex(i >= 0 ? i : 0);
-    cReplace->setChecked(!LibraryReadOnlyMode() && TDBRegistry::ReadBool(kSection, QStringLiteral("MRUReplace"), false));
-    cGlobal->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("RegexSearchGlobal"), false));
+    cReplace->setChecked(!LibraryReadOnlyMode() && o.Replace);
+    cGlobal->setChecked(o.Global);
     BindMRUList(*m_mruMask, sMask);
     BindMRUList(*m_mruReplace, sReplace);
     btnCancel->setText(Tr("S&chließen"));
@@ -167,11 +166,13 @@ void TRegexForm::btnOKClick()
     const QString mask = sMask->currentText();
     if (!mask.trimmed().isEmpty()) {
         m_mruMask->Add(mask);
-        TDBRegistry::WriteInteger(kSection, QStringLiteral("RegexSearchField"), sSearchIn->currentData().toInt());
         if (cReplace->isChecked())
             m_mruReplace->Add(sReplace->currentText());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("MRUReplace"), cReplace->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("RegexSearchGlobal"), cGlobal->isChecked());
+        TRegexSearchOptions o;
+        o.Field = sSearchIn->currentData().toInt();
+        o.Replace = cReplace->isChecked();
+        o.Global = cGlobal->isChecked();
+        o.Save();
         m_step.FieldColumn = sSearchIn->currentData().toInt();
         m_step.Expression = mask;
         m_step.Replacement = sReplace->currentText();

@@ -1,6 +1,7 @@
 #include "editing/ui/RenumTracksForm.h"
 
-#include "database/DBRegistry.h"
+#include "core/Translator.h"
+#include "editing/RenumTracksOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,9 +13,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TRenumTracksForm", text); }
-const QString kSection = QStringLiteral("Settings\\Renum");
-
+const TTranslator Tr("TRenumTracksForm");
 } // namespace
 
 TRenumTracksForm::TRenumTracksForm(QWidget* parent, const QString& name)
@@ -79,21 +78,24 @@ void TRenumTracksForm::sStartNumberChange()
 
 void TRenumTracksForm::LoadOptions()
 {
-    sStartNumber->setText(TDBRegistry::ReadString(kSection, QStringLiteral("StartNumber"), QStringLiteral("1")));
+    const TRenumTracksOptions o = TRenumTracksOptions::Load();
+    sStartNumber->setText(o.StartNumber);
     for (int i = 0; i < 3; ++i) {
-        const int key = TDBRegistry::ReadInteger(kSection, QStringLiteral("sortby%1").arg(i + 1), i);
+        const int key = o.SortBy[i];
         cSortBy[i]->setCurrentIndex(key >= 0 && key < cSortBy[i]->count() ? key : -1);
-        cDirection[i]->setCurrentIndex(TDBRegistry::ReadInteger(kSection, QStringLiteral("direction%1").arg(i + 1), 0) == 1 ? 1 : 0);
+        cDirection[i]->setCurrentIndex(o.Direction[i]);
     }
 }
 
 void TRenumTracksForm::SaveOptions()
 {
-    TDBRegistry::WriteString(kSection, QStringLiteral("StartNumber"), sStartNumber->text());
+    TRenumTracksOptions o;
+    o.StartNumber = sStartNumber->text();
     for (int i = 0; i < 3; ++i) {
-        TDBRegistry::WriteInteger(kSection, QStringLiteral("sortby%1").arg(i + 1), cSortBy[i]->currentIndex());
-        TDBRegistry::WriteInteger(kSection, QStringLiteral("direction%1").arg(i + 1), cDirection[i]->currentIndex());
+        o.SortBy[i] = cSortBy[i]->currentIndex();
+        o.Direction[i] = cDirection[i]->currentIndex();
     }
+    o.Save();
 }
 
 void TRenumTracksForm::ControlsToStep()

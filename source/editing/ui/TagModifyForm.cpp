@@ -1,4 +1,5 @@
 #include "editing/ui/TagModifyForm.h"
+#include "core/Translator.h"
 #include "editing/ui/ToolStepRun.h"
 
 #include "core/Logging.h"
@@ -6,9 +7,9 @@
 #include "core/QuestionService.h"
 #include "core/WindowTimer.h"
 #include "core/ui/HelpTopics.h"
-#include "database/DBRegistry.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
+#include "editing/TagModifyOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,8 +25,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TTagModifyForm", text); }
-const QString kSection = QStringLiteral("Settings\\ModifyTags");
+const TTranslator Tr("TTagModifyForm");
 
 QComboBox* Combo(QWidget* parent, const char* name, int x, int y, int w, bool editable)
 {
@@ -266,19 +266,19 @@ void TTagModifyForm::ApplyPreset(int id)
 void TTagModifyForm::LoadOptions()
 {
     m_updating = true;
-    SelectData(cFieldNameSource, TDBRegistry::ReadInteger(kSection, QStringLiteral("SourceField"), 2));
-    SelectData(cFieldNameTarget, TDBRegistry::ReadInteger(kSection, QStringLiteral("TargetField"), 3));
-    const int preset = TDBRegistry::ReadInteger(kSection, QStringLiteral("SourceOptionID"), 1);
+    const TTagModifyStoredOptions stored = TTagModifyStoredOptions::Load();
+    SelectData(cFieldNameSource, stored.SourceField);
+    SelectData(cFieldNameTarget, stored.TargetField);
+    const int preset = stored.PresetId;
     SelectData(cPreset, preset);
     m_updating = false;
     ApplyPreset(preset);
     m_updating = true;
     QRadioButton* radios[] = {rTargetSet, rTargetAppend, rTargetInsert, rReplaceTargetRegex, rNoTarget};
-    const int option = TDBRegistry::ReadInteger(kSection, QStringLiteral("TargetOption"), 0);
-    radios[option >= 0 && option <= 4 ? option : 0]->setChecked(true);
-    cModifySource->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("ReplaceSource"), true));
-    cUsePart->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("UsePart"), preset != 0 ? cUsePart->isChecked() : false));
-    sSeparator->setText(TDBRegistry::ReadString(kSection, QStringLiteral("ReplaceSeparator"), QStringLiteral(" ")));
+    radios[stored.TargetOption]->setChecked(true);
+    cModifySource->setChecked(stored.ReplaceSource);
+    cUsePart->setChecked(stored.UsePart.value_or(preset != 0 ? cUsePart->isChecked() : false));
+    sSeparator->setText(stored.ReplaceSeparator);
     m_updating = false;
     OptionsChanged();
 }
@@ -295,13 +295,15 @@ void TTagModifyForm::SaveOptions()
         m_mruPart->Add(o.RegexPart);
     for (TMRUList* l : {m_mruSource.get(), m_mruPart.get(), m_mruReplace.get(), m_mruTarget.get()})
         l->Save(false);
-    TDBRegistry::WriteInteger(kSection, QStringLiteral("SourceField"), o.SourceField);
-    TDBRegistry::WriteInteger(kSection, QStringLiteral("TargetField"), o.TargetField);
-    TDBRegistry::WriteInteger(kSection, QStringLiteral("SourceOptionID"), cPreset->currentData().toInt());
-    TDBRegistry::WriteInteger(kSection, QStringLiteral("TargetOption"), o.TargetOption);
-    TDBRegistry::WriteBool(kSection, QStringLiteral("ReplaceSource"), cModifySource->isChecked());
-    TDBRegistry::WriteBool(kSection, QStringLiteral("UsePart"), o.UsePart);
-    TDBRegistry::WriteString(kSection, QStringLiteral("ReplaceSeparator"), o.Separator);
+    TTagModifyStoredOptions stored;
+    stored.SourceField = o.SourceField;
+    stored.TargetField = o.TargetField;
+    stored.PresetId = cPreset->currentData().toInt();
+    stored.TargetOption = o.TargetOption;
+    stored.ReplaceSource = cModifySource->isChecked();
+    stored.UsePart = o.UsePart;
+    stored.ReplaceSeparator = o.Separator;
+    stored.Save();
 }
 
 void TTagModifyForm::OptionsChanged()

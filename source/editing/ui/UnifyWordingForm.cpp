@@ -3,9 +3,10 @@
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/ui/FormStorage.h"
 #include "core/ui/FormScaling.h"
+#include "editing/UnifyWordingOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,7 +21,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TUnifyWordingForm", text); }
+const TTranslator Tr("TUnifyWordingForm");
 
 QCheckBox* Box(QWidget* parent, const char* name, const QString& text, int x, int y)
 {
@@ -133,30 +134,26 @@ QList<QCheckBox*> TUnifyWordingForm::FieldBoxes() const
     return {cArtist, cAlbum, cTitle, cConductor, cComposer, cOrchestra, cRemixArtist, cGenre};
 }
 
-static const char* const kFieldKeys[] = {"CCArtist", "CCAlbum", "CCTitle", "CCConductor", "CCComposer", "CCOrchestra", "CCRemixartist", "CCGenre"};
-
 void TUnifyWordingForm::LoadOptions()
 {
-    const QString s = OptionsSection();
-    int mode = RegistryReadIntegerDefault(s, QStringLiteral("ConvertMode"), 4);
+    const TUnifyWordingOptions o = TUnifyWordingOptions::Load(OptionsSection());
+    const int mode = o.ConvertMode;
     (mode == 1 ? rCCLowercase : mode == 2 ? rCCUppercase : mode == 3 ? rCCFirstCase : rCCCamelCase)->setChecked(true);
-    const int exec = RegistryReadIntegerDefault(s, QStringLiteral("ConvertExecMode"), 0);
-    cbCCExecMode->setCurrentIndex(exec >= 1 && exec <= 3 ? exec : 0);
+    cbCCExecMode->setCurrentIndex(o.ConvertExecMode);
     const QList<QCheckBox*> boxes = FieldBoxes();
-    for (int i = 0; i < boxes.size(); ++i)
-        boxes[i]->setChecked(RegistryReadBoolDefault(s, QLatin1String(kFieldKeys[i]), i < 3));
+    for (int i = 0; i < boxes.size() && i < TWordingFields::Count; ++i)
+        boxes[i]->setChecked(o.Fields.On[i]);
 }
 
 void TUnifyWordingForm::SaveOptions()
 {
-    const QString s = OptionsSection();
-    const int mode = rCCLowercase->isChecked() ? 1 : rCCUppercase->isChecked() ? 2 : rCCFirstCase->isChecked() ? 3 : 4;
-    RegistryWriteInteger(s, QStringLiteral("ConvertMode"), mode);
-    const int exec = cbCCExecMode->currentIndex();
-    RegistryWriteInteger(s, QStringLiteral("ConvertExecMode"), exec >= 1 && exec <= 3 ? exec : 0);
+    TUnifyWordingOptions o;
+    o.ConvertMode = rCCLowercase->isChecked() ? 1 : rCCUppercase->isChecked() ? 2 : rCCFirstCase->isChecked() ? 3 : 4;
+    o.ConvertExecMode = cbCCExecMode->currentIndex();
     const QList<QCheckBox*> boxes = FieldBoxes();
-    for (int i = 0; i < boxes.size(); ++i)
-        RegistryWriteBoolean(s, QLatin1String(kFieldKeys[i]), boxes[i]->isChecked());
+    for (int i = 0; i < boxes.size() && i < TWordingFields::Count; ++i)
+        o.Fields.On[i] = boxes[i]->isChecked();
+    o.Save(OptionsSection());
 }
 
 void TUnifyWordingForm::ControlsToStep()

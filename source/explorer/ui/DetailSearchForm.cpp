@@ -1,7 +1,7 @@
 #include "DetailSearchForm.h"
 
 #include "core/Logging.h"
-#include "database/DBRegistry.h"
+#include "explorer/DetailSearchOptions.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -48,22 +48,23 @@ void TDetailSearchForm::SetSettingsPrefix(const QString& prefix)
 void TDetailSearchForm::load()
 {
     RunLogged([this] {
-        const QString s = Section();
-        EdFilename->setText(TDBRegistry::ReadString(s, QStringLiteral("Filename"), QString()));
-        EdArtist->setText(TDBRegistry::ReadString(s, QStringLiteral("Artist"), QString()));
-        EdAlbum->setText(TDBRegistry::ReadString(s, QStringLiteral("Album"), QString()));
-        EdTitle->setText(TDBRegistry::ReadString(s, QStringLiteral("Title"), QString()));
+        const TDetailSearchOptions o = TDetailSearchOptions::Load(Section());
+        EdFilename->setText(o.Filename);
+        EdArtist->setText(o.Artist);
+        EdAlbum->setText(o.Album);
+        EdTitle->setText(o.Title);
     });
 }
 
 void TDetailSearchForm::OkClick()
 {
     RunLogged([this] {
-        const QString s = Section();
-        TDBRegistry::WriteString(s, QStringLiteral("Filename"), EdFilename->text());
-        TDBRegistry::WriteString(s, QStringLiteral("Artist"), EdArtist->text());
-        TDBRegistry::WriteString(s, QStringLiteral("Album"), EdAlbum->text());
-        TDBRegistry::WriteString(s, QStringLiteral("Title"), EdTitle->text());
+        TDetailSearchOptions o;
+        o.Filename = EdFilename->text();
+        o.Artist = EdArtist->text();
+        o.Album = EdAlbum->text();
+        o.Title = EdTitle->text();
+        o.Save(Section());
     });
     accept();
 }

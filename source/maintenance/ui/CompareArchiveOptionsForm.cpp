@@ -2,13 +2,12 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/ui/FormScaling.h"
-#include "database/DBRegistry.h"
 #include "database/Settings.h"
 #include "database/TimeEstimater.h"
 #include "import/Merge.h"
 #include "maintenance/CompareArchive.h"
+#include "maintenance/CompareArchiveOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,11 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("Settings\\CompArchive");
-
 QString LibraryRoot() { return TMerge::EngineSettings() ? TMerge::EngineSettings()->TargetDir : QString(); }
-
-int Today() { return int(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 } // namespace
 
 TCompareArchiveOptionsForm::TCompareArchiveOptionsForm(QWidget* parent)
@@ -73,11 +68,11 @@ TCompareArchiveOptionsForm::TCompareArchiveOptionsForm(QWidget* parent)
 
     LayoutBody(560, 360);
 
-    const int last = RegistryReadIntegerDefault(kSection, QStringLiteral("LastSuccessfulCheck"), Today() - 7);
-    DateTimePicker1->setDate(QDate(1899, 12, 30).addDays(last));
-    cCompareTags->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CompTags"), true));
-    cDontComparePreview->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("DontCompPreview"), false));
-    cCheckModificationTS->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CheckModificationTS"), false));
+    const TCompareArchiveOptions options = TCompareArchiveOptions::Load();
+    DateTimePicker1->setDate(QDate(1899, 12, 30).addDays(options.LastSuccessfulCheck));
+    cCompareTags->setChecked(options.CompTags);
+    cDontComparePreview->setChecked(options.DontCompPreview);
+    cCheckModificationTS->setChecked(options.CheckModificationTS);
     const QString root = LibraryRoot();
     if (!root.isEmpty() && sDir->findText(root) < 0)
         sDir->addItem(root);
@@ -127,10 +122,12 @@ void TCompareArchiveOptionsForm::btnOKClick()
     resetRun();
     m_estimater->SetMaxValueCount(200);
     RunLogged([&] {
-        TDBRegistry::WriteString(kSection, QStringLiteral("BasePath"), folder);
-        TDBRegistry::WriteBool(kSection, QStringLiteral("DontCompPreview"), cDontComparePreview->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("CompTags"), cCompareTags->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("CheckModificationTS"), cCheckModificationTS->isChecked());
+        TCompareArchiveOptions options;
+        options.BasePath = folder;
+        options.DontCompPreview = cDontComparePreview->isChecked();
+        options.CompTags = cCompareTags->isChecked();
+        options.CheckModificationTS = cCheckModificationTS->isChecked();
+        options.Save();
     });
     m_compare->SetBaseFolder(folder);
     m_compare->CompareTags = cCompareTags->isChecked();

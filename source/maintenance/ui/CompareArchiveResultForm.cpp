@@ -3,9 +3,8 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/ui/FormScaling.h"
-#include "database/DBRegistry.h"
+#include "maintenance/CompareArchiveOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,7 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("Settings\\CompArchive");
 constexpr int kItemRole = Qt::UserRole + 1;
 
 TFileItem* ItemOf(QTreeWidgetItem* node) { return static_cast<TFileItem*>(node->data(0, kItemRole).value<void*>()); }
@@ -208,15 +206,18 @@ TCompareArchiveResultForm::TCompareArchiveResultForm(QWidget* parent)
     PageControl1->setCurrentIndex(0);
     updatePageButtons();
 
-    ckMetadata->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("ShowMeta"), true));
-    ckPlaylist->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("ShowPlaylist"), true));
-    ckDeleteMissing->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("DeleteMissing"), true));
-    ckImportNew->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("ImportNew"), true));
-    ckChanged->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("ProcessChanged"), true));
-    rImport->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("ImportChanged"), true));
-    rPreview->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("ChangedToPreview"), false));
+    const TCompareArchiveResultOptions options = TCompareArchiveResultOptions::Load();
+    ckMetadata->setChecked(options.ShowMeta);
+    ckPlaylist->setChecked(options.ShowPlaylist);
+    ckDeleteMissing->setChecked(options.DeleteMissing);
+    ckImportNew->setChecked(options.ImportNew);
+    ckChanged->setChecked(options.ProcessChanged);
+    rImport->setChecked(options.ImportChanged);
+    rPreview->setChecked(options.ChangedToPreview);
     RunLogged([] {
-        RegistryWriteInteger(kSection, QStringLiteral("LastSuccessfulCheck"), int(QDate(1899, 12, 30).daysTo(QDate::currentDate())));
+        TCompareArchiveOptions checked;
+        checked.LastSuccessfulCheck = int(QDate(1899, 12, 30).daysTo(QDate::currentDate()));
+        checked.SaveLastSuccessfulCheck();
     });
     for (QCheckBox* c : {ckMetadata, ckPlaylist})
         connect(c, &QCheckBox::toggled, this, [this] { UpdateVisibility(); });
@@ -379,17 +380,15 @@ void TCompareArchiveResultForm::ApplyAll()
 void TCompareArchiveResultForm::btnOKClick()
 {
     RunLogged([&] {
-        TDBRegistry::WriteBool(kSection, QStringLiteral("ShowMeta"), ckMetadata->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("ShowPlaylist"), ckPlaylist->isChecked());
-        if (ckDeleteMissing->isEnabled())
-            TDBRegistry::WriteBool(kSection, QStringLiteral("DeleteMissing"), ckDeleteMissing->isChecked());
-        if (ckImportNew->isEnabled())
-            TDBRegistry::WriteBool(kSection, QStringLiteral("ImportNew"), ckImportNew->isChecked());
-        if (ckChanged->isEnabled()) {
-            TDBRegistry::WriteBool(kSection, QStringLiteral("ProcessChanged"), ckChanged->isChecked());
-            TDBRegistry::WriteBool(kSection, QStringLiteral("ImportChanged"), rImport->isChecked());
-            TDBRegistry::WriteBool(kSection, QStringLiteral("ChangedToPreview"), rPreview->isChecked());
-        }
+        TCompareArchiveResultOptions options;
+        options.ShowMeta = ckMetadata->isChecked();
+        options.ShowPlaylist = ckPlaylist->isChecked();
+        options.DeleteMissing = ckDeleteMissing->isChecked();
+        options.ImportNew = ckImportNew->isChecked();
+        options.ProcessChanged = ckChanged->isChecked();
+        options.ImportChanged = rImport->isChecked();
+        options.ChangedToPreview = rPreview->isChecked();
+        options.Save(ckDeleteMissing->isEnabled(), ckImportNew->isEnabled(), ckChanged->isEnabled());
     });
     const bool removeMissing = ckDeleteMissing->isEnabled() && ckDeleteMissing->isChecked();
     const bool importNew = ckImportNew->isEnabled() && ckImportNew->isChecked();

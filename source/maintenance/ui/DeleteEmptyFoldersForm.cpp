@@ -3,12 +3,12 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
-#include "database/DBRegistry.h"
 #include "database/MRUList.h"
 #include "database/Settings.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 #include "import/Merge.h"
 #include "maintenance/DeleteEmptyFolders.h"
+#include "maintenance/DeleteEmptyFoldersOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("Settings\\DeleteEmptyFolders");
-
 QString LibraryRoot() { return TMerge::EngineSettings() ? TMerge::EngineSettings()->TargetDir : QString(); }
 
 void SetEditable(QComboBox* combo, bool on)
@@ -33,12 +31,9 @@ void SetEditable(QComboBox* combo, bool on)
 }
 } // namespace
 
-QString TDeleteEmptyFoldersForm::DefaultDeleteExt()
-{
-    return QStringLiteral("BMP,GIF,J2K,JP2,JPC,JPE,JPEG,JPF,JPG,PCX,PNG,PSD,RAW,TIF,TIFF");
-}
+QString TDeleteEmptyFoldersForm::DefaultDeleteExt() { return TDeleteEmptyFoldersOptions::DefaultDeleteExt(); }
 
-QString TDeleteEmptyFoldersForm::DefaultKeepExt() { return QStringLiteral("AAC,APE,FLAC,M4A,MONKEY,MP3,MP4,MPC,MPP,OGG,WAV,WMA"); }
+QString TDeleteEmptyFoldersForm::DefaultKeepExt() { return TDeleteEmptyFoldersOptions::DefaultKeepExt(); }
 
 TDeleteEmptyFoldersForm::TDeleteEmptyFoldersForm(QWidget* parent)
     : TBackgroundLauncherDialogBaseForm(parent, QStringLiteral("TDeleteEmptyFoldersForm"))
@@ -107,17 +102,17 @@ TDeleteEmptyFoldersForm::TDeleteEmptyFoldersForm(QWidget* parent)
     BindMRUList(*m_mruSource, sSourceDir);
     BindMRUList(*m_mruExt1, sDeleteable);
     BindMRUList(*m_mruExt2, sKeep);
-    const QString path = TDBRegistry::ReadString(kSection, QStringLiteral("Path"), root);
-    if (!path.isEmpty() && sSourceDir->findText(path) < 0)
-        sSourceDir->addItem(path);
+    const TDeleteEmptyFoldersOptions options = TDeleteEmptyFoldersOptions::Load(root);
+    if (!options.Path.isEmpty() && sSourceDir->findText(options.Path) < 0)
+        sSourceDir->addItem(options.Path);
     sSourceDir->setEditText(root);
-    sDeleteable->setEditText(TDBRegistry::ReadString(kSection, QStringLiteral("DeleteExt"), DefaultDeleteExt()));
-    sKeep->setEditText(TDBRegistry::ReadString(kSection, QStringLiteral("KeepExt"), DefaultKeepExt()));
-    ckOnlyCheck->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("OnlyCheck"), true));
-    ckDeleteOrphaned->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("Orphaned"), false));
-    m_userIgnore = TDBRegistry::ReadBool(kSection, QStringLiteral("IgnoreReadOnly"), false);
-    m_userDelete = TDBRegistry::ReadBool(kSection, QStringLiteral("AllowDelete"), false);
-    m_userKeep = TDBRegistry::ReadBool(kSection, QStringLiteral("AllowKeep"), true);
+    sDeleteable->setEditText(options.DeleteExt);
+    sKeep->setEditText(options.KeepExt);
+    ckOnlyCheck->setChecked(options.OnlyCheck);
+    ckDeleteOrphaned->setChecked(options.Orphaned);
+    m_userIgnore = options.IgnoreReadOnly;
+    m_userDelete = options.AllowDelete;
+    m_userKeep = options.AllowKeep;
     ckIgnorereadOnly->setChecked(m_userIgnore);
     ckDeleteFiles->setChecked(m_userDelete);
     ckKeepFiles->setChecked(m_userKeep);
@@ -213,17 +208,17 @@ void TDeleteEmptyFoldersForm::btnOKClick()
         return;
     }
     RunLogged([&] {
-        TDBRegistry::WriteString(kSection, QStringLiteral("Path"), text);
-        TDBRegistry::WriteString(kSection, QStringLiteral("DeleteExt"), deleteExt);
-        TDBRegistry::WriteString(kSection, QStringLiteral("KeepExt"), keepExt);
-        TDBRegistry::WriteBool(kSection, QStringLiteral("OnlyCheck"), ckOnlyCheck->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("Orphaned"), ckDeleteOrphaned->isChecked());
-        if (ckIgnorereadOnly->isEnabled())
-            TDBRegistry::WriteBool(kSection, QStringLiteral("IgnoreReadOnly"), ckIgnorereadOnly->isChecked());
-        if (ckDeleteFiles->isEnabled())
-            TDBRegistry::WriteBool(kSection, QStringLiteral("AllowDelete"), ckDeleteFiles->isChecked());
-        if (ckKeepFiles->isEnabled())
-            TDBRegistry::WriteBool(kSection, QStringLiteral("AllowKeep"), ckKeepFiles->isChecked());
+        TDeleteEmptyFoldersOptions options;
+        options.Path = text;
+        options.DeleteExt = deleteExt;
+        options.KeepExt = keepExt;
+        options.OnlyCheck = ckOnlyCheck->isChecked();
+        options.Orphaned = ckDeleteOrphaned->isChecked();
+        options.IgnoreReadOnly = ckIgnorereadOnly->isChecked();
+        options.AllowDelete = ckDeleteFiles->isChecked();
+        options.AllowKeep = ckKeepFiles->isChecked();
+        // UpdateControls enables the three boxes together.
+        options.Save(ckIgnorereadOnly->isEnabled());
     });
     TDeleteEmptyFolderThread* t = nullptr;
     try {

@@ -8,9 +8,9 @@
 #include "core/WindowTimer.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/WindowHelpers.h"
-#include "database/DBRegistry.h"
 #include "import/Merge.h"
 #include "maintenance/DeleteMetadata.h"
+#include "maintenance/DeleteMetadataOptions.h"
 
 #include <algorithm>
 
@@ -26,10 +26,6 @@
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
-
-namespace {
-const QString kSection = QStringLiteral("Settings");
-} // namespace
 
 QString TDeleteMetadataForm::ReportFileName()
 {
@@ -126,12 +122,13 @@ TDeleteMetadataForm::TDeleteMetadataForm(QWidget* parent) : TDialogBaseForm(pare
     };
 
     cSelectDir->setChecked(false);
-    sDirectory->setText(TDBRegistry::ReadString(kSection, QStringLiteral("MetaDeletePicsDirpath"), QString()));
-    sFilter->setText(TDBRegistry::ReadString(kSection, QStringLiteral("MetaDeleteFilter"), QStringLiteral("*.*")));
-    cDeletePic->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("MetaDeletePics"), true));
-    cDeletePlaylist->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("MetaDeletePlaylist"), false));
-    cDeleteOther->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("MetaDeleteOther"), false));
-    cRemoveOnly->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("MetaDeleteRemoveOnly"), false));
+    const TDeleteMetadataOptions options = TDeleteMetadataOptions::Load();
+    sDirectory->setText(options.MetaDeletePicsDirpath);
+    sFilter->setText(options.MetaDeleteFilter);
+    cDeletePic->setChecked(options.MetaDeletePics);
+    cDeletePlaylist->setChecked(options.MetaDeletePlaylist);
+    cDeleteOther->setChecked(options.MetaDeleteOther);
+    cRemoveOnly->setChecked(options.MetaDeleteRemoveOnly);
     UpdateControls();
 
     for (QCheckBox* c : {cSelectDir, cDeleteOther})
@@ -304,12 +301,14 @@ void TDeleteMetadataForm::btnOKClick()
         return;
     }
     RunLogged([&] {
-        TDBRegistry::WriteString(kSection, QStringLiteral("MetaDeletePicsDirpath"), sDirectory->text());
-        TDBRegistry::WriteString(kSection, QStringLiteral("MetaDeleteFilter"), sFilter->text());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("MetaDeletePics"), cDeletePic->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("MetaDeletePlaylist"), cDeletePlaylist->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("MetaDeleteOther"), cDeleteOther->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("MetaDeleteRemoveOnly"), cRemoveOnly->isChecked());
+        TDeleteMetadataOptions options;
+        options.MetaDeletePicsDirpath = sDirectory->text();
+        options.MetaDeleteFilter = sFilter->text();
+        options.MetaDeletePics = cDeletePic->isChecked();
+        options.MetaDeletePlaylist = cDeletePlaylist->isChecked();
+        options.MetaDeleteOther = cDeleteOther->isChecked();
+        options.MetaDeleteRemoveOnly = cRemoveOnly->isChecked();
+        options.Save();
     });
     const QString question = tr("Die gewählten Dateitypen werden nun von Ihrer Festplatte und der Melomark Datenbank gelöscht.")
                              + QStringLiteral("\n\n") + tr("Diese Schritt kann nicht rückgängig gemacht werden!") + QStringLiteral("\n\n")

@@ -1,10 +1,8 @@
 #include "maintenance/ui/DuplicateTracksfinderForm.h"
 
-#include "core/Registry.h"
 #include "core/ui/FormScaling.h"
 #include "maintenance/DuplicateTracksFinder.h"
-
-#include <algorithm>
+#include "maintenance/DuplicateTracksFinderOptions.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -14,10 +12,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-const QString kSection = QStringLiteral("Settings\\DupTracksFinder");
-}
 
 TDuplicateTracksfinderForm::TDuplicateTracksfinderForm(QWidget* parent)
     : TDialogBaseForm(parent, QStringLiteral("TDuplicateTracksfinderForm"))
@@ -43,26 +37,26 @@ TDuplicateTracksfinderForm::TDuplicateTracksfinderForm(QWidget* parent)
     radio(rFolder, "rFolder", QString());
     radio(rArtist, "rArtist", QString());
     radio(rAlbum, "rAlbum", QString());
-    auto box = [&](QCheckBox*& c, const char* name, const QString& text, const char* key, bool def) {
+    const TDuplicateTracksFinderOptions options = TDuplicateTracksFinderOptions::Load();
+    auto box = [&](QCheckBox*& c, const char* name, const QString& text, bool checked) {
         c = new QCheckBox(text, body);
         c->setObjectName(QLatin1String(name));
-        c->setChecked(RegistryReadBoolDefault(kSection, QLatin1String(key), def));
+        c->setChecked(checked);
         v->addWidget(c);
     };
-    box(cSampler, "cSampler", tr("Auch in Compilations suchen "), "Sampler", true);
-    box(cSkipCompleteAlbums, "cSkipCompleteAlbums", tr("Vollständige Alben nicht verändern"), "SkipComplete", true);
-    box(cSkipReviewedAlbums, "cSkipReviewedAlbums", tr("Geprüfte Alben nicht verändern"), "SkipReviewed", true);
-    box(cUnifyAlbum, "cUnifyAlbum", tr("Alben mit wenigen Titeln zusammenführen"), "UnifyAlbum", false);
+    box(cSampler, "cSampler", tr("Auch in Compilations suchen "), options.Sampler);
+    box(cSkipCompleteAlbums, "cSkipCompleteAlbums", tr("Vollständige Alben nicht verändern"), options.SkipComplete);
+    box(cSkipReviewedAlbums, "cSkipReviewedAlbums", tr("Geprüfte Alben nicht verändern"), options.SkipReviewed);
+    box(cUnifyAlbum, "cUnifyAlbum", tr("Alben mit wenigen Titeln zusammenführen"), options.UnifyAlbum);
     auto* unify = new QFormLayout();
     unify->setContentsMargins(20, 0, 0, 0);
     udTrackCount = new QSpinBox(body);
     udTrackCount->setObjectName(QStringLiteral("udTrackCount"));
     udTrackCount->setRange(1, 999);
-    udTrackCount->setValue(std::max(1, RegistryReadIntegerDefault(kSection, QStringLiteral("TrackCount"), 2)));
+    udTrackCount->setValue(options.TrackCount);
     sAlbumNameA = new QLineEdit(body);
     sAlbumNameA->setObjectName(QStringLiteral("sAlbumNameA"));
-    QString albumName = RegistryReadStringDefault(kSection, QStringLiteral("AlbumName"), tr("Unbekanntes Album"));
-    sAlbumNameA->setText(albumName.isEmpty() ? tr("Unbekanntes Album") : albumName);
+    sAlbumNameA->setText(options.AlbumName);
     unify->addRow(tr("Nur Alben mit maximal x Titeln:"), udTrackCount);
     unify->addRow(tr("Name für das zusammengeführte Album:"), sAlbumNameA);
     v->addLayout(unify);
@@ -73,15 +67,17 @@ TDuplicateTracksfinderForm::TDuplicateTracksfinderForm(QWidget* parent)
         r->hide();
     disconnect(btnOK, nullptr, this, nullptr);
     connect(btnOK, &QPushButton::clicked, this, [this] {
-        RegistryWriteBoolean(kSection, QStringLiteral("Sampler"), cSampler->isChecked());
-        RegistryWriteBoolean(kSection, QStringLiteral("SkipComplete"), cSkipCompleteAlbums->isChecked());
-        RegistryWriteBoolean(kSection, QStringLiteral("SkipReviewed"), cSkipReviewedAlbums->isChecked());
-        RegistryWriteBoolean(kSection, QStringLiteral("UnifyAlbum"), cUnifyAlbum->isChecked());
-        RegistryWriteInteger(kSection, QStringLiteral("TrackCount"), udTrackCount->value());
         if (sAlbumNameA->text().trimmed().isEmpty())
-            sAlbumNameA->setText(tr("Unbekanntes Album"));
+            sAlbumNameA->setText(TDuplicateTracksFinderOptions::DefaultAlbumName());
         sAlbumNameA->setText(sAlbumNameA->text().trimmed());
-        RegistryWriteString(kSection, QStringLiteral("AlbumName"), sAlbumNameA->text());
+        TDuplicateTracksFinderOptions options;
+        options.Sampler = cSampler->isChecked();
+        options.SkipComplete = cSkipCompleteAlbums->isChecked();
+        options.SkipReviewed = cSkipReviewedAlbums->isChecked();
+        options.UnifyAlbum = cUnifyAlbum->isChecked();
+        options.TrackCount = udTrackCount->value();
+        options.AlbumName = sAlbumNameA->text();
+        options.Save();
         accept();
     });
     UpdateControls();

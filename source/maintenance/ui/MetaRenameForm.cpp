@@ -3,11 +3,11 @@
 #include "core/AppFolders.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/ui/FormScaling.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
+#include "maintenance/MetaRenameOptions.h"
 #include "maintenance/MetaRenamer.h"
 
 #include <algorithm>
@@ -26,8 +26,6 @@
 #include <QTextStream>
 
 namespace {
-const QString kSection = QStringLiteral("Settings\\MetaRename");
-
 // A text that may serve as a file name or extension list: no wildcard, no
 // path part.
 bool PlainName(const QString& s)
@@ -41,7 +39,7 @@ bool PlainName(const QString& s)
 }
 } // namespace
 
-QString TMetaRenameForm::DefaultExtensions() { return QStringLiteral("BMP,GIF,J2K,JP2,JPC,JPE,JPEG,JPF,JPG,PCX,PNG,PSD,RAW,TIF,TIFF"); }
+QString TMetaRenameForm::DefaultExtensions() { return TMetaRenameOptions::DefaultImageExtensions(); }
 
 TMetaRenameForm::TMetaRenameForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("TMetaRenameForm"))
 {
@@ -115,12 +113,13 @@ TMetaRenameForm::TMetaRenameForm(QWidget* parent) : TDialogBaseForm(parent, QStr
     BindMRUList(*m_mruBase, sBaseName);
     BindMRUList(*m_mruExt, sExtensions);
     BindMRUList(*m_mruFilter, sNameFilter);
-    sBaseName->setEditText(RegistryReadStringDefault(kSection, QStringLiteral("MetaBaseName"), QStringLiteral("Folder")));
-    sExtensions->setEditText(RegistryReadStringDefault(kSection, QStringLiteral("ImageExtensions"), DefaultExtensions()));
-    cOnlyMatching->setChecked(RegistryReadBoolDefault(kSection, QStringLiteral("MetaRenameMatching"), true));
-    cAlwaysMain->setChecked(RegistryReadBoolDefault(kSection, QStringLiteral("MetaRenameMain"), true));
-    cOnlyMain->setChecked(RegistryReadBoolDefault(kSection, QStringLiteral("MetaRenameOnlyMain"), false));
-    sNameFilter->setEditText(RegistryReadStringDefault(kSection, QStringLiteral("MetaRenameFilter"), QStringLiteral("Folder*.*")));
+    const TMetaRenameOptions options = TMetaRenameOptions::Load();
+    sBaseName->setEditText(options.MetaBaseName);
+    sExtensions->setEditText(options.ImageExtensions);
+    cOnlyMatching->setChecked(options.MetaRenameMatching);
+    cAlwaysMain->setChecked(options.MetaRenameMain);
+    cOnlyMain->setChecked(options.MetaRenameOnlyMain);
+    sNameFilter->setEditText(options.MetaRenameFilter);
 
     connect(Button1, &QPushButton::clicked, this, [this] { sBaseName->setEditText(QStringLiteral("Folder")); });
     connect(Button2, &QPushButton::clicked, this, [this] { sExtensions->setEditText(DefaultExtensions()); });
@@ -140,7 +139,8 @@ void TMetaRenameForm::SetScopeHint(const QString& text)
 void TMetaRenameForm::FormShow()
 {
     TDialogBaseForm::FormShow();
-    cGlobal->setChecked(RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ReplaceMetaGlobally"), false));
+    // Each showing starts from the stored scope.
+    cGlobal->setChecked(TMetaRenameOptions::Load().ReplaceMetaGlobally);
     UpdateScopeHint();
 }
 
@@ -182,7 +182,11 @@ void TMetaRenameForm::btnOKClick()
         ShowWarning(tr("Bitte geben Sie nur einen gültigen Dateinamen ohne Platzhalter (* oder ?) an!"));
         return;
     }
-    RunLogged([&] { RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("ReplaceMetaGlobally"), cGlobal->isChecked()); });
+    RunLogged([&] {
+        TMetaRenameOptions scope;
+        scope.ReplaceMetaGlobally = cGlobal->isChecked();
+        scope.SaveScope();
+    });
     const QString filter = sNameFilter->currentText().trimmed();
     if (cOnlyMatching->isChecked()
         && (filter.isEmpty() || filter.contains(QLatin1Char('\\')) || filter.contains(QLatin1Char('/')))) {
@@ -194,12 +198,14 @@ void TMetaRenameForm::btnOKClick()
     m_mruExt->Add(ext);
     m_mruFilter->Add(filter);
     RunLogged([&] {
-        RegistryWriteString(kSection, QStringLiteral("ImageExtensions"), ext);
-        RegistryWriteString(kSection, QStringLiteral("MetaBaseName"), base);
-        RegistryWriteBoolean(kSection, QStringLiteral("MetaRenameMatching"), cOnlyMatching->isChecked());
-        RegistryWriteBoolean(kSection, QStringLiteral("MetaRenameMain"), cAlwaysMain->isChecked());
-        RegistryWriteBoolean(kSection, QStringLiteral("MetaRenameOnlyMain"), cOnlyMain->isChecked());
-        RegistryWriteString(kSection, QStringLiteral("MetaRenameFilter"), filter);
+        TMetaRenameOptions options;
+        options.ImageExtensions = ext;
+        options.MetaBaseName = base;
+        options.MetaRenameMatching = cOnlyMatching->isChecked();
+        options.MetaRenameMain = cAlwaysMain->isChecked();
+        options.MetaRenameOnlyMain = cOnlyMain->isChecked();
+        options.MetaRenameFilter = filter;
+        options.Save();
     });
     TMetaRenamer renamer(base, ext.split(QLatin1Char(',')));
     if (!renamer.HasEnoughMemory()) {

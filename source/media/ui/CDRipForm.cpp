@@ -3,16 +3,15 @@
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
-#include "database/DBRegistry.h"
+#include "core/Translator.h"
 #include "database/LibraryLists.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
 #include "media/CDRip.h"
+#include "media/CDRipOptions.h"
 #include "media/LameAccess.h"
-#include "media/Transcoder.h"
 #include "media/ui/DialogSize.h"
 #include "online/MusicBrainz.h"
 #include "online/OnlineResults.h"
@@ -37,12 +36,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDRipForm", text);
-}
-
-const QString kSection = QStringLiteral("Settings");
+const TTranslator Tr("TCDRipForm");
 
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& r)
 {
@@ -103,38 +97,39 @@ TCDRipForm::TCDRipForm(QWidget* parent, const QString& extraDrive)
     BuildControls();
     for (const QString& line : m_encoder->GetDrives())
         cDrives->addItem(line);
-    const int last = RegistryReadIntegerDefault(kSection, QStringLiteral("LastCDDrive"), 0);
-    cDrives->setCurrentIndex(!extraDrive.isEmpty() ? cDrives->count() - 1 : qBound(0, last, qMax(0, cDrives->count() - 1)));
+    const TCDRipOptions options = TCDRipOptions::Load();
+    m_storedSpeed = options.CDRipSpeed;
+    cDrives->setCurrentIndex(!extraDrive.isEmpty() ? cDrives->count() - 1
+                                                   : qBound(0, options.LastCDDrive, qMax(0, cDrives->count() - 1)));
 
     TIdStringList folders;
     FillFolderList(folders, true, true);
     for (int i = 0; i < folders.Count(); ++i)
         cbFolderA->addItem(folders.Text(i), folders.Id(i));
-    SelectFolder(RegistryReadIntegerDefault(kSection, QStringLiteral("CDImportTargetFolder"), 1));
+    SelectFolder(options.CDImportTargetFolder);
 
-    cUseFreeDB->setChecked(RegistryReadBoolDefault(kSection, QStringLiteral("UseFreeDB"), true));
+    cUseFreeDB->setChecked(options.UseFreeDB);
     if (TSettings* s = TMerge::EngineSettings())
         sFreeDBServer->setText(s->FreeDB);
-    cLameQuality->setCurrentIndex(qBound(0, RegistryReadIntegerDefault(kSection, QStringLiteral("LAMEQuality"), 3), 10));
-    sCommandLine->setText(RegistryReadStringDefault(kSection, QStringLiteral("EncoderCommandLine"),
-                                                    TLameAccess::GetEncoderPath() + QStringLiteral(" -V 2 \"%%sourcefilename%%\" \"%%targetfilename%%\"")));
-    sExtension->setText(TTranscoder::NormalizeExtension(RegistryReadStringDefault(kSection, QStringLiteral("EncoderExtension"), QStringLiteral("mp3"))));
-    const int page = qBound(0, RegistryReadIntegerDefault(kSection, QStringLiteral("EncoderSettings"), 0), PageControl1->count() - 1);
+    cLameQuality->setCurrentIndex(options.LAMEQuality);
+    sCommandLine->setText(options.EncoderCommandLine);
+    sExtension->setText(options.EncoderExtension);
+    const int page = qBound(0, options.EncoderSettings, PageControl1->count() - 1);
     PageControl1->setCurrentIndex(page);
     if (page == 0)
         LameQualityChanged(cLameQuality->currentIndex());
     {
         // The stored WAV mode does not switch the page the settings chose.
         const QSignalBlocker blocker(cWriteWav);
-        cWriteWav->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportWAV"), false));
+        cWriteWav->setChecked(options.CDImportWAV);
     }
-    cReplayGain->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportReplayGain"), false));
-    cMP3Gain->setChecked(!cReplayGain->isChecked() && TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportMP3Gain"), false));
-    cSearchAlbumCover->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportSearchCover"), false));
-    cIntegratePics->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportIntegrateCover"), false));
-    cKeepFiles->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportKeepCoverFiles"), false));
-    sFormatStringA->setCurrentText(TDBRegistry::ReadString(kSection, QStringLiteral("CDImportFormatString"), QStringLiteral("%album%")));
-    cGetLyrics->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("CDImportGetLyrics"), false));
+    cReplayGain->setChecked(options.CDImportReplayGain);
+    cMP3Gain->setChecked(!cReplayGain->isChecked() && options.CDImportMP3Gain);
+    cSearchAlbumCover->setChecked(options.CDImportSearchCover);
+    cIntegratePics->setChecked(options.CDImportIntegrateCover);
+    cKeepFiles->setChecked(options.CDImportKeepCoverFiles);
+    sFormatStringA->setCurrentText(options.CDImportFormatString);
+    cGetLyrics->setChecked(options.CDImportGetLyrics);
     // The catalog button only when the catalog holds rows.
     bool catalog = false;
     RunLogged([&] {
@@ -148,8 +143,10 @@ TCDRipForm::TCDRipForm(QWidget* parent, const QString& extraDrive)
 TCDRipForm::~TCDRipForm()
 {
     RunLogged([&] {
-        RegistryWriteInteger(kSection, QStringLiteral("LastCDDrive"), cDrives->currentIndex());
-        RegistryWriteInteger(kSection, QStringLiteral("CDImportTargetFolder"), cbFolderA->currentData().toInt());
+        TCDRipOptions options;
+        options.LastCDDrive = cDrives->currentIndex();
+        options.CDImportTargetFolder = cbFolderA->currentData().toInt();
+        options.SaveDriveAndFolder();
     });
 }
 
@@ -366,9 +363,8 @@ void TCDRipForm::FillSpeeds()
         // Once per dialog: the fastest entry the stored speed allows,
         // scanning from the end of the list.
         m_speedFromSettings = true;
-        const int stored = RegistryReadIntegerDefault(kSection, QStringLiteral("CDRipSpeed"), 0xFFFF);
         for (int i = cbSpeed->count() - 1; i >= 0; --i)
-            if (cbSpeed->itemData(i).toInt() <= stored) {
+            if (cbSpeed->itemData(i).toInt() <= m_storedSpeed) {
                 select = i;
                 break;
             }
@@ -494,7 +490,9 @@ bool TCDRipForm::IsWavMode() const
 void TCDRipForm::SaveLookupSettings()
 {
     RunLogged([&] {
-        RegistryWriteBoolean(kSection, QStringLiteral("UseFreeDB"), cUseFreeDB->isChecked());
+        TCDRipOptions options;
+        options.UseFreeDB = cUseFreeDB->isChecked();
+        options.SaveLookup();
         if (sFreeDBServer->isModified())
             if (TSettings* s = TMerge::EngineSettings())
                 s->FreeDB = sFreeDBServer->text().trimmed();
@@ -688,20 +686,21 @@ void TCDRipForm::Start()
     ReadTree();
     SaveLookupSettings();
     RunLogged([&] {
-        RegistryWriteInteger(kSection, QStringLiteral("LAMEQuality"), cLameQuality->currentIndex());
-        RegistryWriteInteger(kSection, QStringLiteral("EncoderSettings"), PageControl1->currentIndex());
-        RegistryWriteString(kSection, QStringLiteral("EncoderCommandLine"), sCommandLine->text());
-        RegistryWriteString(kSection, QStringLiteral("EncoderExtension"), TTranscoder::NormalizeExtension(sExtension->text()));
-        if (cbSpeed->currentIndex() >= 0)
-            RegistryWriteInteger(kSection, QStringLiteral("CDRipSpeed"), GetSpeed());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportWAV"), IsWavMode());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportReplayGain"), cReplayGain->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportMP3Gain"), cMP3Gain->isChecked() && !cReplayGain->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportSearchCover"), cSearchAlbumCover->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportIntegrateCover"), cIntegratePics->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportKeepCoverFiles"), cKeepFiles->isChecked());
-        TDBRegistry::WriteString(kSection, QStringLiteral("CDImportFormatString"), sFormatStringA->currentText());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("CDImportGetLyrics"), cGetLyrics->isChecked());
+        TCDRipOptions options;
+        options.LAMEQuality = cLameQuality->currentIndex();
+        options.EncoderSettings = PageControl1->currentIndex();
+        options.EncoderCommandLine = sCommandLine->text();
+        options.EncoderExtension = sExtension->text();
+        options.CDRipSpeed = GetSpeed();
+        options.CDImportWAV = IsWavMode();
+        options.CDImportReplayGain = cReplayGain->isChecked();
+        options.CDImportMP3Gain = cMP3Gain->isChecked() && !cReplayGain->isChecked();
+        options.CDImportSearchCover = cSearchAlbumCover->isChecked();
+        options.CDImportIntegrateCover = cIntegratePics->isChecked();
+        options.CDImportKeepCoverFiles = cKeepFiles->isChecked();
+        options.CDImportFormatString = sFormatStringA->currentText();
+        options.CDImportGetLyrics = cGetLyrics->isChecked();
+        options.SaveImport(cbSpeed->currentIndex() >= 0);
     });
     if (PageControl1->currentIndex() == 0)
         LameQualityChanged(cLameQuality->currentIndex());

@@ -122,6 +122,9 @@ private:
     bool m_filling = false;
     class TCDRipRun* m_run = nullptr;
     bool m_speedFromSettings = false;
+    // The stored reading speed, chosen once per dialog when the drive first
+    // offers its speeds.
+    int m_storedSpeed = 0xFFFF;
     bool m_coverSearchStarted = false;
     QDialog* m_chooser = nullptr;
     // The last run, for covers chosen after it ended.

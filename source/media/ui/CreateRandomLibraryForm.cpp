@@ -1,14 +1,15 @@
 #include "media/ui/CreateRandomLibraryForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
-#include "database/DBRegistry.h"
 #include "database/MRUList.h"
 #include "database/TagSupport.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 #include "import/Merge.h"
+#include "media/RandomLibraryOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,10 +26,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCreateRandomLibrayForm", text); }
-
-const QString kSettings = QStringLiteral("Settings");
-
+const TTranslator Tr("TCreateRandomLibrayForm");
 } // namespace
 
 TCreateRandomLibrayForm::TCreateRandomLibrayForm(QWidget* parent, const QString& name)
@@ -78,13 +76,14 @@ TCreateRandomLibrayForm::TCreateRandomLibrayForm(QWidget* parent, const QString&
     ProgressBar1->setGeometry(16, 326, 412, 16);
     ProgressBar1->hide();
 
-    sNumTracks->setText(TDBRegistry::ReadString(kSettings, QStringLiteral("MaxRandomTracks"), QStringLiteral("50")));
-    sMaxSize->setText(TDBRegistry::ReadString(kSettings, QStringLiteral("MaxRandomTracksSize"), QStringLiteral("0")));
-    sMaxDuration->setText(TDBRegistry::ReadString(kSettings, QStringLiteral("MaxRandomDuration"), QStringLiteral("0")));
-    cAlwaysOverwrite->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("AlwaysOverwriteRandomLib"), false));
-    cLimitTracks->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("LimitTracksRandomLib"), true));
-    cLimitSize->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("LimitSizeRandomLib"), false));
-    cLimitDuration->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("LimitDurationRandomLib"), false));
+    const TRandomLibraryOptions options = TRandomLibraryOptions::Load();
+    sNumTracks->setText(options.MaxRandomTracks);
+    sMaxSize->setText(options.MaxRandomTracksSize);
+    sMaxDuration->setText(options.MaxRandomDuration);
+    cAlwaysOverwrite->setChecked(options.AlwaysOverwrite);
+    cLimitTracks->setChecked(options.LimitTracks);
+    cLimitSize->setChecked(options.LimitSize);
+    cLimitDuration->setChecked(options.LimitDuration);
     m_names = std::make_unique<TMRUList>(QStringLiteral("MRU\\RandomLibrary"), 15);
     BindMRUList(*m_names, cLibraryA);
     cLibraryA->setCurrentText(QString());
@@ -139,13 +138,15 @@ bool TCreateRandomLibrayForm::eventFilter(QObject* watched, QEvent* event)
 
 void TCreateRandomLibrayForm::SaveSettings()
 {
-    TDBRegistry::WriteString(kSettings, QStringLiteral("MaxRandomTracks"), sNumTracks->text());
-    TDBRegistry::WriteString(kSettings, QStringLiteral("MaxRandomTracksSize"), sMaxSize->text());
-    TDBRegistry::WriteString(kSettings, QStringLiteral("MaxRandomDuration"), sMaxDuration->text());
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("AlwaysOverwriteRandomLib"), cAlwaysOverwrite->isChecked());
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("LimitTracksRandomLib"), cLimitTracks->isChecked());
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("LimitSizeRandomLib"), cLimitSize->isChecked());
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("LimitDurationRandomLib"), cLimitDuration->isChecked());
+    TRandomLibraryOptions options;
+    options.MaxRandomTracks = sNumTracks->text();
+    options.MaxRandomTracksSize = sMaxSize->text();
+    options.MaxRandomDuration = sMaxDuration->text();
+    options.AlwaysOverwrite = cAlwaysOverwrite->isChecked();
+    options.LimitTracks = cLimitTracks->isChecked();
+    options.LimitSize = cLimitSize->isChecked();
+    options.LimitDuration = cLimitDuration->isChecked();
+    options.Save();
 }
 
 int TCreateRandomLibrayForm::ReadLimit(QCheckBox* box, QLineEdit* edit)

@@ -1,11 +1,12 @@
 #include "media/ui/ImportUserCatalog1Form.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/HelpTopics.h"
+#include "media/DelimitedImportOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,8 +18,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TImportUserCatalog1Form", text); }
-
+const TTranslator Tr("TImportUserCatalog1Form");
 } // namespace
 
 TImportUserCatalog1Form::TImportUserCatalog1Form(QWidget* parent, const QString& name)
@@ -95,27 +95,28 @@ TImportUserCatalog1Form::TImportUserCatalog1Form(QWidget* parent, const QString&
 
 void TImportUserCatalog1Form::LoadSettings()
 {
-    cSeparator->setCurrentIndex(std::clamp(RegistryReadIntegerDefault(m_section, QStringLiteral("SeparatorIndex"), 1), -1, 3));
-    cQuote->setCurrentIndex(std::clamp(RegistryReadIntegerDefault(m_section, QStringLiteral("QuoteIndex"), 1), -1, 2));
-    sSeparatorA->setText(RegistryReadStringDefault(m_section, QStringLiteral("Separator"), QString()).left(1));
-    sQuoteA->setText(RegistryReadStringDefault(m_section, QStringLiteral("Quote"), QString()).left(1));
-    sFilenameA->setText(RegistryReadStringDefault(m_section, QStringLiteral("Filename"), QString()));
-    cHasHeader->setChecked(RegistryReadBoolDefault(m_section, QStringLiteral("Header"), true));
-    cFullImport->setChecked(RegistryReadBoolDefault(m_section, QStringLiteral("FullImport"), true));
+    const TDelimitedImportFileOptions options = TDelimitedImportFileOptions::Load(m_section);
+    cSeparator->setCurrentIndex(options.SeparatorIndex);
+    cQuote->setCurrentIndex(options.QuoteIndex);
+    sSeparatorA->setText(options.Separator);
+    sQuoteA->setText(options.Quote);
+    sFilenameA->setText(options.Filename);
+    cHasHeader->setChecked(options.Header);
+    cFullImport->setChecked(options.FullImport);
 }
 
 void TImportUserCatalog1Form::SaveSettings()
 {
     RunLogged([this] {
-        TRegistryWriteBatch batch;
-        RegistryWriteInteger(m_section, QStringLiteral("SeparatorIndex"), cSeparator->currentIndex());
-        RegistryWriteInteger(m_section, QStringLiteral("QuoteIndex"), cQuote->currentIndex());
-        RegistryWriteString(m_section, QStringLiteral("Separator"), sSeparatorA->text());
-        RegistryWriteString(m_section, QStringLiteral("Quote"), sQuoteA->text());
-        RegistryWriteString(m_section, QStringLiteral("Filename"), sFilenameA->text());
-        RegistryWriteBoolean(m_section, QStringLiteral("Header"), cHasHeader->isChecked());
-        RegistryWriteBoolean(m_section, QStringLiteral("FullImport"), cFullImport->isChecked());
-        batch.Finish();
+        TDelimitedImportFileOptions options;
+        options.SeparatorIndex = cSeparator->currentIndex();
+        options.QuoteIndex = cQuote->currentIndex();
+        options.Separator = sSeparatorA->text();
+        options.Quote = sQuoteA->text();
+        options.Filename = sFilenameA->text();
+        options.Header = cHasHeader->isChecked();
+        options.FullImport = cFullImport->isChecked();
+        options.Save(m_section);
     });
 }
 

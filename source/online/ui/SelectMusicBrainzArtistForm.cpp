@@ -2,13 +2,12 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/TreeHelpers.h"
-#include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "import/Merge.h"
+#include "online/SelectMusicBrainzArtistOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,7 +24,6 @@
 namespace {
 
 const char* const kSender = "TSelectMusicBrainzArtistForm";
-const QString kLayoutSection = QStringLiteral("Storage/SelectMBArtist");
 enum { colRating, colName, colDescription, colType, colYear, colCount };
 
 // Rows sort by the column's rule: score and year as numbers, the texts
@@ -116,7 +114,9 @@ TSelectMusicBrainzArtistForm::TSelectMusicBrainzArtistForm(QWidget* parent)
 TSelectMusicBrainzArtistForm::~TSelectMusicBrainzArtistForm()
 {
     try {
-        TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("RenameArtistToMB"), cRenameArtist->isChecked());
+        TSelectMusicBrainzArtistOptions o;
+        o.RenameArtistToMB = cRenameArtist->isChecked();
+        o.SaveRenameArtist();
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("Storing RenameArtistToMB"), &e);
     }
@@ -127,7 +127,7 @@ void TSelectMusicBrainzArtistForm::FormCreate()
     TDialogBaseForm::FormCreate();
     setWindowTitle(QStringLiteral("Melomark - ") + tr("MusicBrainz-Interpret zuordnen"));
     SetDialogImage(21);
-    cRenameArtist->setChecked(TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("RenameArtistToMB"), false));
+    cRenameArtist->setChecked(TSelectMusicBrainzArtistOptions::Load(colCount).RenameArtistToMB);
 }
 
 bool TSelectMusicBrainzArtistForm::eventFilter(QObject* watched, QEvent* event)
@@ -274,23 +274,26 @@ void TSelectMusicBrainzArtistForm::SaveColumnLayout()
 {
     const double scale = GetFormPixelsPerInch(this) / 96.0;
     QHeaderView* h = List->header();
+    TSelectMusicBrainzArtistOptions o;
     for (int c = 0; c < colCount; ++c) {
-        RegistryWriteInteger(kLayoutSection, QStringLiteral("ColWidth%1").arg(c), int(std::lround(h->sectionSize(c) / scale)));
-        RegistryWriteInteger(kLayoutSection, QStringLiteral("Pos%1").arg(c), h->visualIndex(c));
+        o.Widths << int(std::lround(h->sectionSize(c) / scale));
+        o.Positions << h->visualIndex(c);
     }
+    o.SaveColumns();
 }
 
 void TSelectMusicBrainzArtistForm::LoadColumnLayout()
 {
     const double scale = GetFormPixelsPerInch(this) / 96.0;
     QHeaderView* h = List->header();
+    const TSelectMusicBrainzArtistOptions stored = TSelectMusicBrainzArtistOptions::Load(colCount);
     for (int c = 0; c < colCount; ++c) {
-        const int w = RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("ColWidth%1").arg(c), -1);
+        const int w = stored.Widths[c];
         if (w > 0)
             List->setColumnWidth(c, std::max(10, int(std::lround(w * scale))));
     }
     for (int p = 0; p < colCount; ++p)
         for (int c = 0; c < colCount; ++c)
-            if (RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("Pos%1").arg(c), c) == p)
+            if (stored.Positions[c] == p)
                 h->moveSection(h->visualIndex(c), p);
 }

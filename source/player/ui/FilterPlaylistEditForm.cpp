@@ -3,10 +3,11 @@
 #include "core/Logging.h"
 #include "core/MkThread.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/WindowHelpers.h"
+#include "player/FilterPlaylistEditOptions.h"
 #include "player/PlaylistManager.h"
 #include "player/PlaylistTool.h"
 
@@ -27,9 +28,8 @@
 namespace {
 
 const char* const kSender = "TFilterPlaylistEditForm";
-const QString kStorage = QStringLiteral("Storage\\FilterPlaylistEditForm\\");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFilterPlaylistEditForm", text); }
+const TTranslator Tr("TFilterPlaylistEditForm");
 
 TFilterPlaylistRow* PRow(QTreeWidgetItem* item) { return static_cast<TFilterPlaylistRow*>(item); }
 
@@ -151,18 +151,19 @@ void TFilterPlaylistEditForm::FormCreate()
     // The stored widths are at 96 dpi; the form is scaled now.
     const int ppi = GetFormPixelsPerInch(this);
     const int half = std::max(100, width() / 2);
-    int w = std::clamp(MulDiv(RegistryReadIntegerDefault(kStorage, QStringLiteral("Splitter1"), 280), ppi, 96), 100, half);
+    int w = std::clamp(MulDiv(TFilterPlaylistEditOptions::Load().Splitter1, ppi, 96), 100, half);
     Splitter1->setSizes({std::max(100, Splitter1->width() - w), w});
 }
 
 void TFilterPlaylistEditForm::readLayout()
 {
     const int third = std::max(25, 640 / 3);
-    m_nameWidthStored = RegistryReadIntegerDefault(kStorage, QStringLiteral("Column1"), -1) != -1;
-    NameColumnWidth = std::clamp(RegistryReadIntegerDefault(kStorage, QStringLiteral("Column1"), 80), 25, third);
-    PathColumnWidth = std::clamp(RegistryReadIntegerDefault(kStorage, QStringLiteral("Column2"), 80), 25, third);
+    const TFilterPlaylistEditOptions o = TFilterPlaylistEditOptions::Load();
+    m_nameWidthStored = o.ColumnsStored;
+    NameColumnWidth = std::clamp(o.Column1, 25, third);
+    PathColumnWidth = std::clamp(o.Column2, 25, third);
     const QSignalBlocker block(cShowAsTree);
-    cShowAsTree->setChecked(RegistryReadBoolDefault(kStorage, QStringLiteral("ShowAsTree"), true));
+    cShowAsTree->setChecked(o.ShowAsTree);
     m_layoutRead = true;
 }
 
@@ -173,14 +174,12 @@ void TFilterPlaylistEditForm::writeLayout()
     if (!ShowAsTree())
         rememberColumns();
     const int ppi = std::max(1, GetFormPixelsPerInch(this));
-    TRegistryWriteBatch batch;
-    RegistryWriteInteger(kStorage, QStringLiteral("Splitter1"), MulDiv(pnlRight->width(), 96, ppi));
-    if (m_nameWidthStored) {
-        RegistryWriteInteger(kStorage, QStringLiteral("Column1"), NameColumnWidth);
-        RegistryWriteInteger(kStorage, QStringLiteral("Column2"), PathColumnWidth);
-    }
-    RegistryWriteBoolean(kStorage, QStringLiteral("ShowAsTree"), ShowAsTree());
-    batch.Finish();
+    TFilterPlaylistEditOptions o;
+    o.Splitter1 = MulDiv(pnlRight->width(), 96, ppi);
+    o.Column1 = NameColumnWidth;
+    o.Column2 = PathColumnWidth;
+    o.ShowAsTree = ShowAsTree();
+    o.Save(m_nameWidthStored);
 }
 
 void TFilterPlaylistEditForm::rememberColumns()

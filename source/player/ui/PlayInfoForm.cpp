@@ -4,11 +4,11 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/ui/IconSets.h"
 #include "database/Settings.h"
 #include "player/PlayHistoryOps.h"
 #include "player/PlayInfo.h"
+#include "player/PlayInfoOptions.h"
 #include "player/PlaylistTool.h"
 
 #include <QAction>
@@ -29,7 +29,6 @@
 namespace {
 
 const char* const kSender = "TPlayInfoForm";
-const QString kStorage = QStringLiteral("Storage\\PlayInfoForm\\");
 constexpr int kRowTime = Qt::UserRole + 1;
 
 enum { ColDate, ColTitle, ColArtist, ColAlbum, ColDuration, ColFile, ColCount };
@@ -326,25 +325,24 @@ void TPlayInfoForm::loadColumns()
     // Before the first show the list has no laid-out width yet: the window's counts.
     const int listWidth = m_list->isVisible() ? m_list->viewport()->width() : width() - 24;
     const int half = std::max(20, listWidth / 2);
-    m_fitColumns = RegistryReadIntegerDefault(kStorage, QStringLiteral("ColWidth0"), -1) == -1;
+    const TPlayInfoColumns stored = TPlayInfoColumns::Load(ColCount);
+    m_fitColumns = !stored.Stored;
     QHeaderView* h = m_list->header();
     for (int n = 0; n < ColCount; ++n) {
-        const int w = RegistryReadIntegerDefault(kStorage, QStringLiteral("ColWidth%1").arg(n), 80);
-        h->resizeSection(n, std::clamp(w, 20, std::max(half, 20)));
-        h->setSectionHidden(n, RegistryReadIntegerDefault(kStorage, QStringLiteral("Visible%1").arg(n), 1) == 0);
+        h->resizeSection(n, std::clamp(stored.Columns[n].Width, 20, std::max(half, 20)));
+        h->setSectionHidden(n, !stored.Columns[n].Visible);
     }
     for (int p = 0; p < ColCount; ++p)
         for (int n = 0; n < ColCount; ++n)
-            if (RegistryReadIntegerDefault(kStorage, QStringLiteral("Pos%1").arg(n), n) == p)
+            if (stored.Columns[n].Pos == p)
                 h->moveSection(h->visualIndex(n), p);
 }
 
 void TPlayInfoForm::saveColumns()
 {
     QHeaderView* h = m_list->header();
-    for (int n = 0; n < ColCount; ++n) {
-        RegistryWriteInteger(kStorage, QStringLiteral("ColWidth%1").arg(n), h->sectionSize(n));
-        RegistryWriteInteger(kStorage, QStringLiteral("Pos%1").arg(n), h->visualIndex(n));
-        RegistryWriteInteger(kStorage, QStringLiteral("Visible%1").arg(n), h->isSectionHidden(n) ? 0 : 1);
-    }
+    TPlayInfoColumns columns;
+    for (int n = 0; n < ColCount; ++n)
+        columns.Columns << TPlayInfoColumn{h->sectionSize(n), h->visualIndex(n), !h->isSectionHidden(n)};
+    columns.Save();
 }

@@ -4,13 +4,14 @@
 #include "core/PathUtils.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/HelpTopics.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/TreeHelpers.h"
 #include "player/PlaylistEditor.h"
+#include "player/RepairPlaylistOptions.h"
 #include "tags/ID3Access.h"
 
 #include <QAbstractTableModel>
@@ -45,12 +46,11 @@
 namespace {
 
 const char* const kSender = "TRepairPlaylistForm";
-const QString kLayoutSection = QStringLiteral("Storage\\RepairPlaylistForm\\");
 // Rows dragged within the list name their window, so that a drop in another
 // repair window is refused.
 const char* const kRowsMime = "application/x-melomark-repair-rows";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TRepairPlaylistForm", text); }
+const TTranslator Tr("TRepairPlaylistForm");
 
 QString FormatCount(int n) { return QLocale().toString(n); }
 
@@ -74,7 +74,7 @@ public:
 class TRepairListModel : public QAbstractTableModel {
 public:
     TRepairListModel(TRepairPlaylist& repair, QObject* parent) : QAbstractTableModel(parent), m_repair(repair) {}
-    int ImageColumn = 0;
+    int ImageColumn = ColId(TRepairPlaylistColumn::State);
     // Names the window in the rows it drags.
     QByteArray DragTag;
 
@@ -123,21 +123,23 @@ public:
     {
         if (o != Qt::Horizontal)
             return {};
-        if (role == Qt::TextAlignmentRole && section == 1)
+        if (role == Qt::TextAlignmentRole && RepairPlaylistCol(section) == TRepairPlaylistColumn::Position)
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role != Qt::DisplayRole)
             return {};
         const QString name = Tr("Dateiname");
-        switch (section) {
-        case 0: return Tr("Status");
-        case 1: return Tr("Position");
-        case 2: return name + QLatin1Char(' ') + Tr("(Org.)");
-        case 3: return name + QLatin1Char(' ') + Tr("(ohne Pfad)") + QLatin1Char(' ') + Tr("(Org.)");
-        case 4: return Tr("Interpret");
-        case 5: return Tr("Album");
-        case 6: return Tr("Titel");
-        case 7: return name + QLatin1Char(' ') + Tr("(Neu)");
-        case 8: return name + QLatin1Char(' ') + Tr("(ohne Pfad)") + QLatin1Char(' ') + Tr("(Neu)");
+        switch (RepairPlaylistCol(section)) {
+        case TRepairPlaylistColumn::State: return Tr("Status");
+        case TRepairPlaylistColumn::Position: return Tr("Position");
+        case TRepairPlaylistColumn::OrgFileName: return name + QLatin1Char(' ') + Tr("(Org.)");
+        case TRepairPlaylistColumn::OrgFileNameWithoutPath:
+            return name + QLatin1Char(' ') + Tr("(ohne Pfad)") + QLatin1Char(' ') + Tr("(Org.)");
+        case TRepairPlaylistColumn::Artist: return Tr("Interpret");
+        case TRepairPlaylistColumn::Album: return Tr("Album");
+        case TRepairPlaylistColumn::Title: return Tr("Titel");
+        case TRepairPlaylistColumn::NewFileName: return name + QLatin1Char(' ') + Tr("(Neu)");
+        case TRepairPlaylistColumn::NewFileNameWithoutPath:
+            return name + QLatin1Char(' ') + Tr("(ohne Pfad)") + QLatin1Char(' ') + Tr("(Neu)");
         default: return {};
         }
     }
@@ -158,7 +160,8 @@ public:
             }
             return {};
         case Qt::TextAlignmentRole:
-            return index.column() == 1 ? int(Qt::AlignRight | Qt::AlignVCenter) : int(Qt::AlignLeft | Qt::AlignVCenter);
+            return RepairPlaylistCol(index.column()) == TRepairPlaylistColumn::Position ? int(Qt::AlignRight | Qt::AlignVCenter)
+                                                                                        : int(Qt::AlignLeft | Qt::AlignVCenter);
         default: return {};
         }
     }
@@ -701,20 +704,20 @@ void TRepairPlaylistForm::OpenPlaylist()
 void TRepairPlaylistForm::fitOrRestoreColumns()
 {
     QHeaderView* h = List->header();
-    const bool fit = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("AutoFitColsReplayPlaylist"), true);
-    if (fit) {
+    const TRepairPlaylistColumns stored = TRepairPlaylistColumns::Load();
+    if (stored.AutoFit) {
         FitTreeColumns(List, true, true);
         return;
     }
     const double scale = GetFormPixelsPerInch(this) / 96.0;
     for (int i = 0; i < TRepairPlaylist::ColumnCount; ++i) {
-        const int w = RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("ColWidth%1").arg(i), -1);
+        const int w = stored.Width[i];
         if (w > 0)
             h->resizeSection(i, std::max(10, int(std::lround(w * scale))));
     }
     for (int p = 0; p < TRepairPlaylist::ColumnCount; ++p)
         for (int i = 0; i < TRepairPlaylist::ColumnCount; ++i)
-            if (RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("Pos%1").arg(i), i) == p && h->visualIndex(i) != p)
+            if (stored.Pos[i] == p && h->visualIndex(i) != p)
                 h->moveSection(h->visualIndex(i), p);
     m_model->ImageColumn = h->logicalIndex(0);
 }
@@ -723,12 +726,14 @@ void TRepairPlaylistForm::storeColumns()
 {
     QHeaderView* h = List->header();
     const double scale = GetFormPixelsPerInch(this) / 96.0;
+    TRepairPlaylistColumns columns;
     for (int i = 0; i < TRepairPlaylist::ColumnCount; ++i) {
-        RegistryWriteInteger(kLayoutSection, QStringLiteral("ColWidth%1").arg(i),
-                             int(std::lround(h->sectionSize(i) / (scale > 0 ? scale : 1.0))));
-        RegistryWriteInteger(kLayoutSection, QStringLiteral("Pos%1").arg(i), h->visualIndex(i));
+        columns.Width[i] = int(std::lround(h->sectionSize(i) / (scale > 0 ? scale : 1.0)));
+        columns.Pos[i] = h->visualIndex(i);
     }
-    RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("AutoFitColsReplayPlaylist"), false);
+    // From now on the stored widths and order are restored.
+    columns.AutoFit = false;
+    columns.Save();
 }
 
 void TRepairPlaylistForm::AutoFitColumns() { FitTreeColumns(List, true, true); }

@@ -5,11 +5,12 @@
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/WindowHelpers.h"
-#include "database/DBRegistry.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
+#include "sync/ITunesCreatePlaylistsOptions.h"
 #include "sync/ITunesFolderData.h"
 #include "sync/ITunesPlaylistExporter.h"
 #include "sync/ui/ITunesFolderBrowser.h"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr const char* kSender = "ITunesCreatePlaylistsForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesCreatePlaylistsForm", text); }
+const TTranslator Tr("TITunesCreatePlaylistsForm");
 
 void Pump() { QCoreApplication::processEvents(); }
 
@@ -252,22 +253,23 @@ bool TITunesCreatePlaylistsForm::CreateExporter()
 
 void TITunesCreatePlaylistsForm::loadOptions()
 {
-    const QString s = GetSettingsSection();
-    ckCreateFolder->setChecked(TDBRegistry::ReadBool(s, QStringLiteral("AllowCreateFolders"), true));
-    ckRemoveFolder->setChecked(TDBRegistry::ReadBool(s, QStringLiteral("AllowRemoveFolders"), true));
-    ckRemoveFiles->setChecked(TDBRegistry::ReadBool(s, QStringLiteral("AllowRemoveFiles"), true));
-    cVideofiles->setChecked(TDBRegistry::ReadBool(s, QStringLiteral("AllowVideFiles"), true));
-    cRecureseSubfolders->setChecked(TDBRegistry::ReadBool(s, QStringLiteral("RecurseSubFolders"), true));
+    const TITunesCreatePlaylistsOptions options = TITunesCreatePlaylistsOptions::Load(GetSettingsSection());
+    ckCreateFolder->setChecked(options.AllowCreateFolders);
+    ckRemoveFolder->setChecked(options.AllowRemoveFolders);
+    ckRemoveFiles->setChecked(options.AllowRemoveFiles);
+    cVideofiles->setChecked(options.AllowVideoFiles);
+    cRecureseSubfolders->setChecked(options.RecurseSubFolders);
 }
 
 void TITunesCreatePlaylistsForm::SaveOptions()
 {
-    const QString s = GetSettingsSection();
-    TDBRegistry::WriteBool(s, QStringLiteral("AllowCreateFolders"), ckCreateFolder->isChecked());
-    TDBRegistry::WriteBool(s, QStringLiteral("AllowRemoveFolders"), ckRemoveFolder->isChecked());
-    TDBRegistry::WriteBool(s, QStringLiteral("AllowRemoveFiles"), ckRemoveFiles->isChecked());
-    TDBRegistry::WriteBool(s, QStringLiteral("AllowVideFiles"), cVideofiles->isChecked());
-    TDBRegistry::WriteBool(s, QStringLiteral("RecurseSubFolders"), cRecureseSubfolders->isChecked());
+    TITunesCreatePlaylistsOptions options;
+    options.AllowCreateFolders = ckCreateFolder->isChecked();
+    options.AllowRemoveFolders = ckRemoveFolder->isChecked();
+    options.AllowRemoveFiles = ckRemoveFiles->isChecked();
+    options.AllowVideoFiles = cVideofiles->isChecked();
+    options.RecurseSubFolders = cRecureseSubfolders->isChecked();
+    options.Save(GetSettingsSection());
 }
 
 bool TITunesCreatePlaylistsForm::Initialise()

@@ -1,12 +1,11 @@
 #include "sync/ui/ITunesExportForm.h"
 
-#include "core/AppFolders.h"
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/FormStorage.h"
 #include "core/ui/WindowHelpers.h"
@@ -14,6 +13,7 @@
 #include "database/TagSupport.h"
 #include "explorer/MP3Explorer.h"
 #include "sync/ITunesAccess.h"
+#include "sync/ITunesExportOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,9 +34,7 @@ namespace {
 constexpr const char* kSender = "ITunesExportForm";
 constexpr int kSettingsModeHeight = 87;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesExportForm", text); }
-
-QString Settings() { return QStringLiteral("Settings"); }
+const TTranslator Tr("TITunesExportForm");
 
 QString Count(int n)
 {
@@ -211,67 +209,65 @@ void TITunesExportForm::fillLibraries()
 
 void TITunesExportForm::loadOptions()
 {
-    const auto read = [](const char* key, bool def) { return RegistryReadBoolDefault(Settings(), QLatin1String(key), def); };
-    cArtist->setChecked(read("iTunesTagArtist", false));
-    cAlbum->setChecked(read("iTunesTagAlbum", false));
-    cTitle->setChecked(read("iTunesTagTitle", false));
-    cRating->setChecked(read("iTunesRating", false));
-    cGenre->setChecked(read("iTunesTagGenre", false));
-    cNumber->setChecked(read("iTunesTagNumber", false));
-    cComposer->setChecked(read("iTunesTagComposer", false));
-    cCompilation->setChecked(read("iTunesTagCompilation", false));
-    cUseDiscNumber->setChecked(read("UseDiscNumber", false));
-    sDiscIDToken->setText(RegistryReadStringDefault(Settings(), QStringLiteral("UseDiscToken"), QStringLiteral("disc")));
+    const TITunesExportOptions options = TITunesExportOptions::Load();
+    cArtist->setChecked(options.TagArtist);
+    cAlbum->setChecked(options.TagAlbum);
+    cTitle->setChecked(options.TagTitle);
+    cRating->setChecked(options.Rating);
+    cGenre->setChecked(options.TagGenre);
+    cNumber->setChecked(options.TagNumber);
+    cComposer->setChecked(options.TagComposer);
+    cCompilation->setChecked(options.TagCompilation);
+    cUseDiscNumber->setChecked(options.UseDiscNumber);
+    sDiscIDToken->setText(options.DiscToken);
     lToken->setEnabled(cUseDiscNumber->isChecked());
     sDiscIDToken->setEnabled(cUseDiscNumber->isChecked());
-    SelectComboItemByObject(cbLibrary, RegistryReadIntegerDefault(Settings(), QStringLiteral("iTunesExpLib"), -1));
-    cUpdateFilenames->setChecked(read("iTunesFilernames", true));
+    SelectComboItemByObject(cbLibrary, options.Library);
+    cUpdateFilenames->setChecked(options.UpdateFilenames);
     // Restored in this order, each selection clearing the others; with
     // nothing stored the missing tracks stay in iTunes: deleting them is a
     // choice the user makes.
-    if (read("iTunesDeleteFlag", false))
+    if (options.DeleteFlag)
         cFlagDeleted->setChecked(true);
-    if (read("iTunesDeleteNone", true))
+    if (options.DeleteNone)
         cIgnoreDeleted->setChecked(true);
-    if (read("iTunesDelete", false))
+    if (options.Delete)
         cDeleteFiles->setChecked(true);
     if (!cFlagDeleted->isChecked() && !cIgnoreDeleted->isChecked() && !cDeleteFiles->isChecked())
         cIgnoreDeleted->setChecked(true);
-    cAppendFiles->setChecked(read("iTunesAppend", true));
-    cUpdatePlaylists->setChecked(read("iTunesUpdatePlaylists", true));
-    cCleanPlaylists->setChecked(read("iTunesCleanPlaylists", true));
+    cAppendFiles->setChecked(options.Append);
+    cUpdatePlaylists->setChecked(options.UpdatePlaylists);
+    cCleanPlaylists->setChecked(options.CleanPlaylists);
     cExportPlaylists->setChecked(false);
-    sPlaylistFolder->setText(RegistryReadStringDefault(Settings(), QStringLiteral("iTunesPlaylistBackupDir"),
-                                                       GetApplicationDataFolder() + QStringLiteral("iTunesPlaylists/")));
-    cCompare->setChecked(read("iTunesCheck", false));
+    sPlaylistFolder->setText(options.PlaylistBackupDir);
+    cCompare->setChecked(options.Check);
 }
 
 void TITunesExportForm::saveOptions()
 {
-    TRegistryWriteBatch batch;
-    const auto write = [](const char* key, QAbstractButton* b) { RegistryWriteBoolean(Settings(), QLatin1String(key), b->isChecked()); };
-    write("iTunesTagArtist", cArtist);
-    write("iTunesTagAlbum", cAlbum);
-    write("iTunesTagTitle", cTitle);
-    write("iTunesRating", cRating);
-    write("iTunesTagGenre", cGenre);
-    write("iTunesTagNumber", cNumber);
-    write("iTunesTagComposer", cComposer);
-    write("iTunesTagCompilation", cCompilation);
-    write("UseDiscNumber", cUseDiscNumber);
-    RegistryWriteString(Settings(), QStringLiteral("UseDiscToken"), sDiscIDToken->text());
-    RegistryWriteInteger(Settings(), QStringLiteral("iTunesExpLib"), cbLibrary->currentData().toInt());
-    write("iTunesFilernames", cUpdateFilenames);
-    write("iTunesDeleteFlag", cFlagDeleted);
-    write("iTunesDeleteNone", cIgnoreDeleted);
-    write("iTunesDelete", cDeleteFiles);
-    write("iTunesAppend", cAppendFiles);
-    write("iTunesUpdatePlaylists", cUpdatePlaylists);
-    write("iTunesCleanPlaylists", cCleanPlaylists);
-    write("iTunesExportPlaylist", cExportPlaylists);
-    RegistryWriteString(Settings(), QStringLiteral("iTunesPlaylistBackupDir"), sPlaylistFolder->text());
-    write("iTunesCheck", cCompare);
-    batch.Finish();
+    TITunesExportOptions options;
+    options.TagArtist = cArtist->isChecked();
+    options.TagAlbum = cAlbum->isChecked();
+    options.TagTitle = cTitle->isChecked();
+    options.Rating = cRating->isChecked();
+    options.TagGenre = cGenre->isChecked();
+    options.TagNumber = cNumber->isChecked();
+    options.TagComposer = cComposer->isChecked();
+    options.TagCompilation = cCompilation->isChecked();
+    options.UseDiscNumber = cUseDiscNumber->isChecked();
+    options.DiscToken = sDiscIDToken->text();
+    options.Library = cbLibrary->currentData().toInt();
+    options.UpdateFilenames = cUpdateFilenames->isChecked();
+    options.DeleteFlag = cFlagDeleted->isChecked();
+    options.DeleteNone = cIgnoreDeleted->isChecked();
+    options.Delete = cDeleteFiles->isChecked();
+    options.Append = cAppendFiles->isChecked();
+    options.UpdatePlaylists = cUpdatePlaylists->isChecked();
+    options.CleanPlaylists = cCleanPlaylists->isChecked();
+    options.ExportPlaylist = cExportPlaylists->isChecked();
+    options.PlaylistBackupDir = sPlaylistFolder->text();
+    options.Check = cCompare->isChecked();
+    options.Save();
 }
 
 void TITunesExportForm::FormShow()
