@@ -12,7 +12,7 @@
 #include "database/Connection.h"
 #include "database/Query.h"
 #include "database/Settings.h"
-#include "import/ui/CleanUpForm.h"
+#include "maintenance/ui/CleanUpForm.h"
 #include "import/ui/ReportBrowserForm.h"
 
 #include <QAction>

@@ -14301,6 +14301,26 @@ Press F5 to show the results.</translation>
 <context>
     <name>TPowerSave</name>
     <message>
+        <source>Andere Programme blockieren den Vorgang:</source>
+        <translation>Other programs block the action:</translation>
+    </message>
+    <message>
+        <source>Das System hat die Anfrage abgelehnt.</source>
+        <translation>The system refused the request.</translation>
+    </message>
+    <message>
+        <source>Der Computer kann nicht heruntergefahren werden.</source>
+        <translation>The computer cannot be shut down.</translation>
+    </message>
+    <message>
+        <source>Der Energiesparmodus ist auf diesem Computer nicht möglich.</source>
+        <translation>This computer cannot go to sleep.</translation>
+    </message>
+    <message>
+        <source>Es ließ sich nicht prüfen, ob andere Programme den Vorgang blockieren.</source>
+        <translation>Could not check whether other programs block the action.</translation>
+    </message>
+    <message>
         <source>Computer herunterfahren</source>
         <translation>Shut down the computer</translation>
     </message>

@@ -1,6 +1,7 @@
 #include "analysis/AlbumInfo.h"
 
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 
 #include <QCoreApplication>
@@ -9,8 +10,7 @@ namespace albuminfo {
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TAlbumInfoForm", text); }
-
+const TTranslator Tr("TAlbumInfoForm");
 } // namespace
 
 TAlbumPlace ReadAlbumPlace(int albumId)

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("AlbumJobs", text); }
-
+const TTranslator Tr("AlbumJobs");
 } // namespace
 
 QString JoinIds(const QList<int>& ids)

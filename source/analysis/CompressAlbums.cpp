@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 #include "database/RowLookup.h"
 #include "database/RowQueries.h"
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* kSender = "TCompressAlbums";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCompressAlbums", text); }
+const TTranslator Tr("TCompressAlbums");
 
 // "2003-11-21: Live in Berlin": a title that begins with a date and a colon.
 bool BeginsWithDate(const QString& title)

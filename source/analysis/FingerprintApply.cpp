@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* kSender = "FingerprintResults";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFingerprintResultForm", text); }
+const TTranslator Tr("TFingerprintResultForm");
 
 void ExecBound(const QString& sql, const QVariantList& params)
 {

@@ -7,6 +7,7 @@
 #include "core/PathUtils.h"
 #include "core/ProgramState.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr const char* kSender = "TWizardSearchMusicErrorsForm";
 constexpr int kCommitEvery = 501;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardSearchMusicErrorsForm", text); }
+const TTranslator Tr("TWizardSearchMusicErrorsForm");
 
 int ExpectedSeconds(double durationDays) { return int(std::lround(durationDays * 86400.0)); }
 

@@ -3,6 +3,7 @@
 #include "analysis/JobTransaction.h"
 #include "core/AppFolders.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "import/Merge.h"
 
 #include <QCoreApplication>
@@ -11,8 +12,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TRecalcMD5Form", text); }
-
+const TTranslator Tr("TRecalcMD5Form");
 } // namespace
 
 TRecalcMD5Outcome RunRecalcMD5(TMerge& merge, bool all, const std::function<void(int position, int count)>& progress)

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/ProgramState.h"
+#include "core/Translator.h"
 #include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "import/Merge.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr const char* kSender = "TSearchBPMThread";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSearchBPMThread", text); }
+const TTranslator Tr("TSearchBPMThread");
 
 int ReadTextInt(const QString& name, int def)
 {

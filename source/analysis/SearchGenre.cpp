@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "core/Translator.h"
 #include "database/NameForms.h"
 #include "import/Merge.h"
 #include "online/MusicBrainz.h"
@@ -16,8 +17,7 @@ constexpr const char* kSender = "TSearchGenre";
 // Candidates looked up per album in a Discogs search (each costs a request).
 constexpr int kMaxDiscogsLookups = 10;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSearchGenre", text); }
-
+const TTranslator Tr("TSearchGenre");
 } // namespace
 
 TSearchGenre::TSearchGenre(const QList<int>& albumIds, bool updateAll, bool useDiscogs, TStatus status, const QList<int>& trackIds)

@@ -9,6 +9,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/ProgramState.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 
 #include <QCoreApplication>
@@ -22,7 +23,7 @@ constexpr const char* kSender = "TSearchTriggerFrequencyThread";
 // Track ids per statement of the titles' query.
 constexpr int kTracksPerQuery = 10001;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSearchTriggerFrequencyThread", text); }
+const TTranslator Tr("TSearchTriggerFrequencyThread");
 
 struct TBand {
     int upTo, bitrate;

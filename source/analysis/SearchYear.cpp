@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "core/Translator.h"
 #include "database/NameForms.h"
 #include "import/Merge.h"
 #include "online/MusicBrainz.h"
@@ -14,8 +15,7 @@ namespace {
 
 constexpr const char* kSender = "TSearchYear";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSearchYear", text); }
-
+const TTranslator Tr("TSearchYear");
 } // namespace
 
 TSearchYear::TSearchYear(const QList<int>& albumIds, bool updateAll, bool useDiscogs, TStatus status, const QList<int>& trackIds)

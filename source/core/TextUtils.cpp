@@ -1,6 +1,7 @@
 #include "core/TextUtils.h"
 
 #include "core/Errors.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 
 #include <QCoreApplication>
@@ -15,10 +16,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TextUtils", text);
-}
+const TTranslator Tr("TextUtils");
 
 const QDate& DayZero()
 {

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "database/AlbumNames.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
@@ -41,11 +42,7 @@ const SystemFolder kSystemFolders[] = {
     {4, QT_TRANSLATE_NOOP("DatabaseFile", "Nicht vertaggt"), 4000000, 0, 1},
 };
 
-QString FolderName(const char* german)
-{
-    return QCoreApplication::translate("DatabaseFile", german);
-}
-
+const TTranslator FolderName("DatabaseFile");
 } // namespace
 
 QString GetDBFileNameSetting()

@@ -1,4 +1,5 @@
 #include "database/Settings.h"
+#include "core/Translator.h"
 #include "database/SettingsSingleKey.h"
 
 #include "core/AppFolders.h"
@@ -38,7 +39,7 @@ TExecutionStateApplier& Applier()
     return a;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettings", text); }
+const TTranslator Tr("TSettings");
 
 enum class Kind { B, BI, I, S, F100, F1000 };
 enum class Store { R, H, HR };

@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 #include "database/AlbumNames.h"
 #include "database/Connection.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TUnifyWordingForm", text); }
+const TTranslator Tr("TUnifyWordingForm");
 
 // A LIKE pattern for names that begin with the text: the wildcards of the
 // text itself are escaped with "!".

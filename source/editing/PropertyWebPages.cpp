@@ -1,6 +1,7 @@
 #include "editing/PropertyWebPages.h"
 
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "online/Discogs.h"
 #include "player/LastFM.h"
 
@@ -8,7 +9,7 @@
 
 namespace {
 const char* const kSender = "TPropertyWebPages";
-QString Tr(const char* text) { return QCoreApplication::translate("TAlbumPropertiesForm", text); }
+const TTranslator Tr("TAlbumPropertiesForm");
 
 // The site root followed by a result's relative address.
 QString SiteAddress(const QString& root, const QString& relative)

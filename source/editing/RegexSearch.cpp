@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/Query.h"
 #include "database/RowLookup.h"
@@ -19,7 +20,8 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TRegexForm", text); }
+const TTranslator Tr("TRegexForm");
+
 int Int(TDebugAdoQuery& q, const char* column) { return q.FieldByName(QLatin1String(column))->AsInteger(); }
 QString Str(TDebugAdoQuery& q, const char* column) { return q.FieldByName(QLatin1String(column))->AsString(); }
 

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WideStringHashMap.h"
 #include "database/NameForms.h"
 #include "database/Query.h"
@@ -30,7 +31,7 @@ private:
     TMusicBrainz m_mb;
 };
 
-QString Tr(const char* text) { return QCoreApplication::translate("TResolveSampler", text); }
+const TTranslator Tr("TResolveSampler");
 
 bool TextLess(const TSamplerCandidate& a, const TSamplerCandidate& b)
 {

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "database/BoundStatements.h"
 #include "database/Query.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TTagSelectForm", text); }
+const TTranslator Tr("TTagSelectForm");
 
 int MulDiv(int a, int b, int c) { return c == 0 ? -1 : int(std::lround(double(a) * b / c)); }
 

@@ -3,6 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/Query.h"
 #include "editing/PcreRegex.h"
@@ -18,7 +19,7 @@ namespace {
 QString Str(TDebugAdoQuery& q, const char* column) { return q.FieldByName(QLatin1String(column))->AsString(); }
 int Int(TDebugAdoQuery& q, const char* column) { return q.FieldByName(QLatin1String(column))->AsInteger(); }
 
-QString Tr(const char* text) { return QCoreApplication::translate("TImportTagsFromFilenameForm", text); }
+const TTranslator Tr("TImportTagsFromFilenameForm");
 
 bool IsWholeNumber(const QString& text, int* value = nullptr)
 {

@@ -1,6 +1,7 @@
 #include "editing/TitleProperties.h"
 
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 #include "import/Merge.h"
 
@@ -10,7 +11,7 @@
 #include <cmath>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TTitlePropertiesForm", text); }
+const TTranslator Tr("TTitlePropertiesForm");
 }
 
 bool ReadTitleValues(int trackId, TTitleValues& v)

@@ -3,6 +3,7 @@
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/LibraryLists.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
@@ -33,7 +34,7 @@ private:
     TMusicBrainz m_mb;
 };
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFillTagsForm", text); }
+const TTranslator Tr("TFillTagsForm");
 
 int YearOfDay(double day) { return YearOfDate(day); }
 

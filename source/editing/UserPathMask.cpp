@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WideStringHashMap.h"
 #include "database/Query.h"
 #include "database/Settings.h"
@@ -12,7 +13,7 @@
 #include <QRandomGenerator>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TUserdefinedPathSettingsForm", text); }
+const TTranslator Tr("TUserdefinedPathSettingsForm");
 }
 
 TUserPathMask::TUserPathMask() : m_merge(std::make_unique<TMerge>()) {}

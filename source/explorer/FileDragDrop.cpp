@@ -6,6 +6,7 @@
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WebRequest.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* kSender = "TFileDragDrop";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFileDragDrop", text); }
+const TTranslator Tr("TFileDragDrop");
 
 TFileDragDrop::TSummaryHandler& SummaryHandler()
 {

@@ -7,6 +7,7 @@
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/WatchSuspension.h"
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr const char* kSender = "TFileSystemView";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFileSystemView", text); }
+const TTranslator Tr("TFileSystemView");
 
 QString NoSlash(QString p)
 {

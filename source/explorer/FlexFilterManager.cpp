@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "database/Settings.h"
@@ -22,7 +23,7 @@ namespace {
 constexpr const char* kSender = "TFlexFilterManager";
 const QString kSection = QStringLiteral("FlexFilter");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFlexFilterManager", text); }
+const TTranslator Tr("TFlexFilterManager");
 
 bool SameField(const char* expression, const char* name) { return QString::fromLatin1(expression).compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 

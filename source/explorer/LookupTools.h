@@ -12,7 +12,7 @@
 // that meet a held lock are queued and applied by the holder before it lets
 // the lock go, so the main thread never waits for a worker.
 #include "BitList.h"
-#include "online/SpotifyResultList.h"
+#include "explorer/SpotifyResultList.h"
 
 #include <QHash>
 #include <QList>

@@ -5,6 +5,7 @@
 #include "core/MaskW.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/AdditionalArtists.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCleanUpForm", text); }
+const TTranslator Tr("TCleanUpForm");
 
 constexpr int kTrashFolder = 3;
 constexpr int kBatchChars = 30000;

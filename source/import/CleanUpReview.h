@@ -2,7 +2,7 @@
 // The duplicate review without its window: the pairs of a set-aside file
 // (left) and the library title it duplicates (right), their comparison marks,
 // and the decisions that drop, import or keep the left file. The window
-// (import/ui/CleanUpForm.h) and mmkcli present it.
+// (maintenance/ui/CleanUpForm.h) and mmkcli present it.
 //
 // Two modes: last import (rows the import recorded as duplicates: resolved 0,
 // deleted 1; a decision writes resolved 1) and trash (titles moved to the

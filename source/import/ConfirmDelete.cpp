@@ -1,10 +1,12 @@
 #include "import/ConfirmDelete.h"
 
+#include "core/Translator.h"
+
 #include <QCoreApplication>
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TConfirmDeleteForm", text); }
+const TTranslator Tr("TConfirmDeleteForm");
 
 bool WithEmptyAlbums(const TConfirmDeleteRequest& r) { return r.Kind == cdkArtist && r.EmptyAlbums > 0; }
 

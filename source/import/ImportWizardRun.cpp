@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/MRUList.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
@@ -23,8 +24,8 @@ namespace {
 const char* const kSender = "TWizardImportForm";
 const char* const kCommitSender = "TWizardCommitForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardImportForm", text); }
-QString TrCommit(const char* text) { return QCoreApplication::translate("TWizardCommitForm", text); }
+const TTranslator Tr("TWizardImportForm");
+const TTranslator TrCommit("TWizardCommitForm");
 
 double DaysSince(const QDateTime& start)
 {

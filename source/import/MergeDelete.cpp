@@ -2,6 +2,7 @@
 // deleted = 1 and the commit takes them (and the files of committed titles)
 // away later; rows that never reached the files go at once.
 #include "import/Merge.h"
+#include "core/Translator.h"
 #include "import/NameIndexHooks.h"
 #include "import/MergeEndProgress.h"
 
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMerge", text); }
+const TTranslator Tr("TMerge");
 
 int Exec(const QString& sql, const QVariantList& params = {})
 {

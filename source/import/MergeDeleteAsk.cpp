@@ -2,6 +2,7 @@
 // and what the album and artist questions do themselves: moving the titles to
 // the trash folder, or deleting only an artist's empty albums.
 #include "import/Merge.h"
+#include "core/Translator.h"
 #include "import/ConfirmDelete.h"
 #include "import/MergeEndProgress.h"
 
@@ -34,7 +35,7 @@ constexpr int kOption2 = 202;
 constexpr int kOption3 = 203;
 constexpr int kOption4 = 204;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMerge", text); }
+const TTranslator Tr("TMerge");
 
 QString WithShortcut(const QString& note, const QString& shortcut)
 {

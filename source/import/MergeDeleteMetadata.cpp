@@ -8,6 +8,7 @@
 #include "core/PathUtils.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/Query.h"
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMerge", text); }
+const TTranslator Tr("TMerge");
 
 // 0 when the file is gone, else the errno of the failure.
 int RemoveFile(const QString& path)

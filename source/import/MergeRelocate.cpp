@@ -2,6 +2,7 @@
 // failed commits, immediate deletes, additional artists, lyrics, genres and
 // file sizes. Changes are preview changes unless said otherwise.
 #include "import/Merge.h"
+#include "core/Translator.h"
 #include "import/MergeEndProgress.h"
 #include "import/MergeRenameCommon.h"
 
@@ -29,7 +30,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMerge", text); }
+const TTranslator Tr("TMerge");
 
 constexpr qint64 kCopyBlock = 10485760;
 // Each retry strips one more trailing block; a file is not peeled for ever.

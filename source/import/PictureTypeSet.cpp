@@ -1,5 +1,6 @@
 #include "import/PictureTypeSet.h"
 
+#include "core/Translator.h"
 #include "tags/ID3Access.h"
 
 #include <QCoreApplication>
@@ -8,8 +9,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSelectPictureTypeForm", text); }
-
+const TTranslator Tr("TSelectPictureTypeForm");
 } // namespace
 
 QString PictureTypesAllText()

@@ -3,6 +3,7 @@
 #include "core/AppFolders.h"
 #include "core/FastMD5.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "database/TagSupport.h"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* kSender = "TBackupDirectoryForm";
 
-QString tr(const char* text) { return QCoreApplication::translate("TBackupDirectoryForm", text); }
+const TTranslator tr("TBackupDirectoryForm");
 
 QString WithSlash(const QString& f)
 {

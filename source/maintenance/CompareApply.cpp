@@ -4,6 +4,7 @@
 
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCompareArchiveResultForm", text); }
+const TTranslator Tr("TCompareArchiveResultForm");
 
 QString FolderOf(const QString& path)
 {

@@ -8,6 +8,7 @@
 #include "core/PathUtils.h"
 #include "core/ProcessStatus.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCompareArchive", text); }
+const TTranslator Tr("TCompareArchive");
 
 double Now() { return GetPerfSeconds(); }
 

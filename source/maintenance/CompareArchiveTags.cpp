@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "import/Merge.h"
 #include "tags/ID3Access.h"
 #include "tags/ID3AccessBase.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCompareArchive", text); }
+const TTranslator Tr("TCompareArchive");
 
 struct TDiffWriter {
     TFileItem* item;

@@ -4,6 +4,7 @@
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/Translator.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TDeleteEmptyFolderThread", text); }
+const TTranslator Tr("TDeleteEmptyFolderThread");
 
 bool IsFolderSettingsFile(const QString& name)
 {

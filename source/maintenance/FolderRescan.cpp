@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "core/WatchSuspension.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* kSender = "TRescanFolderForm";
 
-QString tr(const char* text) { return QCoreApplication::translate("TRescanFolderForm", text); }
+const TTranslator tr("TRescanFolderForm");
 
 QString WithSlash(const QString& f) { return f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'); }
 

@@ -2,6 +2,7 @@
 
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -27,7 +28,7 @@ constexpr const char* kSender = "TSyncDirectories";
 constexpr qint64 kCompareBytes = 20480;
 constexpr int kMaxExceptions = 1000;
 
-QString tr(const char* text) { return QCoreApplication::translate("TSyncDirectories", text); }
+const TTranslator tr("TSyncDirectories");
 
 QString WithSlash(QString p)
 {

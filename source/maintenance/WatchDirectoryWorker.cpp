@@ -7,6 +7,7 @@
 #include "core/MainMessages.h"
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/NameForms.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWatchDirectoryWorkerThread", text); }
+const TTranslator Tr("TWatchDirectoryWorkerThread");
 
 std::mutex g_instanceLock;
 TWatchDirectoryWorkerThread* g_worker = nullptr;

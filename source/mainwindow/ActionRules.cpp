@@ -1,6 +1,6 @@
 #include "mainwindow/ActionRules.h"
 
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 
 #include "core/Logging.h"
 #include "database/DatabaseFile.h"

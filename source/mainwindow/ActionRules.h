@@ -4,7 +4,7 @@
 // (UpdateCommitActions) and from the read-only mode (ApplyReadOnlyState).
 // They read only the context handed to them, so the window, tests and
 // benches feed them alike.
-#include "mainwindow/ActionState.h"
+#include "settingsui/ActionState.h"
 
 #include <functional>
 #include <optional>

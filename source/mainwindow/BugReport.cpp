@@ -9,6 +9,7 @@
 #include "core/Registry.h"
 #include "core/ServiceKeys.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/WebRequest.h"
 #include "core/ZipArchive.h"
 #include "database/Connection.h"
@@ -37,7 +38,7 @@ const char* const kSender = "TBugReportTool";
 const char* const kUploadSender = "TBugReportUpload";
 const QString kLine72 = QString(72, QLatin1Char('='));
 
-QString Tr(const char* text) { return QCoreApplication::translate("TBugReportTool", text); }
+const TTranslator Tr("TBugReportTool");
 
 QString Folder(const QString& f) { return f.endsWith(QLatin1Char('/')) ? f : f + QLatin1Char('/'); }
 

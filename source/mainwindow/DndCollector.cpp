@@ -1,10 +1,12 @@
 #include "mainwindow/DndCollector.h"
 
+#include "core/Translator.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TDNDModeForm", text); }
+const TTranslator Tr("TDNDModeForm");
 } // namespace
 
 TDndDropFiles SortDroppedAddresses(const QList<QUrl>& urls)

@@ -3,7 +3,7 @@
 // Cancel button's callback, the stack of saved enabled states that locks the
 // window while a job shows its progress bar, and the external programs that
 // each job started.
-#include "mainwindow/ActionState.h"
+#include "settingsui/ActionState.h"
 
 #include <QList>
 #include <QObject>

@@ -1,5 +1,6 @@
 #include "mainwindow/MainFrame.h"
 
+#include "core/Translator.h"
 #include "mainwindow/ProcessList.h"
 
 #include "core/LibraryEvents.h"
@@ -17,7 +18,7 @@ const char* const kSender = "TMainForm";
 
 void logLine(const QString& text) { WriteLog(kSender, LOG_INFO, text); }
 
-QString tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator tr("TMainForm");
 } // namespace
 
 TMainFrame::TMainFrame() : m_jobs(m_actions)

@@ -6,7 +6,7 @@
 // object of a subsystem that is not part of the program yet, and its step is
 // skipped without an error.
 #include "mainwindow/ActionRules.h"
-#include "mainwindow/ActionState.h"
+#include "settingsui/ActionState.h"
 #include "mainwindow/JobFrame.h"
 #include "mainwindow/StatusModel.h"
 

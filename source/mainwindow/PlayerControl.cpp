@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/audio/decode/AudioErrors.h"
 #include "core/audio/decode/AudioStream.h"
 #include "database/Settings.h"
@@ -23,7 +24,7 @@ const char* const kSender = "TPlayerControl";
 constexpr double kSecond = 1.0 / 86400.0;
 const QString kPlaying = QStringLiteral("Settings\\Playing\\");
 
-QString tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator tr("TMainForm");
 
 template <typename T> T setting(T TSettings::*member, const char* name, T def)
 {

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
 
@@ -12,7 +13,7 @@ namespace {
 const char* const kSender = "TMainForm";
 const QString kSettings = QStringLiteral("Settings");
 
-QString tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator tr("TMainForm");
 } // namespace
 
 int RoundHalfEven(double value) { return int(std::nearbyint(value)); }

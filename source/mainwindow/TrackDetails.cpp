@@ -1,6 +1,7 @@
 #include "mainwindow/TrackDetails.h"
 
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/RowLookup.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
@@ -12,7 +13,7 @@
 #include <memory>
 
 namespace {
-QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator trMain("TMainForm");
 
 QString dateText(double day)
 {

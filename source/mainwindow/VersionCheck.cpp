@@ -7,6 +7,7 @@
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WebRequest.h"
 #include "database/Connection.h"
 #include "database/Settings.h"
@@ -24,7 +25,7 @@ const char* const kSender = "TCheckVersionThread";
 const char* const kReceiver = "TMainForm";
 const QString kVersionKey = QStringLiteral("Settings\\Version");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 bool IsLoopbackHost(const QString& host)
 {

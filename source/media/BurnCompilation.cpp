@@ -4,6 +4,7 @@
 #include "core/PathUtils.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 #include "media/CDBurn.h"
 #include "tags/ID3Access.h"
@@ -25,10 +26,7 @@ namespace {
 
 const char* const kSender = "TCDBurnEditor";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurnEditor", text);
-}
+const TTranslator Tr("TCDBurnEditor");
 
 std::mutex g_readerLock;
 std::function<QStringList(const QString&)> g_playlistReader;

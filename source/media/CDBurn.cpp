@@ -9,6 +9,7 @@
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "player/BassAccess.h"
 #include "tags/ID3Access.h"
 
@@ -23,11 +24,7 @@ namespace {
 
 const char* const kSender = "TCDBurn";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurn", text);
-}
-
+const TTranslator Tr("TCDBurn");
 } // namespace
 
 TCDBurn::TCDBurn()

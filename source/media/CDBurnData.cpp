@@ -12,6 +12,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
 #include "media/TranscoderThread.h"
@@ -28,10 +29,7 @@ namespace {
 
 const char* const kSender = "TCDBurn";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurn", text);
-}
+const TTranslator Tr("TCDBurn");
 
 QString DotExtension(const QString& name)
 {

@@ -6,6 +6,7 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,10 +27,7 @@ namespace {
 
 const char* const kSender = "TLibburnRecorder";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurn", text);
-}
+const TTranslator Tr("TCDBurn");
 
 bool InitLibburn()
 {

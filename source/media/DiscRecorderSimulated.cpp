@@ -7,6 +7,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/Translator.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,10 +22,7 @@ namespace {
 
 const char* const kSender = "TSimulatedRecorder";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurn", text);
-}
+const TTranslator Tr("TCDBurn");
 
 class TSimulatedRecorder : public IDiscRecorder {
 public:

@@ -7,6 +7,7 @@
 #include "core/PathUtils.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "media/LameQuality.h"
@@ -27,10 +28,7 @@ namespace {
 const char* const kSender = "TTranscodeForm";
 const QString kSection = QStringLiteral("Settings");
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TTranscodeForm", text);
-}
+const TTranslator Tr("TTranscodeForm");
 
 QString ChangeExtension(const QString& path, const QString& dotExtension)
 {

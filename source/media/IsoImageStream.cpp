@@ -4,6 +4,7 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -21,10 +22,7 @@ namespace {
 
 const char* const kSender = "TIsoImageStream";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurn", text);
-}
+const TTranslator Tr("TCDBurn");
 
 QString IsoError(int code)
 {

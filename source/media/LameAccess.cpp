@@ -5,6 +5,7 @@
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -15,10 +16,7 @@ namespace {
 
 const char* const kSender = "TLameAccess";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TLameAccess", text);
-}
+const TTranslator Tr("TLameAccess");
 
 std::mutex g_hookLock;
 std::function<void()> g_configDialog;

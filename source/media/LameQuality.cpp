@@ -1,14 +1,12 @@
 #include "media/LameQuality.h"
 
+#include "core/Translator.h"
 #include "media/LameAccess.h"
 
 #include <QCoreApplication>
 
 namespace {
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TLameQuality", text);
-}
+const TTranslator Tr("TLameQuality");
 } // namespace
 
 QStringList LameQualityTexts()

@@ -9,6 +9,7 @@
 #include "core/PathUtils.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 #include "database/AdditionalArtists.h"
 #include "database/Connection.h"
@@ -38,10 +39,7 @@ namespace {
 
 const char* const kSender = "TTranscoder";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TTranscoder", text);
-}
+const TTranslator Tr("TTranscoder");
 
 std::atomic<int> g_tempCounter{0};
 

@@ -7,6 +7,7 @@
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WebEncoding.h"
 #include "core/WebRequest.h"
 #include "online/RequestSpacing.h"
@@ -39,7 +40,7 @@ void SetLastDiscogsError(const QString& text)
     g_lastDiscogsError = text;
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("TDiscogs", text); }
+const TTranslator Tr("TDiscogs");
 
 QString Enc(const QString& value) { return QString::fromLatin1(URLEncodeAnsi(value.toUtf8())); }
 

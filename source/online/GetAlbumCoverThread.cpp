@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WebEncoding.h"
 #include "core/WebRequest.h"
 #include "import/Merge.h"
@@ -63,7 +64,7 @@ void NoteRetryAnswer()
     g_lastRetryAnswer.start();
 }
 
-QString Tr(const char* text) { return QCoreApplication::translate("TGetAlbumCoverThread", text); }
+const TTranslator Tr("TGetAlbumCoverThread");
 
 bool StartsWith(const QByteArray& d, const char* magic, int n) { return d.size() >= n && memcmp(d.constData(), magic, size_t(n)) == 0; }
 

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/Query.h"
 #include "import/Merge.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr const char* kSender = "TWizardSearchLyricsForm";
 constexpr int kCommitEvery = 501;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardSearchLyricsForm", text); }
+const TTranslator Tr("TWizardSearchLyricsForm");
 
 // Commits what the run wrote unless the user has an edit open: then the
 // previews stay inside that edit and keep its rollback point.

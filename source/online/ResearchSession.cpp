@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "online/Discogs.h"
 #include "online/OnlineSettings.h"
 #include "online/ResearchText.h"
@@ -17,7 +18,7 @@ namespace {
 
 const char* const kSender = "TMBResearchForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMBResearchForm", text); }
+const TTranslator Tr("TMBResearchForm");
 
 QString WaitingText() { return Tr("Warte auf Antwort von MusicBrainz..."); }
 

@@ -1,6 +1,7 @@
 #include "online/ResearchText.h"
 
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "online/OnlineResults.h"
 
 #include <QCoreApplication>
@@ -8,7 +9,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMBResearchForm", text); }
+const TTranslator Tr("TMBResearchForm");
 
 QString LikeForm(const QString& text, bool words, bool* phonetic)
 {

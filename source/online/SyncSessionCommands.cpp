@@ -9,6 +9,7 @@
 #include "core/Errors.h"
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "database/DatabaseFile.h"
 #include "database/NameForms.h"
 #include "database/Query.h"
@@ -25,7 +26,7 @@ namespace {
 
 constexpr char kSender[] = "MBSyncFm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMBSyncForm", text); }
+const TTranslator Tr("TMBSyncForm");
 
 bool SameText(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 

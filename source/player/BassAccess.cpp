@@ -26,8 +26,6 @@
 
 using namespace mmkaudio;
 
-bool AudioDeviceReady[2] = {false, false};
-
 namespace {
 
 const char* const kSender = "TBassAccess";

@@ -7,6 +7,7 @@
 // Positions and durations crossing this interface are day fractions (1 = 24
 // hours); byte positions are 64-bit; volumes percent; gains dB (below -99 = no
 // ReplayGain); durations held by the player are milliseconds.
+#include "core/AudioDeviceState.h"
 #include "core/audio/decode/AudioStream.h"
 #include "core/audio/output/AudioOutput.h"
 #include "player/PlayerHooks.h"
@@ -30,9 +31,6 @@ struct TBassDeviceInfo {
     bool IsDefault = false;
 };
 
-// One flag per output: its device was initialised successfully. The import
-// wizard reads [0] before offering checks that decode audio.
-extern bool AudioDeviceReady[2];
 
 class TBassAccess {
 public:

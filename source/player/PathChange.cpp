@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/ProgramState.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 #include "database/Connection.h"
 #include "database/OpenDatabase.h"
@@ -22,7 +23,7 @@ namespace {
 
 const char* const kSender = "TChangeLibPath";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TChangeLibPathForm", text); }
+const TTranslator Tr("TChangeLibPathForm");
 
 bool IsDelimiter(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('\\'); }
 

@@ -12,6 +12,7 @@
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/LibraryLists.h"
 #include "database/Query.h"
@@ -35,7 +36,7 @@ namespace {
 const char* const kSender = "TPlaylistEditor";
 constexpr int kDumpBlock = 15;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TPlaylistEditor", text); }
+const TTranslator Tr("TPlaylistEditor");
 
 // A value on one dump line: line breaks would shift every block after it.
 QString OneLine(QString s)

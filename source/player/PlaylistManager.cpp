@@ -6,6 +6,7 @@
 #include "core/PathUtils.h"
 #include "core/RenameNoReplace.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
@@ -28,7 +29,7 @@ namespace {
 
 const char* const kSender = "TPlaylistManager";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFilterPlaylistDeleteForm", text); }
+const TTranslator Tr("TFilterPlaylistDeleteForm");
 
 QString Marks(int n)
 {

@@ -1,6 +1,7 @@
 #include "settingsui/AboutInfo.h"
 
 #include "core/ProgramState.h"
+#include "core/Translator.h"
 #include "core/audio/ffmpeg/FFmpegLoader.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TAboutForm", text); }
-
+const TTranslator Tr("TAboutForm");
 } // namespace
 
 QList<QPair<QString, QString>> AboutVersions()

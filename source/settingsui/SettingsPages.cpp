@@ -1,5 +1,7 @@
 #include "settingsui/SettingsPages.h"
 
+#include "core/Translator.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -41,8 +43,7 @@ const QList<TSettingsPageDef> kPages = {
     {"Anzeige2", "TabSheetSplash", "", 0, QT_TRANSLATE_NOOP("TSettingsForm", "Startbildschirm"), ""},
 };
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
-
+const TTranslator Tr("TSettingsForm");
 } // namespace
 
 const QList<TSettingsPageDef>& SettingsPageDefs() { return kPages; }

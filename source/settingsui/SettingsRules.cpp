@@ -3,6 +3,7 @@
 #include "core/Language.h"
 
 #include "core/FilenameTemplate.h"
+#include "core/Translator.h"
 #include "database/CommaText.h"
 #include "database/NameForms.h"
 #include "database/Settings.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
+const TTranslator Tr("TSettingsForm");
 
 // "%1.1f" with the decimal point of the language in use (German unless English).
 QString OneDecimal(double v)

@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "database/Settings.h"
@@ -42,7 +43,7 @@ const QString kSection = QStringLiteral("Settings");
 const QString kAudioType = QStringLiteral("audio");
 const QString kPictureType = QStringLiteral("image");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TDirectoryExport", text); }
+const TTranslator Tr("TDirectoryExport");
 
 QString Str(TDebugAdoQuery& q, const char* name) { return q.FieldByName(QString::fromLatin1(name))->AsString(); }
 int Int(TDebugAdoQuery& q, const char* name, int fallback = 0)

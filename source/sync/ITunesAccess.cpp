@@ -1,6 +1,7 @@
 // The iTunes access object: options, callbacks, progress and time estimate,
 // commit batching, the compare log, the run log, timings and the connection.
 #include "sync/ITunesAccess.h"
+#include "core/Translator.h"
 #include "sync/ITunesAccessInternal.h"
 
 #include "core/AppFolders.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TiTunesAccess", text); }
+const TTranslator Tr("TiTunesAccess");
 
 // Duplicate-free, sorted without regard to case.
 QStringList SortedUnique(QStringList list)

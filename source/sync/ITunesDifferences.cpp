@@ -2,6 +2,7 @@
 // library lacks, and the iTunes tracks whose file is gone. Nothing changes,
 // neither in iTunes nor in the library.
 #include "sync/ITunesAccess.h"
+#include "core/Translator.h"
 #include "sync/ITunesAccessInternal.h"
 
 #include "core/Errors.h"
@@ -21,8 +22,7 @@ using namespace itunes;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TiTunesAccess", text); }
-
+const TTranslator Tr("TiTunesAccess");
 } // namespace
 
 void TiTunesAccess::GetNewAndDeletedFilesFromITunes(TITunesFileList& newFiles, QStringList& newIds,

@@ -2,6 +2,7 @@
 // track to a library title, importing what the library lacks and applying the
 // iTunes names, rating, genre, composer and numbers; the automation import run.
 #include "sync/ITunesAccess.h"
+#include "core/Translator.h"
 #include "sync/ITunesAccessInternal.h"
 
 #include "core/Errors.h"
@@ -26,7 +27,7 @@ using namespace itunes;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TiTunesAccess", text); }
+const TTranslator Tr("TiTunesAccess");
 
 // The engine's per-file callbacks, forced names, user tags and library,
 // restored when one track is done, however it ends.

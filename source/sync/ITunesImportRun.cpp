@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "database/DatabaseFile.h"
 #include "database/Reorg.h"
 #include "database/Settings.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardImportiTunesForm", text); }
+const TTranslator Tr("TWizardImportiTunesForm");
 
 const QString& Section()
 {

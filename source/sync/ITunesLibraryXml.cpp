@@ -1,6 +1,7 @@
 // The iTunes library XML file: loading it, the persistent-id cache, and the
 // two XML runs (import into the library, write-back of library values).
 #include "sync/ITunesAccess.h"
+#include "core/Translator.h"
 #include "sync/ITunesAccessInternal.h"
 
 #include "core/Errors.h"
@@ -27,7 +28,7 @@ using namespace itunes;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TiTunesAccess", text); }
+const TTranslator Tr("TiTunesAccess");
 
 bool Is(const QString& key, const char* name) { return key.compare(QLatin1String(name), Qt::CaseInsensitive) == 0; }
 

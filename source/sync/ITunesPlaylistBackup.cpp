@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 #include "player/PlaylistTool.h"
 #include "sync/ITunesAutomation.h"
@@ -21,7 +22,7 @@ namespace {
 
 const char* const kSender = "TITunesPlaylistBackup";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesPlaylistBackup", text); }
+const TTranslator Tr("TITunesPlaylistBackup");
 
 // Blanks and control characters off both ends.
 QString TrimBlanks(const QString& s)

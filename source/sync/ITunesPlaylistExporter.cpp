@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "player/PlaylistTool.h"
 #include "sync/ITunesAccessInternal.h"
 #include "sync/ITunesAutomation.h"
@@ -24,7 +25,7 @@ namespace {
 const char* const kSender = "TITunesPlaylistExporter";
 const QString kSeparator = QStringLiteral("\\\\");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesPlaylistExporter", text); }
+const TTranslator Tr("TITunesPlaylistExporter");
 
 QString WithSlash(const QString& folder) { return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'); }
 

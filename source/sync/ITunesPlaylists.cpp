@@ -2,6 +2,7 @@
 // the library file, entries without file can be removed, and every playlist
 // can be saved as an M3U file in the playlist backup folder.
 #include "sync/ITunesAccess.h"
+#include "core/Translator.h"
 #include "sync/ITunesAccessInternal.h"
 
 #include "core/Errors.h"
@@ -24,7 +25,7 @@ using namespace itunes;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TiTunesAccess", text); }
+const TTranslator Tr("TiTunesAccess");
 
 bool SkippedSpecialKind(int kind)
 {

@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/Translator.h"
 #include "import/Merge.h"
 #include "sync/ITunesAccessInternal.h"
 #include "sync/ITunesAutomation.h"
@@ -15,8 +16,7 @@ namespace {
 
 constexpr const char* kSender = "ITunesQuickSync";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesQuickSyncForm", text); }
-
+const TTranslator Tr("TITunesQuickSyncForm");
 } // namespace
 
 bool TITunesQuickSync::Scan(TiTunesAccess& access)

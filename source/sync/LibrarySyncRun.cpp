@@ -12,6 +12,7 @@
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/Query.h"
@@ -35,7 +36,8 @@ namespace {
 
 const char* const kSender = "TLibrarySync";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TLibrarySync", text); }
+const TTranslator Tr("TLibrarySync");
+
 QString FolderOf(const QString& path) { return path.section(QLatin1Char('/'), 0, -2) + QLatin1Char('/'); }
 
 QString Hint()

@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "database/DBRegistry.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
@@ -39,10 +40,7 @@ const QString kPlaylistType = QStringLiteral("{1A33F7E4-AF13-48F5-994E-77369DFE0
 // Longer target names are not tried.
 constexpr int kMaxTargetName = 2000;
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TExportPlaylistForm", text);
-}
+const TTranslator Tr("TExportPlaylistForm");
 
 QString WithSlash(const QString& folder)
 {

@@ -5,6 +5,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "import/Merge.h"
 
 #include <QCoreApplication>
@@ -13,7 +14,7 @@ namespace {
 
 const char* const kSender = "TPortableDeviceManager";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TPortableDeviceManager", text); }
+const TTranslator Tr("TPortableDeviceManager");
 
 QString Slashed(const QString& path)
 {

@@ -5,6 +5,7 @@
 
 #include "core/Errors.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -14,7 +15,7 @@ namespace {
 const char* const kSender = "TPortableDeviceManager";
 const QString kFolderType = QStringLiteral("{27E2E392-A111-48E0-AB0C-E17705A05F85}");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TPortableDeviceManager", text); }
+const TTranslator Tr("TPortableDeviceManager");
 
 QString NoTrailing(const QString& path)
 {

@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kSender = "ShellIntegration";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TShellIntegration", text); }
+const TTranslator Tr("TShellIntegration");
 
 // The general escapes of desktop entry string values.
 QString UnescapeValue(const QString& value)

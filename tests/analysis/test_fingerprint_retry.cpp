@@ -4,7 +4,7 @@
 // this process on the stepped window clock and through "mmkcli gui".
 #include "AnalysisTestSupport.h"
 
-#include "analysis/ui/FPRetryForm.h"
+#include "online/ui/FPRetryForm.h"
 #include "core/Logging.h"
 #include "core/Registry.h"
 #include "core/WindowTimer.h"

@@ -127,3 +127,128 @@ TEST(SourceRules, PreviewsAreAnnouncedAsNoticesNotAsACommitStateMessage)
     }
     EXPECT_TRUE(places.isEmpty()) << "A preview made or dropped is announced through LibraryEvents():\n" << Report(places).toStdString();
 }
+
+namespace {
+
+// The floors of the tree, lowest first: a subsystem's files include only its
+// own headers and those of the floors below it. A subsystem's windows live on
+// its floor beside what they show.
+const QStringList& LayerOrder()
+{
+    static const QStringList order = {
+        QStringLiteral("core"),    QStringLiteral("loudprobe"), QStringLiteral("tags"),       QStringLiteral("database"),
+        QStringLiteral("import"),  QStringLiteral("explorer"),  QStringLiteral("player"),     QStringLiteral("online"),
+        QStringLiteral("analysis"), QStringLiteral("editing"),  QStringLiteral("maintenance"), QStringLiteral("media"),
+        QStringLiteral("sync"),    QStringLiteral("settingsui"), QStringLiteral("mainwindow")};
+    return order;
+}
+
+struct TInclude {
+    int Line;
+    QString Target; // as written between the quotes
+};
+
+QList<TInclude> QuotedIncludes(const QString& text)
+{
+    static const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s*\"([^\"]+)\""),
+                                            QRegularExpression::MultilineOption);
+    QList<TInclude> out;
+    for (auto it = include.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append({int(text.left(m.capturedStart(0)).count(QLatin1Char('\n'))) + 1, m.captured(1)});
+    }
+    return out;
+}
+
+// The subsystem of a path relative to the tree ("source/<name>/…") or of an
+// include ("<name>/…"); empty for anything else.
+QString SubsystemOf(const QString& path)
+{
+    QString p = path;
+    if (p.startsWith(QLatin1String("source/")))
+        p = p.mid(7);
+    const QString first = p.section(QLatin1Char('/'), 0, 0);
+    return LayerOrder().contains(first) && p.contains(QLatin1Char('/')) ? first : QString();
+}
+
+bool IsWindowFile(const QString& path) { return path.contains(QLatin1String("/ui/")); }
+
+} // namespace
+
+TEST(SourceRules, EveryFloorKnowsItsPlace)
+{
+    // A new subsystem folder must be given its floor here.
+    const QDir source(QStringLiteral(MMK_TEST_SOURCE_DIR "/source"));
+    for (const QString& dir : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        EXPECT_TRUE(LayerOrder().contains(dir)) << dir.toStdString();
+    EXPECT_EQ(SubsystemOf(QStringLiteral("source/player/ui/PlayerForm.cpp")), QStringLiteral("player"));
+    EXPECT_EQ(SubsystemOf(QStringLiteral("sync/PlaylistExport.h")), QStringLiteral("sync"));
+    EXPECT_EQ(SubsystemOf(QStringLiteral("SourceScan.h")), QString());
+}
+
+TEST(SourceRules, NoIncludeRunsUpTheFloors)
+{
+    QStringList places;
+    for (const TSourceFile& f : LibrarySources()) {
+        const QString from = SubsystemOf(f.Path);
+        if (from.isEmpty())
+            continue;
+        const qsizetype fromFloor = LayerOrder().indexOf(from);
+        for (const TInclude& inc : QuotedIncludes(f.Text)) {
+            const QString to = SubsystemOf(inc.Target);
+            if (!to.isEmpty() && LayerOrder().indexOf(to) > fromFloor)
+                places << QStringLiteral("%1:%2: %3 (%4 is built on %5)").arg(f.Path).arg(inc.Line).arg(inc.Target, to, from);
+        }
+    }
+    EXPECT_TRUE(places.isEmpty()) << "An include reaches a floor above its own (order: "
+                                  << LayerOrder().join(QStringLiteral(" < ")).toStdString() << "):\n"
+                                  << Report(places).toStdString();
+}
+
+TEST(SourceRules, HeadlessCodeIncludesNoWindow)
+{
+    static const QRegularExpression widgets(QStringLiteral("^\\s*#\\s*include\\s*<(QtWidgets/|QWidget|QDialog|QMainWindow|QMessageBox|QApplication)\\b"),
+                                            QRegularExpression::MultilineOption);
+    QStringList places;
+    for (const TSourceFile& f : LibrarySources()) {
+        if (SubsystemOf(f.Path).isEmpty() || IsWindowFile(f.Path))
+            continue;
+        for (const TInclude& inc : QuotedIncludes(f.Text))
+            if (IsWindowFile(inc.Target))
+                places << QStringLiteral("%1:%2: %3").arg(f.Path).arg(inc.Line).arg(inc.Target);
+        if (const QRegularExpressionMatch m = widgets.match(f.Text); m.hasMatch())
+            places << QStringLiteral("%1:%2: <%3…>").arg(f.Path).arg(f.Text.left(m.capturedStart(0)).count(QLatin1Char('\n')) + 1).arg(m.captured(1));
+    }
+    EXPECT_TRUE(places.isEmpty()) << "A headless file includes a window header:\n" << Report(places).toStdString();
+}
+
+TEST(SourceRules, NoFunctionIsLongerThan250Lines)
+{
+    // Function bodies open with a brace alone at the start of a line and
+    // close with one there (the tree's format); lambdas and blocks inside are
+    // indented.
+    constexpr int kMaxLines = 250;
+    QStringList places;
+    for (const TSourceFile& f : LibrarySources()) {
+        if (!f.Path.endsWith(QLatin1String(".cpp")))
+            continue;
+        const QStringList lines = Blank(f.Text).split(QLatin1Char('\n'));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            if (lines[i].trimmed() != QLatin1String("{") || !lines[i].startsWith(QLatin1Char('{')))
+                continue;
+            qsizetype end = i + 1;
+            while (end < lines.size() && !lines[end].startsWith(QLatin1Char('}')))
+                ++end;
+            const qsizetype length = end - i + 1;
+            if (length > kMaxLines) {
+                qsizetype head = i - 1;
+                while (head > 0 && lines[head].trimmed().isEmpty())
+                    --head;
+                places << QStringLiteral("%1:%2: %3 lines (%4)").arg(f.Path).arg(i + 1).arg(length).arg(lines[qMax<qsizetype>(head, 0)].trimmed());
+            }
+            i = end;
+        }
+    }
+    EXPECT_TRUE(places.isEmpty()) << "A function is cut into steps a reader can name (at most " << kMaxLines << " lines):\n"
+                                  << Report(places).toStdString();
+}

@@ -5,7 +5,7 @@
 #include "database/DBRegistry.h"
 #include "database/OpenDatabase.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 
 #include <QApplication>
 #include <QComboBox>

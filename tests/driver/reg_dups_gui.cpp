@@ -38,7 +38,8 @@
 //                                           "candidate|CAPTION" per result
 // The explorer's power actions after a recognition print "power|hibernate",
 // "power|suspend" or "power|poweroff" and do nothing else; what the computer
-// can do comes from MMK_POWER_SIMULATE ("hibernate=0,suspend=1" unless set).
+// can do and which other programs block it come from MMK_POWER_SIMULATE
+// ("hibernate=0,suspend=1" unless set).
 #include "CliEngine.h"
 #include "GuiDriver.h"
 #include "core/Language.h"
@@ -123,6 +124,8 @@ public:
     TDriverPower(CliOut& out, const QString& capabilities) : m_out(out), m_caps(CreateSimulatedPowerBackend(capabilities)) {}
     bool CanHibernate() override { return m_caps->CanHibernate(); }
     bool CanSuspend() override { return m_caps->CanSuspend(); }
+    bool CanPowerOff() override { return m_caps->CanPowerOff(); }
+    bool ListInhibitors(QList<TPowerInhibitor>& inhibitors) override { return m_caps->ListInhibitors(inhibitors); }
     bool Hibernate() override { return note("hibernate"); }
     bool Suspend() override { return note("suspend"); }
     bool PowerOff() override { return note("poweroff"); }
@@ -224,6 +227,54 @@ MMK_GUI_DUMP("sampler", "", [](const QStringList&, TGuiRun& run) {
     run.Out.row({QStringLiteral("status"), f->lblStatus->text()});
 });
 
+namespace {
+
+// The duplicate explorer's player under the driver: a title of 1,000 bytes
+// that moves 10 bytes each time its position is asked, with a volume of its
+// own; playing, handing back, seeking and setting the volume are printed.
+class TDriverDupPlayer : public TToolPlayer {
+public:
+    explicit TDriverDupPlayer(CliOut& out) : m_out(out) {}
+    void Play(const QString& fileName) override
+    {
+        m_position = 0;
+        m_out.row({QStringLiteral("play"), fileName});
+    }
+    void TogglePause() override {}
+    bool Position(TPosition& position) const override
+    {
+        if (m_position < 0)
+            return false;
+        m_position = std::min<qint64>(m_position + 10, 1000);
+        position.Bytes = m_position;
+        position.LengthBytes = 1000;
+        return true;
+    }
+    void Seek(qint64 bytes) override
+    {
+        m_position = bytes;
+        m_out.row({QStringLiteral("seek"), QString::number(bytes)});
+    }
+    int Volume() const override { return m_volume; }
+    void SetVolume(int volume) override
+    {
+        m_volume = volume;
+        m_out.row({QStringLiteral("volume"), QString::number(volume)});
+    }
+    void HandBack() override
+    {
+        m_position = -1;
+        m_out.row({QStringLiteral("stop")});
+    }
+
+private:
+    CliOut& m_out;
+    mutable qint64 m_position = -1;
+    int m_volume = 40;
+};
+
+} // namespace
+
 MMK_GUI_WINDOW("TDuplicatesForm", "[md5|puid|names]", [](const QStringList& a, TGuiRun& run) -> QWidget* {
     run.NeedLibrary();
     InitLanguage();
@@ -234,35 +285,7 @@ MMK_GUI_WINDOW("TDuplicatesForm", "[md5|puid|names]", [](const QStringList& a, T
     auto* f = CreateMmkForm<TDuplicatesForm>();
     f->setAttribute(Qt::WA_DeleteOnClose);
     f->OpenFile = [&run](const QString& path) { run.Out.row({QStringLiteral("open"), path}); };
-    // A player of 1,000 bytes that moves 10 bytes each time it is asked,
-    // with a volume of its own.
-    auto position = std::make_shared<qint64>(-1);
-    auto volume = std::make_shared<int>(40);
-    f->PlayFile = [&run, position](const QString& file) {
-        *position = 0;
-        run.Out.row({QStringLiteral("play"), file});
-    };
-    f->StopPlaying = [&run, position] {
-        *position = -1;
-        run.Out.row({QStringLiteral("stop")});
-    };
-    f->PlayerPosition = [position](qint64& p, qint64& length) {
-        if (*position < 0)
-            return false;
-        *position = std::min<qint64>(*position + 10, 1000);
-        p = *position;
-        length = 1000;
-        return true;
-    };
-    f->PlayerSeek = [&run, position](qint64 bytes) {
-        *position = bytes;
-        run.Out.row({QStringLiteral("seek"), QString::number(bytes)});
-    };
-    f->PlayerVolume = [volume] { return *volume; };
-    f->PlayerSetVolume = [&run, volume](int v) {
-        *volume = v;
-        run.Out.row({QStringLiteral("volume"), QString::number(v)});
-    };
+    f->SetPlayer(std::make_unique<TDriverDupPlayer>(run.Out));
     // Scripted runs may fence the lookups in: with MMK_LOOPBACK_ONLY set no
     // name but the loopback address is resolved.
     if (qEnvironmentVariableIsSet("MMK_LOOPBACK_ONLY"))

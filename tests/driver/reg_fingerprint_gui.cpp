@@ -6,7 +6,7 @@
 #include "AnalysisCli.h"
 #include "GuiDriver.h"
 
-#include "analysis/ui/FPRetryForm.h"
+#include "online/ui/FPRetryForm.h"
 
 #include <QApplication>
 #include <QLabel>

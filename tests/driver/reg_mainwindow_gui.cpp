@@ -36,7 +36,7 @@
 #include "core/StartUp.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 #include "mainwindow/ProcessList.h"
 #include "mainwindow/SessionEndWatcher.h"
 #include "mainwindow/WindowState.h"

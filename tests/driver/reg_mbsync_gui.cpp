@@ -51,6 +51,23 @@ void NeedSyncSettings(TGuiRun& run)
 
 TMBSyncForm* Sync(TGuiRun& run) { return OpenWindowOf<TMBSyncForm>(run, "the synchronisation window"); }
 
+// The window's player under the driver: prints what it plays ("play|FILE")
+// and "stop" when the window hands it back; it has no position and no device.
+class TPrintingPlayer : public QObject, public TToolPlayer {
+public:
+    TPrintingPlayer(CliOut& out, QObject* parent) : QObject(parent), m_out(out) {}
+    void Play(const QString& fileName) override { m_out.row({QStringLiteral("play"), fileName}); }
+    void TogglePause() override {}
+    bool Position(TPosition&) const override { return false; }
+    void Seek(qint64) override {}
+    int Volume() const override { return -1; }
+    void SetVolume(int) override {}
+    void HandBack() override { m_out.row({QStringLiteral("stop")}); }
+
+private:
+    CliOut& m_out;
+};
+
 QString Colour(const QTreeWidgetItem* item, int column)
 {
     const QBrush b = item->foreground(column);
@@ -75,8 +92,9 @@ MMK_GUI_WINDOW("TMBSyncForm", "artist|album ID [discogs]", [](const QStringList&
     CliOut* out = &run.Out;
     const bool albumMode = mode == QLatin1String("album");
     f->InitSelection(albumMode ? -1 : id, albumMode ? id : -1, [out](TMBSyncForm*) { out->row({QStringLiteral("closed")}); }, albumMode, -1);
-    f->PlayFile = [out](const QString& file) { out->row({QStringLiteral("play"), file}); };
-    f->StopPlaying = [out] { out->row({QStringLiteral("stop")}); };
+    // The window's child: it stays while the window lives, also when a
+    // stand-in (mbsync-fake-player) wraps it.
+    f->SetPlayer(new TPrintingPlayer(*out, f));
     f->StartDelayed();
     return f;
 });

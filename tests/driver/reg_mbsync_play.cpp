@@ -43,6 +43,58 @@ struct TFakePlayer {
 
 std::shared_ptr<TFakePlayer> g_fake;
 
+// The stand-in behind the window: plays and hands back through the
+// opener's player (which prints "play|FILE" and "stop"), keeps its own
+// position and volume and prints seeks and volume changes.
+class TStandInPlayer : public TToolPlayer {
+public:
+    TStandInPlayer(std::shared_ptr<TFakePlayer> state, CliOut& out, TToolPlayer* opener)
+        : m_state(std::move(state)), m_out(out), m_opener(opener)
+    {
+    }
+    TToolPlayer* Opener() const { return m_opener; }
+    void Play(const QString& fileName) override
+    {
+        m_state->playing = true;
+        m_state->bytes = 0;
+        if (m_opener)
+            m_opener->Play(fileName);
+    }
+    void TogglePause() override {}
+    bool Position(TPosition& p) const override
+    {
+        if (!m_state->playing)
+            return false;
+        p.Bytes = m_state->bytes;
+        p.LengthBytes = m_state->length;
+        p.Days = double(m_state->bytes) / kBytesPerSecond / 86400.0;
+        p.LengthDays = double(m_state->length) / kBytesPerSecond / 86400.0;
+        return true;
+    }
+    void Seek(qint64 bytes) override
+    {
+        m_state->bytes = bytes;
+        m_out.row({QStringLiteral("seek"), QString::number(bytes)});
+    }
+    int Volume() const override { return m_state->volume; }
+    void SetVolume(int volume) override
+    {
+        m_state->volume = volume;
+        m_out.row({QStringLiteral("volume"), QString::number(volume)});
+    }
+    void HandBack() override
+    {
+        m_state->playing = false;
+        if (m_opener)
+            m_opener->HandBack();
+    }
+
+private:
+    std::shared_ptr<TFakePlayer> m_state;
+    CliOut& m_out;
+    TToolPlayer* m_opener;
+};
+
 TMBSyncForm* SyncWindow(TGuiRun& run) { return OpenWindowOf<TMBSyncForm>(run, "the synchronisation window"); }
 
 TFakePlayer& Fake()
@@ -64,35 +116,11 @@ MMK_GUI_STEP("mbsync-fake-player", "SECONDS", [](const QStringList& a, TGuiRun& 
     g_fake->length = CliIntArg(a, 0, "seconds") * kBytesPerSecond;
     std::shared_ptr<TFakePlayer> st = g_fake;
     CliOut* out = &run.Out;
-    f->PlayFile = [st, play = f->PlayFile](const QString& file) {
-        st->playing = true;
-        st->bytes = 0;
-        if (play)
-            play(file);
-    };
-    f->StopPlaying = [st, stop = f->StopPlaying] {
-        st->playing = false;
-        if (stop)
-            stop();
-    };
-    f->PlayerPosition = [st](TMBSyncForm::TPlayPosition& p) {
-        if (!st->playing)
-            return false;
-        p.Bytes = st->bytes;
-        p.LengthBytes = st->length;
-        p.Days = double(st->bytes) / kBytesPerSecond / 86400.0;
-        p.LengthDays = double(st->length) / kBytesPerSecond / 86400.0;
-        return true;
-    };
-    f->PlayerSeek = [st, out](qint64 bytes) {
-        st->bytes = bytes;
-        out->row({QStringLiteral("seek"), QString::number(bytes)});
-    };
-    f->PlayerVolume = [st] { return st->volume; };
-    f->PlayerSetVolume = [st, out](int volume) {
-        st->volume = volume;
-        out->row({QStringLiteral("volume"), QString::number(volume)});
-    };
+    // A second stand-in wraps the opener's player again, not the first one.
+    TToolPlayer* opener = f->Player();
+    if (auto* previous = dynamic_cast<TStandInPlayer*>(opener))
+        opener = previous->Opener();
+    f->SetPlayer(std::make_unique<TStandInPlayer>(st, *out, opener));
     f->RedirectNextTrack = [st, out](std::function<void()> handler) {
         out->row({QStringLiteral("redirect"), handler ? QStringLiteral("on") : QStringLiteral("off")});
         st->next = std::move(handler);

@@ -16,7 +16,7 @@
 #include "media/ui/TranscodeForm.h"
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainForm.h"
-#include "player/ui/DefaultEncoder.h"
+#include "media/ui/DefaultEncoder.h"
 
 #include <QFileInfo>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "GuiDriver.h"
 #include "PlaylistCli.h"
 #include "media/LameQuality.h"
-#include "player/ui/ExportPlaylistForm.h"
+#include "sync/ui/ExportPlaylistForm.h"
 #include "sync/PlaylistExport.h"
 #include "sync/PortableDeviceManager.h"
 

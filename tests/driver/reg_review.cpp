@@ -29,7 +29,7 @@
 #include "core/Language.h"
 #include "core/ui/RootForm.h"
 #include "database/Connection.h"
-#include "import/ui/CleanUpForm.h"
+#include "maintenance/ui/CleanUpForm.h"
 
 #include <QAction>
 #include <QApplication>

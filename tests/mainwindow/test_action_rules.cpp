@@ -1,6 +1,6 @@
 // The action rules of the main window: EnableActions by node kind, focus,
 // selection and read-only mode; the commit-state counts; StripCaptionHint.
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 #include "mainwindow/ActionRules.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "mainwindow/KeyTable.h"
 #include "mainwindow/MenuFillers.h"
 #include "mainwindow/TitleFlags.h"
-#include "mainwindow/ToolbarConfig.h"
+#include "settingsui/ToolbarConfig.h"
 
 #include <gtest/gtest.h>
 

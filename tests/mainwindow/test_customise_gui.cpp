@@ -1,7 +1,7 @@
 // The stored short-cut codes, and the main window's customisation entries:
 // the tool-bar dialog saves, and the window shows the bar and the keys.
 #include "common/TestEnv.h"
-#include "mainwindow/ToolbarConfig.h"
+#include "settingsui/ToolbarConfig.h"
 
 #include <QKeySequence>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // The player's hot keys: the standard media keys, the seven configured keys
 // in table order, exact modifiers, and Qt keys as virtual-key codes.
-#include "mainwindow/HotKeys.h"
+#include "settingsui/HotKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // commands and the pause while the session is locked.
 #include "common/TestEnv.h"
 #include "mainwindow/MainPlayer.h"
+#include "mainwindow/MainToolPlayer.h"
 #include "player/BassAccess.h"
 #include "player/PlayerTestSupport.h"
 
@@ -168,4 +169,45 @@ TEST(MainPlayerWithoutDevice, EveryCallIsHarmless)
     p.StopPlaying();
     EXPECT_EQ(p.State(), TMainPlayer::psNone);
     EXPECT_FALSE(p.Muted());
+}
+
+// A tool window pre-listens through the main player and hands it back: the
+// title that played before comes back where it was; with nothing before, the
+// pre-listened title stops instead of playing on.
+TEST_F(MainPlayer, AToolWindowHandsThePlayerBackAsItFoundIt)
+{
+    const QString other = m_dir + QStringLiteral("/other.wav");
+    ptest::WriteWav(other, 44100, 2, 10.0, ptest::Constant(0.5f));
+    for (const bool playedBefore : {true, false}) {
+        SCOPED_TRACE(playedBefore ? "a title played before" : "nothing played before");
+        P().StopPlaying();
+        qint64 at = 0;
+        if (playedBefore) {
+            P().PlayFile(m_file);
+            Step(1200);
+            at = P().BytePosition();
+        }
+        TMainToolPlayer tool([this] { return &P(); });
+        tool.Play(other);
+        Step(400);
+        tool.Play(other); // a second title of the same window keeps the first saved state
+        TToolPlayer::TPosition position;
+        ASSERT_TRUE(tool.Position(position));
+        EXPECT_GT(position.LengthBytes, 0);
+        EXPECT_EQ(P().CurrentFile(), other);
+        tool.HandBack();
+        if (playedBefore) {
+            EXPECT_EQ(P().State(), TMainPlayer::psPlaying);
+            EXPECT_EQ(P().CurrentFile(), m_file);
+            EXPECT_NEAR(double(P().BytePosition()), double(at), 8.0);
+        } else {
+            EXPECT_NE(P().State(), TMainPlayer::psPlaying) << "the pre-listened title must not play on";
+        }
+    }
+    TMainToolPlayer gone([] { return static_cast<TMainPlayer*>(nullptr); });
+    gone.Play(m_file);
+    TToolPlayer::TPosition position;
+    EXPECT_FALSE(gone.Position(position));
+    EXPECT_EQ(gone.Volume(), -1);
+    gone.HandBack();
 }

@@ -2,7 +2,7 @@
 // to one action, the window registers it once, and a key works after a menu
 // was opened with the mouse and closed again.
 #include "MainWindowSessionFixture.h"
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 
 #include <QHash>
 #include <QKeySequence>

@@ -272,6 +272,45 @@ TEST_F(CatalogImportTest, TaggingWindowSearchesAppliesAndSaves)
     SetWindowClockStepped(false);
 }
 
+namespace {
+
+// Notes what the tagging window asks of its player.
+class TNotingPlayer : public TToolPlayer {
+public:
+    QStringList Calls;
+    void Play(const QString& fileName) override { Calls << QStringLiteral("play ") + fileName; }
+    void TogglePause() override {}
+    bool Position(TPosition&) const override { return false; }
+    void Seek(qint64) override {}
+    int Volume() const override { return -1; }
+    void SetVolume(int) override {}
+    void HandBack() override { Calls << QStringLiteral("handback"); }
+};
+
+} // namespace
+
+TEST_F(CatalogImportTest, TaggingWindowListensThroughItsPlayerAndHandsItBack)
+{
+    Library();
+    QString albumName;
+    const QList<TCatalogTitle> titles = TUserCatalogTagger::TitlesOfAlbum(1, &albumName);
+    ASSERT_GE(titles.size(), 2);
+    TNotingPlayer player;
+    {
+        std::unique_ptr<TUserCatalogTagForm> form(CreateMmkForm<TUserCatalogTagForm>());
+        form->SetPlayer(&player);
+        form->LoadTracks(albumName, titles);
+        form->acPlay->trigger();
+        form->acPlayNext->trigger();
+        form->acStopPlaying->trigger();
+        EXPECT_FALSE(form->acStopPlaying->isEnabled());
+        form->acPlay->trigger();
+    }
+    // The window going while a title plays hands the player back too.
+    const QString first = QStringLiteral("play ") + titles.at(0).FileName, second = QStringLiteral("play ") + titles.at(1).FileName;
+    EXPECT_EQ(player.Calls, (QStringList{first, second, QStringLiteral("handback"), second, QStringLiteral("handback")}));
+}
+
 TEST_F(CatalogImportTest, DriverRunsTheWholeImportThroughItsPages)
 {
     const QString file = Write(QStringLiteral("catalog.csv"), kCatalog);

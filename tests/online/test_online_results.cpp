@@ -1,7 +1,7 @@
 // The result lists: id index, ownership, copies, sorts, the release-date
 // text, and the search box's look-up result list.
 #include "online/OnlineResults.h"
-#include "online/SpotifyResultList.h"
+#include "explorer/SpotifyResultList.h"
 
 #include <QDate>
 #include <gtest/gtest.h>

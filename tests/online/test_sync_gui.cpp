@@ -10,6 +10,19 @@
 
 namespace {
 
+// Notes the files the dialog plays.
+class TRecordingPlayer : public TToolPlayer {
+public:
+    QStringList Played;
+    void Play(const QString& fileName) override { Played << fileName; }
+    void TogglePause() override {}
+    bool Position(TPosition&) const override { return false; }
+    void Seek(qint64) override {}
+    int Volume() const override { return -1; }
+    void SetVolume(int) override {}
+    void HandBack() override {}
+};
+
 std::unique_ptr<TTrackItem> Result(const QString& title, int score)
 {
     auto r = std::make_unique<TTrackItem>(title);
@@ -46,9 +59,9 @@ TEST(SyncReview, MarksFollowTheScoreAndOtherCandidatesCanBeChosen)
     results.push_back(Result(QStringLiteral("B"), 76));
     tracks[0]->MatchedItem = results[0].get();
     tracks[1]->MatchedItem = results[1].get();
+    TRecordingPlayer player;
     TAutoAssignResultForm dlg;
-    QStringList played;
-    dlg.PlayFile = [&played](const QString& f) { played << f; };
+    dlg.SetPlayer(&player);
     dlg.Fill(tracks);
     QTreeWidget* tree = dlg.Tree();
     ASSERT_EQ(tree->topLevelItemCount(), 3);
@@ -68,7 +81,7 @@ TEST(SyncReview, MarksFollowTheScoreAndOtherCandidatesCanBeChosen)
     for (QAction* a : dlg.actions())
         if (a->objectName() == QLatin1String("acPlayFile"))
             a->trigger();
-    EXPECT_EQ(played, QStringList{QStringLiteral("/music/2.mp3")});
+    EXPECT_EQ(player.Played, QStringList{QStringLiteral("/music/2.mp3")});
 }
 
 TEST(SyncReview, NumberCellsAreRedWhereNumbersDiffer)

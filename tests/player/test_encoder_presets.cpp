@@ -1,6 +1,6 @@
 // The encoder presets of the user-defined encoder pages and their menu.
 #include "player/EncoderPresets.h"
-#include "player/ui/DefaultEncoder.h"
+#include "media/ui/DefaultEncoder.h"
 
 #include <QAction>
 #include <QDialog>

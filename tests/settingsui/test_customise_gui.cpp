@@ -2,7 +2,7 @@
 // lists, the column selection and the about box through "mmkcli gui".
 #include "SettingsGuiTest.h"
 
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 
 #include <QRegularExpression>
 

@@ -2,6 +2,7 @@
 
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "core/ui/TreeHelpers.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/LibraryLists.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* kSender = "TAlbumInfoForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TAlbumInfoForm", text); }
+const TTranslator Tr("TAlbumInfoForm");
 
 // Rows compare by the texts of the sort column, ignoring case.
 class TTextItem : public QTreeWidgetItem {

@@ -1,5 +1,6 @@
 #include "analysis/ui/EditAlbumForm.h"
 
+#include "core/Translator.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/LibraryLists.h"
 
@@ -9,7 +10,7 @@
 #include <QLineEdit>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TEditAlbumForm", text); }
+const TTranslator Tr("TEditAlbumForm");
 
 void FillFolders(QComboBox* combo, bool normal, bool compilation)
 {

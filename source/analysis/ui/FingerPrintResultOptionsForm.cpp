@@ -4,6 +4,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/LibraryLists.h"
 #include "database/RowLookup.h"
@@ -24,7 +25,7 @@
 #include <memory>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TFingerPrintResultOptionsForm", text); }
+const TTranslator Tr("TFingerPrintResultOptionsForm");
 
 QString ErrorText(const std::exception& e)
 {

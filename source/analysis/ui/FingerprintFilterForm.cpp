@@ -1,5 +1,7 @@
 #include "analysis/ui/FingerprintFilterForm.h"
 
+#include "core/Translator.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -7,7 +9,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TFingerprintFilterForm", text); }
+const TTranslator Tr("TFingerprintFilterForm");
 } // namespace
 
 TFingerprintFilterForm::TFingerprintFilterForm(QWidget* parent) : TBaseForm(parent, QStringLiteral("FingerprintFilterForm"))

@@ -13,6 +13,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 #include "core/WideStringHashMap.h"
 #include "core/ui/EditDialogs.h"
@@ -63,7 +64,7 @@ using namespace fpdata;
 using namespace fpresultui;
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TFingerprintResultForm", text); }
+const TTranslator Tr("TFingerprintResultForm");
 } // namespace
 
 // ---- choosing and editing ------------------------------------------------------------------------

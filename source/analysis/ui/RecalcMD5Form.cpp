@@ -7,6 +7,7 @@
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/TimeEstimater.h"
 #include "import/Merge.h"
 
@@ -20,8 +21,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TRecalcMD5Form", text); }
-
+const TTranslator Tr("TRecalcMD5Form");
 } // namespace
 
 TRecalcMD5Form::TRecalcMD5Form(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("RecalcMD5Form"))

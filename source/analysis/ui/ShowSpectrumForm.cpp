@@ -11,6 +11,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "core/ui/HelpTopics.h"
 #include "core/ui/IconSets.h"
@@ -46,7 +47,7 @@ namespace {
 constexpr const char* kSender = "TShowSpectrumForm";
 const QString kSection = QStringLiteral("Settings\\SpectrumAnalyzer");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TShowSpectrumForm", text); }
+const TTranslator Tr("TShowSpectrumForm");
 
 QString ClockText(double seconds)
 {

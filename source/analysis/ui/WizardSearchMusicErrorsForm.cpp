@@ -6,6 +6,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/IconSets.h"
 #include "database/TimeEstimater.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardSearchMusicErrorsForm", text); }
+const TTranslator Tr("TWizardSearchMusicErrorsForm");
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& r)
 {

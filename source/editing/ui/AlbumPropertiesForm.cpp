@@ -1,4 +1,5 @@
 #include "editing/ui/AlbumPropertiesForm.h"
+#include "core/Translator.h"
 #include "editing/ui/GenreChoice.h"
 #include "core/ui/FormScaling.h"
 
@@ -27,7 +28,7 @@
 #include <QToolButton>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TAlbumPropertiesForm", text); }
+const TTranslator Tr("TAlbumPropertiesForm");
 }
 
 TAlbumPropertiesForm::TAlbumPropertiesForm(QWidget* parent, const QString& name)

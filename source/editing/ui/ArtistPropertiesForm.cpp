@@ -2,6 +2,7 @@
 
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 #include "editing/PropertyWebPages.h"
 #include "database/TagSupport.h"
@@ -18,7 +19,7 @@
 #include <QToolButton>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TArtistPropertiesForm", text); }
+const TTranslator Tr("TArtistPropertiesForm");
 }
 
 TArtistPropertiesForm::TArtistPropertiesForm(QWidget* parent, const QString& name) : TAlbumPropertiesForm(parent, name)

@@ -1,6 +1,7 @@
 #include "editing/ui/AutoCorrectDetailsForm.h"
 
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "editing/SearchTypesDao.h"
 #include "core/ui/FormScaling.h"
 
@@ -13,7 +14,8 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TAutoCorrectDetailsForm", text); }
+const TTranslator Tr("TAutoCorrectDetailsForm");
+
 const int kBits[] = {skArtist, skAlbum, skTitle, skComposer, skOrchestra, skConductor, skComment, skGenre};
 
 } // namespace

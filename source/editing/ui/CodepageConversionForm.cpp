@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/ui/HelpTopics.h"
 #include "editing/CodePages.h"
 #include "core/ui/FormScaling.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCodepageConversionForm", text); }
+const TTranslator Tr("TCodepageConversionForm");
 
 const char* const kFieldKeys[] = {"CCArtist", "CCAlbum", "CCTitle", "CCConductor", "CCComposer", "CCOrchestra", "CCRemixartist", "CCGenre"};
 

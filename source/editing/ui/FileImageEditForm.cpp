@@ -1,4 +1,5 @@
 #include "editing/ui/FileImageEditForm.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 
 #include "core/AppFolders.h"
@@ -42,7 +43,7 @@
 #include <QUrl>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TFileImageEditForm", text); }
+const TTranslator Tr("TFileImageEditForm");
 
 QIcon Thumb(const TCoverTools& tools, const QByteArray& md5)
 {

@@ -1,4 +1,5 @@
 #include "editing/ui/FillTagsForm.h"
+#include "core/Translator.h"
 #include "editing/ui/GenreChoice.h"
 
 #include "core/Logging.h"
@@ -25,7 +26,8 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFillTagsForm", text); }
+const TTranslator Tr("TFillTagsForm");
+
 const QString kSection = QStringLiteral("Settings");
 
 double NowDays() { return DatabaseNow(); }

@@ -4,6 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Settings.h"
 #include "editing/UserPathMask.h"
 #include "explorer/FileSystemView.h"
@@ -21,7 +22,7 @@
 #include <QToolButton>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TFolderPropertiesForm", text); }
+const TTranslator Tr("TFolderPropertiesForm");
 
 QString WarnText(bool album)
 {

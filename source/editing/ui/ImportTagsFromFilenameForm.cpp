@@ -1,4 +1,5 @@
 #include "editing/ui/ImportTagsFromFilenameForm.h"
+#include "core/Translator.h"
 #include "editing/ui/ToolStepRun.h"
 
 #include "core/Logging.h"
@@ -6,7 +7,7 @@
 #include "core/Registry.h"
 #include "core/ui/HelpTopics.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -25,7 +26,8 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TImportTagsFromFilenameForm", text); }
+const TTranslator Tr("TImportTagsFromFilenameForm");
+
 const QString kSection = QStringLiteral("Settings\\TagFromFilename");
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "database/LibraryLists.h"
 #include "explorer/ui/ArtistAlbumDialog.h"
 #include "tags/MP3List.h"
@@ -20,9 +21,8 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TManageArtistsForm", text); }
-QString TrE(const char* text) { return QCoreApplication::translate("TEditAdditionalArtistForm", text); }
-
+const TTranslator Tr("TManageArtistsForm");
+const TTranslator TrE("TEditAdditionalArtistForm");
 } // namespace
 
 TEditAdditionalArtistForm::TEditAdditionalArtistForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)

@@ -1,4 +1,5 @@
 #include "editing/ui/ResolveSamplerResultForm.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 
 #include "core/Logging.h"
@@ -19,8 +20,9 @@
 #include <QTreeWidget>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TResolveSamplerResultForm", text); }
-QString TrF(const char* text) { return QCoreApplication::translate("TSelectFolderForm", text); }
+const TTranslator Tr("TResolveSamplerResultForm");
+const TTranslator TrF("TSelectFolderForm");
+
 QString UserEntry(const QString& name) { return name + QStringLiteral("\t (") + Tr("benutzerdefiniert") + QLatin1Char(')'); }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "editing/ui/SwitchTagsForm.h"
+#include "core/Translator.h"
 #include "editing/ui/ToolStepRun.h"
 
 #include "core/Logging.h"
@@ -16,7 +17,8 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSwitchTagsForm", text); }
+const TTranslator Tr("TSwitchTagsForm");
+
 const QString kSection = QStringLiteral("storage\\SwitchTagsForm");
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "database/DBRegistry.h"
 
 #include <QCoreApplication>
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TTagSelectForm", text); }
+const TTranslator Tr("TTagSelectForm");
 
 QFont LabelFont(QWidget* w, int height)
 {

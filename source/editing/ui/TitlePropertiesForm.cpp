@@ -1,5 +1,6 @@
 #include "editing/ui/TitlePropertiesForm.h"
 #include "analysis/ui/ShowSpectrumForm.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 
 #include "core/QuestionService.h"
@@ -20,7 +21,7 @@
 #include <QUrl>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TTitlePropertiesForm", text); }
+const TTranslator Tr("TTitlePropertiesForm");
 
 void Red(QWidget* w, bool red, const QPalette& normal)
 {

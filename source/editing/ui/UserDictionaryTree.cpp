@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
 #include "editing/SearchManagerDBUpdater.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TUserDictionaryTree", text); }
+const TTranslator Tr("TUserDictionaryTree");
 
 const int kBits[] = {skArtist, skAlbum, skTitle, skComposer, skOrchestra, skConductor, skComment, skGenre};
 enum : int { RoleRowId = Qt::UserRole + 1, RoleType, RoleChanged, RoleValid };

@@ -1,10 +1,11 @@
 #include "editing/ui/UserdefinedPathSettingsForm.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 
 #include "core/Logging.h"
 #include "core/WindowTimer.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,7 +15,7 @@
 #include <QTreeWidget>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TUserdefinedPathSettingsForm", text); }
+const TTranslator Tr("TUserdefinedPathSettingsForm");
 
 void Fill(QTreeWidgetItem* parent, const TMaskNode& node)
 {

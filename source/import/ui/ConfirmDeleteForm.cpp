@@ -1,6 +1,7 @@
 #include "import/ui/ConfirmDeleteForm.h"
 
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TConfirmDeleteForm", text); }
+const TTranslator Tr("TConfirmDeleteForm");
 
 constexpr int kMaxOptions = 4;
 

@@ -1,10 +1,6 @@
 #include "import/ui/LastImportReview.h"
 
-#include "core/ui/RootForm.h"
-#include "database/Connection.h"
-#include "import/ui/CleanUpForm.h"
-
-#include <memory>
+#include "core/Logging.h"
 
 namespace {
 
@@ -14,9 +10,16 @@ TLastImportReviewOpener& Opener()
     return opener;
 }
 
+TLastImportReviewOpener& Fallback()
+{
+    static TLastImportReviewOpener opener;
+    return opener;
+}
+
 } // namespace
 
 void SetLastImportReviewOpener(TLastImportReviewOpener opener) { Opener() = std::move(opener); }
+void SetLastImportReviewFallback(TLastImportReviewOpener opener) { Fallback() = std::move(opener); }
 
 void ShowLastImportReview(QWidget* owner, double importTime)
 {
@@ -25,9 +28,9 @@ void ShowLastImportReview(QWidget* owner, double importTime)
         open(owner, importTime);
         return;
     }
-    std::unique_ptr<TCleanUpForm> f(CreateMmkForm<TCleanUpForm>(owner));
-    f->SetImportTime(importTime);
-    f->exec();
-    if (f->Modified() && GlobalConnection)
-        GlobalConnection->CommitTrans();
+    if (const TLastImportReviewOpener open = Fallback()) {
+        open(owner, importTime);
+        return;
+    }
+    WriteLog("LastImportReview", LOG_ERROR, QStringLiteral("No review window is installed; the review of the import is not shown"));
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The review of the last import's duplicates as other windows open it (the
-// import wizards' "Dubletten überprüfen"). The main window registers how it
-// opens the review: inside its explorer's transaction and with its player.
-// Without that the review works in the connection's own savepoint and keeps
-// its decisions when it closes.
+// import wizards' "Dubletten überprüfen"). The review window lives with the
+// maintenance windows, above the import; the programs register how it opens.
+// The main window's opener runs it inside the explorer's transaction and with
+// the player; without a main window the fallback (installed with the
+// program's services) runs it in the connection's own savepoint.
 #include <functional>
 
 class QWidget;
@@ -13,4 +14,5 @@ class QWidget;
 using TLastImportReviewOpener = std::function<void(QWidget* owner, double importTime)>;
 
 void SetLastImportReviewOpener(TLastImportReviewOpener opener);
+void SetLastImportReviewFallback(TLastImportReviewOpener opener);
 void ShowLastImportReview(QWidget* owner, double importTime);

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/PowerSave.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TPowerNoticeForm", text); }
+const TTranslator Tr("TPowerNoticeForm");
 
 std::function<bool(int)>& Handler()
 {

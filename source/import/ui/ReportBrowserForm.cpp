@@ -5,6 +5,7 @@
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/ui/WindowHelpers.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TReportBrowserForm", text); }
+const TTranslator Tr("TReportBrowserForm");
 
 const QString& StorageSection()
 {

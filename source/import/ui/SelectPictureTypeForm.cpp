@@ -1,5 +1,6 @@
 #include "import/ui/SelectPictureTypeForm.h"
 
+#include "core/Translator.h"
 #include "tags/ID3Access.h"
 
 #include <QCheckBox>
@@ -11,8 +12,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSelectPictureTypeForm", text); }
-
+const TTranslator Tr("TSelectPictureTypeForm");
 } // namespace
 
 TSelectPictureTypeForm::TSelectPictureTypeForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("SelectPictureTypeForm"))

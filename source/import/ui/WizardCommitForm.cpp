@@ -7,6 +7,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "core/ui/SettingsEntry.h"
 #include "database/DatabaseFile.h"
@@ -38,7 +39,7 @@ namespace {
 
 const char* const kSender = "TWizardCommitForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardCommitForm", text); }
+const TTranslator Tr("TWizardCommitForm");
 
 QString StartText(bool move)
 {

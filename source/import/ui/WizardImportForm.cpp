@@ -1,5 +1,6 @@
 #include "import/ui/WizardImportForm.h"
 
+#include "core/AudioDeviceState.h"
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/PathUtils.h"
@@ -7,6 +8,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/IconSets.h"
 #include "database/LibraryLists.h"
 #include "database/MRUList.h"
@@ -19,7 +21,6 @@
 #include "import/ui/LastImportReview.h"
 #include "import/ui/PowerNoticeForm.h"
 #include "import/ui/WizardWidgets.h"
-#include "player/BassAccess.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,7 +43,7 @@ namespace {
 
 const char* const kSender = "TWizardImportForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardImportForm", text); }
+const TTranslator Tr("TWizardImportForm");
 
 enum { kFoldersAll = 0, kFoldersCompilation = 1 };
 

@@ -174,8 +174,8 @@ void TDuplicatesForm::HideBalloonHint()
 TDuplicatesForm::~TDuplicatesForm()
 {
     RunLogged([this] { SaveLayout(); });
-    if (m_playing && StopPlaying)
-        RunLogged([this] { StopPlaying(); });
+    if (m_playing && m_player)
+        RunLogged([this] { m_player->HandBack(); });
 }
 
 void TDuplicatesForm::SetTransactionHooks(const std::function<void()>& begin, const std::function<void(bool)>& end)
@@ -292,15 +292,15 @@ void TDuplicatesForm::buildActions()
     connect(acUndo, &QAction::triggered, this, [this] { Undo(); });
     connect(acPlay, &QAction::triggered, this, [this] {
         const TDupTitle* t = titleOf(Tree->currentItem());
-        if (t && PlayFile) {
-            PlayFile(t->FileName);
+        if (t && m_player) {
+            m_player->Play(t->FileName);
             m_playing = true;
             AudioRefreshTimer->Start();
         }
     });
     connect(acStop, &QAction::triggered, this, [this] {
-        if (StopPlaying)
-            StopPlaying();
+        if (m_player)
+            m_player->HandBack();
         m_playing = false;
         AudioRefreshTimer->Stop();
     });

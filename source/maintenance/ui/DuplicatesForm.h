@@ -4,10 +4,11 @@
 // titles to act on, the marking rule, the show-only-marked filter, and the
 // actions of the headless TDupActions. Group-wide deletes and moves ask
 // first and name their counts. Listening goes through the main window's
-// player (PlayFile / StopPlaying, set by the owner).
+// player (a tool player, set by the owner).
 #include "core/ui/DialogBaseForm.h"
 #include "maintenance/DuplicateActions.h"
 #include "maintenance/DuplicateSearch.h"
+#include "player/ToolPlayer.h"
 
 #include <QPoint>
 
@@ -35,16 +36,13 @@ public:
     void StartSearch(TDupMode mode, const TDupRestriction& restriction = {});
     void ReadDuplicates();
 
+    // The player to listen through, also behind the sliders (nullptr: none).
+    // The first form borrows it: it must outlive the window or be replaced
+    // before; the second keeps it for the window's life.
+    void SetPlayer(TToolPlayer* player);
+    void SetPlayer(std::unique_ptr<TToolPlayer> player);
+    TToolPlayer* Player() const { return m_player; }
     // Hooks of the owner.
-    std::function<void(const QString& file)> PlayFile;
-    std::function<void()> StopPlaying;
-    // The player's channel for the sliders: position and length in bytes
-    // (false while it neither plays nor pauses), seeking, and the device
-    // volume 0..100 (negative: no device).
-    std::function<bool(qint64& position, qint64& length)> PlayerPosition;
-    std::function<void(qint64 bytes)> PlayerSeek;
-    std::function<int()> PlayerVolume;
-    std::function<void(int volume)> PlayerSetVolume;
     std::function<void()> OnChanged; // rows changed: the owner refreshes its views
     // Opens a written file (the list of unanalysable files); the desktop's
     // handler unless replaced.
@@ -188,6 +186,8 @@ private:
     TTimer* m_readTimer = nullptr;
     bool m_filter = false;
     bool m_playing = false;
+    TToolPlayer* m_player = nullptr;
+    std::unique_ptr<TToolPlayer> m_ownedPlayer;
     TDupSearchMasks m_masks;
     QList<TDupCandidate> m_candidates;
     bool m_positionBusy = false;

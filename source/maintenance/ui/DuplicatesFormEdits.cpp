@@ -5,7 +5,7 @@
 #include "maintenance/ui/DuplicatesForm.h"
 
 #include "analysis/PuidTools.h"
-#include "analysis/ui/FPRetryForm.h"
+#include "online/ui/FPRetryForm.h"
 #include "analysis/ui/RecalcMD5Form.h"
 #include "core/AppFolders.h"
 #include "core/Logging.h"

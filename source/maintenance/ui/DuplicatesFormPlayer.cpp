@@ -1,6 +1,7 @@
 // The duplicate explorer's player sliders: the position of the title that
 // plays (moved by a 100 ms timer, a move by the user seeks) and the device
-// volume (set 10 ms after a move, followed every 100 ms).
+// volume (set 10 ms after a move, followed every 100 ms), both through the
+// tool player the owner lends.
 #include "maintenance/ui/DuplicatesForm.h"
 
 #include "core/Logging.h"
@@ -34,8 +35,8 @@ void TDuplicatesForm::buildSliders()
     MonitorVolumeTimer = new TTimer(this, 100);
     ChangeVolumeTimer->OnTimer = [this] {
         try {
-            if (PlayerSetVolume)
-                PlayerSetVolume(VolumeSlider->value());
+            if (m_player)
+                m_player->SetVolume(VolumeSlider->value());
         } catch (const std::exception&) {
             LogCaught();
         }
@@ -43,7 +44,7 @@ void TDuplicatesForm::buildSliders()
     };
     MonitorVolumeTimer->OnTimer = [this] {
         try {
-            const int v = PlayerVolume ? PlayerVolume() : -1;
+            const int v = m_player ? m_player->Volume() : -1;
             if (v < 0) {
                 MonitorVolumeTimer->Stop();
                 return;
@@ -62,35 +63,51 @@ void TDuplicatesForm::buildSliders()
         ChangeVolumeTimer->Start();
     });
     connect(PositionSlider, &QSlider::valueChanged, this, [this](int value) {
-        if (m_positionBusy || !PlayerPosition || !PlayerSeek)
+        if (m_positionBusy || !m_player)
             return;
-        qint64 position = 0, length = 0;
-        if (PlayerPosition(position, length) && length > 0)
-            PlayerSeek(std::llround(double(length) * value / 100.0));
+        TToolPlayer::TPosition position;
+        if (m_player->Position(position) && position.LengthBytes > 0)
+            m_player->Seek(std::llround(double(position.LengthBytes) * value / 100.0));
     });
-    if (PlayerVolume) {
-        const QSignalBlocker block(VolumeSlider);
-        VolumeSlider->setValue(std::max(0, PlayerVolume()));
-    }
     MonitorVolumeTimer->Start();
+}
+
+void TDuplicatesForm::SetPlayer(TToolPlayer* player)
+{
+    m_player = player;
+    if (m_ownedPlayer.get() != player)
+        m_ownedPlayer.reset();
+    // The volume slider starts at the player's volume and follows it.
+    if (m_player) {
+        const QSignalBlocker block(VolumeSlider);
+        VolumeSlider->setValue(std::max(0, m_player->Volume()));
+        MonitorVolumeTimer->Start();
+    }
+}
+
+void TDuplicatesForm::SetPlayer(std::unique_ptr<TToolPlayer> player)
+{
+    TToolPlayer* p = player.get();
+    m_ownedPlayer = std::move(player);
+    SetPlayer(p);
 }
 
 void TDuplicatesForm::audioRefresh()
 {
     try {
-        qint64 position = 0, length = 0;
-        if (!PlayerPosition || !PlayerPosition(position, length) || length <= 0) {
+        TToolPlayer::TPosition position;
+        if (!m_player || !m_player->Position(position) || position.LengthBytes <= 0) {
             AudioRefreshTimer->Stop();
             return;
         }
         m_positionBusy = true;
-        PositionSlider->setValue(int(std::lround(double(position) / double(length) * 100.0)));
+        PositionSlider->setValue(int(std::lround(double(position.Bytes) / double(position.LengthBytes) * 100.0)));
         m_positionBusy = false;
     } catch (const std::exception& e) {
         m_positionBusy = false;
         AudioRefreshTimer->Stop();
         LogException("TDuplicatesForm", QStringLiteral("AudioRefreshTimerTimer"), &e);
-        if (StopPlaying)
-            RunLogged([this] { StopPlaying(); });
+        if (m_player)
+            RunLogged([this] { m_player->HandBack(); });
     }
 }

@@ -5,7 +5,7 @@
 #include "core/ui/FormScaling.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 #include "maintenance/FileMove.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "database/LibraryLists.h"
 #include "explorer/FileDragDrop.h"
@@ -26,7 +27,7 @@
 
 namespace {
 const char* const kSender = "TDNDModeForm";
-QString Tr(const char* text) { return QCoreApplication::translate("TDNDModeForm", text); }
+const TTranslator Tr("TDNDModeForm");
 } // namespace
 
 TDNDModeForm::TDNDModeForm(QWidget* parent) : QDialog(parent)

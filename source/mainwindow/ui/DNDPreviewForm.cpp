@@ -4,6 +4,7 @@
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "database/Connection.h"
 #include "core/ui/FormScaling.h"
 #include "database/Settings.h"
@@ -23,7 +24,7 @@
 
 namespace {
 const char* const kSender = "TDNDPreviewForm";
-QString Tr(const char* text) { return QCoreApplication::translate("TDNDPreviewForm", text); }
+const TTranslator Tr("TDNDPreviewForm");
 } // namespace
 
 TDNDPreviewForm::TDNDPreviewForm(QWidget* parent)

@@ -15,7 +15,7 @@
 #include "explorer/ui/ExplorerView.h"
 #include "explorer/ui/SearchBox.h"
 #include "mainwindow/KeyTable.h"
-#include "mainwindow/ToolbarConfig.h"
+#include "settingsui/ToolbarConfig.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainFormPlayer.h"
 #include "mainwindow/ui/MainSearch.h"

@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/MmkActions.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/WaitCursor.h"
 #include "database/LibraryLists.h"
 #include "database/NameForms.h"
@@ -34,8 +35,7 @@ namespace {
 
 constexpr const char* kSender = "TMainForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
-
+const TTranslator Tr("TMainForm");
 } // namespace
 
 bool TMainCommands::entryEnabled(const QString& name) const

@@ -24,7 +24,7 @@
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 #include "maintenance/WatchDirectory.h"
 #include "maintenance/WatchDirectoryWorker.h"
 #include "mainwindow/CrashReport.h"

@@ -20,6 +20,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
@@ -47,7 +48,7 @@ namespace {
 constexpr const char* kSender = "TMainForm";
 const QString kSettings = QStringLiteral("Settings");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 struct TRunningJobs {
     TMkThread* Year = nullptr;

@@ -9,6 +9,7 @@
 #include "analysis/ui/ShowSpectrumForm.h"
 #include "analysis/ui/WizardSearchMusicErrorsForm.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "core/ui/WindowHelpers.h"
 #include "explorer/MP3Explorer.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 void Normalize(TMainForm& form, int mode)
 {

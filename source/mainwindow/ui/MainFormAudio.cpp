@@ -1,5 +1,6 @@
 // The main window's audio area (see MainFormAudio.h).
 #include "mainwindow/ui/MainFormAudio.h"
+#include "core/Translator.h"
 #include "mainwindow/ui/MainFormPlayer.h"
 
 #include "core/Logging.h"
@@ -46,7 +47,7 @@ namespace {
 
 const char* const kSender = "TMainForm";
 
-QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator trMain("TMainForm");
 
 // A page's controls in a scroll area: however many there are, they never
 // widen the window.

@@ -6,6 +6,7 @@
 #include "core/AppFolders.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/DBRegistry.h"
@@ -33,7 +34,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 const QString kSettings = QStringLiteral("Settings");
 

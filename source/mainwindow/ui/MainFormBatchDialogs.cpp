@@ -7,6 +7,7 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "editing/ui/CleanUpTitlesForm.h"
 #include "editing/ui/CodepageConversionForm.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 // How one dialog is run.
 struct TBatchRun {

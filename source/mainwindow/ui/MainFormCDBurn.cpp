@@ -9,6 +9,7 @@
 #include "core/MmkActions.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "database/DBRegistry.h"
 #include "explorer/MP3Explorer.h"
@@ -52,7 +53,8 @@ namespace {
 
 const char* const kSender = "TMainForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
+
 QString Section() { return QStringLiteral("Settings\\CD"); }
 
 const char* const kCDActions[] = {"acBurnDisc",  "acEraseDisc",         "acNewCD",   "acEjectDisc",   "acAddTracksToCD",

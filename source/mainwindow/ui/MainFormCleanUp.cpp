@@ -5,6 +5,7 @@
 
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/ui/WindowHelpers.h"
 #include "core/ProgramState.h"
 #include "database/AlbumNames.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 QString Count(int n) { return QLocale().toString(n); }
 

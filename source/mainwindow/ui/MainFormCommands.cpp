@@ -3,6 +3,7 @@
 // nodes and titles, copy, cut, paste and select all. Every change runs
 // inside the explorer's transaction so that undo and rollback reach it.
 #include "mainwindow/ui/MainActionHandlers.h"
+#include "core/Translator.h"
 #include "mainwindow/ui/MainCommands.h"
 
 #include "analysis/AnalyzeTools.h"
@@ -46,7 +47,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 // The key preview of the window: every key of its controls passes the key
 // table first (action short-cuts have already taken theirs).

@@ -11,6 +11,7 @@
 #include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "database/RowQueries.h"
 #include "core/QuestionService.h"
@@ -42,7 +43,7 @@ namespace {
 
 const char kSender[] = "TMainForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 QString WebSearchText(const QString& artist, const QString& album, bool compilation)
 {

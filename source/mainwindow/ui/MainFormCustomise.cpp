@@ -10,7 +10,7 @@
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "mainwindow/MainFrame.h"
-#include "mainwindow/ToolbarConfig.h"
+#include "settingsui/ToolbarConfig.h"
 #include "mainwindow/ui/MainCommands.h"
 #include "mainwindow/ui/MainForm.h"
 #include "settingsui/ui/AboutForm.h"

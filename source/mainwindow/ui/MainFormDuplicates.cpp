@@ -13,9 +13,9 @@
 #include "maintenance/ui/AutoSearchSamplerForm.h"
 #include "maintenance/ui/DuplicateTracksfinderForm.h"
 #include "maintenance/ui/DuplicatesForm.h"
+#include "mainwindow/MainToolPlayer.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
-#include "player/BassAccess.h"
 #include "tags/MP3List.h"
 
 #include <QPointer>
@@ -47,40 +47,11 @@ void OpenDuplicates(TMainForm& form, TDupMode mode)
         if (explorer)
             explorer->RefreshHighlighted();
     };
-    // Listening side by side through the main window's player; its state is
-    // saved on the first play and comes back on stop.
-    auto saved = std::make_shared<bool>(false);
-    f->PlayFile = [&form, saved](const QString& file) {
-        TMainPlayer& p = form.Road().Player();
-        if (!*saved) {
-            p.SavePlayerState();
-            *saved = true;
-        }
-        p.PlayFile(file);
-    };
-    f->StopPlaying = [&form, saved] {
-        TMainPlayer& p = form.Road().Player();
-        if (*saved) {
-            p.RestorePlayerState();
-            *saved = false;
-        } else {
-            p.StopPlaying();
-        }
-    };
-    f->PlayerPosition = [&form](qint64& position, qint64& length) {
-        TMainPlayer& p = form.Road().Player();
-        if (!p.Bass() || !(p.IsPlaying() || p.IsPaused()))
-            return false;
-        position = p.BytePosition();
-        length = qint64(p.Bass()->GetLengthBytes(0));
-        return true;
-    };
-    f->PlayerSeek = [&form](qint64 bytes) {
-        if (TBassAccess* b = form.Road().Player().Bass())
-            b->SetPositionBytes(0, bytes);
-    };
-    f->PlayerVolume = [&form] { return form.Road().Player().Bass() ? form.Road().Player().Volume() : -1; };
-    f->PlayerSetVolume = [&form](int volume) { form.Road().Player().SetVolume(volume); };
+    // Listening side by side through the main window's player: its state is
+    // saved on the first play, and on stop the title that played before comes
+    // back (or the pre-listened one ends). The window keeps the tool player as
+    // long as it lives.
+    f->SetPlayer(std::make_unique<TMainToolPlayer>([&form] { return &form.Road().Player(); }));
     f->StartSearch(mode);
     f->show();
 }

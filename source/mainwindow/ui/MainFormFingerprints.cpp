@@ -12,6 +12,7 @@
 #include "analysis/ui/FingerprintResultForm.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerView.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 // The main player as the result window borrows it; the next-track command
 // is handed back when pre-listening ends.

@@ -10,6 +10,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "database/Connection.h"
 #include "database/DBRegistry.h"
@@ -46,7 +47,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 // The iTunes library XML file to import: the file dialog starts at the file
 // chosen last; a file larger than half of the free memory is refused.

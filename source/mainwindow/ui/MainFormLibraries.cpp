@@ -9,6 +9,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/TagSupport.h"
 #include "explorer/MP3Explorer.h"
@@ -31,7 +32,7 @@ namespace {
 
 const char* const kSender = "MainForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 struct TLibrary {
     QString Name; // trimmed, as shown

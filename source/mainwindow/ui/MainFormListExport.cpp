@@ -10,6 +10,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "database/DatabaseFile.h"
 #include "explorer/ListConditions.h"
 #include "explorer/MP3Explorer.h"
@@ -38,7 +39,7 @@ namespace {
 constexpr const char* kSender = "TMainForm";
 const QString kSettings = QStringLiteral("Settings");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 enum TExportType { etText = 0, etHtml = 1, etCsv = 2, etXml = 3, etSheet = 4 };
 

@@ -5,7 +5,9 @@
 #include "core/ui/RootForm.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
+#include "mainwindow/MainToolPlayer.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainRoad.h"
 #include "media/ui/CreateRandomLibraryForm.h"
 #include "media/ui/ImportRuns.h"
 #include "media/ui/UserCatalogTagForm.h"
@@ -51,7 +53,11 @@ void InstallListActions(TMainForm& form)
             return;
         // Saving changes rows inside the explorer's transaction.
         e->BeginTrans();
+        // Listening through the main player; the title that played before
+        // comes back on stop. The player outlives the dialog.
+        TMainToolPlayer player([&form] { return &form.Road().Player(); });
         std::unique_ptr<TUserCatalogTagForm> dialog(CreateMmkForm<TUserCatalogTagForm>(&form));
+        dialog->SetPlayer(&player);
         dialog->LoadTracks(albumName, titles);
         dialog->exec();
         if (dialog->RefreshRequired())

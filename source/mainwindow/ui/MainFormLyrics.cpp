@@ -5,6 +5,7 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "core/ui/WindowHelpers.h"
 #include "explorer/MP3Explorer.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 void SearchLyrics(TMainForm& form)
 {

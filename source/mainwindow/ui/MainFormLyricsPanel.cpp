@@ -5,6 +5,7 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -31,7 +32,7 @@
 namespace {
 
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 class TLyricsPanel : public QWidget {
 public:

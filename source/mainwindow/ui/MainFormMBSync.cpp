@@ -13,7 +13,7 @@
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "mainwindow/MainPlayer.h"
-#include "player/BassAccess.h"
+#include "mainwindow/MainToolPlayer.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "online/ui/MBSyncForm.h"
@@ -64,51 +64,7 @@ void OpenSync(TMainForm& form, bool discogs)
     // The review dialog and the window's own pre-listening play through the
     // main player; the title that played before comes back when they stop,
     // and meanwhile the next-title command ends the pre-listening.
-    auto player = [alive]() -> TMainPlayer* { return alive ? &alive->Road().Player() : nullptr; };
-    auto saved = std::make_shared<bool>(false);
-    f->PlayFile = [player, saved](const QString& file) {
-        TMainPlayer* p = player();
-        if (!p)
-            return;
-        if (!*saved) {
-            p->SavePlayerState();
-            *saved = true;
-        }
-        p->PlayFile(file);
-    };
-    f->StopPlaying = [player, saved] {
-        TMainPlayer* p = player();
-        if (!p)
-            return;
-        // With nothing remembered the pre-listened title must not play on.
-        if (*saved && p->WasPlaying)
-            p->RestorePlayerState();
-        else
-            p->StopPlaying();
-        *saved = false;
-    };
-    f->PlayerPosition = [player](TMBSyncForm::TPlayPosition& position) {
-        TMainPlayer* p = player();
-        if (!p || !p->Bass() || !(p->IsPlaying() || p->IsPaused()))
-            return false;
-        position.Bytes = p->BytePosition();
-        position.LengthBytes = qint64(p->Bass()->GetLengthBytes(0));
-        position.Days = p->Bass()->GetPosition(0);
-        position.LengthDays = p->Bass()->GetSongLength(0);
-        return true;
-    };
-    f->PlayerSeek = [player](qint64 bytes) {
-        if (TMainPlayer* p = player(); p && p->Bass())
-            p->Bass()->SetPositionBytes(0, bytes);
-    };
-    f->PlayerVolume = [player] {
-        TMainPlayer* p = player();
-        return p && p->Bass() ? p->Volume() : -1;
-    };
-    f->PlayerSetVolume = [player](int volume) {
-        if (TMainPlayer* p = player())
-            p->SetVolume(volume);
-    };
+    f->SetPlayer(std::make_unique<TMainToolPlayer>([alive]() -> TMainPlayer* { return alive ? &alive->Road().Player() : nullptr; }));
     const QString next = QStringLiteral("acPlayNextTrack");
     const auto own = std::make_shared<std::function<void()>>(form.ActionHandler(next));
     f->RedirectNextTrack = [alive, next, own](std::function<void()> handler) {
@@ -116,19 +72,14 @@ void OpenSync(TMainForm& form, bool discogs)
             alive->SetActionHandler(next, handler ? std::move(handler) : *own);
     };
     // The main window's state is saved when it closes: the pre-listening
-    // ends before, and the window's hooks let go of the player.
+    // ends before, and the window lets go of the player and its hooks.
     QPointer<TMBSyncForm> sync(f);
     QObject::connect(&form, &TMainForm::CloseAnswered, f, [sync](bool accepted) {
         if (!accepted || !sync)
             return;
         if (sync->PreListening())
             RunLogged([sync] { sync->PlayCommand(); });
-        sync->PlayFile = {};
-        sync->StopPlaying = {};
-        sync->PlayerPosition = {};
-        sync->PlayerSeek = {};
-        sync->PlayerVolume = {};
-        sync->PlayerSetVolume = {};
+        sync->SetPlayer(nullptr);
         sync->RedirectNextTrack = {};
     });
     g_sync = f;

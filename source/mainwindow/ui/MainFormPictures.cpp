@@ -11,6 +11,7 @@
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "database/Query.h"
 #include "editing/LoadMetadataThread.h"
@@ -58,7 +59,7 @@ namespace {
 
 const char* const kSender = "TMainForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 // Programs are never started from the panel: such files open in the viewer.
 bool isExecutable(const QString& file)

@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainFormPlayer.h"
+#include "core/Translator.h"
 #include "mainwindow/ui/MainFormRepair.h"
 
 #include "core/MmkActions.h"
@@ -19,7 +20,7 @@
 #include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 #include "mainwindow/ActionRules.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainPlayer.h"
@@ -31,7 +32,7 @@
 #include "player/PlayInfo.h"
 #include "player/PlaylistEditor.h"
 #include "player/PlaylistTool.h"
-#include "player/ui/ExportPlaylistForm.h"
+#include "sync/ui/ExportPlaylistForm.h"
 #include "player/ui/FilterPlaylistDeleteForm.h"
 #include "player/ui/PlayDetailsForm.h"
 #include "player/ui/RepairPlaylistForm.h"
@@ -94,7 +95,7 @@ void bindDialogs(TPlaylistEditor& e)
     };
 }
 
-QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator trMain("TMainForm");
 
 // The skip actions and their seconds (the names keep their old numbers).
 const struct {

@@ -5,6 +5,7 @@
 
 #include "core/QuestionService.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "database/AdditionalArtists.h"
 #include "core/TextUtils.h"
 #include "core/WindowTimer.h"
@@ -51,7 +52,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 // Two presses of the quick-search key within this time are a double press.
 constexpr qint64 kDoublePressMs = 1500;

@@ -2,6 +2,7 @@
 // online, one instance), the MusicBrainz artist assignment of the focused
 // artist and the album search by barcode.
 #include "mainwindow/ui/MainActionHandlers.h"
+#include "core/Translator.h"
 #include "mainwindow/ui/MainResearch.h"
 
 #include "core/Logging.h"
@@ -46,7 +47,7 @@ namespace {
 
 const char* const kSender = "TMainForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 QPointer<TMBResearchForm> g_research;
 

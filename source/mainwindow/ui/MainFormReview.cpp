@@ -4,11 +4,13 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "database/DatabaseFile.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
-#include "import/ui/CleanUpForm.h"
+#include "maintenance/ui/CleanUpForm.h"
+#include "mainwindow/MainToolPlayer.h"
 #include "import/ui/LastImportReview.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
@@ -19,7 +21,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 // owner: the window the review shows over (the main window, or the import
 // wizard that asks for it); importTime 0 keeps the review's own.
@@ -39,7 +41,8 @@ void OpenReview(TMainForm& form, bool trash, QWidget* owner = nullptr, double im
     // afterwards.
     const QString next = QStringLiteral("acPlayNextTrack");
     const auto own = std::make_shared<std::function<void()>>(form.ActionHandler(next));
-    f->SetPlayer(&form.Road().Player(), [&form, next, own](std::function<void()> handler) {
+    TMainToolPlayer player([&form] { return &form.Road().Player(); });
+    f->SetPlayer(&player, [&form, next, own](std::function<void()> handler) {
         form.SetActionHandler(next, handler ? std::move(handler) : *own);
     });
     f->exec();

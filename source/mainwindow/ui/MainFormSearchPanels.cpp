@@ -2,6 +2,7 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "explorer/FlexFilterManager.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-QString trForm(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator trForm("TMainForm");
 
 const QString kSettings = QStringLiteral("Settings");
 

@@ -8,6 +8,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/HelpTopics.h"
 #include "core/ui/GuardedApplication.h"
 #include "explorer/MP3Explorer.h"
@@ -34,7 +35,7 @@ namespace {
 
 const char* const kSender = "TMainForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 void CheckVersion(TMainForm& form, bool manual)
 {

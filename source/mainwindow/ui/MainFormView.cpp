@@ -7,6 +7,7 @@
 #include "core/Language.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/ui/TreeHelpers.h"
 #include "database/Query.h"
 #include "explorer/FlexFilterManager.h"
@@ -32,7 +33,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 const QString kSettings = QStringLiteral("Settings");
 

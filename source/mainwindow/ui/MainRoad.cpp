@@ -1,4 +1,5 @@
 #include "mainwindow/ui/MainRoad.h"
+#include "core/Translator.h"
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainSearchPanels.h"
 
@@ -34,7 +35,7 @@
 #include "import/ui/WizardCommitForm.h"
 #include "import/ui/WizardImportForm.h"
 #include "mainwindow/ActionRules.h"
-#include "mainwindow/HotKeys.h"
+#include "settingsui/HotKeys.h"
 #include "mainwindow/MediaBus.h"
 #include "mainwindow/TrackDetails.h"
 #include "mainwindow/WindowState.h"
@@ -65,7 +66,7 @@
 namespace {
 const char* const kSender = "TMainForm";
 
-QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator trMain("TMainForm");
 
 void showErrorBox(const QString& text)
 {

@@ -7,6 +7,7 @@
 #include "analysis/ui/RecalcMD5Form.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "core/Translator.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/DatabaseFile.h"
 #include "database/Settings.h"
@@ -30,7 +31,7 @@ namespace {
 
 const char* const kSender = "TMainForm";
 
-QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator trMain("TMainForm");
 
 // The logging entries by their Tags: off, ERROR, WARN, INFO, DEBUG.
 const char* const kLogEntries[] = {"mnLogOff", "mnLogError", "mnLogWarn", "mnLogInfo", "mnLogDebug"};

@@ -1,6 +1,7 @@
 // The track-details panel ("Allgemein"): follows the focused title of the
 // track list and saves its edits through the merge engine.
 #include "mainwindow/ui/MainRoad.h"
+#include "core/Translator.h"
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/Logging.h"
@@ -29,7 +30,7 @@
 
 namespace {
 const char* const kSender = "TMainForm";
-QString trMain(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator trMain("TMainForm");
 
 // Editable fields are edits; the others labels.
 bool isEdit(const QString& name) { return name.startsWith(QLatin1Char('s')); }

@@ -9,7 +9,9 @@
 #include "editing/ui/ManageArtistsForm.h"
 #include "import/MergeServices.h"
 #include "import/ui/ConfirmDeleteForm.h"
+#include "import/ui/LastImportReview.h"
 #include "maintenance/StatusBackup.h"
+#include "maintenance/ui/CleanUpForm.h"
 #include "media/CDRipNormalize.h"
 #include "media/ui/LameAccessForm.h"
 #include "player/PlaylistServices.h"
@@ -33,6 +35,7 @@ void InstallProgramServices()
         return;
     // The delete confirmation answers where the task dialog cannot be shown.
     InstallConfirmDeleteForm();
+    SetLastImportReviewFallback(&TCleanUpForm::ShowAlone);
     InstallDatabaseWindowHooks();
     InstallMoreArtistsEditor();
     TLameAccessForm::Install();

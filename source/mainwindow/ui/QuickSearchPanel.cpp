@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 
+#include "core/Translator.h"
 #include "core/ui/SmallControls.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/QuickFilterManager.h"
@@ -63,7 +64,7 @@ const TQuickSearchPanel::TField kFields[] = {
     {"sSearchTags", "Label12", QT_TRANSLATE_NOOP("TMainForm", "Schlagworte"), nullptr, &TMP3Explorer::SetSearchTags, true, 0},
 };
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMainForm", text); }
+const TTranslator Tr("TMainForm");
 
 // A label's caption without its access-key marker, as the descriptions show it.
 QString plainCaption(const QString& caption)

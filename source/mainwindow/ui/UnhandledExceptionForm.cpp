@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "mainwindow/BugReport.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 const char* const kSender = "TUnhandledExceptionForm";
-QString Tr(const char* text) { return QCoreApplication::translate("TUnhandledExceptionForm", text); }
+const TTranslator Tr("TUnhandledExceptionForm");
 } // namespace
 
 TUnhandledExceptionForm::TUnhandledExceptionForm(QWidget* parent)

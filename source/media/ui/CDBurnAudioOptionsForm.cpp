@@ -1,4 +1,5 @@
 #include "media/ui/CDBurnAudioOptionsForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Logging.h"
@@ -10,11 +11,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurnAudioOptionsForm", text);
-}
-
+const TTranslator Tr("TCDBurnAudioOptionsForm");
 } // namespace
 
 TCDBurnAudioOptionsForm::TCDBurnAudioOptionsForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)

@@ -1,9 +1,10 @@
 #include "media/ui/CDBurnOptionsForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Logging.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 #include "media/BurnOptions.h"
 #include "media/ui/EncoderPages.h"
 
@@ -15,10 +16,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurnOptionsForm", text);
-}
+const TTranslator Tr("TCDBurnOptionsForm");
 
 QCheckBox* Check(QWidget* parent, const char* name, const QString& text, int x, int y)
 {

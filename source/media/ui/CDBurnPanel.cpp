@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "media/BurnOptions.h"
 #include "media/CDBurn.h"
@@ -31,10 +32,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDBurnPanel", text);
-}
+const TTranslator Tr("TCDBurnPanel");
 
 QString Minutes(double minutes)
 {

@@ -1,4 +1,5 @@
 #include "media/ui/CDCommentForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Logging.h"
@@ -14,11 +15,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDCommentForm", text);
-}
-
+const TTranslator Tr("TCDCommentForm");
 } // namespace
 
 TCDCommentForm::TCDCommentForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)

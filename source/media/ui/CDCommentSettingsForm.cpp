@@ -1,4 +1,5 @@
 #include "media/ui/CDCommentSettingsForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "media/CDComment.h"
@@ -10,10 +11,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TCDCommentSettingsForm", text);
-}
+const TTranslator Tr("TCDCommentSettingsForm");
 
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& r)
 {

@@ -1,4 +1,5 @@
 #include "media/ui/ConfigTextExportForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/QuestionService.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TConfigTextExportForm", text); }
+const TTranslator Tr("TConfigTextExportForm");
 
 // The dialog's keys: the export's, with the fingerprint spelled "Puid".
 QString DialogKey(int index)

@@ -1,9 +1,10 @@
 #include "media/ui/EncoderPages.h"
 
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "media/LameQuality.h"
-#include "player/ui/DefaultEncoder.h"
+#include "media/ui/DefaultEncoder.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,10 +15,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TEncoderPages", text);
-}
+const TTranslator Tr("TEncoderPages");
 
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& r)
 {

@@ -1,4 +1,5 @@
 #include "media/ui/ExportDirForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/FolderCleanup.h"
@@ -8,7 +9,7 @@
 #include "core/ui/HelpTopics.h"
 #include "database/Settings.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 #include "import/Merge.h"
 #include "media/ExportDirOptions.h"
 #include "media/ui/EncoderPages.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TExportDirForm", text);
-}
+const TTranslator Tr("TExportDirForm");
 
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& r)
 {

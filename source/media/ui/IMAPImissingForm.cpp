@@ -1,4 +1,5 @@
 #include "media/ui/IMAPImissingForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Logging.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TIMAPImissingForm", text);
-}
-
+const TTranslator Tr("TIMAPImissingForm");
 } // namespace
 
 TIMAPImissingForm::TIMAPImissingForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)

@@ -1,4 +1,5 @@
 #include "media/ui/ImportRuns.h"
+#include "core/Translator.h"
 #include "media/ui/ImportTrackProperties2Form.h"
 #include "media/ui/ImportUserCatalog1Form.h"
 #include "media/ui/ImportUserCatalog2Form.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("ImportRuns", text); }
+const TTranslator Tr("ImportRuns");
 
 // Runs an import under a progress window; its cancel asks first.
 template <class TImporter>

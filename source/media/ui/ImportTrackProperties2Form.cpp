@@ -1,5 +1,6 @@
 #include "media/ui/ImportTrackProperties2Form.h"
 
+#include "core/Translator.h"
 #include "media/TitlePropertiesImport.h"
 
 #include <QComboBox>
@@ -9,7 +10,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TImportTrackProperties2Form", text); }
+const TTranslator Tr("TImportTrackProperties2Form");
 
 // German label texts (the automatic choice compares the file's titles with
 // them as well as with their translations), by list number.

@@ -1,4 +1,5 @@
 #include "media/ui/ImportUserCatalog2Form.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Errors.h"
@@ -18,7 +19,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TImportUserCatalog2Form", text); }
+const TTranslator Tr("TImportUserCatalog2Form");
 
 constexpr int kRowHeight = 26;
 

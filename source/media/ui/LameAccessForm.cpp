@@ -1,4 +1,5 @@
 #include "media/ui/LameAccessForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Logging.h"
@@ -18,11 +19,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TLameAccessForm", text);
-}
-
+const TTranslator Tr("TLameAccessForm");
 } // namespace
 
 TLameAccessForm::TLameAccessForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)

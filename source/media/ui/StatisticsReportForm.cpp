@@ -1,4 +1,5 @@
 #include "media/ui/StatisticsReportForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Errors.h"
@@ -15,7 +16,7 @@
 #include <QTextBrowser>
 
 namespace {
-QString Tr(const char* text) { return QCoreApplication::translate("TStatisticsReportForm", text); }
+const TTranslator Tr("TStatisticsReportForm");
 } // namespace
 
 TStatisticsReportForm::TStatisticsReportForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)

@@ -1,4 +1,5 @@
 #include "media/ui/TranscodeForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Logging.h"
@@ -23,10 +24,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TTranscodeForm", text);
-}
+const TTranslator Tr("TTranscodeForm");
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& r)
 {

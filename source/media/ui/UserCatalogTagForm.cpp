@@ -1,4 +1,5 @@
 #include "media/ui/UserCatalogTagForm.h"
+#include "core/Translator.h"
 #include "media/ui/DialogSize.h"
 
 #include "core/Errors.h"
@@ -23,12 +24,9 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-std::function<void(const QString&)> TUserCatalogTagForm::PlayFileHook;
-std::function<void()> TUserCatalogTagForm::StopPlayingHook;
-
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TUserCatalogTagForm", text); }
+const TTranslator Tr("TUserCatalogTagForm");
 
 enum Column { colNumber, colTitle, colArtist, colDuration, colGenre, colYear };
 
@@ -43,8 +41,8 @@ TUserCatalogTagForm::TUserCatalogTagForm(QWidget* parent, const QString& name) :
 
 TUserCatalogTagForm::~TUserCatalogTagForm()
 {
-    if (m_playing && StopPlayingHook)
-        RunLogged([] { StopPlayingHook(); });
+    if (m_playing && m_player)
+        RunLogged([this] { m_player->HandBack(); });
 }
 
 void TUserCatalogTagForm::BuildControls()
@@ -177,8 +175,8 @@ void TUserCatalogTagForm::BuildControls()
     connect(acReset, &QAction::triggered, this, [this] { ResetChanges(); });
     connect(acPlay, &QAction::triggered, this, [this] { PlayFocused(); });
     connect(acStopPlaying, &QAction::triggered, this, [this] {
-        if (StopPlayingHook)
-            RunLogged([] { StopPlayingHook(); });
+        if (m_player)
+            RunLogged([this] { m_player->HandBack(); });
         m_playing = false;
         acStopPlaying->setEnabled(false);
     });
@@ -196,8 +194,8 @@ void TUserCatalogTagForm::BuildControls()
 
 void TUserCatalogTagForm::LoadTracks(const QString& albumName, const QList<TCatalogTitle>& titles)
 {
-    if (m_playing && StopPlayingHook)
-        RunLogged([] { StopPlayingHook(); });
+    if (m_playing && m_player)
+        RunLogged([this] { m_player->HandBack(); });
     m_playing = false;
     m_tagger.LoadTracks(albumName, titles);
     cCDIDA->clear();
@@ -354,8 +352,8 @@ void TUserCatalogTagForm::PlayFocused()
         return;
     const QString file = m_tagger.Working.at(row).FileName;
     StatusBar1->showMessage(file);
-    if (PlayFileHook)
-        RunLogged([&file] { PlayFileHook(file); });
+    if (m_player)
+        RunLogged([this, &file] { m_player->Play(file); });
     m_playing = true;
     acStopPlaying->setEnabled(true);
 }

@@ -6,8 +6,7 @@
 // committed). The state and its operations are TUserCatalogTagger's.
 #include "core/ui/DialogBaseForm.h"
 #include "media/UserCatalogTag.h"
-
-#include <functional>
+#include "player/ToolPlayer.h"
 
 class QAction;
 class QComboBox;
@@ -31,9 +30,9 @@ public:
     bool RefreshRequired() const { return m_tagger.RefreshRequired; }
     TUserCatalogTagger& Tagger() { return m_tagger; }
 
-    // Playback through the main window's player (set by the program).
-    static std::function<void(const QString& fileName)> PlayFileHook;
-    static std::function<void()> StopPlayingHook;
+    // Playback through the main window's player, set by the opener
+    // (nullptr: none); it must outlive the window or be replaced before.
+    void SetPlayer(TToolPlayer* player) { m_player = player; }
 
     QLineEdit* sSearchTextA = nullptr;
     QPushButton* btSearch = nullptr;
@@ -73,4 +72,5 @@ private:
     TUserCatalogTagger m_tagger;
     bool m_filling = false;
     bool m_playing = false;
+    TToolPlayer* m_player = nullptr;
 };

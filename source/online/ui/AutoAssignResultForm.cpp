@@ -54,8 +54,8 @@ TAutoAssignResultForm::TAutoAssignResultForm(QWidget* parent) : TDialogBaseForm(
             t->Accepted = item->checkState(0) == Qt::Checked;
     });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] {
-        if (m_playing && StopPlaying)
-            StopPlaying();
+        if (m_playing && m_player)
+            m_player->HandBack();
         PlayFocused();
     });
     auto* play = new QAction(tr("Abspielen"), this);
@@ -67,8 +67,8 @@ TAutoAssignResultForm::TAutoAssignResultForm(QWidget* parent) : TDialogBaseForm(
     stop->setShortcut(QKeySequence(QStringLiteral("Ctrl+.")));
     connect(stop, &QAction::triggered, this, [this] {
         m_playing = false;
-        if (StopPlaying)
-            StopPlaying();
+        if (m_player)
+            m_player->HandBack();
     });
     auto* forward = new QAction(tr("20 Sekunden vorspulen (Strg+Rechts)"), this);
     forward->setObjectName(QStringLiteral("acFastForward"));
@@ -90,9 +90,9 @@ TAutoAssignResultForm::TAutoAssignResultForm(QWidget* parent) : TDialogBaseForm(
 
 TAutoAssignResultForm::~TAutoAssignResultForm()
 {
-    if (m_playing && StopPlaying) {
+    if (m_playing && m_player) {
         try {
-            StopPlaying();
+            m_player->HandBack();
         } catch (...) {
             // The player may be gone with the main window; nothing to stop then.
             LogCaught();
@@ -165,8 +165,8 @@ void TAutoAssignResultForm::PlayFocused()
 {
     const int row = m_tree->currentItem() ? m_tree->indexOfTopLevelItem(m_tree->currentItem()) : -1;
     const TTrackItem* t = m_tracks.value(row);
-    if (!t || t->Note3.isEmpty() || !PlayFile)
+    if (!t || t->Note3.isEmpty() || !m_player)
         return;
     m_playing = true;
-    PlayFile(t->Note3);
+    m_player->Play(t->Note3);
 }

@@ -5,6 +5,7 @@
 // the local file. The caller writes the marked rows after OK.
 #include "core/ui/DialogBaseForm.h"
 #include "online/OnlineResults.h"
+#include "player/ToolPlayer.h"
 
 #include <functional>
 #include <memory>
@@ -27,9 +28,9 @@ public:
     void SetMark(int row, bool marked);
     QTreeWidget* Tree() const { return m_tree; }
 
-    // Plays (or, with an empty name, stops) the local file of a row.
-    std::function<void(const QString& file)> PlayFile;
-    std::function<void()> StopPlaying;
+    // The player the local file of a row plays through (nullptr: none); it
+    // must outlive the dialog or be replaced before.
+    void SetPlayer(TToolPlayer* player) { m_player = player; }
     std::function<void(int seconds)> SkipSeconds;
 
 private:
@@ -37,6 +38,7 @@ private:
     void PlayFocused();
     QTreeWidget* m_tree = nullptr;
     QList<TTrackItem*> m_tracks;
+    TToolPlayer* m_player = nullptr;
     bool m_filling = false;
     bool m_playing = false;
 };

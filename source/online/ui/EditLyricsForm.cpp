@@ -1,6 +1,7 @@
 #include "online/ui/EditLyricsForm.h"
 
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>
@@ -8,8 +9,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TEditLyricsForm", text); }
-
+const TTranslator Tr("TEditLyricsForm");
 } // namespace
 
 TEditLyricsForm::TEditLyricsForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("EditLyricsForm"))

@@ -4,9 +4,10 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
-#include "analysis/ui/FPRetryForm.h"
+#include "online/ui/FPRetryForm.h"
 #include "online/ui/AutoAssignResultForm.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ namespace {
 constexpr char kSender[] = "MBSyncFm";
 constexpr int kItemRole = Qt::UserRole + 1;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMBSyncForm", text); }
+const TTranslator Tr("TMBSyncForm");
 
 QString Duration(double days) { return days > 0 ? QString::fromLatin1(FormatDuration(days)) : QString(); }
 
@@ -771,8 +772,8 @@ void TMBSyncForm::MatchTrackList(bool allAlbums)
     if (m_cancelRequested)
         return;
     std::unique_ptr<TAutoAssignResultForm> dlg(CreateMmkForm<TAutoAssignResultForm>(this));
-    dlg->PlayFile = PlayFile;
-    dlg->StopPlaying = StopPlaying;
+    dlg->SetPlayer(m_player);
+    m_review = dlg.get();
     dlg->Fill(tracks);
     if (dlg->exec() == QDialog::Accepted) {
         m_session->BeginChangeStep();

@@ -11,6 +11,7 @@
 // SetTargetFolder, InitSelection, show; the first activation loads.
 #include "core/ui/RootForm.h"
 #include "online/SyncSession.h"
+#include "player/ToolPlayer.h"
 
 #include <QPointer>
 
@@ -32,6 +33,7 @@ class TMP3Explorer;
 class QMimeData;
 class TEditLinkRow;
 class TMBResearchForm;
+class TAutoAssignResultForm;
 class TMBSyncEditDelegate;
 
 class TMBSyncForm : public TBaseForm {
@@ -71,9 +73,14 @@ public:
     void ReassignNonMarked();
     void SearchMissing();
     void SearchBarcode();
-    // Pre-listening through the main window's player (the review dialog).
-    std::function<void(const QString& file)> PlayFile;
-    std::function<void()> StopPlaying;
+    // Pre-listening through the main window's player, the window's own and
+    // the review dialog's (nullptr: none). The first form borrows the player:
+    // it must outlive the window or be replaced before; the second keeps it
+    // until it is replaced or the window goes. An open review dialog gets the
+    // new player too.
+    void SetPlayer(TToolPlayer* player);
+    void SetPlayer(std::unique_ptr<TToolPlayer> player);
+    TToolPlayer* Player() const { return m_player; }
 
     // The text colours of a track row's cells: red where local and
     // catalogue values differ, grey for placeholders.
@@ -128,20 +135,9 @@ private:
 
     // ---- pre-listening, the cache switch and the stored layout (MBSyncFormPlay.cpp) ----
 public:
-    // What the main window lends for pre-listening besides PlayFile and
-    // StopPlaying; every hook may be unset. PlayerPosition answers false
-    // while the main output neither plays nor pauses; PlayerVolume answers
-    // a negative volume without a player; RedirectNextTrack makes the main
-    // window's next-title command run the handler (an empty one gives the
-    // command its own back).
-    struct TPlayPosition {
-        qint64 Bytes = 0, LengthBytes = 0;
-        double Days = 0, LengthDays = 0;
-    };
-    std::function<bool(TPlayPosition& position)> PlayerPosition;
-    std::function<void(qint64 bytes)> PlayerSeek;
-    std::function<int()> PlayerVolume;
-    std::function<void(int percent)> PlayerSetVolume;
+    // What the main window lends for pre-listening besides the player (may
+    // be unset): RedirectNextTrack makes the main window's next-title command
+    // run the handler (an empty one gives the command its own back).
     std::function<void(std::function<void()> handler)> RedirectNextTrack;
     // acPlay: the focused track row's file, or the end of the pre-listening.
     void PlayCommand();
@@ -162,6 +158,10 @@ private:
     void StopPreListening();
     void AudioRefresh();
     void RestoreUseCache();
+    TToolPlayer* m_player = nullptr;
+    std::unique_ptr<TToolPlayer> m_ownedPlayer;
+    // The review dialog of the automatic assignment while it is open.
+    QPointer<TAutoAssignResultForm> m_review;
     QAction* m_acPlay = nullptr;
     QSlider* m_volumeSlider = nullptr;
     QSlider* m_positionSlider = nullptr;

@@ -6,6 +6,7 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/WaitCursor.h"
 #include "online/ui/SearchBarcodeForm.h"
 #include "online/ui/SelectAlbumForm.h"
@@ -20,8 +21,7 @@ namespace {
 
 constexpr char kSender[] = "MBSyncFm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMBSyncForm", text); }
-
+const TTranslator Tr("TMBSyncForm");
 } // namespace
 
 void TMBSyncForm::ReassignNonMarked()

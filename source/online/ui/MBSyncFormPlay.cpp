@@ -10,10 +10,12 @@
 #include "core/ProgramState.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/FormStorage.h"
 #include "database/Settings.h"
+#include "online/ui/AutoAssignResultForm.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -36,7 +38,7 @@ namespace {
 
 constexpr char kSender[] = "MBSyncFm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TMBSyncForm", text); }
+const TTranslator Tr("TMBSyncForm");
 
 // Runs once, after the window's first show has put its size in place.
 class TFirstShowWatch : public QObject {
@@ -132,8 +134,8 @@ void TMBSyncForm::SetupPlayback(QAction* play)
     m_monitorVolumeTimer = new TTimer(this, 100);
     m_changeVolumeTimer->OnTimer = [this] {
         try {
-            if (PlayerSetVolume && PlayerVolume && PlayerVolume() >= 0)
-                PlayerSetVolume(m_volumeSlider->value());
+            if (m_player && m_player->Volume() >= 0)
+                m_player->SetVolume(m_volumeSlider->value());
         } catch (const std::exception& e) {
             // The monitor shows the volume the device kept.
             LogException(kSender, QStringLiteral("ChangeVolumeTimerTimer"), &e);
@@ -142,7 +144,7 @@ void TMBSyncForm::SetupPlayback(QAction* play)
     };
     m_monitorVolumeTimer->OnTimer = [this] {
         try {
-            const int v = PlayerVolume ? PlayerVolume() : -1;
+            const int v = m_player ? m_player->Volume() : -1;
             if (v < 0) {
                 m_monitorVolumeTimer->Stop();
                 return;
@@ -162,12 +164,12 @@ void TMBSyncForm::SetupPlayback(QAction* play)
         m_changeVolumeTimer->Start();
     });
     connect(m_positionSlider, &QSlider::valueChanged, this, [this](int value) {
-        if (m_settingPosition || !PlayerPosition || !PlayerSeek)
+        if (m_settingPosition || !m_player)
             return;
         RunGuarded("PositionSliderChange", [this, value] {
-            TPlayPosition p;
-            if (PlayerPosition(p) && p.LengthBytes > 0)
-                PlayerSeek(std::llround(double(p.LengthBytes) / 100.0 * value));
+            TToolPlayer::TPosition p;
+            if (m_player && m_player->Position(p) && p.LengthBytes > 0)
+                m_player->Seek(std::llround(double(p.LengthBytes) / 100.0 * value));
         });
     });
     // The focused track row decides whether there is anything to play.
@@ -179,11 +181,27 @@ void TMBSyncForm::SetupPlayback(QAction* play)
     new TFirstShowWatch(this, [this] { RunGuarded("ReadLayout", [this] { ReadLayout(); }); });
 }
 
+void TMBSyncForm::SetPlayer(TToolPlayer* player)
+{
+    m_player = player;
+    if (m_ownedPlayer.get() != player)
+        m_ownedPlayer.reset();
+    if (m_review)
+        m_review->SetPlayer(m_player);
+}
+
+void TMBSyncForm::SetPlayer(std::unique_ptr<TToolPlayer> player)
+{
+    TToolPlayer* p = player.get();
+    m_ownedPlayer = std::move(player);
+    SetPlayer(p);
+}
+
 bool TMBSyncForm::PlayEnabled() const
 {
     if (m_preListening)
         return true;
-    if (m_busy || !m_rows || !PlayFile)
+    if (m_busy || !m_rows || !m_player)
         return false;
     const int row = m_list->currentItem() ? m_list->indexOfTopLevelItem(m_list->currentItem()) : -1;
     if (row < 0 || row >= m_rows->Rows().size())
@@ -205,8 +223,8 @@ void TMBSyncForm::PlayCommand()
     m_positionSlider->setEnabled(true);
     m_preListening = true;
     try {
-        // The opener's PlayFile saves the main player's state the first time.
-        PlayFile(file);
+        // The tool player saves the main player's state the first time.
+        m_player->Play(file);
     } catch (...) {
         StopPreListening();
         throw;
@@ -220,8 +238,8 @@ void TMBSyncForm::PlayCommand()
                 self->StopPreListening();
         });
     }
-    if (PlayerVolume) {
-        const int v = PlayerVolume();
+    if (m_player) {
+        const int v = m_player->Volume();
         if (v >= 0) {
             const QSignalBlocker block(m_volumeSlider);
             m_volumeSlider->setValue(v);
@@ -242,11 +260,11 @@ void TMBSyncForm::StopPreListening()
     m_statusPosition->clear();
     m_preListening = false;
     try {
-        if (StopPlaying)
-            StopPlaying();
+        if (m_player)
+            m_player->HandBack();
     } catch (const std::exception& e) {
         // The next-title command is given back all the same.
-        LogException(kSender, QStringLiteral("StopPlaying"), &e);
+        LogException(kSender, QStringLiteral("HandBack"), &e);
     }
     try {
         if (RedirectNextTrack)
@@ -262,8 +280,8 @@ void TMBSyncForm::StopPreListening()
 void TMBSyncForm::AudioRefresh()
 {
     try {
-        TPlayPosition p;
-        if (IsApplicationTerminating() || !PlayerPosition || !PlayerPosition(p) || p.LengthBytes <= 0) {
+        TToolPlayer::TPosition p;
+        if (IsApplicationTerminating() || !m_player || !m_player->Position(p) || p.LengthBytes <= 0) {
             m_audioRefreshTimer->Stop();
             m_statusPosition->clear();
             return;

@@ -1,6 +1,7 @@
 #include "online/ui/WizardMBSearchForm.h"
 
-#include "analysis/ui/FPRetryForm.h"
+#include "core/Translator.h"
+#include "online/ui/FPRetryForm.h"
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/PowerSave.h"
@@ -25,7 +26,7 @@ namespace {
 constexpr const char* kSender = "TWizardMBSearchForm";
 const QString kSettings = QStringLiteral("Settings");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardMBSearchForm", text); }
+const TTranslator Tr("TWizardMBSearchForm");
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& r, bool wrap = false)
 {

@@ -8,9 +8,10 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "core/ui/WindowHelpers.h"
-#include "analysis/ui/FPRetryForm.h"
+#include "online/ui/FPRetryForm.h"
 #include "database/DBRegistry.h"
 #include "database/Settings.h"
 #include "database/TimeEstimater.h"
@@ -34,7 +35,7 @@ namespace {
 const char kSender[] = "TWizardSearchAlbumCoverForm";
 const QString kSettings = QStringLiteral("Settings");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardSearchAlbumCoverForm", text); }
+const TTranslator Tr("TWizardSearchAlbumCoverForm");
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& r)
 {

@@ -6,6 +6,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "database/TimeEstimater.h"
 
 #include <QApplication>
@@ -18,7 +19,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardSearchLyricsForm", text); }
+const TTranslator Tr("TWizardSearchLyricsForm");
 
 QLabel* Label(QWidget* parent, const char* name, const QString& text, const QRect& r)
 {

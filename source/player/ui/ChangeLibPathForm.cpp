@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/WindowHelpers.h"
@@ -22,7 +23,7 @@ namespace {
 
 const char* const kSender = "TChangeLibPathForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TChangeLibPathForm", text); }
+const TTranslator Tr("TChangeLibPathForm");
 
 // Marks the replaced part of a changed path: light green over the new text,
 // light red over the old one; the text is drawn over it.

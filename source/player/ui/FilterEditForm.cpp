@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/MaskW.h"
+#include "core/Translator.h"
 #include "core/UnicodeCompare.h"
 #include "core/WindowTimer.h"
 #include "core/ui/IconSets.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFilterEditForm", text); }
+const TTranslator Tr("TFilterEditForm");
 
 bool MatchesFilter(const QString& matchText, const QString& filter)
 {

@@ -5,6 +5,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/Connection.h"
@@ -37,7 +38,7 @@ namespace {
 
 const char* const kSender = "TFilterPlaylistDeleteForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TFilterPlaylistDeleteForm", text); }
+const TTranslator Tr("TFilterPlaylistDeleteForm");
 
 TFilterPlaylistRow* PRow(QTreeWidgetItem* item) { return static_cast<TFilterPlaylistRow*>(item); }
 

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/IconSets.h"
 #include "settingsui/AboutInfo.h"
 
@@ -19,7 +20,7 @@ std::function<bool(const QString& file)> TAboutForm::OpenFile;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TAboutForm", text); }
+const TTranslator Tr("TAboutForm");
 
 QLabel* Link(const QString& caption, const QString& address, QWidget* parent)
 {

@@ -2,6 +2,7 @@
 
 #include "analysis/WebCacheClearing.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -10,8 +11,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TClearCacheForm", text); }
-
+const TTranslator Tr("TClearCacheForm");
 } // namespace
 
 TClearCacheForm::TClearCacheForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("ClearCacheForm"))

@@ -1,5 +1,7 @@
 #include "settingsui/ui/ColourBox.h"
 
+#include "core/Translator.h"
+
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QPainter>
@@ -7,7 +9,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
+const TTranslator Tr("TSettingsForm");
 
 QIcon Swatch(const QColor& c)
 {

@@ -3,10 +3,11 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
-#include "mainwindow/ActionCatalog.h"
-#include "mainwindow/ActionState.h"
-#include "mainwindow/ToolbarConfig.h"
+#include "settingsui/ActionCatalog.h"
+#include "settingsui/ActionState.h"
+#include "settingsui/ToolbarConfig.h"
 #include "settingsui/ui/SelectIconForm.h"
 #include "settingsui/ui/ToolbarIcons.h"
 
@@ -33,7 +34,7 @@ constexpr int kItemRole = Qt::UserRole;
 constexpr int kSeparatorImage = 196;
 constexpr int kWasteBinImage = 180;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TConfigToolbarForm", text); }
+const TTranslator Tr("TConfigToolbarForm");
 
 QString KeyText(int code)
 {

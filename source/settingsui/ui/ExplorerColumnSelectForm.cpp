@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/IconSets.h"
 #include "explorer/VirtualTree.h"
@@ -21,8 +22,7 @@ namespace {
 const char* const kSender = "TExplorerColumnSelectForm";
 constexpr int kColumnRole = Qt::UserRole;
 
-QString Tr(const char* text) { return QCoreApplication::translate("TExplorerColumnSelectForm", text); }
-
+const TTranslator Tr("TExplorerColumnSelectForm");
 } // namespace
 
 // ---- the check list ----------------------------------------------------------------

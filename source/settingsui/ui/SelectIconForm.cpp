@@ -1,6 +1,7 @@
 #include "settingsui/ui/SelectIconForm.h"
 
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "settingsui/ui/ToolbarIcons.h"
 
@@ -11,8 +12,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSelectIconForm", text); }
-
+const TTranslator Tr("TSelectIconForm");
 } // namespace
 
 TSelectIconForm::TSelectIconForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("SelectIconForm"))

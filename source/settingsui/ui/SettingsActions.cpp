@@ -10,6 +10,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/ui/SmallControls.h"
 #include "core/ui/SplashForm.h"
 #include "core/ui/HelpTopics.h"
@@ -47,7 +48,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
+const TTranslator Tr("TSettingsForm");
 
 const char* const kSender = "TSettingsForm";
 

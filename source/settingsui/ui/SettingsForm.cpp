@@ -8,6 +8,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/HelpTopics.h"
 #include "core/ui/SmallControls.h"
 #include "database/Connection.h"
@@ -45,7 +46,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
+const TTranslator Tr("TSettingsForm");
 
 const char* const kSender = "TSettingsForm";
 enum : int { RolePage = Qt::UserRole + 1 };

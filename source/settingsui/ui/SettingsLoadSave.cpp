@@ -11,6 +11,7 @@
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/FormStorage.h"
 #include "core/ui/SmallControls.h"
 #include "core/ui/WindowHelpers.h"
@@ -22,7 +23,7 @@
 #include "editing/ui/UserDictionaryTree.h"
 #include "explorer/MP3Explorer.h"
 #include "import/Merge.h"
-#include "mainwindow/HotKeys.h"
+#include "settingsui/HotKeys.h"
 #include "player/PlayInfo.h"
 #include "settingsui/SettingsLibraryOps.h"
 #include "settingsui/SettingsRules.h"
@@ -47,7 +48,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
+const TTranslator Tr("TSettingsForm");
 
 const char* const kSender = "TSettingsForm";
 

@@ -1,5 +1,6 @@
 #include "settingsui/ui/SettingsPageBuilder.h"
 
+#include "core/Translator.h"
 #include "core/ui/SmallControls.h"
 #include "settingsui/SettingsBindings.h"
 #include "settingsui/SettingsPages.h"
@@ -23,8 +24,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
-
+const TTranslator Tr("TSettingsForm");
 } // namespace
 
 TPageBuilder::TPageBuilder(TSettingsForm& form) : m_form(form) {}

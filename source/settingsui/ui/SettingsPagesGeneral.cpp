@@ -3,6 +3,7 @@
 // recognition, the MP3 encoder, last.fm and the sliders.
 #include "settingsui/ui/SettingsForm.h"
 
+#include "core/Translator.h"
 #include "core/ui/SmallControls.h"
 #include "settingsui/ui/SettingsPageBuilder.h"
 
@@ -17,8 +18,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
-
+const TTranslator Tr("TSettingsForm");
 } // namespace
 
 void TSettingsForm::buildGeneralPages(TPageBuilder& b)

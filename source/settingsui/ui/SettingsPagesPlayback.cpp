@@ -1,6 +1,7 @@
 // The pages of the duplicates, of playback and of the display.
 #include "settingsui/ui/SettingsForm.h"
 
+#include "core/Translator.h"
 #include "core/ui/SmallControls.h"
 #include "settingsui/SettingsRules.h"
 #include "settingsui/ui/ColourBox.h"
@@ -18,8 +19,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
-
+const TTranslator Tr("TSettingsForm");
 } // namespace
 
 void TSettingsForm::buildDuplicatePages(TPageBuilder& b)

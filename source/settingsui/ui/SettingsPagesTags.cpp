@@ -2,6 +2,7 @@
 // fuzzy-matching page.
 #include "settingsui/ui/SettingsForm.h"
 
+#include "core/Translator.h"
 #include "core/ui/SmallControls.h"
 #include "settingsui/ui/SettingsPageBuilder.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
+const TTranslator Tr("TSettingsForm");
 
 // A clickable picture of a folder layout: text of the folders it makes.
 QLabel* LayoutPicture(TPageBuilder& b, const char* name, const QString& text)

@@ -5,6 +5,7 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/FormStorage.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/DBRegistry.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSettingsForm", text); }
+const TTranslator Tr("TSettingsForm");
 
 const char* const kSender = "TSettingsForm";
 

@@ -4,6 +4,7 @@
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
 #include "core/Registry.h"
+#include "core/Translator.h"
 #include "core/ui/IconSets.h"
 
 #include <QCoreApplication>
@@ -19,7 +20,7 @@ namespace {
 constexpr int kProgramIconRange = 256;
 const QString kSection = QStringLiteral("UserIcons");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TSelectIconForm", text); }
+const TTranslator Tr("TSelectIconForm");
 
 struct TUserIcons {
     bool Loaded = false;

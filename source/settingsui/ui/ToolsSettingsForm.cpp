@@ -3,6 +3,7 @@
 #include "core/Errors.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/IconSets.h"
 #include "editing/ExternalTools.h"
@@ -24,9 +25,8 @@ namespace {
 
 const char* const kSender = "TToolsSettingsForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TToolsSettingsForm", text); }
-QString TrEdit(const char* text) { return QCoreApplication::translate("TToolSettingsEditForm", text); }
-
+const TTranslator Tr("TToolsSettingsForm");
+const TTranslator TrEdit("TToolSettingsEditForm");
 } // namespace
 
 // ---- the entry editor ----------------------------------------------------------

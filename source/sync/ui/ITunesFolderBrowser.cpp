@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/Language.h"
+#include "core/Translator.h"
 #include "core/ui/IconSets.h"
 #include "sync/ITunesFolderData.h"
 
@@ -13,7 +14,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesFolderBrowser", text); }
+const TTranslator Tr("TITunesFolderBrowser");
 
 enum : int { RoleId = Qt::UserRole, RoleName, RoleCount, RoleNotFolder, RoleNotEditable };
 

@@ -6,13 +6,14 @@
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/DBRegistry.h"
 #include "database/MRUList.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 #include "sync/ITunesFolderData.h"
 #include "sync/ITunesPlaylistBackup.h"
 #include "sync/ITunesPlaylistExporter.h"
@@ -44,7 +45,7 @@ namespace {
 constexpr const char* kSender = "ITunesImportPlaylistForm";
 const QString kSection = QStringLiteral("Settings\\ITPlaylistExport");
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesImportPlaylistForm", text); }
+const TTranslator Tr("TITunesImportPlaylistForm");
 
 void Pump() { QCoreApplication::processEvents(); }
 

@@ -5,6 +5,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/FormStorage.h"
 #include "database/MRUList.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr const char* kSender = "ITunesQuickSyncForm";
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesQuickSyncForm", text); }
+const TTranslator Tr("TITunesQuickSyncForm");
 
 QString Count(qsizetype n)
 {

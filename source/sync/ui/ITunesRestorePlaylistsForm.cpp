@@ -2,6 +2,7 @@
 
 #include "core/AppFolders.h"
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "database/MRUList.h"
 #include "sync/ITunesPlaylistExporter.h"
 
@@ -12,8 +13,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesRestorePlaylistsForm", text); }
-
+const TTranslator Tr("TITunesRestorePlaylistsForm");
 } // namespace
 
 TITunesRestorePlaylistsForm::TITunesRestorePlaylistsForm(QWidget* parent, const QString& name) : TITunesCreatePlaylistsForm(parent, name)

@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "sync/ITunesFolderData.h"
 #include "sync/ui/ITunesFolderBrowser.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TITunesSelectFolderForm", text); }
-
+const TTranslator Tr("TITunesSelectFolderForm");
 } // namespace
 
 TITunesSelectFolderForm::TITunesSelectFolderForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)

@@ -2,6 +2,7 @@
 
 #include "core/Errors.h"
 #include "core/QuestionService.h"
+#include "core/Translator.h"
 #include "database/TagSupport.h"
 
 #include <QCoreApplication>
@@ -10,8 +11,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TTagRenameForm", text); }
-
+const TTranslator Tr("TTagRenameForm");
 } // namespace
 
 TTagRenameForm::TTagRenameForm(QWidget* parent, const QString& name) : TTagSelectForm(parent, name)

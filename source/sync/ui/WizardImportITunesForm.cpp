@@ -2,6 +2,7 @@
 
 #include "core/Logging.h"
 #include "core/PathUtils.h"
+#include "core/Translator.h"
 #include "database/Settings.h"
 #include "import/ImportReports.h"
 #include "import/Merge.h"
@@ -22,7 +23,7 @@ using namespace wizardwidgets;
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizardImportiTunesForm", text); }
+const TTranslator Tr("TWizardImportiTunesForm");
 
 // The options page sits between the quick-import page and the energy page.
 constexpr int kOptionsPage = 6;

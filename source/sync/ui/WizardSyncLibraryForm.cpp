@@ -12,16 +12,17 @@
 #include "core/SystemUtils.h"
 #include "core/TaskbarProgress.h"
 #include "core/TextUtils.h"
+#include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/MRUList.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 #include "media/LameAccess.h"
 #include "media/Transcoder.h"
-#include "player/ui/DefaultEncoder.h"
+#include "media/ui/DefaultEncoder.h"
 #include "sync/LibrarySync.h"
 #include "sync/PortableDeviceManager.h"
 
@@ -47,7 +48,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TWizarSyncLibraryForm", text); }
+const TTranslator Tr("TWizarSyncLibraryForm");
 
 // The design pages are wider and taller than the base's sheet.
 constexpr int kExtraWidth = 160, kExtraHeight = 150;

@@ -1,6 +1,7 @@
-#include "player/ui/DefaultEncoder.h"
+#include "media/ui/DefaultEncoder.h"
 
 #include "core/Logging.h"
+#include "core/Translator.h"
 #include "core/ui/IconSets.h"
 #include "player/EncoderPresets.h"
 
@@ -15,10 +16,7 @@
 
 namespace {
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TDefaultEncoder", text);
-}
+const TTranslator Tr("TDefaultEncoder");
 
 // A page of a tab widget, an edit, a dialog or a plain panel.
 bool TakesMenu(const QWidget* w)

@@ -1,5 +1,6 @@
-#include "import/ui/CleanUpForm.h"
-#include "import/ui/CleanUpImages.h"
+#include "maintenance/ui/CleanUpForm.h"
+#include "core/Translator.h"
+#include "maintenance/ui/CleanUpImages.h"
 
 #include "analysis/FileAnalyzer.h"
 #include "analysis/FileAnalyzerThread.h"
@@ -16,6 +17,7 @@
 #include "core/ui/IconSets.h"
 #include "core/ui/RootForm.h"
 #include "core/ui/SmallControls.h"
+#include "database/Connection.h"
 #include "database/DatabaseFile.h"
 #include "database/Settings.h"
 #include "editing/ExternalTools.h"
@@ -24,8 +26,9 @@
 #include "import/Merge.h"
 #include "maintenance/DuplicateSearch.h"
 #include "maintenance/ui/ArchiveDuplicatesForm.h"
-#include "mainwindow/MainPlayer.h"
-#include "player/BassAccess.h"
+#include "player/ToolPlayer.h"
+
+#include <memory>
 
 #include <QAbstractTableModel>
 #include <QAction>
@@ -56,7 +59,7 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("TCleanUpForm", text); }
+const TTranslator Tr("TCleanUpForm");
 
 constexpr int kMaxDetailRows = 101;
 const QColor kGreen(220, 255, 220), kYellow(255, 255, 200), kRed(255, 220, 220);
@@ -114,7 +117,7 @@ public:
     {
     }
     QList<int> Rows;
-    int SortColumn = 1;
+    int SortColumn = ColId(TCleanUpListColumn::FileName);
     Qt::SortOrder Order = Qt::AscendingOrder;
 
     void Reset(const QList<int>& rows)
@@ -125,19 +128,19 @@ public:
         endResetModel();
     }
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(Rows.size()); }
-    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : 2 + mcCount; }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : CleanUpListColumnCount; }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
         if (o != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const char* const names[] = {QT_TRANSLATE_NOOP("TCleanUpForm", "Status"),
+        static const char* const names[CleanUpListColumnCount] = {QT_TRANSLATE_NOOP("TCleanUpForm", "Status"),
                                             QT_TRANSLATE_NOOP("TCleanUpForm", "Dateiname"),
                                             QT_TRANSLATE_NOOP("TCleanUpForm", "Datum"),
                                             QT_TRANSLATE_NOOP("TCleanUpForm", "Dateigröße"),
                                             QT_TRANSLATE_NOOP("TCleanUpForm", "Dauer"),
                                             QT_TRANSLATE_NOOP("TCleanUpForm", "Bitrate"),
                                             QT_TRANSLATE_NOOP("TCleanUpForm", "Channelmode")};
-        return section >= 0 && section < 7 ? Tr(names[section]) : QVariant();
+        return section >= 0 && section < CleanUpListColumnCount ? Tr(names[section]) : QVariant();
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -145,19 +148,19 @@ public:
             return {};
         const TCleanUpRow& row = m_review.Rows[Rows[index.row()]];
         const int c = index.column();
-        if (c == 0) {
+        if (CleanUpListCol(c) == TCleanUpListColumn::Status) {
             if (role == Qt::DisplayRole)
                 return StatusText(row.Left);
             if (role == Qt::DecorationRole)
                 return Image16(row.Left.Preview ? 64 : 71);
-        } else if (c == 1) {
+        } else if (CleanUpListCol(c) == TCleanUpListColumn::FileName) {
             if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
                 return row.Left.File;
         } else {
             if (role == Qt::DecorationRole)
-                return Image16(TCleanUpReview::Marks(row).value(c - 2));
+                return Image16(TCleanUpReview::Marks(row).value(MarkOfListColumn(c)));
             if (role == Qt::UserRole)
-                return TCleanUpReview::Marks(row).value(c - 2);
+                return TCleanUpReview::Marks(row).value(MarkOfListColumn(c));
             if (role == Qt::TextAlignmentRole)
                 return int(Qt::AlignCenter);
         }
@@ -177,17 +180,17 @@ private:
     {
         const auto& rows = m_review.Rows;
         auto key = [&](int i) -> QString {
-            if (SortColumn == 0)
+            if (CleanUpListCol(SortColumn) == TCleanUpListColumn::Status)
                 return StatusText(rows[i].Left);
             return rows[i].Left.File;
         };
         std::stable_sort(Rows.begin(), Rows.end(), [&](int a, int b) {
             int c;
-            if (SortColumn >= 2) {
+            if (MarkOfListColumn(SortColumn) >= 0) {
                 // Mark columns by the mark's value (smaller before equal before greater).
                 auto rank = [](int m) { return m == cmSmaller ? 0 : m == cmEqual ? 1 : 2; };
-                c = rank(TCleanUpReview::Marks(rows[a]).value(SortColumn - 2))
-                    - rank(TCleanUpReview::Marks(rows[b]).value(SortColumn - 2));
+                c = rank(TCleanUpReview::Marks(rows[a]).value(MarkOfListColumn(SortColumn)))
+                    - rank(TCleanUpReview::Marks(rows[b]).value(MarkOfListColumn(SortColumn)));
             } else {
                 c = key(a).compare(key(b), Qt::CaseInsensitive);
             }
@@ -319,6 +322,15 @@ TCleanUpForm::TCleanUpForm(QWidget* parent, const QString& name) : TDialogBaseWi
     };
     clearRight();
     UpdateActions();
+}
+
+void TCleanUpForm::ShowAlone(QWidget* owner, double importTime)
+{
+    std::unique_ptr<TCleanUpForm> f(CreateMmkForm<TCleanUpForm>(owner));
+    f->SetImportTime(importTime);
+    f->exec();
+    if (f->Modified() && GlobalConnection)
+        GlobalConnection->CommitTrans();
 }
 
 TCleanUpForm::~TCleanUpForm()
@@ -563,11 +575,11 @@ void TCleanUpForm::buildLayout()
     ToolBar2->addWidget(tbVolume);
     v->addWidget(ToolBar2);
     connect(tbPosition, &QSlider::valueChanged, this, [this](int value) {
-        if (m_timerMoves || !m_player || !m_player->Bass())
+        TToolPlayer::TPosition position;
+        if (m_timerMoves || !m_player || !m_player->Position(position))
             return;
-        const qint64 length = m_player->Bass()->GetLengthBytes(0);
-        if (length > 0)
-            m_player->Bass()->SetPositionBytes(0, length / 100 * value);
+        if (position.LengthBytes > 0)
+            m_player->Seek(position.LengthBytes / 100 * value);
     });
     connect(tbVolume, &QSlider::valueChanged, this, [this] { m_volumeTimer->Start(); });
 
@@ -582,15 +594,15 @@ void TCleanUpForm::buildLayout()
     List->setSortingEnabled(false);
     List->header()->setSortIndicatorShown(true);
     List->header()->setSectionsClickable(true);
-    List->header()->setSortIndicator(1, Qt::AscendingOrder);
+    List->header()->setSortIndicator(ColId(TCleanUpListColumn::FileName), Qt::AscendingOrder);
     // Wide enough for the status text beside its picture and for every
     // mark column's caption, in either language.
     const QFontMetrics fm = List->fontMetrics();
-    List->setColumnWidth(0, std::max({80, fm.horizontalAdvance(StatusText(TCleanUpRecord{})) + 40,
+    List->setColumnWidth(ColId(TCleanUpListColumn::Status), std::max({80, fm.horizontalAdvance(StatusText(TCleanUpRecord{})) + 40,
                                       fm.horizontalAdvance(Tr("neu importiert")) + 40}));
     List->header()->setStretchLastSection(false);
-    List->header()->setSectionResizeMode(1, QHeaderView::Stretch);
-    for (int c = 2; c < 2 + mcCount; ++c)
+    List->header()->setSectionResizeMode(ColId(TCleanUpListColumn::FileName), QHeaderView::Stretch);
+    for (int c = ColId(TCleanUpListColumn::Date); c < CleanUpListColumnCount; ++c)
         List->setColumnWidth(c, std::max(80, List->header()->fontMetrics().horizontalAdvance(
                                                  m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()) + 24));
     List->header()->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -726,7 +738,7 @@ void TCleanUpForm::SetShowResolved(bool trash)
     UpdateActions();
 }
 
-void TCleanUpForm::SetPlayer(TMainPlayer* player, std::function<void(std::function<void()>)> redirectNextTrack)
+void TCleanUpForm::SetPlayer(TToolPlayer* player, std::function<void(std::function<void()>)> redirectNextTrack)
 {
     m_player = player;
     m_redirectNextTrack = std::move(redirectNextTrack);
@@ -1406,10 +1418,7 @@ void TCleanUpForm::PlaySide(TCleanUpSide side)
     if (i < 0 || !m_player)
         return;
     const TCleanUpRecord& r = side == csLeft ? m_review.Rows[i].Left : m_review.Rows[i].Right;
-    if (m_playingFile.isEmpty() && !m_startedPlayer) {
-        m_player->SavePlayerState();
-        m_startedPlayer = true;
-    }
+    m_startedPlayer = true;
     acPlayLeft->setChecked(side == csLeft);
     acPlayRight->setChecked(side == csRight);
     acStop->setEnabled(true);
@@ -1420,26 +1429,25 @@ void TCleanUpForm::PlaySide(TCleanUpSide side)
                 self->StopPlay();
         });
     m_playingFile = r.File;
-    m_player->PlayFile(r.File);
+    m_player->Play(r.File);
     m_positionTimer->Start();
     lStatusText->setText(r.File);
 }
 
 void TCleanUpForm::positionTick()
 {
-    if (!m_player || !m_player->Bass()) {
+    if (!m_player) {
         m_positionTimer->Stop();
         return;
     }
     try {
-        const int state = m_player->State();
-        const qint64 length = m_player->Bass()->GetLengthBytes(0);
-        if ((state != TMainPlayer::psPlaying && state != TMainPlayer::psPaused) || length <= 0) {
+        TToolPlayer::TPosition position;
+        if (!m_player->Position(position) || position.LengthBytes <= 0) {
             m_positionTimer->Stop();
             return;
         }
         m_timerMoves = true;
-        tbPosition->setValue(int(m_player->Bass()->GetPositionBytes(0) * 100 / length));
+        tbPosition->setValue(int(position.Bytes * 100 / position.LengthBytes));
         m_timerMoves = false;
     } catch (const std::exception& e) {
         m_timerMoves = false;
@@ -1459,12 +1467,8 @@ void TCleanUpForm::StopPlay()
     m_timerMoves = false;
     tbPosition->setEnabled(false);
     acStop->setEnabled(false);
-    if (m_player) {
-        if (m_startedPlayer)
-            m_player->RestorePlayerState();
-        else
-            m_player->StopPlaying();
-    }
+    if (m_player)
+        m_player->HandBack();
     m_startedPlayer = false;
     m_playingFile.clear();
     if (m_redirectNextTrack)

@@ -1,4 +1,4 @@
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 
 #include <QHash>
 

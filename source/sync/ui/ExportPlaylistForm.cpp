@@ -1,10 +1,11 @@
-#include "player/ui/ExportPlaylistForm.h"
+#include "sync/ui/ExportPlaylistForm.h"
 
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
 #include "core/SystemUtils.h"
 #include "core/FilenameTemplate.h"
+#include "core/Translator.h"
 #include "core/ui/HelpTopics.h"
 #include "core/ui/IconSets.h"
 #include "database/MRUList.h"
@@ -12,7 +13,7 @@
 #include "media/LameQuality.h"
 #include "media/Transcoder.h"
 #include "player/PlaylistTool.h"
-#include "player/ui/DefaultEncoder.h"
+#include "media/ui/DefaultEncoder.h"
 #include "sync/PlaylistExport.h"
 #include "sync/PortableDeviceManager.h"
 
@@ -32,10 +33,7 @@ namespace {
 
 const char* const kSender = "TExportPlaylistForm";
 
-QString Tr(const char* text)
-{
-    return QCoreApplication::translate("TExportPlaylistForm", text);
-}
+const TTranslator Tr("TExportPlaylistForm");
 
 QLabel* Caption(QWidget* parent, const QString& text, const QRect& r)
 {

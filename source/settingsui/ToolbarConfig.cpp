@@ -1,4 +1,4 @@
-#include "mainwindow/ToolbarConfig.h"
+#include "settingsui/ToolbarConfig.h"
 
 #include "core/Logging.h"
 #include "core/Registry.h"

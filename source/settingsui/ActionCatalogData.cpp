@@ -1,7 +1,7 @@
 // The action list and the menus of the main window as designed: one row per
 // action (name, category, caption, hint) and one row per menu entry.
 // Generated once from the window design; edit the rows, not the layout.
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 
 #include <QtGlobal>
 

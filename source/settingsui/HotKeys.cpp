@@ -1,4 +1,4 @@
-#include "mainwindow/HotKeys.h"
+#include "settingsui/HotKeys.h"
 
 #include "core/Registry.h"
 

@@ -5,6 +5,7 @@
 // place, import as an additional title, rename the kept title), search,
 // filter, undo, the file manager on either side, the spectra side by side,
 // and listening to either side through the main window's player.
+#include "core/ColumnIds.h"
 #include "core/ui/DialogBaseForm.h"
 #include "import/CleanUpReview.h"
 
@@ -26,12 +27,33 @@ class QSplitter;
 class QToolBar;
 class QTreeView;
 class TFileAnalyzerThread;
-class TMainPlayer;
+class TToolPlayer;
 class TMerge;
 class TMP3Explorer;
 class TMkThread;
 class TTimer;
 class TCleanUpListModel;
+
+// The columns of the review list: the status, the file, then one column per
+// compare mark in the order of TCleanUpMarkColumn.
+enum class TCleanUpListColumn : int {
+    Status = 0,
+    FileName = 1,
+    Date = 2,
+    Size = 3,
+    Duration = 4,
+    Bitrate = 5,
+    Channel = 6,
+};
+
+// Between the column numbers as the view and the header pass them and their names.
+constexpr TCleanUpListColumn CleanUpListCol(int column) { return ColumnOf<TCleanUpListColumn>(column); }
+
+constexpr int CleanUpListColumnCount = ColId(TCleanUpListColumn::Channel) + 1;
+// A mark column's mark (TCleanUpMarkColumn); a negative number for the status and the file.
+constexpr int MarkOfListColumn(int column) { return column - ColId(TCleanUpListColumn::Date); }
+static_assert(MarkOfListColumn(ColId(TCleanUpListColumn::Channel)) == mcChannel && MarkOfListColumn(CleanUpListColumnCount) == mcCount,
+              "one list column per compare mark, in the marks' order");
 
 // Sides of the details.
 enum TCleanUpSide : int { csLeft = 0, csRight = 1 };
@@ -52,10 +74,14 @@ public:
     void SetShowResolved(bool trash);
     bool TrashMode() const { return m_review.TrashMode; }
 
-    // The main window's player; redirectNextTrack gets the window's stop while
-    // it plays and an empty function when the main window's own handler
-    // comes back. Without a player the play actions stay disabled.
-    void SetPlayer(TMainPlayer* player, std::function<void(std::function<void()>)> redirectNextTrack);
+    // The main window's player (it outlives the window); redirectNextTrack
+    // gets the window's stop while it plays and an empty function when the
+    // main window's own handler comes back. Without a player the play actions
+    // stay disabled.
+    void SetPlayer(TToolPlayer* player, std::function<void(std::function<void()>)> redirectNextTrack);
+    // Opens the review modally over owner without a main window: it works in
+    // the connection's own savepoint and keeps its decisions when it closes.
+    static void ShowAlone(QWidget* owner, double importTime);
 
     double ImportTime() const { return m_review.ImportTime; }
     void SetImportTime(double t) { m_review.ImportTime = t; }
@@ -186,7 +212,7 @@ private:
     bool m_abortRequested = false;
     bool m_busy = false;
     // Playback
-    TMainPlayer* m_player = nullptr;
+    TToolPlayer* m_player = nullptr;
     std::function<void(std::function<void()>)> m_redirectNextTrack;
     bool m_startedPlayer = false;
     bool m_timerMoves = false;

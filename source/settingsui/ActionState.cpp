@@ -1,6 +1,6 @@
-#include "mainwindow/ActionState.h"
+#include "settingsui/ActionState.h"
 
-#include "mainwindow/ActionCatalog.h"
+#include "settingsui/ActionCatalog.h"
 
 TActionSet::TActionSet()
 {

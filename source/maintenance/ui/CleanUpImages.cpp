@@ -1,4 +1,4 @@
-#include "import/ui/CleanUpImages.h"
+#include "maintenance/ui/CleanUpImages.h"
 
 #include "core/ui/IconSets.h"
 #include "import/CleanUpReview.h"

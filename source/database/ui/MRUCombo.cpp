@@ -1,4 +1,4 @@
-#include "editing/ui/MRUCombo.h"
+#include "database/ui/MRUCombo.h"
 
 #include "database/MRUList.h"
 

@@ -1,4 +1,4 @@
-#include "analysis/ui/FPRetryForm.h"
+#include "online/ui/FPRetryForm.h"
 
 #include "core/Language.h"
 #include "core/Logging.h"

@@ -1,0 +1,3 @@
+#include "core/AudioDeviceState.h"
+
+bool AudioDeviceReady[2] = {false, false};
