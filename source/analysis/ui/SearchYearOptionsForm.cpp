@@ -1,12 +1,10 @@
 #include "analysis/ui/SearchYearOptionsForm.h"
+#include "analysis/SearchYearOptions.h"
 
 #include "core/ui/FormScaling.h"
 #include "core/Language.h"
 #include "core/PowerSave.h"
-#include "core/Registry.h"
 #include "core/ui/IconSets.h"
-#include "database/DBRegistry.h"
-#include "database/Settings.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -102,21 +100,20 @@ void TSearchYearOptionsForm::FormShow()
 void TSearchYearOptionsForm::LoadOptions()
 {
     cSuspend->setChecked(false);
-    const bool mb = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("SearchYearAtMusicBrainz"), true);
-    cUseMusicBrainz->setChecked(mb);
-    cUseDiscoGs->setChecked(!mb);
-    const TSettings* s = GlobalSettings();
-    cProcessAll->setChecked(s ? s->UpdateAllYears : TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("UpdateAllYears"), false));
+    const TSearchYearOptions o = TSearchYearOptions::Load();
+    cUseMusicBrainz->setChecked(o.UseMusicBrainz);
+    cUseDiscoGs->setChecked(!o.UseMusicBrainz);
+    cProcessAll->setChecked(o.UpdateAllYears);
     cHideDialog->setChecked(false);
 }
 
 void TSearchYearOptionsForm::SaveOptions()
 {
-    RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("SuspendAfterSearch"), cSuspend->isChecked());
-    if (TSettings* s = GlobalSettings())
-        s->UpdateAllYears = cProcessAll->isChecked();
-    TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("UpdateAllYears"), cProcessAll->isChecked());
-    RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("SearchYearAtMusicBrainz"), cUseMusicBrainz->isChecked());
+    TSearchYearOptions o;
+    o.SuspendAfterSearch = cSuspend->isChecked();
+    o.UpdateAllYears = cProcessAll->isChecked();
+    o.UseMusicBrainz = cUseMusicBrainz->isChecked();
+    o.Save();
 }
 
 void TSearchYearOptionsForm::done(int result)

@@ -1,10 +1,10 @@
 #include "analysis/ui/WizardSearchMusicErrorsForm.h"
+#include "analysis/SearchMusicErrorsOptions.h"
 
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "core/ui/IconSets.h"
@@ -109,7 +109,7 @@ void TWizardSearchMusicErrorsForm::FormCreate()
     SetDialogImage(163);
     LabelHint->clear();
     m_running = false;
-    cForceRecalc->setChecked(RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ForceAnalyze"), false));
+    cForceRecalc->setChecked(TSearchMusicErrorsOptions::Load().ForceAnalyze);
     cSuspend->setText(MmkTr("Nach Beendigung: ") + TPowerSave::GetActionCaption());
     cSuspend->setChecked(false);
 }
@@ -179,8 +179,10 @@ void TWizardSearchMusicErrorsForm::ShowStatistics(const TErrorSearchStats& s)
 void TWizardSearchMusicErrorsForm::DoneClick()
 {
     try {
-        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("ForceAnalyze"), cForceRecalc->isChecked());
-        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("SuspendAfterSearchError"), cSuspend->isChecked());
+        TSearchMusicErrorsOptions o;
+        o.ForceAnalyze = cForceRecalc->isChecked();
+        o.SuspendAfterSearch = cSuspend->isChecked();
+        o.Save();
     } catch (const std::exception& e) {
         LogException("TWizardSearchMusicErrorsForm", QStringLiteral("btDoneClick"), &e);
     }

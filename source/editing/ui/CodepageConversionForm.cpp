@@ -2,10 +2,10 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/Translator.h"
 #include "core/ui/HelpTopics.h"
 #include "editing/CodePages.h"
+#include "editing/CodepageConversionOptions.h"
 #include "core/ui/FormScaling.h"
 
 #include <QApplication>
@@ -21,8 +21,6 @@
 namespace {
 
 const TTranslator Tr("TCodepageConversionForm");
-
-const char* const kFieldKeys[] = {"CCArtist", "CCAlbum", "CCTitle", "CCConductor", "CCComposer", "CCOrchestra", "CCRemixartist", "CCGenre"};
 
 } // namespace
 
@@ -97,23 +95,24 @@ void TCodepageConversionForm::FormShow()
 
 void TCodepageConversionForm::LoadOptions()
 {
-    const QString s = OptionsSection();
+    const TCodepageConversionOptions o = TCodepageConversionOptions::Load(OptionsSection());
     const QList<QCheckBox*> boxes = FieldBoxes();
-    for (int i = 0; i < boxes.size(); ++i)
-        boxes[i]->setChecked(RegistryReadBoolDefault(s, QLatin1String(kFieldKeys[i]), i < 3));
+    for (int i = 0; i < boxes.size() && i < TWordingFields::Count; ++i)
+        boxes[i]->setChecked(o.Fields.On[i]);
     // The stored choice wins over the user's language once the list is filled.
-    const int language = RegistryReadIntegerDefault(s, QStringLiteral("Language"), -1);
+    const int language = o.Language;
     if (language >= 0 && language < cLanguage->count())
         cLanguage->setCurrentIndex(language);
 }
 
 void TCodepageConversionForm::SaveOptions()
 {
-    const QString s = OptionsSection();
+    TCodepageConversionOptions o;
     const QList<QCheckBox*> boxes = FieldBoxes();
-    for (int i = 0; i < boxes.size(); ++i)
-        RegistryWriteBoolean(s, QLatin1String(kFieldKeys[i]), boxes[i]->isChecked());
-    RegistryWriteInteger(s, QStringLiteral("Language"), qMax(0, cLanguage->currentIndex()));
+    for (int i = 0; i < boxes.size() && i < TWordingFields::Count; ++i)
+        o.Fields.On[i] = boxes[i]->isChecked();
+    o.Language = qMax(0, cLanguage->currentIndex());
+    o.Save(OptionsSection());
 }
 
 void TCodepageConversionForm::ControlsToStep()
@@ -196,19 +195,20 @@ void TConvertTitlesUTF8Form::FormCreate()
 
 void TConvertTitlesUTF8Form::LoadOptions()
 {
-    const QString s = OptionsSection();
+    const TConvertTitlesUTF8Options o = TConvertTitlesUTF8Options::Load(OptionsSection());
     const QList<QCheckBox*> boxes = FieldBoxes();
-    for (int i = 0; i < 7; ++i)
-        boxes[i]->setChecked(RegistryReadBoolDefault(s, QLatin1String(kFieldKeys[i]), i < 3));
+    for (size_t i = 0; i < o.On.size(); ++i)
+        boxes[int(i)]->setChecked(o.On[i]);
     cGenre->setChecked(false);
 }
 
 void TConvertTitlesUTF8Form::SaveOptions()
 {
-    const QString s = OptionsSection();
+    TConvertTitlesUTF8Options o;
     const QList<QCheckBox*> boxes = FieldBoxes();
-    for (int i = 0; i < 7; ++i)
-        RegistryWriteBoolean(s, QLatin1String(kFieldKeys[i]), boxes[i]->isChecked());
+    for (size_t i = 0; i < o.On.size(); ++i)
+        o.On[i] = boxes[int(i)]->isChecked();
+    o.Save(OptionsSection());
 }
 
 void TConvertTitlesUTF8Form::Execute()

@@ -7,7 +7,7 @@
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/WindowTimer.h"
-#include "database/DBRegistry.h"
+#include "editing/FillTagsOptions.h"
 #include "database/RowQueries.h"
 #include "database/Connection.h"
 #include "player/LastFM.h"
@@ -27,8 +27,6 @@
 namespace {
 
 const TTranslator Tr("TFillTagsForm");
-
-const QString kSection = QStringLiteral("Settings");
 
 double NowDays() { return DatabaseNow(); }
 
@@ -161,17 +159,20 @@ void TFillTagsForm::FormCreate()
 
 void TFillTagsForm::LoadSettings()
 {
-    cProcessYear->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("AdjustYear"), true));
-    cProcessGenre->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("AdjustGenre"), true));
-    cForceAll->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("AdjustForced"), false));
+    const TFillTagsOptions o = TFillTagsOptions::Load();
+    cProcessYear->setChecked(o.AdjustYear);
+    cProcessGenre->setChecked(o.AdjustGenre);
+    cForceAll->setChecked(o.AdjustForced);
 }
 
 void TFillTagsForm::SaveSettings()
 {
     RunLogged([this] {
-        TDBRegistry::WriteBool(kSection, QStringLiteral("AdjustYear"), cProcessYear->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("AdjustGenre"), cProcessGenre->isChecked());
-        TDBRegistry::WriteBool(kSection, QStringLiteral("AdjustForced"), cForceAll->isChecked());
+        TFillTagsOptions o;
+        o.AdjustYear = cProcessYear->isChecked();
+        o.AdjustGenre = cProcessGenre->isChecked();
+        o.AdjustForced = cForceAll->isChecked();
+        o.Save();
     });
 }
 

@@ -4,9 +4,9 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/ui/HelpTopics.h"
 #include "database/MRUList.h"
+#include "editing/ImportTagsFromFilenameOptions.h"
 #include "database/ui/MRUCombo.h"
 
 #include <QComboBox>
@@ -27,8 +27,6 @@
 namespace {
 
 const TTranslator Tr("TImportTagsFromFilenameForm");
-
-const QString kSection = QStringLiteral("Settings\\TagFromFilename");
 
 } // namespace
 
@@ -170,9 +168,10 @@ void TImportTagsFromFilenameForm::FormCreate()
     TDialogBaseForm::FormCreate();
     SetDialogImage(175);
     disconnect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    PageControl1->setCurrentIndex(RegistryReadIntegerDefault(kSection, QStringLiteral("Mode"), 0) == 1 ? 1 : 0);
+    const TImportTagsFromFilenameOptions o = TImportTagsFromFilenameOptions::Load();
+    PageControl1->setCurrentIndex(o.Mode);
     for (int g = 0; g < kFromNameGroups; ++g) {
-        const int i = RegistryReadIntegerDefault(kSection, QStringLiteral("c%1").arg(g), 0);
+        const int i = o.Groups[size_t(g)];
         cGroup[g]->setCurrentIndex(i >= 0 && i < cGroup[g]->count() ? i : 0);
     }
 }
@@ -264,9 +263,11 @@ void TImportTagsFromFilenameForm::SaveSettings()
         m_mruMask->Save(false);
         m_mruRegex->Save(false);
     }
-    RegistryWriteInteger(kSection, QStringLiteral("Mode"), PageControl1->currentIndex());
+    TImportTagsFromFilenameOptions o;
+    o.Mode = PageControl1->currentIndex();
     for (int g = 0; g < kFromNameGroups; ++g)
-        RegistryWriteInteger(kSection, QStringLiteral("c%1").arg(g), cGroup[g]->currentIndex());
+        o.Groups[size_t(g)] = cGroup[g]->currentIndex();
+    o.Save();
 }
 
 void TImportTagsFromFilenameForm::btnOKClick()

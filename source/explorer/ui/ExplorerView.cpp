@@ -5,11 +5,11 @@
 #include "core/MainMessages.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/ui/IconSets.h"
 #include "core/MkThread.h"
 #include "core/PathUtils.h"
 #include "database/Settings.h"
+#include "explorer/ExplorerLayoutOptions.h"
 #include "explorer/FileDragDrop.h"
 #include "explorer/ListColumns.h"
 #include "explorer/ListSortOrder.h"
@@ -1211,8 +1211,6 @@ void TExplorerView::dropEvent(QDropEvent* event)
 
 namespace {
 
-const char* const kLayoutSection = "Storage/Explorer";
-
 double dpiScale(const QWidget* w)
 {
     const int dpi = w ? w->logicalDpiX() : 96;
@@ -1223,13 +1221,12 @@ double dpiScale(const QWidget* w)
 
 void LoadExplorerLayout(TExplorerView* list, TExplorerView* tree, int* treeWidth)
 {
-    const QString section = QString::fromLatin1(kLayoutSection);
+    const TExplorerLayoutOptions stored = TExplorerLayoutOptions::Load();
     if (list) {
         const double scale = dpiScale(list);
         QHeaderView* h = list->header();
         // "id:width:visible" in display order.
-        const QStringList entries =
-            RegistryReadStringDefault(section, QStringLiteral("ListColumns"), QString()).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        const QStringList entries = stored.ListColumns.split(QLatin1Char(';'), Qt::SkipEmptyParts);
         int visual = 0;
         for (const QString& e : entries) {
             const QStringList f = e.split(QLatin1Char(':'));
@@ -1249,17 +1246,15 @@ void LoadExplorerLayout(TExplorerView* list, TExplorerView* tree, int* treeWidth
             list->Model()->SetColumnVisible(id, visible);
             list->setColumnHidden(id, !visible);
         }
-        const int sort = RegistryReadIntegerDefault(section, QStringLiteral("SortColumn"), -1);
+        const int sort = stored.SortColumn;
         if (sort >= -1 && sort < h->count())
             list->Model()->SortColumn = sort;
-        list->Model()->SortDirection = RegistryReadIntegerDefault(section, QStringLiteral("SortDirection"), 0) == 1
-                                           ? Qt::DescendingOrder
-                                           : Qt::AscendingOrder;
+        list->Model()->SortDirection = stored.SortDirection == 1 ? Qt::DescendingOrder : Qt::AscendingOrder;
         if (list->Model()->SortColumn >= 0)
             h->setSortIndicator(list->Model()->SortColumn, list->Model()->SortDirection);
     }
     if (tree && treeWidth) {
-        int w = RegistryReadIntegerDefault(section, QStringLiteral("TreeWidth"), 250);
+        int w = stored.TreeWidth;
         if (w < 50)
             w = 50;
         *treeWidth = int(std::lround(w * dpiScale(tree)));
@@ -1268,7 +1263,7 @@ void LoadExplorerLayout(TExplorerView* list, TExplorerView* tree, int* treeWidth
 
 void SaveExplorerSettings(const TExplorerView* list, const TExplorerView* tree, int treeWidth)
 {
-    const QString section = QString::fromLatin1(kLayoutSection);
+    TExplorerLayoutOptions o;
     if (list) {
         const double scale = dpiScale(list);
         const QHeaderView* h = list->header();
@@ -1279,11 +1274,13 @@ void SaveExplorerSettings(const TExplorerView* list, const TExplorerView* tree, 
             const int width = int(std::lround((hidden ? h->defaultSectionSize() : h->sectionSize(id)) / scale));
             entries << QStringLiteral("%1:%2:%3").arg(id).arg(width).arg(hidden ? 0 : 1);
         }
-        RegistryWriteString(section, QStringLiteral("ListColumns"), entries.join(QLatin1Char(';')));
-        RegistryWriteInteger(section, QStringLiteral("SortColumn"), list->Model()->SortColumn);
-        RegistryWriteInteger(section, QStringLiteral("SortDirection"),
-                             list->Model()->SortDirection == Qt::DescendingOrder ? 1 : 0);
+        o.ListColumns = entries.join(QLatin1Char(';'));
+        o.SortColumn = list->Model()->SortColumn;
+        o.SortDirection = list->Model()->SortDirection == Qt::DescendingOrder ? 1 : 0;
+        o.SaveList();
     }
-    if (tree)
-        RegistryWriteInteger(section, QStringLiteral("TreeWidth"), int(std::lround(treeWidth / dpiScale(tree))));
+    if (tree) {
+        o.TreeWidth = int(std::lround(treeWidth / dpiScale(tree)));
+        o.SaveTree();
+    }
 }

@@ -4,9 +4,9 @@
 #include "core/Logging.h"
 #include "core/PathUtils.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/Translator.h"
 #include "core/ui/WindowHelpers.h"
+#include "import/ReportBrowserLayout.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -26,12 +26,6 @@
 namespace {
 
 const TTranslator Tr("TReportBrowserForm");
-
-const QString& StorageSection()
-{
-    static const QString s = QStringLiteral("Storage\\ReportBrowserForm");
-    return s;
-}
 
 } // namespace
 
@@ -129,10 +123,9 @@ void TReportBrowserForm::restoreSplitters()
     m_splittersRestored = true;
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     auto scaled = [dpi](int v) { return v * dpi / 96; };
-    const int w = std::clamp(scaled(RegistryReadIntegerDefault(StorageSection(), QStringLiteral("Splitter1"), 240)), 10,
-                             std::max(10, width() / 2));
-    const int h = std::clamp(scaled(RegistryReadIntegerDefault(StorageSection(), QStringLiteral("Splitter2"), 285)), 10,
-                             std::max(10, height() * 4 / 5));
+    const TReportBrowserLayout stored = TReportBrowserLayout::Load();
+    const int w = std::clamp(scaled(stored.RunListWidth), 10, std::max(10, width() / 2));
+    const int h = std::clamp(scaled(stored.LowerPaneHeight), 10, std::max(10, height() * 4 / 5));
     Splitter1->setSizes({w, std::max(10, Splitter1->width() - w)});
     Splitter2->setSizes({std::max(10, Splitter2->height() - h), h});
 }
@@ -143,10 +136,12 @@ void TReportBrowserForm::saveSplitters()
         return;
     const int dpi = logicalDpiX() > 0 ? logicalDpiX() : 96;
     const QList<int> s1 = Splitter1->sizes(), s2 = Splitter2->sizes();
+    TReportBrowserLayout layout;
     if (s1.size() == 2)
-        RegistryWriteInteger(StorageSection(), QStringLiteral("Splitter1"), s1.at(0) * 96 / dpi);
+        layout.RunListWidth = s1.at(0) * 96 / dpi;
     if (s2.size() == 2)
-        RegistryWriteInteger(StorageSection(), QStringLiteral("Splitter2"), s2.at(1) * 96 / dpi);
+        layout.LowerPaneHeight = s2.at(1) * 96 / dpi;
+    layout.Save(s1.size() == 2, s2.size() == 2);
 }
 
 void TReportBrowserForm::ListRuns(const QString& folder)

@@ -1,9 +1,9 @@
 #include "maintenance/ui/ArchiveDuplicatesForm.h"
 
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/WindowHelpers.h"
+#include "maintenance/ArchiveDuplicatesOptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,10 +15,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-
-namespace {
-const QString kSection = QStringLiteral("Settings\\ArchiveDuplicates");
-}
 
 TArchiveDuplicatesForm::TArchiveDuplicatesForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("TArchiveDuplicatesForm"))
 {
@@ -65,8 +61,9 @@ TArchiveDuplicatesForm::TArchiveDuplicatesForm(QWidget* parent) : TDialogBaseFor
     // collide in ways the user does not see before the run.
     cKeepFilename->setChecked(true);
     cKeepFilename->setEnabled(false);
-    cFolderForArtist->setChecked(RegistryReadBoolDefault(kSection, QStringLiteral("FolderForArtist"), false));
-    cFolderForAlbum->setChecked(RegistryReadBoolDefault(kSection, QStringLiteral("FolderForAlbum"), false));
+    const TArchiveDuplicatesOptions stored = TArchiveDuplicatesOptions::Load();
+    cFolderForArtist->setChecked(stored.FolderForArtist);
+    cFolderForAlbum->setChecked(stored.FolderForAlbum);
     connect(cTargetDir, &QComboBox::editTextChanged, this, [this] { updateControls(); });
     connect(btSelectTargetDir, &QPushButton::clicked, this, [this] {
         QString folder = cTargetDir->currentText();
@@ -108,9 +105,10 @@ bool TArchiveDuplicatesForm::Run()
     const QString target = cTargetDir->currentText().trimmed();
     if (target.isEmpty())
         return false;
-    RegistryWriteBoolean(kSection, QStringLiteral("FolderForArtist"), cFolderForArtist->isChecked());
-    RegistryWriteBoolean(kSection, QStringLiteral("FolderForAlbum"), cFolderForAlbum->isChecked());
-    RegistryWriteBoolean(kSection, QStringLiteral("KeepFilename"), true);
+    TArchiveDuplicatesOptions options;
+    options.FolderForArtist = cFolderForArtist->isChecked();
+    options.FolderForAlbum = cFolderForAlbum->isChecked();
+    options.Save();
     m_archive.FolderForArtist = cFolderForArtist->isChecked();
     m_archive.FolderForAlbum = cFolderForAlbum->isChecked();
     m_archive.OnProgress = [this](int pos, int max) {

@@ -4,7 +4,6 @@
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/FormStorage.h"
 #include "core/ui/HelpTopics.h"
@@ -14,6 +13,7 @@
 #include "database/RowLookup.h"
 #include "database/SamplerSearchLists.h"
 #include "import/Merge.h"
+#include "maintenance/AutoSearchSamplerOptions.h"
 #include "maintenance/ui/AutoSearchSamplerResultForm.h"
 
 #include <QCheckBox>
@@ -27,10 +27,6 @@
 #include <QSpinBox>
 
 #include <algorithm>
-
-namespace {
-const QString kSection = QStringLiteral("Settings\\SamplerDetection");
-}
 
 TAutoSearchSamplerForm::TAutoSearchSamplerForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("TAutoSearchSamplerForm"))
 {
@@ -50,18 +46,19 @@ TAutoSearchSamplerForm::TAutoSearchSamplerForm(QWidget* parent) : TDialogBaseFor
     SetAnchors(body, akAll);
     auto* g = new QGridLayout(body);
     g->setContentsMargins(0, 0, 0, 0);
-    auto spin = [&](QSpinBox*& s, const char* name, const char* upDown, int lo, int hi, const char* key, const QString& label, int row) {
+    const TAutoSearchSamplerOptions stored = TAutoSearchSamplerOptions::Load();
+    auto spin = [&](QSpinBox*& s, const char* name, const char* upDown, int lo, int hi, int value, const QString& label, int row) {
         s = new QSpinBox(body);
         s->setObjectName(QLatin1String(name));
         s->setAccessibleName(QLatin1String(upDown));
         s->setRange(lo, hi);
-        s->setValue(RegistryReadIntegerDefault(kSection, QLatin1String(key), 5));
+        s->setValue(value);
         g->addWidget(new QLabel(label, body), row, 0);
         g->addWidget(s, row, 1);
     };
-    spin(sMinAlbumCount, "sMinAlbumCount", "UpDownAlbumCount", 2, 30, "AlbumCount", tr("Mindestanzahl der Alben mit gleichem Namen"), 0);
-    spin(sMaxTrackCount, "sMaxTrackCount", "UpDownMaxTrackCount", 1, 30, "MaxTrackCount", tr("Maximale Anzahl von Titeln pro Album"), 1);
-    spin(sMinLen, "sMinLen", "UpDownMinLen", 2, 30, "MinLength", tr("Mindestlänge des Albumnamens"), 2);
+    spin(sMinAlbumCount, "sMinAlbumCount", "UpDownAlbumCount", 2, 30, stored.AlbumCount, tr("Mindestanzahl der Alben mit gleichem Namen"), 0);
+    spin(sMaxTrackCount, "sMaxTrackCount", "UpDownMaxTrackCount", 1, 30, stored.MaxTrackCount, tr("Maximale Anzahl von Titeln pro Album"), 1);
+    spin(sMinLen, "sMinLen", "UpDownMinLen", 2, 30, stored.MinLength, tr("Mindestlänge des Albumnamens"), 2);
     g->addWidget(new QLabel(tr("Zielordner"), body), 3, 0);
     cbSamplerFolder = new QComboBox(body);
     cbSamplerFolder->setObjectName(QStringLiteral("cbSamplerFolder"));
@@ -141,10 +138,12 @@ void TAutoSearchSamplerForm::SaveSettings()
     // outside is replaced by the nearest bound when the box is read.
     for (QSpinBox* s : {sMinAlbumCount, sMaxTrackCount, sMinLen})
         s->interpretText();
-    RegistryWriteInteger(kSection, QStringLiteral("AlbumCount"), sMinAlbumCount->value());
-    RegistryWriteInteger(kSection, QStringLiteral("MaxTrackCount"), sMaxTrackCount->value());
-    RegistryWriteInteger(kSection, QStringLiteral("MinLength"), sMinLen->value());
-    RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("SuspendAfterSearchSampler"), cSuspend->isChecked());
+    TAutoSearchSamplerOptions o;
+    o.AlbumCount = sMinAlbumCount->value();
+    o.MaxTrackCount = sMaxTrackCount->value();
+    o.MinLength = sMinLen->value();
+    o.SuspendAfterSearch = cSuspend->isChecked();
+    o.Save();
 }
 
 void TAutoSearchSamplerForm::DoProgress(int position, int maximum)

@@ -6,10 +6,10 @@
 
 #include "core/FolderMenuTree.h"
 #include "core/Logging.h"
-#include "core/Registry.h"
 #include "core/UnicodeCompare.h"
 #include "core/ui/FormScaling.h"
 #include "database/LibraryLists.h"
+#include "maintenance/DuplicatesLayout.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -26,7 +26,6 @@
 namespace {
 
 constexpr int kGroupRole = Qt::UserRole + 2;
-const QString kLayoutSection = QStringLiteral("Storage\\DupExplorer");
 
 // Year to sample rate, and the file size: the columns whose groups sort by a number.
 bool NumericColumn(int column)
@@ -201,15 +200,15 @@ void TDuplicatesForm::LoadLayout()
     const int limit = std::max(1, Tree->viewport()->width() > 100 ? Tree->viewport()->width() - 40 : 2000);
     // The check-box column keeps its width and place; the stored layout is the other columns'.
     const int firstStored = ColId(TDupColumn::Mark) + 1;
+    QList<QPair<int, int>> positions;
     for (int i = firstStored; i < Tree->columnCount(); ++i) {
-        const int w = RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("ColWidth%1").arg(i), Tree->columnWidth(i));
-        Tree->setColumnWidth(i, std::clamp(int(std::lround(w * scale)), 1, limit));
-        Tree->setColumnHidden(i, RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("Visible%1").arg(i), 1) == 0);
+        // A column with no stored width keeps the one it has now.
+        const TDuplicatesColumnLayout stored = TDuplicatesColumnLayout::Load(i, Tree->columnWidth(i));
+        Tree->setColumnWidth(i, std::clamp(int(std::lround(stored.Width * scale)), 1, limit));
+        Tree->setColumnHidden(i, !stored.Visible);
+        positions << qMakePair(stored.Position, i);
     }
     // Positions: visual index by stored position, the check-box column stays first.
-    QList<QPair<int, int>> positions;
-    for (int i = firstStored; i < Tree->columnCount(); ++i)
-        positions << qMakePair(RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("Pos%1").arg(i), i), i);
     std::stable_sort(positions.begin(), positions.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int v = 0; v < positions.size(); ++v)
         h->moveSection(h->visualIndex(positions.at(v).second), v + 1);
@@ -220,12 +219,12 @@ void TDuplicatesForm::SaveLayout() const
     const QHeaderView* h = Tree->header();
     const double scale = GetFormPixelsPerInch(this) / 96.0;
     for (int i = 0; i < Tree->columnCount(); ++i) {
+        TDuplicatesColumnLayout c;
         // A hidden column reports no width: keep the one it had.
-        const int w = Tree->isColumnHidden(i) ? RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("ColWidth%1").arg(i), 50)
-                                              : int(std::lround(h->sectionSize(i) / scale));
-        RegistryWriteInteger(kLayoutSection, QStringLiteral("ColWidth%1").arg(i), w);
-        RegistryWriteInteger(kLayoutSection, QStringLiteral("Pos%1").arg(i), h->visualIndex(i));
-        RegistryWriteInteger(kLayoutSection, QStringLiteral("Visible%1").arg(i), Tree->isColumnHidden(i) ? 0 : 1);
+        c.Width = Tree->isColumnHidden(i) ? TDuplicatesColumnLayout::Load(i, 50).Width : int(std::lround(h->sectionSize(i) / scale));
+        c.Position = h->visualIndex(i);
+        c.Visible = !Tree->isColumnHidden(i);
+        c.Save(i);
     }
 }
 

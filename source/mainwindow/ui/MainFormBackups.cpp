@@ -3,20 +3,17 @@
 // file or folder it used last.
 #include "mainwindow/ui/MainActionHandlers.h"
 
-#include "core/AppFolders.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "core/ui/WindowHelpers.h"
-#include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
 #include "database/TagSupport.h"
 #include "core/WideStringHashMap.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
-#include "import/Merge.h"
 #include "maintenance/StatusBackup.h"
+#include "maintenance/StatusBackupOptions.h"
 #include "maintenance/ui/BackupDirectoryForm.h"
 #include "maintenance/ui/RestoreTitleStatsOptionForm.h"
 #include "mainwindow/MainFrame.h"
@@ -35,8 +32,6 @@
 namespace {
 
 const TTranslator Tr("TMainForm");
-
-const QString kSettings = QStringLiteral("Settings");
 
 QString TextFilter() { return Tr("Text-Dateien") + QStringLiteral(" (*.txt);;") + Tr("Alle Dateien") + QStringLiteral(" (*)"); }
 
@@ -70,18 +65,18 @@ void RefreshFocused(TMainForm& form)
         e->RefreshHighlighted();
 }
 
-QString PlayInfoFile()
-{
-    return TDBRegistry::ReadString(kSettings, QStringLiteral("BackupPlayinfoFilename"),
-                                   GetApplicationDataFolder() + QStringLiteral("$playInfo.txt"));
-}
+QString PlayInfoFile() { return TStatusBackupOptions::Load().PlayInfoFileOrDefault(); }
 
-QString StatsFolder() { return TDBRegistry::ReadString(kSettings, QStringLiteral("LastStatBackupDir"), TMerge::GetStatsBackupFolder()); }
+QString StatsFolder() { return TStatusBackupOptions::Load().StatsFolderOrDefault(); }
 
-QString TitleStatusFile()
+QString TitleStatusFile() { return TStatusBackupOptions::Load().TitleStatusFileOrDefault(); }
+
+// Keeps one remembered path: the backup that used it calls the matching Save.
+void RememberPath(QString TStatusBackupOptions::*path, void (TStatusBackupOptions::*save)() const, const QString& value)
 {
-    return RegistryReadStringDefault(kSettings, QStringLiteral("TitleStatusBackupFile"),
-                                     QDir(GetPersonalFolder()).filePath(QStringLiteral("TitleStats.txt")));
+    TStatusBackupOptions o;
+    o.*path = value;
+    (o.*save)();
 }
 
 // Whether missing MD5 sums are to be computed for the title status: 0 yes,
@@ -90,8 +85,8 @@ int AskStatusBackupMD5Option()
 {
     if (GetNumberOfTracksWithoutMD5() == 0)
         return 1;
-    const int stored = RegistryReadIntegerDefault(kSettings, QStringLiteral("StatusBackupAutoCalcMD5"), -101);
-    if (stored != -101)
+    const int stored = TStatusBackupOptions::Load().AutoCalcMD5;
+    if (stored != TStatusBackupOptions::AskForMD5)
         return stored == 0 ? 1 : 0;
     TQuestion q;
     q.Instruction = Tr("Option für die Datensicherung festlegen");
@@ -108,8 +103,11 @@ int AskStatusBackupMD5Option()
     const TQuestionAnswer a = AskQuestion(q);
     if (a.Button != 100 && a.Button != 101)
         return 2;
-    if (a.VerificationChecked)
-        RegistryWriteInteger(kSettings, QStringLiteral("StatusBackupAutoCalcMD5"), a.Button == 100 ? 1 : 0);
+    if (a.VerificationChecked) {
+        TStatusBackupOptions o;
+        o.AutoCalcMD5 = a.Button == 100 ? 1 : 0;
+        o.SaveAutoCalcMD5();
+    }
     return a.Button == 100 ? 0 : 1;
 }
 
@@ -140,11 +138,7 @@ void RunLocked(TMainForm& form, const std::function<void(const TStatusCancel&, c
 
 // The folder of the user-tag backups: the one used last, or the hidden
 // backup folder in the library's root folder.
-QString TagBackupFolder()
-{
-    const QString stored = TDBRegistry::ReadString(kSettings, QStringLiteral("LastTagBackupDir"), QString());
-    return stored.isEmpty() ? GetTagMarkerFileName() : stored;
-}
+QString TagBackupFolder() { return TStatusBackupOptions::Load().TagBackupFolderOrDefault(); }
 
 void SaveTagBackups(TMainForm& form)
 {
@@ -156,7 +150,7 @@ void SaveTagBackups(TMainForm& form)
         return;
     {
         THourglass wait;
-        TDBRegistry::WriteString(kSettings, QStringLiteral("LastTagBackupDir"), folder);
+        RememberPath(&TStatusBackupOptions::TagBackupFolder, &TStatusBackupOptions::SaveTagBackupFolder, folder);
         if (!QDir().mkpath(folder)) {
             ShowError(Tr("Das Verzeichnis \"%1\" kann nicht angelegt werden.").arg(folder));
             return;
@@ -223,7 +217,7 @@ void InstallBackupActions(TMainForm& form, const std::function<bool()>& free)
         const QString file = AskFile(TFileDialogKind::Save, PlayInfoFile(), Tr("Bitte wählen Sie eine Datei aus"));
         if (file.isEmpty())
             return;
-        TDBRegistry::WriteString(kSettings, QStringLiteral("BackupPlayinfoFilename"), file);
+        RememberPath(&TStatusBackupOptions::PlayInfoFile, &TStatusBackupOptions::SavePlayInfoFile, file);
         THourglass wait;
         TPlayInfo::BackupPlayInfo(file);
     });
@@ -250,7 +244,7 @@ void InstallBackupActions(TMainForm& form, const std::function<bool()>& free)
             return;
         {
             THourglass wait;
-            TDBRegistry::WriteString(kSettings, QStringLiteral("LastStatBackupDir"), folder);
+            RememberPath(&TStatusBackupOptions::StatsFolder, &TStatusBackupOptions::SaveStatsFolder, folder);
             QDir().mkpath(folder);
             TStatusBackup::WriteStatusFiles(QDir(folder).absolutePath() + QLatin1Char('/'));
         }
@@ -292,7 +286,7 @@ void InstallBackupActions(TMainForm& form, const std::function<bool()>& free)
         const QString file = AskFile(TFileDialogKind::Save, TitleStatusFile());
         if (file.isEmpty())
             return;
-        RegistryWriteString(kSettings, QStringLiteral("TitleStatusBackupFile"), file);
+        RememberPath(&TStatusBackupOptions::TitleStatusFile, &TStatusBackupOptions::SaveTitleStatusFile, file);
         RunLocked(form, [&](const TStatusCancel& cancel, const TStatusProgress& progress) {
             TStatusBackup::BackupTrackStatus(file, md5 == 0, nullptr, nullptr, cancel, progress);
         });

@@ -11,7 +11,6 @@
 #include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "core/ui/RootForm.h"
-#include "database/DBRegistry.h"
 #include "explorer/MP3Explorer.h"
 #include "mainwindow/CDGauge.h"
 #include "mainwindow/JobFrame.h"
@@ -19,6 +18,7 @@
 #include "mainwindow/ui/MainCommands.h"
 #include "mainwindow/ui/MainForm.h"
 #include "media/CDBurn.h"
+#include "media/CDBurnPageOptions.h"
 #include "media/ui/CDBurnEditor.h"
 #include "media/ui/CDBurnPanel.h"
 
@@ -55,8 +55,6 @@ const char* const kSender = "TMainForm";
 
 const TTranslator Tr("TMainForm");
 
-QString Section() { return QStringLiteral("Settings\\CD"); }
-
 const char* const kCDActions[] = {"acBurnDisc",  "acEraseDisc",         "acNewCD",   "acEjectDisc",   "acAddTracksToCD",
                                   "acRemoveTracksFromCD", "acAddCDTop", "acAddCDEnd", "acAddCDFocusedAbove", "acAddCDFocuseBelow",
                                   "acCDMoveUp", "acCDMoveDown",        "acCopyCDContent"};
@@ -66,7 +64,7 @@ const char* const kCDActions[] = {"acBurnDisc",  "acEraseDisc",         "acNewCD
 // or the system's drives when it is empty.
 std::unique_ptr<TCDBurn> CreateBurn()
 {
-    const QString addresses = TDBRegistry::ReadString(Section(), QStringLiteral("Recorders"), QString()).trimmed();
+    const QString addresses = TCDBurnPageOptions::Load().Recorders.trimmed();
     if (addresses.isEmpty()) {
         // The drive scan starts libburn inside the window's process; a system
         // without an optical drive (no "sr" block device) is not scanned.
@@ -211,14 +209,15 @@ public:
     // The settings of the page (section "Settings\CD").
     void LoadCDSettings()
     {
-        const int recorder = std::max(0, TDBRegistry::ReadInteger(Section(), QStringLiteral("CDRecorderIndex"), 0));
+        const TCDBurnPageOptions o = TCDBurnPageOptions::Load();
+        const int recorder = std::max(0, o.RecorderIndex);
         cRecorder->setCurrentIndex(recorder < cRecorder->count() ? recorder : 0);
-        const int type = TDBRegistry::ReadInteger(Section(), QStringLiteral("CDRecorderType"), 1);
+        const int type = o.RecorderType;
         cCDType->setCurrentIndex(type >= 0 && type < cCDType->count() ? type : 0);
         RunLogged([this] { UpdateCDBurnControls(); });
-        m_burn->FileNameTemplate = TDBRegistry::ReadString(Section(), QStringLiteral("FormatString"), QStringLiteral("%track#% - %title%"));
+        m_burn->FileNameTemplate = o.FormatString;
         RunLogged([this] { UpdateCDBurnControls(); });
-        const int speed = cSpeed->findText(TDBRegistry::ReadString(Section(), QStringLiteral("Speed"), QString()));
+        const int speed = cSpeed->findText(o.Speed);
         cSpeed->setCurrentIndex(speed >= 0 ? speed : (cSpeed->count() > 0 ? 0 : -1));
         m_burn->SetAudioCD(cCDType->currentIndex() != 1);
         Editor->Model->Reset();
@@ -226,10 +225,12 @@ public:
 
     void SaveCDSettings()
     {
-        TDBRegistry::WriteInteger(Section(), QStringLiteral("CDRecorderIndex"), cRecorder->currentIndex());
-        TDBRegistry::WriteInteger(Section(), QStringLiteral("CDRecorderType"), cCDType->currentIndex());
-        TDBRegistry::WriteString(Section(), QStringLiteral("FormatString"), m_burn->FileNameTemplate);
-        TDBRegistry::WriteString(Section(), QStringLiteral("Speed"), cSpeed->currentText());
+        TCDBurnPageOptions o;
+        o.RecorderIndex = cRecorder->currentIndex();
+        o.RecorderType = cCDType->currentIndex();
+        o.FormatString = m_burn->FileNameTemplate;
+        o.Speed = cSpeed->currentText();
+        o.Save();
     }
 
     void UpdateCDSpeeds()

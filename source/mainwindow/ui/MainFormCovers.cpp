@@ -16,7 +16,6 @@
 #include "database/RowQueries.h"
 #include "core/QuestionService.h"
 #include "core/ui/RootForm.h"
-#include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "explorer/MP3Explorer.h"
@@ -26,6 +25,7 @@
 #include "mainwindow/ui/MainForm.h"
 #include "media/ui/CDRipForm.h"
 #include "online/GetAlbumCoverThread.h"
+#include "online/SearchAlbumCoverOptions.h"
 #include "online/ui/SearchAmazonAlbumForm.h"
 #include "online/ui/SearchAmazonAlbumResultForm.h"
 #include "online/ui/WizardSearchAlbumCoverForm.h"
@@ -255,15 +255,16 @@ void SearchAmazon(TMainForm& form)
 // pictures kept until the dialog has taken them.
 QStringList SearchCoversForRip(const QString& album, const QString& artist)
 {
-    const QString S = QStringLiteral("Settings");
+    // The sources of the cover search wizard; the web search's words are not used here.
+    const TSearchAlbumCoverOptions o = TSearchAlbumCoverOptions::Load(QString());
     std::unique_ptr<TGetAlbumCoverThread> t = std::make_unique<TGetAlbumCoverThread>(
         GlobalSettings() ? GlobalSettings()->ProxyServer : QString(), GlobalSettings() ? GlobalSettings()->ProxyPort : 0);
-    t->UseLastFM = TDBRegistry::ReadBool(S, QStringLiteral("CoverSearchLastFM"), true);
-    t->UseDiscogs = TDBRegistry::ReadBool(S, QStringLiteral("CoverSearchDiscogs"), true);
+    t->UseLastFM = o.SearchLastFM;
+    t->UseDiscogs = o.SearchDiscogs;
     t->UseCoverArtArchive = false;
-    t->SetUseAmazon(TDBRegistry::ReadBool(S, QStringLiteral("CoverSearchAmazon"), false));
-    t->SetUseGoogle(TDBRegistry::ReadBool(S, QStringLiteral("CoverSearchGoogle"), false));
-    t->ImageCount = std::max(2, std::clamp(TDBRegistry::ReadInteger(S, QStringLiteral("CoverSearchCount"), 0), 0, 5) + 1);
+    t->SetUseAmazon(o.SearchAmazon);
+    t->SetUseGoogle(o.SearchGoogle);
+    t->ImageCount = std::max(2, std::clamp(o.SearchCount, 0, 5) + 1);
     t->KeepImages = true;
     t->Search(QByteArray(), artist, -1, -1, album);
     while (!t->Finished() && !IsApplicationTerminating()) {

@@ -2,18 +2,15 @@
 // iTunes library XML file or over iTunes itself.
 #include "mainwindow/ui/MainActionHandlers.h"
 
-#include "core/AppFolders.h"
 #include "core/Language.h"
 #include "core/MainMessages.h"
 #include "core/Logging.h"
 #include "core/ProcessStatus.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/Translator.h"
 #include "core/ui/RootForm.h"
 #include "database/Connection.h"
-#include "database/DBRegistry.h"
 #include "database/DatabaseFile.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -24,6 +21,7 @@
 #include "mainwindow/ui/MainSearchPanels.h"
 #include "explorer/ui/FileSystemViewPanel.h"
 #include "sync/ITunesAccess.h"
+#include "sync/ITunesMainWindowOptions.h"
 #include "database/Settings.h"
 #include "import/Merge.h"
 #include "import/ui/WizardCommitForm.h"
@@ -54,7 +52,7 @@ const TTranslator Tr("TMainForm");
 // Empty when cancelled or refused.
 QString ChooseITunesLibraryFile()
 {
-    const QString last = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("iTunesLibrary"), GetITunesLibraryFile());
+    const QString last = TITunesLibraryFileOptions::Load().LibraryFile;
     TFileQuery q;
     q.Kind = TFileDialogKind::Open;
     q.Folder = QFileInfo(last).path();
@@ -66,7 +64,9 @@ QString ChooseITunesLibraryFile()
     const QFileInfo fi(chosen.first());
     if (!fi.isFile())
         return QString();
-    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("iTunesLibrary"), fi.filePath());
+    TITunesLibraryFileOptions chosenFile;
+    chosenFile.LibraryFile = fi.filePath();
+    chosenFile.Save();
     double total = 0, available = 0;
     TProcessStatusAPI::GetPhysicalMemoryMB(total, available);
     if (available > 0 && 2.0 * double(fi.size()) / 1048576.0 > available) {
@@ -265,7 +265,8 @@ void QuickSyncWithITunes(TMainForm& form)
 void SetITunesHost()
 {
     const QString loopback = QStringLiteral("localhost");
-    QString host = TDBRegistry::ReadString(QStringLiteral("Settings"), QStringLiteral("ITunesHost"), QString()).trimmed();
+    TITunesHostOptions o = TITunesHostOptions::Load();
+    QString host = o.Host.trimmed();
     if (host.isEmpty())
         host = loopback;
     if (!InputQuery(Tr("iTunes Host einstellen"), Tr("Bitten geben Sie den Hostnamen für iTunes an:"), host))
@@ -277,7 +278,8 @@ void SetITunesHost()
     }
     if (host.compare(loopback, Qt::CaseInsensitive) == 0)
         host.clear();
-    TDBRegistry::WriteString(QStringLiteral("Settings"), QStringLiteral("ITunesHost"), host);
+    o.Host = host;
+    o.Save();
 }
 
 // The folder the tree's focused node stands for: its folder in the

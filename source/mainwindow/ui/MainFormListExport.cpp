@@ -8,7 +8,6 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/Translator.h"
 #include "database/DatabaseFile.h"
@@ -21,6 +20,7 @@
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/ui/MainForm.h"
 #include "media/ListExport.h"
+#include "media/ListExportOptions.h"
 #include "media/Statistics.h"
 #include "media/XMLExport.h"
 
@@ -37,8 +37,6 @@
 namespace {
 
 constexpr const char* kSender = "TMainForm";
-const QString kSettings = QStringLiteral("Settings");
-
 const TTranslator Tr("TMainForm");
 
 enum TExportType { etText = 0, etHtml = 1, etCsv = 2, etXml = 3, etSheet = 4 };
@@ -186,10 +184,13 @@ void ExportNode(TMainForm& form)
         return;
     }
     QString fileName;
-    if (!ChooseExportFile(fileName, ProposedName(Tr("Export")),
-                          RegistryReadStringDefault(kSettings, QStringLiteral("DefaultExtExpNode"), QString()), {true, true, true, true, true}))
+    if (!ChooseExportFile(fileName, ProposedName(Tr("Export")), TListExportOptions::Load().NodeExtension, {true, true, true, true, true}))
         return;
-    RegistryWriteString(kSettings, QStringLiteral("DefaultExtExpNode"), Extension(fileName));
+    {
+        TListExportOptions chosen;
+        chosen.NodeExtension = Extension(fileName);
+        chosen.SaveNodeExtension();
+    }
     QList<int> ids;
     QString statement;
     if (TrackListActive(form)) {
@@ -211,10 +212,13 @@ void ExportResult(TMainForm& form)
     if (!e)
         return;
     QString fileName;
-    if (!ChooseExportFile(fileName, ProposedName(Tr("Export")),
-                          RegistryReadStringDefault(kSettings, QStringLiteral("DefaultExtExpResult"), QString()), {true, true, true, true, true}))
+    if (!ChooseExportFile(fileName, ProposedName(Tr("Export")), TListExportOptions::Load().ResultExtension, {true, true, true, true, true}))
         return;
-    RegistryWriteString(kSettings, QStringLiteral("DefaultExtExpResult"), Extension(fileName));
+    {
+        TListExportOptions chosen;
+        chosen.ResultExtension = Extension(fileName);
+        chosen.SaveResultExtension();
+    }
     QList<int> ids;
     QString statement;
     if (TypeOf(fileName) == etXml) {
@@ -268,10 +272,13 @@ void ExportAlbumList(TMainForm& form)
     QString fileName;
     TExportChoice c;
     c.Txt = c.Csv = c.Html = c.Xls = true;
-    if (!ChooseExportFile(fileName, ProposedName(Tr("Albumliste")),
-                          RegistryReadStringDefault(kSettings, QStringLiteral("DefaultExtExpAlbumList"), QString()), c))
+    if (!ChooseExportFile(fileName, ProposedName(Tr("Albumliste")), TListExportOptions::Load().AlbumListExtension, c))
         return;
-    RegistryWriteString(kSettings, QStringLiteral("DefaultExtExpAlbumList"), Extension(fileName));
+    {
+        TListExportOptions chosen;
+        chosen.AlbumListExtension = Extension(fileName);
+        chosen.SaveAlbumListExtension();
+    }
     TExplorerNode* node = e->Tree()->Focused();
     if (!node)
         return;
@@ -296,9 +303,13 @@ void CreateStatisticsReport(TMainForm& form)
     QString fileName;
     TExportChoice c;
     c.Html = c.Xls = true;
-    if (!ChooseExportFile(fileName, ProposedName(Tr("Bericht")), RegistryReadStringDefault(kSettings, QStringLiteral("DefaultExtStats"), QString()), c))
+    if (!ChooseExportFile(fileName, ProposedName(Tr("Bericht")), TListExportOptions::Load().StatsExtension, c))
         return;
-    RegistryWriteString(kSettings, QStringLiteral("DefaultExtStats"), Extension(fileName));
+    {
+        TListExportOptions chosen;
+        chosen.StatsExtension = Extension(fileName);
+        chosen.SaveStatsExtension();
+    }
     const int type = TypeOf(fileName);
     if (type != etHtml && type != etSheet)
         return;

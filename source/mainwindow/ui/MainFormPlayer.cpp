@@ -11,7 +11,6 @@
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
 #include "core/WindowTimer.h"
-#include "database/DBRegistry.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
@@ -24,6 +23,7 @@
 #include "mainwindow/ActionRules.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainPlayer.h"
+#include "mainwindow/PlaylistPanelOptions.h"
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/WindowState.h"
@@ -714,13 +714,17 @@ void TMainFormPlayer::ShowPlaylistPanel(bool show)
     if (!m_panelDock)
         return;
     if (!show && m_panelDock->isVisible())
-        RunLogged([this] { RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("pnlPlaylistOuter"), m_panelDock->width()); });
+        RunLogged([this] {
+            TPlaylistPanelOptions o;
+            o.PanelWidth = m_panelDock->width();
+            o.SavePanelWidth();
+        });
     m_panelDock->setVisible(show);
     if (show && m_form.PlaylistPanelShown != show) {
         // The stored width, at least the panel's smallest; a first start gets
         // the width at which a title and its artist fit.
         int width = 310;
-        RunLogged([&width] { width = RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("pnlPlaylistOuter"), 310); });
+        RunLogged([&width] { width = TPlaylistPanelOptions::Load().PanelWidth; });
         m_form.resizeDocks({m_panelDock.data()}, {std::max(width, 170)}, Qt::Horizontal);
     }
     if (m_form.PlaylistPanelShown != show) {
@@ -844,8 +848,9 @@ void TMainFormPlayer::restorePanel()
     // The file the panel showed at the end of the last run opens again; after
     // an abnormal end, or when unsaved changes were kept without asking, the
     // entries the editor restored itself stay, under the file's name.
-    const QString last = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("LastPlaylist"), QString());
-    const bool changed = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("PlaylistChanged"), false);
+    const TPlaylistPanelOptions stored = TPlaylistPanelOptions::Load();
+    const QString last = stored.LastPlaylist;
+    const bool changed = stored.PlaylistChanged;
     const bool keepRestored = changed && (m_abnormalStart || (GlobalSettings() && !GlobalSettings()->QuerySavePlaylist));
     if (keepRestored) {
         m_editor->PlaylistFileName = last;
@@ -859,13 +864,17 @@ void TMainFormPlayer::restorePanel()
         const QString file = name.compare(QCoreApplication::translate("TPlaylistEditor", "Ungespeicherte Playliste"), Qt::CaseInsensitive) == 0
                                  ? QString()
                                  : name;
-        RunLogged([&file] { RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("LastPlaylist"), file); });
+        RunLogged([&file] {
+            TPlaylistPanelOptions o;
+            o.LastPlaylist = file;
+            o.SaveLastPlaylist();
+        });
     };
     if (m_panel)
         m_panel->ShowName();
     // Open as the last run left it; a first start (nothing stored) shows it,
     // so that a new user sees where titles to play go.
-    if (RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowPE"), true)) {
+    if (ReadWindowStartValues().ShowPE) {
         ShowPlaylistPanel(true);
         // Shown at start, the panel is not yet where the next title comes from.
         m_control->SetActiveEditor(nullptr);
@@ -1388,7 +1397,11 @@ void TMainFormPlayer::installHandlers()
             return;
         if (s)
             s->PlaylistFormatString = q.Value;
-        RunLogged([&q] { TDBRegistry::WriteString(QStringLiteral("Settings"), QStringLiteral("PlaylistFormatString"), q.Value); });
+        RunLogged([&q] {
+            TPlaylistPanelOptions o;
+            o.PlaylistFormatString = q.Value;
+            o.SavePlaylistFormatString();
+        });
         m_editor->SetDisplayMask(q.Value);
         for (TPlaylistEditorForm* f : EditorForms())
             f->Editor()->SetDisplayMask(q.Value);

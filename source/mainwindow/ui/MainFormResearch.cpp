@@ -7,10 +7,8 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/TextUtils.h"
 #include "core/ui/RootForm.h"
-#include "database/DBRegistry.h"
 #include "database/RowLookup.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
@@ -28,6 +26,7 @@
 #include "mainwindow/ui/MainFormPlayer.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "online/MusicBrainz.h"
+#include "online/OnlineResearchOptions.h"
 #include "online/ui/MBResearchForm.h"
 #include "online/ui/SearchBarcodeForm.h"
 #include "online/ui/SelectMusicBrainzArtistForm.h"
@@ -170,7 +169,7 @@ TMBResearchForm* OpenResearchForm(TMainForm& form, TResearchOpening how)
     } else {
         if (how == TResearchOpening::OnlineCommand)
             f->SetSearchLocal(false);
-        const bool discogs = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("UseDiscogsOnlineResearch"), false);
+        const bool discogs = TOnlineResearchOptions::Load().UseDiscogs;
         f->SetSearchDiscogs(discogs);
         f->SetSearchMusicBrainz(!discogs);
     }
@@ -191,7 +190,9 @@ void OnCloseResearchForm(TMBResearchForm* f)
     // A window closed in library mode leaves the stored catalogue alone.
     if (s.IsDiscogs() || s.IsMusicBrainz()) {
         try {
-            RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("UseDiscogsOnlineResearch"), s.IsDiscogs());
+            TOnlineResearchOptions o;
+            o.UseDiscogs = s.IsDiscogs();
+            o.Save();
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("MainForm.OnCloseResearchForm()"), &e);
         }
@@ -252,8 +253,9 @@ void SelectMusicBrainzArtist(TMainForm& form)
 // "Album nicht gefunden": import the release's titles as placeholders?
 bool AskImportAlbumPlaceholder(const QString& albumName, const QString& folderName)
 {
-    if (TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("SuppressImportAlbumMetaHint"), false))
-        return TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("SuppressImportAlbumMetaHintResult"), true);
+    const TImportAlbumMetaHintOptions hint = TImportAlbumMetaHintOptions::Load();
+    if (hint.Suppress)
+        return hint.Result;
     TQuestion q;
     q.Kind = TQuestionKind::Confirmation;
     q.Instruction = Tr("Album nicht gefunden");
@@ -269,8 +271,10 @@ bool AskImportAlbumPlaceholder(const QString& albumName, const QString& folderNa
     const TQuestionAnswer a = AskQuestion(q);
     const bool yes = a.Button == 100;
     if (a.VerificationChecked && (a.Button == 100 || a.Button == 101)) {
-        TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("SuppressImportAlbumMetaHint"), true);
-        TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("SuppressImportAlbumMetaHintResult"), yes);
+        TImportAlbumMetaHintOptions remembered;
+        remembered.Suppress = true;
+        remembered.Result = yes;
+        remembered.Save();
     }
     return yes;
 }
@@ -310,7 +314,7 @@ void SearchBarcode(TMainForm& form)
     }
     std::unique_ptr<TSearchBarcodeForm> dlg(CreateMmkForm<TSearchBarcodeForm>(&form));
     const bool editComment = TCDCommentSettings::Load().Edit;
-    const bool suppressHint = TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("SuppressImportAlbumMetaHint"), false);
+    const bool suppressHint = TImportAlbumMetaHintOptions::Load().Suppress;
     if (album != -1) {
         dlg->cNewAlbum->show();
         dlg->SetCallerCaption(dlg->PlainCaption() + QLatin1Char(' ') + Tr("von") + QStringLiteral(" \"") + albumName + QLatin1Char('"'));
@@ -325,8 +329,11 @@ void SearchBarcode(TMainForm& form)
         s.Edit = true;
         s.SaveEdit();
     }
-    if (dlg->cShowAlbumNotFoundDialog->isChecked())
-        TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("SuppressImportAlbumMetaHint"), false);
+    if (dlg->cShowAlbumNotFoundDialog->isChecked()) {
+        TImportAlbumMetaHintOptions ask;
+        ask.Suppress = false;
+        ask.SaveSuppress();
+    }
     const bool newAlbum = dlg->cNewAlbum->isChecked();
     if (newAlbum)
         album = -1;

@@ -3,8 +3,8 @@
 
 #include "core/QuestionService.h"
 #include "core/Translator.h"
-#include "database/DBRegistry.h"
 #include "database/Query.h"
+#include "explorer/FileSystemViewOptions.h"
 #include "explorer/FlexFilterManager.h"
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/ExplorerHostForm.h"
@@ -19,12 +19,10 @@ namespace {
 
 const TTranslator trForm("TMainForm");
 
-const QString kSettings = QStringLiteral("Settings");
-
 // Larger libraries make the file-system view slow: the user confirms.
 bool confirmFileSystemView()
 {
-    if (TDBRegistry::ReadDBBool(kSettings, QStringLiteral("SuppressFilesystemViewWarning"), false))
+    if (TFileSystemViewOptions::Load().SuppressWarning)
         return true;
     TQuestion q;
     q.Instruction = trForm("Wichtiger Hinweis");
@@ -34,14 +32,17 @@ bool confirmFileSystemView()
     q.Buttons = {qbYes, qbNo};
     q.VerificationText = trForm("Diese Meldung nicht mehr anzeigen");
     const TQuestionAnswer a = AskQuestion(q);
-    if (a.VerificationChecked)
-        TDBRegistry::WriteDBBool(kSettings, QStringLiteral("SuppressFilesystemViewWarning"), true);
+    if (a.VerificationChecked) {
+        TFileSystemViewOptions o;
+        o.SuppressWarning = true;
+        o.SaveSuppressWarning();
+    }
     return a.Button == qbYes;
 }
 
 void showFileSystemViewHint()
 {
-    if (TDBRegistry::ReadDBBool(kSettings, QStringLiteral("SuppressFilesystemViewHint"), false))
+    if (TFileSystemViewOptions::Load().SuppressHint)
         return;
     TQuestion q;
     q.Instruction = trForm("Wichtiger Hinweis");
@@ -52,8 +53,11 @@ void showFileSystemViewHint()
     q.Kind = TQuestionKind::Information;
     q.Buttons = {qbOK};
     q.VerificationText = trForm("Diese Meldung nicht mehr anzeigen");
-    if (AskQuestion(q).VerificationChecked)
-        TDBRegistry::WriteDBBool(kSettings, QStringLiteral("SuppressFilesystemViewHint"), true);
+    if (AskQuestion(q).VerificationChecked) {
+        TFileSystemViewOptions o;
+        o.SuppressHint = true;
+        o.SaveSuppressHint();
+    }
 }
 
 TMP3Explorer* explorerOf(TMainForm& form) { return form.ExplorerHost() ? form.ExplorerHost()->Explorer() : nullptr; }
@@ -116,8 +120,10 @@ void InstallSearchPanelActions(TMainForm& form)
     form.SetActionHandler(QStringLiteral("acShowFilesystemChildren"), [&form] {
         if (TMP3Explorer* e = explorerOf(form))
             e->EndEditNodes();
-        const bool on = !TDBRegistry::ReadDBBool(kSettings, QStringLiteral("ShowChildItems"), true);
-        TDBRegistry::WriteDBBool(kSettings, QStringLiteral("ShowChildItems"), on);
+        TFileSystemViewOptions o = TFileSystemViewOptions::Load();
+        o.ShowChildItems = !o.ShowChildItems;
+        o.SaveShowChildItems();
+        const bool on = o.ShowChildItems;
         form.Frame().Actions().SetChecked(QStringLiteral("acShowFilesystemChildren"), on);
         if (TMainSearchPanels* p = SearchPanels(form))
             p->SetShowChildren(on);

@@ -6,7 +6,6 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/Translator.h"
 #include "core/ui/HelpTopics.h"
@@ -16,6 +15,7 @@
 #include "mainwindow/BugReport.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/VersionCheck.h"
+#include "mainwindow/WebAddressOptions.h"
 #include "mainwindow/ui/DNDModeForm.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/UnhandledExceptionForm.h"
@@ -87,8 +87,7 @@ void SendReport(TMainForm& form, bool withDatabase, bool changeRequest, bool wit
 
 void UploadReport(TMainForm& form)
 {
-    const QString problem = WebAddressProblem(
-        RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("BugReportURL"), QString()), QStringLiteral("BugReportURL"));
+    const QString problem = WebAddressProblem(TWebAddressOptions::Load().BugReportURL, QStringLiteral("BugReportURL"));
     if (!problem.isEmpty()) {
         ShowMessage(problem);
         return;
@@ -154,23 +153,23 @@ QString ShareText(const QString& homePage)
 // query; empty when the setting or the home page is empty.
 QString ShareAddress(const QString& action)
 {
-    const QString section = QStringLiteral("Settings");
-    const QString home = RegistryReadStringDefault(section, QStringLiteral("HomePageURL"), QString()).trimmed();
+    const TWebAddressOptions addresses = TWebAddressOptions::Load();
+    const QString home = addresses.HomePageURL.trimmed();
     if (home.isEmpty())
         return QString();
     QString page;
     QList<QPair<QString, QString>> items;
     if (action == QLatin1String("acFacebook")) {
-        page = RegistryReadStringDefault(section, QStringLiteral("FacebookShareURL"), QString()).trimmed();
+        page = addresses.FacebookShareURL.trimmed();
         items = {{QStringLiteral("s"), QStringLiteral("100")},
                  {QStringLiteral("p[url]"), home},
                  {QStringLiteral("p[title]"), QStringLiteral("Melomark")},
                  {QStringLiteral("p[summary]"), ShareText(home)}};
     } else if (action == QLatin1String("acGooglePlus")) {
-        page = RegistryReadStringDefault(section, QStringLiteral("GooglePlusShareURL"), QString()).trimmed();
+        page = addresses.GooglePlusShareURL.trimmed();
         items = {{QStringLiteral("url"), home}};
     } else {
-        page = RegistryReadStringDefault(section, QStringLiteral("TwitterShareURL"), QString()).trimmed();
+        page = addresses.TwitterShareURL.trimmed();
         items = {{QStringLiteral("status"), ShareText(home)}};
     }
     const QUrl url(page);
@@ -215,7 +214,7 @@ void InstallSupportActions(TMainForm& form)
     // share address set) get no handler and stay disabled.
     if (QFileInfo(HelpTopicFile(QStringLiteral("main.htm"))).isFile())
         form.SetActionHandler(QStringLiteral("Hilfe1"), [] { ShowHelpTopic(HelpKeyword()); });
-    const QString changes = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("ChangeLogURL"), QString()).trimmed();
+    const QString changes = TWebAddressOptions::Load().ChangeLogURL.trimmed();
     if (!changes.isEmpty())
         form.SetActionHandler(QStringLiteral("mnWeb"), [changes] { ShellOpen(changes.toUtf8()); });
     for (const char* action : {"acFacebook", "acGooglePlus", "acTwitter"}) {

@@ -6,7 +6,6 @@
 
 #include "core/Language.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/Translator.h"
 #include "core/ui/TreeHelpers.h"
 #include "database/Query.h"
@@ -18,6 +17,7 @@
 #include "import/Merge.h"
 #include "mainwindow/MainFrame.h"
 #include "mainwindow/MainPlayer.h"
+#include "mainwindow/TreeSyncOptions.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainRoad.h"
 #include "mainwindow/ui/MainSearchPanels.h"
@@ -34,8 +34,6 @@
 namespace {
 
 const TTranslator Tr("TMainForm");
-
-const QString kSettings = QStringLiteral("Settings");
 
 // The explore-mode entries and the explorer's mode each one shows.
 struct TExploreModeEntry {
@@ -163,8 +161,11 @@ void SetAlwaysSyncTree(TMainForm& form, bool on)
 {
     if (TMP3Explorer* e = MainExplorer(form))
         e->SetAlwaysSyncTree(on);
-    if (RegistryReadBoolDefault(kSettings, QStringLiteral("AlwaysSyncTree"), false) != on)
-        RegistryWriteBoolean(kSettings, QStringLiteral("AlwaysSyncTree"), on);
+    TTreeSyncOptions o = TTreeSyncOptions::Load();
+    if (o.AlwaysSyncTree != on) {
+        o.AlwaysSyncTree = on;
+        o.Save();
+    }
     SetChecked(form, "acAlwaysSyncTree", on);
     if (!on)
         form.Frame().Actions().SetEnabled(QStringLiteral("acSyncListAndExplorer"), false);
@@ -242,7 +243,7 @@ void InstallTreeAndList(TMainForm& form)
 {
     form.SetActionHandler(QStringLiteral("acAlwaysSyncTree"), [&form] {
         if (form.Frame().CanExecuteAction())
-            SetAlwaysSyncTree(form, !RegistryReadBoolDefault(kSettings, QStringLiteral("AlwaysSyncTree"), false));
+            SetAlwaysSyncTree(form, !TTreeSyncOptions::Load().AlwaysSyncTree);
     });
     On(form, "acSyncListAndExplorer", [](TMP3Explorer& e) { e.SyncListAndTree(true); });
     // Shift: one level only (expanding opens the node and its children;
@@ -350,7 +351,7 @@ void ViewExplorerCreated(TMainForm& form)
         e->SetShowEmptyAlbums(true);
     ShowTreeColumnCaptions(form);
     ShowExploreMode(form);
-    SetAlwaysSyncTree(form, RegistryReadBoolDefault(kSettings, QStringLiteral("AlwaysSyncTree"), false));
+    SetAlwaysSyncTree(form, TTreeSyncOptions::Load().AlwaysSyncTree);
 }
 
 void InstallViewActions(TMainForm& form)

@@ -2,11 +2,11 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "database/Query.h"
 #include "explorer/MP3Explorer.h"
+#include "online/MBSyncOptions.h"
 #include "online/ui/FPRetryForm.h"
 #include "online/ui/AutoAssignResultForm.h"
 
@@ -71,8 +71,10 @@ TMBSyncForm::TMBSyncForm(QWidget* parent, TMBSyncSession::TClientFactory makeCli
 TMBSyncForm::~TMBSyncForm()
 {
     try {
-        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyPreview"), m_session->OnlyPreview);
-        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyUnchecked"), m_session->OnlyUnchecked);
+        TMBSyncOptions options;
+        options.OnlyPreview = m_session->OnlyPreview;
+        options.OnlyUnchecked = m_session->OnlyUnchecked;
+        options.Save();
         RestoreUseCache();
         if (m_preListening)
             StopPreListening();
@@ -316,8 +318,9 @@ void TMBSyncForm::BuildActions()
                              [filter] { filter("acOnlyUnchecked", &TMBSyncSession::OnlyUnchecked); });
     preview->setCheckable(true);
     unchecked->setCheckable(true);
-    m_session->OnlyPreview = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyPreview"), false);
-    m_session->OnlyUnchecked = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("MBSyncOnlyUnchecked"), false);
+    const TMBSyncOptions options = TMBSyncOptions::Load();
+    m_session->OnlyPreview = options.OnlyPreview;
+    m_session->OnlyUnchecked = options.OnlyUnchecked;
     preview->setChecked(m_session->OnlyPreview);
     unchecked->setChecked(m_session->OnlyUnchecked);
     QAction* del = add(extras, "acDeleteNonMarkedTracks", Tr("Alle NICHT gewählten Titel löschen"), {}, [this] {

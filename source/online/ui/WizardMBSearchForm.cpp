@@ -6,11 +6,11 @@
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/TextUtils.h"
 #include "core/WindowTimer.h"
 #include "database/TimeEstimater.h"
 #include "explorer/MP3Explorer.h"
+#include "online/MBSearchOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -24,7 +24,6 @@
 namespace {
 
 constexpr const char* kSender = "TWizardMBSearchForm";
-const QString kSettings = QStringLiteral("Settings");
 
 const TTranslator Tr("TWizardMBSearchForm");
 
@@ -118,8 +117,10 @@ TWizardMBSearchForm::TWizardMBSearchForm(QWidget* parent, const QString& caption
 TWizardMBSearchForm::~TWizardMBSearchForm()
 {
     try {
-        RegistryWriteBoolean(kSettings, QStringLiteral("MBSearchUseMusicBrainz"), m_service == 0);
-        RegistryWriteBoolean(kSettings, QStringLiteral("MBProcessEmptyIds"), cProcessEmptyId->isChecked());
+        TMBSearchOptions options;
+        options.UseMusicBrainz = m_service == 0;
+        options.ProcessEmptyIds = cProcessEmptyId->isChecked();
+        options.Save(false);
     } catch (const std::exception& e) {
         LogException(kSender, QStringLiteral("FormDestroy"), &e);
     }
@@ -137,8 +138,9 @@ void TWizardMBSearchForm::FormCreate()
     lElapsed->setText(QStringLiteral("---"));
     lRemaining->setText(QStringLiteral("---"));
     lProgress->clear();
-    const bool mb = RegistryReadBoolDefault(kSettings, QStringLiteral("MBSearchUseMusicBrainz"), true);
-    cProcessEmptyId->setChecked(RegistryReadBoolDefault(kSettings, QStringLiteral("MBProcessEmptyIds"), false));
+    const TMBSearchOptions options = TMBSearchOptions::Load();
+    const bool mb = options.UseMusicBrainz;
+    cProcessEmptyId->setChecked(options.ProcessEmptyIds);
     cLrtNone->setChecked(true);
     QString caption;
     bool enabled = true;
@@ -203,10 +205,12 @@ void TWizardMBSearchForm::SetService(int service)
 void TWizardMBSearchForm::DoneClick()
 {
     try {
-        RegistryWriteBoolean(kSettings, QStringLiteral("MBSearchUseMusicBrainz"), m_service == 0);
-        RegistryWriteBoolean(kSettings, QStringLiteral("MBProcessEmptyIds"), cProcessEmptyId->isChecked());
-        RegistryWriteBoolean(kSettings, QStringLiteral("SuspendAftertMBSearch"), cLrtSuspend->isChecked());
-        RegistryWriteBoolean(kSettings, QStringLiteral("ShutdownAftertMBSearch"), cLrtShutdown->isChecked());
+        TMBSearchOptions options;
+        options.UseMusicBrainz = m_service == 0;
+        options.ProcessEmptyIds = cProcessEmptyId->isChecked();
+        options.SuspendAfter = cLrtSuspend->isChecked();
+        options.ShutdownAfter = cLrtShutdown->isChecked();
+        options.Save(true);
     } catch (const std::exception& e) {
         // Settings that cannot be stored do not keep the run from starting.
         LogException(kSender, QStringLiteral("btDoneClick"), &e);

@@ -6,15 +6,14 @@
 #include "core/PowerSave.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "core/WindowTimer.h"
 #include "core/ui/WindowHelpers.h"
 #include "online/ui/FPRetryForm.h"
-#include "database/DBRegistry.h"
 #include "database/Settings.h"
 #include "database/TimeEstimater.h"
+#include "online/SearchAlbumCoverOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,7 +32,6 @@
 namespace {
 
 const char kSender[] = "TWizardSearchAlbumCoverForm";
-const QString kSettings = QStringLiteral("Settings");
 
 const TTranslator Tr("TWizardSearchAlbumCoverForm");
 
@@ -237,38 +235,41 @@ void TWizardSearchAlbumCoverForm::FormCreate()
     cLrtSuspend->setEnabled(enabled);
     if (!enabled)
         cLrtSuspend->setChecked(false);
-    m_tuneWords = RegistryReadStringDefault(kSettings, QStringLiteral("GoogleTuneWords"), Tr("CD Cover"));
+    const TSearchAlbumCoverOptions options = TSearchAlbumCoverOptions::Load(Tr("CD Cover"));
+    m_tuneWords = options.TuneWords;
     const QString mask = s ? s->MaskMeta : QStringLiteral("folder");
     for (const QString& m : {mask, QStringLiteral("folder"), QStringLiteral("%artist% - %album% cover"), QStringLiteral("%album% cover")})
         if (!m.isEmpty() && cmb->findText(m) < 0)
             cmb->addItem(m);
     cmb->setCurrentIndex(0);
     cmbAChange();
-    LoadChecks();
+    LoadChecks(options);
     SetDataChanged(false);
 }
 
-void TWizardSearchAlbumCoverForm::LoadChecks()
+void TWizardSearchAlbumCoverForm::LoadChecks(const TSearchAlbumCoverOptions& options)
 {
-    cLastfm->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("CoverSearchLastFM"), true));
-    cDiscogs->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("CoverSearchDiscogs"), true));
-    cAmazon->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("CoverSearchAmazon"), false));
-    cCoverArtArchive->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("CoverSearchCoverArtArchive"), true));
-    cGoogle->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("CoverSearchGoogle"), false));
-    cSearchSubset->setChecked(TDBRegistry::ReadBool(kSettings, QStringLiteral("CoverSearchMeta"), true));
-    cImageCount->setCurrentIndex(std::clamp(TDBRegistry::ReadInteger(kSettings, QStringLiteral("CoverSearchCount"), 0), 0, 5));
+    cLastfm->setChecked(options.SearchLastFM);
+    cDiscogs->setChecked(options.SearchDiscogs);
+    cAmazon->setChecked(options.SearchAmazon);
+    cCoverArtArchive->setChecked(options.SearchCoverArtArchive);
+    cGoogle->setChecked(options.SearchGoogle);
+    cSearchSubset->setChecked(options.SearchMeta);
+    cImageCount->setCurrentIndex(std::clamp(options.SearchCount, 0, 5));
     sGoogleSearch->setEnabled(cGoogle->isChecked());
 }
 
 void TWizardSearchAlbumCoverForm::SaveChecks()
 {
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("CoverSearchLastFM"), cLastfm->isChecked());
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("CoverSearchDiscogs"), cDiscogs->isChecked());
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("CoverSearchAmazon"), cAmazon->isChecked());
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("CoverSearchCoverArtArchive"), cCoverArtArchive->isChecked());
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("CoverSearchGoogle"), cGoogle->isChecked());
-    TDBRegistry::WriteBool(kSettings, QStringLiteral("CoverSearchMeta"), cSearchSubset->isChecked());
-    TDBRegistry::WriteInteger(kSettings, QStringLiteral("CoverSearchCount"), cImageCount->currentText().toInt() - 1);
+    TSearchAlbumCoverOptions options;
+    options.SearchLastFM = cLastfm->isChecked();
+    options.SearchDiscogs = cDiscogs->isChecked();
+    options.SearchAmazon = cAmazon->isChecked();
+    options.SearchCoverArtArchive = cCoverArtArchive->isChecked();
+    options.SearchGoogle = cGoogle->isChecked();
+    options.SearchMeta = cSearchSubset->isChecked();
+    options.SearchCount = cImageCount->currentText().toInt() - 1;
+    options.SaveSources();
 }
 
 void TWizardSearchAlbumCoverForm::SetSearchText(const QString& text) { sGoogleSearch->setText(text); }
@@ -448,8 +449,10 @@ void TWizardSearchAlbumCoverForm::DoneClick()
         return;
     }
     try {
-        RegistryWriteBoolean(kSettings, QStringLiteral("SuspendAftertAlbumSearch"), cLrtSuspend->isChecked());
-        RegistryWriteBoolean(kSettings, QStringLiteral("ShutdownAftertAlbumSearch"), cLrtShutdown->isChecked());
+        TSearchAlbumCoverOptions afterRun;
+        afterRun.SuspendAfter = cLrtSuspend->isChecked();
+        afterRun.ShutdownAfter = cLrtShutdown->isChecked();
+        afterRun.SaveAfterRun();
         SaveChecks();
         if (TSettings* s = GlobalSettings()) {
             s->MaskMeta = cmb->currentText();
@@ -497,7 +500,11 @@ void TWizardSearchAlbumCoverForm::DoneClick()
     o.ProxyPort = ProxyPort;
     if (m_additionalTerms) {
         m_tuneWords = sGoogleSearch->text();
-        RunLogged([&] { RegistryWriteString(kSettings, QStringLiteral("GoogleTuneWords"), m_tuneWords); });
+        RunLogged([&] {
+            TSearchAlbumCoverOptions words;
+            words.TuneWords = m_tuneWords;
+            words.SaveTuneWords();
+        });
     }
     o.TuneWords = m_tuneWords;
     if (m_webSearchOnly)

@@ -17,6 +17,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class TTimer;
+struct TSearchAlbumCoverOptions;
 
 class TWizardSearchAlbumCoverForm : public TWizardBaseForm {
     Q_OBJECT
@@ -105,7 +106,7 @@ protected:
     bool CanFinish() override;
 
 private:
-    void LoadChecks();
+    void LoadChecks(const TSearchAlbumCoverOptions& options);
     void SaveChecks();
     void cmbAChange();
     void cResizeClick();

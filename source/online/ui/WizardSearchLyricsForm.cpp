@@ -4,10 +4,10 @@
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/TextUtils.h"
 #include "core/Translator.h"
 #include "database/TimeEstimater.h"
+#include "online/SearchLyricsOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -103,7 +103,7 @@ void TWizardSearchLyricsForm::FormCreate()
     SetDialogImage(194);
     LabelHint->clear();
     m_running = false;
-    cForceRecalc->setChecked(RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ProcessAllLyrics"), false));
+    cForceRecalc->setChecked(TSearchLyricsOptions::Load().ProcessAllLyrics);
     cSuspend->setText(MmkTr("Nach Beendigung: ") + TPowerSave::GetActionCaption());
     cSuspend->setChecked(false);
 }
@@ -158,8 +158,10 @@ void TWizardSearchLyricsForm::ShowStatistics(const TLyricsRunStats& s)
 void TWizardSearchLyricsForm::DoneClick()
 {
     try {
-        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("ProcessAllLyrics"), cForceRecalc->isChecked());
-        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("SuspendAfterLyrics"), cSuspend->isChecked());
+        TSearchLyricsOptions options;
+        options.ProcessAllLyrics = cForceRecalc->isChecked();
+        options.SuspendAfterLyrics = cSuspend->isChecked();
+        options.Save();
     } catch (const std::exception& e) {
         LogException("TWizardSearchLyricsForm", QStringLiteral("btDoneClick"), &e);
     }

@@ -11,9 +11,9 @@
 #include "core/ui/FormScaling.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/WindowHelpers.h"
-#include "database/DBRegistry.h"
 #include "database/MRUList.h"
 #include "database/ui/MRUCombo.h"
+#include "sync/ITunesImportPlaylistOptions.h"
 #include "sync/ITunesFolderData.h"
 #include "sync/ITunesPlaylistBackup.h"
 #include "sync/ITunesPlaylistExporter.h"
@@ -215,8 +215,9 @@ void TITunesImportPlaylistForm::FormCreate()
 {
     TITunesSelectFolderForm::FormCreate();
     SetDialogImage(131);
-    cKeepFolderStructure->setChecked(TDBRegistry::ReadBool(kSection, QStringLiteral("KeepFolderStructure"), true));
-    const bool utf8 = TDBRegistry::ReadBool(kSection, QStringLiteral("UTF8"), true);
+    const TITunesImportPlaylistOptions options = TITunesImportPlaylistOptions::Load();
+    cKeepFolderStructure->setChecked(options.KeepFolderStructure);
+    const bool utf8 = options.UTF8;
     cUTF8->setChecked(utf8);
     cUTF16->setChecked(!utf8);
     m_targets = std::make_unique<TMRUList>(kSection + QStringLiteral("\\MRU"), 15);
@@ -365,8 +366,10 @@ void TITunesImportPlaylistForm::btnOKClick()
     }
     lElapsed->clear();
     m_targets->Add(target);
-    TDBRegistry::WriteBool(kSection, QStringLiteral("KeepFolderStructure"), cKeepFolderStructure->isChecked());
-    TDBRegistry::WriteBool(kSection, QStringLiteral("UTF8"), cUTF8->isChecked());
+    TITunesImportPlaylistOptions options;
+    options.KeepFolderStructure = cKeepFolderStructure->isChecked();
+    options.UTF8 = cUTF8->isChecked();
+    options.Save();
     m_backup->KeepFolderStructure = cKeepFolderStructure->isChecked();
     m_backup->UTF8 = cUTF8->isChecked();
     m_backup->BeginRun(target);

@@ -25,6 +25,7 @@
 #include "media/ui/DefaultEncoder.h"
 #include "sync/LibrarySync.h"
 #include "sync/PortableDeviceManager.h"
+#include "sync/SyncLibraryOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,7 +58,6 @@ constexpr int kRowHeight = 20;
 constexpr int kDefaultDirLen = 243, kDefaultFileLen = 255;
 
 const QString kSettings = QStringLiteral("Settings");
-const QString kTranscode = QStringLiteral("Settings\\Transcode");
 // The write-WAV choice shares bit 4 with the automatic playlist name in rows
 // written before; new rows keep it in a bit of its own.
 constexpr int kPlaylistsBit = 1, kFolderNameBit = 2, kAutoNameBit = 4, kWriteWavBit = 8;
@@ -507,7 +507,7 @@ void TWizarSyncLibraryForm::FillLibraryList()
         cLibrary->addItem(e.first, e.second);
     if (cLibrary->count() > 0) {
         cLibrary->setCurrentIndex(0);
-        const int last = RegistryReadIntegerDefault(kSettings, QStringLiteral("LastSyncLib"), -1);
+        const int last = TSyncLibraryOptions::Load().LastSyncLib;
         if (last != -1)
             SelectComboItemByObject(cLibrary, last);
     }
@@ -565,11 +565,12 @@ void TWizarSyncLibraryForm::LoadPreset()
         found = !q->Eof();
     });
     if (found) {
+        const TSyncLibraryOptions options = TSyncLibraryOptions::Load();
         TDebugAdoQuery& r = *q;
         sTargetDir->setEditText(FieldText(r, "TargetDir"));
         cOverwrite->setChecked(FieldBool(r, "OverwriteFiles"));
         if (cOverwrite->isChecked())
-            cCopyAll->setChecked(RegistryReadBoolDefault(kSettings, QStringLiteral("SyncLibOverwriteAll"), false));
+            cCopyAll->setChecked(options.OverwriteAll);
         cIgnoreReadOnly->setChecked(FieldBool(r, "IgnoreReadOnlyFlag"));
         cAllowDelete->setChecked(FieldBool(r, "DeleteSourceFiles"));
         cImportNew->setChecked(FieldBool(r, "ImportNewFiles"));
@@ -586,7 +587,7 @@ void TWizarSyncLibraryForm::LoadPreset()
         cWriteWav->setChecked((mode & kWriteWavBit) || ((mode & kAutoNameBit) && !(mode & kPlaylistsBit)));
         cSyncMeta->setChecked(FieldBool(r, "UseMetadata"));
         cLrtNone->setChecked(true);
-        cSkipCheckForFreeDiskSpace->setChecked(RegistryReadBoolDefault(kSettings, QStringLiteral("SyncLibSkipCheckFreeDiskSpace"), false));
+        cSkipCheckForFreeDiskSpace->setChecked(options.SkipCheckFreeDiskSpace);
         SelectOrInsert(cmb1, FieldText(r, "MaskStandard"));
         SelectOrInsert(cmb2, FieldText(r, "MaskSampler"));
         cUseFolder->setChecked(FieldBool(r, "UseFolders"));
@@ -610,14 +611,13 @@ void TWizarSyncLibraryForm::LoadPreset()
         sExtension->setText(TTranscoder::NormalizeExtension(FieldText(r, "LAMECommandlineExportExtension")));
     } else {
         cLrtNone->setChecked(true);
-        cLameQuality->setCurrentIndex(std::clamp(RegistryReadIntegerDefault(kTranscode, QStringLiteral("LAMEQualityExport"), 2), 0, 10));
-        SetTranscode(RegistryReadBoolDefault(kTranscode, QStringLiteral("TranscodeOnExport"), false));
-        cTranscodeMP3->setChecked(RegistryReadBoolDefault(kTranscode, QStringLiteral("TranscodeMp3OnExport"), false));
-        PageControlLame->setCurrentIndex(
-            std::clamp(RegistryReadIntegerDefault(kTranscode, QStringLiteral("TranscodeOnExportEncoderSettings"), 0), 0, 1));
-        sCommandLine->setText(RegistryReadStringDefault(kTranscode, QStringLiteral("LAMECommandlineExport"), LameCommandLine(3)));
-        sExtension->setText(TTranscoder::NormalizeExtension(
-            RegistryReadStringDefault(kTranscode, QStringLiteral("LAMECommandlineExportExtension"), QStringLiteral("mp3"))));
+        const TSyncTranscodeOptions transcode = TSyncTranscodeOptions::Load(LameCommandLine(3));
+        cLameQuality->setCurrentIndex(std::clamp(transcode.LAMEQualityExport, 0, 10));
+        SetTranscode(transcode.TranscodeOnExport);
+        cTranscodeMP3->setChecked(transcode.TranscodeMp3OnExport);
+        PageControlLame->setCurrentIndex(std::clamp(transcode.EncoderSettings, 0, 1));
+        sCommandLine->setText(transcode.CommandLine);
+        sExtension->setText(TTranscoder::NormalizeExtension(transcode.Extension));
     }
     UpdateControls();
     UpdateTranscodeControls();
@@ -629,7 +629,10 @@ void TWizarSyncLibraryForm::SavePreset()
     const int id = SelectedLibraryId();
     if (id < 0)
         return;
-    RegistryWriteBoolean(kSettings, QStringLiteral("SyncLibSkipCheckFreeDiskSpace"), cSkipCheckForFreeDiskSpace->isChecked());
+    TSyncLibraryOptions options;
+    options.SkipCheckFreeDiskSpace = cSkipCheckForFreeDiskSpace->isChecked();
+    options.OverwriteAll = cCopyAll->isChecked();
+    options.SaveSkipCheckFreeDiskSpace();
     auto q = CreateQuery(2);
     q->SQL = QStringLiteral("select * from settings where preset = ?");
     q->Params = {id};
@@ -652,7 +655,7 @@ void TWizarSyncLibraryForm::SavePreset()
     setInt("UseMetadata", cSyncMeta->isChecked());
     setInt("EnergyMode", cLrtSuspend->isChecked() ? 1 : cLrtShutdown->isChecked() ? 2 : 0);
     if (cCopyAll->isEnabled())
-        RegistryWriteBoolean(kSettings, QStringLiteral("SyncLibOverwriteAll"), cCopyAll->isChecked());
+        options.SaveOverwriteAll();
     int mode = 0;
     if (cCreatePlaylists->isChecked())
         mode = kPlaylistsBit | (cUseFoldername->isChecked() ? kFolderNameBit : 0) | (cAuto->isChecked() ? kAutoNameBit : 0);
@@ -677,12 +680,14 @@ void TWizarSyncLibraryForm::SavePreset()
     setText("LAMECommandlineExport", sCommandLine->text());
     setText("LAMECommandlineExportExtension", sExtension->text());
     q->Post();
-    RegistryWriteInteger(kTranscode, QStringLiteral("LAMEQualityExport"), cLameQuality->currentIndex());
-    RegistryWriteBoolean(kTranscode, QStringLiteral("TranscodeOnExport"), m_transcode);
-    RegistryWriteBoolean(kTranscode, QStringLiteral("TranscodeMp3OnExport"), cTranscodeMP3->isChecked());
-    RegistryWriteInteger(kTranscode, QStringLiteral("TranscodeOnExportEncoderSettings"), PageControlLame->currentIndex());
-    RegistryWriteString(kTranscode, QStringLiteral("LAMECommandlineExport"), sCommandLine->text());
-    RegistryWriteString(kTranscode, QStringLiteral("LAMECommandlineExportExtension"), sExtension->text());
+    TSyncTranscodeOptions transcode;
+    transcode.LAMEQualityExport = cLameQuality->currentIndex();
+    transcode.TranscodeOnExport = m_transcode;
+    transcode.TranscodeMp3OnExport = cTranscodeMP3->isChecked();
+    transcode.EncoderSettings = PageControlLame->currentIndex();
+    transcode.CommandLine = sCommandLine->text();
+    transcode.Extension = sExtension->text();
+    transcode.Save();
 }
 
 void TWizarSyncLibraryForm::UpdateControls()
@@ -1013,7 +1018,9 @@ void TWizarSyncLibraryForm::RunSync()
         sync.AfterSyncAction = 1;
     else if (cLrtShutdown->isChecked())
         sync.AfterSyncAction = 2;
-    RegistryWriteInteger(kSettings, QStringLiteral("LastSyncLib"), libraryId);
+    TSyncLibraryOptions lastLibrary;
+    lastLibrary.LastSyncLib = libraryId;
+    lastLibrary.SaveLastSyncLib();
     if (settings) {
         settings->MaxDirLen = LengthValue(sMaxDirLen, kDefaultDirLen);
         settings->MaxFilenameLen = LengthValue(sMaxFilenameLen, kDefaultFileLen);
