@@ -1,10 +1,10 @@
 #include "analysis/ui/RecalcMD5Form.h"
 
+#include "analysis/RecalcMd5Options.h"
 #include "core/Language.h"
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
 #include "core/Translator.h"
@@ -132,7 +132,9 @@ void TRecalcMD5Form::btnOKClick()
     if (m_running)
         return;
     try {
-        RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("SuspendAfterCalcMd5"), cSuspend->isChecked());
+        TRecalcMd5Options o;
+        o.SuspendAfter = cSuspend->isChecked();
+        o.Save();
     } catch (const std::exception& e) {
         LogException("TRecalcMD5Form", QStringLiteral("btnOKClick"), &e);
     }

@@ -1,10 +1,10 @@
 #include "editing/ui/SwitchTagsForm.h"
 #include "core/Translator.h"
+#include "editing/SwitchTagsOptions.h"
 #include "editing/ui/ToolStepRun.h"
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,8 +18,6 @@
 namespace {
 
 const TTranslator Tr("TSwitchTagsForm");
-
-const QString kSection = QStringLiteral("storage\\SwitchTagsForm");
 
 } // namespace
 
@@ -89,9 +87,9 @@ TSwitchTagsForm::TSwitchTagsForm(QWidget* parent, const QString& name) : TDialog
 
 TSwitchTagsForm::~TSwitchTagsForm()
 {
-    const TSwitchMapping m = Mapping();
-    for (int r = 0; r < kSwitchFieldCount; ++r)
-        RunLogged([&] { RegistryWriteInteger(kSection, QStringLiteral("c%1").arg(r + 1), m[size_t(r)]); });
+    TSwitchTagsOptions o;
+    o.Mapping = Mapping();
+    o.Save();
 }
 
 void TSwitchTagsForm::FormCreate()
@@ -99,8 +97,9 @@ void TSwitchTagsForm::FormCreate()
     TDialogBaseForm::FormCreate();
     SetDialogImage(101);
     disconnect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    const TSwitchTagsOptions stored = TSwitchTagsOptions::Load();
     for (int r = 0; r < kSwitchFieldCount; ++r) {
-        const int v = RegistryReadIntegerDefault(kSection, QStringLiteral("c%1").arg(r + 1), r);
+        const int v = stored.Mapping[size_t(r)];
         c[r]->setCurrentIndex(v >= 0 && v < kSwitchFieldCount ? v : r);
     }
     RefreshPreview();

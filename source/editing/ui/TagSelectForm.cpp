@@ -4,7 +4,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/Translator.h"
-#include "database/DBRegistry.h"
+#include "editing/TagSelectOptions.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -215,14 +215,18 @@ TTagSelectForm::TTagSelectForm(QWidget* parent, const QString& name) : TDialogBa
 
 TTagSelectForm::~TTagSelectForm()
 {
-    RunLogged([this] { TDBRegistry::WriteBool(QStringLiteral("Settings"), QStringLiteral("TagDefaultAndOperator"), cAND->isChecked()); });
+    RunLogged([this] {
+        TTagSelectOptions o;
+        o.AndOperator = cAND->isChecked();
+        o.Save();
+    });
 }
 
 void TTagSelectForm::FormCreate()
 {
     TDialogBaseForm::FormCreate();
     SetDialogImage(174);
-    const bool andOp = TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("TagDefaultAndOperator"), false);
+    const bool andOp = TTagSelectOptions::Load().AndOperator;
     cAND->setChecked(andOp);
     cOR->setChecked(!andOp);
 }

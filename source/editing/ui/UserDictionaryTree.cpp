@@ -4,7 +4,7 @@
 #include "core/QuestionService.h"
 #include "core/Translator.h"
 #include "database/Connection.h"
-#include "database/DBRegistry.h"
+#include "editing/UserDictionaryOptions.h"
 #include "editing/SearchManagerDBUpdater.h"
 #include "editing/SearchTypesDao.h"
 #include "editing/ui/AutoCorrectDetailsForm.h"
@@ -343,14 +343,16 @@ QString TUserDictionaryForm::AskFile(bool save)
     TFileQuery q;
     q.Kind = save ? TFileDialogKind::Save : TFileDialogKind::Open;
     q.Caption = Tr("Bitte wählen Sie eine Datei aus");
-    const QString last = TDBRegistry::ReadString(QStringLiteral("Settings"), QStringLiteral("BackupDictionaryFilename"),
-                                                 TSearchTypesDao::DefaultBackupFile());
+    TUserDictionaryOptions options = TUserDictionaryOptions::Load();
+    const QString last = options.BackupFile;
     q.Folder = QFileInfo(last).path();
     q.FileName = QFileInfo(last).fileName();
     q.Filter = Tr("Text-Dateien") + QStringLiteral(" (*.txt);;") + Tr("Alle Dateien") + QStringLiteral(" (*.*)");
     const QString file = ChooseFile(q);
-    if (!file.isEmpty())
-        TDBRegistry::WriteString(QStringLiteral("Settings"), QStringLiteral("BackupDictionaryFilename"), file);
+    if (!file.isEmpty()) {
+        options.BackupFile = file;
+        options.Save();
+    }
     return file;
 }
 

@@ -3,7 +3,7 @@
 #include "core/Logging.h"
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
+#include "explorer/ImageViewerOptions.h"
 #include "core/ui/IconSets.h"
 #include "import/Merge.h"
 
@@ -212,7 +212,7 @@ bool TImageViewerForm::commandAllowed() const
 
 void TImageViewerForm::LoadLayout()
 {
-    const int stored = RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("IVHeight") + GetSettingsSuffix(), 150);
+    const int stored = TImageViewerOptions::Load(GetSettingsSuffix()).StripHeight;
     int h = qRound(stored * logicalDpiY() / 96.0);
     h = std::max(10, std::min(h, height() / 2));
     m_splitter->setSizes({std::max(10, height() - h), h});
@@ -223,8 +223,9 @@ void TImageViewerForm::SaveLayout()
     const QList<int> sizes = m_splitter->sizes();
     if (sizes.size() < 2 || sizes.at(1) <= 0)
         return;
-    RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("IVHeight") + GetSettingsSuffix(),
-                         qRound(sizes.at(1) * 96.0 / std::max(1, logicalDpiY())));
+    TImageViewerOptions o;
+    o.StripHeight = qRound(sizes.at(1) * 96.0 / std::max(1, logicalDpiY()));
+    o.Save(GetSettingsSuffix());
 }
 
 void TImageViewerForm::ClearImages()

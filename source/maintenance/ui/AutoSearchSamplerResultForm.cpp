@@ -2,7 +2,6 @@
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
 #include "core/SystemUtils.h"
 #include "core/TextUtils.h"
 #include "core/ui/FormScaling.h"
@@ -12,6 +11,7 @@
 #include "database/SamplerSearchLists.h"
 #include "editing/ui/FileImageEditForm.h"
 #include "explorer/ui/EditLinks.h"
+#include "maintenance/AutoSearchSamplerResultLayout.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString kLayoutSection = QStringLiteral("Storage\\AutoSearchSamplerResultForm");
 constexpr int kColumns = 6;
 constexpr double kFirstWidths[kColumns] = {0.35, 0.05, 0.2, 0.05, 0.1, 0.25};
 constexpr int kMinWidths[kColumns] = {100, 20, 25, 20, 60, 40};
@@ -601,9 +600,10 @@ void TAutoSearchSamplerResultForm::showEvent(QShowEvent* event)
     m_widthsSet = true;
     const int w = Tree->viewport()->width();
     const double scale = GetFormPixelsPerInch(this) / 96.0;
+    const TAutoSearchSamplerResultLayout layout = TAutoSearchSamplerResultLayout::Load(kColumns);
     for (int i = 0; i < kColumns; ++i) {
         const int first = std::max(kMinWidths[i], int(std::lround(w * kFirstWidths[i])));
-        const int stored = RegistryReadIntegerDefault(kLayoutSection, QStringLiteral("ColWidth%1").arg(i), -1);
+        const int stored = layout.ColumnWidths.at(i);
         Tree->header()->resizeSection(i, stored > 0 ? std::max(1, int(std::lround(stored * scale))) : first);
     }
 }
@@ -613,9 +613,10 @@ void TAutoSearchSamplerResultForm::storeColumnWidths()
     if (!m_widthsSet)
         return;
     const double scale = GetFormPixelsPerInch(this) / 96.0;
+    TAutoSearchSamplerResultLayout layout;
     for (int i = 0; i < kColumns; ++i)
-        RegistryWriteInteger(kLayoutSection, QStringLiteral("ColWidth%1").arg(i),
-                             int(std::lround(Tree->header()->sectionSize(i) / (scale > 0 ? scale : 1.0))));
+        layout.ColumnWidths << int(std::lround(Tree->header()->sectionSize(i) / (scale > 0 ? scale : 1.0)));
+    layout.Save();
 }
 
 void TAutoSearchSamplerResultForm::Apply()

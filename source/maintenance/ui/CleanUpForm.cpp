@@ -24,6 +24,7 @@
 #include "explorer/MP3Explorer.h"
 #include "explorer/ui/DetailSearchForm.h"
 #include "import/Merge.h"
+#include "maintenance/CleanUpLayout.h"
 #include "maintenance/DuplicateSearch.h"
 #include "maintenance/ui/ArchiveDuplicatesForm.h"
 #include "player/ToolPlayer.h"
@@ -675,7 +676,7 @@ void TCleanUpForm::FormShow()
     m_firstActivation = false;
     // The right pane's stored width (at 96 dpi), half the panel by default.
     const int panel = Splitter1->width();
-    int right = RegistryReadIntegerDefault(QStringLiteral("Storage\\") + objectName(), QStringLiteral("Splitter1"), panel / 2);
+    int right = TCleanUpLayout::Load(objectName(), panel / 2).RightPaneWidth;
     right = MulDiv(right, GetFormPixelsPerInch(this), 96);
     if (panel - 250 < right)
         right = panel / 2;
@@ -695,9 +696,11 @@ void TCleanUpForm::FormClose()
     if (!m_playingFile.isEmpty() || m_startedPlayer)
         StopPlay();
     const QList<int> sizes = Splitter1->sizes();
-    if (sizes.size() == 2 && isVisible())
-        RegistryWriteInteger(QStringLiteral("Storage\\") + objectName(), QStringLiteral("Splitter1"),
-                             MulDiv(sizes[1], 96, GetFormPixelsPerInch(this)));
+    if (sizes.size() == 2 && isVisible()) {
+        TCleanUpLayout layout;
+        layout.RightPaneWidth = MulDiv(sizes[1], 96, GetFormPixelsPerInch(this));
+        layout.Save(objectName());
+    }
     TDialogBaseWithStatusbarForm::FormClose();
 }
 

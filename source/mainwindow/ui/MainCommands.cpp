@@ -15,6 +15,7 @@
 #include "explorer/ui/ExplorerView.h"
 #include "explorer/ui/SearchBox.h"
 #include "mainwindow/KeyTable.h"
+#include "mainwindow/ToolbarControlsOptions.h"
 #include "settingsui/ToolbarConfig.h"
 #include "mainwindow/ui/MainForm.h"
 #include "mainwindow/ui/MainFormPlayer.h"
@@ -159,7 +160,7 @@ void TMainCommands::InitActions()
     }
     layoutMainBand();
     if (QToolBar* volume = m_form.findChild<QToolBar*>(QStringLiteral("ToolBarVolumePos")))
-        volume->setVisible(RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowSliderControls"), true));
+        volume->setVisible(TToolbarControlsOptions::Load().ShowSliderControls);
 }
 
 void TMainCommands::layoutMainBand()
@@ -170,7 +171,7 @@ void TMainCommands::layoutMainBand()
     if (m_mainBand.isEmpty())
         m_mainBand = main->actions();
     // The player buttons and the separator before them show with the setting.
-    const bool player = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("ShowPlayerControls"), true);
+    const bool player = TToolbarControlsOptions::Load().ShowPlayerControls;
     const QStringList playerButtons = {QStringLiteral("acPlayPreviousTrack"), QStringLiteral("acPlayFile"), QStringLiteral("acStopPlaying"),
                                        QStringLiteral("acPlayNextTrack")};
     for (QAction* a : main->actions())

@@ -6,6 +6,7 @@
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
+#include "mainwindow/EqualizerOptions.h"
 #include "core/TextUtils.h"
 #include "core/WindowTimer.h"
 #include "database/Settings.h"
@@ -78,7 +79,7 @@ QString TimeText(double seconds)
 TMainAudio::TMainAudio(TMainForm& form) : QObject(&form), m_form(form)
 {
     setObjectName(QStringLiteral("MainAudio"));
-    m_useEqualizer = RegistryReadBoolDefault(QStringLiteral("Settings"), QStringLiteral("UseEqualizer"), true);
+    m_useEqualizer = TEqualizerOptions::Load().UseEqualizer;
     m_eqTimer = new TTimer(this, 100);
     m_eqTimer->SingleShot = true;
     m_eqTimer->OnTimer = [this] { UpdateEqualizerTimer(); };
@@ -605,7 +606,9 @@ void TMainAudio::SetUseEqualizer(bool on)
         pages->setTabVisible(i, on);
     }
     m_useEqualizer = on;
-    RegistryWriteBoolean(QStringLiteral("Settings"), QStringLiteral("UseEqualizer"), on);
+    TEqualizerOptions equalizer;
+    equalizer.UseEqualizer = on;
+    equalizer.Save();
     TActionSet& a = m_form.Frame().Actions();
     if (a.Has(QStringLiteral("mnUseEqualizer")))
         a.SetChecked(QStringLiteral("mnUseEqualizer"), on);

@@ -4,7 +4,7 @@
 #include "mainwindow/ui/MainActionHandlers.h"
 
 #include "core/QuestionService.h"
-#include "core/Registry.h"
+#include "mainwindow/ArtistSplitOptions.h"
 #include "core/Translator.h"
 #include "core/ui/WindowHelpers.h"
 #include "core/ProgramState.h"
@@ -241,13 +241,15 @@ void SplitArtists(TMainForm& form, TMP3Explorer& e)
     q.Caption = Tr("Interpret auftrennen");
     q.Prompt = Tr("Geben Sie den Bezeichner ein, an welchem die Interpreten aufgetrennt werden sollen. Typische Bezeichner sind z.B. "
                   "feat. oder vs.:");
-    q.Value = RegistryReadStringDefault(QStringLiteral("Settings"), QStringLiteral("LastSplitter"), fallback);
+    TArtistSplitOptions split = TArtistSplitOptions::Load(fallback);
+    q.Value = split.LastSplitter;
     if (!QuestionService().Input(q))
         return;
     // Nothing to split at: every name would stay as it is.
     if (q.Value.trimmed().isEmpty())
         return;
-    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("LastSplitter"), q.Value);
+    split.LastSplitter = q.Value;
+    split.Save();
     QString artistCondition, titleCondition;
     const bool fileSystemView = e.DisplayMode() == 1;
     TExplorerNode* node = e.Tree()->Focused();

@@ -5,7 +5,7 @@
 #include "core/Logging.h"
 #include "core/MainMessages.h"
 #include "core/QuestionService.h"
-#include "core/Registry.h"
+#include "mainwindow/SearchBoxOptions.h"
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "database/TagSupport.h"
@@ -349,8 +349,11 @@ void TMainSearch::StoreSearchBoxWidth()
     // The box fills its band: its width is the band's without the band's
     // frame, which would otherwise grow the box at each start.
     RunLogged([this] {
-        if (m_box->width() > 0 && m_box->isVisible())
-            RegistryWriteInteger(QStringLiteral("Settings"), QStringLiteral("WidthSearchBox"), ScaleTo96(m_box->width(), dpiOf(m_form)));
+        if (m_box->width() > 0 && m_box->isVisible()) {
+            TSearchBoxOptions o;
+            o.WidthSearchBox = ScaleTo96(m_box->width(), dpiOf(m_form));
+            o.Save();
+        }
     });
 }
 
@@ -358,7 +361,7 @@ void TMainSearch::RestoreSearchBoxWidth()
 {
     RunLogged([this] {
         const int dpi = dpiOf(m_form);
-        const int stored = RegistryReadIntegerDefault(QStringLiteral("Settings"), QStringLiteral("WidthSearchBox"), ScaleTo96(m_minimumBoxWidth, dpi));
+        const int stored = TSearchBoxOptions::Load(ScaleTo96(m_minimumBoxWidth, dpi)).WidthSearchBox;
         // Junk in the store gives a box between its minimum and a sane maximum.
         m_box->setMinimumWidth(qBound(m_minimumBoxWidth, ScaleFrom96(stored, dpi), qMax(m_minimumBoxWidth, 2000)));
     });

@@ -7,6 +7,7 @@
 #include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 #include "media/CDBurn.h"
+#include "media/CDBurnEditorLayout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -237,8 +238,9 @@ TCDBurnEditor::TCDBurnEditor(QWidget* ownerForm, QWidget* parentPanel) : QObject
                              fm.horizontalAdvance(QStringLiteral(" 999:99:99 ")) * 96 / qMax(ppi, 1), 100, 100, 500};
     const double shares[CDBurnColumnCount] = {0.25, 1.0 / 3, 1.0 / 3, 1, 1, 1};
     const int treeWidth = qMax(Tree->width(), parentPanel->width());
+    const TCDBurnEditorLayout layout = TCDBurnEditorLayout::Load(QList<int>(std::begin(defaults), std::end(defaults)));
     for (int c = 0; c < CDBurnColumnCount; ++c) {
-        int w = RegistryReadIntegerDefault(QStringLiteral("Settings\\CD"), QStringLiteral("Col%1").arg(c), defaults[c]);
+        int w = layout.ColumnWidths.at(c);
         if (treeWidth > 100)
             w = qMin(w, int(treeWidth * shares[c]));
         Tree->header()->resizeSection(c, qMax(10, w) * ppi / 96);
@@ -266,9 +268,10 @@ TCDBurnEditor::~TCDBurnEditor()
 {
     try {
         const int ppi = qMax(1, GetFormPixelsPerInch(m_owner ? m_owner : Tree));
+        TCDBurnEditorLayout layout;
         for (int c = 0; c < CDBurnColumnCount; ++c)
-            RegistryWriteInteger(QStringLiteral("Settings\\CD"), QStringLiteral("Col%1").arg(c),
-                                 Tree->header()->sectionSize(c) * 96 / ppi);
+            layout.ColumnWidths << Tree->header()->sectionSize(c) * 96 / ppi;
+        layout.Save();
     } catch (const std::exception& e) {
         LogException("TCDBurnEditor", QStringLiteral("Storing the column widths"), &e);
     }

@@ -4,7 +4,7 @@
 
 #include "core/QuestionService.h"
 #include "core/ui/FormScaling.h"
-#include "database/DBRegistry.h"
+#include "media/TextExportOptions.h"
 #include "media/ListExport.h"
 
 #include <QCoreApplication>
@@ -73,9 +73,7 @@ TConfigTextExportForm::TConfigTextExportForm(QWidget* parent, const QString& nam
     connect(listbox1, &QListWidget::currentRowChanged, this, [this] { UpdateButtons(); });
     btnOK->disconnect();
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    FillList(TDBRegistry::ReadString(QStringLiteral("Settings"), QStringLiteral("TextExportOrder"),
-                                     TTextExporter::GetDefaultColumnOrder()),
-             false);
+    FillList(TTextExportOptions::Load().ColumnOrder, false);
     m_changed = false;
 }
 
@@ -135,7 +133,9 @@ void TConfigTextExportForm::MoveSelected(int to)
 
 void TConfigTextExportForm::Save()
 {
-    TDBRegistry::WriteString(QStringLiteral("Settings"), QStringLiteral("TextExportOrder"), ListedOrder());
+    TTextExportOptions o;
+    o.ColumnOrder = ListedOrder();
+    o.Save();
     m_changed = false;
 }
 

@@ -6,7 +6,7 @@
 #include "core/Logging.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/HelpTopics.h"
-#include "database/DBRegistry.h"
+#include "media/DelimitedImportMappingOptions.h"
 #include "media/DelimitedText.h"
 #include "media/UserCatalogImport.h"
 
@@ -110,6 +110,8 @@ bool TImportUserCatalog2Form::LoadFile(const QString& fileName, QChar separator,
         return false;
     Memo1A->setPlainText(p.Lines.join(QLatin1Char('\n')));
     m_filling = true;
+    const TDelimitedImportMappingOptions remembered =
+        m_useRemembered ? TDelimitedImportMappingOptions::Load(m_section) : TDelimitedImportMappingOptions();
     for (int t = 0; t < m_lists.size(); ++t) {
         QComboBox* c = m_lists.at(t);
         c->clear();
@@ -117,8 +119,8 @@ bool TImportUserCatalog2Form::LoadFile(const QString& fileName, QChar separator,
         for (const auto& f : p.Fields)
             c->addItem(f.second, f.first);
         QStringList titles = m_targets.at(t).Titles;
-        if (m_useRemembered && t < 9)
-            titles << TDBRegistry::ReadString(m_section, QStringLiteral("Last%1").arg(t + 1), QStringLiteral("*"));
+        if (m_useRemembered && t < remembered.LastTitles.size())
+            titles << remembered.LastTitles.at(t);
         const int field = ChooseMappingField(p.Fields, titles);
         c->setCurrentIndex(std::max(0, c->findData(field)));
     }
@@ -163,8 +165,10 @@ void TImportUserCatalog2Form::btnOKClick()
     if (!ReadyToImport())
         return;
     RunLogged([this] {
-        for (int t = 0; t < m_lists.size() && t < 9; ++t)
-            TDBRegistry::WriteString(m_section, QStringLiteral("Last%1").arg(t + 1), m_lists.at(t)->currentText());
+        TDelimitedImportMappingOptions o;
+        for (int t = 0; t < m_lists.size() && t < TDelimitedImportMappingOptions::kRememberedTargets; ++t)
+            o.LastTitles << m_lists.at(t)->currentText();
+        o.Save(m_section);
     });
     accept();
 }
