@@ -103,11 +103,6 @@ void TPowerSave::GetRadioButtonSetup(QString& caption, bool& enabled)
     }
 }
 
-bool TPowerSave::IsPowerOffAllowed()
-{
-    return Guarded("IsPowerOffAllowed", [] { return PowerBackend()->CanPowerOff(); });
-}
-
 QStringList TPowerSave::BlockingInhibitors(TAfterRunAction action, bool& ok)
 {
     ok = false;

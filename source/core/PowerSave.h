@@ -84,7 +84,6 @@ public:
     static void GetRadioButtonSetup(QString& caption, bool& enabled);
     static bool IsHibernateAllowed();
     static bool IsSuspendAllowed();
-    static bool IsPowerOffAllowed();
     // The block inhibitors of other programs that stop the action, as
     // "who: why" lines. ok is false when they could not be read.
     static QStringList BlockingInhibitors(TAfterRunAction action, bool& ok);

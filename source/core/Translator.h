@@ -9,7 +9,6 @@ class TTranslator {
 public:
     constexpr explicit TTranslator(const char* context) : m_context(context) {}
     QString operator()(const char* germanText) const { return QCoreApplication::translate(m_context, germanText); }
-    const char* Context() const { return m_context; }
 
 private:
     const char* m_context;

@@ -123,7 +123,6 @@ public:
     // The file that the window plays ("" when none) and whether it started
     // the main player.
     QString PlayingFile() const { return m_playingFile; }
-    bool StartedPlayer() const { return m_startedPlayer; }
 
     QMenuBar* MainMenu = nullptr;
     QToolBar *ToolBar1 = nullptr, *ToolBar2 = nullptr;
