@@ -100,6 +100,36 @@ TEST_F(DupCli, TheExplorerWindowShowsGroupsAndMarks)
     EXPECT_TRUE(filtered.contains("action|acRemoveDups|0|Delete duplicate titles (all but one)"));
 }
 
+TEST_F(DupCli, TheExplorerOffersOnlyWhatItsRowsAllow)
+{
+    if (HasFatalFailure())
+        return;
+    auto actions = [](const QStringList& dump) {
+        QStringList on;
+        for (const QString& line : dump)
+            if (line.startsWith("action|") && line.section('|', 2, 2) == "1")
+                on << line.section('|', 1, 1);
+        return on;
+    };
+    const QStringList rowAndMark{"acCheckAll", "acUncheckAll", "acMarkDuplicates", "acCheckAllGroup", "acMarkDuplicatesOfGroup",
+                                 "acAccept", "acDeleteTitle", "acRemoveOther"};
+    // Groups shown, nothing focused or checked: the list-wide actions only.
+    QStringList on = actions(Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "dump dups"})));
+    for (const char* a : {"acCheckAll", "acUncheckAll", "acMarkDuplicates"})
+        EXPECT_TRUE(on.contains(a)) << a;
+    for (const char* a : {"acAccept", "acDeleteTitle", "acRemoveOther"})
+        EXPECT_FALSE(on.contains(a)) << a;
+    // A focused title is what they act on.
+    on = actions(Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "dups-focus 2", "dump dups"})));
+    for (const QString& a : rowAndMark)
+        EXPECT_TRUE(on.contains(a)) << a.toStdString();
+    // No duplicates at all: none of them.
+    Ok({"sql", "update title set md5sum = 'U' || trackid"});
+    on = actions(Lines(Ok({"gui", "open TDuplicatesForm md5", "wait 150", "dump dups"})));
+    for (const QString& a : rowAndMark)
+        EXPECT_FALSE(on.contains(a)) << a.toStdString();
+}
+
 TEST_F(DupCli, ScreensOfThreeGroupsInGermanAndEnglish)
 {
     if (HasFatalFailure())

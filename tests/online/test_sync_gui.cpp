@@ -14,10 +14,26 @@ namespace {
 class TRecordingPlayer : public TToolPlayer {
 public:
     QStringList Played;
+    // A 100-second title of 1,000 bytes a second once something plays.
+    qint64 At = 0;
+    QList<qint64> Seeks;
     void Play(const QString& fileName) override { Played << fileName; }
     void TogglePause() override {}
-    bool Position(TPosition&) const override { return false; }
-    void Seek(qint64) override {}
+    bool Position(TPosition& p) const override
+    {
+        if (Played.isEmpty())
+            return false;
+        p.Bytes = At;
+        p.LengthBytes = 100000;
+        p.Days = At / 1000.0 / 86400.0;
+        p.LengthDays = 100.0 / 86400.0;
+        return true;
+    }
+    void Seek(qint64 bytes) override
+    {
+        Seeks << bytes;
+        At = bytes;
+    }
     int Volume() const override { return -1; }
     void SetVolume(int) override {}
     void HandBack() override {}
@@ -105,4 +121,34 @@ TEST(SyncReview, NumberCellsAreRedWhereNumbersDiffer)
     placeholder.Candidates->Add(new TAmbiguousItem(100, ot, &online, 0));
     placeholder.ChosenCandidate = 0;
     EXPECT_EQ(TMBSyncForm::CellColour(placeholder, 3, false), QColor(150, 150, 150));
+}
+
+TEST(SyncReview, TheWindActionsMoveOnlyTheTitleTheDialogPlays)
+{
+    std::vector<std::unique_ptr<TTrackItem>> tracks;
+    auto t = std::make_unique<TTrackItem>(QString());
+    t->Title = QStringLiteral("Local");
+    t->Note3 = QStringLiteral("/music/local.mp3");
+    tracks.push_back(std::move(t));
+    TRecordingPlayer player;
+    TAutoAssignResultForm dlg;
+    dlg.SetPlayer(&player);
+    dlg.Fill(tracks);
+    auto trigger = [&dlg](const char* name) {
+        for (QAction* a : dlg.actions())
+            if (a->objectName() == QLatin1String(name))
+                a->trigger();
+    };
+    // Nothing pre-listened yet: the main player's title is left where it is.
+    trigger("acFastForward");
+    EXPECT_TRUE(player.Seeks.isEmpty());
+    dlg.Tree()->setCurrentItem(dlg.Tree()->topLevelItem(0));
+    trigger("acPlayFile");
+    player.At = 10000;
+    trigger("acFastForward");
+    trigger("acFastBackward");
+    trigger("acFastBackward");
+    player.At = 95000;
+    trigger("acFastForward");
+    EXPECT_EQ(player.Seeks, (QList<qint64>{30000, 10000, 0, 99999}));
 }

@@ -627,6 +627,18 @@ void TDuplicatesForm::UpdateActionStates()
     acRename->setEnabled(title);
     acEditMoreArtists->setEnabled(title);
     acSetTitleProperties->setEnabled(title || marked > 0);
+    // The rest act on the rows shown, the focused group, or the checked
+    // titles (the focused title when none is checked): with none of those
+    // there is nothing for them to do.
+    bool rows = false;
+    for (int g = 0; g < Tree->topLevelItemCount() && !rows; ++g)
+        rows = !Tree->topLevelItem(g)->isHidden();
+    for (QAction* a : {acCheckAll, acUncheckAll, acMarkDuplicates})
+        a->setEnabled(rows);
+    for (QAction* a : {acCheckAllGroup, acMarkDuplicatesOfGroup})
+        a->setEnabled(Tree->currentItem() != nullptr);
+    for (QAction* a : {acAccept, acDeleteTitle, acRemoveOther})
+        a->setEnabled(!m_modalOpen && (title || marked > 0));
 }
 
 void TDuplicatesForm::MarkDuplicates(bool allGroups)

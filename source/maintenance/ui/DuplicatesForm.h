@@ -185,6 +185,8 @@ private:
     std::function<void(bool)> m_end;
     TTimer* m_readTimer = nullptr;
     bool m_filter = false;
+    // A dialog of this window is open: its deleting actions wait for it.
+    bool m_modalOpen = false;
     bool m_playing = false;
     TToolPlayer* m_player = nullptr;
     std::unique_ptr<TToolPlayer> m_ownedPlayer;

@@ -118,11 +118,11 @@ bool TDuplicatesForm::askEdit(TDupEdit& e)
     const int fi = d->cFolder->findData(e.FolderId);
     if (fi >= 0)
         d->cFolder->setCurrentIndex(fi);
-    acDeleteTitle->setEnabled(false);
-    acRemoveOther->setEnabled(false);
+    m_modalOpen = true;
+    UpdateActionStates();
     const int result = d->exec();
-    acDeleteTitle->setEnabled(true);
-    acRemoveOther->setEnabled(true);
+    m_modalOpen = false;
+    UpdateActionStates();
     if (result != QDialog::Accepted)
         return false;
     e.Title = d->sTitle->text();

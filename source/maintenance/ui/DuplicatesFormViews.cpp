@@ -89,9 +89,11 @@ void TDuplicatesForm::searchDialog()
 {
     auto dlg = std::make_unique<TDetailSearchForm>(this);
     dlg->SetSettingsPrefix(QStringLiteral("Duplicates"));
-    acDeleteTitle->setEnabled(false);
+    m_modalOpen = true;
+    UpdateActionStates();
     const int result = dlg->exec();
-    acDeleteTitle->setEnabled(true);
+    m_modalOpen = false;
+    UpdateActionStates();
     if (result != QDialog::Accepted)
         return;
     m_masks = TDupSearchMasks::FromInput(dlg->EdFilename->text(), dlg->EdArtist->text(), dlg->EdAlbum->text(), dlg->EdTitle->text());

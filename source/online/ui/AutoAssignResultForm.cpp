@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <algorithm>
+#include <cmath>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -73,17 +74,11 @@ TAutoAssignResultForm::TAutoAssignResultForm(QWidget* parent) : TDialogBaseForm(
     auto* forward = new QAction(tr("20 Sekunden vorspulen (Strg+Rechts)"), this);
     forward->setObjectName(QStringLiteral("acFastForward"));
     forward->setShortcut(QKeySequence(QStringLiteral("Ctrl+Right")));
-    connect(forward, &QAction::triggered, this, [this] {
-        if (SkipSeconds)
-            SkipSeconds(20);
-    });
+    connect(forward, &QAction::triggered, this, [this] { Skip(20); });
     auto* backward = new QAction(tr("20 Sekunden zurückspulen (Strg+Links)"), this);
     backward->setObjectName(QStringLiteral("acFastBackward"));
     backward->setShortcut(QKeySequence(QStringLiteral("Ctrl+Left")));
-    connect(backward, &QAction::triggered, this, [this] {
-        if (SkipSeconds)
-            SkipSeconds(-20);
-    });
+    connect(backward, &QAction::triggered, this, [this] { Skip(-20); });
     for (QAction* a : {play, stop, forward, backward})
         addAction(a);
 }
@@ -169,4 +164,16 @@ void TAutoAssignResultForm::PlayFocused()
         return;
     m_playing = true;
     m_player->Play(t->Note3);
+}
+
+void TAutoAssignResultForm::Skip(int seconds)
+{
+    // Only the title this dialog plays is moved; the main player's own title
+    // is not the dialog's to wind.
+    TToolPlayer::TPosition p;
+    if (!m_playing || !m_player || !m_player->Position(p) || p.LengthBytes <= 0 || p.LengthDays <= 0)
+        return;
+    const double bytesPerSecond = double(p.LengthBytes) / (p.LengthDays * 86400.0);
+    const qint64 to = p.Bytes + std::llround(bytesPerSecond * seconds);
+    m_player->Seek(std::clamp<qint64>(to, 0, p.LengthBytes - 1));
 }

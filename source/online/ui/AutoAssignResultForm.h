@@ -7,7 +7,6 @@
 #include "online/OnlineResults.h"
 #include "player/ToolPlayer.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,11 +30,12 @@ public:
     // The player the local file of a row plays through (nullptr: none); it
     // must outlive the dialog or be replaced before.
     void SetPlayer(TToolPlayer* player) { m_player = player; }
-    std::function<void(int seconds)> SkipSeconds;
 
 private:
     void Refresh(int row);
     void PlayFocused();
+    // Winds the pre-listened title by this many seconds (back when negative).
+    void Skip(int seconds);
     QTreeWidget* m_tree = nullptr;
     QList<TTrackItem*> m_tracks;
     TToolPlayer* m_player = nullptr;
