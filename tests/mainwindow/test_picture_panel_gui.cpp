@@ -105,3 +105,24 @@ TEST_F(PicturePanel, TheEmbeddedPicturesTypeChangesInTheFileThroughACheckedCopy)
     EXPECT_EQ(decode.exitCode, 0) << decode.err.toStdString();
     EXPECT_TRUE(decode.err.trimmed().isEmpty()) << decode.err.toStdString();
 }
+
+TEST_F(PicturePanel, TheEmbeddedPicturesWorkFolderGoesWithTheWindow)
+{
+    // A temporary folder of this run's own, so that nothing else's work
+    // folders are counted.
+    const QString temp = mmktest::FreshDir(QStringLiteral("picturetemp"));
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    const bool hadTemp = qEnvironmentVariableIsSet("TMPDIR");
+    qputenv("TMPDIR", temp.toUtf8());
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 0", "pictures-wait", "dump picturepanel",
+                            "select list 1", "pictures-wait", "select list 0", "pictures-wait", "dump picturepanel"});
+    if (hadTemp)
+        qputenv("TMPDIR", oldTemp);
+    else
+        qunsetenv("TMPDIR");
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    // The embedded picture was read into a work folder, twice ...
+    ASSERT_EQ(Entries(r.out).size(), 6) << r.out.toStdString();
+    // ... and neither is left once the window has closed.
+    EXPECT_EQ(QDir(temp).entryList({QStringLiteral("$Mk.*")}, QDir::Dirs | QDir::Hidden), QStringList());
+}

@@ -125,7 +125,12 @@ public:
         showEmpty();
     }
 
-    ~TPicturePanel() override { stopExtraction(); }
+    ~TPicturePanel() override
+    {
+        stopExtraction();
+        // The last title's embedded pictures were written for this panel only.
+        dropWorkFolder();
+    }
 
     // The focused title changed: its album's entries (when the album or
     // artist changed) and its own embedded pictures.
