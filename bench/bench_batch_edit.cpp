@@ -13,7 +13,10 @@
 // The peak of a step counts from the resident size its step began with;
 // memory the allocator keeps from an earlier step is not counted again.
 // Title case is also set beside its floor, one SQL UPDATE of the same rows
-// through SQLite alone on a copy of the library, with the ratio (at most 5).
+// through SQLite alone on a copy of the library, with the ratio (at most 5),
+// and beside the writes its preview rows need (a retired copy of each title
+// and the changed row) made by two SQL statements on the program's
+// connection.
 //   bench_batch_edit [--titles N] [--steps case,rules,cleanup]
 #include "BenchFiles.h"
 #include "BenchLibrary.h"
@@ -142,6 +145,50 @@ int BareReadWrite(const std::function<QString(const QString&)>& change)
     return written;
 }
 
+// The writes the wording tool must make, by SQLite alone in two statements:
+// each changed title keeps its committed state as a retired copy (a new row
+// of all its columns, deleted and resolved, into every index of the table),
+// and the row itself becomes the preview with the new name. Run on the
+// program's own connection (its collations are those of the indexes),
+// committed once. The floor of the tool's design, beside the floor of the
+// bare name change.
+double PreviewRowsBySql()
+{
+    sqlite3* db = GlobalConnection->Handle();
+    GlobalConnection->CommitTrans();
+    QStringList names, listed;
+    sqlite3_stmt* info = nullptr;
+    sqlite3_prepare_v2(db, "pragma table_info(title)", -1, &info, nullptr);
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        const QString c = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(info, 1)));
+        if (c.compare(QLatin1String("row_id"), Qt::CaseInsensitive) == 0)
+            continue;
+        names << QLatin1Char('"') + c + QLatin1Char('"');
+        const bool flag = c.compare(QLatin1String("deleted"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("resolved"), Qt::CaseInsensitive) == 0;
+        listed << (flag ? QStringLiteral("1") : QLatin1Char('"') + c + QLatin1Char('"'));
+    }
+    sqlite3_finalize(info);
+    const QString sql = QStringLiteral("begin; insert into title (") + names.join(QLatin1Char(',')) + QStringLiteral(") select ")
+                        + listed.join(QLatin1Char(','))
+                        + QStringLiteral(" from title where main = 1 and deleted = 0 and preview = 0 order by row_id; "
+                                         "update title set sourcefilename = case when coalesce(filename, '') = '' then sourcefilename else filename end, "
+                                         "preview = 1, changed = julianday('now'), "
+                                         "TrackName = upper(substr(TrackName, 1, 1)) || substr(TrackName, 2) "
+                                         "where main = 1 and deleted = 0 and preview = 0; commit");
+    QElapsedTimer t;
+    t.start();
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &error) != SQLITE_OK) {
+        std::fprintf(stderr, "bench_batch_edit: the preview rows by SQL failed: %s\n", error ? error : "?");
+        sqlite3_free(error);
+        sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    }
+    const double wall = t.nsecsElapsed() / 1e9;
+    std::printf("%-44s wall %7.2f s  %6d rows\n", "title case: retired copies + previews by SQL", wall, sqlite3_changes(db));
+    std::fflush(stdout);
+    return wall;
+}
+
 int RunStep(TUnifyWordingStep& step)
 {
     int changes = 0;
@@ -210,13 +257,16 @@ int main(int argc, char** argv)
         const double floor = OneUpdate("update title set TrackName = upper(substr(TrackName, 1, 1)) || substr(TrackName, 2) "
                                        "where main = 1 and deleted = 0");
         FreshLibrary(lower);
+        const double sameWrites = PreviewRowsBySql();
+        FreshLibrary(lower);
         const double tool = Measure("title case: wording tool", [] {
             TUnifyWordingStep step;
             step.ConvertMode = 4;
             return RunStep(step);
         });
-        std::printf("title case over %d titles: %.2f s, floor (one UPDATE of the same rows) %.2f s, ratio %.1f (at most 5)\n",
-                    g_titles, tool, floor, tool / std::max(1e-9, floor));
+        std::printf("title case over %d titles: %.2f s, floor (one UPDATE of the same rows) %.2f s, ratio %.1f (at most 5); "
+                    "its preview rows by SQL alone %.2f s, ratio %.1f\n",
+                    g_titles, tool, floor, tool / std::max(1e-9, floor), sameWrites, tool / std::max(1e-9, sameWrites));
         std::fflush(stdout);
     }
 

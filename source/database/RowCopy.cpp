@@ -3,6 +3,8 @@
 #include "core/Logging.h"
 #include "database/Connection.h"
 
+#include <exception>
+
 #include <sqlite3.h>
 
 namespace {
@@ -97,6 +99,56 @@ int CopyOnConnection(TMP3UNIDacConnection* c, const TKeptText& select, const TKe
     return changes;
 }
 
+// A statement of the savepoint of CopyRowsAsOneWrite, sent as it is.
+void RunSavepointText(TMP3UNIDacConnection* c, const char* text)
+{
+    if (c->StatementTrace)
+        c->StatementTrace(QString::fromLatin1(text));
+    const int rc = sqlite3_exec(c->Handle(), text, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw c->ErrorFor(rc);
+}
+
+// The copy and `then` inside the open savepoint; the rows copied.
+int CopyRowsInSavepoint(TMP3UNIDacConnection* c, TTakenStatement& write, const QString& text, const QString& param,
+                        const std::function<void(int)>& then)
+{
+    sqlite3_stmt* ins = write.get();
+    if (c->StatementTrace)
+        c->StatementTrace(text);
+    const QByteArray value = param.toUtf8();
+    sqlite3_bind_text(ins, 1, value.constData(), int(value.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(ins);
+    if (rc != SQLITE_DONE) {
+        const EDatabaseError error = c->ErrorFor(rc);
+        sqlite3_reset(ins);
+        throw error;
+    }
+    const int copied = sqlite3_changes(c->Handle());
+    sqlite3_reset(ins);
+    if (then)
+        then(copied);
+    return copied;
+}
+
+const char* const kCopySavepoint = "savepoint mmk_row_copy";
+const char* const kCopyRelease = "release mmk_row_copy";
+const char* const kCopyRollback = "rollback to mmk_row_copy";
+
+// Rolls the open savepoint of CopyRowsAsOneWrite back and closes it; false
+// (logged) when that failed.
+bool UndoCopySavepoint(TMP3UNIDacConnection* c)
+{
+    try {
+        RunSavepointText(c, kCopyRollback);
+        RunSavepointText(c, kCopyRelease);
+        return true;
+    } catch (const std::exception& e) {
+        LogException(kSender, c->ConnectionTag() + QStringLiteral(": CopyRowsAsOneWrite, undo"), &e);
+        return false;
+    }
+}
+
 } // namespace
 
 TKeptText::TKeptText(const QString& text) : Text(text), Utf8(text.toUtf8()), Key(TMP3UNIDacConnection::StatementKey(Utf8)) {}
@@ -116,4 +168,54 @@ int CopyFirstRow(const TKeptText& select, const TKeptText& insert, qint64 rowId,
                          &e);
         throw;
     }
+}
+
+std::optional<int> CopyRowsAsOneWrite(const TKeptText& copy, const QString& param, const std::function<void(int copied)>& then,
+                                      TMP3UNIDacConnection* connection)
+{
+    TMP3UNIDacConnection* c = connection ? connection : GlobalConnection;
+    if (!c)
+        throw EDatabaseError(QStringLiteral("No database connection"), SQLITE_MISUSE);
+    if (!c->Connected())
+        c->Open();
+    sqlite3* db = c->Handle();
+    bool open = false;
+    bool ownTransaction = false;
+    int copied = 0;
+    try {
+        TTakenStatement write(c, copy);
+        // The lock the copy writes under, and the BEGIN of a pending
+        // transaction, come before the savepoint, which then nests inside.
+        c->BeforeStatement(write.get());
+        ownTransaction = sqlite3_get_autocommit(db) != 0;
+        RunSavepointText(c, kCopySavepoint);
+        open = true;
+        copied = CopyRowsInSavepoint(c, write, copy.Text, param, then);
+        RunSavepointText(c, kCopyRelease);
+        open = false;
+    } catch (const std::exception& e) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!SilentExecute)
+            LogException(kSender, c->ConnectionTag() + QStringLiteral(": CopyRowsAsOneWrite(") + copy.Text + QLatin1Char(')'), &e);
+        if (!open)
+            return std::nullopt; // nothing was written
+        if (sqlite3_get_autocommit(db)) {
+            // SQLite ended the transaction: the savepoint's own one is undone
+            // as a whole; one that was open before is lost with more than this.
+            if (ownTransaction)
+                return std::nullopt;
+            throw;
+        }
+        if (!UndoCopySavepoint(c))
+            std::rethrow_exception(failure);
+        return std::nullopt;
+    } catch (...) {
+        // Not one of the program's errors: undone where SQLite kept the
+        // transaction, and passed on.
+        if (open && !sqlite3_get_autocommit(db))
+            UndoCopySavepoint(c);
+        throw;
+    }
+    c->AfterStatement();
+    return copied;
 }

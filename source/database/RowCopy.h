@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 class TMP3UNIDacConnection;
 
 // A statement text with its UTF-8 form and its key among a connection's kept
@@ -25,3 +28,17 @@ struct TKeptText {
 // The rows inserted (0 or 1). Raises EDatabaseError, logged with both texts
 // unless SilentExecute is set; a failed copy leaves the table as it was.
 int CopyFirstRow(const TKeptText& select, const TKeptText& insert, qint64 rowId, TMP3UNIDacConnection* connection = nullptr);
+
+// Rows copied into new rows of their own table by one INSERT … SELECT
+// (`copy`, its one "?" bound to `param` as text), then `then` run with the
+// number of rows copied, as one piece of work: in a savepoint of its own,
+// opened once the connection holds the lock the copy writes under (the
+// BEGIN a pending transaction brings included). A copy of many rows
+// prepares, opens its cursors and runs its statement once instead of once a
+// row. The rows copied; nothing when the copy or `then` raised and
+// everything both did was undone (the failure is logged, the caller may do
+// the work another way). Raises when the failure could not be undone: SQLite
+// ended a transaction that was open before, or the savepoint could not be
+// rolled back.
+std::optional<int> CopyRowsAsOneWrite(const TKeptText& copy, const QString& param, const std::function<void(int copied)>& then,
+                                      TMP3UNIDacConnection* connection = nullptr);

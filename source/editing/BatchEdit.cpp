@@ -150,6 +150,7 @@ void TUnifyWordingStep::ProcessTitle(TMerge& merge, TDebugAdoQuery& row)
         if (newGenre != genre)
             Report(trackId, QStringLiteral("genre"), genre, newGenre);
         if (CompareTextWide(newTitle, title) != 0) {
+            FlushPreviews();
             merge.RenameTitle(trackId, Int(row, "folderid"), newTitle, -1, -1, newGenre, QString(), -1);
         } else {
             // Letter case alone (or the genre): the row is edited in place and
@@ -162,8 +163,13 @@ void TUnifyWordingStep::ProcessTitle(TMerge& merge, TDebugAdoQuery& row)
             }
             columns << QStringLiteral("genre");
             values << newGenre;
-            SetTitleColumnsInPreview(row.FieldByName(QStringLiteral("row_id"))->AsLargeInt(), columns, values);
-            LibraryEvents().PreviewTitles({trackId});
+            const qint64 rowId = row.FieldByName(QStringLiteral("row_id"))->AsLargeInt();
+            if (m_previews) {
+                m_previews->Add(rowId, trackId, columns, values);
+            } else {
+                SetTitleColumnsInPreview(rowId, columns, values);
+                LibraryEvents().PreviewTitles({trackId});
+            }
         }
     }
     if (Fields.Orchestra || Fields.Conductor || Fields.Composer || Fields.RemixArtist || Fields.Genre) {
@@ -178,8 +184,10 @@ void TUnifyWordingStep::ProcessTitle(TMerge& merge, TDebugAdoQuery& row)
             CollectFieldChange(names, values, QStringLiteral("Remixartist"), row);
         if (Fields.Genre)
             CollectFieldChange(names, values, QStringLiteral("Genre"), row);
-        if (!names.isEmpty())
+        if (!names.isEmpty()) {
+            FlushPreviews();
             merge.SetTitleProperties(trackId, names, values, -1, false);
+        }
     }
 }
 
@@ -195,8 +203,15 @@ void TUnifyWordingStep::OpenExplorerTransaction()
     m_changed = true;
 }
 
+void TUnifyWordingStep::FlushPreviews()
+{
+    if (m_previews)
+        m_previews->Flush();
+}
+
 void TUnifyWordingStep::PeriodicCommit(bool reopen)
 {
+    FlushPreviews();
     ++m_commits;
     if (GlobalConnection->SavepointDepth > 0) {
         // Inside the explorer's transaction: the level is renewed, which
@@ -271,6 +286,7 @@ void TUnifyWordingStep::Execute()
         };
 
         if (Fields.AnyTitleColumn()) {
+            m_previews = std::make_unique<TTitlePreviewChunk>();
             for (q->First(); !q->Eof() && beforeRow(); q->Next()) {
                 ++step;
                 if (step % TitleCommitEvery == 0) {
@@ -280,6 +296,8 @@ void TUnifyWordingStep::Execute()
                 progress();
                 ProcessTitle(merge, *q);
             }
+            m_previews->Flush();
+            m_previews.reset();
         }
         if (Fields.Album) {
             int previous = -1;
@@ -325,6 +343,11 @@ void TUnifyWordingStep::Execute()
             }
         }
     } catch (...) {
+        // What the title pass had changed before the failure stays, as when
+        // every row is written at once.
+        if (m_previews)
+            RunLogged([&] { m_previews->Flush(); });
+        m_previews.reset();
         finish();
         throw;
     }

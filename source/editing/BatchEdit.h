@@ -20,6 +20,7 @@ class TDebugAdoQuery;
 class TMerge;
 class TMP3Explorer;
 class TTitleCase;
+class TTitlePreviewChunk;
 
 // The titles a tool works on: the ids of an explorer node (-1 = no
 // restriction) and the letters of a letter-group node, or a list of track
@@ -123,6 +124,13 @@ protected:
 
 private:
     void OpenExplorerTransaction();
+    // Writes the letter-case changes that wait in the title pass's chunk;
+    // runs before anything else the run writes or commits.
+    void FlushPreviews();
+
+    // The title pass's letter-case changes, written together (null outside
+    // the pass).
+    std::unique_ptr<TTitlePreviewChunk> m_previews;
 
     bool m_running = false;
     bool m_explorerTransaction = false;

@@ -16,6 +16,8 @@
 #include "database/RowCopy.h"
 #include "database/RowLookup.h"
 
+#include <optional>
+
 namespace {
 
 int ScopeOfColumn(const QString& column)
@@ -85,6 +87,8 @@ bool IsIdentifier(const QString& s)
 struct TRetireCopyTexts {
     TKeptText Read;
     TKeptText Insert;
+    // The same copy for the rows whose ids a JSON array binds, in its order.
+    TKeptText CopyListed;
 };
 
 const TRetireCopyTexts& RetireCopyTexts()
@@ -94,15 +98,18 @@ const TRetireCopyTexts& RetireCopyTexts()
     const QStringList columns = TableColumnsOf(QStringLiteral("title"));
     if (columns == seen && !texts.Read.Text.isEmpty())
         return texts;
-    QStringList names, values, marks;
+    QStringList names, values, listed, marks;
     for (const QString& c : columns) {
         if (c.compare(QLatin1String("row_id"), Qt::CaseInsensitive) == 0)
             continue;
         names << QLatin1Char('"') + c + QLatin1Char('"');
-        if (c.compare(QLatin1String("deleted"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("resolved"), Qt::CaseInsensitive) == 0)
+        if (c.compare(QLatin1String("deleted"), Qt::CaseInsensitive) == 0 || c.compare(QLatin1String("resolved"), Qt::CaseInsensitive) == 0) {
             values << QStringLiteral("1");
-        else
+            listed << QStringLiteral("1");
+        } else {
             values << QLatin1Char('"') + c + QLatin1Char('"');
+            listed << QStringLiteral("t.\"") + c + QLatin1Char('"');
+        }
         marks << QStringLiteral("?");
     }
     seen = columns;
@@ -110,6 +117,11 @@ const TRetireCopyTexts& RetireCopyTexts()
                            + QStringLiteral(" from title where row_id = ? and main = 1 and deleted = 0 and preview = 0"));
     texts.Insert = TKeptText(QStringLiteral("insert into title (") + names.join(QLatin1Char(',')) + QStringLiteral(") values (")
                              + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    // The list drives the loop (cross join) and the order of the new rows.
+    texts.CopyListed = TKeptText(QStringLiteral("insert into title (") + names.join(QLatin1Char(',')) + QStringLiteral(") select ")
+                                 + listed.join(QLatin1Char(','))
+                                 + QStringLiteral(" from json_each(?1) j cross join title t on t.row_id = j.value"
+                                                  " where t.main = 1 and t.deleted = 0 and t.preview = 0 order by j.key"));
     return texts;
 }
 
@@ -120,7 +132,7 @@ const TRetireCopyTexts& RetireCopyTexts()
 // this program (SQLite hands them from its read to its insert), so the same
 // statements do it whatever the row holds. False when the row is no
 // committed title (a preview already, or gone): then nothing is changed.
-bool RetireCopyOfTitleRow(qint64 rowId, const QStringList& columns, const QVariantList& values)
+bool RetireCopyOfTitleRow(qint64 rowId, const QStringList& columns, const QVariantList& values, std::optional<double> changed = {})
 {
     int copied = 0;
     try {
@@ -135,7 +147,7 @@ bool RetireCopyOfTitleRow(qint64 rowId, const QStringList& columns, const QVaria
     QString sql = QStringLiteral(
         "update title set sourcefilename = case when coalesce(filename, '') = '' then sourcefilename else filename end, "
         "preview = 1, changed = ?");
-    QVariantList bound{DatabaseNow()};
+    QVariantList bound{changed ? *changed : DatabaseNow()};
     for (int i = 0; i < columns.size(); ++i) {
         sql += QStringLiteral(", ") + columns.at(i) + QStringLiteral(" = ?");
         bound << values.value(i);
@@ -144,6 +156,28 @@ bool RetireCopyOfTitleRow(qint64 rowId, const QStringList& columns, const QVaria
     bound << rowId;
     ExecuteBound(sql, bound);
     return true;
+}
+
+// SetTitleColumnsInPreview with its names checked; `changed` is the time
+// the change was made (now when not given).
+void WriteTitleColumnsInPreview(qint64 rowId, const QStringList& columns, const QVariantList& values, std::optional<double> changed = {})
+{
+    if (RetireCopyOfTitleRow(rowId, columns, values, changed) || columns.isEmpty())
+        return;
+    QString sql = QStringLiteral("update title set ");
+    for (int i = 0; i < columns.size(); ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + columns.at(i) + QStringLiteral(" = ?");
+    sql += QStringLiteral(" where row_id = ? and main = 1 and deleted = 0");
+    QVariantList bound = values;
+    bound << rowId;
+    ExecuteBound(sql, bound);
+}
+
+void CheckColumnNames(const QStringList& columns)
+{
+    for (const QString& c : columns)
+        if (!IsIdentifier(c))
+            throw EMelomark(QStringLiteral("SetTitleColumnsInPreview: invalid column name"));
 }
 
 } // namespace
@@ -232,18 +266,95 @@ void TMerge::CopyTitleToPreview(int trackId)
 
 void SetTitleColumnsInPreview(qint64 rowId, const QStringList& columns, const QVariantList& values)
 {
-    for (const QString& c : columns)
-        if (!IsIdentifier(c))
-            throw EMelomark(QStringLiteral("SetTitleColumnsInPreview: invalid column name"));
-    if (RetireCopyOfTitleRow(rowId, columns, values) || columns.isEmpty())
+    CheckColumnNames(columns);
+    WriteTitleColumnsInPreview(rowId, columns, values);
+}
+
+TTitlePreviewChunk::TTitlePreviewChunk() = default;
+TTitlePreviewChunk::~TTitlePreviewChunk() = default;
+
+void TTitlePreviewChunk::Add(qint64 rowId, qint64 trackId, const QStringList& columns, const QVariantList& values)
+{
+    CheckColumnNames(columns);
+    if (m_rowIds.contains(rowId))
+        Flush();
+    m_rows.push_back({rowId, trackId, columns, values, DatabaseNow()});
+    m_rowIds.insert(rowId);
+    if (int(m_rows.size()) >= Limit)
+        Flush();
+}
+
+void TTitlePreviewChunk::Flush()
+{
+    if (m_rows.empty())
         return;
-    QString sql = QStringLiteral("update title set ");
+    std::vector<TRow> rows;
+    rows.swap(m_rows);
+    m_rowIds.clear();
+    WriteTogether(rows);
+}
+
+const TTitlePreviewChunk::TUpdateTexts& TTitlePreviewChunk::UpdateTexts(const QStringList& columns)
+{
+    const QString key = columns.join(QLatin1Char(','));
+    auto it = m_updates.constFind(key);
+    if (it != m_updates.constEnd())
+        return *it;
+    // The statements of RetireCopyOfTitleRow and WriteTitleColumnsInPreview;
+    // the row just copied is the one that still is committed.
+    TUpdateTexts texts;
+    texts.Copied = QStringLiteral(
+        "update title set sourcefilename = case when coalesce(filename, '') = '' then sourcefilename else filename end, "
+        "preview = 1, changed = ?");
+    for (const QString& c : columns)
+        texts.Copied += QStringLiteral(", ") + c + QStringLiteral(" = ?");
+    texts.Copied += QStringLiteral(" where row_id = ? and main = 1 and deleted = 0 and preview = 0");
+    texts.Plain = QStringLiteral("update title set ");
     for (int i = 0; i < columns.size(); ++i)
-        sql += (i ? QStringLiteral(", ") : QString()) + columns.at(i) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" where row_id = ? and main = 1 and deleted = 0");
-    QVariantList bound = values;
-    bound << rowId;
-    ExecuteBound(sql, bound);
+        texts.Plain += (i ? QStringLiteral(", ") : QString()) + columns.at(i) + QStringLiteral(" = ?");
+    texts.Plain += QStringLiteral(" where row_id = ? and main = 1 and deleted = 0");
+    return *m_updates.insert(key, texts);
+}
+
+void TTitlePreviewChunk::WriteTogether(const std::vector<TRow>& rows)
+{
+    QString ids = QStringLiteral("[");
+    for (const TRow& r : rows)
+        ids += QString::number(r.RowId) + QLatin1Char(',');
+    ids[ids.size() - 1] = QLatin1Char(']');
+    // Every copy first, then every row's own update: each row's statements
+    // touch that row and its new copy only, so the order between rows does
+    // not change what they write.
+    const std::optional<int> copied = CopyRowsAsOneWrite(RetireCopyTexts().CopyListed, ids, [&](int) {
+        // The rows of a run mostly change the same columns.
+        const QStringList* lastColumns = nullptr;
+        TUpdateTexts texts;
+        for (const TRow& r : rows) {
+            if (!lastColumns || r.Columns != *lastColumns) {
+                texts = UpdateTexts(r.Columns);
+                lastColumns = &r.Columns;
+            }
+            QVariantList bound{r.Changed};
+            for (int i = 0; i < r.Columns.size(); ++i)
+                bound << r.Values.value(i);
+            bound << r.RowId;
+            if (ExecuteBound(texts.Copied, bound) > 0 || r.Columns.isEmpty())
+                continue;
+            QVariantList plain = r.Values;
+            plain << r.RowId;
+            ExecuteBound(texts.Plain, plain);
+        }
+    });
+    if (!copied) {
+        // Undone: row by row, up to a row that fails again.
+        for (const TRow& r : rows) {
+            WriteTitleColumnsInPreview(r.RowId, r.Columns, r.Values, r.Changed);
+            LibraryEvents().PreviewTitles({r.TrackId});
+        }
+        return;
+    }
+    for (const TRow& r : rows)
+        LibraryEvents().PreviewTitles({r.TrackId});
 }
 
 bool TMerge::HasSecondaryRow(const QString& table, const QString& column, const QString& name, int folderId, const QString& condition)

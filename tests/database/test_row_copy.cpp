@@ -76,3 +76,38 @@ TEST_F(RowCopyTest, AMissingRowCopiesNothingAndAFailedCopyChangesNothing)
     EXPECT_EQ(CopyFirstRow(read, insert, 1, &c), 1);
     EXPECT_EQ(Rows().size(), 2);
 }
+
+TEST_F(RowCopyTest, ListedRowsAreCopiedInTheirOrderAsOneUndoableWrite)
+{
+    c.Execute(QStringLiteral("insert into item (id, n, r, t, b, z) values (2, -3, 2.5, 'zwei', null, x'')"));
+    c.CommitTrans();
+    const TKeptText listed(QStringLiteral("insert into item (n, r, t, b, z, flag) select i.n, i.r, i.t, i.b, i.z, 1 from json_each(?1) j "
+                                          "cross join item i on i.id = j.value where i.flag = 0 order by j.key"));
+    const QStringList before = Rows();
+    // `then` sees the copies; when it fails, the copies and its own change are undone.
+    int seen = -1;
+    const bool silent = SilentExecute;
+    SilentExecute = true;
+    const std::optional<int> undone = CopyRowsAsOneWrite(listed, QStringLiteral("[2,1]"), [&](int copied) {
+        seen = copied;
+        c.Execute(QStringLiteral("update item set t = 'changed' where id = 1"));
+        throw EMelomark(QStringLiteral("refused"));
+    }, &c);
+    SilentExecute = silent;
+    EXPECT_FALSE(undone.has_value());
+    EXPECT_EQ(seen, 2);
+    EXPECT_EQ(Rows(), before);
+
+    // The same copy through CopyFirstRow, row by row in the list's order,
+    // gives the same rows as the listed copy: values, types and bytes.
+    EXPECT_EQ(CopyFirstRow(read, insert, 2, &c), 1);
+    EXPECT_EQ(CopyFirstRow(read, insert, 1, &c), 1);
+    const QStringList singly = Rows();
+    c.Rollback();
+    EXPECT_EQ(Rows(), before);
+    EXPECT_EQ(CopyRowsAsOneWrite(listed, QStringLiteral("[2,1,7]"), nullptr, &c), std::optional<int>(2));
+    EXPECT_EQ(Rows(), singly);
+    // The savepoint is gone: the work commits as any other.
+    c.CommitTrans();
+    EXPECT_EQ(Rows(), singly);
+}
