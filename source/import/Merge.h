@@ -31,6 +31,7 @@ class TDebugAdoQuery;
 class TMP3UniDACQuery;
 class TSettings;
 class TAlbumStatItem;
+class TSafeTagWrite;
 
 // A file to import does not exist.
 class EFileNotFoundException : public EMelomark {
@@ -1032,6 +1033,14 @@ private:
     bool commitMoveCommittedFile(TCommitTitleFile& tf);
     bool commitPlaceSourceFile(TCommitTitleFile& tf);
     void commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf, const QString& md5);
+    // A title whose file becomes a new copy of its source: the copy is made
+    // and tagged in one safe tag write and gets its name only when both
+    // succeeded (true); otherwise nothing is at the target.
+    bool commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf);
+    // Writes the title's tags into the working copy of a begun safe tag
+    // write, then finishes or discards it; true when the tags were written.
+    bool commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagWrite& safe, bool inPlace,
+                        bool& picturesChanged, int& pictureCount);
 
 public:
     void commitDeletedFiles(TCommitRunState& st);
@@ -1057,6 +1066,8 @@ public:
     bool m_journalDirty = false;
     qint64 m_lastDurableMs = 0;
     bool commitCopyFile(const QString& source, const QString& target);
+    // Logs why a copy of source to target failed (LastFileError).
+    void commitLogCopyFailure(const QString& source, const QString& target);
     bool commitMoveFile(const QString& source, const QString& target);
     bool commitRenameFile(const QString& source, const QString& target);
     void commitAdjustFolderSpelling(const QString& folder);
@@ -1065,6 +1076,9 @@ public:
     // checked; an interrupted run's working copy is discarded.
     void commitJournalAppendTagWrite(const QString& target, const QString& working);
     void commitJournalWrite(const QByteArray& line);
+    // The journal's path, looked up once per run (the settings say where it is).
+    const QString& commitJournalName();
+    QString m_journalName;
     // A file the journal found placed still holds the title's audio (the
     // checksum stored for the title, where there is one); damage says what
     // is wrong.

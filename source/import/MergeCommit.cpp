@@ -324,6 +324,14 @@ void TMerge::commitPrepareFilePhase(TCommitRunState& st)
     } else {
         st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1    and deleted = 0 "));
     }
+    {
+        auto q = CreateQuery(1);
+        q->SQL = QStringLiteral("select distinct trackid from moreartists where deleted = 0");
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            st.TracksWithMoreArtists.insert(q->Fields(0)->AsInteger());
+        st.MoreArtistsRead = true;
+    }
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Files to commit: %1").arg(st.NFiles));
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("TempPicPath: ") + CommitTempPicFolder);
     commitStatus(QCoreApplication::translate("TMerge", "Musik-Dateien werden übernommen..."));
@@ -361,7 +369,7 @@ void TMerge::commitCloseRun(TCommitRunState& st, TID3Access& tags, bool locked, 
     }
     // Every placement of this run is in the rows now.
     if (!raised)
-        QFile::remove(CommitJournalFileName());
+        QFile::remove(commitJournalName());
     auto cleanup = [&](const QString& folder, const char* caption, bool recurse) {
         try {
             if (!QFileInfo(folder).isDir())

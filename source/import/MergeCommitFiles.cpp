@@ -14,6 +14,7 @@
 #include "database/Query.h"
 #include "database/Settings.h"
 #include "tags/AudioGenie3.h"
+#include "tags/SafeTagWrite.h"
 #include "core/audio/ffmpeg/FFmpegLoader.h"
 
 #include <QDir>
@@ -200,6 +201,40 @@ bool RoomForCopy(const QString& source, const QString& target)
     return free >= 2 * qint64(st.st_size);
 }
 
+int SyncBatchData(const QStringList& paths, QStringList& failed)
+{
+    // Each file is synced on its own: a sync of the whole file system would
+    // also wait for everything else pending on it (other programs' writes,
+    // the source folder just copied in), which can be far more than the
+    // batch. The writeback of all of them starts first; the syncs then go
+    // newest first, so the first one commits the file system's journal for
+    // the whole batch and the others find little left to do.
+    QList<int> fds;
+    fds.reserve(paths.size());
+    for (const QString& p : paths) {
+        const int fd = ::open(Enc(p).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        fds << (fd >= 0 ? fd : -errno);
+    }
+    int first = 0;
+    for (qsizetype i = fds.size() - 1; i >= 0; --i) {
+        const int fd = fds.at(i);
+        int err = fd < 0 ? -fd : 0;
+        if (fd >= 0) {
+            if (::fdatasync(fd) != 0)
+                err = errno;
+            ::close(fd);
+        }
+        if (err) {
+            first = err;
+            failed.prepend(paths.at(i));
+            WriteLog(kSender, LOG_WARN, QStringLiteral("Not synced: \"%1\": %2").arg(paths.at(i), GetOSErrorText(err).trimmed()));
+        }
+    }
+    return first;
+}
+
 } // namespace mmkcommit
 
 using namespace mmkcommit;
@@ -279,6 +314,12 @@ bool TMerge::commitCopyFile(const QString& source, const QString& target)
         CommittedPaths.insert(PathKey(target));
         return true;
     }
+    commitLogCopyFailure(source, target);
+    return false;
+}
+
+void TMerge::commitLogCopyFailure(const QString& source, const QString& target)
+{
     if (AbortFlag) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Copy cancelled by user"));
     } else {
@@ -288,7 +329,6 @@ bool TMerge::commitCopyFile(const QString& source, const QString& target)
                                         .arg(BoolToText(FileThere(source))));
         WriteLog(kSender, LOG_DEBUG, source + QStringLiteral(" -> ") + target);
     }
-    return false;
 }
 
 bool TMerge::commitMoveFile(const QString& source, const QString& target)
@@ -390,20 +430,27 @@ QString TMerge::CommitJournalFileName()
     return GetApplicationDataFolder() + QStringLiteral("commit.journal");
 }
 
+const QString& TMerge::commitJournalName()
+{
+    if (m_journalName.isEmpty())
+        m_journalName = CommitJournalFileName();
+    return m_journalName;
+}
+
 void TMerge::commitJournalWrite(const QByteArray& line)
 {
-    const QByteArray name = Enc(CommitJournalFileName());
+    const QByteArray name = Enc(commitJournalName());
     const int fd = ::open(name.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
         const int e = errno;
         throw EMelomark(QStringLiteral("Cannot write the commit journal %1: %2")
-                            .arg(CommitJournalFileName(), GetOSErrorText(e)));
+                            .arg(commitJournalName(), GetOSErrorText(e)));
     }
     const ssize_t w = ::write(fd, line.constData(), size_t(line.size()));
     const int e = w == ssize_t(line.size()) ? 0 : (w < 0 ? errno : ENOSPC);
     ::close(fd);
     if (e)
-        throw EMelomark(QStringLiteral("Cannot write the commit journal %1: %2").arg(CommitJournalFileName(), GetOSErrorText(e)));
+        throw EMelomark(QStringLiteral("Cannot write the commit journal %1: %2").arg(commitJournalName(), GetOSErrorText(e)));
     m_journalDirty = true;
 }
 
@@ -411,13 +458,13 @@ void TMerge::commitJournalSync()
 {
     if (!m_journalDirty)
         return;
-    const QByteArray name = Enc(CommitJournalFileName());
+    const QByteArray name = Enc(commitJournalName());
     const int fd = ::open(name.constData(), O_WRONLY | O_CLOEXEC);
     if (fd < 0 || ::fdatasync(fd) != 0) {
         const int e = errno;
         if (fd >= 0)
             ::close(fd);
-        throw EMelomark(QStringLiteral("Cannot sync the commit journal %1: %2").arg(CommitJournalFileName(), GetOSErrorText(e)));
+        throw EMelomark(QStringLiteral("Cannot sync the commit journal %1: %2").arg(commitJournalName(), GetOSErrorText(e)));
     }
     ::close(fd);
     m_journalDirty = false;
@@ -425,17 +472,24 @@ void TMerge::commitJournalSync()
 
 void TMerge::commitSyncBatch()
 {
-    commitJournalSync();
-    if (!UnsyncedCopies.isEmpty()) {
+    if (UnsyncedCopies.isEmpty()) {
+        commitJournalSync();
+    } else {
         QStringList copies;
         for (const QString& path : std::as_const(UnsyncedCopies))
             if (FileThere(path))
                 copies << path;
         UnsyncedCopies.clear();
+        // The journal goes to disk with the copies, in the same pass.
+        const QString journal = m_journalDirty ? commitJournalName() : QString();
         QStringList failed;
-        if (const int err = SyncFilesData(copies, &failed))
+        const int err = SyncBatchData(journal.isEmpty() ? copies : QStringList{journal} + copies, failed);
+        if (failed.contains(journal))
+            throw EMelomark(QStringLiteral("Cannot sync the commit journal %1: %2").arg(journal, GetOSErrorText(err)));
+        if (err)
             throw EMelomark(QStringLiteral("The copy %1 could not be written to disk: %2")
                                 .arg(failed.value(0), GetOSErrorText(err).trimmed()));
+        m_journalDirty = false;
     }
     for (const QString& folder : std::as_const(FoldersToSync))
         SyncFolder(folder);
@@ -458,7 +512,9 @@ void TMerge::commitJournalAppendTagWrite(const QString& target, const QString& w
 
 void TMerge::SettleCommitJournal()
 {
-    const QString name = CommitJournalFileName();
+    // A new run: the settings may name another folder than the last one's.
+    m_journalName.clear();
+    const QString name = commitJournalName();
     QFile f(name);
     if (!f.exists())
         return;
@@ -489,6 +545,11 @@ void TMerge::SettleCommitJournal()
         if (!ok || target.isEmpty())
             continue;
         ::unlink(Enc(CopyTempName(target)).constData());
+        // A copy tagged on its way was written under the tag write's
+        // working name: it never got its target's name.
+        const QString working = TSafeTagWrite::WorkingNameOf(target);
+        if (FileThere(working) && !SameFile(working, target) && ::unlink(Enc(working).constData()) == 0)
+            WriteLog(kSender, LOG_INFO, QStringLiteral("Journal: unfinished copy removed ") + working);
         if (!FileThere(target))
             continue;
         if (Named(target))

@@ -6,6 +6,7 @@
 #include "import/Merge.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QString>
 
 class TSettings;
@@ -66,6 +67,12 @@ QString CopyTempName(const QString& target);
 // depends on the copy.
 int SafeCopyFile(const QString& source, const QString& target, const int* abortFlag, bool syncFolder = true,
                  bool syncData = true);
+// There is room beside target for a copy of source and its tag write.
+bool RoomForCopy(const QString& source, const QString& target);
+// Writes the data of the files to disk, each on its own (the writeback of
+// all of them started first). errno of the first failure, the paths that
+// failed in failed (in the order given); 0 when every file is on disk.
+int SyncBatchData(const QStringList& paths, QStringList& failed);
 // Both paths name the same file (same device and inode).
 bool SameFile(const QString& a, const QString& b);
 // Writes the entries of a file's folder to disk.
@@ -100,4 +107,8 @@ struct TMerge::TCommitRunState {
     QString LastProcessedFile;
     QList<int> SavedTagIDs;
     QString TagLockTicket;
+    // Titles that have rows in moreartists, read once before the file
+    // phase: the others need no query for their additional artists.
+    QSet<int> TracksWithMoreArtists;
+    bool MoreArtistsRead = false;
 };

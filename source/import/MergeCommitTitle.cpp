@@ -70,6 +70,9 @@ struct TMerge::TCommitTitleFile {
     QString Current;
     QString ArtistName, AlbumName;
     QString Target;
+    // Set when the file becomes a new copy of this source: the copy is made
+    // together with its tag write (commitCopyWithTags).
+    QString CopySource;
     bool Placed = false, TagsWritten = true, PicturesChanged = false;
     int PictureCount = 0;
 };
@@ -293,15 +296,20 @@ void TMerge::commitTitleToTarget(TMP3UniDACQuery& row, TCommitRunState& st, TCom
         if (!placed)
             AddCommitLogRow(105, sourceFileName, TextRenameFailed() + FormatOSError(LastFileError), target);
     }
+    if (placed && !tf.CopySource.isEmpty()) {
+        WriteLog(kSender, LOG_DEBUG, QStringLiteral("Copying with ID Tags ") + target);
+        placed = commitCopyWithTags(row, st, tf);
+    }
     if (IgnoreReadOnlyFlag && currentReadOnly && FileThere(current))
         SetReadOnlyFile(current, true);
-    if (placed) {
+    if (placed && tf.CopySource.isEmpty()) {
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Setting ID Tags.2 ") + target);
         tf.TagsWritten = commitWriteTags(row, st, target, false, tf.PicturesChanged, tf.PictureCount);
     }
     // A folder that could not be made has its own row (102); this
-    // one is for files that could not be put into an existing folder.
-    if (!placed) {
+    // one is for files that could not be put into an existing folder. A
+    // copy whose tag write failed has its row (104) already.
+    if (!placed && tf.TagsWritten) {
         const int err = LastFileError;
         AddCommitLogRow(101, fileName.isEmpty() ? sourceFileName : fileName, TextCopyFailed() + FormatOSError(err), target);
         if (OnCommitFileError)
@@ -344,9 +352,16 @@ bool TMerge::commitPlaceSourceFile(TCommitTitleFile& tf)
     const QString& sourceFileName = tf.SourceFileName;
     const QString& target = tf.Target;
     bool placed = false;
+    // A copy is made by its tag write (commitCopyWithTags): here it is only
+    // chosen.
     if (DeleteSourceFiles) {
         const int users = CountTitlesByFileName(sourceFileName);
-        placed = users < 2 ? commitMoveFile(sourceFileName, target) : commitCopyFile(sourceFileName, target);
+        if (users >= 2) {
+            tf.CopySource = sourceFileName;
+            addSourceFolder(sourceFileName);
+            return true;
+        }
+        placed = commitMoveFile(sourceFileName, target);
         if (placed) {
             addSourceFolder(sourceFileName);
         } else {
@@ -354,17 +369,16 @@ bool TMerge::commitPlaceSourceFile(TCommitTitleFile& tf)
             WriteLog(kSender, LOG_INFO, QStringLiteral("MoveFileW failed for ") + sourceFileName + QStringLiteral(" -> ") + target);
         }
     }
-    if (!placed) {
-        if (FileThere(sourceFileName)) {
-            placed = commitCopyFile(sourceFileName, target);
-        } else {
-            LastFileError = ENOENT;
-            WriteLog(kSender, LOG_INFO, MissingFileText(sourceFileName));
-        }
+    if (placed)
+        return true;
+    if (FileThere(sourceFileName)) {
+        tf.CopySource = sourceFileName;
+        return true;
     }
-    if (!placed)
-        CommittedPaths.insert(PathKey(sourceFileName));
-    return placed;
+    LastFileError = ENOENT;
+    WriteLog(kSender, LOG_INFO, MissingFileText(sourceFileName));
+    CommittedPaths.insert(PathKey(sourceFileName));
+    return false;
 }
 
 void TMerge::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf, const QString& md5)
@@ -414,10 +428,75 @@ void TMerge::commitPostTitleRow(TMP3UniDACQuery& row, const TCommitTitleFile& tf
 bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QString& target, bool inPlace,
                              bool& picturesChanged, int& pictureCount)
 {
-    bool tagsWritten = true;
+    bool tagsWritten = false;
     const bool wasReadOnly = IsReadOnlyFile(target);
     if (IgnoreReadOnlyFlag && wasReadOnly)
         SetReadOnlyFile(target, false);
+    // The tags go into a copy beside the file, which replaces it only once
+    // it is whole and its audio unchanged: the file is never written in place.
+    TSafeTagWrite safe(target);
+    try {
+        // The copy needs room for the whole file.
+        const qint64 size = GetFileSize64(target);
+        const qint64 free = GetDiskFreeBytes(FolderOf(target));
+        if (free < size) {
+            LastFileError = ENOSPC;
+            WriteLog(kSender, LOG_INFO, QStringLiteral("No room for the tag write of ") + target);
+            AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(ENOSPC));
+        } else if (const int err = safe.Begin()) {
+            LastFileError = err;
+            AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(err));
+        } else {
+            commitJournalAppendTagWrite(target, safe.WorkingFile());
+            tagsWritten = commitTagsInto(row, st, safe, inPlace, picturesChanged, pictureCount);
+        }
+    } catch (const std::exception& e) {
+        const QString reason = QString::fromUtf8(e.what()).simplified();
+        AddCommitLogRow(104, target, TextTagsFailed() + (reason.isEmpty() ? QString() : QLatin1Char(' ') + reason));
+        tagsWritten = false;
+        LogException(kSender, QStringLiteral("ApplyID3Tags ") + target, &e);
+        deactivate(TagAccess(), target);
+    }
+    // A moved file keeps the attributes it had; a file tagged in place gets
+    // its read-only mark back.
+    if (IgnoreReadOnlyFlag && wasReadOnly)
+        SetReadOnlyFile(target, true);
+    return tagsWritten;
+}
+
+bool TMerge::commitCopyWithTags(TMP3UniDACQuery& row, TCommitRunState& st, TCommitTitleFile& tf)
+{
+    const QString& source = tf.CopySource;
+    const QString& target = tf.Target;
+    // The copy is tagged before it has its name: a write that fails or
+    // would change the audio leaves the source as it was and nothing at
+    // the target, and the title is tried again by the next run.
+    TSafeTagWrite safe(target, source);
+    LastFileError = RoomForCopy(source, target) ? safe.Begin(&AbortFlag) : ENOSPC;
+    if (LastFileError) {
+        commitLogCopyFailure(source, target);
+        CommittedPaths.insert(PathKey(source));
+        return false;
+    }
+    tf.TagsWritten = commitTagsInto(row, st, safe, false, tf.PicturesChanged, tf.PictureCount);
+    if (!safe.Finished()) {
+        tf.TagsWritten = false;
+        CommittedPaths.insert(PathKey(source));
+        return false;
+    }
+    // The source stays: the copy is synced with its batch, before the row
+    // that names it is committed.
+    FoldersToSync.insert(FolderOf(target));
+    UnsyncedCopies.insert(target);
+    CommittedPaths.insert(PathKey(target));
+    return true;
+}
+
+bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagWrite& safe, bool inPlace,
+                            bool& picturesChanged, int& pictureCount)
+{
+    const QString& target = safe.Original();
+    bool tagsWritten = true;
     TID3Access& tags = TagAccess();
     // Every field is tried; one that cannot be written fails the title, and
     // the log row names it.
@@ -431,29 +510,19 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
                      QStringLiteral("Tag field %1 of %2 not written: %3").arg(QLatin1String(name), target, QString::fromUtf8(e.what())));
         }
     };
-    // The tags go into a copy beside the file, which replaces it only once
-    // it is whole and its audio unchanged: the file is never written in place.
-    TSafeTagWrite safe(target);
+    // A new copy's sync is its batch's; a file that is the only copy is
+    // synced before it is replaced.
+    const bool syncData = !safe.IsNewCopy() && !UnsyncedCopies.contains(target);
+    auto finish = [&] {
+        if (safe.Finish(false, syncData)) {
+            FoldersToSync.insert(FolderOf(target));
+            return;
+        }
+        tagsWritten = false;
+        LastFileError = safe.ErrorCode();
+        AddCommitLogRow(104, target, TextTagsFailed() + QLatin1Char(' ') + safe.ErrorText());
+    };
     try {
-        // The copy needs room for the whole file.
-        const qint64 size = GetFileSize64(target);
-        const qint64 free = GetDiskFreeBytes(FolderOf(target));
-        if (free < size) {
-            LastFileError = ENOSPC;
-            WriteLog(kSender, LOG_INFO, QStringLiteral("No room for the tag write of ") + target);
-            AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(ENOSPC));
-            if (IgnoreReadOnlyFlag && wasReadOnly)
-                SetReadOnlyFile(target, true);
-            return false;
-        }
-        if (const int err = safe.Begin()) {
-            LastFileError = err;
-            AddCommitLogRow(104, target, TextTagsFailed() + FormatOSError(err));
-            if (IgnoreReadOnlyFlag && wasReadOnly)
-                SetReadOnlyFile(target, true);
-            return false;
-        }
-        commitJournalAppendTagWrite(target, safe.WorkingFile());
         tags.SetFileName(safe.WorkingFile());
         tags.Setactive(true);
         TID3AccessBase* a = tags.GetAccess();
@@ -461,7 +530,10 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
             // Nothing this system can tag: the file is placed as it is.
             WriteLog(kSender, LOG_INFO, QStringLiteral("No tag written (unknown format): ") + target);
             deactivate(tags, target);
-            safe.Discard();
+            if (safe.IsNewCopy())
+                finish();
+            else
+                safe.Discard();
         } else {
             const QString artistName = st.ArtistName.isEmpty() ? UnknownArtistText : st.ArtistName;
             field("Artist", [&] { a->SetArtist(artistName); });
@@ -510,7 +582,8 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
             field("AlbumArtist", [&] { a->SetAlbumArtist(albumArtist); });
             field("MoreArtists", [&] {
                 TAdditionalArtistList list(Int(row, "trackid", -1));
-                LoadAdditionalArtists(list.TrackID, list, 4);
+                if (!st.MoreArtistsRead || st.TracksWithMoreArtists.contains(list.TrackID))
+                    LoadAdditionalArtists(list.TrackID, list, 4);
                 if (list.Count() == 0) {
                     a->SetMoreArtistsStorage(QString());
                     a->SetMoreArtistsCaption(QString());
@@ -562,17 +635,10 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
             }
             pictureCount = a->GetPictureCount();
             deactivate(tags, target);
-            // A fresh copy whose source stays is synced with its batch; a
-            // file that is the only copy is synced before it is replaced.
-            if (!committed) {
+            if (committed)
+                finish();
+            else
                 safe.Discard();
-            } else if (safe.Finish(false, !UnsyncedCopies.contains(target))) {
-                FoldersToSync.insert(FolderOf(target));
-            } else {
-                tagsWritten = false;
-                LastFileError = safe.ErrorCode();
-                AddCommitLogRow(104, target, TextTagsFailed() + QLatin1Char(' ') + safe.ErrorText());
-            }
         }
     } catch (const std::exception& e) {
         const QString reason = QString::fromUtf8(e.what()).simplified();
@@ -580,10 +646,7 @@ bool TMerge::commitWriteTags(TMP3UniDACQuery& row, TCommitRunState& st, const QS
         tagsWritten = false;
         LogException(kSender, QStringLiteral("ApplyID3Tags ") + target, &e);
         deactivate(tags, target);
+        safe.Discard();
     }
-    // A moved file keeps the attributes it had; a file tagged in place gets
-    // its read-only mark back.
-    if (IgnoreReadOnlyFlag && wasReadOnly)
-        SetReadOnlyFile(target, true);
     return tagsWritten;
 }

@@ -2,6 +2,7 @@
 
 #include "core/FolderCleanup.h"
 #include "core/Logging.h"
+#include "core/RenameNoReplace.h"
 #include "core/SystemUtils.h"
 #include "core/audio/ffmpeg/FFmpegLoader.h"
 #include "tags/AudioGenie3.h"
@@ -12,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -30,7 +32,16 @@ QString FolderOf(const QString& path)
 
 TSafeTagWrite::TSafeTagWrite(const QString& original)
     : m_original(original)
+    , m_source(original)
     , m_working(WorkingNameOf(original))
+{
+}
+
+TSafeTagWrite::TSafeTagWrite(const QString& target, const QString& source)
+    : m_original(target)
+    , m_source(source)
+    , m_working(WorkingNameOf(target))
+    , m_newCopy(true)
 {
 }
 
@@ -62,19 +73,32 @@ bool TSafeTagWrite::fail(int code, const QString& text)
     return false;
 }
 
-int TSafeTagWrite::Begin()
+int TSafeTagWrite::Begin(const int* abortFlag)
 {
     m_error.clear();
     m_errno = 0;
     m_check = TAudioCheck::None;
-    // A working copy of this name is a leftover of an interrupted write:
-    // the original never was replaced by it.
-    ::unlink(Enc(m_working).constData());
-    const int err = CopyToNewFile(m_original, m_working, nullptr, true, false);
+    m_finished = false;
+    int err = 0;
+    struct stat st;
+    if (m_newCopy && ::lstat(Enc(m_original).constData(), &st) == 0) {
+        err = EEXIST;
+    } else {
+        // A working copy of this name is a leftover of an interrupted write:
+        // the original never was replaced by it.
+        ::unlink(Enc(m_working).constData());
+        // The copy of an original may share its blocks (the write then
+        // changes only the copy's). A new copy is copied byte by byte, as
+        // the commit's copies always were: where sharing is refused, the
+        // fallback would have ext4 write the copy out on its close, before
+        // the tag write changes it again.
+        err = CopyToNewFile(m_source, m_working, abortFlag, !m_newCopy, false);
+    }
     if (err) {
         m_errno = err;
         m_error = GetOSErrorText(err).trimmed();
-        WriteLog(kSender, LOG_WARN, QStringLiteral("No working copy of \"%1\": %2").arg(m_original, m_error));
+        WriteLog(kSender, LOG_WARN, m_newCopy ? QStringLiteral("No copy of \"%1\" for \"%2\": %3").arg(m_source, m_original, m_error)
+                                              : QStringLiteral("No working copy of \"%1\": %2").arg(m_original, m_error));
         return err;
     }
     m_open = true;
@@ -83,8 +107,8 @@ int TSafeTagWrite::Begin()
 
 bool TSafeTagWrite::checkAudio()
 {
-    // The original is untouched until the rename: it is the reference.
-    if (CompareAudioStreams(m_original, m_working) == TAudioStreamCompare::Same) {
+    // The source is untouched until the rename: it is the reference.
+    if (CompareAudioStreams(m_source, m_working) == TAudioStreamCompare::Same) {
         m_check = TAudioCheck::StreamBytes;
         return true;
     }
@@ -93,7 +117,7 @@ bool TSafeTagWrite::checkAudio()
     // demuxed packets decide, as FFmpeg reads them.
     m_check = TAudioCheck::Packets;
     mmkaudio::LoadFFmpeg();
-    const QByteArray before = AudioDataMD5Hex(m_original).toUpper();
+    const QByteArray before = AudioDataMD5Hex(m_source).toUpper();
     if (before.isEmpty())
         return true; // nothing here reads its audio: there is nothing to hold the copy against
     const QByteArray after = AudioDataMD5Hex(m_working).toUpper();
@@ -125,11 +149,15 @@ bool TSafeTagWrite::Finish(bool syncFolder, bool syncData)
     // The audio must be what it was: the tag write may change tags only.
     if (!checkAudio())
         return false;
-    if (::rename(working.constData(), Enc(m_original).constData()) != 0) {
+    if (m_newCopy) {
+        if (const int e = RenameNoReplace(m_working, m_original))
+            return fail(e, QStringLiteral("not given its name: ") + GetOSErrorText(e).trimmed());
+    } else if (::rename(working.constData(), Enc(m_original).constData()) != 0) {
         const int e = errno;
         return fail(e, QStringLiteral("not renamed over the original: ") + GetOSErrorText(e).trimmed());
     }
     m_open = false;
+    m_finished = true;
     if (syncFolder)
         SyncFolder(FolderOf(m_original));
     return true;

@@ -7,9 +7,11 @@
 #include "database/OpenDatabase.h"
 #include "database/RowLookup.h"
 #include "import/Merge.h"
+#include "tags/AudioStreamBytes.h"
 #include "tags/ID3Access.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -21,6 +23,43 @@ class NoComposerTags : public TID3AccessTaglib {
 public:
     void SetComposer(const QString&) override { throw EMelomark(QStringLiteral("this tag holds no composer")); }
 };
+
+// A tag back end whose write also changes a byte of the audio stream of the
+// file it wrote: the safe tag write must refuse the result.
+class AudioDamagingTags : public TID3AccessTaglib {
+public:
+    bool Commit(bool force) override
+    {
+        const bool ok = TID3AccessTaglib::Commit(force);
+        const TAudioStreamLayout l = AudioStreamLayoutOfFile(FileName);
+        if (!l.Valid || l.Pieces.isEmpty())
+            throw EMelomark(QStringLiteral("no audio stream layout for ") + FileName);
+        const qint64 at = l.Pieces.first().Offset + l.Pieces.first().Length / 2;
+        QFile f(FileName);
+        char c = 0;
+        if (!f.open(QIODevice::ReadWrite) || !f.seek(at) || !f.getChar(&c) || !f.seek(at) || !f.putChar(char(c ^ 0x5A)))
+            throw EMelomark(QStringLiteral("cannot change the audio of ") + FileName);
+        ++Damaged;
+        return ok;
+    }
+    int Damaged = 0;
+};
+
+QByteArray Bytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Every file below folder, hidden ones (working copies) included.
+QStringList FilesBelow(const QString& folder)
+{
+    QStringList r;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << it.next();
+    return r;
+}
 
 using importtest::Column;
 using importtest::Scalar;
@@ -160,6 +199,45 @@ TEST_F(CommitEngineTest, AFieldThatCannotBeWrittenFailsTheTitleAndIsNamed)
     next->CommitPreview();
     EXPECT_EQ(next->CommittedTitleCount, 2);
     EXPECT_EQ(next->FailedTitleCount, 0);
+}
+
+// In copy mode the tags go into the new copy before it has its name: a
+// write that would change the audio is refused, the source stays as it was,
+// nothing (no target, no working copy) is left in the library, the title is
+// not committed, and the next run commits it.
+TEST_F(CommitEngineTest, ARefusedTagWriteOfACopyLeavesTheSourceAndNoTarget)
+{
+    const QString source = Mp3("a.mp3", "One", 1);
+    Import({source});
+    const QByteArray before = Bytes(source);
+    ASSERT_FALSE(before.isEmpty());
+    auto e = NewEngine();
+    e->TagAccess().AG3Access.reset();
+    auto damaging = std::make_unique<AudioDamagingTags>();
+    AudioDamagingTags* tags = damaging.get();
+    e->TagAccess().TaglibAccess = std::move(damaging);
+    e->CommitPreview();
+    ASSERT_EQ(tags->Damaged, 1) << "the tag write did not happen";
+    EXPECT_EQ(e->CommittedTitleCount, 0);
+    EXPECT_EQ(e->FailedTitleCount, 1);
+    EXPECT_EQ(Bytes(source), before) << "the source changed";
+    const QStringList left = FilesBelow(lib).filter(QStringLiteral(".mp3"));
+    EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(Scalar("select commitfailed || preview from title where trackid = 1 and main = 1"), "11");
+    EXPECT_FALSE(Scalar("select ifnull(filename, '') from title where trackid = 1 and main = 1").startsWith(lib));
+    const QStringList log = Column(QStringLiteral("select logtype || '|' || logmessage from logfile where logtype >= 100"));
+    ASSERT_EQ(log.size(), 1) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(log.first().startsWith(QStringLiteral("104|Fehler: ID-Tags konnten nicht gesetzt werden. "))) << log.first().toStdString();
+
+    // The next run, with a back end that leaves the audio alone, commits it.
+    auto next = NewEngine();
+    next->CommitPreview();
+    EXPECT_EQ(next->CommittedTitleCount, 1);
+    const QString file = Scalar("select filename from title where trackid = 1 and main = 1");
+    EXPECT_TRUE(file.startsWith(lib)) << file.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(Bytes(source), before) << "copy mode changed the source";
+    EXPECT_EQ(FilesBelow(lib).filter(QStringLiteral(".mp3")), QStringList{file});
 }
 
 } // namespace

@@ -73,11 +73,18 @@ struct CommitSafetyTest : ::testing::TestWithParam<const char*> {
     // working copy.
     void KilledCommit(const QString& file, int when, const QStringList& options)
     {
-        const QStringList args = QStringList{"-f", "-o", "/dev/null", "-P", file, "-P", TSafeTagWrite::WorkingNameOf(file),
-                                             "-e", "trace=write,pwrite64",
-                                             "-e", QStringLiteral("inject=write,pwrite64:signal=KILL:when=%1").arg(when),
-                                             QStringLiteral(MMK_TEST_MMKCLI), "commit"}
-            + options;
+        KilledCommitBy(file, {QStringLiteral("inject=write,pwrite64:signal=KILL:when=%1").arg(when)}, options);
+    }
+    // The same with strace's injections as given ("-e" each); strace counts
+    // each system call on its own.
+    void KilledCommitBy(const QString& file, const QStringList& injections, const QStringList& options)
+    {
+        QStringList args = QStringList{"-f", "-o", "/dev/null", "-P", file, "-P", TSafeTagWrite::WorkingNameOf(file),
+                                       "-e", "trace=write,pwrite64"};
+        for (const QString& i : injections)
+            args << QStringLiteral("-e") << i;
+        args << QStringLiteral(MMK_TEST_MMKCLI) << QStringLiteral("commit");
+        args += options;
         const auto r = mmktest::Run("strace", args, 120000);
         EXPECT_NE(r.exitCode, 0) << "the run was not killed: " << r.out.toStdString();
     }
@@ -175,6 +182,33 @@ TEST_P(CommitSafetyTest, AnInPlaceEditKilledWhileTaggedKeepsItsAudio)
         }
         ExpectWhole(ext, file, audio, QString(60, QLatin1Char('d')));
     }
+}
+
+// A copy (the source stays) killed on the first write of its tag write into
+// the working copy (after the one write of the copy itself: the second
+// write, or the first positioned one). The copy has no name yet, so nothing
+// is at the target; the source is as it was, and the next run commits the
+// title.
+TEST_P(CommitSafetyTest, ACopyKilledWhileTaggedLeavesItsSourceAsItWas)
+{
+    const QString ext = QString::fromLatin1(GetParam());
+    const QString source = Make(ext);
+    const QString audio = AudioMd5(source);
+    ASSERT_FALSE(audio.isEmpty());
+    auto bytes = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes(source);
+    Ok({"import", source});
+    Ok({"sql", QStringLiteral("update title set comment = '%1' where trackid = 1").arg(QString(6000, QLatin1Char('e')))});
+    Ok({"settings", "set", "TargetDir", lib});
+    const QString target = Ok({"target", "1"});
+    ASSERT_TRUE(target.startsWith(lib)) << target.toStdString();
+    KilledCommitBy(target, {"inject=write:signal=KILL:when=2", "inject=pwrite64:signal=KILL:when=1"}, {});
+    EXPECT_EQ(bytes(source), before) << "the killed copy changed its source";
+    EXPECT_FALSE(QFileInfo::exists(target)) << "an unfinished copy has the target's name";
+    ExpectWhole(ext, source, audio, QString(60, QLatin1Char('e')));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, CommitSafetyTest, ::testing::Values("mp3", "flac"));

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 using namespace tagtest;
 
 namespace {
@@ -191,4 +193,63 @@ TEST(SafeTagWrite, Mp4ChunkOffsetsCountRelativeToTheStream)
     const QString path = dir + QStringLiteral("/moved.m4a");
     ASSERT_TRUE(StoreBytes(path, moved));
     EXPECT_EQ(CompareAudioStreams(m4a, path), TAudioStreamCompare::Different) << "a chunk offset that points elsewhere";
+}
+
+// The tag write of a new copy: the copy is made from the source, tagged and
+// checked against it, and gets its name only then, never replacing a file
+// of that name. The source is never written; a refused write leaves no file
+// at the target and no working copy.
+TEST(SafeTagWrite, ANewCopyGetsItsNameOnlyWhenWholeAndTheSourceStaysAsItWas)
+{
+    mmkaudio::LoadFFmpeg();
+    const QString dir = mmktest::FreshDir(QStringLiteral("newcopy"));
+    const QString picture = MakePicture(dir, QStringLiteral("cover"), false, 20000);
+    for (Kind kind : {Kind::Mp3, Kind::Flac}) {
+        const std::string name = KindName(kind).toStdString();
+        const QString source = MakeFixture(kind, dir, QStringLiteral("source"));
+        if (source.isEmpty())
+            GTEST_SKIP() << "fixture tools missing for " << name;
+        const QByteArray sourceBytes = FileBytes(source);
+        const QString target = dir + QStringLiteral("/copy.") + QFileInfo(source).suffix();
+
+        // Damaged audio: refused; nothing at the target, no working copy.
+        {
+            TSafeTagWrite w(target, source);
+            ASSERT_TRUE(w.IsNewCopy());
+            ASSERT_EQ(w.Begin(), 0) << name;
+            EXPECT_EQ(w.WorkingFile(), TSafeTagWrite::WorkingNameOf(target));
+            EXPECT_FALSE(QFileInfo::exists(target)) << name << ": the copy has its name before it is finished";
+            WriteGrownTags(w.WorkingFile(), picture, kind);
+            Damage(w.WorkingFile());
+            EXPECT_FALSE(w.Finish(false, false)) << name << ": damaged audio got the target's name";
+            EXPECT_FALSE(w.Finished());
+            EXPECT_FALSE(w.ErrorText().isEmpty()) << name;
+        }
+        EXPECT_FALSE(QFileInfo::exists(target)) << name;
+        EXPECT_FALSE(QFileInfo::exists(TSafeTagWrite::WorkingNameOf(target))) << name;
+        EXPECT_EQ(FileBytes(source), sourceBytes) << name << ": the source changed";
+
+        // Tags alone: the copy gets its name, holding the tags and the
+        // source's audio.
+        {
+            TSafeTagWrite w(target, source);
+            ASSERT_EQ(w.Begin(), 0) << name;
+            WriteGrownTags(w.WorkingFile(), picture, kind);
+            ASSERT_TRUE(w.Finish(false, false)) << name << ": " << w.ErrorText().toStdString();
+            EXPECT_TRUE(w.Finished());
+            EXPECT_EQ(w.AudioCheck(), TSafeTagWrite::TAudioCheck::StreamBytes) << name;
+        }
+        EXPECT_EQ(AudioDataMD5Hex(target), AudioDataMD5Hex(source)) << name;
+        EXPECT_TRUE(FileBytes(target).contains(QString(700, QLatin1Char('t')).toLatin1())) << name << ": the tags were written";
+        EXPECT_EQ(FileBytes(source), sourceBytes) << name << ": the source changed";
+
+        // A file of that name is never replaced: the write does not begin.
+        const QByteArray placed = FileBytes(target);
+        {
+            TSafeTagWrite w(target, source);
+            EXPECT_EQ(w.Begin(), EEXIST) << name;
+        }
+        EXPECT_EQ(FileBytes(target), placed) << name;
+        EXPECT_FALSE(QFileInfo::exists(TSafeTagWrite::WorkingNameOf(target))) << name;
+    }
 }
