@@ -77,6 +77,8 @@ public:
             return -1;
         return m_family->Add(id);
     }
+    // The bit index the family gave id, -1 while it has none (numbers nothing).
+    qint64 MappedIndex(quint32 id) const { return m_family->Find(id); }
     // The data slot of a bit index (no range check).
     void* DataSlot(quint32 index) const { return m_family->DataOfIndex[index]; }
     void SetDataSlot(quint32 index, void* data)

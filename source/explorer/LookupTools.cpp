@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 TLookupHandler* LookupHandler = nullptr;
 
@@ -185,8 +186,80 @@ QStringList TLookupHandler::SplitWords(const QString& name)
     return words;
 }
 
+namespace {
+constexpr qint32 kOwnerUnset = std::numeric_limits<qint32>::min();
+constexpr qint32 kOwnerMixed = kOwnerUnset + 1;
+} // namespace
+
+void TLookupHandler::NoteTitleOwner(int id, int artistId, int albumId)
+{
+    m_titleArtists.Add(artistId);
+    m_titleAlbums.Add(albumId);
+    if (id < 0 || id >= TitleOwnerIds) {
+        ++m_mixedTitles;
+        return;
+    }
+    if (size_t(id) >= m_titleOwners.size())
+        m_titleOwners.resize(std::min<size_t>(TitleOwnerIds, std::max<size_t>(size_t(id) + 1, m_titleOwners.size() * 3 / 2)),
+                             TTitleOwner{kOwnerUnset, kOwnerUnset});
+    TTitleOwner& o = m_titleOwners[size_t(id)];
+    if (o.ArtistId == kOwnerUnset) {
+        o = TTitleOwner{artistId, albumId};
+    } else if (o.ArtistId != kOwnerMixed && (o.ArtistId != artistId || o.AlbumId != albumId)) {
+        o.ArtistId = kOwnerMixed;
+        ++m_mixedTitles;
+    }
+}
+
+void TLookupHandler::TIdUniverse::Add(int id)
+{
+    if (id == -1)
+        return;
+    if (id < 0 || id >= TitleOwnerIds) {
+        Open = true;
+        return;
+    }
+    if (size_t(id) >= Known.size())
+        Known.resize(std::max<size_t>(size_t(id) + 1, Known.size() * 3 / 2));
+    if (!Known[size_t(id)]) {
+        Known[size_t(id)] = true;
+        Ids.push_back(id);
+    }
+}
+
+void TLookupHandler::TIdUniverse::Clear()
+{
+    Ids = {};
+    Known = {};
+    Open = false;
+}
+
+bool TLookupHandler::TitleUniversesNumbered()
+{
+    if (m_universesNumbered)
+        return true;
+    if (m_titleArtists.Open || m_titleAlbums.Open)
+        return false;
+    // Numbering only grows within a lookup: the cursor never goes back.
+    const size_t artists = m_titleArtists.Ids.size(), total = artists + m_titleAlbums.Ids.size();
+    for (; m_universeCursor < total; ++m_universeCursor) {
+        const bool numbered = m_universeCursor < artists
+                                  ? m_foundArtists.MappedIndex(quint32(m_titleArtists.Ids[m_universeCursor])) >= 0
+                                  : m_foundAlbums.MappedIndex(quint32(m_titleAlbums.Ids[m_universeCursor - artists])) >= 0;
+        if (!numbered)
+            return false;
+    }
+    m_universesNumbered = true;
+    return true;
+}
+
 void TLookupHandler::AddName(const QString& name, int id, int artistId, int albumId, int kind, int extraArtistId)
 {
+    if (kind == LookupTitle) {
+        NoteTitleOwner(id, artistId, albumId);
+        if (extraArtistId != -1)
+            NoteTitleOwner(id, extraArtistId, albumId);
+    }
     for (const QString& word : SplitWords(name)) {
         if (Aborted)
             return;
@@ -286,6 +359,10 @@ void TLookupHandler::FreeIndexItems()
     StopLookupThread();
     std::lock_guard<std::recursive_mutex> g(LookupLock());
     m_prefixIndex.clear();
+    m_titleOwners = {};
+    m_mixedTitles = 0;
+    m_titleArtists.Clear();
+    m_titleAlbums.Clear();
     m_extras.clear();
     m_freeExtras.clear();
 }
@@ -479,6 +556,33 @@ TIndexedBitList& TLookupHandler::FamilyOf(int kind)
     return kind == LookupArtist ? m_foundArtists : (kind == LookupAlbum ? m_foundAlbums : m_foundTitles);
 }
 
+namespace {
+
+// The bit indexes (below the end of the bit lists) that one walk has met.
+class TLowIds {
+public:
+    explicit TLowIds(qint64 end) : m_end(end), m_words(size_t((end + 63) / 64), 0) {}
+    void Meet(quint32 index)
+    {
+        if (qint64(index) >= m_end)
+            return;
+        quint64& w = m_words[index / 64];
+        const quint64 bit = quint64(1) << (index % 64);
+        if (!(w & bit)) {
+            w |= bit;
+            ++m_met;
+        }
+    }
+    bool All() const { return m_met == m_end; }
+
+private:
+    qint64 m_end;
+    qint64 m_met = 0;
+    std::vector<quint64> m_words;
+};
+
+} // namespace
+
 void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, const std::vector<TLookUpItem*>& items)
 {
     QString key;
@@ -496,11 +600,34 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
     auto exclAlbum = [this](int id) {
         return id != -1 && m_excludedAlbums.TestIndex(m_excludedAlbums.IndexOf(quint32(id)));
     };
-    auto has = [](TIndexedBitList* s, int id) { return s && id != -1 && s->GetBit(quint32(id)); };
     auto addExtra = [this](TIndexEntry& r, int artistId) {
         if (artistId != -1 && artistId != r.ArtistId)
             AddExtra(r, artistId);
     };
+
+    // A title entry whose id has (or would get) a bit index beyond the bit
+    // lists never holds a bit. Walking it still numbers its artist and album
+    // and may add a further artist to its representative; when its id's
+    // entries all carry one artist and album and both are numbered already,
+    // the walk would change nothing and passes it over.
+    const TTitleOwner* const owners = m_titleOwners.data();
+    const size_t ownerCount = m_titleOwners.size();
+    auto inert = [&](const TIndexEntry& e) {
+        return e.Id >= 0 && size_t(e.Id) < ownerCount && owners[e.Id].ArtistId != kOwnerMixed
+               && (e.ArtistId == -1 || m_foundArtists.MappedIndex(quint32(e.ArtistId)) >= 0)
+               && (e.AlbumId == -1 || m_foundAlbums.MappedIndex(quint32(e.AlbumId)) >= 0);
+    };
+
+    // When every title id is of one artist and album and every artist and
+    // album of a title is numbered, a title entry changes nothing once the
+    // walk has met its id before or the id lies beyond the bit lists: a
+    // walk that has met every id below the bit lists' end can stop.
+    auto canStop = [this] { return m_mixedTitles == 0 && TitleUniversesNumbered(); };
+    // A walk that only narrows looks at the representatives alone, and a
+    // title gets one only after its artist and album were numbered: there
+    // the rest of the list changes nothing once every title is of one
+    // artist and album.
+    auto canStopNext = [this] { return m_mixedTitles == 0; };
 
     std::unique_ptr<TIndexedBitList> sets[3];
     bool used[3] = {false, false, false};
@@ -533,8 +660,20 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
                 continue;
             }
             // The representative is the data slot's entry, else the entry itself.
+            const qint64 bitRoom = qint64(S.WordCount()) * 32;
+            bool full = false;
+            TLowIds low(bitRoom);
             for (TIndexEntry& e : list) {
+                if (kind == LookupTitle && (full || (full = S.MappedCount() >= bitRoom))) {
+                    if (low.All() && canStop())
+                        break;
+                    const qint64 known = S.MappedIndex(quint32(e.Id));
+                    if ((known < 0 || known >= bitRoom) && inert(e))
+                        continue;
+                }
                 const quint32 idx = S.IndexOf(quint32(e.Id));
+                if (kind == LookupTitle)
+                    low.Meet(idx);
                 auto* r = static_cast<TIndexEntry*>(S.DataSlot(idx));
                 if (!r)
                     r = &e;
@@ -554,10 +693,19 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
             // for a new index, could only be numbered beyond the words: it
             // never holds a bit and is passed over.
             TIndexedBitList next(10000, &family);
+            const qint64 bitRoom = qint64(next.WordCount()) * 32;
+            TLowIds low(bitRoom);
             for (TIndexEntry& e : list) {
+                if (kind == LookupTitle && low.All() && canStopNext())
+                    break;
                 const qint64 found = next.IndexOfWhileRoom(quint32(e.Id));
                 if (found < 0)
                     continue;
+                if (kind == LookupTitle) {
+                    if (found >= bitRoom && (!next.DataSlot(quint32(found)) || inert(e)))
+                        continue;
+                    low.Meet(quint32(found));
+                }
                 const quint32 idx = quint32(found);
                 if (auto* r = static_cast<TIndexEntry*>(next.DataSlot(idx))) {
                     addExtra(*r, e.ArtistId);
@@ -570,6 +718,30 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
             sets[kind]->AndBits(next);
         }
     }
+    SpreadAssignment(sets, used);
+}
+
+// The sets of one assignment spread over each other: an artist stays when
+// one of its albums or titles stayed, and so on; what is left of every set
+// joins the found ids.
+void TLookupHandler::SpreadAssignment(std::unique_ptr<TIndexedBitList> (&sets)[3], const bool (&used)[3])
+{
+    // GetBit by hand on the hot path: the index (a mere test numbers the
+    // id, as GetBit does), then the raw bit.
+    auto exclArtist = [this](int id) {
+        return id != -1 && m_excludedArtists.TestIndex(m_excludedArtists.IndexOf(quint32(id)));
+    };
+    // GetBit, IncludeValue and IncludeValueWithData as the lists do them, without
+    // the calls: these run for every found bit of every spreading.
+    auto has = [](TIndexedBitList* s, int id) { return s && id != -1 && s->TestIndex(s->IndexOf(quint32(id))); };
+    auto include = [](TIndexedBitList& s, quint32 id) { s.TBitList::SetBit(s.IndexOf(id)); };
+    auto includeWithData = [](TIndexedBitList& s, quint32 id, void* data) {
+        const quint32 idx = s.IndexOf(id);
+        s.TBitList::SetBit(idx);
+        s.SetDataSlot(idx, data);
+    };
+    static const QList<int> noExtras;
+    auto extrasOf = [this](const TIndexEntry& e) -> const QList<int>& { return e.Extra < 0 ? noExtras : ExtrasOf(e); };
     for (int k = 0; k < 3; ++k)
         if (used[k] && sets[k]->Count() == 0)
             return;
@@ -620,31 +792,34 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
                 return false;
             if (usedA) {
                 bool any = has(A, r->ArtistId);
-                for (int x : ExtrasOf(*r))
+                for (int x : extrasOf(*r))
                     any = any || has(A, x);
                 if (!any)
                     return false;
             }
             return !(usedB && !has(B2.get(), r->AlbumId));
         };
+        // The title family numbers nothing in these loops: its size holds.
+        const quint32 titlesMapped = T.MappedCount();
+        auto titleAt = [&](quint32 idx) { return static_cast<TIndexEntry*>(idx < titlesMapped ? T.DataSlot(idx) : nullptr); };
         QList<quint32> indexes;
         T.GetIndexList(indexes);
         for (quint32 idx : indexes) {
-            auto* r = static_cast<TIndexEntry*>(T.GetDataByIndex(idx));
+            auto* r = titleAt(idx);
             if (!r || exclArtist(r->ArtistId))
                 continue;
             bool excluded = false;
-            for (int x : ExtrasOf(*r))
+            for (int x : extrasOf(*r))
                 excluded = excluded || exclArtist(x);
             if (excluded || !fits(r))
                 continue;
             if (r->ArtistId != -1)
-                TA->IncludeValueWithData(quint32(r->ArtistId), r);
-            for (int x : ExtrasOf(*r))
+                includeWithData(*TA, quint32(r->ArtistId), r);
+            for (int x : extrasOf(*r))
                 if (x != -1)
-                    TA->IncludeValueWithData(quint32(x), r);
+                    includeWithData(*TA, quint32(x), r);
             if (r->AlbumId != -1)
-                TB.IncludeValueWithData(quint32(r->AlbumId), r);
+                includeWithData(TB, quint32(r->AlbumId), r);
         }
         if (usedA) {
             A->AndBits(*TA);
@@ -660,18 +835,18 @@ void TLookupHandler::EvaluateAssignment(const std::vector<int>& assignment, cons
         TIndexedBitList FA(10000, &m_foundArtists), FB(10000, &m_foundAlbums);
         T2->GetIndexList(indexes);
         for (int i = int(indexes.size()) - 1; i >= 0; --i) {
-            auto* r = static_cast<TIndexEntry*>(T2->GetDataByIndex(indexes.at(i)));
+            auto* r = titleAt(indexes.at(i));
             if (!r || !fits(r)) {
                 T2->ClearIndex(indexes.at(i));
                 continue;
             }
             if (r->ArtistId != -1)
-                FA.IncludeValue(quint32(r->ArtistId));
-            for (int x : ExtrasOf(*r))
+                include(FA, quint32(r->ArtistId));
+            for (int x : extrasOf(*r))
                 if (x != -1)
-                    FA.IncludeValue(quint32(x));
+                    include(FA, quint32(x));
             if (r->AlbumId != -1)
-                FB.IncludeValue(quint32(r->AlbumId));
+                include(FB, quint32(r->AlbumId));
         }
         if (A)
             A->AndBits(FA);
@@ -709,6 +884,8 @@ TLookupMatch TLookupHandler::RunLookup(const QString& text)
     } leave{this};
     Aborted = false;
     m_evaluated.clear();
+    m_universeCursor = 0;
+    m_universesNumbered = false;
     for (TIndexedBitList* l : {&m_excludedArtists, &m_excludedAlbums, &m_excludedTitles, &m_foundTitles, &m_foundAlbums,
                                &m_foundArtists})
         l->ClearAll();

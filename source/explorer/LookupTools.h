@@ -152,17 +152,52 @@ private:
     void ReleaseLock();
     void DrainRenames();
     void EvaluateAssignment(const std::vector<int>& assignment, const std::vector<TLookUpItem*>& items);
+    void SpreadAssignment(std::unique_ptr<TIndexedBitList> (&sets)[3], const bool (&used)[3]);
     TIndexedBitList& FamilyOf(int kind);
     void AddExtra(TIndexEntry& r, int artistId);
     qint32 NewExtraSlot();
     const QList<int>& ExtrasOf(const TIndexEntry& e) const;
     void FreeExtra(TIndexEntry& e);
     void CompactIndex();
+    void NoteTitleOwner(int id, int artistId, int albumId);
+    bool TitleUniversesNumbered();
 
     std::unordered_map<QString, TLookUpItem> m_prefixIndex;
     // Further artist ids of entries (TIndexEntry::Extra) and the free slots.
     std::vector<QList<int>> m_extras;
     std::vector<qint32> m_freeExtras;
+    // Per title id, the artist and album that all its title entries carry
+    // (ids below TitleOwnerIds): a walk may pass over such an entry once its
+    // bit index lies beyond the bit lists, as it can change nothing then.
+    // An id whose entries differ (further artists, a rename to another
+    // artist or album) is marked as mixed until the next build.
+    struct TTitleOwner {
+        qint32 ArtistId;
+        qint32 AlbumId;
+    };
+    static constexpr int TitleOwnerIds = 1 << 22;
+    std::vector<TTitleOwner> m_titleOwners;
+    // Title ids that are mixed or lie beyond TitleOwnerIds (counted, never
+    // taken back before the next build).
+    int m_mixedTitles = 0;
+    // The artists and albums that title entries name, each once. A title
+    // walk that has met every id holding a bit index can stop when no title
+    // id is mixed (and, for the walk that opens the titles' set, when the
+    // lookup has numbered all of these): the rest of its list could change
+    // nothing.
+    struct TIdUniverse {
+        std::vector<qint32> Ids;
+        std::vector<bool> Known;
+        // An id beyond TitleOwnerIds: the list is never taken as complete.
+        bool Open = false;
+        void Add(int id);
+        void Clear();
+    };
+    TIdUniverse m_titleArtists, m_titleAlbums;
+    // Per lookup: how far the two lists are known to be numbered (artists
+    // first, then albums), and whether all of them are.
+    size_t m_universeCursor = 0;
+    bool m_universesNumbered = false;
     QSet<QString> m_stopWords;
     QSet<QString> m_evaluated;
     // The bits of each word's walk in one lookup, by word, kind and whether

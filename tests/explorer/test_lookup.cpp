@@ -290,4 +290,76 @@ TEST_F(LookupTest, LongListsShowTheirFirstRowsInListOrder)
     EXPECT_FALSE(handler->TitlesComplete);
 }
 
+// Further artists and a moved title among more matches than a bit list
+// holds. A title past the end of the bit lists is never found, whatever its
+// further artist; one within shows and is found by its further artist; a
+// title moved to another artist and album goes to the end of its names'
+// lists and leaves the first rows.
+TEST_F(LookupTest, LongListsWithFurtherArtistsAndAMovedTitle)
+{
+    Exec(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 10050) "
+        "insert into title (trackid, artistid, albumid, TrackName, filename, main, deleted, preview) "
+        "select 100 + i, 2, 2, 'Common Tune ' || i, '/music/c' || i || '.mp3', 1, 0, 0 from n"));
+    Exec(QStringLiteral("insert into MoreArtists (trackid, artistid, deleted) values (105, 3, 0), (10140, 1, 0)"));
+    GlobalConnection->CommitTrans();
+    handler = std::make_unique<TLookupHandler>();
+    LookupHandler = handler.get();
+    handler->BuildIndex();
+    auto titleRows = [&](const QString& text) {
+        QStringList r;
+        for (const QString& row : Rows(text))
+            if (row.startsWith(QStringLiteral("title|")) && row.endsWith(QStringLiteral("|1")))
+                r << row;
+        return r;
+    };
+    auto firstTunes = [](const QList<int>& numbers) {
+        QStringList r;
+        for (int i : numbers)
+            r << QStringLiteral("title|Queen|Common Tune %1|1").arg(i);
+        return r;
+    };
+    QList<int> first;
+    for (int i = 1; i <= 20; ++i)
+        first << i;
+    EXPECT_EQ(titleRows(QStringLiteral("common")), firstTunes(first));
+    bool shown = false;
+    for (int i = 0; i < handler->Results.Count(); ++i) {
+        const TSpotifyResultItem* it = handler->Results.GetItem(i);
+        if (it->TitleName == QStringLiteral("Common Tune 5")) {
+            EXPECT_EQ(it->MoreArtists, QStringLiteral("Oasis"));
+            shown = true;
+        }
+    }
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(titleRows(QStringLiteral("common oasis")), firstTunes({5}));
+    EXPECT_EQ(titleRows(QStringLiteral("tune oasis")), firstTunes({5}));
+    // Tune 10040's further artist is AC/DC, but the title lies past the end.
+    EXPECT_TRUE(titleRows(QStringLiteral("common ac")).isEmpty());
+    EXPECT_TRUE(titleRows(QStringLiteral("tune ac/dc")).isEmpty());
+
+    // The index moves tune 3 to Oasis and their album "Be Here Now".
+    handler->RenameTitle(QStringLiteral("Common Tune 3"), QStringLiteral("Common Tune 3"), 103, 103, 2, 3, 2, 4);
+    first.removeOne(3);
+    first << 21;
+    for (const char* text : {"common", "tune", "comm tun"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(titleRows(QString::fromLatin1(text)), firstTunes(first));
+    }
+    EXPECT_EQ(titleRows(QStringLiteral("tune oasis")), firstTunes({5}));
+    // An excluded artist takes out the titles that are its own; one that
+    // is merely a further artist does not. Excluded titles keep their
+    // places in the bit lists, so tune 3 stays past their end, and tune 5
+    // is still found through its further artist.
+    EXPECT_EQ(titleRows(QStringLiteral("tune -oasis")), firstTunes(first));
+    EXPECT_EQ(titleRows(QStringLiteral("tune -queen")), firstTunes({5}));
+    // Typed on letter by letter and back again: each text as on its own.
+    const QStringList typed = {QStringLiteral("co"), QStringLiteral("com"), QStringLiteral("common"), QStringLiteral("common o"),
+                               QStringLiteral("common oa"), QStringLiteral("common o"), QStringLiteral("common"), QStringLiteral("co")};
+    for (const QString& text : typed) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(titleRows(text), text == QStringLiteral("common oa") ? firstTunes({5}) : firstTunes(first));
+    }
+}
+
 } // namespace
