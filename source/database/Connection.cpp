@@ -736,9 +736,13 @@ int TMP3UNIDacConnection::busyHandler(void* self, int count)
         c->m_busySince = now;
         c->m_nextHolderCheck = now + std::max(0, UnsavedChangesWaitMs);
         c->m_busyHolderKnown = false;
-        if (t_beginningWrite && t_beginningWrite->connection == c && !t_beginningWrite->marked) {
+    }
+    if (t_beginningWrite && t_beginningWrite->connection == c) {
+        if (!t_beginningWrite->marked) {
             MarkWaitingToWrite(c->Database, true);
             t_beginningWrite->marked = true;
+        } else {
+            RenewWaitingToWrite(c->Database);
         }
     }
     const qint64 waited = now - c->m_busySince;

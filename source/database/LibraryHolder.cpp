@@ -168,6 +168,21 @@ void MarkWaitingToWrite(const QString& databaseFile, bool waiting)
     }
 }
 
+void RenewWaitingToWrite(const QString& databaseFile)
+{
+    try {
+        std::lock_guard<std::mutex> guard(g_lock);
+        if (OwnWriteWaits().value(databaseFile) <= 0)
+            return;
+        const int fd = LockDescriptor(databaseFile);
+        if (fd >= 0)
+            (void)SetReadLock(fd, kWantsWriteByte, true);
+    } catch (...) {
+        // As the first mark: without it this program waits its turn as before.
+        LogCaught(LOG_DEBUG);
+    }
+}
+
 bool AnotherProgramWaitsToWrite(const QString& databaseFile)
 {
     try {

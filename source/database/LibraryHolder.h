@@ -33,6 +33,11 @@ void MarkWaitingWithChanges(const QString& databaseFile, bool waiting);
 // their commits instead of the second waiting out its time-out. Counted per
 // library within the process. Never throws.
 void MarkWaitingToWrite(const QString& databaseFile, bool waiting);
+// Sets this program's mark again while it waits to write. SQLite lets go of
+// every lock this process holds on the file whenever its connection falls
+// back to holding none, and a BEGIN IMMEDIATE that finds the write lock
+// taken does so before each of its waits: the mark goes with them.
+void RenewWaitingToWrite(const QString& databaseFile);
 // Another process waits for the write lock of that library. Never throws.
 bool AnotherProgramWaitsToWrite(const QString& databaseFile);
 
