@@ -12,6 +12,39 @@ namespace {
 
 const char* const kSender = "FilenameTemplate";
 
+// Where `find` first stands in `text`, compared without regard to case. A
+// placeholder or function call begins with '%' or '$', which no other
+// character folds to: only the places of that character are compared (a
+// name is rendered with some fifty such searches).
+// Two texts of one length are the same without regard to case. ASCII is
+// compared here; where a character outside it differs, Qt compares.
+bool SameCaseless(QStringView a, QStringView b)
+{
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lower = x | 0x20;
+        if (lower != (y | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return true;
+}
+
+qsizetype IndexOfCaseless(const QString& text, const QString& find)
+{
+    const QChar first = find.isEmpty() ? QChar() : find.front();
+    if (first != u'%' && first != u'$')
+        return text.indexOf(find, 0, Qt::CaseInsensitive);
+    const QStringView view(text);
+    for (qsizetype at = view.indexOf(first); at >= 0 && at + find.size() <= view.size(); at = view.indexOf(first, at + 1))
+        if (SameCaseless(view.sliced(at, find.size()), find))
+            return at;
+    return -1;
+}
+
 // Widths of NUM and texts that template functions build are bounded: a
 // template must not be able to ask for a name of a billion zeros.
 constexpr qint64 kMaxNumWidth = 255;
@@ -266,13 +299,20 @@ QString ZeroPadded(int value, int width)
 QString RenderOnce(const TFormatFilenameParams& p, const QString& album, const QString& albumArtist)
 {
     QString s = p.Template;
+    // A placeholder the text does not hold leaves it as it is: its value is
+    // not even prepared.
     auto rep = [&s](const char* name, const QString& value) {
-        s = ReplacePlaceholder(s, QString::fromUtf8(name), ProtectTemplateValue(value));
+        const QString placeholder = QString::fromUtf8(name);
+        if (IndexOfCaseless(s, placeholder) >= 0)
+            s = ReplacePlaceholder(s, placeholder, ProtectTemplateValue(value));
     };
     auto rep2 = [&s](const char* name, const QString& value) {
+        const QString placeholder = QString::fromUtf8(name);
+        if (IndexOfCaseless(s, placeholder) < 0)
+            return;
         const QString v = ProtectTemplateValue(value);
-        s = ReplacePlaceholder(s, QString::fromUtf8(name), v);
-        s = ReplacePlaceholder(s, QString::fromUtf8(name), v);
+        s = ReplacePlaceholder(s, placeholder, v);
+        s = ReplacePlaceholder(s, placeholder, v);
     };
     const int discWidth = DiscNumberWidth(p.DiscCount);
     const QString track = p.TrackNumber < 0 ? QString() : QString::number(p.TrackNumber);
@@ -515,7 +555,7 @@ QString ReplaceFirstText(const QString& text, const QString& find, const QString
 {
     if (find.isEmpty())
         return text;
-    const qsizetype at = text.indexOf(find, 0, Qt::CaseInsensitive);
+    const qsizetype at = IndexOfCaseless(text, find);
     if (at < 0)
         return text;
     QString r = text;
@@ -558,7 +598,7 @@ void SplitPersonName(const QString& name, QString& firstName, QString& lastName)
 
 QString ReplaceTagPlaceholder(const QString& text, const QString& placeholder, int trackId, int groupId)
 {
-    if (!text.contains(placeholder, Qt::CaseInsensitive))
+    if (IndexOfCaseless(text, placeholder) < 0)
         return text;
     if (trackId == -1)
         return ReplaceFirstText(text, placeholder, QString());
@@ -587,7 +627,7 @@ QString ReplaceFeatPlaceholders(const QString& text, int trackId)
     for (int round = 0; round < 32; ++round) {
         QString found;
         for (const QString& p : kSpaced) {
-            if (s.contains(p, Qt::CaseInsensitive)) {
+            if (IndexOfCaseless(s, p) >= 0) {
                 found = p;
                 prefix = QStringLiteral(" ");
                 break;
@@ -595,7 +635,7 @@ QString ReplaceFeatPlaceholders(const QString& text, int trackId)
         }
         if (found.isEmpty()) {
             for (const QString& p : kPlain) {
-                if (s.contains(p, Qt::CaseInsensitive)) {
+                if (IndexOfCaseless(s, p) >= 0) {
                     found = p;
                     break;
                 }
@@ -684,7 +724,7 @@ QString CallTemplateFunction(const QString& name, const QString& arguments)
 QString EvalTemplateFunction(const QString& text, const QString& name)
 {
     const QString opener = u'$' + name + u'(';
-    const qsizetype start = text.indexOf(opener, 0, Qt::CaseInsensitive);
+    const qsizetype start = IndexOfCaseless(text, opener);
     if (start < 0)
         return text;
     const int argStart = int(start + opener.size());
@@ -739,8 +779,12 @@ QString EvalTemplateFunctionAll(const QString& text, const QString& name)
 QString ApplyTemplateFunctions(const QString& text)
 {
     QString s = text;
-    for (const char* name : kFunctionOrder)
+    for (const char* name : kFunctionOrder) {
+        // Every call begins with '$': a text without one is done.
+        if (!s.contains(u'$'))
+            break;
         s = EvalTemplateFunctionAll(s, QString::fromLatin1(name));
+    }
     return s;
 }
 

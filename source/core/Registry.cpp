@@ -118,6 +118,12 @@ QString resolveGroup(QSettings& s, const QString& section)
 
 QString resolveKey(QSettings& s, const QString& section, const QString& name)
 {
+    // A key stored as it is spelt resolves to itself; listing the groups and
+    // keys (for a spelling in another case) is only needed for the others.
+    const QString spelt = groupOf(section);
+    const QString exact = spelt.isEmpty() ? name : spelt + QLatin1Char('/') + name;
+    if (s.contains(exact))
+        return exact;
     const QString group = resolveGroup(s, section);
     QString useName = name;
     s.beginGroup(group);

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TMP3Item;
 class TMerge;
@@ -120,9 +121,17 @@ private:
     void LoadPreviewTracks();
     void LoadRemovedTracks();
     bool ScanTargetFolder(const QString& folder, bool recursive);
+    // The head comparisons a folder target's run will ask for: the recorded
+    // copy of every record that has one against its source, made on helper
+    // threads while the main thread names the targets.
+    void CompareHeadsAhead();
+    // The result CompareHeadsAhead found for the record's copy at `recorded`
+    // (whose key is `recordedKey`): 1 same head, 0 not, -1 none (not
+    // compared, or the copy was moved or replaced since).
+    int HeadComparedAhead(const TMP3Item* item, const QString& recorded, const QString& recordedKey) const;
     bool ScanDeviceFolder(const QString& folder);
     void CompareTarget();
-    bool CompareTrack(TMP3Item* item, const QString& computed);
+    bool CompareTrack(TMP3Item* item, const QString& key, const QString& computed);
     void BacksyncRemovedFiles();
     void BacksyncRemovedTrack(TMP3Item* item);
     void DeleteRemovedTrackFiles();
@@ -225,6 +234,16 @@ private:
         QString Path;
     };
     QHash<const TMP3Item*, TCachedName> m_nameCache;
+    QHash<QString, QString> m_folderNames;  // values of a folder name -> the folder, for this run
+    struct THeadCheck {
+        const TMP3Item* Item = nullptr;
+        QString Recorded, Source;
+        qint64 Size = 0;
+        int Same = -1;
+    };
+    std::vector<THeadCheck> m_headChecks;
+    QHash<const TMP3Item*, int> m_headCheckOf;  // record -> index in m_headChecks
+    QSet<QString> m_movedTargets;  // keys of target paths a move took or replaced in this run
     QList<QPair<QString, int>> m_pendingRows;
     qint64 m_unsyncedBytes = 0;
     int m_batchError = 0;  // errno of the first file of the last batch that did not sync

@@ -31,6 +31,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <future>
 
 namespace {
 
@@ -204,6 +205,11 @@ void TLibrarySync::Synchronize(int tagId, const QString& targetPath, bool allowD
         MatchedFiles.clear();
         PlaylistFolders.clear();
         m_deletedBytes = 0;
+        // A folder target is listed on a helper thread while the library's
+        // lists are read; nothing reads the listing before it is done.
+        std::future<bool> scan;
+        if (!m_device)
+            scan = syncfiles::RunAside<bool>([this] { return ScanTargetFolder(m_targetPath, true); });
         LoadPreviewTracks();
         LoadRemovedTracks();
         if (!SimulateOnly) {
@@ -213,13 +219,11 @@ void TLibrarySync::Synchronize(int tagId, const QString& targetPath, bool allowD
         }
         DoStep(2, 7);
         DoStatus(Tr("Verfügbare Dateien werden ermittelt, bitte warten..."));
-        if (m_device) {
-            if (!ScanDeviceFolder(TargetRoot))
-                throw EMelomark(Tr("Das Auflisten der Dateiinhalte ist fehlgeschlagen."));
-        } else {
-            ScanTargetFolder(m_targetPath, true);
-        }
+        if (m_device && !ScanDeviceFolder(TargetRoot))
+            throw EMelomark(Tr("Das Auflisten der Dateiinhalte ist fehlgeschlagen."));
         LoadLibraryTracks(tagId, QString());
+        if (scan.valid())
+            scan.get();
         DoStep(3, 7);
         DoStatus(Tr("Vergleiche Bibliotheken...."));
         const int found = int(TargetFiles.size() + MatchedFiles.size());

@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QTextStream>
 #include <QUuid>
 
 #include <optional>
@@ -45,6 +46,48 @@ QString CutName(const QString& name, bool isFile)
     while (!base.isEmpty() && (base + ext).toUtf8().size() > 255)
         base.chop(base.size() > 1 && base.at(base.size() - 1).isLowSurrogate() ? 2 : 1);
     return base.trimmed() + ext;
+}
+
+// TMerge::ExpandNamingMask of the values, computed once per run for the
+// records that share them (`folders` holds the run's).
+QString ExpandFolderMask(TMerge& merge, QHash<QString, QString>& folders, const TMerge::TTitlePathParams& p)
+{
+    // The folder follows from the values of the record, the masks and the
+    // settings (which stay as they are during a run); the records of an
+    // album share it. A mask that asks for values read per track (featured
+    // artists, tags, libraries) makes the track part of the key.
+    auto perTrack = [](const QString& mask) {
+        for (const char* name : {"%feat", "%artists%", "%interpreten%", "%tags%", "%libraries%"})
+            if (mask.contains(QLatin1String(name), Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    const QChar sep(u'\x1F');
+    // The answer for the masks is kept beside the folders, under a key no
+    // folder's key begins with.
+    const QString masksKey = u'\x1E' + p.AlbumMask + sep + p.ArtistMask + sep + p.MaskPath;
+    auto known = folders.constFind(masksKey);
+    if (known == folders.constEnd())
+        known = folders.insert(masksKey, perTrack(p.AlbumMask) || perTrack(p.ArtistMask) || perTrack(p.MaskPath)
+                                             ? QStringLiteral("1")
+                                             : QString());
+    const bool byTrack = !known.value().isEmpty();
+    QString key;
+    QTextStream(&key) << (byTrack ? p.TrackID : -1) << sep << p.ArtistName << sep << p.AlbumName << sep
+                      << p.AlbumArtist << sep << p.Genre << sep << p.Year << sep << p.Conductor << sep << p.Composer
+                      << sep << p.Orchestra << sep << p.Comment << sep << p.RemixArtist << sep << p.AlbumMask << sep
+                      << p.ArtistMask << sep << p.DiscNumber << sep << p.DiscCount << sep << int(p.UseGenre)
+                      << int(p.IncludeArtist) << int(p.IncludeAlbum) << int(p.SubCategories) << int(p.AnsiNames)
+                      << int(p.Sampler) << p.MultiDiscMode << sep << p.UnknownArtistText << sep << p.MaskPath << sep
+                      << int(p.Complete) << int(p.Reviewed) << sep << p.ArtistMBID << sep << p.ArtistDGID << sep
+                      << p.AlbumMBID << sep << p.AlbumDGID;
+    const auto cached = folders.constFind(key);
+    if (cached != folders.constEnd())
+        return cached.value();
+    QString folder = merge.ExpandNamingMask(p);
+    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    folders.insert(key, folder);
+    return folder;
 }
 
 } // namespace
@@ -100,6 +143,7 @@ qint64 TLibrarySync::GetTotalCopySize() const
 void TLibrarySync::ClearItems()
 {
     m_nameCache.clear();
+    m_folderNames.clear();
     qDeleteAll(Items);
     Items.clear();
     m_itemOrder.clear();
@@ -175,7 +219,8 @@ void TLibrarySync::LoadLibraryTracks(int tagId, const QString& extraCondition)
         QString file = c->FileName->AsString();
         if (file.isEmpty())
             file = c->SourceFileName->AsString();
-        if (!file.isEmpty() && !Items.contains(Key(file))) {
+        const QString key = file.isEmpty() ? QString() : Key(file);
+        if (!file.isEmpty() && !Items.contains(key)) {
             auto* r = new TMP3Item();
             r->FileName = file;
             r->TrackID = c->TrackID->AsInteger();
@@ -211,7 +256,8 @@ void TLibrarySync::LoadLibraryTracks(int tagId, const QString& extraCondition)
             if (extraCondition.isEmpty())
                 SelectedTracks.insert(r->TrackID);
             albums.insert(r->AlbumID);
-            AddItem(r);
+            Items.insert(key, r);  // AddItem, whose check is made above
+            m_itemOrder << key;
         }
         q->Next();
     }
@@ -488,8 +534,7 @@ QString TLibrarySync::ComputeTargetFileName(TMP3Item* item, bool& counted)
         UseSubcategories, s && s->UseAnsiEncodingForFilename, item->Sampler,
         item->DiscCount > 1 ? multiDisc : 0, s ? s->UnknownArtist : QString(), maskPath,
         item->AlbumComplete, item->AlbumReviewed, item->ArtistMBID, item->ArtistDGID, item->AlbumMBID, item->AlbumDGID);
-    QString folder = m_merge->ExpandNamingMask(p);
-    folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QString folder = ExpandFolderMask(*m_merge, m_folderNames, p);
     const QString base = TargetRoot + GetFolderSubpath(item->FolderID) + folder;
     if (item->IsMetadata) {
         QString name = item->FileName;

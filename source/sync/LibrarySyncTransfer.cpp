@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <future>
 #include <vector>
 
 #include <fcntl.h>
@@ -47,9 +48,33 @@ const QString kImageType = QStringLiteral("{EF2107D5-A52A-4243-A26B-62D4176D7603
 const QString kGenericType = QStringLiteral("{0085E0A6-8D34-45D7-BC5C-447E59C73D48}");
 constexpr int kHeadBytes = 20480;
 
-QString FolderOf(const QString& path) { return path.section(QLatin1Char('/'), 0, -2) + QLatin1Char('/'); }
+// All but the last name of the path, with its slash.
+QString FolderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QStringLiteral("/") : path.left(slash + 1);
+}
 QString NameOf(const QString& path) { return path.section(QLatin1Char('/'), -1); }
 QString NewGuidHex() { return QUuid::createUuid().toString(QUuid::Id128).toUpper(); }
+
+// a.compare(b, Qt::CaseInsensitive) < 0, for the order of the target paths:
+// the common start and ASCII are compared here, the rest by Qt.
+bool PathBefore(const QString& a, const QString& b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        const char16_t fx = x >= u'A' && x <= u'Z' ? char16_t(x | 0x20) : x;
+        const char16_t fy = y >= u'A' && y <= u'Z' ? char16_t(y | 0x20) : y;
+        if (fx != fy)
+            return fx < fy;
+    }
+    return a.size() < b.size();
+}
 
 QString HeadMD5(const QByteArray& head)
 {
@@ -162,11 +187,55 @@ bool TLibrarySync::ScanDeviceFolder(const QString& folder)
 
 // ---- comparison -------------------------------------------------------------
 
+void TLibrarySync::CompareHeadsAhead()
+{
+    m_headChecks.clear();
+    m_headCheckOf.clear();
+    m_movedTargets.clear();
+    if (m_device || !Overwrite)
+        return;
+    // The copies CompareTrack may read: a record's recorded copy (the helper
+    // compares those that the target holds with the source's size).
+    for (const QString& key : std::as_const(m_itemOrder)) {
+        const TMP3Item* item = Items.value(key);
+        if (!item || item->TargetFileName.isEmpty() || (NeedsTranscoding(item->FileName) && IsAudioFile(item->FileName)))
+            continue;
+        m_headCheckOf.insert(item, int(m_headChecks.size()));
+        m_headChecks.push_back(THeadCheck{item, item->TargetFileName, item->FileName, item->FileSize, -1});
+    }
+}
+
+int TLibrarySync::HeadComparedAhead(const TMP3Item* item, const QString& recorded, const QString& recordedKey) const
+{
+    const int at = m_headCheckOf.value(item, -1);
+    if (at < 0)
+        return -1;
+    const THeadCheck& check = m_headChecks.at(size_t(at));
+    if (check.Recorded != recorded || (!m_movedTargets.isEmpty() && m_movedTargets.contains(recordedKey)))
+        return -1;
+    return check.Same;
+}
+
 void TLibrarySync::CompareTarget()
 {
     m_removal.clear();
     m_position = 0;
     m_total = int(Items.size());
+    // The heads of the present copies are compared on a helper thread while
+    // the targets are named here: it writes nothing but m_headChecks and
+    // reads TargetFiles, which the naming leaves alone.
+    CompareHeadsAhead();
+    std::future<bool> heads;
+    if (!m_headChecks.empty())
+        heads = syncfiles::RunAside<bool>([this] {
+            std::vector<char> copyHead, sourceHead;
+            for (THeadCheck& c : m_headChecks) {
+                const auto found = TargetFiles.constFind(Key(c.Recorded));
+                if (found != TargetFiles.constEnd() && found.value() == c.Size)
+                    c.Same = syncfiles::CompareHeads(c.Recorded, c.Size, c.Source, kHeadBytes, copyHead, sourceHead);
+            }
+            return true;
+        });
     QList<QPair<QString, QString>> paths;  // computed path, item key
     for (const QString& key : std::as_const(m_itemOrder)) {
         if (m_cancel)
@@ -182,22 +251,26 @@ void TLibrarySync::CompareTarget()
             m_removal << key;
         }
     }
-    std::stable_sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) {
-        return a.first.compare(b.first, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(paths.begin(), paths.end(), [](const auto& a, const auto& b) { return PathBefore(a.first, b.first); });
+    if (heads.valid())
+        heads.get();
     try {
         for (const auto& p : paths) {
             TMP3Item* item = Items.value(p.second);
-            if (item && !CompareTrack(item, p.first))
+            if (item && !CompareTrack(item, p.second, p.first))
                 break;
         }
     } catch (...) {
+        m_headChecks.clear();
+        m_headCheckOf.clear();
         const int n = int(m_removal.size()) - m_movedCount;
         UnchangedCount = n;
         for (const QString& k : std::as_const(m_removal))
             RemoveItem(k);
         throw;
     }
+    m_headChecks.clear();
+    m_headCheckOf.clear();
     const int n = int(m_removal.size()) - m_movedCount;
     UnchangedCount = qMax(0, n);
     WriteLog(QStringLiteral("Nicht geändert"), n == 1 ? QStringLiteral("1 Titel") : QStringLiteral("%1 Titel").arg(n));
@@ -206,7 +279,7 @@ void TLibrarySync::CompareTarget()
     m_removal.clear();
 }
 
-bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& computed)
+bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& key, const QString& computed)
 {
     ++m_position;
     if (m_position % 5 == 0 && OnProgress)
@@ -216,16 +289,14 @@ bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& computed)
         recorded = computed;
     PlaylistFolders.insert(FolderOf(computed));
     const QString rk = Key(recorded);
-    qint64 size = -1;
-    if (TargetFiles.contains(rk))
-        size = TargetFiles.value(rk);
-    else if (MatchedFiles.contains(rk))
-        size = MatchedFiles.value(rk);
+    QString recordedKey = rk;  // Key(recorded), also after a move
+    qint64 size = TargetFiles.value(rk, -1);
+    if (size < 0)
+        size = MatchedFiles.value(rk, -1);
     if (size < 0)
         return m_cancel == 0;
-    const QString key = Key(item->FileName);
     m_foundOnTarget.insert(key);
-    bool same = recorded.compare(computed, Qt::CaseInsensitive) == 0;
+    bool same = recorded == computed || recorded.compare(computed, Qt::CaseInsensitive) == 0;
     const bool transcoded = NeedsTranscoding(item->FileName) && IsAudioFile(item->FileName);
     bool current;
     if (!transcoded && Overwrite) {
@@ -234,20 +305,25 @@ bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& computed)
             // The copy is current when its first 20 KB are the source's: the
             // bytes are compared as they are read (a file that cannot be read
             // is never current).
-            QByteArray head;
-            bool read = false;
-            if (m_device) {
-                try {
-                    read = m_devices->ReadObjectToStream(m_devices->getObjectID(recorded), head, kHeadBytes);
-                } catch (const std::exception& e) {
-                    LogException(kSender, recorded, &e);
-                    read = false;
-                }
+            const int ahead = HeadComparedAhead(item, recorded, rk);
+            if (ahead >= 0) {
+                current = ahead == 1;
             } else {
-                read = syncfiles::ReadHead(recorded, kHeadBytes, head);
+                QByteArray head;
+                bool read = false;
+                if (m_device) {
+                    try {
+                        read = m_devices->ReadObjectToStream(m_devices->getObjectID(recorded), head, kHeadBytes);
+                    } catch (const std::exception& e) {
+                        LogException(kSender, recorded, &e);
+                        read = false;
+                    }
+                } else {
+                    read = syncfiles::ReadHead(recorded, kHeadBytes, head);
+                }
+                QByteArray sourceHead;
+                current = read && syncfiles::ReadHead(item->FileName, kHeadBytes, sourceHead) && head == sourceHead;
             }
-            QByteArray sourceHead;
-            current = read && syncfiles::ReadHead(item->FileName, kHeadBytes, sourceHead) && head == sourceHead;
         }
     } else {
         current = QFileInfo(recorded).suffix().compare(QFileInfo(computed).suffix(), Qt::CaseInsensitive) == 0;
@@ -256,6 +332,10 @@ bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& computed)
     if (current && recorded != computed) {
         bool moved = SimulateOnly;
         if (!SimulateOnly) {
+            // What a later record's copy at either path holds is no longer
+            // what its head comparison read.
+            m_movedTargets.insert(rk);
+            m_movedTargets.insert(Key(computed));
             int code = 0;
             moved = MoveTargetFile(recorded, computed, code);
         }
@@ -273,6 +353,7 @@ bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& computed)
             TargetFiles.remove(rk);
             same = true;
             recorded = computed;
+            recordedKey = Key(computed);
         } else {
             same = false;
             moveFailed = true;
@@ -286,12 +367,12 @@ bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& computed)
     if (current && !moveFailed && !SimulateOnly && !item->IsMetadata && item->TargetFileName.isEmpty()) {
         auto q = CreateQuery(1);
         q->SQL = QStringLiteral("Update tagrel set filename = ? where tagid = ? and trackid = ?");
-        q->Params = {m_targetNames.value(Key(recorded), recorded), m_tagId, item->TrackID};
+        q->Params = {m_targetNames.value(recordedKey, recorded), m_tagId, item->TrackID};
         q->ExecSQL();
     }
     if (same) {
-        TargetFiles.remove(Key(recorded));
-        MatchedFiles.insert(Key(recorded), size);
+        TargetFiles.remove(recordedKey);
+        MatchedFiles.insert(recordedKey, size);
     }
     return m_cancel == 0;
 }
@@ -354,7 +435,7 @@ void TLibrarySync::CopyFiles()
         }
     }
     std::stable_sort(work.begin(), work.end(), [](const TWorkEntry& a, const TWorkEntry& b) {
-        return a.Target.compare(b.Target, Qt::CaseInsensitive) < 0;
+        return PathBefore(a.Target, b.Target);
     });
     TransferFiles(work);
     if (OnProgress)

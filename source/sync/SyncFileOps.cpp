@@ -56,6 +56,46 @@ bool ReadHead(const QString& path, int limit, QByteArray& head)
     return true;
 }
 
+namespace {
+
+// Up to `limit` bytes from the start of an open file into `buffer` (resized
+// to what was read); false on a read error.
+bool ReadHeadInto(int fd, int limit, std::vector<char>& buffer)
+{
+    buffer.resize(size_t(limit));
+    size_t got = 0;
+    while (got < size_t(limit)) {
+        const ssize_t n = ::pread(fd, buffer.data() + got, size_t(limit) - got, off_t(got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (n == 0)
+            break;
+        got += size_t(n);
+    }
+    buffer.resize(got);
+    return true;
+}
+
+} // namespace
+
+int CompareHeads(const QString& copy, qint64 copySize, const QString& source, int limit, std::vector<char>& copyHead,
+                 std::vector<char>& sourceHead)
+{
+    TFd c{::open(QFile::encodeName(copy).constData(), O_RDONLY | O_CLOEXEC)};
+    struct stat st;
+    if (c.Fd < 0 || ::fstat(c.Fd, &st) != 0 || !S_ISREG(st.st_mode) || qint64(st.st_size) != copySize)
+        return -1;
+    if (!ReadHeadInto(c.Fd, limit, copyHead))
+        return 0;
+    TFd s{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC)};
+    if (s.Fd < 0 || !ReadHeadInto(s.Fd, limit, sourceHead))
+        return 0;
+    return copyHead == sourceHead ? 1 : 0;
+}
+
 bool ListPlainFolder(const QString& folder, QList<TFolderFile>& files, QStringList& folders, bool withSizes)
 {
     files.clear();

@@ -4,6 +4,8 @@
 // copy, the listing of the target's folders and the copy of a file's bytes.
 // A sync touches every file of a library on each run, so a call saved per
 // file is a thousand saved per run.
+#include "core/Logging.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,12 +13,23 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
+#include <system_error>
+#include <vector>
 
 namespace syncfiles {
 
 // The first `limit` bytes of a file (fewer when it is shorter), read through
 // one descriptor. False when the file cannot be opened or read.
 bool ReadHead(const QString& path, int limit, QByteArray& head);
+
+// Compares the first `limit` bytes of `copy` with those of `source` (the
+// same bytes and as many of them), reading into the caller's buffers: 1 the
+// same, 0 not (a source that cannot be read is never the same). -1 when the
+// copy cannot be opened or is not a regular file of `copySize` bytes: the
+// caller then decides at its own time.
+int CompareHeads(const QString& copy, qint64 copySize, const QString& source, int limit, std::vector<char>& copyHead,
+                 std::vector<char>& sourceHead);
 
 struct TFolderFile {
     QString Name;
@@ -44,5 +57,19 @@ int CopyFileData(int in, int out, qint64& copied, const std::atomic<bool>* cance
 // calls that wait for the disk: the file system takes the waits of many
 // files' syncs together (one journal commit for the lot).
 void RunConcurrently(int count, int threads, const std::function<void(int)>& work);
+
+// Runs work on a thread of its own; the future's get() gives its result or
+// rethrows what it threw, and the future waits for it when it goes. Where no
+// thread can be started, work runs in get().
+template <typename T>
+std::future<T> RunAside(std::function<T()> work)
+{
+    try {
+        return std::async(std::launch::async, work);
+    } catch (const std::system_error& e) {
+        LogException("syncfiles", QStringLiteral("helper thread"), &e);
+        return std::async(std::launch::deferred, std::move(work));
+    }
+}
 
 } // namespace syncfiles

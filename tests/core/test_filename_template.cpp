@@ -194,6 +194,24 @@ TEST(FilenameTemplate, MakeValidFilenameAndPath)
     EXPECT_EQ(MakeValidPath(QString(), false), QString());
 }
 
+// Placeholders and function calls are found wherever Qt's caseless search
+// finds them: the first place, in any case, also among other '%' and '$'
+// and with letters outside ASCII.
+TEST(FilenameTemplate, PlaceholdersAreFoundAsACaselessSearchFindsThem)
+{
+    const char* const texts[] = {"%ARTIST% - %artist%", "%%Artist%", "x%Artis", "%artist", "%ÄRGER% %ärger%",
+                                 "$$NUM(1,2)", "a$Num(%track%,2)$num(3,2)", "", "%", "100% %Album%%album%",
+                                 "%ARTIST{% %artist[%", "%\u212Aelvin% %kelvin%"};
+    const char* const finds[] = {"%Artist%", "%Ärger%", "$num(", "%Album%", "%", "%%", "%Artist[%", "%Kelvin%"};
+    for (const char* text : texts)
+        for (const char* find : finds) {
+            const QString t = QString::fromUtf8(text), f = QString::fromUtf8(find);
+            const qsizetype at = t.indexOf(f, 0, Qt::CaseInsensitive);
+            const QString expected = at < 0 ? t : QString(t).replace(at, f.size(), QStringLiteral("#"));
+            EXPECT_EQ(ReplaceFirstText(t, f, QStringLiteral("#")), expected) << text << " / " << find;
+        }
+}
+
 TEST(FilenameTemplate, HelperFunctions)
 {
     EXPECT_EQ(ReplacePlaceholder(QStringLiteral("%a%"), QStringLiteral("%A%"), QStringLiteral("x%a%")),

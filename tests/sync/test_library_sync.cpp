@@ -2,6 +2,7 @@
 // target and to a folder-backed device, kept in step both ways.
 #include "LibrarySyncFixture.h"
 
+#include <QDateTime>
 #include <QSet>
 
 #include <algorithm>
@@ -70,6 +71,52 @@ TEST_F(SyncTest, ACurrentCopyThatNoRowNamesIsNamedWithoutACopy)
     EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("0"));
     EXPECT_EQ(run.value(QStringLiteral("unchanged")), QStringLiteral("3"));
     EXPECT_EQ(Sql(named), rows);
+}
+
+// A copy is current only while its first 20 KB are its source's: a source
+// changed there (size and modification time kept, as a gain tool that keeps
+// the file's time leaves it) and a copy changed there are both copied again;
+// the other titles stay as they are.
+TEST_F(SyncTest, ACopyWhoseHeadDiffersFromItsSourceIsCopiedAgain)
+{
+    if (IsSkipped())
+        return;
+    auto run = Sync(target);
+    ASSERT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("3"));
+    auto overwrite = [](const QString& path, const QByteArray& bytes) {
+        const QFileInfo before(path);
+        const QDateTime modified = before.lastModified();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(qMin<qint64>(before.size() / 2, 12000)));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
+        f.close();
+        ASSERT_EQ(QFileInfo(path).size(), before.size());
+    };
+    auto contents = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto copyOf = [&](const QString& source) {
+        return Sql(QStringLiteral("select r.filename from tagrel r join title t on t.trackid = r.trackid "
+                                  "where t.filename = '%1' or t.sourcefilename = '%1'").arg(source));
+    };
+    const QString changedSource = files.at(0);
+    const QString changedCopy = copyOf(files.at(1));
+    ASSERT_TRUE(QFileInfo::exists(changedCopy)) << changedCopy.toStdString();
+    overwrite(changedSource, QByteArrayLiteral("changed"));
+    overwrite(changedCopy, QByteArrayLiteral("damaged"));
+
+    run = Sync(target);
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("2"));
+    EXPECT_EQ(run.value(QStringLiteral("unchanged")), QStringLiteral("1"));
+    EXPECT_EQ(FilesBelow(target).size(), 3);
+    for (const QString& source : std::as_const(files))
+        EXPECT_EQ(contents(copyOf(source)), contents(source)) << source.toStdString();
+    run = Sync(target);
+    EXPECT_EQ(run.value(QStringLiteral("copied")), QStringLiteral("0"));
+    EXPECT_EQ(run.value(QStringLiteral("unchanged")), QStringLiteral("3"));
 }
 
 TEST_F(SyncTest, ATargetFolderThatDoesNotExistIsNamedAndMadeWhenTheUserWants)
