@@ -32,37 +32,12 @@ struct TFd {
     }
 };
 
-} // namespace
-
-bool ReadHead(const QString& path, int limit, QByteArray& head)
-{
-    TFd f{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
-    if (f.Fd < 0)
-        return false;
-    head.resize(limit);
-    qint64 got = 0;
-    while (got < limit) {
-        const ssize_t n = ::pread(f.Fd, head.data() + got, size_t(limit - got), off_t(got));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (n == 0)
-            break;
-        got += n;
-    }
-    head.truncate(int(got));
-    return true;
-}
-
-namespace {
-
 // Up to `limit` bytes from the start of an open file into `buffer` (resized
 // to what was read); false on a read error.
-bool ReadHeadInto(int fd, int limit, std::vector<char>& buffer)
+template <typename Buffer>
+bool ReadHeadInto(int fd, int limit, Buffer& buffer)
 {
-    buffer.resize(size_t(limit));
+    buffer.resize(decltype(buffer.size())(limit));
     size_t got = 0;
     while (got < size_t(limit)) {
         const ssize_t n = ::pread(fd, buffer.data() + got, size_t(limit) - got, off_t(got));
@@ -75,11 +50,17 @@ bool ReadHeadInto(int fd, int limit, std::vector<char>& buffer)
             break;
         got += size_t(n);
     }
-    buffer.resize(got);
+    buffer.resize(decltype(buffer.size())(got));
     return true;
 }
 
 } // namespace
+
+bool ReadHead(const QString& path, int limit, QByteArray& head)
+{
+    TFd f{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    return f.Fd >= 0 && ReadHeadInto(f.Fd, limit, head);
+}
 
 int CompareHeads(const QString& copy, qint64 copySize, const QString& source, int limit, std::vector<char>& copyHead,
                  std::vector<char>& sourceHead)

@@ -46,6 +46,15 @@ struct LookupTest : ExplorerTest {
         handler.reset();
         ExplorerTest::TearDown();
     }
+    // The title rows the words found themselves (related titles follow them).
+    QStringList TitleRows(const QString& text)
+    {
+        QStringList r;
+        for (const QString& row : Rows(text))
+            if (row.startsWith(QStringLiteral("title|")) && row.endsWith(QStringLiteral("|1")))
+                r << row;
+        return r;
+    }
     // Result rows as "kind|artist|album or title|direct".
     QStringList Rows(const QString& text)
     {
@@ -264,27 +273,19 @@ TEST_F(LookupTest, LongListsShowTheirFirstRowsInListOrder)
     handler = std::make_unique<TLookupHandler>();
     LookupHandler = handler.get();
     handler->BuildIndex();
-    // The titles the words found themselves (related titles follow them).
-    auto titleRows = [&](const QString& text) {
-        QStringList r;
-        for (const QString& row : Rows(text))
-            if (row.startsWith(QStringLiteral("title|")) && row.endsWith(QStringLiteral("|1")))
-                r << row;
-        return r;
-    };
     QStringList first;
     for (int i = 1; i <= 20; ++i)
         first << QStringLiteral("title|Queen|Common Tune %1|1").arg(i);
-    EXPECT_EQ(titleRows(QStringLiteral("common")), first);
+    EXPECT_EQ(TitleRows(QStringLiteral("common")), first);
     EXPECT_FALSE(handler->TitlesComplete);
     QStringList rare;
     for (int i = 1000; i <= 10000; i += 1000)
         rare << QStringLiteral("title|Queen|Common Rare Tune %1|1").arg(i);
     for (const char* text : {"common rare", "rare tune", "tun rar comm"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(titleRows(QString::fromLatin1(text)), rare);
+        EXPECT_EQ(TitleRows(QString::fromLatin1(text)), rare);
     }
-    const QStringList without = titleRows(QStringLiteral("tune -rare"));
+    const QStringList without = TitleRows(QStringLiteral("tune -rare"));
     EXPECT_EQ(without.size(), 20);
     EXPECT_EQ(without.filter(QStringLiteral("Rare")).size(), 0);
     EXPECT_FALSE(handler->TitlesComplete);
@@ -306,13 +307,6 @@ TEST_F(LookupTest, LongListsWithFurtherArtistsAndAMovedTitle)
     handler = std::make_unique<TLookupHandler>();
     LookupHandler = handler.get();
     handler->BuildIndex();
-    auto titleRows = [&](const QString& text) {
-        QStringList r;
-        for (const QString& row : Rows(text))
-            if (row.startsWith(QStringLiteral("title|")) && row.endsWith(QStringLiteral("|1")))
-                r << row;
-        return r;
-    };
     auto firstTunes = [](const QList<int>& numbers) {
         QStringList r;
         for (int i : numbers)
@@ -322,7 +316,7 @@ TEST_F(LookupTest, LongListsWithFurtherArtistsAndAMovedTitle)
     QList<int> first;
     for (int i = 1; i <= 20; ++i)
         first << i;
-    EXPECT_EQ(titleRows(QStringLiteral("common")), firstTunes(first));
+    EXPECT_EQ(TitleRows(QStringLiteral("common")), firstTunes(first));
     bool shown = false;
     for (int i = 0; i < handler->Results.Count(); ++i) {
         const TSpotifyResultItem* it = handler->Results.GetItem(i);
@@ -332,11 +326,11 @@ TEST_F(LookupTest, LongListsWithFurtherArtistsAndAMovedTitle)
         }
     }
     EXPECT_TRUE(shown);
-    EXPECT_EQ(titleRows(QStringLiteral("common oasis")), firstTunes({5}));
-    EXPECT_EQ(titleRows(QStringLiteral("tune oasis")), firstTunes({5}));
+    EXPECT_EQ(TitleRows(QStringLiteral("common oasis")), firstTunes({5}));
+    EXPECT_EQ(TitleRows(QStringLiteral("tune oasis")), firstTunes({5}));
     // Tune 10040's further artist is AC/DC, but the title lies past the end.
-    EXPECT_TRUE(titleRows(QStringLiteral("common ac")).isEmpty());
-    EXPECT_TRUE(titleRows(QStringLiteral("tune ac/dc")).isEmpty());
+    EXPECT_TRUE(TitleRows(QStringLiteral("common ac")).isEmpty());
+    EXPECT_TRUE(TitleRows(QStringLiteral("tune ac/dc")).isEmpty());
 
     // The index moves tune 3 to Oasis and their album "Be Here Now".
     handler->RenameTitle(QStringLiteral("Common Tune 3"), QStringLiteral("Common Tune 3"), 103, 103, 2, 3, 2, 4);
@@ -344,21 +338,21 @@ TEST_F(LookupTest, LongListsWithFurtherArtistsAndAMovedTitle)
     first << 21;
     for (const char* text : {"common", "tune", "comm tun"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(titleRows(QString::fromLatin1(text)), firstTunes(first));
+        EXPECT_EQ(TitleRows(QString::fromLatin1(text)), firstTunes(first));
     }
-    EXPECT_EQ(titleRows(QStringLiteral("tune oasis")), firstTunes({5}));
+    EXPECT_EQ(TitleRows(QStringLiteral("tune oasis")), firstTunes({5}));
     // An excluded artist takes out the titles that are its own; one that
     // is merely a further artist does not. Excluded titles keep their
     // places in the bit lists, so tune 3 stays past their end, and tune 5
     // is still found through its further artist.
-    EXPECT_EQ(titleRows(QStringLiteral("tune -oasis")), firstTunes(first));
-    EXPECT_EQ(titleRows(QStringLiteral("tune -queen")), firstTunes({5}));
+    EXPECT_EQ(TitleRows(QStringLiteral("tune -oasis")), firstTunes(first));
+    EXPECT_EQ(TitleRows(QStringLiteral("tune -queen")), firstTunes({5}));
     // Typed on letter by letter and back again: each text as on its own.
     const QStringList typed = {QStringLiteral("co"), QStringLiteral("com"), QStringLiteral("common"), QStringLiteral("common o"),
                                QStringLiteral("common oa"), QStringLiteral("common o"), QStringLiteral("common"), QStringLiteral("co")};
     for (const QString& text : typed) {
         SCOPED_TRACE(text.toStdString());
-        EXPECT_EQ(titleRows(text), text == QStringLiteral("common oa") ? firstTunes({5}) : firstTunes(first));
+        EXPECT_EQ(TitleRows(text), text == QStringLiteral("common oa") ? firstTunes({5}) : firstTunes(first));
     }
 }
 
