@@ -80,30 +80,49 @@ QStringView Utf8AsSqliteReadsIt(const void* data, int bytes, Utf16Buffer& out)
 
 int CollateCIUtf8(void*, int len1, const void* s1, int len2, const void* s2)
 {
-    // Plain ASCII up to the first difference decides alone: there the
-    // upper-case forms are the ASCII ones, one unit per character.
+    // Equal bytes, and ASCII letters equal but for their case, up to the
+    // first difference map to equal upper-case forms and need no reading:
+    // the comparison goes on from the start of the character that differs.
+    // A character starts at every byte that does not continue a sequence
+    // (SQLite reads a lead byte together with all the continuation bytes
+    // after it), so the rest reads there as it reads within the whole text.
     const auto* a = static_cast<const unsigned char*>(s1);
     const auto* b = static_cast<const unsigned char*>(s2);
     const int n = std::min(len1, len2);
     int i = 0;
+    int start = 0;
     for (; i < n; ++i) {
         const unsigned char x = a[i];
         const unsigned char y = b[i];
+        if (x == y) {
+            if ((x & 0xC0) != 0x80)
+                start = i;
+            continue;
+        }
         if ((x | y) & 0x80)
             break;
-        if (x == y)
-            continue;
+        // Plain ASCII on both sides: the upper-case forms are the ASCII ones.
         const unsigned char ux = (x >= 'a' && x <= 'z') ? x - 32 : x;
         const unsigned char uy = (y >= 'a' && y <= 'z') ? y - 32 : y;
         if (ux != uy)
             return ux < uy ? -1 : 1;
+        start = i;
     }
-    // One text is an ASCII beginning of the other: the shorter sorts first.
-    if (i == n)
-        return len1 == len2 ? 0 : (len1 < len2 ? -1 : 1);
+    if (i == n) {
+        if (len1 == len2)
+            return 0;
+        // The shorter text is a beginning of the longer one: it sorts first
+        // unless the longer one's next byte still belongs to the character
+        // both end with.
+        const unsigned char next = len1 > len2 ? a[n] : b[n];
+        if ((next & 0xC0) != 0x80)
+            return len1 < len2 ? -1 : 1;
+    }
+    // A character that is no plain ASCII on both sides differs: the rest of
+    // both texts is read and compared in full.
     Utf16Buffer ba, bb;
-    const QStringView va = Utf8AsSqliteReadsIt(s1, len1, ba);
-    const QStringView vb = Utf8AsSqliteReadsIt(s2, len2, bb);
+    const QStringView va = Utf8AsSqliteReadsIt(a + start, len1 - start, ba);
+    const QStringView vb = Utf8AsSqliteReadsIt(b + start, len2 - start, bb);
     return CompareUpperBoth(va, vb);
 }
 

@@ -27,6 +27,9 @@ TEST(CollationUtf8, EveryPairOrdersAsTheUtf16Comparison)
         // Album names whose keys the album collation keeps in its cache.
         "Album 1", "Album 2", "Album 10", "album 10", "Live (Disc 2)", "Live (CD 2)", "Live (disc 10)", "Best Of 1999",
         "Mix (2)", "Mix (10)", "Teil 3",
+        // Texts that begin alike beyond their first non-ASCII character.
+        "Ärger 78", "Ärger 780", "ärger 78x", "ÄRGER 78", "Ärger Ü", "Ärger ü", "Ärger ÜB", "ÄÄb", "ÄÄB", "Ää", "Ä", "aßb", "aSSb",
+        "ASSB", "a\U0001F3B5b", "a\U0001F3B5B", "日本a", "日本A",
     };
     sqlite3* db = c.Handle();
     sqlite3_stmt* ins = nullptr;
@@ -41,7 +44,10 @@ TEST(CollationUtf8, EveryPairOrdersAsTheUtf16Comparison)
     // surrogates, overlong forms, bytes that never occur.
     c.ExecRaw(QStringLiteral("insert into t (x) values (cast(x'61ff' as text)), (cast(x'41c3' as text)), "
                              "(cast(x'61eda080' as text)), (cast(x'61c0af' as text)), (cast(x'8041' as text)), "
-                             "(cast(x'61f7bfbfbf' as text)), (cast(x'61efbfbe' as text)), (cast(x'c3a4c3' as text))"));
+                             "(cast(x'61f7bfbfbf' as text)), (cast(x'61efbfbe' as text)), (cast(x'c3a4c3' as text)), "
+                             // A complete character followed by stray continuation bytes, which SQLite
+                             // reads as part of it.
+                             "(cast(x'c3a4a4' as text)), (cast(x'c3a4a441' as text)), (cast(x'41a4' as text))"));
     for (const char* collation : {"unicode_ci", "unicode_ciAlb"}) {
         const QByteArray sql = QByteArray("select a.x, b.x, (a.x collate ") + collation + ") < b.x, (a.x collate " + collation
             + ") = b.x from t a, t b";
@@ -57,7 +63,7 @@ TEST(CollationUtf8, EveryPairOrdersAsTheUtf16Comparison)
             ++pairs;
         }
         sqlite3_finalize(st);
-        EXPECT_EQ(pairs, int((std::size(names) + 8) * (std::size(names) + 8)));
+        EXPECT_EQ(pairs, int((std::size(names) + 11) * (std::size(names) + 11)));
     }
 }
 
