@@ -566,48 +566,41 @@ int CopyToNewFileSynced(const QString& source, const QString& target, const int*
 
 int SyncFilesData(const QStringList& paths, QStringList* failedPaths)
 {
-    struct TOpen {
-        int Fd;
-        dev_t Device;
-    };
-    QList<TOpen> files;
-    files.reserve(paths.size());
+    // Each file is synced on its own: a sync of the whole file system would
+    // also wait for everything else pending on it (other programs' writes,
+    // a source folder just copied in), which can be far more than the
+    // batch. The writeback of all of them starts first; the syncs then go
+    // newest first, so the first one commits the file system's journal for
+    // the whole batch and the others find little left to do.
+    QList<int> fds;
+    fds.reserve(paths.size());
     for (const QString& p : paths) {
-        TOpen f{::open(Enc(p).constData(), O_RDONLY | O_CLOEXEC), 0};
-        struct stat st;
-        if (f.Fd >= 0 && ::fstat(f.Fd, &st) == 0) {
-            f.Device = st.st_dev;
-            ::sync_file_range(f.Fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        }
-        files << f;
+        const int fd = ::open(Enc(p).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0)
+            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        fds << (fd >= 0 ? fd : -errno);
     }
-    // One syncfs per file system: one journal commit and one cache flush for
-    // the batch, where a sync per file costs a flush each. A file system
-    // that reports an error has each of its files synced on its own, to
-    // name the ones that failed.
-    QHash<dev_t, int> deviceResult;
-    for (const TOpen& f : std::as_const(files)) {
-        if (f.Fd < 0 || deviceResult.contains(f.Device))
+    QList<int> errors(fds.size(), 0);
+    for (qsizetype i = fds.size() - 1; i >= 0; --i) {
+        const int fd = fds.at(i);
+        if (fd < 0) {
+            errors[i] = -fd;
             continue;
-        deviceResult.insert(f.Device, ::syncfs(f.Fd) == 0 ? 0 : errno);
+        }
+        if (::fdatasync(fd) != 0)
+            errors[i] = errno;
+        ::close(fd);
     }
     int first = 0;
-    for (int i = 0; i < files.size(); ++i) {
-        const TOpen& f = files.at(i);
-        int err = 0;
-        if (f.Fd < 0)
-            err = ENOENT;
-        else if (deviceResult.value(f.Device) != 0 && ::fdatasync(f.Fd) != 0)
-            err = errno;
-        if (f.Fd >= 0)
-            ::close(f.Fd);
-        if (err) {
-            if (!first)
-                first = err;
-            if (failedPaths)
-                *failedPaths << paths.at(i);
-            WriteLog(kSender, LOG_WARN, QStringLiteral("Not synced: \"%1\": %2").arg(paths.at(i), ErrText(err)));
-        }
+    for (qsizetype i = 0; i < errors.size(); ++i) {
+        const int err = errors.at(i);
+        if (!err)
+            continue;
+        if (!first)
+            first = err;
+        if (failedPaths)
+            *failedPaths << paths.at(i);
+        WriteLog(kSender, LOG_WARN, QStringLiteral("Not synced: \"%1\": %2").arg(paths.at(i), ErrText(err)));
     }
     return first;
 }

@@ -74,10 +74,11 @@ int CopyToNewFileSynced(const QString& source, const QString& target, const int*
 // The same without the sync when sync is false: the caller syncs the copy
 // (alone or in a batch, SyncFilesData) before anything depends on it.
 int CopyToNewFile(const QString& source, const QString& target, const int* abortFlag, bool shareExtents, bool sync);
-// Writes the data of the files to disk: the writeback of all of them starts
-// first, then their file systems are synced once each, so a batch costs
-// about one disk flush instead of one per file. errno of the first failure (the paths of all
-// that failed in failedPaths when given), 0 when every file is on disk.
+// Writes the data of the files to disk, each on its own (not their whole
+// file systems, which may hold far more than the batch): the writeback of
+// all of them starts first. errno of the first failure (the paths of all
+// that failed in failedPaths when given, in the order given), 0 when every
+// file is on disk.
 int SyncFilesData(const QStringList& paths, QStringList* failedPaths = nullptr);
 // Writes the folder's entries to disk (best effort: some file systems refuse
 // to sync a folder). An empty folder is the working folder.

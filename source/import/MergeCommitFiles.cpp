@@ -201,40 +201,6 @@ bool RoomForCopy(const QString& source, const QString& target)
     return free >= 2 * qint64(st.st_size);
 }
 
-int SyncBatchData(const QStringList& paths, QStringList& failed)
-{
-    // Each file is synced on its own: a sync of the whole file system would
-    // also wait for everything else pending on it (other programs' writes,
-    // the source folder just copied in), which can be far more than the
-    // batch. The writeback of all of them starts first; the syncs then go
-    // newest first, so the first one commits the file system's journal for
-    // the whole batch and the others find little left to do.
-    QList<int> fds;
-    fds.reserve(paths.size());
-    for (const QString& p : paths) {
-        const int fd = ::open(Enc(p).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd >= 0)
-            ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        fds << (fd >= 0 ? fd : -errno);
-    }
-    int first = 0;
-    for (qsizetype i = fds.size() - 1; i >= 0; --i) {
-        const int fd = fds.at(i);
-        int err = fd < 0 ? -fd : 0;
-        if (fd >= 0) {
-            if (::fdatasync(fd) != 0)
-                err = errno;
-            ::close(fd);
-        }
-        if (err) {
-            first = err;
-            failed.prepend(paths.at(i));
-            WriteLog(kSender, LOG_WARN, QStringLiteral("Not synced: \"%1\": %2").arg(paths.at(i), GetOSErrorText(err).trimmed()));
-        }
-    }
-    return first;
-}
-
 } // namespace mmkcommit
 
 using namespace mmkcommit;
@@ -483,7 +449,7 @@ void TMerge::commitSyncBatch()
         // The journal goes to disk with the copies, in the same pass.
         const QString journal = m_journalDirty ? commitJournalName() : QString();
         QStringList failed;
-        const int err = SyncBatchData(journal.isEmpty() ? copies : QStringList{journal} + copies, failed);
+        const int err = SyncFilesData(journal.isEmpty() ? copies : QStringList{journal} + copies, &failed);
         if (failed.contains(journal))
             throw EMelomark(QStringLiteral("Cannot sync the commit journal %1: %2").arg(journal, GetOSErrorText(err)));
         if (err)

@@ -69,10 +69,6 @@ int SafeCopyFile(const QString& source, const QString& target, const int* abortF
                  bool syncData = true);
 // There is room beside target for a copy of source and its tag write.
 bool RoomForCopy(const QString& source, const QString& target);
-// Writes the data of the files to disk, each on its own (the writeback of
-// all of them started first). errno of the first failure, the paths that
-// failed in failed (in the order given); 0 when every file is on disk.
-int SyncBatchData(const QStringList& paths, QStringList& failed);
 // Both paths name the same file (same device and inode).
 bool SameFile(const QString& a, const QString& b);
 // Writes the entries of a file's folder to disk.

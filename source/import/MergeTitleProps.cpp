@@ -125,6 +125,29 @@ const TRetireCopyTexts& RetireCopyTexts()
     return texts;
 }
 
+// The update that turns a committed row, once its retired copy is made,
+// into the preview: the file name as its source, preview, the time of the
+// change (bound first), then the columns given; the row id bound last.
+QString BecomePreviewText(const QStringList& columns)
+{
+    QString sql = QStringLiteral(
+        "update title set sourcefilename = case when coalesce(filename, '') = '' then sourcefilename else filename end, "
+        "preview = 1, changed = ?");
+    for (const QString& c : columns)
+        sql += QStringLiteral(", ") + c + QStringLiteral(" = ?");
+    return sql + QStringLiteral(" where row_id = ?");
+}
+
+// The update of a preview row's columns (values bound in their order, then
+// the row id).
+QString PreviewColumnsText(const QStringList& columns)
+{
+    QString sql = QStringLiteral("update title set ");
+    for (int i = 0; i < columns.size(); ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + columns.at(i) + QStringLiteral(" = ?");
+    return sql + QStringLiteral(" where row_id = ? and main = 1 and deleted = 0");
+}
+
 // A committed title row (by row id) becomes the preview row: the committed
 // state stays as a retired copy, the row itself takes the file name as its
 // source, preview and the time of the change, and the further columns given
@@ -144,17 +167,11 @@ bool RetireCopyOfTitleRow(qint64 rowId, const QStringList& columns, const QVaria
     }
     if (copied == 0)
         return false;
-    QString sql = QStringLiteral(
-        "update title set sourcefilename = case when coalesce(filename, '') = '' then sourcefilename else filename end, "
-        "preview = 1, changed = ?");
     QVariantList bound{changed ? *changed : DatabaseNow()};
-    for (int i = 0; i < columns.size(); ++i) {
-        sql += QStringLiteral(", ") + columns.at(i) + QStringLiteral(" = ?");
+    for (int i = 0; i < columns.size(); ++i)
         bound << values.value(i);
-    }
-    sql += QStringLiteral(" where row_id = ?");
     bound << rowId;
-    ExecuteBound(sql, bound);
+    ExecuteBound(BecomePreviewText(columns), bound);
     return true;
 }
 
@@ -164,13 +181,9 @@ void WriteTitleColumnsInPreview(qint64 rowId, const QStringList& columns, const 
 {
     if (RetireCopyOfTitleRow(rowId, columns, values, changed) || columns.isEmpty())
         return;
-    QString sql = QStringLiteral("update title set ");
-    for (int i = 0; i < columns.size(); ++i)
-        sql += (i ? QStringLiteral(", ") : QString()) + columns.at(i) + QStringLiteral(" = ?");
-    sql += QStringLiteral(" where row_id = ? and main = 1 and deleted = 0");
     QVariantList bound = values;
     bound << rowId;
-    ExecuteBound(sql, bound);
+    ExecuteBound(PreviewColumnsText(columns), bound);
 }
 
 void CheckColumnNames(const QStringList& columns)
@@ -303,16 +316,8 @@ const TTitlePreviewChunk::TUpdateTexts& TTitlePreviewChunk::UpdateTexts(const QS
     // The statements of RetireCopyOfTitleRow and WriteTitleColumnsInPreview;
     // the row just copied is the one that still is committed.
     TUpdateTexts texts;
-    texts.Copied = QStringLiteral(
-        "update title set sourcefilename = case when coalesce(filename, '') = '' then sourcefilename else filename end, "
-        "preview = 1, changed = ?");
-    for (const QString& c : columns)
-        texts.Copied += QStringLiteral(", ") + c + QStringLiteral(" = ?");
-    texts.Copied += QStringLiteral(" where row_id = ? and main = 1 and deleted = 0 and preview = 0");
-    texts.Plain = QStringLiteral("update title set ");
-    for (int i = 0; i < columns.size(); ++i)
-        texts.Plain += (i ? QStringLiteral(", ") : QString()) + columns.at(i) + QStringLiteral(" = ?");
-    texts.Plain += QStringLiteral(" where row_id = ? and main = 1 and deleted = 0");
+    texts.Copied = BecomePreviewText(columns) + QStringLiteral(" and main = 1 and deleted = 0 and preview = 0");
+    texts.Plain = PreviewColumnsText(columns);
     return *m_updates.insert(key, texts);
 }
 

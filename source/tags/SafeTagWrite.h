@@ -48,9 +48,6 @@ public:
     const QString& WorkingFile() const { return m_working; }
     // The file the write is for (for a new copy: its target).
     const QString& Original() const { return m_original; }
-    // The file the working copy is made from and its audio checked against:
-    // the original itself, or the source of a new copy.
-    const QString& Source() const { return m_source; }
     bool IsNewCopy() const { return m_newCopy; }
     // Finish renamed the working copy to the original's name.
     bool Finished() const { return m_finished; }
