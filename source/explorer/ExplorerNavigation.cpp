@@ -169,7 +169,7 @@ void TMP3Explorer::ShufflePlayQueue()
     if (n < 3)
         return;
     const TMP3Item* current = FPlayQueuePos >= 0 && FPlayQueuePos < n ? FPlayQueue->GetItem(FPlayQueuePos) : nullptr;
-    QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator random{quint32(QDateTime::currentMSecsSinceEpoch())};
     for (int k = 0; k < 2 * n + 1; ++k) {
         const int b = int(random.bounded(n));
         int c;

@@ -110,7 +110,10 @@ TagLib::ByteVector TTaglibFdStream::readBlock(unsigned long length)
     TagLib::ByteVector out;
     if (m_fd < 0 || length == 0 || m_pos >= m_size)
         return out;
-    const long want = std::min(long(length), m_size - m_pos);
+    // The length comes from the file's own fields and may be anything up to a
+    // wrapped negative number: never more than the file still holds is asked
+    // of the buffer, as a file stream's read stops at the end.
+    const long want = long(std::min(length, static_cast<unsigned long>(m_size - m_pos)));
     out.resize(static_cast<unsigned int>(want));
     long done = 0;
     while (done < want) {
@@ -210,12 +213,16 @@ void TTaglibFdStream::insert(const TagLib::ByteVector& data, unsigned long start
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Insert into a read-only file refused: ") + QString::fromLocal8Bit(m_name));
         return;
     }
+    // Offsets past the end, or so large that they wrap, mean the end.
+    const unsigned long size = static_cast<unsigned long>(m_size);
+    start = std::min(start, size);
+    replace = std::min(replace, size - start);
     if (data.size() == replace) {
         seek(long(start));
         writeBlock(data);
         return;
     }
-    const long restFrom = std::min(long(start + replace), m_size);
+    const long restFrom = long(start + replace);
     const long restTo = long(start) + long(data.size());
     const long oldSize = m_size;
     if (!moveRest(restFrom, restTo))
@@ -235,7 +242,7 @@ void TTaglibFdStream::removeBlock(unsigned long start, unsigned long length)
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("Removal from a read-only file refused: ") + QString::fromLocal8Bit(m_name));
         return;
     }
-    if (length == 0 || long(start) >= m_size)
+    if (length == 0 || start >= static_cast<unsigned long>(m_size))
         return;
     insert(TagLib::ByteVector(), start, length);
 }

@@ -128,7 +128,7 @@ inline bool Tool(const QString& program, const QStringList& args)
 inline QString SharedDir()
 {
     static const QString dir = [] {
-        const QString d = QStringLiteral(MMK_TEST_BIN_DIR) + QStringLiteral("/fixtures/analysis-v1");
+        const QString d = mmktest::BinDir() + QStringLiteral("/fixtures/analysis-v1");
         QDir().mkpath(d);
         return d;
     }();

@@ -124,7 +124,7 @@ struct TLibrary {
         if (asUser)
             argv << QStringLiteral("setpriv") << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534")
                  << QStringLiteral("--clear-groups");
-        argv << QStringLiteral("env") << Env() << extraEnv << QStringLiteral(MMK_TEST_MMKCLI) << args;
+        argv << QStringLiteral("env") << Env() << extraEnv << mmktest::MmkcliPath() << args;
         return mmktest::Run(argv.takeFirst(), argv, timeoutMs);
     }
 

@@ -20,7 +20,7 @@ TEST(NormalizeScreens, WizardPagesInGermanAndEnglish)
         const QString prefix = dir + QStringLiteral("/normalize-%1-").arg(QString::fromLatin1(lang).toLower());
         const QStringList env{QStringLiteral("QT_QPA_PLATFORM=xcb")};
         QStringList argv{QStringLiteral("-a"), QStringLiteral("env")};
-        argv << lib.Env() << env << QStringLiteral(MMK_TEST_MMKCLI) << QStringLiteral("gui")
+        argv << lib.Env() << env << mmktest::MmkcliPath() << QStringLiteral("gui")
              << QStringLiteral("open TWizardNormalizeForm rg") << QStringLiteral("shot ") + prefix + QStringLiteral("replaygain.png")
              << QStringLiteral("open TWizardNormalizeForm mp3gain")
              << QStringLiteral("shot ") + prefix + QStringLiteral("mp3gain.png")

@@ -295,7 +295,7 @@ QString FixtureDir()
     static QString dir;
     if (!dir.isEmpty())
         return dir;
-    const QString base = QStringLiteral(MMK_TEST_BIN_DIR) + QStringLiteral("/fixtures");
+    const QString base = mmktest::BinDir() + QStringLiteral("/fixtures");
     QDir().mkpath(base);
     const QString target = base + QStringLiteral("/audio-decode-") + QLatin1String(kFixtureVersion);
     // Test processes run in parallel: one generates, the others wait.

@@ -26,7 +26,7 @@ public:
         if (f.open(QIODevice::WriteOnly))
             f.write(QJsonDocument(answers).toJson());
         f.close();
-        m_process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(MMK_TEST_SOURCE_DIR "/tests/analysis/acoustid_server.py"),
+        m_process.start(QStringLiteral("/usr/bin/python3"), {mmktest::SourceDir() + QStringLiteral("/tests/analysis/acoustid_server.py"),
                                                              QStringLiteral("--answers"), f.fileName(), QStringLiteral("--log"), m_log});
         if (m_process.waitForStarted(10000) && m_process.waitForReadyRead(10000)) {
             const QByteArray line = m_process.readLine().trimmed();

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -56,6 +58,28 @@ QString FreshDir(const QString& name)
     return p;
 }
 
+QString BinDir()
+{
+    static const QString dir = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    return dir;
+}
+
+QString SourceDir()
+{
+    // The build writes the source folder beside the programs.
+    static const QString dir = [] {
+        QFile f(BinDir() + QStringLiteral("/mmk-source-dir.txt"));
+        if (!f.open(QIODevice::ReadOnly)) {
+            fprintf(stderr, "the source folder is unknown: %s is missing\n", qPrintable(f.fileName()));
+            return QString();
+        }
+        return QString::fromUtf8(f.readAll()).trimmed();
+    }();
+    return dir;
+}
+
+QString MmkcliPath() { return BinDir() + QStringLiteral("/mmkcli"); }
+
 RunResult Run(const QString& program, const QStringList& args, int timeoutMs)
 {
     RunResult r;
@@ -79,7 +103,7 @@ RunResult Run(const QString& program, const QStringList& args, int timeoutMs)
 
 RunResult Mmkcli(const QStringList& args, int timeoutMs)
 {
-    return Run(QStringLiteral(MMK_TEST_MMKCLI), args, timeoutMs);
+    return Run(mmktest::MmkcliPath(), args, timeoutMs);
 }
 
 bool HaveProgram(const QString& name)
@@ -102,7 +126,7 @@ RunResult MmkcliAsOrdinaryUser(const QString& home, const QStringList& args, int
     QStringList all = OrdinaryUserPrefix();
     all << QStringLiteral("env") << QStringLiteral("HOME=") + home << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/data")
         << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config")
-        << QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/run") << QStringLiteral(MMK_TEST_MMKCLI) << args;
+        << QStringLiteral("XDG_RUNTIME_DIR=") + home + QStringLiteral("/run") << mmktest::MmkcliPath() << args;
     const QString program = all.takeFirst();
     return Run(program, all, timeoutMs);
 }

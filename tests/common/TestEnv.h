@@ -14,6 +14,13 @@ void CleanupTestHome();
 // A fresh empty folder below the test home, ending without "/".
 QString FreshDir(const QString& name);
 
+// The folder of the built programs (the test program's own folder), the
+// source tree it was built from, and the test driver in the former. They are
+// looked up at run time, so that no compile line names a checkout's folder.
+QString BinDir();
+QString SourceDir();
+QString MmkcliPath();
+
 struct RunResult {
     int exitCode = -1;
     QString out;

@@ -96,7 +96,7 @@ TEST(FFmpegLazyLoad, ProgramsDoNotNeedFFmpegAtStart)
         GTEST_SKIP() << "readelf is missing";
     int checked = 0;
     for (const char* name : {"mmkcli", "MeloMK", "loudprobe"}) {
-        const QString program = QStringLiteral(MMK_TEST_BIN_DIR "/") + QLatin1String(name);
+        const QString program = mmktest::BinDir() + QStringLiteral("/") + QLatin1String(name);
         if (!QFileInfo::exists(program))
             continue;
         const RunResult r = mmktest::Run(QStringLiteral("readelf"), {QStringLiteral("-d"), program});
@@ -106,7 +106,7 @@ TEST(FFmpegLazyLoad, ProgramsDoNotNeedFFmpegAtStart)
             EXPECT_FALSE(r.out.contains(QLatin1String(lib))) << name << " needs " << lib;
         ++checked;
     }
-    EXPECT_GE(checked, 1) << "no program found in " MMK_TEST_BIN_DIR;
+    EXPECT_GE(checked, 1) << "no program found in " << mmktest::BinDir().toStdString();
 }
 
 // The checks of a run whose libavcodec cannot be loaded; returns the number

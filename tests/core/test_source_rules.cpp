@@ -21,7 +21,7 @@ struct TSourceFile {
 QList<TSourceFile> LibrarySources()
 {
     QList<TSourceFile> files;
-    const QDir root(QStringLiteral(MMK_TEST_SOURCE_DIR));
+    const QDir root(mmktest::SourceDir());
     for (QDirIterator it(root.filePath(QStringLiteral("source")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                          QDirIterator::Subdirectories);
          it.hasNext();) {
@@ -178,7 +178,7 @@ bool IsWindowFile(const QString& path) { return path.contains(QLatin1String("/ui
 TEST(SourceRules, EveryFloorKnowsItsPlace)
 {
     // A new subsystem folder must be given its floor here.
-    const QDir source(QStringLiteral(MMK_TEST_SOURCE_DIR "/source"));
+    const QDir source(mmktest::SourceDir() + QStringLiteral("/source"));
     for (const QString& dir : source.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         EXPECT_TRUE(LayerOrder().contains(dir)) << dir.toStdString();
     EXPECT_EQ(SubsystemOf(QStringLiteral("source/player/ui/PlayerForm.cpp")), QStringLiteral("player"));

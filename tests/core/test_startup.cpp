@@ -73,7 +73,7 @@ bool waitForCount(const QString& needle, int count, int timeoutMs)
 
 QString meloMK()
 {
-    return QStringLiteral(MMK_TEST_BIN_DIR "/MeloMK");
+    return mmktest::BinDir() + QStringLiteral("/MeloMK");
 }
 
 } // namespace

@@ -30,7 +30,7 @@ class Holder {
 public:
     explicit Holder(const QString& edit)
     {
-        m_p.start(QStringLiteral(MMK_TEST_MMKCLI), {"hold", edit});
+        m_p.start(mmktest::MmkcliPath(), {"hold", edit});
         m_started = m_p.waitForStarted(10000);
         QByteArray out;
         while (m_started && !out.contains("holding\n") && m_p.waitForReadyRead(30000))
@@ -200,7 +200,7 @@ TEST_F(LibrarySharing, AWriterWaitsForAHolderAtWork)
     ASSERT_TRUE(worker.waitForReadyRead(20000));
     ASSERT_TRUE(worker.readAll().startsWith("held"));
     QProcess writer;
-    writer.start(QStringLiteral(MMK_TEST_MMKCLI), {"sql", "update probe set v = v || '+writer'"});
+    writer.start(mmktest::MmkcliPath(), {"sql", "update probe set v = v || '+writer'"});
     ASSERT_TRUE(writer.waitForStarted(10000));
     // The writer is still waiting while the worker holds the library.
     EXPECT_FALSE(writer.waitForFinished(3000));
@@ -233,7 +233,7 @@ TEST_F(LibrarySharing, WritersTakeTurnsAtTheirCommits)
         TTransactionLevel level(&first);
         first.Execute(QStringLiteral("insert into probe values ('first')"));
         if (!started) {
-            second.start(QStringLiteral(MMK_TEST_MMKCLI), {"sql", "insert into probe values ('second')"});
+            second.start(mmktest::MmkcliPath(), {"sql", "insert into probe values ('second')"});
             ASSERT_TRUE(second.waitForStarted(10000));
             started = true;
         }

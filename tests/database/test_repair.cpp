@@ -95,7 +95,7 @@ TEST(Repair, TheProgramRepairsALibraryWhoseIndexesUseItsOwnCollations)
     const QString byAlbumKey = QStringLiteral("select albumname from album order by albumnameci collate unicode_ciAlb");
     const QStringList albumOrder = Column(byAlbumKey);
     FreeGlobalConnection();
-    const mmktest::RunResult r = mmktest::Run(QStringLiteral(MMK_TEST_BIN_DIR "/MeloMK"), {QStringLiteral("/repair")}, 120000);
+    const mmktest::RunResult r = mmktest::Run(mmktest::BinDir() + QStringLiteral("/MeloMK"), {QStringLiteral("/repair")}, 120000);
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_FALSE(RecentLog().contains(QStringLiteral("no such collation"))) << RecentLog().toStdString();
     ASSERT_TRUE(OpenConnection());

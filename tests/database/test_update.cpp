@@ -31,7 +31,7 @@ QString ScriptFolderWithShipped()
 {
     const QString dir = mmktest::FreshDir(QStringLiteral("scripts"));
     for (const char* name : {"UPDATE_47.lsql", "UPDATE_48.lsql"})
-        QFile::copy(QStringLiteral(MMK_TEST_BIN_DIR) + QStringLiteral("/SQL/") + QLatin1String(name),
+        QFile::copy(mmktest::BinDir() + QStringLiteral("/SQL/") + QLatin1String(name),
                     dir + QLatin1Char('/') + QLatin1String(name));
     return dir;
 }

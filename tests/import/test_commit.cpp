@@ -62,7 +62,7 @@ struct CommitTest : ::testing::Test {
     mmktest::RunResult Cli(const QStringList& args, int timeoutMs = 120000)
     {
         if (!asUser.isEmpty())
-            return mmktest::Run(asUser.first(), asUser.mid(1) + QStringList{QStringLiteral(MMK_TEST_MMKCLI)} + args, timeoutMs);
+            return mmktest::Run(asUser.first(), asUser.mid(1) + QStringList{mmktest::MmkcliPath()} + args, timeoutMs);
         return mmktest::Mmkcli(args, timeoutMs);
     }
     // Root writes everywhere: from here on the driver runs as an ordinary
@@ -334,7 +334,7 @@ TEST_F(CommitTest, AKilledRunIsCompletedByTheNextOne)
     SetTarget(lib);
 
     QProcess p;
-    p.start(QStringLiteral(MMK_TEST_MMKCLI), {"commit"});
+    p.start(mmktest::MmkcliPath(), {"commit"});
     ASSERT_TRUE(p.waitForStarted());
     int seen = 0;
     QByteArray pending;
@@ -382,7 +382,7 @@ TEST_F(CommitTest, ASourceRemovedDuringTheRunFailsOnlyItsTitle)
     Import(files);
     SetTarget(lib);
     QProcess p;
-    p.start(QStringLiteral(MMK_TEST_MMKCLI), {"commit"});
+    p.start(mmktest::MmkcliPath(), {"commit"});
     ASSERT_TRUE(p.waitForStarted());
     QByteArray out;
     while (!out.contains("file|") && p.state() == QProcess::Running) {

@@ -83,7 +83,7 @@ struct CommitSafetyTest : ::testing::TestWithParam<const char*> {
                                        "-e", "trace=write,pwrite64"};
         for (const QString& i : injections)
             args << QStringLiteral("-e") << i;
-        args << QStringLiteral(MMK_TEST_MMKCLI) << QStringLiteral("commit");
+        args << mmktest::MmkcliPath() << QStringLiteral("commit");
         args += options;
         const auto r = mmktest::Run("strace", args, 120000);
         EXPECT_NE(r.exitCode, 0) << "the run was not killed: " << r.out.toStdString();

@@ -55,8 +55,8 @@ struct ConcurrentWriters : ::testing::Test {
     void Together(const QStringList& a, const QStringList& b, int round)
     {
         QProcess pa, pb;
-        pa.start(QStringLiteral(MMK_TEST_MMKCLI), a);
-        pb.start(QStringLiteral(MMK_TEST_MMKCLI), b);
+        pa.start(mmktest::MmkcliPath(), a);
+        pb.start(mmktest::MmkcliPath(), b);
         for (QProcess* p : {&pa, &pb}) {
             ASSERT_TRUE(p->waitForFinished(120000)) << "round " << round;
             const QString err = QString::fromUtf8(p->readAllStandardError());

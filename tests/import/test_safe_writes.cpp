@@ -208,8 +208,8 @@ TEST_F(SafeWritesTest, ConcurrentImportsWaitForEachOtherAndStoreEverything)
     }
     Ok({"sql", "select count(*) from title"}); // the library exists before the runs
     QProcess first, second;
-    first.start(QStringLiteral(MMK_TEST_MMKCLI), QStringList{"import"} + a);
-    second.start(QStringLiteral(MMK_TEST_MMKCLI), QStringList{"import"} + b);
+    first.start(mmktest::MmkcliPath(), QStringList{"import"} + a);
+    second.start(mmktest::MmkcliPath(), QStringList{"import"} + b);
     for (QProcess* p : {&first, &second}) {
         ASSERT_TRUE(p->waitForFinished(180000));
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
@@ -309,7 +309,7 @@ TEST_F(SafeWritesTest, RandomKillsDuringInPlaceTagWritesLeaveEveryFileOldOrNew)
     for (int round = 1; round <= kKills; ++round) {
         edit(round);
         QProcess p;
-        p.start(QStringLiteral(MMK_TEST_MMKCLI), {"commit"});
+        p.start(mmktest::MmkcliPath(), {"commit"});
         ASSERT_TRUE(p.waitForStarted(10000));
         std::this_thread::sleep_for(std::chrono::milliseconds(random.bounded(runMs)));
         ::kill(pid_t(p.processId()), SIGKILL);

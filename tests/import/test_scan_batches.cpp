@@ -306,7 +306,7 @@ TEST(ScanBatches, KilledScanRunAgainGivesEveryFileOneTitle)
                         QStringLiteral("Album %1").arg(f), QStringLiteral("Track %1").arg(t), t);
     }
     QProcess p;
-    p.start(QStringLiteral(MMK_TEST_MMKCLI), {QStringLiteral("import"), root});
+    p.start(mmktest::MmkcliPath(), {QStringLiteral("import"), root});
     ASSERT_TRUE(p.waitForStarted(10000));
     // Kill it once a few folders have been committed.
     QByteArray out;
@@ -354,7 +354,7 @@ TEST(ScanBatches, FullDataFolderIsAClearErrorAndKeepsFinishedFolders)
     }
     const QStringList env = {QStringLiteral("XDG_DATA_HOME=") + data};
     auto withData = [&](const QStringList& args) {
-        return mmktest::Run(QStringLiteral("env"), env + QStringList{QStringLiteral(MMK_TEST_MMKCLI)} + args, 120000);
+        return mmktest::Run(QStringLiteral("env"), env + QStringList{mmktest::MmkcliPath()} + args, 120000);
     };
     const auto r = withData({QStringLiteral("import"), root});
     const auto check = withData({QStringLiteral("sql"), QStringLiteral("pragma integrity_check")});

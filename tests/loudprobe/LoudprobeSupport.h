@@ -30,7 +30,7 @@ namespace lptest {
 
 inline QString ProbeProgram()
 {
-    return QStringLiteral(MMK_TEST_BIN_DIR "/loudprobe");
+    return mmktest::BinDir() + QStringLiteral("/loudprobe");
 }
 
 struct TProbeRun {

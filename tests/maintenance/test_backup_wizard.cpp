@@ -93,7 +93,7 @@ TEST(BackupWizard, ScreensInGermanAndEnglish)
     for (const char* lang : {"DE", "EN"}) {
         ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", QString::fromLatin1(lang)}).exitCode, 0);
         const QString prefix = dir + QStringLiteral("/backup-%1-").arg(QString::fromLatin1(lang).toLower());
-        QStringList argv{"-a", "env", "QT_QPA_PLATFORM=xcb", MMK_TEST_MMKCLI, "gui", "open TBackupDirectoryForm",
+        QStringList argv{"-a", "env", "QT_QPA_PLATFORM=xcb", mmktest::MmkcliPath(), "gui", "open TBackupDirectoryForm",
                          "set cbSource=" + src, "set cbTarget=" + dst};
         const char* pages[] = {"settings", "options", "protocol"};
         for (int i = 0; i < 3; ++i)

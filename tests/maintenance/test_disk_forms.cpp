@@ -320,7 +320,7 @@ TEST_F(DiskForms, ScreensInGermanAndEnglish)
         ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", QString::fromLatin1(lang)}).exitCode, 0);
         for (const auto& w : windows) {
             const QString file = dir + QStringLiteral("/%1-%2.png").arg(QLatin1String(w.name), QString::fromLatin1(lang).toLower());
-            const QStringList argv = QStringList{"-a", "env", "QT_QPA_PLATFORM=xcb", MMK_TEST_MMKCLI, "gui"} + w.steps
+            const QStringList argv = QStringList{"-a", "env", "QT_QPA_PLATFORM=xcb", mmktest::MmkcliPath(), "gui"} + w.steps
                                      + QStringList{"shot " + file, "close"};
             const auto r = mmktest::Run("xvfb-run", argv, 120000);
             EXPECT_EQ(r.exitCode, 0) << w.name << ": " << r.err.toStdString() << r.out.toStdString();

@@ -146,7 +146,7 @@ TEST_F(DupCli, ScreensOfThreeGroupsInGermanAndEnglish)
     for (const char* lang : {"DE", "EN"}) {
         ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", QString::fromLatin1(lang)}).exitCode, 0);
         const QString shot = dir + QStringLiteral("/duplicates-%1.png").arg(QString::fromLatin1(lang).toLower());
-        const QStringList argv{"-a", "env", "QT_QPA_PLATFORM=xcb", MMK_TEST_MMKCLI, "gui", "open TDuplicatesForm md5", "wait 150",
+        const QStringList argv{"-a", "env", "QT_QPA_PLATFORM=xcb", mmktest::MmkcliPath(), "gui", "open TDuplicatesForm md5", "wait 150",
                                "action acMarkDuplicates", "shot " + shot};
         const auto r = mmktest::Run("xvfb-run", argv, 120000);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();

@@ -232,7 +232,7 @@ TEST(FolderSync, AKilledRunLeavesNoHalfFileAndTheNextCompletes)
         big[i] = char(i * 7);
     Put(f.src + "/huge.mp3", big);
     QProcess p;
-    p.start(QStringLiteral(MMK_TEST_MMKCLI), {"folder-sync", f.src, f.dst});
+    p.start(mmktest::MmkcliPath(), {"folder-sync", f.src, f.dst});
     ASSERT_TRUE(p.waitForStarted());
     // Until the copy has begun (its temporary file shows), then kill.
     for (int i = 0; i < 400 && p.state() == QProcess::Running; ++i) {

@@ -125,7 +125,7 @@ TEST_F(RescanForm, ScreensInGermanAndEnglish)
     for (const char* lang : {"DE", "EN"}) {
         ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", QString::fromLatin1(lang)}).exitCode, 0);
         const QString prefix = dir + QStringLiteral("/rescan-%1-").arg(QString::fromLatin1(lang).toLower());
-        const QStringList argv{"-a", "env", "QT_QPA_PLATFORM=xcb", MMK_TEST_MMKCLI, "gui", "--file", lib, "--answer", "Yes",
+        const QStringList argv{"-a", "env", "QT_QPA_PLATFORM=xcb", mmktest::MmkcliPath(), "gui", "--file", lib, "--answer", "Yes",
                                "--answer", "OK", "open TRescanFolderForm", "shot " + prefix + "start.png", "wait 5",
                                "shot " + prefix + "done.png"};
         const auto r = mmktest::Run("xvfb-run", argv, 120000);

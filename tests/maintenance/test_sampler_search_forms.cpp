@@ -160,7 +160,7 @@ TEST_F(SamplerForms, ScreensOfOptionsAndResultInGermanAndEnglish)
         const QString l = QString::fromLatin1(lang).toLower();
         const QString options = dir + QStringLiteral("/compilation-search-%1.png").arg(l);
         const QString result = dir + QStringLiteral("/compilation-search-result-%1.png").arg(l);
-        const QStringList argv{"-a", "env", "QT_QPA_PLATFORM=xcb", MMK_TEST_MMKCLI, "gui", "open TAutoSearchSamplerForm",
+        const QStringList argv{"-a", "env", "QT_QPA_PLATFORM=xcb", mmktest::MmkcliPath(), "gui", "open TAutoSearchSamplerForm",
                                "shot " + options, "close", "open TAutoSearchSamplerResultForm 2 3 5", "sampler-expand 0/2",
                                "sampler-node 0/2/1", "shot " + result};
         const auto r = mmktest::Run("xvfb-run", argv, 120000);

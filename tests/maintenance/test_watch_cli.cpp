@@ -32,7 +32,7 @@ class Watcher {
 public:
     explicit Watcher(const QStringList& args)
     {
-        m_p.setProgram(QStringLiteral(MMK_TEST_MMKCLI));
+        m_p.setProgram(mmktest::MmkcliPath());
         m_p.setArguments(QStringList{"watch"} + args);
         m_p.start();
         QElapsedTimer t;

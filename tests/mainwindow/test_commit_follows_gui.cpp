@@ -214,7 +214,7 @@ TEST_F(CommitFollowsGui, OnARealXServerAnEditByKeysAndMouseCanBeCommitted)
     env.insert(QStringLiteral("DISPLAY"), display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     app.setProcessEnvironment(env);
-    app.start(QStringLiteral(MMK_TEST_MMKCLI), {"gui", "--answer", "Yes", "--answer", "Yes", "gototrack " + title, "dump cellpos 1 0",
+    app.start(mmktest::MmkcliPath(), {"gui", "--answer", "Yes", "--answer", "Yes", "gototrack " + title, "dump cellpos 1 0",
                                                  "dump actions", "await-enabled acCommit 120000", "dump list", "dump actions",
                                                  "action acRollback", "dump actions"});
     ASSERT_TRUE(app.waitForStarted(10000));

@@ -152,7 +152,7 @@ protected:
         for (const char* proxy : {"http_proxy", "https_proxy", "HTTP_PROXY", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
             env.remove(QLatin1String(proxy));
         QStringList args = QStringList{QStringLiteral("gui")} + Options() + steps;
-        QString program = QStringLiteral(MMK_TEST_MMKCLI);
+        QString program = mmktest::MmkcliPath();
         if (isolated) {
             args = QStringList{QStringLiteral("--net"), QStringLiteral("--"), program} + args;
             program = QStringLiteral("unshare");

@@ -124,7 +124,7 @@ protected:
         env.insert(QLatin1String(busVariable), m_bus.Address());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         m_gui.setProcessEnvironment(env);
-        m_gui.start(QStringLiteral(MMK_TEST_MMKCLI), {"gui", "play " + m_wav, "dump player", "idle 30000 paused", "dump player",
+        m_gui.start(mmktest::MmkcliPath(), {"gui", "play " + m_wav, "dump player", "idle 30000 paused", "dump player",
                                                      "idle 30000 playing", "dump player"});
         ASSERT_TRUE(m_gui.waitForStarted());
     }

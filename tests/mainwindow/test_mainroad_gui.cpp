@@ -301,7 +301,7 @@ TEST_F(MainRoadGui, ASecondStartHandsItsImportOver)
     const QString x = a + QStringLiteral("/1.mp3"), y = a + QStringLiteral("/2.mp3"), z = a + QStringLiteral("/3.mp3");
     const QString missing = a + QStringLiteral("/gone.mp3");
     QProcess first;
-    first.setProgram(QStringLiteral(MMK_TEST_MMKCLI));
+    first.setProgram(mmktest::MmkcliPath());
     first.setArguments({"gui", "idle 60000 cmdline", "dump road"});
     first.start();
     ASSERT_TRUE(first.waitForStarted());
@@ -312,7 +312,7 @@ TEST_F(MainRoadGui, ASecondStartHandsItsImportOver)
         QThread::msleep(50);
     ASSERT_TRUE(QFileInfo::exists(TSingleInstance::SocketPath()));
     t.restart();
-    const auto second = mmktest::Run(QStringLiteral(MMK_TEST_BIN_DIR) + QStringLiteral("/MeloMK"), {x, "/import", y, missing, z}, 30000);
+    const auto second = mmktest::Run(mmktest::BinDir() + QStringLiteral("/MeloMK"), {x, "/import", y, missing, z}, 30000);
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_LT(t.elapsed(), 15000) << "the second start ends at once";
     ASSERT_TRUE(first.waitForFinished(120000));

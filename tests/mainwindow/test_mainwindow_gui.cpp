@@ -241,8 +241,8 @@ TEST_F(MainWindowGui, AMissingIconSetIsReportedAndTheWindowRuns)
 {
     // A copy of the driver without the icons beside it.
     const QString dir = mmktest::FreshDir(QStringLiteral("noicons"));
-    const QString bin = QFileInfo(QStringLiteral(MMK_TEST_MMKCLI)).absolutePath();
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MMK_TEST_MMKCLI), dir + QStringLiteral("/mmkcli")));
+    const QString bin = QFileInfo(mmktest::MmkcliPath()).absolutePath();
+    ASSERT_TRUE(QFile::copy(mmktest::MmkcliPath(), dir + QStringLiteral("/mmkcli")));
     QFile::setPermissions(dir + QStringLiteral("/mmkcli"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const QString& sub : {QStringLiteral("SQL"), QStringLiteral("translations")}) {
         QDir().mkpath(dir + QLatin1Char('/') + sub);
@@ -286,14 +286,14 @@ TEST_F(MainWindowGui, MissingIconsAndAnUnwritableDataFolderGiveOneBox)
     // The driver without its icons, run by an ordinary user whose data folder
     // it may not write; the library lies outside that folder.
     // Below the build folder: the test home is closed to other users.
-    QTemporaryDir scratch(QStringLiteral(MMK_TEST_BIN_DIR "/../mainwindow-twofaults-XXXXXX"));
+    QTemporaryDir scratch(mmktest::BinDir() + QStringLiteral("/../mainwindow-twofaults-XXXXXX"));
     ASSERT_TRUE(scratch.isValid());
     const QString d = scratch.path();
-    const QString bin = QFileInfo(QStringLiteral(MMK_TEST_MMKCLI)).absolutePath();
+    const QString bin = QFileInfo(mmktest::MmkcliPath()).absolutePath();
     for (const QString& sub : {QStringLiteral("prog/SQL"), QStringLiteral("prog/translations"), QStringLiteral("home/config/Trovane"),
                                QStringLiteral("home/data/MeloMK"), QStringLiteral("db")})
         QDir().mkpath(d + QLatin1Char('/') + sub);
-    ASSERT_TRUE(QFile::copy(QStringLiteral(MMK_TEST_MMKCLI), d + QStringLiteral("/prog/mmkcli")));
+    ASSERT_TRUE(QFile::copy(mmktest::MmkcliPath(), d + QStringLiteral("/prog/mmkcli")));
     for (const QString& sub : {QStringLiteral("SQL"), QStringLiteral("translations")})
         for (const QFileInfo& fi : QDir(bin + QLatin1Char('/') + sub).entryInfoList(QDir::Files))
             QFile::copy(fi.filePath(), d + QStringLiteral("/prog/") + sub + QLatin1Char('/') + fi.fileName());

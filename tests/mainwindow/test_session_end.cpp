@@ -237,7 +237,7 @@ TEST_F(SessionEnd, TheMainWindowClosesInOrderAndThenReleases)
     env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"), logind.Address());
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     gui.setProcessEnvironment(env);
-    gui.start(QStringLiteral(MMK_TEST_MMKCLI), {"gui", "session wait 20000"});
+    gui.start(mmktest::MmkcliPath(), {"gui", "session wait 20000"});
     ASSERT_TRUE(gui.waitForStarted(10000));
     ASSERT_TRUE(spinUntil([&] { return !logind.Calls.isEmpty(); }, 60000)) << gui.readAllStandardError().toStdString();
     // The reply with the descriptor reaches the window before the announcement.

@@ -153,7 +153,7 @@ TEST_F(VisualizationGui, ProjectMPresetRendersUnderXvfb)
     const QString blank = home + QStringLiteral("/blank.png"), shot = home + QStringLiteral("/preset.png"),
                   later = home + QStringLiteral("/later.png");
     QStringList argv{QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"), QStringLiteral("env"),
-                     QStringLiteral("QT_QPA_PLATFORM=xcb"), QStringLiteral(MMK_TEST_MMKCLI), QStringLiteral("gui")};
+                     QStringLiteral("QT_QPA_PLATFORM=xcb"), mmktest::MmkcliPath(), QStringLiteral("gui")};
     argv << QStringLiteral("play ") + tone << QStringLiteral("wait 500") << QStringLiteral("action acVisualization")
          << QStringLiteral("viswindow") << QStringLiteral("shot ") + blank << QStringLiteral("vispreset 0") << QStringLiteral("wait 1500")
          << QStringLiteral("dump visualization") << QStringLiteral("shot ") + shot << QStringLiteral("wait 600")

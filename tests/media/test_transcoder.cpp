@@ -289,7 +289,7 @@ TEST_F(Transcode, AFullTargetFileSystemFailsCleanly)
     // A private mount namespace: the tmpfs goes with the process.
     const auto r = mmktest::Run(QStringLiteral("unshare"),
                                 {"-m", "sh", "-c", "mount -t tmpfs -o size=64k tmpfs \"$1\" && exec \"$2\" transcode \"$3\" \"$1/out.mp3\"",
-                                 "sh", mount, QStringLiteral(MMK_TEST_MMKCLI), flac});
+                                 "sh", mount, mmktest::MmkcliPath(), flac});
     if (r.err.contains(QLatin1String("mount")) && r.err.contains(QLatin1String("permission"), Qt::CaseInsensitive))
         GTEST_SKIP() << "mounting is not allowed here";
     EXPECT_EQ(r.exitCode, 1) << r.out.toStdString() << r.err.toStdString();

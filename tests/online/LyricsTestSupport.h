@@ -94,7 +94,7 @@ public:
         routes.close();
         m_log = m_dir + QStringLiteral("/requests.log");
         m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral(MMK_TEST_SOURCE_DIR "/tests/online/fixture_server.py"), QStringLiteral("--fixtures"), m_dir,
+                        {mmktest::SourceDir() + QStringLiteral("/tests/online/fixture_server.py"), QStringLiteral("--fixtures"), m_dir,
                          QStringLiteral("--routes"), routes.fileName(), QStringLiteral("--log"), m_log});
         if (!m_process.waitForStarted(10000) || !m_process.waitForReadyRead(10000))
             return false;

@@ -22,7 +22,7 @@
 
 namespace onlinetest {
 
-inline QString FixtureDir() { return QStringLiteral(MMK_TEST_SOURCE_DIR "/tests/online/fixtures"); }
+inline QString FixtureDir() { return mmktest::SourceDir() + QStringLiteral("/tests/online/fixtures"); }
 
 inline QByteArray Fixture(const QString& name)
 {
@@ -52,7 +52,7 @@ public:
     explicit FixtureServer(const QString& routes = QString(), const QString& fixtures = FixtureDir())
     {
         m_log = mmktest::FreshDir(QStringLiteral("fixture-log")) + QStringLiteral("/requests.log");
-        QStringList args{QStringLiteral(MMK_TEST_SOURCE_DIR "/tests/online/fixture_server.py"), QStringLiteral("--fixtures"), fixtures,
+        QStringList args{mmktest::SourceDir() + QStringLiteral("/tests/online/fixture_server.py"), QStringLiteral("--fixtures"), fixtures,
                          QStringLiteral("--log"), m_log};
         if (!routes.isEmpty())
             args << QStringLiteral("--routes") << routes;

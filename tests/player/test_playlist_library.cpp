@@ -53,7 +53,7 @@ struct LibraryTest : ::testing::Test {
                         QStringLiteral("XDG_CONFIG_HOME=") + root + QStringLiteral("/config")};
         if (!answers.isEmpty())
             env << QStringLiteral("MMK_ANSWERS=") + answers;
-        return mmktest::Run(QStringLiteral("env"), env + QStringList{QStringLiteral(MMK_TEST_MMKCLI)} + args, 120000);
+        return mmktest::Run(QStringLiteral("env"), env + QStringList{mmktest::MmkcliPath()} + args, 120000);
     }
     QString Ok(const QStringList& args, const QString& answers = QString())
     {
@@ -422,7 +422,7 @@ TEST_F(LibraryTest, AReadOnlyListFolderStopsTheSaveWithAClearError)
     if (root0)
         args << QStringLiteral("--reuid=65534") << QStringLiteral("--regid=65534") << QStringLiteral("--clear-groups");
     args << QStringLiteral("env") << QStringLiteral("HOME=") + home << QStringLiteral("XDG_DATA_HOME=") + home + QStringLiteral("/data")
-         << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config") << QStringLiteral(MMK_TEST_MMKCLI) << QStringLiteral("playlist")
+         << QStringLiteral("XDG_CONFIG_HOME=") + home + QStringLiteral("/config") << mmktest::MmkcliPath() << QStringLiteral("playlist")
          << QStringLiteral("save") << lists + QStringLiteral("/l.m3u") << QStringLiteral("/new.mp3");
     const auto r = root0 ? mmktest::Run(QStringLiteral("setpriv"), args) : mmktest::Run(args.takeFirst(), args);
     ::chmod(QFile::encodeName(lists).constData(), 0755);

@@ -45,7 +45,7 @@ struct PlaylistManagerTest : ::testing::Test {
     {
         const QStringList env{QStringLiteral("XDG_DATA_HOME=") + root + QStringLiteral("/data"),
                               QStringLiteral("XDG_CONFIG_HOME=") + root + QStringLiteral("/config")};
-        return mmktest::Run(QStringLiteral("env"), env + QStringList{QStringLiteral(MMK_TEST_MMKCLI)} + args, 120000);
+        return mmktest::Run(QStringLiteral("env"), env + QStringList{mmktest::MmkcliPath()} + args, 120000);
     }
     QString Ok(const QStringList& args)
     {

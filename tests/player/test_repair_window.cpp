@@ -84,7 +84,7 @@ protected:
         const QStringList env{QStringLiteral("XDG_DATA_HOME=") + root + QStringLiteral("/data"),
                               QStringLiteral("XDG_CONFIG_HOME=") + root + QStringLiteral("/config"),
                               QStringLiteral("MMK_AUDIO_SIMULATED_DEVICES=0")};
-        return mmktest::Run(QStringLiteral("env"), env + QStringList{QStringLiteral(MMK_TEST_MMKCLI)} + args, 180000);
+        return mmktest::Run(QStringLiteral("env"), env + QStringList{mmktest::MmkcliPath()} + args, 180000);
     }
     QString Ok(const QStringList& args)
     {

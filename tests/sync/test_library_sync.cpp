@@ -324,7 +324,7 @@ TEST_F(SyncTest, ASyncKilledMidwayLeavesNoRowNamingAMissingFile)
         const auto r = mmktest::Run(
             QStringLiteral("strace"),
             {"-f", "-o", "/dev/null", "-e", QStringLiteral("trace=") + QLatin1String(k.calls), "-e",
-             QStringLiteral("inject=%1:signal=KILL:when=%2").arg(QLatin1String(k.calls)).arg(k.when), QStringLiteral(MMK_TEST_MMKCLI),
+             QStringLiteral("inject=%1:signal=KILL:when=%2").arg(QLatin1String(k.calls)).arg(k.when), mmktest::MmkcliPath(),
              "sync", "--library", "Car", "--target", to},
             120000);
         if (r.exitCode != 0)

@@ -5,12 +5,17 @@
 #include "TagFixtures.h"
 #include "common/TestEnv.h"
 #include "tags/ID3Access.h"
+#include "tags/ID3AccessAG3.h"
+#include "tags/ID3AccessTaglib.h"
 #include "tags/TagSettings.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cstdlib>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace tagtest;
@@ -240,4 +245,71 @@ TEST(TagBadInput, MissingFileAndNoFile)
     lone.SetFileName(dir + QStringLiteral("/not-there.ogg"));
     EXPECT_FALSE(lone.Valid);
     EXPECT_EQ(lone.GetLastErrorText(), QStringLiteral("File does not exist"));
+}
+
+namespace {
+
+// Musepack SV8 content whose block length wraps below zero in TagLib's
+// reader (the regression seed of the tag fuzz targets, without its first
+// byte, which only picks the extension there).
+QByteArray WrappedLengthMusepack()
+{
+    return QByteArray::fromBase64("/01QQ0v///////////////9JJQ==").mid(1);
+}
+
+// Runs read() in a child process whose address space is limited to 1 GiB:
+// a buffer sized by the wrapped length (about 4 GiB) cannot be had there.
+template <typename Read>
+void ReadsWithinOneGiB(Read read)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit allows";
+#endif
+#endif
+    EXPECT_EXIT(
+        {
+            const rlimit limit{1ul << 30, 1ul << 30};
+            setrlimit(RLIMIT_AS, &limit);
+            read();
+            mmktest::CleanupTestHome();
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
+
+TEST(TagBadInput, AWrappedBlockLengthStopsAtTheEndOfTheFile)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    const QString dir = mmktest::FreshDir(QStringLiteral("wrapped"));
+    for (const char* name : {"mpck.flac", "mpck.mp3"}) {
+        SCOPED_TRACE(name);
+        const QString file = WriteBytes(dir + QLatin1Char('/') + QLatin1String(name), WrappedLengthMusepack());
+        ReadsWithinOneGiB([&] {
+            TID3AccessTaglib taglib;
+            taglib.SetFileName(file);
+            (void)taglib.GetPictureCount();
+            TID3AccessAG3 second(0, 1);
+            second.SetFileName(file);
+            (void)second.GetPictureCount();
+            second.SetActive(false);
+        });
+        // The test driver, as a user's command reaches it, with the tag
+        // format that routes MP3 files to TagLib and with the default one.
+        for (const char* format : {"3", "0"}) {
+            ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("settings"), QStringLiteral("set"), QStringLiteral("ID3V2_Format"),
+                                       QLatin1String(format)}).exitCode, 0);
+            const mmktest::RunResult r = mmktest::Run(
+                QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"), QStringLiteral("ulimit -v 1048576 && exec \"$0\" tags read \"$1\""), mmktest::MmkcliPath(), file},
+                30000);
+            EXPECT_TRUE(r.exitCode == 0 || r.exitCode == 1) << "format " << format << ": " << r.err.toStdString();
+            if (r.exitCode == 1)
+                EXPECT_TRUE(r.err.contains(QLatin1String(name))) << r.err.toStdString();
+        }
+    }
 }

@@ -249,7 +249,7 @@ void TSearchResultPopupForm::BuildLibraryMenu()
         caption.replace(QLatin1Char('&'), QStringLiteral("&&"));
         QAction* a = m_libraryMenu->addAction(QIcon(LoadProgramIconPixmap(112, 16)), caption);
         a->setData(id);
-        connect(a, &QAction::triggered, this, [this, id] { AddToLibrary(id); });
+        connect(a, &QAction::triggered, this, [this, libraryId = id] { AddToLibrary(libraryId); });
     }
 }
 

@@ -1,7 +1,7 @@
 // libFuzzer target: mutated MP3 and FLAC files through the TagLib back end's
 // read path (first byte even: .mp3, odd: .flac).
 #include "tags/ID3AccessTaglib.h"
-#include "tags/fuzz/FuzzTagRead.h"
+#include "FuzzTagRead.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

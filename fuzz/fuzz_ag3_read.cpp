@@ -1,7 +1,7 @@
 // libFuzzer target: mutated MP3, FLAC and WMA files through the read path of
 // the second tag back end and its engine (first byte modulo 3: .mp3, .flac, .wma).
 #include "tags/ID3AccessAG3.h"
-#include "tags/fuzz/FuzzTagRead.h"
+#include "FuzzTagRead.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,6 +1,5 @@
 // libFuzzer target: random list files through the scanner's list reader and
-// back through the result encodings. Built and run by run_fuzz_list.sh (the
-// .cc name keeps it out of the test program).
+// back through the result encodings.
 #include "loudprobe/ListFile.h"
 
 #include <cstdint>
