@@ -131,7 +131,7 @@ inline void PrepareGeneratedLibrary(const char* name, int titles, int albums, in
 inline QStringList Column(const char* sql)
 {
     QStringList r;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QLatin1String(sql);
     q->Open();
     for (; !q->Eof(); q->Next())

@@ -72,7 +72,7 @@ void Serve(const webtest::HttpRequest& r, int fd)
 
 void Exec(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();

@@ -121,7 +121,7 @@ void Finalisation(const QString& home)
     for (int i = 1; i <= 1000; ++i) {
         const QString f = previews + QStringLiteral("p%1.").arg(i) + QFileInfo(seed).suffix();
         QFile::copy(seed, f);
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("update title set filename = ? where trackid = %1").arg(i);
         q->Params = {f};
         q->ExecSQL();

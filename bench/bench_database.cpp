@@ -58,7 +58,7 @@ void Lookups(benchmark::State& state, const QString& sql, const std::function<QS
     long long found = 0;
     for (auto _ : state) {
         for (const QString& k : keys) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = sql;
             q->Params = {k};
             q->Open();

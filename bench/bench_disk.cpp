@@ -37,7 +37,7 @@ bool Prepare()
     bench::FillLibrary(100000, 10000, 2000, g_music);
     // The files the rows name, one byte each: the walk and the look-ups are
     // measured, not the tag reader's work on real audio.
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename from title");
     q->Open();
     for (; !q->Eof(); q->Next()) {

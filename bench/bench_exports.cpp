@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         TSettings settings;
         std::printf("%d titles\n", titles);
         QList<int> all;
-        for (auto q = OpenQuery(1, QStringLiteral("select trackid from title where main=1 and deleted=0")); !q->Eof(); q->Next())
+        for (auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select trackid from title where main=1 and deleted=0")); !q->Eof(); q->Next())
             all << q->Fields(0)->AsInteger();
         for (const char* name : {"export.html", "export.csv", "export.txt", "export.xlsx"}) {
             const QString file = home.path() + QLatin1Char('/') + QString::fromLatin1(name);

@@ -34,7 +34,7 @@ void Prepare()
 QStringList Column(const QString& sql, int limit)
 {
     QStringList r;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql + QStringLiteral(" limit ") + QString::number(limit);
     q->Open();
     for (; !q->Eof(); q->Next())

@@ -206,7 +206,7 @@ int main(int argc, char** argv)
     }
     bench::FillLibrary(titles, std::max(1, titles / 10), std::max(1, titles / 100), dir);
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update title set filename = ? where trackid = ?");
         for (int i = 0; i < titles; ++i) {
             q->Params = {shortFiles[i], i + 1};

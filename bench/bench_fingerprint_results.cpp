@@ -45,7 +45,7 @@ void ResetPeak()
 
 void Exec(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->ExecSQL();
 }

@@ -84,7 +84,7 @@ void BM_CountStatementAsOr(benchmark::State& state)
     PrepareLibrary();
     OpenConnection();
     constexpr int kOrPlays = 100;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" update title  set playcount = playcount + 1, lastplayed = ? where  ( "
                             "      (filename = ? collate unicode_ci)    OR (sourcefilename = ? collate unicode_ci) ) ");
     for (auto _ : state) {

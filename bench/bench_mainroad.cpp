@@ -79,7 +79,7 @@ TBench& Bench()
     QRandomGenerator rnd(42);
     // Ids of titles that exist (the generated ids start above any present).
     QList<int> ids;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid from title where main = 1 and deleted = 0");
     q->Open();
     for (; !q->Eof(); q->Next())

@@ -40,7 +40,7 @@ TBench& Bench()
     qputenv("XDG_CONFIG_HOME", (b.home->path() + QStringLiteral("/config")).toUtf8());
     OpenConnection();
     static const char* kWords[] = {"Rock", "Pop", "Jazz", "Klassik", "Hörspiele", "Soundtracks", "Blues", "Archiv", "Z-Import", "Live"};
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("insert into folders (folderid, foldername, SamplerFolder, deleted) values (?, ?, ?, 0)");
     for (int i = 0; i < kFolders; ++i) {
         q->Params = {100 + i, QStringLiteral("%1 %2").arg(QLatin1String(kWords[i % 10])).arg(i, 5, 10, QLatin1Char('0')), i % 50 == 0 ? 1 : 0};

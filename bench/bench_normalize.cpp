@@ -58,7 +58,7 @@ void AddAlbumRows(int albumId, const QStringList& files)
     GlobalConnection->Execute(QStringLiteral("insert into album (albumid, artistid, folderid, AlbumName, AlbumNameCI, main, deleted, "
                                              "preview) values (%1, 1, 1, 'Album %1', 'ALBUM %1', 1, 0, 0)").arg(albumId));
     for (int i = 0; i < files.size(); ++i) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, filename, filetype, md5sum, main, deleted, "
                                 "preview) values (?, 1, ?, ?, ?, ?, '', 1, 0, 0)");
         q->Params = {albumId * 100 + i + 1, albumId, QStringLiteral("Track %1").arg(i + 1), files[i], QFileInfo(files[i]).suffix()};

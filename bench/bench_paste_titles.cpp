@@ -76,7 +76,7 @@ TBench& Bench()
     b.settings = std::make_unique<TSettings>();
     // The cut titles: the first 10,000 by id (albums 1 to 8,000 take turns,
     // so they come from many albums).
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid, albumid, artistid, filename from title where deleted = 0 and albumid > 2 order by trackid limit ?");
     q->Params = {kPasted};
     q->Open();

@@ -67,7 +67,7 @@ bool Prepare()
     g_list = g_root + QStringLiteral("/big.m3u8");
     WriteFile(g_list, text);
     // 1,000 lists of 20 titles, registered as playlists.
-    auto md = CreateQuery(3);
+    auto md = CreateQuery(TQueryMode::Editable);
     md->SQL = QStringLiteral("insert into metadata (DataID, DataType, filename, isPlaylist, main, deleted, preview) values (?, 3, ?, 1, 1, 0, 0)");
     for (int l = 0; l < 1000; ++l) {
         QString t = QStringLiteral("#EXTM3U\r\n");

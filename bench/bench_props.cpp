@@ -37,7 +37,7 @@ void BM_AlbumSumsOnThreadQuery(benchmark::State& state)
 {
     Prepare();
     // The biggest album is topped up to 300 titles.
-    auto q = OpenQuery(1, QStringLiteral("select albumid from title where main = 1 and deleted = 0 group by albumid order by count(*) desc limit 1"));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select albumid from title where main = 1 and deleted = 0 group by albumid order by count(*) desc limit 1"));
     const int album = q->Fields(0)->AsInteger();
     GlobalConnection->Execute(QStringLiteral("update title set albumid = %1 where trackid in (select trackid from title where main = 1 and "
                                              "deleted = 0 and albumid <> %1 limit max(0, 300 - (select count(*) from title where albumid = %1)))")

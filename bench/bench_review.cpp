@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     // Every (titles / duplicates)-th title was imported a second time and set
     // aside: a duplicate row carrying the title's track id, not yet decided.
     const int step = std::max(1, titles / duplicates);
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(
         "insert into title (trackid, artistid, albumid, TrackName, TrackNameCI, filename, sourcefilename, bitrate, filesize, duration, "
         "channelmode, main, deleted, resolved, preview) "

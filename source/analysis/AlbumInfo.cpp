@@ -18,7 +18,7 @@ TAlbumPlace ReadAlbumPlace(int albumId)
     TAlbumPlace place;
     if (albumId == -1)
         return place;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artistid, sampler from album where albumid = ? and main = 1 and deleted = 0");
     q->Params = {albumId};
     q->Open();
@@ -33,7 +33,7 @@ TAlbumPlace ReadAlbumPlace(int albumId)
 void LoadAlbumTracks(int albumId, TTrackDetailList& list)
 {
     list.Clear();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
         "select title.trackid, title.tracknumber, title.trackname, artist.artistname, album.albumname, title.duration, "
         "title.bitrate, title.isvbr, title.channelmode, title.filename, title.sourcefilename "

@@ -36,7 +36,7 @@ void ReduceAlbumList(QList<int>& albums, const QString& condition, const std::fu
     std::sort(ids.begin(), ids.end());
     QList<int> reduced;
     if (!ids.isEmpty() && !(stop && stop())) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select distinct albumid from title where ") + condition + QStringLiteral(" and title.albumid in (")
                  + JoinIds(ids) + QStringLiteral(") ");
         q->Open();

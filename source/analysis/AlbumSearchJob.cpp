@@ -17,7 +17,7 @@ TAlbumSearchJob::TAlbumSearchJob(const QList<int>& albumIds, bool updateAll, boo
     if (!m_tracks.isEmpty()) {
         m_trackFilter = JoinIds(m_tracks.mid(0, kMaxTrackFilter));
         m_albums.clear();
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select distinct albumid from title where title.trackid in (") + m_trackFilter + QStringLiteral(") and deleted = 0");
         q->Open();
         for (; !q->Eof(); q->Next())
@@ -69,7 +69,7 @@ bool TAlbumSearchJob::LoadAlbum(int albumId, TAlbumRow& row)
     bool ok = false;
     Synchronize([&] {
         const QString column = IdColumn();
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select  album.albumname,  album.") + column + QStringLiteral(" as albummbid,  artist.artistname,  artist.") + column +
                  QStringLiteral(" as artistmbid  from album  left join artist on artist.artistid=album.artistid and artist.main=1 and artist.deleted = 0 "
                                 " where album.albumid = ? and album.main=1 and album.deleted = 0 ");
@@ -91,7 +91,7 @@ void TAlbumSearchJob::ApplyValue(const TAlbumRow& album, const QString& column, 
                                  const QString& statusFormat, const QString& logText, const char* sender)
 {
     Synchronize([&] {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select trackid from title where albumid = ?  and main=1 and deleted = 0 ");
         if (!m_updateAll)
             q->SQL += missingCondition;

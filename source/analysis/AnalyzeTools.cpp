@@ -18,7 +18,7 @@ constexpr const char* kSender = "TAnalyzeTools";
 
 int Exec(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     return q->ExecSQL();
@@ -40,7 +40,7 @@ void TAnalyzeTools::UpdateCheckInfo(const TResultItem* result, const QString& fi
     try {
         QSet<int> found;
         for (const char* column : {"filename", "sourcefilename"}) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral(" select distinct trackid  from title where  (%1 = ? collate unicode_ci)  and main=1  and deleted = 0")
                          .arg(QLatin1String(column));
             q->Params = {fileName};
@@ -59,7 +59,7 @@ void TAnalyzeTools::UpdateCheckInfo(const TResultItem* result, const QString& fi
         Exec(QStringLiteral("update checkrel set deleted = 1 where trackid in (%1)").arg(list));
         Exec(QStringLiteral("delete from checkrel where preview = 1 and deleted = 1"));
         if (result) {
-            auto insert = CreateQuery(1);
+            auto insert = CreateQuery(TQueryMode::ReadOnly);
             insert->SQL = QStringLiteral("insert into checkrel (trackid, preview, deleted, seconds, errtype)  values (?, 1, 0, ?, ?)");
             const int n = std::min(result->Silences.Count(), MaxStoredFindings);
             for (int i = 0; i < n; ++i) {
@@ -87,11 +87,11 @@ void TAnalyzeTools::ClearCheckInfo(int trackId)
 void TAnalyzeTools::CopyCheckInfo(int sourceTrackId, int targetTrackId)
 {
     Exec(QStringLiteral("update checkrel set deleted = 1 where trackid = ?"), {targetTrackId});
-    auto source = CreateQuery(2);
+    auto source = CreateQuery(TQueryMode::Editable);
     source->SQL = QStringLiteral("select * from checkrel where trackid = ? and deleted = 0");
     source->Params = {sourceTrackId};
     source->Open();
-    auto target = CreateQuery(2);
+    auto target = CreateQuery(TQueryMode::Editable);
     target->SQL = QStringLiteral("select * from checkrel where 1 = 0");
     target->Open();
     int worst = 0;
@@ -135,7 +135,7 @@ void InstallCheckInfoHooks()
     // the quality copied with the row stands: a never analysed title does
     // not become one analysed without finding.
     h.Copy = [](int sourceTrackId, int targetTrackId) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select count(*) as anz from checkrel where trackid = ? and deleted = 0");
         q->Params = {sourceTrackId};
         q->Open();

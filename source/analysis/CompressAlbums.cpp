@@ -65,7 +65,7 @@ void TCompressAlbums::Clear()
 void TCompressAlbums::SetAlbum(int albumId)
 {
     Clear();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select title.trackid as tid, title.artistid as arid, artist.mbid as armbid  from title, artist  where title.albumid = ? "
                             "   and title.main=1    and title.deleted = 0   and artist.artistid = title.artistid    and artist.main = 1 "
                             "   and artist.deleted = 0");
@@ -81,7 +81,7 @@ void TCompressAlbums::SetAlbum(int albumId)
 void TCompressAlbums::SetArtist(int artistId)
 {
     ArtistID = artistId;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select title.trackid as tid  from album, title  where album.artistid=?   and album.main=1    and album.deleted = 0"
                             "   and album.sampler=0   and title.albumid = album.albumid    and title.main=1    and title.deleted = 0");
     q->Params = {artistId};
@@ -118,7 +118,7 @@ void TCompressAlbums::LoadTitles()
         Progress(int(std::lround(double(i) / count * 24)));
         if (Cancelled)
             return;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" select title.trackname, title.trackid, title.artistid, title.tracknumber,         album.albumid, album.albumname, "
                                 "album.trackcount,        artist.artistname, artist.mbid as armbid from title, album, artist  where title.trackid = ? "
                                 "   and title.main=1 and title.deleted=0    and album.albumid=title.albumid and album.main=1 and album.deleted=0"

@@ -29,7 +29,7 @@ const TTranslator Tr("TFingerprintResultForm");
 
 void ExecBound(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -176,7 +176,7 @@ int TFingerprintResults::KnownCompilationFolder(const QString& name) const
 void TFingerprintResults::LoadCompilationAlbumNames()
 {
     m_compilations.clear();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select albumname, folderid  from album  where main=1    and deleted = 0    and sampler <> 0 "
                             "   and folderid not in (3, 4) ");
     q->Open();
@@ -205,7 +205,7 @@ bool TFingerprintResults::FindExistingAlbum(int artistId, const QString& name, i
     }
     const QString ci = GetNameCI(name);
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" select folderid, albumid  from album  where artistid = ?   and AlbumNameCI = ? collate unicode_ciAlb "
                                 "   and main=1    and deleted = 0    and sampler = 0 ") +
                  folderCondition;
@@ -218,7 +218,7 @@ bool TFingerprintResults::FindExistingAlbum(int artistId, const QString& name, i
             return true;
         }
     }
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select folderid, albumid  from album  where AlbumNameCI = ? collate unicode_ciAlb "
                             "   and main=1    and deleted = 0    and sampler <> 0 ") +
              folderCondition;

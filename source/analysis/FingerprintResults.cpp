@@ -131,7 +131,7 @@ void TFingerprintResults::LoadResults(bool allPending)
     TArtistItem* groupArtist = nullptr;
     const int page = qMax(1, PageSize);
     for (qint64 offset = 0;; offset += page) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QLatin1String(kSelect) + conditions + order + QStringLiteral(" limit ") + QString::number(offset) +
                  QLatin1Char(',') + QString::number(page);
         q->Open();
@@ -592,7 +592,7 @@ void TFingerprintResults::AssignAlbumToRows(const QList<TFileItem*>& files, bool
 void TFingerprintResults::RemoveFiles(const QList<TFileItem*>& files)
 {
     for (TFileItem* f : files) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" update title  set puidstate = -1  where trackid = ? and main=1 and deleted = 0");
         q->Params = {f->TrackID};
         q->ExecSQL();
@@ -616,7 +616,7 @@ QList<int> TFingerprintResults::RemoveMatching(const QList<TFileItem*>& files, b
         QStringList list;
         for (int id : ids)
             list << QString::number(id);
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" update title  set puidstate = -1  where trackid in ( ") + list.join(QLatin1Char(',')) +
                  QStringLiteral(") and main=1 and deleted = 0");
         q->ExecSQL();

@@ -141,7 +141,7 @@ void TMusicErrorSearch::Run()
         if (listMode) {
             m_stats.Total = int(TrackIds.size());
         } else {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select filename, sourcefilename, duration from title where deleted = 0 and main=1 ");
             if (!ForceRecalc)
                 q->SQL += QStringLiteral(" and quality is null");
@@ -158,7 +158,7 @@ void TMusicErrorSearch::Run()
             m_stats.Total = int(entries.size());
         }
         const double startMs = QDateTime::currentMSecsSinceEpoch();
-        auto title = CreateQuery(1);
+        auto title = CreateQuery(TQueryMode::ReadOnly);
         title->SQL = QStringLiteral(" select filename, sourcefilename, quality, duration  from title  where  trackid = ?   and main=1    and deleted = 0 ");
         int iterations = 0;
         while (m_stats.Position < m_stats.Total && !m_cancelled) {

@@ -108,7 +108,7 @@ void TNormalizeTree::BuildFilter()
     const QString missing = NormalizeMode == NORMALIZE_MODE_REPLAYGAIN
                                 ? QStringLiteral(" and coalesce(hasReplayGain, 0) = 0")
                                 : QStringLiteral(" and filetype = 'mp3' and coalesce(hasMp3Gain, 0) = 0");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct albumid from title where deleted = 0 and main=1 ") + missing + QStringLiteral(" and ")
              + AlbumFilter;
     q->Open();
@@ -132,7 +132,7 @@ bool TNormalizeTree::Prepare()
 {
     if (!Interactive)
         return true;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct preview from title where deleted = 0 and main=1 and ") + AlbumFilter;
     q->Open();
     bool previews = false;
@@ -151,7 +151,7 @@ int TNormalizeTree::LoadFiles()
 {
     m_rows.clear();
     m_rows.reserve(100);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("Select filename, sourcefilename, albumid, trackid, md5sum, hasmp3gain, hasreplaygain  from title "
                             "where main=1 and deleted = 0 and ")
              + AlbumFilter + QStringLiteral(" order by albumid");
@@ -436,7 +436,7 @@ void TNormalizeTree::ReadBackTags(TNormalizeResults& results)
         try {
             const QString md5 = m_merge->GetMD5Sum(r.FileName, true);
             const qint64 size = QFileInfo(r.FileName).size();
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             QString sql = QStringLiteral("update title set md5sum = case when md5sum is null or md5sum = '' then md5sum else ? end, "
                                          "filesize = ?");
             q->Params = {md5.isEmpty() ? QVariant() : QVariant(md5), size};

@@ -20,7 +20,7 @@ public:
         if (m_kind == Album)
             return children;
         if (m_kind == Folder) {
-            auto folders = CreateQuery(1);
+            auto folders = CreateQuery(TQueryMode::ReadOnly);
             folders->SQL = QStringLiteral("select folderid from folders where parentfolderid = ? and folderid <> ? "
                                           "and deleted = 0 order by sortorder, folderid");
             folders->Params = {m_id, m_id};
@@ -28,7 +28,7 @@ public:
             for (; !folders->Eof(); folders->Next())
                 children << std::make_shared<TLibraryNode>(Folder, folders->Fields(0)->AsInteger());
         }
-        auto albums = CreateQuery(1);
+        auto albums = CreateQuery(TQueryMode::ReadOnly);
         albums->SQL = m_kind == Artist
                           ? QStringLiteral("select albumid from album where artistid = ? and main = 1 and deleted = 0 "
                                            "order by AlbumNameCI, albumid")

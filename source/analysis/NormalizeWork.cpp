@@ -15,7 +15,7 @@
 void UpdateTitlesOfFile(const QString& setClause, const QVariantList& values, const QString& path)
 {
     TMkThread::Synchronize([&] {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update title set ") + setClause
                  + QStringLiteral(" where (filename = ? collate unicode_ci and filename = ?)"
                                   " or (sourcefilename = ? collate unicode_ci and sourcefilename = ?)");

@@ -25,7 +25,7 @@ std::atomic<int> g_threadNumbers{0};
 
 void Exec(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -357,7 +357,7 @@ void TAcoustIDLookupThread::WriteFileRows(int trackId, const QByteArray& id, con
     const int state = PuidStateOf(*tracks);
     if (trackId == -1)
         return;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("Select * from title where trackid = ? and main = 1 and deleted = 0");
     q->Params = {trackId};
     q->Open();
@@ -581,7 +581,7 @@ bool TPUIDHelper::OnGetNextFile(int& trackId, QString& fileName, QByteArray& md5
                 md5 = m_md5s.value(m_next);
                 if (!fileName.isEmpty()) {
                     if (trackId != -1 && md5.isEmpty()) {
-                        auto q = CreateQuery(1);
+                        auto q = CreateQuery(TQueryMode::ReadOnly);
                         q->SQL = QStringLiteral("select md5sum from title where trackid = ? and main = 1 and deleted = 0");
                         q->Params = {trackId};
                         q->Open();
@@ -597,7 +597,7 @@ bool TPUIDHelper::OnGetNextFile(int& trackId, QString& fileName, QByteArray& md5
                         }
                     }
                 } else {
-                    auto q = CreateQuery(1);
+                    auto q = CreateQuery(TQueryMode::ReadOnly);
                     q->SQL = QStringLiteral("select filename, sourcefilename, puid, md5sum from title "
                                             "where trackid = ? and main = 1 and deleted = 0");
                     q->Params = {trackId};

@@ -101,7 +101,7 @@ void TSearchBPMThread::ProcessTitles(const QList<int>& trackIds, int albumIndex,
         QString file;
         double duration = 0;
         Synchronize([&] {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select * from title where trackid = ? and Main=1 and deleted = 0");
             q->Params = {id};
             q->Open();
@@ -178,7 +178,7 @@ void TSearchBPMThread::executeInternal()
             for (int a = 0; a < count && !Terminated() && !IsApplicationTerminating(); ++a) {
                 QList<int> ids;
                 Synchronize([&] {
-                    auto q = CreateQuery(1);
+                    auto q = CreateQuery(TQueryMode::ReadOnly);
                     q->SQL = QStringLiteral("select trackid from title where albumid=? and main = 1 and deleted = 0");
                     if (!m_processAll)
                         q->SQL += QStringLiteral(" and ((bpm is null) or (bpm < 10))");

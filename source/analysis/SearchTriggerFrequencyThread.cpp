@@ -131,7 +131,7 @@ QList<TSearchTriggerFrequencyThread::TEntry> TSearchTriggerFrequencyThread::Load
 {
     QList<TEntry> entries;
     Synchronize([&] {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         if (albumId != -1) {
             q->SQL = QStringLiteral("select trackid, filename, sourcefilename, bitrate, isvbr  from title where ((albumid = ?)  and (deleted = 0)) ");
             q->Params = {albumId};
@@ -159,7 +159,7 @@ QList<TSearchTriggerFrequencyThread::TEntry> TSearchTriggerFrequencyThread::Load
 void TSearchTriggerFrequencyThread::WriteTitles(const QList<TEntry>& entries)
 {
     Synchronize([&] {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update title  set frequency = ?,      estimatedbitrate = ? where trackid = ? and deleted = 0");
         TLibraryIds changed;
         for (const TEntry& e : entries) {
@@ -186,7 +186,7 @@ void TSearchTriggerFrequencyThread::executeInternal()
     try {
         Synchronize([this] {
             if (m_wholeLibrary) {
-                auto q = CreateQuery(1);
+                auto q = CreateQuery(TQueryMode::ReadOnly);
                 q->SQL = QStringLiteral("select distinct albumid from title where title.deleted = 0");
                 if (!m_processAll)
                     q->SQL += QStringLiteral(" and (title.frequency is null) ");

@@ -205,7 +205,7 @@ void LoadAdditionalArtists(int trackId, TAdditionalArtistList& list, int mode)
         c2 = QStringLiteral("  ((artist.deleted = 0) and (moreartists.deleted = 0))   ");
         break;
     }
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select moreartists.*, artist.ArtistName from moreartists, artist   where moreartists.trackid = %1").arg(trackId)
         + QStringLiteral("    and artist.artistid = moreartists.artistid ") + QStringLiteral("    ") + c1 + QStringLiteral(" and ") + c2
         + QStringLiteral("    and artist.main=1 ") + QStringLiteral(" order by ") + QStringLiteral("   moreartists.trackid, sortid");
@@ -237,7 +237,7 @@ void SaveAdditionalArtists(int trackId, TAdditionalArtistList& list)
         throw EMelomark(QStringLiteral("SaveAdditionalArtists: no database connection"));
     c->BeginTrans();
     try {
-        auto q = CreateQuery(3);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("Delete from moreartists where preview=1 and trackid = %1").arg(trackId);
         q->ExecSQL();
         q->SQL = QStringLiteral("Update moreartists set deleted = 1 where preview = 0 and trackid = %1").arg(trackId);
@@ -269,7 +269,7 @@ void SaveAdditionalArtists(int trackId, TAdditionalArtistList& list)
 
     list.Clear();
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select moreartists.*, artist.ArtistName from moreartists, artist where moreartists.trackid = %1 "
                                 "and artist.artistid = moreartists.artistid and artist.main=1 and artist.deleted=0 "
                                 "order by sortid")
@@ -284,7 +284,7 @@ void SaveAdditionalArtists(int trackId, TAdditionalArtistList& list)
         }
     }
 
-    auto t = CreateQuery(3);
+    auto t = CreateQuery(TQueryMode::Editable);
     t->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted=0").arg(trackId);
     t->Open();
     if (t->RecordCount() != 1)
@@ -295,7 +295,7 @@ void SaveAdditionalArtists(int trackId, TAdditionalArtistList& list)
     }
     const QString fileName = t->FieldByName(QStringLiteral("FileName"))->AsString();
     const QString source = fileName.isEmpty() ? t->FieldByName(QStringLiteral("SourceFileName"))->AsString() : fileName;
-    auto copy = CreateQuery(3);
+    auto copy = CreateQuery(TQueryMode::Editable);
     copy->SQL = QStringLiteral("select * from title where 1=0");
     copy->Open();
     copy->Append();

@@ -75,7 +75,7 @@ int ExecuteBound(const QString& statement, const QVariantList& values, TMP3UNIDa
 
 int QueryCountBound(const QString& statement, const QVariantList& values, TMP3UNIDacConnection* connection)
 {
-    auto q = CreateQuery(1, connection);
+    auto q = CreateQuery(TQueryMode::ReadOnly, connection);
     q->SQL = statement;
     q->Params = values;
     q->Open();

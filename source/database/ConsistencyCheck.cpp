@@ -210,7 +210,7 @@ void TConsistencyCheck::Execute()
 
 void TConsistencyCheck::CheckTagGroups()
 {
-    auto q = OpenQuery(2, QStringLiteral("select * from tags where tagid = 1 and deleted = 0"));
+    auto q = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from tags where tagid = 1 and deleted = 0"));
     if (q->IsEmpty()) {
         const QString name = TTagSupport::MainLibraryName();
         q->Append();
@@ -221,7 +221,7 @@ void TConsistencyCheck::CheckTagGroups()
         q->FieldByName(QStringLiteral("TagKey"))->SetAsString(name.toUpper());
         q->Post();
     }
-    q = OpenQuery(2, QStringLiteral("select * from taggroups where groupid = 1"));
+    q = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from taggroups where groupid = 1"));
     if (q->IsEmpty()) {
         const QString name = QCoreApplication::translate("TConsistencyCheck", "Tragbare Endgeräte");
         q->Append();
@@ -230,7 +230,7 @@ void TConsistencyCheck::CheckTagGroups()
         q->FieldByName(QStringLiteral("GroupKey"))->SetAsString(name.toUpper());
         q->Post();
     }
-    q = OpenQuery(2, QStringLiteral("select * from grouprel where groupid = 1 and tagid = 1"));
+    q = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from grouprel where groupid = 1 and tagid = 1"));
     if (q->IsEmpty()) {
         q->Append();
         q->FieldByName(QStringLiteral("tagid"))->SetAsInteger(1);
@@ -336,7 +336,7 @@ int TConsistencyCheck::CheckBooleanFields(TMP3UNIDacConnection* connection)
 int TConsistencyCheck::CheckPreviewAlbums()
 {
     QStringList statements;
-    auto groups = OpenQuery(1, QStringLiteral("select ArtistID, AlbumName, FolderID, Sampler, Main, Deleted from album "
+    auto groups = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select ArtistID, AlbumName, FolderID, Sampler, Main, Deleted from album "
                                               " group by ArtistID, AlbumName, FolderID, Sampler, Main, Deleted having "
                                               "count(albumname) > 1"));
     for (; !groups->Eof(); groups->Next()) {
@@ -355,7 +355,7 @@ int TConsistencyCheck::CheckPreviewAlbums()
         // row holds it, the others get a name of their own.
         bool nameTaken = QueryCount(QStringLiteral("select count(*) as anz from album where ") + where
                                     + QStringLiteral(" and preview = 0")) > 0;
-        auto rows = OpenQuery(1, QStringLiteral("select * from album where ") + where + QStringLiteral(" and preview = 1"));
+        auto rows = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select * from album where ") + where + QStringLiteral(" and preview = 1"));
         for (; !rows->Eof(); rows->Next()) {
             if (!nameTaken) {
                 nameTaken = true;

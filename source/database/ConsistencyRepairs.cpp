@@ -107,7 +107,7 @@ void TConsistencyCheck::CheckFolders()
     }
     section(QStringLiteral("consistencycheck for missing folders"));
     {
-        auto ids = OpenQuery(1, QStringLiteral("Select distinct folderid from folders where deleted = 0"));
+        auto ids = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("Select distinct folderid from folders where deleted = 0"));
         for (; !ids->Eof(); ids->Next()) {
             try {
                 CheckFolder(ids->Fields(0)->AsInteger());
@@ -117,7 +117,7 @@ void TConsistencyCheck::CheckFolders()
         }
     }
     {
-        auto q = OpenQuery(2, QStringLiteral("Select * from folders where folderid = -1"));
+        auto q = OpenQuery(TQueryMode::Editable, QStringLiteral("Select * from folders where folderid = -1"));
         if (!q->IsEmpty()) {
             AddReportLine(QStringLiteral("Fixed invalid folderid -1"));
             const int id = std::max(GetNewFolderID(), 5);
@@ -134,7 +134,7 @@ void TConsistencyCheck::CheckFolders()
 
     QList<int> missing;
     auto addMissing = [&](const QString& sql) {
-        auto q = OpenQuery(1, sql);
+        auto q = OpenQuery(TQueryMode::ReadOnly, sql);
         for (; !q->Eof(); q->Next()) {
             if (q->Fields(0)->IsNull())
                 continue;
@@ -152,7 +152,7 @@ void TConsistencyCheck::CheckFolders()
                               "(select folderid from folders where deleted = 0)"));
     missing.removeAll(0);
     if (!missing.isEmpty()) {
-        auto add = OpenQuery(2, QStringLiteral("select * from folders where 1 = 0"));
+        auto add = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from folders where 1 = 0"));
         for (int id : std::as_const(missing)) {
             const int compilations = QueryCount(QStringLiteral("select count(*) as anz from album where folderid = %1 "
                                                                "and main=1 and deleted = 0 and sampler <> 0")
@@ -187,7 +187,7 @@ void TConsistencyCheck::CheckFolders()
 
 void TConsistencyCheck::CheckFolder(int folderId)
 {
-    auto q = OpenQuery(2, QStringLiteral(" select *  from folders  where folderid = %1   and deleted = 0").arg(folderId));
+    auto q = OpenQuery(TQueryMode::Editable, QStringLiteral(" select *  from folders  where folderid = %1   and deleted = 0").arg(folderId));
     while (q->RecordCount() > 1) {
         q->Last();
         q->Delete();
@@ -195,7 +195,7 @@ void TConsistencyCheck::CheckFolder(int folderId)
     }
     if (q->IsEmpty())
         return;
-    auto committed = OpenQuery(1, QStringLiteral(" select *  from folders  where folderid = %1  and preview = 0   and deleted=1")
+    auto committed = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select *  from folders  where folderid = %1  and preview = 0   and deleted=1")
                                       .arg(folderId));
     if (committed->IsEmpty())
         return;
@@ -215,7 +215,7 @@ void TConsistencyCheck::CheckFolderParents()
     do {
         m_folderChanged = false;
         QList<QPair<int, int>> folders;
-        auto q = OpenQuery(1, QStringLiteral("select * from folders where parentfolderid <> 0 and deleted = 0"));
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select * from folders where parentfolderid <> 0 and deleted = 0"));
         for (; !q->Eof(); q->Next())
             folders.append({q->FieldByName(QStringLiteral("folderid"))->AsInteger(),
                             q->FieldByName(QStringLiteral("parentfolderid"))->AsInteger()});
@@ -230,7 +230,7 @@ void TConsistencyCheck::CheckFolderParent(int folderId, int parentId, QList<int>
 {
     if (parentId == 0 || parentId == -1)
         return;
-    auto q = OpenQuery(1, QStringLiteral("select * from folders where folderid = %1 and deleted = 0").arg(parentId));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select * from folders where folderid = %1 and deleted = 0").arg(parentId));
     if (q->IsEmpty()) {
         WriteLog(kSender, LOG_ERROR, QStringLiteral("No parent folder found for folder %1").arg(folderId));
         return;
@@ -281,7 +281,7 @@ void TConsistencyCheck::checkTitleFiles(bool preview)
                   + QString::number(count));
     int errors = 0, done = 0;
     for (int offset = 0;; offset += kTitlePage) {
-        auto q = OpenQuery(1, QStringLiteral("select * from title where ") + where
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select * from title where ") + where
                                   + QStringLiteral("   limit %1,%2").arg(offset).arg(kTitlePage));
         for (; !q->Eof(); q->Next()) {
             const QString file = q->FieldByName(QStringLiteral("filename"))->AsString();
@@ -324,7 +324,7 @@ void TConsistencyCheck::CheckPreview()
 void TConsistencyCheck::CheckDeleted()
 {
     m_stepName = QStringLiteral("CheckDeleted");
-    auto q = OpenQuery(1, QStringLiteral("select * from title where preview = 0 and main=1 and deleted=1"));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select * from title where preview = 0 and main=1 and deleted=1"));
     section(QStringLiteral("consistencycheck for deleted tracks"));
     AddReportLine(QStringLiteral("Original files marked as deleted in database: %1").arg(q->RecordCount()));
     int n = 0, done = 0;
@@ -354,13 +354,13 @@ void TConsistencyCheck::CheckMain()
     section(QStringLiteral("consistencycheck for main artists/albums"));
     for (const auto& [table, id] : {std::pair<QString, QString>{QStringLiteral("Artist"), QStringLiteral("ArtistID")},
                                     std::pair<QString, QString>{QStringLiteral("Album"), QStringLiteral("AlbumID")}}) {
-        auto ids = OpenQuery(1, QStringLiteral(" select distinct x1.%2 from %1 x1  where not exists   ( select *     from %1 x2 "
+        auto ids = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select distinct x1.%2 from %1 x1  where not exists   ( select *     from %1 x2 "
                                                "    where x1.%2 = x2.%2    and x2.main=1 and x2.deleted = 0  )   and x1.deleted = 0")
                                     .arg(table, id));
         int found = 0, fixed = 0;
         for (; !ids->Eof(); ids->Next()) {
             ++found;
-            auto row = OpenQuery(2, QStringLiteral("select * from %1 where %2 = %3 and deleted = 0").arg(table, id, ids->Fields(0)->AsString()));
+            auto row = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from %1 where %2 = %3 and deleted = 0").arg(table, id, ids->Fields(0)->AsString()));
             if (row->IsEmpty())
                 continue;
             row->First();
@@ -404,7 +404,7 @@ void TConsistencyCheck::CheckUnique()
 
 void TConsistencyCheck::CheckUniqueIDs(const QString& table, const QString& idColumn)
 {
-    auto groups = OpenQuery(1, QStringLiteral("select count(%2) as anz, %2, min(deleted), min(main)   from %1   group by %2, "
+    auto groups = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select count(%2) as anz, %2, min(deleted), min(main)   from %1   group by %2, "
                                               "deleted, main having count(%2) > 1 and deleted = 0 and main=1")
                                    .arg(table, idColumn));
     const int n = groups->RecordCount();
@@ -418,7 +418,7 @@ void TConsistencyCheck::CheckUniqueIDs(const QString& table, const QString& idCo
     bool header = false;
     for (; !groups->Eof(); groups->Next()) {
         const QString id = groups->Fields(1)->AsString();
-        auto rows = OpenQuery(2, QStringLiteral("select * from %1 where %2 = %3 and main=1 and deleted = 0").arg(table, idColumn, id));
+        auto rows = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from %1 where %2 = %3 and main=1 and deleted = 0").arg(table, idColumn, id));
         if (!header) {
             QString line = QStringLiteral("#");
             for (int i = 0; i < rows->FieldCount(); ++i)
@@ -463,7 +463,7 @@ void TConsistencyCheck::CheckUniqueIDs(const QString& table, const QString& idCo
 
 void TConsistencyCheck::CheckDuplicatePreviewRows(const QString& table, const QString& idColumn, const QString& nameColumn)
 {
-    auto groups = OpenQuery(1, QStringLiteral("select count(*) as anz, %2, %3   from %1  where deleted = 0   group by %2, %3 "
+    auto groups = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select count(*) as anz, %2, %3   from %1  where deleted = 0   group by %2, %3 "
                                               "having count(*) > 1 and deleted = 0")
                                    .arg(table, idColumn, nameColumn));
     const int n = groups->RecordCount();
@@ -492,7 +492,7 @@ void TConsistencyCheck::CheckReferences()
     QSet<int> artists, albums;
     int found = 0;
     {
-        auto q = OpenQuery(1, QStringLiteral(" select *  from title   where (main=1) and ((preview = 0) or (deleted = 0))     and "
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select *  from title   where (main=1) and ((preview = 0) or (deleted = 0))     and "
                                              "not exists (select * from artist where artist.artistid = title.artistid) order "
                                              "by title.artistid,albumid"));
         for (; !q->Eof(); q->Next()) {
@@ -510,12 +510,12 @@ void TConsistencyCheck::CheckReferences()
             artists.insert(artist);
             const QString guid = NewGuidText();
             AddReportLine(QStringLiteral("+++ artist %1 was recreated using identifier ").arg(artist) + Quoted(guid));
-            auto add = OpenQuery(2, QStringLiteral("select * from artist where 1 = 0"));
+            auto add = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from artist where 1 = 0"));
             AppendArtist(*add, guid, artist, 1, true, false);
         }
     }
     {
-        auto q = OpenQuery(1, QStringLiteral(" select *  from title   where (main=1) and ((preview = 0) or (deleted = 0))     and "
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select *  from title   where (main=1) and ((preview = 0) or (deleted = 0))     and "
                                              "not exists (select * from album where album.albumid = title.albumid) order "
                                              "by title.artistid,albumid"));
         for (; !q->Eof(); q->Next()) {
@@ -533,7 +533,7 @@ void TConsistencyCheck::CheckReferences()
             albums.insert(album);
             const QString guid = NewGuidText();
             AddReportLine(QStringLiteral("+++ album %1 was recreated using identifier ").arg(album) + Quoted(guid));
-            auto add = OpenQuery(2, QStringLiteral("select * from album where 1 = 0"));
+            auto add = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from album where 1 = 0"));
             AppendAlbum(*add, guid, QString(), 3, -1, album, 1, true, false, true, true, 1, 1);
         }
     }
@@ -550,8 +550,8 @@ void TConsistencyCheck::CheckTags()
     GlobalConnection->Execute(QStringLiteral("delete from tagrel where trackid not in (select trackid from title)"));
     int created = 0;
     {
-        auto q = OpenQuery(1, QStringLiteral("select distinct tagid from tagrel where tagid not in (select tagid from tags) order by tagid"));
-        auto add = OpenQuery(2, QStringLiteral("select * from tags where 1=0"));
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select distinct tagid from tagrel where tagid not in (select tagid from tags) order by tagid"));
+        auto add = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from tags where 1=0"));
         for (; !q->Eof(); q->Next()) {
             const int id = q->Fields(0)->AsInteger();
             const QString guid = NewGuidText();
@@ -561,9 +561,9 @@ void TConsistencyCheck::CheckTags()
         }
     }
     int removed = 0;
-    auto pairs = OpenQuery(1, QStringLiteral("select trackid, tagid from tagrel where deleted = 0 group by trackid, tagid having count(*) > 1"));
+    auto pairs = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select trackid, tagid from tagrel where deleted = 0 group by trackid, tagid having count(*) > 1"));
     for (; !pairs->Eof(); pairs->Next()) {
-        auto rows = OpenQuery(2, QStringLiteral("select *  from tagrel  where trackid = %1   and tagid = %2   and deleted = 0")
+        auto rows = OpenQuery(TQueryMode::Editable, QStringLiteral("select *  from tagrel  where trackid = %1   and tagid = %2   and deleted = 0")
                                      .arg(pairs->Fields(0)->AsInteger())
                                      .arg(pairs->Fields(1)->AsInteger()));
         for (int i = rows->RecordCount(); i >= 2; --i) {
@@ -586,7 +586,7 @@ void TConsistencyCheck::CheckTags()
 void TConsistencyCheck::CheckMetadata()
 {
     m_stepName = QStringLiteral("CheckMetadata");
-    auto q = OpenQuery(1, QStringLiteral("select * from metadata where deleted = 0"));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select * from metadata where deleted = 0"));
     section(QStringLiteral("consistencycheck for metadata"));
     const int rows = q->RecordCount();
     AddReportLine(QStringLiteral("files in database: %1").arg(rows));
@@ -621,7 +621,7 @@ void TConsistencyCheck::CheckMetadata()
 
 int TConsistencyCheck::GetSingleArtistOfAlbum(int albumId)
 {
-    auto q = OpenQuery(1, QStringLiteral(" Select artistid, count(artistid)  from title  where main=1   and deleted = 0   and "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" Select artistid, count(artistid)  from title  where main=1   and deleted = 0   and "
                                          "albumid = %1 group by artistid  order by count(artistid) desc")
                               .arg(albumId));
     return q->RecordCount() == 1 ? q->Fields(0)->AsInteger() : -1;
@@ -646,7 +646,7 @@ void TConsistencyCheck::CheckNonSampler()
     };
     auto readRows = [](const QString& sql) {
         QList<AlbumRow> rows;
-        auto q = OpenQuery(1, sql);
+        auto q = OpenQuery(TQueryMode::ReadOnly, sql);
         for (; !q->Eof(); q->Next())
             rows.append({q->FieldByName(QStringLiteral("row_id"))->AsLargeInt(), q->FieldByName(QStringLiteral("albumid"))->AsInteger(),
                          q->FieldByName(QStringLiteral("folderid"))->AsInteger(), q->FieldByName(QStringLiteral("main"))->AsBoolean(),
@@ -687,7 +687,7 @@ void TConsistencyCheck::CheckNonSampler()
         progress(50 + int(std::lround(double(i + 1) / normals.size() * 50)), 100);
         AddReportLine(QStringLiteral("Invalid Non-Sampler-Album ") + Quoted(a.Name) + QStringLiteral(" in folder ")
                       + Quoted(GetFolderName(a.FolderId)) + QStringLiteral(", converted to sampler.\""));
-        auto q = OpenQuery(2, QStringLiteral("select * from album where row_id = %1").arg(a.RowId));
+        auto q = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from album where row_id = %1").arg(a.RowId));
         if (q->IsEmpty())
             continue;
         q->Edit();
@@ -713,7 +713,7 @@ void TConsistencyCheck::FixDuplicateAlbums()
     };
     QList<Group> groups;
     {
-        auto q = OpenQuery(1, QStringLiteral(" select artistid, albumname, folderid    from album   where deleted = 0 and main=1   "
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select artistid, albumname, folderid    from album   where deleted = 0 and main=1   "
                                              "group by artistid, albumname, folderid having count(*) > 1 "));
         for (; !q->Eof(); q->Next()) {
             if (q->Fields(0)->IsNull() || q->Fields(2)->IsNull())
@@ -725,7 +725,7 @@ void TConsistencyCheck::FixDuplicateAlbums()
         const QString base = QStringLiteral(" Select *  from album  where albumname = '") + EscapeSQLText(g.Name)
             + QStringLiteral("'    and artistid = ") + g.Artist + QStringLiteral("   and folderid = ") + g.Folder
             + QStringLiteral("   and main=1 ");
-        auto committed = OpenQuery(1, base + QStringLiteral("   and preview = 0    and deleted = 0 "));
+        auto committed = OpenQuery(TQueryMode::ReadOnly, base + QStringLiteral("   and preview = 0    and deleted = 0 "));
         if (committed->IsEmpty())
             continue;
         AddReportLine(QStringLiteral("Fixing album ") + Quoted(g.Name) + QStringLiteral(" in folder ") + GetFolderName(g.Folder.toInt()));
@@ -734,7 +734,7 @@ void TConsistencyCheck::FixDuplicateAlbums()
         const int cFolder = committed->FieldByName(QStringLiteral("folderid"))->AsInteger();
         const bool cSampler = committed->FieldByName(QStringLiteral("sampler"))->AsBoolean();
         QList<QPair<int, QPair<int, bool>>> previews;
-        auto p = OpenQuery(1, base + QStringLiteral("   and preview=1    and deleted = 0 "));
+        auto p = OpenQuery(TQueryMode::ReadOnly, base + QStringLiteral("   and preview=1    and deleted = 0 "));
         for (; !p->Eof(); p->Next())
             previews.append({p->FieldByName(QStringLiteral("albumid"))->AsInteger(),
                              {p->FieldByName(QStringLiteral("artistid"))->AsInteger(), p->FieldByName(QStringLiteral("sampler"))->AsBoolean()}});
@@ -752,7 +752,7 @@ int TConsistencyCheck::CheckArtists()
     IConsistencyMerge* merge = ConsistencyMerge();
     QStringList names;
     {
-        auto q = OpenQuery(1, QStringLiteral("select artistnameci from artist where main = 1 and deleted = 0 group by artistnameci "
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select artistnameci from artist where main = 1 and deleted = 0 group by artistnameci "
                                              "having count(artistnameci) > 1"));
         for (; !q->Eof(); q->Next())
             names << q->Fields(0)->AsString();
@@ -762,7 +762,7 @@ int TConsistencyCheck::CheckArtists()
         WriteLog(kSender, LOG_INFO, QStringLiteral("Fixing artist ") + name);
         AddReportLine(QStringLiteral("Fixing artist ") + name);
         QList<int> ids;
-        auto q = OpenQuery(1, QStringLiteral(" select artistid  from artist  where main = 1 and deleted = 0 and artistnameci = '")
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select artistid  from artist  where main = 1 and deleted = 0 and artistnameci = '")
                                   + EscapeSQLText(name) + QStringLiteral("' order by preview, artistnameci"));
         for (; !q->Eof(); q->Next())
             if (!ids.contains(q->Fields(0)->AsInteger()))
@@ -785,7 +785,7 @@ void TConsistencyCheck::CheckArtistsOfNormalAlbums()
 {
     m_stepName = QStringLiteral("CheckArtistsOfNormalAlbums");
     section(QStringLiteral("consistencycheck for artists of normal albums"));
-    auto q = OpenQuery(1, QStringLiteral("select distinct title.albumid, album.albumname, album.artistid from title, album where "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select distinct title.albumid, album.albumname, album.artistid from title, album where "
                                          "album.albumid=title.albumid and album.sampler=0 and album.main=1 and album.deleted=0 "
                                          "and title.main=1 and title.deleted=0 group by title.albumid having "
                                          "count(distinct title.artistid) > 1"));
@@ -801,7 +801,7 @@ void TConsistencyCheck::CheckArtistsOfNormalAlbums()
         const int album = q->Fields(0)->AsInteger();
         const int artist = q->Fields(2)->AsInteger();
         AddReportLine(QStringLiteral("Problematic album: id=%1, name=").arg(album) + q->Fields(1)->AsString());
-        auto t = OpenQuery(1, QStringLiteral("select trackid, artistid, trackname from title where albumid = %1 and main=1 and "
+        auto t = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select trackid, artistid, trackname from title where albumid = %1 and main=1 and "
                                              "deleted=0 and artistid <> %2 order by trackid")
                                   .arg(album)
                                   .arg(artist));

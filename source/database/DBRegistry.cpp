@@ -11,7 +11,7 @@ enum class Kind { Bool, Int, Str };
 QVariant ReadValue(const QString& section, const QString& name, Kind kind, bool& found)
 {
     found = false;
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     if (!TDBRegistry::LocateValue(*q, section, name, false))
         return QVariant();
     found = true;
@@ -25,7 +25,7 @@ QVariant ReadValue(const QString& section, const QString& name, Kind kind, bool&
 
 void WriteValue(const QString& section, const QString& name, const char* column, const QVariant& v)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     TDBRegistry::LocateValue(*q, section, name, true);
     q->FieldByName(QLatin1String(column))->SetValue(v);
     q->Post();

@@ -121,7 +121,7 @@ bool IsDeletedCommittedFolder(int folderId)
 
 void InitDefaultFolders(bool ignoreErrors)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("Select * from folders where 1 = 0");
     if (ignoreErrors) {
         try {
@@ -180,7 +180,7 @@ void FillStopwords(TDebugAdoQuery& query)
         c->BeginTrans();
     // The rows go in through one bound statement (a new library gets about a
     // thousand of them); the result set of the caller's query stays as it is.
-    auto insert = CreateQuery(3, c);
+    auto insert = CreateQuery(TQueryMode::Editable, c);
     insert->SQL = QStringLiteral("insert into stopwords (rectype, title) values (?, ?)");
     auto add = [&insert](int kind, const QString& word) {
         try {
@@ -230,7 +230,7 @@ bool TitleNameExists(const QString& name, int albumId)
         sql += QStringLiteral("   (albumid = %1) and ").arg(albumId);
     sql += QStringLiteral("   (deleted = 0) ") + QStringLiteral(" and ") + QStringLiteral("TrackNameCI") + QStringLiteral(" = ")
         + QLatin1Char('\'') + EscapeSQLText(GetNameCI(name)) + QLatin1Char('\'');
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     return !q->IsEmpty();
@@ -265,7 +265,7 @@ void CreateDatabaseVersionRow()
 {
     bool empty = true;
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select * from version");
         q->Open();
         empty = q->IsEmpty();

@@ -121,7 +121,7 @@ namespace {
 // keep the row returned first.
 QString MostFrequent(const QString& sql, bool years)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     int best = 0;
@@ -174,7 +174,7 @@ const TAlbumData& TAlbumCache::artistData(int artistId)
                                           "and album.main = 1 and album.sampler = 0 and title.ID3Year > 1000 ")
                                .arg(artistId);
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select defaultgenre from artist where artistid = %1 and main = 1 and deleted = 0").arg(artistId);
         q->Open();
         if (!q->IsEmpty())
@@ -188,7 +188,7 @@ const TAlbumData& TAlbumCache::artistData(int artistId)
 
 int GetArtistLibraryID(int artistId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select libid from artist where artistid = ? and main = 1 and deleted = 0");
     q->Params = {artistId};
     q->Open();

@@ -20,7 +20,7 @@ namespace {
 
 std::unique_ptr<TDebugAdoQuery> Run(const QString& sql, TMP3UNIDacConnection* connection = nullptr)
 {
-    auto q = CreateQuery(1, connection);
+    auto q = CreateQuery(TQueryMode::ReadOnly, connection);
     q->SQL = sql;
     q->Open();
     return q;

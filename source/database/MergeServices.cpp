@@ -36,7 +36,7 @@ void MergeDeleteSecondaryRows(const QString& table, const QString& ciColumn, con
     cond += QLatin1Char(' ') + extraCondition;
     params += extraParams;
     const bool isTitle = table.compare(QLatin1String("title"), Qt::CaseInsensitive) == 0;
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->Params = params;
     q->SQL = QStringLiteral("delete from %1").arg(table) + cond + QStringLiteral(" and preview = 1");
     q->ExecSQL();
@@ -69,12 +69,12 @@ void MergeCopyAlbumToPreview(int albumId)
         m->CopyAlbumToPreview(albumId);
         return;
     }
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from album where albumid = %1 and main=1 and deleted=0 and preview=0").arg(albumId);
     q->Open();
     if (q->IsEmpty())
         return;
-    auto copy = CreateQuery(3);
+    auto copy = CreateQuery(TQueryMode::Editable);
     copy->SQL = QStringLiteral("select * from album where 1=0");
     copy->Open();
     copy->Append();

@@ -42,7 +42,7 @@ QString EnglishNumber(double v, int decimals)
 bool RegistryTableExists()
 {
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select * from registry where 1 = 0");
         q->Open();
         return true;
@@ -142,7 +142,7 @@ void CheckNameIndexes()
     if (!RegistryTableExists())
         return;
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(
             "select artist.artistid from artist, album, title "
             "where title.artistid = artist.artistid and title.albumid = album.albumid "
@@ -181,7 +181,7 @@ void CheckPUIDUpdate()
 {
     if (TDBRegistry::ReadBool(QStringLiteral("Settings"), QStringLiteral("PuidUpdateChecked"), false))
         return;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from title where puid is not null limit 1");
     q->Open();
     if (q->IsEmpty()) {

@@ -521,10 +521,9 @@ TMP3UniDACQuery::TMP3UniDACQuery(TMP3UNIDacConnection* connection)
 
 TMP3UniDACQuery::~TMP3UniDACQuery() = default;
 
-void TMP3UniDACQuery::SetAccessMode(int mode)
+void TMP3UniDACQuery::SetAccessMode(TQueryMode mode)
 {
-    AccessMode = static_cast<unsigned char>(mode);
-    ReadOnly = mode == 1;
+    ReadOnly = mode == TQueryMode::ReadOnly;
 }
 
 void TMP3UniDACQuery::SetActive(bool value)
@@ -971,14 +970,14 @@ void TDebugAdoQuery::Post()
     }
 }
 
-std::unique_ptr<TDebugAdoQuery> CreateQuery(int mode, TMP3UNIDacConnection* connection)
+std::unique_ptr<TDebugAdoQuery> CreateQuery(TQueryMode mode, TMP3UNIDacConnection* connection)
 {
     auto q = std::make_unique<TDebugAdoQuery>(connection);
     q->SetAccessMode(mode);
     return q;
 }
 
-std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql)
+std::unique_ptr<TDebugAdoQuery> OpenQuery(TQueryMode mode, const QString& sql)
 {
     auto q = CreateQuery(mode);
     q->SQL = sql;
@@ -988,7 +987,7 @@ std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql)
 
 int QueryCount(const QString& statement, TMP3UNIDacConnection* connection)
 {
-    auto q = CreateQuery(1, connection);
+    auto q = CreateQuery(TQueryMode::ReadOnly, connection);
     q->SQL = statement;
     q->Open();
     return q->FieldByName(QStringLiteral("anz"))->AsInteger();

@@ -1,9 +1,9 @@
 #pragma once
 #include "core/Logging.h" // GetPerfSeconds, SetPerfClock
 // Query objects: every statement that reads rows, or edits rows through a
-// result set, goes through TDebugAdoQuery from CreateQuery. Mode 1 is
-// read-only; modes 2 and 3 can append, edit, post and delete rows of the one
-// table the statement selects from.
+// result set, goes through TDebugAdoQuery from CreateQuery. A read-only query
+// only reads its result; an editable one can also append, edit, post and
+// delete rows of the one table the statement selects from.
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -47,6 +47,9 @@ private:
 
 enum class TDataSetState { Inactive, Browse, Edit, Insert };
 
+// What a query may do with its result.
+enum class TQueryMode { ReadOnly, Editable };
+
 class TMP3UniDACQuery {
 public:
     explicit TMP3UniDACQuery(TMP3UNIDacConnection* connection = nullptr);
@@ -59,12 +62,11 @@ public:
     // to "?") or through EscapeSQLString.
     QString SQL;
     QVariantList Params;
-    unsigned char AccessMode = 1;
     bool ReadOnly = true;
     bool SuppressPostLog = false;
     std::function<void()> AfterDelete;
 
-    void SetAccessMode(int mode);
+    void SetAccessMode(TQueryMode mode);
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
     bool Active() const { return m_active; }
@@ -148,11 +150,11 @@ public:
     void Post() override;
 };
 
-// The factory of all query objects: mode 1 read-only, 2 and 3 editable; bound
-// to the given connection or the global one.
-std::unique_ptr<TDebugAdoQuery> CreateQuery(int mode, TMP3UNIDacConnection* connection = nullptr);
+// The factory of all query objects, bound to the given connection or the
+// global one.
+std::unique_ptr<TDebugAdoQuery> CreateQuery(TQueryMode mode, TMP3UNIDacConnection* connection = nullptr);
 // A query of that mode over a statement, opened (on the global connection).
-std::unique_ptr<TDebugAdoQuery> OpenQuery(int mode, const QString& sql);
+std::unique_ptr<TDebugAdoQuery> OpenQuery(TQueryMode mode, const QString& sql);
 
 // Set while the database is opened or its schema updated: failing opens are
 // expected then and are not logged.

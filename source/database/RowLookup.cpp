@@ -96,7 +96,7 @@ TNameScores& NameScoresOf(const QString& candidate, const QString& reference)
 
 QString MainArtistName(int artistId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select ArtistName from artist where artistid = ? and main=1 and deleted=0");
     q->Params = {artistId};
     q->Open();
@@ -105,7 +105,7 @@ QString MainArtistName(int artistId)
 
 QString MainAlbumName(int albumId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select AlbumName from album where albumid = ? and main=1 and deleted=0");
     q->Params = {albumId};
     q->Open();
@@ -149,7 +149,7 @@ const bool g_listenerInstalled = [] {
 int ReadMaxPlusOne(const QString& sql, const char* what)
 {
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = sql;
         q->Open();
         if (q->IsEmpty() || q->Fields(0)->IsNull())
@@ -586,7 +586,7 @@ struct TKeptStatement {
     // Reads the rows (all, or those of rowIds) that the statement selects.
     void Read(TMP3UNIDacConnection* connection, const QList<qint64>& rowIds, bool all)
     {
-        auto q = CreateQuery(1, connection);
+        auto q = CreateQuery(TQueryMode::ReadOnly, connection);
         const QString columns = keyColumn.isEmpty() ? column : column + QStringLiteral(", ") + keyColumn;
         if (all) {
             q->SQL = QStringLiteral("Select rowid, %1 from %2 where %3").arg(columns, table, condition);
@@ -680,7 +680,7 @@ int OnStatement(unsigned, void* arg, void*, void* text)
 
 qint64 DataVersion(TMP3UNIDacConnection* connection)
 {
-    auto q = CreateQuery(1, connection);
+    auto q = CreateQuery(TQueryMode::ReadOnly, connection);
     q->SQL = QStringLiteral("pragma data_version");
     q->Open();
     return q->IsEmpty() ? -1 : q->Fields(0)->AsLargeInt();
@@ -934,7 +934,7 @@ int LocateByNameFuzzy(const QString& table, const QString& name, TDebugAdoQuery&
             mayMatch = KeptCandidatesMayMatch(*kept, reference, patternEnds);
             ++g_lookupCache->answered;
         } else {
-            auto names = CreateQuery(1, query.Connection);
+            auto names = CreateQuery(TQueryMode::ReadOnly, query.Connection);
             names->SQL = QStringLiteral("Select %1 from %2").arg(ciColumn, table) + where;
             names->Params = params;
             names->Open();
@@ -982,7 +982,7 @@ int GetArtistID(const QString& name, int keyMode, bool create, bool mainRowsOnly
 {
     const QString n = name.trimmed();
     const QString extra = mainRowsOnly ? QStringLiteral(" and main=1 ") : QString();
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     const int r = LocateByName(QStringLiteral("Artist"), n, *q, QStringLiteral("ArtistNameCI"),
                                QStringLiteral("ArtistNameKey"), keyMode, extra);
     int id = r != LocateNotFound ? q->FieldByName(QStringLiteral("ArtistID"))->AsInteger() : -1;
@@ -1068,7 +1068,7 @@ int GetAlbumID(const QString& name, int artistId, int folderId, const QString& a
         extra += compilation ? QStringLiteral(" and folderid = ?") : QStringLiteral(" and +folderid = ?");
         extraParams << folderId;
     }
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     const int r = LocateByName(QStringLiteral("Album"), n, *q, QStringLiteral("AlbumNameCI"),
                                QStringLiteral("AlbumNameKey"), keyMode, extra, extraParams);
     int id = r != LocateNotFound ? q->FieldByName(QStringLiteral("AlbumID"))->AsInteger() : -1;
@@ -1107,7 +1107,7 @@ int GetAlbumID(const QString& name, int artistId, int folderId, const QString& a
             q->Post();
         }
     } else if (countTitle) {
-        auto m = CreateQuery(3);
+        auto m = CreateQuery(TQueryMode::Editable);
         m->SQL = QStringLiteral("select * from album where albumid = ? and main=1 and deleted=0");
         m->Params = {id};
         m->Open();
@@ -1115,7 +1115,7 @@ int GetAlbumID(const QString& name, int artistId, int folderId, const QString& a
             if (!m->FieldByName(QStringLiteral("preview"))->AsBoolean()) {
                 // Keep the committed state as a deleted copy, so a rollback or
                 // the commit can still tell what the album was.
-                auto copy = CreateQuery(3);
+                auto copy = CreateQuery(TQueryMode::Editable);
                 copy->SQL = QStringLiteral("select * from album where 1=0");
                 copy->Open();
                 copy->Append();
@@ -1138,7 +1138,7 @@ int GetAlbumID(const QString& name, int artistId, int folderId, const QString& a
 int GetTitleID(const QString& name, int artistId, int albumId, int keyMode, bool create)
 {
     const QString n = name.trimmed();
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     const int r = LocateByName(QStringLiteral("Title"), n, *q, QStringLiteral("TrackNameCI"),
                                QStringLiteral("TrackNameKey"), keyMode, QStringLiteral(" and albumid = ?"), {albumId});
     int id = r != LocateNotFound ? q->FieldByName(QStringLiteral("TrackID"))->AsInteger() : -1;
@@ -1173,7 +1173,7 @@ int GetTitleID(const QString& name, int artistId, int albumId, int keyMode, bool
 
 int GetTrackIDByName(const QString& name, int artistId, int keyMode)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     const int r = LocateByName(QStringLiteral("Title"), name.trimmed(), *q, QStringLiteral("TrackNameCI"),
                                QStringLiteral("TrackNameKey"), keyMode, QStringLiteral(" and artistid = ?"), {artistId});
     return r != LocateNotFound ? q->FieldByName(QStringLiteral("TrackID"))->AsInteger() : -1;
@@ -1183,7 +1183,7 @@ bool FindAlbumByName(int artistId, const QString& name, int& folderId, int& albu
 {
     const QString extra = artistId == -1 ? QStringLiteral(" and (Sampler=1) ")
                                          : QStringLiteral(" and ArtistID = %1 and (Sampler = 0) ").arg(artistId);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     if (LocateByName(QStringLiteral("Album"), name.trimmed(), *q, QStringLiteral("AlbumNameCI"),
                      QStringLiteral("AlbumNameKey"), 1, extra)
         != LocateExact)
@@ -1206,7 +1206,7 @@ int FindAlbumOfSameName(int artistId, int albumId, int folderId)
                               "order by deleted limit 1) collate unicode_ciAlb").arg(albumId),
         base + QStringLiteral("AlbumNameCI in (select AlbumNameCI from album where albumid = %1)").arg(albumId),
     };
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     for (const QString& s : statements) {
         q->Close();
         q->SQL = s;
@@ -1224,7 +1224,7 @@ int GetTopFolderID(const QString& name, bool includeArtist, bool subcategories, 
     const QString n = name.trimmed();
     int level1 = 1;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select sortorder from folders where deleted = 0 order by sortorder");
         q->Open();
         if (!q->IsEmpty()) {
@@ -1234,7 +1234,7 @@ int GetTopFolderID(const QString& name, bool includeArtist, bool subcategories, 
             level1 = l1 + 1;
         }
     }
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     const QString pattern = EscapeSQLText(n, false, true);
     q->SQL = QStringLiteral("select * from folders where deleted = 0    and foldername like '%1' %2")
                  .arg(pattern, LikeEscapeClause());
@@ -1266,7 +1266,7 @@ int FindFolder(const QString& name, int parentFolderId)
     if (parentFolderId != -1)
         sql += QStringLiteral(" parentfolderid = %1 and ").arg(parentFolderId);
     sql += QStringLiteral("foldername = %1 collate unicode_ci and deleted = 0").arg(SQLQuoted(name.trimmed()));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     return q->IsEmpty() ? -1 : q->FieldByName(QStringLiteral("folderid"))->AsInteger();

@@ -13,7 +13,8 @@
 
 namespace {
 
-std::unique_ptr<TDebugAdoQuery> Run(const QString& sql, TMP3UNIDacConnection* connection = nullptr, int mode = 1)
+std::unique_ptr<TDebugAdoQuery> Run(const QString& sql, TMP3UNIDacConnection* connection = nullptr,
+                                    TQueryMode mode = TQueryMode::ReadOnly)
 {
     auto q = CreateQuery(mode, connection);
     q->SQL = sql;
@@ -24,7 +25,7 @@ std::unique_ptr<TDebugAdoQuery> Run(const QString& sql, TMP3UNIDacConnection* co
 // With the values bound to the "?" of the statement: the ids of the rows a
 // caller asks for one by one never change its text, so it is prepared once.
 std::unique_ptr<TDebugAdoQuery> Run(const QString& sql, const QVariantList& params, TMP3UNIDacConnection* connection = nullptr,
-                                    int mode = 1)
+                                    TQueryMode mode = TQueryMode::ReadOnly)
 {
     auto q = CreateQuery(mode, connection);
     q->SQL = sql;
@@ -63,12 +64,12 @@ bool AlbumNeedsArtist(TDebugAdoQuery& q)
 std::unique_ptr<TDebugAdoQuery> EditableAlbumRow(int albumId)
 {
     const QString sql = QStringLiteral("select * from album where albumid = ? and main=1 and deleted=0");
-    auto q = Run(sql, {albumId}, nullptr, 3);
+    auto q = Run(sql, {albumId}, nullptr, TQueryMode::Editable);
     if (q->IsEmpty() || !AlbumNeedsArtist(*q))
         return nullptr;
     if (!q->FieldByName(QStringLiteral("preview"))->AsBoolean()) {
         MergeCopyAlbumToPreview(albumId);
-        q = Run(sql, {albumId}, nullptr, 3);
+        q = Run(sql, {albumId}, nullptr, TQueryMode::Editable);
         if (q->IsEmpty())
             return nullptr;
     }
@@ -327,7 +328,7 @@ int CountMetaDataByFileName(const QString& fileName, bool includeDeleted, int& t
 void DeleteMetaDataByFileName(const QString& fileName)
 {
     const QString lit = SQLQuoted(fileName);
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" delete from metadata  where dataid in   (select dataid from metadata where  ( ")
         + QStringLiteral("filename = %1 collate unicode_ci or sourcefilename = %1 collate unicode_ci").arg(lit)
         + QStringLiteral(") )");
@@ -394,7 +395,7 @@ void CopyAlbumArtistIfMissing(int sourceAlbumId, int targetAlbumId)
 
 void SetMainAlbumPicture(int albumId, qint64 pictureRowId)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" update MetaData  set main = 0  where DataType = 2   and albumid = %1").arg(albumId);
     q->ExecSQL();
     if (pictureRowId == -1)
@@ -410,7 +411,7 @@ void SetMainAlbumPicture(int albumId, qint64 pictureRowId)
 
 void StripNumberFromAlbumPictureName(int albumId)
 {
-    auto q = Run(QStringLiteral("select * from metadata  where DataType = 2   and albumid = ?   and deleted = 0"), {albumId}, nullptr, 3);
+    auto q = Run(QStringLiteral("select * from metadata  where DataType = 2   and albumid = ?   and deleted = 0"), {albumId}, nullptr, TQueryMode::Editable);
     if (q->RecordCount() != 1)
         return;
     QString old = q->FieldByName(QStringLiteral("sourcefilename"))->AsString();

@@ -95,7 +95,7 @@ void VersionOneStep()
 {
     WriteErrorLog(QStringLiteral("Updating version 1..."));
     InitDefaultFolders(false);
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from stopwords where 1 = 0");
     q->Open();
     FillStopwords(*q);
@@ -108,7 +108,7 @@ void VersionFourStep()
     const QString group = QCoreApplication::translate("SchemaUpdate", "Tragbare Endgeräte");
     // The leading blank makes the main library sort first.
     const QString tag = QLatin1Char(' ') + QCoreApplication::translate("SchemaUpdate", "Hauptsammlung");
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" insert into taggroups (groupid, GroupName, GroupKey)  values (?, ?, ?)");
     q->Params = {1, group, group.toUpper()};
     q->ExecSQL();
@@ -173,7 +173,7 @@ void RunDataStep(TMP3UNIDacConnection* c, int version)
         break;
     case 15: {
         c->Execute(QStringLiteral("Delete from stopwords"));
-        auto q = CreateQuery(3, c);
+        auto q = CreateQuery(TQueryMode::Editable, c);
         q->SQL = QStringLiteral("select * from stopwords where 1 = 0");
         q->Open();
         FillStopwords(*q);
@@ -251,7 +251,7 @@ QString CleanStatementText(const QString& text)
 
 int ReadDatabaseVersion(TMP3UNIDacConnection* connection)
 {
-    auto q = CreateQuery(3, connection);
+    auto q = CreateQuery(TQueryMode::Editable, connection);
     q->SQL = QStringLiteral("Select max(VersionNbr) as vn from version");
     q->Open();
     TField* f = q->FieldByName(QStringLiteral("vn"));
@@ -298,7 +298,7 @@ void UpdateDatabase(TMP3UNIDacConnection* connection)
     do {
         bool isNew = false;
         try {
-            auto probe = CreateQuery(3, connection);
+            auto probe = CreateQuery(TQueryMode::Editable, connection);
             probe->SQL = QStringLiteral("Select * from version");
             probe->Open();
         } catch (...) {
@@ -318,7 +318,7 @@ void UpdateDatabase(TMP3UNIDacConnection* connection)
             if (!connection->Connected())
                 connection->OpenDatabase();
             RunUpdateScript(connection, 0);
-            auto again = CreateQuery(3, connection);
+            auto again = CreateQuery(TQueryMode::Editable, connection);
             again->SQL = QStringLiteral("Select * from version");
             again->Open();
         }
@@ -438,7 +438,7 @@ void ClearDuplicateMd5AndPuid(int n)
     TMP3UNIDacConnection* c = GlobalConnection;
     QStringList sums;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" select count(md5sum) as anz, md5sum  from title  where main=1 and deleted = 0  group by md5sum  having count(md5sum) > %1").arg(n);
         q->Open();
         for (; !q->Eof(); q->Next())
@@ -452,7 +452,7 @@ void ClearDuplicateMd5AndPuid(int n)
     }
     QStringList puids;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" select count(puid) as anz, puid  from title  where main=1 and deleted = 0  group by puid  having count(puid) > %1").arg(n);
         q->Open();
         for (; !q->Eof(); q->Next())

@@ -135,7 +135,7 @@ QVariant ReadKey(const KeyDesc& k, const QVariant& def)
 // setting must never look saved.
 void WriteDB(const QString& section, const QString& name, const char* column, const QVariant& value)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     TDBRegistry::LocateValue(*q, section, name, true);
     q->FieldByName(QLatin1String(column))->SetValue(value);
     q->Post();
@@ -426,7 +426,7 @@ void TSettings::saveHotKeys()
 
 void TSettings::loadPreset()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from settings where preset = %1").arg(m_preset);
     q->Open();
     const bool have = !q->IsEmpty();
@@ -454,7 +454,7 @@ void TSettings::loadPreset()
 
 void TSettings::savePreset()
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from settings where preset = %1").arg(m_preset);
     q->Open();
     if (q->IsEmpty())

@@ -197,7 +197,7 @@ void TTagSupport::ExportTaggedFiles(const QString& folder, const TTagList* tags,
     }
     QHash<int, QString> titles;
     {
-        auto q = OpenQuery(1, QStringLiteral(" select title.trackid, title.filename, title.sourcefilename  from title where "
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select title.trackid, title.filename, title.sourcefilename  from title where "
                                              "title.trackid in (select trackid from tagrel where ")
                                   + c + QStringLiteral(" (deleted = 0)  )    and main=1    and deleted = 0"));
         titles.reserve(std::clamp(q->RecordCount() * 3, 1000, 200000));
@@ -211,7 +211,7 @@ void TTagSupport::ExportTaggedFiles(const QString& folder, const TTagList* tags,
             ReportProgress(++row, rows, last, progress, 25, 0);
         }
     }
-    auto q = OpenQuery(1, QStringLiteral(" select tagid, trackid  from tagrel  where ") + c
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select tagid, trackid  from tagrel  where ") + c
                               + QStringLiteral(" deleted = 0  order by tagid"));
     const int rows = q->RecordCount();
     int row = 0;
@@ -300,7 +300,7 @@ int TTagSupport::RestoreTagFromFile(const QString& path, TCaseInsensitiveWideStr
 
 void TTagSupport::FillTitleFileMap(TCaseInsensitiveWideStringHashMap& fileMap, const TTagProgress& progress)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid, filename, sourcefilename from title where deleted = 0 and main = 1");
     q->Open();
     const int count = q->RecordCount();

@@ -50,7 +50,7 @@ QString PreviewCondition(bool includePreview) { return includePreview ? QString(
 
 void ReadTagRows(const QString& sql, TTagList& list)
 {
-    auto q = OpenQuery(1, sql);
+    auto q = OpenQuery(TQueryMode::ReadOnly, sql);
     list.reserve(std::max<qsizetype>(25, list.size() + q->RecordCount()));
     for (; !q->Eof(); q->Next())
         list.append({q->Fields(1)->AsString(), q->Fields(0)->AsInteger()});
@@ -89,7 +89,7 @@ QString TagsOfTracksSQL(const QString& tracksPart, bool includeDeleted, bool inc
 
 void TTagSupport::AddTagToTrack(int trackId, int tagId)
 {
-    auto q = OpenQuery(2, QStringLiteral(" select *  from TagRel  where TrackID = %1   and TagID   = %2").arg(trackId).arg(tagId));
+    auto q = OpenQuery(TQueryMode::Editable, QStringLiteral(" select *  from TagRel  where TrackID = %1   and TagID   = %2").arg(trackId).arg(tagId));
     if (q->IsEmpty()) {
         q->Append();
         q->FieldByName(QStringLiteral("TrackID"))->SetAsInteger(trackId);
@@ -135,7 +135,7 @@ void TTagSupport::AddTagsToTracks(const QList<int>& tracks, TTagList& tags, cons
     SafeProgress(progress, 0, total);
     const QString tagCondition = GetTagIDCondition(tags);
     ForEachBatch(tracks, 500, [&](int first, int last, int number) {
-        auto q = OpenQuery(2, QStringLiteral("select * from TagRel where ") + GetTrackIDCondition(tracks, first, last)
+        auto q = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from TagRel where ") + GetTrackIDCondition(tracks, first, last)
                                   + QStringLiteral(" and ") + tagCondition);
         SafeProgress(progress, number * 500, total);
         QSet<qint64> seen;
@@ -189,7 +189,7 @@ void TTagSupport::AddTagsToTracks(const QList<int>& tracks, TTagList& tags, cons
 
 void TTagSupport::RemoveTagFromTrack(int trackId, int tagId)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" update tagrel  set deleted = 1  where trackid = %1   and tagid = %2").arg(trackId).arg(tagId);
     if (q->ExecSQL() > 0)
         Notify({trackId}, {tagId});
@@ -204,7 +204,7 @@ void TTagSupport::RemoveTagsFromTracks(const QList<int>& tracks, TTagList& tags)
     const QString tagCondition = GetTagIDCondition(tags);
     bool changed = false;
     ForEachBatch(tracks, 800, [&](int first, int last, int) {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("update TagRel set deleted = 1 where ") + GetTrackIDCondition(tracks, first, last)
             + QStringLiteral(" and ") + tagCondition;
         changed = q->ExecSQL() > 0 || changed;
@@ -224,7 +224,7 @@ void TTagSupport::RemoveTagsOfTracks(const QList<int>& tracks)
         return;
     bool changed = false;
     ForEachBatch(tracks, 800, [&](int first, int last, int) {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("update TagRel set deleted = 1 where ") + GetTrackIDCondition(tracks, first, last);
         changed = q->ExecSQL() > 0 || changed;
     });
@@ -252,7 +252,7 @@ void TTagSupport::MoveTagsToTrack(int fromTrackId, int toTrackId)
     };
     QMap<int, Flags> remembered;
     {
-        auto q = OpenQuery(2, QStringLiteral("select * from tagrel where trackid = %1 and deleted = 0").arg(fromTrackId));
+        auto q = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from tagrel where trackid = %1 and deleted = 0").arg(fromTrackId));
         // From the end, so that deleting a row never moves the cursor back.
         for (int i = q->RecordCount(); i >= 1; --i) {
             q->SetRecNo(i);
@@ -268,7 +268,7 @@ void TTagSupport::MoveTagsToTrack(int fromTrackId, int toTrackId)
             }
         }
     }
-    auto q = OpenQuery(2, QStringLiteral("select * from tagrel where trackid = %1 and deleted = 0").arg(toTrackId));
+    auto q = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from tagrel where trackid = %1 and deleted = 0").arg(toTrackId));
     for (; !q->Eof(); q->Next()) {
         const int tag = q->FieldByName(QStringLiteral("tagid"))->AsInteger();
         auto it = remembered.find(tag);
@@ -297,7 +297,7 @@ void TTagSupport::MoveTagsToTrack(int fromTrackId, int toTrackId)
 
 bool TTagSupport::TrackHasTag(int trackId, int tagId)
 {
-    auto q = OpenQuery(1, QStringLiteral(" select *  from TagRel  where TrackID = %1   and TagID   = %2   and deleted = 0")
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select *  from TagRel  where TrackID = %1   and TagID   = %2   and deleted = 0")
                               .arg(trackId)
                               .arg(tagId));
     return !q->IsEmpty();
@@ -306,7 +306,7 @@ bool TTagSupport::TrackHasTag(int trackId, int tagId)
 void TTagSupport::GetTracksOfTag(int tagId, QList<int>& tracks)
 {
     tracks.clear();
-    auto q = OpenQuery(1, QStringLiteral("Select distinct TrackID from TagRel where TagID=%1 and deleted = 0").arg(tagId));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("Select distinct TrackID from TagRel where TagID=%1 and deleted = 0").arg(tagId));
     tracks.reserve(std::max(10, q->RecordCount()));
     for (; !q->Eof(); q->Next())
         tracks << q->Fields(0)->AsInteger();
@@ -385,7 +385,7 @@ void TTagSupport::GetTagStats(TTagList& list)
     for (const TTagEntry& e : special)
         specialNames.insert(e.Name);
     QSet<int> counted;
-    auto q = OpenQuery(1, QStringLiteral(" Select TagID, count(TagID) as anz  from tagrel  where deleted = 0 ") + c
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" Select TagID, count(TagID) as anz  from tagrel  where deleted = 0 ") + c
                               + QStringLiteral(" group by TagID "));
     for (; !q->Eof(); q->Next()) {
         const int id = q->Fields(0)->AsInteger();
@@ -400,7 +400,7 @@ void TTagSupport::GetTagStats(TTagList& list)
             LogException(kSender, QStringLiteral("GetTagStats"), &e);
         }
     }
-    auto all = OpenQuery(1, QStringLiteral(" Select tagid, tagname  from tags  where deleted = 0 ") + c);
+    auto all = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" Select tagid, tagname  from tags  where deleted = 0 ") + c);
     for (; !all->Eof(); all->Next()) {
         const int id = all->Fields(0)->AsInteger();
         if (id == 0 || counted.contains(id))
@@ -425,7 +425,7 @@ QString TTagSupport::GetTrackStatsSQL(int tagId)
 
 void TTagSupport::GetTrackStatsOfTag(int tagId, int& count, double& duration, double& size)
 {
-    auto q = OpenQuery(1, GetTrackStatsSQL(tagId));
+    auto q = OpenQuery(TQueryMode::ReadOnly, GetTrackStatsSQL(tagId));
     count = q->FieldByName(QStringLiteral("anz"))->AsInteger();
     size = q->FieldByName(QStringLiteral("sumbytes"))->IsNull() ? 0.0 : q->FieldByName(QStringLiteral("sumbytes"))->AsFloat();
     duration = q->FieldByName(QStringLiteral("sumduration"))->IsNull()
@@ -436,7 +436,7 @@ void TTagSupport::GetTrackStatsOfTag(int tagId, int& count, double& duration, do
 void TTagSupport::GetAlbumCountsOfTag(int tagId, QList<QPair<int, int>>& list)
 {
     list.clear();
-    auto q = OpenQuery(1, QStringLiteral(" Select title.albumid, count(title.albumid) as anz  from TagRel, title  where "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" Select title.albumid, count(title.albumid) as anz  from TagRel, title  where "
                                          "tagrel.TagID=%1   and tagrel.deleted = 0    and title.trackid = tagrel.trackid "
                                          "   and title.main=1    and title.deleted = 0  group by title.albumid")
                               .arg(tagId));

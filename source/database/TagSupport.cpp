@@ -34,7 +34,7 @@ void SortTagList(TTagList& list)
 
 void AppendRows(const QString& sql, TTagList& list)
 {
-    auto q = OpenQuery(1, sql);
+    auto q = OpenQuery(TQueryMode::ReadOnly, sql);
     list.reserve(std::max<qsizetype>(10, list.size() + q->RecordCount()));
     for (; !q->Eof(); q->Next())
         list.append({q->Fields(1)->AsString(), q->Fields(0)->AsInteger()});
@@ -123,7 +123,7 @@ void TTagSupport::AppendTagRow(TDebugAdoQuery& query, const QString& name, int t
 
 int TTagSupport::GetTagID(const QString& name, bool create, bool skipNameCheck)
 {
-    auto q = CreateQuery(create ? 2 : 1);
+    auto q = CreateQuery(create ? TQueryMode::Editable : TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" Select *  From Tags  Where TagKey = ? and deleted = 0 ");
     q->Params = {name.toUpper()};
     q->Open();
@@ -133,7 +133,7 @@ int TTagSupport::GetTagID(const QString& name, bool create, bool skipNameCheck)
         throw EMelomark(QStringLiteral("Tag \"%1\" does not exist in database").arg(name));
     if (!skipNameCheck && !IsValidTagName(name))
         throw EInvalidTag();
-    auto m = OpenQuery(1, QStringLiteral("select max(tagid) as tagid from tags"));
+    auto m = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select max(tagid) as tagid from tags"));
     const int id = (m->IsEmpty() || m->Fields(0)->IsNull()) ? 1 : m->Fields(0)->AsInteger() + 1;
     AppendTagRow(*q, name, id);
     notifyChanged({id});
@@ -159,7 +159,7 @@ void TTagSupport::GetTagIDs(TTagList& list, bool create)
         keys << e.Name.toUpper();
     }
     if (!alternatives.isEmpty()) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" Select TagName, TagID  from Tags  where (") + alternatives.join(QStringLiteral(" OR "))
             + QStringLiteral(") and deleted = 0 ");
         q->Params = keys;
@@ -179,7 +179,7 @@ void TTagSupport::GetTagIDs(TTagList& list, bool create)
 
 QString TTagSupport::GetTagName(int tagId)
 {
-    auto q = OpenQuery(1, QStringLiteral(" Select tagname  from tags  where tagid = %1 and deleted = 0").arg(tagId));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" Select tagname  from tags  where tagid = %1 and deleted = 0").arg(tagId));
     if (q->IsEmpty())
         throw EMelomark(QStringLiteral("Tag with id=%1 not found in database").arg(tagId));
     return q->Fields(0)->AsString();
@@ -187,7 +187,7 @@ QString TTagSupport::GetTagName(int tagId)
 
 void TTagSupport::CreateTagWithID(int tagId, const QString& name)
 {
-    auto q = OpenQuery(2, QStringLiteral(" Select *  from tags  where tagid = %1 and deleted = 0").arg(tagId));
+    auto q = OpenQuery(TQueryMode::Editable, QStringLiteral(" Select *  from tags  where tagid = %1 and deleted = 0").arg(tagId));
     if (!q->IsEmpty())
         throw EMelomark(QStringLiteral("Tag already exists"));
     AppendTagRow(*q, name, tagId);
@@ -213,7 +213,7 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
             savepoint.Release();
             return oldId;
         }
-        auto q = OpenQuery(2, QStringLiteral("select * from tags where tagid = %1 and deleted = 0").arg(target));
+        auto q = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from tags where tagid = %1 and deleted = 0").arg(target));
         if (q->RecordCount() == 1) {
             if (!q->FieldByName(QStringLiteral("preview"))->AsBoolean()) {
                 q->Edit();
@@ -231,7 +231,7 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
             q->Post();
         }
         if (target != oldId) {
-            auto rel = OpenQuery(2, QStringLiteral("select * from tagrel where tagid=%1 and deleted = 0").arg(oldId));
+            auto rel = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from tagrel where tagid=%1 and deleted = 0").arg(oldId));
             const int rows = rel->RecordCount();
             if (rows > 5000) {
                 TQuestion question;
@@ -248,11 +248,11 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
                     return 0;
                 }
             }
-            auto add = OpenQuery(2, QStringLiteral("select * from tagrel where 1=0"));
+            auto add = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from tagrel where 1=0"));
             // A title that carries both tags keeps one assignment of the target.
             QSet<int> carried;
             {
-                auto has = CreateQuery(1);
+                auto has = CreateQuery(TQueryMode::ReadOnly);
                 has->SQL = QStringLiteral("select trackid from tagrel where tagid = ? and deleted = 0");
                 has->Params = {target};
                 has->Open();
@@ -288,7 +288,7 @@ int TTagSupport::RenameTag(int oldId, const QString& newName, bool checkName)
                     add->Post();
                 }
             }
-            auto old = OpenQuery(2, QStringLiteral("select * from tags where tagid=%1 and deleted = 0").arg(oldId));
+            auto old = OpenQuery(TQueryMode::Editable, QStringLiteral("select * from tags where tagid=%1 and deleted = 0").arg(oldId));
             if (old->RecordCount() == 1) {
                 if (old->FieldByName(QStringLiteral("preview"))->AsBoolean()) {
                     old->Delete();
@@ -324,7 +324,7 @@ void TTagSupport::DeleteTag(int tagId)
 
 void TTagSupport::AddTagToGroup(int tagId, int groupId)
 {
-    auto q = OpenQuery(2, QStringLiteral(" Select * from grouprel  where groupid = %1   and tagid = %2").arg(groupId).arg(tagId));
+    auto q = OpenQuery(TQueryMode::Editable, QStringLiteral(" Select * from grouprel  where groupid = %1   and tagid = %2").arg(groupId).arg(tagId));
     if (!q->IsEmpty())
         return;
     q->Append();
@@ -352,7 +352,7 @@ void TTagSupport::GetTagList(bool libraries, bool systemTags, TTagList& list)
 
 bool TTagSupport::IsLibraryOrSystemTag(int tagId)
 {
-    auto q = OpenQuery(1, QStringLiteral("select * from grouprel where TagID = %1 and GroupID in (1, 2)").arg(tagId));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select * from grouprel where TagID = %1 and GroupID in (1, 2)").arg(tagId));
     return !q->IsEmpty();
 }
 
@@ -360,7 +360,7 @@ namespace {
 int SystemTagID(const QString& word)
 {
     const QString name = TTagSupport::SystemNamePrefix() + word;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select TagID from Tags where TagKey = ? and deleted = 0");
     q->Params = {name.toUpper()};
     q->Open();
@@ -400,7 +400,7 @@ void TTagSupport::GetUngroupedTags(TTagList& list)
 
 QString TTagSupport::GetLibraryTagCondition()
 {
-    auto q = OpenQuery(1, QStringLiteral("select distinct t.tagid from grouprel g, tags t where g.groupid = 1 "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select distinct t.tagid from grouprel g, tags t where g.groupid = 1 "
                                          "and t.tagid = g.tagid and t.deleted = 0 order by t.tagid"));
     QStringList ids;
     for (; !q->Eof(); q->Next())
@@ -461,7 +461,7 @@ void TTagSupport::GetUncommittedTagIDs(QList<int>& list)
           " select distinct tagid from tags where deleted = 0 and preview=1 ",
           " select distinct tagrel.tagid  from tagrel, title  where tagrel.deleted = 0     and tagrel.preview = 0"
           "    and title.deleted = 0    and title.main=1    and title.preview=1    and tagrel.trackid = title.trackid "}) {
-        auto q = OpenQuery(1, QLatin1String(sql));
+        auto q = OpenQuery(TQueryMode::ReadOnly, QLatin1String(sql));
         for (; !q->Eof(); q->Next()) {
             const int id = q->Fields(0)->AsInteger();
             auto it = std::lower_bound(list.begin(), list.end(), id);

@@ -53,7 +53,7 @@ void TDBThreadQuery::executeInternal()
         TMP3UNIDacConnection source;
         source.Database = m_database;
         m_connection.reset(CreateThreadConnection(&source));
-        m_query = CreateQuery(1, m_connection.get());
+        m_query = CreateQuery(TQueryMode::ReadOnly, m_connection.get());
         m_query->SQL = SQL;
         m_query->Open();
         RowCount = m_query->RecordCount();

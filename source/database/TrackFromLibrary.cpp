@@ -25,7 +25,7 @@ bool LoadTrackFromLibrary(int trackID, TMP3Item& item)
 {
     if (!GlobalConnection)
         return false;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
         "select title.row_id, title.sourcefilename, title.filename, title.filesize, title.genre, title.trackid, "
         "title.tracknumber, title.trackname, title.ID3Year, ID3OrigYear, title.conductor, title.composer, "

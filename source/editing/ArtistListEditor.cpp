@@ -40,7 +40,7 @@ void TArtistListEditor::EditTrack(int trackId, TMP3Explorer* explorer, int rowSt
     m_explorer = explorer;
     m_external = nullptr;
     m_saved = false;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
         "select c.trackname, a.artistname, b.albumname from title c, artist a, album b where c.trackid = ? and c.main = 1 and "
         "c.deleted = 0 and a.artistid = c.artistid and b.albumid = c.albumid");

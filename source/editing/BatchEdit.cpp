@@ -234,7 +234,7 @@ void TUnifyWordingStep::Execute()
 
     m_titleCase.reset();
     m_commits = 0;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     QHash<int, int> artists;
     artists.reserve(500);
     TMerge merge;
@@ -377,7 +377,7 @@ void TCodepageConversionStep::CheckCanRun() const
 QList<TPreviewRow> TCodepageConversionStep::FillPreview(bool& reachedEnd) const
 {
     QList<TPreviewRow> rows;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildTitleQuery(51);
     q->Params = Scope.Params();
     q->Open();

@@ -152,7 +152,7 @@ int TFieldToolRun::MoveTitle(TMerge& merge, TDebugAdoQuery& row, const QString& 
         albumId = GetAlbumID(album, sampler ? -1 : artistId, folderId, albumArtist, keyMode, sampler, true, false, discNumber, discCount);
     }
     if (setAlbumArtist) {
-        auto q = CreateQuery(3);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("select * from album where albumid = ? and main=1 and deleted = 0");
         q->Params = {albumId};
         q->Open();

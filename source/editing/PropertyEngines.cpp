@@ -56,7 +56,7 @@ void TAlbumProperties::Load(int albumId, int libraryId)
 {
     AlbumID = albumId;
     LibraryID = libraryId;
-    auto q = OpenQuery(1, QStringLiteral("select albumname, albumartist, discnumber, disccount,folderid, mbid, dgid, artistid, "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select albumname, albumartist, discnumber, disccount,folderid, mbid, dgid, artistid, "
                                          "albumcomment, reviewed, complete,ambiguous  from album  where    albumid = %1"
                                          "   and main=1    and deleted = 0")
                               .arg(albumId));
@@ -84,7 +84,7 @@ void TAlbumProperties::Load(int albumId, int libraryId)
     }
     DiscEntry = (number > 1 || discCount > 1) && number < 100 ? number : 0;
 
-    auto r = OpenQuery(1, QStringLiteral("select min(ID3Year) as y, max(ID3Year) as y2,   min(genre) as genre, max(genre) as genre2,"
+    auto r = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select min(ID3Year) as y, max(ID3Year) as y2,   min(genre) as genre, max(genre) as genre2,"
                                          "   min(ID3OrigYear) as yy, max(ID3OrigYear) as yy2   from title   where albumid = %1"
                                          "    and main=1 and deleted = 0  group by albumid")
                               .arg(albumId));
@@ -156,7 +156,7 @@ bool TAlbumProperties::Apply()
         || (Genre.Min != Genre.Max && !Genre.Red);
     if (titles) {
         const QString genre = Genre.Text.trimmed(), year = YearValue(Year.Text), orgYear = YearValue(OrgYear.Text);
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select * from title where main=1 and deleted = 0 and albumid = ?");
         q->Params = {AlbumID};
         q->Open();
@@ -192,7 +192,7 @@ bool TAlbumProperties::Apply()
             OnProgress(-1, -1);
     }
     auto readRow = [this] {
-        auto a = CreateQuery(2);
+        auto a = CreateQuery(TQueryMode::Editable);
         a->SQL = QStringLiteral("select * from album where main=1 and deleted = 0 and albumid = ?");
         a->Params = {AlbumID};
         a->Open();
@@ -261,7 +261,7 @@ void TArtistProperties::Load(int artistId, int folderId, int libraryId)
     ArtistID = artistId;
     FolderID = folderId;
     LibraryID = libraryId;
-    auto q = OpenQuery(1, QStringLiteral(" select artistname, defaultgenre, forcedefaultgenre, ForceDefaultGenreSampler, mbid, dgid, "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select artistname, defaultgenre, forcedefaultgenre, ForceDefaultGenreSampler, mbid, dgid, "
                                          "Artistcomment,libid, reviewed, ambiguous   from artist  where artistid = %1   and main=1 "
                                          "   and deleted = 0")
                               .arg(artistId));
@@ -332,7 +332,7 @@ QString TArtistProperties::Apply()
     const bool same = Genre == LoadedGenre && Comment == LoadedComment && ForceGenre == LoadedForceGenre && LibID == LoadedLibID
         && ForceSampler == LoadedForceSampler && Reviewed == LoadedReviewed;
     if (!same) {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral(" select *  from artist  where artistid =  ?   and main=1    and deleted = 0");
         q->Params = {ArtistID};
         q->Open();
@@ -368,7 +368,7 @@ QString TArtistProperties::Apply()
 void DeleteFolderMetadata(TMerge& merge, int folderId)
 {
     WriteLog("TMerge", LOG_INFO, QStringLiteral("Checking changed playlists..."));
-    auto q = OpenQuery(1, QStringLiteral("select distinct p.DataID from PlaylistInfo p, metadata m, title t where p.deleted = 0 "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select distinct p.DataID from PlaylistInfo p, metadata m, title t where p.deleted = 0 "
                                          "and m.dataid = p.DataID and m.preview = 0 and m.deleted = 0 and t.trackid = p.TrackID "
                                          "and t.main = 1 and t.deleted = 0 and (t.preview = 1 or t.albumid in (select albumid from album "
                                          "where folderid = %1 and main = 1 and deleted = 0))").arg(folderId));
@@ -417,7 +417,7 @@ void TFolderProperties::Load(int folderId, int libraryId, const QString& conditi
         RefreshNeeded = false;
         return;
     }
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("Select * from folders where folderid = ? and deleted = 0");
     q->Params = {folderId};
     q->Open();
@@ -494,13 +494,13 @@ QString TFolderProperties::Apply()
         return QCoreApplication::translate("TFolderPropertiesForm", "Name darf nicht leer sein!");
     if (FolderID == -1)
         throw EMelomark(QStringLiteral("folderid not set"));
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("Select * from folders where folderid = ? and deleted = 0");
     q->Params = {FolderID};
     q->Open();
     if (q->RecordCount() != 1)
         throw EMelomark(QStringLiteral("folder not found"));
-    auto c = OpenQuery(1, QStringLiteral("select count(title.trackid) from title, album where title.main=1 and title.deleted = 0 "
+    auto c = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select count(title.trackid) from title, album where title.main=1 and title.deleted = 0 "
                                          "and title.preview = 0 and title.albumid = album.albumid and album.main=1 "
                                          "and album.deleted = 0 and album.folderid = %1").arg(FolderID));
     const int committed = c->IsEmpty() ? 0 : c->Fields(0)->AsInteger();
@@ -518,7 +518,7 @@ QString TFolderProperties::Apply()
         target = m_merge.RenameFolder(FolderID, Name.trimmed(), true);
         // The albums of the folder and of its direct child folders go into
         // preview, so that the commit moves their files under the new rules.
-        auto albums = OpenQuery(1, QStringLiteral("select albumid from album where main = 1 and deleted = 0 and preview = 0 and (folderid = %1 "
+        auto albums = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select albumid from album where main = 1 and deleted = 0 and preview = 0 and (folderid = %1 "
                                                   "or folderid in (select folderid from folders where parentfolderid = %1 and deleted = 0))")
                                        .arg(target));
         QList<int> ids;

@@ -108,7 +108,7 @@ void TRegexSearchStep::Execute()
         EndRun();
     };
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = BuildSelectSQL();
         q->Open();
         const int rows = q->RecordCount();
@@ -174,7 +174,7 @@ void TRegexSearchStep::Execute()
                     Report(Int(*q, "albumid"), QStringLiteral("albumartist"), value, newValue);
                     RunLogged([&] {
                         TMerge::CopyAlbumToPreview(Int(*q, "albumid"));
-                        auto a = CreateQuery(3);
+                        auto a = CreateQuery(TQueryMode::Editable);
                         a->SQL = QStringLiteral("select * from album where albumid = ? and main <> 0 and deleted = 0");
                         a->Params = {Int(*q, "albumid")};
                         a->Open();

@@ -159,7 +159,7 @@ bool TResolveSampler::IsVariousArtists(const QString& name) const
 
 TSamplerCandidates TResolveSampler::SearchLibrary(int artistId, const QString& title, bool& found)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select album.albumname, title.trackname, album.folderid, album.sampler from album, title "
                             "where album.artistid = ? and title.artistid = ? and title.albumid = album.albumid "
                             "and album.main=1 and album.deleted = 0 and title.main=1 and title.deleted = 0 "
@@ -206,7 +206,7 @@ TSamplerCandidates TResolveSampler::SearchLibrary(int artistId, const QString& t
 
 void TResolveSampler::SearchSameTitle(int trackId, const QString& title, TSamplerCandidates& albums, TSamplerCandidates& artists)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artist.artistname, album.albumname, album.folderid, album.sampler from artist, album, title "
                             "where title.TrackNameCI = ? and title.trackid <> ? and title.albumid = album.albumid "
                             "and title.artistid = artist.artistid and artist.main=1 and artist.deleted = 0 "
@@ -285,7 +285,7 @@ TSamplerCandidates TResolveSampler::OnlineCandidates(const QString& title, const
 
 void TResolveSampler::ResolveAlbum(int albumId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artist.artistname, album.albumname, title.trackname, title.trackid, title.artistid, title.duration "
                             "from title, album, artist where title.albumid = ? and title.main=1 and title.deleted = 0 "
                             "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 "
@@ -345,7 +345,7 @@ void TResolveSampler::ResolveAlbum(int albumId)
 void TResolveSampler::ResolveFolder(int folderId)
 {
     FolderRun = true;
-    auto q = OpenQuery(1, QStringLiteral("select albumid from album where folderid = %1 and main=1 and deleted = 0").arg(folderId));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select albumid from album where folderid = %1 and main=1 and deleted = 0").arg(folderId));
     QList<int> ids;
     for (q->First(); !q->Eof(); q->Next())
         ids << q->Fields(0)->AsInteger();

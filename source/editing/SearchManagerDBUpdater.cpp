@@ -57,7 +57,7 @@ void TSearchManagerDBUpdater::PhaseArtists()
         QString Old, New;
     };
     QList<Change> changes;
-    auto q = OpenQuery(1, QStringLiteral("Select artistname, artistid from artist where main=1 and deleted=0"));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("Select artistname, artistid from artist where main=1 and deleted=0"));
     for (; !q->Eof(); q->Next()) {
         const QString name = q->Fields(0)->AsString();
         const QString n = rules.Apply(name, skArtist);
@@ -85,7 +85,7 @@ void TSearchManagerDBUpdater::PhaseAlbums()
         QString Old, New;
     };
     QList<Change> changes;
-    auto q = OpenQuery(1, QStringLiteral("Select albumname, albumid, artistid, folderid, sampler from album where main=1 and deleted=0"));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("Select albumname, albumid, artistid, folderid, sampler from album where main=1 and deleted=0"));
     for (; !q->Eof(); q->Next()) {
         const QString name = q->Fields(0)->AsString();
         const QString n = rules.Apply(name, skAlbum);
@@ -120,7 +120,7 @@ void TSearchManagerDBUpdater::PhaseTitles()
                     {"genre", skGenre}};
     QList<Change> changes;
     // Main title rows only: a preview's retired original is no title to fix.
-    auto q = OpenQuery(1, QStringLiteral("Select t.trackid, t.trackname, t.composer, t.orchestra, t.conductor, t.comment, t.genre, "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("Select t.trackid, t.trackname, t.composer, t.orchestra, t.conductor, t.comment, t.genre, "
                                          "a.folderid   from title t, album a where t.deleted = 0 and t.main = 1 and "
                                          "a.albumid=t.albumid and a.main=1 and a.deleted=0"));
     for (; !q->Eof(); q->Next()) {

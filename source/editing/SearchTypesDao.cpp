@@ -50,7 +50,7 @@ int TSearchTypesDao::SearchTypeOf(int storedType)
 
 void TSearchTypesDao::LoadAll(TSearchItemList& list)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from userdictionary order by row_id");
     q->Open();
     for (; !q->Eof(); q->Next()) {
@@ -73,7 +73,7 @@ void TSearchTypesDao::LoadAll(TSearchItemList& list)
 
 qint64 TSearchTypesDao::InsertRule(TSearchItem& rule)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("insert into userdictionary (SearchPattern, ReplaceText, SearchType, SearchKinds, isCaseSensitive) "
                             "values (?, ?, ?, ?, ?)");
     BindFields(*q, rule);
@@ -85,7 +85,7 @@ qint64 TSearchTypesDao::InsertRule(TSearchItem& rule)
 
 void TSearchTypesDao::UpdateRule(const TSearchItem& rule)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("update userdictionary set SearchPattern = ?, ReplaceText = ?, SearchType = ?, SearchKinds = ?, "
                             "isCaseSensitive = ? where row_id = ?");
     BindFields(*q, rule);

@@ -80,7 +80,7 @@ QString TSwitchTagsStep::BuildSelectSQL(int limit) const
 QList<TSwitchValues> TSwitchTagsStep::LoadPreview(bool& complete, int limit) const
 {
     QList<TSwitchValues> rows;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildSelectSQL(limit + 1);
     q->Params = ScopeParams();
     q->Open();
@@ -96,7 +96,7 @@ void TSwitchTagsStep::Execute()
     m_rolledBack = false;
     if (IsIdentityMapping(Mapping))
         return;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildSelectSQL(0);
     q->Params = ScopeParams();
     q->Open();

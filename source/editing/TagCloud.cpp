@@ -57,7 +57,7 @@ void TTagCloud::LoadTagsAndLibraries()
     for (const TTagEntry& e : libraries) {
         if (e.Id == 1 || IndexOfAll(e.Name) >= 0)
             continue;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select count(*) from tagrel where tagid = ? and deleted = 0");
         q->Params = {e.Id};
         q->Open();

@@ -231,7 +231,7 @@ QList<TModifyPreviewRow> TTagModifyStep::LoadPreview(bool& complete, int limit)
     QList<TModifyPreviewRow> rows;
     TTagModifier modifier(Options);
     const bool valid = modifier.Validate();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildSelectSQL(limit + 1);
     q->Params = ScopeParams();
     q->Open();
@@ -252,7 +252,7 @@ void TTagModifyStep::Execute()
     TTagModifier modifier(Options);
     if (!modifier.Validate())
         throw EMelomark(QCoreApplication::translate("TTagModifyForm", "Der Reguläre Ausdruck ist ungültig: %1").arg(modifier.Error()));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildSelectSQL(0);
     q->Params = ScopeParams();
     q->Open();
@@ -311,7 +311,7 @@ void TTagModifyStep::ProcessTitle(TMerge& merge, TDebugAdoQuery& row, TTagModifi
             // Letter case alone: the row is edited in place and keeps its id.
             if (Int(row, "preview") == 0)
                 TMerge::CopyTitleToPreview(trackId);
-            auto q = CreateQuery(3);
+            auto q = CreateQuery(TQueryMode::Editable);
             q->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
             q->Params = {trackId};
             q->Open();
@@ -345,7 +345,7 @@ void TTagModifyStep::ProcessTitle(TMerge& merge, TDebugAdoQuery& row, TTagModifi
         merge.SetTitleProperties(trackId, names, values, -1, false);
     if (trackId >= 0 && (changed(0) || changed(1) || changed(13))) {
         // The row still carries the title's old ids; the move goes from there.
-        auto moved = CreateQuery(3);
+        auto moved = CreateQuery(TQueryMode::Editable);
         moved->SQL = QStringLiteral(
             "select a.artistid, a.artistname, b.albumid, b.albumname, b.folderid, b.sampler, c.trackid from artist a, album b, "
             "title c where a.artistid = c.artistid and b.albumid = c.albumid and c.trackid = ? and c.main = 1 and c.deleted = 0");

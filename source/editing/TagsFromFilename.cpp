@@ -206,7 +206,7 @@ QString TTagsFromFilenameStep::BuildSelectSQL() const
 QStringList TTagsFromFilenameStep::PreviewFileNames() const
 {
     QStringList names;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildSelectSQL() + QStringLiteral(" LIMIT ") + QString::number(PreviewRows);
     q->Params = ScopeParams();
     q->Open();
@@ -299,7 +299,7 @@ void TTagsFromFilenameStep::Execute()
     TPcreRegex re(Expression);
     if (!re.IsValid())
         throw EMelomark(Tr("Der Reguläre Ausdruck konnte nicht ausgewertet werden.") + QLatin1Char('\n') + re.Error());
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildSelectSQL();
     q->Params = ScopeParams();
     q->Open();

@@ -16,7 +16,7 @@ const TTranslator Tr("TTitlePropertiesForm");
 
 bool ReadTitleValues(int trackId, TTitleValues& v)
 {
-    auto q = OpenQuery(1, QStringLiteral("select title.*, artist.artistname, album.albumname from title left join artist on "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select title.*, artist.artistname, album.albumname from title left join artist on "
                                          "artist.artistid = title.artistid and artist.main = 1 and artist.deleted = 0 left join album on "
                                          "album.albumid = title.albumid and album.main = 1 and album.deleted = 0 where title.trackid = %1 "
                                          "and title.main = 1 and title.deleted = 0")

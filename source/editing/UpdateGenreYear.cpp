@@ -44,7 +44,7 @@ std::unique_ptr<TGenreYearLookup> CreateOnlineGenreYearLookup() { return std::ma
 
 int GetMostFrequentAlbumYear(int albumId)
 {
-    auto q = OpenQuery(1, QStringLiteral("select ID3Year, count(*) from title where albumid = %1 and main=1 and deleted = 0 "
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select ID3Year, count(*) from title where albumid = %1 and main=1 and deleted = 0 "
                                          "and ID3Year > 1000 group by ID3Year order by count(*) desc, ID3Year")
                               .arg(albumId));
     return q->IsEmpty() ? 0 : q->Fields(0)->AsInteger();
@@ -91,7 +91,7 @@ QString TUpdateGenreYear::FillCondition(bool yearStep, bool genreStep) const
 void TUpdateGenreYear::CollectAlbums(bool addToList)
 {
     // Only main rows: secondary rows are no titles of their own.
-    auto q = OpenQuery(1, QStringLiteral(" select distinct albumid    from title   where deleted = 0 and main=1 ")
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select distinct albumid    from title   where deleted = 0 and main=1 ")
                               + FillCondition(FillYear, FillGenre));
     if (addToList)
         Ids.reserve(std::max<qsizetype>({qsizetype(q->RecordCount()), Ids.size(), 50}));
@@ -194,7 +194,7 @@ void TUpdateGenreYear::ProcessAlbum(int id)
     if (!yearStep && !genreStep)
         return;
 
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = ByTrack ? QStringLiteral("select *  from title  where trackid = ?  and main=1   and deleted = 0 ")
                      : QStringLiteral("select *  from title  where albumid = ?  and main=1   and deleted = 0 ");
     q->SQL += FillCondition(yearStep, genreStep);
@@ -218,7 +218,7 @@ void TUpdateGenreYear::ProcessAlbum(int id)
         if (!writeYear && !writeGenre)
             continue;
         if (!q->FieldByName(QStringLiteral("preview"))->AsBoolean()) {
-            auto copy = CreateQuery(3);
+            auto copy = CreateQuery(TQueryMode::Editable);
             copy->SQL = QStringLiteral("select * from title where 1 = 0");
             copy->Open();
             copy->Append();

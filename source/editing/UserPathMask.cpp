@@ -44,7 +44,7 @@ QString TUserPathMask::CleanMask(const QString& text)
 void TUserPathMask::LoadSamples(int folderId)
 {
     Samples.clear();
-    auto q = OpenQuery(1, QStringLiteral(" select title.*, artist.artistname, album.albumname  from artist, album, title  where album.folderid = %1"
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral(" select title.*, artist.artistname, album.albumname  from artist, album, title  where album.folderid = %1"
                                          "  and album.main=1 and album.deleted = 0   and title.albumid = album.albumid "
                                          "  and title.main=1 and title.deleted = 0   and artist.artistid = title.artistid "
                                          "  and artist.main=1 and artist.deleted = 0 LIMIT 500")

@@ -63,7 +63,7 @@ QChar firstCharOrSpace(const QString& text) { return text.isEmpty() ? QLatin1Cha
 // An update of one artist or album column, value and id bound.
 void updateRow(const char* sql, const QVariant& value, int id)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QString::fromLatin1(sql);
     q->Params = {value, id};
     q->ExecSQL();

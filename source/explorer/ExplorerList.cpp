@@ -219,7 +219,7 @@ void TMP3Explorer::RunListQuery(const QString& albumIDs, const QString& folderID
         FList->Clear();
         ShowFocusedTrack(nullptr, nullptr);
         FListSQL = buildListStatement(albumIDs, folderIDList);
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = FListSQL;
         q->Open();
         int rows = 0;
@@ -390,7 +390,7 @@ void TMP3Explorer::LoadAdditionalArtists()
         if (TMP3Item::IsNullVariant(r->Track->GetAdditionalArtistsValue()))
             r->Track->SetAdditionalArtistsValue(QString());
     }
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select moreartists.trackid, moreartists.attrib, moreartists.SortID, artist.ArtistName, "
                             "artist.artistid from moreartists, artist   where     artist.artistid = moreartists.artistid "
                             "    and artist.main=1     and artist.deleted = 0     and moreartists.deleted = 0  order by    "

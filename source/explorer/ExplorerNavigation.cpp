@@ -23,7 +23,7 @@ const char* const kSender = "TMP3Explorer";
 
 bool TMP3Explorer::GotoTrack(const QString& fileName, int trackID, bool showMessages, bool selectArtist)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     QString condition;
     QString order;
     if (trackID == -1) {

@@ -66,7 +66,7 @@ void TMP3Explorer::NewFolder()
         }
     }
 
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" select *  from folders  where (folderid = ? or parentfolderid = ?)  and deleted = 0  order by "
                             "SortOrder");
     q->Params = {parentID, parentID};

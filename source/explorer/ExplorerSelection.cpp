@@ -168,7 +168,7 @@ void TMP3Explorer::GetNodeTrackIDs(TExplorerNode* node, int kind, QList<int>& li
     if (IsFilterActive())
         sql += QStringLiteral(" and (title.trackid in (") + BuildFilteredTitleSelect(QStringLiteral("trackid"))
             + QStringLiteral(") )");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     const int count = q->RecordCount();
@@ -214,7 +214,7 @@ void TMP3Explorer::GetNodeFileNames(QList<QPair<QString, int>>& list, TVirtualTr
     list.reserve(QueryCount(QStringLiteral("Select count(*) as anz") + where) + 10);
     constexpr int kPage = 200000;
     for (int offset = 0;; offset += kPage) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("Select trackid, filename, sourcefilename") + where
             + QStringLiteral(" limit %1,%2").arg(offset).arg(kPage);
         q->Open();
@@ -320,7 +320,7 @@ void TMP3Explorer::RefreshHighlighted()
 void TMP3Explorer::RefreshHighlightPathToNew()
 {
     FHighlightMap.clear();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid, albumid from title where main=1 and preview=1 and deleted = 0");
     q->Open();
     for (; !q->Eof(); q->Next()) {

@@ -457,7 +457,7 @@ void TMP3Explorer::buildTreeFilterClauses(TTreeBuild& tb)
 // build then breaks off, the repaired folders bringing a tree of their own.
 void TMP3Explorer::readTreeFolders(TTreeBuild& tb)
 {
-    tb.Query = CreateQuery(1);
+    tb.Query = CreateQuery(TQueryMode::ReadOnly);
     TDebugAdoQuery* q = tb.Query.get();
     q->SQL = FolderSelectSQL(tb.Mode, tb.FolderID, tb.Letter);
     q->Open();

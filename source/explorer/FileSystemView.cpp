@@ -72,7 +72,7 @@ const char* const kSelect =
 QList<int> TitlesNaming(const QString& file)
 {
     QList<int> r;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid from title where deleted = 0 and (filename = ? or (filename = '' and sourcefilename = ?))");
     q->Params = {file, file};
     q->Open();
@@ -84,7 +84,7 @@ QList<int> TitlesNaming(const QString& file)
 // A prefix update of one column: rows below oldPrefix move below newPrefix.
 void MovePrefix(const char* table, const char* column, const QString& oldPrefix, const QString& newPrefix)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update %1 set %2 = ? || substr(%2, length(?) + 1) where substr(%2, 1, length(?)) = ?")
                  .arg(QLatin1String(table), QLatin1String(column));
     q->Params = {newPrefix, oldPrefix, oldPrefix, oldPrefix};
@@ -93,7 +93,7 @@ void MovePrefix(const char* table, const char* column, const QString& oldPrefix,
 
 void DeletePrefix(const char* table, const QString& prefix)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("delete from %1 where substr(filename, 1, length(?)) = ? or substr(sourcefilename, 1, length(?)) = ?")
                  .arg(QLatin1String(table));
     q->Params = {prefix, prefix, prefix, prefix};
@@ -204,7 +204,7 @@ void TFileSystemView::FillTreeView(const QString& filterSQL, int exploreMode)
     m_folders.clear();
     m_trackFolder.clear();
     QVariantList params;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildQuery(QString(), m_filterSQL, exploreMode, params);
     q->Open();
     for (; !q->Eof(); q->Next())
@@ -217,7 +217,7 @@ void TFileSystemView::RefreshFolder(const QString& folder)
     const QString f = NoSlash(folder);
     removeFolderEntries(f);
     QVariantList params;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = BuildQuery(f, m_filterSQL, m_exploreMode, params);
     q->Params = params;
     q->Open();
@@ -518,7 +518,7 @@ bool TFileSystemView::renameDirectory(TFsNode* node, const QString& oldPath, con
 void TFileSystemView::updateFilename(int trackId, const QString& oldName, const QString& newName)
 {
     for (const char* column : {"filename", "sourcefilename"}) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update title set %1 = ? where trackid = ? and %1 = ?").arg(QLatin1String(column));
         q->Params = {newName, trackId, oldName};
         q->ExecSQL();
@@ -551,7 +551,7 @@ bool TFileSystemView::MoveTracksToFolder(const QList<int>& trackIds, const QStri
     TWatchSuspension watch;
     for (int id : trackIds) {
         QString name;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select filename, sourcefilename from title where trackid = ? and deleted = 0");
         q->Params = {id};
         q->Open();
@@ -733,7 +733,7 @@ void TFileSystemView::MakeInternal(const QStringList& files)
 {
     for (const QString& f : files) {
         try {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral(" update title  set filename = sourcefilename  where sourcefilename = ? ");
             q->Params = {f};
             q->ExecSQL();

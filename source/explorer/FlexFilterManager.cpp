@@ -72,7 +72,7 @@ QString RowName(const QString& n, int k = -1, const char* suffix = nullptr, int 
 
 void DeleteRow(const QString& section, const QString& name)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("delete from registry where regkey = ? and regname = ?");
     q->Params = {TDBRegistry::NormalizeSection(section), name.toUpper()};
     q->ExecSQL();
@@ -313,7 +313,7 @@ void TFlexFilterManager::FillValueList(int c, bool keepSelection)
     const QString J = more ? QStringLiteral("  (artist.artistid = title.artistid or artist.artistid in (select artistid from moreartists where "
                                             "moreartists.trackid = title.trackid and moreartists.deleted = 0  )) ")
                            : QStringLiteral("  artist.artistid = title.artistid ");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     // Counts take main rows only.
     q->SQL = QStringLiteral("select %1 as qfn, count(*) as cnt from artist,album,title  where %2  and artist.main=1   and artist.deleted = 0 "
                             "  and album.albumid = title.albumid   and album.main=1   and album.deleted = 0   and title.main=1 "
@@ -652,7 +652,7 @@ void TFlexFilterManager::DeleteFilter(const QString& name)
 QList<TFilterEntry> LoadFilterEntries(const QString& keyPrefix)
 {
     QList<TFilterEntry> r;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select regname, valuestr from registry where regkey = ? and regname like '%-00' order by valuestr");
     q->Params = {TDBRegistry::NormalizeSection(keyPrefix)};
     q->Open();
@@ -670,7 +670,7 @@ QList<TFilterEntry> LoadFilterEntriesByMRU(const QString& keyPrefix, const QStri
     const QString section = TDBRegistry::NormalizeSection(keyPrefix);
     QStringList stored;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select regname from registry where regkey = ? and regname like '%-00'");
         q->Params = {section};
         q->Open();
@@ -685,7 +685,7 @@ QList<TFilterEntry> LoadFilterEntriesByMRU(const QString& keyPrefix, const QStri
     QList<TFilterEntry> r;
     for (const QString& entry : recent) {
         stored.removeAll(entry.toUpper());
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select regname, valuestr from registry where regkey = ? and regname = ? order by valuestr");
         q->Params = {section, entry.toUpper() + QStringLiteral("-00")};
         q->Open();
@@ -702,7 +702,7 @@ void DeleteFilterEntry(const QString& keyPrefix, const QString& name)
     // Every row "NAME-…" of exactly this entry: a bound prefix compared with
     // substr, so "%" and "_" in a name touch no other entry.
     const QString prefix = name.toUpper() + QLatin1Char('-');
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("delete from registry where regkey = ? and substr(regname, 1, ?) = ?");
     q->Params = {TDBRegistry::NormalizeSection(keyPrefix), int(prefix.size()), prefix};
     q->ExecSQL();

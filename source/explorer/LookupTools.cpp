@@ -370,7 +370,7 @@ void TLookupHandler::FreeIndexItems()
 void TLookupHandler::LoadNames(TMP3UNIDacConnection* connection, const QString& sql, int kind, int artistColumn,
                                int albumColumn, bool extraColumn)
 {
-    auto q = CreateQuery(1, connection);
+    auto q = CreateQuery(TQueryMode::ReadOnly, connection);
     q->SQL = sql;
     q->Open();
     for (; !q->Eof(); q->Next()) {
@@ -1069,7 +1069,7 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
             params << IdArray(titleText);
         }
         if (!clauses.isEmpty()) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select trackid, artistid, albumid as cnt from title where (") + clauses.join(QStringLiteral(" or "))
                      + QStringLiteral(") and main=1 and deleted = 0  limit 300");
             q->Params = params;
@@ -1100,7 +1100,7 @@ void TLookupHandler::BuildResults(const TLookupMatch& match)
     QHash<int, QList<int>> titleExtras;
     auto loadRows = [&](const QString& kind, const QString& sql, const QVariantList& params, bool extra, QList<int>* artistsOut,
                         QList<int>* albumsOut) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = sql;
         q->Params = params;
         q->Open();

@@ -167,7 +167,7 @@ void TQuickFilterManager::DeleteFilter(const QString& name)
     // Exact, bound names: "%" or "_" in a filter name touch no other filter.
     const QString section = TDBRegistry::NormalizeSection(m_section);
     for (const QString& row : rows) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("delete from registry where regkey = ? and regname = ?");
         q->Params = {section, row.toUpper()};
         q->ExecSQL();
@@ -177,7 +177,7 @@ void TQuickFilterManager::DeleteFilter(const QString& name)
 QList<QPair<QString, QString>> TQuickFilterManager::SavedFilters() const
 {
     QList<QPair<QString, QString>> r;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select regname from registry where regkey = ? and regname like '%-COUNT' order by regname");
     q->Params = {TDBRegistry::NormalizeSection(m_section)};
     q->Open();

@@ -164,7 +164,7 @@ TSearchResultFiles GetResultFiles(const TSearchResultRow& row, int limit, const 
     }
     if (conditions.isEmpty() || limit <= 0)
         return r;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, sourcefilename, title.trackid, title.albumid from artist, album, title  where (")
         + conditions.join(QStringLiteral(" AND ")) + QStringLiteral(") ")
         + QStringLiteral("  and title.main=1 and title.deleted = 0   and artist.artistid = title.artistid ")

@@ -44,7 +44,7 @@ const QString& SelectColumns()
 
 void Exec(const QString& statement, const QVariantList& params = {})
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = statement;
     q->Params = params;
     q->ExecSQL();
@@ -111,7 +111,7 @@ void TCleanUpReview::beginChange()
 
 TCleanUpRecord TCleanUpReview::loadRight(int key)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = SelectColumns() + QStringLiteral("where t.trackid = ? and t.main = 1 and t.deleted = 0");
     q->Params = {key};
     q->Open();
@@ -126,7 +126,7 @@ void TCleanUpReview::Fill()
     const QString keys = TrashMode ? QStringLiteral("select refid from title where deleted = 0 and refid is not null")
                                    : QStringLiteral("select trackid from title where resolved = 0 and deleted = 1");
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = SelectColumns() + QStringLiteral("where t.main = 1 and t.deleted = 0 and t.trackid in (") + keys + QLatin1Char(')');
         q->Open();
         for (q->First(); !q->Eof(); q->Next()) {
@@ -134,7 +134,7 @@ void TCleanUpReview::Fill()
             m_cache.insert(QString::number(r.TrackId), r);
         }
     }
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = SelectColumns() + (TrashMode ? QStringLiteral("where t.deleted = 0 and b.folderid = %1 ").arg(kTrashFolder)
                                           : QStringLiteral("where t.resolved = 0 and t.deleted = 1 "))
              + QStringLiteral("order by t.sourcefilename, t.filename");
@@ -443,7 +443,7 @@ bool TCleanUpReview::ImportAsDuplicate(TMerge& m, const QList<int>& indexes, con
                           QStringLiteral("lyrics"), QStringLiteral("tracknumber")};
         QStringList values;
         {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select genre, rating, composer, orchestra, conductor, remixartist, lyrics, tracknumber "
                                     "from title where row_id = ?");
             q->Params = {row.Left.RowId};

@@ -115,7 +115,7 @@ QString ImportLogRowHtml(const QStringList& cells)
 void WriteImportLogRow(int logType, const QString& fileName, const QStringList& cells, const QString& fileName2)
 {
     try {
-        auto q = CreateQuery(3);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("insert into logfile (logtimestamp, logtype, filename, filename2, logmessage, resolved) "
                                 "values (?, ?, ?, ?, ?, 0)");
         q->Params = {DatabaseNow(), logType, EscapeAngleBrackets(fileName), EscapeAngleBrackets(fileName2),
@@ -185,7 +185,7 @@ void WriteImportReportRows(QIODevice& out, int logType, int logType2)
         where += QStringLiteral(" or logtype = ") + QString::number(logType2) + QLatin1Char(' ');
     int offset = 0;
     for (;;) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = where + QStringLiteral(" order by filename  limit ") + QString::number(offset) + QLatin1Char(',') +
                  QString::number(kPageRows);
         q->Open();
@@ -255,7 +255,7 @@ QString CommitStatusText(bool committed)
 
 bool CommitLogHasErrors()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("Select count(*) as anz from logfile   where logtype between 100 and 199");
     q->Open();
     return !q->Eof() && q->Fields(0)->AsInteger() > 0;
@@ -289,7 +289,7 @@ TCommitReportResult WriteCommitReport(bool committed, const QString& caption, co
     Line(out, table.HeaderRow({TrCommit("Dateiname"), TrCommit("Dateiname"), TrCommit("Meldung")}));
     int offset = 0;
     for (;;) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("Select filename, filename2, logmessage from logfile   where logtype between 100 and 199"
                                 "  order by logtype desc limit ") +
                  QString::number(offset) + QLatin1Char(',') + QString::number(kPageRows);

@@ -235,7 +235,7 @@ TCommitOutcome RunCommit(TMerge& m)
 QList<TCommitLogRow> ReadCommitLog()
 {
     QList<TCommitLogRow> rows;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select logtype, filename, filename2, logmessage from logfile where logtype >= 100 order by rowid");
     q->Open();
     for (; !q->Eof(); q->Next())

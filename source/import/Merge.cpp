@@ -245,7 +245,7 @@ void TMerge::SetModified(bool v)
 
 void TMerge::SetCommittedFileName(int trackId, const QString& fileName)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update title set filename = ? where trackid = ? and main=1 and preview = 0");
     q->Params = {fileName, trackId};
     q->ExecSQL();
@@ -253,7 +253,7 @@ void TMerge::SetCommittedFileName(int trackId, const QString& fileName)
 
 bool TMerge::HasPendingChanges()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
         "select exists (select 1 from title where preview = 1 or deleted = 1)"
         " or exists (select 1 from album where preview = 1 or deleted = 1)"

@@ -40,11 +40,11 @@ struct ExactNames {
 // old file as its source; the committed row is retired.
 void CopyTitlesToPreview(const QString& sql, const QVariantList& params, TMerge& m)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
     q->Params = params;
     q->Open();
-    auto c = CreateQuery(2);
+    auto c = CreateQuery(TQueryMode::Editable);
     c->SQL = QStringLiteral("select * from title where 1=0");
     c->Open();
     const int n = q->RecordCount();
@@ -65,11 +65,11 @@ void CopyTitlesToPreview(const QString& sql, const QVariantList& params, TMerge&
 void ChangeMetaData(bool album, int source, int target, const QString& condition)
 {
     const QString idCol = album ? QStringLiteral("Albumid") : QStringLiteral("ArtistID");
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" select * from   MetaData where  %1 = %2 and deleted = 0  and datatype = %3 %4")
                  .arg(idCol).arg(source).arg(album ? 2 : 1).arg(condition);
     q->Open();
-    auto c = CreateQuery(2);
+    auto c = CreateQuery(TQueryMode::Editable);
     c->SQL = QStringLiteral("select * from  MetaData where 1 = 0");
     c->Open();
     for (q->First(); !q->Eof(); q->Next()) {
@@ -143,7 +143,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     const QString folderCond = folderId == -1 ? QString() : QStringLiteral(" and folderid = %1").arg(folderId);
     DeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), cond, folderId, GetNameCI(newName));
 
-    auto loc = CreateQuery(1);
+    auto loc = CreateQuery(TQueryMode::ReadOnly);
     const int found = LocateByName(QStringLiteral("Album"), newName, *loc, QStringLiteral("AlbumNameCI"),
                                    QStringLiteral("AlbumNameKey"), NameKeyMode(), cond + folderCond + QStringLiteral(" and deleted = 0"));
     if (found == 0) {
@@ -167,7 +167,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
         }
     }
 
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from album where albumid = %1 and main = 1 and deleted = 0 %2 %3").arg(albumId).arg(folderCond, cond);
     q->Open();
     if (q->IsEmpty()) {
@@ -187,7 +187,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     RetireRow(*q, false);
 
     const bool keyChanges = AlbumNameCollationKey(oldName).compare(AlbumNameCollationKey(newName), Qt::CaseInsensitive) != 0;
-    auto add = CreateQuery(2);
+    auto add = CreateQuery(TQueryMode::Editable);
     add->SQL = QStringLiteral("select * from album where 1=0");
     add->Open();
     auto set = [&](const char* n, const QVariant& v) { add->FieldByName(QLatin1String(n))->SetValue(v); };
@@ -258,10 +258,10 @@ void TMerge::MoveSecondaryAlbumRows(int oldArtistId, int albumId, int newArtistI
                                                                   : QStringLiteral(" and (sampler = 0)  and artistid=%1").arg(oldArtistId);
     const QString newCond = newCompilation ? QStringLiteral(" and (sampler=1) ")
                                            : QStringLiteral(" and (sampler = 0)  and artistid=%1").arg(newArtistId);
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from album where albumid = %1 and main = 0 and deleted = 0 %2").arg(albumId).arg(oldCond);
     q->Open();
-    auto add = CreateQuery(2);
+    auto add = CreateQuery(TQueryMode::Editable);
     add->SQL = QStringLiteral("select * from album where 1=0");
     add->Open();
     for (q->First(); !q->Eof(); q->Next()) {
@@ -322,7 +322,7 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
     else if (newArtistId == -1)
         throw EMelomark(QStringLiteral("ArtistID must not be null for non-sampler albums"));
 
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from album where albumid = %1 and main = 1 and deleted = 0 %2").arg(albumId).arg(oldCond);
     q->Open();
     if (q->RecordCount() != 1) {
@@ -355,7 +355,7 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
     RetireRow(*q, false);
     const bool artistStays = curArtist == newArtistId || newCompilation;
 
-    auto t = CreateQuery(2);
+    auto t = CreateQuery(TQueryMode::Editable);
     t->SQL = QStringLiteral("select * from album where albumid = %1 and folderid = %2 and AlbumNameCI = %3 %4 and deleted = 0 %5")
                  .arg(newAlbumId).arg(newFolderId).arg(SQLQuoted(GetNameCI(name)), GetNameCollation(QStringLiteral("AlbumNameCI")),
                                                        newCompilation ? QString() : QStringLiteral(" and artistid = %1").arg(newArtistId));
@@ -422,7 +422,7 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
         GetAlbumNameAndSampler(newAlbumId, s, targetName);
         if (newArtistId != -1)
             GetArtistName(newArtistId, artistName);
-        auto ids = CreateQuery(1);
+        auto ids = CreateQuery(TQueryMode::ReadOnly);
         ids->SQL = QStringLiteral("select trackid, albumid from title where albumid = %1 and main = 1 and deleted = 0 %2")
                        .arg(albumId).arg(oldCompilation ? QString() : QStringLiteral(" and artistid = %1").arg(oldArtistId));
         ids->Open();
@@ -491,7 +491,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     ResultArtistID = artistId;
     DeleteSecondaryRows(QStringLiteral("Artist"), QStringLiteral("ArtistNameCI"), QString(), -1, GetNameCI(newName));
 
-    auto loc = CreateQuery(1);
+    auto loc = CreateQuery(TQueryMode::ReadOnly);
     if (LocateByName(QStringLiteral("Artist"), newName, *loc, QStringLiteral("ArtistNameCI"), QStringLiteral("ArtistNameKey"),
                      NameKeyMode(), QStringLiteral(" and deleted = 0"))
         == 0) {
@@ -506,7 +506,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
             return;
         }
     }
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from artist where artistid = ? and main = 1 and deleted = 0");
     q->Params = {artistId};
     q->Open();
@@ -526,7 +526,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     const bool reviewed = f("reviewed").toInt() != 0 && ambiguous.toInt() == 0;
     RetireRow(*q, false);
     const bool differs = oldName.compare(newName, Qt::CaseInsensitive) != 0;
-    auto add = CreateQuery(2);
+    auto add = CreateQuery(TQueryMode::Editable);
     add->SQL = QStringLiteral("select * from artist where 1=0");
     add->Open();
     auto set = [&](const char* n, const QVariant& v) { add->FieldByName(QLatin1String(n))->SetValue(v); };
@@ -558,11 +558,11 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     if (NameIndexHooks().RenameArtist)
         RunLogged([&] { NameIndexHooks().RenameArtist(oldName, newName, artistId, artistId); });
     if (reset) {
-        auto a = CreateQuery(2);
+        auto a = CreateQuery(TQueryMode::Editable);
         a->SQL = QStringLiteral(" Select * from album  where artistid = ?   and sampler=0    and main=1    and deleted = 0 ");
         a->Params = {artistId};
         a->Open();
-        auto ac = CreateQuery(2);
+        auto ac = CreateQuery(TQueryMode::Editable);
         ac->SQL = QStringLiteral("select * from album where 1=0");
         ac->Open();
         for (a->First(); !a->Eof(); a->Next()) {
@@ -586,7 +586,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     CopyTitlesToPreview(QStringLiteral("Select * from title where main=1 and artistid = ? and deleted = 0 and preview = 0"), {artistId}, *this);
     ReassignMoreArtists(artistId, artistId);
     ChangeArtistMetaData(artistId, artistId);
-    auto md = CreateQuery(1);
+    auto md = CreateQuery(TQueryMode::ReadOnly);
     md->SQL = QStringLiteral("  select distinct d.albumid   from MetaData d   where d.albumid in      (select a.albumid from album a where a.artistid = ?)");
     md->Params = {artistId};
     md->Open();
@@ -610,7 +610,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     int targetFolderId = targetFolderIdIn;
     if (targetFolderId != -1 && IsSamplerFolder(targetFolderId)) {
         // A compilation folder holds no normal albums: they go to the artist's own folder.
-        auto fq = CreateQuery(1);
+        auto fq = CreateQuery(TQueryMode::ReadOnly);
         fq->SQL = QStringLiteral("select distinct folderid from album where artistid = ? and sampler = 0 and main = 1 and deleted = 0 order by folderid");
         fq->Params = {newArtistId};
         fq->Open();
@@ -638,7 +638,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     // The old artist's name, which becomes a name of the new artist.
     QString movedName;
     if (oldArtistId != newArtistId) {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("select * from artist where artistid = ? and main = 1 and deleted = 0");
         q->Params = {oldArtistId};
         q->Open();
@@ -657,7 +657,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         RetireRow(*q, false);
         QString targetName;
         GetArtistName(newArtistId, targetName);
-        auto add = CreateQuery(2);
+        auto add = CreateQuery(TQueryMode::Editable);
         add->SQL = QStringLiteral("select * from artist where 1=0");
         add->Open();
         auto set = [&](const char* n, const QVariant& v) { add->FieldByName(QLatin1String(n))->SetValue(v); };
@@ -667,7 +667,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         set("deleted", 0); set("mbArtistName", mbName); set("mbID", mbid); set("reviewed", reviewed ? 1 : 0);
         set("Ambiguous", ambiguous);
         add->Post();
-        auto s = CreateQuery(2);
+        auto s = CreateQuery(TQueryMode::Editable);
         s->SQL = QStringLiteral("select * from artist where artistid = ? and main = 0 and deleted = 0");
         s->Params = {oldArtistId};
         s->Open();
@@ -696,7 +696,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
             }
         }
     }
-    auto n = CreateQuery(1);
+    auto n = CreateQuery(TQueryMode::ReadOnly);
     n->SQL = QStringLiteral("select * from artist where artistid = ? and main = 1 and deleted = 0");
     n->Params = {newArtistId};
     n->Open();
@@ -711,7 +711,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         RunLogged([&] { NameIndexHooks().RenameArtist(movedName, movedName, oldArtistId, newArtistId); });
 
     QMap<int, int> moved;
-    auto a = CreateQuery(1);
+    auto a = CreateQuery(TQueryMode::ReadOnly);
     a->SQL = QStringLiteral("  select albumid, folderid, albumname   from album   where artistid = ?    and main=1     and deleted = 0     and sampler = 0   order by albumid");
     a->Params = {oldArtistId};
     a->Open();
@@ -726,7 +726,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
     }
     if (OnStatus)
         OnStatus(QString());
-    auto t = CreateQuery(1);
+    auto t = CreateQuery(TQueryMode::ReadOnly);
     t->SQL = QStringLiteral(" select title.trackid, title.albumid, album.folderid, album.albumname  from title, album  where album.albumid = title.albumid    and album.main=1    and album.deleted= 0    and album.sampler=1    and title.artistid=?   and title.main=1    and title.deleted = 0  order by title.albumid");
     t->Params = {oldArtistId};
     t->Open();
@@ -736,7 +736,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         titles.append({t->Fields(0)->AsInteger(), t->Fields(1)->AsInteger(), t->Fields(2)->AsInteger(), t->Fields(3)->AsString()});
     for (const T& x : titles)
         ReassignTitle(x.track, x.album, x.folder, newArtistId, false, x.name, newName, true, false);
-    auto ids = CreateQuery(1);
+    auto ids = CreateQuery(TQueryMode::ReadOnly);
     ids->SQL = QStringLiteral("select distinct albumid from album where artistid = ? and deleted = 0");
     ids->Params = {newArtistId};
     ids->Open();
@@ -753,7 +753,7 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         ChangeArtistMetaData(oldArtistId, newArtistId);
         ReassignMoreArtists(oldArtistId, newArtistId);
     }
-    auto md = CreateQuery(1);
+    auto md = CreateQuery(TQueryMode::ReadOnly);
     md->SQL = QStringLiteral("  select     distinct d.albumid   from MetaData d   where deleted = 0     and d.albumid in      (select a.albumid from album a where a.artistid = ?)");
     md->Params = {oldArtistId};
     md->Open();

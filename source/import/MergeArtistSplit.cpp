@@ -25,7 +25,7 @@ void TMerge::SplitArtistsBySeparator(const QString& separator, const QString& ar
     }
     // The separator is a value: bound, with its LIKE wildcards taken literally.
     const QString literal = EscapeLike(separator);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artistid, artistname from artist where artistname like ? escape '!' ") + cond;
     q->Params = {QStringLiteral("%") + literal + QStringLiteral("%")};
     q->Open();
@@ -51,7 +51,7 @@ void TMerge::ApplyPerformerSortOrder(const QString& artistCondition, const QStri
 {
     // Sorted and free of duplicates, both ignoring case.
     QMap<QString, QString> words;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct Attrib from moreartists where deleted = 0");
     q->Open();
     for (; !q->Eof(); q->Next()) {
@@ -85,7 +85,7 @@ void TMerge::SplitArtistAtSeparator(int artistId, const QString& artistText, con
     const int restId = GetArtistID(rest, mode, true, false);
     const int mainId = GetArtistID(mainName, mode, true, false);
 
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("Select album.albumname, album.folderid, album.sampler, album.albumartist, title.trackid from album, title "
                             "  where title.artistid = %1 and title.main=1 and title.deleted = 0 "
                             "  and album.albumid = title.albumid and album.main=1 and album.deleted=0 %2  order by title.albumid")

@@ -341,7 +341,7 @@ TDebugAdoQuery& TMerge::TitleAppendQuery()
     if (!m_titleAppend || m_titleAppendConnection != GlobalConnection || m_titleAppendPosts >= kRenewAfter ||
         m_titleAppend->State() != TDataSetState::Browse) {
         m_titleAppend.reset();
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("select * from title where 1 = 0");
         q->Open();
         m_titleAppend = std::move(q);

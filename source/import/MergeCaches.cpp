@@ -281,7 +281,7 @@ void TMerge::GetArtistDefaultGenre(int artistId, QString& genre, bool& forceDefa
 {
     genre.clear();
     forceDefault = forceDefaultSampler = false;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     // The id is bound: one prepared statement serves every artist of a run.
     q->SQL = QStringLiteral(" Select defaultgenre, forcedefaultgenre, forcedefaultgenresampler  from artist  where "
                             "artistid = ?   and main=1    and deleted = 0");

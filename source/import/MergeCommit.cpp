@@ -325,7 +325,7 @@ void TMerge::commitPrepareFilePhase(TCommitRunState& st)
         st.NFiles = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and preview=1    and deleted = 0 "));
     }
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select distinct trackid from moreartists where deleted = 0");
         q->Open();
         for (; !q->Eof(); q->Next())
@@ -415,7 +415,7 @@ void TMerge::commitFilePhase(TCommitRunState& st)
     int rows = 0;
     do {
         TProcessStatusAPI::EnsureFreeMemory(true);
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = sql;
         q->Open();
         rows = q->RecordCount();
@@ -471,7 +471,7 @@ void TMerge::commitDeletedFiles(TCommitRunState& st)
     int offset = 0, k = 0, rows = 0;
     do {
         TProcessStatusAPI::EnsureFreeMemory(true);
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral(" select row_id, trackid, refid, filename, sourcefilename, trackname, commitfailed, preview, "
                                 "deleted, deletedmanually  from title  where deleted=1    and main=1  LIMIT %1,200000")
                      .arg(offset);

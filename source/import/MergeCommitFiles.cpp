@@ -61,7 +61,7 @@ QString UnescapeJournal(QString s)
 bool Named(const QString& path)
 {
     for (const char* table : {"title", "metadata"}) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select count(*) as anz from %1 where filename = ? collate unicode_ci "
                                 "or sourcefilename = ? collate unicode_ci")
                      .arg(QLatin1String(table));
@@ -533,7 +533,7 @@ void TMerge::SettleCommitJournal()
                 SettleFailures << qMakePair(target, damage);
                 continue;
             }
-            auto q = CreateQuery(2);
+            auto q = CreateQuery(TQueryMode::Editable);
             if (rowId >= 0) {
                 q->SQL = QStringLiteral("update title set filename = ? where row_id = ?");
                 q->Params = {target, rowId};
@@ -559,7 +559,7 @@ bool TMerge::placedFileSound(qint64 rowId, const QString& path, QString& damage)
 {
     QString stored;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select md5sum from title where row_id = ?");
         q->Params = {rowId};
         q->Open();

@@ -34,7 +34,7 @@ using mmkcommit::Str;
 
 std::unique_ptr<TDebugAdoQuery> Read(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->Open();
@@ -43,7 +43,7 @@ std::unique_ptr<TDebugAdoQuery> Read(const QString& sql, const QVariantList& par
 
 void Run(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -294,7 +294,7 @@ void TMerge::metadataCommitAlbumFile(TMetadataCommitState& ms, TMP3UniDACQuery& 
         throw EMelomark(QStringLiteral("cannot create folder ") + FolderOf(target) + FormatOSError(err));
     bool rowDone = target.compare(source, Qt::CaseInsensitive) == 0;
     if (!rowDone && ConvertAlbumToDiscNumber && !duplicate) {
-        auto twins = CreateQuery(2);
+        auto twins = CreateQuery(TQueryMode::Editable);
         twins->SQL = QStringLiteral("select *   from metadata  where   (filename = ? collate unicode_ci)   and md5sum = ? "
                                     "  and (deleted = 0) ");
         twins->Params = {target, Str(row, "md5sum")};

@@ -345,7 +345,7 @@ bool TMerge::CheckIntegrateDuplicateFiles(int artistId, int albumId, const QStri
     QList<Candidate> cands;
     bool metMain = false, metFolder = false;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" select *  from metadata  where (     (DataType = 2 and albumid = %1)     OR (DataType = 1 and "
                                 "artistid = %2)    )    and deleted = 0  order by main desc, datatype desc")
                      .arg(albumId)
@@ -485,7 +485,7 @@ void TMerge::IntegratePicsforCommittedFiles()
     const QString picFolder = GetFiledataFolder() + QStringLiteral("Commit/");
     QDir().mkpath(picFolder);
     const QString cond = IntegratePicsForCommittedFiles ? QString() : QStringLiteral(" and metadata.preview=1 ");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct title.filename, title.artistid, title.albumid from title  where title.main=1 "
                             "   and title.preview = 0    and title.deleted = 0  AND   (     title.Albumid in (select "
                             "metadata.albumid from metadata where metadata.datatype = 2") + cond
@@ -545,7 +545,7 @@ void TMerge::IntegratePicsforCommittedFiles()
             const int pics = a->GetPictureCount();
             tags.Setactive(false);
             try {
-                auto u = CreateQuery(2);
+                auto u = CreateQuery(TQueryMode::Editable);
                 u->SQL = QStringLiteral(" update title  set piccount=%1,      filesize=%2 where (filename = ? collate unicode_ci)   and main=1")
                              .arg(pics)
                              .arg(GetFileSize64(file));
@@ -566,7 +566,7 @@ void TMerge::IntegratePicsforCommittedFiles()
 
 void TMerge::ExtractDeletedTwinPictures(int trackId, QStringList& files)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, sourcefilename from title where trackid = ? and deleted = 1 and main = 1");
     q->Params = {trackId};
     q->Open();

@@ -166,7 +166,7 @@ void TMerge::commitTitle(TMP3UniDACQuery& row, TCommitRunState& st)
 void TMerge::commitLoadArtist(TCommitRunState& st, int artistId)
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving artist %1").arg(artistId));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select *  from artist  where artistid = ?   and main=1    and deleted = 0");
     q->Params = {artistId};
     q->Open();
@@ -179,7 +179,7 @@ void TMerge::commitLoadArtist(TCommitRunState& st, int artistId)
 void TMerge::commitLoadAlbum(TCommitRunState& st, int albumId)
 {
     WriteLog(kSender, LOG_DEBUG, QStringLiteral("Retrieving album %1").arg(albumId));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
                  " select album.*, folders.SamplerFolder, folders.Subcategories, folders.UseGenre, "
                  "folders.IncludeArtist, folders.IncludeAlbum, folders.OverrideMask, folders.Userdefined, "

@@ -24,7 +24,7 @@ const TTranslator Tr("TMerge");
 
 int Exec(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     return q->ExecSQL();
@@ -79,7 +79,7 @@ void TMerge::DeleteTitle(int trackId, bool updateTrackCounts)
 {
     TMergeClearStatus clear{*this};
     {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0 ");
         q->Params = {trackId};
         q->Open();
@@ -128,7 +128,7 @@ void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
          {artistId});
     QList<int> albums;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select distinct albumid from title where artistid = ?");
         q->Params = {artistId};
         q->Open();
@@ -158,7 +158,7 @@ void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
 void TMerge::DeleteFolderAlbums(int folderId)
 {
     TMergeEndProgress end{*this};
-    auto folders = CreateQuery(2);
+    auto folders = CreateQuery(TQueryMode::Editable);
     folders->SQL = QStringLiteral("Select * from folders where folderid = ? and deleted = 0");
     folders->Params = {folderId};
     folders->Open();
@@ -176,7 +176,7 @@ void TMerge::DeleteFolderAlbums(int folderId)
         folders->SetRecNo(i + 1);
         QList<int> albums;
         {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select distinct albumid from album where deleted = 0 and (folderid = ? or folderid in "
                                     "(select folderid from folders where parentfolderid = ? and deleted = 0)) "
                                     "order by albumid");
@@ -243,7 +243,7 @@ void TMerge::RemoveDuplicateMoreArtists()
     AbortFlag = 0;
     QList<QPair<int, int>> groups;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select trackid, artistid from moreartists where deleted = 0 group by trackid, artistid "
                                 "having count(*) > 1");
         q->Open();
@@ -261,7 +261,7 @@ void TMerge::RemoveDuplicateMoreArtists()
             LogCaught();
         }
         ++n;
-        auto rows = CreateQuery(2);
+        auto rows = CreateQuery(TQueryMode::Editable);
         rows->SQL = QStringLiteral("select * from moreartists where trackid = ? and artistid = ? and deleted = 0 order by row_id");
         rows->Params = {g.first, g.second};
         rows->Open();

@@ -347,7 +347,7 @@ int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bo
 {
     // A question's run ends with progress and status cleared.
     TMergeEndProgress end{*this, true};
-    auto titles = CreateQuery(1);
+    auto titles = CreateQuery(TQueryMode::ReadOnly);
     titles->SQL = QStringLiteral("select * from title where albumid = ? and deleted = 0 and main=1 order by artistid, row_id");
     titles->Params = {albumId};
     titles->Open();
@@ -356,7 +356,7 @@ int TMerge::ConfirmAlbumDelete(QObject* owner, int albumId, bool moveAllowed, bo
 
     QStringList details;
     {
-        auto d = CreateQuery(1);
+        auto d = CreateQuery(TQueryMode::ReadOnly);
         d->SQL = QStringLiteral("select folders.foldername, album.albumname, title.trackname from title, album, folders "
                                 "where title.albumid = ? and title.main=1 and title.deleted = 0 "
                                 "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 "
@@ -415,7 +415,7 @@ int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, 
 {
     // A question's run ends with progress and status cleared.
     TMergeEndProgress end{*this, true};
-    auto titles = CreateQuery(1);
+    auto titles = CreateQuery(TQueryMode::ReadOnly);
     titles->SQL = QStringLiteral("select * from title where title.artistid = ? and title.deleted = 0 and title.main=1 "
                                  "order by albumid, row_id");
     titles->Params = {artistId};
@@ -427,7 +427,7 @@ int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, 
     QList<int> albumIds;
     int emptyAlbums = 0;
     {
-        auto a = CreateQuery(1);
+        auto a = CreateQuery(TQueryMode::ReadOnly);
         a->SQL = QStringLiteral("select album.albumid, folders.foldername, album.albumname, album.trackcount from album, folders "
                                 "where album.main=1 and album.deleted = 0 and folders.folderid = album.folderid "
                                 "and folders.deleted = 0 and (album.artistid = ? or album.albumid in "
@@ -502,7 +502,7 @@ int TMerge::ConfirmArtistDelete(QObject* owner, int artistId, bool moveAllowed, 
                                .arg(albumId))
                 != 0)
                 continue;
-            auto row = CreateQuery(2);
+            auto row = CreateQuery(TQueryMode::Editable);
             row->SQL = QStringLiteral("Select * from album where albumid = ? and main=1 and deleted = 0");
             row->Params = {albumId};
             row->Open();

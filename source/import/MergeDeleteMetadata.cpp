@@ -64,7 +64,7 @@ void ReportTime(TMerge& m, double done, double& lastReport)
 
 void TMerge::DeleteMetadataByFileName(const QString& fileName)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from MetaData where filename = ? collate unicode_ci or sourcefilename = ? collate unicode_ci");
     q->Params = {fileName, fileName};
     q->Open();
@@ -132,7 +132,7 @@ void TMerge::DeleteMetadataFiles(bool images, bool playlists, bool otherFiles, c
         clause = QStringLiteral(" where isPlaylist = 0");
     if (!condition.trimmed().isEmpty())
         clause += (clause.isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) + condition;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from metadata ") + clause;
     q->Open();
     JobStartTime = DatabaseNow();

@@ -129,7 +129,7 @@ qint64 TMerge::GetCommitSpaceNeeded()
     qint64 total = 0;
     const qint64 targetFs = FileSystemOf(CommitTargetFolder);
     for (const char* table : {"title", "MetaData"}) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select filename, sourcefilename, filesize from %1 where preview=1 and deleted=0%2")
                      .arg(QLatin1String(table), QLatin1String(qstrcmp(table, "title") == 0 ? " and main=1" : ""));
         try {
@@ -156,7 +156,7 @@ qint64 TMerge::GetCommitSpaceNeeded()
     }
     for (const char* table : {"title", "MetaData"}) {
         RunLogged([&] {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select sum(filesize/1024) as fs from %1 where preview=0 and deleted=1%2")
                          .arg(QLatin1String(table), QLatin1String(qstrcmp(table, "title") == 0 ? " and main=1" : ""));
             q->Open();
@@ -176,7 +176,7 @@ void TMerge::RecheckMD5Sums(const QString& column)
     WriteLog("TMerge", LOG_DEBUG, QStringLiteral("Checking MD5Sums based on ") + c);
     if (OnStatus)
         OnStatus(QCoreApplication::translate("TMerge", "Überprüfe MD5-Prüfsummen"));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select %1 from title where main=1 and deleted=0 and md5sum is not null and md5sum <> '' "
                             "and %1 is not null and %1 <> '' group by %1 collate unicode_ci having count(distinct md5sum) > 1")
                  .arg(c);
@@ -205,7 +205,7 @@ bool TMerge::ConfirmArtistRename(int artistId, int folderId)
     QString name;
     GetArtistName(artistId, name);
     auto count = [](const QString& sql) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = sql;
         q->Open();
         return q->Eof() ? 0 : q->Fields(0)->AsInteger();
@@ -273,19 +273,19 @@ void TMerge::MarkChangedPlaylists(int folderId)
                                "and t.trackid = p.trackid and t.main=1 and t.deleted = 0 and a.albumid = t.albumid "
                                "and a.main=1 and a.deleted = 0 and a.folderid = %1")
                     .arg(folderId);
-    auto ids = CreateQuery(1);
+    auto ids = CreateQuery(TQueryMode::ReadOnly);
     ids->SQL = cond;
     ids->Open();
     QList<int> lists;
     for (; !ids->Eof(); ids->Next())
         lists << ids->Fields(0)->AsInteger();
     for (int id : lists) {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("select * from MetaData where DataID = %1 and deleted = 0 and preview = 0").arg(id);
         q->Open();
         if (q->Eof())
             continue;
-        auto c = CreateQuery(2);
+        auto c = CreateQuery(TQueryMode::Editable);
         c->SQL = QStringLiteral("select * from MetaData where 1=0");
         c->Open();
         mergerename::AppendCopy(*q, *c);

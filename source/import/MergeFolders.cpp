@@ -47,7 +47,7 @@ void TMerge::WriteFolderInfo(int folderId)
     TSettings* s = GlobalSettings();
     if (s && s->NoFolderInfo)
         return;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from folders where folderid = ? and deleted = 0");
     q->Params = {folderId};
     q->Open();
@@ -98,7 +98,7 @@ void TMerge::WriteFolderInfo(int folderId)
 
 void TMerge::UpdateFolderSortOrder()
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from folders where deleted = 0 order by parentfolderid, foldername");
     q->Open();
     int counters[4] = {0, 0, 0, 0};
@@ -122,7 +122,7 @@ void TMerge::UpdateFolderSortOrder()
 
 void TMerge::UpdateFolderSortOrderFromParent()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select folderid, parentfolderid from folders where deleted = 0 order by SortOrder");
     q->Open();
     QList<int> ids, parentsInOrder;
@@ -170,7 +170,7 @@ void TMerge::UpdateFolderSortOrderFromParent()
 
 void TMerge::CompactFolderSortOrder()
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from folders where deleted = 0 order by sortorder");
     q->Open();
     int a = 0, b = 0, c = 0;

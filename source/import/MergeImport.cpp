@@ -101,7 +101,7 @@ bool TMerge::IsSamplerAlbumName(const QString& name)
     if (m_albumStopwords && m_albumStopwords->Has(name))
         return false;
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         // The name is the value, the stored filter texts are the patterns.
         q->SQL = QStringLiteral("select * from sampler where ? like FilterText");
         q->Params = {name.toUpper()};
@@ -131,7 +131,7 @@ bool TMerge::FindOrCreateAlbum(int artistId, const QString& name, int& folderId,
     }
     bool found = false;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         const QString cond = artistId == -1 ? QStringLiteral(" and (Sampler=1) ")
                                             : QStringLiteral(" and ArtistID = %1 and (Sampler = 0) ").arg(artistId);
         if (LocateByName(QStringLiteral("album"), name.trimmed(), *q, QStringLiteral("AlbumNameCI"),
@@ -143,7 +143,7 @@ bool TMerge::FindOrCreateAlbum(int artistId, const QString& name, int& folderId,
         }
     }
     if (!found && artistId != -1) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select folderid from album where artistid = ? and deleted = 0 and main = 1 order by "
                                 "row_id limit 1");
         q->Params = {artistId};
@@ -285,7 +285,7 @@ void TMerge::TakeAssignmentByFileName(const QString& file)
         return;
     ForcedArtistID = -1;
     ForcedAlbumID = -1;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artistid, albumid from title where ((filename = ? collate unicode_ci) or "
                             "(sourcefilename = ? collate unicode_ci)) and main=1 order by deleted asc");
     q->Params = {file, file};
@@ -402,7 +402,7 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
             FileMD5 = GetMD5Sum(file, true);
         if (!FileMD5.isEmpty()) {
             haveMD5 = true;
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select title.trackid, title.filename, title.sourcefilename from title, album where "
                                     "title.md5sum = ? and title.deleted = 0 and album.albumid = title.albumid and "
                                     "album.deleted = 0 and album.folderid = ?");
@@ -457,7 +457,7 @@ bool TMerge::AddTitleRow(int trackId, int refId, const QString& existingFile, bo
         trackId = GetNewTrackID();
     const double now = DatabaseNow();
     const double stamp = UseImportCaches ? ImportTime : now;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where 1 = 0");
     q->Open();
     q->Append();
@@ -497,7 +497,7 @@ void TMerge::WriteAdditionalArtists(int trackId)
             continue;
         const int id = FindArtistCached(name, NameKeyMode(), true, false);
         const QString sep = k < seps.size() ? UnquoteString(seps.at(k).trimmed()).trimmed() : QString();
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("insert into MoreArtists (trackid, artistid, attrib, SortID, deleted, preview) values (?, ?, ?, ?, 0, 1)");
         q->Params = {trackId, id, sep.isEmpty() ? QString() : QLatin1Char(' ') + sep + QLatin1Char(' '), k + 1};
         q->ExecSQL();

@@ -157,7 +157,7 @@ void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int pos
     const int total = QueryCount(QStringLiteral(" select count(*) as anz  from title  where main=1    and deleted = 0 ") + condition);
     WriteLog("TMerge", LOG_INFO, QStringLiteral("RecalcMD5: %1 title(s)").arg(total), false);
 
-    auto update = CreateQuery(1);
+    auto update = CreateQuery(TQueryMode::ReadOnly);
     update->SQL = QStringLiteral("update title set md5sum = ? where row_id = ?");
     int writes = 0;
     bool committed = false;
@@ -168,7 +168,7 @@ void TMerge::RecalcMD5(bool all, int& computed, const std::function<void(int pos
     const QString missingMark = QStringLiteral("x");
     bool first = true;
     for (;;) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" select row_id, trackid, main, deleted, filename, sourcefilename, md5sum  from title  where main=1 "
                                 "   and deleted = 0 ")
                  + condition + QStringLiteral(" and row_id > %1 order by row_id limit %2").arg(lastRowId).arg(kBatchRows);
@@ -251,7 +251,7 @@ int TMerge::CreateRandomLibrary(const QList<int>& titleIds, int count, int maxMi
     // a relation to nothing.
     QSet<int> current;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select distinct trackid from title where main = 1 and deleted = 0");
         q->Open();
         for (; !q->Eof(); q->Next())

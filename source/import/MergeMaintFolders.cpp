@@ -134,7 +134,7 @@ struct FolderTree {
 
     void load()
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select folderid, parentfolderid, sortorder from folders where deleted = 0 order by sortorder, folderid");
         q->Open();
         for (; !q->Eof(); q->Next()) {
@@ -230,7 +230,7 @@ void TMerge::ReassignFolder(int sourceFolderId, int targetFolderId, const QStrin
     DetachedProgress progress(*this);
     BatchCommits commits{*this};
 
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select distinct artistid, albumid, albumname, sampler  from album  where deleted = 0    and folderid = %1   ")
                  .arg(sourceFolderId)
              + condition;
@@ -292,7 +292,7 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
     if (QueryCount(QStringLiteral("select count(*) as anz from folders where folderid = %1 and deleted = 0").arg(folderId)) == 0)
         throw EMelomark(QStringLiteral("folder %1 not found").arg(folderId));
 
-    auto s = CreateQuery(1);
+    auto s = CreateQuery(TQueryMode::ReadOnly);
     s->SQL = QStringLiteral("select * from  folders  where    foldername like ? ESCAPE '!'   and folderid <> %1 and deleted = 0 "
                             "   and parentfolderid = (select parentfolderid from folders f where f.folderid = %1 and f.deleted = 0)")
                  .arg(folderId);
@@ -311,7 +311,7 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
     } catch (const std::exception& e) {
         LogException("TMerge", QStringLiteral("RenameFolder"), &e);
     }
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from folders where folderid = ? and deleted = 0");
     q->Params = {folderId};
     q->Open();
@@ -319,7 +319,7 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
         throw EMelomark(QStringLiteral("folder %1 not found").arg(folderId));
     if (q->FieldByName(QStringLiteral("foldername"))->AsString() == newName)
         return folderId;
-    auto c = CreateQuery(2);
+    auto c = CreateQuery(TQueryMode::Editable);
     c->SQL = QStringLiteral("select * from folders where 1 = 0");
     c->Open();
     AppendCopy(*q, *c);
@@ -332,7 +332,7 @@ int TMerge::RenameFolder(int folderId, const QString& newNameIn, bool forcePrevi
     ExactNames exact;
     DetachedProgress progress(*this);
     BatchCommits commits{*this};
-    auto a = CreateQuery(1);
+    auto a = CreateQuery(TQueryMode::ReadOnly);
     a->SQL = QStringLiteral(" select distinct folderid, artistid, albumid, albumname, sampler  from album  where preview = 0 "
                             "   and deleted = 0    and main = 1    and (folderid = %1 or folderid in "
                             "(select folderid from folders where parentfolderid = %1 and deleted = 0))")
@@ -428,7 +428,7 @@ void TMerge::MoveFolder(int folderId, int targetFolderId, int mode)
     }
     const qint32 newSortOrder = numbers.value(folderId);
     if (newSortOrder != tree.nodes.value(folderId).sortOrder || newParent != oldParent) {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("select * from folders where folderid = ? and deleted = 0");
         q->Params = {folderId};
         q->Open();
@@ -437,7 +437,7 @@ void TMerge::MoveFolder(int folderId, int targetFolderId, int mode)
         if (q->FieldByName(QStringLiteral("preview"))->AsInteger() == 0) {
             // The committed state survives as a deleted copy, so a rollback
             // restores the folder's place.
-            auto c = CreateQuery(2);
+            auto c = CreateQuery(TQueryMode::Editable);
             c->SQL = QStringLiteral("select * from folders where 1 = 0");
             c->Open();
             AppendCopy(*q, *c);
@@ -462,7 +462,7 @@ void TMerge::MoveFolder(int folderId, int targetFolderId, int mode)
         QStringList folders{QString::number(folderId)};
         for (int id : subtree)
             folders << QString::number(id);
-        auto a = CreateQuery(1);
+        auto a = CreateQuery(TQueryMode::ReadOnly);
         a->SQL = QStringLiteral(" select distinct albumid  from album   where folderid in (%1) and main=1 and deleted = 0")
                      .arg(folders.join(QLatin1Char(',')));
         a->Open();

@@ -73,7 +73,7 @@ std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(in
             return;
         names << name;
     };
-    auto q1 = CreateQuery(1);
+    auto q1 = CreateQuery(TQueryMode::ReadOnly);
     q1->SQL = QStringLiteral(" select AlbumNameCI, count(AlbumNameCI) as anz  from album  where main=1    and deleted = 0 "
                              "   and sampler = 0    and trackcount <= %1")
                   .arg(maxTracks)
@@ -83,7 +83,7 @@ std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(in
     for (; !q1->Eof(); q1->Next())
         take(q1->Fields(0)->AsString());
     q1->Close();
-    auto q2 = CreateQuery(1);
+    auto q2 = CreateQuery(TQueryMode::ReadOnly);
     q2->SQL = QStringLiteral(" select AlbumNameCI from album  where main=1    and deleted = 0    and sampler = 0 "
                              "   and AlbumNameCI in (             Select AlbumNameCI             from album "
                              "             where main=1                and deleted = 0                and sampler=1 "
@@ -96,7 +96,7 @@ std::unique_ptr<TAutoSearchSamplerDetailList> TMerge::FindDuplicateAlbumNames(in
     names.removeDuplicates();
 
     const int maximum = 50 * int(names.size());
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select albumid, folderid, artistid, AlbumName, trackcount  from album  where AlbumNameCI like ? "
                             "ESCAPE '!'    and main=1    and deleted = 0    and sampler = 0 ");
     for (int i = 0; i < names.size() && AbortFlag == 0; ++i) {

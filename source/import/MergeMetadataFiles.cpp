@@ -46,7 +46,7 @@ int TMerge::AppendPlaylistToMetadata(int dataType, const QVariant& artistId, con
     }
     FileMD5 = md5;
 
-    auto found = CreateQuery(2);
+    auto found = CreateQuery(TQueryMode::Editable);
     bool have = false;
     if (!deleted) {
         if (!md5.isEmpty()) {
@@ -91,7 +91,7 @@ int TMerge::AppendPlaylistToMetadata(int dataType, const QVariant& artistId, con
                 }
             }
         } else if (registerCopy) {
-            auto copy = CreateQuery(2);
+            auto copy = CreateQuery(TQueryMode::Editable);
             copy->SQL = QStringLiteral("select * from MetaData where 1 = 0");
             copy->Open();
             copy->Append();
@@ -106,7 +106,7 @@ int TMerge::AppendPlaylistToMetadata(int dataType, const QVariant& artistId, con
         }
         return -1;
     }
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from MetaData where 1 = 0");
     q->Open();
     q->Append();

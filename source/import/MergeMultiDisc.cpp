@@ -76,7 +76,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
     TCallbackPause pause(*this);
     const QString token = DiscIDToken();
     const QString tokenPattern = QStringLiteral("%(") + LikeLiteral(token.toUpper()) + QStringLiteral(" %)");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select album.albumname, album.artistid, album.folderid, album.disccount, album.discnumber, "
                             "folders.SamplerFolder from album, folders where album.main=1 %1 and album.deleted = 0 "
                             "and album.AlbumNameCI like ? escape '!' and folders.folderid = album.folderid "
@@ -149,7 +149,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
             GlobalConnection->CommitTrans();
             committed = true;
         }
-        auto a = CreateQuery(1);
+        auto a = CreateQuery(TQueryMode::ReadOnly);
         const QString upperBase = LikeLiteral(g.base.toUpper());
         a->SQL = QStringLiteral("select albumid, albumname, discnumber, disccount, preview, artistid from album "
                                 "where main=1 and deleted = 0 and folderid = %1%2 "
@@ -171,7 +171,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
                 GlobalConnection->CommitTrans();
                 committed = true;
             }
-            auto r = CreateQuery(1);
+            auto r = CreateQuery(TQueryMode::ReadOnly);
             r->SQL = QStringLiteral("select albumname, discnumber, disccount, preview, artistid from album "
                                     "where albumid = %1 and main=1 and deleted=0").arg(ids.at(j));
             r->Open();
@@ -218,7 +218,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
     // become disc 1 of 1.
     QStringList keep;
     {
-        auto k = CreateQuery(1);
+        auto k = CreateQuery(TQueryMode::ReadOnly);
         k->SQL = QStringLiteral("select albumid, albumname from album where album.main=1 and preview=1 and deleted = 0 "
                                 "and NOT (album.AlbumNameCI like ? escape '!')");
         k->Params = {tokenPattern};
@@ -227,7 +227,7 @@ void TMerge::NormalizeDiscNumbers(bool onlyPreview, bool commitInBetween)
             if (!DiscPartOf(k->Fields(1)->AsString()).isEmpty())
                 keep << QString::number(k->Fields(0)->AsInteger());
     }
-    auto u = CreateQuery(1);
+    auto u = CreateQuery(TQueryMode::ReadOnly);
     u->SQL = QStringLiteral("update album set disccount = 1, discnumber = 1 where album.main=1 and preview=1 and deleted = 0 "
                             "and NOT (album.AlbumNameCI like ? escape '!')")
              + (keep.isEmpty() ? QString() : QStringLiteral(" and albumid not in (%1)").arg(keep.join(QLatin1Char(','))));
@@ -244,7 +244,7 @@ void TMerge::ApplyDiscIDToken(const QString& newToken)
 {
     TCallbackPause pause(*this);
     const QString token = DiscIDToken();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select albumid from album where albumname like ? escape '!' and main=1 and deleted=0");
     q->Params = {QStringLiteral("%(") + LikeLiteral(token.toUpper()) + QStringLiteral(" %)")};
     q->Open();
@@ -254,7 +254,7 @@ void TMerge::ApplyDiscIDToken(const QString& newToken)
     for (int i = 0; i < ids.size(); ++i) {
         if (pause.progress)
             pause.progress(i, int(ids.size()));
-        auto r = CreateQuery(1);
+        auto r = CreateQuery(TQueryMode::ReadOnly);
         r->SQL = QStringLiteral("select albumname, artistid, albumid, folderid, sampler from album where albumid=%1 and main=1 "
                                 "and deleted=0").arg(ids.at(i));
         r->Open();
@@ -279,7 +279,7 @@ void TMerge::ApplyDiscIDToken(const QString& newToken)
 void TMerge::DetectMultiDiscAlbums()
 {
     TCallbackPause pause(*this);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct albumid from album where main=1 and deleted = 0 and preview = 0 "
                             "and ((discnumber > 1) or (disccount > 1) or (albumname like ? escape '!'))");
     q->Params = {QStringLiteral("% (") + LikeLiteral(DiscIDToken()) + QStringLiteral(" %)")};
@@ -300,7 +300,7 @@ namespace {
 // committed row gets a preview copy with the new number and is retired.
 void SetTrackNumberByPreview(int trackId, int number)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted=0");
     q->Params = {trackId};
     q->Open();
@@ -312,7 +312,7 @@ void SetTrackNumberByPreview(int trackId, int number)
         q->Post();
         return;
     }
-    auto c = CreateQuery(2);
+    auto c = CreateQuery(TQueryMode::Editable);
     c->SQL = QStringLiteral("select * from title where 1=0");
     c->Open();
     mergerename::AppendCopy(*q, *c);
@@ -340,7 +340,7 @@ void TMerge::JoinMultiDiscAlbum(int folderId, int artistId, const QString& name,
                                            : QStringLiteral(" and artistid = %1 and (sampler = 0) ").arg(artistId);
     DeleteSecondaryRows(QStringLiteral("Album"), QStringLiteral("AlbumNameCI"), artistCond, folderId, GetNameCI(target));
     const int targetId = GetAlbumID(target, artistId, folderId, QString(), NameKeyMode(), compilation, true, false, 0, 0);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select album.albumid, title.trackid, title.tracknumber from title, album where album.folderid = %1 "
                             "and (album.AlbumNameCI like ? escape '!' or album.albumid = %2)%3 and album.main=1 "
                             "and album.deleted = 0 and title.albumid = album.albumid and title.main=1 and title.deleted = 0 "

@@ -83,7 +83,7 @@ QString ResolveAlbumArtist(int mode, bool compilation, const QString& album, con
 
 std::unique_ptr<TDebugAdoQuery> OpenRead(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->Open();

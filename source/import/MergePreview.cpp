@@ -55,10 +55,10 @@ void PreviewCopy(TDebugAdoQuery& q, TDebugAdoQuery& copy, Kind kind)
 
 int PreviewAll(const QString& table, const QString& sql, Kind kind)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
     q->Open();
-    auto copy = CreateQuery(2);
+    auto copy = CreateQuery(TQueryMode::Editable);
     copy->SQL = QStringLiteral("select * from %1 where 1=0").arg(table);
     copy->Open();
     int n = 0;
@@ -83,14 +83,14 @@ int TMerge::CopyAlbumToPreview(int albumId)
     bool compilation = true;
     int result = 0;
     {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("Select * from album where albumid = ? and main=1 and deleted = 0 and preview = 0");
         q->Params = {albumId};
         q->Open();
         if (!q->IsEmpty()) {
             artistId = q->FieldByName(QStringLiteral("artistid"))->AsInteger();
             compilation = q->FieldByName(QStringLiteral("sampler"))->AsBoolean();
-            auto copy = CreateQuery(2);
+            auto copy = CreateQuery(TQueryMode::Editable);
             copy->SQL = QStringLiteral("select * from album where 1=0");
             copy->Open();
             PreviewCopy(*q, *copy, Kind::Album);
@@ -112,7 +112,7 @@ int TMerge::CopyAlbumToPreview(int albumId)
 
 int TMerge::SetAllSamplersToPreview()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select distinct albumid   from album   where main=1 and preview = 0 and sampler=1 ");
     q->Open();
     QList<int> ids;
@@ -137,12 +137,12 @@ void TMerge::MarkMetadataForCommit(int dataId, bool includePlaylists, bool force
         sql += QStringLiteral(" and isPlaylist=1 ");
     if (dataId != -1)
         sql += QStringLiteral(" and dataid = %1").arg(dataId);
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
     q->Open();
     if (dataId != -1 && q->IsEmpty())
         throw EMelomark(QStringLiteral("data with ID=%1 not in database.").arg(dataId));
-    auto copy = CreateQuery(2);
+    auto copy = CreateQuery(TQueryMode::Editable);
     copy->SQL = QStringLiteral("select * from metadata where 1=0");
     copy->Open();
     QList<int> markedAlbums;
@@ -176,7 +176,7 @@ int TMerge::setMBInfo(int albumId, const QString& mbArtistName, const QString& m
                       const QByteArray& albumMBID, const QString& albumType)
 {
     const int artistId = GetArtistIDOfAlbum(albumId);
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("Select * from album where albumid = ? and main = 1 and deleted = 0");
     q->Params = {albumId};
     q->Open();
@@ -192,7 +192,7 @@ int TMerge::setMBInfo(int albumId, const QString& mbArtistName, const QString& m
     }
     if (artistId == -1)
         return albumId;
-    auto a = CreateQuery(2);
+    auto a = CreateQuery(TQueryMode::Editable);
     a->SQL = QStringLiteral("Select * from artist where artistid = ? and main = 1 and deleted = 0");
     a->Params = {artistId};
     a->Open();
@@ -214,7 +214,7 @@ void TMerge::UpdateAlbumArtist(int albumId, const QString& albumArtist)
 {
     CopyAlbumToPreview(albumId);
     // The user's text goes as a bound value: stored exactly as given.
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update album set albumartist = ? where albumid = ? and main = 1 and deleted = 0");
     q->Params = {albumArtist, albumId};
     q->ExecSQL();
@@ -223,7 +223,7 @@ void TMerge::UpdateAlbumArtist(int albumId, const QString& albumArtist)
 void TMerge::UndeleteTitle(int trackId, bool updateAlbumCount)
 {
     FileMD5.clear();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select *  from title  where title.trackid = ?   and title.deleted=1    and title.preview = 0    and title.main=1 ");
     q->Params = {trackId};
     q->Open();
@@ -311,7 +311,7 @@ void TMerge::UndeleteFailedData()
 
 void TMerge::SetMD5SumOfFile(const QString& fileName, const QByteArray& md5)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" update title  set md5sum = ?  where  ((filename = ? collate unicode_ci) or (sourcefilename = ? "
                             "collate unicode_ci))  and (md5sum is null or md5sum <> ?)");
     const QString sum = QString::fromLatin1(md5);

@@ -142,7 +142,7 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
     if (!FileMD5.isEmpty() && !forceImport) {
         int foundId = -1;
         for (int folder : {TargetFolder, SamplerFolder}) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             TTrackByMD5 hit;
             if (FindTrackByMD5(*q, FileMD5, folder, hit)) {
                 foundId = hit.TrackID;
@@ -150,7 +150,7 @@ bool TMerge::ImportFile(const QString& file, QStringList* otherFiles, bool force
             }
         }
         if (foundId != -1) {
-            auto row = CreateQuery(1);
+            auto row = CreateQuery(TQueryMode::ReadOnly);
             row->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
             row->Params = {foundId};
             row->Open();
@@ -379,7 +379,7 @@ bool TMerge::ProcessFile(const QString& file, int folderId, const QString& puid,
     QString cond, boundCond;
     QVariantList condParams;
     processDuplicateCondition(ps, cond, boundCond, condParams);
-    auto found = CreateQuery(2);
+    auto found = CreateQuery(TQueryMode::Editable);
     ps.Match = LocateByName(QStringLiteral("title"), FID3Title, *found, QStringLiteral("TrackNameCI"),
                         QStringLiteral("TrackNameKey"), ps.Mode, boundCond, condParams);
     processCompareDuplicateContent(ps, *found, puid, cond);

@@ -69,7 +69,7 @@ QString SelectionSQL(int artistId, int albumId, int trackId, int folderId, QVari
 
 QList<int> IdsOf(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->Open();
@@ -185,7 +185,7 @@ bool TMerge::RelocateFile(const QString& path, const QString& altPath, int attem
 
     QList<QPair<int, bool>> matches;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("Select trackid, preview from title where md5sum = ? and main=1 and deleted=0");
         q->Params = {sum};
         q->Open();
@@ -201,7 +201,7 @@ bool TMerge::RelocateFile(const QString& path, const QString& altPath, int attem
 
     const int tagId = TTagSupport::GetTagID(QStringLiteral("Relocated"), true, false);
     for (const auto& match : matches) {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("Select * from title where trackid = ? and main=1 and deleted=0");
         q->Params = {match.first};
         q->Open();
@@ -290,7 +290,7 @@ void TMerge::DeleteTitleImmediate(int trackId, bool updateTrackCount)
     FileMD5.clear();
     int albumId = -1;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select albumid from title where trackid = ? and main=1 and deleted = 0 ");
         q->Params = {trackId};
         q->Open();
@@ -300,7 +300,7 @@ void TMerge::DeleteTitleImmediate(int trackId, bool updateTrackCount)
     if (albumId != -1)
         ResetAlbumCompletion(albumId);
     auto exec = [](const QString& sql, int id) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = sql;
         q->Params = {id};
         q->ExecSQL();
@@ -327,7 +327,7 @@ void TMerge::DeleteMoreArtistsOfFolder(int artistId, int albumId, int trackId, i
                                   params);
     int n = 0;
     for (int id : rows) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update moreartists set deleted = 1 where trackid = ?");
         q->Params = {id};
         q->ExecSQL();
@@ -364,7 +364,7 @@ void TMerge::RemoveLyrics(int artistId, int albumId, int trackId, int folderId)
 
 void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QString& newGenre, bool allTitles, bool force)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     // Only current titles: retired copies keep the genre a rollback restores.
     q->SQL = QStringLiteral(" Select *  from title  where title.artistid = ? and title.main=1 and title.deleted = 0");
     q->Params = {artistId};
@@ -374,7 +374,7 @@ void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QStr
     }
     q->SQL += QStringLiteral(" order by albumid");
     q->Open();
-    auto added = CreateQuery(2);
+    auto added = CreateQuery(TQueryMode::Editable);
     added->SQL = QStringLiteral("Select * from title where 1 = 0");
     added->Open();
 
@@ -426,7 +426,7 @@ void TMerge::FillMissingGenres(int artistId, const QString& oldGenre, const QStr
 void TMerge::UpdateTitleFileSize(const QString& fileName, qint64 size)
 {
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update title  set filesize=? where  (       (filename = ? collate unicode_ci)    OR "
                                 "(sourcefilename = ? collate unicode_ci) )  and main=1  and deleted = 0");
         q->Params = {size, fileName, fileName};

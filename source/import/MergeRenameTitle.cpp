@@ -106,7 +106,7 @@ QStringList TagNamesOfTrack(int trackId)
 
 void TMerge::ResetAlbumCompletion(int albumId)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" select * from album  where albumid = ?   and main=1    and deleted = 0");
     q->Params = {albumId};
     q->Open();
@@ -122,12 +122,12 @@ void TMerge::ResetAlbumCompletion(int albumId)
 
 void TMerge::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from moreartists   where TrackID = ? and deleted = 0");
     q->Params = {oldTrackId};
     q->Open();
     const int n = q->RecordCount();
-    auto add = CreateQuery(2);
+    auto add = CreateQuery(TQueryMode::Editable);
     add->SQL = QStringLiteral("select * from moreartists where 1=0");
     add->Open();
     int sort = n;
@@ -148,11 +148,11 @@ void TMerge::MoveMoreArtistsToTrack(int oldTrackId, int newTrackId)
 void TMerge::ReassignMoreArtists(int oldArtistId, int newArtistId)
 {
     FileMD5.clear();
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from moreartists where deleted = 0 and artistid = ?");
     q->Params = {oldArtistId};
     q->Open();
-    auto add = CreateQuery(2);
+    auto add = CreateQuery(TQueryMode::Editable);
     add->SQL = QStringLiteral("select * from moreartists where 1=0");
     add->Open();
     for (q->First(); !q->Eof(); q->Next()) {
@@ -168,12 +168,12 @@ void TMerge::ReassignMoreArtists(int oldArtistId, int newArtistId)
         q->FieldByName(QStringLiteral("deleted"))->SetAsInteger(1);
         q->Post();
         const int trackId = q->FieldByName(QStringLiteral("TrackID"))->AsInteger();
-        auto t = CreateQuery(2);
+        auto t = CreateQuery(TQueryMode::Editable);
         t->SQL = QStringLiteral(" Select *  from title  where main=1    and deleted = 0    and trackid = ?");
         t->Params = {trackId};
         t->Open();
         if (!t->IsEmpty() && t->FieldByName(QStringLiteral("preview"))->AsInteger() == 0) {
-            auto tc = CreateQuery(2);
+            auto tc = CreateQuery(TQueryMode::Editable);
             tc->SQL = QStringLiteral("select * from title where 1=0");
             tc->Open();
             AppendCopy(*t, *tc);
@@ -206,7 +206,7 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
     ImportTime = DatabaseNow();
     int result = -1;
 
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" select *  from title  where        trackid=?   and main=1    and deleted = 0");
     q->Params = {trackId};
     q->Open();
@@ -274,7 +274,7 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
         UpdateAlbumTrackCount(oldAlbumId, oldArtistId, -1);
 
     if (wrote && LastTitleID != -1) {
-        auto n = CreateQuery(2);
+        auto n = CreateQuery(TQueryMode::Editable);
         n->SQL = QStringLiteral("select * from title where trackid=? and main=1 and deleted = 0");
         n->Params = {LastTitleID};
         n->Open();
@@ -349,7 +349,7 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
             GetAlbumArtistNameAndID(albumId, resolvedArtistId, artistName);
     }
 
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select *  from title  where trackid=? and main=1 and deleted = 0");
     q->Params = {trackId};
     q->Open();
@@ -440,7 +440,7 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
         set("playcount", playCount);
         set("lastPlayed", lastPlayed.isNull() ? QVariant() : QVariant(lastPlayed.toDouble()));
         values << trackId;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update title set ") + parts.join(QStringLiteral(", "))
             + QStringLiteral(" where trackid = ? and deleted = 0 and main = 1");
         q->Params = values;
@@ -452,11 +452,11 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
         UpdateAlbumTrackCount(albumId, -1, -1);
 
     // Secondary rows follow the main row.
-    auto s = CreateQuery(2);
+    auto s = CreateQuery(TQueryMode::Editable);
     s->SQL = QStringLiteral("select * from title where trackid = ? and main = 0 and deleted = 0");
     s->Params = {trackId};
     s->Open();
-    auto sc = CreateQuery(2);
+    auto sc = CreateQuery(TQueryMode::Editable);
     sc->SQL = QStringLiteral("select * from title where 1=0");
     sc->Open();
     const double now = DatabaseNow();
@@ -488,11 +488,11 @@ int TMerge::ReassignTitle(int trackId, int albumId, int folderId, int artistId, 
         TTagSupport::MoveTagsToTrack(trackId, result);
         if (CheckInfoHooks().Copy)
             CheckInfoHooks().Copy(trackId, result);
-        auto p = CreateQuery(2);
+        auto p = CreateQuery(TQueryMode::Editable);
         p->SQL = QStringLiteral("select * from PlaylistInfo where trackid = ? and deleted = 0");
         p->Params = {trackId};
         p->Open();
-        auto pc = CreateQuery(2);
+        auto pc = CreateQuery(TQueryMode::Editable);
         pc->SQL = QStringLiteral("select * from PlaylistInfo where 1=0");
         pc->Open();
         for (p->First(); !p->Eof(); p->Next()) {

@@ -58,13 +58,13 @@ bool TMerge::SetRating(int trackId, double stars)
         rating = int(std::nearbyint(stars * 20.0));
         std::fesetround(mode);
     }
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where trackid = ? and main = 1 and deleted = 0");
     q->Params = {trackId};
     q->Open();
     if (q->IsEmpty() || (!q->FieldByName(QStringLiteral("rating"))->IsNull() && q->FieldByName(QStringLiteral("rating"))->AsInteger() == rating))
         return false;
-    auto copy = CreateQuery(2);
+    auto copy = CreateQuery(TQueryMode::Editable);
     copy->SQL = QStringLiteral("select * from title where 1=0");
     copy->Open();
     MakePreview(*q, *copy, true, false);
@@ -82,12 +82,12 @@ void TMerge::ApplyArtistDefaultGenre(int artistId, int albumId)
     GetArtistDefaultGenre(artistId, genre, force, forceSampler);
     if (genre.isEmpty())
         return;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral(" Select *  from title  where artistid = %1 and main = 1 and deleted = 0 %2 order by albumid")
                  .arg(artistId)
                  .arg(albumId == -1 ? QString() : QStringLiteral(" and albumid = %1").arg(albumId));
     q->Open();
-    auto copy = CreateQuery(2);
+    auto copy = CreateQuery(TQueryMode::Editable);
     copy->SQL = QStringLiteral("select * from title where 1=0");
     copy->Open();
     int lastAlbum = -2;
@@ -111,7 +111,7 @@ void TMerge::ApplyArtistDefaultGenre(int artistId, int albumId)
 void TMerge::KeepIdsWithMetadata(int kind, QStringList& ids)
 {
     const QString column = kind == 0 ? QStringLiteral("ArtistID") : QStringLiteral("AlbumID");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct %1 from MetaData where deleted = 0 order by %1").arg(column);
     q->Open();
     QSet<QString> owners;

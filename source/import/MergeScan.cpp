@@ -747,7 +747,7 @@ void TMerge::scanStoreCompilationNames(TScanFolderState& sc)
         if (!scanIsCompilationCandidate(sc.Albums.GetItem(k)))
             continue;
         try {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("insert into sampler (FilterText) values (?)");
             q->Params = {sc.Albums.GetItem(k)->Key};
             q->ExecSQL();

@@ -113,7 +113,7 @@ void TMerge::ArtistsAlbumsUnderFolder(const QString& file, QList<QPair<QString, 
     for (int attempt = 0; attempt < 2; ++attempt) {
         // The folder is a bound prefix, compared as stored: a file-name mask
         // would read "*" and "?" of a folder name as wildcards.
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select distinct artist.artistid, artist.artistname, album.albumid, album.albumname"
                                 "  from title, album, artist  where        title.deleted = 0   and  title.main=1 "
                                 "  and artist.deleted = 0   and artist.main=1   and album.deleted = 0   and album.main=1 "

@@ -88,7 +88,7 @@ int TMerge::InsertTitleRow(int artistId, int albumId, const QString& title)
                                                      "deleted = 0"),
                                       {albumId});
     const int trackId = GetNewTrackID();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
         "insert into title (trackid, artistid, albumid, TrackName, TrackNameCI, TrackNameKey, TrackNameKeyEx, "
         "tracknumber, filetype, albumgain, trackgain, hasMP3Gain, hasReplayGain, imported, replaced, changed, "
@@ -117,7 +117,7 @@ bool TMerge::IsAlbumComplete(int albumId, bool useCache, TWideStringHashMap* cac
     THashValue v = 0;
     if (useCache && cache && cache->Find(key, v))
         return v != 0;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select complete  from album  where albumid = ?   and main=1    and deleted = 0");
     q->Params = {albumId};
     q->Open();
@@ -172,7 +172,7 @@ bool TMerge::updateMBID(const char* table, const char* idColumn, int id, const Q
         LogCaught();
     }
     ++MBIDReads;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from %1 where %2 = ? and main<>0 and deleted = 0").arg(QLatin1String(table), QLatin1String(idColumn));
     q->Params = {id};
     q->Open();
@@ -206,7 +206,7 @@ void TMerge::LoadStopwords()
         return;
     for (int type = 1; type <= 2; ++type) {
         TWideStringHashMap& map = type == 1 ? *m_artistStopwords : *m_albumStopwords;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select * from stopwords where rectype = ? order by title");
         q->Params = {type};
         q->Open();
@@ -238,7 +238,7 @@ bool TMerge::AlbumExists(const QString& name, int artistId, const QString& album
 
 void TMerge::ResetAlbumComplete(int albumId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update album set complete = 0, reviewed = 0 where albumid = ? and main=1 and deleted = 0 "
                             "and (complete <> 0 or reviewed <> 0)");
     q->Params = {albumId};
@@ -247,7 +247,7 @@ void TMerge::ResetAlbumComplete(int albumId)
 
 void TMerge::UpdateMD5SumByFileName(const QString& file, const QString& md5)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update title set md5sum = ? where filename = ? collate unicode_ci or sourcefilename = ? "
                             "collate unicode_ci");
     q->Params = {md5, file, file};

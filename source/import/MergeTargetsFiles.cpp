@@ -45,7 +45,7 @@ bool SameEntry(const QString& a, const QString& b)
 // (main and live rows first).
 int OwnerOfPath(const QString& path, int& titles)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid from title where (filename = ? collate unicode_ci or sourcefilename = ? "
                             "collate unicode_ci) group by trackid order by max(main) desc, min(deleted) asc");
     q->Params = {path, path};
@@ -180,7 +180,7 @@ bool TMerge::WriteAllFolderInfo()
         LogException(kSender, QStringLiteral("WriteAllFolderInfo, root folder"), &e);
         FolderInfoErrors += rootIni + QStringLiteral(", Message:\n") + QString::fromUtf8(e.what()) + QLatin1Char('\n');
     }
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from folders where deleted = 0");
     q->Open();
     for (; !q->Eof(); q->Next()) {
@@ -228,7 +228,7 @@ void TMerge::AddCommitLogRow(int logType, const QString& fileName, const QString
 {
     // Bound texts reach the table as they are, in UTF-8; an absent text is
     // stored as an empty one so readers never meet NULL.
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("insert into logfile (logtimestamp, logtype, filename, filename2, logmessage, resolved) "
                             "values (?, ?, ?, ?, ?, 0)");
     auto text = [](const QString& s) { return s.isNull() ? QString(QLatin1String("")) : s; };
@@ -243,7 +243,7 @@ QString TMerge::TargetFileNameOfTrack(int trackId)
     // is undone (no commits in between): the path given here is the one the
     // commit will use, and asking changes nothing.
     auto build = [&]() -> QString {
-        auto t = CreateQuery(1);
+        auto t = CreateQuery(TQueryMode::ReadOnly);
         t->SQL = QStringLiteral("select * from title where trackid = ? and main = 1 and deleted = 0 "
                                 "order by preview desc limit 1");
         t->Params = {trackId};
@@ -253,11 +253,11 @@ QString TMerge::TargetFileNameOfTrack(int trackId)
         auto f = [&](const char* n) { return t->FieldByName(QString::fromLatin1(n)); };
         const int artistId = f("artistid")->AsInteger(), albumId = f("albumid")->AsInteger();
 
-        auto ar = CreateQuery(1);
+        auto ar = CreateQuery(TQueryMode::ReadOnly);
         ar->SQL = QStringLiteral("select ArtistName, mbid, dgid from artist where artistid = ? and main = 1 and deleted = 0");
         ar->Params = {artistId};
         ar->Open();
-        auto al = CreateQuery(1);
+        auto al = CreateQuery(TQueryMode::ReadOnly);
         al->SQL = QStringLiteral(
             "select album.*, folders.SamplerFolder, folders.Subcategories, folders.IncludeArtist, folders.IncludeAlbum, "
             "folders.UseGenre, folders.Userdefined, folders.OverrideMask, folders.MaskPath from album, folders "

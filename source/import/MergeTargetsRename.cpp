@@ -89,7 +89,7 @@ QString WithoutExtension(const QString& path)
 
 void Exec(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -173,7 +173,7 @@ void TMerge::CacheFilenames(std::shared_ptr<TFilenameCache>& cache, bool include
     constexpr int kBatch = 200000;
     qint64 k = 0;
     for (qint64 offset = 0;; offset += kBatch) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select title.trackid, title.filename, title.sourcefilename,  album.folderid, "
                                 "title.rating, title.deleted, title.itunesref, itunesid  from title, album  where  "
                                 "title.main=1 ")
@@ -236,7 +236,7 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
     // Play lists first: they are written with the names their committed
     // titles get (when a playlist tool is installed).
     {
-        auto pl = CreateQuery(1);
+        auto pl = CreateQuery(TQueryMode::ReadOnly);
         pl->SQL = QStringLiteral(" select    distinct DataID  from    PlaylistInfo  where   deleted = 0 and   TrackID in "
                                  "    ( Select trackid from title where preview = 0 and deleted = 0) ")
             + extraCondition;
@@ -250,7 +250,7 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
                 for (; !pl->Eof(); pl->Next(), ++index) {
                     ReportProgress(*this, clock, index, pl->RecordCount());
                     const int dataId = pl->Fields(0)->AsInteger();
-                    auto md = CreateQuery(1);
+                    auto md = CreateQuery(TQueryMode::ReadOnly);
                     md->SQL = QStringLiteral("select filename, sourcefilename from metadata where DataID = ?");
                     md->Params = {dataId};
                     md->Open();
@@ -267,7 +267,7 @@ void TMerge::RenameCommittedFiles(int& renamedCount, int& failedCount, const QSt
         }
     }
 
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
                  " Select    ar.artistname, ar.mbid as artistmbid, ar.dgid as artistdgid,"
                  " al.albumname, al.albumartist, al.mbid as albummbid, al.dgid as albumdgid, al.reviewed, al.complete,"

@@ -35,7 +35,7 @@ int ScopeOfColumn(const QString& column)
 
 void PreviewCopyOfTitle(TDebugAdoQuery& q)
 {
-    auto copy = CreateQuery(2);
+    auto copy = CreateQuery(TQueryMode::Editable);
     copy->SQL = QStringLiteral("select * from title where 1=0");
     copy->Open();
     copy->Append();
@@ -54,7 +54,7 @@ std::unique_ptr<TDebugAdoQuery> OpenTitle(int trackId, qint64 rowId)
 {
     // Bound ids: the text stays the same, so it is prepared once for a run
     // that changes many titles.
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     if (trackId == -1 && rowId != -1) {
         q->SQL = QStringLiteral(" select *  from title  where        row_id=?");
         q->Params = {rowId};
@@ -267,7 +267,7 @@ void TMerge::SetTitleProperties(int trackId, const QStringList& names, const QSt
 void TMerge::CopyTitleToPreview(int trackId)
 {
     // Bound: the same text for every title of a run, prepared once.
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" Select row_id  from title  where trackid = ? and main=1 and deleted = 0 and preview = 0");
     q->Params = {trackId};
     q->Open();
@@ -370,7 +370,7 @@ bool TMerge::HasSecondaryRow(const QString& table, const QString& column, const 
     const QString folder = folderId != -1 && table.compare(QLatin1String("Album"), Qt::CaseInsensitive) == 0
         ? QStringLiteral(" and folderid = %1").arg(folderId)
         : QString();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select row_id from %1 where main = 0 and %2 = %3 %4 %5 %6 ")
                  .arg(table, column, SQLQuoted(name), GetNameCollation(column), folder, condition);
     q->Open();

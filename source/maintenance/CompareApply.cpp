@@ -38,7 +38,7 @@ struct TLibraryFolder {
 QList<TLibraryFolder> LoadLibraryFolders()
 {
     QList<TLibraryFolder> list;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select folderid, samplerfolder from folders where deleted = 0");
     q->Open();
     for (; !q->Eof(); q->Next()) {
@@ -95,7 +95,7 @@ QStringList TCompareApply::RemoveMissing(const TFileItemList& items)
                 continue;
             try {
                 if (it->Metadata) {
-                    auto q = CreateQuery(1);
+                    auto q = CreateQuery(TQueryMode::ReadOnly);
                     q->SQL = QStringLiteral("Delete from metadata where dataid = ?");
                     q->Params = {v};
                     q->ExecSQL();

@@ -181,7 +181,7 @@ void TCompareArchive::FillFileMap()
 
     auto readPaged = [&](const QString& sql, const std::function<void(TDebugAdoQuery&)>& perRow) {
         for (int offset = 0;; offset += kPage) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = sql + QStringLiteral(" Limit %1,%2").arg(offset).arg(kPage);
             q->Open();
             int n = 0;

@@ -89,7 +89,7 @@ bool TDupActions::ApplyToTitle(int trackId, TDupKind kind)
     if (kind == TDupKind::RemoveFromView)
         return false;
     BeginUndoableChange();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid, albumid, %1 from title where trackid = ? and main=1 and deleted = 0")
                  .arg(TDupSearch::AcceptedColumn(Mode));
     q->Params = {trackId};
@@ -98,7 +98,7 @@ bool TDupActions::ApplyToTitle(int trackId, TDupKind kind)
         return false;
     const int albumId = q->Fields(1)->AsInteger();
     const bool accepted = q->Fields(2)->AsInteger() != 0;
-    auto u = CreateQuery(1);
+    auto u = CreateQuery(TQueryMode::ReadOnly);
     switch (kind) {
     case TDupKind::Accept:
         u->SQL = QStringLiteral("update title set %1 = ? where trackid = ? and main = 1 and deleted = 0")
@@ -123,7 +123,7 @@ bool TDupActions::ApplyToTitle(int trackId, TDupKind kind)
 
 bool TDupActions::MoveTitle(int trackId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select title.artistid, title.albumid, title.TrackName, album.AlbumName, album.folderid, artist.ArtistName "
                             "from title join album on album.albumid = title.albumid join artist on artist.artistid = title.artistid "
                             "where title.trackid = ? and title.main = 1 and title.deleted = 0 and album.main = 1 and artist.main = 1");
@@ -140,7 +140,7 @@ bool TDupActions::MoveTitle(int trackId)
                                             TargetSampler, true);
     // A moved title is confirmed as no duplicate.
     RunLogged([&] {
-        auto u = CreateQuery(1);
+        auto u = CreateQuery(TQueryMode::ReadOnly);
         u->SQL = QStringLiteral("update title set %1 = 1 where trackid = ? and main = 1 and deleted = 0").arg(TDupSearch::AcceptedColumn(Mode));
         u->Params = {newId > 0 ? newId : trackId};
         u->ExecSQL();
@@ -396,7 +396,7 @@ bool TDupActions::ReplaceOne(const TDupTitle& source, const TDupTitle& other)
     if (target != other.FileName && QFileInfo::exists(other.FileName) && !QFile::remove(other.FileName))
         Errors << QObject::tr("Die alte Datei konnte nicht gelöscht werden: %1").arg(other.FileName);
     const QFileInfo fi(target);
-    auto u = CreateQuery(1);
+    auto u = CreateQuery(TQueryMode::ReadOnly);
     u->SQL = QStringLiteral(
         "update title set filesize = ?, piccount = ?, duration = ?, bitrate = ?, frequency = ?, estimatedbitrate = ?, "
         "IsVBR = ?, SampleRate = ?, ChannelMode = ?, filetype = ?, Fingerprint = ?, puid = ?, md5sum = ?, filedate = ?, "
@@ -412,7 +412,7 @@ bool TDupActions::ReplaceOne(const TDupTitle& source, const TDupTitle& other)
 
 bool TDupActions::ApplyCandidate(int trackId, const TDupCandidate& c)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select album.folderid from title join album on album.albumid = title.albumid "
                             "where title.trackid = ? and title.main = 1 and title.deleted = 0");
     q->Params = {trackId};

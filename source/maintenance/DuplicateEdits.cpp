@@ -27,7 +27,7 @@ struct TTitleRowValues {
 
 bool ReadRow(int trackId, TTitleRowValues& v)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select title.filename, title.sourcefilename, title.genre, title.tracknumber, title.ID3Year, album.folderid, "
                             "title.artistid, title.albumid, artist.ArtistName, album.AlbumName "
                             "from title join album on album.albumid = title.albumid join artist on artist.artistid = title.artistid "
@@ -98,7 +98,7 @@ int TDupActions::EditTitleArtistAlbum(int trackId, const TDupEdit& e)
         newId = -1;
     if (newId <= 0) {
         // The old row must not stay deleted when its file made no new one.
-        auto u = CreateQuery(1);
+        auto u = CreateQuery(TQueryMode::ReadOnly);
         u->SQL = QStringLiteral("update title set deleted = 0 where trackid = ?");
         u->Params = {trackId};
         u->ExecSQL();
@@ -159,7 +159,7 @@ int TDupActions::ApplyTitleProperties(const TTitleProperties& values, const QLis
 
 QStringList TDupActions::UnanalyzableFiles()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, sourcefilename from title where puid = '' and puidstate = 0 and main = 1 and deleted = 0 "
                             "order by trackid");
     q->Open();

@@ -23,7 +23,7 @@ struct TFolderInfo {
 QHash<int, TFolderInfo> LoadFolders()
 {
     QHash<int, TFolderInfo> map;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select folderid, foldername, SamplerFolder from folders");
     q->Open();
     for (; !q->Eof(); q->Next())
@@ -33,7 +33,7 @@ QHash<int, TFolderInfo> LoadFolders()
 
 bool TableHasColumn(const QString& table, const QString& column)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select count(*) from pragma_table_info(?) where lower(name) = lower(?)");
     q->Params = {table, column};
     q->Open();
@@ -42,7 +42,7 @@ bool TableHasColumn(const QString& table, const QString& column)
 
 bool TableExists(const QString& table)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select count(*) from sqlite_master where type = 'table' and lower(name) = lower(?)");
     q->Params = {table};
     q->Open();
@@ -119,7 +119,7 @@ QList<TDupGroup> TDupSearch::Read(const TDupSearchOptions& o, const std::functio
         + QStringLiteral(" and artist.artistid = title.artistid and album.albumid = title.albumid "
                          " order by dupkey, album.folderid, title.trackid ");
     const QHash<int, TFolderInfo> folders = LoadFolders();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->Open();
@@ -275,7 +275,7 @@ TDupStatusCounts TDupSearch::CountStatus(TDupMode mode)
 {
     TDupStatusCounts c;
     auto count = [](const QString& sql) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = sql;
         q->Open();
         return q->Eof() ? qint64(0) : q->Fields(0)->AsLargeInt();
@@ -369,7 +369,7 @@ QList<TDupCandidate> TDupSearch::RecognitionCandidates(const QByteArray& puid)
     if (puid.isEmpty() || !FingerprintModeAvailable())
         return list;
     // The id comes from a file's tags: it reaches the statement bound.
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from puidcache where puid = ?");
     q->Params = {QString::fromUtf8(puid)};
     q->Open();

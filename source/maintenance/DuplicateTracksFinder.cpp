@@ -61,7 +61,7 @@ void TDuplicateTracksfinder::Execute()
     if (m_allTracks)
         m_includeSampler = true;
     if (m_albumId >= 0 && !m_allTracks) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select title.trackid from title, album where title.albumid = ? and title.main=1 and title.deleted = 0 "
                                 "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 order by title.trackid");
         q->Params = {m_albumId};
@@ -73,7 +73,7 @@ void TDuplicateTracksfinder::Execute()
     } else if (m_artistId >= 0 && !m_allTracks) {
         ProcessArtist(m_artistId, 100, 0);
     } else {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         QString sql = QStringLiteral("select distinct artist.artistid, artist.artistname from artist, album, title where album.main=1 "
                                      "and album.deleted = 0 and title.albumid = album.albumid and title.main=1 and title.deleted = 0 "
                                      "and artist.artistid = title.artistid and artist.main=1 and artist.deleted = 0 and album.folderid <> 3 ");
@@ -101,7 +101,7 @@ void TDuplicateTracksfinder::Execute()
 
 void TDuplicateTracksfinder::ProcessArtist(int artistId, int share, int offset)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     QString sql = QStringLiteral("select title.trackid from title, album where title.artistid = ? and title.main=1 and title.deleted = 0 "
                                  "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 ");
     QVariantList params{artistId};
@@ -146,7 +146,7 @@ void TDuplicateTracksfinder::Gather(const QList<int>& ids, int share, int offset
     const int n = int(ids.size());
     for (int k = 0; k < n && !m_cancel; ++k) {
         Progress(double(k) / n * share * 80 / 100 + offset + share * 20.0 / 100);
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select title.albumid, title.trackname, album.folderid, album.albumname, album.sampler, title.artistid, "
                                 "artist.artistname from album, title, artist where title.trackid = ? and title.main=1 and title.deleted = 0 "
                                 "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 and album.folderid <> 3 "
@@ -166,7 +166,7 @@ void TDuplicateTracksfinder::Gather(const QList<int>& ids, int share, int offset
         m_touchedArtists.insert(artistId);
         if (m_onStatus)
             m_onStatus(QObject::tr("Verarbeite Interpret:") + QLatin1Char(' ') + artistName);
-        auto d = CreateQuery(1);
+        auto d = CreateQuery(TQueryMode::ReadOnly);
         QString sql = QStringLiteral("select title.trackid, title.albumid, title.trackname from title, album where title.trackid <> ? "
                                      "and title.artistid = ? and title.main=1 and title.deleted = 0 and coalesce(title.IsProtected, 0) = 0 "
                                      "and album.albumid = title.albumid and album.main=1 and album.deleted = 0 and album.folderid <> 3 ");
@@ -242,7 +242,7 @@ void TDuplicateTracksfinder::UnifySmallAlbums()
     for (int artistId : artists) {
         if (m_cancel)
             return;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         QString sql = QStringLiteral("select album.trackcount, albumid, folderid, sampler from album where artistid = ? and main=1 "
                                      "and deleted = 0 and sampler = 0 and folderid <> 3 and trackcount <= ? ");
         QVariantList params{artistId, m_unifyTrackCount};

@@ -81,7 +81,7 @@ bool TFileMoveTool::moveWithRow(const QString& table, qint64 rowId, const QStrin
         return false;
     }
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update %1 set sourcefilename = case when sourcefilename = ? collate unicode_ci then ? else "
                                 "sourcefilename end, filename = case when filename = ? collate unicode_ci then ? else filename end "
                                 "where row_id = ?")
@@ -117,7 +117,7 @@ bool TFileMoveTool::MoveTrackIds(const QString& idsIn, const QString& targetFold
         return true;
     bool result = true;
     const QString target = WithSlash(targetFolder);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select row_id, filename, sourcefilename from title  where trackid in (") + ids
              + QStringLiteral(")  and main=1   and deleted = 0 ");
     q->Open();
@@ -150,7 +150,7 @@ void TFileMoveTool::MoveMetadataFiles(const QStringList& folders, const QString&
             return FolderOf(p).compare(f, Qt::CaseInsensitive) == 0;
         };
         // The folder's own files only: a mask would also reach its subfolders.
-        auto meta = CreateQuery(1);
+        auto meta = CreateQuery(TQueryMode::ReadOnly);
         meta->SQL = QStringLiteral("select row_id, filename, sourcefilename from metadata where (filename like ? escape '!' or "
                                    "sourcefilename like ? escape '!') and deleted = 0");
         QString like = f;
@@ -163,7 +163,7 @@ void TFileMoveTool::MoveMetadataFiles(const QStringList& folders, const QString&
             if (inFolder(meta->Fields(1)->AsString(), meta->Fields(2)->AsString()))
                 rows << std::make_tuple(meta->Fields(0)->AsLargeInt(), meta->Fields(1)->AsString(), meta->Fields(2)->AsString());
         if (!rows.isEmpty()) {
-            auto tracks = CreateQuery(1);
+            auto tracks = CreateQuery(TQueryMode::ReadOnly);
             tracks->SQL = QStringLiteral("select filename, sourcefilename from title where (filename like ? escape '!' or "
                                          "sourcefilename like ? escape '!') and main=1 and deleted = 0");
             tracks->Params = {like, like};
@@ -185,7 +185,7 @@ QString TFileMoveTool::GetAlbumIdsOfTracks(const QString& idsIn)
     const QString ids = ValidatedIdList(idsIn);
     if (ids.isEmpty())
         return QString();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct albumid  from  title  where trackid in (") + ids + QStringLiteral(")    and main=1    and deleted = 0");
     q->Open();
     QStringList out;
@@ -210,7 +210,7 @@ QString TFileMoveTool::ProposeTargetFolderOfIds(const QString& idsIn, bool exclu
     const QString albums = GetAlbumIdsOfTracks(ids);
     if (albums.isEmpty())
         return QString();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select filename, sourcefilename  from title  where albumid in (") + albums
              + QStringLiteral(")    and main=1    and deleted = 0 ")
              + (exclude ? QStringLiteral("   and trackid NOT in (") + ids + QStringLiteral(")") : QString());

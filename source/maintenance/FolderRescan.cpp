@@ -178,12 +178,12 @@ void TFolderRescan::rescanFolder(TMerge& m, const QString& folder)
                                      FolderSetting(folder, QStringLiteral("OverrideMask"), QString()),
                                      IntSetting(folder, "Userdefined", 0) != 0 ? 1 : 0,
                                      FolderSetting(folder, QStringLiteral("MaskPath"), QString())};
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select count(*) from folders where folderid = ? and deleted = 0");
         q->Params = {folderId};
         q->Open();
         const bool exists = q->Fields(0)->AsInteger() > 0;
-        auto u = CreateQuery(2);
+        auto u = CreateQuery(TQueryMode::Editable);
         if (exists) {
             u->SQL = QStringLiteral("update folders set parentfolderid = ?, foldername = ?, sortorder = ?, UseGenre = ?, "
                                     "IncludeArtist = ?, IncludeAlbum = ?, Subcategories = ?, SamplerFolder = ?, "
@@ -258,7 +258,7 @@ void TFolderRescan::run(const QString& base, TRescanResult& r)
         ++r.Folders;
     }
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select count(*) from title where deleted = 0");
         q->Open();
         r.Files = q->Fields(0)->AsInteger();

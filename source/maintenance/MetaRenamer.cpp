@@ -76,7 +76,7 @@ void TMetaRenamer::Run()
 void TMetaRenamer::CollectArtistIds()
 {
     ArtistIds.clear();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" Select distinct artistid  from title  where albumid in (") + ValidatedIdList(AlbumIds.join(QLatin1Char(',')))
              + QStringLiteral(")");
     q->Open();
@@ -95,7 +95,7 @@ void TMetaRenamer::ProcessDataType(int dataType, const QString& ownerColumn)
     else if (dataType == 1 && !AlbumIds.isEmpty())
         return; // albums without artists of their own
     const QString mainCond = OnlyMain ? QStringLiteral(" and main=1 ") : QString();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" Select dataid, filename, %1 as owner, main from metadata  where datatype = ?   and %1 <> -1 and deleted = 0 ")
                  .arg(ownerColumn)
              + selection + mainCond + QStringLiteral(" order by %1, main desc, filename, sourcefilename").arg(ownerColumn);
@@ -144,7 +144,7 @@ QString TMetaRenamer::RenderBaseName(int dataType, int ownerId) const
     p.ReservedLength = 3;
     int artistId = dataType == 1 ? ownerId : -1;
     if (dataType == 2) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("Select album.albumname, album.albumartist, album.discnumber, album.disccount, title.genre, "
                                 "title.ID3Year, title.conductor, title.composer, title.orchestra, title.remixartist, title.comment, "
                                 "title.artistid from album, title where album.albumid=? and album.Main=1 and album.deleted=0 "
@@ -167,7 +167,7 @@ QString TMetaRenamer::RenderBaseName(int dataType, int ownerId) const
         }
     }
     if (artistId != -1) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("Select artistname from artist where artistid=? and Main=1 and deleted=0");
         q->Params = {artistId};
         q->Open();

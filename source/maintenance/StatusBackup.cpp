@@ -77,7 +77,7 @@ void CommitBatch()
 
 int Exec(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
     q->Params = params;
     return q->ExecSQL();
@@ -185,7 +185,7 @@ int TStatusBackup::BackupFolders(const QString& base, QStringList* writtenFiles)
     QElapsedTimer t;
     t.start();
     const QString file = GetFolderStatusFileName(base);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select folderid, parentfolderid, foldername from folders where deleted = 0 order by folderid");
     q->Open();
     TMmkFileStream s(file, TMmkFileStream::fmCreate);
@@ -204,7 +204,7 @@ int TStatusBackup::BackupArtists(const QString& base, QStringList* writtenFiles)
     QElapsedTimer t;
     t.start();
     const QString file = GetArtistStatusFileName(base);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
         "select artistid, artistname, mbid, mbArtistName, reviewed, ambiguous, defaultgenre, forcedefaultgenre, "
         "ForceDefaultGenreSampler, dgid, dgArtistName, artistcomment from artist where main = 1 and deleted = 0 "
@@ -229,7 +229,7 @@ int TStatusBackup::BackupAlbums(const QString& base, QStringList* writtenFiles)
 {
     QElapsedTimer t;
     t.start();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
         "select a.folderid, a.artistid, a.albumname, a.checked, a.complete, a.mbid, a.mbtype, a.mbAlbumName, a.asin, "
         "a.reviewed, a.ambiguous, a.albumartist, a.dgid, a.dgAlbumName, a.albumcomment, "
@@ -318,7 +318,7 @@ TStatusRestoreResult TStatusBackup::RestoreStatusFiles(const QString& base)
     QHash<int, QPair<int, QString>> current;
     QList<int> currentIds;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select folderid, parentfolderid, foldername from folders where deleted = 0 order by folderid");
         q->Open();
         for (; !q->Eof(); q->Next()) {
@@ -388,7 +388,7 @@ TStatusRestoreResult TStatusBackup::RestoreStatusFiles(const QString& base)
                 if (!records.contains(key))
                     records.insert(key, d);
             }
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral(
                 "select row_id, artistid, artistname, mbid, mbArtistName, reviewed, ambiguous, defaultgenre, "
                 "forcedefaultgenre, forcedefaultgenresampler, dgid, dgArtistName, artistComment from artist "
@@ -439,7 +439,7 @@ TStatusRestoreResult TStatusBackup::RestoreStatusFiles(const QString& base)
         try {
             bool sampler = false;
             {
-                auto q = CreateQuery(1);
+                auto q = CreateQuery(TQueryMode::ReadOnly);
                 q->SQL = QStringLiteral("select coalesce(max(samplerfolder), 0) from folders where folderid = ? and deleted = 0");
                 q->Params = {folderId};
                 q->Open();
@@ -483,7 +483,7 @@ TStatusRestoreResult TStatusBackup::RestoreStatusFiles(const QString& base)
             }
             if (records.isEmpty())
                 continue;
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral(
                 "select row_id, artistid, albumname, checked, complete, mbid, mbtype, mbAlbumName, asin, reviewed, "
                 "ambiguous, albumartist, dgid, dgAlbumName, albumcomment from album "
@@ -555,7 +555,7 @@ TTrackStatusResult TStatusBackup::BackupTrackStatus(const QString& fileName, boo
     std::unique_ptr<TMerge> merge;
     if (fillMD5)
         merge = std::make_unique<TMerge>();
-    auto q = CreateQuery(1, connection);
+    auto q = CreateQuery(TQueryMode::ReadOnly, connection);
     q->SQL = QStringLiteral(
         "select trackid, md5sum, filename, sourcefilename, mbid, puid, puidstate, bpm, frequency, estimatedbitrate, "
         "playcount, lastplayed, imported, replaced, changed, fpchk, quality, videourl, trackgain, albumgain "
@@ -577,7 +577,7 @@ TTrackStatusResult TStatusBackup::BackupTrackStatus(const QString& fileName, boo
         if (merge && md5.isEmpty() && !name.isEmpty() && QFileInfo::exists(name)) {
             const QString sum = merge->GetMD5Sum(name, true);
             if (!sum.isEmpty()) {
-                auto u = CreateQuery(2, connection);
+                auto u = CreateQuery(TQueryMode::Editable, connection);
                 u->SQL = QStringLiteral("update title set md5sum = ? where trackid = ? and deleted = 0");
                 u->Params = {sum, q->Fields(0)->AsLargeInt()};
                 u->ExecSQL();
@@ -632,7 +632,7 @@ TTrackStatusResult TStatusBackup::RestoreTrackStatus(const QString& fileName, bo
     std::unique_ptr<TMerge> merge;
     if (fillMD5)
         merge = std::make_unique<TMerge>();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select row_id, trackid, md5sum, filename, sourcefilename from title where deleted = 0 order by row_id");
     if (!r.Stopped)
         q->Open();

@@ -48,7 +48,7 @@ bool UserEditIsOpen() { return GlobalConnection && GlobalConnection->SavepointDe
 
 void Exec(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -408,7 +408,7 @@ void TWatchDirectoryWorkerThread::PurgeRemoved(const QStringList& files)
         progress(++n, int(files.size()));
         for (const char* column : {"filename", "sourcefilename"}) {
             Guarded(qstrcmp(column, "filename") == 0 ? "Delete filename failed" : "Delete sourcefilename failed", [&] {
-                auto q = CreateQuery(1);
+                auto q = CreateQuery(TQueryMode::ReadOnly);
                 q->SQL = QStringLiteral("select distinct albumid from title where %1 = ? collate unicode_ci").arg(QLatin1String(column));
                 q->Params = {p};
                 q->Open();

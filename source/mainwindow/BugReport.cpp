@@ -93,7 +93,7 @@ double FreeBytes(const QString& folder)
 QString UpdateHistory()
 {
     try {
-        auto q = OpenQuery(1, QStringLiteral("select versionnbr from version order by row_id"));
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select versionnbr from version order by row_id"));
         QString text = QStringLiteral("*");
         while (!q->Eof()) {
             text += QStringLiteral(", ") + q->FieldByName(QStringLiteral("versionnbr"))->AsString();

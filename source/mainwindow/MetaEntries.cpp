@@ -20,7 +20,7 @@ TMetaEntryList LoadMetaDataEntries(int artistId, int albumId)
     TMetaEntryList list;
     if (artistId == -1 || albumId == -1)
         return list;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from MetaData where ((DataType = 2 and albumid = ?) or (DataType = 1 and artistid = ?)) "
                             "and deleted = 0 order by filename, sourcefilename");
     q->Params = {albumId, artistId};

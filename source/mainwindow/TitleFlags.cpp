@@ -12,7 +12,7 @@ namespace {
 
 void Run(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -93,7 +93,7 @@ QList<int> ArtistsOfAlbums(const QList<int>& albumIds)
     QList<int> result;
     if (albumIds.isEmpty())
         return result;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select distinct artistid from album  where albumid in (%1)    and main=1    and deleted = 0").arg(IdList(albumIds));
     q->Open();
     for (; !q->Eof(); q->Next()) {

@@ -148,7 +148,7 @@ int CleanupPictureFiles(const QString& folder, const std::function<bool(const QS
 
 bool MetaDataNamesFile(const QString& path)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select count(*) as anz from MetaData where filename = ? or sourcefilename = ?");
     q->Params = {path, path};
     q->Open();

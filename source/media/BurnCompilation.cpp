@@ -170,7 +170,7 @@ QList<int> TBurnCompilation::AddTrackIDs(const QList<int>& ids, int ref, int mod
         idTexts << QString::number(ids.at(i));
     QList<TBurnEntry> entries;
     if (!idTexts.isEmpty()) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(
                      "select artist.artistname, artist.artistid, album.albumname, album.albumid, title.trackname, "
                      "title.duration, title.filename, title.sourcefilename, title.genre, title.ID3Year, title.tracknumber, "

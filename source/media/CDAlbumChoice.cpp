@@ -170,7 +170,7 @@ std::unique_ptr<TDebugAdoQuery> OpenUserCatalogSearch(const QString& exact, cons
         {QStringLiteral("select * from usercatalog  where (albumname = ? collate unicode_ci)"), exact},
         {QStringLiteral("select * from usercatalog  where (albumname like ? collate unicode_ci)"), likePattern},
     };
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     for (const auto& s : searches) {
         q->Close();
         q->SQL = s.first + order;

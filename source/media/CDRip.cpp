@@ -191,7 +191,7 @@ bool TCDRipRun::Run(const TCDRipAlbum& album)
 
         TRipFolderFlags flags;
         if (album.ManualFolder.isEmpty()) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select * from Folders where folderid = ?");
             q->Params = {album.FolderID};
             q->Open();
@@ -226,7 +226,7 @@ bool TCDRipRun::Run(const TCDRipAlbum& album)
             if (!m_tracks[i]->IsDataTrack())
                 ++audioTracks;
         if (!Cancelled && AlbumIDs.size() == 1 && ImportedIDs.size() == audioTracks) {
-            auto q = CreateQuery(2);
+            auto q = CreateQuery(TQueryMode::Editable);
             q->SQL = QStringLiteral(" update album  set reviewed = 1, complete = 1  where albumid = ? and (reviewed is null or reviewed = 0) and main=1 and deleted = 0");
             q->Params = {AlbumIDs.first()};
             q->ExecSQL();
@@ -384,7 +384,7 @@ void TCDRipRun::ImportTrack(TMerge& m, int index, const QString& albumName, cons
         ImportedIDs << trackId;
         if (t->MoreArtists.Count() > 0)
             SaveAdditionalArtists(trackId, t->MoreArtists);
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select count(*) from title where trackid = ? and (sourcefilename = ? or filename = ?) and main=1 and deleted = 0");
         q->Params = {trackId, file, file};
         q->Open();
@@ -412,7 +412,7 @@ void TCDRipRun::ImportTrack(TMerge& m, int index, const QString& albumName, cons
         }
     }
     LastTrackID = trackId;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where trackid = ? and main=1 and deleted = 0");
     q->Params = {trackId};
     q->Open();
@@ -432,7 +432,7 @@ void TCDRipRun::ImportTrack(TMerge& m, int index, const QString& albumName, cons
     if (!AlbumIDs.contains(albumId)) {
         AlbumIDs << albumId;
         ArtistIDs << artistId;
-        auto a = CreateQuery(2);
+        auto a = CreateQuery(TQueryMode::Editable);
         a->SQL = QStringLiteral("select * from album where albumid = ? and  main=1 and deleted = 0");
         a->Params = {albumId};
         a->Open();
@@ -504,7 +504,7 @@ void TCDRipRun::ProcessCovers(const TCDRipAlbum& album)
             for (int albumId : AlbumIDs) {
                 int artistId = -1;
                 RunLogged([&] {
-                    auto q = CreateQuery(1);
+                    auto q = CreateQuery(TQueryMode::ReadOnly);
                     q->SQL = QStringLiteral("select artistid from album where albumid = ? and main = 1");
                     q->Params = {albumId};
                     q->Open();

@@ -219,7 +219,7 @@ void TInPlaceTranscode::RecordConverted()
             statement = QStringLiteral("update title set %1 = ?, filetype = ?, filesize = ?, isVBR = ?, channelmode = ?, "
                                        "samplerate = ?, bitrate = ? where %1 = ? collate unicode_ci")
                             .arg(QLatin1String(column));
-            auto q = CreateQuery(2);
+            auto q = CreateQuery(TQueryMode::Editable);
             q->SQL = statement;
             q->Params = values;
             q->ExecSQL();

@@ -186,7 +186,7 @@ void TXLSExporter::WriteTracks(const QString& condition, const QList<int>* track
     std::unique_ptr<TDebugAdoQuery> page;
     for (qint64 offset = 0;; offset += PageSize) {
         Status(MmkTr("Ermittle Titel..."));
-        page = CreateQuery(1);
+        page = CreateQuery(TQueryMode::ReadOnly);
         page->SQL = statement + QStringLiteral(" LIMIT %1,%2").arg(offset).arg(PageSize);
         page->Open();
         const int rows = page->RecordCount();

@@ -47,7 +47,7 @@ QString TXLSExporter::AlbumPicture(TMP3UniDACQuery& row)
 {
     const int albumId = Field(row, "albumid");
     const int artistId = Field(row, "artistid");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select DataType, filename, sourcefilename, main from MetaData where deleted = 0 and "
                             "((DataType = 2 and albumid = ?) or (DataType = 1 and artistid = ?))");
     q->Params = {albumId, artistId};

@@ -43,7 +43,7 @@ QString Number(double v) { return QLocale().toString(v, 'f', 0); }
 TStatList ReadList(const QString& sql, const std::function<QString(TField*)>& entry)
 {
     TStatList list;
-    for (auto q = OpenQuery(1, sql); !q->Eof(); q->Next())
+    for (auto q = OpenQuery(TQueryMode::ReadOnly, sql); !q->Eof(); q->Next())
         list.append({entry(q->Fields(0)), q->FieldByName(QStringLiteral("anz"))->AsLargeInt()});
     return list;
 }
@@ -168,12 +168,12 @@ void TStatistics::CollectStatistics(int folderId)
 
     if (!Step())
         return;
-    auto artists = OpenQuery(1, QStringLiteral("Select distinct artistid") + base);
+    auto artists = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("Select distinct artistid") + base);
     const qint64 artistCount = artists->RecordCount();
 
     if (!Step())
         return;
-    auto totals = OpenQuery(1, QStringLiteral("Select count(*) as anz, sum(duration) as sumDuration , "
+    auto totals = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("Select count(*) as anz, sum(duration) as sumDuration , "
                                               "sum(filesize/1024) as sumSize") + base);
     const qint64 titleCount = totals->FieldByName(QStringLiteral("anz"))->AsLargeInt();
     double days = 0;

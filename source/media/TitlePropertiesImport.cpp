@@ -134,7 +134,7 @@ bool TTitlePropertiesImport::ImportRecord(const QString& record)
         if (!m_mapping.at(i).isEmpty() && i >= fields.size())
             throw EMelomark(QStringLiteral("The record has no field %1").arg(i + 1));
     const QString artist = fields.at(0), album = fields.at(1), title = fields.at(2);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct title.trackid as trackid from artist, album, title  where "
                             "     artist.artistname=? collate unicode_ci "
                             " AND artist.main=1 and artist.deleted = 0 "

@@ -484,7 +484,7 @@ void TTranscoder::GetTrackInfoFromDatabase(const QString& lookupName, TTranscode
         return;
     }
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         for (const char* column : {"filename", "sourcefilename"}) {
             q->Close();
             q->SQL = QStringLiteral(

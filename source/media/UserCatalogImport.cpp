@@ -218,7 +218,7 @@ void TUserCatalogImport::Cleanup(const QStringList& fields)
     if (m_foreignPos >= 0 && !fields.value(m_foreignPos).isEmpty()) {
         const QString value = fields.value(m_foreignPos);
         try {
-            auto q = CreateQuery(2);
+            auto q = CreateQuery(TQueryMode::Editable);
             q->SQL = QStringLiteral("delete from usercatalog where foreignid = ?");
             q->Params = {value};
             q->ExecSQL();
@@ -235,7 +235,7 @@ void TUserCatalogImport::CleanupColumn(const QString& column, const QString& val
         return;
     seen.insert(key);
     try {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         // The column name is one of two fixed names; the values go in bound.
         q->SQL = QStringLiteral("delete from usercatalog  where (") + column + QStringLiteral(" = ? collate unicode_ci)");
         q->Params = {value};
@@ -255,7 +255,7 @@ void TUserCatalogImport::InsertRow(const TRow& row)
     for (int i = 0; i < row.Columns.size(); ++i)
         marks << QStringLiteral("?");
     try {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         // Column names come from the fixed list only (PrepareRecord).
         q->SQL = QStringLiteral("insert into usercatalog (") + row.Columns.join(QLatin1Char(',')) + QStringLiteral(") values (")
                  + marks.join(QLatin1Char(',')) + QLatin1Char(')');

@@ -43,7 +43,7 @@ bool TUserCatalogTagger::CatalogHasRows()
 
 QList<TCatalogTitle> TUserCatalogTagger::TitlesOfAlbum(int albumId, QString* albumName)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select title.trackid, title.artistid, title.albumid, album.folderid, title.trackname, "
                             "artist.artistname, title.genre, title.filename, title.tracknumber, title.ID3Year, "
                             "title.duration, album.albumname from title, artist, album "

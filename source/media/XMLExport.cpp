@@ -174,7 +174,7 @@ void TXMLExporter::WriteTracks(QXmlStreamWriter& w, const QString& condition, co
                                        + QStringLiteral(")) AND "));
         }
     }
-    auto q = OpenQuery(1, sql);
+    auto q = OpenQuery(TQueryMode::ReadOnly, sql);
     const bool grouping = condition.isEmpty();
     const int rows = q->RecordCount();
     int folder = -1, artist = -1, album = -1;

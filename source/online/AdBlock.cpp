@@ -31,7 +31,7 @@ QStringList TAdBlock::StoredPatterns()
     if (!GlobalConnection)
         return list;
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select valueStr from registry where regkey = ? order by regname");
         q->Params = {SectionName()};
         q->Open();

@@ -19,7 +19,7 @@ const char* const kPictureExtensions[] = {".jpg", ".jpeg", ".jpe", ".jp2", ".jpc
 
 qint64 LastMetadataRow()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select max(row_id) from metadata");
     q->Open();
     return q->Eof() || q->Fields(0)->IsNull() ? 0 : q->Fields(0)->AsLargeInt();
@@ -72,7 +72,7 @@ int TAlbumCoverRun::SelectAlbums()
 {
     m_albums.clear();
     m_cursor = 0;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = AlbumCoverSelectSQL(Options.Subset, Options.AlbumIds);
     q->Open();
     for (; !q->Eof(); q->Next()) {
@@ -225,7 +225,7 @@ QStringList TAlbumCoverRun::ImportPictures(TGetAlbumCoverThread* thread)
             QFile::remove(resized);
     }
     QStringList stored;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename from metadata where row_id > ? and albumid = ? and datatype = 2 and deleted = 0 order by row_id");
     q->Params = {before, thread->AlbumId()};
     q->Open();

@@ -149,7 +149,7 @@ void TLyricsRun::Run()
         if (listMode) {
             m_stats.Total = int(TrackIds.size());
         } else {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select filename, sourcefilename, trackid from title where deleted = 0 and main=1 ");
             if (!ForceRecalc)
                 q->SQL += QStringLiteral(" and ((lyrics = '') or (lyrics is null))");
@@ -165,7 +165,7 @@ void TLyricsRun::Run()
             m_stats.Total = int(entries.size());
         }
         const qint64 startMs = QDateTime::currentMSecsSinceEpoch();
-        auto row = CreateQuery(1);
+        auto row = CreateQuery(TQueryMode::ReadOnly);
         row->SQL = QStringLiteral(" select filename, sourcefilename, lyrics, trackname, artistname  from title, artist  where   title.trackid = ?"
                                   "   and title.main=1    and title.deleted = 0    and Artist.artistid = title.artistid "
                                   "   and Artist.main=1    and Artist.deleted = 0 ");

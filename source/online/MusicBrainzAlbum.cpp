@@ -64,7 +64,7 @@ int TMusicBrainz::CreateAlbumFromRelease(const QString& releaseId, const QString
             name = first->AlbumTitle + QStringLiteral(" (%1)").arg(n);
         const int albumId = GetAlbumID(name, artistId, folder, QString(), keyMode, compilation, true, false, 0, 0);
 
-        auto q = CreateQuery(3);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("Select * from title where 1=0");
         q->Open();
         const QString noFileType = QCoreApplication::translate("TMusicBrainz", "(keine)");

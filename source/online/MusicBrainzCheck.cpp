@@ -109,7 +109,7 @@ void TMBCheck::StartArtists()
 {
     Reset();
     const QString p = Prefix();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(" select artistid, artistname  from artist  where main=1  and deleted = 0  and ((") + p + QStringLiteral("id is NULL) or (") +
              p + QStringLiteral("id = '')) ") + (IncludeReviewed ? QString() : QStringLiteral(" and (reviewed=0) ")) +
              QStringLiteral(" and artistid in (select artistid from album where album.main=1 and album.deleted=0) order by artistid");
@@ -173,7 +173,7 @@ void TMBCheck::OnArtistDone(TTask& task)
         if (!choice)
             return;
         const QString p = Prefix();
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update artist set ") + p + QStringLiteral("id = ?, ambiguous = ?, ") + p +
                  QStringLiteral("ArtistName = ? where artistid = ? and main = 1 and deleted = 0");
         q->Params = {IdOrNull(choice->ID), matches != 1 ? 1 : 0, choice->Name + QStringLiteral(" :: ") + choice->Disambiguation, row.ArtistID};
@@ -192,7 +192,7 @@ void TMBCheck::StartAlbums()
     const QString p = Prefix();
     m_queue.clear();
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" select artistid, ") + p + QStringLiteral("id  from artist  where        main=1    and deleted = 0    and (") + p +
                  QStringLiteral("id is not NULL)    and (") + p +
                  QStringLiteral("id <> '')    and exists (        select *         from album         where album.artistid = artist.artistid "
@@ -207,7 +207,7 @@ void TMBCheck::StartAlbums()
         }
     }
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" select albumid, albumname  from album  where main=1    and deleted = 0 ") +
                  (IncludeReviewed ? QString() : QStringLiteral(" and reviewed = 0 ")) + QStringLiteral("   and trackcount > 0    and ((") + p +
                  QStringLiteral("id is NULL)    or (") + p + QStringLiteral("id = ''))    and sampler=1 order by albumid");
@@ -262,7 +262,7 @@ void TMBCheck::OnAlbumDone(TTask& task)
             m_filter->FilterAlbums(found);
         const TQueueItem& item = m_queue.at(task.ItemIndex - 1);
         const QString p = Prefix();
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         if (item.Compilation)
             q->SQL = QStringLiteral("select albumid, albumname, ") + p + QStringLiteral("id, ambiguous, mbtype from album where albumid = ? and main=1 and deleted = 0");
         else
@@ -368,7 +368,7 @@ void TMBCheck::MatchAlbumRow(int albumId, const QString& albumName, const QStrin
     }
     sql += QStringLiteral(" where albumid = ? and main = 1 and deleted = 0");
     params << albumId;
-    auto u = CreateQuery(1);
+    auto u = CreateQuery(TQueryMode::ReadOnly);
     u->SQL = sql;
     u->Params = params;
     u->ExecSQL();
@@ -390,7 +390,7 @@ bool TMBCheck::CompareTracks(const QString& releaseId, int albumId)
     TTrackList online;
     if (!client->GetAlbumTracks(releaseId, online, -1))
         return false;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select tracknumber, trackname, duration from title  where albumid=? and deleted = 0  order by tracknumber");
     q->Params = {albumId};
     q->Open();
@@ -414,7 +414,7 @@ bool TMBCheck::CompareTracks(const QString& releaseId, int albumId)
 
 void TMBCheck::SetAlbumYear(int albumId, int year)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid from title where albumid=? and main=1 and deleted = 0 and coalesce(ID3Year, 0) <= 1900");
     q->Params = {albumId};
     q->Open();

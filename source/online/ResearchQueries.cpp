@@ -66,7 +66,7 @@ QString FreeTextValue(const QString& text)
 
 std::unique_ptr<TDebugAdoQuery> Open(const TBoundSql& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql.Text;
     q->Params = sql.Params;
     try {

@@ -34,7 +34,7 @@ QVariant IdOrNull(const QString& id) { return id.isEmpty() ? QVariant() : QVaria
 
 int CountRows(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->Open();
@@ -43,7 +43,7 @@ int CountRows(const QString& sql, const QVariantList& params)
 
 void Exec(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -103,7 +103,7 @@ void TMBSyncSession::NewToken()
 void TMBSyncSession::ReadSelection()
 {
     const QString table = AlbumMode ? QStringLiteral("album") : QStringLiteral("artist");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from %1 where main=1 and deleted = 0 and %1id = ?").arg(table);
     q->Params = {LocalID};
     q->Open();
@@ -157,7 +157,7 @@ void TMBSyncSession::FillTree()
                           "and ((album.deleted = 0) and (artist.deleted = 0) and (title.deleted = 0) and (folders.deleted = 0)) "
                           "order by album.AlbumNameCI collate unicode_ciAlb, album.folderid, title.tracknumber, "
                           "title.TrackNameCI collate unicode_ci, album.deleted, album.preview, title.preview");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->Open();
@@ -746,7 +746,7 @@ void TMBSyncSession::AddMoreArtists(const TTrackItem& track, int trackId)
 {
     if (track.MoreArtists.isEmpty())
         return;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artistid from moreartists where trackid = ? and deleted = 0");
     q->Params = {trackId};
     q->Open();
@@ -965,7 +965,7 @@ void TMBSyncSession::SaveChanges()
         if (!AlbumMode) {
             const QString current = LocalName;
             QString stored;
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select ArtistName from artist where main=1 and deleted=0 and artistid = ?");
             q->Params = {LocalID};
             q->Open();
@@ -1135,7 +1135,7 @@ int TMBSyncSession::CommitMatchedTtracks(const std::vector<std::unique_ptr<TTrac
         const bool compilation = AlbumMode && r.ReleaseKind.toUpper().contains(QStringLiteral("COMPILATION"));
         int folder = compilation ? merge.SamplerFolder : TargetFolder;
         if (AlbumMode && !compilation) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select folderid from album where artistid = ? and main=1 and deleted=0 and sampler=0 order by folderid");
             q->Params = {artistId};
             q->Open();

@@ -64,12 +64,12 @@ bool AlbumHasTrack(const TAlbumItem& album, const TTrackItem& online)
 int FindTitleOfArtist(const QString& name, int artistId, int exceptAlbum)
 {
     const QString where = QStringLiteral(" and artistid = ? and main = 1 and deleted = 0 and albumid <> ? ");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     if (LocateByName(QStringLiteral("title"), name, *q, QStringLiteral("TrackNameCI"), QStringLiteral("TrackNameKey"), TSettings::GetNameMatchMode(),
                      where, {artistId, exceptAlbum})
         != LocateNotFound)
         return q->FieldByName(QStringLiteral("trackid"))->AsInteger();
-    auto all = CreateQuery(1);
+    auto all = CreateQuery(TQueryMode::ReadOnly);
     all->SQL = QStringLiteral("select trackid, TrackName from title where artistid = ? and main = 1 and deleted = 0 and albumid <> ?");
     all->Params = {artistId, exceptAlbum};
     all->Open();
@@ -90,7 +90,7 @@ int FindTitleOfArtist(const QString& name, int artistId, int exceptAlbum)
 // its own copy of the file. The copied file's name.
 QString CopyTitleInto(int trackId, int albumId, int trackNumber)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from title where trackid = ? and main = 1 and deleted = 0");
     q->Params = {trackId};
     q->Open();
@@ -126,7 +126,7 @@ QString CopyTitleInto(int trackId, int albumId, int trackNumber)
         values << (overrides.contains(key) ? overrides.value(key) : q->Fields(i)->Value());
     }
     try {
-        auto insert = CreateQuery(2);
+        auto insert = CreateQuery(TQueryMode::Editable);
         insert->SQL = QStringLiteral("insert into title (%1) values (%2)").arg(columns.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         insert->Params = values;
         insert->ExecSQL();
@@ -230,7 +230,7 @@ bool TMBSyncSession::SearchMissingTracks(TAlbumItem& album, int& found, int& not
                 ++found;
             }
             if (found > 0) {
-                auto q = CreateQuery(1);
+                auto q = CreateQuery(TQueryMode::ReadOnly);
                 q->SQL = QStringLiteral("select artistid, folderid from album where albumid = ? and main = 1");
                 q->Params = {albumId};
                 q->Open();

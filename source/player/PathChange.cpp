@@ -137,7 +137,7 @@ void TPathChange::ChangePaths(const QString& table, bool withSource)
             }
         }
     } commitAtEnd;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     // The candidates by their leading characters (the collation ignores
     // case); whole path parts are tested below.
     QString sql = QStringLiteral("select rowid, filename%1 from %2 where substr(filename, 1, length(?)) = ? collate unicode_ci")
@@ -151,7 +151,7 @@ void TPathChange::ChangePaths(const QString& table, bool withSource)
     q->Params = params;
     q->Open();
     const int rows = q->RecordCount();
-    auto update = CreateQuery(3);
+    auto update = CreateQuery(TQueryMode::Editable);
     update->SQL = withSource ? QStringLiteral("update %1 set filename = ?, sourcefilename = ? where rowid = ?").arg(table)
                              : QStringLiteral("update %1 set filename = ? where rowid = ?").arg(table);
     QElapsedTimer clock;
@@ -292,7 +292,7 @@ void TPathChange::ExecutePlaylistChange(const QStringList& playlists)
 
 QStringList TPathChange::RegisteredPlaylists()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, sourcefilename from metadata where isPlaylist = 1 and deleted = 0 order by row_id");
     q->Open();
     QStringList files;
@@ -306,7 +306,7 @@ QStringList TPathChange::RegisteredPlaylists()
 
 QStringList TPathChange::LoadPreviewRows()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, sourcefilename from title where main=1 and deleted = 0 order by filename limit 100");
     q->Open();
     QStringList rows;

@@ -199,7 +199,7 @@ void TPlayInfo::ExecutePending(const TPendingStatement& s)
 {
     if (!GlobalConnection)
         throw EMelomark(QStringLiteral("The library is not open"));
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = s.SQL;
     q->Params = s.Params;
     try {
@@ -296,7 +296,7 @@ void TPlayInfo::LoadHistory()
 {
     History.Clear();
     if (GlobalConnection) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select * from playinfo order by lastplayed desc limit %1").arg(MaxStoredHistory);
         q->Open();
         for (; !q->Eof(); q->Next()) {
@@ -317,7 +317,7 @@ void TPlayInfo::SaveHistory()
     if (!Changed || !GlobalConnection)
         return;
     GlobalConnection->Execute(QStringLiteral("delete from playinfo"));
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from playinfo where 1 = 0");
     q->Open();
     const int n = std::min(History.Count(), MaxStoredHistory);

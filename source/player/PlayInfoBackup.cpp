@@ -81,7 +81,7 @@ int TPlayInfo::BackupPlayInfo(const QString& fileName)
 {
     if (!GlobalConnection)
         throw EMelomark(QStringLiteral("The library is not open"));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, sourcefilename, playcount, lastplayed from title "
                             "where playcount > 0 and main=1 and deleted = 0");
     q->Open();
@@ -131,7 +131,7 @@ TRestorePlayInfoResult TPlayInfo::RestorePlayInfo(const QString& fileName)
     f.close();
 
     TRestorePlayInfoResult r;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = RestoreStatementSQL();
     for (const QString& line : lines) {
         ++r.Lines;

@@ -153,7 +153,7 @@ void TPlaylistTool::AppendTracksToPlaylist(const QString& fileName, const QList<
 {
     QList<RPENodeData> items;
     if (!trackIds.isEmpty()) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(" select    title.trackname, title.duration, title.filename, title.sourcefilename, title.artistid,"
                                 " title.albumid, title.tracknumber,    artist.artistname,    album.albumname  from    title, artist,"
                                 " album  where  (trackid in (")
@@ -214,7 +214,7 @@ void TPlaylistTool::MarkPlaylistTracks(const QStringList& fileNames, int tagId,
         }
     } done{onProgress};
     TTagSupport::DeleteTagRows(tagId);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid from title  where  (       filename = ? collate unicode_ci   OR sourcefilename = ?"
                             " collate unicode_ci ) and main=1 and deleted = 0");
     for (int i = 0; i < fileNames.size(); ++i) {
@@ -239,7 +239,7 @@ namespace {
 
 QList<int> IntColumn(const QString& sql, int value)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = {value};
     q->Open();

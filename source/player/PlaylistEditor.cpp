@@ -509,7 +509,7 @@ PPENode TPlaylistEditor::AddTracksFromDatabase(const QList<int>& trackIds, PPENo
     QStringList ids;
     for (int i = 0; i < trackIds.size() && i < 1001; ++i)
         ids << QString::number(trackIds.at(i));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artist.artistname, artist.artistid, album.albumname, album.albumid, title.trackname, "
                             "title.duration,        title.filename, title.sourcefilename, title.genre, title.ID3Year, "
                             "title.tracknumber from artist, album, title where artist.artistid = title.artistid    and "

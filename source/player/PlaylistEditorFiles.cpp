@@ -355,7 +355,7 @@ void TPlaylistEditor::markPreview(const QString& previousName, const QString& wr
     if (!GlobalConnection)
         return;
     try {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("Select * from metadata  where ((filename = ? collate unicode_ci)      or (sourcefilename = ?"
                                 " collate unicode_ci))    and deleted = 0");
         q->Params = {previousName, previousName};
@@ -367,7 +367,7 @@ void TPlaylistEditor::markPreview(const QString& previousName, const QString& wr
         if (q->FieldByName(QStringLiteral("preview"))->AsInteger() != 0)
             return;
         // The next commit replaces the committed list by the saved one.
-        auto copy = CreateQuery(2);
+        auto copy = CreateQuery(TQueryMode::Editable);
         copy->SQL = QStringLiteral("select * from metadata where 1=0");
         copy->Open();
         copy->Append();

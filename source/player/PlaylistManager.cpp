@@ -65,7 +65,7 @@ bool IsRelativeEntry(const QString& entry)
 
 QList<TLibraryPlaylist> TPlaylistManager::LoadPlaylists()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from metadata where deleted = 0 and isplaylist <> 0");
     q->Open();
     QList<TLibraryPlaylist> out;
@@ -87,7 +87,7 @@ int TPlaylistManager::execForIds(const QString& head, const QString& tail, const
 {
     if (dataIds.isEmpty())
         return 0;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = head + Marks(int(dataIds.size())) + tail;
     QVariantList params;
     for (int id : dataIds)

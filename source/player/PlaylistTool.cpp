@@ -249,7 +249,7 @@ bool TPlaylistTool::resolveOne(const QString& entry, int& trackId)
     }
     // The name at import is tried before the current one.
     for (const char* column : {"sourcefilename", "filename"}) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select title.trackid, title.refid from title where (%1 = ? collate unicode_ci)")
                      .arg(QLatin1String(column));
         q->Params = {entry};
@@ -268,7 +268,7 @@ void TPlaylistTool::UpdateTitles()
     if (Entries.isEmpty())
         return;
     Tracks.reserve(size_t(Entries.size()));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
         "select    title.*,    album.albumname, album.folderid, album.discnumber, album.disccount, album.trackcount,"
         "    album.sampler, album.albumartist, album.mbid as albummbid, album.dgid as albumdgid, album.reviewed,"
@@ -347,7 +347,7 @@ bool TPlaylistTool::Update()
     }
     if (WritePlaylistInfo)
         GlobalConnection->Execute(QStringLiteral("delete from PlaylistInfo where DataID = %1").arg(DataID));
-    auto insert = CreateQuery(2);
+    auto insert = CreateQuery(TQueryMode::Editable);
     insert->SQL = QStringLiteral("insert into PlaylistInfo (DataID, TrackID) values (?, ?)");
     NewPaths.clear();
     for (int i = 0; i < Entries.size(); ++i) {

@@ -270,7 +270,7 @@ TRepairSearchResult TRepairPlaylist::SearchTrack(int row, const QString& artist,
         if (albumId == -1)
             albumMark = TRepairAlbumMark::NotFound;
     }
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     auto look = [&](bool withAlbum) {
         return LocateByName(QStringLiteral("title"), title, *q, QStringLiteral("TrackNameCI"), QStringLiteral("TrackNameKey"), mode,
                             withAlbum ? QStringLiteral(" and artistid = ? and albumid = ? ") : QStringLiteral(" and artistid = ? "),

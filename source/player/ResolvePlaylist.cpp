@@ -167,7 +167,7 @@ void TResolvePlaylist::RematchItem(TResolvedPlaylistItem& item)
             if (albumId == -1)
                 albumId = GetAlbumID(item.Album, -1, -1, QString(), mode, true, false, false, 0, 0);
         }
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         auto look = [&](const QString& condition, const QVariantList& params) {
             return LocateByName(QStringLiteral("title"), item.Title, *q, QStringLiteral("TrackNameCI"),
                                 QStringLiteral("TrackNameKey"), mode, condition, params)
@@ -212,7 +212,7 @@ void TResolvePlaylist::MatchWithWildcards(TResolvedPlaylistItem& item)
     try {
         const QString a = LikePattern(item.Artist), b = LikePattern(item.Album), t = LikePattern(item.Title);
         auto run = [&](bool withAlbum) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral(" select artist.artistname, album.albumname, title.trackname, title.filename, title.sourcefilename"
                                     "  from artist, album, title  where artist.artistid = title.artistid and artist.main = 1"
                                     " and artist.deleted = 0    and artist.ArtistNameCI like ? escape '!'"

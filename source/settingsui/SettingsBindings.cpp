@@ -872,7 +872,7 @@ void RunStoreWrites(const QList<TStoreWrite>& writes, TSettings* model)
                 WriteServiceKey(TServiceKey{b.Section, b.Key}, w.Value.toString());
                 // An older library may still hold the key in its own table.
                 {
-                    auto q = CreateQuery(3);
+                    auto q = CreateQuery(TQueryMode::Editable);
                     q->SQL = QStringLiteral("delete from registry where regkey = ? and regname = ?");
                     q->Params = {TDBRegistry::NormalizeSection(section), key.toUpper()};
                     q->ExecSQL();

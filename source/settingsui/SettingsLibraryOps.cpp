@@ -30,7 +30,7 @@ const char* const kSender = "TSettingsForm";
 
 bool AnyRow(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     return !q->IsEmpty();
@@ -38,7 +38,7 @@ bool AnyRow(const QString& sql)
 
 int CountOf(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     return q->IsEmpty() ? 0 : q->Fields(0)->AsInteger();
@@ -142,7 +142,7 @@ QStringList RefreshIDTags(const TID3RewriteOptions& options, const QString& extr
     access.SetID3V2Encoding(options.Encoding);
     access.SetID3V2Format(options.Version);
 
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
                  " Select artist.artistname, album.albumname, album.sampler, title.trackname, title.genre, title.filename,  "
                  "title.rating, title.comment, title.conductor, title.orchestra, title.composer, title.remixartist   from artist, "
@@ -178,7 +178,7 @@ QStringList RefreshIDTags(const TID3RewriteOptions& options, const QString& extr
             }
             // The file as written now; a file that could not be opened keeps
             // the size its row has.
-            auto u = CreateQuery(3);
+            auto u = CreateQuery(TQueryMode::Editable);
             u->SQL = QStringLiteral("update title set filesize = ? where filename = ?");
             u->Params = {GetFileSize64(file), file};
             u->ExecSQL();

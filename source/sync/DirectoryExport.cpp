@@ -372,7 +372,7 @@ bool TDirectoryExport::MakeFolder(const QString& folder)
 void TDirectoryExport::ExportTitle(const QString& source, int trackId, int number, int count)
 {
     Q_UNUSED(count);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = TitleQueryText();
     q->Params = {trackId};
     q->Open();
@@ -564,7 +564,7 @@ void TDirectoryExport::TranscoderDone(TMkThread* thread)
 void TDirectoryExport::ExportMetadata(const QString& idColumn, int dataType, int id, const QString& targetFolder)
 {
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         // idColumn is one of two fixed column names, never outside input.
         q->SQL = QStringLiteral("select * from metadata  where ") + idColumn +
                  QStringLiteral("=?   and datatype=?   and deleted = 0  order by main desc");

@@ -196,7 +196,7 @@ bool TiTunesAccess::ExportTrackCOM(const std::shared_ptr<IITTrack>& track)
         if (!exportMatchTitle(t))
             return t.Answer;
 
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(
             "select artist.artistname, album.albumname, album.sampler, album.trackcount, album.discnumber, "
             "album.disccount, title.rating, title.trackname, title.tracknumber, title.genre, title.filename, "
@@ -430,7 +430,7 @@ void TiTunesAccess::exportUpdateTrack(TExportTrack& t, TDebugAdoQuery& q)
         update(4, Tr("Dateiname"), oldPath, libraryFile,
                QStringLiteral("Cannot update location %1 for track %2").arg(Quoted(libraryFile), oldPath), [&] {
                    t.File->SetLocation(AddLongPathPrefix(libraryFile));
-                   auto u = CreateQuery(1);
+                   auto u = CreateQuery(TQueryMode::ReadOnly);
                    u->SQL = QStringLiteral("update title set itunesref = ? where itunesref = ? or trackid = ?");
                    u->Params = {ITunesFileKey(libraryFile), ITunesFileKey(oldPath), trackId};
                    u->ExecSQL();
@@ -493,7 +493,7 @@ void TiTunesAccess::AppendNewTracksToItunes()
 {
     SetStatusText(Tr("Neue Titel werden zu iTunes hinzugefügt..."));
     RunStart = Now();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid, filename, sourcefilename, rating, genre, trackname from title "
                             "where main = 1 and deleted = 0");
     if (LibraryID != -1)
@@ -553,7 +553,7 @@ void TiTunesAccess::AppendNewTracksToItunes()
                     } catch (const std::exception&) {
                         LogCaught();
                     }
-                    auto u = CreateQuery(1);
+                    auto u = CreateQuery(TQueryMode::ReadOnly);
                     u->SQL = QStringLiteral("update title set itunesref = ?, itunesid = ? where trackid = ?");
                     u->Params = {ITunesFileKey(file), pid, trackId};
                     u->ExecSQL();

@@ -84,7 +84,7 @@ struct TEngineState {
 
 void ExecBound(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -230,7 +230,7 @@ void TiTunesAccess::importTrack(const TITunesTrack& t)
                   {ITunesFileKey(t.Path), t.PersistentID, trackId});
     }
 
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select title.*, artist.artistname as a_artistname, artist.artistid as a_artistid, "
                             "album.albumname as b_albumname, album.albumid as b_albumid, album.folderid as b_folderid, "
                             "album.sampler as b_sampler from title, artist, album where ")

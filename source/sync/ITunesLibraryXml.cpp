@@ -496,7 +496,7 @@ bool TiTunesAccess::writeBackDict(int trackDict, const TDictValues& d)
                     setXMLValue(Tr("Dateiname"), d.LocationNode, MakeITunesLocationURL(file), changed);
                 if (!CompareOnly) {
                     CountCommit();
-                    auto q = CreateQuery(1);
+                    auto q = CreateQuery(TQueryMode::ReadOnly);
                     q->SQL = QStringLiteral("update title set itunesref = ?, itunesid = ? where trackid = ?");
                     q->Params = {ITunesFileKey(file), d.PersistentID, trackId};
                     q->ExecSQL();
@@ -515,7 +515,7 @@ bool TiTunesAccess::writeBackDict(int trackDict, const TDictValues& d)
 
     const bool anySync = SyncArtist || SyncAlbum || SyncTitle || SyncGenre || SyncComposer || SyncTrackNumber || SyncCompilation;
     if (anySync && d.ArtistNode >= 0 && d.AlbumNode >= 0 && d.NameNode >= 0) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(
             "select artist.artistname, album.albumname, album.sampler, title.trackname, title.tracknumber, title.genre, "
             "title.composer, album.trackcount from title, album, artist where title.trackid = ? and title.main = 1 "

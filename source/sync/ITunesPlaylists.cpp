@@ -239,7 +239,7 @@ void TiTunesAccess::UpdateTrackLocation(int trackId, int artistId, int albumId, 
                                         QString& newFile, int& relocated)
 {
     try {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select filename, sourcefilename from title where trackid = ? and main = 1 and deleted = 0");
         q->Params = {trackId};
         q->Open();

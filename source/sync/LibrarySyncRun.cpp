@@ -312,7 +312,7 @@ void TLibrarySync::Synchronize(int tagId, const QString& targetPath, bool allowD
 void TLibrarySync::LoadPreviewTracks()
 {
     PreviewTracks.clear();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid from tagrel where tagid = ? and deleted = 0 and preview=1");
     q->Params = {m_tagId};
     q->Open();
@@ -323,7 +323,7 @@ void TLibrarySync::LoadPreviewTracks()
 void TLibrarySync::LoadRemovedTracks()
 {
     m_removedTracks.clear();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select tagrel.trackid, tagrel.filename from tagrel where tagrel.tagid = ? and tagrel.deleted=1"
                             " and tagrel.trackid not in (select rr.trackid from tagrel rr where rr.tagid = ? and rr.deleted = 0)");
     q->Params = {m_tagId, m_tagId};
@@ -380,7 +380,7 @@ void TLibrarySync::BacksyncRemovedTrack(TMP3Item* item)
     m_removal << Key(item->FileName);
     ++RemovedCount;
     auto exec = [](const QString& sql, const QVariantList& params) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = sql;
         q->Params = params;
         q->ExecSQL();

@@ -182,7 +182,7 @@ QString TLibrarySync::NormalizeAlbumName(const QString& album) const
 
 void TLibrarySync::LoadLibraryTracks(int tagId, const QString& extraCondition)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral(
         " Select title.sourcefilename, title.filename, title.filesize, title.genre, title.trackid, title.tracknumber,"
         " title.trackname, title.ID3Year, title.conductor, title.composer, title.orchestra, title.remixartist,"
@@ -271,7 +271,7 @@ void TLibrarySync::LoadLibraryTracks(int tagId, const QString& extraCondition)
         filter = QStringLiteral(" and isPlaylist = 0");
     else if (!SyncAlbumCovers && SyncPlaylists)
         filter = QStringLiteral(" and isPlaylist <> 0");
-    auto m = CreateQuery(1);
+    auto m = CreateQuery(TQueryMode::ReadOnly);
     m->SQL = QStringLiteral(
                  " Select * from metadata where deleted = 0 and ((datatype = 2) or (datatype = 1))"
                  " and metadata.dataid in (select x.dataid from metadata x, tagrel, title where title.main=1"
@@ -384,7 +384,7 @@ TAlbumMetadataInfo* TLibrarySync::GetAlbumMetadataInfo(int albumId)
         return cached;
     auto* info = new TAlbumMetadataInfo();
     m_albumInfo.insert(albumId, info);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("Select AlbumName, folderid, Artistid, Sampler, AlbumArtist from album where albumid=?"
                             " and main=1 and deleted=0");
     q->Params = {albumId};
@@ -406,7 +406,7 @@ TAlbumMetadataInfo* TLibrarySync::GetAlbumMetadataInfo(int albumId)
         info->ArtistID = Int(*q, "Artistid");
         GetArtistName(info->ArtistID, info->ArtistName);
     }
-    auto t = CreateQuery(1);
+    auto t = CreateQuery(TQueryMode::ReadOnly);
     t->SQL = QStringLiteral("Select ID3Year, Orchestra, Composer, Conductor, comment from title, tagrel where"
                             " title.albumid=? and title.main=1 and title.deleted=0 and tagrel.tagid=?"
                             " and tagrel.TrackID=title.trackid");
@@ -424,7 +424,7 @@ TAlbumMetadataInfo* TLibrarySync::GetAlbumMetadataInfo(int albumId)
         take(info->Conductor, "Conductor");
         take(info->Comment, "comment");
     }
-    auto g = CreateQuery(1);
+    auto g = CreateQuery(TQueryMode::ReadOnly);
     g->SQL = QStringLiteral("select genre, count(*) as n from title where albumid = ? and main = 1 and deleted = 0"
                             " and coalesce(genre, '') <> '' group by genre order by n desc limit 1");
     g->Params = {albumId};
@@ -439,7 +439,7 @@ QString TLibrarySync::GetFolderMask(int folderId)
     auto cached = m_folderMasks.constFind(folderId);
     if (cached != m_folderMasks.constEnd())
         return cached.value();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from folders where folderid = ? and deleted = 0");
     q->Params = {folderId};
     q->Open();

@@ -345,7 +345,7 @@ bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& key, const QStrin
             ++MovedCount;
             WriteLog(QStringLiteral("Verschoben"), recorded + QLatin1Char('\t') + computed);
             if (!SimulateOnly && !item->IsMetadata) {
-                auto q = CreateQuery(1);
+                auto q = CreateQuery(TQueryMode::ReadOnly);
                 q->SQL = QStringLiteral("Update tagrel set filename = ? where tagid = ? and trackid = ?");
                 q->Params = {computed, m_tagId, item->TrackID};
                 q->ExecSQL();
@@ -365,7 +365,7 @@ bool TLibrarySync::CompareTrack(TMP3Item* item, const QString& key, const QStrin
     // copy went into place, before its batch named it): its row names it
     // now, as the file is there.
     if (current && !moveFailed && !SimulateOnly && !item->IsMetadata && item->TargetFileName.isEmpty()) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("Update tagrel set filename = ? where tagid = ? and trackid = ?");
         q->Params = {m_targetNames.value(recordedKey, recorded), m_tagId, item->TrackID};
         q->ExecSQL();
@@ -541,7 +541,7 @@ void TLibrarySync::TransferOne(const TWorkEntry& entry)
             if (ok && !m_device) {
                 // The title follows its file to the place the rules give it.
                 for (const char* column : {"filename", "sourcefilename"}) {
-                    auto q = CreateQuery(1);
+                    auto q = CreateQuery(TQueryMode::ReadOnly);
                     q->SQL = QStringLiteral("update title set %1 = ? where %1 = ?").arg(QLatin1String(column));
                     q->Params = {target, source};
                     q->ExecSQL();
@@ -774,7 +774,7 @@ void TLibrarySync::flushTransferBatch()
             for (const QString& f : std::as_const(failed)) {
                 QFile::remove(f);
                 --CopiedCount;
-                auto q = CreateQuery(1);
+                auto q = CreateQuery(TQueryMode::ReadOnly);
                 q->SQL = QStringLiteral("Update tagrel set filename = '' where tagid = ? and filename = ?");
                 q->Params = {m_tagId, f};
                 q->ExecSQL();
@@ -792,7 +792,7 @@ void TLibrarySync::flushTransferBatch()
     for (const auto& row : rows) {
         if (failed.contains(row.first))
             continue;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("Update tagrel set filename = ? where tagid = ? and trackid = ?");
         q->Params = {row.first, m_tagId, row.second};
         q->ExecSQL();

@@ -242,7 +242,7 @@ struct Answers {
 
 inline QStringList Column(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     QStringList r;
@@ -263,7 +263,7 @@ inline QString Scalar(const QString& sql)
 
 inline void Exec(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();

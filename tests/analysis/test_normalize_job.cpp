@@ -40,7 +40,7 @@ struct JobTest : ::testing::Test {
     static void Title(int trackId, int albumId, const QString& file, int mask = 0, bool preview = false,
                       const QString& source = QString())
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("insert into title (trackid, artistid, albumid, TrackName, filename, sourcefilename, filetype, "
                                 "hasMP3Gain, hasReplayGain, main, deleted, preview) values (?, 1, ?, 'T', ?, ?, ?, ?, ?, 1, 0, ?)");
         q->Params = {trackId, albumId, file, source, QFileInfo(file.isEmpty() ? source : file).suffix().toLower(), mask & 1,
@@ -160,7 +160,7 @@ TEST_F(JobTest, PreviewsAreAskedForAndProcessedUnderTheirSourceFile)
     EXPECT_TRUE(job.Results.first().Done) << job.Results.first().Error.toStdString();
     EXPECT_EQ(job.Results.first().FileName, source);
     EXPECT_NE(FlacTag(source, QStringLiteral("REPLAYGAIN_TRACK_GAIN")), QString());
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select hasReplayGain from title where trackid = 11");
     q->Open();
     EXPECT_EQ(q->Fields(0)->AsInteger(), 1);

@@ -55,7 +55,7 @@ struct TOptionRow {
 // True when the library's table registry holds the value.
 inline bool InLibrarySettings(const QString& section, const QString& name)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select regname from registry where regkey = ? and regname = ?");
     q->Params = {TDBRegistry::NormalizeSection(section), name.toUpper()};
     q->Open();
@@ -66,7 +66,7 @@ inline bool InLibrarySettings(const QString& section, const QString& name)
 inline void ClearStoredOption(const QString& section, const QString& name)
 {
     RegistryDeleteValue(section, name);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("delete from registry where regkey = ? and regname = ?");
     q->Params = {TDBRegistry::NormalizeSection(section), name.toUpper()};
     q->ExecSQL();

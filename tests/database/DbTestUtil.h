@@ -26,7 +26,7 @@ inline QString RecentLog() { return GetRecentLogLines(400, 0); }
 // First column of every row of a statement, run on the global connection.
 inline QStringList Column(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     QStringList r;

@@ -22,7 +22,7 @@ inline void AddTitle(int trackId, const QString& file, int artistId = 1, int alb
                      int deleted = 0, int main = 1, const QString& source = QString(), qint64 size = 1000,
                      double duration = 60)
 {
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where 1 = 0");
     q->Open();
     q->Append();

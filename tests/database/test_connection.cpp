@@ -30,7 +30,7 @@ struct TraceConnection {
     ~TraceConnection() { c.StatementTrace = nullptr; }
     int Count()
     {
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = QStringLiteral("select count(*) as anz from t");
         q->Open();
         return q->FieldByName(QStringLiteral("anz"))->AsInteger();
@@ -304,7 +304,7 @@ TEST(Collations, SqlOrderAndEqualityUseTheCollations)
     for (const char* s : {"Vol. 10", "Vol. 2", "vol. 1", "Best Of (Disc 2)", "Best Of CD1"})
         c.Execute(QStringLiteral("insert into n values ('%1')").arg(QLatin1String(s)));
     auto rows = [&](const QString& sql) {
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = sql;
         q->Open();
         QStringList r;

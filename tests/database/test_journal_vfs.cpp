@@ -44,7 +44,7 @@ struct Library {
     }
     QString Scalar(const QString& sql)
     {
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = sql;
         q->Open();
         return q->Eof() ? QString() : q->Fields(0)->AsString();
@@ -156,7 +156,7 @@ TEST(JournalVfs, HotJournalOfAKilledWriterIsRolledBack)
     c.NestedTransactions = false;
     c.Database = file;
     c.Open();
-    auto q = CreateQuery(1, &c);
+    auto q = CreateQuery(TQueryMode::ReadOnly, &c);
     q->SQL = QStringLiteral("select group_concat(a) || '|' || max(length(b)) from t");
     q->Open();
     EXPECT_EQ(q->Fields(0)->AsString(), QStringLiteral("1,2,3|100"));

@@ -135,7 +135,7 @@ TEST_F(LibrarySharing, ConnectionsOfAnotherProgramAnswerWithinTenSeconds)
         QElapsedTimer t;
         t.start();
         reader.Open();
-        auto q = CreateQuery(1, &reader);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &reader);
         q->SQL = QStringLiteral("select v from probe");
         ASSERT_NO_THROW(q->Open()) << "reader " << i;
         EXPECT_LT(t.elapsed(), kBound) << "reader " << i;

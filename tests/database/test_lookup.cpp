@@ -37,7 +37,7 @@ struct Lookup : ::testing::Test {
         const QString key = QString(ci).replace(QLatin1String("CI"), QLatin1String("Key"));
         const QString idCol = t == QLatin1String("artist") ? QStringLiteral("ArtistID")
                                                            : (t == QLatin1String("album") ? QStringLiteral("AlbumID") : QStringLiteral("TrackID"));
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         const int r = LocateByName(table, name, *q, ci, key, keyMode, QString());
         if (id)
             *id = r == LocateNotFound ? -1 : q->FieldByName(idCol)->AsInteger();
@@ -138,7 +138,7 @@ TEST_F(Lookup, MissAmongCandidatesLeavesAnEmptyEditableQuery)
     const QString cond = QStringLiteral(" and (+artistid = ? and AlbumID = ?) ");
     const QVariantList params{artist, album};
 
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     EXPECT_EQ(LocateByName(QStringLiteral("title"), QStringLiteral("Song 04 of 001"), *q, QStringLiteral("TrackNameCI"),
                            QStringLiteral("TrackNameKey"), 1, cond, params),
               LocateNotFound);
@@ -152,14 +152,14 @@ TEST_F(Lookup, MissAmongCandidatesLeavesAnEmptyEditableQuery)
     q->Post();
     EXPECT_EQ(Scalar(QStringLiteral("select count(*) from title where TrackName = 'Appended'")), QStringLiteral("1"));
 
-    auto hit = CreateQuery(3);
+    auto hit = CreateQuery(TQueryMode::Editable);
     EXPECT_EQ(LocateByName(QStringLiteral("title"), QStringLiteral("song 02 of 001"), *hit, QStringLiteral("TrackNameCI"),
                            QStringLiteral("TrackNameKey"), 1, cond, params),
               LocateExact);
     EXPECT_EQ(hit->FieldByName(QStringLiteral("TrackName"))->AsString(), QStringLiteral("Song 02 of 001"));
     EXPECT_EQ(hit->FieldByName(QStringLiteral("albumid"))->AsInteger(), album);
     EXPECT_GE(hit->RecordCount(), 1);
-    auto similar = CreateQuery(1);
+    auto similar = CreateQuery(TQueryMode::ReadOnly);
     EXPECT_EQ(LocateByName(QStringLiteral("title"), QStringLiteral("Song 03 of 001!"), *similar, QStringLiteral("TrackNameCI"),
                            QStringLiteral("TrackNameKey"), 1, cond, params),
               LocateSimilar);
@@ -383,7 +383,7 @@ TEST_F(Lookup, TitlesByFileNameAndMD5)
     EXPECT_EQ(GetTrackFileName(4), QString());
     EXPECT_EQ(GetTrackFileNameInclDeleted(4), QStringLiteral("/m/old.mp3"));
 
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     TTrackByMD5 t;
     EXPECT_FALSE(FindTrackByMD5(*q, QStringLiteral("AB12"), -1, t)); // only a deleted title has it
     EXPECT_EQ(t.TrackID, -1);

@@ -52,7 +52,7 @@ TEST_F(LookupCandidateOrder, FuzzyOutcomeIsTheSameInAnyCandidateOrder)
                 int results[3];
                 int i = 0;
                 for (const char* order : {"", " order by _rowid_ ", " order by _rowid_ desc "}) {
-                    auto q = CreateQuery(3);
+                    auto q = CreateQuery(TQueryMode::Editable);
                     results[i++] = LocateByName(QStringLiteral("title"), name, *q, QStringLiteral("TrackNameCI"),
                                                 QStringLiteral("TrackNameKey"), keyMode, cond + QLatin1String(order), params);
                     if (results[i - 1] != LocateNotFound) {

@@ -34,7 +34,7 @@ struct LookupKeptNames : ::testing::Test {
 
     int Locate(const QString& name, int keyMode, bool reference, int* trackId = nullptr)
     {
-        auto q = CreateQuery(3);
+        auto q = CreateQuery(TQueryMode::Editable);
         const QString cond = QStringLiteral(" and (+artistid = ? and AlbumID = ?) ")
             + (reference ? QStringLiteral(" order by _rowid_ ") : QString());
         const int r = LocateByName(QStringLiteral("title"), name, *q, QStringLiteral("TrackNameCI"), QStringLiteral("TrackNameKey"),

@@ -21,7 +21,7 @@ struct LookupKeyBounds : ::testing::Test {
 
 int Exec(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     return q->ExecSQL();
@@ -71,7 +71,7 @@ TEST_F(LookupKeyBounds, DigitPrefixBoundKeepsTheRowsOfThePattern)
                                      .arg(title)
                                      .arg(pattern))
             == QLatin1String("1");
-        auto q = CreateQuery(3);
+        auto q = CreateQuery(TQueryMode::Editable);
         const int r = LocateByName(QStringLiteral("title"), wanted, *q, QStringLiteral("TrackNameCI"),
                                    QStringLiteral("TrackNameKey"), 1, cond, {album});
         EXPECT_EQ(r != LocateNotFound, fits) << form.toStdString() << " stored as "

@@ -21,7 +21,7 @@ struct QueryFixture : ::testing::Test {
     }
     int Count(const QString& where = QStringLiteral("1=1"))
     {
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = QStringLiteral("select count(*) as anz from item where ") + where;
         q->Open();
         return q->FieldByName(QStringLiteral("anz"))->AsInteger();
@@ -32,7 +32,7 @@ struct QueryFixture : ::testing::Test {
 
 TEST_F(QueryFixture, ReadOnlyResultWithFieldsByName)
 {
-    auto q = CreateQuery(1, &c);
+    auto q = CreateQuery(TQueryMode::ReadOnly, &c);
     q->SQL = QStringLiteral("select * from item where row_id <= 3 order by row_id");
     q->Open();
     EXPECT_EQ(q->RecordCount(), 3);
@@ -53,7 +53,7 @@ TEST_F(QueryFixture, ReadOnlyResultWithFieldsByName)
 
 TEST_F(QueryFixture, AppendEditPostAndDeleteThroughTheResult)
 {
-    auto q = CreateQuery(3, &c);
+    auto q = CreateQuery(TQueryMode::Editable, &c);
     q->SQL = QStringLiteral("select * from item where 1 = 0");
     q->Open();
     EXPECT_TRUE(q->IsEmpty());
@@ -76,7 +76,7 @@ TEST_F(QueryFixture, AppendEditPostAndDeleteThroughTheResult)
 
 TEST_F(QueryFixture, DeletingTheLastRowKeepsTheCursorOnTheNewLastRow)
 {
-    auto q = CreateQuery(3, &c);
+    auto q = CreateQuery(TQueryMode::Editable, &c);
     q->SQL = QStringLiteral("select * from item order by row_id");
     q->Open();
     EXPECT_EQ(q->RecordCount(), 30);
@@ -95,7 +95,7 @@ TEST_F(QueryFixture, DeletingTheLastRowKeepsTheCursorOnTheNewLastRow)
 
 TEST_F(QueryFixture, ExecSQLReturnsAffectedRowsAndBindsValues)
 {
-    auto q = CreateQuery(3, &c);
+    auto q = CreateQuery(TQueryMode::Editable, &c);
     q->SQL = QStringLiteral("update item set flag = 1 where flag = -1");
     EXPECT_EQ(q->ExecSQL(), 10);
     q->SQL = QStringLiteral("update item set note = ? where name = ?");
@@ -108,7 +108,7 @@ TEST_F(QueryFixture, FailingReadLogsTheBlockAndKeepsPendingWork)
 {
     c.BeginTrans();
     c.Execute(QStringLiteral("insert into item (name) values ('pending')"));
-    auto q = CreateQuery(1, &c);
+    auto q = CreateQuery(TQueryMode::ReadOnly, &c);
     q->SQL = QStringLiteral("select * from nosuchtable");
     EXPECT_THROW(q->Open(), EDatabaseError);
     EXPECT_EQ(c.SavepointDepth, 1);
@@ -130,7 +130,7 @@ TEST_F(QueryFixture, SlowOpenIsLoggedAndVerySlowOneAnalyzesOncePerHour)
         clock += 35.0; // each reading 35 s later: an open takes 70 s
         return now;
     });
-    auto q = CreateQuery(1, &c);
+    auto q = CreateQuery(TQueryMode::ReadOnly, &c);
     q->SQL = QStringLiteral("select * from item");
     q->Open();
     q->Close();
@@ -156,7 +156,7 @@ TEST_F(QueryFixture, SlowOpenIsLoggedAndVerySlowOneAnalyzesOncePerHour)
 TEST_F(QueryFixture, FailedPostLogsEveryField)
 {
     c.Execute(QStringLiteral("create unique index u on item (name)"));
-    auto q = CreateQuery(3, &c);
+    auto q = CreateQuery(TQueryMode::Editable, &c);
     q->SQL = QStringLiteral("select * from item where 1 = 0");
     q->Open();
     q->Append();

@@ -29,7 +29,7 @@ struct QueryCache : ::testing::Test {
     }
     QStringList Rows(const QString& sql)
     {
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = sql;
         q->Open();
         QStringList r;
@@ -50,7 +50,7 @@ TEST_F(QueryCache, SelectAllFollowsColumnsAddedAndReorderedOnTheSameConnection)
     // Wide enough for the name index; the same text before and after.
     c.Execute(QStringLiteral("create table wide (id integer primary key, c1, c2, c3, c4, c5, c6, c7, c8, c9)"));
     const QString text = QStringLiteral("select * from wide where 1 = 0");
-    for (int mode : {1, 2}) {
+    for (TQueryMode mode : {TQueryMode::ReadOnly, TQueryMode::Editable}) {
         auto q = CreateQuery(mode, &c);
         q->SQL = text;
         q->Open();
@@ -58,7 +58,7 @@ TEST_F(QueryCache, SelectAllFollowsColumnsAddedAndReorderedOnTheSameConnection)
         EXPECT_EQ(q->FindField(QStringLiteral("EXTRA")), nullptr);
     }
     c.Execute(QStringLiteral("alter table wide add column Extra text"));
-    for (int mode : {1, 2}) {
+    for (TQueryMode mode : {TQueryMode::ReadOnly, TQueryMode::Editable}) {
         auto q = CreateQuery(mode, &c);
         q->SQL = text;
         q->Open();
@@ -73,7 +73,7 @@ TEST_F(QueryCache, SelectAllFollowsColumnsAddedAndReorderedOnTheSameConnection)
     c.Execute(QStringLiteral("create table pair (id integer primary key, a text, b text)"));
     const QString pairText = QStringLiteral("select * from pair where 1 = 0");
     auto post = [&](const char* field, const char* value) {
-        auto q = CreateQuery(2, &c);
+        auto q = CreateQuery(TQueryMode::Editable, &c);
         q->SQL = pairText;
         q->Open();
         q->Append();
@@ -88,7 +88,7 @@ TEST_F(QueryCache, SelectAllFollowsColumnsAddedAndReorderedOnTheSameConnection)
 
     // The same for an update through the result.
     {
-        auto q = CreateQuery(2, &c);
+        auto q = CreateQuery(TQueryMode::Editable, &c);
         q->SQL = QStringLiteral("select * from pair");
         q->Open();
         q->Edit();
@@ -99,7 +99,7 @@ TEST_F(QueryCache, SelectAllFollowsColumnsAddedAndReorderedOnTheSameConnection)
     c.Execute(QStringLiteral("create table pair (id integer primary key, a text, b text)"));
     c.Execute(QStringLiteral("insert into pair (a, b) values ('a0', 'b0')"));
     {
-        auto q = CreateQuery(2, &c);
+        auto q = CreateQuery(TQueryMode::Editable, &c);
         q->SQL = QStringLiteral("select * from pair");
         q->Open();
         q->Edit();
@@ -117,7 +117,7 @@ TEST_F(QueryCache, ATableWithoutRowidReplacedByAPlainOneBecomesEditable)
     c.Execute(QStringLiteral("insert into thing (id, name) values (1, 'one')"));
     const QString text = QStringLiteral("select * from thing");
     {
-        auto q = CreateQuery(2, &c);
+        auto q = CreateQuery(TQueryMode::Editable, &c);
         q->SQL = text;
         q->Open();
         EXPECT_EQ(FieldNames(*q), (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
@@ -128,7 +128,7 @@ TEST_F(QueryCache, ATableWithoutRowidReplacedByAPlainOneBecomesEditable)
     c.Execute(QStringLiteral("create table thing (id integer primary key, name text)"));
     c.Execute(QStringLiteral("insert into thing (name) values ('two')"));
     {
-        auto q = CreateQuery(2, &c);
+        auto q = CreateQuery(TQueryMode::Editable, &c);
         q->SQL = text;
         q->Open();
         EXPECT_EQ(FieldNames(*q), (QStringList{QStringLiteral("id"), QStringLiteral("name")}));
@@ -153,7 +153,7 @@ TEST_F(QueryCache, TheSameTextOnConnectionsWithOtherSchemasAndThreads)
     c.CommitTrans();
     d.CommitTrans();
     const QString text = QStringLiteral("select * from t");
-    auto open = [&](TMP3UNIDacConnection* conn, int mode) {
+    auto open = [&](TMP3UNIDacConnection* conn, TQueryMode mode) {
         auto q = CreateQuery(mode, conn);
         q->SQL = text;
         q->Open();
@@ -162,7 +162,7 @@ TEST_F(QueryCache, TheSameTextOnConnectionsWithOtherSchemasAndThreads)
         return r;
     };
     for (int round = 0; round < 3; ++round) {
-        for (int mode : {1, 2}) {
+        for (TQueryMode mode : {TQueryMode::ReadOnly, TQueryMode::Editable}) {
             EXPECT_EQ(open(&c, mode), (QStringList{"id", "x", "cx"}));
             EXPECT_EQ(open(&d, mode), (QStringList{"id", "y", "z", "dz"}));
         }
@@ -178,7 +178,7 @@ TEST_F(QueryCache, TheSameTextOnConnectionsWithOtherSchemasAndThreads)
         w->Database = file;
         try {
             for (int i = 0; i < 200; ++i) {
-                auto q = CreateQuery(i % 2 ? 1 : 2, w.get());
+                auto q = CreateQuery(i % 2 ? TQueryMode::ReadOnly : TQueryMode::Editable, w.get());
                 q->SQL = text;
                 q->Open();
                 if (FieldNames(*q) != expected || !q->FindField(expected.last()))
@@ -191,8 +191,8 @@ TEST_F(QueryCache, TheSameTextOnConnectionsWithOtherSchemasAndThreads)
     std::thread t1(worker, c.Database, QStringList{"id", "x"});
     std::thread t2(worker, d.Database, QStringList{"id", "y", "z"});
     for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(open(&c, i % 2 ? 1 : 2), (QStringList{"id", "x", "cx"}));
-        EXPECT_EQ(open(&d, i % 2 ? 2 : 1), (QStringList{"id", "y", "z", "dz"}));
+        EXPECT_EQ(open(&c, i % 2 ? TQueryMode::ReadOnly : TQueryMode::Editable), (QStringList{"id", "x", "cx"}));
+        EXPECT_EQ(open(&d, i % 2 ? TQueryMode::Editable : TQueryMode::ReadOnly), (QStringList{"id", "y", "z", "dz"}));
     }
     t1.join();
     t2.join();
@@ -246,14 +246,14 @@ TEST_F(QueryCache, TextsReadLikeSqliteTranslatesThemMalformedOnesIncluded)
             d.Execute(QStringLiteral("insert into t (v) values (cast(x'%1' as text))").arg(QLatin1String(hex)));
         d.CommitTrans();
         {
-            auto e = CreateQuery(1, &d);
+            auto e = CreateQuery(TQueryMode::ReadOnly, &d);
             e->SQL = QStringLiteral("pragma encoding");
             e->Open();
             ASSERT_EQ(e->Fields(0)->AsString().compare(QLatin1String(k.encoding), Qt::CaseInsensitive), 0);
         }
         const QStringList expected = TextsAsSqliteTranslates(d.Database);
         ASSERT_EQ(expected.size(), qsizetype(k.blobs.size()));
-        auto q = CreateQuery(1, &d);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &d);
         q->SQL = QStringLiteral("select v from t order by id");
         q->Open();
         for (int i = 0; !q->Eof(); q->Next(), ++i) {
@@ -284,14 +284,14 @@ TEST_F(QueryCache, BoundTextsAreStoredAsSqliteTranslatesUtf16)
         ASSERT_EQ(sqlite3_prepare_v2(d.Handle(), "insert into t (v, how) values (?, 'raw')", -1, &raw, nullptr), SQLITE_OK);
         for (const QString& s : texts) {
             // Through a post and through a statement with bound values.
-            auto q = CreateQuery(2, &d);
+            auto q = CreateQuery(TQueryMode::Editable, &d);
             q->SQL = QStringLiteral("select * from t where 1 = 0");
             q->Open();
             q->Append();
             q->FieldByName(QStringLiteral("v"))->SetAsString(s);
             q->FieldByName(QStringLiteral("how"))->SetAsString(QStringLiteral("post"));
             q->Post();
-            auto e = CreateQuery(1, &d);
+            auto e = CreateQuery(TQueryMode::ReadOnly, &d);
             e->SQL = QStringLiteral("insert into t (v, how) values (?, ?)");
             e->Params = {s, QStringLiteral("param")};
             e->ExecSQL();
@@ -302,10 +302,10 @@ TEST_F(QueryCache, BoundTextsAreStoredAsSqliteTranslatesUtf16)
         sqlite3_finalize(raw);
         for (const char* how : {"post", "param"}) {
             const QString compare = QStringLiteral("select typeof(v) || ':' || hex(v) from t where how = '%1' order by id");
-            auto mine = CreateQuery(1, &d);
+            auto mine = CreateQuery(TQueryMode::ReadOnly, &d);
             mine->SQL = compare.arg(QLatin1String(how));
             mine->Open();
-            auto ref = CreateQuery(1, &d);
+            auto ref = CreateQuery(TQueryMode::ReadOnly, &d);
             ref->SQL = compare.arg(QStringLiteral("raw"));
             ref->Open();
             ASSERT_EQ(mine->RecordCount(), 9);
@@ -322,7 +322,7 @@ TEST_F(QueryCache, FieldsAreFoundWithoutRegardToCaseInNarrowAndWideResults)
     c.Execute(QStringLiteral("create table wide (id integer primary key, c1, c2, c3, c4, c5, c6, c7, c8, \"k\" text, \"\u00c4rger\" text, Name text, NAME2 text)"));
     for (const char* table : {"narrow", "wide"}) {
         SCOPED_TRACE(table);
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = QStringLiteral("select * from %1").arg(QLatin1String(table));
         q->Open();
         struct Look {
@@ -356,7 +356,7 @@ TEST_F(QueryCache, FieldsAreFoundWithoutRegardToCaseInNarrowAndWideResults)
 TEST_F(QueryCache, PostedRowsStayReadableThroughTheResult)
 {
     c.Execute(QStringLiteral("create table item (id integer primary key, name text, n integer)"));
-    auto q = CreateQuery(2, &c);
+    auto q = CreateQuery(TQueryMode::Editable, &c);
     q->SQL = QStringLiteral("select * from item where 1 = 0");
     q->Open();
     for (int i = 1; i <= 2; ++i) {

@@ -27,7 +27,7 @@ struct RowCopyTest : ::testing::Test {
     }
     QStringList Rows()
     {
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = QStringLiteral("select id, n, typeof(n), quote(r), typeof(r), t, hex(b), typeof(b), typeof(z), flag from item order by id");
         q->Open();
         QStringList rows;

@@ -20,14 +20,14 @@ struct StatementReuse : ::testing::Test {
     }
     int Count(const QString& table)
     {
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = QStringLiteral("select count(*) as anz from ") + table;
         q->Open();
         return q->FieldByName(QStringLiteral("anz"))->AsInteger();
     }
     QStringList Names()
     {
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = QStringLiteral("select name from item order by id");
         q->Open();
         QStringList r;
@@ -44,7 +44,7 @@ TEST_F(StatementReuse, ATextOfSeveralStatementsRunsThemAllThroughExecRaw)
     // With bound values only the first statement of a text runs; the same
     // text without them must still run every statement, not a kept first one.
     const QString text = QStringLiteral("insert into other default values; insert into item (name) values ('two')");
-    auto q = CreateQuery(1, &c);
+    auto q = CreateQuery(TQueryMode::ReadOnly, &c);
     q->SQL = text;
     q->Params = {1};
     q->ExecSQL();
@@ -59,7 +59,7 @@ TEST_F(StatementReuse, ATextOfSeveralStatementsRunsThemAllThroughExecRaw)
 TEST_F(StatementReuse, RepeatedTextsSeeNewValuesColumnsAndTriggers)
 {
     for (const char* name : {"O'Brien", "100%_Pure", "Müller"}) {
-        auto q = CreateQuery(2, &c);
+        auto q = CreateQuery(TQueryMode::Editable, &c);
         q->SQL = QStringLiteral("select * from item where 1 = 0");
         q->Open();
         q->Append();
@@ -69,7 +69,7 @@ TEST_F(StatementReuse, RepeatedTextsSeeNewValuesColumnsAndTriggers)
     EXPECT_EQ(Names(), (QStringList{"O'Brien", "100%_Pure", QString::fromUtf8("Müller")}));
 
     auto wide = [&] {
-        auto q = CreateQuery(1, &c);
+        auto q = CreateQuery(TQueryMode::ReadOnly, &c);
         q->SQL = QStringLiteral("select * from item order by id");
         q->Open();
         return q->FieldCount();
@@ -79,7 +79,7 @@ TEST_F(StatementReuse, RepeatedTextsSeeNewValuesColumnsAndTriggers)
     EXPECT_EQ(wide(), 3);
 
     c.Execute(QStringLiteral("create trigger refuse before insert on item begin select raise(abort, 'refused'); end"));
-    auto q = CreateQuery(2, &c);
+    auto q = CreateQuery(TQueryMode::Editable, &c);
     q->SQL = QStringLiteral("select * from item where 1 = 0");
     q->Open();
     q->Append();

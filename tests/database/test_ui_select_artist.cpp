@@ -104,7 +104,7 @@ TEST_F(SelectArtist, FormTextsAndFilling)
     form->FillArtists(list);
     EXPECT_EQ(ComboTexts(form->cbArtist), (QStringList{QStringLiteral("Abe=2")}));
     // From a query, read from its first row whatever row it stands on.
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select artistname, artistid from artist where deleted = 0 order by artistid desc");
     q->Open();
     q->Next();

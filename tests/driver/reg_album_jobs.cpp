@@ -98,7 +98,7 @@ JobArgs Parse(const QStringList& args, const QStringList& withValue, const QStri
 QList<int> AllAlbums()
 {
     QList<int> ids;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select albumid from album where main = 1 and deleted = 0 order by albumid");
     q->Open();
     for (; !q->Eof(); q->Next())

@@ -77,7 +77,7 @@ QString Sec(double v) { return QString::number(v, 'f', 3); }
 
 QList<int> Ints(const QString& sql, const QVariantList& params)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->Open();

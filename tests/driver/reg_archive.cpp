@@ -233,12 +233,12 @@ MMK_CLI_CALL("CheckLibraryCopy", "FILE", [](const QStringList& a, CliOut& o) {
     c.ReadOnly = true;
     c.Database = CliArg(a, 0, "FILE");
     c.Open();
-    auto q = CreateQuery(1, &c);
+    auto q = CreateQuery(TQueryMode::ReadOnly, &c);
     q->SQL = QStringLiteral("pragma integrity_check");
     q->Open();
     for (; !q->Eof(); q->Next())
         o.item(q->Fields(0)->AsString());
-    auto n = CreateQuery(1, &c);
+    auto n = CreateQuery(TQueryMode::ReadOnly, &c);
     n->SQL = QStringLiteral("select count(*) from title where deleted = 0");
     n->Open();
     o.out(QStringLiteral("titles"), n->Fields(0)->AsString());

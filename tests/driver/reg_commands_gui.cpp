@@ -172,7 +172,7 @@ MMK_GUI_DUMP("repeat", "", [](const QStringList&, TGuiRun& run) {
 
 // A statement on the window's own connection, inside its open transaction.
 MMK_GUI_STEP("query", "STATEMENT", [](const QStringList& a, TGuiRun& run) {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = a.join(QLatin1Char(' '));
     q->Open();
     for (; !q->Eof(); q->Next()) {

@@ -162,7 +162,7 @@ MMK_CLI_CALL("LocateByName", "Artist|Album|Title NAME KEYMODE", [](const QString
         ci = QStringLiteral("TrackNameCI"), key = QStringLiteral("TrackNameKey"), id = QStringLiteral("TrackID");
     else
         throw CliError(QStringLiteral("table must be Artist, Album or Title"), 2);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     const int r = LocateByName(table, CliArg(a, 1, "name"), *q, ci, key, Int(a, 2, "key mode"), QString());
     o.result((long long)r);
     if (r != LocateNotFound) {
@@ -424,7 +424,7 @@ MMK_CLI_CALL("DeleteMetaDataByFileName", "FILENAME", [](const QStringList& a, Cl
 });
 MMK_CLI_CALL("FindTrackByMD5", "MD5 FOLDERID", [](const QStringList& a, CliOut& o) {
     Library lib;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     TTrackByMD5 t;
     o.result(FindTrackByMD5(*q, CliArg(a, 0, "md5"), Int(a, 1, "folder id"), t));
     o.out(QStringLiteral("trackid"), QString::number(t.TrackID));

@@ -149,7 +149,7 @@ namespace {
 QStringList RowsOf(const QString& path)
 {
     QStringList ids;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid from title where (filename = ? or sourcefilename = ?) and main = 1 and deleted = 0 "
                             "union select dataid from metadata where (filename = ? or sourcefilename = ?) and deleted = 0");
     q->Params = {path, path, path, path};

@@ -55,7 +55,7 @@ QList<int> NodeTrackIds(const QString& node)
         where = QStringLiteral("title.trackid = ?");
     else
         throw CliError(QStringLiteral("--node: unknown kind %1").arg(kind), 2);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct title.trackid from title, album where album.albumid = title.albumid "
                             "and title.main=1 and title.deleted=0 and ") + where;
     q->Params = {id};
@@ -69,7 +69,7 @@ QList<int> NodeTrackIds(const QString& node)
 QList<int> AllTrackIds()
 {
     QList<int> ids;
-    for (auto q = OpenQuery(1, QStringLiteral("select distinct trackid from title where main=1 and deleted=0")); !q->Eof();
+    for (auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select distinct trackid from title where main=1 and deleted=0")); !q->Eof();
          q->Next())
         ids << q->Fields(0)->AsInteger();
     return ids;

@@ -35,7 +35,7 @@ MMK_GUI_WINDOW("TCreateRandomLibrayForm", "[seed=N] all|ID…", [](const QString
         if (s.startsWith(QLatin1String("seed=")))
             form->RandomSeed = s.mid(5).toULongLong();
         else if (s == QLatin1String("all"))
-            for (auto q = OpenQuery(1, QStringLiteral("select distinct trackid from title where main=1 and deleted=0 order by trackid"));
+            for (auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select distinct trackid from title where main=1 and deleted=0 order by trackid"));
                  !q->Eof(); q->Next())
                 form->TitleIDs << q->Fields(0)->AsInteger();
         else
@@ -72,7 +72,7 @@ MMK_GUI_DUMP("report", "", [](const QStringList&, TGuiRun& run) {
 // The titles of a library by its name (without the system-name prefix).
 MMK_GUI_DUMP("library", "NAME", [](const QStringList& a, TGuiRun&  run) {
     const QString name = TTagSupport::SystemNamePrefix() + a.value(0);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select tagid from tags where tagname = ? and deleted = 0");
     q->Params = {name};
     q->Open();

@@ -158,7 +158,7 @@ void FsView(const QStringList& args, CliOut& o)
     } else if (op == QLatin1String("rename-file")) {
         const int id = int(CliIntArg(args, 1, "id"));
         QString old;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select filename from title where trackid = ? and deleted = 0");
         q->Params = {id};
         q->Open();

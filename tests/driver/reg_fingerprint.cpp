@@ -125,7 +125,7 @@ MMK_CLI_COMMAND("fp lookup", "[--titles ID,…|--node KIND=ID]", [](const QStrin
     while (!done)
         TMkThread::WaitForSynchronize(20);
     for (int id : ids) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select t.puidstate, t.puid, c.Artistname, c.AlbumName, c.TrackName from title t "
                                 "left join puidcache c on c.puid = t.puid and c.Status = 1 where t.trackid = ? and t.main = 1");
         q->Params = {id};

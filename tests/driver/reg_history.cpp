@@ -70,7 +70,7 @@ QList<TPlayStep> ParseSteps(const QStringList& a, QString& edit, bool& rollback)
 
 void PrintPlayCounts(const QStringList& files, CliOut& o)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, playcount, lastplayed from title where (filename = ? collate unicode_ci) "
                             "or (sourcefilename = ? collate unicode_ci) order by row_id");
     for (const QString& f : files) {
@@ -159,7 +159,7 @@ MMK_CLI_COMMAND("history play", "FILE [--at SECONDS] [--duration SECONDS]… [--
 
 MMK_CLI_COMMAND("history list", "", [](const QStringList&, CliOut& o) {
     CliLibrary lib;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, title, album, artist, duration, lastplayed from playinfo order by lastplayed desc");
     q->Open();
     for (; !q->Eof(); q->Next())

@@ -236,7 +236,7 @@ MMK_ENGINE_OP("TakeAssignmentByFileName", "FILE", {
 });
 MMK_ENGINE_OP("IsBetterFile", "FILE TRACKID", {
     m.ReadFileTags(CliArg(a, 0, "FILE"));
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted = 0").arg(CliIntArg(a, 1, "TRACKID"));
     q->Open();
     if (q->Eof())
@@ -245,7 +245,7 @@ MMK_ENGINE_OP("IsBetterFile", "FILE TRACKID", {
 });
 MMK_ENGINE_OP("IsBetterFileChecked", "FILE TRACKID", {
     m.ReadFileTags(CliArg(a, 0, "FILE"));
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where trackid = %1 and main=1 and deleted = 0").arg(CliIntArg(a, 1, "TRACKID"));
     q->Open();
     if (q->Eof())

@@ -64,7 +64,7 @@ MMK_GUI_WINDOW("TEditLyricsForm", "[TRACKID]", [](const QStringList& a, TGuiRun&
     UseStoredLanguage();
     auto* w = CreateMmkForm<TEditLyricsForm>();
     if (!a.isEmpty()) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select lyrics from title where trackid = ? and main = 1 and deleted = 0");
         q->Params = {a.first().toInt()};
         q->Open();

@@ -35,7 +35,7 @@ QList<int> TitleIds(const QString& text)
 {
     QList<int> ids;
     if (text.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select trackid from title where main = 1 and deleted = 0 order by trackid");
         q->Open();
         for (; !q->Eof(); q->Next())

@@ -47,7 +47,7 @@ void PrintResult(CliOut& o, const TNormalizeFileResult& r, int mode, bool undo)
 
 QList<int> AllAlbums()
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select distinct albumid from album where main = 1 and deleted = 0 order by albumid");
     q->Open();
     QList<int> ids;

@@ -154,14 +154,14 @@ std::unique_ptr<TMusicBrainz> MakeMusicBrainz(const Options& o)
 
 void PrintLibraryAlbum(int albumId, CliOut& o)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select albumid, AlbumName, artistid, folderid, sampler, trackcount, preview from album where albumid = ? and main = 1");
     q->Params = {albumId};
     q->Open();
     for (; !q->Eof(); q->Next())
         o.row({QStringLiteral("album"), q->Fields(0)->AsString(), q->Fields(1)->AsString(), q->Fields(2)->AsString(), q->Fields(3)->AsString(),
                q->Fields(4)->AsString(), q->Fields(5)->AsString(), q->Fields(6)->AsString()});
-    q = CreateQuery(1);
+    q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid, tracknumber, TrackName, duration, artistid, ID3Year, genre, preview, filetype, Comment "
                             "from title where albumid = ? and main = 1 order by tracknumber");
     q->Params = {albumId};

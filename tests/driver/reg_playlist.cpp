@@ -70,7 +70,7 @@ RPENodeData EntryOf(const QString& path)
 {
     RPENodeData d;
     d.FileName = Absolute(path);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select title.trackname, title.duration, title.tracknumber, title.artistid, title.albumid,"
                             " artist.artistname, album.albumname from title, artist, album where (title.filename = ?"
                             " collate unicode_ci or title.sourcefilename = ? collate unicode_ci) and title.main = 1"
@@ -208,7 +208,7 @@ MMK_CLI_COMMAND("playlist register", "FILE", [](const QStringList& a, CliOut& o)
     const QString file = Absolute(CliArg(a, 0, "FILE"));
     TMerge m;
     m.AppendPlaylistToMetadata(3, QVariant(), QVariant(), file, true, false, false, false);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select DataID from metadata where (filename = ? or sourcefilename = ?) and deleted = 0");
     q->Params = {file, file};
     q->Open();

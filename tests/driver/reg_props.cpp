@@ -103,7 +103,7 @@ void SetField(TPropertyField& f, const QString& v)
 
 void Sums(CliOut& o, const QString& sql, bool folder)
 {
-    auto q = OpenQuery(1, sql);
+    auto q = OpenQuery(TQueryMode::ReadOnly, sql);
     const TPropertySums s = folder ? TFolderProperties::ReadSums(*q) : TAlbumProperties::ReadSums(*q);
     o.row({QStringLiteral("sums"), QString::number(s.TrackCount), FormatDaysAndTime(s.Duration), FormatFileSize(true, s.Size),
            F(s.ItemName), QString::number(s.ArtistCount)});
@@ -176,7 +176,7 @@ void PropsArtist(const Args& args, CliOut& o)
     o.row({QStringLiteral("comment"), F(p.Comment)});
     o.row({QStringLiteral("marks"), B(p.ForceGenre), B(p.ForceSampler), B(p.Reviewed), QString::number(p.LibID)});
     QStringList names;
-    auto q = OpenQuery(1, p.AlbumCountSQL());
+    auto q = OpenQuery(TQueryMode::ReadOnly, p.AlbumCountSQL());
     for (q->First(); !q->Eof(); q->Next())
         names << q->Fields(0)->AsString();
     o.row({QStringLiteral("albums"), AlbumCountText(names)});
@@ -231,7 +231,7 @@ void PropsFolder(const Args& args, CliOut& o)
     o.row({QStringLiteral("mask"), p.Mask.isEmpty() ? QStringLiteral("<Standard aus Einstellungen verwenden>") : F(p.Mask)});
     o.row({QStringLiteral("rules"), B(p.Sampler), B(p.IncludeArtist), B(p.IncludeAlbum), B(p.Subcategories), B(p.Userdefined), F(p.MaskPath)});
     QStringList names;
-    auto q = OpenQuery(1, p.AlbumNamesSQL());
+    auto q = OpenQuery(TQueryMode::ReadOnly, p.AlbumNamesSQL());
     for (q->First(); !q->Eof(); q->Next())
         names << q->Fields(1)->AsString();
     o.row({QStringLiteral("albums"), AlbumCountText(names)});
@@ -362,7 +362,7 @@ MMK_CLI_COMMAND("pictures", "TRACKID… [list] [add FILE [TYPE] [DESC]] [remove 
     TCoverTools tools(GetFiledataFolder());
     bool missing = false, unsupported = false;
     for (int id : ids) {
-        auto q = OpenQuery(1, QStringLiteral("select filename, sourcefilename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select filename, sourcefilename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
         if (q->IsEmpty())
             throw CliError(QStringLiteral("title %1 not found").arg(id));
         QString file = q->Fields(0)->AsString();

@@ -167,7 +167,7 @@ MMK_GUI_WINDOW("TFileImageEditForm", "TRACKID… | --album ID", [](const QString
         f->AddAlbum(int(CliIntArg(a, 1, "album id")));
     } else {
         for (int id : Ids(a.join(QLatin1Char(',')))) {
-            auto q = OpenQuery(1, QStringLiteral("select filename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
+            auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select filename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
             f->AddFile(q->IsEmpty() ? QString() : q->Fields(0)->AsString(), id);
         }
     }

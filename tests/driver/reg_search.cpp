@@ -88,7 +88,7 @@ void PrintFiles(const TLookupHandler& h, int row, int limit, CliOut& o)
     if (row < 0 || row >= h.ResultRows.size())
         throw CliError(QStringLiteral("no result row %1").arg(row));
     const TLookupRow& r = h.ResultRows.at(row);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     const char* column = r.Kind == LookupArtist ? "artistid" : (r.Kind == LookupAlbum ? "albumid" : "trackid");
     q->SQL = QStringLiteral("select filename from title where %1 = ? and main=1 and deleted=0 order by albumid, tracknumber, filename limit ?")
                  .arg(QLatin1String(column));

@@ -51,7 +51,7 @@ void StoreSetting(const QString& assignment)
 
 QList<QPair<QString, int>> Titles(const QString& where, const QVariantList& params)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select title.trackid, coalesce(nullif(title.filename, ''), title.sourcefilename) from title, album "
                             "where album.albumid = title.albumid "
                             "and title.main=1 and title.deleted=0 and ") +

@@ -93,7 +93,7 @@ MMK_GUI_STEP("dnd-progress", "POSITION MAXIMUM", [](const QStringList& a, TGuiRu
 // state: imported, rolled back, preview open, progress text, folders.
 MMK_GUI_DUMP("dnd", "", [](const QStringList&, TGuiRun& run) {
     TDNDModeForm& d = Collector();
-    auto q = OpenQuery(1, QStringLiteral("select TrackName, ifnull(dnd, 'NULL') as mark from title where deleted = 0 order by trackid"));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select TrackName, ifnull(dnd, 'NULL') as mark from title where deleted = 0 order by trackid"));
     while (!q->Eof()) {
         run.Out.row({QStringLiteral("title"), q->FieldByName(QStringLiteral("TrackName"))->AsString(),
                      q->FieldByName(QStringLiteral("mark"))->AsString()});

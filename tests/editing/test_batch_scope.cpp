@@ -45,7 +45,7 @@ struct BatchScopeTest : BatchRows {
     // 12, 20 and 21), ascending.
     static QStringList Selected(const TBatchScope& scope, int limit = 0)
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select c.trackid from artist a, album b, title c where a.artistid = c.artistid "
                                 "and b.albumid = c.albumid and c.main = 1 and c.deleted = 0")
                  + scope.Condition(limit) + QStringLiteral(" order by c.trackid");

@@ -31,7 +31,7 @@ using importtest::Scalar;
 inline void Folder(int id, int parent, const QString& name, int sortOrder, bool sampler = false, bool subCategories = false,
                    bool includeArtist = true)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from folders where 1=0");
     q->Open();
     q->Append();
@@ -48,7 +48,7 @@ inline void Folder(int id, int parent, const QString& name, int sortOrder, bool 
 
 inline void Artist(int id, const QString& name, bool preview = false, bool deleted = false)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from artist where 1=0");
     q->Open();
     q->Append();
@@ -65,7 +65,7 @@ inline void Artist(int id, const QString& name, bool preview = false, bool delet
 inline void Album(int id, int artist, int folder, const QString& name, bool sampler = false, bool preview = false,
                   bool deleted = false)
 {
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from album where 1=0");
     q->Open();
     q->Append();
@@ -94,7 +94,7 @@ inline void Title(int id, int artist, int album, const QString& name, int track 
         QString genre;
         int year, rating;
     } t{id, artist, album, name, track, file, preview, deleted, genre, year, rating};
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where 1=0");
     q->Open();
     q->Append();

@@ -107,7 +107,7 @@ TEST_F(ExplorerTree, SixThousandTitlesOfOneArtistShowTheNoticeInsteadOfTheList)
     Artist(1, QStringLiteral("Big"));
     Album(1, 1, 1, QStringLiteral("Huge"));
     Album(2, 1, 1, QStringLiteral("Small"));
-    auto q = CreateQuery(3);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from title where 1=0");
     q->Open();
     GlobalConnection->ExecRaw(QStringLiteral(

@@ -482,7 +482,7 @@ TEST_F(ExplorerViews, HeaderClickAfterAnEditInPlaceSortsByTheNewValues)
     TVirtualTree* list = e->List();
     ASSERT_GE(list->Root()->Children.size(), 10);
     auto update = [](const QString& sql, const QVariantList& params) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = sql;
         q->Params = params;
         q->ExecSQL();

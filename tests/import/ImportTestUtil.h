@@ -22,7 +22,7 @@ namespace importtest {
 // Every row of a statement on the global connection, its fields joined by "|".
 inline QStringList Column(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     QStringList r;

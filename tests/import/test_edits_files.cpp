@@ -289,7 +289,7 @@ TEST_F(EditFilesTest, UpdateTitleFileSizeMatchesEitherNameInAnyCase)
 struct MetadataFiles : EditFilesTest {
     void Register(int dataId, const QString& file, int preview, int isPlaylist = 0, const QString& source = QString())
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("insert into MetaData (DataID, DataType, filename, sourcefilename, isPlaylist, deleted, preview) "
                                 "values (?, 3, ?, ?, ?, 0, ?)");
         q->Params = {dataId, file, source, isPlaylist, preview};

@@ -150,7 +150,7 @@ TEST_F(ImportChecks, FolderOfSideFilesIsAPrefixAsStored)
     const QString stored[] = {QStringLiteral("/music/Anna Berg/Early/1.mp3"), QStringLiteral("/m/100%_x/a.mp3"),
                               QStringLiteral("/m/st*r?/a.mp3")};
     for (const QString& path : stored) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("update title set sourcefilename = ? where trackid = ?");
         q->Params = {path, TMerge::InsertTitleRow(anna, album, QStringLiteral("Song"))};
         q->ExecSQL();
@@ -184,7 +184,7 @@ TEST_F(ImportChecks, ArtistSplitAnnouncesItsIntermediateCommits)
 {
     for (int i = 0; i < 205; ++i) {
         const QString name = QStringLiteral("Band %1 feat. Guest %1").arg(i);
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("insert into artist (artistid, ArtistName, ArtistNameCI, main, deleted, preview) values (?, ?, ?, 1, 0, 0)");
         q->Params = {i + 1, name, name.toUpper()};
         q->ExecSQL();

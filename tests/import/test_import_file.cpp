@@ -328,7 +328,7 @@ TEST_F(ImportTest, NamesReachTheLibraryVerbatim)
     for (const QString& n : names)
         ASSERT_TRUE(m->ImportFile(Mp3(QStringLiteral("n%1.mp3").arg(++i), Tags(n, n, n, 1)), nullptr, false));
     for (const QString& n : names) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select count(*) from title t join album a on a.albumid = t.albumid join artist r on "
                                 "r.artistid = t.artistid where t.TrackName = ? and a.AlbumName = ? and r.ArtistName = ?");
         q->Params = {n, n, n};

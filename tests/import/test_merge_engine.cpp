@@ -27,7 +27,7 @@ constexpr double kDay = 86400.0;
 
 QStringList Column(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     QStringList r;
@@ -59,7 +59,7 @@ struct Engine : ::testing::Test {
                  int protectedFlag = 0, int preview = 0, double imported = 0)
     {
         const int id = GetNewTrackID();
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral(
             "insert into title (trackid, artistid, albumid, TrackName, bitrate, isvbr, samplerate, channelmode, duration, "
             "filesize, filetype, IsProtected, preview, imported, main, deleted) values (?, 1, 1, 'T', ?, ?, ?, ?, ?, ?, ?, "
@@ -70,7 +70,7 @@ struct Engine : ::testing::Test {
     }
     std::unique_ptr<TDebugAdoQuery> Row(int trackId)
     {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("select * from title where trackid = %1").arg(trackId);
         q->Open();
         return q;

@@ -727,7 +727,7 @@ TEST_F(RenameTest, ARenameKeepsTheTitlesTextValuesExactly)
     Import("Anna Berg", "Best Of", "Song", 1);
     CommitAll();
     const QString puid = QStringLiteral("p%2 '%1");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update title set puid = ?, puidstate = 2, iTunesID = ?");
     q->Params = {puid, QStringLiteral("it%1s")};
     q->ExecSQL();

@@ -495,7 +495,7 @@ TEST_F(SideFileTest, ArtistsAndAlbumsUnderAFolderOrItsParent)
     int folder = 1;
     const int early = GetAlbumID(QStringLiteral("Early"), anna, folder, QString(), 0, false, true, false, 0, 0);
     const int t = TMerge::InsertTitleRow(anna, early, QStringLiteral("Song"));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("update title set sourcefilename = ? where trackid = ?");
     q->Params = {QStringLiteral("/music/Anna Berg/Early/1.mp3"), t};
     q->ExecSQL();
@@ -568,7 +568,7 @@ TEST_F(ScanEdgeTest, AbortKeepsTheFilesSoFarWithoutCompilationRows)
 
 TEST_F(ScanEdgeTest, AlbumStopWordIsNeverACompilation)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("insert into stopwords (rectype, title) values (2, ?)");
     q->Params = {QStringLiteral("Greatest Hits")};
     q->ExecSQL();

@@ -17,7 +17,7 @@ namespace duptest {
 
 inline void Exec(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -25,7 +25,7 @@ inline void Exec(const QString& sql, const QVariantList& params = {})
 
 inline QStringList Column(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->Open();

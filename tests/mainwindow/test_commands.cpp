@@ -19,7 +19,7 @@ namespace {
 
 QStringList Rows(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     QStringList r;

@@ -30,7 +30,7 @@ void Exec(const QString& sql) { GlobalConnection->Execute(sql); }
 
 QStringList Rows(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     QStringList r;
@@ -112,7 +112,7 @@ struct TRecords {
 TRecords CutTitles(const QString& condition)
 {
     TRecords r;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid, albumid, artistid, filename from title where deleted = 0 and (") + condition
         + QStringLiteral(") order by albumid, trackid");
     q->Open();

@@ -52,7 +52,7 @@ struct CatalogImportTest : ExportTest {
     static QStringList Rows()
     {
         QStringList rows;
-        for (auto q = OpenQuery(1, QStringLiteral("select foreignid, discid, tracknumber, trackname, ID3Year, genre "
+        for (auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select foreignid, discid, tracknumber, trackname, ID3Year, genre "
                                                   "from usercatalog order by discid, foreignid"));
              !q->Eof(); q->Next()) {
             QStringList f;

@@ -14,7 +14,7 @@ struct CatalogTagTest : ExportTest {
     void Row(const QString& discId, const QString& album, int disc, int number, const QString& artist, const QString& title,
              const QString& genre = QString(), int year = 0)
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("insert into usercatalog (discid, albumname, DiscNumber, tracknumber, artistname, trackname, "
                                 "genre, ID3Year) values (?, ?, ?, ?, ?, ?, ?, ?)");
         q->Params = {discId, album, disc, number, artist, title, genre, year};

@@ -362,7 +362,7 @@ TEST_F(ListExportTest, SpreadsheetPlacesAlbumCoversBesideTheirHeadings)
     junk.write("no picture");
     junk.close();
     auto meta = [](int dataId, int type, int artist, int album, const QString& file, int main) {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("insert into MetaData (DataID, DataType, artistid, albumid, filename, main, deleted) "
                                 "values (?, ?, ?, ?, ?, ?, 0)");
         q->Params = {dataId, type, artist, album, file, main};

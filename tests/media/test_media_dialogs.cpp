@@ -206,7 +206,7 @@ TEST_F(Dialogs, TheTranscodingDialogConvertsATitleAndReports)
     FreeGlobalConnection();
     ASSERT_EQ(mmktest::Mmkcli({QStringLiteral("import"), wav}).exitCode, 0);
     ASSERT_TRUE(OpenConnection());
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid from title where sourcefilename = ? or filename = ?");
     q->Params = {wav, wav};
     q->Open();

@@ -29,7 +29,7 @@ namespace researchtest {
 
 inline void Exec(const QString& sql, const QVariantList& params = {})
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->ExecSQL();
@@ -59,7 +59,7 @@ inline void AddTitle(int id, int artistId, int albumId, int number, const QStrin
 
 inline int CountOf(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     return q->Fields(0)->AsInteger();

@@ -140,7 +140,7 @@ inline QStringList LibraryDump()
           "from album order by row_id",
           "select 'title', trackid, albumid, artistid, TrackName, tracknumber, mbid, ID3Year, main, deleted, preview from title order by row_id",
           "select 'more', trackid, artistid, attrib, deleted, preview from moreartists order by row_id"}) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QString::fromLatin1(sql);
         q->Open();
         for (; !q->Eof(); q->Next()) {

@@ -23,7 +23,7 @@ namespace {
 
 QString PreviewLyrics(int trackId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select lyrics from title where trackid = ? and preview = 1");
     q->Params = {trackId};
     q->Open();

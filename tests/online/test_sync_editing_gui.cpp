@@ -265,7 +265,7 @@ TEST_F(SyncEditing, AClickEditsAndTheArrowKeysCarryTheEditorOn)
         Settle();
         EXPECT_FALSE(form.Session().Modified);
         QStringList names;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select TrackName from title where main=1 and deleted=0 and albumid in (select albumid from album where AlbumName = 'Paper Boats') "
                                 "order by TrackName");
         q->Open();

@@ -487,7 +487,7 @@ TEST_F(SyncSession, MissingTracksAreCopiedFromTheArtistsOtherAlbums)
     ASSERT_TRUE(s.SearchMissingTracks(*paper, found, notFound));
     EXPECT_EQ(found, 1);
     EXPECT_EQ(notFound, 0);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid, tracknumber, preview, main, playcount, rating, filename, sourcefilename, refid from title "
                             "where albumid = 10 and TrackName = 'Bonus' and deleted = 0");
     q->Open();

@@ -28,7 +28,7 @@ protected:
     static void AddTitle(int id, const QString& file, const QString& source = QString(), int playCount = 0,
                          double lastPlayed = 0)
     {
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("insert into title (trackid, filename, sourcefilename, playcount, lastplayed, main, deleted, preview) "
                                 "values (?, ?, ?, ?, ?, 1, 0, 0)");
         q->Params = {id, file, source.isEmpty() ? QVariant() : QVariant(source), playCount,

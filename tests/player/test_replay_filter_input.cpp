@@ -95,7 +95,7 @@ TEST(ReplayFilterInput, OkStoresAllOrNothingAndLeavesTheTransactionOpen)
         EXPECT_DOUBLE_EQ(s.MaxRating, 4.5);
         EXPECT_EQ(s.GenreList, (QStringList{QStringLiteral("Rock"), QStringLiteral("\"Jazz\"")}));
         GlobalConnection->Rollback();
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select count(*) from title where trackid = 77");
         q->Open();
         EXPECT_EQ(q->Fields(0)->AsInteger(), 0) << "the explorer's change was not committed by OK";

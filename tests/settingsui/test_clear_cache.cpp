@@ -18,14 +18,14 @@ namespace {
 
 void Exec(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->ExecSQL();
 }
 
 int Scalar(const QString& sql)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Open();
     return q->Fields(0)->AsInteger();

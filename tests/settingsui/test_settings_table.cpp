@@ -261,7 +261,7 @@ TEST_F(SettingsTable, SecretsLiveInTheSettingsStoreOnly)
     TDBRegistry::WriteDBString(QStringLiteral("Settings"), QStringLiteral("AcoustIDClientKey"), QStringLiteral("old"));
     SetStoredText(B("AcoustIDClientKey"), *model, QStringLiteral("  k3y-value "));
     EXPECT_EQ(ReadServiceKey(ServiceKeys::AcoustIDClientKey), QStringLiteral("k3y-value"));
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select count(*) from registry where regname like '%ACOUSTID%' or ValueStr like '%k3y%'");
     q->Open();
     EXPECT_EQ(q->Fields(0)->AsInteger(), 0);

@@ -358,7 +358,7 @@ void TAlbumPropertiesForm::RunSumsNow()
         m_sums->Terminate();
         m_sums = nullptr;
     }
-    auto q = OpenQuery(1, SumsSQL());
+    auto q = OpenQuery(TQueryMode::ReadOnly, SumsSQL());
     OnGetSums(q.get(), q->RecordCount());
 }
 

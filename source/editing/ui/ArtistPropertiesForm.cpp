@@ -146,7 +146,7 @@ void TArtistPropertiesForm::RunAlbumCountNow(const QString& sql)
         m_albumCount->Terminate();
         m_albumCount = nullptr;
     }
-    auto q = OpenQuery(1, sql);
+    auto q = OpenQuery(TQueryMode::ReadOnly, sql);
     OnGetAlbumCount(q.get(), q->RecordCount());
 }
 

@@ -372,7 +372,7 @@ void TFileImageEditForm::AddFile(const QString& fileName, int trackId)
 
 void TFileImageEditForm::AddAlbum(int albumId)
 {
-    auto q = OpenQuery(1, QStringLiteral("select filename, sourcefilename, trackid from title where albumid = %1 and main=1 and deleted = 0").arg(albumId));
+    auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select filename, sourcefilename, trackid from title where albumid = %1 and main=1 and deleted = 0").arg(albumId));
     const int n = q->RecordCount();
     int i = 0;
     for (q->First(); !q->Eof(); q->Next()) {

@@ -372,7 +372,7 @@ void TAutoSearchSamplerResultForm::LoadTitles(QTreeWidgetItem* albumNode)
     // Only the placeholder is there before the first load.
     while (albumNode->childCount() > 0 && !RowOf(albumNode->child(0)))
         delete albumNode->takeChild(0);
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select trackid, tracknumber, TrackName, duration, filename, sourcefilename from title "
                             "where main=1 and deleted = 0 and albumid = ? order by tracknumber, trackid");
     q->Params = {row->Album->AlbumId};
@@ -550,7 +550,7 @@ void TAutoSearchSamplerResultForm::ManageEmbeddedPictures()
         nodes << Tree->currentItem();
     {
         THourglass wait;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select trackid, filename, sourcefilename from title where albumid = ? and main=1 and deleted = 0 "
                                 "order by tracknumber, trackid");
         for (QTreeWidgetItem* n : nodes) {

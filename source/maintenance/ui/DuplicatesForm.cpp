@@ -753,7 +753,7 @@ void TDuplicatesForm::MoveMarkedTo(int folderId, const QString& folderName)
     if (ids.isEmpty() || !TDupActions::ConfirmMoveMany(int(ids.size()), folderName))
         return;
     runChange([&] {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select SamplerFolder from folders where folderid = ?");
         q->Params = {folderId};
         q->Open();

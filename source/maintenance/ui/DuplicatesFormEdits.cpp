@@ -231,7 +231,7 @@ void TDuplicatesForm::ComputeMissingPuids(bool allTitles, bool useCache)
     try {
         THourglass wait;
         if (allTitles) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select trackid, filename, sourcefilename, md5sum from title "
                                     "where (puid is null or puidstate is null) and main = 1 and deleted = 0 order by trackid");
             q->Open();
@@ -316,7 +316,7 @@ void TDuplicatesForm::RunRecognitionForMarked()
         QStringList list;
         for (int id : ids)
             list << QString::number(id); // numbers only
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select trackid, puid from title where trackid in (%1) and deleted = 0").arg(list.join(QLatin1Char(',')));
         q->Open();
         for (; !q->Eof(); q->Next())

@@ -629,7 +629,7 @@ void TMainCommands::FillTagsMenu(QMenu* entry)
     QStringList names;
     RunLogged([&] {
         for (int id : ReadIdList(QStringLiteral("LastTagIDs"))) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select TagName from tags where TagID = ? and deleted = 0");
             q->Params = {id};
             q->Open();

@@ -327,7 +327,7 @@ QList<TDiscSet> CollectMultiDiscAlbums(int folderId, int artistId)
     }
     sql += QStringLiteral("  album.AlbumNameCI like ?  and album.main=1 and album.deleted = 0");
     params << QStringLiteral("%(") + GetNameCI(DiscIDToken()) + QStringLiteral(" %)");
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = sql;
     q->Params = params;
     q->Open();

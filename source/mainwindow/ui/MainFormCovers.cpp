@@ -158,7 +158,7 @@ bool FocusedTreeAlbum(TMainForm& form, TFocusedAlbum& album)
 // changed), or the stored one.
 QString SelectASIN(TMainForm& form, int albumId, bool compilation)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = compilation ? QStringLiteral("select '' as artistname, albumname, asin from album where albumid = ? and main=1 and deleted=0")
                          : QStringLiteral("select artist.artistname, album.albumname, album.asin from artist, album where album.albumid = ? "
                                           "and album.main=1 and album.deleted=0 and artist.artistid=album.artistid and artist.main=1 "
@@ -180,7 +180,7 @@ QString SelectASIN(TMainForm& form, int albumId, bool compilation)
         return result;
     result = d->GetSelectedASIN();
     if (!result.isEmpty() && result != stored) {
-        auto u = CreateQuery(2);
+        auto u = CreateQuery(TQueryMode::Editable);
         u->SQL = QStringLiteral("update album set asin = ? where albumid = ? and main=1 and deleted = 0");
         u->Params = {result, albumId};
         u->ExecSQL();
@@ -193,7 +193,7 @@ void SearchAmazon(TMainForm& form)
     TFocusedAlbum album;
     if (!FocusedTreeAlbum(form, album))
         return;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select asin from album where albumid = ? and main=1 and deleted=0");
     q->Params = {album.AlbumId};
     q->Open();
@@ -216,7 +216,7 @@ void SearchAmazon(TMainForm& form)
         return;
     e->BeginTrans();
     TMerge merge;
-    auto titles = CreateQuery(1);
+    auto titles = CreateQuery(TQueryMode::ReadOnly);
     titles->SQL = QStringLiteral("select trackid, tracknumber, trackname from title where albumid = ? and main=1 and deleted=0 order by tracknumber");
     titles->Params = {album.AlbumId};
     titles->Open();

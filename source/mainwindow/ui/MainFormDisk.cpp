@@ -177,7 +177,7 @@ void Relocate(TMainForm& form)
     double share = 0;
     {
         THourglass wait;
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select count(*) as anz from title where md5sum <> '' and md5sum is not null and main=1 and deleted=0");
         q->Open();
         const int withSum = q->Fields(0)->AsInteger();
@@ -308,7 +308,7 @@ void RenumberMetadata(TMainForm& form)
 // The folder shared by the files of an album, "" when none.
 QString CommonFolderOfAlbum(int albumId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select filename, sourcefilename from title where albumid = ? and main = 1 and deleted = 0");
     q->Params = {albumId};
     q->Open();
@@ -400,7 +400,7 @@ void SearchNewMissingFiles(TMainForm& form, const QString& folder = QString(), c
 // artist and album), or the base folder when they share no more than it.
 QString GetCommonFolder(const QString& base, int artistId, int folderId, int albumId)
 {
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     QString sql = QStringLiteral("select filename, sourcefilename from title, album where title.main = 1 and title.deleted = 0 "
                                  "and album.main = 1 and album.deleted = 0 and album.albumid = title.albumid and album.folderid = ?");
     QVariantList params{folderId};

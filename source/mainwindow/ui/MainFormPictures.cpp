@@ -254,7 +254,7 @@ public:
             return;
         }
         e->BeginTrans();
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("update metadata set deleted = 1 where row_id = ?");
         q->Params = {ShownRowId()};
         q->ExecSQL();
@@ -273,12 +273,12 @@ public:
             && !AskYesNo(Tr("Der markierte Titel befindet sich noch im Vorschaumodus. Möchten Sie die Originaldatei wirklich ändern?")))
             return;
         e->BeginTrans();
-        auto clear = CreateQuery(2);
+        auto clear = CreateQuery(TQueryMode::Editable);
         clear->SQL = QStringLiteral("update metadata set main = 0 where DataType = 2 and albumid = ?");
         clear->Params = {AlbumId()};
         clear->ExecSQL();
         if (ShownIsFile()) {
-            auto set = CreateQuery(2);
+            auto set = CreateQuery(TQueryMode::Editable);
             set->SQL = QStringLiteral("update metadata set main = 1 where row_id = ?");
             set->Params = {ShownRowId()};
             set->ExecSQL();
@@ -685,7 +685,7 @@ void installPictureCommands(TMainForm& form)
         if (!p.ShownIsFile())
             return;
         e.BeginTrans();
-        auto row = CreateQuery(1);
+        auto row = CreateQuery(TQueryMode::ReadOnly);
         row->SQL = QStringLiteral("select artistid, albumid from metadata where row_id = ?");
         row->Params = {p.ShownRowId()};
         row->Open();
@@ -696,7 +696,7 @@ void installPictureCommands(TMainForm& form)
         if (artist == -1 && album == -1)
             return;
         const QString mask = QStringLiteral("*.") + QFileInfo(p.ShownFile()).suffix();
-        auto q = CreateQuery(2);
+        auto q = CreateQuery(TQueryMode::Editable);
         q->SQL = QStringLiteral("update metadata set deleted = 1 where row_id <> ? and ") + (artist != -1 ? QStringLiteral("artistid") : QStringLiteral("albumid"))
                  + QStringLiteral(" = ? and (CompFilename(filename, ?) or CompFilename(sourcefilename, ?))");
         q->Params = {p.ShownRowId(), artist != -1 ? artist : album, mask, mask};

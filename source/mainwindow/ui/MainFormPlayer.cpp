@@ -536,7 +536,7 @@ void TMainFormPlayer::started(const QString& fileName, const TMP3Item* item)
     if (item && item->TrackID == -1) {
         // A playlist entry: the library may still know the file.
         RunLogged([&] {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select rating from title where (filename = ? collate unicode_ci or sourcefilename = ? collate unicode_ci) "
                                     "and main=1 and deleted=0 order by main desc, deleted asc");
             q->Params = {fileName, fileName};
@@ -672,7 +672,7 @@ void TMainFormPlayer::SetPlayingRating(int value)
         return;
     QList<int> ids;
     {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select trackid from title where (filename = ? collate unicode_ci OR sourcefilename = ? collate unicode_ci) "
                                 "and main=1 and deleted=0 order by main desc, deleted asc");
         q->Params = {file, file};
@@ -918,7 +918,7 @@ void TMainFormPlayer::loadRecentPlaylists()
             marks << QStringLiteral("?");
             params << id;
         }
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select dataid, filename, sourcefilename from metadata where deleted = 0 and dataid in (%1)")
                      .arg(marks.join(QLatin1Char(',')));
         q->Params = params;

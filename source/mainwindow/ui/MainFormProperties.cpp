@@ -197,7 +197,7 @@ void SelectedTitlePictures(TMainForm& form)
         return;
     std::unique_ptr<TFileImageEditForm> editor(CreateMmkForm<TFileImageEditForm>(&form));
     for (int id : ids) {
-        auto q = OpenQuery(1, QStringLiteral("select filename, sourcefilename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select filename, sourcefilename from title where trackid = %1 and main = 1 and deleted = 0").arg(id));
         QString file = q->IsEmpty() ? QString() : q->Fields(0)->AsString();
         if (file.isEmpty() && !q->IsEmpty())
             file = q->Fields(1)->AsString();

@@ -25,7 +25,7 @@ void ForgetVanishedRecentTags()
 {
     QList<int> kept;
     for (int id : ReadIdList(QStringLiteral("LastTagIDs"))) {
-        auto q = CreateQuery(1);
+        auto q = CreateQuery(TQueryMode::ReadOnly);
         q->SQL = QStringLiteral("select 1 from tags where TagID = ? and deleted = 0");
         q->Params = {id};
         q->Open();

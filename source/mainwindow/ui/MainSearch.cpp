@@ -325,7 +325,7 @@ void TMainSearch::ModifyLibraryTracks(const QList<int>& tracks, const QList<int>
         QList<int> ids = tracks;
         // An album row stands for its live titles.
         for (int album : albums) {
-            auto q = CreateQuery(1);
+            auto q = CreateQuery(TQueryMode::ReadOnly);
             q->SQL = QStringLiteral("select trackid from title where albumid = ? and deleted = 0 and main = 1");
             q->Params = {album};
             q->Open();

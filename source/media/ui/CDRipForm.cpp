@@ -133,7 +133,7 @@ TCDRipForm::TCDRipForm(QWidget* parent, const QString& extraDrive)
     // The catalog button only when the catalog holds rows.
     bool catalog = false;
     RunLogged([&] {
-        auto q = OpenQuery(1, QStringLiteral("select * from usercatalog limit 10"));
+        auto q = OpenQuery(TQueryMode::ReadOnly, QStringLiteral("select * from usercatalog limit 10"));
         catalog = !q->IsEmpty();
     });
     btSearchUserCatalog->setVisible(catalog);

@@ -415,7 +415,7 @@ void TMBSyncForm::StartDelayed()
     m_label2->setText(m_initAlbumMode ? Tr("Album") : site);
     m_filling = true;
     m_cbArtist->clear();
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     if (m_initAlbumMode) {
         q->SQL = QStringLiteral("select albumid, AlbumName from album where main=1 and sampler=1 and deleted=0 order by AlbumNameCI collate unicode_ciAlb");
     } else {

@@ -258,7 +258,7 @@ void TSelectMusicBrainzArtistForm::ApplyChoice(const QByteArray& mbid)
     SelectedMBID = mbid;
     if (m_artistId == -1)
         return;
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("update artist set mbid=?, ambiguous=0, mbArtistName=? where artistid=?");
     q->Params = {QString::fromUtf8(mbid), MBArtistName, m_artistId};
     q->ExecSQL();

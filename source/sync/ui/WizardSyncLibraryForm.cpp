@@ -556,7 +556,7 @@ void TWizarSyncLibraryForm::LoadPreset()
     if (id < 0)
         return;
     m_loading = true;
-    auto q = CreateQuery(1);
+    auto q = CreateQuery(TQueryMode::ReadOnly);
     q->SQL = QStringLiteral("select * from settings where preset = ?");
     q->Params = {id};
     bool found = false;
@@ -633,7 +633,7 @@ void TWizarSyncLibraryForm::SavePreset()
     options.SkipCheckFreeDiskSpace = cSkipCheckForFreeDiskSpace->isChecked();
     options.OverwriteAll = cCopyAll->isChecked();
     options.SaveSkipCheckFreeDiskSpace();
-    auto q = CreateQuery(2);
+    auto q = CreateQuery(TQueryMode::Editable);
     q->SQL = QStringLiteral("select * from settings where preset = ?");
     q->Params = {id};
     q->Open();
