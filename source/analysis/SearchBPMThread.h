@@ -62,7 +62,6 @@ private:
     TStatus m_status;
     int m_windowLength, m_windowStart, m_maxBPM, m_minBPM;
     std::unique_ptr<TMerge> m_merge;
-    qint64 m_startMs = 0;
     int m_written = 0;
     int m_failed = 0;
 };

@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int kTrashFolder = 3;
-constexpr double kSecondsPerDay = 86400.0;
 
 QString FileNamePart(const QString& path)
 {

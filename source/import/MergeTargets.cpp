@@ -102,8 +102,6 @@ TMerge::TTitlePathParams TMerge::FillTitlePathParams(
 
 namespace {
 
-const char* const kSender = "TMerge";
-
 TSettings* TargetSettings() { return GlobalSettings(); }
 
 int MaxDirLength()

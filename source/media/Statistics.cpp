@@ -311,8 +311,8 @@ void TStatistics::WriteHeader()
         "    }",
         "    table.TableStats {border-collapse:collapse; }",
         "    table.TableOuter { border: 0; cellpadding: 0; cellspacing: 6; }",
-        "    th.list {background-color : #000077; COLOR: white; FONT-FAMILY: Arial, Tahoma, Helvetica, Sans-Serif; "
-        "FONT-SIZE: 8pt; FONT-WEIGHT: normal; TEXT-ALIGN: left}",
+        ("    th.list {background-color : #000077; COLOR: white; FONT-FAMILY: Arial, Tahoma, Helvetica, Sans-Serif; "
+         "FONT-SIZE: 8pt; FONT-WEIGHT: normal; TEXT-ALIGN: left}"),
     };
     QStringList style;
     for (const char* s : kStyle)

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "common/TestEnv.h"
+
 namespace {
 
 using namespace sourcescan;

@@ -60,7 +60,7 @@ protected:
         SetQuestionService(nullptr);
     }
 
-    TVersionCheckSetup Setup(const TestHttpServer& server) const
+    TVersionCheckSetup SetupFor(const TestHttpServer& server) const
     {
         TVersionCheckSetup s;
         s.UpdateURL = QStringLiteral("http://127.0.0.1:%1/melomk/").arg(server.port());
@@ -116,7 +116,7 @@ protected:
 TEST_F(VersionCheck, ANewerVersionIsOfferedOnceADayAutomaticallyAndEveryTimeByHand)
 {
     auto server = VersionServer("10.3.0.0\r\nhttps://downloads.example.org/melomark-10.3.tar.gz\r\nx\r\n");
-    const TVersionCheckSetup setup = Setup(*server);
+    const TVersionCheckSetup setup = SetupFor(*server);
 
     questions->QueueAnswers(QStringLiteral("No"));
     EXPECT_EQ(Check(setup, false), TVersionOfferResult::Declined);
@@ -155,7 +155,7 @@ TEST_F(VersionCheck, ANewerVersionIsOfferedOnceADayAutomaticallyAndEveryTimeByHa
 TEST_F(VersionCheck, AOneLineFileStillOffersWithoutOpeningAnything)
 {
     auto server = VersionServer("10.3");
-    EXPECT_EQ(Check(Setup(*server), false), TVersionOfferResult::Offered);
+    EXPECT_EQ(Check(SetupFor(*server), false), TVersionOfferResult::Offered);
     ASSERT_EQ(questions->Asked().size(), 1);
     EXPECT_TRUE(AskedTexts()[0].startsWith(QStringLiteral("Es gibt eine neue Version 10.3")));
     EXPECT_TRUE(opened.isEmpty());
@@ -164,9 +164,9 @@ TEST_F(VersionCheck, AOneLineFileStillOffersWithoutOpeningAnything)
 TEST_F(VersionCheck, AnEqualVersionIsReportedOnlyByHand)
 {
     auto server = VersionServer("5.1.0.10\nhttps://downloads.example.org/x");
-    EXPECT_EQ(Check(Setup(*server), false), TVersionOfferResult::UpToDate);
+    EXPECT_EQ(Check(SetupFor(*server), false), TVersionOfferResult::UpToDate);
     EXPECT_TRUE(questions->Asked().isEmpty());
-    EXPECT_EQ(Check(Setup(*server), true), TVersionOfferResult::UpToDate);
+    EXPECT_EQ(Check(SetupFor(*server), true), TVersionOfferResult::UpToDate);
     ASSERT_EQ(questions->Asked().size(), 1);
     EXPECT_EQ(AskedTexts()[0], QStringLiteral("Ihre Version befindet sich auf dem aktuellesten Stand."));
 }
@@ -191,7 +191,7 @@ TEST_F(VersionCheck, OnlyAnHttpsDownloadAddressIsEverOpened)
         opened.clear();
         questions->Clear();
         questions->QueueAnswers(QStringLiteral("Yes"));
-        Check(Setup(*server), true);
+        Check(SetupFor(*server), true);
         EXPECT_EQ(!opened.isEmpty(), c.opens) << c.address.constData();
         ASSERT_EQ(questions->Asked().size(), 1) << c.address.constData();
         // The address is always shown, as text where it is not opened.
@@ -202,7 +202,7 @@ TEST_F(VersionCheck, OnlyAnHttpsDownloadAddressIsEverOpened)
 TEST_F(VersionCheck, SwitchedOffOrWithoutAddressNothingIsSent)
 {
     auto server = VersionServer("99.0\nhttps://downloads.example.org/m");
-    TVersionCheckSetup off = Setup(*server);
+    TVersionCheckSetup off = SetupFor(*server);
     off.Allowed = false;
     EXPECT_EQ(Check(off, false), TVersionOfferResult::NotChecked);
     EXPECT_TRUE(questions->Asked().isEmpty());
@@ -210,7 +210,7 @@ TEST_F(VersionCheck, SwitchedOffOrWithoutAddressNothingIsSent)
     ASSERT_EQ(questions->Asked().size(), 1);
     EXPECT_TRUE(AskedTexts()[0].contains(QStringLiteral("ausgeschaltet")));
 
-    TVersionCheckSetup empty = Setup(*server);
+    TVersionCheckSetup empty = SetupFor(*server);
     empty.UpdateURL.clear();
     questions->Clear();
     EXPECT_EQ(Check(empty, true), TVersionOfferResult::NotChecked);
@@ -250,9 +250,9 @@ TEST_F(VersionCheck, GarbageOrAHugeVersionFileFailsClearly)
     for (const QByteArray& body : bodies) {
         auto server = VersionServer(body);
         questions->Clear();
-        EXPECT_EQ(Check(Setup(*server), false), TVersionOfferResult::Failed);
+        EXPECT_EQ(Check(SetupFor(*server), false), TVersionOfferResult::Failed);
         EXPECT_TRUE(questions->Asked().isEmpty()) << "an automatic check fails silently";
-        EXPECT_EQ(Check(Setup(*server), true), TVersionOfferResult::Failed);
+        EXPECT_EQ(Check(SetupFor(*server), true), TVersionOfferResult::Failed);
         ASSERT_EQ(questions->Asked().size(), 1);
         EXPECT_TRUE(AskedTexts()[0].startsWith(QStringLiteral("Die Versionsprüfung ist fehlgeschlagen")));
         EXPECT_TRUE(opened.isEmpty());
@@ -270,7 +270,7 @@ TEST_F(VersionCheck, AServerThatNeverAnswersEndsTheCheck)
             server->Pause(20);
     });
     TCheckVersionThread::TimeoutMs = 300;
-    EXPECT_EQ(Check(Setup(*server), true), TVersionOfferResult::Failed);
+    EXPECT_EQ(Check(SetupFor(*server), true), TVersionOfferResult::Failed);
     EXPECT_GE(accepted.load(), 1);
     ASSERT_EQ(questions->Asked().size(), 1);
     EXPECT_TRUE(AskedTexts()[0].startsWith(QStringLiteral("Die Versionsprüfung ist fehlgeschlagen")));

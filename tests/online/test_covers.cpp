@@ -44,7 +44,7 @@ protected:
             PointAt(t, server);
             asked.clear();
         };
-        run.OnAlbumDone = [&stored, this](const TAlbumSearchListItem& a, const QStringList& files) {
+        run.OnAlbumDone = [&stored](const TAlbumSearchListItem& a, const QStringList& files) {
             stored.insert(a.AlbumId, files);
         };
         run.SelectAlbums();

@@ -126,7 +126,7 @@ TEST_F(DirectoryExportFullTarget, WhatDoesNotFitIsReportedAndNoCopyIsLeftHalfWri
     const qint64 source = QFileInfo(files[0]).size();
     ASSERT_GT(complete, source + 8192);
     const qint64 page = 4096;
-    const auto pages = [page](qint64 bytes) { return (bytes + page - 1) / page * page; };
+    const auto pages = [](qint64 bytes) { return (bytes + page - 1) / page * page; };
     struct Case {
         const char* what;
         qint64 room;

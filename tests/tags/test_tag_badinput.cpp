@@ -271,7 +271,8 @@ void ReadsWithinOneGiB(Read read)
 #endif
     EXPECT_EXIT(
         {
-            const rlimit limit{1ul << 30, 1ul << 30};
+            rlimit limit;
+            limit.rlim_cur = limit.rlim_max = rlim_t(1) << 30;
             setrlimit(RLIMIT_AS, &limit);
             read();
             mmktest::CleanupTestHome();
@@ -284,7 +285,7 @@ void ReadsWithinOneGiB(Read read)
 
 TEST(TagBadInput, AWrappedBlockLengthStopsAtTheEndOfTheFile)
 {
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const QString dir = mmktest::FreshDir(QStringLiteral("wrapped"));
     for (const char* name : {"mpck.flac", "mpck.mp3"}) {
         SCOPED_TRACE(name);

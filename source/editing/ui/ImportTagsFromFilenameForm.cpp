@@ -200,12 +200,15 @@ void TImportTagsFromFilenameForm::UpdateHeaders()
 
 void TImportTagsFromFilenameForm::Initialize()
 {
+    // The first default ends at the top of the list.
+    auto addInReverse = [](TMRUList& list, const QStringList& items) {
+        for (auto it = items.crbegin(); it != items.crend(); ++it)
+            list.Add(*it);
+    };
     if (m_mruMask->Items().isEmpty())
-        for (const QString& m : DefaultFromNameMasks() | std::views::reverse)
-            m_mruMask->Add(m);
+        addInReverse(*m_mruMask, DefaultFromNameMasks());
     if (m_mruRegex->Items().isEmpty())
-        for (const QString& m : DefaultFromNameExpressions() | std::views::reverse)
-            m_mruRegex->Add(m);
+        addInReverse(*m_mruRegex, DefaultFromNameExpressions());
     BindMRUList(*m_mruMask, cFormat);
     BindMRUList(*m_mruRegex, cRegexSource);
     m_names = m_mode == 1 ? m_playlistNames.mid(0, 301) : m_step.PreviewFileNames();

@@ -251,7 +251,7 @@ TUserDictionaryForm::TUserDictionaryForm(QWidget* parent, const QString& name) :
     auto* host = new QWidget(this);
     host->setObjectName(QStringLiteral("PanelDictionary"));
     host->setGeometry(8, 72, 744, 300);
-    m_table = new TUserDictionaryTree(host, [this](TUserDictionaryTree*) {});
+    m_table = new TUserDictionaryTree(host, [](TUserDictionaryTree*) {});
     m_table->Tree()->setGeometry(0, 0, 744, 300);
     auto button = [this](const char* name, const QString& text, int x) {
         auto* b = new QPushButton(text, this);

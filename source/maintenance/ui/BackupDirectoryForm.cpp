@@ -318,7 +318,7 @@ void TBackupDirectoryForm::btnOKClick()
                                .arg(QFileInfo(file).fileName(), QLocale().formattedDataSize(done),
                                     QLocale().formattedDataSize(total)));
     };
-    m_run.OnCheckFreeSpace = [this](const QString& t, qint64 needed, qint64 free) {
+    m_run.OnCheckFreeSpace = [](const QString& t, qint64 needed, qint64 free) {
         TQuestion q;
         q.Kind = TQuestionKind::Warning;
         q.Text = tr("Nicht genügend freier Plattenplatz auf %1.").arg(t) + QLatin1Char('\n')
@@ -327,7 +327,7 @@ void TBackupDirectoryForm::btnOKClick()
         q.Buttons = {qbYes, qbNo};
         return AskQuestion(q).Button == qbYes;
     };
-    m_run.OnConfirmOrphans = [this](int count) {
+    m_run.OnConfirmOrphans = [](int count) {
         TQuestion q;
         q.Kind = TQuestionKind::Warning;
         q.Text = tr("Im Zielverzeichnis liegen %1 Dateien, die in der Quelle fehlen.").arg(QLocale().toString(count))

@@ -271,7 +271,7 @@ void TDuplicatesForm::ComputeMissingPuids(bool allTitles, bool useCache)
         [p](int position, int maximum) { p->SetProgress(position, maximum); });
     helperPtr = helper.get();
     helper->Settings.UseAcoustIdCache = helper->Settings.UseAcoustIdCache && useCache;
-    helper->OnError = [this, p](const QString& text, bool& abort) {
+    helper->OnError = [p](const QString& text, bool& abort) {
         TFPRetryForm retry(p);
         retry.AddError(text);
         abort = retry.exec() != QDialog::Accepted;

@@ -172,7 +172,7 @@ private:
     void deleteTree();
     void undelete();
     void pasteNodes(const QList<class TMP3Item*>& records, const class TNodeData& target);
-    void pasteTitles(const QList<class TMP3Item*>& records, class TExplorerNode* target, bool targetIsListRow);
+    void pasteTitles(const QList<class TMP3Item*>& records, struct TExplorerNode* target, bool targetIsListRow);
 
     TMainForm& m_form;
     std::unique_ptr<TMmkAction> m_repeat;

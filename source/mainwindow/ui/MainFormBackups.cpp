@@ -211,7 +211,7 @@ void InstallBackupActions(TMainForm& form, const std::function<bool()>& free)
         std::unique_ptr<TBackupDirectoryForm> wizard(CreateMmkForm<TBackupDirectoryForm>(&form));
         wizard->exec();
     });
-    form.SetActionHandler(QStringLiteral("acBackupPlayinfo"), [&form, free] {
+    form.SetActionHandler(QStringLiteral("acBackupPlayinfo"), [free] {
         if (!free())
             return;
         const QString file = AskFile(TFileDialogKind::Save, PlayInfoFile(), Tr("Bitte wählen Sie eine Datei aus"));
@@ -233,7 +233,7 @@ void InstallBackupActions(TMainForm& form, const std::function<bool()>& free)
         }
         RefreshFocused(form);
     });
-    form.SetActionHandler(QStringLiteral("acBackupStats"), [&form, free] {
+    form.SetActionHandler(QStringLiteral("acBackupStats"), [free] {
         if (!free())
             return;
         const QString folder = AskFolder(StatsFolder());

@@ -41,7 +41,6 @@
 
 namespace {
 
-const char kSender[] = "TMainForm";
 
 const TTranslator Tr("TMainForm");
 

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr const char* kSender = "TMainForm";
 const TTranslator Tr("TMainForm");
 
 enum TExportType { etText = 0, etHtml = 1, etCsv = 2, etXml = 3, etSheet = 4 };

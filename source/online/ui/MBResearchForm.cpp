@@ -43,7 +43,6 @@
 
 namespace {
 
-const char* const kSender = "TMBResearchForm";
 const QString kLayoutSection = QStringLiteral("Storage/MBResearchForm");
 
 // Cells open a read-only editor, so that their text can be copied.
@@ -357,7 +356,7 @@ void TMBResearchForm::buildControls()
 
 void TMBResearchForm::buildLists()
 {
-    auto panel = [this](QSplitter* parent, const char* name) {
+    auto panel = [](QSplitter* parent, const char* name) {
         auto* p = new QWidget(parent);
         p->setObjectName(QLatin1String(name));
         auto* l = new QVBoxLayout(p);

@@ -106,7 +106,7 @@ void TMBSyncForm::SetupPlayback(QAction* play)
     auto* bar = new QToolBar(m_list->parentWidget());
     bar->setObjectName(QStringLiteral("ToolBar4"));
     bar->addAction(play);
-    auto slider = [this, bar](const char* name, const QString& hint) {
+    auto slider = [bar](const char* name, const QString& hint) {
         auto* s = new QSlider(Qt::Horizontal, bar);
         s->setObjectName(QLatin1String(name));
         s->setRange(0, 100);

@@ -352,7 +352,7 @@ void TSettingsForm::connectDuplicateHandlers()
     toggled("cVerifyBitrate", [this] { updateBitrateControls(); });
     clicked("sbConfigTriggerFrequency", [this] { configureTriggerFrequency(); });
     toggled("cOnlyOneTrackPerArtist",
-            [this, box] { box("cOnlyOneTrackPerArtistSampler")->setEnabled(box("cOnlyOneTrackPerArtist")->isChecked()); });
+            [box] { box("cOnlyOneTrackPerArtistSampler")->setEnabled(box("cOnlyOneTrackPerArtist")->isChecked()); });
     Find<QComboBox>(QStringLiteral("cbCompareDurationMode"))->installEventFilter(this);
     Find<QLineEdit>(QStringLiteral("sCompareDurationValue"))->installEventFilter(this);
     auto* vbrSlider = Find<QSlider>(QStringLiteral("tbPreferVBR"));

@@ -51,7 +51,7 @@ TITunesExportForm::TITunesExportForm(QWidget* parent, const QString& name) : TDi
     lblDialogDescription->setText(
         Tr("Exportieren Sie Ihre Änderungen nach iTunes. Hierzu ist es erforderlich, dass iTunes auf diesem Rechner installiert ist."));
     ResizeDesignedDialog(this, 560, 600);
-    auto box = [this](QWidget* parent, const char* objectName, const QString& text, int x, int y, int w) {
+    auto box = [](QWidget* parent, const char* objectName, const QString& text, int x, int y, int w) {
         auto* c = new QCheckBox(text, parent);
         c->setObjectName(QLatin1String(objectName));
         c->setGeometry(x, y, w, 19);
