@@ -22,7 +22,7 @@ struct TTrackDetailItem {
 };
 
 template <typename T>
-class TOwningList {
+class TOwnedItems {
 public:
     int Count() const { return int(m_items.size()); }
     T* GetItem(int index) const { return m_items.at(size_t(index)).get(); }
@@ -36,7 +36,7 @@ private:
     std::vector<std::unique_ptr<T>> m_items;
 };
 
-using TTrackDetailList = TOwningList<TTrackDetailItem>;
+using TTrackDetailList = TOwnedItems<TTrackDetailItem>;
 
 class TSamplerAlbumItem {
 public:
@@ -56,7 +56,7 @@ public:
     void SetFolder(int folderId);
 };
 
-using TSamplerAlbumList = TOwningList<TSamplerAlbumItem>;
+using TSamplerAlbumList = TOwnedItems<TSamplerAlbumItem>;
 
 class TAutoSearchSamplerItem {
 public:
@@ -69,7 +69,7 @@ public:
 };
 
 // Its lifetime brackets the search's artist and folder name caches.
-class TAutoSearchSamplerDetailList : public TOwningList<TAutoSearchSamplerItem> {
+class TAutoSearchSamplerDetailList : public TOwnedItems<TAutoSearchSamplerItem> {
 public:
     TAutoSearchSamplerDetailList();
     ~TAutoSearchSamplerDetailList();

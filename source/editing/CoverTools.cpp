@@ -274,7 +274,7 @@ void TPictureRows::Build()
 {
     Rows.clear();
     for (int j = 0; j < m_tools.Files.size(); ++j) {
-        const TFileItem& f = m_tools.Files.at(j);
+        const TCoverTools::TFileItem& f = m_tools.Files.at(j);
         for (int p = int(Rows.size()); p < f.Pictures.size(); ++p) {
             TCoverRow r = RowOf(f.Pictures.at(p));
             r.Differs = j > 0;
@@ -501,7 +501,7 @@ void TPictureRows::Save()
             ProcessEvents();
         if (CancelRequested)
             break;
-        TFileItem& f = m_tools.Files[j];
+        TCoverTools::TFileItem& f = m_tools.Files[j];
         if (BeforeFile)
             BeforeFile(f.FileName);
         bool ok = false;
@@ -535,7 +535,7 @@ void TPictureRows::Save()
                     // Pictures already in the files are written as they are;
                     // only a newly added one is fitted to the size limits.
                     bool present = false;
-                    for (const TFileItem& any : m_tools.Files)
+                    for (const TCoverTools::TFileItem& any : m_tools.Files)
                         for (const TCoverItem& p : any.Pictures)
                             present = present || p.MD5 == row.MD5;
                     if (resize && !present)

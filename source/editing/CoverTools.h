@@ -30,15 +30,18 @@ struct TCoverItem {
     QString CacheFile;
 };
 
-struct TFileItem {
-    QString FileName;
-    int TrackID = -1;
-    bool KeepsDescriptions = true;
-    QList<TCoverItem> Pictures;
-};
-
 class TCoverTools {
 public:
+    // One file that was opened with success, with its pictures in their
+    // order in the file. (A type of this class: the library comparison has a
+    // file item of its own.)
+    struct TFileItem {
+        QString FileName;
+        int TrackID = -1;
+        bool KeepsDescriptions = true;
+        QList<TCoverItem> Pictures;
+    };
+
     // Largest picture in pixels that is taken (a decoded copy must fit memory).
     static constexpr qint64 MaxPicturePixels = 36'000'000;
 

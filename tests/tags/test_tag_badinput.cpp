@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 
 #include <cstdlib>
+#include <new>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -257,8 +258,22 @@ QByteArray WrappedLengthMusepack()
     return QByteArray::fromBase64("/01QQ0v///////////////9JJQ==").mid(1);
 }
 
-// Runs read() in a child process whose address space is limited to 1 GiB:
-// a buffer sized by the wrapped length (about 4 GiB) cannot be had there.
+void ReadEverything(TID3AccessBase& access, const QString& file)
+{
+    access.SetFileName(file);
+    if (!access.Valid)
+        return;
+    qint64 sink = access.Title.size() + access.Artist.size() + access.Lyrics.size() + access.TrackNumber + access.Rating;
+    for (int i = 1; i <= access.GetPictureCount(); ++i)
+        sink += access.GetPictureMD5(i).size();
+    sink += access.GetAudioMD5().size();
+    EXPECT_GE(sink, 0);
+}
+
+// Runs read() in a child process whose address space is limited to 1 GiB and
+// which ends at the first allocation that fails: a buffer sized by the wrapped
+// length (about 4 GiB) cannot be had there, and the engines would otherwise
+// catch the failure and carry on.
 template <typename Read>
 void ReadsWithinOneGiB(Read read)
 {
@@ -274,6 +289,7 @@ void ReadsWithinOneGiB(Read read)
             rlimit limit;
             limit.rlim_cur = limit.rlim_max = rlim_t(1) << 30;
             setrlimit(RLIMIT_AS, &limit);
+            std::set_new_handler([] { std::_Exit(3); });
             read();
             mmktest::CleanupTestHome();
             std::_Exit(0);
@@ -290,13 +306,12 @@ TEST(TagBadInput, AWrappedBlockLengthStopsAtTheEndOfTheFile)
     for (const char* name : {"mpck.flac", "mpck.mp3"}) {
         SCOPED_TRACE(name);
         const QString file = WriteBytes(dir + QLatin1Char('/') + QLatin1String(name), WrappedLengthMusepack());
+        // Every field, the pictures and the audio checksum, through each engine.
         ReadsWithinOneGiB([&] {
-            TID3AccessTaglib taglib;
-            taglib.SetFileName(file);
-            (void)taglib.GetPictureCount();
+            TID3AccessTaglib taglib(0, 1);
+            ReadEverything(taglib, file);
             TID3AccessAG3 second(0, 1);
-            second.SetFileName(file);
-            (void)second.GetPictureCount();
+            ReadEverything(second, file);
             second.SetActive(false);
         });
         // The test driver, as a user's command reaches it, with the tag

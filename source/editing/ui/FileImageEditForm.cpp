@@ -387,7 +387,7 @@ void TFileImageEditForm::AddAlbum(int albumId)
 
 void TFileImageEditForm::InitView()
 {
-    for (const TFileItem& f : m_tools->Files)
+    for (const TCoverTools::TFileItem& f : m_tools->Files)
         ShowMP4Hint = ShowMP4Hint || !f.KeepsDescriptions;
     m_original = m_tools->Files;
     m_rows->Build();

@@ -94,6 +94,6 @@ private:
     QIcon StateIcon(bool differs) const;
     std::unique_ptr<TCoverTools> m_tools;
     std::unique_ptr<TPictureRows> m_rows;
-    QList<TFileItem> m_original;
+    QList<TCoverTools::TFileItem> m_original;
     bool m_saving = false;
 };
