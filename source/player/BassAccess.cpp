@@ -60,17 +60,6 @@ TBassAccess::TBassAccess(void* ownerWindow)
         EQBandwidth[i] = 8;
         EQCenter[i] = kCentres[i];
     }
-    // The decoder must be the one we were built against.
-    if (DecoderRuntimeMajor() != DecoderBuildMajor()) {
-        TQuestion q;
-        q.Caption = QStringLiteral("Initialization");
-        q.Text = QStringLiteral("An incorrect version of BASS.DLL was loaded");
-        q.Kind = TQuestionKind::Error;
-        AskQuestion(q);
-        WriteLog(kSender, LOG_ERROR, q.Text, true);
-        std::_Exit(1);
-    }
-
     m_spectrum = CreateSpectrumPainter(600, 200);
     m_spectrum->SetBandCount(25);
     m_spectrum->SetBackgroundColor(MmkRGB(255, 255, 255));
@@ -81,7 +70,6 @@ TBassAccess::TBassAccess(void* ownerWindow)
     m_spectrum->SetBarFallStep(20);
     m_spectrum->SetBarWidth(20);
 
-    LoadAudioFormatFamilies();
     if (TempoRuntimeMajor() != TempoBuildMajor()) {
         TQuestion q;
         q.Caption = QStringLiteral("Incorrect BASS_FX.DLL");
@@ -329,8 +317,32 @@ bool TBassAccess::SameFile(const QString& a, const QString& b) const
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+bool TBassAccess::DecoderReady()
+{
+    if (m_decoderChecked)
+        return m_decoderReady;
+    m_decoderChecked = true;
+    LoadAudioFormatFamilies();
+    // The decoder must be the one we were built against.
+    m_decoderReady = DecoderRuntimeMajor() == DecoderBuildMajor();
+    if (!m_decoderReady) {
+        TQuestion q;
+        q.Caption = QStringLiteral("Initialization");
+        q.Text = QStringLiteral("An incorrect version of BASS.DLL was loaded");
+        q.Kind = TQuestionKind::Error;
+        AskQuestion(q);
+        WriteLog(kSender, LOG_ERROR, q.Text, true);
+    }
+    return m_decoderReady;
+}
+
 TBassHandle TBassAccess::OpenChannel(int channel, const QString& fileName, bool crossfadePath, int& errorCode, int& osError)
 {
+    if (!DecoderReady()) {
+        errorCode = AE_CODEC;
+        osError = 0;
+        return 0;
+    }
     bool withTempo = UseFX;
     for (;;) {
         errno = 0;

@@ -198,6 +198,14 @@ private:
     float m_appliedReverb[4] = {};
     std::unique_ptr<ISpectrumPainter> m_spectrum;
     bool m_destroyed = false;
+    // The decoder (FFmpeg's libraries, about a hundred with what they need)
+    // is loaded when the first title is opened, not with the player: a
+    // session that never plays starts without it. A decoder of another
+    // version than the one built against opens nothing, and the user is told
+    // once (the program goes on: ending it would lose the open edit).
+    bool DecoderReady();
+    bool m_decoderChecked = false;
+    bool m_decoderReady = false;
     std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 
     void Destroy();
