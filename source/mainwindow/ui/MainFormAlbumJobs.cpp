@@ -32,14 +32,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
+#include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QRadioButton>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -474,8 +473,7 @@ void CompressAlbums(TMainForm& form)
         text += Tr("Nicht gefunden: ") + QString::number(j->NotFoundLines.size()) + QLatin1Char('\n');
     text += QLatin1Char('\n') + Tr("Möchten Sie die Protokolldatei anzeigen?");
     if (MessageBoxQuestion(text, TQuestionKind::Information, {qbYes, qbNo}) == qbYes && !path.isEmpty())
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-            MessageBoxQuestion(Tr("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(path), TQuestionKind::Information, {qbOK});
+        ShellOpen(QFile::encodeName(path));
     ShowChanges(form);
 }
 
