@@ -707,6 +707,23 @@ void TMainForm::createExplorer()
 
 // States ------------------------------------------------------------------------
 
+// The caption an entry shows, in the language in use. An entry that shows
+// its action's caption without the key hint ("Als erledigt markieren" of
+// "Als erledigt markieren (F6)") has no text of its own in the catalog: it
+// takes the action's translated caption without its hint.
+QString TMainForm::translatedEntryCaption(const TActionSet& set, const QString& name) const
+{
+    const QString shown = set.ShownCaption(name);
+    const QString translated = QCoreApplication::translate("TMainForm", shown.toUtf8().constData());
+    const QString bound = set.Item(name).BoundAction;
+    if (translated != shown || bound.isEmpty())
+        return translated;
+    const QString full = set.Item(bound).Caption;
+    if (full == shown || StripCaptionHint(full) != shown)
+        return translated;
+    return StripCaptionHint(QCoreApplication::translate("TMainForm", full.toUtf8().constData()));
+}
+
 void TMainForm::SyncActions()
 {
     if (m_syncing)
@@ -746,7 +763,7 @@ void TMainForm::SyncActions()
         const TItemState& s = set.Item(name);
         const bool changed = s.Dirty || (!s.BoundAction.isEmpty() && set.Item(s.BoundAction).Dirty) || !m_textsSynced.contains(e);
         if (changed) {
-            const QString caption = QCoreApplication::translate("TMainForm", set.ShownCaption(name).toUtf8().constData());
+            const QString caption = translatedEntryCaption(set, name);
             // The key is only shown beside the entry: the action it runs holds
             // the short-cut (a second registration of the same key would make
             // it ambiguous, and Qt would then run neither).
