@@ -683,6 +683,15 @@ void TMainRoad::ConsistencyCheck()
         if (TExplorerHostForm* host = m_form.ExplorerHost())
             host->Explorer()->EndTrans(true);
         reloadTree();
+        // The run's result: its report, when the user wants to read it.
+        if (check.Cancelled()) {
+            m_form.ShowStatus(trMain("Der Konsistenzcheck wurde abgebrochen."));
+        } else {
+            m_form.ShowStatus(trMain("Der Konsistenzcheck ist beendet."));
+            if (MessageBoxQuestion(trMain("Der Konsistenzcheck ist beendet. Möchten Sie das Protokoll anzeigen?"), TQuestionKind::Information,
+                                   {qbYes, qbNo}) == qbYes)
+                ShellOpen(QFile::encodeName(TConsistencyCheck::ReportFileName()));
+        }
     } catch (...) {
         jobs.HideCancelButton();
         m_check = nullptr;
