@@ -21,6 +21,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "explorer/MP3Explorer.h"
+#include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
@@ -250,7 +251,22 @@ void TMainForm::installHooks()
     };
     h.ReloadTree = [] {};
     h.RestoreUndockedTabs = [this] { restoreUndockedTabs(); };
-    h.RestoreTreeStatus = [] { ListLoadingSuspended = false; };
+    h.RestoreTreeStatus = [this] {
+        ListLoadingSuspended = false;
+        // The tree and the list as the last run left them: open nodes, the
+        // focused node with its titles, the list's focused title.
+        const TSettings* s = GlobalSettings();
+        TMP3Explorer* e = ExplorerHost() ? ExplorerHost()->Explorer() : nullptr;
+        if (!e || !s || !s->SaveLastTreeStatus)
+            return;
+        const TExplorerNode* before = e->Tree()->Focused();
+        e->LoadTreeStatus();
+        if (TExplorerNode* now = e->Tree()->Focused(); now && now != before)
+            e->ShowNodeTracks(now);
+        if (s->ReFocusLastTrackInListview)
+            e->RestoreListPosition(TDBRegistry::ReadDBInteger(QStringLiteral("Settings"), QStringLiteral("LastListTopNodeId"), -1),
+                                   TDBRegistry::ReadDBInteger(QStringLiteral("Settings"), QStringLiteral("LastListFocusedNodeId"), -1));
+    };
     h.CommitCounts = [] { return LibraryCommitCounts(); };
     h.Context = [this] { return actionContext(); };
     h.StopBackgroundJobs = [] { WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cancelling background tasks...")); };
