@@ -69,6 +69,17 @@ TEST_F(Customise, SavedToolbarHoldsActionsSeparatorsAndEveryActionsValues)
     EXPECT_TRUE(again.out.contains(QStringLiteral("toolbar|acCommit * acUndo\nstate|0|0|0\n"))) << again.out.toStdString();
 }
 
+TEST_F(Customise, AnActionDraggedOntoTheToolbarBecomesAButton)
+{
+    const auto r = Open(QStringLiteral("TConfigToolbarForm"), {"toolbar-drop acCommit", "toolbar-drop acUndo", "dump toolbar-config acCommit",
+                                                               "press btnOK"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, QStringLiteral("drop|")), (QStringList{QStringLiteral("drop|1"), QStringLiteral("drop|1")})) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("toolbar|acCommit acUndo\nstate|1|0|1\n"))) << r.out.toStdString();
+    EXPECT_EQ(Store(kToolbar, "Count"), QStringLiteral("2"));
+    EXPECT_EQ(Store(kToolbar, "Action0"), QStringLiteral("acCommit"));
+}
+
 TEST_F(Customise, ButtonsMoveAndGoAndAFewerBarKeepsLaterValues)
 {
     auto r = Open(QStringLiteral("TConfigToolbarForm"),
