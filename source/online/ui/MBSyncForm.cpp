@@ -509,11 +509,13 @@ void TMBSyncForm::LoadSelection()
         SetBusy(false);
         throw;
     }
+    // A window asked to close while it loaded says nothing more.
+    const bool closing = m_closeWhenIdle;
     SetBusy(false);
     m_session->Modified = !m_session->OnlineID.isEmpty() && m_session->OnlineID != m_session->StoredOnlineID;
     if (!ok) {
         SetStatusText(m_session->ErrorText);
-        if (m_session->ErrorText.startsWith(Tr("Keine Alben gefunden.")) && !m_closeWhenIdle)
+        if (m_session->ErrorText.startsWith(Tr("Keine Alben gefunden.")) && !closing)
             ShowWarning(m_session->ErrorText);
     }
     FillViews();
