@@ -57,22 +57,24 @@ TEST_F(MainWindowSession, TheToolsMenusHoldTheFocusedItemsToolsAndTheirConfigura
     // The album node: the album tools, numbered, then the configuration.
     const QStringList albumTools = Below(treeEntries, QStringLiteral("mnTools1"));
     ASSERT_GE(albumTools.size(), 2) << r.out.toStdString();
-    EXPECT_EQ(albumTools.first(), QStringLiteral("1: Suche Album bei Google")) << albumTools.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(albumTools.first(), QStringLiteral("1: Suche Album bei amazon")) << albumTools.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(albumTools.contains(QStringLiteral("4: Suche Album bei Google"))) << albumTools.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(albumTools.last(), QStringLiteral("Externe Tools konfigurieren...")) << albumTools.join(QLatin1Char(',')).toStdString();
     // The list's title: the title tools.
     const QStringList titleTools = Below(listEntries, QStringLiteral("mnTools2"));
     ASSERT_GE(titleTools.size(), 2) << r.out.toStdString();
-    EXPECT_EQ(titleTools.first(), QStringLiteral("1: Suche Titel bei Google")) << titleTools.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(titleTools.contains(QStringLiteral("5: Suche Titel bei Google"))) << titleTools.join(QLatin1Char(',')).toStdString();
     EXPECT_EQ(titleTools.last(), QStringLiteral("Externe Tools konfigurieren...")) << titleTools.join(QLatin1Char(',')).toStdString();
 
-    // Ctrl+Shift+T on the tree: the album's tools as a pop-up; its first
-    // entry opens the search for this album.
-    r = Gui({}, {"select tree " + path, "focus tree", "keys Ctrl+Shift+T", "dump openmenu", "keys Down", "keys Return"});
+    // Ctrl+Shift+T on the tree: the album's tools as a pop-up; its fourth
+    // entry opens the web search for this album.
+    r = Gui({}, {"select tree " + path, "focus tree", "keys Ctrl+Shift+T", "dump openmenu", "keys Down", "keys Down", "keys Down", "keys Down",
+                 "keys Return"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(Line(r.out, "popup|"), QStringLiteral("popup|PopupSubmenu")) << r.out.toStdString();
     const QStringList popup = Lines(r.out, "entry|");
     ASSERT_FALSE(popup.isEmpty()) << r.out.toStdString();
-    EXPECT_EQ(popup.first().split(QLatin1Char('|')).value(3), QStringLiteral("1: Suche Album bei Google")) << r.out.toStdString();
+    EXPECT_EQ(popup.value(3).split(QLatin1Char('|')).value(3), QStringLiteral("4: Suche Album bei Google")) << r.out.toStdString();
     EXPECT_EQ(popup.last().split(QLatin1Char('|')).value(3), QStringLiteral("Externe Tools konfigurieren...")) << r.out.toStdString();
     QString url;
     for (int i = 0; i < 6000 && url.isEmpty(); ++i) {
