@@ -369,7 +369,8 @@ bool TMusicBrainz::RunQuery(const QString& url, int limit, bool paged, const TPa
     ResultCount = count();
     if (ResultCount == 0 && !KeepEmptyResults && !Cancelled)
         DropCachedAnswer(LastCacheKey);
-    if (!LastError.isEmpty())
+    // A query the user cancelled failed for that reason alone: nothing to report.
+    if (!LastError.isEmpty() && !Cancelled)
         ReportError(LastError);
     return !unreadable && (ResultCount > 0 || !answer.isEmpty()) && !Cancelled;
 }

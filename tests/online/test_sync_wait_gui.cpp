@@ -40,6 +40,7 @@ TEST_F(SyncWait, TheWindowRunsWhileTheCatalogueWaitsAndCancelEndsTheWait)
     // Cancel ended the wait: no further tries, no prompt, no "no albums" warning.
     EXPECT_LE(m_server->RequestsTo(QStringLiteral("/ws/2/release")).size(), 1) << r.out.toStdString();
     EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("\nerror|"))) << r.out.toStdString();
     EXPECT_TRUE(Rows(r.out, QStringLiteral("status")).contains(QStringLiteral("status|Abgebrochen."))) << r.out.toStdString();
 }
 
