@@ -11,3 +11,9 @@
 // console program): runs step where it is. An exception of the step reaches
 // the caller.
 void RunKeepingEventsAlive(const std::function<void()>& step);
+
+// The event-loop level inside the innermost wait of RunKeepingEventsAlive
+// that runs now (main thread; 0: none). A scripted run holds its next steps
+// while the window's own wait is the innermost loop, as a user's would wait
+// for the answer, unless it is told to act meanwhile.
+int EventLoopWaitLevel();

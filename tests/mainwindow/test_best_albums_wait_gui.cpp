@@ -27,7 +27,7 @@ TEST_F(MainWindowSession, TheBestAlbumsJobWaitsWithTheWindowRunningAndCancelEnds
     // A catalogue id of the artist: the job asks for its releases at once.
     Sql(QStringLiteral("update artist set mbid = '0a000000-0000-4000-8000-0000000000ee' where ArtistName = 'Anna Berg'"));
     const QString artist = AlbumPath(QStringLiteral("Erstes Album")).section(QLatin1Char('/'), 0, -2);
-    const auto r = Gui({}, {"select tree " + artist, "focus tree", "enable", "action acCompressAlbums", "dump status", "press btCancel", "job-idle",
+    const auto r = Gui({}, {"steps-during-waits", "select tree " + artist, "focus tree", "enable", "action acCompressAlbums", "dump status", "press btCancel", "job-idle",
                             "dump status"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList cancel = Lines(r.out, "cancel|");

@@ -28,7 +28,7 @@ TEST_F(SyncWait, TheWindowRunsWhileTheCatalogueWaitsAndCancelEndsTheWait)
 {
     // "open" loads the selection: the next steps can only run while it waits
     // when the window's events keep running.
-    auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("open TMBSyncForm artist 1"), QStringLiteral("dump mbsync-wait"),
+    auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("steps-during-waits"), QStringLiteral("open TMBSyncForm artist 1"), QStringLiteral("dump mbsync-wait"),
                      QStringLiteral("press btcancel"), QStringLiteral("mbsync-idle"), QStringLiteral("dump mbsync-wait"),
                      QStringLiteral("dump mbsync")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
@@ -47,7 +47,8 @@ TEST_F(SyncWait, TheWindowRunsWhileTheCatalogueWaitsAndCancelEndsTheWait)
 TEST_F(SyncWait, TheWindowIsTitledByItsCatalogue)
 {
     for (const QString& catalogue : {QString(), QStringLiteral("discogs")}) {
-        auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("open TMBSyncForm artist 1 ") + catalogue, QStringLiteral("press btcancel"),
+        auto r = Mmkcli({QStringLiteral("gui"), QStringLiteral("steps-during-waits"), QStringLiteral("open TMBSyncForm artist 1 ") + catalogue,
+                         QStringLiteral("press btcancel"),
                          QStringLiteral("mbsync-idle"), QStringLiteral("dump window")});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
         const QString title = catalogue.isEmpty() ? QStringLiteral("Abgleich mit MusicBrainz") : QStringLiteral("Abgleich mit Discogs");
