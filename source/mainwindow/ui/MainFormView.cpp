@@ -256,9 +256,10 @@ void InstallTreeAndList(TMainForm& form)
         if (!node)
             return;
         const bool oneLevel = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
-        // The node and what stands below it, each open or not.
+        // The node and what stands below it, each open or not: only a node
+        // with children shows whether it is open.
         const std::function<void(const TExplorerNode*, QList<bool>&)> states = [&states](const TExplorerNode* n, QList<bool>& out) {
-            out << n->Expanded;
+            out << (n->HasChildren() && n->Expanded);
             for (const TExplorerNode* c : n->Children)
                 states(c, out);
         };
@@ -270,8 +271,6 @@ void InstallTreeAndList(TMainForm& form)
         if (before == after)
             form.ShowStatus(expand ? Tr("Alle Einträge unter dem markierten Eintrag sind bereits aufgeklappt.")
                                    : Tr("Unter dem markierten Eintrag ist nichts aufgeklappt, das eingeklappt werden könnte."));
-        else
-            form.ShowStatus(QString());
     };
     form.SetActionHandler(QStringLiteral("acExpandAllItems"), [expandCollapse] { expandCollapse(true); });
     form.SetActionHandler(QStringLiteral("acCollapseAllItems"), [expandCollapse] { expandCollapse(false); });
