@@ -1,5 +1,7 @@
 #include "settingsui/ui/ConfigToolbarForm.h"
 
+#include "core/MenuCaption.h"
+
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -415,7 +417,10 @@ QListWidgetItem* TConfigToolbarForm::MakeButton(const QString& action)
     const TConfigItem* it = m_items.Find(action);
     if (!it)
         return nullptr;
-    auto* b = new QListWidgetItem(QIcon(ActionIconPixmap(it->ImageIndex, 32)), QString());
+    const QPixmap icon = ActionIconPixmap(it->ImageIndex, 32);
+    // An action without a picture shows its caption: an empty button could
+    // not be seen, moved or removed.
+    auto* b = new QListWidgetItem(QIcon(icon), icon.isNull() ? StripMenuAmpersands(it->Caption) : QString());
     b->setData(kItemRole, it->Action);
     b->setToolTip(it->Caption);
     return b;
