@@ -1,8 +1,7 @@
 #include "settingsui/ui/ConfigToolbarForm.h"
 
-#include "core/MenuCaption.h"
-
 #include "core/Logging.h"
+#include "core/MenuCaption.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/Translator.h"
