@@ -1459,6 +1459,10 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
         <source>Unbekannter Fehler</source>
         <translation>Unknown error</translation>
     </message>
+    <message>
+        <source>Es ist kein Programm zum Öffnen von Dateien und Adressen installiert (xdg-open aus dem Paket xdg-utils).</source>
+        <translation>No program for opening files and addresses is installed (xdg-open from the package xdg-utils).</translation>
+    </message>
 </context>
 <context>
     <name>TAboutForm</name>
@@ -2490,34 +2494,6 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
     <message>
         <source>Kopiere %1 (%2 von %3)</source>
         <translation>Copying %1 (%2 of %3)</translation>
-    </message>
-    <message>
-        <source>Andere Programme blockieren den Vorgang:</source>
-        <translation>Other programs block the action:</translation>
-    </message>
-    <message>
-        <source>Das System hat die Anfrage abgelehnt.</source>
-        <translation>The system refused the request.</translation>
-    </message>
-    <message>
-        <source>Der Computer kann nicht heruntergefahren werden.</source>
-        <translation>The computer cannot be shut down.</translation>
-    </message>
-    <message>
-        <source>Der Energiesparmodus ist auf diesem Computer nicht möglich.</source>
-        <translation>This computer cannot go to sleep.</translation>
-    </message>
-    <message>
-        <source>Energiesparmodus aktivieren</source>
-        <translation>Suspend to RAM</translation>
-    </message>
-    <message>
-        <source>Es ließ sich nicht prüfen, ob andere Programme den Vorgang blockieren.</source>
-        <translation>Could not check whether other programs block the action.</translation>
-    </message>
-    <message>
-        <source>Ruhezustand aktivieren</source>
-        <translation>Hibernate</translation>
     </message>
 </context>
 <context>
@@ -9858,6 +9834,10 @@ Do you want to synchronise anyway?</translation>
         <source>von</source>
         <translation>of</translation>
     </message>
+    <message>
+        <source>Abgleich mit Discogs</source>
+        <translation>Synchronisation with Discogs</translation>
+    </message>
 </context>
 <context>
     <name>TMP3Explorer</name>
@@ -12819,10 +12799,6 @@ Do you want to download it now?<byte value="xd"/>
 Details of the new version can be found at %2</translation>
     </message>
     <message>
-        <source>Es ist keine Update-Adresse eingestellt (Einstellung UpdateURL).</source>
-        <translation>No update address is set (setting UpdateURL).</translation>
-    </message>
-    <message>
         <source>Fehler bei der Übertragung:</source>
         <translation>Error during the transfer:</translation>
     </message>
@@ -13047,10 +13023,6 @@ Details of the new version can be found at %2</translation>
     <message>
         <source>Alben mit Internetdatenbank abgleichen</source>
         <translation>Match albums with an online database</translation>
-    </message>
-    <message>
-        <source>Die Datei &quot;%1&quot; konnte nicht geöffnet werden.</source>
-        <translation>The file &quot;%1&quot; could not be opened.</translation>
     </message>
     <message>
         <source>Erfolgreich zugeordnet: </source>
@@ -13309,6 +13281,46 @@ Press F5 to show the results.</translation>
     <message>
         <source>Die Datei kann nicht gelesen werden.</source>
         <translation>The file cannot be read.</translation>
+    </message>
+    <message>
+        <source>Alle Einträge unter dem markierten Eintrag sind bereits aufgeklappt.</source>
+        <translation>All items below the selected item are expanded already.</translation>
+    </message>
+    <message>
+        <source>Der Konsistenzcheck ist beendet. Möchten Sie das Protokoll anzeigen?</source>
+        <translation>The consistency check has finished. Do you want to see its report?</translation>
+    </message>
+    <message>
+        <source>Der Konsistenzcheck ist beendet.</source>
+        <translation>The consistency check has finished.</translation>
+    </message>
+    <message>
+        <source>Der Konsistenzcheck wurde abgebrochen.</source>
+        <translation>The consistency check was cancelled.</translation>
+    </message>
+    <message>
+        <source>Die Titelanzahl aller Alben war bereits richtig.</source>
+        <translation>The track counts of all albums were right already.</translation>
+    </message>
+    <message>
+        <source>Die Titelanzahl von %1 Alben wurde berichtigt.</source>
+        <translation>The track counts of %1 albums were corrected.</translation>
+    </message>
+    <message>
+        <source>Für die Versionsprüfung ist keine Update-Adresse eingestellt.</source>
+        <translation>No update address is set for the version check.</translation>
+    </message>
+    <message>
+        <source>Suchlauf wurde abgebrochen.</source>
+        <translation>The search was cancelled.</translation>
+    </message>
+    <message>
+        <source>Unter dem markierten Eintrag ist nichts aufgeklappt, das eingeklappt werden könnte.</source>
+        <translation>Nothing below the selected item is expanded: there is nothing to collapse.</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation>Apply</translation>
     </message>
 </context>
 <context>
@@ -14059,10 +14071,6 @@ Press F5 to show the results.</translation>
 <context>
     <name>TPlaylistEditor</name>
     <message>
-        <source>von</source>
-        <translation>of</translation>
-    </message>
-    <message>
         <source>Nr.</source>
         <translation>No.</translation>
     </message>
@@ -14093,6 +14101,11 @@ Press F5 to show the results.</translation>
     <message>
         <source>Ungespeicherte Playliste</source>
         <translation>Unsaved playlist</translation>
+    </message>
+    <message>
+        <source>von</source>
+        <comment>the artist who performs the title</comment>
+        <translation>by</translation>
     </message>
 </context>
 <context>
@@ -19300,6 +19313,17 @@ excerpt that is loaded when a file is first opened.</translation>
     </message>
 </context>
 <context>
+    <name>TWebRequest</name>
+    <message>
+        <source>Abgebrochen</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>Die Anfrage ist fehlgeschlagen</source>
+        <translation>The request failed</translation>
+    </message>
+</context>
+<context>
     <name>TWizarSyncLibraryForm</name>
     <message>
         <source>Eine Datei wurde hinzugefügt.</source>
@@ -21128,6 +21152,18 @@ If you scan folders that may also hold program files, for example, this option i
     <message>
         <source>&quot;%1&quot; ist keine gültige Zahl.</source>
         <translation>&quot;%1&quot; is not a valid number.</translation>
+    </message>
+    <message>
+        <source>Suchlauf beendet, aber nicht jede Quelle hat geantwortet (%1 Bilder übernommen).</source>
+        <translation>The search has finished, but not every source answered (%1 pictures taken).</translation>
+    </message>
+    <message>
+        <source>Suchlauf beendet: Es wurden keine Bilder gefunden.</source>
+        <translation>The search has finished: no pictures were found.</translation>
+    </message>
+    <message>
+        <source>Suchlauf fehlgeschlagen: Keine Quelle hat geantwortet.</source>
+        <translation>The search failed: no source answered.</translation>
     </message>
 </context>
 <context>

@@ -41,6 +41,13 @@ TCompressAlbums::TCompressAlbums() { TrackIDs.reserve(1000); }
 
 TCompressAlbums::~TCompressAlbums() = default;
 
+void TCompressAlbums::Cancel()
+{
+    Cancelled = true;
+    if (m_client)
+        m_client->Cancel();
+}
+
 TMusicBrainz& TCompressAlbums::Client()
 {
     if (!m_client)

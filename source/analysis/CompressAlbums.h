@@ -60,7 +60,8 @@ public:
     void AddTracks(const QList<int>& ids) { TrackIDs << ids; }
     void SetArtistMBID(const QString& mbid) { ArtistMBID = mbid; }
     void SetIncludeEP(bool on) { IncludeEPs = on; }
-    void Cancel() { Cancelled = true; }
+    // Also ends the request that is waiting (any thread of the caller's).
+    void Cancel();
     // Loads the titles, collects candidates, chooses the best albums and
     // moves the titles. An error ends this artist's run with a line in
     // NotFoundLines.

@@ -271,7 +271,14 @@ bool ShellOpen(const QByteArray& fileName)
     }
     if (error == 0)
         return true;
-    WriteLog(nullptr, LOG_ERROR, QStringLiteral("ShellOpen(%1): %2").arg(target, GetOSErrorText(error)));
-    ShowError(GetOSErrorText(error) + QStringLiteral("\n\n") + target);
+    // Without an opener the target itself is fine: the message names what is
+    // missing, not the file.
+    const QString reason = opener.isEmpty() && error == ENOENT
+                               ? QCoreApplication::translate("SystemUtils",
+                                                             "Es ist kein Programm zum Öffnen von Dateien und Adressen installiert "
+                                                             "(xdg-open aus dem Paket xdg-utils).")
+                               : GetOSErrorText(error);
+    WriteLog(nullptr, LOG_ERROR, QStringLiteral("ShellOpen(%1): %2").arg(target, opener.isEmpty() ? QStringLiteral("xdg-open not found") : GetOSErrorText(error)));
+    ShowError(reason + QStringLiteral("\n\n") + target);
     return false;
 }

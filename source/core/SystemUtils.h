@@ -53,8 +53,8 @@ QString GetOSErrorText(int errorCode);
 // Names of the classic clipboard format numbers 1..17, else "??? <number>".
 QString ClipboardFormatToText(int format);
 // Asks the desktop to open a file or link (xdg-open, argument vector). When
-// that cannot start, shows an error with the system's text and the name and
-// answers false; never raises.
+// that cannot start, shows an error with the reason (no opener installed, or
+// the system's text) and the name and answers false; never raises.
 bool ShellOpen(const QByteArray& fileName);
 // Readable class name of a dynamic type ("TMerge" rather than "5TMerge").
 QString ClassNameOf(const std::type_info& type);

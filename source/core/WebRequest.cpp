@@ -3,8 +3,10 @@
 #include "core/Logging.h"
 #include "core/ProxyDetection.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 
 #include <curl/curl.h>
 
@@ -64,6 +66,12 @@ bool IsUsableHostName(const QByteArray& host)
             return false;
     }
     return true;
+}
+
+int OnTransferProgress(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    // Non-zero ends the transfer with CURLE_ABORTED_BY_CALLBACK.
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
 }
 
 bool IsDnsError(CURLcode rc)
@@ -238,6 +246,11 @@ bool TWebRequest::Perform(Transfer& t, bool withProxyCredentials)
         SetError(ERROR_OUT_OF_MEMORY, "ERROR_OUT_OF_MEMORY");
         return false;
     }
+    if (rc == CURLE_ABORTED_BY_CALLBACK && CancelFlag && CancelFlag->load()) {
+        SetError(SEND_REQUEST_FAILED, prefix + "Cancelled");
+        m_cancelled = true;
+        return false;
+    }
     if (IsDnsError(rc)) {
         SetError(ERROR_NO_DNS, prefix + text);
         return false;
@@ -260,9 +273,27 @@ bool TWebRequest::Perform(Transfer& t, bool withProxyCredentials)
     return false;
 }
 
+QString TWebRequest::UserErrorText() const
+{
+    if (m_errorCode == OKAY)
+        return QString();
+    if (m_cancelled)
+        return QCoreApplication::translate("TWebRequest", "Abgebrochen");
+    // "SEND_REQUEST_FAILED.2: text", "ERROR_HTTPQUERYINFO: text": the name
+    // before the colon is ours, the text after it says what happened.
+    static const QRegularExpression internalName(QStringLiteral("^[A-Z_]+(\\.\\d+)?(: |$)"));
+    QString text = QString::fromUtf8(m_errorMessage).trimmed();
+    text.remove(internalName);
+    text = text.trimmed();
+    if (text.isEmpty())
+        text = QCoreApplication::translate("TWebRequest", "Die Anfrage ist fehlgeschlagen");
+    return text;
+}
+
 bool TWebRequest::Execute()
 {
     m_plainErrorCode.clear();
+    m_cancelled = false;
     CloseHandles();
     m_errorCode = OKAY;
     m_errorMessage.clear();
@@ -334,6 +365,11 @@ bool TWebRequest::Execute()
     if (ReceiveTimeoutMs > 0) {
         opt(curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L));
         opt(curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, long(qMax(1, (ReceiveTimeoutMs + 999) / 1000))));
+    }
+    if (CancelFlag) {
+        opt(curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnTransferProgress));
+        opt(curl_easy_setopt(c, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(CancelFlag)));
+        opt(curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L));
     }
     opt(curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L));
     opt(curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L));

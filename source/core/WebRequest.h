@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <functional>
 
 enum class TWebProtocol { http, https };
@@ -79,6 +80,9 @@ public:
     QByteArray ResponseString() const { return m_responseString; }
     TWebError ErrorCode() const { return m_errorCode; }
     QByteArray ErrorMessage() const { return m_errorMessage; }
+    // What failed, in words for the user: the error message without the
+    // internal name in front of it ("Couldn't connect to server (…)").
+    QString UserErrorText() const;
     QByteArray FullResponseHeader() const { return m_fullResponseHeader; }
 
     // Time limits: connecting, silence while receiving (no byte for this
@@ -91,6 +95,9 @@ public:
     QString CAFile;
     // A body beyond this ends the request with ERROR_OUT_OF_MEMORY.
     qint64 MaxResponseSize = qint64(512) * 1024 * 1024;
+    // When set, the transfer ends as soon as the flag turns true (another
+    // thread's cancel): SEND_REQUEST_FAILED, UserErrorText "Abgebrochen".
+    const std::atomic<bool>* CancelFlag = nullptr;
 
     // Name resolution override for tests and diagnostics: when set, every
     // host the request contacts is looked up here first; false means the name
@@ -123,6 +130,7 @@ private:
     TWebError m_errorCode = OKAY;
     QByteArray m_errorMessage;
     QByteArray m_fullResponseHeader;
+    bool m_cancelled = false;
     void* m_curl = nullptr;
 };
 

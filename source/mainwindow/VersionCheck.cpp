@@ -48,7 +48,7 @@ QString UpdateAddressProblem(const QString& address)
 {
     const QString a = address.trimmed();
     if (a.isEmpty())
-        return Tr("Es ist keine Update-Adresse eingestellt (Einstellung UpdateURL).");
+        return Tr("Für die Versionsprüfung ist keine Update-Adresse eingestellt.");
     const QUrl url(a, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return Tr("Die Update-Adresse \"%1\" ist ungültig.").arg(a);
@@ -124,7 +124,9 @@ bool TCheckVersionThread::fetch(const QString& address, qint64 maxSize, QByteArr
     ++RequestsSent;
     const bool read = r.Execute();
     if (!read || r.ErrorCode() != OKAY) {
-        error = QStringLiteral("%1: %2 %3").arg(address, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage()));
+        // The user reads what failed; the log keeps the request's own names too.
+        WriteLog(kSender, LOG_INFO, QStringLiteral("%1: %2 %3").arg(address, WebErrorName(r.ErrorCode()), QString::fromUtf8(r.ErrorMessage())));
+        error = QStringLiteral("%1: %2").arg(address, r.UserErrorText());
         return false;
     }
     body = r.ResponseString();

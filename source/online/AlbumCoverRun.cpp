@@ -98,6 +98,9 @@ bool TAlbumCoverRun::Start()
     m_cancelled = false;
     m_handedOut = 0;
     m_imported = 0;
+    m_albumsWithFailures = 0;
+    m_albumsWithoutAnswer = 0;
+    m_lastFailure.clear();
     m_cursor = 0;
     if (m_albums.empty()) {
         m_finished = true;
@@ -182,6 +185,16 @@ void TAlbumCoverRun::AlbumRead(TGetAlbumCoverThread* thread)
     album.ArtistId = thread->ArtistId();
     album.AlbumName = thread->AlbumName();
     album.ArtistName = thread->ArtistName();
+    const QStringList failed = thread->SourcesFailed();
+    if (!failed.isEmpty()) {
+        ++m_albumsWithFailures;
+        QStringList asked = thread->SourcesAsked();
+        asked.removeDuplicates();
+        if (failed.size() >= asked.size() && thread->Count() == 0)
+            ++m_albumsWithoutAnswer;
+        if (!thread->LastError().isEmpty())
+            m_lastFailure = thread->LastError();
+    }
     QStringList stored;
     if (thread->Count() > 0)
         stored = ImportPictures(thread);

@@ -95,7 +95,14 @@ public:
     void RunToEnd();
 
     int HandedOut() const { return m_handedOut; }
+    // The albums given to the thread so far.
+    int AlbumsSearched() const { return m_cursor; }
     int ImportedCount() const { return m_imported; }
+    // Albums for which a source failed, albums for which every source asked
+    // failed, and the last failure's text.
+    int AlbumsWithFailures() const { return m_albumsWithFailures; }
+    int AlbumsWithoutAnswer() const { return m_albumsWithoutAnswer; }
+    QString LastFailure() const { return m_lastFailure; }
 
     // Before the thread starts: addresses, gaps (tests and the driver).
     std::function<void(TGetAlbumCoverThread& thread)> ConfigureThread;
@@ -120,6 +127,9 @@ private:
     int m_cursor = 0;
     int m_handedOut = 0;
     int m_imported = 0;
+    int m_albumsWithFailures = 0;
+    int m_albumsWithoutAnswer = 0;
+    QString m_lastFailure;
     bool m_finished = false;
     bool m_cancelled = false;
     TGetAlbumCoverThread* m_thread = nullptr;

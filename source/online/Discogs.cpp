@@ -134,13 +134,18 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
     bool success = false;
     int failuresInRow = 0;
     for (int pass = 1; pass <= kMaxPasses && !success; ++pass) {
-        if (!spacing.WaitForTurn(SpacingMs, Cancelled))
+        bool turn = false;
+        Blocking([&] { turn = spacing.WaitForTurn(SpacingMs, Cancelled); });
+        if (!turn)
             break;
         WriteLog(kSender, LOG_DEBUG, QStringLiteral("DiscogsId %1: Querying server...").arg(SerialNumber));
         TWebRequest r;
         PrepareRequest(r, address, setup);
         r.SetAcceptTypes("application/vnd.discogs.v2.discogs+json");
-        r.Execute();
+        r.CancelFlag = &Cancelled;
+        Blocking([&] { r.Execute(); });
+        if (Cancelled)
+            break;
         answer = r.ResponseString();
         const QByteArray status = r.PlainErrorCode();
         LastResponseCode = status.toInt();
@@ -160,7 +165,7 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
                                 QString::fromUtf8(answer));
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("DiscogsId %1: Error: %2").arg(SerialNumber).arg(LastDiscogsError()));
             const QString statusLine = headers.section(QLatin1Char('\n'), 0, 0).trimmed();
-            userError = QStringLiteral("Discogs: ") + (statusLine.isEmpty() ? QString::fromLatin1(r.ErrorMessage()) : statusLine);
+            userError = QStringLiteral("Discogs: ") + (statusLine.isEmpty() ? r.UserErrorText() : statusLine);
             if (status == "401" || status == "403")
                 userError += QStringLiteral("\r\n") +
                              Tr("Discogs verweigert den Zugriff. Bitte tragen Sie den Schlüssel und das Geheimnis Ihres Discogs-Zugangs in den Einstellungen ein (DiscogsConsumerKey, DiscogsConsumerSecret).");
@@ -177,8 +182,10 @@ void TDiscogs::geturl(const QString& pathAndQuery, QByteArray& answer)
         if (status == "502" && pass >= 2)
             break;
         // The pause is outside the spacing lock: other clients go on meanwhile.
-        for (int waited = 0; waited < BusyPauseMs && !Cancelled && !IsApplicationTerminating(); waited += 50)
-            std::this_thread::sleep_for(std::chrono::milliseconds(qMin(50, BusyPauseMs - waited)));
+        Blocking([this] {
+            for (int waited = 0; waited < BusyPauseMs && !Cancelled && !IsApplicationTerminating(); waited += 50)
+                std::this_thread::sleep_for(std::chrono::milliseconds(qMin(50, BusyPauseMs - waited)));
+        });
         if (++failuresInRow >= kFailuresBeforePrompt) {
             failuresInRow = 0;
             bool cancel = ErrorAnswered || Cancelled;

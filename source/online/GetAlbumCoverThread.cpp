@@ -181,6 +181,12 @@ QStringList TGetAlbumCoverThread::SourcesAsked() const
     return m_sourcesAsked;
 }
 
+QStringList TGetAlbumCoverThread::SourcesFailed() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_sourcesFailed;
+}
+
 void TGetAlbumCoverThread::SetLastError(const QString& text)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -253,10 +259,21 @@ void TGetAlbumCoverThread::Step(const char* name, const char* logText, const std
         std::lock_guard<std::mutex> lock(m_lock);
         m_sourcesAsked << QLatin1String(name);
     }
+    // A failure of this source shows as an error it leaves behind.
+    SetLastError(QString());
+    bool failed = false;
     try {
         step();
     } catch (const std::exception& e) {
         LogException(kSender, QLatin1String(logText), &e);
+        SetLastError(QString::fromUtf8(e.what()));
+        failed = true;
+    }
+    failed = failed || !LastError().isEmpty();
+    if (failed) {
+        std::lock_guard<std::mutex> lock(m_lock);
+        if (!m_sourcesFailed.contains(QLatin1String(name)))
+            m_sourcesFailed << QLatin1String(name);
     }
 }
 
@@ -266,6 +283,7 @@ void TGetAlbumCoverThread::RunAlbum()
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_sourcesAsked.clear();
+        m_sourcesFailed.clear();
     }
     if (UseCoverArtArchive)
         Step("caa", "Error in CoverArtArchiveSearch", [this] { CoverArtArchiveStep(); });
@@ -292,7 +310,10 @@ void TGetAlbumCoverThread::CoverArtArchiveStep()
     if (mbid.isEmpty())
         return;
     QString url;
-    if (m_mb->GetCoverURL(mbid, url) && !url.isEmpty() && AddImage(url))
+    // A release without a cover (404) is an answer, not a failure.
+    if (!m_mb->GetCoverURL(mbid, url) && !m_mb->LastError.isEmpty() && m_mb->LastResponseCode != 404)
+        SetLastError(m_mb->LastError);
+    if (!url.isEmpty() && AddImage(url))
         ++m_count;
 }
 
@@ -455,13 +476,17 @@ void TGetAlbumCoverThread::DiscogsStep()
     QString url;
     const QString id = QString::fromLatin1(m_album.DiscogsId).trimmed();
     if (!id.isEmpty()) {
-        discogs.GetCoverURL(id, url);
+        if (!discogs.GetCoverURL(id, url) && !discogs.LastError.isEmpty())
+            SetLastError(discogs.LastError);
     } else {
         if (m_album.AlbumName.trimmed().isEmpty() && m_album.ArtistName.trimmed().isEmpty())
             return;
         TAlbumList list;
-        if (!discogs.SearchAlbumOfArtist(m_album.ArtistName, m_album.AlbumName, 10, list) || list.Count() == 0)
+        if (!discogs.SearchAlbumOfArtist(m_album.ArtistName, m_album.AlbumName, 10, list) || list.Count() == 0) {
+            if (!discogs.LastError.isEmpty())
+                SetLastError(discogs.LastError);
             return;
+        }
         url = list[0]->ThumbURL;
     }
     if (!url.isEmpty() && AddImage(url))

@@ -120,6 +120,9 @@ public:
     // Per album: the sources asked ("caa", "amazon", "lastfm", "discogs",
     // "web") in order (tests and the driver read it in OnAlbumRead).
     QStringList SourcesAsked() const;
+    // Per album: the sources that failed (a request or a download went
+    // wrong), each once, in order; LastError holds the last failure.
+    QStringList SourcesFailed() const;
     // The web search answered with a refusal or 429: it is not asked again
     // in this run.
     bool WebSearchRefused() const { return m_webRefused.load(); }
@@ -165,6 +168,7 @@ private:
     // result pages name advertising addresses too.
     TAdBlock m_adBlock;
     QStringList m_sourcesAsked;
+    QStringList m_sourcesFailed;
     QString m_searchText;
     QString m_searchSuffix;
     QString m_coverFolder;

@@ -135,7 +135,7 @@ QString TMusicBrainz::RequestError(const TWebRequest& r)
     const QString statusLine = FirstLine(r.FullResponseHeader());
     if (r.ErrorCode() == ERROR_HTTPSTATUS && !statusLine.isEmpty())
         return statusLine;
-    return QString::fromLatin1(r.ErrorMessage());
+    return r.UserErrorText();
 }
 
 void TMusicBrainz::geturl(const QString& url, QByteArray& answer)
@@ -144,7 +144,9 @@ void TMusicBrainz::geturl(const QString& url, QByteArray& answer)
     TWebRequest r;
     PrepareRequest(r, url.toUtf8());
     r.SetAcceptTypes("application/xml");
-    const bool ok = r.Execute();
+    r.CancelFlag = &Cancelled;
+    bool ok = false;
+    Blocking([&] { ok = r.Execute(); });
     bool isNumber = false;
     LastResponseCode = r.PlainErrorCode().toInt(&isNumber);
     if (!isNumber)
@@ -216,7 +218,7 @@ void TMusicBrainz::PromptDecision(bool done, int& tries)
         tries = 0;
     } else if (g_lastCancelChoice && now - g_lastCancelChoice < kPromptWindowMs) {
         Cancel();
-    } else if (!done && tries > kTriesBeforePrompt && OnError) {
+    } else if (!done && tries > kTriesBeforePrompt && OnError && !Cancelled) {
         bool cancel = false;
         try {
             OnError(LastError, cancel);
@@ -258,7 +260,9 @@ bool TMusicBrainz::Request(const QString& url, QByteArray& answer)
         ++attempts;
         if (attempts > kMaxAttempts)
             break;
-        if (!spacing.WaitForTurn(Delay + (tries - 1) * RetryStepMs, Cancelled))
+        bool turn = false;
+        Blocking([&] { turn = spacing.WaitForTurn(Delay + (tries - 1) * RetryStepMs, Cancelled); });
+        if (!turn)
             break;
         try {
             WriteLog(kSender, LOG_DEBUG, QStringLiteral("Query MB: ") + url);
@@ -365,7 +369,8 @@ bool TMusicBrainz::RunQuery(const QString& url, int limit, bool paged, const TPa
     ResultCount = count();
     if (ResultCount == 0 && !KeepEmptyResults && !Cancelled)
         DropCachedAnswer(LastCacheKey);
-    if (!LastError.isEmpty())
+    // A query the user cancelled failed for that reason alone: nothing to report.
+    if (!LastError.isEmpty() && !Cancelled)
         ReportError(LastError);
     return !unreadable && (ResultCount > 0 || !answer.isEmpty()) && !Cancelled;
 }

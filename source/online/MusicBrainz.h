@@ -175,6 +175,11 @@ public:
     QString LastCacheKey;
     // Asked (on the requesting thread) after repeated failures.
     TErrorCallback OnError;
+    // Runs the blocking steps of a request: the wait for its turn, the
+    // transfer and the pause before a retry. Unset: on the calling thread. A
+    // window that asks on the main thread sets RunKeepingEventsAlive, so that
+    // it paints and its Cancel ends the wait meanwhile.
+    std::function<void(const std::function<void()>& step)> RunBlocking;
     QString BaseURL;
     std::atomic<bool> Cancelled{false};
     bool KeepEmptyResults = true;
@@ -212,6 +217,14 @@ public:
     static QString RequestError(const TWebRequest& r);
 
 protected:
+    // A blocking step through RunBlocking (or at once).
+    void Blocking(const std::function<void()>& step)
+    {
+        if (RunBlocking)
+            RunBlocking(step);
+        else
+            step();
+    }
     // Puts an answer into the general cache (when there is one and it is on).
     void StoreAnswer(const QString& key, const QByteArray& answer) const;
     // The cached answer of a key; false when there is none (or none to use).

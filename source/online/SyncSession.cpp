@@ -74,17 +74,28 @@ TMBSyncSession::~TMBSyncSession()
 
 std::unique_ptr<TMusicBrainz> TMBSyncSession::MakeClient() const
 {
+    std::unique_ptr<TMusicBrainz> client;
     if (m_makeClient)
-        return m_makeClient();
-    if (m_useDiscogs)
-        return std::make_unique<TDiscogs>();
-    return std::make_unique<TMusicBrainz>();
+        client = m_makeClient();
+    else if (m_useDiscogs)
+        client = std::make_unique<TDiscogs>();
+    else
+        client = std::make_unique<TMusicBrainz>();
+    if (client && m_blockingRunner)
+        client->RunBlocking = m_blockingRunner;
+    return client;
 }
 
 void TMBSyncSession::SetClientErrorHandler(TMusicBrainz::TErrorCallback handler)
 {
     m_clientError = std::move(handler);
     m_client->OnError = m_clientError;
+}
+
+void TMBSyncSession::SetBlockingRunner(std::function<void(const std::function<void()>& step)> runner)
+{
+    m_blockingRunner = std::move(runner);
+    m_client->RunBlocking = m_blockingRunner;
 }
 
 void TMBSyncSession::Status(const QString& text) const
@@ -229,6 +240,12 @@ void TMBSyncSession::FillTree()
 bool TMBSyncSession::SearchOnline(const QString& text)
 {
     ErrorText.clear();
+    m_cancelled = false;
+    m_searching = true;
+    struct TSearchEnd {
+        bool& Flag;
+        ~TSearchEnd() { Flag = false; }
+    } searchEnd{m_searching};
     QString s = text.section(QStringLiteral(" :: "), 0, 0).simplified();
     if (s.isEmpty()) {
         ErrorText = Tr("Bitte geben Sie einen Suchbegriff an.");
@@ -240,6 +257,10 @@ bool TMBSyncSession::SearchOnline(const QString& text)
         if (!m_client->SearchAlbum(s, found, 200)) {
             WriteLog(kSender, LOG_WARN, QStringLiteral("SearchAlbum(s, FMBAlbumList, 200): ") + m_client->LastError);
             failed = !m_client->LastError.isEmpty();
+        }
+        if (found.IsEmpty() && m_cancelled) {
+            ErrorText = Tr("Abgebrochen.");
+            return false;
         }
         if (found.IsEmpty()) {
             // A search that failed says why; "not found" would send the user
@@ -262,6 +283,10 @@ bool TMBSyncSession::SearchOnline(const QString& text)
     if (!m_client->SearchArtist(s, found, 200)) {
         WriteLog(kSender, LOG_WARN, QStringLiteral("SearchArtist(s, al, 200): ") + m_client->LastError);
         failed = !m_client->LastError.isEmpty();
+    }
+    if (found.IsEmpty() && m_cancelled) {
+        ErrorText = Tr("Abgebrochen.");
+        return false;
     }
     if (found.IsEmpty()) {
         ErrorText = failed ? Tr("Die Suche ist fehlgeschlagen: ") + m_client->LastError.simplified() : Tr("Der gesuchte Interpret wurde nicht gefunden.");
@@ -482,14 +507,15 @@ bool TMBSyncSession::LoadOnline()
         throw;
     }
     m_loading = false;
+    // A load the user cancelled found nothing because it was stopped.
+    if (m_cancelled) {
+        ErrorText = Tr("Abgebrochen.");
+        return false;
+    }
     if (!ok) {
         ErrorText = Tr("Keine Alben gefunden.");
         if (!m_client->LastError.isEmpty())
             ErrorText += QStringLiteral(": ") + m_client->LastError;
-        return false;
-    }
-    if (m_cancelled) {
-        ErrorText = Tr("Abgebrochen.");
         return false;
     }
     Status(Tr("Alben werden zugeordnet..."));

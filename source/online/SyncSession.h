@@ -85,7 +85,7 @@ public:
     bool ReadAlbumTracks(TAlbumItem& online);
     // Cancels the running load: a new run token and every worker stopped.
     void Cancel();
-    bool Busy() const { return m_running.load() > 0 || m_loading; }
+    bool Busy() const { return m_running.load() > 0 || m_loading || m_searching; }
     QString ErrorText;
 
     // Task list and threads (artist mode), for the window's display and tests.
@@ -161,6 +161,10 @@ public:
     // (cancel gives the request up); without it the client's own rules hold.
     void SetClientErrorHandler(TMusicBrainz::TErrorCallback handler);
     TMusicBrainz::TErrorCallback ClientErrorHandler() const { return m_clientError; }
+    // How the session's clients run their blocking steps (TMusicBrainz::
+    // RunBlocking); the window's keeps its events running meanwhile.
+    void SetBlockingRunner(std::function<void(const std::function<void()>& step)> runner);
+    std::function<void(const std::function<void()>& step)> BlockingRunner() const { return m_blockingRunner; }
     // Called on the main thread whenever a worker delivered an album's tracks.
     std::function<void(TAlbumItem& album)> OnAlbumTracksRead;
 
@@ -185,9 +189,11 @@ private:
     TClientFactory m_makeClient;
     std::unique_ptr<TMusicBrainz> m_client;
     TMusicBrainz::TErrorCallback m_clientError;
+    std::function<void(const std::function<void()>& step)> m_blockingRunner;
     QString m_token;
     std::atomic<int> m_running{0};
     bool m_loading = false;
+    bool m_searching = false;
     bool m_cancelled = false;
     QList<TMkThread*> m_threads;
     struct TPendingTask {

@@ -60,6 +60,7 @@ void TGetURLThread::executeInternal()
         TWebRequest r;
         TMusicBrainz::PrepareRequest(r, sent, m_setup);
         r.SetAcceptTypes("application/xml");
+        r.CancelFlag = &m_stop;
         spacing.MarkRequest();
         r.Execute();
         if (m_stop)

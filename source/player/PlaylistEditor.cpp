@@ -23,7 +23,10 @@ namespace {
 
 QString DefaultDisplayMask()
 {
-    return QStringLiteral("%title% (") + QCoreApplication::translate("TPlaylistEditor", "von") + QStringLiteral(" %artist%)");
+    // "von" alone means "of" in other texts of the catalog: here it names the
+    // performer ("Title (by Artist)").
+    return QStringLiteral("%title% (") + QCoreApplication::translate("TPlaylistEditor", "von", "the artist who performs the title") +
+           QStringLiteral(" %artist%)");
 }
 
 QString AbsoluteFile(const QString& name)

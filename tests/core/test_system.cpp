@@ -177,7 +177,11 @@ TEST(System, ShellOpenHandsTheNameToTheDesktop)
     EXPECT_FALSE(ShellOpen("/music/a.mp3"));
     qputenv("PATH", oldPath);
     ASSERT_EQ(svc->Asked().size(), 2);
-    EXPECT_EQ(svc->Asked().last().Text, QStringLiteral("No such file or directory\n\n/music/a.mp3"));
+    // The file is not what is missing: the message names the opener.
+    const QString text = svc->Asked().last().Text;
+    EXPECT_FALSE(text.contains(QStringLiteral("No such file or directory"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("xdg-open")) && text.contains(QStringLiteral("xdg-utils"))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QStringLiteral("\n\n/music/a.mp3"))) << text.toStdString();
 }
 
 // --- Power ---------------------------------------------------------------------

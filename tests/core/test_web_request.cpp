@@ -5,7 +5,13 @@
 #include "core/WebRequest.h"
 #include "test_web_server.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace webtest;
@@ -270,6 +276,45 @@ TEST_F(WebRequestTest, TimeOutsAndBrokenTransfers)
     EXPECT_FALSE(r.Execute());
     EXPECT_EQ(r.ErrorCode(), ERROR_OUT_OF_MEMORY);
     EXPECT_EQ(r.ErrorMessage(), "ERROR_OUT_OF_MEMORY");
+}
+
+TEST_F(WebRequestTest, ACancelEndsAWaitingTransferAndErrorsReadInWords)
+{
+    std::atomic<int> arrived{0};
+    TestHttpServer* self = nullptr;
+    TestHttpServer s([&](const HttpRequest&, int) {
+        ++arrived;
+        while (!self->stopping())
+            self->Pause(20);
+    });
+    self = &s;
+    TWebRequest r;
+    std::atomic<bool> cancel{false};
+    r.CancelFlag = &cancel;
+    // No time limit could end this request: only the cancel does.
+    r.ReceiveTimeoutMs = 0;
+    r.TotalTimeoutMs = 0;
+    Prepare(r, s, "/silent");
+    std::thread canceller([&] {
+        QDeadlineTimer cap(60000);
+        while (arrived.load() == 0 && !cap.hasExpired())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        cancel = true;
+    });
+    EXPECT_FALSE(r.Execute());
+    canceller.join();
+    EXPECT_EQ(arrived.load(), 1);
+    EXPECT_EQ(r.ErrorCode(), SEND_REQUEST_FAILED);
+    EXPECT_EQ(r.UserErrorText(), QCoreApplication::translate("TWebRequest", "Abgebrochen"));
+
+    // A refused connection: the log's name stays in the message, the user's
+    // text has none.
+    r.CancelFlag = nullptr;
+    r.SetServerPort(ClosedPort());
+    EXPECT_FALSE(r.Execute());
+    EXPECT_TRUE(r.ErrorMessage().startsWith("SEND_REQUEST_FAILED.2: ")) << r.ErrorMessage().constData();
+    EXPECT_FALSE(r.UserErrorText().isEmpty());
+    EXPECT_FALSE(r.UserErrorText().contains(QStringLiteral("SEND_REQUEST_FAILED"))) << r.UserErrorText().toStdString();
 }
 
 TEST_F(WebRequestTest, ValuesCannotSplitTheRequest)

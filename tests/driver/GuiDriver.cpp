@@ -1,4 +1,5 @@
 #include "GuiDriver.h"
+#include "core/EventLoopWait.h"
 #include "core/Language.h"
 #include "core/MkThread.h"
 #include "core/PowerSave.h"
@@ -270,6 +271,12 @@ private:
     void step()
     {
         const int level = QThread::currentThread()->loopLevel();
+        if (!m_stepsDuringWaits && EventLoopWaitLevel() != 0 && level == EventLoopWaitLevel()) {
+            // A window waits for an answer with its events running: the
+            // script waits with it, unless told to act meanwhile.
+            QTimer::singleShot(1, [this] { step(); });
+            return;
+        }
         if (!m_levels.isEmpty() && level <= m_levels.last()) {
             // A step is still running at this level (it processes events):
             // the next one waits for it.
@@ -409,6 +416,8 @@ private:
             awaitEnabled(CliArg(a, 0, "action"), a.size() > 1 ? numberArg(a, 1, "milliseconds") : 120000);
         } else if (verb == QLatin1String("await")) {
             awaitWindow(CliArg(a, 0, "class"), a.size() > 1 ? numberArg(a, 1, "milliseconds") : 120000);
+        } else if (verb == QLatin1String("steps-during-waits")) {
+            m_stepsDuringWaits = true;
         } else if (verb == QLatin1String("hold-threads")) {
             TMkThread::HoldNewThreads(true);
         } else if (verb == QLatin1String("release-threads")) {
@@ -505,6 +514,7 @@ private:
     QList<int> m_levels;
     QList<QPointer<QWidget>> m_opened;
     bool m_failed = false;
+    bool m_stepsDuringWaits = false;
     int m_cancelTries = 0;
 };
 

@@ -31,6 +31,9 @@
 //                           their work (a job's progress window stays up for
 //                           the next steps, however fast the machine)
 //   release-threads         lets them work (also done when the steps end)
+//   steps-during-waits      the next steps run while a window waits for an
+//                           answer with its events running (by default they
+//                           wait for the answer, as a user would)
 //   await CLASS [MS]        runs events (real time, at most MS) until a window
 //                           of that class shows: one a background job opens
 //                           when it ends; the steps after it act on that window

@@ -6,6 +6,8 @@
 //   open TAboutForm
 //   open TExplorerColumnSelectForm the column dialog over an explorer window
 // Steps:  toolbar-add ACTION|* [POS]   a button (or separator) onto the tool bar
+//         toolbar-drop ACTION          the action's row dragged onto the tool bar
+//                                      ("drop|ACCEPTED")
 //         toolbar-remove N             removes button N
 //         toolbar-move FROM TO         drags button FROM in front of button TO
 //         shortcut ACTION KEYS         the action's row selected, KEYS (portable
@@ -38,6 +40,11 @@
 #include "settingsui/ui/ToolsSettingsForm.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QTreeWidget>
+
+#include <memory>
 #include <QKeySequenceEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -119,6 +126,38 @@ MMK_GUI_STEP("toolbar-add", "ACTION|* [POS]", [](const QStringList& a, TGuiRun& 
     const int pos = a.size() > 1 ? int(CliIntArg(a, 1, "position")) : -1;
     if (!d->AddToolButton(action, pos))
         throw CliError(QStringLiteral("no listed action %1").arg(action));
+});
+
+// The action's row dragged from the action list onto the tool bar as the
+// desktop's drag and drop delivers it: to the widget under the pointer that
+// takes drops (or its nearest parent that does). Prints "drop|ACCEPTED".
+MMK_GUI_STEP("toolbar-drop", "ACTION", [](const QStringList& a, TGuiRun& run) {
+    TConfigToolbarForm* d = Toolbar(run);
+    SelectToolbarAction(d, CliArg(a, 0, "action"));
+    QTreeWidget* list = d->ListView;
+    QModelIndexList dragged;
+    for (int c = 0; c < list->columnCount(); ++c)
+        dragged << list->model()->index(list->currentIndex().row(), c);
+    std::unique_ptr<QMimeData> data(list->model()->mimeData(dragged));
+    QWidget* bar = d->ToolBarR;
+    const QPoint global = bar->mapToGlobal(bar->rect().center());
+    QWidget* target = bar->window()->childAt(bar->window()->mapFromGlobal(global));
+    while (target && !target->acceptDrops())
+        target = target->parentWidget();
+    bool accepted = false;
+    if (target) {
+        const QPointF at = QPointF(target->mapFromGlobal(global));
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        if (enter.isAccepted()) {
+            QDragMoveEvent move(at.toPoint(), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &move);
+            QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(target, &drop);
+            accepted = move.isAccepted() && drop.isAccepted();
+        }
+    }
+    run.Out.row({QStringLiteral("drop"), bit(accepted)});
 });
 
 MMK_GUI_STEP("toolbar-remove", "N", [](const QStringList& a, TGuiRun& run) {

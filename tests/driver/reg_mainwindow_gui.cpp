@@ -5,6 +5,7 @@
 //
 // Steps:  click ENTRY          a menu entry (or action) by name, menus opened first
 //         page NAME            a tab page by name or caption
+//         job-idle             waits until the window's Cancel button is gone
 //         status TEXT          ShowStatus (with its "!" and "*" forms)
 //         progress POS MAX     ShowProgress
 //         cancel show|hide|click|question|backup
@@ -169,6 +170,14 @@ MMK_GUI_DUMP("tray", "", [](const QStringList&, TGuiRun& run) {
     TMainForm* f = GuiMainForm(run);
     run.Out.row({QStringLiteral("tray"), TrayIconShown(*f) ? QStringLiteral("1") : QStringLiteral("0"),
                  f->isVisible() ? QStringLiteral("1") : QStringLiteral("0")});
+});
+
+// Runs again until the window's Cancel button is gone: the job that showed
+// it (and waited with the window's events running) has ended.
+MMK_GUI_STEP("job-idle", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    if (f->CancelButton() && f->CancelButton()->isVisible())
+        throw TGuiStepLater();
 });
 
 MMK_GUI_STEP("click", "ENTRY", [](const QStringList& a, TGuiRun& run) {

@@ -4,6 +4,9 @@
 //        the window over the data folder's library with an explorer (not
 //        shown); the selection loads at once
 //   mbsync-focus N                focuses album row N (0: the first album)
+//   mbsync-idle                   waits until no catalogue request runs
+//   dump mbsync-wait              "wait|BUSY|CANCEL" (a request runs; its
+//                                 Cancel is shown and enabled)
 //   dump mbsync                   "album|ROW|NAME|COUNT|ONLINE|TYPE|ONLINECOUNT|RATING|CHECK|COLOUR",
 //                                 "track|ROW|NAME|NR|DURATION|ONLINENAME|ONLINENR|ONLINEDURATION|RATING|CHECK|COLOURS"
 //                                 (COLOURS: per column the text colour or "-"),
@@ -100,6 +103,23 @@ MMK_GUI_WINDOW("TMBSyncForm", "artist|album ID [discogs]", [](const QStringList&
 });
 
 MMK_GUI_STEP("mbsync-focus", "N", [](const QStringList& a, TGuiRun& run) { Sync(run)->FocusAlbum(int(CliIntArg(a, 0, "row"))); });
+
+// "wait|BUSY|CANCEL": whether a catalogue request is running, and whether
+// its Cancel button is shown and enabled. Printed from inside the request
+// when the window keeps its events running while it waits.
+MMK_GUI_DUMP("mbsync-wait", "", [](const QStringList&, TGuiRun& run) {
+    TMBSyncForm* f = Sync(run);
+    const auto* cancel = f->findChild<QWidget*>(QStringLiteral("btcancel"));
+    run.Out.row({QStringLiteral("wait"), f->Busy() ? QStringLiteral("1") : QStringLiteral("0"),
+                 cancel && !cancel->isHidden() && cancel->isEnabled() ? QStringLiteral("1") : QStringLiteral("0")});
+});
+
+// Runs again until no catalogue request of the window is running any more.
+MMK_GUI_STEP("mbsync-idle", "", [](const QStringList&, TGuiRun& run) {
+    TMBSyncForm* f = Sync(run);
+    if (f->Busy() || f->Session().Busy())
+        throw TGuiStepLater();
+});
 
 MMK_GUI_DUMP("mbsync", "", [](const QStringList&, TGuiRun& run) {
     TMBSyncForm* f = Sync(run);

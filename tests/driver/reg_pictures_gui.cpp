@@ -1,6 +1,8 @@
 // The main window's picture panel (details page):
 //   dump picturepanel "picture|N|FILE" per entry (side files first, then the
 //                   embedded pictures), then "shown|INDEX|NAME|COUNTER"
+//   dump picturebox "box|SHOWN|PLAYING|FILE" (visible rows of the details
+//                   page's picture and of the playing title's, and its file)
 //   pictures-wait [MS]  runs events until the focused title's embedded
 //                   pictures were read (at most MS, real time; an error after)
 #include "CliText.h"
@@ -8,6 +10,7 @@
 #include "MainFormCli.h"
 #include "mainwindow/ui/MainActionHandlers.h"
 #include "mainwindow/ui/MainForm.h"
+#include "mainwindow/ui/MainFormPlayer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -32,6 +35,21 @@ MMK_GUI_DUMP("picturepanel", "", [](const QStringList&, TGuiRun& run) {
         run.Out.row({QStringLiteral("picture"), QString::number(i), QFileInfo(entries.at(i)).fileName()});
     run.Out.row({QStringLiteral("shown"), QString::number(PicturePanelIndex(*f)), labelText(f, "lFilename"), labelText(f, "lPicCount"),
                  labelText(f, "lPictureType")});
+});
+
+// "box|SHOWN|PLAYING|FILE": how many rows of pixels of the details page's
+// picture box the user sees, the same of the playing-title panel's picture,
+// and the picture file that panel shows.
+MMK_GUI_DUMP("picturebox", "", [](const QStringList&, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    QCoreApplication::processEvents();
+    auto shown = [f](const char* name) {
+        auto* w = f->findChild<QWidget*>(QLatin1String(name));
+        return w && w->isVisible() ? w->visibleRegion().boundingRect().height() : 0;
+    };
+    const TMainFormPlayer* p = TMainFormPlayer::Of(*f);
+    run.Out.row({QStringLiteral("box"), QString::number(shown("Image1")), QString::number(shown("ImagePlaying")),
+                 p ? QFileInfo(p->PlayingPictureFile()).fileName() : QString()});
 });
 
 MMK_GUI_STEP("pictures-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {

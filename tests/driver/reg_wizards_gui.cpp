@@ -29,6 +29,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -185,6 +186,7 @@ void PrintOutcome(TWizardBaseForm* w, TGuiRun& run)
     } else if (auto* com = qobject_cast<TWizardCommitForm*>(w)) {
         if (com->lStatus->isVisibleTo(com))
             o.row({QStringLiteral("status"), com->lStatus->text(), Colour(com->lStatus)});
+        o.row({QStringLiteral("progress"), com->ProgressBar->text()});
         o.row({QStringLiteral("buttons"), QStringLiteral("log1=%1").arg(com->btLog1->isEnabled() ? 1 : 0),
                QStringLiteral("log3=%1").arg(com->btLog3->isVisibleTo(com) ? 1 : 0),
                QStringLiteral("finish=%1").arg(com->WizFinish->text())});

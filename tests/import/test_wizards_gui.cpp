@@ -158,6 +158,16 @@ TEST_F(WizardGuiTest, CommitPlacesFilesAndReports)
     EXPECT_TRUE(QString::fromUtf8(page.readAll()).contains(QStringLiteral("<td class=\"list\">")));
 }
 
+TEST_F(WizardGuiTest, AFinishedCommitShowsAFullProgressBar)
+{
+    ASSERT_EQ(Mmkcli({"wizard", "import", "sSourceDirA=" + music, "rNTIgnore=1"}, 300000).exitCode, 0);
+    const auto r = Mmkcli({"wizard", "commit", "sTargetDirA=" + target}, 300000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_EQ(Line(r.out, "status|"), QStringLiteral("status|Übernahmelauf erfolgreich abgeschlossen|green")) << r.out.toStdString();
+    // Not "0%" beside "completed successfully".
+    EXPECT_EQ(Line(r.out, "progress|"), QStringLiteral("progress|100%")) << r.out.toStdString();
+}
+
 TEST_F(WizardGuiTest, CtrlCommitWithoutErrorsClosesByItself)
 {
     ASSERT_EQ(Mmkcli({"wizard", "import", "sSourceDirA=" + music, "rNTIgnore=1"}, 300000).exitCode, 0);

@@ -126,3 +126,19 @@ TEST_F(PicturePanel, TheEmbeddedPicturesWorkFolderGoesWithTheWindow)
     // ... and neither is left once the window has closed.
     EXPECT_EQ(QDir(temp).entryList({QStringLiteral("$Mk.*")}, QDir::Dirs | QDir::Hidden), QStringList());
 }
+
+TEST_F(PicturePanel, TheAlbumPictureIsSeenInTheFirstLayoutAndBesideThePlayingTitle)
+{
+    const auto r = Gui({}, {"select tree " + path, "focus list", "select list 1", "pictures-wait", "dump picturebox", "enable", "action acPlayFile",
+                            "dump picturebox", "action acStopPlaying"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    const QStringList boxes = Lines(r.out, "box|");
+    ASSERT_EQ(boxes.size(), 2) << r.out.toStdString();
+    // The details page's picture box (120 pixels high) is seen whole, not as
+    // a line above the fields.
+    EXPECT_GE(boxes[0].section(QLatin1Char('|'), 1, 1).toInt(), 120) << r.out.toStdString();
+    // Nothing plays: no picture in the playing-title panel; then the album's.
+    EXPECT_EQ(boxes[0].section(QLatin1Char('|'), 2, 3), QStringLiteral("0|")) << r.out.toStdString();
+    EXPECT_GE(boxes[1].section(QLatin1Char('|'), 2, 2).toInt(), 100) << r.out.toStdString();
+    EXPECT_EQ(boxes[1].section(QLatin1Char('|'), 3, 3), QStringLiteral("folder.jpg")) << r.out.toStdString();
+}

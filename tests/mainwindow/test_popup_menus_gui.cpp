@@ -74,3 +74,18 @@ TEST_F(MainWindowSession, TheListsDeleteEntryDeletesTheSelectedTitlesBehindItsQu
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_EQ(Sql("select count(*) from title where main = 1 and deleted = 0"), QStringList{"1"}) << r.out.toStdString();
 }
+
+TEST_F(MainWindowSession, TheTreesPopUpSpeaksEnglishInEnglish)
+{
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "Language", "EN"}).exitCode, 0);
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 1);
+    const QString path = AlbumPath(QStringLiteral("Erstes Album"));
+    const auto r = Gui({}, {"select tree " + path, "rclick tree " + path, "dump openmenu", "keys Escape"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    // The review entry shows its action's caption without the key: translated too.
+    QString review;
+    for (const QString& l : Lines(r.out, "entry|"))
+        if (l.split(QLatin1Char('|')).value(2) == QLatin1String("Abhaken1"))
+            review = l.split(QLatin1Char('|')).value(3).trimmed();
+    EXPECT_EQ(review, QStringLiteral("Mark as done")) << r.out.toStdString();
+}

@@ -215,7 +215,9 @@ TEST_F(VersionCheck, SwitchedOffOrWithoutAddressNothingIsSent)
     questions->Clear();
     EXPECT_EQ(Check(empty, true), TVersionOfferResult::NotChecked);
     ASSERT_EQ(questions->Asked().size(), 1);
-    EXPECT_TRUE(AskedTexts()[0].contains(QStringLiteral("UpdateURL")));
+    // The message says what is missing, not the setting's internal name.
+    EXPECT_TRUE(AskedTexts()[0].contains(QStringLiteral("keine Update-Adresse"))) << AskedTexts()[0].toStdString();
+    EXPECT_FALSE(AskedTexts()[0].contains(QStringLiteral("UpdateURL"))) << AskedTexts()[0].toStdString();
     EXPECT_TRUE(server->requests().isEmpty());
 }
 
@@ -274,6 +276,9 @@ TEST_F(VersionCheck, AServerThatNeverAnswersEndsTheCheck)
     EXPECT_GE(accepted.load(), 1);
     ASSERT_EQ(questions->Asked().size(), 1);
     EXPECT_TRUE(AskedTexts()[0].startsWith(QStringLiteral("Die Versionsprüfung ist fehlgeschlagen")));
+    // In words, without the request's internal names.
+    for (const char* internal : {"SEND_REQUEST_FAILED", "ERROR_", "OKAY"})
+        EXPECT_FALSE(AskedTexts()[0].contains(QLatin1String(internal))) << AskedTexts()[0].toStdString();
 }
 
 // The driver's run with the desktop's opener replaced by a script that notes

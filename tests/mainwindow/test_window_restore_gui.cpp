@@ -31,3 +31,23 @@ TEST_F(MainWindowSession, TheWindowComesBackMaximisedWithThePlaylistPanelAndItsF
     EXPECT_TRUE(Line(r.out, "geometry|").endsWith(QStringLiteral("|normal"))) << r.out.toStdString();
     EXPECT_TRUE(Line(r.out, "playlistpanel|").startsWith(QStringLiteral("playlistpanel|0|"))) << r.out.toStdString();
 }
+
+TEST_F(MainWindowSession, TheTreeComesBackWhereItWasLeft)
+{
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
+    ImportedAlbum(QStringLiteral("b"), QStringLiteral("Bert Cole"), QStringLiteral("Zweites Album"), 2);
+    const QString path = AlbumPath(QStringLiteral("Zweites Album"));
+    // The first run leaves the second album focused, its second title too.
+    auto r = Gui({}, {"select tree " + path, "focus list", "select list 1"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    // A new start opens nothing by itself (no "expandall"): the tree opens
+    // down to the album, which is focused, and the list shows its titles.
+    r = mmktest::Mmkcli({"gui", "dump tree", "dump list"}, 300000);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    QString focused;
+    for (const QString& l : r.out.split(QLatin1Char('\n')))
+        if (l.contains(QStringLiteral("focused")) && l.contains(QStringLiteral("Album")))
+            focused = l.section(QLatin1Char('|'), 1, 1);
+    EXPECT_EQ(focused, QStringLiteral("Zweites Album")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(QStringLiteral("Bert Cole"))) << r.out.toStdString();
+}

@@ -171,3 +171,40 @@ TEST_F(CoverWizard, CancelEndsTheRunWithoutThePowerAction)
     EXPECT_EQ(w->RunLines().size(), 1);
     EXPECT_TRUE(ErrorsAsked().contains(QStringLiteral("Möchten Sie die Verarbeitung wirklich abbrechen?")));
 }
+
+TEST_F(CoverWizard, TheEndSaysWhetherSourcesFailedOrFoundNothing)
+{
+    // Discogs does not know the addresses it is asked (every request fails);
+    // the Cover Art Archive answers that the releases have no cover.
+    struct Case {
+        bool discogs, caa;
+        const char* start;
+        const char* colour;
+    } cases[] = {
+        {true, false, "Suchlauf fehlgeschlagen: Keine Quelle hat geantwortet.", "red"},
+        {false, true, "Suchlauf beendet: Es wurden keine Bilder gefunden.", ""},
+        {true, true, "Suchlauf beendet, aber nicht jede Quelle hat geantwortet (0 Bilder übernommen).", "#b06000"},
+    };
+    for (const Case& c : cases) {
+        delete w;
+        TGetAlbumCoverThread::ResetPacing();
+        w = CreateMmkForm<TWizardSearchAlbumCoverForm>(nullptr);
+        w->ConfigureThread = [this](TGetAlbumCoverThread& t) { PointAt(t, server); };
+        w->RetryQuery = [](QWidget*, const QString&, bool& abort) { abort = true; };
+        w->cLastfm->setChecked(false);
+        w->cDiscogs->setChecked(c.discogs);
+        w->cCoverArtArchive->setChecked(c.caa);
+        w->cSearchSubset->setChecked(false);
+        w->AlbumIds = {20};
+        w->FinishClick();
+        ASSERT_TRUE(w->RunFinished()) << c.start;
+        EXPECT_EQ(w->ImportedCount(), 0) << c.start;
+        EXPECT_TRUE(w->lWait->text().startsWith(QString::fromUtf8(c.start))) << w->lWait->text().toStdString();
+        EXPECT_NE(w->lWait->text(), QStringLiteral("Suchlauf erfolgreich beendet."));
+        EXPECT_EQ(w->lWait->styleSheet().contains(QLatin1String("color")), *c.colour != 0) << w->lWait->styleSheet().toStdString();
+        if (*c.colour)
+            EXPECT_TRUE(w->lWait->styleSheet().contains(QLatin1String(c.colour))) << w->lWait->styleSheet().toStdString();
+        if (c.discogs)
+            EXPECT_TRUE(w->lWait->text().contains(QStringLiteral("Discogs"))) << w->lWait->text().toStdString();
+    }
+}

@@ -4,6 +4,8 @@
 // reader that completes bare entries.
 #include "common/TestEnv.h"
 #include "core/AppFolders.h"
+#include "core/Language.h"
+#include "core/Registry.h"
 #include "core/MkThread.h"
 #include "player/BackgroundScanner.h"
 #include "player/PlaylistEditor.h"
@@ -513,3 +515,17 @@ TEST_F(ReaderTest, StopsAtOnceWhenTheEditorGoes)
 }
 
 } // namespace
+
+TEST(EditorLanguage, RowsNameTheArtistTheTitleIsByInEnglish)
+{
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("EN"));
+    InitLanguage();
+    {
+        TPlaylistEditor e(QString(), false);
+        EXPECT_EQ(e.DisplayMask, QStringLiteral("%title% (by %artist%)"));
+    }
+    RegistryWriteString(QStringLiteral("Settings"), QStringLiteral("Language"), QStringLiteral("DEU"));
+    InitLanguage();
+    TPlaylistEditor e(QString(), false);
+    EXPECT_EQ(e.DisplayMask, QStringLiteral("%title% (von %artist%)"));
+}

@@ -69,6 +69,18 @@ TEST_F(Customise, SavedToolbarHoldsActionsSeparatorsAndEveryActionsValues)
     EXPECT_TRUE(again.out.contains(QStringLiteral("toolbar|acCommit * acUndo\nstate|0|0|0\n"))) << again.out.toStdString();
 }
 
+TEST_F(Customise, AnActionDraggedOntoTheToolbarBecomesAButton)
+{
+    const auto r = Open(QStringLiteral("TConfigToolbarForm"), {"toolbar-drop acCommit", "toolbar-drop acUndo", "dump toolbar-config acCommit",
+                                                               "press btnOK"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString() << r.out.toStdString();
+    EXPECT_EQ(Lines(r.out, QStringLiteral("drop|")), (QStringList{QStringLiteral("drop|1"), QStringLiteral("drop|1")})) << r.out.toStdString();
+    const QStringList bar = Lines(r.out, QStringLiteral("toolbar|")).value(0).mid(8).split(QLatin1Char(' '));
+    EXPECT_EQ(bar.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(bar.contains(QStringLiteral("acCommit")) && bar.contains(QStringLiteral("acUndo"))) << r.out.toStdString();
+    EXPECT_EQ(Store(kToolbar, "Count"), QStringLiteral("2"));
+}
+
 TEST_F(Customise, ButtonsMoveAndGoAndAFewerBarKeepsLaterValues)
 {
     auto r = Open(QStringLiteral("TConfigToolbarForm"),

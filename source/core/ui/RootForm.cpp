@@ -75,7 +75,9 @@ void TRootForm::FormCreate()
     } catch (...) {
         LogCaught();
     }
-    setWindowTitle(QStringLiteral("Melomark"));
+    // A window that named itself keeps its title; the others bear the program's name.
+    if (windowTitle().isEmpty())
+        setWindowTitle(QStringLiteral("Melomark"));
     m_placement.reset(CreateFormStorage(this));
     ConvertToWideControls();
     ScaleForm(this, ScreenPixelsPerInch, 96, GetHeaderPanel());

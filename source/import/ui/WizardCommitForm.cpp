@@ -524,8 +524,11 @@ void TWizardCommitForm::DoneClick()
         p.Selection = ids.join(QLatin1Char(','));
         TCommitRunHooks hooks;
         hooks.OnProgress = [this](int position, int maximum) {
-            ProgressBar->setMaximum(qMax(1, maximum));
-            ProgressBar->setValue(qMin(position, qMax(1, maximum)));
+            // (-1, -1) ends a step: the bar keeps what it showed.
+            if (position >= 0) {
+                ProgressBar->setMaximum(qMax(1, maximum));
+                ProgressBar->setValue(qMin(position, qMax(1, maximum)));
+            }
             QCoreApplication::processEvents();
         };
         hooks.OnFile = [this](const QString& f) {
@@ -593,11 +596,14 @@ void TWizardCommitForm::DoneClick()
             lStatus->setText(Tr("Übernahmelauf vom Benutzer abgebrochen"));
             SetColour(lStatus, Qt::red);
         } else if (btLog1->isEnabled()) {
+            ProgressBar->setValue(ProgressBar->maximum());
             lStatus->setText(Tr("Übernahmelauf mit Fehlern erfolgreich abgeschlossen"));
             lTask->setText(lStatus->text());
             SetColour(lStatus, QColor(255, 136, 0));
             lCurrFileA->hide();
         } else {
+            // A finished run is a full bar, whatever its last step reported.
+            ProgressBar->setValue(ProgressBar->maximum());
             lStatus->setText(Tr("Übernahmelauf erfolgreich abgeschlossen"));
             lTask->setText(lStatus->text());
             SetColour(lStatus, QColor(0, 128, 0));

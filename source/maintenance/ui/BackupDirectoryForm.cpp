@@ -4,6 +4,7 @@
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
+#include "core/SystemUtils.h"
 #include "core/ui/FormScaling.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/DBRegistry.h"
@@ -13,8 +14,8 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -24,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
@@ -410,5 +410,5 @@ bool TBackupDirectoryForm::FormCloseQuery()
 
 void TBackupDirectoryForm::btShowProtocolClick()
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(TBackupRun::ProtocolFileName()));
+    ShellOpen(QFile::encodeName(TBackupRun::ProtocolFileName()));
 }

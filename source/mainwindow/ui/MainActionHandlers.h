@@ -89,6 +89,11 @@ void LibrariesExplorerCreated(TMainForm& form);
 // Tool bar and short-cuts, external-tools lists, the track list's columns
 // and the about box.
 void InstallCustomiseActions(TMainForm& form);
+// The external-tools menus ("Tools"): filled from the tree's focused artist or
+// album node, or from the list's focused title, when their menu opens.
+void InstallExternalToolsMenus(TMainForm& form);
+void SetToolsFromTreeNode(TMainForm& form);
+void SetToolsFromTitle(TMainForm& form);
 // Update check, problem reports, the exception dialog and the
 // drag-and-drop collector.
 void InstallSupportActions(TMainForm& form);

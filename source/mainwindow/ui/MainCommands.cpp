@@ -742,6 +742,7 @@ void TMainCommands::PopupMenuTreePopup()
         }
     }
     FillTagsMenu(m_form.Menu(QStringLiteral("mnTags1")));
+    RunLogged([this] { SetToolsFromTreeNode(m_form); });
 }
 
 void TMainCommands::PopupMenuListPopup()
@@ -786,6 +787,7 @@ void TMainCommands::PopupMenuListPopup()
             InsertSentToFolder(m, folderId, true, [this](int id) { moveToFolder(id, true); });
     }
     FillTagsMenu(m_form.Menu(QStringLiteral("mnTags2")));
+    RunLogged([this] { SetToolsFromTitle(m_form); });
 }
 
 void TMainCommands::PopupMenuHeaderPopup(int clicked)

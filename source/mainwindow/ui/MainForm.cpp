@@ -21,6 +21,7 @@
 #include "database/RowQueries.h"
 #include "database/Settings.h"
 #include "explorer/MP3Explorer.h"
+#include "explorer/VirtualTree.h"
 #include "explorer/ui/ExplorerHostForm.h"
 #include "explorer/ui/ExplorerView.h"
 #include "import/Merge.h"
@@ -250,7 +251,22 @@ void TMainForm::installHooks()
     };
     h.ReloadTree = [] {};
     h.RestoreUndockedTabs = [this] { restoreUndockedTabs(); };
-    h.RestoreTreeStatus = [] { ListLoadingSuspended = false; };
+    h.RestoreTreeStatus = [this] {
+        ListLoadingSuspended = false;
+        // The tree and the list as the last run left them: open nodes, the
+        // focused node with its titles, the list's focused title.
+        const TSettings* s = GlobalSettings();
+        TMP3Explorer* e = ExplorerHost() ? ExplorerHost()->Explorer() : nullptr;
+        if (!e || !s || !s->SaveLastTreeStatus)
+            return;
+        const TExplorerNode* before = e->Tree()->Focused();
+        e->LoadTreeStatus();
+        if (TExplorerNode* now = e->Tree()->Focused(); now && now != before)
+            e->ShowNodeTracks(now);
+        if (s->ReFocusLastTrackInListview)
+            e->RestoreListPosition(TDBRegistry::ReadDBInteger(QStringLiteral("Settings"), QStringLiteral("LastListTopNodeId"), -1),
+                                   TDBRegistry::ReadDBInteger(QStringLiteral("Settings"), QStringLiteral("LastListFocusedNodeId"), -1));
+    };
     h.CommitCounts = [] { return LibraryCommitCounts(); };
     h.Context = [this] { return actionContext(); };
     h.StopBackgroundJobs = [] { WriteLog(kSender, LOG_DEBUG, QStringLiteral("Cancelling background tasks...")); };
@@ -707,6 +723,23 @@ void TMainForm::createExplorer()
 
 // States ------------------------------------------------------------------------
 
+// The caption an entry shows, in the language in use. An entry that shows
+// its action's caption without the key hint ("Als erledigt markieren" of
+// "Als erledigt markieren (F6)") has no text of its own in the catalog: it
+// takes the action's translated caption without its hint.
+QString TMainForm::translatedEntryCaption(const TActionSet& set, const QString& name) const
+{
+    const QString shown = set.ShownCaption(name);
+    const QString translated = QCoreApplication::translate("TMainForm", shown.toUtf8().constData());
+    const QString bound = set.Item(name).BoundAction;
+    if (translated != shown || bound.isEmpty())
+        return translated;
+    const QString full = set.Item(bound).Caption;
+    if (full == shown || StripCaptionHint(full) != shown)
+        return translated;
+    return StripCaptionHint(QCoreApplication::translate("TMainForm", full.toUtf8().constData()));
+}
+
 void TMainForm::SyncActions()
 {
     if (m_syncing)
@@ -746,7 +779,7 @@ void TMainForm::SyncActions()
         const TItemState& s = set.Item(name);
         const bool changed = s.Dirty || (!s.BoundAction.isEmpty() && set.Item(s.BoundAction).Dirty) || !m_textsSynced.contains(e);
         if (changed) {
-            const QString caption = QCoreApplication::translate("TMainForm", set.ShownCaption(name).toUtf8().constData());
+            const QString caption = translatedEntryCaption(set, name);
             // The key is only shown beside the entry: the action it runs holds
             // the short-cut (a second registration of the same key would make
             // it ambiguous, and Qt would then run neither).

@@ -134,6 +134,7 @@ private:
     void undockPage(QWidget* sheet);
     void restoreUndockedTabs();
     void applyLayoutFromStore();
+    QString translatedEntryCaption(const TActionSet& set, const QString& name) const;
     TActionContext actionContext() const;
     void saveWindowState();
     void showInitErrors();

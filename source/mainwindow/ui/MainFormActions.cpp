@@ -64,6 +64,7 @@ void TMainForm::installActionHandlers()
     InstallResearchActions(*this);
     InstallSettingsActions(*this);
     InstallCustomiseActions(*this);
+    InstallExternalToolsMenus(*this);
     InstallSupportActions(*this);
 }
 

@@ -15,6 +15,7 @@
 #include "analysis/ui/SearchGenreOptionsForm.h"
 #include "analysis/ui/SearchMaxFrequencyForm.h"
 #include "analysis/ui/SearchYearOptionsForm.h"
+#include "core/EventLoopWait.h"
 #include "core/Logging.h"
 #include "core/PowerSave.h"
 #include "core/QuestionService.h"
@@ -27,19 +28,19 @@
 #include "explorer/MP3Explorer.h"
 #include "mainwindow/ActionRules.h"
 #include "mainwindow/ui/MainForm.h"
+#include "online/MusicBrainz.h"
 #include "online/ui/SelectMusicBrainzArtistForm.h"
 #include "online/ui/WizardMBSearchForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDesktopServices>
+#include <QFile>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPointer>
 #include <QRadioButton>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -412,15 +413,25 @@ void CompressAlbums(TMainForm& form)
         QCoreApplication::processEvents();
     };
     job->OnBeginEdit = [e] { e->CheckBeginTrans(); };
+    // The catalogue's answers are waited for off the window's thread: the
+    // window paints and its Cancel button ends a request that hangs.
+    job->MakeClient = [] {
+        auto client = std::make_unique<TMusicBrainz>();
+        client->RunBlocking = RunKeepingEventsAlive;
+        return client;
+    };
     Jobs(form).Compress = job.get();
     TCompressAlbums* j = job.get();
     frame.ShowCancelButton([j](QObject*) { j->Cancel(); });
+    // Only Cancel works while the job runs.
+    frame.StoreEnabled();
     form.SyncActions();
     struct TEnd {
         TMainForm& form;
         ~TEnd()
         {
             form.Frame().Jobs().HideCancelButton();
+            form.Frame().Jobs().RestoreEnabled();
             Jobs(form).Compress = nullptr;
             form.SyncActions();
         }
@@ -463,8 +474,13 @@ void CompressAlbums(TMainForm& form)
         }
     }
     form.Frame().Jobs().HideCancelButton();
+    form.Frame().Jobs().RestoreEnabled();
+    form.SyncActions();
     if (!j->Moved) {
-        MessageBoxQuestion(Tr("Es wurden keine Änderungen vorgenommen."), TQuestionKind::Information, {qbOK});
+        if (j->Cancelled)
+            form.ShowStatus(Tr("Suchlauf wurde abgebrochen."));
+        else
+            MessageBoxQuestion(Tr("Es wurden keine Änderungen vorgenommen."), TQuestionKind::Information, {qbOK});
         return;
     }
     const QString path = TCompressAlbums::SaveReport(j->MovedLines, j->NotFoundLines);
@@ -474,8 +490,7 @@ void CompressAlbums(TMainForm& form)
         text += Tr("Nicht gefunden: ") + QString::number(j->NotFoundLines.size()) + QLatin1Char('\n');
     text += QLatin1Char('\n') + Tr("Möchten Sie die Protokolldatei anzeigen?");
     if (MessageBoxQuestion(text, TQuestionKind::Information, {qbYes, qbNo}) == qbYes && !path.isEmpty())
-        if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-            MessageBoxQuestion(Tr("Die Datei \"%1\" konnte nicht geöffnet werden.").arg(path), TQuestionKind::Information, {qbOK});
+        ShellOpen(QFile::encodeName(path));
     ShowChanges(form);
 }
 

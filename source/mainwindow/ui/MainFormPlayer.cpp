@@ -22,6 +22,7 @@
 #include "settingsui/ActionCatalog.h"
 #include "mainwindow/ActionRules.h"
 #include "mainwindow/MainFrame.h"
+#include "mainwindow/MetaEntries.h"
 #include "mainwindow/MainPlayer.h"
 #include "mainwindow/PlaylistPanelOptions.h"
 #include "mainwindow/ui/MainActionHandlers.h"
@@ -47,7 +48,10 @@
 #include <QDockWidget>
 #include <QScrollArea>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStyle>
@@ -184,6 +188,11 @@ void TMainFormPlayer::buildTitlePanel()
     auto* w = new QWidget(m_titleDock);
     auto* g = new QGridLayout(w);
     g->setContentsMargins(4, 4, 4, 4);
+    m_playingPicture = static_cast<QLabel*>(named(w, new QLabel, "ImagePlaying"));
+    m_playingPicture->setFixedSize(158, 158);
+    m_playingPicture->setAlignment(Qt::AlignCenter);
+    m_playingPicture->hide();
+    g->addWidget(m_playingPicture, 0, 0, 1, 4, Qt::AlignHCenter);
     for (const char* n : {"lPlayingTitle", "lPlayingArtist", "lPlayingAlbum"}) {
         auto* l = static_cast<QLabel*>(named(w, new QLabel, n));
         g->addWidget(l, g->rowCount(), 0, 1, 4);
@@ -252,7 +261,8 @@ void TMainFormPlayer::buildTitlePanel()
     // Texts of any length must not widen the window: the labels take the
     // width they are given.
     for (QLabel* l : w->findChildren<QLabel*>())
-        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        if (l != m_playingPicture)
+            l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     if (QLabel* title = w->findChild<QLabel*>(QStringLiteral("lPlayingTitle"))) {
         QFont f = title->font();
         f.setBold(true);
@@ -545,6 +555,7 @@ void TMainFormPlayer::started(const QString& fileName, const TMP3Item* item)
                 m_playingRating = q->FieldByName(QStringLiteral("rating"))->AsInteger() * 20;
         });
     }
+    RunLogged([&] { showPlayingPicture(fileName, item); });
     if (QLabel* l = Label(QStringLiteral("lPlayingTitle")))
         l->setText(title);
     if (QLabel* l = Label(QStringLiteral("lPlayingArtist")))
@@ -570,6 +581,53 @@ void TMainFormPlayer::started(const QString& fileName, const TMP3Item* item)
     m_refresh->Start();
     showPlayLook();
     Refresh();
+}
+
+void TMainFormPlayer::showPlayingPicture(const QString& fileName, const TMP3Item* item)
+{
+    if (!m_playingPicture)
+        return;
+    int artistId = item ? item->ArtistID : -1, albumId = item ? item->AlbumID : -1;
+    if (artistId == -1 || albumId == -1) {
+        // A playlist entry or a file the record does not place: the library may know it.
+        auto q = CreateQuery(TQueryMode::ReadOnly);
+        q->SQL = QStringLiteral("select artistid, albumid from title where (sourcefilename = ? collate unicode_ci or filename = ? collate unicode_ci) "
+                                "and main=1 and deleted=0");
+        q->Params = {fileName, fileName};
+        q->Open();
+        if (!q->Eof()) {
+            artistId = q->FieldByName(QStringLiteral("artistid"))->AsInteger();
+            albumId = q->FieldByName(QStringLiteral("albumid"))->AsInteger();
+        }
+    }
+    // The album's picture the details page shows first, else its first picture.
+    QString picture;
+    if (artistId != -1 && albumId != -1) {
+        const TMetaEntryList entries = LoadMetaDataEntries(artistId, albumId);
+        const auto isPicture = [](const QString& f) { return IsMetaPictureExtension(QFileInfo(f).suffix()); };
+        if (entries.DefaultIndex >= 0 && entries.DefaultIndex < entries.Files.size() && isPicture(entries.Files.at(entries.DefaultIndex)))
+            picture = entries.Files.at(entries.DefaultIndex);
+        for (int i = 0; picture.isEmpty() && i < entries.Files.size(); ++i)
+            if (isPicture(entries.Files.at(i)))
+                picture = entries.Files.at(i);
+    }
+    QImage image;
+    if (!picture.isEmpty()) {
+        QImageReader reader(picture);
+        reader.setAutoTransform(true);
+        image = reader.read();
+        if (image.isNull())
+            WriteLog(kSender, LOG_INFO, QStringLiteral("The picture %1 of the playing title cannot be read: %2").arg(picture, reader.errorString()));
+    }
+    m_playingPictureFile = image.isNull() ? QString() : picture;
+    if (image.isNull()) {
+        m_playingPicture->clear();
+        m_playingPicture->hide();
+        return;
+    }
+    m_playingPicture->setPixmap(QPixmap::fromImage(image.scaled(m_playingPicture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    m_playingPicture->setToolTip(QDir::toNativeSeparators(picture));
+    m_playingPicture->show();
 }
 
 void TMainFormPlayer::stopped()

@@ -42,6 +42,8 @@ public:
     QDockWidget* TitleDock() const { return m_titleDock; }
     TStarBox* Stars() const { return m_stars; }
     QLabel* Label(const QString& name) const;
+    // The picture file the playing-title panel shows (empty: none).
+    QString PlayingPictureFile() const { return m_playingPictureFile; }
     QSlider* PositionSlider(bool ext) const { return ext ? m_positionExt : m_position; }
     // The tempo and sample-rate sliders (-50..50 percent), shown while the
     // player's tempo effects are on.
@@ -142,6 +144,10 @@ private:
     QPointer<TPlayDetailsForm> m_details;
     QList<QPointer<TPlaylistEditorForm>> m_forms;
     TStarBox* m_stars = nullptr;
+    // The playing title's album (or artist) picture; hidden without one.
+    QLabel* m_playingPicture = nullptr;
+    QString m_playingPictureFile;
+    void showPlayingPicture(const QString& fileName, const TMP3Item* item);
     QSlider* m_position = nullptr;
     QSlider* m_positionExt = nullptr;
     QSlider* m_tempo = nullptr;

@@ -256,7 +256,21 @@ void InstallTreeAndList(TMainForm& form)
         if (!node)
             return;
         const bool oneLevel = QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier;
+        // The node and what stands below it, each open or not: only a node
+        // with children shows whether it is open.
+        const std::function<void(const TExplorerNode*, QList<bool>&)> states = [&states](const TExplorerNode* n, QList<bool>& out) {
+            out << (n->HasChildren() && n->Expanded);
+            for (const TExplorerNode* c : n->Children)
+                states(c, out);
+        };
+        QList<bool> before, after;
+        states(node, before);
         e->SetExpandedRecursive(node, expand, 0, oneLevel ? 1 : -1);
+        states(node, after);
+        // A command that finds nothing to open or close says so.
+        if (before == after)
+            form.ShowStatus(expand ? Tr("Alle Einträge unter dem markierten Eintrag sind bereits aufgeklappt.")
+                                   : Tr("Unter dem markierten Eintrag ist nichts aufgeklappt, das eingeklappt werden könnte."));
     };
     form.SetActionHandler(QStringLiteral("acExpandAllItems"), [expandCollapse] { expandCollapse(true); });
     form.SetActionHandler(QStringLiteral("acCollapseAllItems"), [expandCollapse] { expandCollapse(false); });

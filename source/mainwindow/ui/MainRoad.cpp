@@ -692,6 +692,15 @@ void TMainRoad::ConsistencyCheck()
     jobs.HideCancelButton();
     m_check = nullptr;
     m_form.SyncActions();
+    // The run's result: its report, when the user wants to read it.
+    if (check.Cancelled()) {
+        m_form.ShowStatus(trMain("Der Konsistenzcheck wurde abgebrochen."));
+    } else {
+        m_form.ShowStatus(trMain("Der Konsistenzcheck ist beendet."));
+        if (MessageBoxQuestion(trMain("Der Konsistenzcheck ist beendet. Möchten Sie das Protokoll anzeigen?"), TQuestionKind::Information,
+                               {qbYes, qbNo}) == qbYes)
+            ShellOpen(QFile::encodeName(TConsistencyCheck::ReportFileName()));
+    }
 }
 
 void TMainRoad::CancelConsistencyCheck()

@@ -7,9 +7,11 @@
 #include "analysis/ui/RecalcMD5Form.h"
 #include "core/Logging.h"
 #include "core/ProgramState.h"
+#include "core/QuestionService.h"
 #include "core/Translator.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/DatabaseFile.h"
+#include "database/Query.h"
 #include "database/Settings.h"
 #include "database/ui/ThreadedDBToolsForm.h"
 #include "explorer/MP3Explorer.h"
@@ -121,6 +123,15 @@ void TMainRoad::RecountAlbumTracks()
         }
     } restore{m, status, progress};
     m_form.ShowStatus(trMain("Alben werden aktualisiert..."));
+    // The albums whose stored count is wrong, for the message at the end.
+    int wrong = 0;
+    RunLogged([&wrong] {
+        auto q = CreateQuery(TQueryMode::ReadOnly);
+        q->SQL = QStringLiteral("select count(*) from album where main=1 and deleted=0 and coalesce(trackcount, -1) <> "
+                                "(select count(trackid) from title where title.albumid = album.albumid and title.main=1 and title.deleted=0)");
+        q->Open();
+        wrong = q->Eof() ? 0 : q->Fields(0)->AsInteger();
+    });
     UpdateAlbumTrackCount(-1, -1, -1);
     m.OnStatus = nullptr;
     m.OnProgress = [this](int position, int maximum) { m_form.ShowProgress(position, maximum); };
@@ -138,6 +149,8 @@ void TMainRoad::RecountAlbumTracks()
         }
     }
     m_form.ShowStatus(QString());
+    ShowMessage(wrong == 0 ? trMain("Die Titelanzahl aller Alben war bereits richtig.")
+                           : trMain("Die Titelanzahl von %1 Alben wurde berichtigt.").arg(wrong));
 }
 
 void TMainRoad::RecalcMD5()

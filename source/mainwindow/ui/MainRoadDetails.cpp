@@ -50,6 +50,9 @@ void TMainRoad::buildDetailsPanel()
     for (QLabel* l : sheet->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
         l->hide();
     m_panel = new QScrollArea(sheet);
+    // The fields scroll; the picture panel above them does not: the fields
+    // take the height the page has left once the picture has its own.
+    m_panel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     m_panel->setObjectName(QStringLiteral("ScrollBoxGeneral"));
     m_panel->setWidgetResizable(true);
     auto* body = new QWidget(m_panel);

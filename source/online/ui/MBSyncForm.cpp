@@ -1,5 +1,6 @@
 #include "online/ui/MBSyncForm.h"
 
+#include "core/EventLoopWait.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
@@ -53,6 +54,9 @@ TMBSyncForm::TMBSyncForm(QWidget* parent, TMBSyncSession::TClientFactory makeCli
     // A catalogue that keeps failing (no network, a busy service) is not
     // waited for without end: after a few tries the user retries or gives up.
     m_session->SetClientErrorHandler(FPRetryErrorHandler(this, {}));
+    // A catalogue that does not answer keeps the window painting and its
+    // Cancel working: the requests wait off the window's thread.
+    m_session->SetBlockingRunner(RunKeepingEventsAlive);
     m_session->OnFirstWrite = [this] {
         if (m_explorer)
             m_explorer->CheckBeginTrans();
@@ -177,7 +181,7 @@ void TMBSyncForm::BuildControls()
                 ShowError(Tr("Bitte geben Sie einen Suchbegriff an."));
                 return;
             }
-            if (!m_session->SearchOnline(text)) {
+            if (!SearchOnline(text)) {
                 SetStatusText(m_session->ErrorText);
                 return;
             }
@@ -377,6 +381,7 @@ void TMBSyncForm::SetuseDiscogs(bool discogs)
     next->Pump = m_session->Pump;
     next->OnFirstWrite = m_session->OnFirstWrite;
     next->SetClientErrorHandler(m_session->ClientErrorHandler());
+    next->SetBlockingRunner(m_session->BlockingRunner());
     next->AskAlbumName = m_session->AskAlbumName;
     next->TargetFolder = m_session->TargetFolder;
     next->OnlyPreview = m_session->OnlyPreview;
@@ -384,6 +389,7 @@ void TMBSyncForm::SetuseDiscogs(bool discogs)
     m_session = std::move(next);
     if (QAction* a = Action(QStringLiteral("acMBsearch")))
         a->setText(discogs ? Tr("Discogs-Suche") : Tr("MusicBrainz-Suche"));
+    setWindowTitle(discogs ? Tr("Abgleich mit Discogs") : Tr("Abgleich mit MusicBrainz"));
 }
 
 void TMBSyncForm::InitSelection(int artistId, int albumId, TCloseCallback onClose, bool albumMode, int folderId)
@@ -445,7 +451,7 @@ void TMBSyncForm::ChangeArtist()
     m_session->OnlineID = m_session->StoredOnlineID;
     m_session->OnlineName = m_session->StoredOnlineName;
     m_cbMBArtist->setEditText(m_session->OnlineName.isEmpty() ? m_session->LocalName : m_session->OnlineName);
-    if (m_session->OnlineID.isEmpty() && !m_session->SearchOnline(m_session->LocalName)) {
+    if (m_session->OnlineID.isEmpty() && !SearchOnline(m_session->LocalName)) {
         SetStatusText(m_session->ErrorText);
         FillViews();
         return;
@@ -454,32 +460,62 @@ void TMBSyncForm::ChangeArtist()
     LoadSelection();
 }
 
+void TMBSyncForm::SetBusy(bool on)
+{
+    m_busy = on;
+    if (on) {
+        m_cancelRequested = false;
+        m_btCancel->setEnabled(true);
+        m_btCancel->show();
+        m_progress->show();
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        m_btCancel->hide();
+        m_progress->hide();
+        QApplication::restoreOverrideCursor();
+    }
+    // While the catalogue is asked the window keeps running: nothing that
+    // starts another request or changes the selection is open meanwhile.
+    for (QWidget* w : std::initializer_list<QWidget*>{m_cbArtist, m_cbMBArtist, m_btSearch, m_btRematch, m_tree, m_list})
+        w->setEnabled(!on);
+    UpdateActions();
+    if (!on && m_closeWhenIdle) {
+        m_closeWhenIdle = false;
+        QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+    }
+}
+
+bool TMBSyncForm::SearchOnline(const QString& text)
+{
+    SetBusy(true);
+    bool ok = false;
+    try {
+        ok = m_session->SearchOnline(text);
+    } catch (...) {
+        SetBusy(false);
+        throw;
+    }
+    SetBusy(false);
+    return ok;
+}
+
 void TMBSyncForm::LoadSelection()
 {
-    m_busy = true;
-    m_btCancel->setEnabled(true);
-    m_btCancel->show();
-    m_progress->show();
-    UpdateActions();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SetBusy(true);
     bool ok = false;
     try {
         ok = m_session->LoadOnline();
     } catch (...) {
-        m_busy = false;
-        m_btCancel->hide();
-        m_progress->hide();
-        QApplication::restoreOverrideCursor();
+        SetBusy(false);
         throw;
     }
-    m_busy = false;
-    m_btCancel->hide();
-    m_progress->hide();
-    QApplication::restoreOverrideCursor();
+    // A window asked to close while it loaded says nothing more.
+    const bool closing = m_closeWhenIdle;
+    SetBusy(false);
     m_session->Modified = !m_session->OnlineID.isEmpty() && m_session->OnlineID != m_session->StoredOnlineID;
     if (!ok) {
         SetStatusText(m_session->ErrorText);
-        if (m_session->ErrorText.startsWith(Tr("Keine Alben gefunden.")))
+        if (m_session->ErrorText.startsWith(Tr("Keine Alben gefunden.")) && !closing)
             ShowWarning(m_session->ErrorText);
     }
     FillViews();
@@ -708,8 +744,14 @@ QString TMBSyncForm::StatusText() const { return m_statusText->text(); }
 
 bool TMBSyncForm::FormCloseQuery()
 {
-    if (m_session->Busy())
+    if (m_busy || m_session->Busy()) {
+        // The running request is still on the stack: it is cancelled, and
+        // the window closes once it has returned.
+        m_cancelRequested = true;
+        m_closeWhenIdle = true;
         m_session->Cancel();
+        return false;
+    }
     bool keep = false;
     RunGuarded("FormCloseQuery", [this, &keep] { keep = !AskSave(); });
     return !keep;
@@ -752,27 +794,27 @@ void TMBSyncForm::MatchTrackList(bool allAlbums)
         return;
     }
     std::vector<std::unique_ptr<TTrackItem>> results;
-    m_busy = true;
-    m_btCancel->setEnabled(true);
-    m_btCancel->show();
-    m_progress->show();
+    SetBusy(true);
     m_progress->setMaximum(int(tracks.size()));
-    m_cancelRequested = false;
-    for (size_t i = 0; i < tracks.size() && !m_cancelRequested; ++i) {
-        TTrackItem& t = *tracks[i];
-        SetStatusText(Tr("Suche Titel") + QStringLiteral(" \"") + t.Title.left(28) + QLatin1Char('"'));
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        m_progress->setValue(int(i));
-        std::unique_ptr<TTrackItem> r = m_session->SearchTrackOnline(t);
-        t.MatchedItem = r.get();
-        if (r)
-            results.push_back(std::move(r));
+    try {
+        for (size_t i = 0; i < tracks.size() && !m_cancelRequested; ++i) {
+            TTrackItem& t = *tracks[i];
+            SetStatusText(Tr("Suche Titel") + QStringLiteral(" \"") + t.Title.left(28) + QLatin1Char('"'));
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            m_progress->setValue(int(i));
+            std::unique_ptr<TTrackItem> r = m_session->SearchTrackOnline(t);
+            t.MatchedItem = r.get();
+            if (r)
+                results.push_back(std::move(r));
+        }
+    } catch (...) {
+        SetBusy(false);
+        throw;
     }
-    m_busy = false;
-    m_btCancel->hide();
-    m_progress->hide();
-    SetStatusText(QString());
-    if (m_cancelRequested)
+    const bool cancelled = m_cancelRequested || m_closeWhenIdle;
+    SetBusy(false);
+    SetStatusText(cancelled ? Tr("Abgebrochen.") : QString());
+    if (cancelled)
         return;
     std::unique_ptr<TAutoAssignResultForm> dlg(CreateMmkForm<TAutoAssignResultForm>(this));
     dlg->SetPlayer(m_player);

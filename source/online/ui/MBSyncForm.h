@@ -58,6 +58,8 @@ public:
     QTreeWidget* TreeViewL() const { return m_tree; }
     QTreeWidget* ListView() const { return m_list; }
     QAction* Action(const QString& name) const;
+    // A request to the catalogue is running (the window stays responsive).
+    bool Busy() const { return m_busy; }
     // Focuses an album row (0: the first album) as a click does.
     void FocusAlbum(int index);
     bool LibraryChanged() const { return m_session->LibraryChanged; }
@@ -105,6 +107,10 @@ private:
     void OnTreeItemChanged(QTreeWidgetItem* item, int column);
     void OnListItemChanged(QTreeWidgetItem* item, int column);
     void RunGuarded(const char* what, const std::function<void()>& work);
+    // While the catalogue is asked: Cancel and the progress shown, the
+    // controls that would start another request disabled.
+    void SetBusy(bool on);
+    bool SearchOnline(const QString& text);
 
     TMBSyncSession::TClientFactory m_factory;
     std::unique_ptr<TMBSyncSession> m_session;
@@ -116,6 +122,8 @@ private:
     bool m_filling = false;
     bool m_busy = false;
     bool m_cancelRequested = false;
+    // Asked to close while a request ran: it closes when the request returned.
+    bool m_closeWhenIdle = false;
     std::unique_ptr<TAlbumRows> m_rows;
 
     QLabel* m_label1 = nullptr;

@@ -571,8 +571,25 @@ void TWizardSearchAlbumCoverForm::RunEnded()
     lRemaining->setText(QStringLiteral("00:00:00"));
     lTask->clear();
     lAlbum->clear();
+    const int imported = m_run ? m_run->ImportedCount() : 0;
+    const int albums = m_run ? m_run->AlbumsSearched() : 0;
+    const int withoutAnswer = m_run ? m_run->AlbumsWithoutAnswer() : 0;
+    const int withFailures = m_run ? m_run->AlbumsWithFailures() : 0;
+    const QString failure = m_run ? m_run->LastFailure() : QString();
     if (m_cancelled) {
         lWait->setText(Tr("Suchlauf wurde abgebrochen."));
+        lWait->setStyleSheet(QString());
+    } else if (imported == 0 && withoutAnswer > 0 && withoutAnswer >= albums) {
+        // Nothing found because no source answered: that is no success.
+        lWait->setText(Tr("Suchlauf fehlgeschlagen: Keine Quelle hat geantwortet.") +
+                       (failure.isEmpty() ? QString() : QStringLiteral("\n") + failure.simplified()));
+        lWait->setStyleSheet(QStringLiteral("color: red"));
+    } else if (withFailures > 0) {
+        lWait->setText(Tr("Suchlauf beendet, aber nicht jede Quelle hat geantwortet (%1 Bilder übernommen).").arg(imported) +
+                       (failure.isEmpty() ? QString() : QStringLiteral("\n") + failure.simplified()));
+        lWait->setStyleSheet(QStringLiteral("color: #b06000"));
+    } else if (imported == 0) {
+        lWait->setText(Tr("Suchlauf beendet: Es wurden keine Bilder gefunden."));
         lWait->setStyleSheet(QString());
     } else {
         lWait->setText(Tr("Suchlauf erfolgreich beendet."));

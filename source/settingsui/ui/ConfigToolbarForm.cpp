@@ -1,6 +1,7 @@
 #include "settingsui/ui/ConfigToolbarForm.h"
 
 #include "core/Logging.h"
+#include "core/MenuCaption.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
 #include "core/Translator.h"
@@ -14,7 +15,9 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QDataStream>
 #include <QDropEvent>
+#include <QMimeData>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeySequenceEdit>
@@ -103,12 +106,42 @@ TToolbarEdit::TToolbarEdit(TConfigToolbarForm* form, QWidget* parent) : QListWid
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::DragDrop);
     setDefaultDropAction(Qt::CopyAction);
+    // Drags arrive at the viewport: without this a drop on the tool bar
+    // reaches no handler and nothing happens.
+    viewport()->setAcceptDrops(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+// The action an entry of the action list carries in a drag's data; empty
+// when the data holds none (an item of another view).
+QString TToolbarEdit::DraggedAction(const QMimeData* data) const
+{
+    static const QString format = QStringLiteral("application/x-qabstractitemmodeldatalist");
+    if (!data || !data->hasFormat(format))
+        return QString();
+    QByteArray bytes = data->data(format);
+    QDataStream in(&bytes, QIODevice::ReadOnly);
+    while (!in.atEnd()) {
+        int row = 0, column = 0;
+        QMap<int, QVariant> roles;
+        in >> row >> column >> roles;
+        if (in.status() != QDataStream::Ok)
+            return QString();
+        if (column == 0 && roles.contains(kItemRole) && roles.contains(Qt::DisplayRole))
+            if (const TConfigItem* it = m_form->Items().GetItem(roles.value(kItemRole).toInt()))
+                return it->Action;
+    }
+    return QString();
+}
+
+bool TToolbarEdit::Accepts(const QDropEvent* e) const
+{
+    return e->source() == this || !DraggedAction(e->mimeData()).isEmpty();
 }
 
 void TToolbarEdit::dragEnterEvent(QDragEnterEvent* e)
 {
-    if (e->source() == this || e->source() == m_form->ListView) {
+    if (Accepts(e)) {
         e->setDropAction(Qt::CopyAction);
         e->accept();
     } else {
@@ -118,7 +151,7 @@ void TToolbarEdit::dragEnterEvent(QDragEnterEvent* e)
 
 void TToolbarEdit::dragMoveEvent(QDragMoveEvent* e)
 {
-    if (e->source() == this || e->source() == m_form->ListView) {
+    if (Accepts(e)) {
         e->setDropAction(Qt::CopyAction);
         e->accept();
     } else {
@@ -128,6 +161,10 @@ void TToolbarEdit::dragMoveEvent(QDragMoveEvent* e)
 
 void TToolbarEdit::dropEvent(QDropEvent* e)
 {
+    if (!Accepts(e)) {
+        e->ignore();
+        return;
+    }
     const QModelIndex at = indexAt(e->position().toPoint());
     const int target = at.isValid() ? at.row() : count();
     // Copy, never move: the view would otherwise delete the dragged button itself.
@@ -137,10 +174,8 @@ void TToolbarEdit::dropEvent(QDropEvent* e)
         const int from = currentRow();
         if (from >= 0 && from != target)
             m_form->MoveToolButton(from, target);
-    } else if (e->source() == m_form->ListView) {
-        if (QTreeWidgetItem* row = m_form->ListView->currentItem())
-            if (const TConfigItem* it = m_form->Items().GetItem(row->data(0, kItemRole).toInt()))
-                m_form->AddToolButton(it->Action, at.isValid() ? target : -1);
+    } else {
+        m_form->AddToolButton(DraggedAction(e->mimeData()), at.isValid() ? target : -1);
     }
 }
 
@@ -178,6 +213,8 @@ TConfigToolbarForm::TConfigToolbarForm(QWidget* parent) : TDialogBaseForm(parent
     ListView->setDragDropMode(QAbstractItemView::DragDrop);
     ListView->setDefaultDropAction(Qt::CopyAction);
     ListView->setAcceptDrops(true);
+    // Buttons dragged back onto the list arrive at its viewport.
+    ListView->viewport()->setAcceptDrops(true);
     ListView->viewport()->installEventFilter(this);
     ListView->setGeometry(8, 108, 604, 222);
     SetAnchors(ListView, akAll);
@@ -379,7 +416,10 @@ QListWidgetItem* TConfigToolbarForm::MakeButton(const QString& action)
     const TConfigItem* it = m_items.Find(action);
     if (!it)
         return nullptr;
-    auto* b = new QListWidgetItem(QIcon(ActionIconPixmap(it->ImageIndex, 32)), QString());
+    const QPixmap icon = ActionIconPixmap(it->ImageIndex, 32);
+    // An action without a picture shows its caption: an empty button could
+    // not be seen, moved or removed.
+    auto* b = new QListWidgetItem(QIcon(icon), icon.isNull() ? StripMenuAmpersands(it->Caption) : QString());
     b->setData(kItemRole, it->Action);
     b->setToolTip(it->Caption);
     return b;

@@ -19,6 +19,8 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class TToolbarEdit;
+class QMimeData;
+class QDropEvent;
 
 // One action of the window as the dialog receives it.
 struct TToolbarActionInfo {
@@ -137,11 +139,16 @@ class TToolbarEdit : public QListWidget {
 public:
     explicit TToolbarEdit(TConfigToolbarForm* form, QWidget* parent);
 
+    // The action an entry of the dialog's action list carries in a drag's
+    // data (empty: none).
+    QString DraggedAction(const QMimeData* data) const;
+
 protected:
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
 
 private:
+    bool Accepts(const QDropEvent* e) const;
     TConfigToolbarForm* m_form;
 };

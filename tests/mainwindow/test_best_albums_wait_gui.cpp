@@ -1,0 +1,42 @@
+// "Beste Alben für Titel suchen..." while the catalogue does not answer: the
+// requests wait off the window's thread, so the window's events keep running
+// (the next steps act on it while the job waits) and its Cancel button ends
+// the wait.
+#include "MainWindowSessionFixture.h"
+#include "core/test_web_server.h"
+
+#include <atomic>
+
+using namespace mainwindowtest;
+
+TEST_F(MainWindowSession, TheBestAlbumsJobWaitsWithTheWindowRunningAndCancelEndsIt)
+{
+    std::atomic<int> asked{0};
+    webtest::TestHttpServer* self = nullptr;
+    webtest::TestHttpServer silent([&](const webtest::HttpRequest&, int) {
+        ++asked;
+        while (!self->stopping())
+            self->Pause(20);
+    });
+    self = &silent;
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "MusicBrainzURL", QStringLiteral("http://127.0.0.1:%1/").arg(silent.port())})
+                  .exitCode,
+              0);
+    ASSERT_EQ(mmktest::Mmkcli({"settings-store", "set", "Settings", "MusicBrainzDelay", "5"}).exitCode, 0);
+    ImportedAlbum(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Erstes Album"), 2);
+    // A catalogue id of the artist: the job asks for its releases at once.
+    Sql(QStringLiteral("update artist set mbid = '0a000000-0000-4000-8000-0000000000ee' where ArtistName = 'Anna Berg'"));
+    const QString artist = AlbumPath(QStringLiteral("Erstes Album")).section(QLatin1Char('/'), 0, -2);
+    const auto r = Gui({}, {"steps-during-waits", "select tree " + artist, "focus tree", "enable", "action acCompressAlbums", "dump status", "press btCancel", "job-idle",
+                            "dump status"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    const QStringList cancel = Lines(r.out, "cancel|");
+    ASSERT_EQ(cancel.size(), 2) << r.out.toStdString();
+    // While the job waited: its Cancel at hand; afterwards gone.
+    EXPECT_EQ(cancel[0], QStringLiteral("cancel|1|1")) << r.out.toStdString();
+    EXPECT_EQ(cancel[1], QStringLiteral("cancel|0|0")) << r.out.toStdString();
+    EXPECT_LE(asked.load(), 1);
+    EXPECT_TRUE(r.out.contains(QStringLiteral("|Suchlauf wurde abgebrochen.\n"))) << r.out.toStdString();
+    // No question: neither the retry prompt nor "no changes".
+    EXPECT_FALSE(r.out.contains(QStringLiteral("question|"))) << r.out.toStdString();
+}
