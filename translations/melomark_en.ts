@@ -2491,34 +2491,6 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
         <source>Kopiere %1 (%2 von %3)</source>
         <translation>Copying %1 (%2 of %3)</translation>
     </message>
-    <message>
-        <source>Andere Programme blockieren den Vorgang:</source>
-        <translation>Other programs block the action:</translation>
-    </message>
-    <message>
-        <source>Das System hat die Anfrage abgelehnt.</source>
-        <translation>The system refused the request.</translation>
-    </message>
-    <message>
-        <source>Der Computer kann nicht heruntergefahren werden.</source>
-        <translation>The computer cannot be shut down.</translation>
-    </message>
-    <message>
-        <source>Der Energiesparmodus ist auf diesem Computer nicht möglich.</source>
-        <translation>This computer cannot go to sleep.</translation>
-    </message>
-    <message>
-        <source>Energiesparmodus aktivieren</source>
-        <translation>Suspend to RAM</translation>
-    </message>
-    <message>
-        <source>Es ließ sich nicht prüfen, ob andere Programme den Vorgang blockieren.</source>
-        <translation>Could not check whether other programs block the action.</translation>
-    </message>
-    <message>
-        <source>Ruhezustand aktivieren</source>
-        <translation>Hibernate</translation>
-    </message>
 </context>
 <context>
     <name>TBackupRun</name>
@@ -3467,6 +3439,25 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     <message>
         <source>Zu ändernder Teil des Pfades (von links beginnend, keine Wildcards!)</source>
         <translation>Part of the path to change (from the left, no wildcards!)</translation>
+    </message>
+</context>
+<context>
+    <name>TChangePlaylistPathForm</name>
+    <message>
+        <source>Ersetzen Sie den vorderen Teil der Pfade in den gewählten Playlisten, oder ändern Sie die Pfade mit einem regulären Ausdruck. Die Musikdateien bleiben unverändert.</source>
+        <translation>Replace the leading part of the paths in the chosen playlists, or change the paths with a regular expression. The music files stay as they are.</translation>
+    </message>
+    <message>
+        <source>Pfadangabe in Playlisten anpassen</source>
+        <translation>Adjust the paths in playlists</translation>
+    </message>
+    <message>
+        <source>Regulärer Ausdruck</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>Zu ändernder Teil des Pfades (von links beginnend, Wildcards nur bei Regulären Ausdrücken)</source>
+        <translation>Part of the path to change (from the left, wildcards only with regular expressions)</translation>
     </message>
 </context>
 <context>
@@ -13310,6 +13301,30 @@ Press F5 to show the results.</translation>
         <source>Die Datei kann nicht gelesen werden.</source>
         <translation>The file cannot be read.</translation>
     </message>
+    <message>
+        <source>Adresse des Videos (leer: kein Favorit):</source>
+        <translation>Address of the video (empty: no favourite):</translation>
+    </message>
+    <message>
+        <source>Als Favorit markieren</source>
+        <translation>Mark as favourite</translation>
+    </message>
+    <message>
+        <source>Als Favorit markieren...</source>
+        <translation>Mark as favourite...</translation>
+    </message>
+    <message>
+        <source>Bei %1 suchen</source>
+        <translation>Search on %1</translation>
+    </message>
+    <message>
+        <source>Favoriten-Video ansehen</source>
+        <translation>Watch the favourite video</translation>
+    </message>
+    <message>
+        <source>Übernehmen</source>
+        <translation type="unfinished">Apply</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -19215,6 +19230,21 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>TVideoFavourite</name>
+    <message>
+        <source>Der Titel %1 ist nicht in der Bibliothek.</source>
+        <translation>Title %1 is not in the library.</translation>
+    </message>
+    <message>
+        <source>Die Adresse &quot;%1&quot; zeigt auf kein Video von %2.</source>
+        <translation>The address &quot;%1&quot; points to no video of %2.</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek ist schreibgeschützt.</source>
+        <translation>The library is read-only.</translation>
     </message>
 </context>
 <context>
