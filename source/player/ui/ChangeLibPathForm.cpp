@@ -5,6 +5,7 @@
 #include "core/QuestionService.h"
 #include "core/Translator.h"
 #include "core/WindowTimer.h"
+#include "core/ui/FormScaling.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/Settings.h"
@@ -66,7 +67,8 @@ TChangeLibPathForm::TChangeLibPathForm(QWidget* parent, const QString& name) : T
     lblDialog->setText(Tr("Bibliothekspfad ändern"));
     lblDialogDescription->setText(Tr("Haben Sie Ihre Musiksammlung verschoben, passen Sie hier die gespeicherten Pfade an. "
                                      "Dateien werden dabei nicht verändert."));
-    resize(640, 480);
+    // The header and the buttons of the base follow the designed size.
+    ResizeDesignedDialog(this, 640, 480);
     lblSource = new QLabel(Tr("Zu ändernder Teil des Pfades (von links beginnend, keine Wildcards!)"), this);
     lblSource->setObjectName(QStringLiteral("lblSource"));
     lblSource->setGeometry(16, 84, 600, 15);
@@ -159,6 +161,7 @@ void TChangeLibPathForm::FormShow()
         }
     }
     UpdatePreview();
+    Preview->setColumnWidth(0, Preview->viewport()->width() / 2);
     ShowPreviewTimer->SetEnabled(true);
 }
 

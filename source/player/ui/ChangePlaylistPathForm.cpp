@@ -4,7 +4,7 @@
 #include "core/PathUtils.h"
 #include "core/Registry.h"
 #include "core/Translator.h"
-#include "core/ui/WindowHelpers.h"
+#include "core/ui/FormScaling.h"
 #include "player/PlaylistTool.h"
 
 #include <QCheckBox>
@@ -29,11 +29,11 @@ TChangePlaylistPathForm::TChangePlaylistPathForm(QWidget* parent) : TChangeLibPa
     lblSource->setText(Tr("Zu ändernder Teil des Pfades (von links beginnend, Wildcards nur bei Regulären Ausdrücken)"));
     cRegex = new QCheckBox(Tr("Regulärer Ausdruck"), this);
     cRegex->setObjectName(QStringLiteral("cRegex"));
-    // Beside the label of the source: the choice belongs to that text.
-    lblSource->setGeometry(16, 84, 440, 15);
-    cRegex->setGeometry(466, 82, 150, 19);
-    SetAnchors(cRegex, akTop | akRight);
-    SetAnchors(lblSource, akLeft | akTop | akRight);
+    // Below the two texts, which it says how to read; the preview moves down.
+    cRegex->setGeometry(16, 180, 300, 19);
+    const QRect preview = Preview->geometry();
+    Preview->setGeometry(preview.left(), 206, preview.width(), preview.bottom() - 206 + 1);
+    SetAnchors(Preview, akLeft | akTop | akRight | akBottom);
     cRegex->setChecked(RegistryReadBoolDefault(QStringLiteral("Settings"), QLatin1String(kRegexSetting), false));
     connect(cRegex, &QCheckBox::toggled, this, [this] { restartPreviewTimer(); });
     m_runInputs << cRegex;
