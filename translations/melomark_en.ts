@@ -3446,6 +3446,25 @@ A full erase takes much longer, but first deletes all existing data from the CD.
     </message>
 </context>
 <context>
+    <name>TChangePlaylistPathForm</name>
+    <message>
+        <source>Ersetzen Sie den vorderen Teil der Pfade in den gewählten Playlisten, oder ändern Sie die Pfade mit einem regulären Ausdruck. Die Musikdateien bleiben unverändert.</source>
+        <translation>Replace the leading part of the paths in the chosen playlists, or change the paths with a regular expression. The music files stay as they are.</translation>
+    </message>
+    <message>
+        <source>Pfadangabe in Playlisten anpassen</source>
+        <translation>Adjust the paths in playlists</translation>
+    </message>
+    <message>
+        <source>Regulärer Ausdruck</source>
+        <translation>Regular expression</translation>
+    </message>
+    <message>
+        <source>Zu ändernder Teil des Pfades (von links beginnend, Wildcards nur bei Regulären Ausdrücken)</source>
+        <translation>Part of the path to change (from the left, wildcards only with regular expressions)</translation>
+    </message>
+</context>
+<context>
     <name>TCleanUpForm</name>
     <message>
         <source>Die angegebene Datei &quot;%1&quot; existiert nicht.</source>
@@ -13322,6 +13341,26 @@ Press F5 to show the results.</translation>
         <source>Übernehmen</source>
         <translation>Apply</translation>
     </message>
+    <message>
+        <source>Adresse des Videos (leer: kein Favorit):</source>
+        <translation>Address of the video (empty: no favourite):</translation>
+    </message>
+    <message>
+        <source>Als Favorit markieren</source>
+        <translation>Mark as favourite</translation>
+    </message>
+    <message>
+        <source>Als Favorit markieren...</source>
+        <translation>Mark as favourite...</translation>
+    </message>
+    <message>
+        <source>Bei %1 suchen</source>
+        <translation>Search on %1</translation>
+    </message>
+    <message>
+        <source>Favoriten-Video ansehen</source>
+        <translation>Watch the favourite video</translation>
+    </message>
 </context>
 <context>
     <name>TMainFrame</name>
@@ -19228,6 +19267,21 @@ excerpt that is loaded when a file is first opened.</translation>
     <message>
         <source>Zurücksetzen</source>
         <translation>Reset</translation>
+    </message>
+</context>
+<context>
+    <name>TVideoFavourite</name>
+    <message>
+        <source>Der Titel %1 ist nicht in der Bibliothek.</source>
+        <translation>Title %1 is not in the library.</translation>
+    </message>
+    <message>
+        <source>Die Adresse &quot;%1&quot; zeigt auf kein Video von %2.</source>
+        <translation>The address &quot;%1&quot; points to no video of %2.</translation>
+    </message>
+    <message>
+        <source>Die Bibliothek ist schreibgeschützt.</source>
+        <translation>The library is read-only.</translation>
     </message>
 </context>
 <context>

@@ -37,7 +37,7 @@ void step1(Rules& r)
     for (const char* n : {"acJoinMultiDiscAlbum", "acRemoveAdditionalArtist", "acRemoveLyrics", "acResolveSampler", "acAddCDTop",
                           "acAddCDEnd", "acAddCDFocusedAbove", "acAddCDFocuseBelow", "acAutosplitArtist", "acCompressAlbums",
                           "acSelectMusicBrainzArtist", "acSelectASIN", "mnExternalPlayer", "mnExternalPlayer2", "mnTools1",
-                          "mnTools2", "mnTools3"})
+                          "mnTools2", "mnTools3", "mnVideo"})
         r.on(n, false);
     r.on("acShowPlaylistInListview", c.PlaylistPanelShown && c.PlaylistEntries > 0);
     r.cap("acCheckDupsByMD5", QT_TRANSLATE_NOOP("TMainForm", "Dubletten des markierten Ordners per MD5-Checksumme überprüfen..."));
@@ -168,6 +168,7 @@ void step7(Rules& r, bool E)
         r.on(n, !t.Deleted && r.W);
     r.on("acUndelete", t.Deleted && !c.ListData.Deleted && r.W);
     r.on("acTitleProperties", true);
+    r.on("mnVideo", true);
     if (t.Deleted)
         return;
     r.on("SendenAn3", r.W);

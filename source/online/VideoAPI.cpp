@@ -17,7 +17,7 @@ QString Host(const QString& name, const QString& def)
 }
 
 std::shared_ptr<TVideoAPIItem> Item(const QString& name, int image, const QString& link, const QString& search,
-                                    const QString& embed, const QString& embedAuto)
+                                    const QString& embed, const QString& embedAuto, const QString& watch)
 {
     auto item = std::make_shared<TVideoAPIItem>();
     item->Name = name;
@@ -27,6 +27,7 @@ std::shared_ptr<TVideoAPIItem> Item(const QString& name, int image, const QStrin
     item->SearchTemplate = search;
     item->EmbedTemplate = embed;
     item->EmbedAutoStartTemplate = embedAuto;
+    item->WatchTemplate = watch;
     return item;
 }
 
@@ -55,6 +56,12 @@ QString TVideoAPIItem::EmbedAddress(const QString& videoId, bool autoStart) cons
     return t.replace(QLatin1String("${videoid}"), QString::fromLatin1(QUrl::toPercentEncoding(videoId)));
 }
 
+QString TVideoAPIItem::WatchAddress(const QString& videoId) const
+{
+    QString t = WatchTemplate;
+    return t.replace(QLatin1String("${videoid}"), QString::fromLatin1(QUrl::toPercentEncoding(videoId)));
+}
+
 QString TVideoAPIItem::SearchAddress(const QString& artist, const QString& title) const
 {
     QString t = SearchTemplate;
@@ -66,19 +73,40 @@ TVideoAPI::TVideoAPI() : TVideoAPI(TVideoHosts::Current()) {}
 
 TVideoAPI::TVideoAPI(const TVideoHosts& h)
 {
-    auto quoted = [](const QString& host) { return QRegularExpression::escape(QUrl(host).host()); };
-    m_items << Item(QStringLiteral("Youtube"), 193, quoted(h.Youtube) + QStringLiteral("/watch\\?(?:.*&)?v=([^&]+)"),
+    // A host of the settings may carry a port (a local stand-in).
+    auto quoted = [](const QString& host) {
+        const QUrl url(host);
+        return QRegularExpression::escape(url.host()) + (url.port() > 0 ? QStringLiteral(":%1").arg(url.port()) : QString());
+    };
+    // A site's address with or without its "www." (links are copied from
+    // either).
+    auto site = [&quoted](const QString& host) {
+        QString q = quoted(host);
+        if (q.startsWith(QLatin1String("www\\.")))
+            q = q.mid(5);
+        return QStringLiteral("(?:www\\.|m\\.)?") + q;
+    };
+    // Each pattern has one group, the id: the embedded player's addresses
+    // and the pages a browser shows (and the short links they share).
+    m_items << Item(QStringLiteral("Youtube"), 193,
+                    QStringLiteral("(?:") + site(h.Youtube) + QStringLiteral("/watch\\?(?:.*&)?v=|") + site(h.Youtube)
+                        + QStringLiteral("/embed/|youtu\\.be/)([^&?#/]+)"),
                     h.Youtube + QStringLiteral("/results?q=${artist}+${title}&sp=EgIQAQ%253D%253D"),
                     h.Youtube + QStringLiteral("/embed/${videoid}?playlist=${videoid}&autoplay=0&loop=1&controls=1"),
-                    h.Youtube + QStringLiteral("/embed/${videoid}?playlist=${videoid}&autoplay=1&loop=1&controls=1"));
-    m_items << Item(QStringLiteral("Vimeo"), 190, quoted(h.VimeoPlayer) + QStringLiteral("/video/([^/?#]+)"),
+                    h.Youtube + QStringLiteral("/embed/${videoid}?playlist=${videoid}&autoplay=1&loop=1&controls=1"),
+                    h.Youtube + QStringLiteral("/watch?v=${videoid}"));
+    m_items << Item(QStringLiteral("Vimeo"), 190,
+                    QStringLiteral("(?:") + quoted(h.VimeoPlayer) + QStringLiteral("/video/|(?<![\\w.-])") + site(h.Vimeo)
+                        + QStringLiteral("/(?=[0-9]))([^/?#]+)"),
                     h.Vimeo + QStringLiteral("/search?q=${artist}+${title}"),
                     h.VimeoPlayer + QStringLiteral("/video/${videoid}?autoplay=0"),
-                    h.VimeoPlayer + QStringLiteral("/video/${videoid}?autoplay=1"));
-    m_items << Item(QStringLiteral("Dailymotion"), 53, quoted(h.Dailymotion) + QStringLiteral("/video/([^_/?#]+)"),
+                    h.VimeoPlayer + QStringLiteral("/video/${videoid}?autoplay=1"),
+                    h.Vimeo + QStringLiteral("/${videoid}"));
+    m_items << Item(QStringLiteral("Dailymotion"), 53, site(h.Dailymotion) + QStringLiteral("/(?:embed/)?video/([^_/?#]+)"),
                     h.Dailymotion + QStringLiteral("/de/relevance/universal/search/${artist}+${title}"),
                     h.Dailymotion + QStringLiteral("/embed/video/${videoid}?autoplay=0&allowfullscreen"),
-                    h.Dailymotion + QStringLiteral("/embed/video/${videoid}?autoplay=1&allowfullscreen"));
+                    h.Dailymotion + QStringLiteral("/embed/video/${videoid}?autoplay=1&allowfullscreen"),
+                    h.Dailymotion + QStringLiteral("/video/${videoid}"));
 }
 
 TVideoAPIItem* TVideoAPI::FindByName(const QString& name) const
@@ -117,4 +145,26 @@ QString TVideoAPI::EmbedAddressOf(const QString& reference, const QString& chose
     if (id.isEmpty() || !item)
         return QString();
     return item->EmbedAddress(id, autoStart);
+}
+
+QString TVideoAPI::WatchAddressOf(const QString& reference, const QString& chosenService) const
+{
+    const QString id = GetVideoId(reference).trimmed();
+    TVideoAPIItem* item = ServiceOf(reference, chosenService);
+    if (id.isEmpty() || !item)
+        return QString();
+    return item->WatchAddress(id);
+}
+
+QString TVideoAPI::ReferenceOfLink(const QString& link) const
+{
+    const QString l = link.trimmed();
+    if (l.isEmpty())
+        return QString();
+    for (const auto& item : m_items) {
+        const QString id = item->VideoIdOfLink(l);
+        if (!id.isEmpty())
+            return item->Name + QLatin1Char(':') + id;
+    }
+    return QString();
 }

@@ -3,7 +3,8 @@
 // video reference is the service's name, ":" and the video id ("Vimeo:123").
 // The service web sites' host names are settings (section Settings:
 // YoutubeURL, VimeoURL, VimeoPlayerURL, DailymotionURL); paths and query keys
-// are fixed. A page opens in the user's browser, never inside the program.
+// are fixed. A page opens in the user's browser, never inside the program:
+// the search page of a title, or the service's own page of a video.
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -22,12 +23,16 @@ struct TVideoAPIItem {
     QString SearchTemplate;
     QString EmbedTemplate;
     QString EmbedAutoStartTemplate;
+    // The service's own page of a video ("${videoid}" replaced): the address
+    // a user's browser shows and a user copies.
+    QString WatchTemplate;
     // The service's tool button, set by the main window.
     QObject* Button = nullptr;
 
     // The video id in a link to the service; empty when it is none.
     QString VideoIdOfLink(const QString& link) const;
     QString EmbedAddress(const QString& videoId, bool autoStart) const;
+    QString WatchAddress(const QString& videoId) const;
     // Artist and title percent-encoded.
     QString SearchAddress(const QString& artist, const QString& title) const;
 };
@@ -64,6 +69,12 @@ public:
     // The embed address of a reference ("${videoid}" replaced); empty
     // without an id.
     QString EmbedAddressOf(const QString& reference, const QString& chosenService, bool autoStart) const;
+    // The service's page of the referenced video; empty without an id.
+    QString WatchAddressOf(const QString& reference, const QString& chosenService) const;
+    // The reference ("Vimeo:123") of a link to a video of one of the
+    // services, the first service whose pattern matches; empty when it
+    // names no video of theirs.
+    QString ReferenceOfLink(const QString& link) const;
 
 private:
     QList<std::shared_ptr<TVideoAPIItem>> m_items;

@@ -286,8 +286,9 @@ void TPathChange::ExecutePlaylistChange(const QStringList& playlists)
             break;
         ChangePlaylistFile(playlists.at(i));
     }
-    if (GlobalConnection)
-        GlobalConnection->CommitTrans();
+    // Only files change, no library row: there is nothing to commit, and a
+    // commit here would end a level of the transaction that the caller (the
+    // playlist manager, after a deletion) keeps open.
 }
 
 QStringList TPathChange::RegisteredPlaylists()
@@ -303,6 +304,36 @@ QStringList TPathChange::RegisteredPlaylists()
     }
     return files;
 }
+
+QList<TPathChange::TPlaylistEntry> TPathChange::LoadPlaylistEntries(const QStringList& playlists, int max)
+{
+    QList<TPlaylistEntry> rows;
+    for (const QString& file : playlists) {
+        QStringList lines;
+        try {
+            TPlaylistTool::ReadPlaylistText(file, lines);
+        } catch (const std::exception& e) {
+            LogException(kSender, QStringLiteral("Preview of %1").arg(file), &e);
+            continue;
+        }
+        const bool pls = QFileInfo(file).suffix().compare(QLatin1String("pls"), Qt::CaseInsensitive) == 0;
+        for (const QString& line : std::as_const(lines)) {
+            if (rows.size() >= max)
+                return rows;
+            const int value = pls ? PlsValueStart(line) : 0;
+            if (value < 0)
+                continue;
+            const QString entry = line.mid(value);
+            const QString trimmed = entry.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
+                continue;
+            rows.append({file, entry});
+        }
+    }
+    return rows;
+}
+
+QString TPathChange::ChangeEntry(const QString& entry, bool& changed) const { return changeLine(entry, changed); }
 
 QStringList TPathChange::LoadPreviewRows()
 {

@@ -61,6 +61,18 @@ public:
     static QStringList LoadPreviewRows();
     QStringList UpdatePreview(const QStringList& oldPaths) const;
 
+    // The preview of the playlist dialog: the path entries of the files
+    // given, as written (a PLS file's File values), in file order, at most
+    // max; a file that cannot be read adds none (it raises in the run).
+    struct TPlaylistEntry {
+        QString Playlist;
+        QString Entry;
+    };
+    static QList<TPlaylistEntry> LoadPlaylistEntries(const QStringList& playlists, int max = 100);
+    // An entry with the change of the current mode (prefix or regular
+    // expression) applied, as the run would write it.
+    QString ChangeEntry(const QString& entry, bool& changed) const;
+
 private:
     // A run from start to end: refused while the library is read-only.
     struct TRun {

@@ -785,6 +785,7 @@ const TMenuDef kMenus[] = {
     {"PopupMenuList", "mnNurmarkiertebernehmen2", 0, nullptr, "acCommitSelectedOnly", "", 0, false, false, false, false},
     {"PopupMenuList", "mnProtectTitle", 0, nullptr, "acProtectTitle", "", 0, false, false, false, false},
     {"PopupMenuList", "mnFindMore", 0, QT_TRANSLATE_NOOP("TMainForm", "Finde mehr von..."), "", "", 0, false, false, false, false},
+    {"PopupMenuList", "mnVideo", 0, QT_TRANSLATE_NOOP("TMainForm", "Video"), "", "", 0, false, false, false, false},
     {"PopupMenuList", "Schreibweisekorrigieren2", 0, nullptr, "acCleanTitles", "", 0, false, false, false, false},
     {"PopupMenuList", "IDTagZuordnungndern2", 0, nullptr, "acSwitchTags", "", 0, false, false, false, false},
     {"PopupMenuList", "Feldbergreifendenderungen3", 0, QT_TRANSLATE_NOOP("TMainForm", "Feldübergreifende Änderungen... (Strg+Q)"), "acTagModify", "", 0, false, false, false, false},

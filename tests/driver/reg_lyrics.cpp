@@ -3,7 +3,7 @@
 //   mmkcli lyrics run [--titles ID,…] [--force]
 //                                        one line per title: ID|ARTIST|TITLE|found|missing|skipped,
 //                                        then the closing message
-//   mmkcli video REF                     SERVICE|ID|ADDRESS
+//   mmkcli video REF                     SERVICE|ID|ADDRESS (the embedded player's address)
 //   mmkcli adblock URL…                  URL|blocked or URL|allowed
 //   mmkcli cache-clear [mb=0|1] [ams=0|1] [yt=0|1]
 //                                        one line per cache emptied
@@ -19,6 +19,7 @@
 #include "online/LyricsAccess.h"
 #include "online/LyricsRun.h"
 #include "online/VideoAPI.h"
+#include "online/VideoFavourite.h"
 #include "online/Youtube.h"
 
 namespace {
@@ -139,6 +140,18 @@ MMK_CLI_CALL("TVideoAPI.FindByName", "NAME", [](const QStringList& a, CliOut& o)
     TVideoAPI api;
     TVideoAPIItem* item = api.FindByName(CliArg(a, 0, "name"));
     o.result(item ? item->Name : QString());
+});
+MMK_CLI_CALL("TVideoAPI.WatchAddressOf", "REF [SERVICE]", [](const QStringList& a, CliOut& o) {
+    o.result(TVideoAPI().WatchAddressOf(CliArg(a, 0, "reference"), a.value(1)));
+});
+MMK_CLI_CALL("TVideoAPI.ReferenceOfLink", "LINK", [](const QStringList& a, CliOut& o) { o.result(TVideoAPI().ReferenceOfLink(CliArg(a, 0, "link"))); });
+MMK_CLI_CALL("TVideoFavourite.ReferenceOfInput", "TEXT", [](const QStringList& a, CliOut& o) {
+    o.result(TVideoFavourite::ReferenceOfInput(TVideoAPI(), a.value(0)));
+});
+MMK_CLI_CALL("TVideoFavourite.Store", "TRACKID REFERENCE", [](const QStringList& a, CliOut& o) {
+    CliLibrary library;
+    TVideoFavourite::Store(int(CliIntArg(a, 0, "track id")), a.value(1));
+    o.result(TVideoFavourite::Stored(int(CliIntArg(a, 0, "track id"))));
 });
 MMK_CLI_CALL("TYoutube.ValidateResultCount", "N", [](const QStringList& a, CliOut& o) {
     o.result(qlonglong(TYoutube::ValidateResultCount(int(CliIntArg(a, 0, "count")))));

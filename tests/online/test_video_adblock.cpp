@@ -3,7 +3,9 @@
 #include "ResearchTestSupport.h"
 
 #include "online/AdBlock.h"
+#include "core/Errors.h"
 #include "online/VideoAPI.h"
+#include "online/VideoFavourite.h"
 #include "online/Youtube.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +50,85 @@ TEST(VideoAPI, ReferencesServicesAndAddresses)
     EXPECT_EQ(yt->SearchAddress(QStringLiteral("AC/DC"), QStringLiteral("T.N.T.")),
               QStringLiteral("https://www.youtube.com/results?q=AC%2FDC+T.N.T.&sp=EgIQAQ%253D%253D"));
     EXPECT_FALSE(TVideoAPI::IsFlashPlayerInstalled());
+}
+
+TEST(VideoAPI, PagesForTheBrowserAndTheLinksAUserCopiesFromThem)
+{
+    const TVideoAPI api{TVideoHosts()};
+    // The page of each service, and back: the link of that page gives the
+    // reference again.
+    const struct {
+        const char* reference;
+        const char* page;
+    } pages[] = {{"Youtube:dQw4w9WgXcQ", "https://www.youtube.com/watch?v=dQw4w9WgXcQ"},
+                 {"Vimeo:76979871", "https://vimeo.com/76979871"},
+                 {"Dailymotion:x7abc", "https://www.dailymotion.com/video/x7abc"}};
+    for (const auto& p : pages) {
+        EXPECT_EQ(api.WatchAddressOf(QString::fromLatin1(p.reference), QString()), QString::fromLatin1(p.page)) << p.reference;
+        EXPECT_EQ(api.ReferenceOfLink(QString::fromLatin1(p.page)), QString::fromLatin1(p.reference)) << p.page;
+    }
+    // Without a service name the chosen service plays it; no id, no page; an
+    // id is one path part, whatever it holds.
+    EXPECT_EQ(api.WatchAddressOf(QStringLiteral("x1y2"), QStringLiteral("dailymotion")), QStringLiteral("https://www.dailymotion.com/video/x1y2"));
+    EXPECT_EQ(api.WatchAddressOf(QStringLiteral("Vimeo: "), QString()), QString());
+    EXPECT_EQ(api.WatchAddressOf(QStringLiteral("Vimeo:1/../2?x"), QString()), QStringLiteral("https://vimeo.com/1%2F..%2F2%3Fx"));
+
+    const struct {
+        const char* link;
+        const char* reference;
+    } links[] = {
+        {"https://youtu.be/dQw4w9WgXcQ?t=42", "Youtube:dQw4w9WgXcQ"},
+        {"https://m.youtube.com/watch?feature=share&v=abc_-1", "Youtube:abc_-1"},
+        {"https://youtube.com/watch?v=abc#t=1", "Youtube:abc"},
+        {"https://www.youtube.com/embed/abc?autoplay=1", "Youtube:abc"},
+        {"https://player.vimeo.com/video/765?autoplay=1", "Vimeo:765"},
+        {"https://www.vimeo.com/765", "Vimeo:765"},
+        {"https://www.dailymotion.com/embed/video/x9?autoplay=0", "Dailymotion:x9"},
+        // Pages that are no video of a service.
+        {"https://vimeo.com/channels/staffpicks", ""},
+        {"https://www.youtube.com/results?q=x", ""},
+        {"https://notvimeo.com/765", ""},
+        {"https://example.org/watch?v=1", ""},
+        {"", ""},
+    };
+    for (const auto& l : links)
+        EXPECT_EQ(api.ReferenceOfLink(QString::fromLatin1(l.link)), QString::fromLatin1(l.reference)) << l.link;
+
+    // Hosts of the settings (a local stand-in) serve the links of that host.
+    TVideoHosts local;
+    local.Youtube = QStringLiteral("http://127.0.0.1:8080");
+    const TVideoAPI stand{local};
+    EXPECT_EQ(stand.WatchAddressOf(QStringLiteral("Youtube:a1"), QString()), QStringLiteral("http://127.0.0.1:8080/watch?v=a1"));
+    EXPECT_EQ(stand.ReferenceOfLink(QStringLiteral("http://127.0.0.1:8080/watch?v=a1")), QStringLiteral("Youtube:a1"));
+}
+
+TEST(VideoFavourite, TheUsersInputAndTheStoredReference)
+{
+    const TVideoAPI api{TVideoHosts()};
+    EXPECT_EQ(TVideoFavourite::ReferenceOfInput(api, QStringLiteral("  https://vimeo.com/765  ")), QStringLiteral("Vimeo:765"));
+    // A reference as the list shows it, with the service's own spelling.
+    EXPECT_EQ(TVideoFavourite::ReferenceOfInput(api, QStringLiteral("youtube:abc")), QStringLiteral("Youtube:abc"));
+    EXPECT_EQ(TVideoFavourite::ReferenceOfInput(api, QStringLiteral(" ")), QString());
+    for (const char* bad : {"https://example.org/v/1", "Flickr:1", "Vimeo:", "Vimeo:a b", "just text"}) {
+        try {
+            TVideoFavourite::ReferenceOfInput(api, QString::fromLatin1(bad));
+            ADD_FAILURE() << bad << " was taken";
+        } catch (const EMelomark& e) {
+            EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("Youtube, Vimeo, Dailymotion"))) << e.what();
+        }
+    }
+
+    // Stored in the title's row, values bound as they are; an empty
+    // reference is none; a title that is not there is an error.
+    researchtest::CreateResearchLibrary();
+    const QString odd = QStringLiteral("Vimeo:1'; drop table title; --");
+    TVideoFavourite::Store(101, odd);
+    EXPECT_EQ(TVideoFavourite::Stored(101), odd);
+    EXPECT_EQ(researchtest::CountOf(QStringLiteral("select count(*) from title")), 10);
+    TVideoFavourite::Store(101, QString());
+    EXPECT_EQ(researchtest::CountOf(QStringLiteral("select count(*) from title where videourl is null and trackid = 101")), 1);
+    EXPECT_THROW(TVideoFavourite::Store(999, QStringLiteral("Vimeo:1")), EMelomark);
+    FreeGlobalConnection();
 }
 
 TEST(VideoAPI, SearchSettingsAreKeptInRange)

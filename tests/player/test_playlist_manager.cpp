@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -349,4 +350,71 @@ TEST_F(PlaylistManagerTest, HeadlessCallsBindTheirValues)
     const QString missing = root + QStringLiteral("/none.m3u");
     const QString del = Ok({"call", "TPlaylistManager.DeleteFiles", missing});
     EXPECT_TRUE(del.contains(QStringLiteral("Eine Datei konnte nicht gelöscht werden."))) << del.toStdString();
+}
+
+TEST_F(PlaylistManagerTest, ThePathDialogRebasesTheChosenPlaylistsWithAPreview)
+{
+    const QString old = root + QStringLiteral("/old/music"), moved = root + QStringLiteral("/new/music");
+    QDir().mkpath(moved);
+    QFile here(moved + QStringLiteral("/x.mp3"));
+    ASSERT_TRUE(here.open(QIODevice::WriteOnly));
+    here.close();
+    const QString a = root + QStringLiteral("/lists/a.m3u");
+    const QString b = root + QStringLiteral("/lists/b.pls");
+    const QString c = root + QStringLiteral("/lists/c.m3u");
+    // A comment naming the folder, a folder that only begins like it, a
+    // relative entry; a PLS file's File value; a list that is not chosen.
+    List(a, {QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,") + old + QStringLiteral("/x.mp3"), old + QStringLiteral("/x.mp3"),
+             old + QStringLiteral("box/y.mp3"), QStringLiteral("sub/z.mp3")});
+    List(b, {QStringLiteral("[playlist]"), QStringLiteral("File1=") + old + QStringLiteral("/p.mp3"), QStringLiteral("NumberOfEntries=1")});
+    List(c, {old + QStringLiteral("/q.mp3")});
+    const QByteArray before = Read(c);
+
+    // Wildcards are refused outside regular expressions; then the change runs.
+    const QString out = Gui({"--answer", "OK", "--answer", "Yes", "--answer", "OK", "open TFilterPlaylistDeleteForm list",
+                             "playlists select " + a + " " + b, "dump playlist-actions", "action acChangePath",
+                             "set sSource=" + old + "* sTarget=" + moved, "press OK", "set sSource=" + old, "wait 200",
+                             "dump path-preview", "dump window", "press OK", "dump playlists"});
+    EXPECT_TRUE(Rows(out, QStringLiteral("action")).contains(QStringLiteral("acChangePath|1|1"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("window|TChangePlaylistPathForm|ChangePlaylistPathForm|Melomark - Pfadangabe in Playlisten anpassen|")))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Die Verwendung von Platzhaltern (* oder ?) ist nicht zulässig."))) << out.toStdString();
+    // The preview: the entries of the chosen lists as the run writes them,
+    // marked where the new file exists.
+    EXPECT_EQ(Rows(out, QStringLiteral("preview")),
+              (QStringList{old + QStringLiteral("/x.mp3|") + moved + QStringLiteral("/x.mp3|1"),
+                           old + QStringLiteral("box/y.mp3|") + old + QStringLiteral("box/y.mp3|0"), QStringLiteral("sub/z.mp3|sub/z.mp3|0"),
+                           old + QStringLiteral("/p.mp3|") + moved + QStringLiteral("/p.mp3|0")}))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Verarbeitung durchgeführt. Es wurden 2 Einträge geändert"))) << out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(Read(a)).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("#EXTM3U"), QStringLiteral("#EXTINF:1,") + old + QStringLiteral("/x.mp3"), moved + QStringLiteral("/x.mp3"),
+                           old + QStringLiteral("box/y.mp3"), QStringLiteral("sub/z.mp3")}));
+    EXPECT_TRUE(QString::fromUtf8(Read(b)).contains(QStringLiteral("File1=") + moved + QStringLiteral("/p.mp3")));
+    EXPECT_EQ(Read(c), before) << "a list that was not chosen stays as it was";
+    // The memo shows the changed list again.
+    EXPECT_TRUE(Rows(out, QStringLiteral("memo")).value(0).contains(moved + QStringLiteral("/x.mp3"))) << out.toStdString();
+}
+
+TEST_F(PlaylistManagerTest, ThePathDialogChangesByARegularExpressionAndKeepsThatChoice)
+{
+    const QString a = root + QStringLiteral("/lists/a.m3u");
+    List(a, {QStringLiteral("/old/music/x.mp3"), QStringLiteral("/old/musicbox/y.mp3"), QStringLiteral("/other/z.mp3")});
+    // "*" belongs to a regular expression; the groups name parts of the match.
+    const QString out = Gui({"--answer", "Yes", "--answer", "OK", "open TChangePlaylistPathForm " + a, "set cRegex=1",
+                             "set sSource=^/old/(music[a-z]*)/(.*)$ sTarget=/new/$1/$2", "wait 200", "dump path-preview", "press OK"});
+    EXPECT_EQ(Rows(out, QStringLiteral("preview")).mid(0, 3),
+              (QStringList{QStringLiteral("/old/music/x.mp3|/new/music/x.mp3|0"), QStringLiteral("/old/musicbox/y.mp3|/new/musicbox/y.mp3|0"),
+                           QStringLiteral("/other/z.mp3|/other/z.mp3|0")}))
+        << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Verarbeitung durchgeführt. Es wurden 2 Einträge geändert"))) << out.toStdString();
+    EXPECT_EQ(QString::fromUtf8(Read(a)).split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts),
+              (QStringList{QStringLiteral("/new/music/x.mp3"), QStringLiteral("/new/musicbox/y.mp3"), QStringLiteral("/other/z.mp3")}));
+    EXPECT_EQ(Ok({"settings-store", "get", "Settings", "ChangePlaylistRegex"}).trimmed(), QStringLiteral("1"));
+    // The dialog opens with the choice of last time; an expression that does
+    // not compile changes nothing.
+    const QString again = Gui({"--answer", "Yes", "--answer", "OK", "open TChangePlaylistPathForm " + a, "dump widgets",
+                               "set sSource=(unclosed sTarget=x", "press OK"});
+    EXPECT_TRUE(again.contains(QStringLiteral("Es wurden keine Einträge geändert!"))) << again.toStdString();
+    EXPECT_TRUE(again.contains(QStringLiteral("widget|QCheckBox|cRegex|1|1|"))) << again.toStdString();
 }

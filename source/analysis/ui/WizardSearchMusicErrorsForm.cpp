@@ -36,6 +36,7 @@ TWizardSearchMusicErrorsForm::TWizardSearchMusicErrorsForm(QWidget* parent)
                       QStringLiteral("WizardSearchMusicErrorsForm"))
 {
     setWindowTitle(Tr("Musikdateien mit Fehlern suchen"));
+    setProperty("HelpKeyword", QStringLiteral("musicerrors.htm"));
     TabSheet1 = NewSheet(QStringLiteral("TabSheet1"));
     TabSheet1->setWindowTitle(Tr("Optionen"));
     auto* sub1 = Label(TabSheet1, nullptr, Tr("Wählen Sie, welche Titel geprüft werden."), QRect(10, 4, 400, 14));

@@ -3,11 +3,10 @@
 #include "core/AppFolders.h"
 #include "core/Language.h"
 #include "core/Logging.h"
+#include "core/SystemUtils.h"
 
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QUrl>
 
 namespace {
 THelpHandler g_helpHandler;
@@ -43,7 +42,9 @@ bool ShowHelpTopic(const QString& keyword)
         WriteLog("Help", LOG_WARN, QStringLiteral("No help page for \"%1\" (%2)").arg(keyword, file));
         return false;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file))) {
+    // The same opener as every other page the program shows in the browser
+    // (it reports its own failure to the user).
+    if (!ShellOpen(QFileInfo(file).absoluteFilePath().toUtf8())) {
         WriteLog("Help", LOG_ERROR, QStringLiteral("The browser could not open the help page %1").arg(file));
         return false;
     }

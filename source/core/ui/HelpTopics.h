@@ -1,7 +1,8 @@
 #pragma once
 // The program's help: a topic is a page named by its keyword ("main.htm") in
 // the folder "help" beside the program ("help/en" for English), opened in
-// the user's browser. Tests and embedding programs install their own handler.
+// the user's browser through the desktop's opener (ShellOpen). Tests and
+// embedding programs install their own handler.
 #include <QString>
 #include <functional>
 

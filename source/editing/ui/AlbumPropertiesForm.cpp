@@ -7,6 +7,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/ui/HelpTopics.h"
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "editing/PropertyWebPages.h"
@@ -116,6 +117,7 @@ TAlbumPropertiesForm::TAlbumPropertiesForm(QWidget* parent, const QString& name)
     btnApply->setObjectName(QStringLiteral("btnApply"));
     btHelp = new QPushButton(Tr("Hilfe"), btnOK->parentWidget());
     btHelp->setObjectName(QStringLiteral("btHelp"));
+    connect(btHelp, &QPushButton::clicked, this, [] { RunLogged([] { ShowHelpTopic(QStringLiteral("properties.htm")); }); });
     connect(sNameA, &QLineEdit::textEdited, this, [this] { SetModified(true); });
     connect(sNameA, &QLineEdit::editingFinished, this, [this] {
         CheckName();

@@ -6,6 +6,7 @@
 #include "core/ProgramState.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/ui/HelpTopics.h"
 #include "core/WindowTimer.h"
 #include "editing/FillTagsOptions.h"
 #include "database/RowQueries.h"
@@ -103,6 +104,7 @@ TFillTagsForm::TFillTagsForm(QWidget* parent, const QString& name) : TDialogBase
     Button1 = new QPushButton(Tr("Hilfe"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(16, 330, 75, 25);
+    connect(Button1, &QPushButton::clicked, this, [] { RunLogged([] { ShowHelpTopic(QStringLiteral("organizegenreyear.htm")); }); });
     Timer1 = new TTimer(this, 1000);
     m_updater = std::make_unique<TUpdateGenreYear>([this](int p, int m) { UpdateProgress(p, m); });
     disconnect(btnOK, nullptr, nullptr, nullptr);

@@ -3,8 +3,10 @@
 #include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 
+#include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/TextUtils.h"
+#include "core/ui/HelpTopics.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -95,6 +97,7 @@ TTitlePropertiesForm::TTitlePropertiesForm(QWidget* parent, const QString& name)
     Button1->setObjectName(QStringLiteral("Button1"));
     btHelp = new QPushButton(Tr("Hilfe"), btnOK->parentWidget());
     btHelp->setObjectName(QStringLiteral("btHelp"));
+    connect(btHelp, &QPushButton::clicked, this, [] { RunLogged([] { ShowHelpTopic(QStringLiteral("properties.htm")); }); });
     for (TTitleProperties::Field f : {TTitleProperties::fTitle, TTitleProperties::fTrack, TTitleProperties::fGenre, TTitleProperties::fYear,
                                       TTitleProperties::fOrgYear, TTitleProperties::fComposer, TTitleProperties::fConductor,
                                       TTitleProperties::fOrchestra}) {

@@ -230,7 +230,7 @@ TCleanUpForm::TCleanUpForm(QWidget* parent, const QString& name) : TDialogBaseWi
     btHelp->setObjectName(QStringLiteral("btHelp"));
     btHelp->setGeometry(8, 45 - 8 - 25 - 4, 81, 25);
     SetAnchors(btHelp, akLeft | akBottom);
-    connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("CleanUp")); });
+    connect(btHelp, &QPushButton::clicked, this, [] { ShowHelpTopic(QStringLiteral("cleanup.htm")); });
     ProgressBar1 = new QProgressBar(pnlBottomTop);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setGeometry(100, 45 - 8 - 25 - 2, w - 100 - 8 - 81 - 8 - 81 - 8, 20);

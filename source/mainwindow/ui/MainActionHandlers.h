@@ -97,6 +97,9 @@ void SetToolsFromTitle(TMainForm& form);
 // Update check, problem reports, the exception dialog and the
 // drag-and-drop collector.
 void InstallSupportActions(TMainForm& form);
+// The list's "Video" sub-menu: the video services' search for the focused
+// title and its favourite video, opened in the user's browser.
+void InstallVideoActions(TMainForm& form);
 
 // The quick-search panel at the bottom of the window, Ctrl+F and the saved
 // and recent quick filters.

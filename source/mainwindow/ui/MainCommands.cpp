@@ -762,8 +762,8 @@ void TMainCommands::PopupMenuListPopup()
         if (!n->Track)
             return;
         folderId = n->Track->FolderID;
-        if (m_listPopupFiller)
-            RunLogged(m_listPopupFiller);
+        for (const auto& filler : std::as_const(m_listPopupFillers))
+            RunLogged(filler);
         if (n->Track->ArtistID != -1 && !n->Track->Deleted)
             FillSendToDirectoryMenu(m_form.Menu(QStringLiteral("mnDirectory2")));
     }

@@ -108,9 +108,10 @@ public:
     void ModifyTags(int scope, int kind, const QList<TTagEntry>& tags);
     // The tag keys: the active view's titles, the tags chosen in the dialog.
     void TagCommand(int kind);
-    // Runs when the list's pop-up opens on a title (after its own entries
-    // were filled): the areas' menus that follow the focused title.
-    void SetListPopupFiller(std::function<void()> filler) { m_listPopupFiller = std::move(filler); }
+    // Run when the list's pop-up opens on a title (after its own entries
+    // were filled), in the order added: the areas' menus that follow the
+    // focused title.
+    void AddListPopupFiller(std::function<void()> filler) { m_listPopupFillers.append(std::move(filler)); }
     // A key command of the key table that an area's panel serves (the quick
     // search's "quicksearch-hide", …); answers whether the key is consumed.
     void SetKeyCommand(const QString& command, std::function<bool()> run) { m_keyCommands.insert(command, std::move(run)); }
@@ -133,7 +134,7 @@ private:
         QStringList FilteredAlbums;
         bool Checked = false;
     };
-    std::function<void()> m_listPopupFiller;
+    QList<std::function<void()>> m_listPopupFillers;
     QHash<QString, std::function<bool()>> m_keyCommands;
     // The list column under the mouse when the header's pop-up opened (-1: none).
     int m_headerColumn = -1;

@@ -60,6 +60,7 @@ void TMainForm::installActionHandlers()
     InstallITunesActions(*this);
     InstallTagDialogActions(*this);
     InstallOpenWithActions(*this);
+    InstallVideoActions(*this);
     InstallPlayerActions(*this);
     InstallResearchActions(*this);
     InstallSettingsActions(*this);

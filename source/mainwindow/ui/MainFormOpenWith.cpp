@@ -90,7 +90,7 @@ void InstallOpenWithActions(TMainForm& form)
     form.SetMenuOpener(QStringLiteral("Player1"), [&form, menus] { Fill(form, menus->Player, QStringLiteral("mnExternalPlayer2")); });
     form.SetMenuOpener(QStringLiteral("PopupMenuList"), [&form, menus] { Fill(form, menus->List, QStringLiteral("mnExternalPlayer")); });
     if (TMainCommands* c = TMainCommands::Of(form))
-        c->SetListPopupFiller([&form, menus] {
+        c->AddListPopupFiller([&form, menus] {
             Fill(form, menus->List, QStringLiteral("mnExternalPlayer"));
             // The key Ctrl+Shift+E pops up the "Player" menu's sub-menu from the list.
             Fill(form, menus->Player, QStringLiteral("mnExternalPlayer2"));

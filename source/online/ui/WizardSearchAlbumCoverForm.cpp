@@ -66,6 +66,7 @@ TWizardSearchAlbumCoverForm::TWizardSearchAlbumCoverForm(QWidget* parent)
     : TWizardBaseForm(parent, Tr("Albumcover importieren"), Tr("Albumcover"), QStringLiteral("WizardSearchAlbumCoverForm"))
 {
     setWindowTitle(Tr("Albumcover importieren"));
+    setProperty("HelpKeyword", QStringLiteral("searchcover.htm"));
     // Page 1: the providers.
     TabSheet1 = NewSheet(QStringLiteral("TabSheet1"));
     TabSheet1->setWindowTitle(Tr("Suchanbieter"));

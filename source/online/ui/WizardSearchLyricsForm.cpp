@@ -36,6 +36,7 @@ TWizardSearchLyricsForm::TWizardSearchLyricsForm(QWidget* parent)
     : TWizardBaseForm(parent, Tr("Liedtexte suchen"), Tr("Liedtexte"), QStringLiteral("WizardSearchLyricsForm"))
 {
     setWindowTitle(Tr("Liedtexte suchen"));
+    setProperty("HelpKeyword", QStringLiteral("searchlyrics.htm"));
     TabSheet1 = NewSheet(QStringLiteral("TabSheet1"));
     TabSheet1->setWindowTitle(Tr("Einstellungen"));
     auto* sub1 = Label(TabSheet1, nullptr, Tr("Wählen Sie, für welche Titel Liedtexte gesucht werden."), QRect(10, 4, 400, 14));

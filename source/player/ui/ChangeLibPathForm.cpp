@@ -5,6 +5,7 @@
 #include "core/QuestionService.h"
 #include "core/Translator.h"
 #include "core/WindowTimer.h"
+#include "core/ui/FormScaling.h"
 #include "core/ui/IconSets.h"
 #include "core/ui/WindowHelpers.h"
 #include "database/Settings.h"
@@ -29,8 +30,8 @@ const TTranslator Tr("TChangeLibPathForm");
 // light red over the old one; the text is drawn over it.
 class TPrefixDelegate : public QStyledItemDelegate {
 public:
-    TPrefixDelegate(QObject* parent, const QLineEdit* source, const QLineEdit* target)
-        : QStyledItemDelegate(parent), m_source(source), m_target(target)
+    TPrefixDelegate(QObject* parent, const QLineEdit* source, const QLineEdit* target, std::function<bool()> wholeText)
+        : QStyledItemDelegate(parent), m_source(source), m_target(target), m_wholeText(std::move(wholeText))
     {
     }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
@@ -39,7 +40,8 @@ public:
         const QString now = index.siblingAtColumn(1).data().toString();
         if (old != now) {
             const bool isNew = index.column() == 1;
-            const QString part = isNew ? m_target->text() : m_source->text();
+            // A regular expression may change any part: the whole text is marked.
+            const QString part = m_wholeText() ? index.data().toString() : isNew ? m_target->text() : m_source->text();
             const int margin = option.widget ? option.widget->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1 : 3;
             int left = option.rect.left();
             if (isNew)
@@ -54,19 +56,22 @@ public:
 private:
     const QLineEdit* m_source;
     const QLineEdit* m_target;
+    std::function<bool()> m_wholeText;
 };
 
 } // namespace
 
-TChangeLibPathForm::TChangeLibPathForm(QWidget* parent) : TDialogBaseForm(parent, QStringLiteral("ChangeLibPathForm"))
+TChangeLibPathForm::TChangeLibPathForm(QWidget* parent, const QString& name) : TDialogBaseForm(parent, name)
 {
     setWindowTitle(Tr("Bibliothekspfad ändern"));
     lblDialog->setText(Tr("Bibliothekspfad ändern"));
     lblDialogDescription->setText(Tr("Haben Sie Ihre Musiksammlung verschoben, passen Sie hier die gespeicherten Pfade an. "
                                      "Dateien werden dabei nicht verändert."));
-    resize(640, 480);
-    auto* l1 = new QLabel(Tr("Zu ändernder Teil des Pfades (von links beginnend, keine Wildcards!)"), this);
-    l1->setGeometry(16, 84, 600, 15);
+    // The header and the buttons of the base follow the designed size.
+    ResizeDesignedDialog(this, 640, 480);
+    lblSource = new QLabel(Tr("Zu ändernder Teil des Pfades (von links beginnend, keine Wildcards!)"), this);
+    lblSource->setObjectName(QStringLiteral("lblSource"));
+    lblSource->setGeometry(16, 84, 600, 15);
     sSource = new QLineEdit(this);
     sSource->setObjectName(QStringLiteral("sSource"));
     sSource->setGeometry(16, 102, 600, 22);
@@ -89,7 +94,7 @@ TChangeLibPathForm::TChangeLibPathForm(QWidget* parent) : TDialogBaseForm(parent
     Preview->setRootIsDecorated(false);
     Preview->setSelectionBehavior(QAbstractItemView::SelectRows);
     Preview->setUniformRowHeights(true);
-    Preview->setItemDelegate(new TPrefixDelegate(Preview, sSource, sTarget));
+    Preview->setItemDelegate(new TPrefixDelegate(Preview, sSource, sTarget, [this] { return RegexMode(); }));
     SetAnchors(Preview, akLeft | akTop | akRight | akBottom);
     Label3 = new QLabel(Tr("Fortschritt"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -150,12 +155,13 @@ void TChangeLibPathForm::FormShow()
     {
         THourglass cursor;
         try {
-            m_previewOld = TPathChange::LoadPreviewRows();
+            m_previewOld = LoadPreviewPaths();
         } catch (const std::exception& e) {
             LogException(kSender, QStringLiteral("LoadPreviewRows"), &e);
         }
     }
     UpdatePreview();
+    Preview->setColumnWidth(0, Preview->viewport()->width() / 2);
     ShowPreviewTimer->SetEnabled(true);
 }
 
@@ -172,22 +178,34 @@ void TChangeLibPathForm::resizeEvent(QResizeEvent* event)
         Preview->setColumnWidth(0, Preview->viewport()->width() / 2);
 }
 
-void TChangeLibPathForm::UpdatePreview()
+QStringList TChangeLibPathForm::LoadPreviewPaths() { return TPathChange::LoadPreviewRows(); }
+
+QString TChangeLibPathForm::PreviewNewPath(int, const QString& old) const { return m_change.ReplacePrefix(old); }
+
+bool TChangeLibPathForm::PreviewFileExists(int, const QString& newPath) const { return SafeFileExists(newPath); }
+
+void TChangeLibPathForm::takeInput()
 {
     m_change.Source = sSource->text();
     m_change.Target = sTarget->text();
-    const QStringList now = m_change.UpdatePreview(m_previewOld);
+    m_change.RegexMode = RegexMode();
+}
+
+void TChangeLibPathForm::UpdatePreview()
+{
+    takeInput();
     Preview->setUpdatesEnabled(false);
     Preview->clear();
     const QPixmap found = LoadProgramIconPixmap(48, 16), missing = LoadProgramIconPixmap(191, 16);
     QList<QTreeWidgetItem*> rows;
     for (qsizetype i = 0; i < m_previewOld.size(); ++i) {
-        auto* row = new QTreeWidgetItem({m_previewOld.at(i), now.value(i)});
-        const bool exists = SafeFileExists(now.value(i));
+        const QString now = PreviewNewPath(int(i), m_previewOld.at(i));
+        auto* row = new QTreeWidgetItem({m_previewOld.at(i), now});
+        const bool exists = PreviewFileExists(int(i), now);
         row->setIcon(1, QIcon(exists ? found : missing));
         row->setData(1, Qt::UserRole, exists);
         row->setToolTip(0, m_previewOld.at(i));
-        row->setToolTip(1, exists ? now.value(i) : Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(now.value(i)));
+        row->setToolTip(1, exists ? now : Tr("Die angegebene Datei \"%1\" existiert nicht.").arg(now));
         rows << row;
     }
     Preview->addTopLevelItems(rows);
@@ -209,7 +227,7 @@ void TChangeLibPathForm::btnOKClick()
     if (m_change.Running)
         return;
     bool delimitersDiffer = false;
-    const QString problem = TPathChange::CheckInput(sSource->text(), sTarget->text(), false, delimitersDiffer);
+    const QString problem = TPathChange::CheckInput(sSource->text(), sTarget->text(), RegexMode(), delimitersDiffer);
     if (!problem.isEmpty()) {
         MessageBoxQuestion(problem, TQuestionKind::Error, {qbOK});
         return;
@@ -225,39 +243,47 @@ void TChangeLibPathForm::btnOKClick()
                            TQuestionKind::Confirmation, {qbYes, qbNo})
         != qbYes)
         return;
-    executeChange();
+    ExecuteChange();
     TDialogBaseForm::done(QDialog::Accepted);
 }
 
-void TChangeLibPathForm::executeChange()
+void TChangeLibPathForm::ExecuteChange()
 {
-    m_change.Source = sSource->text();
-    m_change.Target = sTarget->text();
+    RunChange([this] { m_change.ExecuteLibraryChange(); }, true);
+}
+
+bool TChangeLibPathForm::RunChange(const std::function<void()>& run, bool hideProgress)
+{
+    takeInput();
     m_change.Cancelled = false;
     // Everything but Cancel is off while the run lasts.
-    const QList<QWidget*> off{sSource, sTarget, Button1, Preview, btnOK};
-    for (QWidget* w : off)
+    QList<QWidget*> off{sSource, sTarget, Button1, Preview, btnOK};
+    off += m_runInputs;
+    for (QWidget* w : std::as_const(off))
         w->setEnabled(false);
     bool failed = false;
     QString error;
     try {
-        m_change.ExecuteLibraryChange();
+        run();
     } catch (const std::exception& e) {
         failed = true;
         error = QString::fromUtf8(e.what());
         LogException(kSender, QStringLiteral("ExecuteChange"), &e);
     }
-    for (QWidget* w : off)
+    for (QWidget* w : std::as_const(off))
         w->setEnabled(true);
     if (failed) {
         m_result = error;
         MessageBoxQuestion(error, TQuestionKind::Error, {qbOK});
-        return;
+        return false;
     }
     m_result = m_change.ResultText();
-    Label3->setText(m_result);
-    ProgressBar1->hide();
+    if (hideProgress) {
+        Label3->setText(m_result);
+        ProgressBar1->hide();
+    }
     MessageBoxQuestion(m_result, TQuestionKind::Information, {qbOK});
+    return true;
 }
 
 void TChangeLibPathForm::btnCancelClick()

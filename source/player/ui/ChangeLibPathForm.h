@@ -2,9 +2,12 @@
 // "Bibliothekspfad ändern": after the music collection moved, replaces the
 // leading part of every stored file path in the library (no file is touched),
 // with a live preview of the first 100 library paths. The main window opens
-// it inside the explorer's transaction and commits afterwards.
+// it inside the explorer's transaction and commits afterwards. The playlist
+// dialog (ChangePlaylistPathForm.h) is the same dialog over playlist files.
 #include "core/ui/DialogBaseForm.h"
 #include "player/PathChange.h"
+
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -16,7 +19,7 @@ class TTimer;
 class TChangeLibPathForm : public TDialogBaseForm {
     Q_OBJECT
 public:
-    explicit TChangeLibPathForm(QWidget* parent = nullptr);
+    explicit TChangeLibPathForm(QWidget* parent = nullptr, const QString& name = QStringLiteral("ChangeLibPathForm"));
     ~TChangeLibPathForm() override;
 
     void btnOKClick();
@@ -33,6 +36,7 @@ public:
     };
     QList<TPreviewRow> PreviewRows() const;
 
+    QLabel* lblSource = nullptr;
     QLineEdit* sSource = nullptr;
     QLineEdit* sTarget = nullptr;
     QPushButton* Button1 = nullptr;
@@ -48,11 +52,27 @@ protected:
     void done(int result) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
-    void executeChange();
+    // The run, after the questions: every input but Cancel is off while it
+    // lasts, and the result is shown.
+    virtual void ExecuteChange();
+    // Whether the source is a regular expression (no wildcard check then).
+    virtual bool RegexMode() const { return false; }
+    // The paths the preview shows, read once before the first show.
+    virtual QStringList LoadPreviewPaths();
+    // The preview row's new text, and whether the file it names exists.
+    virtual QString PreviewNewPath(int row, const QString& old) const;
+    virtual bool PreviewFileExists(int row, const QString& newPath) const;
+    // Runs one change with the inputs off; false (the error shown) when it
+    // failed. hideProgress: the result replaces the progress text and bar.
+    bool RunChange(const std::function<void()>& run, bool hideProgress);
     void restartPreviewTimer();
+    // Source and target taken from the edits.
+    void takeInput();
 
     TPathChange m_change;
+    QList<QWidget*> m_runInputs;
+
+private:
     QStringList m_previewOld;
     bool m_firstShow = true;
     QString m_result;

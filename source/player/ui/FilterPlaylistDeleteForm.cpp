@@ -12,6 +12,7 @@
 #include "explorer/MP3Explorer.h"
 #include "player/PlaylistManager.h"
 #include "player/PlaylistTool.h"
+#include "player/ui/ChangePlaylistPathForm.h"
 
 #include <QPlainTextEdit>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 
 namespace {
@@ -72,7 +74,12 @@ QString ProgramOfCommand(const QString& command)
 
 std::function<void(QWidget*, const QString&)> TFilterPlaylistDeleteForm::ExportDialog;
 std::function<void(QWidget*, TMP3Explorer*, const QString&, std::function<void()>)> TFilterPlaylistDeleteForm::RepairWindow;
-std::function<void(QWidget*, const QStringList&)> TFilterPlaylistDeleteForm::ChangePathsDialog;
+std::function<void(QWidget*, const QStringList&)> TFilterPlaylistDeleteForm::ChangePathsDialog = [](QWidget* owner,
+                                                                                                   const QStringList& playlists) {
+    std::unique_ptr<TChangePlaylistPathForm> dialog(CreateMmkForm<TChangePlaylistPathForm>(owner));
+    dialog->SetPlaylists(playlists);
+    dialog->exec();
+};
 
 TFilterPlaylistDeleteForm::TFilterPlaylistDeleteForm(TMP3Explorer* explorer, QWidget* parent)
     : TFilterPlaylistEditForm(parent, QStringLiteral("FilterPlaylistDeleteForm")), m_explorer(explorer)

@@ -35,7 +35,8 @@ public:
     // when the window closes).
     static std::function<void(QWidget* owner, TMP3Explorer* explorer, const QString& playlist, std::function<void()> closed)>
         RepairWindow;
-    // The path dialog for playlists, shown modally: (owner, playlist files).
+    // The path dialog for playlists, shown modally: (owner, playlist files);
+    // TChangePlaylistPathForm unless replaced.
     static std::function<void(QWidget* owner, const QStringList& playlists)> ChangePathsDialog;
 
     QAction* Action(const QString& name) const;

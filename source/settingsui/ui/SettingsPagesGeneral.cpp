@@ -177,7 +177,9 @@ void TSettingsForm::buildGeneralPages(TPageBuilder& b)
     b.group(Tr("Zugangsdaten"));
     b.edit("sAmazonApiKey", Tr("Amazon-Zugangsschlüssel:"))->setEchoMode(QLineEdit::Password);
     b.endGroup();
-    b.check("cUseChromium", Tr("Eingebetteten Browser verwenden"));
+    // There is no embedded browser (pages open in the user's browser): the
+    // stored choice is kept, but offered it would do nothing.
+    b.check("cUseChromium", Tr("Eingebetteten Browser verwenden"))->setVisible(false);
     b.extras("O8");
     b.stretch();
 
