@@ -295,10 +295,11 @@ TEST_F(OnlineEngine, AServerThatNeverAnswersTimesOutAndACancelEndsTheRetries)
     });
     EXPECT_FALSE(mb->SearchArtist(QStringLiteral("Silent"), list, -1));
     canceller.join();
-    // The attempt under way ends with its read time-out; no further one starts.
+    // The cancel ends the attempt under way (it does not wait for its read
+    // time-out), and no further one starts.
     EXPECT_LT(sinceCancel.elapsed(), 20000);
     EXPECT_TRUE(mb->Cancelled);
-    EXPECT_TRUE(mb->LastError.contains(QStringLiteral("Timeout"), Qt::CaseInsensitive)) << mb->LastError.toStdString();
+    EXPECT_TRUE(mb->LastError.contains(QStringLiteral("Abgebrochen"))) << mb->LastError.toStdString();
     EXPECT_EQ(list.Count(), 0);
     EXPECT_EQ(m_server.Requests().size(), 2);
     EXPECT_FALSE(GeneralHTTPCache()->Contains(mb->LastCacheKey));

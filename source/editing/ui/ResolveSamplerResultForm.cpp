@@ -1,4 +1,6 @@
 #include "editing/ui/ResolveSamplerResultForm.h"
+
+#include "core/ColumnIds.h"
 #include "core/Translator.h"
 #include "core/ui/FormScaling.h"
 
@@ -20,6 +22,9 @@
 #include <QTreeWidget>
 
 namespace {
+// A check box, then the title's values the user picks among the candidates.
+enum class TResolveColumn : int { Mark, Artist, Title, Album, Folder };
+
 const TTranslator Tr("TResolveSamplerResultForm");
 const TTranslator TrF("TSelectFolderForm");
 
@@ -133,12 +138,12 @@ TResolveSamplerResultForm::TResolveSamplerResultForm(QWidget* parent, const QStr
     });
     auto tickAll = [this](bool on) {
         for (int i = 0; i < Grid->topLevelItemCount(); ++i)
-            Grid->topLevelItem(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+            Grid->topLevelItem(i)->setCheckState(ColId(TResolveColumn::Mark), on ? Qt::Checked : Qt::Unchecked);
     };
     connect(Button2, &QPushButton::clicked, this, [tickAll] { tickAll(true); });
     connect(Button3, &QPushButton::clicked, this, [tickAll] { tickAll(false); });
     connect(Grid, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column < 1 || column > 4)
+        if (column < ColId(TResolveColumn::Artist) || column > ColId(TResolveColumn::Folder))
             return;
         CancelEdit();
         // Only the last click starts an editor, after the click has ended.
@@ -150,7 +155,7 @@ TResolveSamplerResultForm::TResolveSamplerResultForm(QWidget* parent, const QStr
         });
     });
     connect(Grid, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem*, int column) {
-        if (!m_filling && column == 0)
+        if (!m_filling && column == ColId(TResolveColumn::Mark))
             ResultsChanged = true;
     });
     disconnect(btnOK, nullptr, nullptr, nullptr);
@@ -165,12 +170,12 @@ QStringList TResolveSamplerResultForm::Texts(int row, int column, int& index) co
 {
     QStringList texts;
     index = 0;
-    if (column == 1 || column == 3) {
-        const TSamplerCandidates& list = column == 1 ? m_resolver->ArtistCandidates(row) : m_resolver->AlbumCandidates(row);
+    if (column == ColId(TResolveColumn::Artist) || column == ColId(TResolveColumn::Album)) {
+        const TSamplerCandidates& list = column == ColId(TResolveColumn::Artist) ? m_resolver->ArtistCandidates(row) : m_resolver->AlbumCandidates(row);
         for (const auto& e : list)
             texts << QString(e.Text).remove(QLatin1Char('\t'));
-        index = column == 1 ? m_rows[row].ArtistIndex : m_rows[row].AlbumIndex;
-    } else if (column == 4) {
+        index = column == ColId(TResolveColumn::Artist) ? m_rows[row].ArtistIndex : m_rows[row].AlbumIndex;
+    } else if (column == ColId(TResolveColumn::Folder)) {
         index = -1;
         for (int i = 0; i < m_folders.Count(); ++i) {
             texts << m_folders.Text(i);
@@ -185,8 +190,8 @@ void TResolveSamplerResultForm::EditCell(int row, int column)
 {
     if (!m_resolver || row < 0 || row >= m_rows.size())
         return;
-    if (column < 1 || column > 4)
-        column = 2;
+    if (column < ColId(TResolveColumn::Artist) || column > ColId(TResolveColumn::Folder))
+        column = ColId(TResolveColumn::Title);
     CancelEdit();
     if (!m_editorUsed) {
         // From the first editor on, Enter and Escape belong to the editors.
@@ -198,7 +203,7 @@ void TResolveSamplerResultForm::EditCell(int row, int column)
     int index = -1;
     const QStringList texts = Texts(row, column, index);
     Grid->setCurrentItem(Grid->topLevelItem(row), column);
-    m_link = column == 2 ? new TRSComboEditLink(Grid, row, column, {}, -1, m_resolver->Title(row))
+    m_link = column == ColId(TResolveColumn::Title) ? new TRSComboEditLink(Grid, row, column, {}, -1, m_resolver->Title(row))
                          : new TRSComboEditLink(Grid, row, column, texts, texts.isEmpty() ? -1 : std::max(0, index), QString());
     TRSComboEditLink* link = m_link;
     link->OnEnd = [this, link](TRSComboEditLink::TEnd how) { FinishEdit(link, int(how)); };
@@ -221,11 +226,11 @@ void TResolveSamplerResultForm::FinishEdit(TRSComboEditLink* link, int how)
     if (end != TRSComboEditLink::TEnd::Cancel && row < m_rows.size()) {
         const int i = link->SelectedIndex();
         if (i >= 0) {
-            if (column == 1)
+            if (column == ColId(TResolveColumn::Artist))
                 m_rows[row].ArtistIndex = i;
-            else if (column == 3)
+            else if (column == ColId(TResolveColumn::Album))
                 m_rows[row].AlbumIndex = i;
-            else if (column == 4 && i < m_folders.Count())
+            else if (column == ColId(TResolveColumn::Folder) && i < m_folders.Count())
                 m_rows[row].Folder = m_folders.Id(i);
         }
         ResultsChanged = true;
@@ -267,13 +272,13 @@ void TResolveSamplerResultForm::ShowResults(TResolveSampler* resolver)
         r.Folder = resolver->TargetFolder(i);
         m_rows << r;
         auto* item = new QTreeWidgetItem(Grid);
-        item->setText(2, resolver->Title(i));
-        item->setCheckState(0, Qt::Checked);
+        item->setText(ColId(TResolveColumn::Title), resolver->Title(i));
+        item->setCheckState(ColId(TResolveColumn::Mark), Qt::Checked);
         FillRow(i);
     }
     for (int c = 0; c < 5; ++c)
         Grid->resizeColumnToContents(c);
-    Grid->setColumnWidth(0, 28);
+    Grid->setColumnWidth(ColId(TResolveColumn::Mark), 28);
     if (Grid->topLevelItemCount() > 0)
         Grid->setCurrentItem(Grid->topLevelItem(0));
     m_filling = false;
@@ -303,7 +308,7 @@ void TResolveSamplerResultForm::Colour(int row)
     const int score = TResolveSampler::EntryScore(albums.at(idx).Text);
     const QColor c = score >= 100 ? QColor(240, 255, 240) : score > 85 ? QColor(255, 255, 230) : score > 70 ? QColor(255, 220, 180) : QColor(255, 230, 230);
     QTreeWidgetItem* item = Grid->topLevelItem(row);
-    for (int col = 0; col < 5; ++col)
+    for (int col = 0; col < Grid->columnCount(); ++col)
         item->setBackground(col, c);
 }
 
@@ -366,7 +371,7 @@ void TResolveSamplerResultForm::Save()
     try {
         for (int i = 0; i < m_rows.size(); ++i) {
             ProgressBar1->setValue(i + 1);
-            if (Grid->topLevelItem(i)->checkState(0) != Qt::Checked)
+            if (Grid->topLevelItem(i)->checkState(ColId(TResolveColumn::Mark)) != Qt::Checked)
                 continue;
             m_resolver->AssignTitle(i, ChosenArtist(i), m_rows[i].Folder, ChosenAlbum(i));
             ++Assigned;

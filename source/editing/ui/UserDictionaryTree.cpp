@@ -1,5 +1,6 @@
 #include "editing/ui/UserDictionaryTree.h"
 
+#include "core/ColumnIds.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Translator.h"
@@ -20,6 +21,9 @@
 
 namespace {
 
+// The rule's texts and options, then the fields it applies to.
+enum class TRuleColumn : int { SearchText, Replacement, CaseSensitive, SearchType, Artist, Album, Title, Composer, Orchestra, Conductor, Comment, Genre };
+
 const TTranslator Tr("TUserDictionaryTree");
 
 const int kBits[] = {skArtist, skAlbum, skTitle, skComposer, skOrchestra, skConductor, skComment, skGenre};
@@ -37,7 +41,7 @@ TUserDictionaryTree::TUserDictionaryTree(QWidget* host, std::function<void(TUser
     m_tree->setSortingEnabled(true);
     m_tree->setHeaderLabels({Tr("Suchtext"), Tr("Ersetzen mit"), Tr("Groß-/Kleinschreibung beachten"), Tr("Suchtyp"), Tr("Interpret"),
                              Tr("Album"), Tr("Titel"), Tr("Komponist"), Tr("Orchester"), Tr("Dirigent"), Tr("Kommentar"), Tr("Genre")});
-    m_tree->sortByColumn(0, Qt::AscendingOrder);
+    m_tree->sortByColumn(ColId(TRuleColumn::SearchText), Qt::AscendingOrder);
     connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) { ItemChanged(item, column); });
     Reload();
 }
@@ -46,19 +50,19 @@ void TUserDictionaryTree::SetRow(QTreeWidgetItem* item, const TSearchItem& rule,
 {
     m_filling = true;
     item->setFlags(item->flags() | Qt::ItemIsEditable | Qt::ItemIsUserCheckable);
-    item->setText(0, rule.SearchText());
-    item->setText(1, rule.Replacement());
-    item->setCheckState(2, rule.CaseSensitive() ? Qt::Checked : Qt::Unchecked);
-    item->setText(3, SearchTypeCaption(rule.SearchType()));
+    item->setText(ColId(TRuleColumn::SearchText), rule.SearchText());
+    item->setText(ColId(TRuleColumn::Replacement), rule.Replacement());
+    item->setCheckState(ColId(TRuleColumn::CaseSensitive), rule.CaseSensitive() ? Qt::Checked : Qt::Unchecked);
+    item->setText(ColId(TRuleColumn::SearchType), SearchTypeCaption(rule.SearchType()));
     for (int i = 0; i < 8; ++i)
         item->setCheckState(4 + i, (rule.SearchKinds() & (kBits[i] | skAll)) ? Qt::Checked : Qt::Unchecked);
-    item->setData(0, RoleRowId, rule.RowId());
-    item->setData(0, RoleType, rule.SearchType());
-    item->setData(0, RoleChanged, changed);
-    item->setData(0, RoleValid, rule.IsValid());
+    item->setData(ColId(TRuleColumn::SearchText), RoleRowId, rule.RowId());
+    item->setData(ColId(TRuleColumn::SearchText), RoleType, rule.SearchType());
+    item->setData(ColId(TRuleColumn::SearchText), RoleChanged, changed);
+    item->setData(ColId(TRuleColumn::SearchText), RoleValid, rule.IsValid());
     // A rule whose expression does not compile is marked and explained.
-    item->setForeground(0, rule.IsValid() ? m_tree->palette().color(QPalette::Text) : QColor(Qt::red));
-    item->setToolTip(0, rule.IsValid() ? QString() : rule.CompileError());
+    item->setForeground(ColId(TRuleColumn::SearchText), rule.IsValid() ? m_tree->palette().color(QPalette::Text) : QColor(Qt::red));
+    item->setToolTip(ColId(TRuleColumn::SearchText), rule.IsValid() ? QString() : rule.CompileError());
     m_filling = false;
 }
 
@@ -74,8 +78,8 @@ TSearchItem TUserDictionaryTree::RuleOf(const QTreeWidgetItem* item) const
     }
     if (all)
         kinds |= skAll;
-    return TSearchItem(item->text(0), item->checkState(2) == Qt::Checked, kinds, item->data(0, RoleType).toInt(), item->text(1),
-                       item->data(0, RoleRowId).toLongLong());
+    return TSearchItem(item->text(ColId(TRuleColumn::SearchText)), item->checkState(ColId(TRuleColumn::CaseSensitive)) == Qt::Checked, kinds, item->data(ColId(TRuleColumn::SearchText), RoleType).toInt(), item->text(ColId(TRuleColumn::Replacement)),
+                       item->data(ColId(TRuleColumn::SearchText), RoleRowId).toLongLong());
 }
 
 void TUserDictionaryTree::ItemChanged(QTreeWidgetItem* item, int column)
@@ -85,19 +89,19 @@ void TUserDictionaryTree::ItemChanged(QTreeWidgetItem* item, int column)
     if (column == 3) {
         // The type column is edited as text: a caption (or number) chooses the type.
         for (int t = 0; t < 4; ++t)
-            if (item->text(3) == SearchTypeCaption(t) || item->text(3) == QString::number(t))
-                item->setData(0, RoleType, t);
+            if (item->text(ColId(TRuleColumn::SearchType)) == SearchTypeCaption(t) || item->text(ColId(TRuleColumn::SearchType)) == QString::number(t))
+                item->setData(ColId(TRuleColumn::SearchText), RoleType, t);
         m_filling = true;
-        item->setText(3, SearchTypeCaption(item->data(0, RoleType).toInt()));
+        item->setText(ColId(TRuleColumn::SearchType), SearchTypeCaption(item->data(ColId(TRuleColumn::SearchText), RoleType).toInt()));
         m_filling = false;
     }
-    if (column == 1 && item->text(1).size() > 4095) {
+    if (column == ColId(TRuleColumn::Replacement) && item->text(ColId(TRuleColumn::Replacement)).size() > 4095) {
         m_filling = true;
-        item->setText(1, item->text(1).left(4095));
+        item->setText(ColId(TRuleColumn::Replacement), item->text(ColId(TRuleColumn::Replacement)).left(4095));
         m_filling = false;
     }
     m_filling = true;
-    item->setData(0, RoleChanged, true);
+    item->setData(ColId(TRuleColumn::SearchText), RoleChanged, true);
     m_filling = false;
     if (m_onChange)
         m_onChange(this);
@@ -137,7 +141,7 @@ void TUserDictionaryTree::UpdateFocused(const TSearchItem& rule)
     if (!item)
         return;
     TSearchItem r = rule;
-    r.SetRowId(item->data(0, RoleRowId).toLongLong());
+    r.SetRowId(item->data(ColId(TRuleColumn::SearchText), RoleRowId).toLongLong());
     SetRow(item, r, true);
     m_tree->clearSelection();
     item->setSelected(true);
@@ -150,7 +154,7 @@ void TUserDictionaryTree::DeleteSelected()
     const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
     int next = -1;
     for (QTreeWidgetItem* item : selected) {
-        const qint64 id = item->data(0, RoleRowId).toLongLong();
+        const qint64 id = item->data(ColId(TRuleColumn::SearchText), RoleRowId).toLongLong();
         if (id != -1)
             m_removed << id;
         next = m_tree->indexOfTopLevelItem(item);
@@ -166,7 +170,7 @@ void TUserDictionaryTree::DeleteSelected()
 void TUserDictionaryTree::ReplaceAll(const TSearchItemList& rules)
 {
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
-        const qint64 id = m_tree->topLevelItem(i)->data(0, RoleRowId).toLongLong();
+        const qint64 id = m_tree->topLevelItem(i)->data(ColId(TRuleColumn::SearchText), RoleRowId).toLongLong();
         if (id != -1)
             m_removed << id;
     }
@@ -204,15 +208,15 @@ void TUserDictionaryTree::ApplyChanges()
         if (rule.RowId() == -1) {
             TSearchTypesDao::InsertRule(rule);
             m_filling = true;
-            item->setData(0, RoleRowId, rule.RowId());
+            item->setData(ColId(TRuleColumn::SearchText), RoleRowId, rule.RowId());
             m_filling = false;
             written = true;
-        } else if (item->data(0, RoleChanged).toBool()) {
+        } else if (item->data(ColId(TRuleColumn::SearchText), RoleChanged).toBool()) {
             TSearchTypesDao::UpdateRule(rule);
             written = true;
         }
         m_filling = true;
-        item->setData(0, RoleChanged, false);
+        item->setData(ColId(TRuleColumn::SearchText), RoleChanged, false);
         m_filling = false;
     }
     if (!m_removed.isEmpty()) {
@@ -233,8 +237,8 @@ QStringList TUserDictionaryTree::Dump() const
         rows << QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
                     .arg(r.SearchText(), r.Replacement(), r.CaseSensitive() ? QStringLiteral("1") : QStringLiteral("0"),
                          QString::number(r.SearchType()), QString::number(r.SearchKinds()),
-                         item->data(0, RoleChanged).toBool() ? QStringLiteral("1") : QStringLiteral("0"),
-                         item->data(0, RoleValid).toBool() ? QString() : QStringLiteral("!"));
+                         item->data(ColId(TRuleColumn::SearchText), RoleChanged).toBool() ? QStringLiteral("1") : QStringLiteral("0"),
+                         item->data(ColId(TRuleColumn::SearchText), RoleValid).toBool() ? QString() : QStringLiteral("!"));
     }
     return rows;
 }

@@ -31,6 +31,8 @@
 
 namespace {
 
+// The first column names the album, its artist or the title, by the node's level.
+enum class TSamplerResultColumn : int { Name, TrackCount, Folder, TrackNumber, Duration, FileName };
 constexpr int kColumns = 6;
 constexpr double kFirstWidths[kColumns] = {0.35, 0.05, 0.2, 0.05, 0.1, 0.25};
 constexpr int kMinWidths[kColumns] = {100, 20, 25, 20, 60, 40};
@@ -302,22 +304,22 @@ void TAutoSearchSamplerResultForm::refreshText(QTreeWidgetItem* node)
     switch (row->RowKind) {
     case TSearchSamplerGridRow::rkGroup: {
         const int n = row->Item->Albums.Count();
-        node->setText(0, row->Item->AlbumName + QStringLiteral("  [")
+        node->setText(ColId(TSamplerResultColumn::Name), row->Item->AlbumName + QStringLiteral("  [")
                              + (n == 1 ? tr("1 Album") : tr("%1 Alben").arg(QLocale().toString(n))) + QLatin1Char(']'));
         node->setCheckState(0, row->Item->Selected ? Qt::Checked : Qt::Unchecked);
         break;
     }
     case TSearchSamplerGridRow::rkAlbum:
-        node->setText(0, row->Album->ArtistName);
-        node->setText(1, QString::number(row->Album->TrackCount));
-        node->setText(2, row->Album->FolderName);
+        node->setText(ColId(TSamplerResultColumn::Name), row->Album->ArtistName);
+        node->setText(ColId(TSamplerResultColumn::TrackCount), QString::number(row->Album->TrackCount));
+        node->setText(ColId(TSamplerResultColumn::Folder), row->Album->FolderName);
         node->setCheckState(0, row->Album->Selected ? Qt::Checked : Qt::Unchecked);
         break;
     case TSearchSamplerGridRow::rkTitle:
-        node->setText(0, row->Track->Title);
-        node->setText(3, QString::number(row->Track->TrackNumber));
-        node->setText(4, QString::fromLatin1(FormatDuration(row->Track->Duration)));
-        node->setText(5, row->Track->FileName);
+        node->setText(ColId(TSamplerResultColumn::Name), row->Track->Title);
+        node->setText(ColId(TSamplerResultColumn::TrackNumber), QString::number(row->Track->TrackNumber));
+        node->setText(ColId(TSamplerResultColumn::Duration), QString::fromLatin1(FormatDuration(row->Track->Duration)));
+        node->setText(ColId(TSamplerResultColumn::FileName), row->Track->FileName);
         break;
     }
     m_filling = filling;
@@ -398,7 +400,7 @@ void TAutoSearchSamplerResultForm::LoadTitles(QTreeWidgetItem* albumNode)
 
 void TAutoSearchSamplerResultForm::itemChanged(QTreeWidgetItem* node, int column)
 {
-    if (m_filling || column != 0)
+    if (m_filling || column != ColId(TSamplerResultColumn::Name))
         return;
     TSearchSamplerRow* row = RowOf(node);
     if (!row || row->RowKind == TSearchSamplerGridRow::rkTitle)

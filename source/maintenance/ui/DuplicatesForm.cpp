@@ -1,4 +1,5 @@
 #include "maintenance/ui/DuplicatesForm.h"
+#include "maintenance/ui/DuplicatesColumns.h"
 
 #include "core/Logging.h"
 #include "core/QuestionService.h"
@@ -257,7 +258,7 @@ void TDuplicatesForm::buildActions()
             if (groupOnly && gi != group)
                 continue;
             for (int i = 0; i < gi->childCount(); ++i)
-                gi->child(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+                gi->child(i)->setCheckState(ColId(TDupColumn::Mark), on ? Qt::Checked : Qt::Unchecked);
         }
     };
     connect(acCheckAll, &QAction::triggered, this, [checkAll] { checkAll(true, false); });
@@ -450,18 +451,18 @@ void TDuplicatesForm::fillTree()
     const QColor groupBack(210, 255, 210);
     for (const TDupGroup& g : m_groups) {
         auto* gi = new QTreeWidgetItem(Tree);
-        gi->setText(1, QStringLiteral("%1 %2").arg(g.Titles.size()).arg(g.Titles.size() == 1 ? tr("Datei") : tr("Dateien")));
-        gi->setData(0, kTrackRole, -1);
-        gi->setData(0, kGroupRole, int(&g - m_groups.constData()));
+        gi->setText(ColId(TDupColumn::Artist), QStringLiteral("%1 %2").arg(g.Titles.size()).arg(g.Titles.size() == 1 ? tr("Datei") : tr("Dateien")));
+        gi->setData(ColId(TDupColumn::Mark), kTrackRole, -1);
+        gi->setData(ColId(TDupColumn::Mark), kGroupRole, int(&g - m_groups.constData()));
         for (int c = 0; c < Tree->columnCount(); ++c) {
             gi->setBackground(c, groupBack);
             gi->setForeground(c, palette().color(QPalette::Disabled, QPalette::Text));
         }
         for (const TDupTitle& t : g.Titles) {
             auto* ti = new QTreeWidgetItem(gi);
-            ti->setData(0, kTrackRole, t.TrackId);
+            ti->setData(ColId(TDupColumn::Mark), kTrackRole, t.TrackId);
             ti->setFlags(ti->flags() | Qt::ItemIsUserCheckable);
-            ti->setCheckState(0, t.Marked ? Qt::Checked : Qt::Unchecked);
+            ti->setCheckState(ColId(TDupColumn::Mark), t.Marked ? Qt::Checked : Qt::Unchecked);
             for (int c = 1; c < Tree->columnCount(); ++c)
                 ti->setText(c, CellText(t, c));
             if (t.Accepted)
@@ -529,7 +530,7 @@ const TDupTitle* TDuplicatesForm::titleOf(const QTreeWidgetItem* item) const
 {
     if (!item)
         return nullptr;
-    const int id = item->data(0, kTrackRole).toInt();
+    const int id = item->data(ColId(TDupColumn::Mark), kTrackRole).toInt();
     for (const TDupGroup& g : m_groups)
         for (const TDupTitle& t : g.Titles)
             if (t.TrackId == id)
@@ -542,7 +543,7 @@ QTreeWidgetItem* TDuplicatesForm::groupItemOf(int trackId) const
     for (int g = 0; g < Tree->topLevelItemCount(); ++g) {
         QTreeWidgetItem* gi = Tree->topLevelItem(g);
         for (int i = 0; i < gi->childCount(); ++i)
-            if (gi->child(i)->data(0, kTrackRole).toInt() == trackId)
+            if (gi->child(i)->data(ColId(TDupColumn::Mark), kTrackRole).toInt() == trackId)
                 return gi;
     }
     return nullptr;
@@ -554,8 +555,8 @@ QList<int> TDuplicatesForm::checkedIds() const
     for (int g = 0; g < Tree->topLevelItemCount(); ++g) {
         QTreeWidgetItem* gi = Tree->topLevelItem(g);
         for (int i = 0; i < gi->childCount(); ++i)
-            if (gi->child(i)->checkState(0) == Qt::Checked)
-                ids << gi->child(i)->data(0, kTrackRole).toInt();
+            if (gi->child(i)->checkState(ColId(TDupColumn::Mark)) == Qt::Checked)
+                ids << gi->child(i)->data(ColId(TDupColumn::Mark), kTrackRole).toInt();
     }
     return ids;
 }
@@ -572,22 +573,22 @@ void TDuplicatesForm::SetMarked(int trackId, bool on)
 {
     if (QTreeWidgetItem* gi = groupItemOf(trackId))
         for (int i = 0; i < gi->childCount(); ++i)
-            if (gi->child(i)->data(0, kTrackRole).toInt() == trackId)
-                gi->child(i)->setCheckState(0, on ? Qt::Checked : Qt::Unchecked);
+            if (gi->child(i)->data(ColId(TDupColumn::Mark), kTrackRole).toInt() == trackId)
+                gi->child(i)->setCheckState(ColId(TDupColumn::Mark), on ? Qt::Checked : Qt::Unchecked);
 }
 
 void TDuplicatesForm::FocusTitle(int trackId)
 {
     if (QTreeWidgetItem* gi = groupItemOf(trackId))
         for (int i = 0; i < gi->childCount(); ++i)
-            if (gi->child(i)->data(0, kTrackRole).toInt() == trackId)
+            if (gi->child(i)->data(ColId(TDupColumn::Mark), kTrackRole).toInt() == trackId)
                 Tree->setCurrentItem(gi->child(i));
 }
 
 int TDuplicatesForm::FocusedTrackId() const
 {
     const QTreeWidgetItem* cur = Tree->currentItem();
-    return cur ? cur->data(0, kTrackRole).toInt() : -1;
+    return cur ? cur->data(ColId(TDupColumn::Mark), kTrackRole).toInt() : -1;
 }
 
 void TDuplicatesForm::SetShowOnlyMarked(bool on)
@@ -597,7 +598,7 @@ void TDuplicatesForm::SetShowOnlyMarked(bool on)
         QTreeWidgetItem* gi = Tree->topLevelItem(g);
         bool any = false;
         for (int i = 0; i < gi->childCount(); ++i)
-            any = any || gi->child(i)->checkState(0) == Qt::Checked;
+            any = any || gi->child(i)->checkState(ColId(TDupColumn::Mark)) == Qt::Checked;
         gi->setHidden(on && !any);
     }
     UpdateActionStates();
@@ -608,7 +609,7 @@ void TDuplicatesForm::UpdateActionStates()
     int marked = 0;
     for (int g = 0; g < Tree->topLevelItemCount(); ++g)
         for (int i = 0; i < Tree->topLevelItem(g)->childCount(); ++i)
-            marked += Tree->topLevelItem(g)->child(i)->checkState(0) == Qt::Checked ? 1 : 0;
+            marked += Tree->topLevelItem(g)->child(i)->checkState(ColId(TDupColumn::Mark)) == Qt::Checked ? 1 : 0;
     acResetFilter->setEnabled(m_filter || marked > 1);
     acResetFilter->setText(m_filter ? tr("Filter zurücksetzen")
                            : marked >= 2 ? tr("Nur markierte anzeigen (Filter einschalten)")
@@ -650,7 +651,7 @@ void TDuplicatesForm::MarkDuplicates(bool allGroups)
         group = cur->parent() ? cur->parent() : cur;
     for (int i = 0; i < Tree->topLevelItemCount(); ++i) {
         QTreeWidgetItem* gi = Tree->topLevelItem(i);
-        const int g = gi->data(0, kGroupRole).toInt();
+        const int g = gi->data(ColId(TDupColumn::Mark), kGroupRole).toInt();
         if ((!allGroups && gi != group) || g < 0 || g >= m_groups.size())
             continue;
         TDupSearch::MarkDuplicates(m_groups[g], prefer);

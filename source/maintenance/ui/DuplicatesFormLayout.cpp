@@ -168,7 +168,7 @@ void TDuplicatesForm::applySort()
     QStringList keys;
     for (int i = 0; i < n; ++i) {
         QTreeWidgetItem* gi = Tree->topLevelItem(i);
-        const int g = gi->data(0, kGroupRole).toInt();
+        const int g = gi->data(ColId(TDupColumn::Mark), kGroupRole).toInt();
         items << gi;
         keys << (g >= 0 && g < m_groups.size() ? GroupSortKey(m_groups.at(g), g, m_sortColumn, m_sortOrder) : QString());
     }

@@ -3,6 +3,7 @@
 // the column choice, the spectrum of one or two titles, the file manager,
 // and the recognition results cached for a title's fingerprint.
 #include "maintenance/ui/DuplicatesForm.h"
+#include "maintenance/ui/DuplicatesColumns.h"
 
 #include "analysis/ui/ShowSpectrumForm.h"
 #include "core/Logging.h"
@@ -161,12 +162,12 @@ void TDuplicatesForm::showSpectrum()
 void TDuplicatesForm::showInFileManager()
 {
     const QTreeWidgetItem* cur = Tree->currentItem();
-    const int id = cur ? cur->data(0, kTrackRole).toInt() : -1;
+    const int id = cur ? cur->data(ColId(TDupColumn::Mark), kTrackRole).toInt() : -1;
     QString file;
     for (const TDupGroup& g : m_groups)
         for (const TDupTitle& t : g.Titles)
             if (t.TrackId == id || (id < 0 && cur && file.isEmpty() && cur->childCount() > 0
-                                    && cur->child(0)->data(0, kTrackRole).toInt() == t.TrackId))
+                                    && cur->child(0)->data(ColId(TDupColumn::Mark), kTrackRole).toInt() == t.TrackId))
                 file = t.FileName;
     if (file.isEmpty())
         return;
@@ -181,7 +182,7 @@ void TDuplicatesForm::FillAutoTagging()
     mnAutoTagging->clear();
     m_candidates.clear();
     const QTreeWidgetItem* cur = Tree->currentItem();
-    const int id = cur ? cur->data(0, kTrackRole).toInt() : -1;
+    const int id = cur ? cur->data(ColId(TDupColumn::Mark), kTrackRole).toInt() : -1;
     QByteArray puid;
     for (const TDupGroup& g : m_groups) {
         bool here = false;

@@ -3,6 +3,7 @@
 #include "core/Logging.h"
 #include "core/TextUtils.h"
 #include "core/ui/FormScaling.h"
+#include "explorer/ui/EditLinks.h"
 #include "online/SyncSession.h"
 
 #include <QAction>
@@ -48,7 +49,7 @@ TAutoAssignResultForm::TAutoAssignResultForm(QWidget* parent) : TDialogBaseForm(
     m_tree->setGeometry(8, 80, width() - 16, height() - 130);
     SetAnchors(m_tree, akLeft | akTop | akRight | akBottom);
     connect(m_tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
-        if (m_filling || column != 0)
+        if (m_filling || column != ColId(TAutoAssignGridColumn::OrgTitle))
             return;
         const int row = m_tree->indexOfTopLevelItem(item);
         if (TTrackItem* t = m_tracks.value(row))
@@ -104,11 +105,11 @@ void TAutoAssignResultForm::Fill(const std::vector<std::unique_ptr<TTrackItem>>&
         t->Accepted = t->MatchedItem && TMBSyncSession::MarkedByScore(t->MatchedItem->Score);
         m_tracks << t.get();
         auto* item = new QTreeWidgetItem(m_tree);
-        item->setText(0, t->Title);
-        item->setText(1, t->AlbumTitle);
-        item->setText(2, QString::number(t->TrackNumber));
-        item->setText(3, Duration(t->Duration));
-        item->setText(4, t->ArtistName);
+        item->setText(ColId(TAutoAssignGridColumn::OrgTitle), t->Title);
+        item->setText(ColId(TAutoAssignGridColumn::OrgAlbum), t->AlbumTitle);
+        item->setText(ColId(TAutoAssignGridColumn::OrgTrackNumber), QString::number(t->TrackNumber));
+        item->setText(ColId(TAutoAssignGridColumn::OrgDuration), Duration(t->Duration));
+        item->setText(ColId(TAutoAssignGridColumn::OrgArtist), t->ArtistName);
         item->setCheckState(0, t->Accepted ? Qt::Checked : Qt::Unchecked);
         if (!t->MatchedItem)
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
@@ -132,12 +133,12 @@ void TAutoAssignResultForm::Refresh(int row)
         return;
     m_filling = true;
     const TTrackItem* r = Chosen(*t);
-    item->setText(5, r ? r->Title : QString());
-    item->setText(6, r ? r->AlbumTitle + QStringLiteral(" [") + r->ReleaseKind + QLatin1Char(']') : QString());
-    item->setText(7, r ? QString::number(r->TrackNumber) : QString());
-    item->setText(8, r ? Duration(r->Duration) : QString());
-    item->setText(9, r ? QString::number(r->Score) : QString());
-    item->setText(10, r ? r->ArtistName : QString());
+    item->setText(ColId(TAutoAssignGridColumn::NewTitle), r ? r->Title : QString());
+    item->setText(ColId(TAutoAssignGridColumn::NewAlbum), r ? r->AlbumTitle + QStringLiteral(" [") + r->ReleaseKind + QLatin1Char(']') : QString());
+    item->setText(ColId(TAutoAssignGridColumn::NewTrackNumber), r ? QString::number(r->TrackNumber) : QString());
+    item->setText(ColId(TAutoAssignGridColumn::NewDuration), r ? Duration(r->Duration) : QString());
+    item->setText(ColId(TAutoAssignGridColumn::NewRating), r ? QString::number(r->Score) : QString());
+    item->setText(ColId(TAutoAssignGridColumn::NewArtist), r ? r->ArtistName : QString());
     m_filling = false;
 }
 

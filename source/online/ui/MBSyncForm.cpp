@@ -550,23 +550,23 @@ void TMBSyncForm::FillViews()
     for (const TAlbumItem* a : m_session->LocalAlbums) {
         auto* item = new QTreeWidgetItem(m_tree);
         item->setData(0, kItemRole, ++i);
-        item->setText(0, a->Title);
-        item->setText(1, QString::number(a->Tracks->Count()));
+        item->setText(ColId(TMBSyncAlbumColumn::Name), a->Title);
+        item->setText(ColId(TMBSyncAlbumColumn::TrackCount), QString::number(a->Tracks->Count()));
         const TAmbiguousItem* c = a->Candidates->GetItem(a->ChosenCandidate);
         if (c && c->Album) {
             const TAlbumItem& o = *c->Album;
-            item->setText(2, o.Title);
+            item->setText(ColId(TMBSyncAlbumColumn::Candidate), o.Title);
             QString type = o.ReleaseKind;
             if (m_session->UseDiscogs() && !o.Formats.isEmpty())
                 type = o.Formats.first() + (o.ReleaseKind.isEmpty() ? QString() : QStringLiteral(" (") + o.ReleaseKind + QLatin1Char(')'));
-            item->setText(3, type);
+            item->setText(ColId(TMBSyncAlbumColumn::ReleaseType), type);
             if (o.TracksRead)
-                item->setText(4, QString::number(o.Tracks->Count()));
-            item->setText(5, QString::number(std::min(c->Score, 100)) + QLatin1Char('%'));
+                item->setText(ColId(TMBSyncAlbumColumn::CandidateTrackCount), QString::number(o.Tracks->Count()));
+            item->setText(ColId(TMBSyncAlbumColumn::Rating), QString::number(std::min(c->Score, 100)) + QLatin1Char('%'));
             QString releases = FormatReleaseDates(*o.Releases);
             while (releases.endsWith(QLatin1Char(',')))
                 releases.chop(1);
-            item->setText(6, releases);
+            item->setText(ColId(TMBSyncAlbumColumn::Releases), releases);
             item->setCheckState(0, a->Applied ? Qt::Checked : Qt::Unchecked);
         } else {
             item->setCheckState(0, Qt::Unchecked);
@@ -591,9 +591,9 @@ QColor TMBSyncForm::CellColour(const TTrackItem& local, int column, bool selecte
     if (!o)
         return QColor();
     bool differs;
-    if (column == 1 || column == 4)
+    if (column == ColId(TMBSyncTitleColumn::TrackNumber) || column == ColId(TMBSyncTitleColumn::CandidateTrackNumber))
         differs = local.TrackNumber != o->TrackNumber;
-    else if (column == 2 || column == 5)
+    else if (column == ColId(TMBSyncTitleColumn::Duration) || column == ColId(TMBSyncTitleColumn::CandidateDuration))
         differs = Duration(local.Duration) != Duration(o->Duration);
     else
         differs = local.Title != o->Title;
@@ -617,16 +617,16 @@ void TMBSyncForm::FillTrackList()
             const TTrackItem* o = AssignedOnlineTrack(*t);
             const TAmbiguousItem* c = t->Candidates->GetItem(t->ChosenCandidate);
             if (!placeholder) {
-                item->setText(0, t->Title);
-                item->setText(1, QString::number(t->TrackNumber));
-                item->setText(2, Duration(t->Duration));
+                item->setText(ColId(TMBSyncTitleColumn::Name), t->Title);
+                item->setText(ColId(TMBSyncTitleColumn::TrackNumber), QString::number(t->TrackNumber));
+                item->setText(ColId(TMBSyncTitleColumn::Duration), Duration(t->Duration));
             }
             if (o) {
-                item->setText(3, o->Title);
-                item->setText(4, QString::number(o->TrackNumber));
-                item->setText(5, Duration(o->Duration));
+                item->setText(ColId(TMBSyncTitleColumn::Candidate), o->Title);
+                item->setText(ColId(TMBSyncTitleColumn::CandidateTrackNumber), QString::number(o->TrackNumber));
+                item->setText(ColId(TMBSyncTitleColumn::CandidateDuration), Duration(o->Duration));
                 if (!placeholder && c)
-                    item->setText(6, QString::number(c->Score) + QLatin1Char('%'));
+                    item->setText(ColId(TMBSyncTitleColumn::Rating), QString::number(c->Score) + QLatin1Char('%'));
             }
             item->setCheckState(0, (o && !placeholder && t->Accepted) ? Qt::Checked : Qt::Unchecked);
             if (!o || placeholder)

@@ -9,6 +9,7 @@
 // The loading, matching and saving are TMBSyncSession's; the window presents
 // them. Opening, as the main window does it: SetuseDiscogs, SetExplorer,
 // SetTargetFolder, InitSelection, show; the first activation loads.
+#include "core/ColumnIds.h"
 #include "core/ui/RootForm.h"
 #include "online/SyncSession.h"
 #include "player/ToolPlayer.h"
@@ -35,6 +36,11 @@ class TEditLinkRow;
 class TMBResearchForm;
 class TAutoAssignResultForm;
 class TMBSyncEditDelegate;
+
+// The columns of the synchronisation window's album tree (its first row is the
+// header row) and of its title list: the local value, then the catalogue's.
+enum class TMBSyncAlbumColumn : int { Name, TrackCount, Candidate, ReleaseType, CandidateTrackCount, Rating, Releases };
+enum class TMBSyncTitleColumn : int { Name, TrackNumber, Duration, Candidate, CandidateTrackNumber, CandidateDuration, Rating };
 
 class TMBSyncForm : public TBaseForm {
     Q_OBJECT

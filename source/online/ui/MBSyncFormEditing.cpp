@@ -293,11 +293,11 @@ void TMBSyncForm::SetupEditing()
     m_btRematch->installEventFilter(m_editHook);
 
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 0 || column == 2)
+        if (column == ColId(TMBSyncAlbumColumn::Name) || column == ColId(TMBSyncAlbumColumn::Candidate))
             PostCellEdit(m_tree, m_tree->indexOfTopLevelItem(item), column);
     });
     connect(m_list, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int column) {
-        if (column == 0 || column == 1)
+        if (column == ColId(TMBSyncTitleColumn::Name) || column == ColId(TMBSyncTitleColumn::TrackNumber))
             PostCellEdit(m_list, m_list->indexOfTopLevelItem(item), column);
     });
     // Moving through the list (the editor passes Up and Down on) edits the
@@ -309,7 +309,7 @@ void TMBSyncForm::SetupEditing()
         if (!focus || !(focus == m_list || m_list->isAncestorOf(focus)))
             return;
         const int column = m_list->currentColumn();
-        if (column == 0 || column == 1)
+        if (column == ColId(TMBSyncTitleColumn::Name) || column == ColId(TMBSyncTitleColumn::TrackNumber))
             PostCellEdit(m_list, m_list->indexOfTopLevelItem(current), column);
     });
 }
@@ -380,10 +380,10 @@ bool TMBSyncForm::BeginCellEdit(QTreeWidget* view, QTreeWidgetItem* item, int co
     TTrackItem* track = nullptr;
     if (view == m_tree) {
         album = m_session->LocalAlbums.GetItem(item->data(0, kItemRole).toInt() - 1);
-        if (!album || (column != 0 && column != 2) || (column == 2 && album->Candidates->IsEmpty()))
+        if (!album || (column != ColId(TMBSyncAlbumColumn::Name) && column != ColId(TMBSyncAlbumColumn::Candidate)) || (column == ColId(TMBSyncAlbumColumn::Candidate) && album->Candidates->IsEmpty()))
             return false;
     } else {
-        if (!m_rows || (column != 0 && column != 1))
+        if (!m_rows || (column != ColId(TMBSyncTitleColumn::Name) && column != ColId(TMBSyncTitleColumn::TrackNumber)))
             return false;
         track = m_rows->Rows().value(item->data(0, kItemRole).toInt());
         album = FocusedAlbum();

@@ -1,5 +1,6 @@
 #include "player/ui/FilterPlaylistEditForm.h"
 
+#include "core/ColumnIds.h"
 #include "core/Logging.h"
 #include "core/MkThread.h"
 #include "core/QuestionService.h"
@@ -26,6 +27,9 @@
 #include <algorithm>
 
 namespace {
+
+// The playlists as a folder tree (one column) or as a list with their folders.
+enum class TPlaylistRowColumn : int { Name, Path };
 
 const char* const kSender = "TFilterPlaylistEditForm";
 
@@ -231,8 +235,8 @@ TFilterPlaylistRow* TFilterPlaylistEditForm::EnsureFolderRow(TFilterPlaylistRow*
     }
     if (!row) {
         row = parent ? new TFilterPlaylistRow(parent) : new TFilterPlaylistRow(List());
-        row->setText(0, shown);
-        row->setIcon(0, ExtractProgramIcon(90));
+        row->setText(ColId(TPlaylistRowColumn::Name), shown);
+        row->setIcon(ColId(TPlaylistRowColumn::Name), ExtractProgramIcon(90));
         row->MatchText = fullFolder.left(accumulated.size());
         row->IsPlaylist = false;
         row->NodeObject = TFilterPlaylistNodeData{accumulated, accumulated, -1};
@@ -281,8 +285,8 @@ bool TFilterPlaylistEditForm::LoadPlaylists(std::optional<bool> showAsTree)
             list->setHeaderLabels({Tr("Name"), Tr("Pfad")});
             list->setHeaderHidden(false);
             list->setRootIsDecorated(false);
-            list->setColumnWidth(0, MulDiv(NameColumnWidth, ppi, 96));
-            list->setColumnWidth(1, MulDiv(PathColumnWidth, ppi, 96));
+            list->setColumnWidth(ColId(TPlaylistRowColumn::Name), MulDiv(NameColumnWidth, ppi, 96));
+            list->setColumnWidth(ColId(TPlaylistRowColumn::Path), MulDiv(PathColumnWidth, ppi, 96));
         }
     }
     if (playlists.isEmpty()) {
@@ -301,19 +305,19 @@ bool TFilterPlaylistEditForm::LoadPlaylists(std::optional<bool> showAsTree)
         const QSignalBlocker block(list);
         if (tree) {
             root = new TFilterPlaylistRow(list);
-            root->setText(0, Tr("Meine Musik"));
-            root->setIcon(0, ExtractProgramIcon(90));
+            root->setText(ColId(TPlaylistRowColumn::Name), Tr("Meine Musik"));
+            root->setIcon(ColId(TPlaylistRowColumn::Name), ExtractProgramIcon(90));
             root->MatchText.clear();
         }
         for (const TLibraryPlaylist& p : playlists) {
             const QString folder = TPlaylistTool::FolderOfPath(p.FileName);
             TFilterPlaylistRow* parent = tree ? EnsureFolderRow(root, folder, folder, topRow, focusRow) : nullptr;
             TFilterPlaylistRow* row = parent ? new TFilterPlaylistRow(parent) : new TFilterPlaylistRow(list);
-            row->setText(0, TPlaylistTool::NameOfPath(p.FileName));
+            row->setText(ColId(TPlaylistRowColumn::Name), TPlaylistTool::NameOfPath(p.FileName));
             if (!tree)
-                row->setText(1, folder);
-            row->setIcon(0, ExtractProgramIcon(131));
-            row->setToolTip(0, p.FileName);
+                row->setText(ColId(TPlaylistRowColumn::Path), folder);
+            row->setIcon(ColId(TPlaylistRowColumn::Name), ExtractProgramIcon(131));
+            row->setToolTip(ColId(TPlaylistRowColumn::Name), p.FileName);
             row->MatchText = p.FileName;
             row->IsPlaylist = true;
             row->NodeObject = TFilterPlaylistNodeData{QString(), p.FileName, p.DataID};
@@ -333,7 +337,7 @@ bool TFilterPlaylistEditForm::LoadPlaylists(std::optional<bool> showAsTree)
         // of the list).
         if (!tree && !m_nameWidthStored) {
             list->resizeColumnToContents(0);
-            list->setColumnWidth(0, std::clamp(list->columnWidth(0), 25, std::max(25, width() / 3)));
+            list->setColumnWidth(ColId(TPlaylistRowColumn::Name), std::clamp(list->columnWidth(ColId(TPlaylistRowColumn::Name)), 25, std::max(25, width() / 3)));
         }
     }
     list->setUpdatesEnabled(true);

@@ -1,5 +1,6 @@
 #include "settingsui/ui/ConfigToolbarForm.h"
 
+#include "core/ColumnIds.h"
 #include "core/Logging.h"
 #include "core/MenuCaption.h"
 #include "core/QuestionService.h"
@@ -31,6 +32,9 @@
 
 namespace {
 
+// The action list's columns.
+enum class TActionColumn : int { Caption, Category, Shortcut };
+
 const char* const kSender = "TConfigToolbarForm";
 const QString kToolbar = QStringLiteral("ToolbarR");
 constexpr int kItemRole = Qt::UserRole;
@@ -54,12 +58,12 @@ public:
     using QTreeWidgetItem::QTreeWidgetItem;
     bool operator<(const QTreeWidgetItem& other) const override
     {
-        const int column = treeWidget() ? treeWidget()->sortColumn() : 1;
+        const int column = treeWidget() ? treeWidget()->sortColumn() : ColId(TActionColumn::Category);
         int r = 0;
         if (column > 0 && !text(column).isEmpty() && !other.text(column).isEmpty())
             r = text(column).compare(other.text(column), Qt::CaseInsensitive);
         if (r == 0)
-            r = text(0).compare(other.text(0), Qt::CaseInsensitive);
+            r = text(ColId(TActionColumn::Caption)).compare(other.text(ColId(TActionColumn::Caption)), Qt::CaseInsensitive);
         return r < 0;
     }
 };
@@ -296,7 +300,7 @@ TConfigToolbarForm::TConfigToolbarForm(QWidget* parent) : TDialogBaseForm(parent
     connect(sFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
     connect(ListView, &QTreeWidget::currentItemChanged, this, [this] { RowChanged(); });
     connect(ListView, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row) {
-        if (const TConfigItem* it = m_items.GetItem(row->data(0, kItemRole).toInt()))
+        if (const TConfigItem* it = m_items.GetItem(row->data(ColId(TActionColumn::Caption), kItemRole).toInt()))
             AddToolButton(it->Action);
     });
     connect(sHotKey, &QKeySequenceEdit::editingFinished, this, [this] { HotKeyChanged(); });
@@ -322,9 +326,9 @@ void TConfigToolbarForm::FormShow()
 void TConfigToolbarForm::FitColumns()
 {
     const int width = ListView->viewport()->width();
-    ListView->setColumnWidth(0, width / 2);
-    ListView->setColumnWidth(1, width / 4);
-    ListView->setColumnWidth(2, width / 4);
+    ListView->setColumnWidth(ColId(TActionColumn::Caption), width / 2);
+    ListView->setColumnWidth(ColId(TActionColumn::Category), width / 4);
+    ListView->setColumnWidth(ColId(TActionColumn::Shortcut), width / 4);
 }
 
 void TConfigToolbarForm::SetModified(bool modified)
@@ -482,17 +486,17 @@ QString TConfigToolbarForm::ShortcutText(const TConfigItem& item) const
 void TConfigToolbarForm::AddRowItem(int itemIndex, QTreeWidgetItem* row)
 {
     const TConfigItem* it = m_items.GetItem(itemIndex);
-    row->setText(0, it->Caption);
-    row->setIcon(0, QIcon(ActionIconPixmap(it->ImageIndex, 16)));
-    row->setText(1, GetCategoryCaption(it->Category));
-    row->setText(2, ShortcutText(*it));
-    row->setData(0, kItemRole, itemIndex);
+    row->setText(ColId(TActionColumn::Caption), it->Caption);
+    row->setIcon(ColId(TActionColumn::Caption), QIcon(ActionIconPixmap(it->ImageIndex, 16)));
+    row->setText(ColId(TActionColumn::Category), GetCategoryCaption(it->Category));
+    row->setText(ColId(TActionColumn::Shortcut), ShortcutText(*it));
+    row->setData(ColId(TActionColumn::Caption), kItemRole, itemIndex);
 }
 
 void TConfigToolbarForm::ApplyFilter()
 {
     const QString filter = sFilter->text();
-    const int keep = SelectedItem() ? ListView->currentItem()->data(0, kItemRole).toInt() : -1;
+    const int keep = SelectedItem() ? ListView->currentItem()->data(ColId(TActionColumn::Caption), kItemRole).toInt() : -1;
     ListView->setUpdatesEnabled(false);
     ListView->setSortingEnabled(false);
     ListView->clear();
@@ -507,7 +511,7 @@ void TConfigToolbarForm::ApplyFilter()
     ListView->setUpdatesEnabled(true);
     QTreeWidgetItem* current = nullptr;
     for (int i = 0; i < ListView->topLevelItemCount() && keep >= 0; ++i)
-        if (ListView->topLevelItem(i)->data(0, kItemRole).toInt() == keep)
+        if (ListView->topLevelItem(i)->data(ColId(TActionColumn::Caption), kItemRole).toInt() == keep)
             current = ListView->topLevelItem(i);
     if (!current)
         current = ListView->topLevelItem(0);
@@ -520,14 +524,14 @@ QList<int> TConfigToolbarForm::ShownRows() const
 {
     QList<int> r;
     for (int i = 0; i < ListView->topLevelItemCount(); ++i)
-        r << ListView->topLevelItem(i)->data(0, kItemRole).toInt();
+        r << ListView->topLevelItem(i)->data(ColId(TActionColumn::Caption), kItemRole).toInt();
     return r;
 }
 
 TConfigItem* TConfigToolbarForm::SelectedItem() const
 {
     QTreeWidgetItem* row = ListView->currentItem();
-    return row ? m_items.GetItem(row->data(0, kItemRole).toInt()) : nullptr;
+    return row ? m_items.GetItem(row->data(ColId(TActionColumn::Caption), kItemRole).toInt()) : nullptr;
 }
 
 void TConfigToolbarForm::ClearDetails()
@@ -565,7 +569,7 @@ bool TConfigToolbarForm::SelectAction(const QString& action)
         return false;
     for (int pass = 0; pass < 2; ++pass) {
         for (int i = 0; i < ListView->topLevelItemCount(); ++i)
-            if (ListView->topLevelItem(i)->data(0, kItemRole).toInt() == index) {
+            if (ListView->topLevelItem(i)->data(ColId(TActionColumn::Caption), kItemRole).toInt() == index) {
                 ListView->setCurrentItem(ListView->topLevelItem(i));
                 ListView->scrollToItem(ListView->topLevelItem(i));
                 return true;
@@ -578,7 +582,7 @@ bool TConfigToolbarForm::SelectAction(const QString& action)
 void TConfigToolbarForm::RefreshRow(int itemIndex)
 {
     for (int i = 0; i < ListView->topLevelItemCount(); ++i)
-        if (ListView->topLevelItem(i)->data(0, kItemRole).toInt() == itemIndex)
+        if (ListView->topLevelItem(i)->data(ColId(TActionColumn::Caption), kItemRole).toInt() == itemIndex)
             AddRowItem(itemIndex, ListView->topLevelItem(i));
 }
 

@@ -1,5 +1,6 @@
 #include "settingsui/ui/ExplorerColumnSelectForm.h"
 
+#include "core/ColumnIds.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Translator.h"
@@ -18,6 +19,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// One column: the list column's caption with its check box.
+enum class TChoiceColumn : int { Caption };
 
 const char* const kSender = "TExplorerColumnSelectForm";
 constexpr int kColumnRole = Qt::UserRole;
@@ -53,7 +57,7 @@ TExplorerColumnBrowser::TExplorerColumnBrowser(QWidget* panel, TExplorerView* li
     });
 }
 
-int TExplorerColumnBrowser::ColumnOf(const QTreeWidgetItem* entry) { return entry ? entry->data(0, kColumnRole).toInt() : -1; }
+int TExplorerColumnBrowser::ColumnOf(const QTreeWidgetItem* entry) { return entry ? entry->data(ColId(TChoiceColumn::Caption), kColumnRole).toInt() : -1; }
 
 void TExplorerColumnBrowser::LoadColumns()
 {
@@ -66,10 +70,10 @@ void TExplorerColumnBrowser::LoadColumns()
         for (int p = 0; p < h->count(); ++p) {
             const int column = h->logicalIndex(p);
             auto* entry = new QTreeWidgetItem(m_tree);
-            entry->setText(0, m_list->Model()->ColumnCaption(column));
-            entry->setData(0, kColumnRole, column);
+            entry->setText(ColId(TChoiceColumn::Caption), m_list->Model()->ColumnCaption(column));
+            entry->setData(ColId(TChoiceColumn::Caption), kColumnRole, column);
             entry->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled);
-            entry->setCheckState(0, h->isSectionHidden(column) ? Qt::Unchecked : Qt::Checked);
+            entry->setCheckState(ColId(TChoiceColumn::Caption), h->isSectionHidden(column) ? Qt::Unchecked : Qt::Checked);
         }
     }
     if (QTreeWidgetItem* first = m_tree->topLevelItem(0)) {
@@ -149,7 +153,7 @@ void TExplorerColumnBrowser::MoveFocusedTo(QTreeWidgetItem* target, bool below)
 void TExplorerColumnBrowser::CheckAll(bool checked)
 {
     for (int i = 0; i < m_tree->topLevelItemCount(); ++i)
-        m_tree->topLevelItem(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+        m_tree->topLevelItem(i)->setCheckState(ColId(TChoiceColumn::Caption), checked ? Qt::Checked : Qt::Unchecked);
 }
 
 void TExplorerColumnBrowser::ApplyToList()
@@ -163,7 +167,7 @@ void TExplorerColumnBrowser::ApplyToList()
         if (column < 0 || column >= h->count())
             continue;
         h->moveSection(h->visualIndex(column), i);
-        h->setSectionHidden(column, entry->checkState(0) != Qt::Checked);
+        h->setSectionHidden(column, entry->checkState(ColId(TChoiceColumn::Caption)) != Qt::Checked);
     }
 }
 
@@ -296,7 +300,7 @@ void TExplorerColumnSelectForm::ApplyFilter()
     QTreeWidgetItem* firstShown = nullptr;
     for (int i = 0; i < t->topLevelItemCount(); ++i) {
         QTreeWidgetItem* entry = t->topLevelItem(i);
-        const bool shown = filter.isEmpty() || entry->text(0).toUpper().contains(filter);
+        const bool shown = filter.isEmpty() || entry->text(ColId(TChoiceColumn::Caption)).toUpper().contains(filter);
         entry->setHidden(!shown);
         if (shown && !firstShown)
             firstShown = entry;

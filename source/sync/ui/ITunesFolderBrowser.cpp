@@ -1,5 +1,6 @@
 #include "sync/ui/ITunesFolderBrowser.h"
 
+#include "core/ColumnIds.h"
 #include "core/Errors.h"
 #include "core/Language.h"
 #include "core/Translator.h"
@@ -13,6 +14,9 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The tree has one column: the playlist or folder name with its title count.
+enum class TFolderColumn : int { Name };
 
 const TTranslator Tr("TITunesFolderBrowser");
 
@@ -50,11 +54,11 @@ TITunesNodeData TITunesFolderBrowser::NodeData(const QTreeWidgetItem* node)
     TITunesNodeData d;
     if (!node)
         return d;
-    d.PlaylistID = node->data(0, RoleId).toInt();
-    d.Name = node->data(0, RoleName).toString();
-    d.TrackCount = node->data(0, RoleCount).toInt();
-    d.NotFolder = node->data(0, RoleNotFolder).toBool();
-    d.NotEditable = node->data(0, RoleNotEditable).toBool();
+    d.PlaylistID = node->data(ColId(TFolderColumn::Name), RoleId).toInt();
+    d.Name = node->data(ColId(TFolderColumn::Name), RoleName).toString();
+    d.TrackCount = node->data(ColId(TFolderColumn::Name), RoleCount).toInt();
+    d.NotFolder = node->data(ColId(TFolderColumn::Name), RoleNotFolder).toBool();
+    d.NotEditable = node->data(ColId(TFolderColumn::Name), RoleNotEditable).toBool();
     return d;
 }
 
@@ -70,13 +74,13 @@ QString TITunesFolderBrowser::GetText(const TITunesNodeData& data)
 QTreeWidgetItem* TITunesFolderBrowser::AddNode(QTreeWidgetItem* parent, const TITunesNodeData& data)
 {
     auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
-    node->setData(0, RoleId, data.PlaylistID);
-    node->setData(0, RoleName, data.Name);
-    node->setData(0, RoleCount, data.TrackCount);
-    node->setData(0, RoleNotFolder, data.NotFolder);
-    node->setData(0, RoleNotEditable, data.NotEditable);
-    node->setText(0, GetText(data));
-    node->setIcon(0, ExtractProgramIcon(data.NotFolder ? 131 : 90));
+    node->setData(ColId(TFolderColumn::Name), RoleId, data.PlaylistID);
+    node->setData(ColId(TFolderColumn::Name), RoleName, data.Name);
+    node->setData(ColId(TFolderColumn::Name), RoleCount, data.TrackCount);
+    node->setData(ColId(TFolderColumn::Name), RoleNotFolder, data.NotFolder);
+    node->setData(ColId(TFolderColumn::Name), RoleNotEditable, data.NotEditable);
+    node->setText(ColId(TFolderColumn::Name), GetText(data));
+    node->setIcon(ColId(TFolderColumn::Name), ExtractProgramIcon(data.NotFolder ? 131 : 90));
     return node;
 }
 
@@ -125,7 +129,7 @@ TItunesFolderData* TITunesFolderBrowser::EntryOf(const QTreeWidgetItem* node) co
 {
     if (!node || !FolderAccess)
         return nullptr;
-    const int id = node->data(0, RoleId).toInt();
+    const int id = node->data(ColId(TFolderColumn::Name), RoleId).toInt();
     return id < 0 ? nullptr : FolderAccess->FindByID(id);
 }
 
