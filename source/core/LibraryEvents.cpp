@@ -7,6 +7,8 @@ TLibraryEvents& TLibraryEvents::Instance()
 {
     static TLibraryEvents* instance = [] {
         qRegisterMetaType<TLibraryIds>("TLibraryIds");
+        qRegisterMetaType<TLibraryRename>("TLibraryRename");
+        qRegisterMetaType<TNamedRow>("TNamedRow");
         return new TLibraryEvents;
     }();
     return *instance;

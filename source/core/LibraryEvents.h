@@ -19,6 +19,20 @@ using TLibraryIds = QList<qint64>;
 // negative ids ("none") are left out.
 TLibraryIds ToLibraryIds(const QList<int>& ids);
 
+// A name that changed in the library, for the name indexes (the type-ahead):
+// a rename may also move the row into another one (its new id), a title or
+// an album to another artist or album. Ids a notice does not concern are -1.
+struct TLibraryRename {
+    QString OldName, NewName;
+    int OldId = -1, NewId = -1;
+    int OldArtistId = -1, NewArtistId = -1;
+    int OldAlbumId = -1, NewAlbumId = -1;
+};
+
+// The named rows a removal concerns: an artist goes with its albums and
+// titles, an album with its titles.
+enum class TNamedRow : int { Artist = 0, Album = 1, Title = 2 };
+
 class TLibraryEvents : public QObject {
     Q_OBJECT
 public:
@@ -35,6 +49,11 @@ public:
     void NotifyCommitted(const TLibraryIds& trackIds = {}) { emit PreviewsCommitted(trackIds); }
     void NotifyRolledBack() { emit PreviewsRolledBack(); }
     void NotifyFirstUnsavedChange() { emit FirstUnsavedChange(); }
+    // Emitted after the row was written, on the thread that wrote it.
+    void NotifyArtistRenamed(const TLibraryRename& r) { emit ArtistRenamed(r); }
+    void NotifyAlbumRenamed(const TLibraryRename& r) { emit AlbumRenamed(r); }
+    void NotifyTitleRenamed(const TLibraryRename& r) { emit TitleRenamed(r); }
+    void NotifyNamedRowRemoved(TNamedRow kind, int id) { emit NamedRowRemoved(kind, id); }
 
     // A preview change (one that a commit or a rollback decides): the rows'
     // notice, then PendingChanges(true).
@@ -69,6 +88,12 @@ signals:
     // in, or into the trash folder): the status bar shows its recycle-bin
     // indicator.
     void FirstUnsavedChange();
+    // Names that changed or left the library (a removal as a preview too):
+    // what name indexes follow, beside the rows' notices above.
+    void ArtistRenamed(const TLibraryRename& rename);
+    void AlbumRenamed(const TLibraryRename& rename);
+    void TitleRenamed(const TLibraryRename& rename);
+    void NamedRowRemoved(TNamedRow kind, int id);
 
 private:
     TLibraryEvents() = default;

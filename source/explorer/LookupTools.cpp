@@ -1,5 +1,6 @@
 #include "LookupTools.h"
 
+#include "core/LibraryEvents.h"
 #include "core/Logging.h"
 #include "core/QuestionService.h"
 #include "core/Registry.h"
@@ -7,7 +8,6 @@
 #include "database/Query.h"
 #include "database/RowQueries.h"
 #include "database/Settings.h"
-#include "import/NameIndexHooks.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -105,31 +105,37 @@ QString TLookupHandler::DefaultStopwords()
                           "là,le,ma,me,mu,mü,my,mý,ne,ni,no,of,on,or,ou,où,sa,si,so,ta,þu,to,tu,üç,up,ve,vu,we,wo,ya,zu");
 }
 
-void InstallLookupHooks()
+void FollowNameChanges()
 {
-    TNameIndexHooks& h = NameIndexHooks();
-    h.RenameArtist = [](const QString& oldName, const QString& newName, int oldId, int newId) {
+    // One receiver for the process, on the thread of the first index (the
+    // main thread): a rename written on a worker thread reaches the index
+    // there, after the write. It serves whichever handler is current.
+    static QObject* receiver = nullptr;
+    if (receiver)
+        return;
+    receiver = new QObject;
+    TLibraryEvents& events = LibraryEvents();
+    QObject::connect(&events, &TLibraryEvents::ArtistRenamed, receiver, [](const TLibraryRename& r) {
         if (LookupHandler)
-            LookupHandler->RenameArtist(oldName, newName, oldId, newId);
-    };
-    h.RenameAlbum = [](const QString& oldName, const QString& newName, int oldId, int newId, int oldArtist, int newArtist) {
+            LookupHandler->RenameArtist(r.OldName, r.NewName, r.OldId, r.NewId);
+    });
+    QObject::connect(&events, &TLibraryEvents::AlbumRenamed, receiver, [](const TLibraryRename& r) {
         if (LookupHandler)
-            LookupHandler->RenameAlbum(oldName, newName, oldId, newId, oldArtist, newArtist);
-    };
-    h.RenameTitle = [](const QString& oldName, const QString& newName, int oldId, int newId, int oldArtist, int newArtist,
-                       int oldAlbum, int newAlbum) {
+            LookupHandler->RenameAlbum(r.OldName, r.NewName, r.OldId, r.NewId, r.OldArtistId, r.NewArtistId);
+    });
+    QObject::connect(&events, &TLibraryEvents::TitleRenamed, receiver, [](const TLibraryRename& r) {
         if (LookupHandler)
-            LookupHandler->RenameTitle(oldName, newName, oldId, newId, oldArtist, newArtist, oldAlbum, newAlbum);
-    };
-    h.Removed = [](int kind, int id) {
+            LookupHandler->RenameTitle(r.OldName, r.NewName, r.OldId, r.NewId, r.OldArtistId, r.NewArtistId, r.OldAlbumId, r.NewAlbumId);
+    });
+    QObject::connect(&events, &TLibraryEvents::NamedRowRemoved, receiver, [](TNamedRow kind, int id) {
         if (LookupHandler)
-            LookupHandler->RemoveRow(kind, id);
-    };
+            LookupHandler->RemoveRow(int(kind), id);
+    });
 }
 
 TLookupHandler::TLookupHandler()
 {
-    InstallLookupHooks();
+    FollowNameChanges();
     m_titleCount = GetNumberOfTracks();
     m_prefixIndex.reserve(size_t(m_titleCount) * 5 + 1000);
     if (TSettings* s = GlobalSettings())

@@ -222,7 +222,8 @@ private:
 
 // The handler of the process (null when none).
 extern TLookupHandler* LookupHandler;
-// Reports the merge engine's renames to LookupHandler (done by every handler).
-void InstallLookupHooks();
+// LookupHandler follows the library's rename and removal notices (every
+// handler makes sure of it).
+void FollowNameChanges();
 // Held for a whole build or match.
 std::recursive_mutex& LookupLock();

@@ -3,7 +3,6 @@
 // so that a commit rewrites the files and a rollback restores the old state.
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
-#include "import/NameIndexHooks.h"
 
 #include <QCoreApplication>
 
@@ -223,8 +222,7 @@ void TMerge::RenameAlbum(const QVariant& artistIdIn, int albumId, int folderId, 
     set("ambiguous", reset ? QVariant() : ambiguous); set("complete", complete);
     add->Post();
     UpdateAlbumTrackCount(albumId, -1, -1);
-    if (NameIndexHooks().RenameAlbum)
-        RunLogged([&] { NameIndexHooks().RenameAlbum(oldName, newName, albumId, albumId, artistId, artistId); });
+    LibraryEvents().NotifyAlbumRenamed({oldName, newName, albumId, albumId, artistId, artistId});
 
     try {
         if (compilation)
@@ -403,8 +401,7 @@ void TMerge::ReassignAlbum(int oldArtistId, int albumId, int newArtistIdIn, int 
         addRegardless = !targetComplete;
     }
 
-    if (NameIndexHooks().RenameAlbum)
-        RunLogged([&] { NameIndexHooks().RenameAlbum(name, name, albumId, newAlbumId, curArtist, newArtistId); });
+    LibraryEvents().NotifyAlbumRenamed({name, name, albumId, newAlbumId, curArtist, newArtistId});
     MoveSecondaryAlbumRows(oldArtistId, albumId, newArtistId, newAlbumId, newFolderId, oldCompilation, newCompilation);
     if (!newCompilation)
         ExecuteBound(QStringLiteral("delete from sampler where FilterText = ?"), {name.toUpper()});
@@ -555,8 +552,7 @@ void TMerge::RenameArtist(int artistId, int folderId, const QString& newNameIn, 
     set("mbid", reset ? QVariant() : mbid); set("mbArtistName", reset ? QVariant() : mbName);
     set("ambiguous", reset ? QVariant() : ambiguous);
     add->Post();
-    if (NameIndexHooks().RenameArtist)
-        RunLogged([&] { NameIndexHooks().RenameArtist(oldName, newName, artistId, artistId); });
+    LibraryEvents().NotifyArtistRenamed({oldName, newName, artistId, artistId});
     if (reset) {
         auto a = CreateQuery(TQueryMode::Editable);
         a->SQL = QStringLiteral(" Select * from album  where artistid = ?   and sampler=0    and main=1    and deleted = 0 ");
@@ -707,8 +703,8 @@ void TMerge::ReassignArtist(int oldArtistId, int newArtistId, int sourceFolderId
         return;
     }
     const QString newName = n->FieldByName(QStringLiteral("ArtistName"))->AsString();
-    if (!movedName.isEmpty() && NameIndexHooks().RenameArtist)
-        RunLogged([&] { NameIndexHooks().RenameArtist(movedName, movedName, oldArtistId, newArtistId); });
+    if (!movedName.isEmpty())
+        LibraryEvents().NotifyArtistRenamed({movedName, movedName, oldArtistId, newArtistId});
 
     QMap<int, int> moved;
     auto a = CreateQuery(TQueryMode::ReadOnly);

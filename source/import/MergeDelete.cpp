@@ -3,7 +3,6 @@
 // away later; rows that never reached the files go at once.
 #include "import/Merge.h"
 #include "core/Translator.h"
-#include "import/NameIndexHooks.h"
 #include "import/MergeEndProgress.h"
 
 #include "core/LibraryEvents.h"
@@ -67,11 +66,7 @@ void MarkRowDeleted(TMP3UniDACQuery& q, const char* operation)
 
 // The type-ahead index forgets a deleted row at once (a rebuild reads only
 // what is committed).
-void removedFromIndex(int kind, int id)
-{
-    if (NameIndexHooks().Removed)
-        RunLogged([&] { NameIndexHooks().Removed(kind, id); });
-}
+void removedFromIndex(TNamedRow kind, int id) { LibraryEvents().NotifyNamedRowRemoved(kind, id); }
 
 } // namespace
 
@@ -103,7 +98,7 @@ void TMerge::DeleteTitle(int trackId, bool updateTrackCounts)
     Exec(QStringLiteral("delete from moreartists where preview=1 and deleted=1"));
     TTagSupport::DeleteTagsOfTrack(trackId);
     ClearCheckInfo(trackId);
-    removedFromIndex(2, trackId);
+    removedFromIndex(TNamedRow::Title, trackId);
     LibraryEvents().PreviewTitles({trackId});
 }
 
@@ -114,7 +109,7 @@ void TMerge::DeleteAlbum(int albumId)
     Exec(QStringLiteral("update album set deleted = 1 where albumid = ?"), {albumId});
     Exec(QStringLiteral("update MetaData set deleted = 1 where albumid = ?"), {albumId});
     Exec(QStringLiteral("update title set deleted = 1, deletedmanually = 1 where albumid = ?"), {albumId});
-    removedFromIndex(1, albumId);
+    removedFromIndex(TNamedRow::Album, albumId);
     LibraryEvents().PreviewAlbums({albumId});
 }
 
@@ -151,7 +146,7 @@ void TMerge::DeleteArtist(int artistId, bool updateTrackCounts)
             UpdateAlbumTrackCount(-1, -1, -1);
         }
     }
-    removedFromIndex(0, artistId);
+    removedFromIndex(TNamedRow::Artist, artistId);
     LibraryEvents().PreviewArtists({artistId});
 }
 
@@ -206,7 +201,7 @@ void TMerge::PurgeAlbum(int albumId)
     Exec(QStringLiteral("update metadata set deleted = 1 where albumid = ?"), {albumId});
     Exec(QStringLiteral("delete from metadata where deleted=1 and preview=1"));
     UpdateAlbumTrackCount(albumId, -1, -1);
-    removedFromIndex(1, albumId);
+    removedFromIndex(TNamedRow::Album, albumId);
     LibraryEvents().PreviewAlbums({albumId});
 }
 
@@ -218,7 +213,7 @@ void TMerge::PurgeArtist(int artistId)
     Exec(QStringLiteral("delete from title where deleted=1 and preview=1 and artistid = ?"), {artistId});
     Exec(QStringLiteral("update metadata set deleted = 1 where artistid = ?"), {artistId});
     Exec(QStringLiteral("delete from metadata where deleted=1 and preview=1"));
-    removedFromIndex(0, artistId);
+    removedFromIndex(TNamedRow::Artist, artistId);
     LibraryEvents().PreviewArtists({artistId});
 }
 

@@ -1,7 +1,6 @@
 // Renaming and reassigning titles: the old row is retired and the file goes
 // through the row writer again, keeping its title id.
 #include "import/CheckInfoHooks.h"
-#include "import/NameIndexHooks.h"
 #include "import/Merge.h"
 #include "import/MergeRenameCommon.h"
 
@@ -307,10 +306,10 @@ int TMerge::RenameTitle(int trackId, int folderId, const QString& trackName, int
         LastTitleID = trackId;
     }
     result = LastTitleID;
-    if (result != -1 && NameIndexHooks().RenameTitle)
+    if (result != -1)
         RunLogged([&] {
-            NameIndexHooks().RenameTitle(oldName, newName, trackId, result, oldArtistId, GetArtistIDOfTrack(result), oldAlbumId,
-                                         GetAlbumIDOfTrack(result));
+            LibraryEvents().NotifyTitleRenamed(
+                {oldName, newName, trackId, result, oldArtistId, GetArtistIDOfTrack(result), oldAlbumId, GetAlbumIDOfTrack(result)});
         });
     LibraryEvents().PreviewTitles(ToLibraryIds({trackId, result}));
     return result;

@@ -2,6 +2,7 @@
 // by row: prefixes and separators, spreading search words over artists,
 // albums and titles, exclusions, renames and their meeting with a lookup.
 #include "ExplorerFixture.h"
+#include "core/LibraryEvents.h"
 #include "explorer/LookupTools.h"
 #include "import/Merge.h"
 
@@ -165,6 +166,29 @@ TEST_F(LookupTest, RenamesKeepTheIndexCurrent)
     EXPECT_EQ(handler->Entries(QStringLiteral("blur"), LookupArtist).size(), 1);
     handler->RenameArtist(QStringLiteral("Blur"), QString(), 9, -1);
     EXPECT_TRUE(handler->Entries(QStringLiteral("blur"), LookupArtist).isEmpty());
+}
+
+// Renames and removals are notices of the library: one written on another
+// thread reaches the index on the index's own thread, once its events run;
+// the engine's deletes take the rows out at once.
+TEST_F(LookupTest, NameNoticesReachTheIndexOnItsOwnThread)
+{
+    std::thread writer([] {
+        LibraryEvents().NotifyTitleRenamed({QStringLiteral("Hells Bells"), QStringLiteral("Thunderstruck"), 1, 1, 1, 1, 1, 1});
+        LibraryEvents().NotifyNamedRowRemoved(TNamedRow::Album, 4);
+    });
+    writer.join();
+    EXPECT_EQ(handler->Entries(QStringLiteral("hells"), LookupTitle).size(), 1) << "not on the writer's thread";
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(handler->Entries(QStringLiteral("hells"), LookupTitle).isEmpty());
+    EXPECT_EQ(handler->Entries(QStringLiteral("thunder"), LookupTitle).size(), 1);
+    EXPECT_TRUE(handler->Entries(QStringLiteral("here"), LookupAlbum).isEmpty());
+    EXPECT_TRUE(handler->Entries(QStringLiteral("forever"), LookupTitle).isEmpty()) << "the album's titles went with it";
+
+    TMerge m;
+    m.DeleteTitle(4, false);
+    EXPECT_TRUE(handler->Entries(QStringLiteral("bohemian"), LookupTitle).isEmpty());
+    EXPECT_EQ(handler->Entries(QStringLiteral("love"), LookupTitle).size(), 1);
 }
 
 // The engine's renames of artists and albums reach the index: a rename

@@ -132,15 +132,17 @@ TEST_F(MainRoadGui, DetailsPanelRenameSaveAndUndo)
 {
     const QString a = Album(QStringLiteral("a"), QStringLiteral("Anna Berg"), QStringLiteral("Album 1"), 2);
     ASSERT_EQ(Mmkcli({"import", a}, 300000).exitCode, 0);
-    const QString id = Sql("select trackid from title where TrackName = 'Song 1'").value(0);
+    // The second title: a start that restores the last focus shows the
+    // album's first one.
+    const QString id = Sql("select trackid from title where TrackName = 'Song 2'").value(0);
     ASSERT_FALSE(id.isEmpty());
     auto r = Gui({}, {"dump details", "gototrack " + id, "dump details", "edit sTrackName Renamed", "dump details", "save",
                       "dump details", "action acUndo", "dump details"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     const QStringList names = Lines(r.out, "field|sTrackName|");
     ASSERT_EQ(names.size(), 5) << r.out.toStdString();
-    EXPECT_EQ(names[0], QStringLiteral("field|sTrackName||1")) << "nothing focused";
-    EXPECT_EQ(names[1], QStringLiteral("field|sTrackName|Song 1|0"));
+    EXPECT_NE(names[0], QStringLiteral("field|sTrackName|Song 2|0")) << "not yet gone to";
+    EXPECT_EQ(names[1], QStringLiteral("field|sTrackName|Song 2|0"));
     EXPECT_EQ(names[3], QStringLiteral("field|sTrackName|Renamed|0")) << "saved and shown again";
     const QStringList saves = Lines(r.out, "save|");
     ASSERT_EQ(saves.size(), 5);

@@ -1,7 +1,0 @@
-#include "NameIndexHooks.h"
-
-TNameIndexHooks& NameIndexHooks()
-{
-    static TNameIndexHooks hooks;
-    return hooks;
-}
