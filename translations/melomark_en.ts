@@ -1537,6 +1537,10 @@ Bitte starten Sie Melomark neu und beenden Sie ggf. nicht benötigte Programme.<
         <source>Für die Musikerkennung wird ein AcoustID-Client-Schlüssel benötigt. Bitte tragen Sie ihn in den Einstellungen ein (AcoustIDClientKey).</source>
         <translation>Music recognition needs an AcoustID client key. Please enter it in the settings (AcoustIDClientKey).</translation>
     </message>
+    <message>
+        <source>Keine Verbindung zum Dienst der Musikerkennung (%1).</source>
+        <translation>No connection to the music recognition service (%1).</translation>
+    </message>
 </context>
 <context>
     <name>TAlbumInfoForm</name>
@@ -13028,10 +13032,6 @@ Details of the new version can be found at %2</translation>
         <translation>Do you want to see the log file?</translation>
     </message>
     <message>
-        <source>Musikerkennung läuft...</source>
-        <translation>Music recognition running...</translation>
-    </message>
-    <message>
         <source>Vorherige Datei</source>
         <translation>Previous file</translation>
     </message>
@@ -13360,6 +13360,44 @@ Press F5 to show the results.</translation>
     <message>
         <source>Favoriten-Video ansehen</source>
         <translation>Watch the favourite video</translation>
+    </message>
+    <message>
+        <source>%1 Titel konnten nicht nachgeschlagen werden: %2</source>
+        <translation>%1 titles could not be looked up: %2</translation>
+    </message>
+    <message>
+        <source>1 Titel konnte nicht nachgeschlagen werden: %1</source>
+        <translation>1 title could not be looked up: %1</translation>
+    </message>
+    <message>
+        <source>Die Musikerkennung wurde nach diesem Fehler abgebrochen: %1</source>
+        <translation>Music recognition was cancelled after this error: %1</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Titel analyisert werden, %1 Dateien konnten nicht im Dateisystem gefunden werden.</source>
+        <translation>Not all titles could be analysed: %1 files could not be found in the file system.</translation>
+    </message>
+    <message>
+        <source>Es konnten nicht alle Titel analyisert werden, eine Datei wurde nicht im Dateisystem gefunden.</source>
+        <translation>Not all titles could be analysed: one file could not be found in the file system.</translation>
+    </message>
+    <message>
+        <source>Keine Titel gewählt.</source>
+        <translation>No titles selected.</translation>
+    </message>
+    <message>
+        <source>Melomark - Musikerkennung</source>
+        <translation>Melomark - Music recognition</translation>
+    </message>
+    <message>
+        <source>Musikerkennung ist fehlgeschlagen: </source>
+        <translation>Music recognition failed: </translation>
+    </message>
+    <message>
+        <source>Sie haben eine große Menge von Titeln für die Musikerkennung ausgewählt. Dieser Vorgang kann möglicherweise mehrere Stunden in Anspruch nehmen.
+Möchten Sie die Musikerkennung für die gewählten %1 Titel jetzt starten?</source>
+        <translation>You have selected a large number of titles for music recognition. This may take several hours.
+Do you want to start music recognition for the %1 selected titles now?</translation>
     </message>
 </context>
 <context>

@@ -72,6 +72,15 @@ constexpr double kLongestTrackSeconds = 24 * 3600;
 
 int RoundHalfEven(double v) { return int(std::nearbyint(v)); }
 
+// The reason an error answer of the service gives ({"status": "error",
+// "error": {"message": …}}); empty for any other text.
+QString ServiceMessage(const QByteArray& answer)
+{
+    const QJsonObject o = QJsonDocument::fromJson(answer).object();
+    const QString message = o.value(QLatin1String("error")).toObject().value(QLatin1String("message")).toString();
+    return message.isEmpty() ? QString() : QStringLiteral("AcoustID: ") + message.left(200);
+}
+
 } // namespace
 
 const char* TAcoustID::MissingFpcalcText = "FPCALC could not be found in program-folder. PLease reinstall Melomark!";
@@ -131,6 +140,19 @@ TAcoustID::TAcoustID(const TAcoustIDSettings& settings) : m_settings(settings)
     m_instance = ++g_instances;
 }
 
+QString TAcoustID::NoConnectionText(const QString& server, const QString& detail)
+{
+    QString text = QCoreApplication::translate("TAcoustID", "Keine Verbindung zum Dienst der Musikerkennung (%1).").arg(server);
+    if (!detail.isEmpty())
+        text += QLatin1Char('\n') + detail;
+    return text;
+}
+
+bool TAcoustID::StopRequested() const
+{
+    return m_cancelled || IsApplicationTerminating() || (ShouldStop && ShouldStop());
+}
+
 QString TAcoustID::MissingKeyText()
 {
     return QCoreApplication::translate("TAcoustID", "Für die Musikerkennung wird ein AcoustID-Client-Schlüssel benötigt. "
@@ -163,7 +185,7 @@ QByteArray TAcoustID::CalcFingerprint(const QString& fileName, int lengthSec)
         options.TimeoutMs = quint32(m_settings.FingerprintTimeoutMin) * 60000u;
         options.EndOnTimeout = true;
         options.StdoutFile = outFile;
-        options.ShouldStop = [this] { return m_cancelled.load() || IsApplicationTerminating(); };
+        options.ShouldStop = [this] { return StopRequested(); };
         // The file goes in as one argument after "--": no name can become an option.
         const QStringList argv{m_fpcalc, QStringLiteral("-length"), QString::number(lengthSec), QStringLiteral("--"), fileName};
         const TExecuteResult r = ExecuteProgram(argv, options);
@@ -222,7 +244,7 @@ QString TAcoustID::CacheKey(const QByteArray& requestText)
 
 bool TAcoustID::HandleError(const QString& text)
 {
-    if (m_abort || m_cancelled)
+    if (m_abort || StopRequested())
         return false;
     if (!OnError)
         return true;
@@ -238,6 +260,7 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
     m_results.Clear();
     m_index.clear();
     m_answer.clear();
+    m_failure.clear();
     if (fingerprint.isEmpty() || durationSec <= 9)
         return false;
     if (m_settings.ClientKey.isEmpty()) {
@@ -265,6 +288,7 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
             QByteArray protocol, host, path, query;
             SplitURL(url, protocol, host, path, query);
             const int port = TakePortOfHost(host);
+            const QString server = QString::fromUtf8(host) + (port > 0 ? QLatin1Char(':') + QString::number(port) : QString());
             const QByteArray proxy = ResolveProxy(QString::fromUtf8(protocol.toLower() + "://" + host + "/"));
             TWebError error = OKAY;
             std::unique_lock<std::mutex> guard(g_requestLock);
@@ -272,12 +296,11 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
             for (;;) {
                 ++attempts;
                 const auto gap = std::chrono::milliseconds(m_settings.SpacingMs);
-                while (g_anyRequest && std::chrono::steady_clock::now() - g_lastRequest < gap && !m_cancelled
-                       && !IsApplicationTerminating())
+                while (g_anyRequest && std::chrono::steady_clock::now() - g_lastRequest < gap && !StopRequested())
                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 g_lastRequest = std::chrono::steady_clock::now();
                 g_anyRequest = true;
-                if (m_cancelled || IsApplicationTerminating())
+                if (StopRequested())
                     return false;
                 QByteArray status;
                 try {
@@ -303,7 +326,15 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
                     Log(LOG_DEBUG, QStringLiteral(": Query returned, %1, l=%2").arg(WebErrorName(error)).arg(m_answer.size()));
                     if (error == OKAY && !m_answer.isEmpty())
                         break;
+                    // Nothing answered at all: pausing for a busy server would
+                    // only make each title wait; the error handler hears of it
+                    // at once and decides whether to try again.
+                    if ((error == SEND_REQUEST_FAILED || error == ERROR_NO_DNS) && status.isEmpty())
+                        throw EMelomark(NoConnectionText(server, QString::fromUtf8(r.ErrorMessage())));
                     const QString header = QString::fromLatin1(r.FullResponseHeader());
+                    m_failure = ServiceMessage(m_answer);
+                    if (m_failure.isEmpty())
+                        m_failure = QString::fromUtf8(r.ErrorMessage().isEmpty() ? QByteArray("Server is busy") : r.ErrorMessage());
                     if (error == OKAY)
                         Log(LOG_WARN, QStringLiteral(": Server is busy.") + header + QLatin1Char('\n')
                                           + QString::fromUtf8(m_answer.left(2000)));
@@ -312,7 +343,7 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
                                           + header + QLatin1Char('\n') + QString::fromUtf8(m_answer.left(2000)));
                     if (status == "400" || (status == "502" && attempts >= 2))
                         break;
-                    for (int waited = 0; waited < m_settings.BusyPauseMs && !m_cancelled; waited += 50)
+                    for (int waited = 0; waited < m_settings.BusyPauseMs && !StopRequested(); waited += 50)
                         std::this_thread::sleep_for(std::chrono::milliseconds(50));
                     if (++errors > 3) {
                         errors = 0;
@@ -325,14 +356,17 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
                     const QString text = dynamic_cast<const EMelomark*>(&e)
                                              ? static_cast<const EMelomark&>(e).message()
                                              : QString::fromUtf8(e.what());
+                    m_failure = text;
                     if (!HandleError(text)) {
                         m_cancelled = true;
                         return false;
                     }
                 }
-                if (m_cancelled || attempts >= 8)
+                if (StopRequested() || attempts >= 8)
                     break;
             }
+            if (error == OKAY && !m_answer.isEmpty())
+                m_failure.clear();
             if (m_settings.CacheEmptyResults && !m_cancelled && cacheOn && error == OKAY && !m_answer.isEmpty())
                 RunLogged([&] { cache->Put(key, m_answer); });
             guard.unlock();
@@ -346,6 +380,7 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
             Log(LOG_WARN, QStringLiteral("SeTAcoustIDResponse \"%1\"").arg(QString::fromUtf8(m_answer.left(2000))));
         const QJsonObject answer = doc.object();
         if (!answer.value(QLatin1String("status")).isString()) {
+            m_failure = QStringLiteral("Invalid response from Server: ") + QString::fromUtf8(m_answer.left(200));
             if (!HandleError(QStringLiteral("Invalid response from Server: ") + QString::fromUtf8(m_answer.left(2000))))
                 m_cancelled = true;
             // What is no answer is not kept for the next lookup.
@@ -353,8 +388,15 @@ bool TAcoustID::Identify(const QString& fingerprint, int durationSec)
                 RunLogged([&] { cache->Delete(key); });
             return false;
         }
-        if (answer.value(QLatin1String("status")).toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0)
+        if (answer.value(QLatin1String("status")).toString().compare(QLatin1String("ok"), Qt::CaseInsensitive) != 0) {
+            // The service refused the lookup (a wrong client key, a malformed
+            // fingerprint): that is no answer about the music.
+            m_failure = ServiceMessage(m_answer);
+            if (m_failure.isEmpty())
+                m_failure = QStringLiteral("AcoustID: ") + answer.value(QLatin1String("status")).toString();
+            Log(LOG_WARN, QStringLiteral(": The service refused the lookup: ") + m_failure);
             return false;
+        }
         if (m_cancelled)
             return false;
         if (!fromCache && !m_settings.CacheEmptyResults && cacheOn

@@ -82,6 +82,10 @@ public:
     TAcoustID& operator=(const TAcoustID&) = delete;
 
     TErrorCallback OnError;
+    // Asked wherever the client may wait: true ends the lookup as Cancel does
+    // (the lookup thread hands its own end over, so that a stopped job leaves
+    // no request and no fpcalc behind).
+    std::function<bool()> ShouldStop;
 
     // The fingerprint of the first lengthSec seconds; empty on failure.
     QByteArray CalcFingerprint(const QString& fileName, int lengthSec);
@@ -93,6 +97,10 @@ public:
     QString ReferenceArtist() const { return m_referenceArtist; }
     bool Aborted() const { return m_abort; }
     bool Cancelled() const { return m_cancelled; }
+    // Why the last Identify got no answer to evaluate (the service could not
+    // be reached, kept failing or answered nonsense); empty when it answered,
+    // whether it knew the music or not, and when the lookup was cancelled.
+    QString FailureText() const { return m_failure; }
     int FingerprintDuration() const { return m_duration; }
     int InstanceNumber() const { return m_instance; }
     // The raw answer of the last Identify.
@@ -110,6 +118,9 @@ public:
     static const char* MissingFpcalcText;
     // What a lookup without client key says.
     static QString MissingKeyText();
+    // What a lookup says when no connection to the service came about
+    // (server as host:port, detail the transport's error text).
+    static QString NoConnectionText(const QString& server, const QString& detail);
 
     // Process-wide: forgets the time of the last request (tests).
     static void ResetSpacing();
@@ -117,6 +128,7 @@ public:
 private:
     void Log(unsigned level, const QString& text) const;
     bool HandleError(const QString& text);
+    bool StopRequested() const;
     void ReadReleaseGroups(const QJsonArray& groups, const QString& acoustId, double duration, double relevance,
                            bool& found);
 
@@ -130,4 +142,5 @@ private:
     TAIDResultList m_results;
     QHash<QString, TAIDItem*> m_index; // case-insensitive keys (upper-cased)
     QString m_referenceArtist;
+    QString m_failure;
 };

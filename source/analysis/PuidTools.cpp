@@ -17,6 +17,7 @@
 #include <cmath>
 #include <map>
 #include <sched.h>
+#include <utility>
 
 namespace {
 
@@ -230,6 +231,15 @@ QString TAcoustIDLookupThread::ErrorText() const
     return m_error;
 }
 
+int TAcoustIDLookupThread::TakeLookupFailures(QString& text)
+{
+    std::lock_guard<std::mutex> g(m_errorLock);
+    const int n = std::exchange(m_lookupFailures, 0);
+    if (n > 0)
+        text = m_lookupFailure;
+    return n;
+}
+
 void TAcoustIDLookupThread::FetchFiles()
 {
     m_batchFiles.clear();
@@ -291,10 +301,16 @@ void TAcoustIDLookupThread::ComputeAcoustID()
     if (m_settings.ClientKey.isEmpty())
         throw EMelomark(TAcoustID::MissingKeyText());
     client.OnError = [this](const QString& text, bool& abort) { OnHandleError(text, abort); };
+    client.ShouldStop = [this] { return Terminated(); };
     const QByteArray fingerprint = client.CalcFingerprint(m_batchFiles.first(), m_settings.FingerprintDurationSec);
     const bool found = client.Identify(QString::fromLatin1(fingerprint), client.FingerprintDuration());
     if (Terminated())
         client.Cancel();
+    if (const QString failure = client.FailureText(); !failure.isEmpty()) {
+        std::lock_guard<std::mutex> g(m_errorLock);
+        ++m_lookupFailures;
+        m_lookupFailure = failure;
+    }
     if (!fingerprint.isEmpty() && found && !Terminated() && !m_items.empty()) {
         TPUIDListItem& item = *m_items.front();
         const TAIDItem* first = client.Results().GetItem(0);
@@ -539,6 +555,7 @@ void TPUIDHelper::Stop(bool detach)
     m_progress = nullptr;
     m_stopped = true;
     for (TAcoustIDLookupThread* t : m_threads) {
+        TakeLookupFailures(t);
         if (detach)
             RunLogged([t] { t->Detach(); });
         RunLogged([t] { t->Terminate(); });
@@ -640,8 +657,18 @@ bool TPUIDHelper::OnGetNextFile(int& trackId, QString& fileName, QByteArray& md5
     return result;
 }
 
-void TPUIDHelper::OnStepDone(TAcoustIDLookupThread*, int batchSize)
+void TPUIDHelper::TakeLookupFailures(TAcoustIDLookupThread* thread)
 {
+    QString text;
+    if (const int n = thread->TakeLookupFailures(text); n > 0) {
+        m_lookupFailures += n;
+        m_lookupFailureText = text;
+    }
+}
+
+void TPUIDHelper::OnStepDone(TAcoustIDLookupThread* thread, int batchSize)
+{
+    TakeLookupFailures(thread);
     m_processed += batchSize;
     if (m_stopped || !m_progress)
         return;
@@ -651,6 +678,7 @@ void TPUIDHelper::OnStepDone(TAcoustIDLookupThread*, int batchSize)
 void TPUIDHelper::OnThreadDone(TAcoustIDLookupThread* thread)
 {
     try {
+        TakeLookupFailures(thread);
         if (!thread->OK()) {
             if (!thread->ErrorText().isEmpty())
                 m_lastError = thread->ErrorText();

@@ -75,6 +75,9 @@ public:
     // The batch: one file.
     QString BatchFile() const { return m_batchFiles.value(0); }
     const TPUIDListItem* BatchItem() const { return m_items.empty() ? nullptr : m_items.front().get(); }
+    // Main thread: the lookups that got no answer from the service since the
+    // last call (their count; text: the last reason), which are then forgotten.
+    int TakeLookupFailures(QString& text);
 
     // Tests and the result window's loader reach these.
     static void ResetNumbers();
@@ -108,6 +111,8 @@ private:
     std::vector<std::unique_ptr<TPUIDListItem>> m_items;
     std::vector<std::unique_ptr<TTrackList>> m_trackLists;
     bool m_clientAborted = false;
+    int m_lookupFailures = 0; // under m_errorLock, with m_lookupFailure
+    QString m_lookupFailure;
 };
 
 class TPUIDHelper {
@@ -148,6 +153,10 @@ public:
     int Missing() const { return m_missing; }
     bool Stopped() const { return m_stopped; }
     int RunningThreads() const { return m_running; }
+    // Titles whose lookup got no answer from the service (no connection, an
+    // error answer), and the last reason; a title without candidates is none.
+    int LookupFailures() const { return m_lookupFailures; }
+    QString LookupFailureText() const { return m_lookupFailureText; }
 
     static void ResetPuidCacheCheckDates();
 
@@ -155,6 +164,7 @@ private:
     bool OnGetNextFile(int& trackId, QString& fileName, QByteArray& md5, QByteArray& knownId);
     void OnStepDone(TAcoustIDLookupThread* thread, int batchSize);
     void OnThreadDone(TAcoustIDLookupThread* thread);
+    void TakeLookupFailures(TAcoustIDLookupThread* thread);
     QByteArray ComputeMD5(const QString& fileName);
 
     QStringList m_files;
@@ -170,6 +180,8 @@ private:
     bool m_stopped = false;
     bool m_doneReported = false;
     int m_failedThreads = 0;
+    int m_lookupFailures = 0;
+    QString m_lookupFailureText;
     QList<TAcoustIDLookupThread*> m_threads;
     TDone m_done;
     TProgress m_progress;

@@ -502,6 +502,33 @@ TEST_F(FingerprintLookupTest, MissingFpcalcOrKeyFailsTheJobAndWritesNothing)
     }
 }
 
+// A service that cannot be reached is reported at the first failed request,
+// naming its address (the pauses for a busy server would only make every
+// title wait); giving up there writes nothing about the title, and the job
+// counts it as a lookup the service gave no answer for.
+TEST_F(FingerprintLookupTest, NoConnectionIsReportedAtTheFirstFailedRequest)
+{
+    if (!Ready())
+        return;
+    Title(1, 1, MusicFile(QStringLiteral("fp11.wav"), 11, 1), 11);
+    TAcoustIDSettings s = TestSettings();
+    s.BaseURL = QStringLiteral("http://127.0.0.1:9/v2/");
+    // Long enough that a lookup pausing as for a busy server never reports
+    // within the job's waiting time.
+    s.BusyPauseMs = 600000;
+    QStringList errors;
+    auto job = RunJob({1}, s, {}, [&errors](const QString& text, bool& abort) {
+        errors << text;
+        abort = true;
+    });
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Keine Verbindung zum Dienst der Musikerkennung (127.0.0.1:9)."))) << errors.first().toStdString();
+    EXPECT_TRUE(job->Success());
+    EXPECT_EQ(job->LookupFailures(), 1);
+    EXPECT_EQ(job->LookupFailureText(), errors.first());
+    EXPECT_EQ(Row(1), QStringLiteral("null|null|0"));
+}
+
 TEST_F(FingerprintLookupTest, TwoFileFingerprintsTellTheSameMusicApart)
 {
     if (!Ready())

@@ -5,6 +5,8 @@
 //                   page's picture and of the playing title's, and its file)
 //   pictures-wait [MS]  runs events until the focused title's embedded
 //                   pictures were read (at most MS, real time; an error after)
+//   picture-drop FILE…  drags the files (as "text/uri-list") over the panel
+//                   and drops them there: "drop|accepted" or "drop|refused"
 #include "CliText.h"
 #include "GuiDriver.h"
 #include "MainFormCli.h"
@@ -14,9 +16,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMimeData>
 #include <QThread>
+#include <QUrl>
 
 namespace {
 
@@ -63,6 +69,28 @@ MMK_GUI_STEP("pictures-wait", "[MS]", [](const QStringList& a, TGuiRun& run) {
     }
     if (PicturePanelReading(*f))
         throw CliError(QStringLiteral("the embedded pictures were not read within %1 ms").arg(ms));
+});
+
+MMK_GUI_STEP("picture-drop", "FILE…", [](const QStringList& a, TGuiRun& run) {
+    TMainForm* f = GuiMainForm(run);
+    QWidget* panel = f->findChild<QWidget*>(QStringLiteral("Panel7Details"));
+    if (!panel)
+        throw CliError(QStringLiteral("the details page has no picture panel"));
+    QList<QUrl> urls;
+    for (const QString& file : a)
+        urls << QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath());
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at = panel->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &enter);
+    if (!enter.isAccepted()) {
+        run.Out.row({QStringLiteral("drop"), QStringLiteral("refused")});
+        return;
+    }
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(panel, &drop);
+    run.Out.row({QStringLiteral("drop"), drop.isAccepted() ? QStringLiteral("accepted") : QStringLiteral("refused")});
 });
 
 // The lyrics page: the title it belongs to, its buttons and the text it shows.

@@ -524,6 +524,21 @@ void TFingerprintResultForm::buildActions()
 void TFingerprintResultForm::buildLists(QWidget* upper)
 {
     auto* l = new QVBoxLayout(upper);
+    // Why titles of the run are missing from the list (the service gave no
+    // answer for them); shown only when the opener has something to say.
+    lblLookupNote = new QLabel(upper);
+    lblLookupNote->setObjectName(QStringLiteral("lblLookupNote"));
+    lblLookupNote->setWordWrap(true);
+    lblLookupNote->setFrameShape(QFrame::StyledPanel);
+    lblLookupNote->setMargin(4);
+    lblLookupNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    {
+        QPalette p = lblLookupNote->palette();
+        p.setColor(QPalette::WindowText, QColor(0xA0, 0x20, 0x20));
+        lblLookupNote->setPalette(p);
+    }
+    lblLookupNote->hide();
+    l->addWidget(lblLookupNote);
     lvFiles = new QTreeWidget(upper);
     lvFiles->setObjectName(QStringLiteral("lvFiles"));
     lvFiles->setRootIsDecorated(false);
@@ -861,6 +876,14 @@ void TFingerprintResultForm::RestoreColumnLayout(QTreeWidget* list, int tag)
 }
 
 // ---- loading and lists -----------------------------------------------------------------------------
+
+void TFingerprintResultForm::SetLookupNote(const QString& text)
+{
+    lblLookupNote->setText(text);
+    lblLookupNote->setVisible(!text.isEmpty());
+}
+
+QString TFingerprintResultForm::LookupNote() const { return lblLookupNote->text(); }
 
 void TFingerprintResultForm::LoadResults(bool allPending)
 {

@@ -85,6 +85,10 @@ public:
 
     // ---- what the opener gives ------------------------------------------------------------
     void LoadResults(bool allPending);
+    // A line above the list that says why titles of the run are missing
+    // (empty: hidden).
+    void SetLookupNote(const QString& text);
+    QString LookupNote() const;
     void SetExplorer(TMP3Explorer* explorer) { m_explorer = explorer; }
     // Opens (once) the research window with the artist, album and title;
     // its result goes to ResearchResult.
@@ -145,6 +149,7 @@ public:
     QMenuBar* MenuBar = nullptr;
     QToolBar* ToolBar = nullptr;
     QTreeWidget* lvFiles = nullptr;
+    QLabel* lblLookupNote = nullptr;
     // The simple mode's hint over the status bar while it is shown.
     QWidget* ExpertHint() const { return m_expertHint; }
     // The background the file list paints behind a cell: the focused cell's

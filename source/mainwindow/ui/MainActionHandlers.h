@@ -73,6 +73,17 @@ void InstallStatusBackupActions(TMainForm& form);
 void InstallAnalysisActions(TMainForm& form);
 // The fingerprint lookup and its result window.
 void InstallFingerprintActions(TMainForm& form);
+// The window's recognition run: whether one runs, the error boxes it showed,
+// the titles the service gave no answer for, whether it was cancelled, and
+// the note its result window got.
+struct TFingerprintRunState {
+    bool Running = false;
+    int ErrorBoxes = 0;
+    int LookupFailures = 0;
+    bool Stopped = false;
+    QString Note;
+};
+TFingerprintRunState FingerprintRunState(TMainForm& form);
 // The batch id wizards, the year and genre searches and the best albums.
 void InstallAlbumJobActions(TMainForm& form);
 // The synchronisation of the focused artist or compilation with MusicBrainz
@@ -178,8 +189,11 @@ void LyricsTrackShown(TMainForm& form, const TMP3Item* item, int selected);
 // The text the lyrics page shows and the title it belongs to (-1: none).
 QString LyricsPanelText(TMainForm& form);
 int LyricsPanelTrackId(TMainForm& form);
-// The picture pop-up's entries follow the shown entry.
+// The commands on the picture panel's shown entry follow it (their actions'
+// states, and with them every entry bound to them).
 void UpdatePictureActions(TMainForm& form);
+// The same as the picture pop-up opens: also the viewer of the side files.
+void PicturePopupStates(TMainForm& form);
 // The panel's entries (side files, then embedded pictures) and the shown one.
 QStringList PicturePanelEntries(TMainForm& form);
 int PicturePanelIndex(TMainForm& form);

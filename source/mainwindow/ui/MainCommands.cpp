@@ -6,6 +6,7 @@
 #include "analysis/ui/AlbumInfoForm.h"
 #include "core/Logging.h"
 #include "core/MmkActions.h"
+#include "core/ProgramState.h"
 #include "core/Registry.h"
 #include "database/LibraryLists.h"
 #include "database/RowQueries.h"
@@ -860,19 +861,14 @@ void TMainCommands::PopupMenu1Popup()
     EnsureWired();
     TMP3Explorer* e = explorer();
     const bool selected = e && e->List()->SelectedCount() > 0;
-    for (const char* off : {"acOpenWith"})
-        if (QAction* a = m_form.Action(QLatin1String(off)))
-            a->setEnabled(false);
-    for (const char* off : {"mnChangeCover", "mnPastePic"})
-        if (QAction* a = m_form.EntryAction(QLatin1String(off)))
-            a->setEnabled(false);
-    UpdatePictureActions(m_form);
-    for (const char* sel : {"acEditEmbeddedAlbumCovers", "acMultiPicEditor"})
-        if (QAction* a = m_form.Action(QLatin1String(sel)))
-            a->setEnabled(selected);
-    for (const char* sel : {"EingebetteteBilderbearbeiten2", "SucheAlbumCoverbeiGoogle1"})
-        if (QAction* a = m_form.EntryAction(QLatin1String(sel)))
-            a->setEnabled(selected);
+    const bool W = !LibraryReadOnlyMode();
+    // Every state goes through the action set, so that an entry and the
+    // action it runs agree (a click on an entry shown enabled always runs).
+    TActionSet& set = m_form.Frame().Actions();
+    for (const char* name : {"acEditEmbeddedAlbumCovers", "acMultiPicEditor"})
+        set.SetEnabled(QLatin1String(name), selected && W);
+    for (const char* name : {"EingebetteteBilderbearbeiten2", "SucheAlbumCoverbeiGoogle1"})
+        set.SetEnabled(QLatin1String(name), selected);
     // A picture file on the clipboard can be pasted.
     QStringList files;
     bool picture = false;
@@ -881,8 +877,8 @@ void TMainCommands::PopupMenu1Popup()
             for (const QString& f : files)
                 picture = picture || IsImageExtension(QFileInfo(f).suffix());
     });
-    if (QAction* a = m_form.EntryAction(QStringLiteral("mnPastePic")))
-        a->setEnabled(picture);
-    // The application the shown entry opens with, when there is one.
+    set.SetEnabled(QStringLiteral("mnPastePic"), picture && W);
+    // The shown entry's commands, then the application it opens with.
+    PicturePopupStates(m_form);
     PreparePictureOpenWith(m_form);
 }

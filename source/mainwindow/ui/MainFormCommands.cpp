@@ -273,6 +273,8 @@ void TMainCommands::EnsureWired()
     f.SetMenuOpener(QStringLiteral("mnEditPlaylists"), [this] { FillOpenPlaylistMenu(m_form.Menu(QStringLiteral("mnEditPlaylists"))); });
     f.SetMenuOpener(QStringLiteral("mnPopupMRUPlaylist"), [this] { FillOpenPlaylistMenu(m_form.Menu(QStringLiteral("mnEditPlaylists"))); });
     f.SetMenuOpener(QStringLiteral("PopupMenuPlaylistEditor"), [this] { PopupMenuPlaylistEditorPopup(); });
+    // The picture panel's pop-up: its entries follow the shown entry.
+    f.SetMenuOpener(QStringLiteral("PopupMenu1"), [this] { PopupMenu1Popup(); });
     connect(f.PageControl(), &QTabWidget::currentChanged, this, [this] {
         // A page change by hand forgets the page F3 would go back to.
         if (!m_switchingPage)

@@ -36,6 +36,9 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -85,9 +88,12 @@ public:
         m_image->setContextMenuPolicy(Qt::CustomContextMenu);
         m_image->installEventFilter(this);
         connect(m_image, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-            if (QMenu* m = m_form.Menu(QStringLiteral("PopupMenu1")))
+            // Several titles have no shown entry: their menu edits their pictures together.
+            if (QMenu* m = m_form.Menu(m_multi ? QStringLiteral("PopupMenuMulti") : QStringLiteral("PopupMenu1")))
                 m->popup(m_image->mapToGlobal(at));
         });
+        // Files and pictures dropped on the panel become side files of the title's album.
+        setAcceptDrops(true);
         left->addWidget(m_image);
         auto* bar = new QHBoxLayout;
         bar->setSpacing(1);
@@ -372,6 +378,10 @@ public:
 
     void OpenShown()
     {
+        if (m_multi) {
+            runAction("acMultiPicEditor");
+            return;
+        }
         if (!HasEntry()) {
             runAction("SucheAlbumCoverbeiGoogle1");
             return;
@@ -384,7 +394,71 @@ public:
         ShellOpen(QFile::encodeName(file));
     }
 
+    // A drop is taken while one title is shown and the library may change.
+    bool AcceptsDrop(const QMimeData* data) const
+    {
+        return data && m_title && !m_multi && !LibraryReadOnlyMode() && (data->hasUrls() || data->hasImage());
+    }
+
+    // The dropped files (pictures, booklets, …) are imported as previews
+    // beside the shown title: its album's side files, or its artist's.
+    bool DropFiles(const QMimeData* data)
+    {
+        TMP3Explorer* e = MainExplorer(m_form);
+        if (!e || !AcceptsDrop(data))
+            return false;
+        e->EndEditNodes();
+        const std::unique_ptr<TMP3Item> title(m_title->Clone());
+        bool changed = false;
+        try {
+            e->BeginTrans();
+            TFileDragDrop drop(data, title->Sampler ? -1 : title->ArtistID, title->AlbumID, title->FolderID);
+            drop.SetKeepTransactionOpen(true);
+            QPointer<TMainForm> alive(&m_form);
+            changed = drop.ImportDroppedFiles(
+                false, true,
+                [alive](int position, int maximum) {
+                    if (alive)
+                        alive->ShowProgress(position, maximum);
+                },
+                true, e->IsAllLibrariesSelected() ? -1 : e->Library());
+        } catch (const std::exception& ex) {
+            m_form.ShowProgress(-1, -1);
+            LogException(kSender, QStringLiteral("OnPicturePanelDrop"), &ex);
+            ShowError(QString::fromUtf8(ex.what()));
+            return false;
+        }
+        m_form.ShowProgress(-1, -1);
+        if (changed && m_title && m_title->TrackID == title->TrackID)
+            Reload(-1);
+        return changed;
+    }
+
 protected:
+    void dragEnterEvent(QDragEnterEvent* event) override
+    {
+        if (AcceptsDrop(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dragMoveEvent(QDragMoveEvent* event) override
+    {
+        if (AcceptsDrop(event->mimeData()))
+            event->acceptProposedAction();
+        else
+            event->ignore();
+    }
+    void dropEvent(QDropEvent* event) override
+    {
+        if (!AcceptsDrop(event->mimeData())) {
+            event->ignore();
+            return;
+        }
+        event->acceptProposedAction();
+        RunLogged([this, event] { DropFiles(event->mimeData()); });
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == m_image && event->type() == QEvent::MouseButtonDblClick) {
@@ -449,6 +523,8 @@ private:
         m_default->setEnabled(HasEntry() && AlbumId() != -1);
         m_rename->setEnabled(ShownIsFile());
         m_add->setEnabled(AlbumId() != -1);
+        // The commands on the shown entry, wherever their entries are.
+        UpdatePictureActions(m_form);
     }
 
     void stopExtraction()
@@ -745,6 +821,9 @@ void installPictureCommands(TMainForm& form)
 void InstallPictureActions(TMainForm& form)
 {
     form.DeclareSubmenu(QStringLiteral("mnChangeCover"));
+    // Nothing is shown before the first title: nothing to act on.
+    for (const char* name : {"acRenameMeta", "acMoveMeta", "acDeleteOtherMeta", "acExploreMetadata", "acAddPicture", "mnCopyPic", "mnChangeCover"})
+        form.Frame().Actions().SetEnabled(QLatin1String(name), false);
     // The paste commands read the desktop's clipboard.
     TFileDragDrop::SetClipboardSource([] { return QApplication::clipboard()->mimeData(); });
     installPictureCommands(form);
@@ -858,21 +937,20 @@ void UpdatePictureActions(TMainForm& form)
 {
     TPicturePanel* p = panelOf(form);
     const bool file = p && p->ShownIsFile();
-    const auto set = [&form](const char* name, bool on) {
-        if (QAction* a = form.Action(QLatin1String(name)))
-            a->setEnabled(on);
-        else if (QAction* entry = form.EntryAction(QLatin1String(name)))
-            entry->setEnabled(on);
-    };
-    set("acRenameMeta", file);
-    set("acMoveMeta", file);
-    set("acDeleteOtherMeta", file);
-    set("acExploreMetadata", file);
-    set("acShowImageViewer", p && !p->Multi() && !p->MetadataFiles().isEmpty());
-    set("acAddPicture", p && p->AlbumId() != -1);
-    set("mnCopyPic", p && p->HasEntry());
+    const bool W = !LibraryReadOnlyMode();
+    // The states go to the actions themselves: a menu entry bound to an
+    // action shows and runs only while the action is enabled, in the pop-up
+    // as anywhere else.
+    TActionSet& set = form.Frame().Actions();
+    const auto enable = [&set](const char* name, bool on) { set.SetEnabled(QLatin1String(name), on); };
+    enable("acRenameMeta", file && W);
+    enable("acMoveMeta", file && W);
+    enable("acDeleteOtherMeta", file && W);
+    enable("acExploreMetadata", file);
+    enable("acAddPicture", p && p->AlbumId() != -1 && W);
+    enable("mnCopyPic", p && p->HasEntry());
     // "Cover-Typ dieses Bildes ändern": the 21 picture types, the shown one ticked.
-    set("mnChangeCover", p && p->ShownIsEmbedded() && !LibraryReadOnlyMode());
+    enable("mnChangeCover", p && p->ShownIsEmbedded() && W);
     if (QMenu* types = form.Menu(QStringLiteral("mnChangeCover"))) {
         if (types->isEmpty()) {
             TMainForm* f = &form;
@@ -890,6 +968,15 @@ void UpdatePictureActions(TMainForm& form)
         for (QAction* a : types->actions())
             a->setChecked(a->data().toInt() == shown);
     }
+    form.SyncActions();
+}
+
+void PicturePopupStates(TMainForm& form)
+{
+    TPicturePanel* p = panelOf(form);
+    form.Frame().Actions().SetEnabled(QStringLiteral("acShowImageViewer"),
+                                      p && !p->Multi() && !p->MetadataFiles().isEmpty() && !LibraryReadOnlyMode());
+    UpdatePictureActions(form);
 }
 
 const TMP3Item* PicturePanelTitle(TMainForm& form)
