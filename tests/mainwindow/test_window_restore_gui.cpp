@@ -46,7 +46,8 @@ TEST_F(MainWindowSession, TheTreeComesBackWhereItWasLeft)
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     QString focused;
     for (const QString& l : r.out.split(QLatin1Char('\n')))
-        if (l.contains(QStringLiteral("focused")) && l.contains(QStringLiteral("Album")))
+        // Tree rows: level|name|count|marks (the list's rows are longer).
+        if (l.section(QLatin1Char('|'), 3, 3).split(QLatin1Char(',')).contains(QStringLiteral("focused")) && l.contains(QStringLiteral("Album")))
             focused = l.section(QLatin1Char('|'), 1, 1);
     EXPECT_EQ(focused, QStringLiteral("Zweites Album")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(QStringLiteral("Bert Cole"))) << r.out.toStdString();

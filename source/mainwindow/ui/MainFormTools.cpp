@@ -23,14 +23,17 @@
 
 namespace {
 
-TExternalTools& ToolsOf(TMainForm& form)
+// One set of tools per menu: an entry runs the command that its own menu's
+// last build made, with that menu's values (the tree's album tools keep the
+// album when the list's title tools are built after them).
+TExternalTools& ToolsOf(TMainForm& form, const QString& menuName)
 {
-    static QHash<TMainForm*, std::shared_ptr<TExternalTools>> tools;
-    auto& t = tools[&form];
-    if (!t) {
-        t = std::make_shared<TExternalTools>(QString(), 0);
+    static QHash<TMainForm*, QHash<QString, std::shared_ptr<TExternalTools>>> tools;
+    if (!tools.contains(&form))
         QObject::connect(&form, &QObject::destroyed, [f = &form] { tools.remove(f); });
-    }
+    auto& t = tools[&form][menuName];
+    if (!t)
+        t = std::make_shared<TExternalTools>(QString(), 0);
     return *t;
 }
 
@@ -41,7 +44,7 @@ void FillMenu(TMainForm& form, const QString& menuName, int kind)
     QMenu* menu = form.Menu(menuName);
     if (!menu)
         return;
-    TExternalTools& tools = ToolsOf(form);
+    TExternalTools& tools = ToolsOf(form, menuName);
     QList<TToolMenuItem> items;
     tools.BuildMenu(items, kind, nullptr);
     menu->clear();
@@ -56,9 +59,9 @@ void FillMenu(TMainForm& form, const QString& menuName, int kind)
             QAction* a = menu->addAction(item.Caption);
             a->setObjectName(item.ActionName);
             const int slot = item.Tag;
-            QObject::connect(a, &QAction::triggered, &form, [alive, slot] {
+            QObject::connect(a, &QAction::triggered, &form, [alive, menuName, slot] {
                 if (alive)
-                    RunLogged([&] { ToolsOf(*alive).ExecuteTool(slot); });
+                    RunLogged([&] { ToolsOf(*alive, menuName).ExecuteTool(slot); });
             });
         }
     }
@@ -92,8 +95,8 @@ void SetToolsFromTitle(TMainForm& form)
     TExplorerNode* row = e ? e->List()->Focused() : nullptr;
     if (!row || !row->Track)
         return;
-    TExternalTools& tools = ToolsOf(form);
-    SetValuesFromTitle(tools, *row->Track);
+    for (const char* menu : {"mnTools1", "mnTools2", "mnTools3"})
+        SetValuesFromTitle(ToolsOf(form, QLatin1String(menu)), *row->Track);
     FillMenu(form, QStringLiteral("mnTools1"), tkArtist);
     FillMenu(form, QStringLiteral("mnTools1"), tkAlbum);
     FillMenu(form, QStringLiteral("mnTools2"), tkTitle);
@@ -107,24 +110,27 @@ void SetToolsFromTreeNode(TMainForm& form)
     if (!node || !node->Data)
         return;
     const TNodeData& d = *node->Data;
-    TExternalTools& tools = ToolsOf(form);
-    if (d.AlbumID != -1) {
-        tools.ClearValues();
+    if (d.AlbumID != -1 || d.ArtistID != -1) {
+        // The names from the library: a tree node's caption is not always
+        // the bare name (grouping nodes, counts).
+        QString artist, album;
         if (d.ArtistID != -1)
-            RunLogged([&] { GetArtistName(d.ArtistID, tools.Artist); });
-        tools.Album = d.Caption;
-        FillMenu(form, QStringLiteral("mnTools1"), tkAlbum);
-        FillMenu(form, QStringLiteral("mnTools3"), tkAlbum);
-    } else if (d.ArtistID != -1) {
-        tools.ClearValues();
-        tools.Artist = d.Caption;
-        FillMenu(form, QStringLiteral("mnTools1"), tkArtist);
-        FillMenu(form, QStringLiteral("mnTools3"), tkArtist);
+            RunLogged([&] { GetArtistName(d.ArtistID, artist); });
+        if (d.AlbumID != -1)
+            RunLogged([&] {
+                bool compilation = false;
+                GetAlbumNameAndSampler(d.AlbumID, compilation, album);
+            });
+        for (const char* menu : {"mnTools1", "mnTools3"}) {
+            TExternalTools& tools = ToolsOf(form, QLatin1String(menu));
+            tools.ClearValues();
+            tools.Artist = artist.isEmpty() && d.AlbumID == -1 ? d.Caption : artist;
+            tools.Album = album.isEmpty() && d.AlbumID != -1 ? d.Caption : album;
+            FillMenu(form, QLatin1String(menu), d.AlbumID != -1 ? tkAlbum : tkArtist);
+        }
     }
-    // Each build fills its commands now: the list's title tools after the
-    // node's leave the tree's entries as they were built.
     if (TExplorerNode* row = e->List()->Focused(); row && row->Track) {
-        SetValuesFromTitle(tools, *row->Track);
+        SetValuesFromTitle(ToolsOf(form, QStringLiteral("mnTools2")), *row->Track);
         FillMenu(form, QStringLiteral("mnTools2"), tkTitle);
     }
 }
