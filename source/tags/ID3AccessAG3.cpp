@@ -297,6 +297,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
 {
     PictureDescriptions.clear();
     GainTagsRemoved = UrlsRemoved = CommentsRemoved = false;
+    m_picturesChanged = false;
     PictureCountCache = -1;
     QString ticket;
     // A nested entry writes no history, so it needs no caller text.
@@ -357,8 +358,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
         ReadRating = Rating;
         ReadDiscNumber = DiscNumber;
         ReadDiscCount = DiscCount;
-        m_read = {Year, OrigYear, TrackNumber, TrackCount};
-        m_readTexts = {Title, Album, Genre, Comment};
+        KeepValuesAsRead();
     } else if (FileFormat != TAG_FORMAT_NONE) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("\"%1\" cannot be read: %2").arg(AudioFileName, GetLastErrorText()));
     }

@@ -440,6 +440,7 @@ void TID3AccessTaglib::SetFileName(const QString& fileName)
     ReadRating = Rating;
     ReadDiscNumber = DiscNumber;
     ReadDiscCount = DiscCount;
+    KeepValuesAsRead();
 }
 
 void TID3AccessTaglib::ReadAudioProperties()
@@ -554,70 +555,71 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
     bool success = false;
     try {
         const TTagSettings& settings = TagSettings();
-        // Every call below leaves an item alone that holds its value already:
-        // a field the caller did not change stays as it was.
+        // Only the fields that differ from what reading found are written:
+        // every other item stays as the file has it, in the form and with
+        // the values it has, whatever this system made of it on reading.
         TTaglibBase* fo = GetFormatObject();
-        QString artist = UnchangedArtistText();
-        if (artist.isNull())
-            artist = fo ? fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption) : Artist;
         // A field read up to a NUL and not changed since keeps what the file has.
-        if (!keepsReadValue(NulArtist, Artist))
+        if (ArtistsChanged() && !keepsReadValue(NulArtist, Artist)) {
+            const QString artist = fo ? fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption) : Artist;
             taglib_tag_set_artist(TagHandle, artist.toUtf8());
-        if (!keepsReadValue(NulAlbum, Album))
+        }
+        if (AlbumChanged() && !keepsReadValue(NulAlbum, Album))
             taglib_tag_set_album(TagHandle, Album.toUtf8());
-        if (!keepsReadValue(NulAlbumArtist, AlbumArtist))
+        if (AlbumArtistChanged() && !keepsReadValue(NulAlbumArtist, AlbumArtist))
             taglib_tag_set_album_artist(TagHandle, AlbumArtist.toUtf8());
-        if (!keepsReadValue(NulTitle, Title))
+        if (TitleChanged() && !keepsReadValue(NulTitle, Title))
             taglib_tag_set_title(TagHandle, Title.toUtf8());
-        if (!keepsReadValue(NulGenre, Genre))
+        if (GenreChanged() && !keepsReadValue(NulGenre, Genre))
             taglib_tag_set_genre(TagHandle, Genre.toUtf8());
-        const bool keepComment = keepsReadValue(NulComment, Comment);
-        if (!keepComment)
+        const bool writeComment = CommentChanged() && !keepsReadValue(NulComment, Comment);
+        if (writeComment)
             taglib_tag_set_comment(TagHandle, Comment.toUtf8());
-        if (!keepsReadValue(NulComposer, Composer))
+        if (ComposerChanged() && !keepsReadValue(NulComposer, Composer))
             taglib_tag_set_composer(TagHandle, Composer.toUtf8());
-        if (Year >= 0)
+        if (Year >= 0 && YearChanged())
             taglib_tag_set_year(TagHandle, unsigned(Year));
         if (DiscCount < DiscNumber)
             DiscCount = DiscNumber;
 
         if (fo) {
-            if (fo->GetCompilation() != Compilation)
+            if (CompilationChanged())
                 fo->SetCompilation(Compilation);
-            if (fo->GetTrackNumber() != TrackNumber || fo->GetTrackCount() != TrackCount)
+            if (TrackChanged())
                 fo->SetTrack(TrackCount, TrackNumber);
-            // Reading makes up a disc number where the file has none (and
-            // raises the count to it): what was read counts as unchanged.
-            if ((fo->GetDiscCount() != DiscCount || fo->GetDiscNumber() != DiscNumber)
-                && (DiscNumber != ReadDiscNumber || DiscCount != ReadDiscCount))
+            if (DiscChanged())
                 fo->SetDisc(DiscCount, DiscNumber);
-            const int r = Rating < 0 ? 0 : Rating;
-            if (r != fo->GetRating())
-                fo->SetRating(r);
-            if (fo->GetOrchestra() != Orchestra)
+            if (RatingChanged())
+                fo->SetRating(qMax(0, Rating));
+            if (OrchestraChanged())
                 fo->SetOrchestra(Orchestra);
-            if (fo->GetConductor() != Conductor)
+            if (ConductorChanged())
                 fo->SetConductor(Conductor);
-            if (fo->GetRemixArtist() != RemixArtist)
+            if (RemixArtistChanged())
                 fo->SetRemixArtist(RemixArtist);
-            if (!keepComment && fo->GetComment() != Comment)
+            if (writeComment && fo->GetComment() != Comment)
                 fo->SetComment(Comment);
-            if (fo->GetBPM() != BPM)
+            if (BPMChanged())
                 fo->SetBPM(BPM);
-            if (fo->GetLyrics() != Lyrics)
+            if (LyricsChanged())
                 fo->SetLyrics(Lyrics);
-            if (fo->GetTrackGain() != TrackGain && TrackGain > -100)
+            if (TrackGainChanged() && TrackGain > -100)
                 fo->SetTrackGain(TrackGain);
-            if (fo->GetAlbumGain() != AlbumGain && AlbumGain > -100)
+            if (AlbumGainChanged() && AlbumGain > -100)
                 fo->SetAlbumGain(AlbumGain);
-            if (fo->GetOrigYear() != OrigYear && OrigYear > 0)
+            if (OrigYearChanged() && OrigYear > 0)
                 fo->SetOrigYear(OrigYear);
             if (settings.ApplyMusicbrainzIDs) {
-                fo->SetMBArtistID(MBArtistID);
-                fo->SetMBAlbumID(MBAlbumID);
-                fo->SetMBAlbumType(MBAlbumType);
-                fo->SetMBReleaseTrackID(MBReleaseTrackID);
-                fo->SetAcoustID(AcoustID);
+                if (MBArtistIDChanged())
+                    fo->SetMBArtistID(MBArtistID);
+                if (MBAlbumIDChanged())
+                    fo->SetMBAlbumID(MBAlbumID);
+                if (MBAlbumTypeChanged())
+                    fo->SetMBAlbumType(MBAlbumType);
+                if (MBReleaseTrackIDChanged())
+                    fo->SetMBReleaseTrackID(MBReleaseTrackID);
+                if (AcoustIDChanged())
+                    fo->SetAcoustID(AcoustID);
             }
         }
 
