@@ -166,6 +166,8 @@ bool TID3AccessAG3::Commit(bool force)
         return false;
     }
     Modified = false;
+    // The file holds these values now: the next commit compares with them.
+    KeepValuesAsRead();
     return true;
 }
 

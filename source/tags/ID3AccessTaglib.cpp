@@ -559,25 +559,33 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
         // every other item stays as the file has it, in the form and with
         // the values it has, whatever this system made of it on reading.
         TTaglibBase* fo = GetFormatObject();
+        // An MPEG file's ID3v1 tag goes with the save (unless the settings
+        // keep it): a value that only it held goes into the ID3v2 tag.
+        const bool mpeg = TaglibFileType == TAGLIB_TYPE_MPEG;
+        const auto onlyOutsideId3v2 = [&](const char* frame, bool hasValue) {
+            return mpeg && hasValue && taglib_tag_frame_get(TagHandle, frame).isEmpty();
+        };
         // A field read up to a NUL and not changed since keeps what the file has.
-        if (ArtistsChanged() && !keepsReadValue(NulArtist, Artist)) {
-            const QString artist = fo ? fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption) : Artist;
+        if ((ArtistsChanged() || onlyOutsideId3v2("TPE1", !Artist.isEmpty())) && !keepsReadValue(NulArtist, Artist)) {
+            const QString unchanged = UnchangedArtistText();
+            const QString artist = !unchanged.isNull() ? unchanged
+                : fo ? fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption) : Artist;
             taglib_tag_set_artist(TagHandle, artist.toUtf8());
         }
-        if (AlbumChanged() && !keepsReadValue(NulAlbum, Album))
+        if ((AlbumChanged() || onlyOutsideId3v2("TALB", !Album.isEmpty())) && !keepsReadValue(NulAlbum, Album))
             taglib_tag_set_album(TagHandle, Album.toUtf8());
         if (AlbumArtistChanged() && !keepsReadValue(NulAlbumArtist, AlbumArtist))
             taglib_tag_set_album_artist(TagHandle, AlbumArtist.toUtf8());
-        if (TitleChanged() && !keepsReadValue(NulTitle, Title))
+        if ((TitleChanged() || onlyOutsideId3v2("TIT2", !Title.isEmpty())) && !keepsReadValue(NulTitle, Title))
             taglib_tag_set_title(TagHandle, Title.toUtf8());
-        if (GenreChanged() && !keepsReadValue(NulGenre, Genre))
+        if ((GenreChanged() || onlyOutsideId3v2("TCON", !Genre.isEmpty())) && !keepsReadValue(NulGenre, Genre))
             taglib_tag_set_genre(TagHandle, Genre.toUtf8());
-        const bool writeComment = CommentChanged() && !keepsReadValue(NulComment, Comment);
+        const bool writeComment = (CommentChanged() || onlyOutsideId3v2("COMM", !Comment.isEmpty())) && !keepsReadValue(NulComment, Comment);
         if (writeComment)
             taglib_tag_set_comment(TagHandle, Comment.toUtf8());
         if (ComposerChanged() && !keepsReadValue(NulComposer, Composer))
             taglib_tag_set_composer(TagHandle, Composer.toUtf8());
-        if (Year >= 0 && YearChanged())
+        if (Year >= 0 && (YearChanged() || onlyOutsideId3v2("TDRC", Year > 0)))
             taglib_tag_set_year(TagHandle, unsigned(Year));
         if (DiscCount < DiscNumber)
             DiscCount = DiscNumber;
@@ -585,7 +593,7 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
         if (fo) {
             if (CompilationChanged())
                 fo->SetCompilation(Compilation);
-            if (TrackChanged())
+            if (TrackChanged() || onlyOutsideId3v2("TRCK", TrackNumber > 0))
                 fo->SetTrack(TrackCount, TrackNumber);
             if (DiscChanged())
                 fo->SetDisc(DiscCount, DiscNumber);
