@@ -555,10 +555,12 @@ void TID3AccessAG3::ReadMP3()
             AcoustID = GetUserTextByDescription(QStringLiteral("Acoustid Id")).toLocal8Bit();
         }
         ReadPopularimeters();
+        // The gain store answers by the tag kind: set first, so that the
+        // gains read are the file's and a later write sees them unchanged.
+        TagKind = AG3_KIND_ID3V2;
         TrackGain = float(GetTrackGain());
         AlbumGain = float(GetAlbumGain());
         Valid = true;
-        TagKind = AG3_KIND_ID3V2;
     } catch (const std::exception& ex) {
         LogException(kSender, QStringLiteral("ReadMP3"), &ex);
         Clear();
@@ -618,10 +620,10 @@ void TID3AccessAG3::ReadWMA()
         Conductor = e->WMAGetUserItemW(QStringLiteral("WM/Conductor"));
         Orchestra = e->WMAGetUserItemW(QStringLiteral("WM/ORCHESTRA"));
         RemixArtist = e->WMAGetUserItemW(QStringLiteral("WM/MIXARTIST"));
+        TagKind = AG3_KIND_WMA;
         TrackGain = float(GetTrackGain());
         AlbumGain = float(GetAlbumGain());
         MoreArtistsStorage.clear();
-        TagKind = AG3_KIND_WMA;
         Valid = true;
     } catch (const std::exception& ex) {
         LogException(kSender, QStringLiteral("ReadWMA"), &ex);

@@ -818,15 +818,13 @@ void TID3AccessAG3::WriteVorbisDisc(TAudioGenie3* e, bool flac)
     for (const char* name : {"DISCCOUNT", "DISCTOTAL", "TOTALDISCS"})
         if (countName.isEmpty() && !get(QLatin1String(name)).isEmpty())
             countName = QLatin1String(name);
-    if (!countName.isEmpty()) {
-        set(disc, slashForm ? formatted : QString::number(DiscNumber));
+    // The number itself: FLAC always in the "N/M" form, Ogg in it while
+    // there is more than one disc (or the file has it so).
+    set(disc, flac || slashForm || DiscCount > 1 ? formatted : QString::number(DiscNumber));
+    if (!countName.isEmpty())
         set(countName, QString::number(DiscCount));
-    } else if (flac || slashForm) {
-        set(disc, formatted);
-    } else {
-        set(disc, DiscCount > 1 ? formatted : QString::number(DiscNumber));
+    else if (!flac && !slashForm)
         set(QStringLiteral("DISCCOUNT"), QString::number(DiscCount));
-    }
 }
 
 bool TID3AccessAG3::CommitMp4()

@@ -12,12 +12,19 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct TCommitCase {
     const char* Kind;
     int Format; // the setting ID3V2_Format
 };
+
+void PrintTo(const TCommitCase& c, std::ostream* os)
+{
+    *os << c.Kind << " with ID3V2_Format " << c.Format;
+}
 
 struct UnchangedByCommit : ::testing::TestWithParam<TCommitCase> {
     QString Ok(const QStringList& args)

@@ -15,6 +15,7 @@
 #include "tags/TagSettings.h"
 
 #include <memory>
+#include <ostream>
 
 using namespace tagtest;
 
@@ -28,6 +29,11 @@ struct TEngineCase {
 std::string CaseName(const TEngineCase& c)
 {
     return std::string(c.Kind) + "_" + BackendName(c.Engine);
+}
+
+void PrintTo(const TEngineCase& c, std::ostream* os)
+{
+    *os << CaseName(c);
 }
 
 // Fails the test when a value other than the year changed.
@@ -65,6 +71,56 @@ TEST_P(UnchangedByEngine, AYearWriteChangesTheYearAlone)
     ExpectOnlyTheYearChanged(kind, before, file);
 }
 
+// A field the write does change keeps the form the file gave it: a disc
+// total the file keeps in a field of its own (DISCTOTAL, as other taggers
+// write it) is written there, with no second, contradicting count beside it;
+// the formats that keep the total with the number ("1/2") keep it there.
+struct EditedByEngine : ::testing::TestWithParam<TEngineCase> {};
+
+TEST_P(EditedByEngine, AnEditedDiscTotalKeepsTheFormTheFileHad)
+{
+    if (!HaveMutagen())
+        GTEST_SKIP() << "mutagen missing";
+    SetTagSettings(TTagSettings());
+    const QString kind = QLatin1String(GetParam().Kind);
+    QString missing;
+    const QString file = richtags::MakeRichFile(kind, mmktest::FreshDir(QStringLiteral("rich")), QStringLiteral("rich"), &missing);
+    if (file.isEmpty() && !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString() << " missing";
+    ASSERT_FALSE(file.isEmpty());
+    const QMap<QString, QString> before = richtags::ReadValues(file);
+    {
+        const std::unique_ptr<TID3AccessBase> a = OpenWith(GetParam().Engine, file);
+        ASSERT_TRUE(a->Valid) << a->GetLastErrorText().toStdString();
+        ASSERT_EQ(a->DiscNumber, 1);
+        ASSERT_EQ(a->DiscCount, 2);
+        a->SetDiscNumber(2);
+        a->SetDiscCount(3);
+        ASSERT_TRUE(a->Commit(true)) << a->GetLastErrorText().toStdString();
+    }
+    const QMap<QString, QString> after = richtags::ReadValues(file);
+    const QStringList discKeys{"TPOS", "discnumber", "disctotal", "disccount", "totaldiscs", "disk", "WM/PartOfSet", "Disc"};
+    const QStringList changed = richtags::ChangedValues(before, after, discKeys);
+    EXPECT_TRUE(changed.isEmpty()) << changed.join(QLatin1Char('\n')).toStdString();
+    if (before.contains(QStringLiteral("disctotal"))) {
+        EXPECT_EQ(after.value(QStringLiteral("disctotal")).toStdString(), "3");
+        EXPECT_FALSE(after.contains(QStringLiteral("disccount"))) << after.value(QStringLiteral("disccount")).toStdString();
+        EXPECT_FALSE(after.contains(QStringLiteral("totaldiscs")));
+        const QString number = after.value(QStringLiteral("discnumber"));
+        EXPECT_TRUE(number == QLatin1String("2") || number == QLatin1String("2/3")) << number.toStdString();
+    } else {
+        QString key;
+        for (const QString& k : discKeys)
+            if (before.contains(k))
+                key = k;
+        ASSERT_FALSE(key.isEmpty()) << "the rich set holds no disc";
+        const std::string expected = key == QLatin1String("disk") ? "(2, 3)" : "2/3";
+        EXPECT_EQ(after.value(key).toStdString(), expected) << key.toStdString();
+        for (const QString& k : discKeys)
+            EXPECT_TRUE(k == key || !after.contains(k)) << k.toStdString() << " added";
+    }
+}
+
 // Every format with each engine that reads it: the facade's choice and the
 // second engine's own readers of the formats TagLib usually serves.
 INSTANTIATE_TEST_SUITE_P(Formats, UnchangedByEngine,
@@ -75,8 +131,21 @@ INSTANTIATE_TEST_SUITE_P(Formats, UnchangedByEngine,
                                            TEngineCase{"opus", Backend::Taglib}, TEngineCase{"m4a", Backend::Taglib},
                                            TEngineCase{"m4a", Backend::Second}, TEngineCase{"wma", Backend::Second},
                                            TEngineCase{"wma", Backend::Taglib}, TEngineCase{"wav", Backend::Second},
+                                           TEngineCase{"wav", Backend::Taglib},
                                            TEngineCase{"wv", Backend::Second}, TEngineCase{"wv", Backend::Taglib},
                                            TEngineCase{"ape", Backend::Taglib}, TEngineCase{"ape", Backend::Second}),
+                         [](const ::testing::TestParamInfo<TEngineCase>& info) { return CaseName(info.param); });
+
+// The formats whose readers know a disc number and total, with each engine
+// that reads them.
+INSTANTIATE_TEST_SUITE_P(Formats, EditedByEngine,
+                         ::testing::Values(TEngineCase{"mp3v23", Backend::Taglib}, TEngineCase{"mp3v23", Backend::Second},
+                                           TEngineCase{"mp3v24", Backend::Taglib}, TEngineCase{"mp3v24", Backend::Second},
+                                           TEngineCase{"flac", Backend::Taglib}, TEngineCase{"flac", Backend::Second},
+                                           TEngineCase{"ogg", Backend::Taglib}, TEngineCase{"ogg", Backend::Second},
+                                           TEngineCase{"opus", Backend::Taglib}, TEngineCase{"m4a", Backend::Taglib},
+                                           TEngineCase{"m4a", Backend::Second}, TEngineCase{"wma", Backend::Second},
+                                           TEngineCase{"wma", Backend::Taglib}, TEngineCase{"wv", Backend::Taglib}),
                          [](const ::testing::TestParamInfo<TEngineCase>& info) { return CaseName(info.param); });
 
 struct TDriverCase {
@@ -84,6 +153,11 @@ struct TDriverCase {
     int Format;          // the setting ID3V2_Format
     const char* Serves; // the engine that serves the file then
 };
+
+void PrintTo(const TDriverCase& c, std::ostream* os)
+{
+    *os << c.Kind << " with ID3V2_Format " << c.Format;
+}
 
 struct UnchangedByDriver : ::testing::TestWithParam<TDriverCase> {};
 
