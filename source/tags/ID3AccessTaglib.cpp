@@ -611,9 +611,11 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
                 fo->SetBPM(BPM);
             if (LyricsChanged())
                 fo->SetLyrics(Lyrics);
-            if (TrackGainChanged() && TrackGain > -100)
+            // A gain goes in when it changed, or when the item it was read
+            // from went with RemoveGainTags.
+            if ((TrackGainChanged() || fo->GetTrackGain() < -99) && TrackGain > -100)
                 fo->SetTrackGain(TrackGain);
-            if (AlbumGainChanged() && AlbumGain > -100)
+            if ((AlbumGainChanged() || fo->GetAlbumGain() < -99) && AlbumGain > -100)
                 fo->SetAlbumGain(AlbumGain);
             if (OrigYearChanged() && OrigYear > 0)
                 fo->SetOrigYear(OrigYear);
