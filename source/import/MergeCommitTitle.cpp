@@ -542,8 +542,15 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
             field("Genre", [&] { a->SetGenre(Str(row, "genre")); });
             field("GenreID", [&] { a->SetGenreID(Int(row, "genreid", 255)); });
             field("TrackNumber", [&] { a->SetTrackNumber(Int(row, "tracknumber")); });
-            field("DiscNumber", [&] { a->SetDiscNumber(st.DiscNumber); });
-            field("DiscCount", [&] { a->SetDiscCount(st.DiscCount); });
+            // Disc 1 of 1 is what the library holds for an album without disc
+            // numbers: a file without one does not get it written.
+            if (a->ReadDiscNumber > 0 || st.DiscNumber > 1 || st.DiscCount > 1) {
+                field("DiscNumber", [&] { a->SetDiscNumber(st.DiscNumber); });
+                // The album's disc count is the number of discs the library
+                // holds of it: fewer than the file names mean discs not
+                // imported, not a correction. The file keeps its own count then.
+                field("DiscCount", [&] { a->SetDiscCount(qMax(st.DiscCount, a->DiscNumber == a->ReadDiscNumber ? a->ReadDiscCount : 0)); });
+            }
             field("Year", [&] { a->SetYear(Int(row, "ID3Year")); });
             field("OrigYear", [&] { a->SetOrigYear(Int(row, "ID3OrigYear", -1)); });
             field("Rating", [&] { a->SetRating(Int(row, "rating", -1)); });
@@ -555,10 +562,16 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
             field("Composer", [&] { a->SetComposer(Str(row, "composer")); });
             field("Orchestra", [&] { a->SetOrchestra(Str(row, "orchestra")); });
             field("Comment", [&] { a->SetComment(Str(row, "comment")); });
-            a->MBArtistID = st.ArtistMBID.toLatin1();
-            a->MBAlbumID = st.AlbumMBID.toLatin1();
-            a->MBAlbumType = st.AlbumMBType.toLatin1();
-            a->AcoustID = Str(row, "puid").toLatin1();
+            // Identifiers the library does not know are not its to clear: the
+            // file keeps the ones it has.
+            const auto ownId = [](QByteArray& field, const QString& known) {
+                if (!known.isEmpty())
+                    field = known.toLatin1();
+            };
+            ownId(a->MBArtistID, st.ArtistMBID);
+            ownId(a->MBAlbumID, st.AlbumMBID);
+            ownId(a->MBAlbumType, st.AlbumMBType);
+            ownId(a->AcoustID, Str(row, "puid"));
             // Files committed in place and placed files alike get the gains.
             const double trackGain = Float(row, "trackgain", -100);
             const double albumGain = Float(row, "albumgain", -100);
@@ -570,16 +583,22 @@ bool TMerge::commitTagsInto(TMP3UniDACQuery& row, TCommitRunState& st, TSafeTagW
             });
             if (albumGain > -90)
                 field("AlbumGain", [&] { a->SetAlbumGain(float(albumGain)); });
-            if (st.TrackCount >= a->TrackNumber)
+            // The album's track count is the number of its titles in the
+            // library: it never lowers a count the file has.
+            if (st.TrackCount >= a->TrackNumber && st.TrackCount > a->TrackCount)
                 a->TrackCount = st.TrackCount;
+            // An album artist of the album's own is written; one made up from
+            // the settings only goes into a file that has none, never over the
+            // album artist another program wrote.
             QString albumArtist = st.AlbumArtist;
-            if (albumArtist.isEmpty()) {
+            if (albumArtist.isEmpty() && a->AlbumArtist.isEmpty()) {
                 if (st.Sampler)
                     ResolveAlbumArtistCompilation(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
                 else
                     ResolveAlbumArtistAlbum(st.TagAlbumName, artistName, albumArtist, Str(row, "comment"), Str(row, "composer"));
             }
-            field("AlbumArtist", [&] { a->SetAlbumArtist(albumArtist); });
+            if (!albumArtist.isEmpty() || a->AlbumArtist.isEmpty())
+                field("AlbumArtist", [&] { a->SetAlbumArtist(albumArtist); });
             field("MoreArtists", [&] {
                 TAdditionalArtistList list(Int(row, "trackid", -1));
                 if (!st.MoreArtistsRead || st.TracksWithMoreArtists.contains(list.TrackID))

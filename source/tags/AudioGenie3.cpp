@@ -588,7 +588,10 @@ bool TAudioGenie3::SaveFile(TagLib::File* file, const char* what)
     d->fresh = false;
     try {
         KeepNulValuesOnSave(file, m_fileName);
+        KeepApeKeySpellings(file, m_fileName);
         ok = file->save();
+        if (ok)
+            DropEmptyDescriptionTexts(file);
     } catch (const std::exception& e) {
         WriteLog(kSender, LOG_WARN, QStringLiteral("%1 failed for \"%2\": %3").arg(QLatin1String(what), m_fileName, QString::fromLocal8Bit(e.what())));
     }

@@ -133,8 +133,10 @@ void TAudioGenie3::WMASetUserItemW(const QString& name, const QString& value)
     // The same name written by another tagger in another case goes too.
     for (const String& n : AttributeNames(tag, name))
         tag->removeItem(n);
+    // Several values read as one text go back as several attributes.
     if (!value.isEmpty())
-        tag->setAttribute(T(name), ASF::Attribute(T(value)));
+        for (const String& v : tagtext::SplitWmaValues(T(value)))
+            tag->addAttribute(T(name), ASF::Attribute(v));
 }
 
 bool TAudioGenie3::WMASaveChangesW()

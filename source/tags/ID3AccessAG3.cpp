@@ -297,6 +297,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
 {
     PictureDescriptions.clear();
     GainTagsRemoved = UrlsRemoved = CommentsRemoved = false;
+    m_picturesChanged = false;
     PictureCountCache = -1;
     QString ticket;
     // A nested entry writes no history, so it needs no caller text.
@@ -357,8 +358,7 @@ void TID3AccessAG3::SetFileName(const QString& name)
         ReadRating = Rating;
         ReadDiscNumber = DiscNumber;
         ReadDiscCount = DiscCount;
-        m_read = {Year, OrigYear, TrackNumber, TrackCount};
-        m_readTexts = {Title, Album, Genre, Comment};
+        KeepValuesAsRead();
     } else if (FileFormat != TAG_FORMAT_NONE) {
         WriteLog(kSender, LOG_INFO, QStringLiteral("\"%1\" cannot be read: %2").arg(AudioFileName, GetLastErrorText()));
     }
@@ -555,10 +555,12 @@ void TID3AccessAG3::ReadMP3()
             AcoustID = GetUserTextByDescription(QStringLiteral("Acoustid Id")).toLocal8Bit();
         }
         ReadPopularimeters();
+        // The gain store answers by the tag kind: set first, so that the
+        // gains read are the file's and a later write sees them unchanged.
+        TagKind = AG3_KIND_ID3V2;
         TrackGain = float(GetTrackGain());
         AlbumGain = float(GetAlbumGain());
         Valid = true;
-        TagKind = AG3_KIND_ID3V2;
     } catch (const std::exception& ex) {
         LogException(kSender, QStringLiteral("ReadMP3"), &ex);
         Clear();
@@ -618,10 +620,10 @@ void TID3AccessAG3::ReadWMA()
         Conductor = e->WMAGetUserItemW(QStringLiteral("WM/Conductor"));
         Orchestra = e->WMAGetUserItemW(QStringLiteral("WM/ORCHESTRA"));
         RemixArtist = e->WMAGetUserItemW(QStringLiteral("WM/MIXARTIST"));
+        TagKind = AG3_KIND_WMA;
         TrackGain = float(GetTrackGain());
         AlbumGain = float(GetAlbumGain());
         MoreArtistsStorage.clear();
-        TagKind = AG3_KIND_WMA;
         Valid = true;
     } catch (const std::exception& ex) {
         LogException(kSender, QStringLiteral("ReadWMA"), &ex);

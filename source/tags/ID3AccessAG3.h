@@ -84,22 +84,10 @@ private:
     // Why the last SetFileName found the file unreadable where the engine's
     // own error does not say; empty otherwise.
     QString m_refusal;
-    // The numbers as SetFileName read them: a write leaves the items of the
-    // unchanged ones as they are ("2001-05-01" stays a full date, "03" keeps
-    // its zero).
-    struct TReadNumbers {
-        int Year = 0, OrigYear = -1, TrackNumber = 0, TrackCount = 0;
-    } m_read;
-    // The texts as SetFileName read them, for the writers that would
-    // otherwise rewrite an item that holds them (a WAV file's two chunks, an
-    // MP3 file's comment frames).
-    struct TReadTexts {
-        QString Title, Album, Genre, Comment;
-    } m_readTexts;
-    bool YearChanged() const { return Year != m_read.Year; }
-    bool OrigYearChanged() const { return OrigYear != m_read.OrigYear; }
-    bool TrackChanged() const { return TrackNumber != m_read.TrackNumber || TrackCount != m_read.TrackCount; }
-    bool DiscChanged() const { return DiscNumber != ReadDiscNumber || DiscCount != ReadDiscCount; }
+    // The embedded pictures were added, deleted or removed since the file
+    // was read: only then does the MPEG rewrite put the engine's pictures
+    // in place of the file's.
+    bool m_picturesChanged = false;
 
     void Init(int format, int encoding);
     void ResetTagValues();
@@ -126,6 +114,13 @@ private:
     bool CommitMp4();
     bool CommitAudio();
     bool CommitWavInfo();
+    // Track and disc numbers of Ogg and FLAC files, in the fields and the
+    // form the file keeps them in.
+    void WriteVorbisTrack(TAudioGenie3* e, bool flac);
+    void WriteVorbisDisc(TAudioGenie3* e, bool flac);
+    // Whether the MusicBrainz or AcoustID value of that place (artist,
+    // album, album type, release track, AcoustID) was changed.
+    bool IdChanged(int index) const;
     QString ArtistText(const QString& defaultSeparator, bool withAttributes, bool generic) const;
     void DeleteAllFrames(const QByteArray& id);
     void KeepTechnicalUserTexts();

@@ -225,6 +225,7 @@ bool TID3AccessAG3::AddPicture(const QString& fileName, int pictureType, const Q
     }
     if (ok) {
         PictureCountCache = -1;
+        m_picturesChanged = true;
         Modified = true;
         return true;
     }
@@ -263,8 +264,10 @@ void TID3AccessAG3::DeletePicture(int index)
     case TAG_FORMAT_MP4: e->MP4DeletePictureW(index); break;
     default: known = false; break;
     }
-    if (known)
+    if (known) {
+        m_picturesChanged = true;
         Modified = true;
+    }
 }
 
 // ---- gains ---------------------------------------------------------------------------------
@@ -345,7 +348,8 @@ double TID3AccessAG3::GetAlbumGain()
 
 void TID3AccessAG3::SetTrackGain(float gain)
 {
-    if (TagKind != AG3_KIND_ID3V2)
+    // The frame as read stays while the gain is the one it holds.
+    if (TagKind != AG3_KIND_ID3V2 || gain == TrackGain)
         return;
     TrackGain = gain;
     GetAudioGenie()->ID3V2AddUserTextW(QStringLiteral("REPLAYGAIN_TRACK_GAIN"), QString::number(double(gain), 'f', 6));
@@ -353,7 +357,7 @@ void TID3AccessAG3::SetTrackGain(float gain)
 
 void TID3AccessAG3::SetAlbumGain(float gain)
 {
-    if (TagKind != AG3_KIND_ID3V2)
+    if (TagKind != AG3_KIND_ID3V2 || gain == AlbumGain)
         return;
     AlbumGain = gain;
     GetAudioGenie()->ID3V2AddUserTextW(QStringLiteral("REPLAYGAIN_ALBUM_GAIN"), QString::number(double(gain), 'f', 6));

@@ -13,6 +13,7 @@
 #include <QFile>
 
 #include <functional>
+#include <tuple>
 
 using namespace ag3;
 
@@ -165,6 +166,8 @@ bool TID3AccessAG3::Commit(bool force)
         return false;
     }
     Modified = false;
+    // The file holds these values now: the next commit compares with them.
+    KeepValuesAsRead();
     return true;
 }
 
@@ -196,41 +199,49 @@ bool TID3AccessAG3::CommitMp3()
 
 void TID3AccessAG3::LegacyMp3Write()
 {
+    // Only the fields that differ from what reading found are written.
     TAudioGenie3* e = GetAudioGenie();
     const TTagSettings& s = TagSettings();
-    for (int i = e->ID3V2GetFrameCountW("USLT"); i >= 1; --i)
-        if (e->ID3V2GetLyricLanguageW(i) == QLatin1String("XXX"))
-            e->ID3V2DeleteSelectedFrameW("USLT", i);
-    e->ID3V2AddLyricW(QStringLiteral("XXX"), QString(), Lyrics);
-    e->ID3V2SetTextFrameW("TPE1", ArtistText(QStringLiteral("/"), true, false));
-    e->ID3V2AddUserTextW(QStringLiteral("ORCHESTRA"), Orchestra);
-    Presence([e] { return e->ID3V2GetTextFrameW("TPE3"); }, [e](const QString& v) { e->ID3V2SetTextFrameW("TPE3", v); }, Conductor);
-    Presence([e] { return e->ID3V2GetTextFrameW("TCOM"); }, [e](const QString& v) { e->ID3V2SetTextFrameW("TCOM", v); }, Composer);
-    e->ID3V2SetTextFrameW("TPE4", RemixArtist);
-    e->ID3V2SetTextFrameW("TALB", Album);
-    e->ID3V2SetTextFrameW("TIT2", Title);
-    // A number item that holds the number as read is left as it is.
-    const auto keep = [e](const char* id, bool changed) { return !changed && !e->ID3V2GetTextFrameW(id).isEmpty(); };
-    if (!keep("TRCK", TrackChanged()))
+    if (LyricsChanged()) {
+        for (int i = e->ID3V2GetFrameCountW("USLT"); i >= 1; --i)
+            if (e->ID3V2GetLyricLanguageW(i) == QLatin1String("XXX"))
+                e->ID3V2DeleteSelectedFrameW("USLT", i);
+        e->ID3V2AddLyricW(QStringLiteral("XXX"), QString(), Lyrics);
+    }
+    if (ArtistsChanged())
+        e->ID3V2SetTextFrameW("TPE1", ArtistText(QStringLiteral("/"), true, false));
+    if (OrchestraChanged())
+        e->ID3V2AddUserTextW(QStringLiteral("ORCHESTRA"), Orchestra);
+    if (ConductorChanged())
+        e->ID3V2SetTextFrameW("TPE3", Conductor);
+    if (ComposerChanged())
+        e->ID3V2SetTextFrameW("TCOM", Composer);
+    if (RemixArtistChanged())
+        e->ID3V2SetTextFrameW("TPE4", RemixArtist);
+    if (AlbumChanged())
+        e->ID3V2SetTextFrameW("TALB", Album);
+    if (TitleChanged())
+        e->ID3V2SetTextFrameW("TIT2", Title);
+    if (TrackChanged())
         e->ID3V2SetTextFrameW("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
-    e->ID3V2SetGenreW(Genre);
-    if (Year >= 0 && !keep("TDRC", YearChanged()) && !keep("TYER", YearChanged())) {
+    if (GenreChanged())
+        e->ID3V2SetGenreW(Genre);
+    if (Year >= 0 && YearChanged()) {
         try { e->ID3V2SetTextFrameW("TDRC", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) { LogCaught(); }
         try { e->ID3V2SetTextFrameW("TYER", IntToZeroPaddedStr(Year, 4)); } catch (const std::exception&) { LogCaught(); }
     }
-    if (OrigYear > 0 && !keep("TORY", OrigYearChanged())) {
+    if (OrigYear > 0 && OrigYearChanged()) {
         try { e->ID3V2SetTextFrameW("TORY", IntToZeroPaddedStr(OrigYear, 4)); } catch (const std::exception&) { LogCaught(); }
     }
-    // No disc number and no compilation mark are values nobody set: a file
-    // without the frames does not get "0" written into them.
-    if (!keep("TPOS", DiscChanged()) && (DiscNumber > 0 || !e->ID3V2GetTextFrameW("TPOS").isEmpty()))
+    if (DiscChanged())
         e->ID3V2SetTextFrameW("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
-    if (BPM > 0)
-        e->ID3V2SetTextFrameW("TBPM", QString::number(BPM));
-    if (Compilation || !e->ID3V2GetTextFrameW("TCMP").isEmpty())
+    if (BPMChanged())
+        e->ID3V2SetTextFrameW("TBPM", BPM > 0 ? QString::number(BPM) : QString());
+    if (CompilationChanged())
         e->ID3V2SetTextFrameW("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
-    e->ID3V2SetTextFrameW("TPE2", AlbumArtist);
-    if (Comment != m_readTexts.Comment || CommentsRemoved) {
+    if (AlbumArtistChanged())
+        e->ID3V2SetTextFrameW("TPE2", AlbumArtist);
+    if (CommentChanged() || CommentsRemoved) {
         while (e->ID3V2GetFrameCountW("COMM") > 0)
             if (!e->ID3V2DeleteSelectedFrameW("COMM", 1))
                 break;
@@ -238,15 +249,15 @@ void TID3AccessAG3::LegacyMp3Write()
             e->ID3V2AddCommentW(QStringLiteral("EN"), QStringLiteral("Melomark"), Comment);
     }
     if (s.ApplyMusicbrainzIDs) {
-        const std::pair<const char*, QByteArray*> ids[] = {
-            {"MusicBrainz Artist Id", &MBArtistID}, {"MusicBrainz Album Id", &MBAlbumID},
-            {"MusicBrainz AlbumType", &MBAlbumType}, {"MusicBrainz Release Track Id", &MBReleaseTrackID},
-            {"Acoustid Id", &AcoustID}};
-        for (const auto& [desc, value] : ids)
-            if (!value->isEmpty())
+        const std::tuple<const char*, QByteArray*, bool> ids[] = {
+            {"MusicBrainz Artist Id", &MBArtistID, MBArtistIDChanged()}, {"MusicBrainz Album Id", &MBAlbumID, MBAlbumIDChanged()},
+            {"MusicBrainz AlbumType", &MBAlbumType, MBAlbumTypeChanged()},
+            {"MusicBrainz Release Track Id", &MBReleaseTrackID, MBReleaseTrackIDChanged()}, {"Acoustid Id", &AcoustID, AcoustIDChanged()}};
+        for (const auto& [desc, value, changed] : ids)
+            if (changed && !value->isEmpty())
                 e->ID3V2AddUserTextW(QString::fromLatin1(desc), QString::fromLocal8Bit(*value));
     }
-    if (qMax(0, Rating) != qMax(0, ReadRating))
+    if (RatingChanged())
         e->ID3V2AddPopularimeterW(QString::fromLatin1(kEngineOwner), RatingToPopularimeter(Rating), ReadPlayCounter);
 }
 
@@ -344,123 +355,161 @@ bool TID3AccessAG3::ReSave()
                 tag->addFrame(new TagLib::ID3v2::UserTextIdentificationFrame(T(description), TagLib::StringList(T(value)), encoding));
         };
 
+        // Only the fields that differ from what reading found are written,
+        // and the frames of a value that only the ID3v1 tag held (which goes
+        // below): every other frame stays as the file has it.
+        const auto wanted = [&](const char* id, bool changed, const QString& value) {
+            return changed || (hadId3v1 && !value.isEmpty() && FrameText(tag, id).isEmpty());
+        };
+
         // Pictures: every one the engine holds, whatever its size, so that a
-        // rewrite never loses a picture.
-        tag->removeFrames("APIC");
-        int placeholder = 0;
-        for (const TAG3Picture& p : pictures) {
-            ++placeholder;
-            auto* f = new TagLib::ID3v2::AttachedPictureFrame();
-            f->setTextEncoding(encoding);
-            f->setMimeType(T(p.Mime));
-            f->setType(TagLib::ID3v2::AttachedPictureFrame::Type(qBound(0, p.Type, 20)));
-            QString desc = p.Description;
-            // ID3v2 allows one picture per description: later pictures without
-            // one get a numbered placeholder.
-            if (desc.isEmpty() && placeholder > 1)
-                desc = QLatin1Char('#') + IntToZeroPaddedStr(placeholder, 3);
-            f->setDescription(T(desc));
-            f->setPicture(B(p.Data));
-            tag->addFrame(f);
+        // rewrite never loses a picture; the file's own frames while nobody
+        // added or deleted one.
+        if (m_picturesChanged) {
+            tag->removeFrames("APIC");
+            int placeholder = 0;
+            for (const TAG3Picture& p : pictures) {
+                ++placeholder;
+                auto* f = new TagLib::ID3v2::AttachedPictureFrame();
+                f->setTextEncoding(encoding);
+                f->setMimeType(T(p.Mime));
+                f->setType(TagLib::ID3v2::AttachedPictureFrame::Type(qBound(0, p.Type, 20)));
+                QString desc = p.Description;
+                // ID3v2 allows one picture per description: later pictures without
+                // one get a numbered placeholder.
+                if (desc.isEmpty() && placeholder > 1)
+                    desc = QLatin1Char('#') + IntToZeroPaddedStr(placeholder, 3);
+                f->setDescription(T(desc));
+                f->setPicture(B(p.Data));
+                tag->addFrame(f);
+            }
         }
         PictureCountCache = int(tag->frameListMap()["APIC"].size());
 
-        setText("TPE1", ArtistText(QStringLiteral("/"), true, false));
-        setText("TPE2", AlbumArtist);
-        for (auto* f : Frames(tag->frameListMap()["USLT"])) {
-            auto* l = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(f);
-            if (l && QB(l->language()) == "XXX" && l->description().isEmpty())
-                tag->removeFrame(l, true);
+        const QString artistText = ArtistText(QStringLiteral("/"), true, false);
+        if (wanted("TPE1", ArtistsChanged(), artistText))
+            setText("TPE1", artistText);
+        if (AlbumArtistChanged())
+            setText("TPE2", AlbumArtist);
+        if (LyricsChanged()) {
+            // The new lyrics go where reading found the old ones (the first
+            // frame in language "XXX", else the last), so that no second copy
+            // stays behind in another frame.
+            TagLib::ID3v2::UnsynchronizedLyricsFrame* read = nullptr;
+            for (auto* f : tag->frameListMap()["USLT"]) {
+                auto* l = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(f);
+                if (!l)
+                    continue;
+                read = l;
+                if (QB(l->language()) == "XXX")
+                    break;
+            }
+            if (read && Lyrics.isEmpty()) {
+                tag->removeFrame(read, true);
+            } else if (read) {
+                read->setText(T(Lyrics));
+            } else if (!Lyrics.isEmpty()) {
+                auto* l = new TagLib::ID3v2::UnsynchronizedLyricsFrame(encoding);
+                l->setLanguage("XXX");
+                l->setText(T(Lyrics));
+                tag->addFrame(l);
+            }
         }
-        if (!Lyrics.isEmpty()) {
-            auto* l = new TagLib::ID3v2::UnsynchronizedLyricsFrame(encoding);
-            l->setLanguage("XXX");
-            l->setText(T(Lyrics));
-            tag->addFrame(l);
-        }
-        // A number frame that holds the number as read is left as it is;
-        // one that is missing (the number came from an ID3v1 tag, which
-        // goes) is written.
-        const auto keep = [&](const char* id, bool changed) { return !changed && !FrameText(tag, id).isEmpty(); };
-        // No disc number and no compilation mark are values nobody set: a
-        // file without the frames does not get "0" written into them.
-        if (!keep("TPOS", DiscChanged()) && (DiscNumber > 0 || !FrameText(tag, "TPOS").isEmpty()))
-            setText("TPOS", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
-        if (!keep("TRCK", TrackChanged()))
-            setText("TRCK", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
-        if (BPM > 0)
-            setText("TBPM", QString::number(BPM));
-        setText("TCON", Genre);
+        const QString disc = QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount));
+        if (wanted("TPOS", DiscChanged(), DiscNumber > 0 ? disc : QString()))
+            setText("TPOS", disc);
+        const QString track = QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount));
+        if (wanted("TRCK", TrackChanged(), track))
+            setText("TRCK", track);
+        if (wanted("TBPM", BPMChanged(), BPM > 0 ? QString::number(BPM) : QString()))
+            setText("TBPM", BPM > 0 ? QString::number(BPM) : QString());
+        if (wanted("TCON", GenreChanged(), Genre))
+            setText("TCON", Genre);
         // TagLib keeps the year frames under their ID3v2.4 names and writes
         // TYER/TORY for older versions itself.
         const bool dropYear = Year < 0 || (Year == 0 && SupressZeroValues);
-        if (!keep("TDRC", YearChanged()))
+        if (wanted("TDRC", YearChanged(), dropYear ? QString() : QString::number(Year)))
             setText("TDRC", dropYear ? QString() : QString::number(Year));
         const bool dropOrig = OrigYear < 0 || (OrigYear == 0 && SupressZeroValues);
-        if (!keep("TDOR", OrigYearChanged()))
+        if (wanted("TDOR", OrigYearChanged(), dropOrig ? QString() : QString::number(OrigYear)))
             setText("TDOR", dropOrig ? QString() : QString::number(OrigYear));
-        setText("TIT2", Title);
-        setText("TALB", Album);
-        setText("TPE4", RemixArtist);
-        setUserText(QStringLiteral("ORCHESTRA"), Orchestra);
-        if (Compilation || !FrameText(tag, "TCMP").isEmpty())
+        if (wanted("TIT2", TitleChanged(), Title))
+            setText("TIT2", Title);
+        if (wanted("TALB", AlbumChanged(), Album))
+            setText("TALB", Album);
+        if (RemixArtistChanged())
+            setText("TPE4", RemixArtist);
+        if (OrchestraChanged())
+            setUserText(QStringLiteral("ORCHESTRA"), Orchestra);
+        if (CompilationChanged())
             setText("TCMP", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
-        setText("TPE3", Conductor);
-        setText("TCOM", Composer);
+        if (ConductorChanged())
+            setText("TPE3", Conductor);
+        if (ComposerChanged())
+            setText("TCOM", Composer);
 
-        if (s.RatingsRemoveOther) {
-            for (auto* f : Frames(tag->frameListMap()["POPM"])) {
-                auto* p = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(f);
-                bool listed = false;
-                for (const QString& owner : s.RatingsOut) {
-                    const QString email = owner == QLatin1String(kPopmNoOwner) ? QString() : owner;
-                    listed = listed || (p && Q(p->email()) == email);
-                }
-                // Play counters of the listed owners survive; the rest goes.
-                if (!listed)
-                    tag->removeFrame(f, true);
-            }
-        }
-        const int popm = RatingToPopularimeter(Rating);
-        for (const QString& owner : s.RatingsOut) {
-            const QString email = owner == QLatin1String(kPopmNoOwner) ? QString() : owner;
-            TagLib::ID3v2::PopularimeterFrame* existing = nullptr;
-            for (auto* f : tag->frameListMap()["POPM"]) {
-                auto* p = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(f);
-                if (p && Q(p->email()) == email) {
-                    existing = p;
-                    break;
+        // Another player's rating is not this system's to remove while the
+        // rating stays as read.
+        if (RatingChanged()) {
+            if (s.RatingsRemoveOther) {
+                for (auto* f : Frames(tag->frameListMap()["POPM"])) {
+                    auto* p = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(f);
+                    bool listed = false;
+                    for (const QString& owner : s.RatingsOut) {
+                        const QString email = owner == QLatin1String(kPopmNoOwner) ? QString() : owner;
+                        listed = listed || (p && Q(p->email()) == email);
+                    }
+                    // Play counters of the listed owners survive; the rest goes.
+                    if (!listed)
+                        tag->removeFrame(f, true);
                 }
             }
-            const int stored = existing ? existing->rating() : 0;
-            if (stored == popm)
-                continue;
-            if (!existing) {
-                existing = new TagLib::ID3v2::PopularimeterFrame();
-                existing->setEmail(T(email));
-                tag->addFrame(existing);
+            const int popm = RatingToPopularimeter(Rating);
+            for (const QString& owner : s.RatingsOut) {
+                const QString email = owner == QLatin1String(kPopmNoOwner) ? QString() : owner;
+                TagLib::ID3v2::PopularimeterFrame* existing = nullptr;
+                for (auto* f : tag->frameListMap()["POPM"]) {
+                    auto* p = dynamic_cast<TagLib::ID3v2::PopularimeterFrame*>(f);
+                    if (p && Q(p->email()) == email) {
+                        existing = p;
+                        break;
+                    }
+                }
+                const int stored = existing ? existing->rating() : 0;
+                if (stored == popm)
+                    continue;
+                if (!existing) {
+                    existing = new TagLib::ID3v2::PopularimeterFrame();
+                    existing->setEmail(T(email));
+                    tag->addFrame(existing);
+                }
+                existing->setRating(popm);
             }
-            existing->setRating(popm);
         }
 
+        // The gain frames keep their text (another program's "-6.48 dB")
+        // while the gains are those read.
+        const bool gainsRemoved = GainTagsRemoved;
         GainTagsRemoved = false;
-        setUserText(QStringLiteral("REPLAYGAIN_TRACK_GAIN"), trackGain >= -99 ? GainText(trackGain) : QString());
-        setUserText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN"), albumGain >= -99 ? GainText(albumGain) : QString());
+        if (gainsRemoved || float(trackGain) != AsRead().TrackGain)
+            setUserText(QStringLiteral("REPLAYGAIN_TRACK_GAIN"), trackGain >= -99 ? GainText(trackGain) : QString());
+        if (gainsRemoved || float(albumGain) != AsRead().AlbumGain)
+            setUserText(QStringLiteral("REPLAYGAIN_ALBUM_GAIN"), albumGain >= -99 ? GainText(albumGain) : QString());
 
         if (s.ApplyMusicbrainzIDs) {
-            const std::pair<const char*, QByteArray*> ids[] = {
-                {"MusicBrainz Artist Id", &MBArtistID}, {"MusicBrainz Album Id", &MBAlbumID},
-                {"MusicBrainz AlbumType", &MBAlbumType}, {"MusicBrainz Release Track Id", &MBReleaseTrackID},
-                {"Acoustid Id", &AcoustID}};
-            for (const auto& [desc, value] : ids)
-                if (!value->isEmpty())
+            const std::tuple<const char*, QByteArray*, bool> ids[] = {
+                {"MusicBrainz Artist Id", &MBArtistID, MBArtistIDChanged()}, {"MusicBrainz Album Id", &MBAlbumID, MBAlbumIDChanged()},
+                {"MusicBrainz AlbumType", &MBAlbumType, MBAlbumTypeChanged()},
+                {"MusicBrainz Release Track Id", &MBReleaseTrackID, MBReleaseTrackIDChanged()}, {"Acoustid Id", &AcoustID, AcoustIDChanged()}};
+            for (const auto& [desc, value, changed] : ids)
+                if (changed && !value->isEmpty())
                     setUserText(QString::fromLatin1(desc), QString::fromLocal8Bit(*value));
         }
 
         // Comments: the system's own block stays in the file; every other
         // comment gives way to the one comment of the values, unless that
         // is the comment as read, which leaves the frames as they are.
-        if (Comment != m_readTexts.Comment || CommentsRemoved) {
+        if (CommentChanged() || CommentsRemoved) {
             for (auto* f : Frames(tag->frameListMap()["COMM"])) {
                 auto* c = dynamic_cast<TagLib::ID3v2::CommentsFrame*>(f);
                 if (!c || !HasMeloMKBlock(Q(c->text())))
@@ -566,41 +615,56 @@ void TID3AccessAG3::PrepareFramesForSave(TagLib::ID3v2::Tag* tag)
 
 bool TID3AccessAG3::CommitWMA()
 {
+    // Only the fields that differ from what reading found are written.
     TAudioGenie3* e = GetAudioGenie();
     auto set = [e](const char* name, const QString& v) { e->WMASetUserItemW(QString::fromLatin1(name), v); };
     auto get = [e](const char* name) { return e->WMAGetUserItemW(QString::fromLatin1(name)); };
-    set("WM/Author", ArtistText(QStringLiteral("\\\\"), false, false));
-    set("WM/AlbumArtist", AlbumArtist);
-    set("WM/AlbumTitle", Album);
-    set("WM/Title", Title);
-    // Numbers as read leave their items as they are.
+    if (ArtistsChanged())
+        set("WM/Author", ArtistText(QStringLiteral("\\\\"), false, false));
+    if (AlbumArtistChanged())
+        set("WM/AlbumArtist", AlbumArtist);
+    if (AlbumChanged())
+        set("WM/AlbumTitle", Album);
+    if (TitleChanged())
+        set("WM/Title", Title);
     if (Year >= 0 && YearChanged())
         set("WM/Year", Year > 0 ? QString::number(Year) : QString());
     if (TrackChanged())
         set("WM/TrackNumber", QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
-    set("WM/Genre", Genre);
-    set("WM/Lyrics", Lyrics);
+    if (GenreChanged())
+        set("WM/Genre", Genre);
+    if (LyricsChanged())
+        set("WM/Lyrics", Lyrics);
     if (DiscChanged())
         set("WM/PartOfSet", QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
-    for (const auto& [name, value] : {std::pair<const char*, QString>{"WM/ORCHESTRA", Orchestra}, {"WM/Conductor", Conductor},
-                                      {"WM/Composer", Composer}, {"WM/MIXARTIST", RemixArtist}})
-        Presence([&, n = name] { return get(n); }, [&, n = name](const QString& v) { set(n, v); }, value);
-    const QString stored = get("WM/Description");
-    if (!stored.isEmpty() || !Comment.isEmpty())
-        set("WM/Description", Comment.trimmed().isEmpty() ? stored : Comment);
-    if (!get("WM/BEATSPERMINUTE").isEmpty() || BPM > 0)
-        set("WM/BEATSPERMINUTE", QString::number(BPM));
-    set("ITUNESCOMPILATION", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
-    const int r = qMax(0, Rating);
-    try { set("SDB/Rating", QString::number(r)); } catch (const std::exception&) { LogCaught(); }
-    try { set("WM/SharedUserRating", RatingToWmaSharedRating(r)); } catch (const std::exception& ex) { LogException(kSender, QStringLiteral("CommitWMA"), &ex); }
-    try { set("WM/ProviderRating", QString::number(r)); } catch (const std::exception&) { LogCaught(); }
+    if (OrchestraChanged())
+        set("WM/ORCHESTRA", Orchestra);
+    if (ConductorChanged())
+        set("WM/Conductor", Conductor);
+    if (ComposerChanged())
+        set("WM/Composer", Composer);
+    if (RemixArtistChanged())
+        set("WM/MIXARTIST", RemixArtist);
+    // A WMA comment is never cleared by a commit.
+    if (CommentChanged() && !Comment.trimmed().isEmpty())
+        set("WM/Description", Comment);
+    if (BPMChanged())
+        set("WM/BEATSPERMINUTE", BPM > 0 || !get("WM/BEATSPERMINUTE").isEmpty() ? QString::number(BPM) : QString());
+    if (CompilationChanged())
+        set("ITUNESCOMPILATION", Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    if (RatingChanged()) {
+        const int r = qMax(0, Rating);
+        try { set("SDB/Rating", QString::number(r)); } catch (const std::exception&) { LogCaught(); }
+        try { set("WM/SharedUserRating", RatingToWmaSharedRating(r)); } catch (const std::exception& ex) { LogException(kSender, QStringLiteral("CommitWMA"), &ex); }
+        try { set("WM/ProviderRating", QString::number(r)); } catch (const std::exception&) { LogCaught(); }
+    }
     return e->WMASaveChangesW();
 }
 
 namespace {
 
-void WriteIds(TID3AccessAG3* self, const std::function<void(const QString&, const QString&)>& set)
+void WriteIds(TID3AccessAG3* self, const std::function<void(const QString&, const QString&)>& set,
+              const std::function<bool(int)>& changed)
 {
     if (!TagSettings().ApplyMusicbrainzIDs)
         return;
@@ -608,109 +672,202 @@ void WriteIds(TID3AccessAG3* self, const std::function<void(const QString&, cons
         {"MUSICBRAINZ_ARTISTID", &self->MBArtistID}, {"MUSICBRAINZ_ALBUMID", &self->MBAlbumID},
         {"MUSICBRAINZ_ALBUMTYPE", &self->MBAlbumType}, {"MUSICBRAINZ_RELEASETRACKID", &self->MBReleaseTrackID},
         {"ACOUSTID_ID", &self->AcoustID}};
-    for (const auto& [name, value] : ids)
-        if (!value->isEmpty())
-            set(QString::fromLatin1(name), QString::fromLocal8Bit(*value));
+    for (int i = 0; i < 5; ++i)
+        if (changed(i) && !ids[i].second->isEmpty())
+            set(QString::fromLatin1(ids[i].first), QString::fromLocal8Bit(*ids[i].second));
 }
 
 } // namespace
 
+bool TID3AccessAG3::IdChanged(int index) const
+{
+    switch (index) {
+    case 0: return MBArtistIDChanged();
+    case 1: return MBAlbumIDChanged();
+    case 2: return MBAlbumTypeChanged();
+    case 3: return MBReleaseTrackIDChanged();
+    default: return AcoustIDChanged();
+    }
+}
+
 bool TID3AccessAG3::CommitOgg()
 {
+    // Only the fields that differ from what reading found are written.
     TAudioGenie3* e = GetAudioGenie();
     auto get = [e](const QString& n) { return e->OGGGetUserItemW(n); };
     auto set = [e](const QString& n, const QString& v) { e->OGGSetUserItemW(n, v); };
-    e->OGGSetArtistW(ArtistText(QStringLiteral(";"), false, false));
-    e->OGGSetAlbumW(Album);
-    e->OGGSetTitleW(Title);
-    // Numbers as read leave their items as they are.
+    if (ArtistsChanged())
+        e->OGGSetArtistW(ArtistText(QStringLiteral(";"), false, false));
+    if (AlbumChanged())
+        e->OGGSetAlbumW(Album);
+    if (TitleChanged())
+        e->OGGSetTitleW(Title);
     if (TrackChanged())
-        e->OGGSetTrackW(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
-    set(QStringLiteral("ALBUMARTIST"), AlbumArtist);
-    set(QStringLiteral("LYRICS"), Lyrics);
-    if (DiscChanged()) {
-        set(QStringLiteral("DISCNUMBER"), DiscCount > 1 ? QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)) : QString::number(DiscNumber));
-        set(QStringLiteral("DISCCOUNT"), QString::number(DiscCount));
-    }
+        WriteVorbisTrack(e, false);
+    if (AlbumArtistChanged())
+        set(QStringLiteral("ALBUMARTIST"), AlbumArtist);
+    if (LyricsChanged())
+        set(QStringLiteral("LYRICS"), Lyrics);
+    if (DiscChanged())
+        WriteVorbisDisc(e, false);
     if (Year >= 0 && YearChanged())
         e->OGGSetDateW(Year > 0 ? QString::number(Year) : QString());
-    e->OGGSetGenreW(Genre);
-    e->OGGSetCommentW(Comment);
-    set(QStringLiteral("ITUNESCOMPILATION"), Compilation ? QStringLiteral("1") : QStringLiteral("0"));
-    for (const auto& [name, value] : {std::pair<QString, QString>{QStringLiteral("COMPOSER"), Composer}, {QStringLiteral("CONDUCTOR"), Conductor},
-                                      {QStringLiteral("ORCHESTRA"), Orchestra}, {QStringLiteral("MIXARTIST"), RemixArtist}})
-        Presence([&, n = name] { return get(n); }, [&, n = name](const QString& v) { set(n, v); }, value);
-    if (!get(QStringLiteral("BPM")).isEmpty() || BPM > 0)
-        set(QStringLiteral("BPM"), QString::number(BPM));
+    if (GenreChanged())
+        e->OGGSetGenreW(Genre);
+    if (CommentChanged())
+        e->OGGSetCommentW(Comment);
+    if (CompilationChanged())
+        set(QStringLiteral("ITUNESCOMPILATION"), Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    if (ComposerChanged())
+        set(QStringLiteral("COMPOSER"), Composer);
+    if (ConductorChanged())
+        set(QStringLiteral("CONDUCTOR"), Conductor);
+    if (OrchestraChanged())
+        set(QStringLiteral("ORCHESTRA"), Orchestra);
+    if (RemixArtistChanged())
+        set(QStringLiteral("MIXARTIST"), RemixArtist);
+    if (BPMChanged())
+        set(QStringLiteral("BPM"), BPM > 0 || !get(QStringLiteral("BPM")).isEmpty() ? QString::number(BPM) : QString());
     if (OrigYear > 0 && OrigYearChanged())
         set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
-    WriteIds(this, set);
-    try { set(QStringLiteral("RATING"), QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
+    WriteIds(this, set, [this](int i) { return IdChanged(i); });
+    if (RatingChanged()) {
+        try { set(QStringLiteral("RATING"), QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
+    }
     return e->OGGSaveChangesW();
 }
 
 bool TID3AccessAG3::CommitFlac()
 {
+    // Only the fields that differ from what reading found are written.
     TAudioGenie3* e = GetAudioGenie();
     auto get = [e](const QString& n) { return e->FLACGetUserItemW(n); };
     auto set = [e](const QString& n, const QString& v) { e->FLACSetUserItemW(n, v); };
-    set(QStringLiteral("ARTIST"), ArtistText(QStringLiteral(";"), false, false));
-    set(QStringLiteral("LYRICS"), Lyrics);
-    set(QStringLiteral("ALBUMARTIST"), AlbumArtist);
-    set(QStringLiteral("ALBUM"), Album);
-    set(QStringLiteral("TITLE"), Title);
-    // Numbers as read leave their items as they are.
+    if (ArtistsChanged())
+        set(QStringLiteral("ARTIST"), ArtistText(QStringLiteral(";"), false, false));
+    if (LyricsChanged())
+        set(QStringLiteral("LYRICS"), Lyrics);
+    if (AlbumArtistChanged())
+        set(QStringLiteral("ALBUMARTIST"), AlbumArtist);
+    if (AlbumChanged())
+        set(QStringLiteral("ALBUM"), Album);
+    if (TitleChanged())
+        set(QStringLiteral("TITLE"), Title);
     if (TrackChanged())
-        set(QStringLiteral("TRACKNUMBER"), QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+        WriteVorbisTrack(e, true);
     if (DiscChanged())
-        set(QStringLiteral("DISCNUMBER"), QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
+        WriteVorbisDisc(e, true);
     if (YearChanged())
         set(QStringLiteral("DATE"), Year > 0 ? QString::number(Year) : QString());
-    set(QStringLiteral("GENRE"), Genre);
-    set(QStringLiteral("COMMENT"), Comment);
+    if (GenreChanged())
+        set(QStringLiteral("GENRE"), Genre);
+    if (CommentChanged())
+        set(QStringLiteral("COMMENT"), Comment);
     if (OrigYear > 0 && OrigYearChanged())
         set(QStringLiteral("ORIGINALDATE"), QString::number(OrigYear));
-    for (const auto& [name, value] : {std::pair<QString, QString>{QStringLiteral("COMPOSER"), Composer}, {QStringLiteral("CONDUCTOR"), Conductor},
-                                      {QStringLiteral("ORCHESTRA"), Orchestra}, {QStringLiteral("MIXARTIST"), RemixArtist}})
-        Presence([&, n = name] { return get(n); }, [&, n = name](const QString& v) { set(n, v); }, value);
-    if (!get(QStringLiteral("BPM")).isEmpty() || BPM > 0)
-        set(QStringLiteral("BPM"), QString::number(BPM));
-    WriteIds(this, set);
-    const int r = qMax(0, Rating);
-    // Half stars as stars with one decimal, whole stars on the 0..100 scale.
-    set(QStringLiteral("RATING"), (r % 20) != 0 ? QString::number(r / 20.0, 'f', 1) : QString::number(r));
+    if (ComposerChanged())
+        set(QStringLiteral("COMPOSER"), Composer);
+    if (ConductorChanged())
+        set(QStringLiteral("CONDUCTOR"), Conductor);
+    if (OrchestraChanged())
+        set(QStringLiteral("ORCHESTRA"), Orchestra);
+    if (RemixArtistChanged())
+        set(QStringLiteral("MIXARTIST"), RemixArtist);
+    if (BPMChanged())
+        set(QStringLiteral("BPM"), BPM > 0 || !get(QStringLiteral("BPM")).isEmpty() ? QString::number(BPM) : QString());
+    WriteIds(this, set, [this](int i) { return IdChanged(i); });
+    if (RatingChanged()) {
+        const int r = qMax(0, Rating);
+        // Half stars as stars with one decimal, whole stars on the 0..100 scale.
+        set(QStringLiteral("RATING"), (r % 20) != 0 ? QString::number(r / 20.0, 'f', 1) : QString::number(r));
+    }
     return e->FLACSaveChangesW();
+}
+
+void TID3AccessAG3::WriteVorbisTrack(TAudioGenie3* e, bool flac)
+{
+    // A count kept in a field of its own (TRACKTOTAL, as other taggers
+    // write it) stays there; the number keeps the form the file had.
+    const auto get = [e, flac](const QString& n) { return flac ? e->FLACGetUserItemW(n) : e->OGGGetUserItemW(n); };
+    const auto set = [e, flac](const QString& n, const QString& v) { flac ? e->FLACSetUserItemW(n, v) : e->OGGSetUserItemW(n, v); };
+    const auto setNumber = [&](const QString& v) { flac ? set(QStringLiteral("TRACKNUMBER"), v) : e->OGGSetTrackW(v); };
+    const QString number = flac ? get(QStringLiteral("TRACKNUMBER")) : e->OGGGetTrackW();
+    QString countName;
+    for (const char* name : {"TRACKTOTAL", "TOTALTRACKS"})
+        if (countName.isEmpty() && !get(QLatin1String(name)).isEmpty())
+            countName = QLatin1String(name);
+    if (countName.isEmpty() || number.contains(QLatin1Char('/')) || UserTrackFormatOn) {
+        setNumber(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
+        return;
+    }
+    setNumber(TrackNumber > 0 || !SupressZeroValues ? QString::number(TrackNumber) : QString());
+    set(countName, TrackCount > 0 ? QString::number(TrackCount) : QString());
+}
+
+void TID3AccessAG3::WriteVorbisDisc(TAudioGenie3* e, bool flac)
+{
+    // The disc count goes where the file keeps it: in DISCCOUNT, in
+    // DISCTOTAL (or TOTALDISCS) as other taggers write it, or in the "N/M"
+    // form; never into a second field beside the one the file has.
+    const auto get = [e, flac](const QString& n) { return flac ? e->FLACGetUserItemW(n) : e->OGGGetUserItemW(n); };
+    const auto set = [e, flac](const QString& n, const QString& v) { flac ? e->FLACSetUserItemW(n, v) : e->OGGSetUserItemW(n, v); };
+    const QString disc = QStringLiteral("DISCNUMBER");
+    const QString formatted = QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount));
+    const bool slashForm = get(disc).contains(QLatin1Char('/'));
+    QString countName;
+    for (const char* name : {"DISCCOUNT", "DISCTOTAL", "TOTALDISCS"})
+        if (countName.isEmpty() && !get(QLatin1String(name)).isEmpty())
+            countName = QLatin1String(name);
+    // The number itself: FLAC always in the "N/M" form, Ogg in it while
+    // there is more than one disc (or the file has it so).
+    set(disc, flac || slashForm || DiscCount > 1 ? formatted : QString::number(DiscNumber));
+    if (!countName.isEmpty())
+        set(countName, QString::number(DiscCount));
+    else if (!flac && !slashForm)
+        set(QStringLiteral("DISCCOUNT"), QString::number(DiscCount));
 }
 
 bool TID3AccessAG3::CommitMp4()
 {
+    // Only the fields that differ from what reading found are written.
     TAudioGenie3* e = GetAudioGenie();
     const QString c = QString::fromLatin1("\xA9");
     auto set = [e](const QString& atom, const QString& v) { e->MP4SetTextFrameW(atom, v); };
-    auto get = [e](const QString& atom) { return e->MP4GetTextFrameW(atom); };
-    set(c + QStringLiteral("ART"), ArtistText(QStringLiteral("/"), false, false));
-    set(c + QStringLiteral("lyr"), Lyrics);
-    set(QStringLiteral("aART"), AlbumArtist);
-    // Numbers as read leave their items as they are.
+    if (ArtistsChanged())
+        set(c + QStringLiteral("ART"), ArtistText(QStringLiteral("/"), false, false));
+    if (LyricsChanged())
+        set(c + QStringLiteral("lyr"), Lyrics);
+    if (AlbumArtistChanged())
+        set(QStringLiteral("aART"), AlbumArtist);
     if (YearChanged())
         set(c + QStringLiteral("day"), QString::number(Year));
-    set(QStringLiteral("cpil"), Compilation ? QStringLiteral("1") : QStringLiteral("0"));
-    set(c + QStringLiteral("alb"), Album);
-    set(c + QStringLiteral("nam"), Title);
-    e->MP4SetGenreW(Genre);
+    if (CompilationChanged())
+        set(QStringLiteral("cpil"), Compilation ? QStringLiteral("1") : QStringLiteral("0"));
+    if (AlbumChanged())
+        set(c + QStringLiteral("alb"), Album);
+    if (TitleChanged())
+        set(c + QStringLiteral("nam"), Title);
+    if (GenreChanged())
+        e->MP4SetGenreW(Genre);
     if (TrackChanged())
         e->MP4SetTrackW(QString::fromUtf8(FormatTrackNumber(TrackNumber, TrackCount)));
-    set(c + QStringLiteral("cmt"), Comment);
-    try { set(QStringLiteral("rate"), QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
+    if (CommentChanged())
+        set(c + QStringLiteral("cmt"), Comment);
+    if (RatingChanged()) {
+        try { set(QStringLiteral("rate"), QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
+    }
     if (DiscChanged())
         set(QStringLiteral("disk"), QString::fromUtf8(FormatDiscNumber(DiscNumber, DiscCount)));
-    if (BPM > 0)
-        set(QStringLiteral("tmpo"), QString::number(BPM));
-    for (const auto& [atom, value] : {std::pair<QString, QString>{c + QStringLiteral("orc"), Orchestra}, {c + QStringLiteral("wrt"), Composer},
-                                      {c + QStringLiteral("dir"), Conductor}})
-        Presence([&, a = atom] { return get(a); }, [&, a = atom](const QString& v) { set(a, v); }, value);
-    Presence([e] { return e->MP4GetiTuneFrameW(QStringLiteral("MIXARTIST")); },
-             [e](const QString& v) { e->MP4SetiTuneFrameW(QStringLiteral("MIXARTIST"), v); }, RemixArtist);
+    if (BPMChanged())
+        set(QStringLiteral("tmpo"), BPM > 0 ? QString::number(BPM) : QString());
+    if (OrchestraChanged())
+        set(c + QStringLiteral("orc"), Orchestra);
+    if (ComposerChanged())
+        set(c + QStringLiteral("wrt"), Composer);
+    if (ConductorChanged())
+        set(c + QStringLiteral("dir"), Conductor);
+    if (RemixArtistChanged())
+        e->MP4SetiTuneFrameW(QStringLiteral("MIXARTIST"), RemixArtist);
     return e->MP4SaveChangesW();
 }
 
@@ -723,29 +880,28 @@ bool TID3AccessAG3::CommitAudio()
         QString& ticket;
         ~Leave() { LeaveTagLock(self->LockCount, ticket, QStringLiteral("CommitAudio"), ClassNameOf(typeid(*self))); }
     } leave{this, ticket};
+    // Only the fields that differ from what reading found are written: a
+    // WAV file keeps a text in each of its two chunks, and they need not
+    // agree.
     TAudioGenie3* e = GetAudioGenie();
-    // A text as read leaves its items as they are: a WAV file keeps one in
-    // each of its two chunks, and they need not agree.
-    const TReadTexts& read = m_readTexts;
-    if (UnchangedArtistText().isNull())
+    if (ArtistsChanged())
         e->AUDIOSetArtistW(ArtistText(QString(), false, true));
-    if (Album != read.Album)
+    if (AlbumChanged())
         e->AUDIOSetAlbumW(Album);
-    if (Title != read.Title)
+    if (TitleChanged())
         e->AUDIOSetTitleW(Title);
-    // Numbers as read leave their items as they are.
     if (Year >= 0 && YearChanged())
         e->AUDIOSetYearW(Year > 0 ? QString::number(Year) : QString());
     if (TrackChanged()) {
         const QString track = TrackNumber > 0 ? QString::number(TrackNumber) : QString();
         e->AUDIOSetTrackW(TrackCount > 0 && IncludeTrackCount && TrackNumber > 0 ? track + QLatin1Char('/') + QString::number(TrackCount) : track);
     }
-    if (Genre != read.Genre)
+    if (GenreChanged())
         e->AUDIOSetGenreW(Genre);
-    if (Comment != read.Comment || CommentsRemoved)
+    if (CommentChanged() || CommentsRemoved)
         e->AUDIOSetCommentW(Comment);
     bool answer = e->AUDIOSaveChangesW();
-    if (answer && FileFormat == TAG_FORMAT_WAV && qMax(0, Rating) != qMax(0, ReadRating))
+    if (answer && FileFormat == TAG_FORMAT_WAV && (RatingChanged() || ConductorChanged() || ComposerChanged() || OrchestraChanged()))
         answer = CommitWavInfo();
     return answer;
 }
@@ -753,8 +909,13 @@ bool TID3AccessAG3::CommitAudio()
 bool TID3AccessAG3::CommitWavInfo()
 {
     TAudioGenie3* e = GetAudioGenie();
-    try { e->WAVSetTextFrameW("IRTD", QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
-    for (const auto& [id, value] : {std::pair<QByteArray, QString>{"IDIR", Conductor}, {"IWRT", Composer}, {"IORC", Orchestra}}) {
+    if (RatingChanged()) {
+        try { e->WAVSetTextFrameW("IRTD", QString::number(qMax(0, Rating))); } catch (const std::exception&) { LogCaught(); }
+    }
+    for (const auto& [id, value, changed] : {std::tuple<QByteArray, QString, bool>{"IDIR", Conductor, ConductorChanged()},
+                                             {"IWRT", Composer, ComposerChanged()}, {"IORC", Orchestra, OrchestraChanged()}}) {
+        if (!changed)
+            continue;
         try {
             Presence([e, i = id] { return e->WAVGetTextFrameW(i); }, [e, i = id](const QString& v) { e->WAVSetTextFrameW(i, v); }, value);
         } catch (const std::exception&) {
@@ -879,6 +1040,7 @@ void TID3AccessAG3::RemovePictures()
 {
     TAudioGenie3* e = GetAudioGenie();
     PictureCountCache = -1;
+    m_picturesChanged = true;
     switch (FileFormat) {
     case TAG_FORMAT_MPEG:
         if (e->ID3V2GetFrameCountW("APIC") > 0)

@@ -732,6 +732,44 @@ QStringList CommaTextItems(const QString& text)
 
 } // namespace
 
+void TID3AccessBase::KeepValuesAsRead()
+{
+    m_asRead.Title = Title;
+    m_asRead.Album = Album;
+    m_asRead.AlbumArtist = AlbumArtist;
+    m_asRead.Genre = Genre;
+    m_asRead.Comment = Comment;
+    m_asRead.Composer = Composer;
+    m_asRead.Conductor = Conductor;
+    m_asRead.Orchestra = Orchestra;
+    m_asRead.RemixArtist = RemixArtist;
+    m_asRead.Lyrics = Lyrics;
+    m_asRead.Year = Year;
+    m_asRead.OrigYear = OrigYear;
+    m_asRead.TrackNumber = TrackNumber;
+    m_asRead.TrackCount = TrackCount;
+    m_asRead.DiscNumber = DiscNumber;
+    m_asRead.DiscCount = DiscCount;
+    m_asRead.Rating = Rating;
+    m_asRead.BPM = BPM;
+    m_asRead.Compilation = Compilation;
+    m_asRead.TrackGain = TrackGain;
+    m_asRead.AlbumGain = AlbumGain;
+    m_asRead.MBArtistID = MBArtistID;
+    m_asRead.MBAlbumID = MBAlbumID;
+    m_asRead.MBAlbumType = MBAlbumType;
+    m_asRead.MBReleaseTrackID = MBReleaseTrackID;
+    m_asRead.AcoustID = AcoustID;
+}
+
+bool TID3AccessBase::ArtistsChanged() const
+{
+    const TReadArtist& r = m_readArtist;
+    if (r.Text.isEmpty())
+        return !Artist.isEmpty() || !CommaTextItems(MoreArtists).isEmpty();
+    return UnchangedArtistText().isNull();
+}
+
 QString TID3AccessBase::UnchangedArtistText() const
 {
     // The artists count as unchanged while the main artist and the names of

@@ -256,11 +256,54 @@ protected:
     // otherwise (and when the item was empty), and the writer builds the
     // text from the values.
     QString UnchangedArtistText() const;
+    // Artist and the additional artists differ from what reading found.
+    bool ArtistsChanged() const;
+
+    // The tag values as the last reading found them. A commit writes only
+    // the fields that differ from these: every other item of the file,
+    // whatever this system makes of it, stays exactly as it is.
+    struct TValuesAsRead {
+        QString Title, Album, AlbumArtist, Genre, Comment, Composer, Conductor, Orchestra, RemixArtist, Lyrics;
+        int Year = 0, OrigYear = -1, TrackNumber = 0, TrackCount = 0, DiscNumber = 0, DiscCount = 0, Rating = 0, BPM = 0;
+        bool Compilation = false;
+        float TrackGain = -100, AlbumGain = -100;
+        QByteArray MBArtistID, MBAlbumID, MBAlbumType, MBReleaseTrackID, AcoustID;
+    };
+    // Called by a back end when it has read a file (and so after a commit,
+    // which reads the file again).
+    void KeepValuesAsRead();
+    const TValuesAsRead& AsRead() const { return m_asRead; }
+    bool TitleChanged() const { return Title != m_asRead.Title; }
+    bool AlbumChanged() const { return Album != m_asRead.Album; }
+    bool AlbumArtistChanged() const { return AlbumArtist != m_asRead.AlbumArtist; }
+    bool GenreChanged() const { return Genre != m_asRead.Genre; }
+    bool CommentChanged() const { return Comment != m_asRead.Comment; }
+    bool ComposerChanged() const { return Composer != m_asRead.Composer; }
+    bool ConductorChanged() const { return Conductor != m_asRead.Conductor; }
+    bool OrchestraChanged() const { return Orchestra != m_asRead.Orchestra; }
+    bool RemixArtistChanged() const { return RemixArtist != m_asRead.RemixArtist; }
+    bool LyricsChanged() const { return Lyrics != m_asRead.Lyrics; }
+    bool YearChanged() const { return Year != m_asRead.Year; }
+    bool OrigYearChanged() const { return OrigYear != m_asRead.OrigYear; }
+    bool TrackChanged() const { return TrackNumber != m_asRead.TrackNumber || TrackCount != m_asRead.TrackCount; }
+    bool DiscChanged() const { return DiscNumber != m_asRead.DiscNumber || DiscCount != m_asRead.DiscCount; }
+    // Ratings below 0 (none read) count as 0.
+    bool RatingChanged() const { return qMax(0, Rating) != qMax(0, m_asRead.Rating); }
+    bool BPMChanged() const { return BPM != m_asRead.BPM; }
+    bool CompilationChanged() const { return Compilation != m_asRead.Compilation; }
+    bool TrackGainChanged() const { return TrackGain != m_asRead.TrackGain; }
+    bool AlbumGainChanged() const { return AlbumGain != m_asRead.AlbumGain; }
+    bool MBArtistIDChanged() const { return MBArtistID != m_asRead.MBArtistID; }
+    bool MBAlbumIDChanged() const { return MBAlbumID != m_asRead.MBAlbumID; }
+    bool MBAlbumTypeChanged() const { return MBAlbumType != m_asRead.MBAlbumType; }
+    bool MBReleaseTrackIDChanged() const { return MBReleaseTrackID != m_asRead.MBReleaseTrackID; }
+    bool AcoustIDChanged() const { return AcoustID != m_asRead.AcoustID; }
 
 private:
     struct TReadArtist {
         QString Text, Artist, MoreArtists, Attributes;
     } m_readArtist;
+    TValuesAsRead m_asRead;
 };
 
 // Shared by the facade and the back ends: enter and leave TagLock through the

@@ -440,6 +440,7 @@ void TID3AccessTaglib::SetFileName(const QString& fileName)
     ReadRating = Rating;
     ReadDiscNumber = DiscNumber;
     ReadDiscCount = DiscCount;
+    KeepValuesAsRead();
 }
 
 void TID3AccessTaglib::ReadAudioProperties()
@@ -554,70 +555,81 @@ bool TID3AccessTaglib::Commit(bool /*force*/)
     bool success = false;
     try {
         const TTagSettings& settings = TagSettings();
-        // Every call below leaves an item alone that holds its value already:
-        // a field the caller did not change stays as it was.
+        // Only the fields that differ from what reading found are written:
+        // every other item stays as the file has it, in the form and with
+        // the values it has, whatever this system made of it on reading.
         TTaglibBase* fo = GetFormatObject();
-        QString artist = UnchangedArtistText();
-        if (artist.isNull())
-            artist = fo ? fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption) : Artist;
+        // An MPEG file's ID3v1 tag goes with the save (unless the settings
+        // keep it): a value that only it held goes into the ID3v2 tag.
+        const bool mpeg = TaglibFileType == TAGLIB_TYPE_MPEG;
+        const auto onlyOutsideId3v2 = [&](const char* frame, bool hasValue) {
+            return mpeg && hasValue && taglib_tag_frame_get(TagHandle, frame).isEmpty();
+        };
         // A field read up to a NUL and not changed since keeps what the file has.
-        if (!keepsReadValue(NulArtist, Artist))
+        if ((ArtistsChanged() || onlyOutsideId3v2("TPE1", !Artist.isEmpty())) && !keepsReadValue(NulArtist, Artist)) {
+            const QString unchanged = UnchangedArtistText();
+            const QString artist = !unchanged.isNull() ? unchanged
+                : fo ? fo->BuildArtistText(Artist, MoreArtists, MoreArtistsAttributes, MoreArtistsCaption) : Artist;
             taglib_tag_set_artist(TagHandle, artist.toUtf8());
-        if (!keepsReadValue(NulAlbum, Album))
+        }
+        if ((AlbumChanged() || onlyOutsideId3v2("TALB", !Album.isEmpty())) && !keepsReadValue(NulAlbum, Album))
             taglib_tag_set_album(TagHandle, Album.toUtf8());
-        if (!keepsReadValue(NulAlbumArtist, AlbumArtist))
+        if (AlbumArtistChanged() && !keepsReadValue(NulAlbumArtist, AlbumArtist))
             taglib_tag_set_album_artist(TagHandle, AlbumArtist.toUtf8());
-        if (!keepsReadValue(NulTitle, Title))
+        if ((TitleChanged() || onlyOutsideId3v2("TIT2", !Title.isEmpty())) && !keepsReadValue(NulTitle, Title))
             taglib_tag_set_title(TagHandle, Title.toUtf8());
-        if (!keepsReadValue(NulGenre, Genre))
+        if ((GenreChanged() || onlyOutsideId3v2("TCON", !Genre.isEmpty())) && !keepsReadValue(NulGenre, Genre))
             taglib_tag_set_genre(TagHandle, Genre.toUtf8());
-        const bool keepComment = keepsReadValue(NulComment, Comment);
-        if (!keepComment)
+        const bool writeComment = (CommentChanged() || onlyOutsideId3v2("COMM", !Comment.isEmpty())) && !keepsReadValue(NulComment, Comment);
+        if (writeComment)
             taglib_tag_set_comment(TagHandle, Comment.toUtf8());
-        if (!keepsReadValue(NulComposer, Composer))
+        if (ComposerChanged() && !keepsReadValue(NulComposer, Composer))
             taglib_tag_set_composer(TagHandle, Composer.toUtf8());
-        if (Year >= 0)
+        if (Year >= 0 && (YearChanged() || onlyOutsideId3v2("TDRC", Year > 0)))
             taglib_tag_set_year(TagHandle, unsigned(Year));
         if (DiscCount < DiscNumber)
             DiscCount = DiscNumber;
 
         if (fo) {
-            if (fo->GetCompilation() != Compilation)
+            if (CompilationChanged())
                 fo->SetCompilation(Compilation);
-            if (fo->GetTrackNumber() != TrackNumber || fo->GetTrackCount() != TrackCount)
+            if (TrackChanged() || onlyOutsideId3v2("TRCK", TrackNumber > 0))
                 fo->SetTrack(TrackCount, TrackNumber);
-            // Reading makes up a disc number where the file has none (and
-            // raises the count to it): what was read counts as unchanged.
-            if ((fo->GetDiscCount() != DiscCount || fo->GetDiscNumber() != DiscNumber)
-                && (DiscNumber != ReadDiscNumber || DiscCount != ReadDiscCount))
+            if (DiscChanged())
                 fo->SetDisc(DiscCount, DiscNumber);
-            const int r = Rating < 0 ? 0 : Rating;
-            if (r != fo->GetRating())
-                fo->SetRating(r);
-            if (fo->GetOrchestra() != Orchestra)
+            if (RatingChanged())
+                fo->SetRating(qMax(0, Rating));
+            if (OrchestraChanged())
                 fo->SetOrchestra(Orchestra);
-            if (fo->GetConductor() != Conductor)
+            if (ConductorChanged())
                 fo->SetConductor(Conductor);
-            if (fo->GetRemixArtist() != RemixArtist)
+            if (RemixArtistChanged())
                 fo->SetRemixArtist(RemixArtist);
-            if (!keepComment && fo->GetComment() != Comment)
+            if (writeComment && fo->GetComment() != Comment)
                 fo->SetComment(Comment);
-            if (fo->GetBPM() != BPM)
+            if (BPMChanged())
                 fo->SetBPM(BPM);
-            if (fo->GetLyrics() != Lyrics)
+            if (LyricsChanged())
                 fo->SetLyrics(Lyrics);
-            if (fo->GetTrackGain() != TrackGain && TrackGain > -100)
+            // A gain goes in when it changed, or when the item it was read
+            // from went with RemoveGainTags.
+            if ((TrackGainChanged() || fo->GetTrackGain() < -99) && TrackGain > -100)
                 fo->SetTrackGain(TrackGain);
-            if (fo->GetAlbumGain() != AlbumGain && AlbumGain > -100)
+            if ((AlbumGainChanged() || fo->GetAlbumGain() < -99) && AlbumGain > -100)
                 fo->SetAlbumGain(AlbumGain);
-            if (fo->GetOrigYear() != OrigYear && OrigYear > 0)
+            if (OrigYearChanged() && OrigYear > 0)
                 fo->SetOrigYear(OrigYear);
             if (settings.ApplyMusicbrainzIDs) {
-                fo->SetMBArtistID(MBArtistID);
-                fo->SetMBAlbumID(MBAlbumID);
-                fo->SetMBAlbumType(MBAlbumType);
-                fo->SetMBReleaseTrackID(MBReleaseTrackID);
-                fo->SetAcoustID(AcoustID);
+                if (MBArtistIDChanged())
+                    fo->SetMBArtistID(MBArtistID);
+                if (MBAlbumIDChanged())
+                    fo->SetMBAlbumID(MBAlbumID);
+                if (MBAlbumTypeChanged())
+                    fo->SetMBAlbumType(MBAlbumType);
+                if (MBReleaseTrackIDChanged())
+                    fo->SetMBReleaseTrackID(MBReleaseTrackID);
+                if (AcoustIDChanged())
+                    fo->SetAcoustID(AcoustID);
             }
         }
 

@@ -6,7 +6,11 @@
 
 #include <QFile>
 
+#include <taglib/apefile.h>
+#include <taglib/apetag.h>
 #include <taglib/asffile.h>
+#include <taglib/mpcfile.h>
+#include <taglib/wavpackfile.h>
 #include <taglib/asftag.h>
 #include <taglib/flacfile.h>
 #include <taglib/mp4file.h>
@@ -163,6 +167,7 @@ const TGuid kContentDescription{{0x33, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
 const TGuid kExtendedContentDescription{{0x40, 0xA4, 0xD0, 0xD2, 0x07, 0xE3, 0xD2, 0x11, 0x97, 0xF0, 0x00, 0xA0, 0xC9, 0x5E, 0xA8, 0x50}};
 const TGuid kHeaderExtension{{0xB5, 0x03, 0xBF, 0x5F, 0x2E, 0xA9, 0xCF, 0x11, 0x8E, 0xE3, 0x00, 0xC0, 0x0C, 0x20, 0x53, 0x65}};
 const TGuid kMetadata{{0xEA, 0xCB, 0xF8, 0xC5, 0xAF, 0x5B, 0x77, 0x48, 0x84, 0x67, 0xAA, 0x8C, 0x44, 0xFA, 0x4C, 0xCA}};
+const TGuid kPadding{{0x74, 0xD4, 0x06, 0x18, 0xDF, 0xCA, 0x09, 0x45, 0xA4, 0xBA, 0x9A, 0xAB, 0xCB, 0x96, 0xAA, 0xE8}};
 const TGuid kMetadataLibrary{{0x94, 0x1C, 0x23, 0x44, 0x98, 0x94, 0xD1, 0x49, 0xA1, 0x41, 0x1D, 0x13, 0x4E, 0x45, 0x70, 0x54}};
 
 // A UTF-16LE text of a WMA header without its terminating NULs.
@@ -206,7 +211,7 @@ void AsfContentDescription(const QByteArray& h, qint64 body, qint64 end, QList<T
     }
 }
 
-void AsfExtendedContentDescription(const QByteArray& h, qint64 body, qint64 end, QList<TRawTagValue>& out)
+void AsfExtendedContentDescription(const QByteArray& h, qint64 body, qint64 end, QList<TRawTagValue>& out, bool withBinary)
 {
     if (body + 2 > end)
         return;
@@ -227,12 +232,14 @@ void AsfExtendedContentDescription(const QByteArray& h, qint64 body, qint64 end,
             return;
         if (type == 0)
             out.append({name, AsfText(h.mid(pos, valueLength)), TAsfPlace::ExtendedContentDescription});
+        else if (type == 1 && withBinary)
+            out.append({name, QString(), TAsfPlace::ExtendedContentDescription, true, h.mid(pos, valueLength)});
         pos += valueLength;
     }
 }
 
 // The metadata object and the metadata library share their record layout.
-void AsfMetadataRecords(const QByteArray& h, qint64 body, qint64 end, TAsfPlace place, QList<TRawTagValue>& out)
+void AsfMetadataRecords(const QByteArray& h, qint64 body, qint64 end, TAsfPlace place, QList<TRawTagValue>& out, bool withBinary)
 {
     if (body + 2 > end)
         return;
@@ -250,6 +257,8 @@ void AsfMetadataRecords(const QByteArray& h, qint64 body, qint64 end, TAsfPlace 
         const QString name = AsfText(h.mid(pos, nameLength));
         if (type == 0)
             out.append({name, AsfText(h.mid(pos + nameLength, dataLength)), place});
+        else if (type == 1 && withBinary)
+            out.append({name, QString(), place, true, h.mid(pos + nameLength, dataLength)});
         pos += nameLength + dataLength;
     }
 }
@@ -416,7 +425,7 @@ std::optional<QList<TRawTagValue>> ReadRawMp4Items(const TRawReadAt& at, qint64 
     return out;
 }
 
-std::optional<QList<TRawTagValue>> ReadRawAsfValues(const TRawReadAt& at, qint64 fileLength)
+std::optional<QList<TRawTagValue>> ReadRawAsfValues(const TRawReadAt& at, qint64 fileLength, bool withBinary)
 {
     const QByteArray head = at(0, 30);
     if (head.size() < 30 || std::memcmp(head.constData(), kAsfHeader.b, 16) != 0)
@@ -433,13 +442,13 @@ std::optional<QList<TRawTagValue>> ReadRawAsfValues(const TRawReadAt& at, qint64
         if (is(guid, kContentDescription)) {
             AsfContentDescription(h, body, end, byPlace[0]);
         } else if (is(guid, kExtendedContentDescription)) {
-            AsfExtendedContentDescription(h, body, end, byPlace[1]);
+            AsfExtendedContentDescription(h, body, end, byPlace[1], withBinary);
         } else if (is(guid, kHeaderExtension) && body + 22 <= end) {
             ForEachAsfObject(h, body + 22, end, [&](const char* inner, qint64 innerBody, qint64 innerEnd) {
                 if (is(inner, kMetadata))
-                    AsfMetadataRecords(h, innerBody, innerEnd, TAsfPlace::Metadata, byPlace[2]);
+                    AsfMetadataRecords(h, innerBody, innerEnd, TAsfPlace::Metadata, byPlace[2], withBinary);
                 else if (is(inner, kMetadataLibrary))
-                    AsfMetadataRecords(h, innerBody, innerEnd, TAsfPlace::MetadataLibrary, byPlace[3]);
+                    AsfMetadataRecords(h, innerBody, innerEnd, TAsfPlace::MetadataLibrary, byPlace[3], withBinary);
             });
         }
     });
@@ -561,7 +570,7 @@ void PutTagValuesInReadingOrder(TagLib::File* file)
     if (!several)
         return;
     try {
-        const auto raw = ReadRawAsfValues(ReaderOf(file), qint64(file->length()));
+        const auto raw = ReadRawAsfValues(ReaderOf(file), qint64(file->length()), true);
         if (!raw)
             return;
         const TagLib::ASF::AttributeListMap map = tag->attributeListMap();
@@ -578,7 +587,12 @@ void PutTagValuesInReadingOrder(TagLib::File* file)
                     continue;
                 size_t i = 0;
                 for (auto it = list.begin(); it != list.end(); ++it, ++i) {
-                    if (!placed[i] && it->type() == TagLib::ASF::Attribute::UnicodeType && FromTagLib(it->toString()) == CutAtNul(v.Value)) {
+                    // Pictures by their bytes: the front cover stays first.
+                    const bool same = v.IsBinary
+                        ? it->type() == TagLib::ASF::Attribute::BytesType
+                            && QByteArray(it->toByteVector().data(), qsizetype(it->toByteVector().size())) == v.Binary
+                        : it->type() == TagLib::ASF::Attribute::UnicodeType && FromTagLib(it->toString()) == CutAtNul(v.Value);
+                    if (!placed[i] && same) {
                         placed[i] = true;
                         ordered.append(*it);
                         break;
@@ -592,12 +606,156 @@ void PutTagValuesInReadingOrder(TagLib::File* file)
             bool moved = false;
             auto a = list.begin();
             for (auto b = ordered.begin(); b != ordered.end(); ++a, ++b)
-                moved = moved || a->toString() != b->toString() || a->type() != b->type();
+                moved = moved || a->type() != b->type() || a->toString() != b->toString() || a->toByteVector() != b->toByteVector();
             if (moved)
                 tag->setAttribute(name, ordered);
         }
     } catch (...) {
         // The values keep TagLib's order.
+        LogCaught();
+    }
+}
+
+void DropEmptyDescriptionTexts(TagLib::File* file)
+{
+    if (!dynamic_cast<TagLib::ASF::File*>(file) || file->readOnly())
+        return;
+    try {
+        const TRawReadAt at = ReaderOf(file);
+        const QByteArray head = at(0, 30);
+        if (head.size() < 30 || std::memcmp(head.constData(), kAsfHeader.b, 16) != 0)
+            return;
+        const quint64 size = LittleEndian(head.constData() + 16, 8);
+        if (size < 30 || qint64(size) > qint64(file->length()) || qint64(size) > kMaxBlockBytes)
+            return;
+        const QByteArray h = at(0, qint64(size));
+        if (h.size() != qint64(size))
+            return;
+        struct TObject {
+            qint64 start = -1, end = -1;
+        } description, padding;
+        auto is = [](const char* at, const TGuid& g) { return std::memcmp(at, g.b, 16) == 0; };
+        ForEachAsfObject(h, 30, h.size(), [&](const char* guid, qint64 body, qint64 end) {
+            if (is(guid, kContentDescription) && description.start < 0)
+                description = {body - 24, end};
+            else if (is(guid, kPadding) && padding.start < 0)
+                padding = {body - 24, end};
+        });
+        if (description.start < 0 || padding.start < 0 || description.end - description.start < 34)
+            return;
+        const qint64 body = description.start + 24;
+        QByteArray lengths, texts;
+        qint64 pos = body + 10;
+        qint64 saved = 0;
+        for (int i = 0; i < 5; ++i) {
+            const qint64 length = qint64(LittleEndian(h.constData() + body + 2 * i, 2));
+            if (pos + length > description.end)
+                return;
+            const QByteArray text = h.mid(pos, length);
+            const bool empty = length == 2 && text.at(0) == 0 && text.at(1) == 0;
+            const quint16 kept = empty ? 0 : quint16(length);
+            lengths.append(char(kept & 0xff)).append(char(kept >> 8));
+            if (empty)
+                saved += 2;
+            else
+                texts.append(text);
+            pos += length;
+        }
+        if (saved == 0)
+            return;
+        auto object = [](const TGuid& guid, const QByteArray& content) {
+            QByteArray o(reinterpret_cast<const char*>(guid.b), 16);
+            quint64 n = quint64(24 + content.size());
+            for (int i = 0; i < 8; ++i, n >>= 8)
+                o.append(char(n & 0xff));
+            return o + content;
+        };
+        const QByteArray newDescription = object(kContentDescription, lengths + texts + h.mid(pos, description.end - pos));
+        const QByteArray newPadding = object(kPadding, h.mid(padding.start + 24, padding.end - padding.start - 24) + QByteArray(int(saved), '\0'));
+        QByteArray rebuilt;
+        ForEachAsfObject(h, 30, h.size(), [&](const char*, qint64 objectBody, qint64 end) {
+            const qint64 start = objectBody - 24;
+            if (start == description.start)
+                rebuilt += newDescription;
+            else if (start == padding.start)
+                rebuilt += newPadding;
+            else
+                rebuilt += h.mid(start, end - start);
+        });
+        rebuilt = h.left(30) + rebuilt;
+        if (rebuilt.size() != h.size())
+            return;
+        file->seek(0, TagLib::File::Beginning);
+        file->writeBlock(TagLib::ByteVector(rebuilt.constData(), unsigned(rebuilt.size())));
+    } catch (...) {
+        // The file stays as TagLib wrote it: the texts read as empty.
+        LogCaught();
+    }
+}
+
+namespace {
+
+// The keys of the APE tag at the end of a file (before an ID3v1 tag), as
+// the file spells them.
+QStringList RawApeKeys(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const qint64 length = f.size();
+    qint64 footer = length - 32;
+    if (length >= 128 && f.seek(length - 128) && f.read(3) == "TAG")
+        footer -= 128;
+    if (footer < 0 || !f.seek(footer))
+        return {};
+    const QByteArray foot = f.read(32);
+    if (foot.size() != 32 || !foot.startsWith("APETAGEX"))
+        return {};
+    const qint64 size = qint64(LittleEndian(foot.constData() + 12, 4));
+    const int count = int(LittleEndian(foot.constData() + 16, 4));
+    if (size < 32 || size > footer + 32 || size > kMaxBlockBytes || !f.seek(footer + 32 - size))
+        return {};
+    const QByteArray items = f.read(size - 32);
+    QStringList keys;
+    qint64 pos = 0;
+    for (int i = 0; i < count && pos + 8 < items.size(); ++i) {
+        const qint64 valueSize = qint64(LittleEndian(items.constData() + pos, 4));
+        const qsizetype end = items.indexOf('\0', pos + 8);
+        if (end < 0)
+            break;
+        keys << QString::fromLatin1(items.mid(pos + 8, end - pos - 8));
+        pos = end + 1 + valueSize;
+    }
+    return keys;
+}
+
+} // namespace
+
+void KeepApeKeySpellings(TagLib::File* file, const QString& path)
+{
+    TagLib::APE::Tag* ape = nullptr;
+    if (auto* w = dynamic_cast<TagLib::WavPack::File*>(file))
+        ape = w->APETag(false);
+    else if (auto* a = dynamic_cast<TagLib::APE::File*>(file))
+        ape = a->APETag(false);
+    else if (auto* m = dynamic_cast<TagLib::MPC::File*>(file))
+        ape = m->APETag(false);
+    if (!ape)
+        return;
+    try {
+        const QStringList keys = RawApeKeys(path);
+        for (const QString& key : keys) {
+            const TagLib::String spelled = ToTagLib(key);
+            const auto& map = ape->itemListMap();
+            const auto it = map.find(spelled.upper());
+            if (it == map.end() || it->second.key() == spelled)
+                continue;
+            TagLib::APE::Item item = it->second;
+            item.setKey(spelled);
+            ape->setItem(spelled, item);
+        }
+    } catch (...) {
+        // The items keep TagLib's spelling.
         LogCaught();
     }
 }

@@ -39,6 +39,10 @@ struct TRawTagValue {
     QString Key;
     QString Value; // whole, NULs included
     TAsfPlace Place = TAsfPlace::ExtendedContentDescription; // WMA only
+    // WMA only, and only where the binary values were asked for: a byte
+    // array value (a picture), whose bytes are here instead of in Value.
+    bool IsBinary = false;
+    QByteArray Binary{};
 };
 
 // The text items of an MP4 file's ilst box, in file order; nothing when the
@@ -46,8 +50,8 @@ struct TRawTagValue {
 std::optional<QList<TRawTagValue>> ReadRawMp4Items(const TRawReadAt& at, qint64 fileLength);
 // The text values of a WMA file's header (content description, extended
 // content description, metadata and metadata library), in the order other
-// programs read them.
-std::optional<QList<TRawTagValue>> ReadRawAsfValues(const TRawReadAt& at, qint64 fileLength);
+// programs read them; with withBinary the byte array values (pictures) too.
+std::optional<QList<TRawTagValue>> ReadRawAsfValues(const TRawReadAt& at, qint64 fileLength, bool withBinary = false);
 
 // Every value of each key that has a value holding a NUL, whole, in order.
 using TNulValues = QMap<QString, QStringList>;
@@ -73,3 +77,17 @@ void KeepNulValuesOnSave(TagLib::File* file, const QString& path);
 // name are put in the order other programs read them. Other files stay as
 // they are.
 void PutTagValuesInReadingOrder(TagLib::File* file);
+// To be called right after TagLib saved file: TagLib writes every text of a
+// WMA file's content description, the empty ones as a lone terminating
+// zero, which other programs read as a text that is there and empty (an
+// empty "Copyright" and "Rating" after any save). Such texts are made
+// absent again, the bytes going to the header's padding object, so that
+// nothing else in the file moves; without a padding object the file stays
+// as TagLib wrote it. Other files stay as they are.
+void DropEmptyDescriptionTexts(TagLib::File* file);
+// To be called right before TagLib saves file, while path still holds it
+// as it was read: TagLib writes every item it sets under its own spelling of
+// the key ("YEAR"), where the file may have had "Year". An APE item whose key
+// the file holds in another case keeps the file's spelling. Other files stay
+// as they are.
+void KeepApeKeySpellings(TagLib::File* file, const QString& path);

@@ -137,6 +137,25 @@ TagLib::StringList CommonValues(TagLib::Tag* tag, CommonField field)
     return TagLib::StringList();
 }
 
+TagLib::StringList SplitWmaValues(const TagLib::String& text)
+{
+    const TagLib::String& separator = ValueSeparator(TAGLIB_TYPE_ASF);
+    TagLib::StringList values;
+    int from = 0;
+    for (int at = text.find(separator); at >= 0; at = text.find(separator, from)) {
+        const TagLib::String part = text.substr(unsigned(from), unsigned(at - from)).stripWhiteSpace();
+        if (!part.isEmpty())
+            values.append(part);
+        from = at + int(separator.size());
+    }
+    if (values.isEmpty())
+        return TagLib::StringList(text);
+    const TagLib::String rest = text.substr(unsigned(from)).stripWhiteSpace();
+    if (!rest.isEmpty())
+        values.append(rest);
+    return values;
+}
+
 void SetCommonValue(TagLib::ASF::Tag* asf, CommonField field, const TagLib::String& value)
 {
     if (!asf)
@@ -152,8 +171,6 @@ void SetCommonValue(TagLib::ASF::Tag* asf, CommonField field, const TagLib::Stri
     if (JoinValues(AsfValues(asf, field), ValueSeparator(TAGLIB_TYPE_ASF)) == value)
         return;
     const bool described = field == CommonField::Title || field == CommonField::Artist || field == CommonField::Comment;
-    // UTF-16 and its terminating zero within a 16-bit byte count.
-    const bool fits = value.size() <= 32766;
     // Every attribute of the name goes, in any case: ffmpeg writes the title
     // again as an attribute "title", which other programs read before the
     // content description, so that they would keep showing the old one.
@@ -164,18 +181,23 @@ void SetCommonValue(TagLib::ASF::Tag* asf, CommonField field, const TagLib::Stri
             names.append(e.first);
     for (const TagLib::String& n : names)
         asf->removeItem(n);
+    // Several values read as one text go back as several values.
+    TagLib::StringList values = value.isEmpty() ? TagLib::StringList() : SplitWmaValues(value);
     if (described) {
-        const TagLib::String inDescription = fits ? value : TagLib::String();
+        const TagLib::String first = values.isEmpty() ? TagLib::String() : values.front();
+        // UTF-16 and its terminating zero within a 16-bit byte count.
+        const bool fits = first.size() <= 32766;
+        const TagLib::String inDescription = fits ? first : TagLib::String();
         switch (field) {
         case CommonField::Title: asf->setTitle(inDescription); break;
         case CommonField::Artist: asf->setArtist(inDescription); break;
         default: asf->setComment(inDescription); break;
         }
-        if (fits)
-            return;
+        if (!values.isEmpty() && fits)
+            values.erase(values.begin());
     }
-    if (!value.isEmpty())
-        asf->setAttribute(name, TagLib::ASF::Attribute(value));
+    for (const TagLib::String& v : values)
+        asf->addAttribute(name, TagLib::ASF::Attribute(v));
 }
 
 } // namespace tagtext

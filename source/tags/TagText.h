@@ -62,6 +62,12 @@ inline TagLib::String JoinValues(const TagLib::StringList& values, const TagLib:
     return out;
 }
 
+// The values of a text that JoinValues joined, for the formats whose
+// separator no name holds (WMA's two backslashes): a text read from several
+// values goes back as several values, and the separator never reaches the
+// file as part of a name. One value for any other text.
+TagLib::StringList SplitWmaValues(const TagLib::String& text);
+
 // The separator of JoinValues for a file kind of the binding (TAGLIB_TYPE_*):
 // ID3v2 and MP4 "/", Vorbis comments, APE and RIFF INFO ";", WMA two
 // backslashes.

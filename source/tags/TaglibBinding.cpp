@@ -553,8 +553,13 @@ int taglib_file_save(TaglibFileHandle file)
             return mpeg->save(tags, TagLib::File::StripNone, TagLib::ID3v2::v4, TagLib::File::DoNotDuplicate) ? 1 : 0;
         }
         // The descriptor still reads the file as it was before this save.
-        KeepNulValuesOnSave(file->file.get(), QStringLiteral("/proc/self/fd/%1").arg(file->fd));
-        return file->file->save() ? 1 : 0;
+        const QString asRead = QStringLiteral("/proc/self/fd/%1").arg(file->fd);
+        KeepNulValuesOnSave(file->file.get(), asRead);
+        KeepApeKeySpellings(file->file.get(), asRead);
+        if (!file->file->save())
+            return 0;
+        DropEmptyDescriptionTexts(file->file.get());
+        return 1;
     } catch (...) {
         LogCaught();
         return 0;

@@ -163,7 +163,29 @@ void taglib_id3v2_setLyrics(TaglibFileHandle file, const QByteArray& language, c
     auto* t = Id3v2Of(file);
     if (!t)
         return;
-    t->removeFrames("USLT");
+    // The lyrics go where the getter reads them (the frame in that language,
+    // else the first): the frame keeps its language and description, and
+    // lyrics in other languages stay.
+    TagLib::ID3v2::UnsynchronizedLyricsFrame* read = nullptr;
+    for (auto* frame : t->frameList("USLT")) {
+        auto* uslt = dynamic_cast<TagLib::ID3v2::UnsynchronizedLyricsFrame*>(frame);
+        if (!uslt)
+            continue;
+        if (!read)
+            read = uslt;
+        if (QByteArray(uslt->language().data(), int(uslt->language().size())).compare(language, Qt::CaseInsensitive) == 0) {
+            read = uslt;
+            break;
+        }
+    }
+    if (read && text.isEmpty()) {
+        t->removeFrame(read, true);
+        return;
+    }
+    if (read) {
+        read->setText(FromUtf8(text));
+        return;
+    }
     if (text.isEmpty())
         return;
     auto* uslt = new TagLib::ID3v2::UnsynchronizedLyricsFrame(Id3Encoding());

@@ -326,12 +326,38 @@ int TTaglibOGG::GetDiscCount()
     return qMax(0, count);
 }
 
+QByteArray TTaglibOGG::CountField(std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        if (!GetFrame(QByteArray(name)).isEmpty())
+            return QByteArray(name);
+    return QByteArray();
+}
+
 void TTaglibOGG::SetDisc(int count, int number)
 {
+    const QByteArray total = CountField({"DISCCOUNT", "DISCTOTAL", "TOTALDISCS"});
+    if (!total.isEmpty() && total != "DISCCOUNT") {
+        const bool slashForm = GetFrame("DISCNUMBER").contains(QLatin1Char('/'));
+        WriteZeroRuled("DISCNUMBER", number, slashForm ? FormatDiscNumber(number, count) : QByteArray::number(number));
+        WriteZeroRuled(total, count, QByteArray::number(count));
+        return;
+    }
     WriteZeroRuled("DISCNUMBER", number, QByteArray::number(number));
     WriteZeroRuled("DISCCOUNT", count, QByteArray::number(count));
     if (count > 1 && (number > 0 || !SupressZeroValues))
         SetFrame("DISCNUMBER", QString::fromUtf8(FormatDiscNumber(number, count)));
+}
+
+void TTaglibOGG::SetTrack(int count, int number)
+{
+    const QByteArray total = CountField({"TRACKTOTAL", "TOTALTRACKS"});
+    if (total.isEmpty() || UserTrackFormatOn || GetFrame("TRACKNUMBER").contains(QLatin1Char('/'))) {
+        TTaglibKeyed::SetTrack(count, number);
+        return;
+    }
+    WriteZeroRuled("TRACKNUMBER", number, QByteArray::number(number));
+    WriteZeroRuled(total, count, QByteArray::number(count));
 }
 
 void TTaglibOGG::SetDiscNumber(int v)

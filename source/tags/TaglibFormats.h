@@ -3,6 +3,8 @@
 // field, and how its text converts to the numbers of the tag interface.
 #include "tags/TaglibBase.h"
 
+#include <initializer_list>
+
 // Names of the keys one format uses; an empty name keeps the value in memory
 // only (the base behaviour).
 struct TTaglibKeys {
@@ -81,12 +83,17 @@ public:
     int GetTrackCount() override;
     int GetDiscNumber() override;
     int GetDiscCount() override;
+    // The count goes where the file keeps it: a TRACKTOTAL or DISCTOTAL of
+    // another tagger stays the field it is in, with a plain number beside it.
     void SetDisc(int count, int number) override;
+    void SetTrack(int count, int number) override;
     void SetDiscNumber(int v) override;
     void SetDiscCount(int v) override;
     bool RemoveGainTags() override;
 
 protected:
+    // The first of the count fields that the file holds; empty for none.
+    QByteArray CountField(std::initializer_list<const char*> names);
     TTaglibOGG(int type, const QString& fileName, TaglibTagHandle tag, TaglibFileHandle file, const TTaglibKeys& keys);
 };
 

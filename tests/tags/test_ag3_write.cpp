@@ -241,7 +241,9 @@ TEST_F(Ag3Write, WmaAttributes)
         ASSERT_TRUE(a->Commit(true)) << a->GetLastErrorText().toStdString();
         a.reset();
         const QMap<QString, QString> t = MutagenTags(f);
-        EXPECT_EQ(t.value(QStringLiteral("AUTHOR")), QStringLiteral("A\\\\B\\\\C"));
+        // Three names as three values: the two backslashes that join them
+        // in the values never reach the file.
+        EXPECT_EQ(t.value(QStringLiteral("AUTHOR")), QStringLiteral("A;B;C"));
         EXPECT_EQ(t.value(QStringLiteral("TITLE")), QStringLiteral("Wma Title"));
         EXPECT_EQ(t.value(QStringLiteral("WM/AlbumTitle")), QStringLiteral("Wma Album"));
         EXPECT_EQ(t.value(QStringLiteral("DESCRIPTION")), QStringLiteral("kept comment")) << "an empty comment keeps the stored one";

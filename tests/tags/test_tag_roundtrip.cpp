@@ -282,11 +282,10 @@ TEST_P(TagRoundTrip, ValuesOfAnotherTaggerSurviveWritesAndCommits)
                 QLatin1String(format)});
 
         // Under ID3V2_Format 2 an MP3 is written as ID3v2.3, which has no list
-        // of values: the two genres of a v2.4 tag become one text joined by
-        // "/", the form v2.3 gives them.
+        // of values: the two genres of a v2.4 tag, which the write does not
+        // change, go into v2.3's own form of genre references ("(17)(8)"),
+        // which readers expand to the same two genres.
         QJsonObject converted;
-        if (row == Row::Mp3v24 && QLatin1String(format) == QLatin1String("2"))
-            converted.insert(QStringLiteral("genre"), QJsonArray{QStringLiteral("Rock/Jazz")});
         const QString written = CopyOf(f, QStringLiteral("roundtrip-write"));
         Driver({QStringLiteral("tags"), QStringLiteral("write"), written, QStringLiteral("Year=2021")});
         Check(setting + ", tags write", written, converted);

@@ -191,7 +191,13 @@ TEST_P(TagUnicodeTable, WrittenTextsReadBackEverywhere)
     const QJsonObject m = MutagenValues(file);
     EXPECT_EQ(List(m, "title"), QStringList{title});
     EXPECT_EQ(List(m, "album"), QStringList{album});
-    EXPECT_EQ(List(m, "artist"), QStringList{first + sep + second}) << "two artists as one text, joined by the format's separator";
+    if (row.kind == Kind::Wma) {
+        // WMA keeps several values as several attributes: the two
+        // backslashes that join them in the values never reach the file.
+        EXPECT_EQ(List(m, "artist"), (QStringList{first, second})) << "two artists as two values";
+    } else {
+        EXPECT_EQ(List(m, "artist"), QStringList{first + sep + second}) << "two artists as one text, joined by the format's separator";
+    }
     EXPECT_EQ(List(m, "comment"), QStringList{comment}) << "all 40,000 characters, once";
     QStringList genresAfter = List(m, "genre");
     // ID3v2.3 has no list of genres, and a tag written in 2.3 gives them in
