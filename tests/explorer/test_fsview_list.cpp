@@ -362,6 +362,14 @@ TEST_F(FsList, TheExplorerGoesToATitleThroughTheView)
     TMP3Explorer& e = Make();
     QList<int> shown;
     e.OnSelectFile = [&shown](TMP3Item* item, TNodeData*) { shown << (item ? item->TrackID : -1); };
+    // The library's tree stays behind the view's folders, with the node of
+    // the album of title 3.
+    e.RefreshTree();
+    TExplorerNode* albumNode = tree.AddChild(nullptr);
+    albumNode->Text = QStringLiteral("Voulez-Vous");
+    albumNode->Data = std::make_unique<TNodeData>(5, 1, 2, false, false, false, false, false, QString());
+    tree.SetFocused(nullptr);
+    e.SetAlwaysSyncTree(true);
     e.OnFileSystemRefresh = [this] { view.FillTreeView(); };
     view.SetList(&list, &e);
     e.SetFileSystemView(&view);
@@ -376,6 +384,8 @@ TEST_F(FsList, TheExplorerGoesToATitleThroughTheView)
     EXPECT_EQ(Focused(), QStringLiteral("c.mp3"));
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_EQ(shown.last(), 3);
+    // Keeping tree and list in step leaves the hidden library tree alone.
+    EXPECT_EQ(tree.Focused(), nullptr);
     // The explorer's list refresh refills the view's folder, not a library node.
     e.ShowNodeTracks(tree.Focused());
     EXPECT_EQ(Rows(), QStringList({"c.mp3"}));
