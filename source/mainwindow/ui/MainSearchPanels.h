@@ -2,9 +2,10 @@
 // The main window's filter and file-system panels: the flex filter panel on
 // the page "tsFlexFilter" with its tool bar, and the file-system view whose
 // folders take the place of the explorer's tree while display mode 1 is on
-// (its files fill the explorer's list). The window's message handlers and command handlers call the free
-// functions at the end; each answers false when the panel it serves is not
-// shown, so that the explorer's own handling applies.
+// (its files fill the explorer's list). The window's message handlers and
+// command handlers call the free functions at the end; each answers false
+// when the panel it serves is not shown, so that the explorer's own handling
+// applies.
 #include <QObject>
 #include <QPointer>
 
